@@ -1,0 +1,176 @@
+#include "CloudNetwork.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <QCoroNetworkReply>
+
+#include <memory>
+
+namespace quenby::CloudNetwork {
+namespace {
+
+// A jar that never keeps or gives a cookie: the platform authenticates by bearer token only.
+class NoCookies final : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+};
+
+QNetworkAccessManager *makeManager(QObject *parent)
+{
+    auto *manager = new QNetworkAccessManager(parent);
+    manager->setCookieJar(new NoCookies(manager));
+    manager->setCache(nullptr);
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    manager->setAutoDeleteReplies(false);
+    return manager;
+}
+
+struct ReplyDeleter
+{
+    void operator()(QNetworkReply *reply) const
+    {
+        if (!reply)
+            return;
+        reply->disconnect();
+        reply->deleteLater();
+    }
+};
+
+} // namespace
+
+QNetworkAccessManager &manager()
+{
+    // One manager per thread, so connections are reused across clients. The main thread's
+    // belongs to the application object and goes with it; other threads own theirs.
+    auto *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        static QPointer<QNetworkAccessManager> mainManager;
+        if (!mainManager)
+            mainManager = makeManager(app);
+        return *mainManager;
+    }
+    thread_local std::unique_ptr<QNetworkAccessManager> threadManager;
+    if (!threadManager)
+        threadManager.reset(makeManager(nullptr));
+    return *threadManager;
+}
+
+void prepare(QNetworkRequest &request, std::chrono::milliseconds dataWait)
+{
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    request.setTransferTimeout(int(dataWait.count()));
+}
+
+QCoro::Task<Exchange> exchange(QNetworkRequest request,
+                               QByteArray method,
+                               std::optional<QByteArray> body,
+                               std::chrono::milliseconds wholeExchange,
+                               qint64 maxBytes,
+                               std::stop_token stop)
+{
+    QNetworkAccessManager &network = manager();
+    // A plain GET goes through get() so every scheme Qt knows can answer it; any other
+    // method is sent as given.
+    QNetworkReply *sent = nullptr;
+    if (body)
+        sent = network.sendCustomRequest(request, method, *body);
+    else if (method == "GET")
+        sent = network.get(request);
+    else
+        sent = network.sendCustomRequest(request, method);
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(sent);
+    QNetworkReply *raw = reply.get();
+
+    Exchange result;
+    bool overCap = false;
+    bool timedOut = false;
+
+    const auto stopOver = [&](bool &flag) {
+        flag = true;
+        raw->abort();
+    };
+
+    // The cap is enforced while the body arrives, so a hostile reply cannot fill memory:
+    // a declared length over the cap stops the transfer before any body is read.
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [&] {
+        if (overCap || !raw->rawHeader("Content-Encoding").isEmpty())
+            return;
+        bool ok = false;
+        const qint64 declared = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if (ok && declared > maxBytes)
+            stopOver(overCap);
+    });
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, [&] {
+        if (overCap)
+            return;
+        result.body += raw->readAll();
+        if (result.body.size() > maxBytes)
+            stopOver(overCap);
+    });
+
+    QTimer whole;
+    whole.setSingleShot(true);
+    QObject::connect(&whole, &QTimer::timeout, raw, [&] { stopOver(timedOut); });
+    whole.start(wholeExchange);
+
+    // request_stop may come from another thread; the abort is queued onto the reply's
+    // thread and touches nothing but the reply, which guards the call.
+    std::stop_callback onStop(stop, [raw] {
+        QMetaObject::invokeMethod(raw, [raw] {
+            if (raw->isRunning())
+                raw->abort();
+        });
+    });
+
+    if (!raw->isFinished())
+        co_await raw;
+    whole.stop();
+
+    if (!overCap && raw->isOpen()) {
+        result.body += raw->readAll();
+        overCap = result.body.size() > maxBytes;
+    }
+
+    if (stop.stop_requested()) {
+        result.outcome = Outcome::Cancelled;
+    } else if (overCap) {
+        result.outcome = Outcome::OverCap;
+        result.body.clear();
+    } else if (timedOut) {
+        result.outcome = Outcome::TransportFailed;
+        result.error = QNetworkReply::TimeoutError;
+        result.errorText = QStringLiteral("The whole exchange took too long.");
+    } else {
+        // Qt's file replies fake a 200 status, so the scheme decides what counts as HTTP.
+        const QString scheme = raw->url().scheme();
+        const bool http = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+        const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (http && status.isValid()) {
+            result.status = status.toInt();
+        } else if (raw->error() != QNetworkReply::NoError) {
+            result.outcome = Outcome::TransportFailed;
+            // Nothing here aborted the reply, so a cancellation can only be Qt's own
+            // data-wait limit running out.
+            result.error = raw->error() == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError
+                                                                                : raw->error();
+            result.errorText = raw->errorString();
+        }
+    }
+    co_return result;
+}
+
+} // namespace quenby::CloudNetwork

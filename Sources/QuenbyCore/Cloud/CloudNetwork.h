@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <optional>
+#include <stop_token>
+
+class QNetworkAccessManager;
+
+namespace quenby {
+
+// One HTTP exchange with the platform, shared by every path that talks to it: no redirects
+// followed, no cookies kept or sent, no cache, a data-wait limit, a whole-exchange limit,
+// and a size cap that stops the transfer as soon as it is passed.
+namespace CloudNetwork {
+
+// The network manager of the calling thread, set up with no cookie storage and no cache.
+[[nodiscard]] QNetworkAccessManager &manager();
+
+// Sets the request's policies: manual redirects, no cookies, no cache, the data-wait limit.
+void prepare(QNetworkRequest &request, std::chrono::milliseconds dataWait);
+
+enum class Outcome {
+    Finished,        // a reply came back (check `status`: none means it was not HTTP)
+    OverCap,         // the body passed the cap; the transfer was stopped
+    TransportFailed, // no connection, a time-out, a TLS failure
+    Cancelled,       // the stop token was requested
+};
+
+struct Exchange
+{
+    Outcome outcome = Outcome::Finished;
+    std::optional<int> status;
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorText;
+};
+
+// Sends `request` with `method` and `body` and waits for the whole reply.
+[[nodiscard]] QCoro::Task<Exchange> exchange(QNetworkRequest request,
+                                             QByteArray method,
+                                             std::optional<QByteArray> body,
+                                             std::chrono::milliseconds wholeExchange,
+                                             qint64 maxBytes,
+                                             std::stop_token stop);
+
+} // namespace CloudNetwork
+} // namespace quenby

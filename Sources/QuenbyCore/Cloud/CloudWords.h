@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quenby {
+
+// The user sentences of the platform's error codes: one table, one default sentence.
+namespace CloudWords {
+
+// The maker's addresses that five sentences name. They are settings rather than text in the
+// table so a deployment can point them elsewhere.
+struct MakerAddresses
+{
+    QString billingPage;
+    QString supportEmail;
+};
+
+[[nodiscard]] MakerAddresses defaultMakerAddresses();
+[[nodiscard]] MakerAddresses makerAddresses();
+void setMakerAddresses(MakerAddresses addresses);
+
+// The sentence for `code` (exact, case-sensitive), or the default sentence.
+[[nodiscard]] QString sentence(const QString &code);
+[[nodiscard]] QString defaultSentence();
+// Every code the table knows, in table order.
+[[nodiscard]] QStringList knownCodes();
+
+} // namespace CloudWords
+} // namespace quenby

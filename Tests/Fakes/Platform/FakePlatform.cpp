@@ -1,0 +1,338 @@
+#include "FakePlatform.h"
+
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QTcpSocket>
+#include <QWebSocket>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+namespace {
+
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    case QHttpServerRequest::Method::Connect:
+        return "CONNECT";
+    case QHttpServerRequest::Method::Trace:
+        return "TRACE";
+    default:
+        return "UNKNOWN";
+    }
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 402:
+        return "Payment Required";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 409:
+        return "Conflict";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+} // namespace
+
+std::optional<QByteArray> RecordedRequest::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return std::nullopt;
+}
+
+int RecordedRequest::headerCount(const QByteArray &name) const
+{
+    int count = 0;
+    for (const auto &entry : headers) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
+            ++count;
+    }
+    return count;
+}
+
+FakeResponse FakeResponse::json(int status, QByteArray body)
+{
+    FakeResponse response;
+    response.status = status;
+    response.body = std::move(body);
+    response.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "application/json"));
+    return response;
+}
+
+FakeResponse FakeResponse::error(int status, const QString &code, const std::optional<QString> &detail)
+{
+    QJsonObject object{{u"error"_s, code}};
+    if (detail)
+        object.insert(u"detail"_s, *detail);
+    return json(status, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+FakeResponse FakeResponse::empty(int status)
+{
+    FakeResponse response;
+    response.status = status;
+    return response;
+}
+
+FakeResponse FakeResponse::html(int status, QByteArray body)
+{
+    FakeResponse response;
+    response.status = status;
+    response.body = std::move(body);
+    response.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "text/html"));
+    return response;
+}
+
+FakeResponse FakeResponse::redirect(int status, QByteArray location, QByteArray body, QByteArray contentType)
+{
+    FakeResponse response;
+    response.status = status;
+    response.body = std::move(body);
+    response.headers.append(std::pair<QByteArray, QByteArray>("Location", std::move(location)));
+    response.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", std::move(contentType)));
+    return response;
+}
+
+FakeResponse FakeResponse::bytes(qint64 size, int status)
+{
+    FakeResponse response;
+    response.status = status;
+    response.body = QByteArray(size, 'x');
+    response.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "application/octet-stream"));
+    return response;
+}
+
+FakeResponse FakeResponse::stall()
+{
+    FakeResponse response;
+    response.fault = Fault::Stall;
+    return response;
+}
+
+FakeResponse FakeResponse::close()
+{
+    FakeResponse response;
+    response.fault = Fault::Close;
+    return response;
+}
+
+FakeResponse &FakeResponse::withHeader(QByteArray name, QByteArray value)
+{
+    for (auto &entry : headers) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
+            entry.second = std::move(value);
+            return *this;
+        }
+    }
+    headers.append(std::pair<QByteArray, QByteArray>(std::move(name), std::move(value)));
+    return *this;
+}
+
+FakePlatform::FakePlatform(QObject *parent)
+    : QAbstractHttpServer(parent)
+{
+    m_port = listen(QHostAddress::LocalHost, 0);
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &FakePlatform::acceptWebSockets);
+}
+
+FakePlatform::~FakePlatform()
+{
+    for (QTcpSocket *socket : std::as_const(m_stalled)) {
+        if (socket)
+            socket->abort();
+    }
+}
+
+QUrl FakePlatform::origin() const
+{
+    return QUrl(u"http://127.0.0.1:"_s + QString::number(m_port));
+}
+
+void FakePlatform::on(QByteArray method, QString path, Handler handler)
+{
+    QMutexLocker guard(&m_lock);
+    m_routes.prepend(Route{std::move(method), std::move(path), false, std::move(handler)});
+}
+
+void FakePlatform::onPrefix(QByteArray method, QString prefix, Handler handler)
+{
+    QMutexLocker guard(&m_lock);
+    m_routes.prepend(Route{std::move(method), std::move(prefix), true, std::move(handler)});
+}
+
+void FakePlatform::answerAll(FakeResponse response)
+{
+    QMutexLocker guard(&m_lock);
+    m_answerAll = std::move(response);
+}
+
+void FakePlatform::onWebSocket(QString path, WebSocketHandler handler)
+{
+    QMutexLocker guard(&m_lock);
+    m_webSockets[std::move(path)] = std::move(handler);
+}
+
+QList<RecordedRequest> FakePlatform::requests() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_requests;
+}
+
+qsizetype FakePlatform::requestCount() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_requests.size();
+}
+
+RecordedRequest FakePlatform::lastRequest() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_requests.isEmpty() ? RecordedRequest() : m_requests.last();
+}
+
+void FakePlatform::clearRequests()
+{
+    QMutexLocker guard(&m_lock);
+    m_requests.clear();
+}
+
+bool FakePlatform::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    RecordedRequest recorded;
+    recorded.method = methodName(request.method());
+    recorded.path = request.url().path(QUrl::FullyEncoded);
+    recorded.query = request.url().query(QUrl::FullyEncoded).toUtf8();
+    recorded.headers = request.headers();
+    recorded.body = request.body();
+
+    // A WebSocket upgrade is accepted by answering true without writing anything; the
+    // server then hands the socket over through newWebSocketConnection.
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
+        QMutexLocker guard(&m_lock);
+        m_requests.append(recorded);
+        return m_webSockets.count(recorded.path) > 0;
+    }
+
+    Handler handler;
+    std::optional<FakeResponse> fixed;
+    {
+        QMutexLocker guard(&m_lock);
+        m_requests.append(recorded);
+        fixed = m_answerAll;
+        if (!fixed) {
+            for (const Route &route : std::as_const(m_routes)) {
+                const bool methodMatches = route.method == "*" || route.method == recorded.method;
+                const bool pathMatches = route.prefix ? recorded.path.startsWith(route.path) : recorded.path == route.path;
+                if (methodMatches && pathMatches) {
+                    handler = route.handler;
+                    break;
+                }
+            }
+        }
+    }
+
+    const FakeResponse response = fixed ? *fixed : handler ? handler(recorded) : FakeResponse::empty(404);
+    switch (response.fault) {
+    case FakeResponse::Fault::Stall:
+        m_stalled.append(socket);
+        break;
+    case FakeResponse::Fault::Close:
+        socket->abort();
+        break;
+    case FakeResponse::Fault::None:
+        write(socket, response);
+        break;
+    }
+    return true;
+}
+
+void FakePlatform::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
+{
+    write(socket, FakeResponse::empty(404));
+}
+
+void FakePlatform::write(QTcpSocket *socket, const FakeResponse &response)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    for (const auto &[name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
+    const qint64 length = response.declaredLength.value_or(response.body.size());
+    head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    head += "Connection: keep-alive\r\n\r\n";
+    socket->write(head);
+    socket->write(response.body);
+}
+
+void FakePlatform::acceptWebSockets()
+{
+    while (hasPendingWebSocketConnections()) {
+        std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
+        if (!socket)
+            continue;
+        WebSocketHandler handler;
+        {
+            QMutexLocker guard(&m_lock);
+            const auto it = m_webSockets.find(socket->requestUrl().path());
+            if (it != m_webSockets.end())
+                handler = it->second;
+        }
+        if (handler)
+            handler(std::move(socket));
+    }
+}
+
+} // namespace quenby::test

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <typeindex>
+#include <utility>
+
+class QTcpSocket;
+class QWebSocket;
+
+namespace quenby::test {
+
+// One request as the fake received it, byte for byte.
+struct RecordedRequest
+{
+    QByteArray method;
+    QString path;
+    QByteArray query; // the raw query, without "?"
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    // The first header of that name (case-insensitive), or none.
+    [[nodiscard]] std::optional<QByteArray> header(const QByteArray &name) const;
+    // How many headers of that name were sent.
+    [[nodiscard]] int headerCount(const QByteArray &name) const;
+};
+
+// What the fake answers. Built through the named makers below.
+struct FakeResponse
+{
+    enum class Fault {
+        None,
+        Stall, // read the request, never answer
+        Close, // close the connection without answering
+    };
+
+    int status = 200;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    Fault fault = Fault::None;
+    // Declared length when it should differ from the body's (to test a lying server).
+    std::optional<qint64> declaredLength;
+
+    static FakeResponse json(int status, QByteArray body);
+    static FakeResponse ok(QByteArray jsonBody) { return json(200, std::move(jsonBody)); }
+    static FakeResponse error(int status, const QString &code, const std::optional<QString> &detail = std::nullopt);
+    static FakeResponse empty(int status);
+    static FakeResponse html(int status, QByteArray body);
+    static FakeResponse redirect(int status, QByteArray location, QByteArray body, QByteArray contentType);
+    // A body of exactly `size` bytes of JSON-ish filler.
+    static FakeResponse bytes(qint64 size, int status = 200);
+    static FakeResponse stall();
+    static FakeResponse close();
+
+    FakeResponse &withHeader(QByteArray name, QByteArray value);
+};
+
+// A stand-in for the platform service on 127.0.0.1 with a random port: a real HTTP server
+// (and WebSocket endpoint) that serves routes tests register, records every request, and
+// answers anything from a plain JSON body to a stall or a dropped connection.
+//
+// Areas of the platform (sign-in, agents, boards...) are route sets over shared in-memory
+// state: an area is a class derived from FakePlatform::Area, made once per fake by area<T>().
+class FakePlatform final : public QAbstractHttpServer
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<FakeResponse(const RecordedRequest &)>;
+    using WebSocketHandler = std::function<void(std::unique_ptr<QWebSocket>)>;
+
+    class Area
+    {
+    public:
+        virtual ~Area() = default;
+    };
+
+    explicit FakePlatform(QObject *parent = nullptr);
+    ~FakePlatform() override;
+
+    // "http://127.0.0.1:<port>".
+    [[nodiscard]] QUrl origin() const;
+    [[nodiscard]] quint16 port() const { return m_port; }
+
+    // Routes: the newest registration for a method and path wins. `path` is matched exactly;
+    // a prefix route matches any path that begins with it. A method of "*" matches any.
+    void on(QByteArray method, QString path, Handler handler);
+    void onPrefix(QByteArray method, QString prefix, Handler handler);
+    // Answers every request the same way, whatever its path.
+    void answerAll(FakeResponse response);
+    // WebSocket upgrades to `path` are accepted and the socket handed to `handler`.
+    void onWebSocket(QString path, WebSocketHandler handler);
+
+    [[nodiscard]] QList<RecordedRequest> requests() const;
+    [[nodiscard]] qsizetype requestCount() const;
+    [[nodiscard]] RecordedRequest lastRequest() const;
+    void clearRequests();
+
+    template<typename T>
+    T &area()
+    {
+        auto &slot = m_areas[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_unique<T>(*this);
+        return static_cast<T &>(*slot);
+    }
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    struct Route
+    {
+        QByteArray method;
+        QString path;
+        bool prefix = false;
+        Handler handler;
+    };
+
+    void acceptWebSockets();
+    static void write(QTcpSocket *socket, const FakeResponse &response);
+
+    quint16 m_port = 0;
+    mutable QMutex m_lock;
+    QList<RecordedRequest> m_requests;
+    QList<Route> m_routes;
+    std::optional<FakeResponse> m_answerAll;
+    std::map<QString, WebSocketHandler> m_webSockets;
+    QList<QTcpSocket *> m_stalled;
+    std::map<std::type_index, std::unique_ptr<Area>> m_areas;
+};
+
+} // namespace quenby::test

@@ -94,6 +94,8 @@ QCoro::Task<Exchange> exchange(QNetworkRequest request,
         sent = network.sendCustomRequest(request, method);
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(sent);
     QNetworkReply *raw = reply.get();
+    // Bound what Qt buffers between two readyRead signals; the body is drained as it comes.
+    raw->setReadBufferSize(256 * 1024);
 
     Exchange result;
     bool overCap = false;

@@ -3,7 +3,7 @@
 #include "Support/JsonRead.h"
 
 #include <QJsonDocument>
-#include <QRegularExpression>
+#include "Support/WholeMatch.h"
 
 #include <cmath>
 
@@ -25,12 +25,11 @@ std::optional<QDateTime> AccountPlan::parseDate(const QJsonValue &value)
     if (!value.isString())
         return std::nullopt;
     // Two attempts, in order: with fractional seconds, then without. Both require the zone.
-    static const QRegularExpression withFraction(
-        u"^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d+(Z|[+-]\\d{2}:\\d{2})$"_s);
-    static const QRegularExpression withoutFraction(
-        u"^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"_s);
+    static const WholeMatch withFraction(
+        u"\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d+(Z|[+-]\\d{2}:\\d{2})"_s);
+    static const WholeMatch withoutFraction(u"\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})"_s);
     const QString text = value.toString();
-    if (!withFraction.match(text).hasMatch() && !withoutFraction.match(text).hasMatch())
+    if (!withFraction.matches(text) && !withoutFraction.matches(text))
         return std::nullopt;
     const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid())

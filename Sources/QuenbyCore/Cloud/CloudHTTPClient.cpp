@@ -6,13 +6,13 @@
 #include "Support/Failure.h"
 #include "Support/JsonRead.h"
 #include "Support/TransportError.h"
+#include "Support/WholeMatch.h"
 
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <QCoroNetworkReply>
@@ -65,8 +65,8 @@ const QUrl &CloudHTTPClient::origin() const
 
 QString CloudHTTPClient::definitionPath(const QString &name)
 {
-    static const QRegularExpression pattern(u"^[a-z][a-z0-9-]{0,39}$"_s);
-    if (!pattern.match(name).hasMatch())
+    static const WholeMatch pattern(u"[a-z][a-z0-9-]{0,39}"_s);
+    if (!pattern.matches(name))
         throw CloudFailure(u"invalid_request"_s, std::nullopt);
     return u"/v1/pods/definitions/"_s + name;
 }

@@ -2,7 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QRegularExpression>
+#include "Support/WholeMatch.h"
 
 #include <cmath>
 
@@ -85,9 +85,9 @@ QJsonObject object(const QJsonValue &value, const QString &path)
 
 std::optional<QUuid> parseUuid(const QString &text)
 {
-    static const QRegularExpression pattern(
-        u"^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"_s);
-    if (!pattern.match(text).hasMatch())
+    static const WholeMatch pattern(
+        u"[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"_s);
+    if (!pattern.matches(text))
         return std::nullopt;
     return QUuid::fromString(text);
 }

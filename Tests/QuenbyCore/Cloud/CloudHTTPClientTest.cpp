@@ -116,7 +116,7 @@ TEST_F(CloudHTTPClientTest, AddressJoinsOriginAndPathWithOneSlashAndKeepsQueryBy
 TEST_F(CloudHTTPClientTest, QueryThatCannotStandInAnAddressFailsBeforeTheTokenIsAsked)
 {
     // A lone "%" would be rewritten to "%25" by a tolerant parser, changing the request.
-    for (const QString &query : QStringList{u"a=%"_s, u"a=%zz"_s, u"a=b c"_s}) {
+    for (const QString &query : QStringList{u"a=%"_s, u"a=%zz"_s, u"a=b c"_s, u"a=b\n"_s}) {
         SCOPED_TRACE(query.toStdString());
         try {
             runTask(client().send(u"/v1/pods"_s, "GET", std::nullopt, query));
@@ -323,7 +323,7 @@ TEST(CloudHTTPClientPathTest, DefinitionPathChecksTheTypeName)
         SCOPED_TRACE(good.toStdString());
         EXPECT_EQ(CloudHTTPClient::definitionPath(good), u"/v1/pods/definitions/"_s + good);
     }
-    for (const QString &bad : QStringList{QString(), u"1abc"_s, u"-abc"_s, u"Abc"_s, u"a_b"_s, forty + u"a"_s, u"a/b"_s}) {
+    for (const QString &bad : QStringList{QString(), u"1abc"_s, u"-abc"_s, u"Abc"_s, u"a_b"_s, forty + u"a"_s, u"a/b"_s, u"abc\n"_s}) {
         SCOPED_TRACE(bad.toStdString());
         try {
             (void)CloudHTTPClient::definitionPath(bad);

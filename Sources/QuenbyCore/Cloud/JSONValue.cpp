@@ -189,9 +189,13 @@ JSONValue JSONValue::fromJSON(const QByteArray &text)
 {
     // QJsonDocument refuses a scalar at the top level; wrapping the text in an array lets
     // it read any single value, and the length check refuses "1,2" and empty text.
+    // A leading byte-order mark is fine before a document but garbage inside the wrapper,
+    // so it is dropped first.
+    constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+    const QByteArrayView body = text.startsWith(byteOrderMark) ? QByteArrayView(text).sliced(3) : QByteArrayView(text);
     QByteArray wrapped;
-    wrapped.reserve(text.size() + 2);
-    wrapped.append('[').append(text).append(']');
+    wrapped.reserve(body.size() + 2);
+    wrapped.append('[').append(body).append(']');
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)

@@ -1,0 +1,264 @@
+#include "FakeAuthArea.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QUrl>
+#include <QUrlQuery>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+
+namespace {
+
+QString s256(const QString &verifier)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(verifier.toUtf8(), QCryptographicHash::Sha256)
+                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QString text(const char16_t *value)
+{
+    return QString::fromUtf16(value);
+}
+
+FakeResponse oauthError(int status, const QString &error)
+{
+    return FakeResponse::json(status, QJsonDocument(QJsonObject{{u"error"_s, error}}).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+FakeAuthArea::FakeAuthArea(FakePlatform &fake)
+    : m_fake(fake)
+    , m_plan(FakeResponse::ok(R"({"plan":"free","status":"active"})"))
+    , m_billing(FakeResponse::ok(R"({"available":true})"))
+    , m_feedback(FakeResponse::json(201, R"({"reference":"FB-0001"})"))
+{
+    fake.on("GET", u"/api/auth/oauth2/authorize"_s, [this](const RecordedRequest &r) { return authorize(r); });
+    fake.on("POST", u"/api/auth/oauth2/token"_s, [this](const RecordedRequest &r) { return token(r); });
+    fake.on("POST", u"/api/auth/oauth2/revoke"_s, [this](const RecordedRequest &r) { return revoke(r); });
+    fake.on("GET", u"/api/auth/oauth2/userinfo"_s, [this](const RecordedRequest &r) { return userInformation(r); });
+    fake.on("GET", u"/v1/account/plan"_s, [this](const RecordedRequest &) {
+        QMutexLocker guard(&m_lock);
+        return m_plan;
+    });
+    fake.on("GET", u"/billing/status"_s, [this](const RecordedRequest &) {
+        QMutexLocker guard(&m_lock);
+        return m_billing;
+    });
+    fake.on("POST", u"/v1/feedback"_s, [this](const RecordedRequest &) {
+        QMutexLocker guard(&m_lock);
+        return m_feedback;
+    });
+}
+
+QString FakeAuthArea::issuer() const
+{
+    return m_fake.origin().toString() + u"/api/auth"_s;
+}
+
+QMap<QString, QString> FakeAuthArea::formFields(const QByteArray &body)
+{
+    QMap<QString, QString> fields;
+    for (const QByteArray &item : body.split('&')) {
+        if (item.isEmpty())
+            continue;
+        QByteArray spaced = item;
+        spaced.replace('+', ' ');
+        const qsizetype equals = spaced.indexOf('=');
+        const QString name = QUrl::fromPercentEncoding(equals >= 0 ? spaced.first(equals) : spaced);
+        fields.insert(name, equals >= 0 ? QUrl::fromPercentEncoding(spaced.mid(equals + 1)) : QString());
+    }
+    return fields;
+}
+
+FakeResponse FakeAuthArea::authorize(const RecordedRequest &request)
+{
+    const QUrlQuery query(QString::fromUtf8(request.query));
+    const auto item = [&query](const QString &name) { return query.queryItemValue(name, QUrl::FullyDecoded); };
+    if (item(u"client_id"_s) != text(clientID) || item(u"redirect_uri"_s) != text(redirectAddress)
+        || item(u"response_type"_s) != u"code"_s || item(u"code_challenge_method"_s) != u"S256"_s
+        || item(u"code_challenge"_s).isEmpty() || item(u"state"_s).isEmpty())
+        return oauthError(400, u"invalid_request"_s);
+
+    QMutexLocker guard(&m_lock);
+    const QString code = serialToken(u"code"_s);
+    m_codes.insert(code, Grant{item(u"code_challenge"_s), item(u"redirect_uri"_s), item(u"client_id"_s)});
+
+    const QByteArray location = text(redirectAddress).toUtf8() + "?code=" + QUrl::toPercentEncoding(code)
+        + "&state=" + QUrl::toPercentEncoding(item(u"state"_s)) + "&iss=" + QUrl::toPercentEncoding(issuer());
+    return FakeResponse::redirect(302, location, QByteArray(), "text/plain");
+}
+
+QString FakeAuthArea::serialToken(const QString &kind)
+{
+    // Unique within the fake, and with characters that need escaping in a form or a query,
+    // as base64 tokens have.
+    return kind + u'-' + QString::number(++m_serial) + u"+/="_s;
+}
+
+FakeResponse FakeAuthArea::issue()
+{
+    m_lastAccess = serialToken(u"access"_s);
+    m_lastRefresh = serialToken(u"refresh"_s);
+    m_accessTokens.insert(m_lastAccess);
+    m_refreshTokens.insert(m_lastRefresh);
+    const QJsonObject reply{
+        {u"access_token"_s, m_lastAccess},
+        {u"refresh_token"_s, m_lastRefresh},
+        {u"token_type"_s, u"Bearer"_s},
+        {u"expires_in"_s, m_expiresIn},
+    };
+    return FakeResponse::ok(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+}
+
+FakeResponse FakeAuthArea::token(const RecordedRequest &request)
+{
+    QMutexLocker guard(&m_lock);
+    if (m_forcedToken)
+        return *m_forcedToken;
+
+    const QMap<QString, QString> fields = formFields(request.body);
+    if (fields.value(u"client_id"_s) != text(clientID))
+        return oauthError(401, u"invalid_client"_s);
+
+    const QString grantType = fields.value(u"grant_type"_s);
+    if (grantType == u"authorization_code"_s) {
+        ++m_exchanges;
+        // A code is good for one try, whatever its outcome.
+        const std::optional<Grant> grant = m_codes.contains(fields.value(u"code"_s))
+            ? std::optional<Grant>(m_codes.take(fields.value(u"code"_s)))
+            : std::nullopt;
+        if (!grant || grant->redirectURI != fields.value(u"redirect_uri"_s) || grant->clientID != text(clientID)
+            || s256(fields.value(u"code_verifier"_s)) != grant->challenge)
+            return oauthError(400, u"invalid_grant"_s);
+        return issue();
+    }
+    if (grantType == u"refresh_token"_s) {
+        ++m_refreshes;
+        const QString presented = fields.value(u"refresh_token"_s);
+        if (!m_refreshTokens.contains(presented) || m_spent.contains(presented))
+            return oauthError(400, u"invalid_grant"_s);
+        m_spent.insert(presented);
+        return issue();
+    }
+    return oauthError(400, u"unsupported_grant_type"_s);
+}
+
+FakeResponse FakeAuthArea::revoke(const RecordedRequest &request)
+{
+    const QMap<QString, QString> fields = formFields(request.body);
+    QMutexLocker guard(&m_lock);
+    if (fields.value(u"client_id"_s) != text(clientID))
+        return oauthError(401, u"invalid_client"_s);
+    const QString presented = fields.value(u"token"_s);
+    m_revoked.append(presented);
+    // Unknown tokens are answered the same way, so a revocation reveals nothing.
+    if (m_refreshTokens.contains(presented))
+        m_spent.insert(presented);
+    return FakeResponse::empty(200);
+}
+
+FakeResponse FakeAuthArea::userInformation(const RecordedRequest &request)
+{
+    const QByteArray authorization = request.header("Authorization").value_or(QByteArray());
+    QMutexLocker guard(&m_lock);
+    if (!authorization.startsWith("Bearer ")
+        || !m_accessTokens.contains(QString::fromUtf8(authorization.mid(7))))
+        return oauthError(401, u"invalid_token"_s);
+    QJsonObject user{{u"sub"_s, m_user.sub}};
+    if (m_user.name)
+        user.insert(u"name"_s, *m_user.name);
+    if (m_user.email)
+        user.insert(u"email"_s, *m_user.email);
+    return FakeResponse::ok(QJsonDocument(user).toJson(QJsonDocument::Compact));
+}
+
+void FakeAuthArea::forceTokenAnswer(std::optional<FakeResponse> answer)
+{
+    QMutexLocker guard(&m_lock);
+    m_forcedToken = std::move(answer);
+}
+
+void FakeAuthArea::setExpiresIn(QJsonValue value)
+{
+    QMutexLocker guard(&m_lock);
+    m_expiresIn = std::move(value);
+}
+
+void FakeAuthArea::setUser(User user)
+{
+    QMutexLocker guard(&m_lock);
+    m_user = std::move(user);
+}
+
+void FakeAuthArea::plantRefreshToken(const QString &token)
+{
+    QMutexLocker guard(&m_lock);
+    m_refreshTokens.insert(token);
+}
+
+void FakeAuthArea::plantAccessToken(const QString &token)
+{
+    QMutexLocker guard(&m_lock);
+    m_accessTokens.insert(token);
+}
+
+int FakeAuthArea::refreshCount() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_refreshes;
+}
+
+int FakeAuthArea::exchangeCount() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_exchanges;
+}
+
+QStringList FakeAuthArea::revokedTokens() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_revoked;
+}
+
+bool FakeAuthArea::isSpent(const QString &refreshToken) const
+{
+    QMutexLocker guard(&m_lock);
+    return m_spent.contains(refreshToken);
+}
+
+QString FakeAuthArea::lastAccessToken() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_lastAccess;
+}
+
+QString FakeAuthArea::lastRefreshToken() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_lastRefresh;
+}
+
+void FakeAuthArea::setPlanAnswer(FakeResponse answer)
+{
+    QMutexLocker guard(&m_lock);
+    m_plan = std::move(answer);
+}
+
+void FakeAuthArea::setBillingAnswer(FakeResponse answer)
+{
+    QMutexLocker guard(&m_lock);
+    m_billing = std::move(answer);
+}
+
+void FakeAuthArea::setFeedbackAnswer(FakeResponse answer)
+{
+    QMutexLocker guard(&m_lock);
+    m_feedback = std::move(answer);
+}
+
+} // namespace quenby::test

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace quenby::test {
+
+// The platform's sign-in service (OAuth 2 with PKCE) under /api/auth/oauth2/, and the
+// account's own routes (plan, billing status, feedback) with answers a test sets.
+//
+// authorize (GET) answers 302 to the application's callback with a fresh code, the state it
+// was given and the issuer; token (POST) trades a code whose challenge matches the verifier,
+// or rotates a refresh token; revoke (POST) spends a refresh token; userinfo (GET) answers
+// for access tokens it issued.
+class FakeAuthArea final : public FakePlatform::Area
+{
+public:
+    static constexpr char16_t clientID[] = u"larkwell-macos";
+    static constexpr char16_t redirectAddress[] = u"com.ostwyn.quenby:/oauth/callback";
+
+    struct User
+    {
+        QString sub = QStringLiteral("user-1");
+        std::optional<QString> name = QStringLiteral("Ada Lovelace");
+        std::optional<QString> email = QStringLiteral("ada@example.com");
+    };
+
+    explicit FakeAuthArea(FakePlatform &fake);
+
+    // "<origin>/api/auth", as callbacks name it.
+    [[nodiscard]] QString issuer() const;
+
+    // The token endpoint answers this instead of doing its work (a status and body, or a
+    // stall); none restores normal service.
+    void forceTokenAnswer(std::optional<FakeResponse> answer);
+    // The "expires_in" of issued sets (any JSON value, to test odd replies).
+    void setExpiresIn(QJsonValue value);
+    // The user information endpoint's person.
+    void setUser(User user);
+
+    // Registers a refresh token (or an access token) as issued, as if an earlier sign-in
+    // had made it.
+    void plantRefreshToken(const QString &token);
+    void plantAccessToken(const QString &token);
+
+    [[nodiscard]] int refreshCount() const;
+    [[nodiscard]] int exchangeCount() const;
+    // Tokens given to the revocation endpoint, in order, exactly as decoded.
+    [[nodiscard]] QStringList revokedTokens() const;
+    [[nodiscard]] bool isSpent(const QString &refreshToken) const;
+    // The most recently issued pair.
+    [[nodiscard]] QString lastAccessToken() const;
+    [[nodiscard]] QString lastRefreshToken() const;
+
+    // The account's own routes: GET /v1/account/plan, GET /billing/status, POST /v1/feedback.
+    void setPlanAnswer(FakeResponse answer);
+    void setBillingAnswer(FakeResponse answer);
+    void setFeedbackAnswer(FakeResponse answer);
+
+    // A form body decoded as a form decoder does ("+" is a space), last value of each name.
+    [[nodiscard]] static QMap<QString, QString> formFields(const QByteArray &body);
+
+private:
+    struct Grant
+    {
+        QString challenge;
+        QString redirectURI;
+        QString clientID;
+    };
+
+    FakeResponse authorize(const RecordedRequest &request);
+    FakeResponse token(const RecordedRequest &request);
+    FakeResponse revoke(const RecordedRequest &request);
+    FakeResponse userInformation(const RecordedRequest &request);
+    // Issues a new pair; the caller holds the lock (for both).
+    FakeResponse issue();
+    QString serialToken(const QString &kind);
+
+    FakePlatform &m_fake;
+    mutable QMutex m_lock;
+    QMap<QString, Grant> m_codes;
+    QSet<QString> m_refreshTokens;
+    QSet<QString> m_spent;
+    QSet<QString> m_accessTokens;
+    QStringList m_revoked;
+    std::optional<FakeResponse> m_forcedToken;
+    QJsonValue m_expiresIn = 3600;
+    User m_user;
+    int m_refreshes = 0;
+    int m_exchanges = 0;
+    int m_serial = 0;
+    QString m_lastAccess;
+    QString m_lastRefresh;
+    FakeResponse m_plan;
+    FakeResponse m_billing;
+    FakeResponse m_feedback;
+};
+
+} // namespace quenby::test

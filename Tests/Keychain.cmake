@@ -1,0 +1,23 @@
+# The keyring tests run against a real Secret Service: a private gnome-keyring-daemon in its
+# own D-Bus session, with a temporary home, started and removed by the wrapper script. On
+# their own (without the script) those tests skip themselves.
+add_test(NAME KeyringSecretService
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/Scripts/with-keyring.sh
+        $<TARGET_FILE:quenby_tests> --gtest_filter=KeyringSecretStoreTest.*)
+set_tests_properties(KeyringSecretService PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LARKWELL_TESTING=1"
+    # The wrapper answers 77 when dbus or gnome-keyring is not installed.
+    SKIP_RETURN_CODE 77
+    # A test that skips itself inside the session, or a filter that selects none, would
+    # pass without checking anything.
+    FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\];\\[  PASSED  \\] 0 tests"
+    TIMEOUT 300)
+
+# The same store where no Secret Service answers: it must refuse, never fall back to a file.
+add_test(NAME KeyringWithoutSecretService
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/Scripts/with-keyring.sh --without-service
+        $<TARGET_FILE:quenby_tests> --gtest_filter=KeyringSecretStoreWithoutServiceTest.*)
+set_tests_properties(KeyringWithoutSecretService PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LARKWELL_TESTING=1"
+    FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\];\\[  PASSED  \\] 0 tests"
+    TIMEOUT 300)

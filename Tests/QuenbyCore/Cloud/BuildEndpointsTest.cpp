@@ -4,6 +4,7 @@
 #include "Support/DecodingError.h"
 
 #include "Fakes/Platform/FakePlatform.h"
+#include "Support/EndpointTest.h"
 #include "Support/RunTask.h"
 
 #include <gtest/gtest.h>
@@ -16,38 +17,8 @@ namespace {
 
 const QString kHash = u"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"_s;
 
-class BuildEndpointsTest : public ::testing::Test
+class BuildEndpointsTest : public EndpointTest
 {
-protected:
-    CloudHTTPClient client()
-    {
-        return CloudHTTPClient(fake.origin(), [this]() -> QCoro::Task<QString> {
-            ++tokenAsks;
-            co_return u"tok"_s;
-        });
-    }
-
-    template<typename T>
-    QString failureCode(QCoro::Task<T> task)
-    {
-        try {
-            runTask(std::move(task));
-            ADD_FAILURE() << "expected a CloudFailure";
-        } catch (const CloudFailure &failure) {
-            EXPECT_EQ(failure.detail(), std::nullopt);
-            return failure.code();
-        }
-        return QString();
-    }
-
-    void answer(QByteArray method, QString path, QByteArray reply)
-    {
-        fake.on(std::move(method), std::move(path),
-                [reply](const RecordedRequest &) { return FakeResponse::ok(reply); });
-    }
-
-    FakePlatform fake;
-    int tokenAsks = 0;
 };
 
 TEST_F(BuildEndpointsTest, BuildPostsEmptyObjectAndYieldsHashAndStatus)
@@ -67,7 +38,7 @@ TEST_F(BuildEndpointsTest, BuildRefusesBadNamesAndIncompleteReplies)
 {
     for (const QString &name : {u"Web"_s, u"web/x"_s, QString(41, u'a'), QString()}) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(failureCode(BuildEndpoints::build(client(), name)), u"invalid_request"_s);
+        EXPECT_EQ(refusedCode(BuildEndpoints::build(client(), name)), u"invalid_request"_s);
     }
     EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_EQ(tokenAsks, 0);
@@ -111,7 +82,7 @@ TEST_F(BuildEndpointsTest, BuildStatusRefusesAnythingButSixtyFourLowerHexDigits)
     };
     for (const QString &hash : refused) {
         SCOPED_TRACE(hash.toStdString());
-        EXPECT_EQ(failureCode(BuildEndpoints::buildStatus(client(), hash)), u"invalid_request"_s);
+        EXPECT_EQ(refusedCode(BuildEndpoints::buildStatus(client(), hash)), u"invalid_request"_s);
     }
     EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_EQ(tokenAsks, 0);
@@ -141,7 +112,7 @@ TEST_F(BuildEndpointsTest, RefusalsArriveUnchanged)
 {
     fake.on("GET", u"/v1/pods/builds/"_s + kHash,
             [](const RecordedRequest &) { return FakeResponse::error(404, u"build_not_found"_s); });
-    EXPECT_EQ(failureCode(BuildEndpoints::buildStatus(client(), kHash)), u"build_not_found"_s);
+    EXPECT_EQ(refusedCode(BuildEndpoints::buildStatus(client(), kHash)), u"build_not_found"_s);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Support/DecodingError.h"
 
 #include "Fakes/Platform/FakePlatform.h"
+#include "Support/EndpointTest.h"
 #include "Support/RunTask.h"
 
 #include <gtest/gtest.h>
@@ -20,38 +21,13 @@ namespace {
 
 const QByteArray kSavedReply = R"({"key":{"name":"GH_TOKEN","revision":2}})";
 
-class KeyEndpointsTest : public ::testing::Test
+class KeyEndpointsTest : public EndpointTest
 {
 protected:
-    CloudHTTPClient client()
-    {
-        return CloudHTTPClient(fake.origin(), [this]() -> QCoro::Task<QString> {
-            ++tokenAsks;
-            co_return u"tok"_s;
-        });
-    }
-
-    // Runs a call that must be refused before sending and hands back the failure's code.
-    template<typename T>
-    QString refusedCode(QCoro::Task<T> task)
-    {
-        try {
-            runTask(std::move(task));
-            ADD_FAILURE() << "expected a CloudFailure";
-        } catch (const CloudFailure &failure) {
-            EXPECT_EQ(failure.detail(), std::nullopt);
-            return failure.code();
-        }
-        return QString();
-    }
-
     void answerSaved(const QString &name)
     {
         fake.on("PUT", u"/v1/cloud/keys/"_s + name, [](const RecordedRequest &) { return FakeResponse::ok(kSavedReply); });
     }
-
-    FakePlatform fake;
-    int tokenAsks = 0;
 };
 
 TEST_F(KeyEndpointsTest, KeysListsRecordsInPlatformOrder)

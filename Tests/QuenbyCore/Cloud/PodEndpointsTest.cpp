@@ -4,6 +4,7 @@
 #include "Support/DecodingError.h"
 
 #include "Fakes/Platform/FakePlatform.h"
+#include "Support/EndpointTest.h"
 #include "Support/RunTask.h"
 
 #include <QJsonDocument>
@@ -32,20 +33,8 @@ QByteArray podJson(qint64 revision = 4, const char *phase = "cloud")
         + QByteArray(phase) + R"(","revision":)" + QByteArray::number(revision) + "}";
 }
 
-QJsonObject bodyOf(const RecordedRequest &request)
+class PodEndpointsTest : public EndpointTest
 {
-    return QJsonDocument::fromJson(request.body).object();
-}
-
-class PodEndpointsTest : public ::testing::Test
-{
-protected:
-    CloudHTTPClient client()
-    {
-        return CloudHTTPClient(fake.origin(), []() -> QCoro::Task<QString> { co_return u"tok"_s; });
-    }
-
-    FakePlatform fake;
 };
 
 TEST_F(PodEndpointsTest, GetReadsOnePodByItsLowerCaseId)

@@ -6,6 +6,7 @@
 #include "Support/DecodingError.h"
 
 #include "Fakes/Platform/FakePlatform.h"
+#include "Support/EndpointTest.h"
 #include "Support/RunTask.h"
 
 #include <QJsonDocument>
@@ -20,36 +21,8 @@ namespace {
 
 const QString kToken = u"AbCdEfGhIjKlMnOpQrStUvWxYz012_-9"_s;
 
-class SharingEndpointsTest : public ::testing::Test
+class SharingEndpointsTest : public EndpointTest
 {
-protected:
-    CloudHTTPClient client()
-    {
-        return CloudHTTPClient(fake.origin(), [this]() -> QCoro::Task<QString> {
-            ++tokenAsks;
-            co_return u"tok"_s;
-        });
-    }
-
-    template<typename T>
-    QString failureCode(QCoro::Task<T> task)
-    {
-        try {
-            runTask(std::move(task));
-            ADD_FAILURE() << "expected a CloudFailure";
-        } catch (const CloudFailure &failure) {
-            return failure.code();
-        }
-        return QString();
-    }
-
-    void answer(QByteArray method, QString path, FakeResponse reply)
-    {
-        fake.on(std::move(method), std::move(path), [reply](const RecordedRequest &) { return reply; });
-    }
-
-    FakePlatform fake;
-    int tokenAsks = 0;
 };
 
 TEST_F(SharingEndpointsTest, TypeLinkTokenFromPastedText)

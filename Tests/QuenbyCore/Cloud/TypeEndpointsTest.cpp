@@ -4,6 +4,7 @@
 #include "Support/DecodingError.h"
 
 #include "Fakes/Platform/FakePlatform.h"
+#include "Support/EndpointTest.h"
 #include "Support/RunTask.h"
 
 #include <gtest/gtest.h>
@@ -19,37 +20,8 @@ QByteArray canonical(const QByteArray &json)
     return JSONValue::fromJSON(json).toJSON();
 }
 
-class TypeEndpointsTest : public ::testing::Test
+class TypeEndpointsTest : public EndpointTest
 {
-protected:
-    CloudHTTPClient client()
-    {
-        return CloudHTTPClient(fake.origin(), [this]() -> QCoro::Task<QString> {
-            ++tokenAsks;
-            co_return u"tok"_s;
-        });
-    }
-
-    template<typename T>
-    QString failureCode(QCoro::Task<T> task)
-    {
-        try {
-            runTask(std::move(task));
-            ADD_FAILURE() << "expected a CloudFailure";
-        } catch (const CloudFailure &failure) {
-            return failure.code();
-        }
-        return QString();
-    }
-
-    void answer(QByteArray method, QString path, QByteArray reply)
-    {
-        fake.on(std::move(method), std::move(path),
-                [reply](const RecordedRequest &) { return FakeResponse::ok(reply); });
-    }
-
-    FakePlatform fake;
-    int tokenAsks = 0;
 };
 
 TEST_F(TypeEndpointsTest, TypesListsRowsInReplyOrder)

@@ -4,6 +4,7 @@
 #include "Support/DecodingError.h"
 
 #include "Fakes/Platform/FakePlatform.h"
+#include "Support/EndpointTest.h"
 #include "Support/RunTask.h"
 
 #include <QJsonDocument>
@@ -20,15 +21,8 @@ namespace {
 const QUuid kId = QUuid::fromString(u"0E7C5B1A-2F3D-4E6A-9B8C-7D6E5F4A3B2C"_s);
 const QString kPath = u"/v1/workspaces/0e7c5b1a-2f3d-4e6a-9b8c-7d6e5f4a3b2c"_s;
 
-class WorkspaceEndpointsTest : public ::testing::Test
+class WorkspaceEndpointsTest : public EndpointTest
 {
-protected:
-    CloudHTTPClient client()
-    {
-        return CloudHTTPClient(fake.origin(), []() -> QCoro::Task<QString> { co_return u"tok"_s; });
-    }
-
-    FakePlatform fake;
 };
 
 TEST_F(WorkspaceEndpointsTest, ListingReadsTheWorkspacesInOrder)

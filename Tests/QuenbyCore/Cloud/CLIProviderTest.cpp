@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include "Support/AdapterFixtures.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,20 +20,7 @@ namespace {
 
 QJsonObject entry(const QString &id, const QString &displayName)
 {
-    QJsonObject object = QJsonDocument::fromJson(R"json({
-        "command": "tool", "homeEnvironmentKey": "TOOL_HOME", "systemHome": "~/.tool",
-        "install": {"kind": "npm", "package": "tool", "binary": "bin/tool", "defaultVersion": "1.0.0"},
-        "environment": {}, "podEnvironment": {}, "launchArguments": [], "podArguments": [],
-        "version": {"arguments": ["--version"], "pattern": "([0-9.]+)"},
-        "resume": {"existing": ["{id}"], "fresh": []},
-        "conversations": {"root": "c", "glob": "*", "cwdKey": "session-meta", "bundle": []},
-        "credentials": {"files": [], "environment": [], "macKeychain": false},
-        "classes": {"conversation": [], "never": []},
-        "sandbox": "in-process"
-    })json").object();
-    object.insert(u"id"_s, id);
-    object.insert(u"displayName"_s, displayName);
-    return object;
+    return test::adapterEntry(id, displayName);
 }
 
 // A small catalogue whose order is not alphabetical, so catalogue order is visible.

@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "Support/AdapterFixtures.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,20 +25,7 @@ const QString realCatalogue = QStringLiteral(LARKWELL_SOURCE_DIR) + u"/Resources
 
 QJsonObject entry(const QString &id, const QString &command = u"tool"_s)
 {
-    QJsonObject object = QJsonDocument::fromJson(R"json({
-        "displayName": "Tool", "homeEnvironmentKey": "TOOL_HOME", "systemHome": "~/.tool",
-        "install": {"kind": "npm", "package": "tool", "binary": "bin/tool", "defaultVersion": "1.0.0"},
-        "environment": {}, "podEnvironment": {}, "launchArguments": [], "podArguments": [],
-        "version": {"arguments": ["--version"], "pattern": "([0-9.]+)"},
-        "resume": {"existing": ["{id}"], "fresh": []},
-        "conversations": {"root": "c", "glob": "*", "cwdKey": "session-meta", "bundle": []},
-        "credentials": {"files": [], "environment": [], "macKeychain": false},
-        "classes": {"conversation": [], "never": []},
-        "sandbox": "in-process"
-    })json").object();
-    object.insert(u"id"_s, id);
-    object.insert(u"command"_s, command);
-    return object;
+    return test::adapterEntry(id, u"Tool"_s, command);
 }
 
 QByteArray document(const QJsonArray &entries, const QJsonValue &version = 1)

@@ -1,5 +1,7 @@
 #include "AppMode.h"
 
+#include "Account/LarkwellAccount.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -13,6 +15,21 @@ AppMode AppMode::decide(const QStringList &arguments)
         return {AppModeKind::CommandsCapability};
     if (arguments.size() == 2 && (arguments.at(1) == u"--help"_s || arguments.at(1) == u"-h"_s))
         return {AppModeKind::Help};
+    // The desktop starts "larkwell %u" for the sign-in callback scheme.
+    const QString callbackPrefix = QString::fromUtf16(LarkwellAccount::callbackScheme) + u':';
+    if (arguments.size() == 2 && arguments.at(1).startsWith(callbackPrefix, Qt::CaseInsensitive))
+        return {.kind = AppModeKind::SignInCallback, .callback = arguments.at(1)};
+    if (arguments.size() >= 2 && arguments.at(1) == u"--render-account-menu"_s) {
+        if (arguments.size() != 4)
+            return {.kind = AppModeKind::UsageError,
+                    .problem = u"--render-account-menu takes a state and a PNG file."_s};
+        const std::optional<AccountMenuSample> sample = AccountMenuSamples::named(arguments.at(2));
+        if (!sample)
+            return {.kind = AppModeKind::UsageError,
+                    .problem = u"Unknown account menu state \""_s + arguments.at(2) + u"\"; use one of "_s
+                        + AccountMenuSamples::names().join(u", "_s) + u'.'};
+        return {.kind = AppModeKind::RenderAccountMenu, .sample = *sample, .output = arguments.at(3)};
+    }
     return {AppModeKind::Application};
 }
 

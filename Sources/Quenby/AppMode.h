@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Shell/AccountMenuSample.h"
+
+#include <QString>
 #include <QStringList>
 
 namespace quenby {
@@ -10,12 +13,19 @@ enum class AppModeKind {
     CloudCapability,    // print "cloud-1"
     CommandsCapability, // print "larkwell-2"
     Help,               // print the usage text
+    SignInCallback,     // hand `callback` to the running copy and exit
+    RenderAccountMenu,  // render the account menu in `sample` to the PNG file `output`
+    UsageError,         // print `problem` and the usage text, exit 2
     Application,        // the desktop application
 };
 
 struct AppMode
 {
     AppModeKind kind = AppModeKind::Application;
+    QString callback;
+    AccountMenuSample sample = AccountMenuSample::signedOut;
+    QString output;
+    QString problem;
 
     // `arguments` is the vector as the process received it, the program path first.
     [[nodiscard]] static AppMode decide(const QStringList &arguments);

@@ -1,12 +1,22 @@
+#include "Account/CallbackRelay.h"
+#include "Account/LarkwellAccount.h"
 #include "AppMode.h"
+#include "DesktopEntry.h"
+#include "Shell/AccountMenuRender.h"
+#include "Shell/AppTray.h"
+#include "WorkspaceFont.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <cstdio>
 
 using namespace quenby;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcLaunch, "launch")
 
 QStringList argumentsOf(int argc, char **argv)
 {
@@ -25,7 +35,64 @@ constexpr const char *usage =
     "  larkwell --help               show this text\n"
     "  larkwell --cloud-capability   print the cloud capability and exit\n"
     "  larkwell --larkwell-commands-v2\n"
-    "                                print the command-line capability and exit\n";
+    "                                print the command-line capability and exit\n"
+    "  larkwell --render-account-menu STATE FILE\n"
+    "                                draw the account menu to a PNG file; STATE is one of\n"
+    "                                signed-out, signing-in, signed-in-free, signed-in-paid,\n"
+    "                                no-config\n";
+
+// The copy the desktop starts with the sign-in callback: hand the address over and go.
+int deliverCallback(int argc, char **argv, const QString &callback)
+{
+    QCoreApplication app(argc, argv);
+    switch (CallbackRelay::send(callback)) {
+    case CallbackRelay::Delivery::delivered:
+        return 0;
+    case CallbackRelay::Delivery::noListener:
+        std::fputs("Larkwell is not running, so the sign-in cannot finish. Open Larkwell and sign in again.\n",
+                   stderr);
+        return 1;
+    case CallbackRelay::Delivery::refused:
+        std::fputs("Larkwell did not take the sign-in address. Sign in again from Larkwell.\n", stderr);
+        return 1;
+    }
+    return 1;
+}
+
+int renderAccountMenu(int argc, char **argv, const AppMode &mode)
+{
+    // Renders need no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    WorkspaceFont::registerUnbundled();
+    if (!AccountMenuRender::write(mode.sample, mode.output)) {
+        std::fprintf(stderr, "Could not write %s\n", qPrintable(mode.output));
+        return 1;
+    }
+    return 0;
+}
+
+int runApplication(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Larkwell"));
+    WorkspaceFont::registerUnbundled();
+
+    if (!CallbackRelay::shared().listen())
+        qCWarning(lcLaunch) << "Sign-in callbacks will not reach this copy";
+    DesktopEntry::install();
+
+    LarkwellAccount &account = LarkwellAccount::shared();
+    // There is no settings window yet: the menu's Settings row stays disabled.
+    AppTray tray(account, {});
+    if (tray.show())
+        QApplication::setQuitOnLastWindowClosed(false);
+
+    // The launch task: restore the stored session while the application runs.
+    auto restore = account.restore();
+    return app.exec();
+}
 
 } // namespace
 
@@ -42,10 +109,15 @@ int main(int argc, char **argv)
     case AppModeKind::Help:
         std::fputs(usage, stdout);
         return 0;
+    case AppModeKind::UsageError:
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(mode.problem), usage);
+        return 2;
+    case AppModeKind::SignInCallback:
+        return deliverCallback(argc, argv, mode.callback);
+    case AppModeKind::RenderAccountMenu:
+        return renderAccountMenu(argc, argv, mode);
     case AppModeKind::Application:
         break;
     }
-    QCoreApplication app(argc, argv);
-    std::fputs("The desktop application is not available in this build yet.\n", stderr);
-    return 1;
+    return runApplication(argc, argv);
 }

@@ -1,12 +1,24 @@
+#ifdef LARKWELL_TEST_WIDGETS
+#include <QApplication>
+#else
 #include <QCoreApplication>
+#endif
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 // Every test program runs under one application object so tests can use the event loop.
+// The application's tests build widgets and need a QApplication; they draw offscreen, also
+// when ctest's environment (which listing the tests does not get) is missing.
 int main(int argc, char **argv)
 {
+#ifdef LARKWELL_TEST_WIDGETS
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

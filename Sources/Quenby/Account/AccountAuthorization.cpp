@@ -143,4 +143,14 @@ QString AccountAuthorization::code(const QUrl &callback) const
     return *code;
 }
 
+QString AccountAuthorization::code(const QString &callbackText) const
+{
+    const QString redirect = QString::fromUtf16(redirectAddress);
+    const bool written = callbackText.startsWith(redirect)
+        && (callbackText.size() == redirect.size() || callbackText.at(redirect.size()) == u'?');
+    if (!written)
+        throw AccountError(AccountError::Kind::InvalidCallback);
+    return code(QUrl(callbackText, QUrl::StrictMode));
+}
+
 } // namespace quenby

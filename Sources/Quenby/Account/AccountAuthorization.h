@@ -38,6 +38,10 @@ struct AccountAuthorization
     // when the callback is not this attempt's (shape, address, state, issuer) and
     // AccountError(Rejected) when the service reports an error or gives no code.
     [[nodiscard]] QString code(const QUrl &callback) const;
+    // The same for the callback as the browser hands it over, as text. The text must begin
+    // with the redirect address exactly as written: parsing lower-cases the scheme, so
+    // "COM.OSTWYN.QUENBY:/oauth/callback" would otherwise pass.
+    [[nodiscard]] QString code(const QString &callbackText) const;
 
     // base64url without padding of SHA-256 over the verifier's UTF-8 bytes.
     [[nodiscard]] static QString challenge(const QString &verifier);

@@ -190,3 +190,30 @@ TEST(AccountAuthorizationTest, ReadsTheCallbackInTheOrderOfItsChecks)
         }
     }
 }
+
+TEST(AccountAuthorizationTest, CallbackTextMustSpellTheRedirectAddressExactly)
+{
+    const AccountAuthorization attempt = fixedAttempt();
+    const QString items = u"?code=c-1&state=state-abc&iss=https%3A%2F%2Fplatform.example%2Fapi%2Fauth"_s;
+    EXPECT_EQ(attempt.code(u"com.ostwyn.quenby:/oauth/callback"_s + items), u"c-1"_s);
+
+    // Parsing would lower-case the scheme and make these pass; the text is checked first.
+    const QStringList refused{
+        u"COM.OSTWYN.QUENBY:/oauth/callback"_s + items,
+        u"Com.Ostwyn.Quenby:/oauth/callback"_s + items,
+        u"com.ostwyn.quenby:/oauth/callbackx"_s + items,
+        u"com.ostwyn.quenby:/oauth/callback/"_s + items,
+        u" com.ostwyn.quenby:/oauth/callback"_s + items,
+        u"com.ostwyn.quenby:/oauth/callback#"_s + items,
+        u"com.ostwyn.quenby:/oauth/callback"_s,
+    };
+    for (const QString &text : refused) {
+        SCOPED_TRACE(text.toStdString());
+        try {
+            (void)attempt.code(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const AccountError &error) {
+            EXPECT_EQ(error.kind(), AccountError::Kind::InvalidCallback);
+        }
+    }
+}

@@ -1,0 +1,204 @@
+#include "Account/CallbackRelay.h"
+
+#include "Account/AccountAuthorization.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <sys/socket.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRelay, "account")
+
+constexpr QByteArrayView acceptedAnswer = "ok\n";
+constexpr QByteArrayView refusedAnswer = "refused\n";
+
+// The callback scheme with its colon, taken from the redirect address the sign-in uses.
+QString callbackPrefix()
+{
+    const QString redirect = QString::fromUtf16(AccountAuthorization::redirectAddress);
+    return redirect.left(redirect.indexOf(u':') + 1);
+}
+
+// The uid of the process at the other end of a local socket, as the kernel recorded it
+// when that process connected.
+std::optional<uid_t> peerUid(qintptr descriptor)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return std::nullopt;
+    return credentials.uid;
+}
+
+std::optional<QString> strictUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+CallbackRelay::CallbackRelay(QString name, uid_t owner, QObject *parent)
+    : QObject(parent)
+    , m_name(std::move(name))
+    , m_owner(owner)
+{
+}
+
+CallbackRelay::~CallbackRelay() = default;
+
+CallbackRelay &CallbackRelay::shared()
+{
+    // Kept for the life of the process: a socket server must not be torn down after the
+    // application object, which is what a static object's destructor would do.
+    static CallbackRelay *relay = new CallbackRelay();
+    return *relay;
+}
+
+QString CallbackRelay::defaultName()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        return {};
+    return folder + u"/larkwell-signin"_s;
+}
+
+bool CallbackRelay::accepts(const QString &text)
+{
+    if (!text.startsWith(callbackPrefix(), Qt::CaseInsensitive))
+        return false;
+    if (text.toUtf8().size() > maxLength)
+        return false;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+bool CallbackRelay::isListening() const
+{
+    return m_server != nullptr && m_server->isListening();
+}
+
+bool CallbackRelay::listen()
+{
+    if (isListening())
+        return true;
+    if (m_name.isEmpty()) {
+        qCWarning(lcRelay) << "No private runtime folder for the sign-in callback socket";
+        return false;
+    }
+    if (m_server == nullptr) {
+        m_server = new QLocalServer(this);
+        // Only this user may connect: the socket file is made 0600.
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(m_server, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket *socket = m_server->nextPendingConnection())
+                serve(socket);
+        });
+    }
+    // Listening with access options puts the socket in place by renaming over whatever is
+    // at the path, so a copy that is already listening has to be found first, or the
+    // second copy would silently take its callbacks away.
+    QLocalSocket probe;
+    probe.connectToServer(m_name);
+    if (probe.waitForConnected(500)) {
+        qCWarning(lcRelay) << "Another copy of Larkwell receives the sign-in callbacks";
+        return false;
+    }
+    // Nobody answers: anything at the path is what a copy that died left behind.
+    QLocalServer::removeServer(m_name);
+    if (m_server->listen(m_name))
+        return true;
+    qCWarning(lcRelay) << "Cannot listen for the sign-in callback:" << m_server->errorString();
+    return false;
+}
+
+void CallbackRelay::serve(QLocalSocket *socket)
+{
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    const std::optional<uid_t> uid = peerUid(socket->socketDescriptor());
+    if (!uid || *uid != m_owner) {
+        qCWarning(lcRelay) << "Refused a sign-in callback connection from another user";
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // A peer that connects and never finishes its line does not keep the connection.
+    QTimer::singleShot(connectionLimit, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    if (socket->bytesAvailable() > 0)
+        readFrom(socket);
+}
+
+void CallbackRelay::readFrom(QLocalSocket *socket)
+{
+    const auto answer = [socket](QByteArrayView reply) {
+        socket->disconnect(socket, &QLocalSocket::readyRead, nullptr, nullptr);
+        socket->write(reply.toByteArray());
+        socket->flush();
+        socket->disconnectFromServer();
+    };
+    if (!socket->canReadLine()) {
+        // The line and its line feed must fit in the limit; without a line feed yet, wait
+        // unless the limit has been passed.
+        if (socket->bytesAvailable() > maxLength + 1) {
+            qCWarning(lcRelay) << "Refused an over-long sign-in callback";
+            answer(refusedAnswer);
+        }
+        return;
+    }
+    QByteArray line = socket->readLine(maxLength + 2);
+    if (!line.endsWith('\n')) {
+        qCWarning(lcRelay) << "Refused an over-long sign-in callback";
+        answer(refusedAnswer);
+        return;
+    }
+    line.chop(1);
+    const std::optional<QString> text = strictUtf8(line);
+    if (!text || !accepts(*text)) {
+        // The text itself is not logged: it may hold an authorization code.
+        qCWarning(lcRelay) << "Refused a sign-in callback that is not one";
+        answer(refusedAnswer);
+        return;
+    }
+    answer(acceptedAnswer);
+    Q_EMIT received(*text);
+}
+
+CallbackRelay::Delivery CallbackRelay::send(const QString &text, const QString &name, std::chrono::milliseconds limit)
+{
+    if (!accepts(text))
+        return Delivery::refused;
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(int(limit.count())))
+        return Delivery::noListener;
+    socket.write(text.toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(int(limit.count())))
+        return Delivery::refused;
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(int(limit.count())))
+            return Delivery::refused;
+    }
+    return socket.readLine(64) == acceptedAnswer ? Delivery::delivered : Delivery::refused;
+}
+
+} // namespace quenby

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Shell/AccountMenuSample.h"
+
+#include <QImage>
+#include <QString>
+
+namespace quenby {
+
+// Pictures of the account menu in a chosen account state, for looking at its design
+// without a platform: each render builds its own account, with no keyring and no network.
+namespace AccountMenuRender {
+
+// The menu in `sample`, drawn at `scale` times its size in pixels.
+[[nodiscard]] QImage image(AccountMenuSample sample, qreal scale = 2);
+
+// Writes `image(sample)` as PNG to `path`; false when it cannot be written.
+bool write(AccountMenuSample sample, const QString &path);
+
+} // namespace AccountMenuRender
+} // namespace quenby

@@ -1,0 +1,141 @@
+#include "Shell/Kit/SymbolImage.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::SymbolImage {
+
+namespace {
+
+// Each drawing works in a 16 by 16 box; `paint` scales it into the caller's box.
+using Drawing = std::function<void(QPainter &)>;
+
+void personCropCircle(QPainter &p)
+{
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.drawEllipse(QRectF(5.5, 3.75, 5, 5));
+    QPainterPath shoulders;
+    shoulders.moveTo(3.6, 12.9);
+    shoulders.cubicTo(4.6, 10.6, 6.2, 9.9, 8, 9.9);
+    shoulders.cubicTo(9.8, 9.9, 11.4, 10.6, 12.4, 12.9);
+    p.drawPath(shoulders);
+}
+
+void gearshape(QPainter &p)
+{
+    p.drawEllipse(QPointF(8, 8), 2.2, 2.2);
+    QPainterPath gear;
+    constexpr int teeth = 8;
+    for (int i = 0; i < teeth * 2; ++i) {
+        // Alternating outer and inner radii give the teeth.
+        const qreal angle = (i * 180.0 / teeth - 11.25) * M_PI / 180.0;
+        const qreal next = ((i + 1) * 180.0 / teeth - 11.25) * M_PI / 180.0;
+        const qreal radius = i % 2 == 0 ? 7.0 : 5.4;
+        const QPointF from(8 + radius * std::cos(angle), 8 + radius * std::sin(angle));
+        const QPointF to(8 + radius * std::cos(next), 8 + radius * std::sin(next));
+        if (i == 0)
+            gear.moveTo(from);
+        else
+            gear.lineTo(from);
+        gear.lineTo(to);
+    }
+    gear.closeSubpath();
+    p.drawPath(gear);
+}
+
+void bubbleLeft(QPainter &p)
+{
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(1.5, 2, 13, 9.5), 3.5, 3.5);
+    QPainterPath tail;
+    tail.moveTo(3.5, 10);
+    tail.lineTo(2.5, 14.2);
+    tail.lineTo(7, 11.4);
+    p.drawPath(bubble.united(tail));
+}
+
+void creditcard(QPainter &p)
+{
+    p.drawRoundedRect(QRectF(1, 3, 14, 10), 2, 2);
+    p.drawLine(QPointF(1, 6.5), QPointF(15, 6.5));
+    p.drawLine(QPointF(3.5, 10), QPointF(7, 10));
+}
+
+void rectanglePortraitAndArrowRight(QPainter &p)
+{
+    QPainterPath door;
+    door.moveTo(9, 4.5);
+    door.lineTo(9, 2.5);
+    door.quadTo(9, 1.5, 8, 1.5);
+    door.lineTo(3, 1.5);
+    door.quadTo(2, 1.5, 2, 2.5);
+    door.lineTo(2, 13.5);
+    door.quadTo(2, 14.5, 3, 14.5);
+    door.lineTo(8, 14.5);
+    door.quadTo(9, 14.5, 9, 13.5);
+    door.lineTo(9, 11.5);
+    p.drawPath(door);
+    p.drawLine(QPointF(6, 8), QPointF(15, 8));
+    p.drawPolyline(QList<QPointF>{{12, 5}, {15, 8}, {12, 11}});
+}
+
+void xmarkCircle(QPainter &p)
+{
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+    p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+}
+
+void arrowUpRight(QPainter &p)
+{
+    p.drawLine(QPointF(3.5, 12.5), QPointF(12.5, 3.5));
+    p.drawPolyline(QList<QPointF>{{5.5, 3.5}, {12.5, 3.5}, {12.5, 10.5}});
+}
+
+const QHash<QString, Drawing> &drawings()
+{
+    static const QHash<QString, Drawing> table{
+        {u"person.crop.circle"_s, personCropCircle},
+        {u"gearshape"_s, gearshape},
+        {u"bubble.left"_s, bubbleLeft},
+        {u"creditcard"_s, creditcard},
+        {u"rectangle.portrait.and.arrow.right"_s, rectanglePortraitAndArrowRight},
+        {u"xmark.circle"_s, xmarkCircle},
+        {u"arrow.up.right"_s, arrowUpRight},
+    };
+    return table;
+}
+
+} // namespace
+
+bool known(const QString &symbol)
+{
+    return drawings().contains(symbol);
+}
+
+void paint(QPainter &painter, const QString &symbol, const QRectF &box, const QColor &color)
+{
+    const auto found = drawings().constFind(symbol);
+    if (found == drawings().cend() || box.isEmpty())
+        return;
+    const qreal side = std::min(box.width(), box.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(box.center().x() - side / 2, box.center().y() - side / 2);
+    painter.scale(side / 16.0, side / 16.0);
+    QPen pen(color, 1.3);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    (*found)(painter);
+    painter.restore();
+}
+
+} // namespace quenby::SymbolImage

@@ -1,0 +1,54 @@
+#include "WorkspaceFont.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLoggingCategory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::WorkspaceFont {
+
+namespace {
+Q_LOGGING_CATEGORY(lcFont, "workspace.font")
+}
+
+QStringList folders()
+{
+    QStringList result{u":/fonts"_s};
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    if (!executableFolder.isEmpty()) {
+        result.append(executableFolder + u"/fonts"_s);
+        result.append(QDir::cleanPath(executableFolder + u"/../share/larkwell/fonts"_s));
+    }
+    return result;
+}
+
+int registerUnbundled()
+{
+    int registered = 0;
+    for (const QString &folder : folders()) {
+        const QDir dir(folder);
+        const QStringList files = dir.entryList({u"*.ttf"_s, u"*.otf"_s}, QDir::Files, QDir::Name);
+        for (const QString &file : files) {
+            if (QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0)
+                ++registered;
+            else
+                qCWarning(lcFont) << "Could not register the font" << dir.filePath(file);
+        }
+    }
+    if (!QFontDatabase::families().contains(QString::fromUtf16(family)))
+        qCInfo(lcFont) << "Space Grotesk is not installed; the desktop's sans-serif stands in";
+    return registered;
+}
+
+QFont font(qreal points, QFont::Weight weight)
+{
+    QFont result(QString::fromUtf16(family));
+    result.setStyleHint(QFont::SansSerif);
+    result.setPointSizeF(points);
+    result.setWeight(weight);
+    return result;
+}
+
+} // namespace quenby::WorkspaceFont

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace quenby {
+
+// The application's own type. Views ask for "Space Grotesk" by name; when its files are
+// not installed the font matcher falls back to the desktop's sans-serif.
+namespace WorkspaceFont {
+
+inline constexpr char16_t family[] = u"Space Grotesk";
+
+// Registers every font file (.ttf, .otf) found in the application's font folders: the
+// Qt resource folder ":/fonts", "fonts" beside the executable and share/larkwell/fonts of
+// the installation prefix. Gives the number of files registered. Call once at start.
+int registerUnbundled();
+
+// The folders `registerUnbundled` looks in, in order.
+[[nodiscard]] QStringList folders();
+
+// The workspace font at `points` (fractions allowed) and `weight`.
+[[nodiscard]] QFont font(qreal points, QFont::Weight weight = QFont::Normal);
+
+} // namespace WorkspaceFont
+} // namespace quenby

@@ -1,0 +1,38 @@
+#include "Platform/BillingLink.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+TEST(BillingLinkTest, EachLinkResolvesUnderTheBase)
+{
+    const QUrl base(u"https://larkwell.example"_s);
+    EXPECT_EQ(BillingLinks::url(std::nullopt, base), QUrl(u"https://larkwell.example/billing"_s));
+    EXPECT_EQ(BillingLinks::url(BillingLink::plans, base), QUrl(u"https://larkwell.example/billing#plans"_s));
+    EXPECT_EQ(
+        BillingLinks::url(BillingLink::buyCredits, base), QUrl(u"https://larkwell.example/billing?buy=credits"_s));
+}
+
+TEST(BillingLinkTest, TheBaseIsTreatedAsAFolder)
+{
+    // Without the trailing "/" the base's last segment would be replaced.
+    for (const QString &base : { u"https://larkwell.example/app"_s, u"https://larkwell.example/app/"_s }) {
+        SCOPED_TRACE(base.toStdString());
+        EXPECT_EQ(
+            BillingLinks::url(BillingLink::plans, QUrl(base)), QUrl(u"https://larkwell.example/app/billing#plans"_s));
+    }
+    EXPECT_EQ(
+        BillingLinks::url(std::nullopt, QUrl(u"http://127.0.0.1:8080/"_s)), QUrl(u"http://127.0.0.1:8080/billing"_s));
+}
+
+TEST(BillingLinkTest, NoAddressWithoutAnAbsoluteBase)
+{
+    EXPECT_EQ(BillingLinks::url(std::nullopt, QUrl()), std::nullopt);
+    EXPECT_EQ(BillingLinks::url(BillingLink::plans, QUrl(u"just/a/path"_s)), std::nullopt);
+}
+
+} // namespace
+} // namespace quenby

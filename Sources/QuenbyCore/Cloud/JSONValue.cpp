@@ -120,6 +120,22 @@ std::optional<qint64> JSONValue::integer() const
     return std::nullopt;
 }
 
+std::optional<qint64> JSONValue::lenientInt() const
+{
+    constexpr qint64 limit = 9'000'000'000'000'000;
+    if (const auto *i = std::get_if<qint64>(&m_value)) {
+        if (*i > -limit && *i < limit)
+            return *i;
+        return std::nullopt;
+    }
+    if (const auto *d = std::get_if<double>(&m_value)) {
+        if (!std::isfinite(*d) || std::trunc(*d) != *d || std::fabs(*d) >= double(limit))
+            return std::nullopt;
+        return static_cast<qint64>(*d);
+    }
+    return std::nullopt;
+}
+
 std::optional<bool> JSONValue::boolean() const
 {
     if (const auto *b = std::get_if<bool>(&m_value))

@@ -46,6 +46,10 @@ public:
     // The number as an exact integer when it is one (3 and 3.0 both give 3).
     [[nodiscard]] std::optional<qint64> integer() const;
     [[nodiscard]] std::optional<bool> boolean() const;
+    // The number as a whole number when it has no fraction and its magnitude is below 9e15
+    // (so it converts exactly); nothing for any other number, NaN and infinities included,
+    // and for every other kind (text is never converted).
+    [[nodiscard]] std::optional<qint64> lenientInt() const;
     [[nodiscard]] std::optional<Array> array() const;
     [[nodiscard]] std::optional<Object> object() const;
 

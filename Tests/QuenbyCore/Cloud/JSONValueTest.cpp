@@ -215,3 +215,30 @@ TEST(JSONValueTest, AccessorsGiveNothingForOtherKinds)
 }
 
 } // namespace
+
+TEST(JSONValueLenientIntTest, WholeNumbersBelowNineQuadrillionOnly)
+{
+    struct Case
+    {
+        JSONValue value;
+        std::optional<qint64> expected;
+    };
+    const QList<Case> cases{
+        {JSONValue(7), 7},
+        {JSONValue(-7.0), -7},
+        {JSONValue(qint64(8'999'999'999'999'999)), 8'999'999'999'999'999},
+        {JSONValue(qint64(9'000'000'000'000'000)), std::nullopt},
+        {JSONValue(9.5e15), std::nullopt},
+        {JSONValue(2.5), std::nullopt},
+        {JSONValue(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
+        {JSONValue(std::numeric_limits<double>::infinity()), std::nullopt},
+        {JSONValue(1e300), std::nullopt},
+        {JSONValue(u"7"_s), std::nullopt},
+        {JSONValue(true), std::nullopt},
+        {JSONValue(), std::nullopt},
+    };
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cases[i].value.lenientInt(), cases[i].expected);
+    }
+}

@@ -63,6 +63,11 @@ const QUrl &CloudHTTPClient::origin() const
     return m_state->origin;
 }
 
+const CloudHTTPClient::TokenSource &CloudHTTPClient::token() const
+{
+    return m_state->token;
+}
+
 QString CloudHTTPClient::definitionPath(const QString &name)
 {
     static const WholeMatch pattern(u"[a-z][a-z0-9-]{0,39}"_s);

@@ -50,6 +50,9 @@ public:
     CloudHTTPClient(QUrl origin, TokenSource token, Timeouts ordinary, Timeouts slow);
 
     [[nodiscard]] const QUrl &origin() const;
+    // The token source, for callers that authenticate a connection of their own (the
+    // platform's WebSocket streams).
+    [[nodiscard]] const TokenSource &token() const;
 
     // The single send path. `path` begins with "/" and is relative to the origin; `query` is
     // already percent-encoded and is kept byte for byte. Yields the body of a 2xx reply.

@@ -1,10 +1,19 @@
 #include "BillingLink.h"
 
-#include <QString>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::BillingLinks {
+
+QString path(BillingLink link)
+{
+    switch (link) {
+    case BillingLink::buyCredits:
+        return u"billing?buy=credits"_s;
+    case BillingLink::plans:
+        return u"billing#plans"_s;
+    }
+    return QString::fromUtf16(page);
+}
 
 std::optional<QUrl> url(std::optional<BillingLink> link, const QUrl &base)
 {
@@ -13,16 +22,11 @@ std::optional<QUrl> url(std::optional<BillingLink> link, const QUrl &base)
 
     // Without the trailing "/" the last path segment would be replaced instead of kept.
     QUrl folder = base;
-    const QString path = folder.path(QUrl::FullyEncoded);
-    if (!path.endsWith(u'/'))
-        folder.setPath(path + u'/', QUrl::StrictMode);
+    const QString folderPath = folder.path(QUrl::FullyEncoded);
+    if (!folderPath.endsWith(u'/'))
+        folder.setPath(folderPath + u'/', QUrl::StrictMode);
 
-    QString reference = u"billing"_s;
-    if (link == BillingLink::plans)
-        reference = u"billing#plans"_s;
-    else if (link == BillingLink::buyCredits)
-        reference = u"billing?buy=credits"_s;
-
+    const QString reference = link ? path(*link) : QString::fromUtf16(page);
     const QUrl resolved = folder.resolved(QUrl(reference, QUrl::StrictMode));
     if (!resolved.isValid() || resolved.isRelative())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 #include <optional>
@@ -10,6 +11,12 @@ namespace quenby {
 enum class BillingLink { buyCredits, plans };
 
 namespace BillingLinks {
+
+// The billing page itself, relative to the web origin.
+inline constexpr char16_t page[] = u"billing";
+
+// The link's reference relative to the web origin: "billing?buy=credits" or "billing#plans".
+[[nodiscard]] QString path(BillingLink link);
 
 // The absolute address of the billing page under `base`, or none when the reference does
 // not form an address. Makes no request.

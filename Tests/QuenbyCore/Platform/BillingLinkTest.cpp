@@ -7,6 +7,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
+TEST(BillingLinkTest, EachLinkHasItsReferenceOnTheBillingPage)
+{
+    EXPECT_EQ(BillingLinks::path(BillingLink::buyCredits), u"billing?buy=credits"_s);
+    EXPECT_EQ(BillingLinks::path(BillingLink::plans), u"billing#plans"_s);
+    EXPECT_EQ(QString::fromUtf16(BillingLinks::page), u"billing"_s);
+}
+
 TEST(BillingLinkTest, EachLinkResolvesUnderTheBase)
 {
     const QUrl base(u"https://larkwell.example"_s);
@@ -26,6 +33,16 @@ TEST(BillingLinkTest, TheBaseIsTreatedAsAFolder)
     }
     EXPECT_EQ(
         BillingLinks::url(std::nullopt, QUrl(u"http://127.0.0.1:8080/"_s)), QUrl(u"http://127.0.0.1:8080/billing"_s));
+}
+
+TEST(BillingLinkTest, ATrailingSlashOnTheOriginChangesNothing)
+{
+    for (const QString &base : { u"https://larkwell.example"_s, u"https://larkwell.example/"_s }) {
+        SCOPED_TRACE(base.toStdString());
+        const std::optional<QUrl> address = BillingLinks::url(BillingLink::buyCredits, QUrl(base));
+        ASSERT_TRUE(address);
+        EXPECT_EQ(address->toString(), u"https://larkwell.example/billing?buy=credits"_s);
+    }
 }
 
 TEST(BillingLinkTest, NoAddressWithoutAnAbsoluteBase)

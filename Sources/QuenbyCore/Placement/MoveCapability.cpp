@@ -1,0 +1,48 @@
+#include "MoveCapability.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+MoveCapability::Support::Case caseOf(const QString &word)
+{
+    if (word == u"managed")
+        return MoveCapability::Support::managed;
+    if (word == u"folder")
+        return MoveCapability::Support::folder;
+    return MoveCapability::Support::unknown;
+}
+
+} // namespace
+
+MoveCapability::Support::Support(const QString &word)
+    : m_case(caseOf(word))
+    , m_raw(word)
+{
+}
+
+std::optional<MoveCapability> MoveCapability::fromJSON(const std::optional<JSONValue> &json)
+{
+    if (!json)
+        return std::nullopt;
+    const std::optional<JSONValue> supports = json->member(u"supports"_s);
+    const std::optional<JSONValue::Array> words = supports ? supports->array() : std::nullopt;
+    if (!words)
+        return std::nullopt;
+
+    MoveCapability capability;
+    for (const JSONValue &word : *words) {
+        if (const std::optional<QString> text = word.string())
+            capability.supports.append(Support(*text));
+    }
+    if (const std::optional<JSONValue> moves = json->member(u"moves"_s)) {
+        for (const JSONValue &element : moves->array().value_or(JSONValue::Array())) {
+            if (std::optional<PlatformMove> move = PlatformMove::fromJSON(element))
+                capability.moves.append(std::move(*move));
+        }
+    }
+    return capability;
+}
+
+} // namespace quenby

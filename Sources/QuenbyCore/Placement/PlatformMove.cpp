@@ -1,0 +1,173 @@
+#include "PlatformMove.h"
+
+#include "Pods/CloudTimestamp.h"
+
+#include <array>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+// The known case whose word equals the text exactly, else the enumeration's last case.
+template<typename Case, size_t N>
+Case caseOf(const std::array<std::pair<Case, const char16_t *>, N> &words, const QString &word, Case fallback)
+{
+    for (const auto &[value, text] : words) {
+        if (word == QStringView(text))
+            return value;
+    }
+    return fallback;
+}
+
+constexpr std::array<std::pair<PlatformMove::State::Case, const char16_t *>, 4> stateWords{{
+    {PlatformMove::State::running, u"running"},
+    {PlatformMove::State::done, u"done"},
+    {PlatformMove::State::failed, u"failed"},
+    {PlatformMove::State::cancelled, u"cancelled"},
+}};
+
+constexpr std::array<std::pair<PlatformMove::Step::Case, const char16_t *>, 10> stepWords{{
+    {PlatformMove::Step::checked, u"checked"},
+    {PlatformMove::Step::prepared, u"prepared"},
+    {PlatformMove::Step::paused, u"paused"},
+    {PlatformMove::Step::saved, u"saved"},
+    {PlatformMove::Step::fenced, u"fenced"},
+    {PlatformMove::Step::restored, u"restored"},
+    {PlatformMove::Step::resumed, u"resumed"},
+    {PlatformMove::Step::merged, u"merged"},
+    {PlatformMove::Step::committed, u"committed"},
+    {PlatformMove::Step::released, u"released"},
+}};
+
+constexpr std::array<std::pair<PlatformMove::Outcome::Case, const char16_t *>, 3> outcomeWords{{
+    {PlatformMove::Outcome::moved, u"moved"},
+    {PlatformMove::Outcome::stayed, u"stayed"},
+    {PlatformMove::Outcome::restarted, u"restarted"},
+}};
+
+std::optional<QString> stringMember(const JSONValue &object, const QString &key)
+{
+    const std::optional<JSONValue> value = object.member(key);
+    return value ? value->string() : std::nullopt;
+}
+
+std::optional<bool> booleanMember(const JSONValue &object, const QString &key)
+{
+    const std::optional<JSONValue> value = object.member(key);
+    return value ? value->boolean() : std::nullopt;
+}
+
+std::optional<qint64> wholeMember(const JSONValue &object, const QString &key)
+{
+    const std::optional<JSONValue> value = object.member(key);
+    return value ? value->lenientInt() : std::nullopt;
+}
+
+std::optional<QDateTime> timeMember(const JSONValue &object, const QString &key)
+{
+    return CloudTimestamp::parse(stringMember(object, key));
+}
+
+template<typename Word>
+std::optional<Word> wordMember(const JSONValue &object, const QString &key)
+{
+    const std::optional<QString> text = stringMember(object, key);
+    return text ? std::optional(Word(*text)) : std::nullopt;
+}
+
+std::optional<PlatformMove::Failure> failure(const std::optional<JSONValue> &json)
+{
+    if (!json || !json->object())
+        return std::nullopt;
+    const std::optional<QString> code = stringMember(*json, u"code"_s);
+    if (!code)
+        return std::nullopt;
+    return PlatformMove::Failure{*code, wordMember<PlatformMove::Step>(*json, u"step"_s)};
+}
+
+} // namespace
+
+PlatformMove::State::State(const QString &word)
+    : m_case(caseOf(stateWords, word, unknown))
+    , m_raw(word)
+{
+}
+
+PlatformMove::Step::Step(const QString &word)
+    : m_case(caseOf(stepWords, word, unknown))
+    , m_raw(word)
+{
+}
+
+const QList<PlatformMove::Step> &PlatformMove::Step::known()
+{
+    static const QList<Step> steps = [] {
+        QList<Step> list;
+        for (const auto &[value, text] : stepWords)
+            list.append(Step(QString::fromUtf16(text)));
+        return list;
+    }();
+    return steps;
+}
+
+PlatformMove::Outcome::Outcome(const QString &word)
+    : m_case(caseOf(outcomeWords, word, unknown))
+    , m_raw(word)
+{
+}
+
+std::optional<PlatformMove::StepRecord> PlatformMove::StepRecord::fromJSON(const std::optional<JSONValue> &json)
+{
+    if (!json || !json->object())
+        return std::nullopt;
+    const std::optional<QString> step = stringMember(*json, u"step"_s);
+    if (!step)
+        return std::nullopt;
+    StepRecord record;
+    record.step = Step(*step);
+    record.at = timeMember(*json, u"at"_s);
+    record.unit = stringMember(*json, u"unit"_s);
+    record.version = wholeMember(*json, u"version"_s);
+    record.versions = wholeMember(*json, u"versions"_s);
+    record.bytes = wholeMember(*json, u"bytes"_s);
+    record.waitedMs = wholeMember(*json, u"waitedMs"_s);
+    record.skipped = booleanMember(*json, u"skipped"_s).value_or(false);
+    record.merge = stringMember(*json, u"merge"_s);
+    record.changed = wholeMember(*json, u"changed"_s);
+    record.conflicts = wholeMember(*json, u"conflicts"_s);
+    return record;
+}
+
+std::optional<PlatformMove> PlatformMove::fromJSON(const std::optional<JSONValue> &json)
+{
+    if (!json || !json->object())
+        return std::nullopt;
+    const std::optional<QString> id = stringMember(*json, u"id"_s);
+    if (!id || id->isEmpty())
+        return std::nullopt;
+
+    PlatformMove move;
+    move.id = *id;
+    move.error = failure(json->member(u"error"_s));
+    move.agent = stringMember(*json, u"agent"_s);
+    move.from = PlatformPlacement::fromJSON(json->member(u"from"_s));
+    move.to = PlatformPlacement::fromJSON(json->member(u"to"_s));
+    move.state = wordMember<State>(*json, u"state"_s);
+    move.step = wordMember<Step>(*json, u"step"_s);
+    move.outcome = wordMember<Outcome>(*json, u"outcome"_s);
+    if (const std::optional<JSONValue> steps = json->member(u"steps"_s)) {
+        for (const JSONValue &element : steps->array().value_or(JSONValue::Array())) {
+            if (std::optional<StepRecord> record = StepRecord::fromJSON(element))
+                move.steps.append(std::move(*record));
+        }
+    }
+    move.force = booleanMember(*json, u"force"_s);
+    move.fromVersion = booleanMember(*json, u"fromVersion"_s);
+    move.createdAt = timeMember(*json, u"createdAt"_s);
+    move.endedAt = timeMember(*json, u"endedAt"_s);
+    return move;
+}
+
+} // namespace quenby

@@ -1,0 +1,137 @@
+#include "Devices.h"
+
+#include "Agentd/ThisMac.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::Devices {
+namespace {
+
+const QString kSeparator = u" · "_s;
+
+// Code-point order, which UTF-16 comparison breaks for characters beyond the first plane.
+bool codePointLess(const QString &a, const QString &b)
+{
+    const QList<uint> left = a.toUcs4();
+    const QList<uint> right = b.toUcs4();
+    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
+}
+
+QString agentCount(const QList<PlatformAgent> &agents, const std::optional<QString> &device)
+{
+    const qsizetype count = ThisMac::agentsHere(agents, device).size();
+    if (count == 0)
+        return u"No agents"_s;
+    if (count == 1)
+        return u"1 agent"_s;
+    return QString::number(count) + u" agents"_s;
+}
+
+Row deviceRow(const PlatformDevice &device, const QList<PlatformAgent> &agents, bool isThis)
+{
+    return Row{device.id, device.name, kind(device.os), isThis, system(device.os, device.osVersion),
+               agentCount(agents, device.id), device.online, device.lastSeen};
+}
+
+Row localRow(const Local &local, const std::optional<PlatformDevice> &device, const QList<PlatformAgent> &agents)
+{
+    const std::optional<QString> version = local.macOS ? local.macOS : device ? device->osVersion : std::nullopt;
+    QStringList parts{system(u"macos"_s, version), local.chip.value_or(QString())};
+    parts.removeAll(QString());
+    const std::optional<QString> id = device ? std::optional(device->id) : std::nullopt;
+    return Row{id.value_or(QString::fromUtf16(localID)),
+               local.name,
+               Kind::mac,
+               true,
+               parts.join(kSeparator),
+               agentCount(agents, id),
+               device ? device->online : false,
+               device ? device->lastSeen : std::nullopt};
+}
+
+} // namespace
+
+QString Row::noun() const
+{
+    return Devices::noun(kind);
+}
+
+Kind kind(const std::optional<QString> &os)
+{
+    if (!os || os->isEmpty() || *os == u"macos")
+        return Kind::mac;
+    if (*os == u"windows")
+        return Kind::windows;
+    if (*os == u"linux")
+        return Kind::linux;
+    return Kind::other;
+}
+
+QString noun(Kind kind)
+{
+    switch (kind) {
+    case Kind::mac:
+        return u"Mac"_s;
+    case Kind::windows:
+        return u"PC"_s;
+    case Kind::linux:
+        return u"Linux computer"_s;
+    case Kind::other:
+        return u"computer"_s;
+    }
+    return u"computer"_s;
+}
+
+QString system(const std::optional<QString> &os, const std::optional<QString> &version)
+{
+    if (os && !os->isEmpty() && *os != u"macos") {
+        if (*os == u"windows")
+            return version && !version->isEmpty() ? u"Windows "_s + *version : u"Windows"_s;
+        if (*os == u"linux")
+            return u"Linux"_s;
+        return *os;
+    }
+    const QStringList pieces = version ? version->split(u'.', Qt::SkipEmptyParts) : QStringList();
+    return pieces.isEmpty() ? u"macOS"_s : u"macOS "_s + pieces.first();
+}
+
+QList<Row> rows(const QList<PlatformDevice> &devices,
+                const std::optional<QString> &thisDevice,
+                const std::optional<Local> &local,
+                const QList<PlatformAgent> &agents)
+{
+    std::optional<PlatformDevice> here;
+    if (thisDevice) {
+        const auto found = std::find_if(devices.begin(), devices.end(),
+                                        [&](const PlatformDevice &device) { return device.id == *thisDevice; });
+        if (found != devices.end())
+            here = *found;
+    }
+
+    QList<Row> others;
+    for (const PlatformDevice &device : devices) {
+        if (!here || device.id != here->id)
+            others.append(deviceRow(device, agents, false));
+    }
+    std::stable_sort(others.begin(), others.end(), [](const Row &a, const Row &b) {
+        const QString left = a.name.toLower();
+        const QString right = b.name.toLower();
+        if (left != right)
+            return codePointLess(left, right);
+        return codePointLess(a.id, b.id);
+    });
+
+    QList<Row> result;
+    if (local)
+        result.append(localRow(*local, here, agents));
+    else if (here)
+        result.append(deviceRow(*here, agents, true));
+    result.append(others);
+    return result;
+}
+
+} // namespace quenby::Devices

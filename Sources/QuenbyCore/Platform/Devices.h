@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Agentd/PlatformDevice.h"
+#include "Platform/PlatformAgent.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quenby {
+
+// The rows of the This Mac page's list of the account's computers on which agents can run:
+// this Mac first, then the other devices by name. Pure functions of the records given.
+namespace Devices {
+
+enum class Kind { mac, windows, linux, other };
+
+// What this Mac says about itself.
+struct Local
+{
+    QString name;
+    // Dotted, such as 15.3.1.
+    std::optional<QString> macOS;
+    // The processor's name.
+    std::optional<QString> chip;
+
+    friend bool operator==(const Local &, const Local &) = default;
+};
+
+// One computer of the list, identified by `id`.
+struct Row
+{
+    // The device id, or localID for this Mac before the account has a record of it.
+    QString id;
+    QString name;
+    Kind kind = Kind::mac;
+    bool isThis = false;
+    // Such as "macOS 15 · Apple M3".
+    QString system;
+    // How many live agents run there, in words.
+    QString agents;
+    bool online = false;
+    std::optional<QDateTime> lastSeen;
+
+    [[nodiscard]] QString noun() const;
+
+    friend bool operator==(const Row &, const Row &) = default;
+};
+
+inline constexpr char16_t title[] = u"Devices";
+inline constexpr char16_t hint[] = u"The computers on your account that agents can run on.";
+// Heads this Mac's group.
+inline constexpr char16_t thisTitle[] = u"This Mac";
+// Marks this Mac's row.
+inline constexpr char16_t thisBadge[] = u"This Mac";
+// Heads the group of the other devices.
+inline constexpr char16_t othersTitle[] = u"Devices on your account";
+inline constexpr char16_t localID[] = u"this";
+
+// This Mac's row (when `local` describes it, or the account has a record of it under
+// `thisDevice`), then every other device sorted by lower-cased name and then id.
+[[nodiscard]] QList<Row> rows(const QList<PlatformDevice> &devices,
+                              const std::optional<QString> &thisDevice,
+                              const std::optional<Local> &local,
+                              const QList<PlatformAgent> &agents);
+
+// Absent, empty and "macos" are a Mac; the names compare exactly.
+[[nodiscard]] Kind kind(const std::optional<QString> &os);
+[[nodiscard]] QString noun(Kind kind);
+// The system line: "macOS" with the major version, "Windows" with the version, "Linux"
+// alone, or any other system's name as it is.
+[[nodiscard]] QString system(const std::optional<QString> &os, const std::optional<QString> &version);
+
+} // namespace Devices
+} // namespace quenby

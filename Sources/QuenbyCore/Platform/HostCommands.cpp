@@ -1,0 +1,83 @@
+#include "HostCommands.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::HostCommands {
+namespace {
+
+// Code-point order, which UTF-16 comparison breaks for characters beyond the first plane.
+bool codePointLess(const QString &a, const QString &b)
+{
+    const QList<uint> left = a.toUcs4();
+    const QList<uint> right = b.toUcs4();
+    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
+}
+
+Row rowOf(const HostAccess &access, const std::optional<QMap<QString, QString>> &names)
+{
+    Row row;
+    row.id = access.id();
+    if (!names) {
+        row.name = access.id();
+    } else if (const auto found = names->constFind(access.id()); found != names->cend()) {
+        row.name = *found;
+    } else {
+        row.name = unknownName(access.id());
+        row.known = false;
+    }
+    // Anything but a plain yes (a refusal, a question still open, a state the daemon added
+    // later, or none) leaves commands off, and the row offers to turn them on.
+    if (access.isAllowed()) {
+        row.words = u"Runs commands here"_s;
+        row.tone = Tone::allowed;
+        row.actions = {Action::stop};
+    } else {
+        row.words = u"Turned off"_s;
+        row.tone = Tone::off;
+        row.actions = {Action::allow};
+    }
+    return row;
+}
+
+} // namespace
+
+QString rawValue(Action action)
+{
+    return action == Action::allow ? u"Turn on"_s : u"Turn off"_s;
+}
+
+std::optional<Action> action(const QString &raw)
+{
+    for (const Action candidate : {Action::allow, Action::stop}) {
+        if (raw == rawValue(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+QString unknownName(const QString &id)
+{
+    return u"An agent that isn’t in your account ("_s + id + u')';
+}
+
+QList<Row> rows(const QList<HostAccess> &accesses, const std::optional<QMap<QString, QString>> &names)
+{
+    QList<Row> result;
+    result.reserve(accesses.size());
+    for (const HostAccess &access : accesses)
+        result.append(rowOf(access, names));
+
+    std::stable_sort(result.begin(), result.end(), [](const Row &a, const Row &b) {
+        const QString left = a.name.toLower();
+        const QString right = b.name.toLower();
+        if (left != right)
+            return codePointLess(left, right);
+        return codePointLess(a.id, b.id);
+    });
+    std::stable_partition(result.begin(), result.end(), [](const Row &row) { return row.tone == Tone::allowed; });
+    return result;
+}
+
+} // namespace quenby::HostCommands

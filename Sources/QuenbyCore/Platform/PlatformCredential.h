@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Cloud/JSONValue.h"
+#include "Platform/PlatformCredentialKind.h"
+#include "Platform/PlatformCredentialUse.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quenby {
+
+// A named secret agents get when they start, as the platform stores it. The record names
+// where the value lives (a vault key or a keychain item), never the value itself. Keys it
+// does not model are kept and written back on a save.
+struct PlatformCredential
+{
+    using Kind = PlatformCredentialKind;
+
+    QString id;
+    std::optional<QString> name;
+    std::optional<QString> description;
+    Kind kind = Kind::apiKey;
+    // Whom the secret is for ("anthropic", "github", ...).
+    QString provider;
+    // "cloud" → "key": the vault key holding the value.
+    std::optional<QString> key;
+    // "local" → "keychain" → "item": the keychain item on a Mac holding the value.
+    std::optional<QString> keychainItem;
+    // Not in the JSON form: filled in where another source knows them.
+    std::optional<QDateTime> expiresAt;
+    std::optional<QList<PlatformCredentialUse>> usedBy;
+    // "default", when the document says.
+    std::optional<bool> isDefault;
+
+    PlatformCredential() = default;
+    // Starts with no other keys.
+    PlatformCredential(QString id, std::optional<QString> name, std::optional<QString> description,
+                       Kind kind, QString provider, std::optional<QString> key = std::nullopt,
+                       std::optional<QString> keychainItem = std::nullopt,
+                       std::optional<QDateTime> expiresAt = std::nullopt,
+                       std::optional<QList<PlatformCredentialUse>> usedBy = std::nullopt,
+                       std::optional<bool> isDefault = std::nullopt);
+
+    // Absent unless the value is an object whose "id", "kind" and "provider" are strings.
+    [[nodiscard]] static std::optional<PlatformCredential> fromJSON(const std::optional<JSONValue> &json);
+    // The document to send: the kept keys with the modelled fields written over them.
+    [[nodiscard]] JSONValue json() const;
+
+    // `name` when present (even empty), else the id.
+    [[nodiscard]] QString label() const;
+
+    friend bool operator==(const PlatformCredential &, const PlatformCredential &) = default;
+
+private:
+    // Every key of the document this record does not model.
+    JSONValue::Object m_unknown;
+};
+
+} // namespace quenby

@@ -1,0 +1,83 @@
+#include "PlatformPresync.h"
+
+#include "Pods/CloudTimestamp.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+struct StateRow
+{
+    PlatformPresync::State::Case state;
+    QStringView raw;
+};
+
+constexpr std::array<StateRow, 6> kStates { {
+    { PlatformPresync::State::ready, u"ready" },
+    { PlatformPresync::State::updating, u"updating" },
+    { PlatformPresync::State::behind, u"behind" },
+    { PlatformPresync::State::preparing, u"preparing" },
+    { PlatformPresync::State::waiting, u"waiting" },
+    { PlatformPresync::State::paused, u"paused" },
+} };
+
+std::optional<QString> stringMember(const JSONValue &object, const QString &key)
+{
+    const std::optional<JSONValue> value = object.member(key);
+    return value ? value->string() : std::nullopt;
+}
+
+// A share is a finite, non-negative number; the platform may overshoot 1 while it settles
+// a month's account, which shows as the whole month.
+std::optional<double> shareFrom(const std::optional<JSONValue> &json)
+{
+    const std::optional<double> number = json ? json->number() : std::nullopt;
+    if (!number || !std::isfinite(*number) || *number < 0)
+        return std::nullopt;
+    return std::min(*number, 1.0);
+}
+
+} // namespace
+
+PlatformPresync::State PlatformPresync::State::fromRaw(const QString &raw)
+{
+    for (const StateRow &r : kStates) {
+        if (r.raw == raw)
+            return r.state;
+    }
+    State state(unknown);
+    state.m_unknownRaw = raw;
+    return state;
+}
+
+QString PlatformPresync::State::raw() const
+{
+    for (const StateRow &r : kStates) {
+        if (r.state == m_value)
+            return r.raw.toString();
+    }
+    return m_unknownRaw;
+}
+
+std::optional<PlatformPresync> PlatformPresync::fromJSON(const std::optional<JSONValue> &json)
+{
+    if (!json || !json->object())
+        return std::nullopt;
+    PlatformPresync presync;
+    presync.monthShare = shareFrom(json->member(u"monthShare"_s));
+    presync.device = stringMember(*json, u"device"_s);
+    presync.state = State::fromRaw(stringMember(*json, u"state"_s).value_or(u"?"_s));
+    presync.at = PlatformPlacement::fromJSON(json->member(u"at"_s));
+    if (const std::optional<JSONValue> version = json->member(u"version"_s))
+        presync.version = version->lenientInt();
+    presync.updatedAt = CloudTimestamp::parse(stringMember(*json, u"updatedAt"_s));
+    presync.reason = stringMember(*json, u"reason"_s);
+    return presync;
+}
+
+} // namespace quenby

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quenby::test {
+
+// The platform's moves, saved copies and presync, over in-memory agents that a test adds:
+//
+//   GET    /v1/platform/moves                                   the capability and all moves
+//   POST   /v1/platform/agents/<agent>/move                     starts a move
+//   GET    /v1/platform/agents/<agent>/moves/<move>             reads it
+//   POST   /v1/platform/agents/<agent>/moves/<move>/cancel      cancels it
+//   GET    /v1/platform/agents/<agent>/copies                   the agent's copies
+//   PUT    /v1/platform/agents/<agent>/presync                  {"device": id} turns presync on
+//   DELETE /v1/platform/agents/<agent>/presync                  turns it off
+//
+// An agent with a running move refuses another with 409 "move_in_progress"; an unknown move
+// is 404 "move_not_found". Moves advance one step at a time through advance() (or on every
+// read, with advanceOnRead) and end "done" after the last step, the agent then standing at
+// the destination. Every route can be made to answer something else instead (a refusal, a
+// malformed body, the "Not Found" of a platform without moves) with force().
+class FakeMovesArea final : public FakePlatform::Area
+{
+public:
+    enum class Route { capability, request, read, cancel, copies, setPresync, clearPresync };
+
+    // The steps a move passes, in order.
+    static const QStringList &steps();
+
+    explicit FakeMovesArea(FakePlatform &fake);
+
+    // An agent the routes know, standing at `placement` ({"target": "cloud"} by default).
+    void addAgent(const QString &agent, QJsonObject placement = {});
+    // A saved copy of the agent's work, listed as given.
+    void addCopy(const QString &agent, QJsonObject copy);
+    // What the capability's "supports" holds ("managed" and "folder" at first).
+    void setSupports(QJsonArray supports);
+
+    // The route answers `answer` instead of doing its work; none restores normal service.
+    void force(Route route, std::optional<FakeResponse> answer);
+    void refuse(Route route, int status, const QString &code);
+    void malform(Route route, QByteArray body);
+
+    // Moves the move on by one step; past the last step it ends as "done" and "moved".
+    void advance(const QString &move);
+    // Ends a running move as failed at its current step, the agent staying where it was.
+    void fail(const QString &move, const QString &code);
+    // Every read of a running move moves it on by one step first.
+    void setAdvanceOnRead(bool on);
+
+    // The move as the platform would answer it, or none.
+    [[nodiscard]] std::optional<QJsonObject> move(const QString &move) const;
+    // The ids of all moves, oldest first.
+    [[nodiscard]] QStringList moveIDs() const;
+    [[nodiscard]] std::optional<QJsonObject> presync(const QString &agent) const;
+    [[nodiscard]] QJsonObject placement(const QString &agent) const;
+
+private:
+    struct Move
+    {
+        QString agent;
+        QJsonObject from;
+        QJsonObject to;
+        QString state = QStringLiteral("running");
+        qsizetype step = 0;
+        bool force = false;
+        bool fromVersion = false;
+        std::optional<QString> outcome;
+        std::optional<QString> error;
+        QString createdAt;
+        std::optional<QString> endedAt;
+    };
+
+    struct Agent
+    {
+        QJsonObject placement;
+        QJsonArray copies;
+        std::optional<QJsonObject> presync;
+    };
+
+    FakeResponse capability();
+    FakeResponse moves(const QString &agent, const RecordedRequest &request);
+    FakeResponse request(const QString &agent, const RecordedRequest &request);
+    FakeResponse read(const QString &agent, const QString &move);
+    FakeResponse cancel(const QString &agent, const QString &move);
+    FakeResponse copies(const QString &agent);
+    FakeResponse presyncRoute(const QString &agent, const RecordedRequest &request);
+
+    // The caller holds the lock (for all three).
+    [[nodiscard]] QJsonObject moveObject(const QString &id) const;
+    void step(const QString &id);
+    [[nodiscard]] std::optional<FakeResponse> forced(Route route) const;
+
+    static FakeResponse answer(const QJsonObject &object);
+    static QString now();
+
+    mutable QMutex m_lock;
+    QMap<QString, Agent> m_agents;
+    QMap<QString, Move> m_moves;
+    QStringList m_order;
+    QJsonArray m_supports;
+    QMap<Route, FakeResponse> m_forced;
+    bool m_advanceOnRead = false;
+    int m_serial = 0;
+    FakePlatform &m_fake;
+};
+
+} // namespace quenby::test

@@ -1,0 +1,84 @@
+#include "Board/PlatformPorts.h"
+
+#include "Cloud/JSONValue.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+
+namespace {
+
+TEST(PlatformPortsTest, KeepsWellFormedPortsSortedByNumber)
+{
+    const PlatformPorts ports = PlatformPorts::fromJSON(JSONValue::fromJSON(R"({
+        "ports": [
+            {"port": 8080, "process": "node"},
+            {"port": 22},
+            {"port": 65535, "process": 5},
+            {"port": 1, "process": ""},
+            {"port": 3000.0, "process": "vite"},
+            {"port": 8080, "process": "second"}
+        ],
+        "asleep": false,
+        "extra": 1
+    })"));
+
+    const QList<PlatformPort> expected = {
+        { 1, std::nullopt },
+        { 22, std::nullopt },
+        { 3000, u"vite"_s },
+        { 8080, u"node"_s },
+        { 8080, u"second"_s },
+        { 65535, std::nullopt },
+    };
+    EXPECT_EQ(ports.ports, expected);
+    EXPECT_FALSE(ports.asleep);
+}
+
+TEST(PlatformPortsTest, SkipsElementsThatNameNoPort)
+{
+    const QByteArray elements[] = {
+        R"(8080)",
+        R"("8080")",
+        R"(null)",
+        R"([8080])",
+        R"({})",
+        R"({"port": null})",
+        R"({"port": "8080"})",
+        R"({"port": 0})",
+        R"({"port": -80})",
+        R"({"port": 65536})",
+        R"({"port": 80.5})",
+        R"({"port": 1e300})",
+        R"({"port": true})",
+        R"({"process": "node"})",
+    };
+    for (const QByteArray &element : elements) {
+        SCOPED_TRACE(element.toStdString());
+        const PlatformPorts ports
+            = PlatformPorts::fromJSON(JSONValue::fromJSON(R"({"ports":[)" + element + R"(,{"port":80}]})"));
+        EXPECT_EQ(ports.ports, (QList<PlatformPort> { { 80, std::nullopt } }));
+    }
+}
+
+TEST(PlatformPortsTest, NeverFailsAndReadsAsleepOnlyAsABoolean)
+{
+    const std::pair<std::optional<JSONValue>, bool> cases[] = {
+        { std::nullopt, false },
+        { JSONValue::fromJSON("null"), false },
+        { JSONValue::fromJSON("[]"), false },
+        { JSONValue::fromJSON(R"({"ports": {"port": 80}})"), false },
+        { JSONValue::fromJSON(R"({"asleep": true})"), true },
+        { JSONValue::fromJSON(R"({"asleep": "true"})"), false },
+        { JSONValue::fromJSON(R"({"asleep": 1})"), false },
+    };
+    for (const auto &[json, asleep] : cases) {
+        SCOPED_TRACE(json ? json->toJSON().toStdString() : "none");
+        const PlatformPorts ports = PlatformPorts::fromJSON(json);
+        EXPECT_TRUE(ports.ports.isEmpty());
+        EXPECT_EQ(ports.asleep, asleep);
+    }
+}
+
+} // namespace

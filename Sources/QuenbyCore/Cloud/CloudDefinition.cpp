@@ -1,5 +1,7 @@
 #include "CloudDefinition.h"
 
+#include "Support/JsonMembers.h"
+
 #include "Cloud/CloudFailure.h"
 #include "Credentials/CloudKeys.h"
 
@@ -14,12 +16,6 @@ const QString kRuntime = u"runtime"_s;
 const QString kSkills = u"skills"_s;
 const QString kMcp = u"mcp"_s;
 const QString kKeyPrefix = u"key:"_s;
-
-std::optional<QString> stringMember(const JSONValue &value, const QString &key)
-{
-    const auto member = value.member(key);
-    return member ? member->string() : std::nullopt;
-}
 
 // Every "key:NAME" text anywhere inside a value, to any depth.
 void collectKeyNames(const JSONValue &value, std::set<QString> &names)

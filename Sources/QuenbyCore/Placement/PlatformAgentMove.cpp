@@ -1,18 +1,10 @@
 #include "PlatformAgentMove.h"
 
+#include "Support/JsonMembers.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
-namespace {
-
-std::optional<QString> stringMember(const JSONValue &object, const QString &key)
-{
-    const std::optional<JSONValue> value = object.member(key);
-    return value ? value->string() : std::nullopt;
-}
-
-} // namespace
-
 std::optional<PlatformAgentMove> PlatformAgentMove::fromJSON(const std::optional<JSONValue> &json)
 {
     if (!json || !json->object())

@@ -1,17 +1,13 @@
 #include "PlatformCopy.h"
 
+#include "Support/JsonMembers.h"
+
 #include "Pods/CloudTimestamp.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
-
-std::optional<QString> stringMember(const JSONValue &object, const QString &key)
-{
-    const std::optional<JSONValue> value = object.member(key);
-    return value ? value->string() : std::nullopt;
-}
 
 PlatformCopy::State::Case caseOf(const QString &word)
 {

@@ -1,5 +1,7 @@
 #include "PlatformMove.h"
 
+#include "Support/JsonMembers.h"
+
 #include "Pods/CloudTimestamp.h"
 
 #include <array>
@@ -46,24 +48,6 @@ constexpr std::array<std::pair<PlatformMove::Outcome::Case, const char16_t *>, 3
     {PlatformMove::Outcome::stayed, u"stayed"},
     {PlatformMove::Outcome::restarted, u"restarted"},
 }};
-
-std::optional<QString> stringMember(const JSONValue &object, const QString &key)
-{
-    const std::optional<JSONValue> value = object.member(key);
-    return value ? value->string() : std::nullopt;
-}
-
-std::optional<bool> booleanMember(const JSONValue &object, const QString &key)
-{
-    const std::optional<JSONValue> value = object.member(key);
-    return value ? value->boolean() : std::nullopt;
-}
-
-std::optional<qint64> wholeMember(const JSONValue &object, const QString &key)
-{
-    const std::optional<JSONValue> value = object.member(key);
-    return value ? value->lenientInt() : std::nullopt;
-}
 
 std::optional<QDateTime> timeMember(const JSONValue &object, const QString &key)
 {

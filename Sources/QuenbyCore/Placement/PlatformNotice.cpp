@@ -1,20 +1,12 @@
 #include "PlatformNotice.h"
 
+#include "Support/JsonMembers.h"
+
 #include "Pods/CloudTimestamp.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
-namespace {
-
-std::optional<QString> stringMember(const JSONValue &object, const QString &key)
-{
-    const std::optional<JSONValue> value = object.member(key);
-    return value ? value->string() : std::nullopt;
-}
-
-} // namespace
-
 std::optional<PlatformNotice> PlatformNotice::fromJSON(const std::optional<JSONValue> &json)
 {
     if (!json || !json->object())

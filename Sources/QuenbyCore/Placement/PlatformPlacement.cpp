@@ -1,5 +1,7 @@
 #include "PlatformPlacement.h"
 
+#include "Support/JsonMembers.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -18,12 +20,6 @@ std::optional<PlatformPlacement::FolderRef> folderFrom(const std::optional<JSONV
     if (const std::optional<JSONValue> flag = json->member(u"readOnly"_s); flag && flag->boolean())
         readOnly = *flag->boolean();
     return PlatformPlacement::FolderRef { *id->string(), readOnly };
-}
-
-std::optional<QString> stringMember(const JSONValue &object, const QString &key)
-{
-    const std::optional<JSONValue> value = object.member(key);
-    return value ? value->string() : std::nullopt;
 }
 
 } // namespace

@@ -1,23 +1,13 @@
 #include "PlatformAgent.h"
 
+#include "Support/JsonMembers.h"
+
 #include "Pods/CloudTimestamp.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
-
-std::optional<QString> stringMember(const JSONValue &object, const QString &key)
-{
-    const std::optional<JSONValue> value = object.member(key);
-    return value ? value->string() : std::nullopt;
-}
-
-bool booleanMember(const JSONValue &object, const QString &key)
-{
-    const std::optional<JSONValue> value = object.member(key);
-    return value ? value->boolean().value_or(false) : false;
-}
 
 std::optional<QDateTime> timeMember(const JSONValue &object, const QString &key)
 {
@@ -81,8 +71,8 @@ std::optional<PlatformAgent> PlatformAgent::fromJSON(const std::optional<JSONVal
     agent.board = stringMember(*json, u"board"_s);
     agent.lostAt = timeMember(*json, u"lostAt"_s);
     agent.createdAt = timeMember(*json, u"createdAt"_s);
-    agent.hasOwnSettings = booleanMember(*json, u"hasOwnSettings"_s);
-    agent.restartToApply = booleanMember(*json, u"restartToApply"_s);
+    agent.hasOwnSettings = booleanMember(*json, u"hasOwnSettings"_s).value_or(false);
+    agent.restartToApply = booleanMember(*json, u"restartToApply"_s).value_or(false);
     agent.environmentIssues = issuesFrom(json->member(u"environmentIssues"_s));
     agent.teamRun = stringMember(*json, u"teamRun"_s);
     return agent;

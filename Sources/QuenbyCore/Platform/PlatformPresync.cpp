@@ -1,5 +1,7 @@
 #include "PlatformPresync.h"
 
+#include "Support/JsonMembers.h"
+
 #include "Pods/CloudTimestamp.h"
 
 #include <algorithm>
@@ -25,12 +27,6 @@ constexpr std::array<StateRow, 6> kStates { {
     { PlatformPresync::State::waiting, u"waiting" },
     { PlatformPresync::State::paused, u"paused" },
 } };
-
-std::optional<QString> stringMember(const JSONValue &object, const QString &key)
-{
-    const std::optional<JSONValue> value = object.member(key);
-    return value ? value->string() : std::nullopt;
-}
 
 // A share is a finite, non-negative number; the platform may overshoot 1 while it settles
 // a month's account, which shows as the whole month.

@@ -1,5 +1,7 @@
 #include "ProfileEndpoints.h"
 
+#include "Support/JsonMembers.h"
+
 #include "Cloud/CloudFailure.h"
 #include "Cloud/JSONValue.h"
 #include "Platform/AgentEndpoints.h"
@@ -16,12 +18,6 @@ const QString kExportPath = u"/v1/platform/export"_s;
 QString profilePath(const QString &id)
 {
     return AgentEndpoints::platformPath(u"profiles"_s, id);
-}
-
-std::optional<QString> stringMember(const JSONValue &object, const QString &key)
-{
-    const std::optional<JSONValue> member = object.member(key);
-    return member ? member->string() : std::nullopt;
 }
 
 // {"profile": the sendable copy, "version": the version or null}.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Cloud/JSONValue.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quenby {
+
+// The list under `key` of an object, keeping only the elements that read: a missing, null or
+// non-array member gives an empty list, and an element that does not read is skipped without
+// costing the others. `T` offers `static std::optional<T> fromJSON(const std::optional<JSONValue> &)`.
+template<typename T> [[nodiscard]] QList<T> lenientArray(const JSONValue &object, const QString &key)
+{
+    QList<T> result;
+    const std::optional<JSONValue> value = object.member(key);
+    if (!value)
+        return result;
+    const std::optional<JSONValue::Array> elements = value->array();
+    if (!elements)
+        return result;
+    for (const JSONValue &element : *elements) {
+        if (std::optional<T> read = T::fromJSON(element))
+            result.append(std::move(*read));
+    }
+    return result;
+}
+
+} // namespace quenby

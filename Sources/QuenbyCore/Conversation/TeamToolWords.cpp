@@ -1,0 +1,117 @@
+#include "TeamToolWords.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::TeamToolWords {
+namespace {
+
+QString trimmedSpacesAndTabs(const QString &text)
+{
+    const auto drop = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && drop(text.at(begin)))
+        ++begin;
+    while (end > begin && drop(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool titleNames(const QString &t, const QString &n)
+{
+    return t == n || t == u"larkwell."_s + n || t == u"mcp__larkwell__"_s + n || t.startsWith(u"larkwell."_s + n + u' ')
+        || t.startsWith(u"mcp__larkwell__"_s + n + u' ') || t.startsWith(n + u'(');
+}
+
+std::optional<QString> labelOf(const QString &name)
+{
+    for (const auto &[tool, label] : actions()) {
+        if (tool == name)
+            return label;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+const QList<std::pair<QString, QString>> &actions()
+{
+    static const QList<std::pair<QString, QString>> table = {
+        { u"delegate_task"_s, u"Give a task"_s },
+        { u"send_message"_s, u"Message"_s },
+        { u"get_task_status"_s, u"Check task"_s },
+        { u"cancel_task"_s, u"Cancel task"_s },
+        { u"return_result"_s, u"Return result"_s },
+        { u"list_available_agents"_s, u"Look up the team"_s },
+    };
+    return table;
+}
+
+std::optional<QString> name(const QString &title)
+{
+    const QString t = trimmedSpacesAndTabs(title);
+    for (const auto &action : actions()) {
+        if (titleNames(t, action.first))
+            return action.first;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> summary(
+    const QString &title, const std::optional<QString> &detail, const QHash<QString, QString> &names)
+{
+    const std::optional<QString> tool = name(title);
+    if (!tool)
+        return std::nullopt;
+    const QString label = labelOf(*tool).value_or(QString());
+    const QString text = title + u'\n' + detail.value_or(QString());
+    std::optional<QString> extra;
+    if (*tool == u"delegate_task"_s || *tool == u"send_message"_s)
+        extra = recipient(text, names);
+    else if (*tool == u"get_task_status"_s || *tool == u"cancel_task"_s || *tool == u"return_result"_s)
+        extra = task(text);
+    if (!extra)
+        return label;
+    return label + u" · "_s + *extra;
+}
+
+std::optional<QString> recipient(const QString &text, const QHash<QString, QString> &names)
+{
+    for (const QString &phrase : { u"Given to "_s, u"Sent to "_s }) {
+        const qsizetype at = text.indexOf(phrase);
+        if (at < 0)
+            continue;
+        const qsizetype start = at + phrase.size();
+        const qsizetype stop = text.indexOf(u'.', start);
+        if (stop < 0)
+            continue;
+        const QString found = trimmedSpacesAndTabs(text.mid(start, stop - start));
+        if (!found.isEmpty())
+            return found;
+    }
+    static const QRegularExpression member(
+        u"\"to\"\\s*:\\s*\"@?([a-z0-9-]{1,48})\""_s, QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch match = member.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QStringList segments = match.captured(0).split(u'"', Qt::SkipEmptyParts);
+    const QString handle = segments.isEmpty() ? QString() : QString(segments.last()).remove(u'@');
+    if (const auto known = names.constFind(handle); known != names.constEnd())
+        return known.value();
+    if (handle.isEmpty())
+        return std::nullopt;
+    return handle;
+}
+
+std::optional<QString> task(const QString &text)
+{
+    static const QRegularExpression pattern(u"task-[0-9a-f]{8}"_s);
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(0);
+}
+
+} // namespace quenby::TeamToolWords

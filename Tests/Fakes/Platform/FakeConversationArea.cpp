@@ -1,0 +1,110 @@
+#include "FakeConversationArea.h"
+
+#include "Platform/AgentEndpoints.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWebSocket>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+
+FakeConversationArea::FakeConversationArea(FakePlatform &fake)
+    : m_fake(fake)
+{
+    fake.onWebSocket(path(), [this](std::unique_ptr<QWebSocket> socket) { accept(std::move(socket)); });
+}
+
+FakeConversationArea::~FakeConversationArea()
+{
+    for (const auto &socket : m_sockets) {
+        socket->disconnect();
+        socket->abort();
+    }
+}
+
+QString FakeConversationArea::path()
+{
+    return AgentEndpoints::agentPath(QString::fromUtf16(agent)) + u"/conversation"_s;
+}
+
+void FakeConversationArea::addEvent(const QString &text)
+{
+    const qint64 n = m_events.size() + 1;
+    const QJsonObject event{{u"n"_s, n}, {u"kind"_s, u"message"_s}, {u"text"_s, text}};
+    m_events.append(QJsonDocument(QJsonObject{{u"type"_s, u"event"_s}, {u"event"_s, event}}).toJson(QJsonDocument::Compact));
+}
+
+void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket)
+{
+    ++m_connections;
+    // The upgrade request is the newest one the fake recorded for this path.
+    std::optional<QByteArray> authorization;
+    const QList<RecordedRequest> requests = m_fake.requests();
+    for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+        if (it->path == path()) {
+            authorization = it->header("Authorization");
+            break;
+        }
+    }
+    const bool bearer = authorization == "Bearer " + m_token.toUtf8();
+    m_bearers.append(bearer);
+
+    QWebSocket *raw = socket.get();
+    m_sockets.push_back(std::move(socket));
+    if (!bearer) {
+        raw->close(QWebSocketProtocol::CloseCodePolicyViolated);
+        return;
+    }
+    Plan plan;
+    if (!m_plans.empty()) {
+        plan = m_plans.front();
+        m_plans.pop_front();
+    }
+    QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [this, raw, plan](const QString &text) {
+        greet(raw, text.toUtf8(), plan);
+    });
+}
+
+void FakeConversationArea::greet(QWebSocket *socket, const QByteArray &message, Plan plan)
+{
+    const QJsonObject hello = QJsonDocument::fromJson(message).object();
+    if (hello.value(u"type"_s).toString() != u"hello"_s)
+        return;
+    const qint64 since = hello.value(u"since"_s).toInteger();
+    m_hellos.append(since);
+
+    if (plan.refuseCode) {
+        QJsonObject refused{{u"type"_s, u"refused"_s}, {u"code"_s, *plan.refuseCode}};
+        if (plan.refuseReason)
+            refused.insert(u"reason"_s, *plan.refuseReason);
+        socket->sendTextMessage(QString::fromUtf8(QJsonDocument(refused).toJson(QJsonDocument::Compact)));
+        return;
+    }
+
+    const qint64 last = m_reportLast.value_or(m_events.size());
+    const QJsonObject state{{u"type"_s, u"state"_s}, {u"state"_s, QJsonObject{{u"last"_s, last}}}};
+    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact)));
+    int sent = 0;
+    for (qint64 n = std::max<qint64>(since, 0) + 1; n <= m_events.size(); ++n) {
+        if (plan.dropAfter && sent >= *plan.dropAfter)
+            break;
+        const QByteArray &line = m_events.at(n - 1);
+        if (n % 2 == 0)
+            socket->sendBinaryMessage(line);
+        else
+            socket->sendTextMessage(QString::fromUtf8(line));
+        ++sent;
+    }
+    if (plan.oversize > 0)
+        socket->sendBinaryMessage(QByteArray(plan.oversize, 'x'));
+    if (plan.dropAfter) {
+        socket->flush();
+        socket->abort();
+    }
+}
+
+} // namespace quenby::test

@@ -1,5 +1,6 @@
 #include "WorkspaceEndpoints.h"
 
+#include "Cloud/OptionalService.h"
 #include "Cloud/CloudFailure.h"
 #include "Support/JsonRead.h"
 
@@ -23,13 +24,6 @@ QByteArray nameBody(const QString &name)
     return QJsonDocument(QJsonObject { { u"name"_s, name } }).toJson(QJsonDocument::Compact);
 }
 
-// The send path says "not_deployed" for a bare 404; a platform that names the code says
-// "Not Found". Either way the service is not there.
-bool serviceMissing(const CloudFailure &failure)
-{
-    return failure.code() == u"not_deployed"_s || failure.code() == u"Not Found"_s;
-}
-
 // The reply {"workspace": PodWorkspace}.
 PodWorkspace made(const QByteArray &reply)
 {
@@ -48,15 +42,10 @@ QCoro::Task<PodWorkspace> change(CloudHTTPClient client, QString path, QByteArra
 
 QCoro::Task<std::optional<QList<PodWorkspace>>> workspaces(CloudHTTPClient client)
 {
-    QByteArray reply;
-    try {
-        reply = co_await client.send(kWorkspacesPath, "GET");
-    } catch (const CloudFailure &failure) {
-        if (!serviceMissing(failure))
-            throw;
+    const std::optional<QByteArray> reply = co_await OptionalService::send(std::move(client), kWorkspacesPath, "GET");
+    if (!reply)
         co_return std::nullopt;
-    }
-    const QJsonObject object = JsonRead::object(reply);
+    const QJsonObject object = JsonRead::object(*reply);
     const QJsonArray list = JsonRead::requiredArray(object, u"workspaces"_s);
     co_return JsonRead::list(list, u"workspaces"_s,
         [](const QJsonValue &value) { return PodWorkspace::decode(JsonRead::object(value, QString())); });

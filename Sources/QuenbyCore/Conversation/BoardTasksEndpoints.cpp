@@ -1,5 +1,6 @@
 #include "BoardTasksEndpoints.h"
 
+#include "Cloud/OptionalService.h"
 #include "Cloud/CloudFailure.h"
 #include "Support/WholeMatch.h"
 
@@ -16,33 +17,18 @@ QString tasksPath(const QString &board)
     return u"/v1/platform/boards/"_s + board + u"/tasks"_s;
 }
 
-// A platform without the listing answers with one of these instead.
-bool notOffered(const CloudFailure &failure)
-{
-    const QString code = failure.code();
-    return code == u"not_deployed" || code == u"Not Found";
-}
-
 } // namespace
 
 QCoro::Task<std::optional<Listing>> boardListing(CloudHTTPClient client, QString board)
 {
     const QString path = tasksPath(board);
-    QByteArray reply;
-    bool offered = true;
-    try {
-        reply = co_await client.send(path, "GET");
-    } catch (const CloudFailure &failure) {
-        if (!notOffered(failure))
-            throw;
-        offered = false;
-    }
-    if (!offered)
+    const std::optional<QByteArray> reply = co_await OptionalService::send(std::move(client), path, "GET");
+    if (!reply)
         co_return std::nullopt;
-    std::optional<QList<BoardTasks::Open>> tasks = BoardTasks::fromRoute(reply);
+    std::optional<QList<BoardTasks::Open>> tasks = BoardTasks::fromRoute(*reply);
     if (!tasks)
         throw CloudFailure(u"unavailable"_s, std::nullopt);
-    co_return Listing{std::move(*tasks), BoardTasks::waitingFromRoute(reply)};
+    co_return Listing{std::move(*tasks), BoardTasks::waitingFromRoute(*reply)};
 }
 
 QCoro::Task<std::optional<QList<BoardTasks::Open>>> boardTasks(CloudHTTPClient client, QString board)

@@ -1,5 +1,6 @@
 #include "CloudKeys.h"
 
+#include "Cloud/OptionalService.h"
 #include "Cloud/CloudFailure.h"
 
 #include <QRegularExpression>
@@ -121,7 +122,7 @@ QString message(const std::exception &error)
     if (!failure)
         return u"Couldn’t reach Larkwell. Check your connection and try again."_s;
     const QString code = failure->code();
-    if (code == u"not_deployed"_s || code == u"Not Found"_s)
+    if (OptionalService::isMissing(*failure))
         return u"Keys aren’t available on Larkwell’s cloud yet. Try again after the next update."_s;
     if (code == u"invalid_request"_s)
         return u"The cloud refused this key. Check its name and value, then try again."_s;

@@ -1,5 +1,6 @@
 #include "MoveEndpoints.h"
 
+#include "Cloud/OptionalService.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/JSONValue.h"
 #include "Platform/AgentEndpoints.h"
@@ -33,13 +34,6 @@ void checkDevice(const QString &device)
     static const WholeMatch deviceID(u"dev-[0-9a-f]{12}"_s);
     if (!deviceID.matches(device))
         refuse(u"invalid_request"_s);
-}
-
-// A platform without moves answers these instead of a capability or a copy list.
-bool notOffered(const CloudFailure &failure)
-{
-    const QString code = failure.code();
-    return code == u"Not Found" || code == u"not_deployed" || code == u"platform_execution_unavailable";
 }
 
 // The answer {"move": move}; anything else is a platform that cannot be understood.
@@ -81,18 +75,12 @@ private:
 
 QCoro::Task<std::optional<MoveCapability>> moveCapability(CloudHTTPClient client)
 {
-    QByteArray reply;
-    bool offered = true;
-    try {
-        reply = co_await client.send(kMovesPath, "GET");
-    } catch (const CloudFailure &failure) {
-        if (!notOffered(failure))
-            throw;
-        offered = false;
-    }
-    if (!offered)
+    // A platform without moves answers one of the not-offered codes instead.
+    const std::optional<QByteArray> reply = co_await OptionalService::send(
+        std::move(client), kMovesPath, "GET", OptionalService::isMissingOrNoExecution);
+    if (!reply)
         co_return std::nullopt;
-    co_return MoveCapability::fromJSON(JSONValue::fromJSON(reply));
+    co_return MoveCapability::fromJSON(JSONValue::fromJSON(*reply));
 }
 
 QCoro::Task<PlatformMove> requestMove(CloudHTTPClient client, QString agent, PlatformMoveRequest request)
@@ -119,19 +107,12 @@ QCoro::Task<PlatformMove> cancelMove(CloudHTTPClient client, QString agent, QStr
 QCoro::Task<QList<PlatformCopy>> agentCopies(CloudHTTPClient client, QString agent)
 {
     const QString path = AgentEndpoints::agentPath(agent) + u"/copies"_s;
-    QByteArray reply;
-    bool offered = true;
-    try {
-        reply = co_await client.send(path, "GET");
-    } catch (const CloudFailure &failure) {
-        if (!notOffered(failure))
-            throw;
-        offered = false;
-    }
+    const std::optional<QByteArray> reply = co_await OptionalService::send(
+        std::move(client), path, "GET", OptionalService::isMissingOrNoExecution);
     QList<PlatformCopy> result;
-    if (!offered)
+    if (!reply)
         co_return result;
-    const std::optional<JSONValue> copies = JSONValue::fromJSON(reply).member(u"copies"_s);
+    const std::optional<JSONValue> copies = JSONValue::fromJSON(*reply).member(u"copies"_s);
     for (const JSONValue &element : copies ? copies->array().value_or(JSONValue::Array()) : JSONValue::Array()) {
         if (std::optional<PlatformCopy> copy = PlatformCopy::fromJSON(element))
             result.append(std::move(*copy));

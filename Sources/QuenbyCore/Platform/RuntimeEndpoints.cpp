@@ -1,5 +1,6 @@
 #include "RuntimeEndpoints.h"
 
+#include "Cloud/OptionalService.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/JSONValue.h"
 #include "Support/DecodingError.h"
@@ -35,25 +36,14 @@ QList<PlatformRuntime> decodeRuntimes(const JSONValue &answer)
     return runtimes;
 }
 
-// The codes with which a server without the agent platform answers.
-bool meansNotOffered(const CloudFailure &failure)
-{
-    return failure.code() == u"not_deployed"_s || failure.code() == u"Not Found"_s;
-}
-
 } // namespace
 
 QCoro::Task<std::optional<RuntimesAndTemplate>> platformRuntimesAndTemplate(CloudHTTPClient client)
 {
-    QByteArray reply;
-    try {
-        reply = co_await client.send(kRuntimesPath, "GET");
-    } catch (const CloudFailure &failure) {
-        if (!meansNotOffered(failure))
-            throw;
+    const std::optional<QByteArray> reply = co_await OptionalService::send(std::move(client), kRuntimesPath, "GET");
+    if (!reply)
         co_return std::nullopt;
-    }
-    const JSONValue answer = JSONValue::fromJSON(reply);
+    const JSONValue answer = JSONValue::fromJSON(*reply);
     QList<PlatformRuntime> runtimes = decodeRuntimes(answer);
     co_return RuntimesAndTemplate{std::move(runtimes), NewProfileTemplate::fromJSON(answer.member(u"newProfile"_s))};
 }

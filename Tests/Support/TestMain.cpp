@@ -20,5 +20,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
 #endif
     testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Objects the tests left to deleteLater go now, while the application is whole.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }

@@ -45,17 +45,29 @@ struct ReplyDeleter
     }
 };
 
+QPointer<QNetworkAccessManager> mainManager;
+
+void releaseMainManager()
+{
+    delete mainManager.data();
+}
+
 } // namespace
 
 QNetworkAccessManager &manager()
 {
     // One manager per thread, so connections are reused across clients. The main thread's
-    // belongs to the application object and goes with it; other threads own theirs.
+    // belongs to the application object; other threads own theirs.
     auto *app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread()) {
-        static QPointer<QNetworkAccessManager> mainManager;
-        if (!mainManager)
+        if (!mainManager) {
             mainManager = makeManager(app);
+            // Left to the application object, the manager would go with its children, after
+            // the application has already torn down its threads and event dispatcher, while
+            // the manager's own connection thread still winds down: a crash at exit now and
+            // then. A post routine runs first thing in the application's destructor.
+            qAddPostRoutine(releaseMainManager);
+        }
         return *mainManager;
     }
     thread_local std::unique_ptr<QNetworkAccessManager> threadManager;

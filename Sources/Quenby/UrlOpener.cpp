@@ -1,8 +1,9 @@
 #include "UrlOpener.h"
 
+#include "Support/LinkPolicy.h"
+
 #include <QDesktopServices>
 
-using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
@@ -13,9 +14,8 @@ class DesktopUrlOpener final : public UrlOpener
 public:
     bool open(const QUrl &address) override
     {
-        // Addresses can come from the platform; any other scheme could start a local handler.
-        const QString scheme = address.scheme();
-        if (!address.isValid() || address.host().isEmpty() || (scheme != u"http"_s && scheme != u"https"_s))
+        // The last guard before the desktop: any other scheme could start a local handler.
+        if (!LinkPolicy::isLink(address))
             return false;
         return QDesktopServices::openUrl(address);
     }

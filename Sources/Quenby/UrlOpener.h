@@ -6,8 +6,8 @@
 
 namespace quenby {
 
-// Hands an address to the person's default browser, injected so tests can see what would
-// have been opened.
+// Hands an address to the person's default browser or mail program, injected so tests can
+// see what would have been opened. Links from agent text go through LinkOpener.
 class UrlOpener
 {
 public:
@@ -16,8 +16,8 @@ public:
     // true when the address was handed on.
     virtual bool open(const QUrl &address) = 0;
 
-    // The desktop's opener (QDesktopServices). Only http and https addresses are ever
-    // opened; anything else is refused (false).
+    // The desktop's opener (QDesktopServices). Only web and mail addresses are ever opened
+    // (LinkPolicy::isLink); anything else is refused (false).
     [[nodiscard]] static std::shared_ptr<UrlOpener> system();
 };
 

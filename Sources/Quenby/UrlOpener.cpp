@@ -4,7 +4,6 @@
 
 #include <QDesktopServices>
 
-
 namespace quenby {
 
 namespace {

@@ -1,0 +1,291 @@
+#include "Conversation/CardChanges.h"
+
+#include "Conversation/ConversationModel.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::CardChanges {
+namespace {
+
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+
+// Both operands are never negative.
+qint64 saturatedSum(qint64 a, qint64 b)
+{
+    return a > kMax - b ? kMax : a + b;
+}
+
+QStringList spaceWords(QStringView text)
+{
+    QStringList words;
+    for (QStringView word : text.split(u' ', Qt::SkipEmptyParts))
+        words.append(word.toString());
+    return words;
+}
+
+// The file keys of the calls of one turn. A summary "Edited N files" stands for the keys
+// "<id>#0" .. "<id>#N-1"; N comes from the agent, so those keys are never built: each id
+// keeps the largest N it reported (a smaller N's keys are a subset), and a key given as text
+// counts only when it is not one of those.
+class FileKeys
+{
+public:
+    void addRange(const QString &id, qint64 n)
+    {
+        if (n <= 0)
+            return;
+        qint64 &largest = m_ranges[id];
+        largest = std::max(largest, n);
+    }
+
+    void addKey(const QString &key) { m_keys.insert(key); }
+
+    [[nodiscard]] qint64 count() const
+    {
+        qint64 total = 0;
+        for (qint64 n : m_ranges)
+            total = saturatedSum(total, n);
+        for (const QString &key : m_keys) {
+            if (!inRange(key))
+                total = saturatedSum(total, 1);
+        }
+        return total;
+    }
+
+private:
+    // True for a key spelled exactly as a range key: "<id>#<k>" with k written in plain
+    // decimal (no sign, no leading zero) below the id's largest N. The digits hold no "#",
+    // so the id ends at the last "#".
+    [[nodiscard]] bool inRange(const QString &key) const
+    {
+        const qsizetype hash = key.lastIndexOf(u'#');
+        if (hash < 0)
+            return false;
+        const auto found = m_ranges.constFind(key.left(hash));
+        if (found == m_ranges.cend())
+            return false;
+        const QStringView digits = QStringView(key).sliced(hash + 1);
+        if (digits.isEmpty() || (digits.size() > 1 && digits.front() == u'0'))
+            return false;
+        qint64 k = 0;
+        for (QChar c : digits) {
+            if (c < u'0' || c > u'9')
+                return false;
+            const int digit = c.unicode() - u'0';
+            if (k > (kMax - digit) / 10)
+                return false; // beyond any N
+            k = k * 10 + digit;
+        }
+        return k < *found;
+    }
+
+    QHash<QString, qint64> m_ranges;
+    QSet<QString> m_keys;
+};
+
+bool changesFiles(const ConversationTool &tool)
+{
+    static const QStringList kinds = { u"edit"_s, u"write"_s, u"delete"_s, u"move"_s };
+    return kinds.contains(tool.tool);
+}
+
+// Adds one call's change to the keys and sums; a summary without trailing line counts adds
+// nothing.
+void addChange(const ConversationTool &tool, FileKeys &keys, Totals &totals)
+{
+    static const QRegularExpression lineCounts(
+        u"\\s+\\+(\\d+)(\\s+[−\\-](\\d+))?$"_s, QRegularExpression::UseUnicodePropertiesOption);
+
+    const QString summary = trimmedBlanks(tool.summary);
+    const QRegularExpressionMatch match = lineCounts.match(summary);
+    if (!match.hasMatch())
+        return;
+
+    QList<qint64> numbers;
+    const QString matched = match.captured(0);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= matched.size(); ++i) {
+        if (i < matched.size() && !QStringView(u" +−-").contains(matched.at(i)))
+            continue;
+        if (i > start) {
+            if (const std::optional<qint64> n = decimal(QStringView(matched).sliced(start, i - start)))
+                numbers.append(*n);
+        }
+        start = i + 1;
+    }
+    // Pieces read without a sign, so neither number is negative.
+    totals.added = saturatedSum(totals.added, numbers.value(0, 0));
+    totals.removed = saturatedSum(totals.removed, numbers.value(1, 0));
+
+    const QStringList head = spaceWords(QStringView(summary).first(match.capturedStart(0)));
+    if (head.size() == 3 && head.at(2) == u"files"_s) {
+        if (const std::optional<qint64> n = decimal(head.at(1))) {
+            // A negative count names no files.
+            keys.addRange(tool.id, *n);
+            return;
+        }
+    }
+    if (tool.detail) {
+        const QStringList detailLines = tool.detail->split(u'\n', Qt::SkipEmptyParts);
+        if (!detailLines.isEmpty() && !detailLines.first().startsWith(u' ')) {
+            keys.addKey(detailLines.first());
+            return;
+        }
+    }
+    if (head.size() >= 2) {
+        keys.addKey(head.mid(1).join(u' '));
+        return;
+    }
+    keys.addKey(tool.id);
+}
+
+} // namespace
+
+QList<ConversationTool> tools(const ConversationModel &model)
+{
+    // Walking back to the last prompt or cleared marker finds the turn without copying the
+    // current items: the turn is what follows whichever comes last.
+    const QList<ConversationItem> &items = model.items;
+    qsizetype start = items.size();
+    while (start > 0) {
+        const ConversationItem::Kind &kind = items.at(start - 1).kind;
+        if (std::holds_alternative<ConversationItem::User>(kind)
+            || std::holds_alternative<ConversationItem::Cleared>(kind))
+            break;
+        --start;
+    }
+    QList<ConversationTool> result;
+    for (qsizetype i = start; i < items.size(); ++i) {
+        if (const auto *group = std::get_if<ConversationItem::Tools>(&items.at(i).kind))
+            result.append(group->tools);
+    }
+    return result;
+}
+
+Totals changes(const QList<ConversationTool> &tools)
+{
+    FileKeys keys;
+    Totals totals;
+    for (const ConversationTool &tool : tools) {
+        if (!changesFiles(tool) || tool.status == u"failed"_s)
+            continue;
+        addChange(tool, keys, totals);
+    }
+    totals.files = keys.count();
+    return totals;
+}
+
+std::optional<QString> text(const Totals &totals)
+{
+    if (totals.files < 1)
+        return std::nullopt;
+    return QString::number(totals.files) + (totals.files == 1 ? u" file · +"_s : u" files · +"_s)
+        + QString::number(totals.added) + u" −"_s + QString::number(totals.removed);
+}
+
+std::optional<QString> joined(const QList<std::optional<QString>> &parts)
+{
+    QStringList present;
+    for (const std::optional<QString> &part : parts) {
+        if (part)
+            present.append(*part);
+    }
+    if (present.isEmpty())
+        return std::nullopt;
+    return present.join(u" · "_s);
+}
+
+bool isBlank(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x000A:
+    case 0x000B:
+    case 0x000C:
+    case 0x000D:
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString trimmedBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin).toString();
+}
+
+QString trimmedWhiteSpace(QStringView text)
+{
+    const auto white = [](QChar c) { return isBlank(c) || isLineBreak(c); };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && white(text[begin]))
+        ++begin;
+    while (end > begin && white(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin).toString();
+}
+
+QStringList lines(QStringView text)
+{
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isLineBreak(text[i]))
+            continue;
+        if (i > start)
+            pieces.append(text.sliced(start, i - start).toString());
+        start = i + 1;
+    }
+    return pieces;
+}
+
+std::optional<qint64> decimal(QStringView text)
+{
+    bool negative = false;
+    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
+        negative = text.front() == u'-';
+        text = text.sliced(1);
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    // Accumulated as a negative number, whose range reaches one further.
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    qint64 value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c.unicode() - u'0';
+        if (value < (kMin + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (!negative) {
+        if (value == kMin)
+            return std::nullopt;
+        return -value;
+    }
+    return value;
+}
+
+} // namespace quenby::CardChanges

@@ -1,0 +1,63 @@
+#include "Conversation/CardTask.h"
+
+#include "Conversation/CardChanges.h"
+#include "Conversation/ConversationModel.h"
+
+#include <QStringList>
+#include <QTextBoundaryFinder>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+constexpr int kLength = 300;
+
+QString collapsed(const QString &prompt)
+{
+    QStringList kept;
+    for (const QString &line : CardChanges::lines(prompt)) {
+        const QString trimmed = CardChanges::trimmedBlanks(line);
+        if (!trimmed.isEmpty())
+            kept.append(trimmed);
+    }
+    return kept.join(u' ');
+}
+
+// The first `count` characters as a person sees them, so a cut never splits one.
+QString firstCharacters(const QString &text, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int taken = 0; taken < count; ++taken) {
+        end = finder.toNextBoundary();
+        if (end < 0)
+            return text;
+    }
+    return text.left(end);
+}
+
+} // namespace
+
+std::optional<CardTask> CardTask::of(const ConversationModel &model)
+{
+    if (model.task)
+        return CardTask { model.task->name, model.task->summary };
+
+    // Newest first, within the current items (after the last cleared marker).
+    for (qsizetype i = model.items.size() - 1; i >= 0; --i) {
+        const ConversationItem::Kind &kind = model.items.at(i).kind;
+        if (std::holds_alternative<ConversationItem::Cleared>(kind))
+            break;
+        const auto *user = std::get_if<ConversationItem::User>(&kind);
+        if (!user)
+            continue;
+        const QString prompt = collapsed(user->text);
+        if (prompt.isEmpty() || (prompt.startsWith(u'/') && !prompt.contains(u' ')))
+            continue;
+        return CardTask { std::nullopt, firstCharacters(prompt, kLength) };
+    }
+    return std::nullopt;
+}
+
+} // namespace quenby

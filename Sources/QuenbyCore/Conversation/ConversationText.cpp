@@ -1,0 +1,235 @@
+#include "ConversationText.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+
+namespace quenby::ConversationText {
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x000A:
+    case 0x000B:
+    case 0x000C:
+    case 0x000D:
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isSpaceOrTab(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// White space that does not break a line: the tab and every space separator.
+bool isInlineWhite(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+// A CR LF pair is one break; every other break character ends a line by itself.
+QList<QStringView> splitLines(QStringView text)
+{
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i]))
+            continue;
+        lines.append(text.sliced(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.sliced(start));
+    return lines;
+}
+
+qsizetype leadingRun(QStringView text, QChar c)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text[n] == c)
+        ++n;
+    return n;
+}
+
+// Only the space counts towards indentation; a tab is content.
+qsizetype indentOf(QStringView line)
+{
+    return leadingRun(line, u' ');
+}
+
+bool isBlank(QStringView rest)
+{
+    return std::all_of(rest.begin(), rest.end(), isSpaceOrTab);
+}
+
+template<typename Predicate> QStringView trimmedBy(QStringView text, Predicate drop)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && drop(text[begin]))
+        ++begin;
+    while (end > begin && drop(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The column at which a list item's content starts, or none when the line is not a list item.
+// Items may be indented by at most three spaces past the content column of the enclosing item.
+std::optional<qsizetype> listItemColumn(QStringView line, qsizetype within)
+{
+    const qsizetype indent = indentOf(line);
+    if (indent > within + 3)
+        return std::nullopt;
+    const QStringView rest = line.sliced(indent);
+    if (rest.isEmpty())
+        return std::nullopt;
+
+    qsizetype width = 0;
+    if (rest[0] == u'-' || rest[0] == u'*' || rest[0] == u'+') {
+        width = 1;
+    } else {
+        qsizetype digits = 0;
+        while (digits < rest.size() && isAsciiDigit(rest[digits]))
+            ++digits;
+        if (digits == 0 || digits > 9 || digits == rest.size())
+            return std::nullopt;
+        if (rest[digits] != u'.' && rest[digits] != u')')
+            return std::nullopt;
+        width = digits + 1;
+    }
+
+    const qsizetype spaces = leadingRun(rest.sliced(width), u' ');
+    if (spaces == 0 || width + spaces == rest.size())
+        return std::nullopt;
+    return indent + width + std::min<qsizetype>(spaces, 4);
+}
+
+struct OpenFence
+{
+    // The run of fence characters exactly as the opening line wrote it.
+    QString fence;
+    qsizetype indent = 0;
+    // The list content column that applied to the opening line, 0 outside lists.
+    qsizetype base = 0;
+    std::optional<QString> language;
+    QStringList lines;
+};
+
+std::optional<OpenFence> opening(QStringView rest, qsizetype indent, qsizetype base)
+{
+    if (indent > base + 3 || rest.isEmpty())
+        return std::nullopt;
+    const QChar mark = rest[0];
+    if (mark != u'`' && mark != u'~')
+        return std::nullopt;
+    const qsizetype run = leadingRun(rest, mark);
+    if (run < 3)
+        return std::nullopt;
+    const QStringView info = trimmedBy(rest.sliced(run), isInlineWhite);
+    // An inline code span such as ```x``` is prose, not a fence.
+    if (mark == u'`' && info.contains(u'`'))
+        return std::nullopt;
+
+    OpenFence fence;
+    fence.fence = rest.first(run).toString();
+    fence.indent = indent;
+    fence.base = base;
+    const QList<QStringView> words = info.split(u' ', Qt::SkipEmptyParts);
+    if (!words.isEmpty())
+        fence.language = words.first().toString();
+    return fence;
+}
+
+bool closes(const OpenFence &fence, QStringView rest, qsizetype indent)
+{
+    if (indent > fence.base + 3)
+        return false;
+    const qsizetype run = leadingRun(rest, fence.fence.front());
+    if (run < fence.fence.size())
+        return false;
+    const QStringView after = rest.sliced(run);
+    return std::all_of(after.begin(), after.end(), isSpaceOrTab);
+}
+
+ConversationBlock codeBlock(const OpenFence &fence)
+{
+    return ConversationBlock::code(fence.language, fence.lines.join(u'\n'));
+}
+
+void flush(QStringList &pending, QList<ConversationBlock> &blocks)
+{
+    const QString joined = pending.join(u'\n');
+    pending.clear();
+    const QStringView text = trimmedBy(joined, isLineBreak);
+    if (!trimmedBy(text, isInlineWhite).isEmpty())
+        blocks.append(ConversationBlock::text(text.toString()));
+}
+
+} // namespace
+
+QList<ConversationBlock> blocks(const QString &text)
+{
+    QList<ConversationBlock> result;
+    QStringList pending;
+    std::optional<OpenFence> fence;
+    // The content column of the last list item; none outside a list. (A plain number: gcc 12
+    // warns falsely about an optional one here at -O2.)
+    constexpr qsizetype noList = -1;
+    qsizetype listColumn = noList;
+    bool previousBlank = false;
+
+    for (const QStringView line : splitLines(text)) {
+        const qsizetype indent = indentOf(line);
+        const QStringView rest = line.sliced(indent);
+
+        if (fence) {
+            if (closes(*fence, rest, indent)) {
+                result.append(codeBlock(*fence));
+                fence.reset();
+            } else {
+                fence->lines.append(line.sliced(std::min(fence->indent, indent)).toString());
+            }
+            continue;
+        }
+
+        const bool blank = isBlank(rest);
+        if (const std::optional<qsizetype> column = listItemColumn(line, std::max<qsizetype>(listColumn, 0))) {
+            listColumn = *column;
+        } else if (!blank && listColumn != noList && indent < listColumn && previousBlank) {
+            // An unindented paragraph after a blank line ends the list.
+            listColumn = noList;
+        }
+
+        const qsizetype base = listColumn != noList && indent >= listColumn ? listColumn : 0;
+        if (std::optional<OpenFence> opened = opening(rest, indent, base)) {
+            flush(pending, result);
+            fence = std::move(opened);
+            previousBlank = false;
+            continue;
+        }
+
+        pending.append(line.toString());
+        previousBlank = blank;
+    }
+
+    if (fence)
+        result.append(codeBlock(*fence));
+    flush(pending, result);
+    return result;
+}
+
+} // namespace quenby::ConversationText

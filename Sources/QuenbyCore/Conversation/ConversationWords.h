@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Conversation/ConversationModel.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace quenby {
+
+struct ConversationRefusal;
+
+// The sentences of an agent's conversation: card and header states, approval and stop hints,
+// and the sentence for every refusal the conversation service can send.
+namespace ConversationWords {
+
+// The one-line state of an agent on its board card.
+inline constexpr QStringView cardWorking = u"Working on it.";
+inline constexpr QStringView cardIdle = u"Waiting for a message.";
+inline constexpr QStringView cardNeedsYou = u"Waiting for your answer.";
+inline constexpr QStringView cardAsleep = u"Asleep. A message wakes it.";
+
+inline constexpr QStringView needsOK = u"Needs your OK";
+inline constexpr QStringView deny = u"Deny";
+inline constexpr QStringView escToStop = u"Esc to stop";
+inline constexpr QStringView openChat = u"Open chat";
+
+// The conversation's state as the chat header names it.
+[[nodiscard]] QString state(const ConversationModel::Status &status, bool running, bool starting);
+
+// The sentence for a refusal code; codes it does not list get a general sentence.
+[[nodiscard]] QString refused(const QString &code);
+
+// The sentence for a whole refusal: an unavailable agent's reason, when it has a sentence of
+// its own, says more than the code does.
+[[nodiscard]] QString refused(const ConversationRefusal &refusal);
+
+} // namespace ConversationWords
+} // namespace quenby

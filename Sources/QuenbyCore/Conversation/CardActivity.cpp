@@ -6,6 +6,7 @@
 #include "Conversation/ConversationModel.h"
 #include "Conversation/ConversationTool.h"
 #include "Conversation/TeamToolWords.h"
+#include "Support/TextRules.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -70,18 +71,18 @@ bool isVerbWord(const QString &word)
 // What the call works on, from its title.
 std::optional<QString> subjectOf(const ConversationTool &tool)
 {
-    QString text = CardChanges::trimmedWhiteSpace(tool.title);
+    QString text = TextRules::trimmedWhiteSpace(tool.title).toString();
     const qsizetype gap = text.indexOf(u"  "_s);
     if (gap >= 0)
         text.truncate(gap);
     const qsizetype space = text.indexOf(u' ');
     if (space >= 0 && isVerbWord(text.first(space)))
-        text = CardChanges::trimmedBlanks(QStringView(text).sliced(space + 1));
+        text = TextRules::trimmedBlanks(QStringView(text).sliced(space + 1)).toString();
     else if (space < 0 && isVerbWord(text))
         return std::nullopt;
     if (text.size() > 2 && text.startsWith(u'`') && text.endsWith(u'`'))
         text = text.sliced(1, text.size() - 2);
-    text = CardChanges::trimmedBlanks(text);
+    text = TextRules::trimmedBlanks(text).toString();
     if (text.isEmpty())
         return std::nullopt;
     return text;
@@ -89,8 +90,8 @@ std::optional<QString> subjectOf(const ConversationTool &tool)
 
 QString firstLine(const QString &text)
 {
-    const QStringList pieces = CardChanges::lines(text);
-    return CardChanges::trimmedBlanks(pieces.isEmpty() ? text : pieces.first());
+    const QList<QStringView> pieces = TextRules::nonEmptyLines(text);
+    return TextRules::trimmedBlanks(pieces.isEmpty() ? QStringView(text) : pieces.first()).toString();
 }
 
 // "3 files" as a whole text gives 3.
@@ -99,7 +100,7 @@ std::optional<qint64> filesCount(const QString &text)
     const QList<QStringView> pieces = QStringView(text).split(u' ', Qt::SkipEmptyParts);
     if (pieces.size() != 2 || pieces.at(1) != u"files"_s)
         return std::nullopt;
-    return CardChanges::decimal(pieces.at(0));
+    return TextRules::decimal(pieces.at(0));
 }
 
 // The first quoted part of a search subject, trying double quotes, single quotes and

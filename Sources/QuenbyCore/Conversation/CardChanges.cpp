@@ -1,6 +1,7 @@
 #include "Conversation/CardChanges.h"
 
 #include "Conversation/ConversationModel.h"
+#include "Support/TextRules.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -103,7 +104,7 @@ void addChange(const ConversationTool &tool, FileKeys &keys, Totals &totals)
     static const QRegularExpression lineCounts(
         u"\\s+\\+(\\d+)(\\s+[−\\-](\\d+))?$"_s, QRegularExpression::UseUnicodePropertiesOption);
 
-    const QString summary = trimmedBlanks(tool.summary);
+    const QString summary = TextRules::trimmedBlanks(tool.summary).toString();
     const QRegularExpressionMatch match = lineCounts.match(summary);
     if (!match.hasMatch())
         return;
@@ -115,7 +116,7 @@ void addChange(const ConversationTool &tool, FileKeys &keys, Totals &totals)
         if (i < matched.size() && !QStringView(u" +−-").contains(matched.at(i)))
             continue;
         if (i > start) {
-            if (const std::optional<qint64> n = decimal(QStringView(matched).sliced(start, i - start)))
+            if (const std::optional<qint64> n = TextRules::decimal(QStringView(matched).sliced(start, i - start)))
                 numbers.append(*n);
         }
         start = i + 1;
@@ -126,7 +127,7 @@ void addChange(const ConversationTool &tool, FileKeys &keys, Totals &totals)
 
     const QStringList head = spaceWords(QStringView(summary).first(match.capturedStart(0)));
     if (head.size() == 3 && head.at(2) == u"files"_s) {
-        if (const std::optional<qint64> n = decimal(head.at(1))) {
+        if (const std::optional<qint64> n = TextRules::decimal(head.at(1))) {
             // A negative count names no files.
             keys.addRange(tool.id, *n);
             return;
@@ -200,92 +201,6 @@ std::optional<QString> joined(const QList<std::optional<QString>> &parts)
     if (present.isEmpty())
         return std::nullopt;
     return present.join(u" · "_s);
-}
-
-bool isBlank(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x000A:
-    case 0x000B:
-    case 0x000C:
-    case 0x000D:
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString trimmedBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin).toString();
-}
-
-QString trimmedWhiteSpace(QStringView text)
-{
-    const auto white = [](QChar c) { return isBlank(c) || isLineBreak(c); };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && white(text[begin]))
-        ++begin;
-    while (end > begin && white(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin).toString();
-}
-
-QStringList lines(QStringView text)
-{
-    QStringList pieces;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isLineBreak(text[i]))
-            continue;
-        if (i > start)
-            pieces.append(text.sliced(start, i - start).toString());
-        start = i + 1;
-    }
-    return pieces;
-}
-
-std::optional<qint64> decimal(QStringView text)
-{
-    bool negative = false;
-    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
-        negative = text.front() == u'-';
-        text = text.sliced(1);
-    }
-    if (text.isEmpty())
-        return std::nullopt;
-    // Accumulated as a negative number, whose range reaches one further.
-    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
-    qint64 value = 0;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        const int digit = c.unicode() - u'0';
-        if (value < (kMin + digit) / 10)
-            return std::nullopt;
-        value = value * 10 - digit;
-    }
-    if (!negative) {
-        if (value == kMin)
-            return std::nullopt;
-        return -value;
-    }
-    return value;
 }
 
 } // namespace quenby::CardChanges

@@ -39,16 +39,5 @@ struct Totals
 // Present parts joined with " · "; none when no part is present.
 [[nodiscard]] std::optional<QString> joined(const QList<std::optional<QString>> &parts);
 
-// Space, tab and the other Unicode space separators.
-[[nodiscard]] bool isBlank(QChar c);
-// LF, VT, FF, CR, NEL, LS and PS (CR LF splits as two breaks around an empty piece).
-[[nodiscard]] bool isLineBreak(QChar c);
-[[nodiscard]] QString trimmedBlanks(QStringView text);
-[[nodiscard]] QString trimmedWhiteSpace(QStringView text);
-// The pieces between line breaks, empty pieces dropped.
-[[nodiscard]] QStringList lines(QStringView text);
-// An optional sign and one or more digits 0-9, nothing else, within the 64-bit range.
-[[nodiscard]] std::optional<qint64> decimal(QStringView text);
-
 } // namespace CardChanges
 } // namespace quenby

@@ -5,6 +5,7 @@
 #include "Conversation/CardChanges.h"
 #include "Conversation/ConversationModel.h"
 #include "Conversation/ConversationRunningModel.h"
+#include "Support/TextRules.h"
 
 #include <QRegularExpression>
 
@@ -19,7 +20,7 @@ std::optional<QString> clean(const std::optional<QString> &text)
 
     if (!text)
         return std::nullopt;
-    QString result = CardChanges::trimmedWhiteSpace(*text);
+    QString result = TextRules::trimmedWhiteSpace(*text).toString();
     const QRegularExpressionMatch match = note.match(result);
     if (match.hasMatch())
         result.remove(match.capturedStart(0), match.capturedLength(0));

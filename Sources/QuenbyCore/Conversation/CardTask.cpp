@@ -1,7 +1,7 @@
 #include "Conversation/CardTask.h"
 
-#include "Conversation/CardChanges.h"
 #include "Conversation/ConversationModel.h"
+#include "Support/TextRules.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -16,10 +16,10 @@ constexpr int kLength = 300;
 QString collapsed(const QString &prompt)
 {
     QStringList kept;
-    for (const QString &line : CardChanges::lines(prompt)) {
-        const QString trimmed = CardChanges::trimmedBlanks(line);
+    for (const QStringView line : TextRules::nonEmptyLines(prompt)) {
+        const QStringView trimmed = TextRules::trimmedBlanks(line);
         if (!trimmed.isEmpty())
-            kept.append(trimmed);
+            kept.append(trimmed.toString());
     }
     return kept.join(u' ');
 }

@@ -1,5 +1,7 @@
 #include "ConversationText.h"
 
+#include "Support/TextRules.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -8,48 +10,14 @@
 namespace quenby::ConversationText {
 namespace {
 
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x000A:
-    case 0x000B:
-    case 0x000C:
-    case 0x000D:
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
+using TextRules::isBlank;
+using TextRules::isLineBreak;
+using TextRules::trimmedBy;
+
 
 bool isSpaceOrTab(QChar c)
 {
     return c == u' ' || c == u'\t';
-}
-
-// White space that does not break a line: the tab and every space separator.
-bool isInlineWhite(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-// A CR LF pair is one break; every other break character ends a line by itself.
-QList<QStringView> splitLines(QStringView text)
-{
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isLineBreak(text[i]))
-            continue;
-        lines.append(text.sliced(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines.append(text.sliced(start));
-    return lines;
 }
 
 qsizetype leadingRun(QStringView text, QChar c)
@@ -66,20 +34,9 @@ qsizetype indentOf(QStringView line)
     return leadingRun(line, u' ');
 }
 
-bool isBlank(QStringView rest)
+bool isBlankLine(QStringView rest)
 {
     return std::all_of(rest.begin(), rest.end(), isSpaceOrTab);
-}
-
-template<typename Predicate> QStringView trimmedBy(QStringView text, Predicate drop)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && drop(text[begin]))
-        ++begin;
-    while (end > begin && drop(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
 }
 
 bool isAsciiDigit(QChar c)
@@ -139,7 +96,7 @@ std::optional<OpenFence> opening(QStringView rest, qsizetype indent, qsizetype b
     const qsizetype run = leadingRun(rest, mark);
     if (run < 3)
         return std::nullopt;
-    const QStringView info = trimmedBy(rest.sliced(run), isInlineWhite);
+    const QStringView info = trimmedBy(rest.sliced(run), isBlank);
     // An inline code span such as ```x``` is prose, not a fence.
     if (mark == u'`' && info.contains(u'`'))
         return std::nullopt;
@@ -175,7 +132,7 @@ void flush(QStringList &pending, QList<ConversationBlock> &blocks)
     const QString joined = pending.join(u'\n');
     pending.clear();
     const QStringView text = trimmedBy(joined, isLineBreak);
-    if (!trimmedBy(text, isInlineWhite).isEmpty())
+    if (!trimmedBy(text, isBlank).isEmpty())
         blocks.append(ConversationBlock::text(text.toString()));
 }
 
@@ -192,7 +149,7 @@ QList<ConversationBlock> blocks(const QString &text)
     qsizetype listColumn = noList;
     bool previousBlank = false;
 
-    for (const QStringView line : splitLines(text)) {
+    for (const QStringView line : TextRules::splitLines(text)) {
         const qsizetype indent = indentOf(line);
         const QStringView rest = line.sliced(indent);
 
@@ -206,7 +163,7 @@ QList<ConversationBlock> blocks(const QString &text)
             continue;
         }
 
-        const bool blank = isBlank(rest);
+        const bool blank = isBlankLine(rest);
         if (const std::optional<qsizetype> column = listItemColumn(line, std::max<qsizetype>(listColumn, 0))) {
             listColumn = *column;
         } else if (!blank && listColumn != noList && indent < listColumn && previousBlank) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QStringView>
+
+#include <optional>
+
+namespace quenby {
+
+// The character classes and small text rules that agent text is read with: which characters
+// are blanks and line breaks, trimming by them, splitting into lines, reading a whole decimal.
+namespace TextRules {
+
+// Tab and every Unicode space separator (space, no-break space, ...): white space that does
+// not break a line.
+[[nodiscard]] bool isBlank(QChar c);
+// LF, VT, FF, CR, NEL, LS and PS.
+[[nodiscard]] bool isLineBreak(QChar c);
+[[nodiscard]] bool isWhiteSpace(QChar c);
+
+template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView text, Predicate drop)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && drop(text[begin]))
+        ++begin;
+    while (end > begin && drop(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+[[nodiscard]] QStringView trimmedBlanks(QStringView text);
+[[nodiscard]] QStringView trimmedWhiteSpace(QStringView text);
+
+// Every line, empty ones included; a CR LF pair is one break. The views point into `text`.
+[[nodiscard]] QList<QStringView> splitLines(QStringView text);
+// The pieces between line breaks with empty pieces dropped (CR LF leaves nothing between).
+[[nodiscard]] QList<QStringView> nonEmptyLines(QStringView text);
+
+// An optional sign and one or more digits 0-9, nothing else, within the 64-bit range.
+[[nodiscard]] std::optional<qint64> decimal(QStringView text);
+
+} // namespace TextRules
+} // namespace quenby

@@ -1,0 +1,59 @@
+#include "Support/TextRules.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+TEST(TextRulesTest, DecimalsAreWholeSignedAndWithin64Bits)
+{
+    struct Row
+    {
+        QString text;
+        std::optional<qint64> value;
+    };
+    const Row rows[] = {
+        { u"0"_s, 0 },
+        { u"+42"_s, 42 },
+        { u"-7"_s, -7 },
+        { u"007"_s, 7 },
+        { u"9223372036854775807"_s, std::numeric_limits<qint64>::max() },
+        { u"-9223372036854775808"_s, std::numeric_limits<qint64>::min() },
+        { u"9223372036854775808"_s, std::nullopt },
+        { u"-9223372036854775809"_s, std::nullopt },
+        { QString(), std::nullopt },
+        { u"+"_s, std::nullopt },
+        { u" 1"_s, std::nullopt },
+        { u"1.0"_s, std::nullopt },
+        { u"١٢"_s, std::nullopt }, // digits of another script
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text.toStdString());
+        EXPECT_EQ(TextRules::decimal(row.text), row.value);
+    }
+}
+
+TEST(TextRulesTest, LinesSplitAtEveryBreakAndTrimmingKnowsBlanksFromBreaks)
+{
+    const QString text = u"a\r\nb\rc\u2028\u2029d\n"_s;
+    QStringList all;
+    for (QStringView line : TextRules::splitLines(text))
+        all.append(line.toString());
+    EXPECT_EQ(all, (QStringList { u"a"_s, u"b"_s, u"c"_s, QString(), u"d"_s, QString() }));
+
+    QStringList nonEmpty;
+    for (QStringView line : TextRules::nonEmptyLines(text))
+        nonEmpty.append(line.toString());
+    EXPECT_EQ(nonEmpty, (QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s }));
+
+    const QString padded = u"\u00a0\t x \n"_s;
+    EXPECT_EQ(TextRules::trimmedBlanks(padded), u"x \n"_s);
+    EXPECT_EQ(TextRules::trimmedWhiteSpace(padded), u"x"_s);
+}
+
+} // namespace
+} // namespace quenby

@@ -1,5 +1,7 @@
 // Folding a streamed reply and drawing it: per-delta cost must stay flat however long the
-// reply grows, and Markdown blocks of a long reply must fit the 0.1 s redraw budget.
+// reply grows, one more event must not cost more as the conversation grows, a replay of
+// everything after a reconnect must be cheap, and Markdown blocks of a long reply must fit
+// the 0.1 s redraw budget.
 #include "Conversation/ChatMarkdown.h"
 #include "Conversation/ConversationModel.h"
 #include "Conversation/ConversationWire.h"
@@ -59,5 +61,121 @@ void MarkdownBlocksOfReply(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * reply.size());
 }
 BENCHMARK(MarkdownBlocksOfReply)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+QByteArray eventLine(qint64 n, const QByteArray &body)
+{
+    return R"({"type":"event","event":{"n":)" + QByteArray::number(n) + "," + body + "}}";
+}
+
+ConversationLine decoded(const QByteArray &wire)
+{
+    std::optional<ConversationLine> line = ConversationWire::decode(wire);
+    if (!line)
+        qFatal("a benchmark line does not decode: %s", wire.constData());
+    return *line;
+}
+
+// A conversation of `held` items: prompts, replies and tool calls in turn, every tool call
+// and approval with its own id, the oldest ones first.
+ConversationModel heldConversation(qint64 held)
+{
+    ConversationModel model;
+    model.apply(decoded(R"({"type":"state","state":{"turn":"idle"}})"));
+    for (qint64 n = 1; n <= held; ++n) {
+        const QByteArray id = QByteArray::number(n);
+        switch (n % 4) {
+        case 0:
+            model.apply(decoded(eventLine(n, R"("kind":"user","text":"please look")")));
+            break;
+        case 1:
+            model.apply(decoded(eventLine(n, R"("kind":"tool","id":"t)" + id + R"(","tool":"read","title":"Read a.txt","status":"running")")));
+            break;
+        case 2:
+            model.apply(decoded(eventLine(n, R"("kind":"approval","approval":{"id":"a)" + id + R"("})")));
+            break;
+        default:
+            model.apply(decoded(eventLine(n, R"("kind":"message","text":"done")")));
+            break;
+        }
+    }
+    return model;
+}
+
+enum class NewLine { message, delta, updateNewestTool, updateOldestTool, answerOldestApproval };
+
+// The cost of one more line when `held` items are already there. Each round folds a batch
+// of lines numbered above the held ones, then cuts the model back to what it held, so every
+// round starts from the same conversation without copying it.
+void OneMoreLine(benchmark::State &state, NewLine kind)
+{
+    const qint64 held = state.range(0);
+    ConversationModel model = heldConversation(held);
+    constexpr int batch = 1000;
+    QList<ConversationLine> lines;
+    for (int i = 0; i < batch; ++i) {
+        const qint64 n = held + 1 + i;
+        switch (kind) {
+        case NewLine::message:
+            lines.append(decoded(eventLine(n, R"("kind":"message","text":"more")")));
+            break;
+        case NewLine::delta:
+            lines.append(decoded(R"({"type":"delta","kind":"message","text":"word "})"));
+            break;
+        case NewLine::updateNewestTool:
+            lines.append(decoded(eventLine(n, R"("kind":"tool.update","id":"t)" + QByteArray::number(held - 3 - (held % 4)) + R"(","status":"done")")));
+            break;
+        case NewLine::updateOldestTool:
+            lines.append(decoded(eventLine(n, R"("kind":"tool.update","id":"t1","status":"done")")));
+            break;
+        case NewLine::answerOldestApproval:
+            lines.append(decoded(eventLine(n, R"("kind":"answered","id":"a2","option":"allow")")));
+            break;
+        }
+    }
+    if (kind == NewLine::delta)
+        model.apply(decoded(R"({"type":"progress","message":"","phase":"writing"})"));
+    for (auto _ : state) {
+        for (const ConversationLine &line : std::as_const(lines))
+            model.apply(line);
+        benchmark::DoNotOptimize(model.items.constData());
+        model.items.resize(held);
+        model.last = held;
+        if (model.streaming)
+            model.streaming->clear();
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+}
+BENCHMARK_CAPTURE(OneMoreLine, message, NewLine::message)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneMoreLine, delta, NewLine::delta)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneMoreLine, update_newest_tool, NewLine::updateNewestTool)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneMoreLine, update_oldest_tool, NewLine::updateOldestTool)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneMoreLine, answer_oldest_approval, NewLine::answerOldestApproval)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// A reconnect that asks from the start (since 0) while the model already holds every event:
+// the state line, then all events again, decoded from the wire and passed over.
+void ReplayFromTheStart(benchmark::State &state)
+{
+    const qint64 known = state.range(0);
+    ConversationModel model = heldConversation(known);
+    const qsizetype items = model.items.size();
+    QList<QByteArray> wire;
+    wire.append(R"({"type":"state","state":{"turn":"idle","last":)" + QByteArray::number(known) + "}}");
+    for (qint64 n = 1; n <= known; ++n)
+        wire.append(eventLine(n, R"("kind":"message","text":"again")"));
+    for (auto _ : state) {
+        model.connectionEnded();
+        model.linkOpened();
+        for (const QByteArray &line : std::as_const(wire)) {
+            if (auto decodedLine = ConversationWire::decode(line))
+                model.apply(*decodedLine);
+        }
+        if (model.items.size() != items) {
+            state.SkipWithError("a replayed event was folded twice");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * known);
+}
+BENCHMARK(ReplayFromTheStart)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

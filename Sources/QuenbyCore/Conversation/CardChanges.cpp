@@ -97,6 +97,18 @@ bool changesFiles(const ConversationTool &tool)
     return kinds.contains(tool.tool);
 }
 
+// A run of digits as a line count: past the 64-bit range it holds at the maximum; digits of
+// other scripts, which the pattern's \d also takes, count as nothing.
+qint64 lineCount(QStringView digits)
+{
+    if (digits.isEmpty())
+        return 0;
+    if (const std::optional<qint64> n = TextRules::decimal(digits))
+        return *n;
+    const bool ascii = std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return ascii ? kMax : 0;
+}
+
 // Adds one call's change to the keys and sums; a summary without trailing line counts adds
 // nothing.
 void addChange(const ConversationTool &tool, FileKeys &keys, Totals &totals)
@@ -109,21 +121,11 @@ void addChange(const ConversationTool &tool, FileKeys &keys, Totals &totals)
     if (!match.hasMatch())
         return;
 
-    QList<qint64> numbers;
-    const QString matched = match.captured(0);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= matched.size(); ++i) {
-        if (i < matched.size() && !QStringView(u" +−-").contains(matched.at(i)))
-            continue;
-        if (i > start) {
-            if (const std::optional<qint64> n = TextRules::decimal(QStringView(matched).sliced(start, i - start)))
-                numbers.append(*n);
-        }
-        start = i + 1;
-    }
-    // Pieces read without a sign, so neither number is negative.
-    totals.added = saturatedSum(totals.added, numbers.value(0, 0));
-    totals.removed = saturatedSum(totals.removed, numbers.value(1, 0));
+    // The two numbers are read from their own groups. Splitting the matched text at spaces
+    // and signs, as the summary rule is written, misreads "+12<tab>-4" (the 4 became the
+    // added lines) and let an over-long first number hand its place to the second.
+    totals.added = saturatedSum(totals.added, lineCount(match.capturedView(1)));
+    totals.removed = saturatedSum(totals.removed, lineCount(match.capturedView(3)));
 
     const QStringList head = spaceWords(QStringView(summary).first(match.capturedStart(0)));
     if (head.size() == 3 && head.at(2) == u"files"_s) {

@@ -38,7 +38,8 @@ ConversationModel modelWith(QList<ConversationTool> calls)
 // for small counts.
 qint64 referenceFiles(const QList<ConversationTool> &calls)
 {
-    static const QRegularExpression counts(u"\\s+\\+(\\d+)(\\s+[−\\-](\\d+))?$"_s);
+    static const QRegularExpression counts(
+        u"\\s+\\+(\\d+)(\\s+[−\\-](\\d+))?$"_s, QRegularExpression::UseUnicodePropertiesOption);
     QSet<QString> keys;
     for (const ConversationTool &call : calls) {
         if (!QStringList { u"edit"_s, u"write"_s, u"delete"_s, u"move"_s }.contains(call.tool)
@@ -122,6 +123,10 @@ TEST(CardMetricsTest, CountsDistinctFilesAndSumsLines)
                 edit(u"c3"_s, u"Wrote c  +2 −1"_s, std::nullopt, u"write"_s, u"running"_s) },
             1, 2, 1 },
         { "blanks around the summary are trimmed", { edit(u"c1"_s, u"\t Edited a.c  +7 −2 \u00a0"_s) }, 1, 7, 2 },
+        { "a tab between the counts keeps each in its place", { edit(u"c1"_s, u"Edited a.c +12\t−4"_s) }, 1, 12, 4 },
+        { "added lines past 64 bits hold at the maximum and leave the removed ones alone",
+            { edit(u"c1"_s, u"Edited a.c +99999999999999999999 −3"_s) }, 1, kMax, 3 },
+        { "digits of another script count as no lines", { edit(u"c1"_s, u"Edited a.c +\u0661\u0662 −3"_s) }, 1, 0, 3 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,23 +1,20 @@
 #include "HostAccess.h"
 
+#include "Support/WordTable.h"
+
 namespace quenby {
 namespace {
 
-HostAccess::State::Case caseOf(const QString &raw)
-{
-    if (raw == u"allowed")
-        return HostAccess::State::allowed;
-    if (raw == u"denied")
-        return HostAccess::State::denied;
-    if (raw == u"asked")
-        return HostAccess::State::asked;
-    return HostAccess::State::unknown;
-}
+constexpr WordTable<HostAccess::State::Case, 3> kWords { {
+    { HostAccess::State::allowed, u"allowed" },
+    { HostAccess::State::denied, u"denied" },
+    { HostAccess::State::asked, u"asked" },
+} };
 
 } // namespace
 
 HostAccess::State::State(const QString &raw)
-    : m_case(caseOf(raw))
+    : m_case(caseOf(kWords, raw).value_or(unknown))
     , m_raw(raw)
 {
 }

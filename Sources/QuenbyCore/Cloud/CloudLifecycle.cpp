@@ -1,23 +1,16 @@
 #include "CloudLifecycle.h"
 
 #include "Support/DecodingError.h"
+#include "Support/WordTable.h"
 
 #include <QHashFunctions>
-
-#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
 
-struct Row
-{
-    CloudLifecycle::Case lifecycle;
-    QStringView raw;
-};
-
-constexpr std::array<Row, 4> kRows { {
+constexpr WordTable<CloudLifecycle::Case, 4> kWords { {
     { CloudLifecycle::active, u"active" },
     { CloudLifecycle::suspended, u"suspended" },
     { CloudLifecycle::archived, u"archived" },
@@ -25,15 +18,7 @@ constexpr std::array<Row, 4> kRows { {
 } };
 
 // Lookups index the table by case, so it must list the cases in declaration order.
-constexpr bool inCaseOrder()
-{
-    for (size_t i = 0; i < kRows.size(); ++i) {
-        if (static_cast<size_t>(kRows[i].lifecycle) != i)
-            return false;
-    }
-    return true;
-}
-static_assert(inCaseOrder());
+static_assert(listsCasesInOrder(kWords));
 
 } // namespace
 
@@ -41,8 +26,8 @@ const QList<CloudLifecycle> &CloudLifecycle::allCases()
 {
     static const QList<CloudLifecycle> all = [] {
         QList<CloudLifecycle> cases;
-        for (const Row &r : kRows)
-            cases.append(r.lifecycle);
+        for (const Word<Case> &r : kWords)
+            cases.append(r.value);
         return cases;
     }();
     return all;
@@ -50,16 +35,14 @@ const QList<CloudLifecycle> &CloudLifecycle::allCases()
 
 std::optional<CloudLifecycle> CloudLifecycle::fromRaw(const QString &raw)
 {
-    for (const Row &r : kRows) {
-        if (r.raw == raw)
-            return r.lifecycle;
-    }
+    if (const std::optional<Case> lifecycle = caseOf(kWords, raw))
+        return CloudLifecycle(*lifecycle);
     return std::nullopt;
 }
 
 QString CloudLifecycle::raw() const
 {
-    return kRows[static_cast<size_t>(m_value)].raw.toString();
+    return kWords[static_cast<size_t>(m_value)].raw.toString();
 }
 
 CloudLifecycle CloudLifecycle::decode(const QJsonValue &value)

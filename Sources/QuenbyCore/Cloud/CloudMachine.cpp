@@ -1,6 +1,7 @@
 #include "CloudMachine.h"
 
 #include "Support/DecodingError.h"
+#include "Support/WordTable.h"
 
 #include <QHashFunctions>
 
@@ -13,7 +14,7 @@ namespace {
 
 struct Row
 {
-    CloudMachine::Case machine;
+    CloudMachine::Case value;
     QStringView raw;
     int cpu;
     int memoryRequestMiB;
@@ -29,15 +30,7 @@ constexpr std::array<Row, 3> kRows { {
 } };
 
 // Lookups index the table by case, so it must list the cases in declaration order.
-constexpr bool inCaseOrder()
-{
-    for (size_t i = 0; i < kRows.size(); ++i) {
-        if (static_cast<size_t>(kRows[i].machine) != i)
-            return false;
-    }
-    return true;
-}
-static_assert(inCaseOrder());
+static_assert(listsCasesInOrder(kRows));
 
 const Row &row(CloudMachine machine)
 {
@@ -51,7 +44,7 @@ const QList<CloudMachine> &CloudMachine::allCases()
     static const QList<CloudMachine> all = [] {
         QList<CloudMachine> cases;
         for (const Row &r : kRows)
-            cases.append(r.machine);
+            cases.append(r.value);
         return cases;
     }();
     return all;
@@ -59,10 +52,8 @@ const QList<CloudMachine> &CloudMachine::allCases()
 
 std::optional<CloudMachine> CloudMachine::fromRaw(const QString &raw)
 {
-    for (const Row &r : kRows) {
-        if (r.raw == raw)
-            return r.machine;
-    }
+    if (const std::optional<Case> machine = caseOf(kRows, raw))
+        return CloudMachine(*machine);
     return std::nullopt;
 }
 

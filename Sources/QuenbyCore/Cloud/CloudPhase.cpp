@@ -1,6 +1,7 @@
 #include "CloudPhase.h"
 
 #include "Support/DecodingError.h"
+#include "Support/WordTable.h"
 
 #include <QHashFunctions>
 
@@ -13,7 +14,7 @@ namespace {
 
 struct Row
 {
-    CloudPhase::Case phase;
+    CloudPhase::Case value;
     QStringView raw;
     bool permitsLocalExecution;
     bool serverIsEnding;
@@ -32,15 +33,7 @@ constexpr std::array<Row, 9> kRows { {
 } };
 
 // Lookups index the table by case, so it must list the cases in declaration order.
-constexpr bool inCaseOrder()
-{
-    for (size_t i = 0; i < kRows.size(); ++i) {
-        if (static_cast<size_t>(kRows[i].phase) != i)
-            return false;
-    }
-    return true;
-}
-static_assert(inCaseOrder());
+static_assert(listsCasesInOrder(kRows));
 
 const Row &row(CloudPhase phase)
 {
@@ -102,7 +95,7 @@ const QList<CloudPhase> &CloudPhase::allCases()
     static const QList<CloudPhase> all = [] {
         QList<CloudPhase> phases;
         for (const Row &r : kRows)
-            phases.append(r.phase);
+            phases.append(r.value);
         return phases;
     }();
     return all;
@@ -110,10 +103,8 @@ const QList<CloudPhase> &CloudPhase::allCases()
 
 std::optional<CloudPhase> CloudPhase::fromRaw(const QString &raw)
 {
-    for (const Row &r : kRows) {
-        if (r.raw == raw)
-            return r.phase;
-    }
+    if (const std::optional<Case> phase = caseOf(kRows, raw))
+        return CloudPhase(*phase);
     return std::nullopt;
 }
 

@@ -1,23 +1,21 @@
 #include "MoveCapability.h"
 
+#include "Support/WordTable.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
 
-MoveCapability::Support::Case caseOf(const QString &word)
-{
-    if (word == u"managed")
-        return MoveCapability::Support::managed;
-    if (word == u"folder")
-        return MoveCapability::Support::folder;
-    return MoveCapability::Support::unknown;
-}
+constexpr WordTable<MoveCapability::Support::Case, 2> kWords { {
+    { MoveCapability::Support::managed, u"managed" },
+    { MoveCapability::Support::folder, u"folder" },
+} };
 
 } // namespace
 
 MoveCapability::Support::Support(const QString &word)
-    : m_case(caseOf(word))
+    : m_case(caseOf(kWords, word).value_or(unknown))
     , m_raw(word)
 {
 }

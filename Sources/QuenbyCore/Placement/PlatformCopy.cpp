@@ -1,6 +1,7 @@
 #include "PlatformCopy.h"
 
 #include "Support/JsonMembers.h"
+#include "Support/WordTable.h"
 
 #include "Pods/CloudTimestamp.h"
 
@@ -9,23 +10,17 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-PlatformCopy::State::Case caseOf(const QString &word)
-{
-    if (word == u"kept")
-        return PlatformCopy::State::kept;
-    if (word == u"unverified")
-        return PlatformCopy::State::unverified;
-    if (word == u"stranded")
-        return PlatformCopy::State::stranded;
-    if (word == u"releasing")
-        return PlatformCopy::State::releasing;
-    return PlatformCopy::State::unknown;
-}
+constexpr WordTable<PlatformCopy::State::Case, 4> kWords { {
+    { PlatformCopy::State::kept, u"kept" },
+    { PlatformCopy::State::unverified, u"unverified" },
+    { PlatformCopy::State::stranded, u"stranded" },
+    { PlatformCopy::State::releasing, u"releasing" },
+} };
 
 } // namespace
 
 PlatformCopy::State::State(const QString &word)
-    : m_case(caseOf(word))
+    : m_case(caseOf(kWords, word).value_or(unknown))
     , m_raw(word)
 {
 }

@@ -1,10 +1,10 @@
 #include "PlatformMove.h"
 
 #include "Support/JsonMembers.h"
+#include "Support/WordTable.h"
 
 #include "Pods/CloudTimestamp.h"
 
-#include <array>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -12,42 +12,32 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-// The known case whose word equals the text exactly, else the enumeration's last case.
-template<typename Case, size_t N>
-Case caseOf(const std::array<std::pair<Case, const char16_t *>, N> &words, const QString &word, Case fallback)
-{
-    for (const auto &[value, text] : words) {
-        if (word == QStringView(text))
-            return value;
-    }
-    return fallback;
-}
+constexpr WordTable<PlatformMove::State::Case, 4> stateWords { {
+    { PlatformMove::State::running, u"running" },
+    { PlatformMove::State::done, u"done" },
+    { PlatformMove::State::failed, u"failed" },
+    { PlatformMove::State::cancelled, u"cancelled" },
+} };
 
-constexpr std::array<std::pair<PlatformMove::State::Case, const char16_t *>, 4> stateWords{{
-    {PlatformMove::State::running, u"running"},
-    {PlatformMove::State::done, u"done"},
-    {PlatformMove::State::failed, u"failed"},
-    {PlatformMove::State::cancelled, u"cancelled"},
-}};
+// In the order a move passes the steps; known() lists them this way.
+constexpr WordTable<PlatformMove::Step::Case, 10> stepWords { {
+    { PlatformMove::Step::checked, u"checked" },
+    { PlatformMove::Step::prepared, u"prepared" },
+    { PlatformMove::Step::paused, u"paused" },
+    { PlatformMove::Step::saved, u"saved" },
+    { PlatformMove::Step::fenced, u"fenced" },
+    { PlatformMove::Step::restored, u"restored" },
+    { PlatformMove::Step::resumed, u"resumed" },
+    { PlatformMove::Step::merged, u"merged" },
+    { PlatformMove::Step::committed, u"committed" },
+    { PlatformMove::Step::released, u"released" },
+} };
 
-constexpr std::array<std::pair<PlatformMove::Step::Case, const char16_t *>, 10> stepWords{{
-    {PlatformMove::Step::checked, u"checked"},
-    {PlatformMove::Step::prepared, u"prepared"},
-    {PlatformMove::Step::paused, u"paused"},
-    {PlatformMove::Step::saved, u"saved"},
-    {PlatformMove::Step::fenced, u"fenced"},
-    {PlatformMove::Step::restored, u"restored"},
-    {PlatformMove::Step::resumed, u"resumed"},
-    {PlatformMove::Step::merged, u"merged"},
-    {PlatformMove::Step::committed, u"committed"},
-    {PlatformMove::Step::released, u"released"},
-}};
-
-constexpr std::array<std::pair<PlatformMove::Outcome::Case, const char16_t *>, 3> outcomeWords{{
-    {PlatformMove::Outcome::moved, u"moved"},
-    {PlatformMove::Outcome::stayed, u"stayed"},
-    {PlatformMove::Outcome::restarted, u"restarted"},
-}};
+constexpr WordTable<PlatformMove::Outcome::Case, 3> outcomeWords { {
+    { PlatformMove::Outcome::moved, u"moved" },
+    { PlatformMove::Outcome::stayed, u"stayed" },
+    { PlatformMove::Outcome::restarted, u"restarted" },
+} };
 
 std::optional<QDateTime> timeMember(const JSONValue &object, const QString &key)
 {
@@ -74,13 +64,13 @@ std::optional<PlatformMove::Failure> failure(const std::optional<JSONValue> &jso
 } // namespace
 
 PlatformMove::State::State(const QString &word)
-    : m_case(caseOf(stateWords, word, unknown))
+    : m_case(caseOf(stateWords, word).value_or(unknown))
     , m_raw(word)
 {
 }
 
 PlatformMove::Step::Step(const QString &word)
-    : m_case(caseOf(stepWords, word, unknown))
+    : m_case(caseOf(stepWords, word).value_or(unknown))
     , m_raw(word)
 {
 }
@@ -89,15 +79,15 @@ const QList<PlatformMove::Step> &PlatformMove::Step::known()
 {
     static const QList<Step> steps = [] {
         QList<Step> list;
-        for (const auto &[value, text] : stepWords)
-            list.append(Step(QString::fromUtf16(text)));
+        for (const Word<Case> &row : stepWords)
+            list.append(Step(row.raw.toString()));
         return list;
     }();
     return steps;
 }
 
 PlatformMove::Outcome::Outcome(const QString &word)
-    : m_case(caseOf(outcomeWords, word, unknown))
+    : m_case(caseOf(outcomeWords, word).value_or(unknown))
     , m_raw(word)
 {
 }

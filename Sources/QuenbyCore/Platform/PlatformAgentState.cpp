@@ -1,5 +1,7 @@
 #include "PlatformAgentState.h"
 
+#include "Support/WordTable.h"
+
 #include <QHashFunctions>
 #include <QStringList>
 
@@ -12,7 +14,7 @@ namespace {
 
 struct Row
 {
-    PlatformAgentState::Case state;
+    PlatformAgentState::Case value;
     QStringView raw;
     QStringView words;
     QStringView startWords;
@@ -39,15 +41,7 @@ constexpr std::array<Row, 12> kRows { {
 } };
 
 // Lookups index the table by case, so it must list the cases in declaration order.
-constexpr bool inCaseOrder()
-{
-    for (size_t i = 0; i < kRows.size(); ++i) {
-        if (static_cast<size_t>(kRows[i].state) != i)
-            return false;
-    }
-    return true;
-}
-static_assert(inCaseOrder());
+static_assert(listsCasesInOrder(kRows));
 
 const Row &row(PlatformAgentState::Case state)
 {
@@ -71,10 +65,8 @@ QString wordsOfUnknown(QString raw)
 
 PlatformAgentState PlatformAgentState::fromRaw(const QString &raw)
 {
-    for (const Row &r : kRows) {
-        if (r.state != unknown && r.raw == raw)
-            return r.state;
-    }
+    if (const std::optional<Case> known = caseOf(kRows, raw); known && *known != unknown)
+        return *known;
     PlatformAgentState state(unknown);
     state.m_unknownRaw = raw;
     return state;

@@ -1,5 +1,7 @@
 #include "PlatformCredentialKind.h"
 
+#include "Support/WordTable.h"
+
 #include <QHashFunctions>
 
 #include <array>
@@ -11,7 +13,7 @@ namespace {
 
 struct Row
 {
-    PlatformCredentialKind::Case kind;
+    PlatformCredentialKind::Case value;
     QStringView raw;
     QStringView words;
     bool makeable;
@@ -25,21 +27,14 @@ constexpr std::array<Row, 5> kRows { {
     { PlatformCredentialKind::oauth, u"oauth", u"Sign-in", false },
 } };
 
-constexpr bool inCaseOrder()
-{
-    for (size_t i = 0; i < kRows.size(); ++i) {
-        if (static_cast<size_t>(kRows[i].kind) != i)
-            return false;
-    }
-    return true;
-}
-static_assert(inCaseOrder());
+// words() indexes the table by case, so it must list the cases in declaration order.
+static_assert(listsCasesInOrder(kRows));
 
 } // namespace
 
 PlatformCredentialKind::PlatformCredentialKind(Case value)
     : m_value(value)
-    , m_raw(value == unknown ? QString() : kRows[static_cast<size_t>(value)].raw.toString())
+    , m_raw(wordOf(kRows, value).value_or(QStringView()).toString())
 {
 }
 
@@ -51,10 +46,8 @@ PlatformCredentialKind::PlatformCredentialKind(Case value, QString raw)
 
 PlatformCredentialKind PlatformCredentialKind::fromRaw(const QString &raw)
 {
-    for (const Row &row : kRows) {
-        if (row.raw == raw)
-            return PlatformCredentialKind(row.kind);
-    }
+    if (const std::optional<Case> kind = caseOf(kRows, raw))
+        return PlatformCredentialKind(*kind);
     return PlatformCredentialKind(unknown, raw);
 }
 
@@ -75,7 +68,7 @@ const QList<PlatformCredentialKind> &PlatformCredentialKind::allCases()
     static const QList<PlatformCredentialKind> cases = [] {
         QList<PlatformCredentialKind> all;
         for (const Row &row : kRows)
-            all.append(PlatformCredentialKind(row.kind));
+            all.append(PlatformCredentialKind(row.value));
         return all;
     }();
     return cases;
@@ -87,7 +80,7 @@ const QList<PlatformCredentialKind> &PlatformCredentialKind::makeable()
         QList<PlatformCredentialKind> all;
         for (const Row &row : kRows) {
             if (row.makeable)
-                all.append(PlatformCredentialKind(row.kind));
+                all.append(PlatformCredentialKind(row.value));
         }
         return all;
     }();

@@ -1,10 +1,21 @@
 #include "PlatformDecision.h"
 
+#include "Support/WordTable.h"
+
 #include <QHashFunctions>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
+namespace {
+
+constexpr WordTable<PlatformDecision::Case, 3> kWords { {
+    { PlatformDecision::allow, u"allow" },
+    { PlatformDecision::ask, u"ask" },
+    { PlatformDecision::deny, u"deny" },
+} };
+
+} // namespace
 
 const QList<PlatformDecision> &PlatformDecision::allCases()
 {
@@ -14,25 +25,14 @@ const QList<PlatformDecision> &PlatformDecision::allCases()
 
 std::optional<PlatformDecision> PlatformDecision::fromRaw(const QString &raw)
 {
-    for (const PlatformDecision decision : allCases()) {
-        if (decision.raw() == raw)
-            return decision;
-    }
+    if (const std::optional<Case> decision = caseOf(kWords, raw))
+        return PlatformDecision(*decision);
     return std::nullopt;
 }
 
 QString PlatformDecision::raw() const
 {
-    switch (m_value) {
-    case allow:
-        return u"allow"_s;
-    case ask:
-        return u"ask"_s;
-    case deny:
-        return u"deny"_s;
-    }
-    Q_UNREACHABLE();
-    return QString();
+    return wordOf(kWords, m_value).value_or(QStringView()).toString();
 }
 
 size_t qHash(PlatformDecision decision, size_t seed) noexcept

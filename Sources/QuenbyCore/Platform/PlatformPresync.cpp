@@ -1,11 +1,11 @@
 #include "PlatformPresync.h"
 
 #include "Support/JsonMembers.h"
+#include "Support/WordTable.h"
 
 #include "Pods/CloudTimestamp.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,13 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-struct StateRow
-{
-    PlatformPresync::State::Case state;
-    QStringView raw;
-};
-
-constexpr std::array<StateRow, 6> kStates { {
+constexpr WordTable<PlatformPresync::State::Case, 6> kStates { {
     { PlatformPresync::State::ready, u"ready" },
     { PlatformPresync::State::updating, u"updating" },
     { PlatformPresync::State::behind, u"behind" },
@@ -42,10 +36,8 @@ std::optional<double> shareFrom(const std::optional<JSONValue> &json)
 
 PlatformPresync::State PlatformPresync::State::fromRaw(const QString &raw)
 {
-    for (const StateRow &r : kStates) {
-        if (r.raw == raw)
-            return r.state;
-    }
+    if (const std::optional<Case> known = caseOf(kStates, raw))
+        return *known;
     State state(unknown);
     state.m_unknownRaw = raw;
     return state;
@@ -53,10 +45,8 @@ PlatformPresync::State PlatformPresync::State::fromRaw(const QString &raw)
 
 QString PlatformPresync::State::raw() const
 {
-    for (const StateRow &r : kStates) {
-        if (r.state == m_value)
-            return r.raw.toString();
-    }
+    if (const std::optional<QStringView> word = wordOf(kStates, m_value))
+        return word->toString();
     return m_unknownRaw;
 }
 

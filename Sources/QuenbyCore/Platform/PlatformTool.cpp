@@ -1,5 +1,7 @@
 #include "PlatformTool.h"
 
+#include "Support/WordTable.h"
+
 #include <QHashFunctions>
 
 #include <array>
@@ -11,7 +13,7 @@ namespace {
 
 struct Row
 {
-    PlatformTool::Case tool;
+    PlatformTool::Case value;
     QStringView raw;
     QStringView words;
     PlatformDecision::Case platformDefault;
@@ -26,15 +28,7 @@ constexpr std::array<Row, 5> kRows { {
 } };
 
 // Lookups index the table by case, so it must list the cases in declaration order.
-constexpr bool inCaseOrder()
-{
-    for (size_t i = 0; i < kRows.size(); ++i) {
-        if (static_cast<size_t>(kRows[i].tool) != i)
-            return false;
-    }
-    return true;
-}
-static_assert(inCaseOrder());
+static_assert(listsCasesInOrder(kRows));
 
 const Row &row(PlatformTool tool)
 {
@@ -48,7 +42,7 @@ const QList<PlatformTool> &PlatformTool::allCases()
     static const QList<PlatformTool> cases = [] {
         QList<PlatformTool> all;
         for (const Row &r : kRows)
-            all.append(r.tool);
+            all.append(r.value);
         return all;
     }();
     return cases;
@@ -56,10 +50,8 @@ const QList<PlatformTool> &PlatformTool::allCases()
 
 std::optional<PlatformTool> PlatformTool::fromRaw(const QString &raw)
 {
-    for (const Row &r : kRows) {
-        if (r.raw == raw)
-            return PlatformTool(r.tool);
-    }
+    if (const std::optional<Case> tool = caseOf(kRows, raw))
+        return PlatformTool(*tool);
     return std::nullopt;
 }
 

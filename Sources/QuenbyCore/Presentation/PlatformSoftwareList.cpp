@@ -1,11 +1,20 @@
 #include "PlatformSoftwareList.h"
 
 #include "Support/WholeMatch.h"
+#include "Support/WordTable.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
+
+constexpr WordTable<PlatformSoftwareList::Case, 5> kWords { {
+    { PlatformSoftwareList::apt, u"apt" },
+    { PlatformSoftwareList::npm, u"npm" },
+    { PlatformSoftwareList::uv, u"uv" },
+    { PlatformSoftwareList::languages, u"languages" },
+    { PlatformSoftwareList::allow, u"allow" },
+} };
 
 const WholeMatch &packageName()
 {
@@ -35,28 +44,14 @@ const QList<PlatformSoftwareList> &PlatformSoftwareList::allCases()
 
 std::optional<PlatformSoftwareList> PlatformSoftwareList::fromRaw(const QString &raw)
 {
-    for (const PlatformSoftwareList kind : allCases()) {
-        if (kind.raw() == raw)
-            return kind;
-    }
+    if (const std::optional<Case> kind = caseOf(kWords, raw))
+        return PlatformSoftwareList(*kind);
     return std::nullopt;
 }
 
 QString PlatformSoftwareList::raw() const
 {
-    switch (m_value) {
-    case apt:
-        return u"apt"_s;
-    case npm:
-        return u"npm"_s;
-    case uv:
-        return u"uv"_s;
-    case languages:
-        return u"languages"_s;
-    case allow:
-        return u"allow"_s;
-    }
-    return QString();
+    return wordOf(kWords, m_value).value_or(QStringView()).toString();
 }
 
 bool PlatformSoftwareList::accepts(QStringView text) const

@@ -16,7 +16,7 @@ AppMode AppMode::decide(const QStringList &arguments)
     if (arguments.size() == 2 && (arguments.at(1) == u"--help"_s || arguments.at(1) == u"-h"_s))
         return {AppModeKind::Help};
     // The desktop starts "larkwell %u" for the sign-in callback scheme.
-    const QString callbackPrefix = QString::fromUtf16(LarkwellAccount::callbackScheme) + u':';
+    const QString callbackPrefix = LarkwellAccount::callbackScheme.toString() + u':';
     if (arguments.size() == 2 && arguments.at(1).startsWith(callbackPrefix, Qt::CaseInsensitive))
         return {.kind = AppModeKind::SignInCallback, .callback = arguments.at(1)};
     if (arguments.size() >= 2 && arguments.at(1) == u"--render-account-menu"_s) {

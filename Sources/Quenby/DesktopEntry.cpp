@@ -68,7 +68,7 @@ std::optional<QString> DesktopEntry::contents(const QString &executable)
           u"StartupNotify=false\n"
           u"Categories=Development;\n"
           u"MimeType="_s
-        + QString::fromUtf16(schemeHandler) + u";\n"_s;
+        + schemeHandler.toString() + u";\n"_s;
 }
 
 QString DesktopEntry::path()
@@ -76,7 +76,7 @@ QString DesktopEntry::path()
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty())
         return {};
-    return data + u"/applications/"_s + QString::fromUtf16(fileName);
+    return data + u"/applications/"_s + fileName.toString();
 }
 
 bool DesktopEntry::install(const QString &executable)
@@ -109,8 +109,8 @@ bool DesktopEntry::install(const QString &executable)
     // often missing (servers, containers), and its answer changes nothing here.
     const QString xdgMime = QStandardPaths::findExecutable(u"xdg-mime"_s);
     if (!xdgMime.isEmpty()) {
-        QProcess::startDetached(xdgMime, {u"default"_s, QString::fromUtf16(fileName),
-                                          QString::fromUtf16(schemeHandler)});
+        QProcess::startDetached(xdgMime, {u"default"_s, fileName.toString(),
+                                          schemeHandler.toString()});
     }
     return true;
 }

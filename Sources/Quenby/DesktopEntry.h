@@ -12,8 +12,8 @@ namespace quenby {
 class DesktopEntry
 {
 public:
-    static constexpr char16_t fileName[] = u"larkwell.desktop";
-    static constexpr char16_t schemeHandler[] = u"x-scheme-handler/com.ostwyn.quenby";
+    static constexpr QStringView fileName = u"larkwell.desktop";
+    static constexpr QStringView schemeHandler = u"x-scheme-handler/com.ostwyn.quenby";
 
     // The entry's text with `executable` as the program; none when the path cannot be
     // written in an Exec line (it holds a control character).

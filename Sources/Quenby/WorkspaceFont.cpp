@@ -37,14 +37,14 @@ int registerUnbundled()
                 qCWarning(lcFont) << "Could not register the font" << dir.filePath(file);
         }
     }
-    if (!QFontDatabase::families().contains(QString::fromUtf16(family)))
+    if (!QFontDatabase::families().contains(family.toString()))
         qCInfo(lcFont) << "Space Grotesk is not installed; the desktop's sans-serif stands in";
     return registered;
 }
 
 QFont font(qreal points, QFont::Weight weight)
 {
-    QFont result(QString::fromUtf16(family));
+    QFont result(family.toString());
     result.setStyleHint(QFont::SansSerif);
     result.setPointSizeF(points);
     result.setWeight(weight);

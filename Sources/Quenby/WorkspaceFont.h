@@ -10,7 +10,7 @@ namespace quenby {
 // not installed the font matcher falls back to the desktop's sans-serif.
 namespace WorkspaceFont {
 
-inline constexpr char16_t family[] = u"Space Grotesk";
+inline constexpr QStringView family = u"Space Grotesk";
 
 // Registers every font file (.ttf, .otf) found in the application's font folders: the
 // Qt resource folder ":/fonts", "fonts" beside the executable and share/larkwell/fonts of

@@ -107,10 +107,10 @@ QUrl AccountAuthorization::url() const
 {
     QUrl address = configuration.authorizationURL();
     address.setQuery(QString::fromLatin1(AccountClient::formBody({
-                         {u"client_id"_s, QString::fromUtf16(clientID)},
-                         {u"redirect_uri"_s, QString::fromUtf16(redirectAddress)},
+                         {u"client_id"_s, clientID.toString()},
+                         {u"redirect_uri"_s, redirectAddress.toString()},
                          {u"response_type"_s, u"code"_s},
-                         {u"scope"_s, QString::fromUtf16(scopes)},
+                         {u"scope"_s, scopes.toString()},
                          {u"state"_s, state},
                          {u"code_challenge"_s, challenge(verifier)},
                          {u"code_challenge_method"_s, u"S256"_s},
@@ -126,7 +126,7 @@ QString AccountAuthorization::code(const QUrl &callback) const
 
     if (!callback.isValid() || callback.hasFragment())
         throw invalid();
-    if (callback.adjusted(QUrl::RemoveQuery).toString(QUrl::FullyEncoded) != QString::fromUtf16(redirectAddress))
+    if (callback.adjusted(QUrl::RemoveQuery).toString(QUrl::FullyEncoded) != redirectAddress.toString())
         throw invalid();
 
     const CallbackQuery query(callback);
@@ -145,7 +145,7 @@ QString AccountAuthorization::code(const QUrl &callback) const
 
 QString AccountAuthorization::code(const QString &callbackText) const
 {
-    const QString redirect = QString::fromUtf16(redirectAddress);
+    const QString redirect = redirectAddress.toString();
     const bool written = callbackText.startsWith(redirect)
         && (callbackText.size() == redirect.size() || callbackText.at(redirect.size()) == u'?');
     if (!written)

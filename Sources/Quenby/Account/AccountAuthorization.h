@@ -17,9 +17,9 @@ class RandomSource;
 struct AccountAuthorization
 {
     // The client this application signs in as, and where the browser returns to.
-    static constexpr char16_t clientID[] = u"larkwell-macos";
-    static constexpr char16_t redirectAddress[] = u"com.ostwyn.quenby:/oauth/callback";
-    static constexpr char16_t scopes[] = u"openid profile email offline_access";
+    static constexpr QStringView clientID = u"larkwell-macos";
+    static constexpr QStringView redirectAddress = u"com.ostwyn.quenby:/oauth/callback";
+    static constexpr QStringView scopes = u"openid profile email offline_access";
 
     // Makes the verifier, then the state, each from 32 fresh random bytes. Throws
     // AccountError(InvalidResponse) when the random source fails.

@@ -101,7 +101,7 @@ QCoro::Task<AccountTokens> AccountClient::exchange(QString code, QString verifie
                       {u"grant_type"_s, u"authorization_code"_s},
                       {u"code"_s, std::move(code)},
                       {u"code_verifier"_s, std::move(verifier)},
-                      {u"redirect_uri"_s, QString::fromUtf16(AccountAuthorization::redirectAddress)},
+                      {u"redirect_uri"_s, AccountAuthorization::redirectAddress.toString()},
                   },
                   std::move(stop));
 }
@@ -163,7 +163,7 @@ QCoro::Task<QByteArray> AccountClient::post(std::shared_ptr<const State> state, 
 {
     // The client identifier is fixed: it replaces any field of the same name.
     fields.removeIf([](const auto &field) { return field.first == u"client_id"_s; });
-    fields.append({u"client_id"_s, QString::fromUtf16(AccountAuthorization::clientID)});
+    fields.append({u"client_id"_s, AccountAuthorization::clientID.toString()});
     return send(std::move(state), std::move(address), "POST", formBody(fields),
                 {{"Content-Type", "application/x-www-form-urlencoded"}}, std::move(stop));
 }

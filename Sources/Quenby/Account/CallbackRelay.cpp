@@ -25,7 +25,7 @@ constexpr QByteArrayView refusedAnswer = "refused\n";
 // The callback scheme with its colon, taken from the redirect address the sign-in uses.
 QString callbackPrefix()
 {
-    const QString redirect = QString::fromUtf16(AccountAuthorization::redirectAddress);
+    const QString redirect = AccountAuthorization::redirectAddress.toString();
     return redirect.left(redirect.indexOf(u':') + 1);
 }
 

@@ -83,7 +83,7 @@ public:
     [[nodiscard]] static QList<std::chrono::milliseconds> defaultRestoreDelays();
 
     // The address the sign-in service sends the browser back to, and its scheme.
-    static constexpr char16_t callbackScheme[] = u"com.ostwyn.quenby";
+    static constexpr QStringView callbackScheme = u"com.ostwyn.quenby";
 
     // Replies of the account's own requests above this size are refused.
     static constexpr qint64 maxReplyBytes = 2 * 1024 * 1024;

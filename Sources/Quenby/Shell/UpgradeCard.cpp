@@ -43,14 +43,14 @@ UpgradeCard::UpgradeCard(std::function<void()> open, QWidget *parent)
     , m_open(std::move(open))
 {
     setObjectName(u"profile-upgrade"_s);
-    setText(QString::fromUtf16(PlanUpgrade::menuTitle));
+    setText(PlanUpgrade::menuTitle.toString());
     setAccessibleName(text());
-    setAccessibleDescription(QString::fromUtf16(PlanUpgrade::reason));
+    setAccessibleDescription(PlanUpgrade::reason.toString());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     m_title = makeLabel(text(), WorkspaceFont::font(13, QFont::DemiBold), WorkspaceTheme::ink(), this);
-    m_reason = makeLabel(QString::fromUtf16(PlanUpgrade::reason), WorkspaceFont::font(11.5),
+    m_reason = makeLabel(PlanUpgrade::reason.toString(), WorkspaceFont::font(11.5),
                          WorkspaceTheme::secondary(), this);
     m_reason->setWordWrap(true);
 

@@ -123,7 +123,7 @@ Step path(const QString &verb, const std::optional<QString> &subject, const Conv
     if (const std::optional<qint64> n = filesCount(CardToolLine::of(tool.summary, tool.status).subject))
         return counted(verb, *n);
     if (!subject)
-        return verbOnly(verb + u' ' + Words::aFile());
+        return verbOnly(verb + u' ' + Words::aFile.toString());
     if (const std::optional<qint64> n = filesCount(*subject))
         return counted(verb, *n);
 
@@ -134,7 +134,7 @@ Step path(const QString &verb, const std::optional<QString> &subject, const Conv
     const QStringList parts = rest.split(u'/', Qt::SkipEmptyParts);
     const QString last = parts.isEmpty() ? rest : parts.last();
     if (last.isEmpty())
-        return verbOnly(verb + u' ' + Words::aFile());
+        return verbOnly(verb + u' ' + Words::aFile.toString());
     return Step { verb, last };
 }
 
@@ -142,8 +142,8 @@ Step fetchStep(const QString &subject)
 {
     const QUrl url(subject, QUrl::StrictMode);
     if (url.isValid() && !url.isRelative() && url.scheme().startsWith(u"http"_s) && !url.host().isEmpty())
-        return Step { Words::fetching(), url.host() };
-    return Step { Words::searchingWeb(), firstLine(subject) };
+        return Step { Words::fetching.toString(), url.host() };
+    return Step { Words::searchingWeb.toString(), firstLine(subject) };
 }
 
 // The step of the live calls of a turn; the list is never empty.
@@ -155,9 +155,9 @@ Step liveStep(const QList<ConversationTool> &live)
                 live.cbegin(), live.cend(), [&kinds](const ConversationTool &t) { return kinds.contains(t.tool); });
         };
         if (allOf({ u"read"_s }))
-            return counted(Words::reading(), live.size());
+            return counted(Words::reading.toString(), live.size());
         if (allOf({ u"edit"_s, u"write"_s, u"delete"_s, u"move"_s }))
-            return counted(Words::editing(), live.size());
+            return counted(Words::editing.toString(), live.size());
     }
     return Step::of(live.last());
 }
@@ -187,22 +187,22 @@ CardActivity::Step CardActivity::Step::of(const ConversationTool &tool)
     const std::optional<QString> about = subjectOf(tool);
     const QString &kind = tool.tool;
     if (kind == u"execute"_s)
-        return about ? Step { Words::running(), firstLine(*about) } : verbOnly(Words::runningCommand());
+        return about ? Step { Words::running.toString(), firstLine(*about) } : verbOnly(Words::runningCommand.toString());
     if (kind == u"edit"_s || kind == u"write"_s)
-        return path(Words::editing(), about, tool);
+        return path(Words::editing.toString(), about, tool);
     if (kind == u"delete"_s)
-        return path(Words::deleting(), about, tool);
+        return path(Words::deleting.toString(), about, tool);
     if (kind == u"move"_s)
-        return path(Words::moving(), about, tool);
+        return path(Words::moving.toString(), about, tool);
     if (kind == u"read"_s)
-        return path(Words::reading(), about, tool);
+        return path(Words::reading.toString(), about, tool);
     if (kind == u"search"_s)
-        return about ? Step { Words::searchingFor(), firstLine(pattern(*about)) } : verbOnly(Words::searching());
+        return about ? Step { Words::searchingFor.toString(), firstLine(pattern(*about)) } : verbOnly(Words::searching.toString());
     if (kind == u"fetch"_s)
-        return about ? fetchStep(*about) : verbOnly(Words::fetchingPage());
+        return about ? fetchStep(*about) : verbOnly(Words::fetchingPage.toString());
     if (kind == u"think"_s)
-        return verbOnly(Words::thinking());
-    return about ? Step { Words::using_(), firstLine(*about) } : verbOnly(Words::usingTool());
+        return verbOnly(Words::thinking.toString());
+    return about ? Step { Words::using_.toString(), firstLine(*about) } : verbOnly(Words::usingTool.toString());
 }
 
 std::optional<CardActivity> CardActivity::of(const ConversationModel &model)
@@ -221,7 +221,7 @@ std::optional<CardActivity> CardActivity::of(const ConversationModel &model)
     if (!live.isEmpty())
         activity.step = liveStep(live);
     else
-        activity.step = verbOnly(model.streaming ? Words::writing() : Words::thinking());
+        activity.step = verbOnly(model.streaming ? Words::writing.toString() : Words::thinking.toString());
     const CardChanges::Totals totals = CardChanges::changes(tools);
     activity.files = totals.files;
     activity.added = totals.added;

@@ -12,7 +12,7 @@ QString path(BillingLink link)
     case BillingLink::plans:
         return u"billing#plans"_s;
     }
-    return QString::fromUtf16(page);
+    return page.toString();
 }
 
 std::optional<QUrl> url(std::optional<BillingLink> link, const QUrl &base)
@@ -26,7 +26,7 @@ std::optional<QUrl> url(std::optional<BillingLink> link, const QUrl &base)
     if (!folderPath.endsWith(u'/'))
         folder.setPath(folderPath + u'/', QUrl::StrictMode);
 
-    const QString reference = link ? path(*link) : QString::fromUtf16(page);
+    const QString reference = link ? path(*link) : page.toString();
     const QUrl resolved = folder.resolved(QUrl(reference, QUrl::StrictMode));
     if (!resolved.isValid() || resolved.isRelative())
         return std::nullopt;

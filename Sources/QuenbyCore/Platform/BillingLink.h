@@ -13,7 +13,7 @@ enum class BillingLink { buyCredits, plans };
 namespace BillingLinks {
 
 // The billing page itself, relative to the web origin.
-inline constexpr char16_t page[] = u"billing";
+inline constexpr QStringView page = u"billing";
 
 // The link's reference relative to the web origin: "billing?buy=credits" or "billing#plans".
 [[nodiscard]] QString path(BillingLink link);

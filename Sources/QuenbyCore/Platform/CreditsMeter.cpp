@@ -65,7 +65,7 @@ CreditsMeter trialMeter(CreditsMeter meter, double share, bool out, bool low)
         meter.button = CreditsMeter::Button{kChoosePlan, BillingLink::plans};
         meter.sheetLine = u"Your trial credit is used up."_s;
         meter.cardStrip = CreditsMeter::CardStrip{u"Trial credit used. Asleep until you choose a plan."_s, kChoosePlan,
-                                                  QString::fromUtf16(CreditsMeter::composerWithoutCredits)};
+                                                  CreditsMeter::composerWithoutCredits.toString()};
         return meter;
     }
     meter.state = CreditsMeter::State::trial;
@@ -151,7 +151,7 @@ CreditsMeter CreditsMeter::of(const std::optional<AccountPlan> &plan, const QDat
     else if (free || added)
         action = Button{kChoosePlan, BillingLink::plans};
     const bool upgrade = action.title == kUpgrade;
-    const QString composer = QString::fromUtf16(composerWithoutCredits);
+    const QString composer = composerWithoutCredits.toString();
 
     if (out) {
         meter.noteLead = kAsleep;

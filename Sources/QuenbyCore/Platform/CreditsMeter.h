@@ -42,7 +42,7 @@ struct CreditsMeter
 
     // Below this share left the credits count as low.
     static constexpr double lowBelow = 0.2;
-    static constexpr char16_t composerWithoutCredits[] = u"Messages wait until there are credits";
+    static constexpr QStringView composerWithoutCredits = u"Messages wait until there are credits";
 
     State state = State::unknown;
     // The plan's name for people.

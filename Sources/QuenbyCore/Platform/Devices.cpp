@@ -43,7 +43,7 @@ Row localRow(const Local &local, const std::optional<PlatformDevice> &device, co
     QStringList parts{system(u"macos"_s, version), local.chip.value_or(QString())};
     parts.removeAll(QString());
     const std::optional<QString> id = device ? std::optional(device->id) : std::nullopt;
-    return Row{id.value_or(QString::fromUtf16(localID)),
+    return Row{id.value_or(localID.toString()),
                local.name,
                Kind::mac,
                true,

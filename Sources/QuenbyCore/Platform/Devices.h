@@ -49,15 +49,15 @@ struct Row
     friend bool operator==(const Row &, const Row &) = default;
 };
 
-inline constexpr char16_t title[] = u"Devices";
-inline constexpr char16_t hint[] = u"The computers on your account that agents can run on.";
+inline constexpr QStringView title = u"Devices";
+inline constexpr QStringView hint = u"The computers on your account that agents can run on.";
 // Heads this Mac's group.
-inline constexpr char16_t thisTitle[] = u"This Mac";
+inline constexpr QStringView thisTitle = u"This Mac";
 // Marks this Mac's row.
-inline constexpr char16_t thisBadge[] = u"This Mac";
+inline constexpr QStringView thisBadge = u"This Mac";
 // Heads the group of the other devices.
-inline constexpr char16_t othersTitle[] = u"Devices on your account";
-inline constexpr char16_t localID[] = u"this";
+inline constexpr QStringView othersTitle = u"Devices on your account";
+inline constexpr QStringView localID = u"this";
 
 // This Mac's row (when `local` describes it, or the account has a record of it under
 // `thisDevice`), then every other device sorted by lower-cased name and then id.

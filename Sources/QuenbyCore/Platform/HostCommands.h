@@ -34,8 +34,8 @@ struct Row
     friend bool operator==(const Row &, const Row &) = default;
 };
 
-inline constexpr char16_t title[] = u"Commands on this Mac";
-inline constexpr char16_t hint[] =
+inline constexpr QStringView title = u"Commands on this Mac";
+inline constexpr QStringView hint =
     u"Agents on this Mac run commands here as you, outside their own machine, as your own Terminal would. "
     u"Turn one off here; its profile says whether its agents may at all.";
 

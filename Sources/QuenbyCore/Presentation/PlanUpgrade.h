@@ -12,13 +12,13 @@ namespace quenby {
 // The wording of the offer to move from the free plan to a paid one, and where it shows.
 namespace PlanUpgrade {
 
-inline constexpr char16_t title[] = u"Upgrade";
-inline constexpr char16_t paidButton[] = u"Upgrade your plan";
-inline constexpr char16_t menuTitle[] = u"Upgrade your plan";
-inline constexpr char16_t reason[] = u"Cloud credits every month and more dictation time.";
-inline constexpr char16_t help[] = u"See the paid plans";
-inline constexpr char16_t settingsTitle[] = u"Plan";
-inline constexpr char16_t settingsDetail[] = u"Free. A paid plan has cloud credits every month and more dictation time.";
+inline constexpr QStringView title = u"Upgrade";
+inline constexpr QStringView paidButton = u"Upgrade your plan";
+inline constexpr QStringView menuTitle = u"Upgrade your plan";
+inline constexpr QStringView reason = u"Cloud credits every month and more dictation time.";
+inline constexpr QStringView help = u"See the paid plans";
+inline constexpr QStringView settingsTitle = u"Plan";
+inline constexpr QStringView settingsDetail = u"Free. A paid plan has cloud credits every month and more dictation time.";
 
 // The paid plans from which a further upgrade is still worded as one.
 [[nodiscard]] const QStringList &upgradable();

@@ -19,11 +19,6 @@ QString s256(const QString &verifier)
                                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-QString text(const char16_t *value)
-{
-    return QString::fromUtf16(value);
-}
-
 FakeResponse oauthError(int status, const QString &error)
 {
     return FakeResponse::json(status, QJsonDocument(QJsonObject{{u"error"_s, error}}).toJson(QJsonDocument::Compact));
@@ -79,7 +74,7 @@ FakeResponse FakeAuthArea::authorize(const RecordedRequest &request)
 {
     const QUrlQuery query(QString::fromUtf8(request.query));
     const auto item = [&query](const QString &name) { return query.queryItemValue(name, QUrl::FullyDecoded); };
-    if (item(u"client_id"_s) != text(clientID) || item(u"redirect_uri"_s) != text(redirectAddress)
+    if (item(u"client_id"_s) != clientID.toString() || item(u"redirect_uri"_s) != redirectAddress.toString()
         || item(u"response_type"_s) != u"code"_s || item(u"code_challenge_method"_s) != u"S256"_s
         || item(u"code_challenge"_s).isEmpty() || item(u"state"_s).isEmpty())
         return oauthError(400, u"invalid_request"_s);
@@ -88,7 +83,7 @@ FakeResponse FakeAuthArea::authorize(const RecordedRequest &request)
     const QString code = serialToken(u"code"_s);
     m_codes.insert(code, Grant{item(u"code_challenge"_s), item(u"redirect_uri"_s), item(u"client_id"_s)});
 
-    const QByteArray location = text(redirectAddress).toUtf8() + "?code=" + QUrl::toPercentEncoding(code)
+    const QByteArray location = redirectAddress.toString().toUtf8() + "?code=" + QUrl::toPercentEncoding(code)
         + "&state=" + QUrl::toPercentEncoding(item(u"state"_s)) + "&iss=" + QUrl::toPercentEncoding(issuer());
     return FakeResponse::redirect(302, location, QByteArray(), "text/plain");
 }
@@ -122,7 +117,7 @@ FakeResponse FakeAuthArea::token(const RecordedRequest &request)
         return *m_forcedToken;
 
     const QMap<QString, QString> fields = formFields(request.body);
-    if (fields.value(u"client_id"_s) != text(clientID))
+    if (fields.value(u"client_id"_s) != clientID.toString())
         return oauthError(401, u"invalid_client"_s);
 
     const QString grantType = fields.value(u"grant_type"_s);
@@ -132,7 +127,7 @@ FakeResponse FakeAuthArea::token(const RecordedRequest &request)
         const std::optional<Grant> grant = m_codes.contains(fields.value(u"code"_s))
             ? std::optional<Grant>(m_codes.take(fields.value(u"code"_s)))
             : std::nullopt;
-        if (!grant || grant->redirectURI != fields.value(u"redirect_uri"_s) || grant->clientID != text(clientID)
+        if (!grant || grant->redirectURI != fields.value(u"redirect_uri"_s) || grant->clientID != clientID.toString()
             || s256(fields.value(u"code_verifier"_s)) != grant->challenge)
             return oauthError(400, u"invalid_grant"_s);
         return issue();
@@ -152,7 +147,7 @@ FakeResponse FakeAuthArea::revoke(const RecordedRequest &request)
 {
     const QMap<QString, QString> fields = formFields(request.body);
     QMutexLocker guard(&m_lock);
-    if (fields.value(u"client_id"_s) != text(clientID))
+    if (fields.value(u"client_id"_s) != clientID.toString())
         return oauthError(401, u"invalid_client"_s);
     const QString presented = fields.value(u"token"_s);
     m_revoked.append(presented);

@@ -24,8 +24,8 @@ namespace quenby::test {
 class FakeAuthArea final : public FakePlatform::Area
 {
 public:
-    static constexpr char16_t clientID[] = u"larkwell-macos";
-    static constexpr char16_t redirectAddress[] = u"com.ostwyn.quenby:/oauth/callback";
+    static constexpr QStringView clientID = u"larkwell-macos";
+    static constexpr QStringView redirectAddress = u"com.ostwyn.quenby:/oauth/callback";
 
     struct User
     {

@@ -28,7 +28,7 @@ FakeConversationArea::~FakeConversationArea()
 
 QString FakeConversationArea::path()
 {
-    return AgentEndpoints::agentPath(QString::fromUtf16(agent)) + u"/conversation"_s;
+    return AgentEndpoints::agentPath(agent.toString()) + u"/conversation"_s;
 }
 
 void FakeConversationArea::addEvent(const QString &text)

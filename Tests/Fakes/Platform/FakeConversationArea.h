@@ -24,7 +24,7 @@ namespace quenby::test {
 class FakeConversationArea final : public FakePlatform::Area
 {
 public:
-    static constexpr char16_t agent[] = u"agt-0123456789ab";
+    static constexpr QStringView agent = u"agt-0123456789ab";
 
     struct Plan
     {

@@ -30,7 +30,7 @@ using test::runTask;
 QUrl addressOf(const FakePlatform &fake)
 {
     const CloudHTTPClient client(fake.origin(), []() -> QCoro::Task<QString> { co_return u"tok"_s; });
-    return AgentEndpoints::conversationURL(client, QString::fromUtf16(FakeConversationArea::agent));
+    return AgentEndpoints::conversationURL(client, FakeConversationArea::agent.toString());
 }
 
 // A client over the fake's stream that records what its owner would see.

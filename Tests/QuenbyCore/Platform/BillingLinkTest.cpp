@@ -11,7 +11,7 @@ TEST(BillingLinkTest, EachLinkHasItsReferenceOnTheBillingPage)
 {
     EXPECT_EQ(BillingLinks::path(BillingLink::buyCredits), u"billing?buy=credits"_s);
     EXPECT_EQ(BillingLinks::path(BillingLink::plans), u"billing#plans"_s);
-    EXPECT_EQ(QString::fromUtf16(BillingLinks::page), u"billing"_s);
+    EXPECT_EQ(BillingLinks::page.toString(), u"billing"_s);
 }
 
 TEST(BillingLinkTest, EachLinkResolvesUnderTheBase)

@@ -24,9 +24,8 @@ FakePlatform &fake()
 {
     static FakePlatform *platform = [] {
         auto *p = new FakePlatform(QCoreApplication::instance());
-        p->on("GET", u"/v1/pods"_s, [](const RecordedRequest &) {
-            return FakeResponse::ok(R"({"pods":[{"id":"x"}]})");
-        });
+        p->on(
+            "GET", u"/v1/pods"_s, [](const RecordedRequest &) { return FakeResponse::ok(R"({"pods":[{"id":"x"}]})"); });
         return p;
     }();
     return *platform;

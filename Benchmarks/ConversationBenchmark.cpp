@@ -88,7 +88,8 @@ ConversationModel heldConversation(qint64 held)
             model.apply(decoded(eventLine(n, R"("kind":"user","text":"please look")")));
             break;
         case 1:
-            model.apply(decoded(eventLine(n, R"("kind":"tool","id":"t)" + id + R"(","tool":"read","title":"Read a.txt","status":"running")")));
+            model.apply(decoded(eventLine(
+                n, R"("kind":"tool","id":"t)" + id + R"(","tool":"read","title":"Read a.txt","status":"running")")));
             break;
         case 2:
             model.apply(decoded(eventLine(n, R"("kind":"approval","approval":{"id":"a)" + id + R"("})")));
@@ -122,7 +123,9 @@ void OneMoreLine(benchmark::State &state, NewLine kind)
             lines.append(decoded(R"({"type":"delta","kind":"message","text":"word "})"));
             break;
         case NewLine::updateNewestTool:
-            lines.append(decoded(eventLine(n, R"("kind":"tool.update","id":"t)" + QByteArray::number(held - 3 - (held % 4)) + R"(","status":"done")")));
+            lines.append(decoded(eventLine(n,
+                R"("kind":"tool.update","id":"t)" + QByteArray::number(held - 3 - (held % 4))
+                    + R"(","status":"done")")));
             break;
         case NewLine::updateOldestTool:
             lines.append(decoded(eventLine(n, R"("kind":"tool.update","id":"t1","status":"done")")));
@@ -145,11 +148,31 @@ void OneMoreLine(benchmark::State &state, NewLine kind)
     }
     state.SetItemsProcessed(state.iterations() * batch);
 }
-BENCHMARK_CAPTURE(OneMoreLine, message, NewLine::message)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OneMoreLine, delta, NewLine::delta)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OneMoreLine, update_newest_tool, NewLine::updateNewestTool)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OneMoreLine, update_oldest_tool, NewLine::updateOldestTool)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OneMoreLine, answer_oldest_approval, NewLine::answerOldestApproval)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneMoreLine, message, NewLine::message)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneMoreLine, delta, NewLine::delta)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneMoreLine, update_newest_tool, NewLine::updateNewestTool)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneMoreLine, update_oldest_tool, NewLine::updateOldestTool)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneMoreLine, answer_oldest_approval, NewLine::answerOldestApproval)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond);
 
 // A reconnect that asks from the start (since 0) while the model already holds every event:
 // the state line, then all events again, decoded from the wire and passed over.

@@ -10,27 +10,27 @@ AppMode AppMode::decide(const QStringList &arguments)
 {
     // First match wins, and each test reads the vector as given: no option parsing.
     if (arguments.size() >= 2 && arguments.at(1) == u"--cloud-capability"_s)
-        return {AppModeKind::CloudCapability};
+        return { AppModeKind::CloudCapability };
     if (arguments.size() >= 2 && arguments.at(1) == u"--larkwell-commands-v2"_s)
-        return {AppModeKind::CommandsCapability};
+        return { AppModeKind::CommandsCapability };
     if (arguments.size() == 2 && (arguments.at(1) == u"--help"_s || arguments.at(1) == u"-h"_s))
-        return {AppModeKind::Help};
+        return { AppModeKind::Help };
     // The desktop starts "larkwell %u" for the sign-in callback scheme.
     const QString callbackPrefix = LarkwellAccount::callbackScheme.toString() + u':';
     if (arguments.size() == 2 && arguments.at(1).startsWith(callbackPrefix, Qt::CaseInsensitive))
-        return {.kind = AppModeKind::SignInCallback, .callback = arguments.at(1)};
+        return { .kind = AppModeKind::SignInCallback, .callback = arguments.at(1) };
     if (arguments.size() >= 2 && arguments.at(1) == u"--render-account-menu"_s) {
         if (arguments.size() != 4)
-            return {.kind = AppModeKind::UsageError,
-                    .problem = u"--render-account-menu takes a state and a PNG file."_s};
+            return { .kind = AppModeKind::UsageError,
+                .problem = u"--render-account-menu takes a state and a PNG file."_s };
         const std::optional<AccountMenuSample> sample = AccountMenuSamples::named(arguments.at(2));
         if (!sample)
-            return {.kind = AppModeKind::UsageError,
-                    .problem = u"Unknown account menu state \""_s + arguments.at(2) + u"\"; use one of "_s
-                        + AccountMenuSamples::names().join(u", "_s) + u'.'};
-        return {.kind = AppModeKind::RenderAccountMenu, .sample = *sample, .output = arguments.at(3)};
+            return { .kind = AppModeKind::UsageError,
+                .problem = u"Unknown account menu state \""_s + arguments.at(2) + u"\"; use one of "_s
+                    + AccountMenuSamples::names().join(u", "_s) + u'.' };
+        return { .kind = AppModeKind::RenderAccountMenu, .sample = *sample, .output = arguments.at(3) };
     }
-    return {AppModeKind::Application};
+    return { AppModeKind::Application };
 }
 
 } // namespace quenby

@@ -10,13 +10,13 @@ namespace quenby {
 // What the process becomes, decided from the argument vector alone before any application
 // object exists.
 enum class AppModeKind {
-    CloudCapability,    // print "cloud-1"
+    CloudCapability, // print "cloud-1"
     CommandsCapability, // print "larkwell-2"
-    Help,               // print the usage text
-    SignInCallback,     // hand `callback` to the running copy and exit
-    RenderAccountMenu,  // render the account menu in `sample` to the PNG file `output`
-    UsageError,         // print `problem` and the usage text, exit 2
-    Application,        // the desktop application
+    Help, // print the usage text
+    SignInCallback, // hand `callback` to the running copy and exit
+    RenderAccountMenu, // render the account menu in `sample` to the PNG file `output`
+    UsageError, // print `problem` and the usage text, exit 2
+    Application, // the desktop application
 };
 
 struct AppMode

@@ -1,9 +1,9 @@
 #include "DesktopEntry.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QSaveFile>
@@ -33,8 +33,8 @@ std::optional<QString> DesktopEntry::execProgram(const QString &executable)
             return std::nullopt;
     }
     QString argument = executable;
-    const bool quote = std::any_of(executable.cbegin(), executable.cend(),
-                                   [](QChar c) { return reserved.contains(c); });
+    const bool quote
+        = std::any_of(executable.cbegin(), executable.cend(), [](QChar c) { return reserved.contains(c); });
     if (quote) {
         QString quoted;
         for (const QChar c : executable) {
@@ -109,8 +109,7 @@ bool DesktopEntry::install(const QString &executable)
     // often missing (servers, containers), and its answer changes nothing here.
     const QString xdgMime = QStandardPaths::findExecutable(u"xdg-mime"_s);
     if (!xdgMime.isEmpty()) {
-        QProcess::startDetached(xdgMime, {u"default"_s, fileName.toString(),
-                                          schemeHandler.toString()});
+        QProcess::startDetached(xdgMime, { u"default"_s, fileName.toString(), schemeHandler.toString() });
     }
     return true;
 }

@@ -7,8 +7,7 @@ namespace quenby {
 
 LinkOpener::LinkOpener(std::shared_ptr<UrlOpener> opener)
     : m_opener(std::move(opener))
-{
-}
+{ }
 
 bool LinkOpener::open(const QUrl &link) const
 {

@@ -15,7 +15,7 @@ Q_LOGGING_CATEGORY(lcFont, "workspace.font")
 
 QStringList folders()
 {
-    QStringList result{u":/fonts"_s};
+    QStringList result { u":/fonts"_s };
     const QString executableFolder = QCoreApplication::applicationDirPath();
     if (!executableFolder.isEmpty()) {
         result.append(executableFolder + u"/fonts"_s);
@@ -29,7 +29,7 @@ int registerUnbundled()
     int registered = 0;
     for (const QString &folder : folders()) {
         const QDir dir(folder);
-        const QStringList files = dir.entryList({u"*.ttf"_s, u"*.otf"_s}, QDir::Files, QDir::Name);
+        const QStringList files = dir.entryList({ u"*.ttf"_s, u"*.otf"_s }, QDir::Files, QDir::Name);
         for (const QString &file : files) {
             if (QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0)
                 ++registered;

@@ -27,8 +27,7 @@ Appearance appearance()
     // Without a GUI application (the command line) there is no palette to ask.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
         return Appearance::light;
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Appearance::dark
-                                                                                 : Appearance::light;
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Appearance::dark : Appearance::light;
 }
 
 void setAppearanceOverride(std::optional<Appearance> appearance)

@@ -19,12 +19,12 @@ enum class Appearance { light, dark };
 // Pins the appearance (renders and tests); nothing restores the palette's choice.
 void setAppearanceOverride(std::optional<Appearance> appearance);
 
-[[nodiscard]] QColor ink();       // primary text and the titles of enabled rows
+[[nodiscard]] QColor ink(); // primary text and the titles of enabled rows
 [[nodiscard]] QColor secondary(); // secondary text and icons
-[[nodiscard]] QColor label();     // the titles of disabled rows
-[[nodiscard]] QColor elevated();  // the hover fill of rows and the fill of cards
-[[nodiscard]] QColor line();      // rules and card outlines
-[[nodiscard]] QColor surface();   // the background of pop-overs and small windows
+[[nodiscard]] QColor label(); // the titles of disabled rows
+[[nodiscard]] QColor elevated(); // the hover fill of rows and the fill of cards
+[[nodiscard]] QColor line(); // rules and card outlines
+[[nodiscard]] QColor surface(); // the background of pop-overs and small windows
 
 } // namespace WorkspaceTheme
 } // namespace quenby

@@ -27,19 +27,19 @@ QStringList argumentsOf(int argc, char **argv)
     return arguments;
 }
 
-constexpr const char *usage =
-    "Larkwell: a desktop home for AI coding agents.\n"
-    "\n"
-    "Usage:\n"
-    "  larkwell                      start the desktop application\n"
-    "  larkwell --help               show this text\n"
-    "  larkwell --cloud-capability   print the cloud capability and exit\n"
-    "  larkwell --larkwell-commands-v2\n"
-    "                                print the command-line capability and exit\n"
-    "  larkwell --render-account-menu STATE FILE\n"
-    "                                draw the account menu to a PNG file; STATE is one of\n"
-    "                                signed-out, signing-in, signed-in-free, signed-in-paid,\n"
-    "                                no-config\n";
+constexpr const char *usage
+    = "Larkwell: a desktop home for AI coding agents.\n"
+      "\n"
+      "Usage:\n"
+      "  larkwell                      start the desktop application\n"
+      "  larkwell --help               show this text\n"
+      "  larkwell --cloud-capability   print the cloud capability and exit\n"
+      "  larkwell --larkwell-commands-v2\n"
+      "                                print the command-line capability and exit\n"
+      "  larkwell --render-account-menu STATE FILE\n"
+      "                                draw the account menu to a PNG file; STATE is one of\n"
+      "                                signed-out, signing-in, signed-in-free, signed-in-paid,\n"
+      "                                no-config\n";
 
 // The copy the desktop starts with the sign-in callback: hand the address over and go.
 int deliverCallback(int argc, char **argv, const QString &callback)
@@ -49,8 +49,7 @@ int deliverCallback(int argc, char **argv, const QString &callback)
     case CallbackRelay::Delivery::delivered:
         return 0;
     case CallbackRelay::Delivery::noListener:
-        std::fputs("Larkwell is not running, so the sign-in cannot finish. Open Larkwell and sign in again.\n",
-                   stderr);
+        std::fputs("Larkwell is not running, so the sign-in cannot finish. Open Larkwell and sign in again.\n", stderr);
         return 1;
     case CallbackRelay::Delivery::refused:
         std::fputs("Larkwell did not take the sign-in address. Sign in again from Larkwell.\n", stderr);

@@ -12,28 +12,29 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         QStringList arguments;
         AppModeKind kind;
     };
-    const QList<Case> cases{
-        {{u"larkwell"_s}, AppModeKind::Application},
-        {{u"larkwell"_s, u"--cloud-capability"_s}, AppModeKind::CloudCapability},
-        {{u"larkwell"_s, u"--cloud-capability"_s, u"extra"_s}, AppModeKind::CloudCapability},
-        {{u"larkwell"_s, u"--larkwell-commands-v2"_s}, AppModeKind::CommandsCapability},
-        {{u"larkwell"_s, u"--help"_s}, AppModeKind::Help},
-        {{u"larkwell"_s, u"--help"_s, u"x"_s}, AppModeKind::Application},
-        {{u"larkwell"_s, u"x"_s, u"--cloud-capability"_s}, AppModeKind::Application},
-        {{u"larkwell"_s, u"--Cloud-Capability"_s}, AppModeKind::Application},
+    const QList<Case> cases {
+        { { u"larkwell"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--cloud-capability"_s }, AppModeKind::CloudCapability },
+        { { u"larkwell"_s, u"--cloud-capability"_s, u"extra"_s }, AppModeKind::CloudCapability },
+        { { u"larkwell"_s, u"--larkwell-commands-v2"_s }, AppModeKind::CommandsCapability },
+        { { u"larkwell"_s, u"--help"_s }, AppModeKind::Help },
+        { { u"larkwell"_s, u"--help"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"x"_s, u"--cloud-capability"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--Cloud-Capability"_s }, AppModeKind::Application },
         // The desktop starts the callback copy with exactly the address.
-        {{u"larkwell"_s, u"com.ostwyn.quenby:/oauth/callback?code=1&state=2"_s}, AppModeKind::SignInCallback},
-        {{u"larkwell"_s, u"COM.OSTWYN.QUENBY:/oauth/callback"_s}, AppModeKind::SignInCallback},
-        {{u"larkwell"_s, u"com.ostwyn.quenby:/oauth/callback"_s, u"x"_s}, AppModeKind::Application},
-        {{u"larkwell"_s, u"com.ostwyn.quenby"_s}, AppModeKind::Application},
-        {{u"larkwell"_s, u"https://larkwell.example/oauth/callback"_s}, AppModeKind::Application},
-        {{u"larkwell"_s, u"x"_s, u"com.ostwyn.quenby:/oauth/callback"_s}, AppModeKind::Application},
+        { { u"larkwell"_s, u"com.ostwyn.quenby:/oauth/callback?code=1&state=2"_s }, AppModeKind::SignInCallback },
+        { { u"larkwell"_s, u"COM.OSTWYN.QUENBY:/oauth/callback"_s }, AppModeKind::SignInCallback },
+        { { u"larkwell"_s, u"com.ostwyn.quenby:/oauth/callback"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"com.ostwyn.quenby"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"https://larkwell.example/oauth/callback"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"x"_s, u"com.ostwyn.quenby:/oauth/callback"_s }, AppModeKind::Application },
         // The probes keep coming first.
-        {{u"larkwell"_s, u"--cloud-capability"_s, u"com.ostwyn.quenby:/x"_s}, AppModeKind::CloudCapability},
-        {{u"larkwell"_s, u"--render-account-menu"_s, u"signed-in-free"_s, u"/tmp/m.png"_s}, AppModeKind::RenderAccountMenu},
-        {{u"larkwell"_s, u"--render-account-menu"_s, u"signed-in"_s, u"/tmp/m.png"_s}, AppModeKind::UsageError},
-        {{u"larkwell"_s, u"--render-account-menu"_s, u"signed-out"_s}, AppModeKind::UsageError},
-        {{u"larkwell"_s, u"--render-account-menu"_s, u"signed-out"_s, u"a.png"_s, u"b"_s}, AppModeKind::UsageError},
+        { { u"larkwell"_s, u"--cloud-capability"_s, u"com.ostwyn.quenby:/x"_s }, AppModeKind::CloudCapability },
+        { { u"larkwell"_s, u"--render-account-menu"_s, u"signed-in-free"_s, u"/tmp/m.png"_s },
+            AppModeKind::RenderAccountMenu },
+        { { u"larkwell"_s, u"--render-account-menu"_s, u"signed-in"_s, u"/tmp/m.png"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--render-account-menu"_s, u"signed-out"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--render-account-menu"_s, u"signed-out"_s, u"a.png"_s, u"b"_s }, AppModeKind::UsageError },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -44,27 +45,27 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
 TEST(AppModeTest, KeepsWhatTheModeNeeds)
 {
     const QString callback = u"com.ostwyn.quenby:/oauth/callback?code=1&state=2"_s;
-    EXPECT_EQ(AppMode::decide({u"larkwell"_s, callback}).callback, callback);
+    EXPECT_EQ(AppMode::decide({ u"larkwell"_s, callback }).callback, callback);
 
     struct Case
     {
         QString state;
         AccountMenuSample sample;
     };
-    const QList<Case> cases{
-        {u"signed-out"_s, AccountMenuSample::signedOut},
-        {u"signing-in"_s, AccountMenuSample::signingIn},
-        {u"signed-in-free"_s, AccountMenuSample::signedInFree},
-        {u"signed-in-paid"_s, AccountMenuSample::signedInPaid},
-        {u"no-config"_s, AccountMenuSample::noConfig},
+    const QList<Case> cases {
+        { u"signed-out"_s, AccountMenuSample::signedOut },
+        { u"signing-in"_s, AccountMenuSample::signingIn },
+        { u"signed-in-free"_s, AccountMenuSample::signedInFree },
+        { u"signed-in-paid"_s, AccountMenuSample::signedInPaid },
+        { u"no-config"_s, AccountMenuSample::noConfig },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.state.toStdString());
-        const AppMode mode = AppMode::decide({u"larkwell"_s, u"--render-account-menu"_s, c.state, u"out.png"_s});
+        const AppMode mode = AppMode::decide({ u"larkwell"_s, u"--render-account-menu"_s, c.state, u"out.png"_s });
         EXPECT_EQ(mode.kind, AppModeKind::RenderAccountMenu);
         EXPECT_EQ(mode.sample, c.sample);
         EXPECT_EQ(mode.output, u"out.png"_s);
     }
-    EXPECT_TRUE(AppMode::decide({u"larkwell"_s, u"--render-account-menu"_s, u"bogus"_s, u"o.png"_s})
+    EXPECT_TRUE(AppMode::decide({ u"larkwell"_s, u"--render-account-menu"_s, u"bogus"_s, u"o.png"_s })
                     .problem.contains(u"bogus"_s));
 }

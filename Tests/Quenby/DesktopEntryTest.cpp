@@ -66,17 +66,17 @@ TEST(DesktopEntryTest, WritesTheExecutableAsTheDesktopEntryFormatAsks)
         QString executable;
         std::optional<QString> program;
     };
-    const QList<Case> cases{
-        {u"/usr/bin/larkwell"_s, u"/usr/bin/larkwell"_s},
-        {u"/opt/My Apps/larkwell"_s, u"\"/opt/My Apps/larkwell\""_s},
+    const QList<Case> cases {
+        { u"/usr/bin/larkwell"_s, u"/usr/bin/larkwell"_s },
+        { u"/opt/My Apps/larkwell"_s, u"\"/opt/My Apps/larkwell\""_s },
         // Inside quotes '"', '`', '$' and '\' take a backslash; the file format then doubles
         // every backslash.
-        {u"/opt/a$b/larkwell"_s, u"\"/opt/a\\\\$b/larkwell\""_s},
-        {u"/opt/say \"hi\"/larkwell"_s, u"\"/opt/say \\\\\"hi\\\\\"/larkwell\""_s},
-        {u"/opt/back\\slash/larkwell"_s, u"\"/opt/back\\\\\\\\slash/larkwell\""_s},
-        {u"/opt/100%/larkwell"_s, u"/opt/100%%/larkwell"_s},
-        {u"/opt/new\nline/larkwell"_s, std::nullopt},
-        {QString(), std::nullopt},
+        { u"/opt/a$b/larkwell"_s, u"\"/opt/a\\\\$b/larkwell\""_s },
+        { u"/opt/say \"hi\"/larkwell"_s, u"\"/opt/say \\\\\"hi\\\\\"/larkwell\""_s },
+        { u"/opt/back\\slash/larkwell"_s, u"\"/opt/back\\\\\\\\slash/larkwell\""_s },
+        { u"/opt/100%/larkwell"_s, u"/opt/100%%/larkwell"_s },
+        { u"/opt/new\nline/larkwell"_s, std::nullopt },
+        { QString(), std::nullopt },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.executable.toStdString());
@@ -88,7 +88,8 @@ TEST(DesktopEntryTest, MatchesThePackagedEntryApartFromTheProgram)
 {
     // The entry in Resources is the one packages install; the one written at start must say
     // the same, with the running executable's path.
-    const QString packaged = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../../Resources/larkwell.desktop"_s;
+    const QString packaged
+        = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../../Resources/larkwell.desktop"_s;
     const QByteArray expected = readAll(packaged);
     ASSERT_FALSE(expected.isEmpty()) << packaged.toStdString();
     EXPECT_EQ(DesktopEntry::contents(u"larkwell"_s), QString::fromUtf8(expected));

@@ -21,7 +21,7 @@ TEST(LinkOpenerTest, HandsOnWebAndMailLinksOnly)
     EXPECT_FALSE(opener.open(QUrl(u"larkwell.example"_s)));
 
     EXPECT_EQ(recorder->opened(),
-              (QList<QUrl>{ QUrl(u"https://larkwell.example/a"_s), QUrl(u"mailto:help@larkwell.example"_s) }));
+        (QList<QUrl> { QUrl(u"https://larkwell.example/a"_s), QUrl(u"mailto:help@larkwell.example"_s) }));
 }
 
 TEST(LinkOpenerTest, ReportsWhatTheDesktopAnswered)

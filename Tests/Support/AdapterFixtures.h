@@ -7,9 +7,8 @@
 namespace quenby::test {
 
 // One valid runtime catalogue entry, for catalogues built in tests.
-inline QJsonObject adapterEntry(const QString &id,
-                                const QString &displayName = QStringLiteral("Tool"),
-                                const QString &command = QStringLiteral("tool"))
+inline QJsonObject adapterEntry(const QString &id, const QString &displayName = QStringLiteral("Tool"),
+    const QString &command = QStringLiteral("tool"))
 {
     QJsonObject object = QJsonDocument::fromJson(R"json({
         "homeEnvironmentKey": "TOOL_HOME", "systemHome": "~/.tool",
@@ -21,7 +20,8 @@ inline QJsonObject adapterEntry(const QString &id,
         "credentials": {"files": [], "environment": [], "macKeychain": false},
         "classes": {"conversation": [], "never": []},
         "sandbox": "in-process"
-    })json").object();
+    })json")
+                             .object();
     object.insert(QStringLiteral("id"), id);
     object.insert(QStringLiteral("displayName"), displayName);
     object.insert(QStringLiteral("command"), command);

@@ -27,8 +27,7 @@ protected:
     }
 
     // Runs a call that must fail with a CloudFailure and hands back its code.
-    template<typename T>
-    QString failureCode(QCoro::Task<T> task)
+    template<typename T> QString failureCode(QCoro::Task<T> task)
     {
         try {
             runTask(std::move(task));
@@ -41,8 +40,7 @@ protected:
     }
 
     // The same for a refusal made before sending, which never carries a detail.
-    template<typename T>
-    QString refusedCode(QCoro::Task<T> task)
+    template<typename T> QString refusedCode(QCoro::Task<T> task)
     {
         const QString code = failureCode(std::move(task));
         EXPECT_EQ(lastDetail, std::nullopt);

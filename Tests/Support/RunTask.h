@@ -20,16 +20,14 @@ namespace quenby::test {
 // exception rather than hanging the suite.
 namespace detail {
 
-template<typename T>
-struct Outcome
+template<typename T> struct Outcome
 {
-    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
+    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value {};
     std::exception_ptr error;
     bool done = false;
 };
 
-template<typename T>
-QCoro::Task<void> capture(QCoro::Task<T> task, Outcome<T> *outcome)
+template<typename T> QCoro::Task<void> capture(QCoro::Task<T> task, Outcome<T> *outcome)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -59,8 +57,7 @@ inline void spinUntil(const bool &done, std::chrono::milliseconds limit)
 
 } // namespace detail
 
-template<typename T>
-T runTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(30))
+template<typename T> T runTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(30))
 {
     detail::Outcome<T> outcome;
     auto runner = detail::capture(std::move(task), &outcome);

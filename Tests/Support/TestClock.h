@@ -16,8 +16,7 @@ class TestClock final : public Clock
 public:
     explicit TestClock(QDateTime start = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC))
         : m_now(std::move(start))
-    {
-    }
+    { }
 
     QDateTime now() const override
     {
@@ -49,7 +48,7 @@ public:
 private:
     mutable std::mutex m_lock;
     QDateTime m_now;
-    std::chrono::nanoseconds m_monotonic{0};
+    std::chrono::nanoseconds m_monotonic { 0 };
 };
 
 } // namespace quenby::test

@@ -88,15 +88,13 @@ private:
 
 AccountAuthorization::AccountAuthorization(AccountConfiguration configuration)
     : AccountAuthorization(std::move(configuration), *RandomSource::system())
-{
-}
+{ }
 
 AccountAuthorization::AccountAuthorization(AccountConfiguration configuration, RandomSource &random)
     : verifier(randomValue(random))
     , state(randomValue(random))
     , configuration(std::move(configuration))
-{
-}
+{ }
 
 QString AccountAuthorization::challenge(const QString &verifier)
 {
@@ -107,15 +105,15 @@ QUrl AccountAuthorization::url() const
 {
     QUrl address = configuration.authorizationURL();
     address.setQuery(QString::fromLatin1(AccountClient::formBody({
-                         {u"client_id"_s, clientID.toString()},
-                         {u"redirect_uri"_s, redirectAddress.toString()},
-                         {u"response_type"_s, u"code"_s},
-                         {u"scope"_s, scopes.toString()},
-                         {u"state"_s, state},
-                         {u"code_challenge"_s, challenge(verifier)},
-                         {u"code_challenge_method"_s, u"S256"_s},
+                         { u"client_id"_s, clientID.toString() },
+                         { u"redirect_uri"_s, redirectAddress.toString() },
+                         { u"response_type"_s, u"code"_s },
+                         { u"scope"_s, scopes.toString() },
+                         { u"state"_s, state },
+                         { u"code_challenge"_s, challenge(verifier) },
+                         { u"code_challenge_method"_s, u"S256"_s },
                      })),
-                     QUrl::StrictMode);
+        QUrl::StrictMode);
     return address;
 }
 

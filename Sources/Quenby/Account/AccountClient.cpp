@@ -59,22 +59,19 @@ AccountError::Kind oauthFailure(const QByteArray &body)
         const QJsonObject object = JsonRead::object(body);
         if (JsonRead::optionalString(object, u"error"_s) == u"invalid_grant"_s)
             return AccountError::Kind::Expired;
-    } catch (const DecodingError &) {
-    }
+    } catch (const DecodingError &) { }
     return AccountError::Kind::Temporary;
 }
 
 } // namespace
 
 AccountClient::AccountClient(AccountConfiguration configuration)
-    : AccountClient(std::move(configuration), Limits{}, Clock::system())
-{
-}
+    : AccountClient(std::move(configuration), Limits {}, Clock::system())
+{ }
 
 AccountClient::AccountClient(AccountConfiguration configuration, Limits limits, std::shared_ptr<Clock> clock)
-    : m_state(std::make_shared<const State>(State{std::move(configuration), limits, std::move(clock)}))
-{
-}
+    : m_state(std::make_shared<const State>(State { std::move(configuration), limits, std::move(clock) }))
+{ }
 
 const AccountConfiguration &AccountClient::configuration() const
 {
@@ -97,23 +94,23 @@ QByteArray AccountClient::formBody(const QList<std::pair<QString, QString>> &fie
 QCoro::Task<AccountTokens> AccountClient::exchange(QString code, QString verifier, std::stop_token stop) const
 {
     return tokens(m_state,
-                  {
-                      {u"grant_type"_s, u"authorization_code"_s},
-                      {u"code"_s, std::move(code)},
-                      {u"code_verifier"_s, std::move(verifier)},
-                      {u"redirect_uri"_s, AccountAuthorization::redirectAddress.toString()},
-                  },
-                  std::move(stop));
+        {
+            { u"grant_type"_s, u"authorization_code"_s },
+            { u"code"_s, std::move(code) },
+            { u"code_verifier"_s, std::move(verifier) },
+            { u"redirect_uri"_s, AccountAuthorization::redirectAddress.toString() },
+        },
+        std::move(stop));
 }
 
 QCoro::Task<AccountTokens> AccountClient::refresh(QString refreshToken, std::stop_token stop) const
 {
     return tokens(m_state,
-                  {
-                      {u"grant_type"_s, u"refresh_token"_s},
-                      {u"refresh_token"_s, std::move(refreshToken)},
-                  },
-                  std::move(stop));
+        {
+            { u"grant_type"_s, u"refresh_token"_s },
+            { u"refresh_token"_s, std::move(refreshToken) },
+        },
+        std::move(stop));
 }
 
 QCoro::Task<AccountUser> AccountClient::user(QString accessToken, std::stop_token stop) const
@@ -122,9 +119,9 @@ QCoro::Task<AccountUser> AccountClient::user(QString accessToken, std::stop_toke
     // Arguments are built in statements of their own: GCC rejects initializer lists inside
     // a co_await expression.
     QList<std::pair<QByteArray, QByteArray>> headers;
-    headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + accessToken.toUtf8()});
+    headers.append({ QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + accessToken.toUtf8() });
     const QByteArray body = co_await send(state, state->configuration.userInformationURL(), QByteArrayLiteral("GET"),
-                                          std::nullopt, std::move(headers), std::move(stop));
+        std::nullopt, std::move(headers), std::move(stop));
     AccountUser user = AccountUser::decode(JsonRead::object(body));
     if (user.sub.isEmpty())
         fail(AccountError::Kind::InvalidResponse);
@@ -135,12 +132,13 @@ QCoro::Task<void> AccountClient::revoke(AccountTokens tokens, std::stop_token st
 {
     const std::shared_ptr<const State> state = m_state;
     Fields fields;
-    fields.append({u"token"_s, tokens.refreshToken});
-    fields.append({u"token_type_hint"_s, u"refresh_token"_s});
+    fields.append({ u"token"_s, tokens.refreshToken });
+    fields.append({ u"token_type_hint"_s, u"refresh_token"_s });
     co_await post(state, state->configuration.revocationURL(), std::move(fields), std::move(stop));
 }
 
-QCoro::Task<AccountTokens> AccountClient::tokens(std::shared_ptr<const State> state, Fields fields, std::stop_token stop)
+QCoro::Task<AccountTokens> AccountClient::tokens(
+    std::shared_ptr<const State> state, Fields fields, std::stop_token stop)
 {
     const QByteArray body = co_await post(state, state->configuration.tokenURL(), std::move(fields), std::move(stop));
     const QDateTime arrived = state->clock->now();
@@ -151,26 +149,25 @@ QCoro::Task<AccountTokens> AccountClient::tokens(std::shared_ptr<const State> st
     if (!valid)
         fail(AccountError::Kind::InvalidResponse);
 
-    co_return AccountTokens{
+    co_return AccountTokens {
         reply.accessToken,
         reply.refreshToken,
         arrived.addMSecs(qint64(std::llround(reply.expiresIn * 1000.0))),
     };
 }
 
-QCoro::Task<QByteArray> AccountClient::post(std::shared_ptr<const State> state, QUrl address, Fields fields,
-                                            std::stop_token stop)
+QCoro::Task<QByteArray> AccountClient::post(
+    std::shared_ptr<const State> state, QUrl address, Fields fields, std::stop_token stop)
 {
     // The client identifier is fixed: it replaces any field of the same name.
     fields.removeIf([](const auto &field) { return field.first == u"client_id"_s; });
-    fields.append({u"client_id"_s, AccountAuthorization::clientID.toString()});
+    fields.append({ u"client_id"_s, AccountAuthorization::clientID.toString() });
     return send(std::move(state), std::move(address), "POST", formBody(fields),
-                {{"Content-Type", "application/x-www-form-urlencoded"}}, std::move(stop));
+        { { "Content-Type", "application/x-www-form-urlencoded" } }, std::move(stop));
 }
 
 QCoro::Task<QByteArray> AccountClient::send(std::shared_ptr<const State> state, QUrl address, QByteArray method,
-                                            std::optional<QByteArray> body,
-                                            QList<std::pair<QByteArray, QByteArray>> headers, std::stop_token stop)
+    std::optional<QByteArray> body, QList<std::pair<QByteArray, QByteArray>> headers, std::stop_token stop)
 {
     if (stop.stop_requested())
         throw CancelledError();
@@ -180,8 +177,8 @@ QCoro::Task<QByteArray> AccountClient::send(std::shared_ptr<const State> state, 
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
 
-    const CloudNetwork::Exchange exchange = co_await CloudNetwork::exchange(
-        request, method, body, state->limits.wholeTransfer, maxReplyBytes, stop);
+    const CloudNetwork::Exchange exchange
+        = co_await CloudNetwork::exchange(request, method, body, state->limits.wholeTransfer, maxReplyBytes, stop);
 
     if (exchange.outcome == CloudNetwork::Outcome::Cancelled)
         throw CancelledError();

@@ -32,8 +32,8 @@ class AccountClient
 public:
     struct Limits
     {
-        std::chrono::milliseconds dataWait{std::chrono::seconds(20)};
-        std::chrono::milliseconds wholeTransfer{std::chrono::seconds(30)};
+        std::chrono::milliseconds dataWait { std::chrono::seconds(20) };
+        std::chrono::milliseconds wholeTransfer { std::chrono::seconds(30) };
     };
 
     // A reply body larger than this is refused whatever its status.
@@ -62,14 +62,13 @@ private:
     struct State;
     using Fields = QList<std::pair<QString, QString>>;
 
-    [[nodiscard]] static QCoro::Task<AccountTokens> tokens(std::shared_ptr<const State> state, Fields fields,
-                                                           std::stop_token stop);
-    [[nodiscard]] static QCoro::Task<QByteArray> post(std::shared_ptr<const State> state, QUrl address, Fields fields,
-                                                      std::stop_token stop);
+    [[nodiscard]] static QCoro::Task<AccountTokens> tokens(
+        std::shared_ptr<const State> state, Fields fields, std::stop_token stop);
+    [[nodiscard]] static QCoro::Task<QByteArray> post(
+        std::shared_ptr<const State> state, QUrl address, Fields fields, std::stop_token stop);
     [[nodiscard]] static QCoro::Task<QByteArray> send(std::shared_ptr<const State> state, QUrl address,
-                                                      QByteArray method, std::optional<QByteArray> body,
-                                                      QList<std::pair<QByteArray, QByteArray>> headers,
-                                                      std::stop_token stop);
+        QByteArray method, std::optional<QByteArray> body, QList<std::pair<QByteArray, QByteArray>> headers,
+        std::stop_token stop);
 
     std::shared_ptr<const State> m_state;
 };

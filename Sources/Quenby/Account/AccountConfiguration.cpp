@@ -22,7 +22,7 @@ namespace {
 
 // Compared with the host exactly as it was written. QUrl lower-cases hosts and widens
 // shorthand IPv4 ("127.1"), which would let "LOCALHOST" or "127.1" pass as loopback.
-constexpr std::array loopbackHosts{u"localhost", u"127.0.0.1", u"[::1]", u"::1"};
+constexpr std::array loopbackHosts { u"localhost", u"127.0.0.1", u"[::1]", u"::1" };
 
 struct WrittenParts
 {
@@ -75,8 +75,7 @@ bool isLoopback(QStringView host)
 AccountConfiguration::AccountConfiguration(QUrl baseURL, QString text)
     : m_baseURL(std::move(baseURL))
     , m_text(std::move(text))
-{
-}
+{ }
 
 AccountConfiguration AccountConfiguration::fromAddress(const QString &address)
 {

@@ -62,8 +62,7 @@ QCoro::Task<void> removeFrom(std::shared_ptr<SecretStore> store, QString origin)
 AccountCredentials::AccountCredentials(QString origin, std::shared_ptr<SecretStore> store)
     : m_origin(std::move(origin))
     , m_store(std::move(store))
-{
-}
+{ }
 
 QCoro::Task<std::optional<AccountTokens>> AccountCredentials::load() const
 {

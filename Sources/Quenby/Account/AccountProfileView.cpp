@@ -63,7 +63,7 @@ class OneLineLabel final : public QLabel
 public:
     using QLabel::QLabel;
 
-    [[nodiscard]] QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return { 0, QLabel::minimumSizeHint().height() }; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -72,8 +72,8 @@ protected:
         painter.setFont(font());
         painter.setPen(palette().color(QPalette::WindowText));
         const QRect box = contentsRect();
-        painter.drawText(box, int(Qt::AlignLeft | Qt::AlignVCenter),
-                         fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+        painter.drawText(
+            box, int(Qt::AlignLeft | Qt::AlignVCenter), fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
     }
 };
 
@@ -125,7 +125,7 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override
     {
-        return {sideInset + iconBox + gap + fontMetrics().horizontalAdvance(text()) + sideInset, height};
+        return { sideInset + iconBox + gap + fontMetrics().horizontalAdvance(text()) + sideInset, height };
     }
 
 protected:
@@ -146,7 +146,7 @@ protected:
         const int left = sideInset + iconBox + gap;
         const QRect titleBox(left, 0, width() - left - sideInset, height);
         painter.drawText(titleBox, int(Qt::AlignLeft | Qt::AlignVCenter),
-                         fontMetrics().elidedText(text(), Qt::ElideRight, titleBox.width()));
+            fontMetrics().elidedText(text(), Qt::ElideRight, titleBox.width()));
     }
 
     void enterEvent(QEnterEvent *event) override
@@ -175,8 +175,8 @@ private:
     bool m_hovered = false;
 };
 
-AccountProfileView::AccountProfileView(LarkwellAccount &account, std::function<void()> openSettings,
-                                       std::function<void()> openFeedback, QWidget *parent)
+AccountProfileView::AccountProfileView(
+    LarkwellAccount &account, std::function<void()> openSettings, std::function<void()> openFeedback, QWidget *parent)
     : QWidget(parent)
     , m_account(&account)
     , m_openSettings(std::move(openSettings))
@@ -203,7 +203,7 @@ AccountProfileView::AccountProfileView(LarkwellAccount &account, std::function<v
     header->addWidget(m_email);
 
     m_upgrade = inset(new UpgradeCard([this] { run([this] { m_account->openBilling(BillingLink::plans); }); }),
-                      QMargins(2, 0, 2, 6), this);
+        QMargins(2, 0, 2, 6), this);
 
     m_plan = new ProfileMenuRow(u"creditcard"_s, planTitle, this);
     connect(m_plan, &QAbstractButton::clicked, this, [this] { run([this] { m_account->openBilling(std::nullopt); }); });
@@ -245,21 +245,21 @@ AccountProfileView::AccountProfileView(LarkwellAccount &account, std::function<v
     layout->setSpacing(2);
     // One column for both states: each part shows only in the state it belongs to, and
     // the shared rows keep their place.
-    for (QWidget *part : {m_header, m_upgrade, static_cast<QWidget *>(m_plan), m_prompt,
-                          static_cast<QWidget *>(m_signIn), static_cast<QWidget *>(m_cancelSignIn),
-                          static_cast<QWidget *>(m_settings), static_cast<QWidget *>(m_feedback), m_rule,
-                          static_cast<QWidget *>(m_logOut), m_messageBox})
+    for (QWidget *part :
+        { m_header, m_upgrade, static_cast<QWidget *>(m_plan), m_prompt, static_cast<QWidget *>(m_signIn),
+            static_cast<QWidget *>(m_cancelSignIn), static_cast<QWidget *>(m_settings),
+            static_cast<QWidget *>(m_feedback), m_rule, static_cast<QWidget *>(m_logOut), m_messageBox })
         layout->addWidget(part);
     layout->addStretch(1);
 
     LarkwellAccount *observed = &account;
-    for (auto signal : {&LarkwellAccount::userChanged, &LarkwellAccount::planChanged, &LarkwellAccount::busyChanged,
-                        &LarkwellAccount::messageChanged, &LarkwellAccount::billingAvailableChanged})
+    for (auto signal : { &LarkwellAccount::userChanged, &LarkwellAccount::planChanged, &LarkwellAccount::busyChanged,
+             &LarkwellAccount::messageChanged, &LarkwellAccount::billingAvailableChanged })
         connect(observed, signal, this, &AccountProfileView::applyAccount);
     // The account reports busy before its browser session exists; look again once the
     // operation that changed it has returned, so the cancel row follows the session.
     connect(observed, &LarkwellAccount::busyChanged, this,
-            [this] { QTimer::singleShot(0, this, &AccountProfileView::applyAccount); });
+        [this] { QTimer::singleShot(0, this, &AccountProfileView::applyAccount); });
     applyAccount();
 }
 
@@ -273,7 +273,8 @@ QMenu *AccountProfileView::menu(LarkwellAccount &account, std::function<void()> 
     connect(view, &AccountProfileView::activated, menu, &QMenu::hide);
     // A menu measures its items only when one of them changes; this makes it measure the
     // view again whenever the view's content (and so its height) changed.
-    connect(view, &AccountProfileView::contentChanged, action, [action] { action->setData(action->data().toInt() + 1); });
+    connect(
+        view, &AccountProfileView::contentChanged, action, [action] { action->setData(action->data().toInt() + 1); });
     return menu;
 }
 
@@ -293,7 +294,7 @@ int AccountProfileView::heightForWidth(int width) const
 
 QSize AccountProfileView::sizeHint() const
 {
-    return {viewWidth, heightForWidth(viewWidth)};
+    return { viewWidth, heightForWidth(viewWidth) };
 }
 
 void AccountProfileView::showEvent(QShowEvent *event)

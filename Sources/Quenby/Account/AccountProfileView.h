@@ -31,11 +31,11 @@ public:
     // An empty `openSettings` leaves the Settings row disabled. An empty `openFeedback`
     // opens the Send Feedback window for a problem report.
     AccountProfileView(LarkwellAccount &account, std::function<void()> openSettings,
-                       std::function<void()> openFeedback = {}, QWidget *parent = nullptr);
+        std::function<void()> openFeedback = {}, QWidget *parent = nullptr);
 
     // A menu whose one item is a new view; the menu closes when a row is clicked.
-    [[nodiscard]] static QMenu *menu(LarkwellAccount &account, std::function<void()> openSettings,
-                                     QWidget *parent = nullptr);
+    [[nodiscard]] static QMenu *menu(
+        LarkwellAccount &account, std::function<void()> openSettings, QWidget *parent = nullptr);
 
     // Whether showing the view starts the account's restore and billing check (on by
     // default; renders turn it off to keep the state they set up).

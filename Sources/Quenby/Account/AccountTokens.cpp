@@ -28,10 +28,10 @@ const QDateTime &referenceDate()
 QByteArray AccountTokens::storedForm() const
 {
     const double seconds = double(referenceDate().msecsTo(expiresAt)) / 1000.0;
-    const QJsonObject object{
-        {u"accessToken"_s, accessToken},
-        {u"refreshToken"_s, refreshToken},
-        {u"expiresAt"_s, seconds},
+    const QJsonObject object {
+        { u"accessToken"_s, accessToken },
+        { u"refreshToken"_s, refreshToken },
+        { u"expiresAt"_s, seconds },
     };
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }

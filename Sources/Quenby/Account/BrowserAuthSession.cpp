@@ -16,21 +16,19 @@ Q_LOGGING_CATEGORY(lcBrowser, "account")
 
 BrowserAuthSession::BrowserAuthSession()
     : BrowserAuthSession(UrlOpener::system(), &CallbackRelay::shared())
-{
-}
+{ }
 
-BrowserAuthSession::BrowserAuthSession(std::shared_ptr<UrlOpener> opener, CallbackRelay *relay,
-                                       std::chrono::milliseconds timeout)
+BrowserAuthSession::BrowserAuthSession(
+    std::shared_ptr<UrlOpener> opener, CallbackRelay *relay, std::chrono::milliseconds timeout)
     : m_opener(std::move(opener))
     , m_relay(relay)
     , m_timeout(timeout)
-{
-}
+{ }
 
 BrowserAuthSession::~BrowserAuthSession()
 {
     if (running())
-        finish({.cancelled = true});
+        finish({ .cancelled = true });
 }
 
 WebAuthSessionFactory BrowserAuthSession::factory()
@@ -56,12 +54,12 @@ bool BrowserAuthSession::start(const QUrl &address, const QString &callbackSchem
     m_scheme = callbackScheme;
     m_completion = std::move(completion);
     m_subscription = QObject::connect(m_relay.data(), &CallbackRelay::received, m_relay.data(),
-                                      [this](const QString &callback) { onCallback(callback); });
+        [this](const QString &callback) { onCallback(callback); });
     m_timer = std::make_unique<QTimer>();
     m_timer->setSingleShot(true);
     QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] {
         qCInfo(lcBrowser) << "Sign-in timed out without a callback";
-        finish({.cancelled = true});
+        finish({ .cancelled = true });
     });
     m_timer->start(m_timeout);
     return true;
@@ -70,7 +68,7 @@ bool BrowserAuthSession::start(const QUrl &address, const QString &callbackSchem
 void BrowserAuthSession::cancel()
 {
     if (running())
-        finish({.cancelled = true});
+        finish({ .cancelled = true });
 }
 
 void BrowserAuthSession::onCallback(const QString &address)
@@ -78,7 +76,7 @@ void BrowserAuthSession::onCallback(const QString &address)
     // Another scheme's address is not this session's callback; keep waiting.
     if (!address.startsWith(m_scheme + u':', Qt::CaseInsensitive))
         return;
-    finish({.callback = address});
+    finish({ .callback = address });
 }
 
 void BrowserAuthSession::finish(Result result)
@@ -97,7 +95,7 @@ void BrowserAuthSession::finish(Result result)
     // Delivered from the event loop, by the application object rather than this session,
     // so the completion runs exactly once even when its owner drops the session first.
     QTimer::singleShot(0, QCoreApplication::instance(),
-                       [completion = std::move(completion), result = std::move(result)] { completion(result); });
+        [completion = std::move(completion), result = std::move(result)] { completion(result); });
 }
 
 } // namespace quenby

@@ -35,8 +35,8 @@ public:
 
     // The desktop's browser opener, the process's relay and the default time-out.
     BrowserAuthSession();
-    BrowserAuthSession(std::shared_ptr<UrlOpener> opener, CallbackRelay *relay,
-                       std::chrono::milliseconds timeout = defaultTimeout);
+    BrowserAuthSession(
+        std::shared_ptr<UrlOpener> opener, CallbackRelay *relay, std::chrono::milliseconds timeout = defaultTimeout);
     // A running session ends as cancelled.
     ~BrowserAuthSession() override;
 

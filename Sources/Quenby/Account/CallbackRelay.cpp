@@ -33,7 +33,7 @@ QString callbackPrefix()
 // when that process connected.
 std::optional<uid_t> peerUid(qintptr descriptor)
 {
-    ucred credentials{};
+    ucred credentials {};
     socklen_t length = sizeof credentials;
     if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return std::nullopt;
@@ -55,8 +55,7 @@ CallbackRelay::CallbackRelay(QString name, uid_t owner, QObject *parent)
     : QObject(parent)
     , m_name(std::move(name))
     , m_owner(owner)
-{
-}
+{ }
 
 CallbackRelay::~CallbackRelay() = default;
 

@@ -29,7 +29,7 @@ public:
     // The longest callback accepted, in bytes of UTF-8, without the line feed.
     static constexpr qsizetype maxLength = 8 * 1024;
     // How long a connection may take to deliver its line before it is dropped.
-    static constexpr std::chrono::milliseconds connectionLimit{5000};
+    static constexpr std::chrono::milliseconds connectionLimit { 5000 };
 
     // What became of an address handed over with `send`.
     enum class Delivery {
@@ -63,7 +63,7 @@ public:
     // Hands `text` to the copy listening on `name` and waits for its answer, at most
     // `limit`. Blocking: for the short-lived copy that only delivers a callback.
     [[nodiscard]] static Delivery send(const QString &text, const QString &name = defaultName(),
-                                       std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+        std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
 
 Q_SIGNALS:
     // An accepted callback address arrived.

@@ -35,8 +35,8 @@ public:
         m_job->setInsecureFallback(false);
         // Known at once, not only when the queued resumption runs, so the destructor can
         // tell a finished job from a running one.
-        QObject::connect(m_job, &QKeychain::Job::finished, m_job, [emitted = m_emitted] { *emitted = true; },
-                         Qt::DirectConnection);
+        QObject::connect(
+            m_job, &QKeychain::Job::finished, m_job, [emitted = m_emitted] { *emitted = true; }, Qt::DirectConnection);
     }
 
     JobHolder(const JobHolder &) = delete;

@@ -417,8 +417,8 @@ void LarkwellAccount::signIn()
             },
             Qt::QueuedConnection);
     };
-    const bool started = m_browser
-        && m_browser->start(authorization->url(), callbackScheme.toString(), std::move(completion));
+    const bool started
+        = m_browser && m_browser->start(authorization->url(), callbackScheme.toString(), std::move(completion));
     if (!started) {
         AccountLog::error(u"the sign-in session could not start"_s);
         m_browser.reset();

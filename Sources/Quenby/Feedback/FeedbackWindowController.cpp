@@ -112,7 +112,7 @@ private:
     {
         if (m_sending || m_account.isNull())
             return;
-        FeedbackRequest request{
+        FeedbackRequest request {
             .kind = FeedbackKind(m_kind->currentData().toInt()),
             .message = m_message->toPlainText().trimmed(),
             .app = thisApp(),
@@ -159,8 +159,7 @@ private:
 
 FeedbackWindowController::FeedbackWindowController(LarkwellAccount &account)
     : m_account(account)
-{
-}
+{ }
 
 FeedbackWindowController::~FeedbackWindowController()
 {
@@ -182,8 +181,8 @@ void FeedbackWindowController::show(FeedbackKind kind)
     if (m_window.isNull()) {
         auto *view = new FeedbackView(m_account, kind);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
-            view->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, windowSize,
-                                                  screen->availableGeometry()));
+            view->setGeometry(
+                QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, windowSize, screen->availableGeometry()));
         m_window = view;
     } else {
         static_cast<FeedbackView *>(m_window.data())->setKind(kind);

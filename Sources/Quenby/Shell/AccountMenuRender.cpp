@@ -27,7 +27,7 @@ class PendingSession final : public WebAuthSession
 {
 public:
     bool start(const QUrl &, const QString &, Completion) override { return true; }
-    void cancel() override {}
+    void cancel() override { }
 };
 
 std::unique_ptr<LarkwellAccount> sampleAccount(AccountMenuSample sample)
@@ -47,12 +47,12 @@ std::unique_ptr<LarkwellAccount> sampleAccount(AccountMenuSample sample)
         account->signIn();
         break;
     case AccountMenuSample::signedInFree:
-        account->showRenderSample(u"Ada Quill"_s, u"ada@larkwell.example"_s,
-                                  R"({"plan":"free","credits":{"left":0.42}})"_ba);
+        account->showRenderSample(
+            u"Ada Quill"_s, u"ada@larkwell.example"_s, R"({"plan":"free","credits":{"left":0.42}})"_ba);
         break;
     case AccountMenuSample::signedInPaid:
-        account->showRenderSample(u"Ada Quill"_s, u"ada@larkwell.example"_s,
-                                  R"({"plan":"pro","status":"active","credits":{"left":0.8}})"_ba);
+        account->showRenderSample(
+            u"Ada Quill"_s, u"ada@larkwell.example"_s, R"({"plan":"pro","status":"active","credits":{"left":0.8}})"_ba);
         break;
     }
     return account;
@@ -63,7 +63,8 @@ std::unique_ptr<LarkwellAccount> sampleAccount(AccountMenuSample sample)
 QImage image(AccountMenuSample sample, qreal scale)
 {
     const std::unique_ptr<LarkwellAccount> account = sampleAccount(sample);
-    AccountProfileView view(*account, [] {}, [] {});
+    AccountProfileView view(
+        *account, [] {}, [] {});
     // The render shows the state set up above, not what a restore would make of it.
     view.setRefreshesWhenShown(false);
     view.resize(view.sizeHint());

@@ -12,12 +12,12 @@ namespace {
 
 const QList<std::pair<AccountMenuSample, QString>> &table()
 {
-    static const QList<std::pair<AccountMenuSample, QString>> rows{
-        {AccountMenuSample::signedOut, u"signed-out"_s},
-        {AccountMenuSample::signingIn, u"signing-in"_s},
-        {AccountMenuSample::signedInFree, u"signed-in-free"_s},
-        {AccountMenuSample::signedInPaid, u"signed-in-paid"_s},
-        {AccountMenuSample::noConfig, u"no-config"_s},
+    static const QList<std::pair<AccountMenuSample, QString>> rows {
+        { AccountMenuSample::signedOut, u"signed-out"_s },
+        { AccountMenuSample::signingIn, u"signing-in"_s },
+        { AccountMenuSample::signedInFree, u"signed-in-free"_s },
+        { AccountMenuSample::signedInPaid, u"signed-in-paid"_s },
+        { AccountMenuSample::noConfig, u"no-config"_s },
     };
     return rows;
 }

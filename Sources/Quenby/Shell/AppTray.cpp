@@ -21,7 +21,7 @@ namespace {
 QIcon trayMark()
 {
     QIcon icon;
-    for (const int side : {16, 22, 24, 32, 48, 64}) {
+    for (const int side : { 16, 22, 24, 32, 48, 64 }) {
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
@@ -34,7 +34,8 @@ QIcon trayMark()
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);
-        painter.drawPolyline(QList<QPointF>{{side * 0.38, side * 0.3}, {side * 0.38, side * 0.7}, {side * 0.66, side * 0.7}});
+        painter.drawPolyline(
+            QList<QPointF> { { side * 0.38, side * 0.3 }, { side * 0.38, side * 0.7 }, { side * 0.66, side * 0.7 } });
         painter.end();
         icon.addPixmap(pixmap);
     }
@@ -47,8 +48,7 @@ AppTray::AppTray(LarkwellAccount &account, std::function<void()> openSettings, Q
     : QObject(parent)
     , m_account(account)
     , m_openSettings(std::move(openSettings))
-{
-}
+{ }
 
 AppTray::~AppTray()
 {

@@ -50,8 +50,7 @@ UpgradeCard::UpgradeCard(std::function<void()> open, QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     m_title = makeLabel(text(), WorkspaceFont::font(13, QFont::DemiBold), WorkspaceTheme::ink(), this);
-    m_reason = makeLabel(PlanUpgrade::reason.toString(), WorkspaceFont::font(11.5),
-                         WorkspaceTheme::secondary(), this);
+    m_reason = makeLabel(PlanUpgrade::reason.toString(), WorkspaceFont::font(11.5), WorkspaceTheme::secondary(), this);
     m_reason->setWordWrap(true);
 
     auto *texts = new QVBoxLayout;

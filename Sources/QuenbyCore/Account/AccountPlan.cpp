@@ -2,8 +2,8 @@
 
 #include "Support/JsonRead.h"
 
-#include <QJsonDocument>
 #include "Support/WholeMatch.h"
+#include <QJsonDocument>
 
 #include <cmath>
 
@@ -25,8 +25,7 @@ std::optional<QDateTime> AccountPlan::parseDate(const QJsonValue &value)
     if (!value.isString())
         return std::nullopt;
     // Two attempts, in order: with fractional seconds, then without. Both require the zone.
-    static const WholeMatch withFraction(
-        u"\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d+(Z|[+-]\\d{2}:\\d{2})"_s);
+    static const WholeMatch withFraction(u"\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d+(Z|[+-]\\d{2}:\\d{2})"_s);
     static const WholeMatch withoutFraction(u"\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})"_s);
     const QString text = value.toString();
     if (!withFraction.matches(text) && !withoutFraction.matches(text))
@@ -53,7 +52,7 @@ AccountPlan::Credits AccountPlan::Credits::decode(const QJsonValue &value)
         try {
             const qint64 cents = JsonRead::requiredInteger(pack.toObject(), u"cents"_s);
             if (cents > 0)
-                credits.pack = Pack{cents};
+                credits.pack = Pack { cents };
         } catch (const DecodingError &) {
             // A pack that cannot be read is simply not on offer.
         }

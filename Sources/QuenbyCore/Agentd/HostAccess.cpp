@@ -16,7 +16,6 @@ constexpr WordTable<HostAccess::State::Case, 3> kWords { {
 HostAccess::State::State(const QString &raw)
     : m_case(caseOf(kWords, raw).value_or(unknown))
     , m_raw(raw)
-{
-}
+{ }
 
 } // namespace quenby

@@ -12,8 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-template<std::size_t N>
-bool holds(const std::array<QStringView, N> &keys, const QString &key)
+template<std::size_t N> bool holds(const std::array<QStringView, N> &keys, const QString &key)
 {
     return std::find(keys.begin(), keys.end(), QStringView(key)) != keys.end();
 }
@@ -98,10 +97,9 @@ AgentConfigProjection AgentConfigProjection::decode(const QJsonObject &object)
 
 QJsonObject AgentConfigProjection::encode() const
 {
-    return QJsonObject{{u"settings"_s, encodeObject(settings)},
-                       {u"mcpServers"_s, encodeObject(mcpServers)},
-                       {u"needsCredentials"_s, QJsonArray::fromStringList(needsCredentials)},
-                       {u"trustedPaths"_s, QJsonArray::fromStringList(trustedPaths)}};
+    return QJsonObject { { u"settings"_s, encodeObject(settings) }, { u"mcpServers"_s, encodeObject(mcpServers) },
+        { u"needsCredentials"_s, QJsonArray::fromStringList(needsCredentials) },
+        { u"trustedPaths"_s, QJsonArray::fromStringList(trustedPaths) } };
 }
 
 } // namespace quenby

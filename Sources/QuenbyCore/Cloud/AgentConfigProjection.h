@@ -18,16 +18,16 @@ namespace quenby {
 struct AgentConfigProjection
 {
     // Top-level settings that are safe to carry to another home.
-    static constexpr std::array<QStringView, 11> portableSettingKeys{
-        u"hasCompletedOnboarding", u"lastOnboardingVersion", u"hasCompletedClaudeInChromeOnboarding",
-        u"hasIdeOnboardingBeenShown", u"theme", u"autoUpdates", u"editorMode", u"verbose",
-        u"remoteDialogSeen", u"remoteControlSurfacesSeen", u"hasUsedRemoteControl"};
+    static constexpr std::array<QStringView, 11> portableSettingKeys { u"hasCompletedOnboarding",
+        u"lastOnboardingVersion", u"hasCompletedClaudeInChromeOnboarding", u"hasIdeOnboardingBeenShown", u"theme",
+        u"autoUpdates", u"editorMode", u"verbose", u"remoteDialogSeen", u"remoteControlSurfacesSeen",
+        u"hasUsedRemoteControl" };
     // Keys of one MCP server definition that are kept.
-    static constexpr std::array<QStringView, 7> portableServerKeys{
-        u"type", u"command", u"args", u"url", u"headers", u"transport", u"cwd"};
+    static constexpr std::array<QStringView, 7> portableServerKeys { u"type", u"command", u"args", u"url", u"headers",
+        u"transport", u"cwd" };
     // Keys of one MCP server definition that hold secrets. They are looked at first, so
     // "headers", which is in both sets, is always a secret.
-    static constexpr std::array<QStringView, 2> secretServerKeys{u"env", u"headers"};
+    static constexpr std::array<QStringView, 2> secretServerKeys { u"env", u"headers" };
 
     JSONValue::Object settings;
     // Per server name, an object holding only that server's portable keys.

@@ -28,7 +28,7 @@ QCoro::Task<Built> build(CloudHTTPClient client, QString name)
     const QString path = TypeEndpoints::path(name) + u"/build"_s;
     const QByteArray reply = co_await client.send(path, "POST", QByteArray("{}"));
     const QJsonObject object = JsonRead::object(reply);
-    co_return Built{JsonRead::requiredString(object, u"hash"_s), JsonRead::requiredString(object, u"status"_s)};
+    co_return Built { JsonRead::requiredString(object, u"hash"_s), JsonRead::requiredString(object, u"status"_s) };
 }
 
 QCoro::Task<CloudBuildStatus> buildStatus(CloudHTTPClient client, QString hash)
@@ -43,7 +43,8 @@ QCoro::Task<QList<CloudAgentChoice>> runnableAgents(CloudHTTPClient client)
 {
     const QByteArray reply = co_await client.send(u"/v1/pods/agents"_s, "GET");
     const QJsonArray agents = JsonRead::requiredArray(JsonRead::object(reply), u"agents"_s);
-    co_return JsonRead::list(agents, u"agents"_s, [](const QJsonValue &agent) { return CloudAgentChoice::decode(agent); });
+    co_return JsonRead::list(
+        agents, u"agents"_s, [](const QJsonValue &agent) { return CloudAgentChoice::decode(agent); });
 }
 
 } // namespace quenby::BuildEndpoints

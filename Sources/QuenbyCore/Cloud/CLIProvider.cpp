@@ -15,8 +15,7 @@ namespace quenby {
 
 CLIProvider::CLIProvider(QString rawValue)
     : m_rawValue(std::move(rawValue))
-{
-}
+{ }
 
 std::optional<CLIProvider> CLIProvider::fromRawValue(const QString &id)
 {

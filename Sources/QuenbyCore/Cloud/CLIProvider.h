@@ -22,7 +22,8 @@ public:
     // The value for exactly this id (no trimming or case folding), or nothing when the
     // catalogue has no such entry.
     [[nodiscard]] static std::optional<CLIProvider> fromRawValue(const QString &id);
-    [[nodiscard]] static std::optional<CLIProvider> fromRawValue(const QString &id, const AgentAdapterRegistry &registry);
+    [[nodiscard]] static std::optional<CLIProvider> fromRawValue(
+        const QString &id, const AgentAdapterRegistry &registry);
 
     [[nodiscard]] const QString &rawValue() const { return m_rawValue; }
 

@@ -8,7 +8,7 @@ namespace quenby {
 
 CloudAgentChoice CloudAgentChoice::decode(const QJsonObject &object)
 {
-    return CloudAgentChoice{
+    return CloudAgentChoice {
         JsonRead::requiredString(object, u"id"_s),
         JsonRead::requiredString(object, u"name"_s),
         JsonRead::optionalString(object, u"version"_s),
@@ -22,7 +22,7 @@ CloudAgentChoice CloudAgentChoice::decode(const QJsonValue &value)
 
 QJsonObject CloudAgentChoice::encode() const
 {
-    QJsonObject object{{u"id"_s, id}, {u"name"_s, name}};
+    QJsonObject object { { u"id"_s, id }, { u"name"_s, name } };
     if (version)
         object.insert(u"version"_s, *version);
     return object;

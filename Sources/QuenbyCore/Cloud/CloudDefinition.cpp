@@ -53,7 +53,7 @@ void collectKeyNames(const JSONValue &value, std::set<QString> &names)
 
 CloudDefinition::Connection CloudDefinition::Connection::command(QString name, QString command, QStringList arguments)
 {
-    JSONValue::Object object{{u"command"_s, JSONValue(std::move(command))}};
+    JSONValue::Object object { { u"command"_s, JSONValue(std::move(command)) } };
     if (!arguments.isEmpty()) {
         JSONValue::Array args;
         args.reserve(arguments.size());
@@ -61,17 +61,17 @@ CloudDefinition::Connection CloudDefinition::Connection::command(QString name, Q
             args.append(JSONValue(std::move(argument)));
         object.insert(u"args"_s, JSONValue(std::move(args)));
     }
-    return Connection{std::move(name), JSONValue(std::move(object))};
+    return Connection { std::move(name), JSONValue(std::move(object)) };
 }
 
 CloudDefinition::Connection CloudDefinition::Connection::address(QString name, QString url)
 {
-    return Connection{std::move(name), JSONValue(JSONValue::Object{{u"url"_s, JSONValue(std::move(url))}})};
+    return Connection { std::move(name), JSONValue(JSONValue::Object { { u"url"_s, JSONValue(std::move(url)) } }) };
 }
 
 CloudDefinition::Connection CloudDefinition::Connection::removal(QString name)
 {
-    return Connection{std::move(name), JSONValue(nullptr)};
+    return Connection { std::move(name), JSONValue(nullptr) };
 }
 
 std::optional<QString> CloudDefinition::Connection::command() const
@@ -88,7 +88,7 @@ QString CloudDefinition::Connection::summary() const
 {
     if (const auto address = url())
         return *address;
-    QStringList words{command().value_or(QString())};
+    QStringList words { command().value_or(QString()) };
     const auto args = value.member(u"args"_s);
     if (const auto elements = args ? args->array() : std::nullopt) {
         for (const JSONValue &argument : *elements) {
@@ -101,8 +101,7 @@ QString CloudDefinition::Connection::summary() const
 
 CloudDefinition::CloudDefinition(JSONValue::Object json)
     : m_json(std::move(json))
-{
-}
+{ }
 
 CloudDefinition CloudDefinition::fromData(const QByteArray &data)
 {
@@ -115,11 +114,11 @@ CloudDefinition CloudDefinition::fromData(const QByteArray &data)
 
 CloudDefinition CloudDefinition::newType(const QString &name, const QString &title, const QString &extends)
 {
-    return CloudDefinition(JSONValue::Object{
-        {u"schema"_s, JSONValue(1)},
-        {u"name"_s, JSONValue(name)},
-        {u"title"_s, JSONValue(title)},
-        {u"extends"_s, JSONValue(extends)},
+    return CloudDefinition(JSONValue::Object {
+        { u"schema"_s, JSONValue(1) },
+        { u"name"_s, JSONValue(name) },
+        { u"title"_s, JSONValue(title) },
+        { u"extends"_s, JSONValue(extends) },
     });
 }
 
@@ -219,7 +218,7 @@ void CloudDefinition::setRuntimeText(const QString &key, const std::optional<QSt
     // A "runtime" that is not an object is dropped: the write starts a fresh one.
     JSONValue::Object runtime;
     if (const auto it = m_json.constFind(kRuntime); it != m_json.constEnd())
-        runtime = it->object().value_or(JSONValue::Object{});
+        runtime = it->object().value_or(JSONValue::Object {});
     if (text && !text->isEmpty())
         runtime.insert(key, JSONValue(*text));
     else
@@ -271,7 +270,7 @@ QList<CloudDefinition::Skill> CloudDefinition::skills() const
         const auto name = stringMember(entry, u"name"_s);
         if (!name)
             continue;
-        Skill skill{*name, {}};
+        Skill skill { *name, {} };
         if (const auto files = entry.member(u"files"_s); files && files->object()) {
             const JSONValue::Object members = *files->object();
             for (auto file = members.begin(); file != members.end(); ++file) {
@@ -296,9 +295,9 @@ void CloudDefinition::setSkills(const QList<Skill> &skills)
         JSONValue::Object files;
         for (auto file = skill.files.begin(); file != skill.files.end(); ++file)
             files.insert(file.key(), JSONValue(file.value()));
-        entries.append(JSONValue(JSONValue::Object{
-            {u"name"_s, JSONValue(skill.name)},
-            {u"files"_s, JSONValue(std::move(files))},
+        entries.append(JSONValue(JSONValue::Object {
+            { u"name"_s, JSONValue(skill.name) },
+            { u"files"_s, JSONValue(std::move(files)) },
         }));
     }
     m_json.insert(kSkills, JSONValue(std::move(entries)));
@@ -313,7 +312,7 @@ QList<CloudDefinition::Connection> CloudDefinition::connections() const
     // The member map is already in ascending name order.
     const JSONValue::Object members = *it->object();
     for (auto member = members.begin(); member != members.end(); ++member)
-        connections.append(Connection{member.key(), member.value()});
+        connections.append(Connection { member.key(), member.value() });
     return connections;
 }
 
@@ -332,7 +331,7 @@ void CloudDefinition::setConnections(const QList<Connection> &connections)
 QStringList CloudDefinition::keyNames() const
 {
     std::set<QString> names;
-    for (const QString &key : {u"env"_s, u"files"_s}) {
+    for (const QString &key : { u"env"_s, u"files"_s }) {
         if (const auto it = m_json.constFind(key); it != m_json.constEnd())
             collectKeyNames(*it, names);
     }
@@ -341,7 +340,7 @@ QStringList CloudDefinition::keyNames() const
         for (const JSONValue &server : *servers) {
             if (!server.object())
                 continue;
-            for (const QString &key : {u"env"_s, u"headers"_s}) {
+            for (const QString &key : { u"env"_s, u"headers"_s }) {
                 if (const auto member = server.member(key))
                     collectKeyNames(*member, names);
             }

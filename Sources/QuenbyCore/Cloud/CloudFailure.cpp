@@ -7,8 +7,7 @@ namespace quenby {
 CloudFailure::CloudFailure(QString code, std::optional<QString> detail)
     : m_code(std::move(code))
     , m_detail(std::move(detail))
-{
-}
+{ }
 
 QString CloudFailure::sentence() const
 {

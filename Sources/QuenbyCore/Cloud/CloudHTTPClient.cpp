@@ -40,7 +40,7 @@ std::optional<std::pair<QString, std::optional<QString>>> readErrorBody(const QB
         const QJsonObject object = JsonRead::object(body);
         QString code = JsonRead::requiredString(object, u"error"_s);
         std::optional<QString> detail = JsonRead::optionalString(object, u"detail"_s);
-        return std::pair{std::move(code), std::move(detail)};
+        return std::pair { std::move(code), std::move(detail) };
     } catch (const DecodingError &) {
         return std::nullopt;
     }
@@ -50,13 +50,11 @@ std::optional<std::pair<QString, std::optional<QString>>> readErrorBody(const QB
 
 CloudHTTPClient::CloudHTTPClient(QUrl origin, TokenSource token)
     : CloudHTTPClient(std::move(origin), std::move(token), ordinaryTimeouts, slowTimeouts)
-{
-}
+{ }
 
 CloudHTTPClient::CloudHTTPClient(QUrl origin, TokenSource token, Timeouts ordinary, Timeouts slow)
-    : m_state(std::make_shared<const State>(State{std::move(origin), std::move(token), ordinary, slow}))
-{
-}
+    : m_state(std::make_shared<const State>(State { std::move(origin), std::move(token), ordinary, slow }))
+{ }
 
 const QUrl &CloudHTTPClient::origin() const
 {
@@ -94,13 +92,8 @@ std::optional<QUrl> CloudHTTPClient::address(const QString &path, const std::opt
     return url;
 }
 
-QCoro::Task<QByteArray> CloudHTTPClient::send(QString path,
-                                              QByteArray method,
-                                              std::optional<QByteArray> body,
-                                              std::optional<QString> query,
-                                              Headers headers,
-                                              bool slow,
-                                              std::stop_token stop) const
+QCoro::Task<QByteArray> CloudHTTPClient::send(QString path, QByteArray method, std::optional<QByteArray> body,
+    std::optional<QString> query, Headers headers, bool slow, std::stop_token stop) const
 {
     // Keep the fixed state alive across suspensions even if this handle goes away.
     const std::shared_ptr<const State> state = m_state;
@@ -126,8 +119,8 @@ QCoro::Task<QByteArray> CloudHTTPClient::send(QString path,
     if (stop.stop_requested())
         throw CancelledError();
 
-    CloudNetwork::Exchange exchange = co_await CloudNetwork::exchange(
-        request, method, body, timeouts.wholeExchange, maxReplyBytes, stop);
+    CloudNetwork::Exchange exchange
+        = co_await CloudNetwork::exchange(request, method, body, timeouts.wholeExchange, maxReplyBytes, stop);
 
     if (exchange.outcome == CloudNetwork::Outcome::Cancelled)
         throw CancelledError();
@@ -145,7 +138,7 @@ QCoro::Task<QByteArray> CloudHTTPClient::send(QString path,
     if (auto failure = readErrorBody(exchange.body)) {
         PlanRefresh::shared().note(failure->first);
         qCInfo(lcCloud, "%s %s refused: %d %s", method.constData(), qUtf8Printable(path), status,
-               qUtf8Printable(failure->first));
+            qUtf8Printable(failure->first));
         throw CloudFailure(std::move(failure->first), std::move(failure->second));
     }
     qCInfo(lcCloud, "%s %s refused: %d without an error body", method.constData(), qUtf8Printable(path), status);

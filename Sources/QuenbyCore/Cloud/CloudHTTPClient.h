@@ -38,11 +38,11 @@ public:
         std::chrono::milliseconds wholeExchange;
     };
 
-    static constexpr Timeouts ordinaryTimeouts{std::chrono::seconds(30), std::chrono::seconds(40)};
-    static constexpr Timeouts slowTimeouts{std::chrono::seconds(160), std::chrono::seconds(170)};
+    static constexpr Timeouts ordinaryTimeouts { std::chrono::seconds(30), std::chrono::seconds(40) };
+    static constexpr Timeouts slowTimeouts { std::chrono::seconds(160), std::chrono::seconds(170) };
     // The request's own time-out interval. Qt has one data-wait knob per request, which the
     // session values above fill; the interval is kept as the default for callers without one.
-    static constexpr std::chrono::seconds requestInterval{60};
+    static constexpr std::chrono::seconds requestInterval { 60 };
     static constexpr qint64 maxReplyBytes = 2'097'152;
 
     CloudHTTPClient(QUrl origin, TokenSource token);
@@ -58,13 +58,9 @@ public:
     // already percent-encoded and is kept byte for byte. Yields the body of a 2xx reply.
     // Fails with CancelledError when `stop` is requested, the token source's own error,
     // TransportError, or CloudFailure for every refusal.
-    [[nodiscard]] QCoro::Task<QByteArray> send(QString path,
-                                               QByteArray method,
-                                               std::optional<QByteArray> body = std::nullopt,
-                                               std::optional<QString> query = std::nullopt,
-                                               Headers headers = {},
-                                               bool slow = false,
-                                               std::stop_token stop = {}) const;
+    [[nodiscard]] QCoro::Task<QByteArray> send(QString path, QByteArray method,
+        std::optional<QByteArray> body = std::nullopt, std::optional<QString> query = std::nullopt,
+        Headers headers = {}, bool slow = false, std::stop_token stop = {}) const;
 
     // "/v1/pods/definitions/" + name, for a pod type name that matches ^[a-z][a-z0-9-]{0,39}$;
     // otherwise throws CloudFailure "invalid_request".

@@ -8,7 +8,7 @@ namespace quenby {
 
 CloudIncomingShare::From CloudIncomingShare::From::decode(const QJsonObject &object)
 {
-    return From{JsonRead::optionalString(object, u"name"_s), JsonRead::optionalString(object, u"email"_s)};
+    return From { JsonRead::optionalString(object, u"name"_s), JsonRead::optionalString(object, u"email"_s) };
 }
 
 QJsonObject CloudIncomingShare::From::encode() const
@@ -49,9 +49,9 @@ CloudIncomingShare CloudIncomingShare::decode(const QJsonValue &value)
 
 QJsonObject CloudIncomingShare::encode() const
 {
-    QJsonObject object{
-        {u"id"_s, id.toString(QUuid::WithoutBraces).toUpper()},
-        {u"from"_s, from.encode()},
+    QJsonObject object {
+        { u"id"_s, id.toString(QUuid::WithoutBraces).toUpper() },
+        { u"from"_s, from.encode() },
     };
     if (title)
         object.insert(u"title"_s, *title);

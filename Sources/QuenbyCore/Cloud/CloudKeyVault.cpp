@@ -9,8 +9,7 @@ namespace quenby {
 
 CloudKeyVault::CloudKeyVault(CloudHTTPClient client)
     : m_client(std::move(client))
-{
-}
+{ }
 
 QCoro::Task<QList<CloudKey>> CloudKeyVault::keys()
 {

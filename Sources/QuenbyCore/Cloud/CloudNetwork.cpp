@@ -87,12 +87,8 @@ void prepare(QNetworkRequest &request, std::chrono::milliseconds dataWait)
     request.setTransferTimeout(int(dataWait.count()));
 }
 
-QCoro::Task<Exchange> exchange(QNetworkRequest request,
-                               QByteArray method,
-                               std::optional<QByteArray> body,
-                               std::chrono::milliseconds wholeExchange,
-                               qint64 maxBytes,
-                               std::stop_token stop)
+QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::optional<QByteArray> body,
+    std::chrono::milliseconds wholeExchange, qint64 maxBytes, std::stop_token stop)
 {
     QNetworkAccessManager &network = manager();
     // A plain GET goes through get() so every scheme Qt knows can answer it; any other
@@ -179,8 +175,8 @@ QCoro::Task<Exchange> exchange(QNetworkRequest request,
             result.outcome = Outcome::TransportFailed;
             // Nothing here aborted the reply, so a cancellation can only be Qt's own
             // data-wait limit running out.
-            result.error = raw->error() == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError
-                                                                                : raw->error();
+            result.error
+                = raw->error() == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError : raw->error();
             result.errorText = raw->errorString();
         }
     }

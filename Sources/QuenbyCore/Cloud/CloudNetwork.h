@@ -26,10 +26,10 @@ namespace CloudNetwork {
 void prepare(QNetworkRequest &request, std::chrono::milliseconds dataWait);
 
 enum class Outcome {
-    Finished,        // a reply came back (check `status`: none means it was not HTTP)
-    OverCap,         // the body passed the cap; the transfer was stopped
+    Finished, // a reply came back (check `status`: none means it was not HTTP)
+    OverCap, // the body passed the cap; the transfer was stopped
     TransportFailed, // no connection, a time-out, a TLS failure
-    Cancelled,       // the stop token was requested
+    Cancelled, // the stop token was requested
 };
 
 struct Exchange
@@ -42,12 +42,8 @@ struct Exchange
 };
 
 // Sends `request` with `method` and `body` and waits for the whole reply.
-[[nodiscard]] QCoro::Task<Exchange> exchange(QNetworkRequest request,
-                                             QByteArray method,
-                                             std::optional<QByteArray> body,
-                                             std::chrono::milliseconds wholeExchange,
-                                             qint64 maxBytes,
-                                             std::stop_token stop);
+[[nodiscard]] QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::optional<QByteArray> body,
+    std::chrono::milliseconds wholeExchange, qint64 maxBytes, std::stop_token stop);
 
 } // namespace CloudNetwork
 } // namespace quenby

@@ -17,7 +17,7 @@ QString CloudType::label() const
 
 CloudType CloudType::decode(const QJsonObject &object)
 {
-    return CloudType{
+    return CloudType {
         JsonRead::requiredString(object, u"name"_s),
         JsonRead::optionalString(object, u"title"_s),
         JsonRead::optionalString(object, u"extends"_s),
@@ -32,7 +32,7 @@ CloudType CloudType::decode(const QJsonValue &value)
 
 QJsonObject CloudType::encode() const
 {
-    QJsonObject object{{u"name"_s, name}};
+    QJsonObject object { { u"name"_s, name } };
     if (title)
         object.insert(u"title"_s, *title);
     if (extends)

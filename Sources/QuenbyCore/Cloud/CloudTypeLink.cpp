@@ -14,7 +14,7 @@ bool isToken(const QString &text)
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         const bool allowed = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')
-                             || u == u'_' || u == u'-';
+            || u == u'_' || u == u'-';
         if (!allowed)
             return false;
     }

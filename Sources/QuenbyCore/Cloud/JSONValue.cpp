@@ -28,53 +28,43 @@ std::optional<qint64> integralDouble(double d)
 
 JSONValue::JSONValue()
     : m_value(nullptr)
-{
-}
+{ }
 
 JSONValue::JSONValue(std::nullptr_t)
     : m_value(nullptr)
-{
-}
+{ }
 
 JSONValue::JSONValue(QString string)
     : m_value(std::move(string))
-{
-}
+{ }
 
 JSONValue::JSONValue(const char16_t *string)
     : m_value(QString::fromUtf16(string))
-{
-}
+{ }
 
 JSONValue::JSONValue(double number)
     : m_value(number)
-{
-}
+{ }
 
 JSONValue::JSONValue(qint64 integer)
     : m_value(integer)
-{
-}
+{ }
 
 JSONValue::JSONValue(int integer)
     : m_value(qint64(integer))
-{
-}
+{ }
 
 JSONValue::JSONValue(bool boolean)
     : m_value(boolean)
-{
-}
+{ }
 
 JSONValue::JSONValue(Array array)
     : m_value(std::make_shared<const Array>(std::move(array)))
-{
-}
+{ }
 
 JSONValue::JSONValue(Object object)
     : m_value(std::make_shared<const Object>(std::move(object)))
-{
-}
+{ }
 
 JSONValue::Kind JSONValue::kind() const
 {
@@ -222,7 +212,7 @@ JSONValue JSONValue::fromJSON(const QByteArray &text)
 QByteArray JSONValue::toJSON() const
 {
     // Serialise inside an array so scalars work too, then strip the brackets.
-    const QJsonArray holder{toQJsonValue()};
+    const QJsonArray holder { toQJsonValue() };
     QByteArray text = QJsonDocument(holder).toJson(QJsonDocument::Compact);
     return text.mid(1, text.size() - 2);
 }

@@ -74,8 +74,8 @@ public:
     [[nodiscard]] QVariant toVariant() const;
 
 private:
-    using Storage = std::variant<std::nullptr_t, QString, qint64, double, bool,
-                                 std::shared_ptr<const Array>, std::shared_ptr<const Object>>;
+    using Storage = std::variant<std::nullptr_t, QString, qint64, double, bool, std::shared_ptr<const Array>,
+        std::shared_ptr<const Object>>;
     Storage m_value;
 };
 

@@ -30,12 +30,12 @@ void checkFile(const QByteArray &file)
 
 QByteArray bodyWith(const QString &key, const QString &text)
 {
-    return QJsonDocument(QJsonObject{{key, text}}).toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonObject { { key, text } }).toJson(QJsonDocument::Compact);
 }
 
 CloudHTTPClient::Headers createOnly()
 {
-    return {{"If-None-Match", "*"}};
+    return { { "If-None-Match", "*" } };
 }
 
 // The reply {"key": CloudKey}.

@@ -15,7 +15,8 @@ bool isMissingOrNoExecution(const CloudFailure &failure)
     return isMissing(failure) || failure.code() == u"platform_execution_unavailable"_s;
 }
 
-QCoro::Task<std::optional<QByteArray>> send(CloudHTTPClient client, QString path, QByteArray method, NotOffered notOffered)
+QCoro::Task<std::optional<QByteArray>> send(
+    CloudHTTPClient client, QString path, QByteArray method, NotOffered notOffered)
 {
     try {
         QByteArray reply = co_await client.send(std::move(path), std::move(method));

@@ -24,10 +24,8 @@ using NotOffered = bool (*)(const CloudFailure &failure);
 
 // The reply of a 2xx answer, or nothing when the refusal says the service is not offered;
 // every other failure reaches the caller unchanged.
-[[nodiscard]] QCoro::Task<std::optional<QByteArray>> send(CloudHTTPClient client,
-                                                          QString path,
-                                                          QByteArray method,
-                                                          NotOffered notOffered = isMissing);
+[[nodiscard]] QCoro::Task<std::optional<QByteArray>> send(
+    CloudHTTPClient client, QString path, QByteArray method, NotOffered notOffered = isMissing);
 
 } // namespace OptionalService
 } // namespace quenby

@@ -68,7 +68,7 @@ QCoro::Task<std::optional<QString>> currentShareLink(CloudHTTPClient client, QSt
 QCoro::Task<QString> share(CloudHTTPClient client, QString name, QString recipient)
 {
     const QString path = sharePath(name);
-    const QByteArray body = QJsonDocument(QJsonObject{{u"to"_s, recipient}}).toJson(QJsonDocument::Compact);
+    const QByteArray body = QJsonDocument(QJsonObject { { u"to"_s, recipient } }).toJson(QJsonDocument::Compact);
     const QByteArray reply = co_await client.send(path, "POST", body);
     co_return requiredStringIn(reply, u"to"_s);
 }
@@ -91,7 +91,7 @@ QCoro::Task<CloudSharedType> sharedType(CloudHTTPClient client, QString text)
     if (const auto from = JsonRead::optionalObject(object, u"from"_s))
         shared.from = JsonRead::nested(u"from"_s, [&] { return JsonRead::optionalString(*from, u"name"_s); });
     const QJsonObject definition = JsonRead::requiredObject(object, u"definition"_s);
-    shared.definition = CloudDefinition(JSONValue::fromQJsonValue(definition).object().value_or(JSONValue::Object{}));
+    shared.definition = CloudDefinition(JSONValue::fromQJsonValue(definition).object().value_or(JSONValue::Object {}));
     co_return shared;
 }
 
@@ -106,7 +106,8 @@ QCoro::Task<QList<CloudIncomingShare>> incomingShares(CloudHTTPClient client)
 {
     const QByteArray reply = co_await client.send(u"/v1/pods/shares/incoming"_s, "GET");
     const QJsonArray shares = JsonRead::requiredArray(JsonRead::object(reply), u"shares"_s);
-    co_return JsonRead::list(shares, u"shares"_s, [](const QJsonValue &share) { return CloudIncomingShare::decode(share); });
+    co_return JsonRead::list(
+        shares, u"shares"_s, [](const QJsonValue &share) { return CloudIncomingShare::decode(share); });
 }
 
 QCoro::Task<QString> acceptShare(CloudHTTPClient client, QUuid id)

@@ -14,7 +14,7 @@ const QString kDefinitionsPath = u"/v1/pods/definitions"_s;
 CloudDefinition documentIn(const QJsonObject &reply, const QString &key)
 {
     const QJsonObject object = JsonRead::requiredObject(reply, key);
-    return CloudDefinition(JSONValue::fromQJsonValue(object).object().value_or(JSONValue::Object{}));
+    return CloudDefinition(JSONValue::fromQJsonValue(object).object().value_or(JSONValue::Object {}));
 }
 
 } // namespace
@@ -40,15 +40,15 @@ QCoro::Task<VersionedDefinition> definition(CloudHTTPClient client, QString name
     const QString typePath = path(name);
     const QByteArray reply = co_await client.send(typePath, "GET");
     const QJsonObject object = JsonRead::object(reply);
-    co_return VersionedDefinition{documentIn(object, u"definition"_s),
-                                  JsonRead::requiredInteger(object, u"version"_s)};
+    co_return VersionedDefinition { documentIn(object, u"definition"_s),
+        JsonRead::requiredInteger(object, u"version"_s) };
 }
 
 QCoro::Task<qint64> saveDefinition(CloudHTTPClient client, CloudDefinition definition, std::optional<qint64> version)
 {
-    const JSONValue body(JSONValue::Object{
-        {u"definition"_s, JSONValue(definition.json())},
-        {u"version"_s, version ? JSONValue(*version) : JSONValue(nullptr)},
+    const JSONValue body(JSONValue::Object {
+        { u"definition"_s, JSONValue(definition.json()) },
+        { u"version"_s, version ? JSONValue(*version) : JSONValue(nullptr) },
     });
     const QString typePath = path(definition.name());
     const QByteArray reply = co_await client.send(typePath, "PUT", body.toJSON());
@@ -66,7 +66,7 @@ QCoro::Task<CloudResolvedType> resolvedDefinition(CloudHTTPClient client, QStrin
     const QString resolvePath = path(name) + u"/resolve"_s;
     const QByteArray reply = co_await client.send(resolvePath, "GET");
     const QJsonObject object = JsonRead::object(reply);
-    co_return CloudResolvedType{
+    co_return CloudResolvedType {
         documentIn(object, u"resolved"_s),
         JsonRead::optionalStringList(object, u"chain"_s).value_or(QStringList()),
         JsonRead::optionalString(object, u"buildHash"_s),
@@ -81,7 +81,8 @@ QCoro::Task<std::optional<QString>> typeAgent(CloudHTTPClient client, QString na
     const auto resolved = JsonRead::optionalObject(JsonRead::object(reply), u"resolved"_s);
     if (!resolved)
         co_return std::nullopt;
-    const auto runtime = JsonRead::nested(u"resolved"_s, [&] { return JsonRead::optionalObject(*resolved, u"runtime"_s); });
+    const auto runtime
+        = JsonRead::nested(u"resolved"_s, [&] { return JsonRead::optionalObject(*resolved, u"runtime"_s); });
     if (!runtime)
         co_return std::nullopt;
     co_return JsonRead::nested(u"resolved.runtime"_s, [&] { return JsonRead::optionalString(*runtime, u"agent"_s); });

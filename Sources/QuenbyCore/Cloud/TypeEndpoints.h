@@ -36,9 +36,8 @@ struct VersionedDefinition
 // Saves the whole document under its own name. `version` is the one last read, none for a
 // type never saved; a stale one is refused with "definition_conflict" and not retried.
 // Yields the new version.
-[[nodiscard]] QCoro::Task<qint64> saveDefinition(CloudHTTPClient client,
-                                                 CloudDefinition definition,
-                                                 std::optional<qint64> version);
+[[nodiscard]] QCoro::Task<qint64> saveDefinition(
+    CloudHTTPClient client, CloudDefinition definition, std::optional<qint64> version);
 [[nodiscard]] QCoro::Task<void> deleteDefinition(CloudHTTPClient client, QString name);
 [[nodiscard]] QCoro::Task<CloudResolvedType> resolvedDefinition(CloudHTTPClient client, QString name);
 // The agent runtime the resolved type names, or none when it names none.

@@ -1,7 +1,7 @@
 #include "WorkspaceEndpoints.h"
 
-#include "Cloud/OptionalService.h"
 #include "Cloud/CloudFailure.h"
+#include "Cloud/OptionalService.h"
 #include "Support/JsonRead.h"
 
 #include <QJsonDocument>

@@ -112,24 +112,24 @@ std::optional<Open> openOf(const JSONValue &entry)
     std::optional<QString> kept = *title;
     if (kept && kept->isEmpty())
         kept.reset();
-    return Open{*id, *from, *to, kept, *since};
+    return Open { *id, *from, *to, kept, *since };
 }
 
 } // namespace
 
 Seen Seen::given(QString task, QString from, QString to, std::optional<QString> title)
 {
-    return Seen{Given{std::move(task), std::move(from), std::move(to), std::move(title)}};
+    return Seen { Given { std::move(task), std::move(from), std::move(to), std::move(title) } };
 }
 
 Seen Seen::returned(QString task)
 {
-    return Seen{Returned{std::move(task)}};
+    return Seen { Returned { std::move(task) } };
 }
 
 Seen Seen::result(QString task)
 {
-    return Seen{Result{std::move(task)}};
+    return Seen { Result { std::move(task) } };
 }
 
 QList<Given> open(const QList<Seen> &seen)
@@ -166,20 +166,20 @@ QString chip(const QList<Open> &tasks, const QDateTime &now)
         return QString();
     const QString minutes = age(oldest(tasks), now);
     if (tasks.size() > 1)
-        return joined({QString::number(tasks.size()) + u" tasks"_s, minutes});
+        return joined({ QString::number(tasks.size()) + u" tasks"_s, minutes });
     QString title = tasks.first().title.value_or(u"Task"_s);
     if (const std::optional<QString> cut = cutAfter(title, kChipTitleLength))
         title = *cut + u"…"_s;
-    return joined({title, minutes});
+    return joined({ title, minutes });
 }
 
 QString popoverLine(const QList<Open> &tasks, [[maybe_unused]] const QDateTime &now,
-                    const std::function<QString(const QDateTime &)> &clock)
+    const std::function<QString(const QDateTime &)> &clock)
 {
     if (tasks.isEmpty())
         return u"No open tasks"_s;
     const QString count = tasks.size() == 1 ? u"1 open task"_s : QString::number(tasks.size()) + u" open tasks"_s;
-    return joined({count, u"since "_s + clock(oldest(tasks).since)});
+    return joined({ count, u"since "_s + clock(oldest(tasks).since) });
 }
 
 std::optional<QString> waitingWords(qint64 count)

@@ -1,7 +1,7 @@
 #include "BoardTasksEndpoints.h"
 
-#include "Cloud/OptionalService.h"
 #include "Cloud/CloudFailure.h"
+#include "Cloud/OptionalService.h"
 #include "Support/WholeMatch.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,7 +28,7 @@ QCoro::Task<std::optional<Listing>> boardListing(CloudHTTPClient client, QString
     std::optional<QList<BoardTasks::Open>> tasks = BoardTasks::fromRoute(*reply);
     if (!tasks)
         throw CloudFailure(u"unavailable"_s, std::nullopt);
-    co_return Listing{std::move(*tasks), BoardTasks::waitingFromRoute(*reply)};
+    co_return Listing { std::move(*tasks), BoardTasks::waitingFromRoute(*reply) };
 }
 
 QCoro::Task<std::optional<QList<BoardTasks::Open>>> boardTasks(CloudHTTPClient client, QString board)

@@ -187,7 +187,8 @@ CardActivity::Step CardActivity::Step::of(const ConversationTool &tool)
     const std::optional<QString> about = subjectOf(tool);
     const QString &kind = tool.tool;
     if (kind == u"execute"_s)
-        return about ? Step { Words::running.toString(), firstLine(*about) } : verbOnly(Words::runningCommand.toString());
+        return about ? Step { Words::running.toString(), firstLine(*about) }
+                     : verbOnly(Words::runningCommand.toString());
     if (kind == u"edit"_s || kind == u"write"_s)
         return path(Words::editing.toString(), about, tool);
     if (kind == u"delete"_s)
@@ -197,7 +198,8 @@ CardActivity::Step CardActivity::Step::of(const ConversationTool &tool)
     if (kind == u"read"_s)
         return path(Words::reading.toString(), about, tool);
     if (kind == u"search"_s)
-        return about ? Step { Words::searchingFor.toString(), firstLine(pattern(*about)) } : verbOnly(Words::searching.toString());
+        return about ? Step { Words::searchingFor.toString(), firstLine(pattern(*about)) }
+                     : verbOnly(Words::searching.toString());
     if (kind == u"fetch"_s)
         return about ? fetchStep(*about) : verbOnly(Words::fetchingPage.toString());
     if (kind == u"think"_s)

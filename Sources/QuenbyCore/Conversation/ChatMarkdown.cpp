@@ -51,13 +51,13 @@ struct Child
 struct Node
 {
     Kind kind = Kind::none;
-    int level = 0;                    // heading
-    std::optional<QString> language;  // code block
-    int ordinal = 0;                  // list item
-    QList<Alignment> alignments;      // table
-    int column = 0;                   // table cell
-    int nextOrdinal = 1;              // ordered list: the ordinal of its next item
-    int cells = 0;                    // table row: the cells entered so far
+    int level = 0; // heading
+    std::optional<QString> language; // code block
+    int ordinal = 0; // list item
+    QList<Alignment> alignments; // table
+    int column = 0; // table cell
+    int nextOrdinal = 1; // ordered list: the ordinal of its next item
+    int cells = 0; // table row: the cells entered so far
     std::vector<Child> children;
 };
 
@@ -65,36 +65,97 @@ struct Node
 const QHash<QString, QString> &namedEntities()
 {
     static const QHash<QString, QString> table = {
-        {u"amp"_s, u"&"_s}, {u"lt"_s, u"<"_s}, {u"gt"_s, u">"_s}, {u"quot"_s, u"\""_s},
-        {u"apos"_s, u"'"_s}, {u"nbsp"_s, u"\u00A0"_s}, {u"copy"_s, u"\u00A9"_s},
-        {u"reg"_s, u"\u00AE"_s}, {u"trade"_s, u"\u2122"_s}, {u"hellip"_s, u"\u2026"_s},
-        {u"mdash"_s, u"\u2014"_s}, {u"ndash"_s, u"\u2013"_s}, {u"lsquo"_s, u"\u2018"_s},
-        {u"rsquo"_s, u"\u2019"_s}, {u"ldquo"_s, u"\u201C"_s}, {u"rdquo"_s, u"\u201D"_s},
-        {u"laquo"_s, u"\u00AB"_s}, {u"raquo"_s, u"\u00BB"_s}, {u"bull"_s, u"\u2022"_s},
-        {u"middot"_s, u"\u00B7"_s}, {u"times"_s, u"\u00D7"_s}, {u"divide"_s, u"\u00F7"_s},
-        {u"minus"_s, u"\u2212"_s}, {u"plusmn"_s, u"\u00B1"_s}, {u"deg"_s, u"\u00B0"_s},
-        {u"micro"_s, u"\u00B5"_s}, {u"para"_s, u"\u00B6"_s}, {u"sect"_s, u"\u00A7"_s},
-        {u"euro"_s, u"\u20AC"_s}, {u"pound"_s, u"\u00A3"_s}, {u"yen"_s, u"\u00A5"_s},
-        {u"cent"_s, u"\u00A2"_s}, {u"larr"_s, u"\u2190"_s}, {u"uarr"_s, u"\u2191"_s},
-        {u"rarr"_s, u"\u2192"_s}, {u"darr"_s, u"\u2193"_s}, {u"harr"_s, u"\u2194"_s},
-        {u"lArr"_s, u"\u21D0"_s}, {u"rArr"_s, u"\u21D2"_s}, {u"hArr"_s, u"\u21D4"_s},
-        {u"le"_s, u"\u2264"_s}, {u"ge"_s, u"\u2265"_s}, {u"ne"_s, u"\u2260"_s},
-        {u"asymp"_s, u"\u2248"_s}, {u"infin"_s, u"\u221E"_s}, {u"sup2"_s, u"\u00B2"_s},
-        {u"sup3"_s, u"\u00B3"_s}, {u"frac12"_s, u"\u00BD"_s}, {u"frac14"_s, u"\u00BC"_s},
-        {u"frac34"_s, u"\u00BE"_s}, {u"iexcl"_s, u"\u00A1"_s}, {u"iquest"_s, u"\u00BF"_s},
-        {u"shy"_s, u"\u00AD"_s}, {u"ensp"_s, u"\u2002"_s}, {u"emsp"_s, u"\u2003"_s},
-        {u"thinsp"_s, u"\u2009"_s}, {u"zwj"_s, u"\u200D"_s}, {u"zwnj"_s, u"\u200C"_s},
-        {u"dagger"_s, u"\u2020"_s}, {u"Dagger"_s, u"\u2021"_s}, {u"prime"_s, u"\u2032"_s},
-        {u"check"_s, u"\u2713"_s}, {u"star"_s, u"\u2606"_s}, {u"hearts"_s, u"\u2665"_s},
-        {u"auml"_s, u"\u00E4"_s}, {u"ouml"_s, u"\u00F6"_s}, {u"uuml"_s, u"\u00FC"_s},
-        {u"Auml"_s, u"\u00C4"_s}, {u"Ouml"_s, u"\u00D6"_s}, {u"Uuml"_s, u"\u00DC"_s},
-        {u"szlig"_s, u"\u00DF"_s}, {u"eacute"_s, u"\u00E9"_s}, {u"egrave"_s, u"\u00E8"_s},
-        {u"aacute"_s, u"\u00E1"_s}, {u"agrave"_s, u"\u00E0"_s}, {u"ccedil"_s, u"\u00E7"_s},
-        {u"ntilde"_s, u"\u00F1"_s}, {u"oacute"_s, u"\u00F3"_s}, {u"uacute"_s, u"\u00FA"_s},
-        {u"iacute"_s, u"\u00ED"_s}, {u"alpha"_s, u"\u03B1"_s}, {u"beta"_s, u"\u03B2"_s},
-        {u"gamma"_s, u"\u03B3"_s}, {u"delta"_s, u"\u03B4"_s}, {u"lambda"_s, u"\u03BB"_s},
-        {u"mu"_s, u"\u03BC"_s}, {u"pi"_s, u"\u03C0"_s}, {u"sigma"_s, u"\u03C3"_s},
-        {u"Delta"_s, u"\u0394"_s}, {u"Sigma"_s, u"\u03A3"_s}, {u"Omega"_s, u"\u03A9"_s},
+        { u"amp"_s, u"&"_s },
+        { u"lt"_s, u"<"_s },
+        { u"gt"_s, u">"_s },
+        { u"quot"_s, u"\""_s },
+        { u"apos"_s, u"'"_s },
+        { u"nbsp"_s, u"\u00A0"_s },
+        { u"copy"_s, u"\u00A9"_s },
+        { u"reg"_s, u"\u00AE"_s },
+        { u"trade"_s, u"\u2122"_s },
+        { u"hellip"_s, u"\u2026"_s },
+        { u"mdash"_s, u"\u2014"_s },
+        { u"ndash"_s, u"\u2013"_s },
+        { u"lsquo"_s, u"\u2018"_s },
+        { u"rsquo"_s, u"\u2019"_s },
+        { u"ldquo"_s, u"\u201C"_s },
+        { u"rdquo"_s, u"\u201D"_s },
+        { u"laquo"_s, u"\u00AB"_s },
+        { u"raquo"_s, u"\u00BB"_s },
+        { u"bull"_s, u"\u2022"_s },
+        { u"middot"_s, u"\u00B7"_s },
+        { u"times"_s, u"\u00D7"_s },
+        { u"divide"_s, u"\u00F7"_s },
+        { u"minus"_s, u"\u2212"_s },
+        { u"plusmn"_s, u"\u00B1"_s },
+        { u"deg"_s, u"\u00B0"_s },
+        { u"micro"_s, u"\u00B5"_s },
+        { u"para"_s, u"\u00B6"_s },
+        { u"sect"_s, u"\u00A7"_s },
+        { u"euro"_s, u"\u20AC"_s },
+        { u"pound"_s, u"\u00A3"_s },
+        { u"yen"_s, u"\u00A5"_s },
+        { u"cent"_s, u"\u00A2"_s },
+        { u"larr"_s, u"\u2190"_s },
+        { u"uarr"_s, u"\u2191"_s },
+        { u"rarr"_s, u"\u2192"_s },
+        { u"darr"_s, u"\u2193"_s },
+        { u"harr"_s, u"\u2194"_s },
+        { u"lArr"_s, u"\u21D0"_s },
+        { u"rArr"_s, u"\u21D2"_s },
+        { u"hArr"_s, u"\u21D4"_s },
+        { u"le"_s, u"\u2264"_s },
+        { u"ge"_s, u"\u2265"_s },
+        { u"ne"_s, u"\u2260"_s },
+        { u"asymp"_s, u"\u2248"_s },
+        { u"infin"_s, u"\u221E"_s },
+        { u"sup2"_s, u"\u00B2"_s },
+        { u"sup3"_s, u"\u00B3"_s },
+        { u"frac12"_s, u"\u00BD"_s },
+        { u"frac14"_s, u"\u00BC"_s },
+        { u"frac34"_s, u"\u00BE"_s },
+        { u"iexcl"_s, u"\u00A1"_s },
+        { u"iquest"_s, u"\u00BF"_s },
+        { u"shy"_s, u"\u00AD"_s },
+        { u"ensp"_s, u"\u2002"_s },
+        { u"emsp"_s, u"\u2003"_s },
+        { u"thinsp"_s, u"\u2009"_s },
+        { u"zwj"_s, u"\u200D"_s },
+        { u"zwnj"_s, u"\u200C"_s },
+        { u"dagger"_s, u"\u2020"_s },
+        { u"Dagger"_s, u"\u2021"_s },
+        { u"prime"_s, u"\u2032"_s },
+        { u"check"_s, u"\u2713"_s },
+        { u"star"_s, u"\u2606"_s },
+        { u"hearts"_s, u"\u2665"_s },
+        { u"auml"_s, u"\u00E4"_s },
+        { u"ouml"_s, u"\u00F6"_s },
+        { u"uuml"_s, u"\u00FC"_s },
+        { u"Auml"_s, u"\u00C4"_s },
+        { u"Ouml"_s, u"\u00D6"_s },
+        { u"Uuml"_s, u"\u00DC"_s },
+        { u"szlig"_s, u"\u00DF"_s },
+        { u"eacute"_s, u"\u00E9"_s },
+        { u"egrave"_s, u"\u00E8"_s },
+        { u"aacute"_s, u"\u00E1"_s },
+        { u"agrave"_s, u"\u00E0"_s },
+        { u"ccedil"_s, u"\u00E7"_s },
+        { u"ntilde"_s, u"\u00F1"_s },
+        { u"oacute"_s, u"\u00F3"_s },
+        { u"uacute"_s, u"\u00FA"_s },
+        { u"iacute"_s, u"\u00ED"_s },
+        { u"alpha"_s, u"\u03B1"_s },
+        { u"beta"_s, u"\u03B2"_s },
+        { u"gamma"_s, u"\u03B3"_s },
+        { u"delta"_s, u"\u03B4"_s },
+        { u"lambda"_s, u"\u03BB"_s },
+        { u"mu"_s, u"\u03BC"_s },
+        { u"pi"_s, u"\u03C0"_s },
+        { u"sigma"_s, u"\u03C3"_s },
+        { u"Delta"_s, u"\u0394"_s },
+        { u"Sigma"_s, u"\u03A3"_s },
+        { u"Omega"_s, u"\u03A9"_s },
     };
     return table;
 }
@@ -183,7 +244,7 @@ public:
     }
 
 private:
-    std::vector<Node *> m_stack{&root};
+    std::vector<Node *> m_stack { &root };
     int m_depth = 0;
     bool m_inHeader = false;
     int m_emphasis = 0;
@@ -262,7 +323,7 @@ private:
             break;
         }
         Node *entered = node.get();
-        parent->children.push_back(Child{std::move(node), {}});
+        parent->children.push_back(Child { std::move(node), {} });
         m_stack.push_back(entered);
         ++m_depth;
     }
@@ -276,8 +337,8 @@ private:
         if (table->kind != Kind::table)
             return;
         table->alignments.append(align == MD_ALIGN_CENTER ? Alignment::center
-                                 : align == MD_ALIGN_RIGHT ? Alignment::trailing
-                                                           : Alignment::leading);
+                : align == MD_ALIGN_RIGHT                 ? Alignment::trailing
+                                                          : Alignment::leading);
     }
 
     void leave(MD_BLOCKTYPE type)
@@ -340,7 +401,7 @@ private:
             if (!m_links.empty())
                 span.link = m_links.back();
         }
-        current()->children.push_back(Child{nullptr, std::move(span)});
+        current()->children.push_back(Child { nullptr, std::move(span) });
     }
 };
 
@@ -390,7 +451,7 @@ Row cellsOfRow(const Node &row, qsizetype columns)
             continue;
         const qsizetype column = child.node->column;
         while (cells.size() <= column)
-            cells.append(Cell{});
+            cells.append(Cell {});
         cells[column] = mergedSpans(*child.node);
     }
     return cells;
@@ -400,39 +461,39 @@ QList<Block> blocksOfNode(const Node &node)
 {
     switch (node.kind) {
     case Kind::heading:
-        return {Block{Heading{node.level, mergedSpans(node)}}};
+        return { Block { Heading { node.level, mergedSpans(node) } } };
     case Kind::paragraph: {
         QList<Span> spans = mergedSpans(node);
         if (isBlank(plainText(spans)))
             return {};
-        return {Block{Paragraph{std::move(spans)}}};
+        return { Block { Paragraph { std::move(spans) } } };
     }
     case Kind::code: {
         QString text = plainText(mergedSpans(node));
         if (text.endsWith(u'\n'))
             text.chop(1);
-        return {Block{Code{node.language, std::move(text)}}};
+        return { Block { Code { node.language, std::move(text) } } };
     }
     case Kind::orderedList:
     case Kind::unorderedList: {
         const bool ordered = node.kind == Kind::orderedList;
-        List list{ordered, {}};
+        List list { ordered, {} };
         for (const Child &child : node.children) {
             if (!child.node)
                 continue;
             std::optional<int> number;
             if (ordered && child.node->kind == Kind::listItem)
                 number = child.node->ordinal;
-            list.items.append(ListItem{number, blocksOfChildren(*child.node)});
+            list.items.append(ListItem { number, blocksOfChildren(*child.node) });
         }
-        return {Block{std::move(list)}};
+        return { Block { std::move(list) } };
     }
     case Kind::quote:
-        return {Block{Quote{blocksOfChildren(node)}}};
+        return { Block { Quote { blocksOfChildren(node) } } };
     case Kind::rule:
-        return {Block{Rule{}}};
+        return { Block { Rule {} } };
     case Kind::table: {
-        Table table{node.alignments, {}, {}};
+        Table table { node.alignments, {}, {} };
         for (const Child &child : node.children) {
             if (!child.node)
                 continue;
@@ -441,7 +502,7 @@ QList<Block> blocksOfNode(const Node &node)
             else
                 table.rows.append(cellsOfRow(*child.node, node.alignments.size()));
         }
-        return {Block{std::move(table)}};
+        return { Block { std::move(table) } };
     }
     case Kind::none:
     case Kind::listItem:
@@ -462,7 +523,7 @@ void flush(QList<Span> &pending, QList<Block> &into)
         return;
     if (spans.size() == 1)
         spans.first().text = spans.first().text.trimmed();
-    into.append(Block{Paragraph{std::move(spans)}});
+    into.append(Block { Paragraph { std::move(spans) } });
 }
 
 QList<Block> blocksOfChildren(const Node &node)
@@ -501,7 +562,7 @@ QList<Block> blocks(const QString &text)
         return {};
     const QByteArray utf8 = text.toUtf8();
     TreeBuilder builder;
-    MD_PARSER parser{};
+    MD_PARSER parser {};
     parser.abi_version = 0;
     parser.flags = readerFlags;
     parser.enter_block = &TreeBuilder::enterBlock;
@@ -510,7 +571,7 @@ QList<Block> blocks(const QString &text)
     parser.leave_span = &TreeBuilder::leaveSpan;
     parser.text = &TreeBuilder::text;
     if (md_parse(utf8.constData(), static_cast<MD_SIZE>(utf8.size()), &parser, &builder) != 0)
-        return {Block{Paragraph{{Span(text, {})}}}};
+        return { Block { Paragraph { { Span(text, {}) } } } };
     return blocksOfChildren(builder.root);
 }
 

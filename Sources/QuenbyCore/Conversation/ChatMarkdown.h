@@ -39,8 +39,8 @@ struct Span
         {
             return (rawValue & member.rawValue) == member.rawValue;
         }
-        [[nodiscard]] constexpr Style operator|(Style other) const { return Style{rawValue | other.rawValue}; }
-        [[nodiscard]] constexpr Style operator&(Style other) const { return Style{rawValue & other.rawValue}; }
+        [[nodiscard]] constexpr Style operator|(Style other) const { return Style { rawValue | other.rawValue }; }
+        [[nodiscard]] constexpr Style operator&(Style other) const { return Style { rawValue & other.rawValue }; }
         constexpr Style &operator|=(Style other)
         {
             rawValue |= other.rawValue;
@@ -56,16 +56,17 @@ struct Span
 
     Span() = default;
     Span(QString text, Style style, std::optional<QUrl> link = std::nullopt)
-        : text(std::move(text)), style(style), link(std::move(link))
-    {
-    }
+        : text(std::move(text))
+        , style(style)
+        , link(std::move(link))
+    { }
     friend bool operator==(const Span &, const Span &) = default;
 };
 
-inline constexpr Span::Style Span::Style::bold{1};
-inline constexpr Span::Style Span::Style::italic{2};
-inline constexpr Span::Style Span::Style::code{4};
-inline constexpr Span::Style Span::Style::strike{8};
+inline constexpr Span::Style Span::Style::bold { 1 };
+inline constexpr Span::Style Span::Style::italic { 2 };
+inline constexpr Span::Style Span::Style::code { 4 };
+inline constexpr Span::Style Span::Style::strike { 8 };
 
 // A table column's alignment.
 enum class Alignment { leading, center, trailing };

@@ -20,8 +20,7 @@ ConversationClient::ConversationClient(Connect connect, KeepGoing keepGoing, Pau
     : m_connect(std::move(connect))
     , m_pause(pause ? std::move(pause) : sleeping())
     , m_keepGoing(std::move(keepGoing))
-{
-}
+{ }
 
 int ConversationClient::backoff(int n)
 {
@@ -50,7 +49,8 @@ QCoro::Task<void> ConversationClient::sleep(std::chrono::milliseconds duration, 
     // Queued through the timer so a request from another thread touches it on its own; the
     // call is dropped if the timer is already gone.
     std::stop_callback cut(stop, [&timer] {
-        QMetaObject::invokeMethod(&timer, [&timer] { timer.start(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &timer, [&timer] { timer.start(0); }, Qt::QueuedConnection);
     });
     co_await qCoro(&timer, &QTimer::timeout);
 }
@@ -69,7 +69,7 @@ QCoro::Task<void> ConversationClient::run(Apply apply, Ended ended, std::stop_to
             transport.reset();
         }
 
-        Ending ending{level, false};
+        Ending ending { level, false };
         if (transport) {
             if (m_stopped || stop.stop_requested()) {
                 transport->close();
@@ -102,7 +102,7 @@ QCoro::Task<ConversationClient::Ending> ConversationClient::converse(
     if (!greeted) {
         transport->close();
         co_await ended(0);
-        co_return Ending{level, false};
+        co_return Ending { level, false };
     }
 
     // Cancelling ends the line stream being read, which then counts as the connection's end.
@@ -143,20 +143,20 @@ QCoro::Task<ConversationClient::Ending> ConversationClient::converse(
                 m_stopped = true;
             transport->close();
             co_await ended(count);
-            co_return Ending{healthy ? 0 : level, refusal->reason == u"starting"_s};
+            co_return Ending { healthy ? 0 : level, refusal->reason == u"starting"_s };
         }
         // Only an update of this program can help: reconnecting would be refused forever.
         if (refusal->code == u"protocol_unsupported"_s) {
             m_stopped = true;
             transport->close();
             co_await ended(count);
-            co_return Ending{healthy ? 0 : level, false};
+            co_return Ending { healthy ? 0 : level, false };
         }
     }
 
     transport->close();
     co_await ended(count);
-    co_return Ending{healthy ? 0 : level, false};
+    co_return Ending { healthy ? 0 : level, false };
 }
 
 QCoro::Task<void> ConversationClient::send(ConversationOutgoing message)

@@ -64,8 +64,8 @@ private:
         bool starting = false;
     };
 
-    QCoro::Task<Ending> converse(std::shared_ptr<ConversationTransport> transport, Apply apply, Ended ended,
-        std::stop_token stop, int level);
+    QCoro::Task<Ending> converse(
+        std::shared_ptr<ConversationTransport> transport, Apply apply, Ended ended, std::stop_token stop, int level);
 
     Connect m_connect;
     Pause m_pause;

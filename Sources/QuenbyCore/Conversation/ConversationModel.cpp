@@ -102,8 +102,8 @@ void ConversationModel::rollBack(qint64 to)
         auto *tools = std::get_if<ConversationItem::Tools>(&item.kind);
         if (!tools)
             continue;
-        const bool needsTrim = std::any_of(tools->addedBy.cbegin(), tools->addedBy.cend(),
-            [to](qint64 n) { return n > to; });
+        const bool needsTrim
+            = std::any_of(tools->addedBy.cbegin(), tools->addedBy.cend(), [to](qint64 n) { return n > to; });
         if (!needsTrim)
             continue;
         QList<ConversationTool> kept;

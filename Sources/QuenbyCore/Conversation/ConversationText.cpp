@@ -14,7 +14,6 @@ using TextRules::isBlank;
 using TextRules::isLineBreak;
 using TextRules::trimmedBy;
 
-
 bool isSpaceOrTab(QChar c)
 {
     return c == u' ' || c == u'\t';

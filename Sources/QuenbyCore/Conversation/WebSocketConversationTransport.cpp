@@ -18,8 +18,7 @@ void WebSocketConversationTransport::LaterDeleter::operator()(QObject *object) c
     object->deleteLater();
 }
 
-WebSocketConversationTransport::WebSocketConversationTransport(
-    QUrl url, QString token, std::chrono::milliseconds limit)
+WebSocketConversationTransport::WebSocketConversationTransport(QUrl url, QString token, std::chrono::milliseconds limit)
 {
     const QString scheme = url.scheme();
     if (scheme != u"ws"_s && scheme != u"wss"_s)
@@ -41,10 +40,10 @@ WebSocketConversationTransport::WebSocketConversationTransport(
         m_open = true;
         m_wake.start(0);
     });
-    QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
-        [this](const QString &text) { arrive(text.toUtf8()); });
-    QObject::connect(socket, &QWebSocket::binaryMessageReceived, socket,
-        [this](const QByteArray &data) { arrive(data); });
+    QObject::connect(
+        socket, &QWebSocket::textMessageReceived, socket, [this](const QString &text) { arrive(text.toUtf8()); });
+    QObject::connect(
+        socket, &QWebSocket::binaryMessageReceived, socket, [this](const QByteArray &data) { arrive(data); });
     QObject::connect(socket, &QWebSocket::disconnected, socket, [this] { finish(); });
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket,
         [this](QAbstractSocket::SocketError) { finish(); });

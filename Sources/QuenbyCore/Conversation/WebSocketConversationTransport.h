@@ -23,7 +23,7 @@ class WebSocketConversationTransport final : public ConversationTransport
 {
 public:
     static constexpr qint64 maxMessageSize = 8 * 1024 * 1024;
-    static constexpr std::chrono::milliseconds handshakeLimit{std::chrono::seconds(60)};
+    static constexpr std::chrono::milliseconds handshakeLimit { std::chrono::seconds(60) };
 
     // Opens at once; the handshake runs in the background and a failed or timed-out one
     // shows up as the failure of the first send and the end of the line stream. Throws

@@ -12,8 +12,8 @@ public:
     explicit CloudCredentialDocuments(CloudHTTPClient client);
 
     [[nodiscard]] QCoro::Task<CredentialEndpoints::VersionedCredential> credential(QString id) override;
-    [[nodiscard]] QCoro::Task<qint64> saveCredential(PlatformCredential credential,
-                                                     std::optional<qint64> version) override;
+    [[nodiscard]] QCoro::Task<qint64> saveCredential(
+        PlatformCredential credential, std::optional<qint64> version) override;
 
 private:
     CloudHTTPClient m_client;

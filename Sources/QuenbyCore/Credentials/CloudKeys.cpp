@@ -1,7 +1,7 @@
 #include "CloudKeys.h"
 
-#include "Cloud/OptionalService.h"
 #include "Cloud/CloudFailure.h"
+#include "Cloud/OptionalService.h"
 
 #include <QRegularExpression>
 
@@ -24,7 +24,7 @@ bool isDigit(char16_t c)
 
 QStringList suggestions()
 {
-    return {u"GH_TOKEN"_s, u"AWS_ACCESS_KEY_ID"_s, u"AWS_SECRET_ACCESS_KEY"_s, u"OPENAI_API_KEY"_s};
+    return { u"GH_TOKEN"_s, u"AWS_ACCESS_KEY_ID"_s, u"AWS_SECRET_ACCESS_KEY"_s, u"OPENAI_API_KEY"_s };
 }
 
 QUrl githubTokenPage()

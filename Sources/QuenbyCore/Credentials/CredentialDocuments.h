@@ -21,8 +21,9 @@ public:
     // The credential and its version.
     [[nodiscard]] virtual QCoro::Task<CredentialEndpoints::VersionedCredential> credential(QString id) = 0;
     // Saves against the version last read (none for a new credential); yields the new version.
-    [[nodiscard]] virtual QCoro::Task<qint64> saveCredential(PlatformCredential credential,
-                                                             std::optional<qint64> version) = 0;
+    [[nodiscard]] virtual QCoro::Task<qint64> saveCredential(
+        PlatformCredential credential, std::optional<qint64> version)
+        = 0;
 };
 
 } // namespace quenby

@@ -17,8 +17,7 @@ constexpr WordTable<MoveCapability::Support::Case, 2> kWords { {
 MoveCapability::Support::Support(const QString &word)
     : m_case(caseOf(kWords, word).value_or(unknown))
     , m_raw(word)
-{
-}
+{ }
 
 std::optional<MoveCapability> MoveCapability::fromJSON(const std::optional<JSONValue> &json)
 {

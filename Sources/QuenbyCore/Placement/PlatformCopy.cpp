@@ -22,8 +22,7 @@ constexpr WordTable<PlatformCopy::State::Case, 4> kWords { {
 PlatformCopy::State::State(const QString &word)
     : m_case(caseOf(kWords, word).value_or(unknown))
     , m_raw(word)
-{
-}
+{ }
 
 std::optional<PlatformCopy> PlatformCopy::fromJSON(const std::optional<JSONValue> &json)
 {

@@ -44,8 +44,7 @@ std::optional<QDateTime> timeMember(const JSONValue &object, const QString &key)
     return CloudTimestamp::parse(stringMember(object, key));
 }
 
-template<typename Word>
-std::optional<Word> wordMember(const JSONValue &object, const QString &key)
+template<typename Word> std::optional<Word> wordMember(const JSONValue &object, const QString &key)
 {
     const std::optional<QString> text = stringMember(object, key);
     return text ? std::optional(Word(*text)) : std::nullopt;
@@ -58,7 +57,7 @@ std::optional<PlatformMove::Failure> failure(const std::optional<JSONValue> &jso
     const std::optional<QString> code = stringMember(*json, u"code"_s);
     if (!code)
         return std::nullopt;
-    return PlatformMove::Failure{*code, wordMember<PlatformMove::Step>(*json, u"step"_s)};
+    return PlatformMove::Failure { *code, wordMember<PlatformMove::Step>(*json, u"step"_s) };
 }
 
 } // namespace
@@ -66,14 +65,12 @@ std::optional<PlatformMove::Failure> failure(const std::optional<JSONValue> &jso
 PlatformMove::State::State(const QString &word)
     : m_case(caseOf(stateWords, word).value_or(unknown))
     , m_raw(word)
-{
-}
+{ }
 
 PlatformMove::Step::Step(const QString &word)
     : m_case(caseOf(stepWords, word).value_or(unknown))
     , m_raw(word)
-{
-}
+{ }
 
 const QList<PlatformMove::Step> &PlatformMove::Step::known()
 {
@@ -89,8 +86,7 @@ const QList<PlatformMove::Step> &PlatformMove::Step::known()
 PlatformMove::Outcome::Outcome(const QString &word)
     : m_case(caseOf(outcomeWords, word).value_or(unknown))
     , m_raw(word)
-{
-}
+{ }
 
 std::optional<PlatformMove::StepRecord> PlatformMove::StepRecord::fromJSON(const std::optional<JSONValue> &json)
 {

@@ -90,7 +90,7 @@ struct PlatformMove
     // One finished step.
     struct StepRecord
     {
-        Step step{QString()};
+        Step step { QString() };
         std::optional<QDateTime> at;
         std::optional<QString> unit;
         std::optional<qint64> version;

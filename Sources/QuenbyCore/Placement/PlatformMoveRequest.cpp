@@ -9,7 +9,7 @@ std::optional<JSONValue> PlatformMoveRequest::json() const
     const std::optional<JSONValue> destination = to.json();
     if (!destination)
         return std::nullopt;
-    JSONValue::Object body{{u"to"_s, *destination}};
+    JSONValue::Object body { { u"to"_s, *destination } };
     // The platform reads a missing flag as false; a false one is never written.
     if (force)
         body.insert(u"force"_s, JSONValue(true));

@@ -95,10 +95,11 @@ std::optional<JSONValue> PlatformPlacement::json() const
             { u"device"_s, JSONValue(m_text) },
         };
         if (m_folder) {
-            object.insert(u"folder"_s, JSONValue(JSONValue::Object {
-                { u"id"_s, JSONValue(m_folder->id) },
-                { u"readOnly"_s, JSONValue(m_folder->readOnly) },
-            }));
+            object.insert(u"folder"_s,
+                JSONValue(JSONValue::Object {
+                    { u"id"_s, JSONValue(m_folder->id) },
+                    { u"readOnly"_s, JSONValue(m_folder->readOnly) },
+                }));
         }
         return JSONValue(std::move(object));
     }

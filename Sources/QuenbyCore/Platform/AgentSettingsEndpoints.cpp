@@ -35,13 +35,13 @@ QCoro::Task<PlatformAgentSettings> agentSettings(CloudHTTPClient client, QString
     co_return std::move(*settings);
 }
 
-QCoro::Task<SavedSettings> saveAgentSettings(CloudHTTPClient client, QString agent, PlatformDocument overrides,
-                                             qint64 revision)
+QCoro::Task<SavedSettings> saveAgentSettings(
+    CloudHTTPClient client, QString agent, PlatformDocument overrides, qint64 revision)
 {
     // The runtime's version is the platform's to choose, never the agent's own setting.
-    const JSONValue::Object body{
-        {u"overrides"_s, overrides.sendable().jsonValue()},
-        {u"revision"_s, JSONValue(revision)},
+    const JSONValue::Object body {
+        { u"overrides"_s, overrides.sendable().jsonValue() },
+        { u"revision"_s, JSONValue(revision) },
     };
     const QString path = settingsPath(agent);
     const QByteArray reply = co_await client.send(path, "PUT", JSONValue(body).toJSON());
@@ -50,7 +50,7 @@ QCoro::Task<SavedSettings> saveAgentSettings(CloudHTTPClient client, QString age
     const std::optional<JSONValue> answered = answer.member(u"revision"_s);
     const std::optional<qint64> newRevision = answered ? answered->lenientInt() : std::nullopt;
     const std::optional<JSONValue> restart = answer.member(u"restartToApply"_s);
-    co_return SavedSettings{
+    co_return SavedSettings {
         AgentEndpoints::agent(reply),
         newRevision.value_or(nextRevision(revision)),
         restart ? restart->boolean().value_or(false) : false,

@@ -30,8 +30,8 @@ struct SavedSettings
 // revision is the answer's, or the sent one plus one when the answer gives none. Fails with
 // "unavailable" when the answer carries no agent that reads, even though the platform may
 // already have stored the overrides: the caller reads the settings again.
-[[nodiscard]] QCoro::Task<SavedSettings> saveAgentSettings(CloudHTTPClient client, QString agent,
-                                                           PlatformDocument overrides, qint64 revision);
+[[nodiscard]] QCoro::Task<SavedSettings> saveAgentSettings(
+    CloudHTTPClient client, QString agent, PlatformDocument overrides, qint64 revision);
 
 } // namespace AgentSettingsEndpoints
 } // namespace quenby

@@ -47,8 +47,7 @@ QCoro::Task<QList<PlatformCredential>> credentials(CloudHTTPClient client)
         } catch (const CloudFailure &failure) {
             if (concernsWholeList(failure))
                 throw;
-        } catch (const DecodingError &) {
-        }
+        } catch (const DecodingError &) { }
     }
     co_return fetched;
 }
@@ -59,19 +58,19 @@ QCoro::Task<VersionedCredential> credential(CloudHTTPClient client, QString id)
     const QByteArray reply = co_await client.send(path, "GET");
     const JSONValue answer = JSONValue::fromJSON(reply);
     const std::optional<JSONValue> document = answer.member(u"credential"_s);
-    std::optional<PlatformCredential> read =
-        document && document->object() ? PlatformCredential::fromJSON(document) : std::nullopt;
+    std::optional<PlatformCredential> read
+        = document && document->object() ? PlatformCredential::fromJSON(document) : std::nullopt;
     if (!read)
         throw CloudFailure(u"credential_invalid"_s, std::nullopt);
-    co_return VersionedCredential{std::move(*read), PlatformVersion::truncated(answer.member(u"version"_s))};
+    co_return VersionedCredential { std::move(*read), PlatformVersion::truncated(answer.member(u"version"_s)) };
 }
 
 QCoro::Task<qint64> saveCredential(CloudHTTPClient client, PlatformCredential credential, std::optional<qint64> version)
 {
     const QString path = credentialPath(credential.id);
-    const JSONValue::Object body{
-        {u"credential"_s, credential.json()},
-        {u"version"_s, version ? JSONValue(*version) : JSONValue(nullptr)},
+    const JSONValue::Object body {
+        { u"credential"_s, credential.json() },
+        { u"version"_s, version ? JSONValue(*version) : JSONValue(nullptr) },
     };
     const QByteArray reply = co_await client.send(path, "PUT", JSONValue(body).toJSON());
     co_return PlatformVersion::saved(JSONValue::fromJSON(reply));

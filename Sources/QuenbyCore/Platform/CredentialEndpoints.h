@@ -34,8 +34,8 @@ struct VersionedCredential
 // Fails with "credential_invalid" when the answer holds no "credential" object that reads.
 [[nodiscard]] QCoro::Task<VersionedCredential> credential(CloudHTTPClient client, QString id);
 // Yields the new version.
-[[nodiscard]] QCoro::Task<qint64> saveCredential(CloudHTTPClient client, PlatformCredential credential,
-                                                 std::optional<qint64> version);
+[[nodiscard]] QCoro::Task<qint64> saveCredential(
+    CloudHTTPClient client, PlatformCredential credential, std::optional<qint64> version);
 [[nodiscard]] QCoro::Task<void> deleteCredential(CloudHTTPClient client, QString id);
 
 } // namespace CredentialEndpoints

@@ -62,10 +62,10 @@ CreditsMeter trialMeter(CreditsMeter meter, double share, bool out, bool low)
     if (out) {
         meter.state = CreditsMeter::State::trialOut;
         meter.noteLead = u"Trial credit used."_s;
-        meter.button = CreditsMeter::Button{kChoosePlan, BillingLink::plans};
+        meter.button = CreditsMeter::Button { kChoosePlan, BillingLink::plans };
         meter.sheetLine = u"Your trial credit is used up."_s;
-        meter.cardStrip = CreditsMeter::CardStrip{u"Trial credit used. Asleep until you choose a plan."_s, kChoosePlan,
-                                                  CreditsMeter::composerWithoutCredits.toString()};
+        meter.cardStrip = CreditsMeter::CardStrip { u"Trial credit used. Asleep until you choose a plan."_s,
+            kChoosePlan, CreditsMeter::composerWithoutCredits.toString() };
         return meter;
     }
     meter.state = CreditsMeter::State::trial;
@@ -76,7 +76,7 @@ CreditsMeter trialMeter(CreditsMeter meter, double share, bool out, bool low)
         meter.banner = u"It’s a one-time credit: cloud agents sleep when it runs out; local ones don’t. "
                        u"A plan has cloud credits every month."_s;
         meter.bannerLead = shown + u" of your trial credit left."_s;
-        meter.bannerButton = CreditsMeter::Button{kChoosePlan, BillingLink::plans};
+        meter.bannerButton = CreditsMeter::Button { kChoosePlan, BillingLink::plans };
     }
     return meter;
 }
@@ -143,13 +143,13 @@ CreditsMeter CreditsMeter::of(const std::optional<AccountPlan> &plan, const QDat
         meter.renews = credits.renewsAt;
     }
 
-    Button action{kAddCredits, BillingLink::buyCredits};
+    Button action { kAddCredits, BillingLink::buyCredits };
     if (branch == Branch::monthly && PlanUpgrade::upgradable().contains(plan->plan))
-        action = Button{kUpgrade, BillingLink::plans};
+        action = Button { kUpgrade, BillingLink::plans };
     else if (credits.pack)
-        action = Button{u"Add "_s + price(credits.pack->cents) + u" of credits"_s, BillingLink::buyCredits};
+        action = Button { u"Add "_s + price(credits.pack->cents) + u" of credits"_s, BillingLink::buyCredits };
     else if (free || added)
-        action = Button{kChoosePlan, BillingLink::plans};
+        action = Button { kChoosePlan, BillingLink::plans };
     const bool upgrade = action.title == kUpgrade;
     const QString composer = composerWithoutCredits.toString();
 
@@ -157,27 +157,29 @@ CreditsMeter CreditsMeter::of(const std::optional<AccountPlan> &plan, const QDat
         meter.noteLead = kAsleep;
         meter.button = action;
         if (upgrade) {
-            const QString clause =
-                renewDay ? u"until "_s + *renewDay + u", or upgrade your plan."_s : u"until you upgrade your plan."_s;
-            const QString shortClause = renewDay ? u"until "_s + *renewDay + u", or upgrade."_s : u"until you upgrade."_s;
+            const QString clause
+                = renewDay ? u"until "_s + *renewDay + u", or upgrade your plan."_s : u"until you upgrade your plan."_s;
+            const QString shortClause
+                = renewDay ? u"until "_s + *renewDay + u", or upgrade."_s : u"until you upgrade."_s;
             meter.state = State::outUpgrade;
             meter.note = clause;
             meter.sheetLine = kOutOfCredits + clause;
-            meter.cardStrip = CardStrip{kStripOut + shortClause, kUpgrade, composer};
+            meter.cardStrip = CardStrip { kStripOut + shortClause, kUpgrade, composer };
         } else if (action.title == kChoosePlan) {
             meter.state = State::outNeedsPlan;
             meter.note = u"until you choose a plan."_s;
             meter.sheetLine = u"Out of cloud credits until you choose a plan."_s;
-            meter.cardStrip = CardStrip{u"Out of cloud credits. Asleep until you choose a plan."_s, kChoosePlan, composer};
+            meter.cardStrip
+                = CardStrip { u"Out of cloud credits. Asleep until you choose a plan."_s, kChoosePlan, composer };
             meter.renews.reset();
         } else {
-            const QString clause =
-                renewDay ? u"until "_s + *renewDay + u", or add credits."_s : u"until you add credits."_s;
+            const QString clause
+                = renewDay ? u"until "_s + *renewDay + u", or add credits."_s : u"until you add credits."_s;
             meter.state = State::out;
             meter.note = clause;
             meter.sheetLine = kOutOfCredits + clause;
             // The strip is too narrow for a price: its button always reads "Add credits".
-            meter.cardStrip = CardStrip{kStripOut + clause, kAddCredits, composer};
+            meter.cardStrip = CardStrip { kStripOut + clause, kAddCredits, composer };
         }
         return meter;
     }

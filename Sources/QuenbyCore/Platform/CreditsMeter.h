@@ -65,8 +65,8 @@ struct CreditsMeter
 
     // The meter for the account's plan; dates are written in `timeZone`. The result depends
     // only on the plan and the zone: `now` does not change it.
-    [[nodiscard]] static CreditsMeter of(const std::optional<AccountPlan> &plan, const QDateTime &now,
-                                         const QTimeZone &timeZone);
+    [[nodiscard]] static CreditsMeter of(
+        const std::optional<AccountPlan> &plan, const QDateTime &now, const QTimeZone &timeZone);
 
     // The share of credits left as a whole percentage: negative and not-a-number count as 0,
     // above 1 as 1, halves round away from zero, and "<1%" when a share above 0 would show

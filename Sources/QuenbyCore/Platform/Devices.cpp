@@ -33,24 +33,18 @@ QString agentCount(const QList<PlatformAgent> &agents, const std::optional<QStri
 
 Row deviceRow(const PlatformDevice &device, const QList<PlatformAgent> &agents, bool isThis)
 {
-    return Row{device.id, device.name, kind(device.os), isThis, system(device.os, device.osVersion),
-               agentCount(agents, device.id), device.online, device.lastSeen};
+    return Row { device.id, device.name, kind(device.os), isThis, system(device.os, device.osVersion),
+        agentCount(agents, device.id), device.online, device.lastSeen };
 }
 
 Row localRow(const Local &local, const std::optional<PlatformDevice> &device, const QList<PlatformAgent> &agents)
 {
     const std::optional<QString> version = local.macOS ? local.macOS : device ? device->osVersion : std::nullopt;
-    QStringList parts{system(u"macos"_s, version), local.chip.value_or(QString())};
+    QStringList parts { system(u"macos"_s, version), local.chip.value_or(QString()) };
     parts.removeAll(QString());
     const std::optional<QString> id = device ? std::optional(device->id) : std::nullopt;
-    return Row{id.value_or(localID.toString()),
-               local.name,
-               Kind::mac,
-               true,
-               parts.join(kSeparator),
-               agentCount(agents, id),
-               device ? device->online : false,
-               device ? device->lastSeen : std::nullopt};
+    return Row { id.value_or(localID.toString()), local.name, Kind::mac, true, parts.join(kSeparator),
+        agentCount(agents, id), device ? device->online : false, device ? device->lastSeen : std::nullopt };
 }
 
 } // namespace
@@ -99,15 +93,13 @@ QString system(const std::optional<QString> &os, const std::optional<QString> &v
     return pieces.isEmpty() ? u"macOS"_s : u"macOS "_s + pieces.first();
 }
 
-QList<Row> rows(const QList<PlatformDevice> &devices,
-                const std::optional<QString> &thisDevice,
-                const std::optional<Local> &local,
-                const QList<PlatformAgent> &agents)
+QList<Row> rows(const QList<PlatformDevice> &devices, const std::optional<QString> &thisDevice,
+    const std::optional<Local> &local, const QList<PlatformAgent> &agents)
 {
     std::optional<PlatformDevice> here;
     if (thisDevice) {
-        const auto found = std::find_if(devices.begin(), devices.end(),
-                                        [&](const PlatformDevice &device) { return device.id == *thisDevice; });
+        const auto found = std::find_if(
+            devices.begin(), devices.end(), [&](const PlatformDevice &device) { return device.id == *thisDevice; });
         if (found != devices.end())
             here = *found;
     }

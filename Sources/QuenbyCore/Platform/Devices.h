@@ -61,10 +61,8 @@ inline constexpr QStringView localID = u"this";
 
 // This Mac's row (when `local` describes it, or the account has a record of it under
 // `thisDevice`), then every other device sorted by lower-cased name and then id.
-[[nodiscard]] QList<Row> rows(const QList<PlatformDevice> &devices,
-                              const std::optional<QString> &thisDevice,
-                              const std::optional<Local> &local,
-                              const QList<PlatformAgent> &agents);
+[[nodiscard]] QList<Row> rows(const QList<PlatformDevice> &devices, const std::optional<QString> &thisDevice,
+    const std::optional<Local> &local, const QList<PlatformAgent> &agents);
 
 // Absent, empty and "macos" are a Mac; the names compare exactly.
 [[nodiscard]] Kind kind(const std::optional<QString> &os);

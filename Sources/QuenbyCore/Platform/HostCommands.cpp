@@ -32,11 +32,11 @@ Row rowOf(const HostAccess &access, const std::optional<QMap<QString, QString>> 
     if (access.isAllowed()) {
         row.words = u"Runs commands here"_s;
         row.tone = Tone::allowed;
-        row.actions = {Action::stop};
+        row.actions = { Action::stop };
     } else {
         row.words = u"Turned off"_s;
         row.tone = Tone::off;
-        row.actions = {Action::allow};
+        row.actions = { Action::allow };
     }
     return row;
 }
@@ -50,7 +50,7 @@ QString rawValue(Action action)
 
 std::optional<Action> action(const QString &raw)
 {
-    for (const Action candidate : {Action::allow, Action::stop}) {
+    for (const Action candidate : { Action::allow, Action::stop }) {
         if (raw == rawValue(candidate))
             return candidate;
     }

@@ -35,9 +35,9 @@ struct Row
 };
 
 inline constexpr QStringView title = u"Commands on this Mac";
-inline constexpr QStringView hint =
-    u"Agents on this Mac run commands here as you, outside their own machine, as your own Terminal would. "
-    u"Turn one off here; its profile says whether its agents may at all.";
+inline constexpr QStringView hint
+    = u"Agents on this Mac run commands here as you, outside their own machine, as your own Terminal would. "
+      u"Turn one off here; its profile says whether its agents may at all.";
 
 // "Turn on" and "Turn off".
 [[nodiscard]] QString rawValue(Action action);

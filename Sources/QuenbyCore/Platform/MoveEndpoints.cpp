@@ -1,8 +1,8 @@
 #include "MoveEndpoints.h"
 
-#include "Cloud/OptionalService.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/JSONValue.h"
+#include "Cloud/OptionalService.h"
 #include "Platform/AgentEndpoints.h"
 #include "Support/DecodingError.h"
 #include "Support/WholeMatch.h"
@@ -46,8 +46,8 @@ PlatformMove moveFrom(const QByteArray &reply)
     return std::move(*move);
 }
 
-QCoro::Task<PlatformMove> sendForMove(CloudHTTPClient client, QString path, QByteArray method,
-                                      std::optional<QByteArray> body)
+QCoro::Task<PlatformMove> sendForMove(
+    CloudHTTPClient client, QString path, QByteArray method, std::optional<QByteArray> body)
 {
     const QByteArray reply = co_await client.send(path, method, body);
     co_return moveFrom(reply);
@@ -58,8 +58,7 @@ class ClientMoveAPI final : public MoveAPI
 public:
     explicit ClientMoveAPI(CloudHTTPClient client)
         : m_client(std::move(client))
-    {
-    }
+    { }
 
     // The task holds its own copy of the client, so it may outlive this object.
     QCoro::Task<PlatformMove> move(QString agent, QString id) override
@@ -76,8 +75,8 @@ private:
 QCoro::Task<std::optional<MoveCapability>> moveCapability(CloudHTTPClient client)
 {
     // A platform without moves answers one of the not-offered codes instead.
-    const std::optional<QByteArray> reply = co_await OptionalService::send(
-        std::move(client), kMovesPath, "GET", OptionalService::isMissingOrNoExecution);
+    const std::optional<QByteArray> reply
+        = co_await OptionalService::send(std::move(client), kMovesPath, "GET", OptionalService::isMissingOrNoExecution);
     if (!reply)
         co_return std::nullopt;
     co_return MoveCapability::fromJSON(JSONValue::fromJSON(*reply));
@@ -107,8 +106,8 @@ QCoro::Task<PlatformMove> cancelMove(CloudHTTPClient client, QString agent, QStr
 QCoro::Task<QList<PlatformCopy>> agentCopies(CloudHTTPClient client, QString agent)
 {
     const QString path = AgentEndpoints::agentPath(agent) + u"/copies"_s;
-    const std::optional<QByteArray> reply = co_await OptionalService::send(
-        std::move(client), path, "GET", OptionalService::isMissingOrNoExecution);
+    const std::optional<QByteArray> reply
+        = co_await OptionalService::send(std::move(client), path, "GET", OptionalService::isMissingOrNoExecution);
     QList<PlatformCopy> result;
     if (!reply)
         co_return result;
@@ -124,7 +123,7 @@ QCoro::Task<std::optional<PlatformPresync>> setPresync(CloudHTTPClient client, Q
 {
     const QString path = AgentEndpoints::agentPath(agent) + u"/presync"_s;
     checkDevice(device);
-    const QByteArray body = JSONValue(JSONValue::Object{{u"device"_s, JSONValue(device)}}).toJSON();
+    const QByteArray body = JSONValue(JSONValue::Object { { u"device"_s, JSONValue(device) } }).toJSON();
     const QByteArray reply = co_await client.send(path, "PUT", body);
     // Presync is on once the platform accepted the request; an answer it cannot describe
     // only leaves the caller without the copy's details.

@@ -56,7 +56,8 @@ std::optional<PlatformDocument> PlatformAgentSettings::machine(const std::option
         return std::nullopt;
 
     JSONValue::Object software;
-    for (const PlatformSoftwareList kind : {PlatformSoftwareList::apt, PlatformSoftwareList::npm, PlatformSoftwareList::uv}) {
+    for (const PlatformSoftwareList kind :
+        { PlatformSoftwareList::apt, PlatformSoftwareList::npm, PlatformSoftwareList::uv }) {
         const std::optional<JSONValue::Array> entries = installed->value(kind.raw()).array();
         if (!entries)
             continue;
@@ -72,10 +73,10 @@ std::optional<PlatformDocument> PlatformAgentSettings::machine(const std::option
     if (software.isEmpty())
         return std::nullopt;
 
-    return PlatformDocument(JSONValue::Object{
-        {u"id"_s, JSONValue(u"machine"_s)},
-        {u"name"_s, JSONValue(u"its machine"_s)},
-        {u"software"_s, JSONValue(std::move(software))},
+    return PlatformDocument(JSONValue::Object {
+        { u"id"_s, JSONValue(u"machine"_s) },
+        { u"name"_s, JSONValue(u"its machine"_s) },
+        { u"software"_s, JSONValue(std::move(software)) },
     });
 }
 
@@ -105,7 +106,8 @@ std::optional<PlatformAgentSettings> PlatformAgentSettings::fromJSON(const std::
     if (std::optional<JSONValue::Object> effective = objectMember(*json, u"effective"_s))
         settings.effective = PlatformDocument(std::move(*effective));
 
-    if (const std::optional<JSONValue::Object> problem = objectMember(*json, u"problem"_s); problem && !problem->isEmpty())
+    if (const std::optional<JSONValue::Object> problem = objectMember(*json, u"problem"_s);
+        problem && !problem->isEmpty())
         settings.problem = problem->value(u"code"_s).string();
 
     settings.unsupported = PlatformUnsupportedSetting::list(json->member(u"unsupported"_s));

@@ -27,10 +27,9 @@ std::optional<JSONValue> nonEmptyText(const std::optional<QString> &text)
 } // namespace
 
 PlatformCredential::PlatformCredential(QString id, std::optional<QString> name, std::optional<QString> description,
-                                       Kind kind, QString provider, std::optional<QString> key,
-                                       std::optional<QString> keychainItem, std::optional<QDateTime> expiresAt,
-                                       std::optional<QList<PlatformCredentialUse>> usedBy,
-                                       std::optional<bool> isDefault)
+    Kind kind, QString provider, std::optional<QString> key, std::optional<QString> keychainItem,
+    std::optional<QDateTime> expiresAt, std::optional<QList<PlatformCredentialUse>> usedBy,
+    std::optional<bool> isDefault)
     : id(std::move(id))
     , name(std::move(name))
     , description(std::move(description))
@@ -41,8 +40,7 @@ PlatformCredential::PlatformCredential(QString id, std::optional<QString> name, 
     , expiresAt(std::move(expiresAt))
     , usedBy(std::move(usedBy))
     , isDefault(isDefault)
-{
-}
+{ }
 
 std::optional<PlatformCredential> PlatformCredential::fromJSON(const std::optional<JSONValue> &json)
 {

@@ -37,12 +37,11 @@ struct PlatformCredential
 
     PlatformCredential() = default;
     // Starts with no other keys.
-    PlatformCredential(QString id, std::optional<QString> name, std::optional<QString> description,
-                       Kind kind, QString provider, std::optional<QString> key = std::nullopt,
-                       std::optional<QString> keychainItem = std::nullopt,
-                       std::optional<QDateTime> expiresAt = std::nullopt,
-                       std::optional<QList<PlatformCredentialUse>> usedBy = std::nullopt,
-                       std::optional<bool> isDefault = std::nullopt);
+    PlatformCredential(QString id, std::optional<QString> name, std::optional<QString> description, Kind kind,
+        QString provider, std::optional<QString> key = std::nullopt, std::optional<QString> keychainItem = std::nullopt,
+        std::optional<QDateTime> expiresAt = std::nullopt,
+        std::optional<QList<PlatformCredentialUse>> usedBy = std::nullopt,
+        std::optional<bool> isDefault = std::nullopt);
 
     // Absent unless the value is an object whose "id", "kind" and "provider" are strings.
     [[nodiscard]] static std::optional<PlatformCredential> fromJSON(const std::optional<JSONValue> &json);

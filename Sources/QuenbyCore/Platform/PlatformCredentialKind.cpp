@@ -35,14 +35,12 @@ static_assert(listsCasesInOrder(kRows));
 PlatformCredentialKind::PlatformCredentialKind(Case value)
     : m_value(value)
     , m_raw(wordOf(kRows, value).value_or(QStringView()).toString())
-{
-}
+{ }
 
 PlatformCredentialKind::PlatformCredentialKind(Case value, QString raw)
     : m_value(value)
     , m_raw(std::move(raw))
-{
-}
+{ }
 
 PlatformCredentialKind PlatformCredentialKind::fromRaw(const QString &raw)
 {

@@ -8,7 +8,7 @@ namespace quenby {
 namespace {
 
 void setIn(JSONValue::Object &map, QStringList::const_iterator key, QStringList::const_iterator end,
-           const std::optional<JSONValue> &value)
+    const std::optional<JSONValue> &value)
 {
     if (std::next(key) == end) {
         if (value)

@@ -52,9 +52,8 @@ PlatformRuntime PlatformRuntime::decode(const JSONValue &value)
 
     // The capabilities are advisory: whatever shape they have, the runtime still reads.
     const auto capabilities = value.member(u"capabilities"_s).value_or(JSONValue());
-    const auto flag = [&](const QString &key) {
-        return capabilities.member(key).value_or(JSONValue()).boolean().value_or(false);
-    };
+    const auto flag
+        = [&](const QString &key) { return capabilities.member(key).value_or(JSONValue()).boolean().value_or(false); };
     runtime.autoReview = flag(u"autoReview"_s);
     runtime.sandboxReview = flag(u"sandboxReview"_s);
     return runtime;

@@ -12,7 +12,7 @@ std::optional<PlatformUnsupportedSetting> PlatformUnsupportedSetting::fromJSON(c
     if (!field || !field->string())
         return std::nullopt;
     const std::optional<JSONValue> reason = json->member(u"reason"_s);
-    return PlatformUnsupportedSetting{*field->string(), reason ? reason->string().value_or(QString()) : QString()};
+    return PlatformUnsupportedSetting { *field->string(), reason ? reason->string().value_or(QString()) : QString() };
 }
 
 QList<PlatformUnsupportedSetting> PlatformUnsupportedSetting::list(const std::optional<JSONValue> &json)

@@ -23,9 +23,9 @@ QString profilePath(const QString &id)
 // {"profile": the sendable copy, "version": the version or null}.
 QByteArray saveBody(const PlatformDocument &document, const std::optional<qint64> &version)
 {
-    const JSONValue::Object body{
-        {u"profile"_s, document.sendable().jsonValue()},
-        {u"version"_s, version ? JSONValue(*version) : JSONValue(nullptr)},
+    const JSONValue::Object body {
+        { u"profile"_s, document.sendable().jsonValue() },
+        { u"version"_s, version ? JSONValue(*version) : JSONValue(nullptr) },
     };
     return JSONValue(body).toJSON();
 }
@@ -52,7 +52,7 @@ QCoro::Task<VersionedProfile> profile(CloudHTTPClient client, QString id)
     const std::optional<JSONValue::Object> object = document ? document->object() : std::nullopt;
     if (!object)
         throw CloudFailure(u"profile_invalid"_s, std::nullopt);
-    co_return VersionedProfile{PlatformDocument(*object), PlatformVersion::truncated(answer.member(u"version"_s))};
+    co_return VersionedProfile { PlatformDocument(*object), PlatformVersion::truncated(answer.member(u"version"_s)) };
 }
 
 QCoro::Task<qint64> saveProfile(CloudHTTPClient client, PlatformDocument document, std::optional<qint64> version)

@@ -44,8 +44,8 @@ struct LibraryExport
 // Fails with "profile_invalid" when the answer holds no "profile" object.
 [[nodiscard]] QCoro::Task<VersionedProfile> profile(CloudHTTPClient client, QString id);
 // Sends the document's sendable copy (without "runtime" → "version"); yields the new version.
-[[nodiscard]] QCoro::Task<qint64> saveProfile(CloudHTTPClient client, PlatformDocument document,
-                                              std::optional<qint64> version);
+[[nodiscard]] QCoro::Task<qint64> saveProfile(
+    CloudHTTPClient client, PlatformDocument document, std::optional<qint64> version);
 [[nodiscard]] QCoro::Task<void> deleteProfile(CloudHTTPClient client, QString id);
 // The settings of the profile, as resolved, that the platform cannot apply.
 [[nodiscard]] QCoro::Task<QList<PlatformUnsupportedSetting>> profileUnsupported(CloudHTTPClient client, QString id);

@@ -1,8 +1,8 @@
 #include "RuntimeEndpoints.h"
 
-#include "Cloud/OptionalService.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/JSONValue.h"
+#include "Cloud/OptionalService.h"
 #include "Support/DecodingError.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,7 +45,7 @@ QCoro::Task<std::optional<RuntimesAndTemplate>> platformRuntimesAndTemplate(Clou
         co_return std::nullopt;
     const JSONValue answer = JSONValue::fromJSON(*reply);
     QList<PlatformRuntime> runtimes = decodeRuntimes(answer);
-    co_return RuntimesAndTemplate{std::move(runtimes), NewProfileTemplate::fromJSON(answer.member(u"newProfile"_s))};
+    co_return RuntimesAndTemplate { std::move(runtimes), NewProfileTemplate::fromJSON(answer.member(u"newProfile"_s)) };
 }
 
 QCoro::Task<std::optional<QList<PlatformRuntime>>> platformRuntimes(CloudHTTPClient client)

@@ -4,7 +4,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-const QStringList PlanRefresh::billingCodes{
+const QStringList PlanRefresh::billingCodes {
     u"credits_exhausted"_s,
     u"subscription_required"_s,
     u"billing_review_required"_s,
@@ -12,8 +12,7 @@ const QStringList PlanRefresh::billingCodes{
 
 PlanRefresh::PlanRefresh(std::shared_ptr<Clock> clock)
     : m_clock(std::move(clock))
-{
-}
+{ }
 
 PlanRefresh &PlanRefresh::shared()
 {

@@ -21,8 +21,8 @@ public:
     using Handler = std::function<void()>;
 
     static const QStringList billingCodes;
-    static constexpr std::chrono::seconds debounce{10};
-    static constexpr std::chrono::seconds interval{60};
+    static constexpr std::chrono::seconds debounce { 10 };
+    static constexpr std::chrono::seconds interval { 60 };
 
     explicit PlanRefresh(std::shared_ptr<Clock> clock = Clock::system());
 

@@ -6,7 +6,7 @@ namespace quenby::PlanUpgrade {
 
 const QStringList &upgradable()
 {
-    static const QStringList plans{u"starter"_s, u"pro"_s};
+    static const QStringList plans { u"starter"_s, u"pro"_s };
     return plans;
 }
 

@@ -18,7 +18,8 @@ inline constexpr QStringView menuTitle = u"Upgrade your plan";
 inline constexpr QStringView reason = u"Cloud credits every month and more dictation time.";
 inline constexpr QStringView help = u"See the paid plans";
 inline constexpr QStringView settingsTitle = u"Plan";
-inline constexpr QStringView settingsDetail = u"Free. A paid plan has cloud credits every month and more dictation time.";
+inline constexpr QStringView settingsDetail
+    = u"Free. A paid plan has cloud credits every month and more dictation time.";
 
 // The paid plans from which a further upgrade is still worded as one.
 [[nodiscard]] const QStringList &upgradable();

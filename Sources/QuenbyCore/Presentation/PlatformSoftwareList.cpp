@@ -38,7 +38,7 @@ const WholeMatch &host()
 
 const QList<PlatformSoftwareList> &PlatformSoftwareList::allCases()
 {
-    static const QList<PlatformSoftwareList> cases{apt, npm, uv, languages, allow};
+    static const QList<PlatformSoftwareList> cases { apt, npm, uv, languages, allow };
     return cases;
 }
 

@@ -85,8 +85,7 @@ QJsonObject encodeMap(const QMap<QString, QString> &map)
     return result;
 }
 
-template<typename Record>
-Record nestedRecord(const QJsonObject &object, const QString &key)
+template<typename Record> Record nestedRecord(const QJsonObject &object, const QString &key)
 {
     const QJsonObject inner = JsonRead::requiredObject(object, key);
     return JsonRead::nested(key, [&] { return Record::decode(inner); });
@@ -108,10 +107,8 @@ AgentAdapter::Install AgentAdapter::Install::decode(const QJsonObject &object)
 
 QJsonObject AgentAdapter::Install::encode() const
 {
-    return QJsonObject{{u"kind"_s, kind},
-                       {u"package"_s, package},
-                       {u"binary"_s, binary},
-                       {u"defaultVersion"_s, defaultVersion}};
+    return QJsonObject { { u"kind"_s, kind }, { u"package"_s, package }, { u"binary"_s, binary },
+        { u"defaultVersion"_s, defaultVersion } };
 }
 
 // VersionProbe
@@ -143,13 +140,13 @@ AgentAdapter::VersionProbe AgentAdapter::VersionProbe::decode(const QJsonObject 
 
 QJsonObject AgentAdapter::VersionProbe::encode() const
 {
-    return QJsonObject{{u"arguments"_s, QJsonArray::fromStringList(arguments)}, {u"pattern"_s, pattern}};
+    return QJsonObject { { u"arguments"_s, QJsonArray::fromStringList(arguments) }, { u"pattern"_s, pattern } };
 }
 
 // Resume
 
-QStringList AgentAdapter::Resume::arguments(const std::optional<QString> &conversation,
-                                            QMap<QString, QString> values) const
+QStringList AgentAdapter::Resume::arguments(
+    const std::optional<QString> &conversation, QMap<QString, QString> values) const
 {
     if (!conversation)
         return substitute(fresh, values);
@@ -167,8 +164,8 @@ AgentAdapter::Resume AgentAdapter::Resume::decode(const QJsonObject &object)
 
 QJsonObject AgentAdapter::Resume::encode() const
 {
-    return QJsonObject{{u"existing"_s, QJsonArray::fromStringList(existing)},
-                       {u"fresh"_s, QJsonArray::fromStringList(fresh)}};
+    return QJsonObject { { u"existing"_s, QJsonArray::fromStringList(existing) },
+        { u"fresh"_s, QJsonArray::fromStringList(fresh) } };
 }
 
 // Conversations
@@ -186,7 +183,7 @@ QString AgentAdapter::Conversations::text(CWDKey key)
 
 std::optional<AgentAdapter::Conversations::CWDKey> AgentAdapter::Conversations::cwdKeyFromText(const QString &text)
 {
-    for (const CWDKey key : {CWDKey::escapedAbsolutePath, CWDKey::sessionMeta}) {
+    for (const CWDKey key : { CWDKey::escapedAbsolutePath, CWDKey::sessionMeta }) {
         if (Conversations::text(key) == text)
             return key;
     }
@@ -209,10 +206,8 @@ AgentAdapter::Conversations AgentAdapter::Conversations::decode(const QJsonObjec
 
 QJsonObject AgentAdapter::Conversations::encode() const
 {
-    return QJsonObject{{u"root"_s, root},
-                       {u"glob"_s, glob},
-                       {u"cwdKey"_s, text(cwdKey)},
-                       {u"bundle"_s, QJsonArray::fromStringList(bundle)}};
+    return QJsonObject { { u"root"_s, root }, { u"glob"_s, glob }, { u"cwdKey"_s, text(cwdKey) },
+        { u"bundle"_s, QJsonArray::fromStringList(bundle) } };
 }
 
 // Credentials
@@ -228,9 +223,8 @@ AgentAdapter::Credentials AgentAdapter::Credentials::decode(const QJsonObject &o
 
 QJsonObject AgentAdapter::Credentials::encode() const
 {
-    return QJsonObject{{u"files"_s, QJsonArray::fromStringList(files)},
-                       {u"environment"_s, QJsonArray::fromStringList(environment)},
-                       {u"macKeychain"_s, macKeychain}};
+    return QJsonObject { { u"files"_s, QJsonArray::fromStringList(files) },
+        { u"environment"_s, QJsonArray::fromStringList(environment) }, { u"macKeychain"_s, macKeychain } };
 }
 
 // Classes
@@ -245,8 +239,8 @@ AgentAdapter::Classes AgentAdapter::Classes::decode(const QJsonObject &object)
 
 QJsonObject AgentAdapter::Classes::encode() const
 {
-    return QJsonObject{{u"conversation"_s, QJsonArray::fromStringList(conversation)},
-                       {u"never"_s, QJsonArray::fromStringList(never)}};
+    return QJsonObject { { u"conversation"_s, QJsonArray::fromStringList(conversation) },
+        { u"never"_s, QJsonArray::fromStringList(never) } };
 }
 
 // Sandbox
@@ -264,7 +258,7 @@ QString AgentAdapter::text(Sandbox sandbox)
 
 std::optional<AgentAdapter::Sandbox> AgentAdapter::sandboxFromText(const QString &text)
 {
-    for (const Sandbox sandbox : {Sandbox::inProcess, Sandbox::osLevel}) {
+    for (const Sandbox sandbox : { Sandbox::inProcess, Sandbox::osLevel }) {
         if (AgentAdapter::text(sandbox) == text)
             return sandbox;
     }
@@ -303,23 +297,23 @@ AgentAdapter AgentAdapter::decode(const QJsonObject &object)
 
 QJsonObject AgentAdapter::encode() const
 {
-    QJsonObject result{
-        {u"id"_s, id},
-        {u"displayName"_s, displayName},
-        {u"command"_s, command},
-        {u"homeEnvironmentKey"_s, homeEnvironmentKey},
-        {u"systemHome"_s, systemHome},
-        {u"install"_s, install.encode()},
-        {u"environment"_s, encodeMap(environment)},
-        {u"podEnvironment"_s, encodeMap(podEnvironment)},
-        {u"launchArguments"_s, QJsonArray::fromStringList(launchArguments)},
-        {u"podArguments"_s, QJsonArray::fromStringList(podArguments)},
-        {u"version"_s, version.encode()},
-        {u"resume"_s, resume.encode()},
-        {u"conversations"_s, conversations.encode()},
-        {u"credentials"_s, credentials.encode()},
-        {u"classes"_s, classes.encode()},
-        {u"sandbox"_s, text(sandbox)},
+    QJsonObject result {
+        { u"id"_s, id },
+        { u"displayName"_s, displayName },
+        { u"command"_s, command },
+        { u"homeEnvironmentKey"_s, homeEnvironmentKey },
+        { u"systemHome"_s, systemHome },
+        { u"install"_s, install.encode() },
+        { u"environment"_s, encodeMap(environment) },
+        { u"podEnvironment"_s, encodeMap(podEnvironment) },
+        { u"launchArguments"_s, QJsonArray::fromStringList(launchArguments) },
+        { u"podArguments"_s, QJsonArray::fromStringList(podArguments) },
+        { u"version"_s, version.encode() },
+        { u"resume"_s, resume.encode() },
+        { u"conversations"_s, conversations.encode() },
+        { u"credentials"_s, credentials.encode() },
+        { u"classes"_s, classes.encode() },
+        { u"sandbox"_s, text(sandbox) },
     };
     if (configProjection)
         result.insert(u"configProjection"_s, *configProjection);

@@ -54,8 +54,8 @@ struct AgentAdapter
         // With a conversation id, the `existing` templates filled with `values` plus "id"
         // (the given id wins over one already in `values`); without one, the `fresh`
         // templates filled with `values` as they are.
-        [[nodiscard]] QStringList arguments(const std::optional<QString> &conversation,
-                                            QMap<QString, QString> values) const;
+        [[nodiscard]] QStringList arguments(
+            const std::optional<QString> &conversation, QMap<QString, QString> values) const;
 
         [[nodiscard]] static Resume decode(const QJsonObject &object);
         [[nodiscard]] QJsonObject encode() const;

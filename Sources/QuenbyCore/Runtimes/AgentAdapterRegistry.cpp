@@ -15,9 +15,7 @@ AgentAdapterRegistry AgentAdapterRegistry::load(const QByteArray &data)
     AgentAdapterRegistry registry;
     registry.m_version = JsonRead::requiredInteger(document, u"version"_s);
     registry.m_all = JsonRead::list(JsonRead::requiredArray(document, u"adapters"_s), u"adapters"_s,
-                                    [](const QJsonValue &value) {
-                                        return AgentAdapter::decode(JsonRead::object(value, QString()));
-                                    });
+        [](const QJsonValue &value) { return AgentAdapter::decode(JsonRead::object(value, QString())); });
     registry.m_sharedNever = JsonRead::requiredStringList(document, u"sharedNever"_s);
 
     if (registry.m_version != 1)

@@ -12,7 +12,7 @@ public:
 
     std::chrono::nanoseconds monotonic() const override
     {
-        timespec ts{};
+        timespec ts {};
         clock_gettime(CLOCK_BOOTTIME, &ts);
         return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
     }

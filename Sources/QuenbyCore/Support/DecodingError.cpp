@@ -7,8 +7,7 @@ namespace quenby {
 DecodingError::DecodingError(QString path, QString reason)
     : m_path(std::move(path))
     , m_reason(std::move(reason))
-{
-}
+{ }
 
 QString DecodingError::code() const
 {

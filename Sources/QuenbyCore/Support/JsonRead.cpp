@@ -1,8 +1,8 @@
 #include "JsonRead.h"
 
+#include "Support/WholeMatch.h"
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include "Support/WholeMatch.h"
 
 #include <cmath>
 
@@ -85,8 +85,7 @@ QJsonObject object(const QJsonValue &value, const QString &path)
 
 std::optional<QUuid> parseUuid(const QString &text)
 {
-    static const WholeMatch pattern(
-        u"[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"_s);
+    static const WholeMatch pattern(u"[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"_s);
     if (!pattern.matches(text))
         return std::nullopt;
     return QUuid::fromString(text);

@@ -62,8 +62,7 @@ namespace JsonRead {
 // Decodes every element of an array with `decode(const QJsonValue &)`; the first element
 // that fails fails the whole list, its path prefixed with the key and index.
 template<typename Decode>
-auto list(const QJsonArray &array, const QString &key, Decode decode)
-    -> QList<decltype(decode(QJsonValue()))>
+auto list(const QJsonArray &array, const QString &key, Decode decode) -> QList<decltype(decode(QJsonValue()))>
 {
     QList<decltype(decode(QJsonValue()))> result;
     result.reserve(array.size());
@@ -78,8 +77,7 @@ auto list(const QJsonArray &array, const QString &key, Decode decode)
 }
 
 // Runs `decode` on a nested value and prefixes any failure with `key`.
-template<typename Decode>
-auto nested(const QString &key, Decode decode) -> decltype(decode())
+template<typename Decode> auto nested(const QString &key, Decode decode) -> decltype(decode())
 {
     try {
         return decode();

@@ -7,8 +7,7 @@ namespace quenby {
 TransportError::TransportError(QNetworkReply::NetworkError error, QString message)
     : m_error(error)
     , m_message(std::move(message))
-{
-}
+{ }
 
 QString TransportError::code() const
 {

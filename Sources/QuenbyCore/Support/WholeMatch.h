@@ -14,8 +14,7 @@ class WholeMatch
 public:
     explicit WholeMatch(const QString &pattern)
         : m_expression(QRegularExpression::anchoredPattern(pattern))
-    {
-    }
+    { }
 
     [[nodiscard]] bool matches(QStringView text) const { return m_expression.match(text).hasMatch(); }
 

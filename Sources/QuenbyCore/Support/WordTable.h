@@ -15,24 +15,24 @@ namespace quenby {
 // A row pairs a case with its word, the raw text the platform sends for it; a type that also
 // tabulates other facts per case may use its own row struct, as long as the row names the
 // case `value` and the word `raw`.
-template<typename Case>
-struct Word
+template<typename Case> struct Word
 {
     Case value;
     QStringView raw;
 };
 
-template<typename Case, std::size_t N>
-using WordTable = std::array<Word<Case>, N>;
+template<typename Case, std::size_t N> using WordTable = std::array<Word<Case>, N>;
 
 template<typename Row>
-concept WordRow = requires(const Row &row) {
+concept WordRow = requires(const Row &row)
+{
     row.value;
-    { row.raw } -> std::convertible_to<QStringView>;
+    {
+        row.raw
+        } -> std::convertible_to<QStringView>;
 };
 
-template<WordRow Row>
-using CaseOfRow = std::remove_cvref_t<decltype(std::declval<const Row &>().value)>;
+template<WordRow Row> using CaseOfRow = std::remove_cvref_t<decltype(std::declval<const Row &>().value)>;
 
 // The case of the first row whose word equals `word` exactly (letter case included); absent
 // when no row has that word. What an unmatched word becomes is each type's own rule.
@@ -59,8 +59,7 @@ template<WordRow Row, std::size_t N>
 
 // Whether row i holds the case whose value is i, so a case can index the table directly.
 // Meant for a static_assert next to a table that is read that way.
-template<WordRow Row, std::size_t N>
-[[nodiscard]] constexpr bool listsCasesInOrder(const std::array<Row, N> &table)
+template<WordRow Row, std::size_t N> [[nodiscard]] constexpr bool listsCasesInOrder(const std::array<Row, N> &table)
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (static_cast<std::size_t>(table[i].value) != i)

@@ -21,7 +21,8 @@ QString s256(const QString &verifier)
 
 FakeResponse oauthError(int status, const QString &error)
 {
-    return FakeResponse::json(status, QJsonDocument(QJsonObject{{u"error"_s, error}}).toJson(QJsonDocument::Compact));
+    return FakeResponse::json(
+        status, QJsonDocument(QJsonObject { { u"error"_s, error } }).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -81,7 +82,7 @@ FakeResponse FakeAuthArea::authorize(const RecordedRequest &request)
 
     QMutexLocker guard(&m_lock);
     const QString code = serialToken(u"code"_s);
-    m_codes.insert(code, Grant{item(u"code_challenge"_s), item(u"redirect_uri"_s), item(u"client_id"_s)});
+    m_codes.insert(code, Grant { item(u"code_challenge"_s), item(u"redirect_uri"_s), item(u"client_id"_s) });
 
     const QByteArray location = redirectAddress.toString().toUtf8() + "?code=" + QUrl::toPercentEncoding(code)
         + "&state=" + QUrl::toPercentEncoding(item(u"state"_s)) + "&iss=" + QUrl::toPercentEncoding(issuer());
@@ -101,11 +102,11 @@ FakeResponse FakeAuthArea::issue()
     m_lastRefresh = serialToken(u"refresh"_s);
     m_accessTokens.insert(m_lastAccess);
     m_refreshTokens.insert(m_lastRefresh);
-    const QJsonObject reply{
-        {u"access_token"_s, m_lastAccess},
-        {u"refresh_token"_s, m_lastRefresh},
-        {u"token_type"_s, u"Bearer"_s},
-        {u"expires_in"_s, m_expiresIn},
+    const QJsonObject reply {
+        { u"access_token"_s, m_lastAccess },
+        { u"refresh_token"_s, m_lastRefresh },
+        { u"token_type"_s, u"Bearer"_s },
+        { u"expires_in"_s, m_expiresIn },
     };
     return FakeResponse::ok(QJsonDocument(reply).toJson(QJsonDocument::Compact));
 }
@@ -161,10 +162,9 @@ FakeResponse FakeAuthArea::userInformation(const RecordedRequest &request)
 {
     const QByteArray authorization = request.header("Authorization").value_or(QByteArray());
     QMutexLocker guard(&m_lock);
-    if (!authorization.startsWith("Bearer ")
-        || !m_accessTokens.contains(QString::fromUtf8(authorization.mid(7))))
+    if (!authorization.startsWith("Bearer ") || !m_accessTokens.contains(QString::fromUtf8(authorization.mid(7))))
         return oauthError(401, u"invalid_token"_s);
-    QJsonObject user{{u"sub"_s, m_user.sub}};
+    QJsonObject user { { u"sub"_s, m_user.sub } };
     if (m_user.name)
         user.insert(u"name"_s, *m_user.name);
     if (m_user.email)

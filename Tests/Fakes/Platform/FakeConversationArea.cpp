@@ -34,8 +34,9 @@ QString FakeConversationArea::path()
 void FakeConversationArea::addEvent(const QString &text)
 {
     const qint64 n = m_events.size() + 1;
-    const QJsonObject event{{u"n"_s, n}, {u"kind"_s, u"message"_s}, {u"text"_s, text}};
-    m_events.append(QJsonDocument(QJsonObject{{u"type"_s, u"event"_s}, {u"event"_s, event}}).toJson(QJsonDocument::Compact));
+    const QJsonObject event { { u"n"_s, n }, { u"kind"_s, u"message"_s }, { u"text"_s, text } };
+    m_events.append(
+        QJsonDocument(QJsonObject { { u"type"_s, u"event"_s }, { u"event"_s, event } }).toJson(QJsonDocument::Compact));
 }
 
 void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket)
@@ -64,9 +65,8 @@ void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket)
         plan = m_plans.front();
         m_plans.pop_front();
     }
-    QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [this, raw, plan](const QString &text) {
-        greet(raw, text.toUtf8(), plan);
-    });
+    QObject::connect(raw, &QWebSocket::textMessageReceived, raw,
+        [this, raw, plan](const QString &text) { greet(raw, text.toUtf8(), plan); });
 }
 
 void FakeConversationArea::greet(QWebSocket *socket, const QByteArray &message, Plan plan)
@@ -78,7 +78,7 @@ void FakeConversationArea::greet(QWebSocket *socket, const QByteArray &message, 
     m_hellos.append(since);
 
     if (plan.refuseCode) {
-        QJsonObject refused{{u"type"_s, u"refused"_s}, {u"code"_s, *plan.refuseCode}};
+        QJsonObject refused { { u"type"_s, u"refused"_s }, { u"code"_s, *plan.refuseCode } };
         if (plan.refuseReason)
             refused.insert(u"reason"_s, *plan.refuseReason);
         socket->sendTextMessage(QString::fromUtf8(QJsonDocument(refused).toJson(QJsonDocument::Compact)));
@@ -86,7 +86,7 @@ void FakeConversationArea::greet(QWebSocket *socket, const QByteArray &message, 
     }
 
     const qint64 last = m_reportLast.value_or(m_events.size());
-    const QJsonObject state{{u"type"_s, u"state"_s}, {u"state"_s, QJsonObject{{u"last"_s, last}}}};
+    const QJsonObject state { { u"type"_s, u"state"_s }, { u"state"_s, QJsonObject { { u"last"_s, last } } } };
     socket->sendTextMessage(QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact)));
     int sent = 0;
     for (qint64 n = std::max<qint64>(since, 0) + 1; n <= m_events.size(); ++n) {

@@ -32,7 +32,7 @@ FakeResponse badRequest()
 
 FakeResponse deleted()
 {
-    return answer(QJsonObject{{u"deleted"_s, true}});
+    return answer(QJsonObject { { u"deleted"_s, true } });
 }
 
 // The body of a save: the document under `key` and the version the client last read.
@@ -50,25 +50,24 @@ std::optional<SaveBody> saveBody(const RecordedRequest &request, const QString &
     const QJsonValue version = body.value(u"version"_s);
     if (!version.isNull() && !version.isDouble())
         return std::nullopt;
-    return SaveBody{body.value(key).toObject(), version};
+    return SaveBody { body.value(key).toObject(), version };
 }
 
 // Saves against the stored version: null creates, a number must be the current version.
 FakeResponse save(QMap<QString, FakeLibraryArea::Versioned> &store, QList<QString> &order, const QString &id,
-                  const SaveBody &body, const QString &conflict)
+    const SaveBody &body, const QString &conflict)
 {
     if (body.document.value(u"id"_s).toString() != id)
         return badRequest();
     const auto found = store.find(id);
     const bool exists = found != store.end();
-    if (body.version.isNull() == exists
-        || (exists && body.version.toInteger(-1) != found->version))
+    if (body.version.isNull() == exists || (exists && body.version.toInteger(-1) != found->version))
         return FakeResponse::error(409, conflict);
     const qint64 version = exists ? found->version + 1 : 1;
     if (!exists)
         order.append(id);
-    store.insert(id, FakeLibraryArea::Versioned{body.document, version});
-    return answer(QJsonObject{{u"version"_s, version}});
+    store.insert(id, FakeLibraryArea::Versioned { body.document, version });
+    return answer(QJsonObject { { u"version"_s, version } });
 }
 
 } // namespace
@@ -97,7 +96,7 @@ void FakeLibraryArea::putProfile(QJsonObject document, qint64 version)
     QMutexLocker guard(&m_lock);
     if (!m_profiles.contains(id))
         m_profileOrder.append(id);
-    m_profiles.insert(id, Versioned{std::move(document), version});
+    m_profiles.insert(id, Versioned { std::move(document), version });
 }
 
 std::optional<FakeLibraryArea::Versioned> FakeLibraryArea::profile(const QString &id) const
@@ -119,7 +118,7 @@ void FakeLibraryArea::putCredential(QJsonObject document, qint64 version)
     QMutexLocker guard(&m_lock);
     if (!m_credentials.contains(id))
         m_credentialOrder.append(id);
-    m_credentials.insert(id, Versioned{std::move(document), version});
+    m_credentials.insert(id, Versioned { std::move(document), version });
 }
 
 std::optional<FakeLibraryArea::Versioned> FakeLibraryArea::credential(const QString &id) const
@@ -199,7 +198,7 @@ FakeResponse FakeLibraryArea::runtimes() const
     QMutexLocker guard(&m_lock);
     if (auto forcedAnswer = forced(Route::runtimes))
         return *forcedAnswer;
-    QJsonObject body{{u"runtimes"_s, m_runtimes}};
+    QJsonObject body { { u"runtimes"_s, m_runtimes } };
     if (!m_newProfile.isUndefined())
         body.insert(u"newProfile"_s, m_newProfile);
     return answer(body);
@@ -213,14 +212,14 @@ FakeResponse FakeLibraryArea::profileList() const
     QJsonArray list;
     for (const QString &id : m_profileOrder) {
         const Versioned &stored = m_profiles[id];
-        QJsonObject summary{{u"id"_s, id}, {u"version"_s, stored.version}};
-        for (const QString &key : {u"name"_s, u"extends"_s}) {
+        QJsonObject summary { { u"id"_s, id }, { u"version"_s, stored.version } };
+        for (const QString &key : { u"name"_s, u"extends"_s }) {
             if (stored.document.contains(key))
                 summary.insert(key, stored.document.value(key));
         }
         list.append(summary);
     }
-    return answer(QJsonObject{{u"profiles"_s, list}});
+    return answer(QJsonObject { { u"profiles"_s, list } });
 }
 
 FakeResponse FakeLibraryArea::profileRoute(const RecordedRequest &request)
@@ -247,7 +246,7 @@ FakeResponse FakeLibraryArea::readProfile(const QString &id) const
     const auto found = m_profiles.constFind(id);
     if (found == m_profiles.constEnd())
         return notFound();
-    return answer(QJsonObject{{u"profile"_s, found->document}, {u"version"_s, found->version}});
+    return answer(QJsonObject { { u"profile"_s, found->document }, { u"version"_s, found->version } });
 }
 
 FakeResponse FakeLibraryArea::saveProfile(const QString &id, const RecordedRequest &request)
@@ -279,7 +278,7 @@ FakeResponse FakeLibraryArea::resolved(const QString &id) const
         return *forcedAnswer;
     if (!m_profiles.contains(id))
         return notFound();
-    return answer(QJsonObject{{u"unsupported"_s, m_unsupported.value(id)}});
+    return answer(QJsonObject { { u"unsupported"_s, m_unsupported.value(id) } });
 }
 
 FakeResponse FakeLibraryArea::exportLibrary() const
@@ -293,7 +292,7 @@ FakeResponse FakeLibraryArea::exportLibrary() const
     QJsonArray credentials;
     for (const QString &id : m_credentialOrder)
         credentials.append(m_credentials[id].document);
-    return answer(QJsonObject{{u"profiles"_s, profiles}, {u"credentials"_s, credentials}});
+    return answer(QJsonObject { { u"profiles"_s, profiles }, { u"credentials"_s, credentials } });
 }
 
 FakeResponse FakeLibraryArea::credentialList() const
@@ -304,8 +303,8 @@ FakeResponse FakeLibraryArea::credentialList() const
     QJsonArray list;
     for (const QString &id : m_credentialOrder) {
         const QJsonObject &document = m_credentials[id].document;
-        QJsonObject entry{{u"id"_s, id}};
-        for (const QString &key : {u"kind"_s, u"provider"_s}) {
+        QJsonObject entry { { u"id"_s, id } };
+        for (const QString &key : { u"kind"_s, u"provider"_s }) {
             if (document.contains(key))
                 entry.insert(key, document.value(key));
         }
@@ -313,7 +312,7 @@ FakeResponse FakeLibraryArea::credentialList() const
     }
     for (const QJsonValue &extra : m_extraListed)
         list.append(extra);
-    return answer(QJsonObject{{u"credentials"_s, list}});
+    return answer(QJsonObject { { u"credentials"_s, list } });
 }
 
 FakeResponse FakeLibraryArea::credentialRoute(const RecordedRequest &request)
@@ -341,7 +340,7 @@ FakeResponse FakeLibraryArea::readCredential(const QString &id) const
     const auto found = m_credentials.constFind(id);
     if (found == m_credentials.constEnd())
         return notFound();
-    return answer(QJsonObject{{u"credential"_s, found->document}, {u"version"_s, found->version}});
+    return answer(QJsonObject { { u"credential"_s, found->document }, { u"version"_s, found->version } });
 }
 
 FakeResponse FakeLibraryArea::saveCredential(const QString &id, const RecordedRequest &request)
@@ -398,7 +397,7 @@ FakeResponse FakeLibraryArea::saveSettings(const QString &agent, const RecordedR
         restartToApply = settings.restartToApply;
     }
 
-    QJsonObject reply{{u"revision"_s, revision}, {u"restartToApply"_s, restartToApply}};
+    QJsonObject reply { { u"revision"_s, revision }, { u"restartToApply"_s, restartToApply } };
     // The agents area keeps its own lock; it is asked only once this one is released.
     FakeAgentsArea &agents = m_fake.area<FakeAgentsArea>();
     if (std::optional<QJsonObject> record = agents.agent(agent)) {

@@ -29,13 +29,13 @@ bool isPlacement(const QJsonValue &value)
 
 const QStringList &FakeMovesArea::steps()
 {
-    static const QStringList names{u"checked"_s, u"prepared"_s, u"paused"_s, u"saved"_s, u"fenced"_s,
-                                   u"restored"_s, u"resumed"_s, u"merged"_s, u"committed"_s, u"released"_s};
+    static const QStringList names { u"checked"_s, u"prepared"_s, u"paused"_s, u"saved"_s, u"fenced"_s, u"restored"_s,
+        u"resumed"_s, u"merged"_s, u"committed"_s, u"released"_s };
     return names;
 }
 
 FakeMovesArea::FakeMovesArea(FakePlatform &fake)
-    : m_supports{u"managed"_s, u"folder"_s}
+    : m_supports { u"managed"_s, u"folder"_s }
     , m_fake(fake)
 {
     fake.on("GET", u"/v1/platform/moves"_s, [this](const RecordedRequest &) { return capability(); });
@@ -45,7 +45,8 @@ void FakeMovesArea::addAgent(const QString &agent, QJsonObject placement)
 {
     {
         QMutexLocker guard(&m_lock);
-        m_agents.insert(agent, Agent{placement.isEmpty() ? QJsonObject{{u"target"_s, u"cloud"_s}} : placement, {}, {}});
+        m_agents.insert(
+            agent, Agent { placement.isEmpty() ? QJsonObject { { u"target"_s, u"cloud"_s } } : placement, {}, {} });
     }
     const QString base = kAgentsPath + agent;
     // "/move" is a prefix of "/moves/..." too: one route serves starting, reading and cancelling.
@@ -143,7 +144,7 @@ FakeResponse FakeMovesArea::capability()
     QJsonArray moves;
     for (const QString &id : std::as_const(m_order))
         moves.append(moveObject(id));
-    return answer(QJsonObject{{u"supports"_s, m_supports}, {u"moves"_s, moves}});
+    return answer(QJsonObject { { u"supports"_s, m_supports }, { u"moves"_s, moves } });
 }
 
 FakeResponse FakeMovesArea::moves(const QString &agent, const RecordedRequest &request)
@@ -184,7 +185,7 @@ FakeResponse FakeMovesArea::request(const QString &agent, const RecordedRequest 
     const QString id = u"mv-"_s + QString::number(++m_serial, 16).rightJustified(12, u'0');
     m_moves.insert(id, move);
     m_order.append(id);
-    return answer(QJsonObject{{u"move"_s, moveObject(id)}});
+    return answer(QJsonObject { { u"move"_s, moveObject(id) } });
 }
 
 FakeResponse FakeMovesArea::read(const QString &agent, const QString &move)
@@ -196,7 +197,7 @@ FakeResponse FakeMovesArea::read(const QString &agent, const QString &move)
         return FakeResponse::error(404, u"move_not_found"_s);
     if (m_advanceOnRead)
         step(move);
-    return answer(QJsonObject{{u"move"_s, moveObject(move)}});
+    return answer(QJsonObject { { u"move"_s, moveObject(move) } });
 }
 
 FakeResponse FakeMovesArea::cancel(const QString &agent, const QString &move)
@@ -213,7 +214,7 @@ FakeResponse FakeMovesArea::cancel(const QString &agent, const QString &move)
         found->outcome = u"stayed"_s;
         found->endedAt = now();
     }
-    return answer(QJsonObject{{u"move"_s, moveObject(move)}});
+    return answer(QJsonObject { { u"move"_s, moveObject(move) } });
 }
 
 FakeResponse FakeMovesArea::copies(const QString &agent)
@@ -221,7 +222,7 @@ FakeResponse FakeMovesArea::copies(const QString &agent)
     QMutexLocker guard(&m_lock);
     if (const std::optional<FakeResponse> instead = forced(Route::copies))
         return *instead;
-    return answer(QJsonObject{{u"copies"_s, m_agents.value(agent).copies}});
+    return answer(QJsonObject { { u"copies"_s, m_agents.value(agent).copies } });
 }
 
 FakeResponse FakeMovesArea::presyncRoute(const QString &agent, const RecordedRequest &request)
@@ -245,11 +246,11 @@ FakeResponse FakeMovesArea::presyncRoute(const QString &agent, const RecordedReq
     // The copy is kept at the other place: in the cloud for an agent on a Mac, on the Mac
     // for an agent in the cloud.
     const QJsonObject at = record.placement.value(u"target"_s) == u"local"_s
-        ? QJsonObject{{u"target"_s, u"cloud"_s}}
-        : QJsonObject{{u"target"_s, u"local"_s}, {u"device"_s, device}};
-    record.presync =
-        QJsonObject{{u"device"_s, device}, {u"state"_s, u"preparing"_s}, {u"at"_s, at}, {u"updatedAt"_s, now()}};
-    return answer(QJsonObject{{u"presync"_s, *record.presync}});
+        ? QJsonObject { { u"target"_s, u"cloud"_s } }
+        : QJsonObject { { u"target"_s, u"local"_s }, { u"device"_s, device } };
+    record.presync = QJsonObject { { u"device"_s, device }, { u"state"_s, u"preparing"_s }, { u"at"_s, at },
+        { u"updatedAt"_s, now() } };
+    return answer(QJsonObject { { u"presync"_s, *record.presync } });
 }
 
 QJsonObject FakeMovesArea::moveObject(const QString &id) const
@@ -257,23 +258,23 @@ QJsonObject FakeMovesArea::moveObject(const QString &id) const
     const Move move = m_moves.value(id);
     QJsonArray done;
     for (qsizetype index = 0; index <= move.step && index < steps().size(); ++index)
-        done.append(QJsonObject{{u"step"_s, steps().at(index)}});
-    QJsonObject object{
-        {u"id"_s, id},
-        {u"agent"_s, move.agent},
-        {u"from"_s, move.from},
-        {u"to"_s, move.to},
-        {u"state"_s, move.state},
-        {u"step"_s, steps().at(qMin(move.step, steps().size() - 1))},
-        {u"steps"_s, done},
-        {u"force"_s, move.force},
-        {u"fromVersion"_s, move.fromVersion},
-        {u"createdAt"_s, move.createdAt},
+        done.append(QJsonObject { { u"step"_s, steps().at(index) } });
+    QJsonObject object {
+        { u"id"_s, id },
+        { u"agent"_s, move.agent },
+        { u"from"_s, move.from },
+        { u"to"_s, move.to },
+        { u"state"_s, move.state },
+        { u"step"_s, steps().at(qMin(move.step, steps().size() - 1)) },
+        { u"steps"_s, done },
+        { u"force"_s, move.force },
+        { u"fromVersion"_s, move.fromVersion },
+        { u"createdAt"_s, move.createdAt },
     };
     if (move.outcome)
         object.insert(u"outcome"_s, *move.outcome);
     if (move.error)
-        object.insert(u"error"_s, QJsonObject{{u"code"_s, *move.error}, {u"step"_s, object.value(u"step"_s)}});
+        object.insert(u"error"_s, QJsonObject { { u"code"_s, *move.error }, { u"step"_s, object.value(u"step"_s) } });
     if (move.endedAt)
         object.insert(u"endedAt"_s, *move.endedAt);
     return object;

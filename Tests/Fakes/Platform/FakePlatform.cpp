@@ -115,7 +115,7 @@ FakeResponse FakeResponse::json(int status, QByteArray body)
 
 FakeResponse FakeResponse::error(int status, const QString &code, const std::optional<QString> &detail)
 {
-    QJsonObject object{{u"error"_s, code}};
+    QJsonObject object { { u"error"_s, code } };
     if (detail)
         object.insert(u"detail"_s, *detail);
     return json(status, QJsonDocument(object).toJson(QJsonDocument::Compact));
@@ -205,13 +205,13 @@ QUrl FakePlatform::origin() const
 void FakePlatform::on(QByteArray method, QString path, Handler handler)
 {
     QMutexLocker guard(&m_lock);
-    m_routes.prepend(Route{std::move(method), std::move(path), false, std::move(handler)});
+    m_routes.prepend(Route { std::move(method), std::move(path), false, std::move(handler) });
 }
 
 void FakePlatform::onPrefix(QByteArray method, QString prefix, Handler handler)
 {
     QMutexLocker guard(&m_lock);
-    m_routes.prepend(Route{std::move(method), std::move(prefix), true, std::move(handler)});
+    m_routes.prepend(Route { std::move(method), std::move(prefix), true, std::move(handler) });
 }
 
 void FakePlatform::answerAll(FakeResponse response)
@@ -276,7 +276,8 @@ bool FakePlatform::handleRequest(const QHttpServerRequest &request, QTcpSocket *
         if (!fixed) {
             for (const Route &route : std::as_const(m_routes)) {
                 const bool methodMatches = route.method == "*" || route.method == recorded.method;
-                const bool pathMatches = route.prefix ? recorded.path.startsWith(route.path) : recorded.path == route.path;
+                const bool pathMatches
+                    = route.prefix ? recorded.path.startsWith(route.path) : recorded.path == route.path;
                 if (methodMatches && pathMatches) {
                     handler = route.handler;
                     break;

@@ -105,8 +105,7 @@ public:
     [[nodiscard]] RecordedRequest lastRequest() const;
     void clearRequests();
 
-    template<typename T>
-    T &area()
+    template<typename T> T &area()
     {
         auto &slot = m_areas[std::type_index(typeid(T))];
         if (!slot)

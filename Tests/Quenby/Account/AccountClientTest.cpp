@@ -1,5 +1,5 @@
-#include "Account/AccountAuthorization.h"
 #include "Account/AccountClient.h"
+#include "Account/AccountAuthorization.h"
 #include "Account/AccountError.h"
 #include "Cloud/CloudNetwork.h"
 #include "Support/DecodingError.h"
@@ -67,7 +67,7 @@ protected:
     {
         QLoggingCategory::setFilterRules(QString());
         qInstallMessageHandler(m_previousHandler);
-        QStringList secrets{plantedRefresh, plantedAccess, auth.lastAccessToken(), auth.lastRefreshToken()};
+        QStringList secrets { plantedRefresh, plantedAccess, auth.lastAccessToken(), auth.lastRefreshToken() };
         secrets.append(m_moreSecrets);
         secrets.removeAll(QString());
         for (const QString &secret : std::as_const(secrets)) {
@@ -86,18 +86,17 @@ protected:
     }
 
     // Runs the task and reports how it ended; a success is an empty ending.
-    template<typename T>
-    Ending endingOf(QCoro::Task<T> task)
+    template<typename T> Ending endingOf(QCoro::Task<T> task)
     {
         try {
             runTask(std::move(task));
             return {};
         } catch (const AccountError &error) {
             note(error);
-            return {error.kind(), {}};
+            return { error.kind(), {} };
         } catch (const Failure &failure) {
             note(failure);
-            return {std::nullopt, failure.code()};
+            return { std::nullopt, failure.code() };
         }
     }
 
@@ -169,18 +168,18 @@ TEST_F(AccountClientTest, SignsInWithACodeTheServiceChecksAgainstTheChallenge)
     EXPECT_EQ(sent.header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(sent.headerCount("Authorization"), 0);
     const QMap<QString, QString> fields = FakeAuthArea::formFields(sent.body);
-    const QMap<QString, QString> expected{
-        {u"grant_type"_s, u"authorization_code"_s},
-        {u"code"_s, code},
-        {u"code_verifier"_s, attempt.verifier},
-        {u"redirect_uri"_s, u"com.ostwyn.quenby:/oauth/callback"_s},
-        {u"client_id"_s, u"larkwell-macos"_s},
+    const QMap<QString, QString> expected {
+        { u"grant_type"_s, u"authorization_code"_s },
+        { u"code"_s, code },
+        { u"code_verifier"_s, attempt.verifier },
+        { u"redirect_uri"_s, u"com.ostwyn.quenby:/oauth/callback"_s },
+        { u"client_id"_s, u"larkwell-macos"_s },
     };
     EXPECT_EQ(fields, expected);
     EXPECT_EQ(sent.body.count("client_id="), 1);
 
     const AccountUser user = runTask(client().user(tokens.accessToken));
-    EXPECT_EQ(user, (AccountUser{u"user-1"_s, u"Ada Lovelace"_s, u"ada@example.com"_s}));
+    EXPECT_EQ(user, (AccountUser { u"user-1"_s, u"Ada Lovelace"_s, u"ada@example.com"_s }));
     const RecordedRequest asked = onlyRequestTo(fake, u"/api/auth/oauth2/userinfo"_s);
     EXPECT_EQ(asked.method, "GET");
     EXPECT_EQ(asked.header("Authorization"), "Bearer " + tokens.accessToken.toUtf8());
@@ -208,10 +207,10 @@ TEST_F(AccountClientTest, RefreshRotatesTheGrantAndASpentOneIsExpired)
     // The "+" went out escaped, so the service decoded the very token it issued.
     const RecordedRequest sent = fake.lastRequest();
     EXPECT_TRUE(sent.body.contains("refresh_token=PLANTED-refresh-7f3a%2BZq%2Fw%3D")) << sent.body.toStdString();
-    const QMap<QString, QString> expected{
-        {u"grant_type"_s, u"refresh_token"_s},
-        {u"refresh_token"_s, plantedRefresh},
-        {u"client_id"_s, u"larkwell-macos"_s},
+    const QMap<QString, QString> expected {
+        { u"grant_type"_s, u"refresh_token"_s },
+        { u"refresh_token"_s, plantedRefresh },
+        { u"client_id"_s, u"larkwell-macos"_s },
     };
     EXPECT_EQ(FakeAuthArea::formFields(sent.body), expected);
     EXPECT_EQ(sent.headerCount("Authorization"), 0);
@@ -234,15 +233,15 @@ TEST_F(AccountClientTest, RevokeSpendsTheRefreshToken)
 
     runTask(client().revoke(tokens));
 
-    EXPECT_EQ(auth.revokedTokens(), QStringList{tokens.refreshToken});
+    EXPECT_EQ(auth.revokedTokens(), QStringList { tokens.refreshToken });
     const RecordedRequest sent = onlyRequestTo(fake, u"/api/auth/oauth2/revoke"_s);
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(sent.headerCount("Authorization"), 0);
-    const QMap<QString, QString> expected{
-        {u"token"_s, tokens.refreshToken},
-        {u"token_type_hint"_s, u"refresh_token"_s},
-        {u"client_id"_s, u"larkwell-macos"_s},
+    const QMap<QString, QString> expected {
+        { u"token"_s, tokens.refreshToken },
+        { u"token_type_hint"_s, u"refresh_token"_s },
+        { u"client_id"_s, u"larkwell-macos"_s },
     };
     EXPECT_EQ(FakeAuthArea::formFields(sent.body), expected);
     EXPECT_EQ(endingOf(client().refresh(tokens.refreshToken)).account, AccountError::Kind::Expired);
@@ -259,24 +258,25 @@ TEST_F(AccountClientTest, ChecksTheTokenReply)
         QString otherCode = {};
     };
     const QByteArray a = R"("access_token":"a","refresh_token":"r")";
-    const QList<Case> cases{
-        {"{" + a + R"(,"token_type":"Bearer","expires_in":86400})", 86'400'000},
-        {"{" + a + R"(,"token_type":"bearer","expires_in":3600.0,"id_token":"x"})", 3'600'000},
-        {"{" + a + R"(,"token_type":"BEARER","expires_in":0.5})", 500},
-        {"{" + a + R"(,"token_type":"Bearer","expires_in":86401})", std::nullopt, AccountError::Kind::InvalidResponse},
-        {"{" + a + R"(,"token_type":"Bearer","expires_in":0})", std::nullopt, AccountError::Kind::InvalidResponse},
-        {"{" + a + R"(,"token_type":"Bearer","expires_in":-60})", std::nullopt, AccountError::Kind::InvalidResponse},
-        {"{" + a + R"(,"token_type":"mac","expires_in":60})", std::nullopt, AccountError::Kind::InvalidResponse},
-        {R"({"access_token":"","refresh_token":"r","token_type":"Bearer","expires_in":60})", std::nullopt,
-         AccountError::Kind::InvalidResponse},
-        {R"({"access_token":"a","refresh_token":"","token_type":"Bearer","expires_in":60})", std::nullopt,
-         AccountError::Kind::InvalidResponse},
+    const QList<Case> cases {
+        { "{" + a + R"(,"token_type":"Bearer","expires_in":86400})", 86'400'000 },
+        { "{" + a + R"(,"token_type":"bearer","expires_in":3600.0,"id_token":"x"})", 3'600'000 },
+        { "{" + a + R"(,"token_type":"BEARER","expires_in":0.5})", 500 },
+        { "{" + a + R"(,"token_type":"Bearer","expires_in":86401})", std::nullopt,
+            AccountError::Kind::InvalidResponse },
+        { "{" + a + R"(,"token_type":"Bearer","expires_in":0})", std::nullopt, AccountError::Kind::InvalidResponse },
+        { "{" + a + R"(,"token_type":"Bearer","expires_in":-60})", std::nullopt, AccountError::Kind::InvalidResponse },
+        { "{" + a + R"(,"token_type":"mac","expires_in":60})", std::nullopt, AccountError::Kind::InvalidResponse },
+        { R"({"access_token":"","refresh_token":"r","token_type":"Bearer","expires_in":60})", std::nullopt,
+            AccountError::Kind::InvalidResponse },
+        { R"({"access_token":"a","refresh_token":"","token_type":"Bearer","expires_in":60})", std::nullopt,
+            AccountError::Kind::InvalidResponse },
         // Shape faults are the decoder's, not the account's.
-        {R"({"access_token":"a","token_type":"Bearer","expires_in":60})", std::nullopt, std::nullopt, u"decoding"_s},
-        {"{" + a + R"(,"token_type":"Bearer","expires_in":"60"})", std::nullopt, std::nullopt, u"decoding"_s},
-        {"{" + a + R"(,"expires_in":60})", std::nullopt, std::nullopt, u"decoding"_s},
-        {"{" + a + R"(,"token_type":"Bearer","expires_in":null})", std::nullopt, std::nullopt, u"decoding"_s},
-        {"<html></html>", std::nullopt, std::nullopt, u"decoding"_s},
+        { R"({"access_token":"a","token_type":"Bearer","expires_in":60})", std::nullopt, std::nullopt, u"decoding"_s },
+        { "{" + a + R"(,"token_type":"Bearer","expires_in":"60"})", std::nullopt, std::nullopt, u"decoding"_s },
+        { "{" + a + R"(,"expires_in":60})", std::nullopt, std::nullopt, u"decoding"_s },
+        { "{" + a + R"(,"token_type":"Bearer","expires_in":null})", std::nullopt, std::nullopt, u"decoding"_s },
+        { "<html></html>", std::nullopt, std::nullopt, u"decoding"_s },
     };
     const QString decodingCode = DecodingError(QString(), QString()).code();
     for (const Case &c : cases) {
@@ -309,33 +309,33 @@ TEST_F(AccountClientTest, ClassifiesEveryReply)
         FakeResponse answer;
         std::optional<Kind> failure; // none: accepted
     };
-    const QList<Case> cases{
-        {u"200 empty"_s, FakeResponse::empty(200), std::nullopt},
-        {u"204"_s, FakeResponse::empty(204), std::nullopt},
-        {u"200 at the cap"_s, FakeResponse::bytes(262'144), std::nullopt},
-        {u"200 over the cap"_s, FakeResponse::bytes(262'145), Kind::InvalidResponse},
-        {u"400 over the cap"_s, FakeResponse::bytes(262'145, 400), Kind::InvalidResponse},
-        {u"401 invalid_grant"_s, FakeResponse::error(401, u"invalid_grant"_s), Kind::Expired},
-        {u"400 invalid_grant"_s, FakeResponse::error(400, u"invalid_grant"_s), Kind::Expired},
-        {u"400 other reason"_s, FakeResponse::error(400, u"invalid_request"_s), Kind::Temporary},
-        {u"400 reason in capitals"_s, FakeResponse::error(400, u"INVALID_GRANT"_s), Kind::Temporary},
-        {u"401 null reason"_s, FakeResponse::json(401, R"({"error":null})"), Kind::Temporary},
-        {u"401 reason not text"_s, FakeResponse::json(401, R"({"error":1})"), Kind::Temporary},
-        {u"400 empty"_s, FakeResponse::empty(400), Kind::Temporary},
-        {u"400 html"_s, FakeResponse::html(400, "<html>invalid_grant</html>"), Kind::Temporary},
-        {u"302 to a good answer"_s,
-         FakeResponse::redirect(302, fake.origin().toString().toUtf8() + "/ok", "{}", "application/json"),
-         Kind::InvalidResponse},
-        {u"304"_s, FakeResponse::empty(304), Kind::InvalidResponse},
-        {u"402"_s, FakeResponse::error(402, u"invalid_grant"_s), Kind::InvalidResponse},
-        {u"403"_s, FakeResponse::error(403, u"invalid_grant"_s), Kind::InvalidResponse},
-        {u"404"_s, FakeResponse::empty(404), Kind::InvalidResponse},
-        {u"429"_s, FakeResponse::empty(429), Kind::InvalidResponse},
-        {u"500"_s, FakeResponse::empty(500), Kind::Temporary},
-        {u"503 invalid_grant"_s, FakeResponse::error(503, u"invalid_grant"_s), Kind::Temporary},
+    const QList<Case> cases {
+        { u"200 empty"_s, FakeResponse::empty(200), std::nullopt },
+        { u"204"_s, FakeResponse::empty(204), std::nullopt },
+        { u"200 at the cap"_s, FakeResponse::bytes(262'144), std::nullopt },
+        { u"200 over the cap"_s, FakeResponse::bytes(262'145), Kind::InvalidResponse },
+        { u"400 over the cap"_s, FakeResponse::bytes(262'145, 400), Kind::InvalidResponse },
+        { u"401 invalid_grant"_s, FakeResponse::error(401, u"invalid_grant"_s), Kind::Expired },
+        { u"400 invalid_grant"_s, FakeResponse::error(400, u"invalid_grant"_s), Kind::Expired },
+        { u"400 other reason"_s, FakeResponse::error(400, u"invalid_request"_s), Kind::Temporary },
+        { u"400 reason in capitals"_s, FakeResponse::error(400, u"INVALID_GRANT"_s), Kind::Temporary },
+        { u"401 null reason"_s, FakeResponse::json(401, R"({"error":null})"), Kind::Temporary },
+        { u"401 reason not text"_s, FakeResponse::json(401, R"({"error":1})"), Kind::Temporary },
+        { u"400 empty"_s, FakeResponse::empty(400), Kind::Temporary },
+        { u"400 html"_s, FakeResponse::html(400, "<html>invalid_grant</html>"), Kind::Temporary },
+        { u"302 to a good answer"_s,
+            FakeResponse::redirect(302, fake.origin().toString().toUtf8() + "/ok", "{}", "application/json"),
+            Kind::InvalidResponse },
+        { u"304"_s, FakeResponse::empty(304), Kind::InvalidResponse },
+        { u"402"_s, FakeResponse::error(402, u"invalid_grant"_s), Kind::InvalidResponse },
+        { u"403"_s, FakeResponse::error(403, u"invalid_grant"_s), Kind::InvalidResponse },
+        { u"404"_s, FakeResponse::empty(404), Kind::InvalidResponse },
+        { u"429"_s, FakeResponse::empty(429), Kind::InvalidResponse },
+        { u"500"_s, FakeResponse::empty(500), Kind::Temporary },
+        { u"503 invalid_grant"_s, FakeResponse::error(503, u"invalid_grant"_s), Kind::Temporary },
     };
     fake.on("*", u"/ok"_s, [](const RecordedRequest &) { return FakeResponse::empty(200); });
-    const AccountTokens tokens{u"a"_s, plantedRefresh, clock->now()};
+    const AccountTokens tokens { u"a"_s, plantedRefresh, clock->now() };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         fake.clearRequests();
@@ -358,18 +358,17 @@ TEST_F(AccountClientTest, ReadsTheUser)
         std::optional<AccountUser> user;
         std::optional<AccountError::Kind> failure = std::nullopt;
     };
-    const QList<Case> cases{
-        {R"({"sub":"u-7","name":"Grace","email":"g@example.com","picture":"x"})",
-         AccountUser{u"u-7"_s, u"Grace"_s, u"g@example.com"_s}},
-        {R"({"sub":"u-7"})", AccountUser{u"u-7"_s, std::nullopt, std::nullopt}},
-        {R"({"sub":"u-7","name":null,"email":null})", AccountUser{u"u-7"_s, std::nullopt, std::nullopt}},
-        {R"({"sub":"","name":"Grace"})", std::nullopt, AccountError::Kind::InvalidResponse},
+    const QList<Case> cases {
+        { R"({"sub":"u-7","name":"Grace","email":"g@example.com","picture":"x"})",
+            AccountUser { u"u-7"_s, u"Grace"_s, u"g@example.com"_s } },
+        { R"({"sub":"u-7"})", AccountUser { u"u-7"_s, std::nullopt, std::nullopt } },
+        { R"({"sub":"u-7","name":null,"email":null})", AccountUser { u"u-7"_s, std::nullopt, std::nullopt } },
+        { R"({"sub":"","name":"Grace"})", std::nullopt, AccountError::Kind::InvalidResponse },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.body.toStdString());
-        fake.on("GET", u"/api/auth/oauth2/userinfo"_s, [body = c.body](const RecordedRequest &) {
-            return FakeResponse::ok(body);
-        });
+        fake.on("GET", u"/api/auth/oauth2/userinfo"_s,
+            [body = c.body](const RecordedRequest &) { return FakeResponse::ok(body); });
         if (c.user)
             EXPECT_EQ(runTask(client().user(plantedAccess)), *c.user);
         else
@@ -418,11 +417,11 @@ TEST_F(AccountClientTest, NetworkFailuresPassThroughUnchanged)
 
 TEST_F(AccountClientTest, FormBodyEscapesEverythingAFormDecoderCouldMisread)
 {
-    const QByteArray body = AccountClient::formBody({{u"a b"_s, u"1+2 =&%/é"_s}, {u"c"_s, u""_s}});
+    const QByteArray body = AccountClient::formBody({ { u"a b"_s, u"1+2 =&%/é"_s }, { u"c"_s, u""_s } });
 
     EXPECT_EQ(body, "a%20b=1%2B2%20%3D%26%25%2F%C3%A9&c=");
     EXPECT_EQ(FakeAuthArea::formFields(body),
-              (QMap<QString, QString>{{u"a b"_s, u"1+2 =&%/é"_s}, {u"c"_s, QString()}}));
+        (QMap<QString, QString> { { u"a b"_s, u"1+2 =&%/é"_s }, { u"c"_s, QString() } }));
 }
 
 } // namespace

@@ -33,40 +33,40 @@ TEST(AccountConfigurationTest, AcceptsOnlyBareSafeOrigins)
         QString address;
         std::optional<QString> text;
     };
-    const QList<Case> cases{
-        {u"https://platform.example"_s, u"https://platform.example"_s},
-        {u"https://platform.example/"_s, u"https://platform.example"_s},
-        {u"https://platform.example:8443"_s, u"https://platform.example:8443"_s},
-        {u"https://platform.example:8443/"_s, u"https://platform.example:8443"_s},
-        {u"http://localhost"_s, u"http://localhost"_s},
-        {u"http://localhost:3000"_s, u"http://localhost:3000"_s},
-        {u"http://127.0.0.1:8080/"_s, u"http://127.0.0.1:8080"_s},
-        {u"http://[::1]:8080"_s, u"http://[::1]:8080"_s},
+    const QList<Case> cases {
+        { u"https://platform.example"_s, u"https://platform.example"_s },
+        { u"https://platform.example/"_s, u"https://platform.example"_s },
+        { u"https://platform.example:8443"_s, u"https://platform.example:8443"_s },
+        { u"https://platform.example:8443/"_s, u"https://platform.example:8443"_s },
+        { u"http://localhost"_s, u"http://localhost"_s },
+        { u"http://localhost:3000"_s, u"http://localhost:3000"_s },
+        { u"http://127.0.0.1:8080/"_s, u"http://127.0.0.1:8080"_s },
+        { u"http://[::1]:8080"_s, u"http://[::1]:8080"_s },
         // Missing or malformed.
-        {QString(), std::nullopt},
-        {u"platform.example"_s, std::nullopt},
-        {u"https://"_s, std::nullopt},
-        {u" https://platform.example"_s, std::nullopt},
-        {u"https://platform.example "_s, std::nullopt},
+        { QString(), std::nullopt },
+        { u"platform.example"_s, std::nullopt },
+        { u"https://"_s, std::nullopt },
+        { u" https://platform.example"_s, std::nullopt },
+        { u"https://platform.example "_s, std::nullopt },
         // Anything beyond scheme, host and port.
-        {u"https://platform.example/api"_s, std::nullopt},
-        {u"https://platform.example//"_s, std::nullopt},
-        {u"https://user@platform.example"_s, std::nullopt},
-        {u"https://user:secret@platform.example"_s, std::nullopt},
-        {u"https://@platform.example"_s, std::nullopt},
-        {u"https://platform.example?x=1"_s, std::nullopt},
-        {u"https://platform.example?"_s, std::nullopt},
-        {u"https://platform.example#top"_s, std::nullopt},
+        { u"https://platform.example/api"_s, std::nullopt },
+        { u"https://platform.example//"_s, std::nullopt },
+        { u"https://user@platform.example"_s, std::nullopt },
+        { u"https://user:secret@platform.example"_s, std::nullopt },
+        { u"https://@platform.example"_s, std::nullopt },
+        { u"https://platform.example?x=1"_s, std::nullopt },
+        { u"https://platform.example?"_s, std::nullopt },
+        { u"https://platform.example#top"_s, std::nullopt },
         // No encryption off the loopback host, and the checks are on the text as written.
-        {u"http://platform.example"_s, std::nullopt},
-        {u"http://127.0.0.2"_s, std::nullopt},
-        {u"http://127.1"_s, std::nullopt},
-        {u"http://LOCALHOST"_s, std::nullopt},
-        {u"http://localhost.platform.example"_s, std::nullopt},
-        {u"HTTPS://platform.example"_s, std::nullopt},
-        {u"Https://platform.example"_s, std::nullopt},
-        {u"ftp://platform.example"_s, std::nullopt},
-        {u"wss://platform.example"_s, std::nullopt},
+        { u"http://platform.example"_s, std::nullopt },
+        { u"http://127.0.0.2"_s, std::nullopt },
+        { u"http://127.1"_s, std::nullopt },
+        { u"http://LOCALHOST"_s, std::nullopt },
+        { u"http://localhost.platform.example"_s, std::nullopt },
+        { u"HTTPS://platform.example"_s, std::nullopt },
+        { u"Https://platform.example"_s, std::nullopt },
+        { u"ftp://platform.example"_s, std::nullopt },
+        { u"wss://platform.example"_s, std::nullopt },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.address.toStdString());
@@ -81,12 +81,12 @@ TEST(AccountConfigurationTest, DerivesEveryAddressFromTheOrigin)
     EXPECT_EQ(configuration.baseURL(), QUrl(u"https://platform.example:8443"_s));
     EXPECT_TRUE(configuration.baseURL().path().isEmpty());
     EXPECT_EQ(configuration.issuer(), u"https://platform.example:8443/api/auth"_s);
-    EXPECT_EQ(configuration.authorizationURL().toString(),
-              u"https://platform.example:8443/api/auth/oauth2/authorize"_s);
+    EXPECT_EQ(
+        configuration.authorizationURL().toString(), u"https://platform.example:8443/api/auth/oauth2/authorize"_s);
     EXPECT_EQ(configuration.tokenURL().toString(), u"https://platform.example:8443/api/auth/oauth2/token"_s);
     EXPECT_EQ(configuration.revocationURL().toString(), u"https://platform.example:8443/api/auth/oauth2/revoke"_s);
-    EXPECT_EQ(configuration.userInformationURL().toString(),
-              u"https://platform.example:8443/api/auth/oauth2/userinfo"_s);
+    EXPECT_EQ(
+        configuration.userInformationURL().toString(), u"https://platform.example:8443/api/auth/oauth2/userinfo"_s);
 }
 
 TEST(AccountConfigurationTest, UnavailableCarriesItsOneSentence)

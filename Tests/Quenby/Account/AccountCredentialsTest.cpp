@@ -30,7 +30,7 @@ const QString kOrigin = u"https://larkwell.example"_s;
 
 AccountTokens tokens(const QString &tag, int minutes)
 {
-    return AccountTokens{
+    return AccountTokens {
         u"access-"_s + tag,
         u"refresh-"_s + tag,
         QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 250), QTimeZone::utc()).addSecs(minutes * 60),
@@ -57,7 +57,7 @@ class AccountCredentialsTest : public ::testing::Test
 {
 protected:
     std::shared_ptr<MemorySecretStore> store = std::make_shared<MemorySecretStore>();
-    AccountCredentials credentials{kOrigin, store};
+    AccountCredentials credentials { kOrigin, store };
 };
 
 TEST_F(AccountCredentialsTest, FirstLaunchFindsNothingAndRemovingNothingSucceeds)
@@ -99,12 +99,12 @@ TEST_F(AccountCredentialsTest, UnreadableItemFailsEveryLoadUntilOverwritten)
         const char *name;
         QByteArray data;
     } cases[] = {
-        {"not JSON", "access-planted-secret"},
-        {"empty", ""},
-        {"JSON array", "[]"},
-        {"refreshToken missing", R"({"accessToken":"access-planted-secret","expiresAt":12.5})"},
-        {"accessToken of the wrong kind", R"({"accessToken":7,"refreshToken":"r","expiresAt":12.5})"},
-        {"expiresAt missing", R"({"accessToken":"access-planted-secret","refreshToken":"r"})"},
+        { "not JSON", "access-planted-secret" },
+        { "empty", "" },
+        { "JSON array", "[]" },
+        { "refreshToken missing", R"({"accessToken":"access-planted-secret","expiresAt":12.5})" },
+        { "accessToken of the wrong kind", R"({"accessToken":7,"refreshToken":"r","expiresAt":12.5})" },
+        { "expiresAt missing", R"({"accessToken":"access-planted-secret","refreshToken":"r"})" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,8 +179,8 @@ TEST_F(AccountCredentialsTest, LockPathIsTheOriginsDigestUnderTheAccountLocksFol
         QString name;
     } cases[] = {
         // SHA-256 of the origin's UTF-8 bytes, as computed by sha256sum.
-        {u"https://larkwell.example"_s, u"8af02739bde6dd1d03b7ddaa823676ba60a06e24c8f3edcfaac0969de1f26b94.lock"_s},
-        {u""_s, u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855.lock"_s},
+        { u"https://larkwell.example"_s, u"8af02739bde6dd1d03b7ddaa823676ba60a06e24c8f3edcfaac0969de1f26b94.lock"_s },
+        { u""_s, u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855.lock"_s },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.origin.toStdString());

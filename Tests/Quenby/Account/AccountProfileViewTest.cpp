@@ -31,17 +31,15 @@ const QString unavailablePrompt = u"Account sign-in isn’t available in this bu
 const QByteArray freePlan = R"({"plan":"free","credits":{"left":0.5}})";
 const QByteArray paidPlan = R"({"plan":"pro","status":"active"})";
 
-template<typename T>
-QList<T *> shownInOrder(QWidget &view)
+template<typename T> QList<T *> shownInOrder(QWidget &view)
 {
     QList<T *> shown;
     for (T *child : view.findChildren<T *>()) {
         if (child->isVisibleTo(&view))
             shown.append(child);
     }
-    std::stable_sort(shown.begin(), shown.end(), [&view](T *a, T *b) {
-        return a->mapTo(&view, QPoint(0, 0)).y() < b->mapTo(&view, QPoint(0, 0)).y();
-    });
+    std::stable_sort(shown.begin(), shown.end(),
+        [&view](T *a, T *b) { return a->mapTo(&view, QPoint(0, 0)).y() < b->mapTo(&view, QPoint(0, 0)).y(); });
     return shown;
 }
 
@@ -113,8 +111,8 @@ class AccountProfileViewTest : public LarkwellAccountFixture
 protected:
     // A shown view of the account as it is; showing does not restore, so the state the test
     // set up stays.
-    std::unique_ptr<AccountProfileView> view(std::function<void()> openSettings = [] {},
-                                             std::function<void()> openFeedback = [] {})
+    std::unique_ptr<AccountProfileView> view(
+        std::function<void()> openSettings = [] {}, std::function<void()> openFeedback = [] {})
     {
         auto made = std::make_unique<AccountProfileView>(*account, std::move(openSettings), std::move(openFeedback));
         made->setRefreshesWhenShown(false);
@@ -143,47 +141,35 @@ TEST_F(AccountProfileViewTest, ShowsTheRowsOfEachAccountState)
         QStringList disabled;
         QStringList texts;
     };
-    const QList<Case> cases{
-        {"no configuration", [this] { make(std::nullopt); },
-         {u"Sign in"_s, u"Settings"_s, u"Send feedback"_s},
-         {u"Sign in"_s},
-         {unavailablePrompt}},
-        {"signed out, idle", [this] { make(); },
-         {u"Sign in"_s, u"Settings"_s, u"Send feedback"_s},
-         {},
-         {signedOutPrompt}},
-        {"signing in", [this] { make().signIn(); },
-         {u"Signing in…"_s, u"Cancel sign-in"_s, u"Settings"_s, u"Send feedback"_s},
-         {u"Signing in…"_s},
-         {signedOutPrompt}},
-        {"signed in, free plan, billing available",
-         [this] { make().showRenderSample(u"Ada Quill"_s, u"ada@larkwell.example"_s, freePlan); },
-         {u"Upgrade your plan"_s, u"Plan and usage"_s, u"Settings"_s, u"Send feedback"_s, u"Log out"_s},
-         {},
-         {u"Ada Quill"_s, u"ada@larkwell.example"_s}},
-        {"signed in, paid plan, billing available",
-         [this] { make().showRenderSample(u"Ada Quill"_s, u"ada@larkwell.example"_s, paidPlan); },
-         {u"Plan and usage"_s, u"Settings"_s, u"Send feedback"_s, u"Log out"_s},
-         {},
-         {u"Ada Quill"_s, u"ada@larkwell.example"_s}},
-        {"signed in, no plan loaded, billing available",
-         [this] { make().showRenderSample(u"Ada Quill"_s, u"ada@larkwell.example"_s, "not a plan"); },
-         {u"Plan and usage"_s, u"Settings"_s, u"Send feedback"_s, u"Log out"_s},
-         {},
-         {u"Ada Quill"_s, u"ada@larkwell.example"_s}},
-        {"signed in, billing not available",
-         [this] {
-             make();
-             signInFully();
-         },
-         {u"Settings"_s, u"Send feedback"_s, u"Log out"_s},
-         {},
-         {u"Ada Lovelace"_s, u"ada@example.com"_s}},
-        {"signed in without a name or an e-mail",
-         [this] { make().showRenderSample(std::nullopt, QString(), paidPlan); },
-         {u"Plan and usage"_s, u"Settings"_s, u"Send feedback"_s, u"Log out"_s},
-         {},
-         {u"Your account"_s}},
+    const QList<Case> cases {
+        { "no configuration", [this] { make(std::nullopt); }, { u"Sign in"_s, u"Settings"_s, u"Send feedback"_s },
+            { u"Sign in"_s }, { unavailablePrompt } },
+        { "signed out, idle", [this] { make(); }, { u"Sign in"_s, u"Settings"_s, u"Send feedback"_s }, {},
+            { signedOutPrompt } },
+        { "signing in", [this] { make().signIn(); },
+            { u"Signing in…"_s, u"Cancel sign-in"_s, u"Settings"_s, u"Send feedback"_s }, { u"Signing in…"_s },
+            { signedOutPrompt } },
+        { "signed in, free plan, billing available",
+            [this] { make().showRenderSample(u"Ada Quill"_s, u"ada@larkwell.example"_s, freePlan); },
+            { u"Upgrade your plan"_s, u"Plan and usage"_s, u"Settings"_s, u"Send feedback"_s, u"Log out"_s }, {},
+            { u"Ada Quill"_s, u"ada@larkwell.example"_s } },
+        { "signed in, paid plan, billing available",
+            [this] { make().showRenderSample(u"Ada Quill"_s, u"ada@larkwell.example"_s, paidPlan); },
+            { u"Plan and usage"_s, u"Settings"_s, u"Send feedback"_s, u"Log out"_s }, {},
+            { u"Ada Quill"_s, u"ada@larkwell.example"_s } },
+        { "signed in, no plan loaded, billing available",
+            [this] { make().showRenderSample(u"Ada Quill"_s, u"ada@larkwell.example"_s, "not a plan"); },
+            { u"Plan and usage"_s, u"Settings"_s, u"Send feedback"_s, u"Log out"_s }, {},
+            { u"Ada Quill"_s, u"ada@larkwell.example"_s } },
+        { "signed in, billing not available",
+            [this] {
+                make();
+                signInFully();
+            },
+            { u"Settings"_s, u"Send feedback"_s, u"Log out"_s }, {}, { u"Ada Lovelace"_s, u"ada@example.com"_s } },
+        { "signed in without a name or an e-mail",
+            [this] { make().showRenderSample(std::nullopt, QString(), paidPlan); },
+            { u"Plan and usage"_s, u"Settings"_s, u"Send feedback"_s, u"Log out"_s }, {}, { u"Your account"_s } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.state);
@@ -208,24 +194,25 @@ TEST_F(AccountProfileViewTest, FollowsTheAccountThroughSignInAndLogOut)
     click(*shown, u"Sign in"_s);
     EXPECT_EQ(web.started(), 1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(rowTitles(*shown), (QStringList{u"Signing in…"_s, u"Cancel sign-in"_s, u"Settings"_s, u"Send feedback"_s}));
+    EXPECT_EQ(
+        rowTitles(*shown), (QStringList { u"Signing in…"_s, u"Cancel sign-in"_s, u"Settings"_s, u"Send feedback"_s }));
 
     const QString returned = visit(web.lastAddress());
     keepSecret(callbackCode(returned));
     web.completeWith(returned);
     settle();
-    EXPECT_EQ(rowTitles(*shown), (QStringList{u"Settings"_s, u"Send feedback"_s, u"Log out"_s}));
+    EXPECT_EQ(rowTitles(*shown), (QStringList { u"Settings"_s, u"Send feedback"_s, u"Log out"_s }));
 
     click(*shown, u"Log out"_s);
     // Signing out: still the signed-in content, with "Log out" disabled.
     EXPECT_TRUE(account->busy());
-    EXPECT_EQ(rowTitles(*shown), (QStringList{u"Settings"_s, u"Send feedback"_s, u"Log out"_s}));
-    EXPECT_EQ(disabledTitles(*shown), QStringList{u"Log out"_s});
+    EXPECT_EQ(rowTitles(*shown), (QStringList { u"Settings"_s, u"Send feedback"_s, u"Log out"_s }));
+    EXPECT_EQ(disabledTitles(*shown), QStringList { u"Log out"_s });
 
     settle();
     EXPECT_FALSE(account->user());
     EXPECT_FALSE(auth.revokedTokens().isEmpty());
-    EXPECT_EQ(rowTitles(*shown), (QStringList{u"Sign in"_s, u"Settings"_s, u"Send feedback"_s}));
+    EXPECT_EQ(rowTitles(*shown), (QStringList { u"Sign in"_s, u"Settings"_s, u"Send feedback"_s }));
     EXPECT_EQ(activated.size(), 2);
 }
 
@@ -240,7 +227,7 @@ TEST_F(AccountProfileViewTest, CancelSignInEndsTheBrowserSession)
     EXPECT_EQ(web.cancelCalls(), 1);
     settle();
     EXPECT_FALSE(account->signingIn());
-    EXPECT_EQ(rowTitles(*shown), (QStringList{u"Sign in"_s, u"Settings"_s, u"Send feedback"_s}));
+    EXPECT_EQ(rowTitles(*shown), (QStringList { u"Sign in"_s, u"Settings"_s, u"Send feedback"_s }));
     EXPECT_EQ(disabledTitles(*shown), QStringList());
 }
 
@@ -259,8 +246,8 @@ TEST_F(AccountProfileViewTest, RowsCallTheirActions)
     const QUrl base = configuration().baseURL();
     click(*shown, u"Upgrade your plan"_s);
     click(*shown, u"Plan and usage"_s);
-    EXPECT_EQ(opener->opened(), (QList<QUrl>{*BillingLinks::url(BillingLink::plans, base),
-                                             *BillingLinks::url(std::nullopt, base)}));
+    EXPECT_EQ(opener->opened(),
+        (QList<QUrl> { *BillingLinks::url(BillingLink::plans, base), *BillingLinks::url(std::nullopt, base) }));
     EXPECT_EQ(shown->findChild<UpgradeCard *>(u"profile-upgrade"_s), row(*shown, u"Upgrade your plan"_s));
 }
 
@@ -268,7 +255,7 @@ TEST_F(AccountProfileViewTest, SettingsIsDisabledWithoutAnAction)
 {
     make();
     auto shown = view(nullptr);
-    EXPECT_EQ(disabledTitles(*shown), QStringList{u"Settings"_s});
+    EXPECT_EQ(disabledTitles(*shown), QStringList { u"Settings"_s });
 }
 
 TEST_F(AccountProfileViewTest, ShowsTheMessageAndPlatformTextsAsPlainText)
@@ -278,12 +265,14 @@ TEST_F(AccountProfileViewTest, ShowsTheMessageAndPlatformTextsAsPlainText)
     auto shown = view();
     click(*shown, u"Sign in"_s);
     settle();
-    EXPECT_EQ(labelTexts(*shown), (QStringList{signedOutPrompt, u"Sign-in could not be completed. Please try again."_s}));
+    EXPECT_EQ(
+        labelTexts(*shown), (QStringList { signedOutPrompt, u"Sign-in could not be completed. Please try again."_s }));
 
     account->showRenderSample(u"<b>Ada</b>"_s, u"<a href=\"https://x.example\">x</a>"_s, paidPlan);
     QCoreApplication::processEvents();
-    EXPECT_EQ(labelTexts(*shown), (QStringList{u"<b>Ada</b>"_s, u"<a href=\"https://x.example\">x</a>"_s,
-                                               u"Sign-in could not be completed. Please try again."_s}));
+    EXPECT_EQ(labelTexts(*shown),
+        (QStringList { u"<b>Ada</b>"_s, u"<a href=\"https://x.example\">x</a>"_s,
+            u"Sign-in could not be completed. Please try again."_s }));
     for (QLabel *label : shownLabels(*shown))
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
 }
@@ -301,7 +290,7 @@ TEST_F(AccountProfileViewTest, ADisabledRowShowsNoHoverAndTakesTheDisabledColour
     const QPoint fill(4, settings->height() / 2);
     EXPECT_NE(settings->grab().toImage().pixelColor(fill).rgb(), WorkspaceTheme::elevated().rgb());
 
-    for (QAbstractButton *target : {settings, signIn}) {
+    for (QAbstractButton *target : { settings, signIn }) {
         const QPointF at(fill);
         QEnterEvent enter(at, at, at);
         QCoreApplication::sendEvent(target, &enter);
@@ -325,12 +314,13 @@ TEST_F(AccountProfileViewTest, ShowingItRestoresTheSessionAndChecksBilling)
 {
     store(validTokens());
     make();
-    AccountProfileView shown(*account, [] {}, [] {});
+    AccountProfileView shown(
+        *account, [] {}, [] {});
     shown.show();
 
     ASSERT_TRUE(spinFor([this] { return account->user().has_value() && account->billingAvailable(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(rowTitles(shown), (QStringList{u"Plan and usage"_s, u"Settings"_s, u"Send feedback"_s, u"Log out"_s}));
+    EXPECT_EQ(rowTitles(shown), (QStringList { u"Plan and usage"_s, u"Settings"_s, u"Send feedback"_s, u"Log out"_s }));
 }
 
 TEST_F(AccountProfileViewTest, TheMenuFollowsItsContentAndClosesOnAClick)

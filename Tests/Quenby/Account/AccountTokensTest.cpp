@@ -12,8 +12,8 @@ using namespace quenby;
 
 TEST(AccountTokensTest, StoredFormCountsSecondsFrom2001)
 {
-    const AccountTokens tokens{u"acc"_s, u"ref+/="_s,
-                               QDateTime(QDate(2001, 1, 1), QTime(0, 0, 10, 500), QTimeZone::utc())};
+    const AccountTokens tokens { u"acc"_s, u"ref+/="_s,
+        QDateTime(QDate(2001, 1, 1), QTime(0, 0, 10, 500), QTimeZone::utc()) };
 
     const QJsonObject stored = QJsonDocument::fromJson(tokens.storedForm()).object();
 
@@ -26,8 +26,8 @@ TEST(AccountTokensTest, StoredFormCountsSecondsFrom2001)
 
 TEST(AccountTokensTest, StoredFormRoundTripsToTheMillisecond)
 {
-    const AccountTokens tokens{u"a"_s, u"r"_s,
-                               QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26, 535), QTimeZone::utc())};
+    const AccountTokens tokens { u"a"_s, u"r"_s,
+        QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26, 535), QTimeZone::utc()) };
 
     const AccountTokens read = AccountTokens::fromStoredForm(tokens.storedForm());
 
@@ -47,7 +47,7 @@ TEST(AccountTokensTest, ReadsAnyKeyOrderAndIgnoresOtherKeys)
 
 TEST(AccountTokensTest, RefusesStoredFormsThatAreNotATokenSet)
 {
-    const QList<QByteArray> cases{
+    const QList<QByteArray> cases {
         "",
         "not json",
         "[]",

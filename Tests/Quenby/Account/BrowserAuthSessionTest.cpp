@@ -34,7 +34,10 @@ struct Results
         return [this](WebAuthSession::Result result) { seen.append(std::move(result)); };
     }
 
-    bool waitForOne() { return QTest::qWaitFor([this] { return !seen.isEmpty(); }, 10000); }
+    bool waitForOne()
+    {
+        return QTest::qWaitFor([this] { return !seen.isEmpty(); }, 10000);
+    }
 };
 
 class BrowserAuthSessionTest : public ::testing::Test
@@ -52,7 +55,7 @@ protected:
     static void settle() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
     TempDir folder;
-    CallbackRelay relay{folder.filePath(u"relay"_s)};
+    CallbackRelay relay { folder.filePath(u"relay"_s) };
     std::shared_ptr<RecordingUrlOpener> opener = std::make_shared<RecordingUrlOpener>();
     Results results;
 };
@@ -63,7 +66,7 @@ TEST_F(BrowserAuthSessionTest, OpensTheAddressInTheBrowserAndReportsTheCallbackO
 {
     auto session = make();
     ASSERT_TRUE(session->start(authorize, scheme, results.completion()));
-    EXPECT_EQ(opener->opened(), QList<QUrl>{authorize});
+    EXPECT_EQ(opener->opened(), QList<QUrl> { authorize });
     EXPECT_TRUE(relay.isListening());
 
     // Another scheme's address is not this session's callback.
@@ -95,12 +98,12 @@ TEST_F(BrowserAuthSessionTest, RefusesToStartWhatCannotComplete)
         bool openerAnswers;
         bool opened;
     };
-    const QList<Case> cases{
-        {"a file address", QUrl(u"file:///etc/passwd"_s), true, false},
-        {"a script address", QUrl(u"javascript:alert(1)"_s), true, false},
-        {"the callback scheme itself", QUrl(callback), true, false},
-        {"an address without a scheme", QUrl(u"larkwell.example/authorize"_s), true, false},
-        {"a browser that does not open", authorize, false, true},
+    const QList<Case> cases {
+        { "a file address", QUrl(u"file:///etc/passwd"_s), true, false },
+        { "a script address", QUrl(u"javascript:alert(1)"_s), true, false },
+        { "the callback scheme itself", QUrl(callback), true, false },
+        { "an address without a scheme", QUrl(u"larkwell.example/authorize"_s), true, false },
+        { "a browser that does not open", authorize, false, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,7 +212,7 @@ protected:
     }
 
     TempDir folder;
-    CallbackRelay relay{folder.filePath(u"relay"_s)};
+    CallbackRelay relay { folder.filePath(u"relay"_s) };
 };
 
 TEST_F(BrowserSignInTest, TheCallbackFromTheSecondCopySignsIn)

@@ -66,7 +66,7 @@ void leaveStaleSocket(const QString &path)
 {
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(descriptor, 0);
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     const QByteArray encoded = QFile::encodeName(path);
     ASSERT_LT(size_t(encoded.size()), sizeof address.sun_path);
@@ -87,20 +87,21 @@ TEST(CallbackRelayTest, AcceptsOnlyOneLineOfCallbackText)
         QString text;
         bool accepted;
     };
-    const QList<Case> cases{
-        {"the callback", callback, true},
-        {"the scheme in capitals", u"COM.OSTWYN.QUENBY:/oauth/callback?code=1"_s, true},
-        {"exactly the limit", atLimit, true},
-        {"one byte over the limit", atLimit + u'a', false},
-        {"over the limit in UTF-8 bytes", prefix + QString((CallbackRelay::maxLength - prefix.size()) / 2 + 1, u'é'), false},
-        {"another scheme", u"https://larkwell.example/oauth/callback?code=1"_s, false},
-        {"a longer scheme", u"com.ostwyn.quenbyx:/oauth/callback"_s, false},
-        {"the scheme without its colon", u"com.ostwyn.quenby"_s, false},
-        {"the scheme later in the text", u"x com.ostwyn.quenby:/oauth/callback"_s, false},
-        {"a line feed inside", callback + u"\ncom.ostwyn.quenby:/second"_s, false},
-        {"a carriage return", callback + u'\r', false},
-        {"a NUL character", callback + QChar(0), false},
-        {"empty", QString(), false},
+    const QList<Case> cases {
+        { "the callback", callback, true },
+        { "the scheme in capitals", u"COM.OSTWYN.QUENBY:/oauth/callback?code=1"_s, true },
+        { "exactly the limit", atLimit, true },
+        { "one byte over the limit", atLimit + u'a', false },
+        { "over the limit in UTF-8 bytes", prefix + QString((CallbackRelay::maxLength - prefix.size()) / 2 + 1, u'é'),
+            false },
+        { "another scheme", u"https://larkwell.example/oauth/callback?code=1"_s, false },
+        { "a longer scheme", u"com.ostwyn.quenbyx:/oauth/callback"_s, false },
+        { "the scheme without its colon", u"com.ostwyn.quenby"_s, false },
+        { "the scheme later in the text", u"x com.ostwyn.quenby:/oauth/callback"_s, false },
+        { "a line feed inside", callback + u"\ncom.ostwyn.quenby:/second"_s, false },
+        { "a carriage return", callback + u'\r', false },
+        { "a NUL character", callback + QChar(0), false },
+        { "empty", QString(), false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,7 +127,9 @@ TEST(CallbackRelayTest, TheSocketIsOnlyForItsOwner)
     TempDir folder;
     CallbackRelay relay(folder.filePath(u"relay"_s));
     ASSERT_TRUE(relay.listen());
-    struct stat status{};
+    struct stat status
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(relay.name()).constData(), &status), 0);
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
     EXPECT_EQ(status.st_mode & 0077, 0u);
@@ -157,12 +160,12 @@ TEST(CallbackRelayTest, RefusesWhatIsNotOneCallbackLine)
         const char *what;
         QByteArray bytes;
     };
-    const QList<Case> cases{
-        {"another address", "https://larkwell.example/?code=1\n"},
-        {"an over-long line", "com.ostwyn.quenby:/" + QByteArray(CallbackRelay::maxLength, 'a') + '\n'},
-        {"over-long without a line feed", "com.ostwyn.quenby:/" + QByteArray(CallbackRelay::maxLength + 10, 'a')},
-        {"text that is not UTF-8", "com.ostwyn.quenby:/oauth/callback?code=\xff\xfe\n"},
-        {"a carriage return before the line feed", callback.toUtf8() + "\r\n"},
+    const QList<Case> cases {
+        { "another address", "https://larkwell.example/?code=1\n" },
+        { "an over-long line", "com.ostwyn.quenby:/" + QByteArray(CallbackRelay::maxLength, 'a') + '\n' },
+        { "over-long without a line feed", "com.ostwyn.quenby:/" + QByteArray(CallbackRelay::maxLength + 10, 'a') },
+        { "text that is not UTF-8", "com.ostwyn.quenby:/oauth/callback?code=\xff\xfe\n" },
+        { "a carriage return before the line feed", callback.toUtf8() + "\r\n" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -85,7 +85,7 @@ private:
 
 AccountTokens tokens(const QString &tag, int minutes)
 {
-    return AccountTokens{
+    return AccountTokens {
         u"access-secret-"_s + tag,
         u"refresh-secret-"_s + tag,
         QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9, 125), QTimeZone::utc()).addSecs(minutes * 60),
@@ -161,8 +161,8 @@ TEST_F(KeyringSecretStoreWithoutServiceTest, EveryOperationFailsWithTheKeychainC
 {
     LogCapture log;
     AccountCredentials credentials(origin, store);
-    const AccountTokens planted{u"planted-access-7f3a"_s, u"planted-refresh-9c1e"_s,
-                                QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9), QTimeZone::utc())};
+    const AccountTokens planted { u"planted-access-7f3a"_s, u"planted-refresh-9c1e"_s,
+        QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9), QTimeZone::utc()) };
 
     const std::function<void()> operations[] = {
         [&] { runTask(credentials.save(planted)); },

@@ -15,7 +15,7 @@ using namespace quenby::test;
 
 namespace {
 
-const QStringList trusted{u"/work/a"_s, u"/work/b"_s};
+const QStringList trusted { u"/work/a"_s, u"/work/b"_s };
 
 AgentConfigProjection projectionOf(const QByteArray &text, const QStringList &trusting = trusted)
 {
@@ -77,7 +77,7 @@ TEST(AgentConfigProjectionTest, ServersLoseSecretsAndUnknownKeys)
         "remote": {"url": "https://example.test/mcp", "type": "http"},
         "plain": {"type": "stdio", "command": "tool", "transport": "stdio"}
     })"));
-    EXPECT_EQ(projection.needsCredentials, (QStringList{u"local"_s, u"remote"_s}));
+    EXPECT_EQ(projection.needsCredentials, (QStringList { u"local"_s, u"remote"_s }));
     EXPECT_TRUE(projection.settings.isEmpty());
 }
 
@@ -89,12 +89,12 @@ TEST(AgentConfigProjectionTest, NamesNeedingCredentialsAreSorted)
         "Mike": {"url": "u", "headers": {}},
         "alpha": {"command": "a", "env": {}}
     }})");
-    EXPECT_EQ(projection.needsCredentials, (QStringList{u"Mike"_s, u"alpha"_s, u"zulu"_s}));
+    EXPECT_EQ(projection.needsCredentials, (QStringList { u"Mike"_s, u"alpha"_s, u"zulu"_s }));
 }
 
 TEST(AgentConfigProjectionTest, MalformedServersValueKeepsTheSettings)
 {
-    for (const QByteArray &servers : {QByteArray("[]"), QByteArray("\"x\""), QByteArray("null"), QByteArray("3")}) {
+    for (const QByteArray &servers : { QByteArray("[]"), QByteArray("\"x\""), QByteArray("null"), QByteArray("3") }) {
         SCOPED_TRACE(servers.toStdString());
         const AgentConfigProjection projection = projectionOf(R"({"theme":"light","mcpServers":)" + servers + "}");
         EXPECT_TRUE(projection.mcpServers.isEmpty());
@@ -108,8 +108,8 @@ TEST(AgentConfigProjectionTest, UnreadableOrNonObjectFilesGiveAnEmptyProjection)
     TempDir dir;
     expectEmpty(AgentConfigProjection::read(dir.filePath(u"missing.json"_s), trusted));
     expectEmpty(AgentConfigProjection::read(dir.path(), trusted));
-    for (const QByteArray &text : {QByteArray(""), QByteArray("{"), QByteArray("[{\"theme\":\"dark\"}]"),
-                                   QByteArray("\"theme\""), QByteArray("{} {}")}) {
+    for (const QByteArray &text : { QByteArray(""), QByteArray("{"), QByteArray("[{\"theme\":\"dark\"}]"),
+             QByteArray("\"theme\""), QByteArray("{} {}") }) {
         SCOPED_TRACE(text.toStdString());
         expectEmpty(projectionOf(text));
     }
@@ -118,8 +118,7 @@ TEST(AgentConfigProjectionTest, UnreadableOrNonObjectFilesGiveAnEmptyProjection)
 TEST(AgentConfigProjectionTest, ValuesTravelAsTheyAre)
 {
     const AgentConfigProjection projection = projectionOf(
-        R"({"lastOnboardingVersion": 9007199254740993, "mcpServers": {"s": {"args": [1, 2.5, {"a": null}]}}})",
-        {});
+        R"({"lastOnboardingVersion": 9007199254740993, "mcpServers": {"s": {"args": [1, 2.5, {"a": null}]}}})", {});
     EXPECT_EQ(projection.settings.value(u"lastOnboardingVersion"_s).integer(), Q_INT64_C(9007199254740993));
     EXPECT_EQ(projection.mcpServers.value(u"s"_s), json(R"({"args":[1,2.5,{"a":null}]})"));
     EXPECT_TRUE(projection.trustedPaths.isEmpty());
@@ -130,8 +129,9 @@ TEST(AgentConfigProjectionTest, JSONRoundTripAndRequiredKeys)
     const AgentConfigProjection projection = projectionOf(R"({"theme":"dark","mcpServers":{
         "a":{"command":"x","env":{}},"b":{"url":"u"}}})");
     const QJsonObject encoded = projection.encode();
-    EXPECT_EQ(encoded.keys(), (QStringList{u"mcpServers"_s, u"needsCredentials"_s, u"settings"_s, u"trustedPaths"_s}));
-    EXPECT_EQ(encoded.value(u"trustedPaths"_s).toArray(), QJsonArray({u"/work/a"_s, u"/work/b"_s}));
+    EXPECT_EQ(
+        encoded.keys(), (QStringList { u"mcpServers"_s, u"needsCredentials"_s, u"settings"_s, u"trustedPaths"_s }));
+    EXPECT_EQ(encoded.value(u"trustedPaths"_s).toArray(), QJsonArray({ u"/work/a"_s, u"/work/b"_s }));
     EXPECT_EQ(AgentConfigProjection::decode(encoded), projection);
 
     AgentConfigProjection other = projection;

@@ -27,7 +27,7 @@ TEST_F(BuildEndpointsTest, BuildPostsEmptyObjectAndYieldsHashAndStatus)
 
     const BuildEndpoints::Built built = runTask(BuildEndpoints::build(client(), u"web"_s));
 
-    EXPECT_EQ(built, (BuildEndpoints::Built{u"ab"_s, u"queued"_s}));
+    EXPECT_EQ(built, (BuildEndpoints::Built { u"ab"_s, u"queued"_s }));
     const RecordedRequest sent = fake.lastRequest();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.path, u"/v1/pods/definitions/web/build"_s);
@@ -36,15 +36,15 @@ TEST_F(BuildEndpointsTest, BuildPostsEmptyObjectAndYieldsHashAndStatus)
 
 TEST_F(BuildEndpointsTest, BuildRefusesBadNamesAndIncompleteReplies)
 {
-    for (const QString &name : {u"Web"_s, u"web/x"_s, QString(41, u'a'), QString()}) {
+    for (const QString &name : { u"Web"_s, u"web/x"_s, QString(41, u'a'), QString() }) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(refusedCode(BuildEndpoints::build(client(), name)), u"invalid_request"_s);
     }
     EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_EQ(tokenAsks, 0);
 
-    for (const QByteArray &bad : {QByteArray(R"({"hash":"ab"})"), QByteArray(R"({"status":"queued"})"),
-                                  QByteArray(R"({"hash":"ab","status":null})")}) {
+    for (const QByteArray &bad : { QByteArray(R"({"hash":"ab"})"), QByteArray(R"({"status":"queued"})"),
+             QByteArray(R"({"hash":"ab","status":null})") }) {
         SCOPED_TRACE(bad.toStdString());
         answer("POST", u"/v1/pods/definitions/web/build"_s, bad);
         EXPECT_THROW(runTask(BuildEndpoints::build(client(), u"web"_s)), DecodingError);
@@ -91,17 +91,18 @@ TEST_F(BuildEndpointsTest, BuildStatusRefusesAnythingButSixtyFourLowerHexDigits)
 TEST_F(BuildEndpointsTest, RunnableAgentsInReplyOrder)
 {
     answer("GET", u"/v1/pods/agents"_s,
-           R"({"agents":[{"id":"codex","name":"Codex","version":"1"},{"id":"claude","name":"Claude Code"}]})");
+        R"({"agents":[{"id":"codex","name":"Codex","version":"1"},{"id":"claude","name":"Claude Code"}]})");
 
     const QList<CloudAgentChoice> agents = runTask(BuildEndpoints::runnableAgents(client()));
 
-    EXPECT_EQ(agents, (QList<CloudAgentChoice>{{u"codex"_s, u"Codex"_s, u"1"_s}, {u"claude"_s, u"Claude Code"_s, {}}}));
+    EXPECT_EQ(agents,
+        (QList<CloudAgentChoice> { { u"codex"_s, u"Codex"_s, u"1"_s }, { u"claude"_s, u"Claude Code"_s, {} } }));
     EXPECT_EQ(fake.lastRequest().method, "GET");
 
     answer("GET", u"/v1/pods/agents"_s, R"({"agents":[]})");
     EXPECT_TRUE(runTask(BuildEndpoints::runnableAgents(client())).isEmpty());
 
-    for (const QByteArray &bad : {QByteArray("{}"), QByteArray(R"({"agents":[{"id":"x","name":"X"},{"id":"y"}]})")}) {
+    for (const QByteArray &bad : { QByteArray("{}"), QByteArray(R"({"agents":[{"id":"x","name":"X"},{"id":"y"}]})") }) {
         SCOPED_TRACE(bad.toStdString());
         answer("GET", u"/v1/pods/agents"_s, bad);
         EXPECT_THROW(runTask(BuildEndpoints::runnableAgents(client())), DecodingError);
@@ -111,7 +112,7 @@ TEST_F(BuildEndpointsTest, RunnableAgentsInReplyOrder)
 TEST_F(BuildEndpointsTest, RefusalsArriveUnchanged)
 {
     fake.on("GET", u"/v1/pods/builds/"_s + kHash,
-            [](const RecordedRequest &) { return FakeResponse::error(404, u"build_not_found"_s); });
+        [](const RecordedRequest &) { return FakeResponse::error(404, u"build_not_found"_s); });
     EXPECT_EQ(refusedCode(BuildEndpoints::buildStatus(client(), kHash)), u"build_not_found"_s);
 }
 

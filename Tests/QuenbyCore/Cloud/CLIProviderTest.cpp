@@ -26,23 +26,23 @@ QJsonObject entry(const QString &id, const QString &displayName)
 // A small catalogue whose order is not alphabetical, so catalogue order is visible.
 AgentAdapterRegistry smallCatalogue()
 {
-    const QJsonArray entries{entry(u"zed"_s, u"Zed Agent"_s), entry(u"able"_s, u"Able"_s), entry(u"mid-2"_s, u"Mid"_s)};
-    return AgentAdapterRegistry::load(QJsonDocument(QJsonObject{{u"version"_s, 1},
-                                                                {u"adapters"_s, entries},
-                                                                {u"sharedNever"_s, QJsonArray()}})
+    const QJsonArray entries { entry(u"zed"_s, u"Zed Agent"_s), entry(u"able"_s, u"Able"_s),
+        entry(u"mid-2"_s, u"Mid"_s) };
+    return AgentAdapterRegistry::load(QJsonDocument(
+        QJsonObject { { u"version"_s, 1 }, { u"adapters"_s, entries }, { u"sharedNever"_s, QJsonArray() } })
                                           .toJson());
 }
 
 TEST(CLIProviderTest, OnlyExactCatalogueIdsMakeAValue)
 {
     const AgentAdapterRegistry registry = smallCatalogue();
-    for (const QString &id : {u"zed"_s, u"able"_s, u"mid-2"_s}) {
+    for (const QString &id : { u"zed"_s, u"able"_s, u"mid-2"_s }) {
         SCOPED_TRACE(id.toStdString());
         const auto provider = CLIProvider::fromRawValue(id, registry);
         ASSERT_TRUE(provider.has_value());
         EXPECT_EQ(provider->rawValue(), id);
     }
-    for (const QString &id : {u""_s, u"Zed"_s, u"ZED"_s, u" zed"_s, u"zed "_s, u"zed\n"_s, u"mid"_s, u"claude"_s}) {
+    for (const QString &id : { u""_s, u"Zed"_s, u"ZED"_s, u" zed"_s, u"zed "_s, u"zed\n"_s, u"mid"_s, u"claude"_s }) {
         SCOPED_TRACE(id.toStdString());
         EXPECT_EQ(CLIProvider::fromRawValue(id, registry), std::nullopt);
     }
@@ -77,11 +77,11 @@ TEST(CLIProviderTest, EncodesAsABareStringAndDecodesBack)
 TEST(CLIProviderTest, DecodingRefusesUnknownIdsAndOtherKinds)
 {
     const AgentAdapterRegistry registry = smallCatalogue();
-    const QJsonValue cases[] = {QJsonValue(u"nope"_s), QJsonValue(u"Able"_s), QJsonValue(u""_s), QJsonValue(1),
-                                QJsonValue(true),      QJsonValue(QJsonValue::Null), QJsonArray{u"able"_s},
-                                QJsonObject{{u"rawValue"_s, u"able"_s}}};
+    const QJsonValue cases[]
+        = { QJsonValue(u"nope"_s), QJsonValue(u"Able"_s), QJsonValue(u""_s), QJsonValue(1), QJsonValue(true),
+              QJsonValue(QJsonValue::Null), QJsonArray { u"able"_s }, QJsonObject { { u"rawValue"_s, u"able"_s } } };
     for (const QJsonValue &value : cases) {
-        SCOPED_TRACE(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString());
+        SCOPED_TRACE(QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact).toStdString());
         EXPECT_THROW((void)CLIProvider::decode(value, registry), DecodingError);
     }
 }
@@ -97,13 +97,13 @@ TEST(CLIProviderTest, EqualValuesHashAlikeAndServeAsKeys)
     EXPECT_EQ(qHash(a1), qHash(a2));
     EXPECT_EQ(qHash(a1, 7), qHash(a2, 7));
 
-    QSet<CLIProvider> set{a1, a2, b};
+    QSet<CLIProvider> set { a1, a2, b };
     EXPECT_EQ(set.size(), 2);
     QHash<CLIProvider, int> counts;
     ++counts[a1];
     ++counts[a2];
     EXPECT_EQ(counts.value(a1), 2);
-    QMap<CLIProvider, int> ordered{{a1, 1}, {b, 2}};
+    QMap<CLIProvider, int> ordered { { a1, 1 }, { b, 2 } };
     EXPECT_EQ(ordered.value(a2), 1);
 }
 
@@ -116,7 +116,7 @@ TEST(CLIProviderTest, SharedCatalogueKnowsTheThreeRuntimes)
     for (const CLIProvider &provider : all)
         ids.append(provider.rawValue());
     EXPECT_EQ(ids, AgentAdapters::shared().ids());
-    EXPECT_EQ(ids, (QStringList{u"claude"_s, u"codex"_s, u"opencode"_s}));
+    EXPECT_EQ(ids, (QStringList { u"claude"_s, u"codex"_s, u"opencode"_s }));
 
     const auto claude = CLIProvider::fromRawValue(u"claude"_s);
     ASSERT_TRUE(claude.has_value());

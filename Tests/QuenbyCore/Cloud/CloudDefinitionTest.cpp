@@ -1,5 +1,5 @@
-#include "Cloud/CloudAgentChoice.h"
 #include "Cloud/CloudDefinition.h"
+#include "Cloud/CloudAgentChoice.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudType.h"
 #include "Support/DecodingError.h"
@@ -37,7 +37,8 @@ QString failureCode(const QByteArray &data)
 TEST(CloudDefinitionTest, FromDataTakesObjectsOnly)
 {
     EXPECT_EQ(document(R"({"name":"web"})").name(), u"web"_s);
-    for (const QByteArray &notObject : {QByteArray("[]"), QByteArray("\"web\""), QByteArray("3"), QByteArray("null")}) {
+    for (const QByteArray &notObject :
+        { QByteArray("[]"), QByteArray("\"web\""), QByteArray("3"), QByteArray("null") }) {
         SCOPED_TRACE(notObject.toStdString());
         EXPECT_EQ(failureCode(notObject), u"definition_invalid"_s);
     }
@@ -64,10 +65,19 @@ TEST(CloudDefinitionTest, NameRule)
         QString name;
         bool valid;
     } cases[] = {
-        {u"a"_s, true},          {u"web-app-2"_s, true}, {QString(40, u'a'), true}, {QString(41, u'a'), false},
-        {QString(), false},      {u"Web"_s, false},      {u"1web"_s, false},        {u"-web"_s, false},
-        {u"web app"_s, false},   {u"web/app"_s, false},  {u"web_app"_s, false},     {u"web\n"_s, false},
-        {u"wéb"_s, false},
+        { u"a"_s, true },
+        { u"web-app-2"_s, true },
+        { QString(40, u'a'), true },
+        { QString(41, u'a'), false },
+        { QString(), false },
+        { u"Web"_s, false },
+        { u"1web"_s, false },
+        { u"-web"_s, false },
+        { u"web app"_s, false },
+        { u"web/app"_s, false },
+        { u"web_app"_s, false },
+        { u"web\n"_s, false },
+        { u"wéb"_s, false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -137,12 +147,12 @@ TEST(CloudDefinitionTest, SkillsReadCountingEntriesAndWriteOnlyNameAndFiles)
     ASSERT_EQ(skills.size(), 1);
     EXPECT_EQ(skills[0].name, u"review"_s);
     EXPECT_EQ(skills[0].id(), u"review"_s);
-    EXPECT_EQ(skills[0].files, (QMap<QString, QString>{{u"SKILL.md"_s, u"# Review"_s}}));
+    EXPECT_EQ(skills[0].files, (QMap<QString, QString> { { u"SKILL.md"_s, u"# Review"_s } }));
 
     doc.setSkills(skills);
     EXPECT_EQ(doc.data(), R"({"skills":[{"files":{"SKILL.md":"# Review"},"name":"review"}]})");
 
-    doc.setSkills({{u"b"_s, {}}, {u"a"_s, {}}});
+    doc.setSkills({ { u"b"_s, {} }, { u"a"_s, {} } });
     EXPECT_EQ(doc.data(), R"({"skills":[{"files":{},"name":"b"},{"files":{},"name":"a"}]})");
 
     doc.setSkills({});
@@ -150,7 +160,7 @@ TEST(CloudDefinitionTest, SkillsReadCountingEntriesAndWriteOnlyNameAndFiles)
 
     EXPECT_TRUE(document(R"({"skills":{"name":"x"}})").skills().isEmpty());
     EXPECT_EQ(document(R"({"skills":[{"name":"x","files":"nope"}]})").skills(),
-              (QList<CloudDefinition::Skill>{{u"x"_s, {}}}));
+        (QList<CloudDefinition::Skill> { { u"x"_s, {} } }));
 }
 
 TEST(CloudDefinitionTest, ConnectionsReadSortedAndSurviveARoundTrip)
@@ -188,9 +198,9 @@ TEST(CloudDefinitionTest, ConnectionsReadSortedAndSurviveARoundTrip)
 TEST(CloudDefinitionTest, ConnectionWritesKeepTheLaterOfTwoNamesAndEmptyRemoves)
 {
     CloudDefinition doc;
-    doc.setConnections({CloudDefinition::Connection::address(u"docs"_s, u"https://a"_s),
-                        CloudDefinition::Connection::removal(u"old"_s),
-                        CloudDefinition::Connection::command(u"docs"_s, u"docs-server"_s, {})});
+    doc.setConnections({ CloudDefinition::Connection::address(u"docs"_s, u"https://a"_s),
+        CloudDefinition::Connection::removal(u"old"_s),
+        CloudDefinition::Connection::command(u"docs"_s, u"docs-server"_s, {}) });
     EXPECT_EQ(doc.data(), R"({"mcp":{"docs":{"command":"docs-server"},"old":null}})");
 
     doc.setConnections({});
@@ -204,18 +214,18 @@ TEST(CloudDefinitionTest, ConnectionMakersAndSummaries)
     EXPECT_EQ(bare.summary(), u"fs-server"_s);
     EXPECT_EQ(bare.id(), u"fs"_s);
 
-    const auto withArgs = CloudDefinition::Connection::command(u"fs"_s, u"fs-server"_s, {u"--root"_s, u"/w"_s});
+    const auto withArgs = CloudDefinition::Connection::command(u"fs"_s, u"fs-server"_s, { u"--root"_s, u"/w"_s });
     EXPECT_EQ(withArgs.value, JSONValue::fromJSON(R"({"command":"fs-server","args":["--root","/w"]})"));
     EXPECT_EQ(withArgs.summary(), u"fs-server --root /w"_s);
 
-    const CloudDefinition::Connection argsOnly{u"x"_s, JSONValue::fromJSON(R"({"args":["run"]})")};
+    const CloudDefinition::Connection argsOnly { u"x"_s, JSONValue::fromJSON(R"({"args":["run"]})") };
     EXPECT_EQ(argsOnly.summary(), u" run"_s);
 
     const auto removal = CloudDefinition::Connection::removal(u"x"_s);
     EXPECT_TRUE(removal.isRemoval());
     EXPECT_EQ(removal.url(), std::nullopt);
 
-    const CloudDefinition::Connection urlNotText{u"x"_s, JSONValue::fromJSON(R"({"url":5,"command":"c"})")};
+    const CloudDefinition::Connection urlNotText { u"x"_s, JSONValue::fromJSON(R"({"url":5,"command":"c"})") };
     EXPECT_EQ(urlNotText.url(), std::nullopt);
     EXPECT_EQ(urlNotText.summary(), u"c"_s);
 }
@@ -234,7 +244,7 @@ TEST(CloudDefinitionTest, KeyNamesCollectsValidReferencesOnceInOrder)
         "key:MEMBER_NAME":"plain"
     })");
 
-    EXPECT_EQ(doc.keyNames(), (QStringList{u"AWS_KEY"_s, u"GCLOUD_LOGIN"_s, u"GH_TOKEN"_s, u"MCP_HEADER"_s}));
+    EXPECT_EQ(doc.keyNames(), (QStringList { u"AWS_KEY"_s, u"GCLOUD_LOGIN"_s, u"GH_TOKEN"_s, u"MCP_HEADER"_s }));
     EXPECT_TRUE(CloudDefinition().keyNames().isEmpty());
 }
 
@@ -244,11 +254,11 @@ TEST(CloudDefinitionTest, UnknownMembersSurviveEditsAndDataSortsEveryDepth)
         R"({"zz":{"y":1,"b":[{"d":2,"c":9007199254740993}]},"hooks":{"pre":"x"},"name":"web","title":"Old"})");
     doc.setTitle(u"New"_s);
     doc.setAgent(u"claude"_s);
-    doc.setSkills({{u"s"_s, {}}});
+    doc.setSkills({ { u"s"_s, {} } });
 
     EXPECT_EQ(doc.data(),
-              R"({"hooks":{"pre":"x"},"name":"web","runtime":{"agent":"claude"},"skills":[{"files":{},"name":"s"}],)"
-              R"("title":"New","zz":{"b":[{"c":9007199254740993,"d":2}],"y":1}})");
+        R"({"hooks":{"pre":"x"},"name":"web","runtime":{"agent":"claude"},"skills":[{"files":{},"name":"s"}],)"
+        R"("title":"New","zz":{"b":[{"c":9007199254740993,"d":2}],"y":1}})");
     EXPECT_EQ(CloudDefinition::fromData(doc.data()), doc);
 }
 
@@ -268,13 +278,14 @@ TEST(CloudDefinitionTest, TypeLabelAndJson)
     EXPECT_EQ(type(R"({"name":"web","title":"Web app"})").label(), u"Web app"_s);
 
     const CloudType full = type(R"({"name":"web","title":"W","extends":"root","version":4,"other":1})");
-    EXPECT_EQ(full, (CloudType{u"web"_s, u"W"_s, u"root"_s, 4}));
+    EXPECT_EQ(full, (CloudType { u"web"_s, u"W"_s, u"root"_s, 4 }));
     EXPECT_EQ(full.id(), u"web"_s);
     EXPECT_EQ(QJsonDocument(full.encode()).toJson(QJsonDocument::Compact),
-              R"({"extends":"root","name":"web","title":"W","version":4})");
-    EXPECT_EQ(QJsonDocument(CloudType{u"web"_s, {}, {}, {}}.encode()).toJson(QJsonDocument::Compact), R"({"name":"web"})");
+        R"({"extends":"root","name":"web","title":"W","version":4})");
+    EXPECT_EQ(
+        QJsonDocument(CloudType { u"web"_s, {}, {}, {} }.encode()).toJson(QJsonDocument::Compact), R"({"name":"web"})");
 
-    for (const char *bad : {R"({"title":"W"})", R"({"name":"web","version":"4"})", R"({"name":"web","extends":1})"}) {
+    for (const char *bad : { R"({"title":"W"})", R"({"name":"web","version":"4"})", R"({"name":"web","extends":1})" }) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(type(bad), DecodingError);
     }
@@ -282,10 +293,11 @@ TEST(CloudDefinitionTest, TypeLabelAndJson)
 
 TEST(CloudDefinitionTest, AgentChoiceJson)
 {
-    const auto choice = [](const char *json) { return CloudAgentChoice::decode(QJsonDocument::fromJson(json).object()); };
+    const auto choice
+        = [](const char *json) { return CloudAgentChoice::decode(QJsonDocument::fromJson(json).object()); };
 
     const CloudAgentChoice bare = choice(R"({"id":"claude","name":"Claude Code"})");
-    EXPECT_EQ(bare, (CloudAgentChoice{u"claude"_s, u"Claude Code"_s, std::nullopt}));
+    EXPECT_EQ(bare, (CloudAgentChoice { u"claude"_s, u"Claude Code"_s, std::nullopt }));
     EXPECT_EQ(QJsonDocument(bare.encode()).toJson(QJsonDocument::Compact), R"({"id":"claude","name":"Claude Code"})");
     EXPECT_EQ(choice(R"({"id":"c","name":"C","version":"1.0"})").version, u"1.0"_s);
 

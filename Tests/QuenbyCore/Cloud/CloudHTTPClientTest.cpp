@@ -1,5 +1,5 @@
-#include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
+#include "Cloud/CloudFailure.h"
 #include "Presentation/PlanRefresh.h"
 #include "Support/Failure.h"
 #include "Support/TransportError.h"
@@ -26,8 +26,7 @@ class TokenUnavailable : public std::runtime_error
 public:
     TokenUnavailable()
         : std::runtime_error("no token")
-    {
-    }
+    { }
 };
 
 class CloudHTTPClientTest : public ::testing::Test
@@ -92,7 +91,7 @@ TEST_F(CloudHTTPClientTest, ContentTypeIsSentWithoutBodyAndExtraHeaderReplacesIt
     EXPECT_EQ(fake.lastRequest().header("Content-Type"), QByteArray("application/json"));
 
     runTask(client().send(u"/v1/cloud/keys/A"_s, "PUT", QByteArray("x"), std::nullopt,
-                          {{"Content-Type", "text/plain"}, {"If-None-Match", "*"}}));
+        { { "Content-Type", "text/plain" }, { "If-None-Match", "*" } }));
     const RecordedRequest sent = fake.lastRequest();
     EXPECT_EQ(sent.header("Content-Type"), QByteArray("text/plain"));
     EXPECT_EQ(sent.headerCount("Content-Type"), 1);
@@ -109,14 +108,15 @@ TEST_F(CloudHTTPClientTest, AddressJoinsOriginAndPathWithOneSlashAndKeepsQueryBy
     EXPECT_EQ(sent.path, u"/v1/pods"_s);
     EXPECT_EQ(sent.query, "a=%2F%25x&b=c%20d&e=");
 
-    const CloudHTTPClient slashed(QUrl(fake.origin().toString() + u"/"_s), [] () -> QCoro::Task<QString> { co_return u"t"_s; });
+    const CloudHTTPClient slashed(
+        QUrl(fake.origin().toString() + u"/"_s), []() -> QCoro::Task<QString> { co_return u"t"_s; });
     EXPECT_EQ(slashed.address(u"/v1/pods"_s, std::nullopt)->path(), u"/v1/pods"_s);
 }
 
 TEST_F(CloudHTTPClientTest, QueryThatCannotStandInAnAddressFailsBeforeTheTokenIsAsked)
 {
     // A lone "%" would be rewritten to "%25" by a tolerant parser, changing the request.
-    for (const QString &query : QStringList{u"a=%"_s, u"a=%zz"_s, u"a=b c"_s, u"a=b\n"_s}) {
+    for (const QString &query : QStringList { u"a=%"_s, u"a=%zz"_s, u"a=b c"_s, u"a=b\n"_s }) {
         SCOPED_TRACE(query.toStdString());
         try {
             runTask(client().send(u"/v1/pods"_s, "GET", std::nullopt, query));
@@ -160,16 +160,17 @@ TEST_F(CloudHTTPClientTest, RefusalsMapToCodes)
         QString code;
         std::optional<QString> detail;
     };
-    const QList<Case> cases{
-        {"empty 404", FakeResponse::empty(404), u"not_deployed"_s, std::nullopt},
-        {"404 with code", FakeResponse::error(404, u"agent_not_found"_s), u"agent_not_found"_s, std::nullopt},
-        {"500 with detail only", FakeResponse::json(500, R"({"detail":"boom"})"), u"unavailable"_s, std::nullopt},
-        {"500 not json", FakeResponse::html(500, "<h1>oops</h1>"), u"unavailable"_s, std::nullopt},
-        {"400 array body", FakeResponse::json(400, "[1]"), u"unavailable"_s, std::nullopt},
-        {"409 detail not string", FakeResponse::json(409, R"({"error":"x","detail":3})"), u"unavailable"_s, std::nullopt},
-        {"409 null detail", FakeResponse::json(409, R"({"error":"profile_conflict","detail":null})"),
-         u"profile_conflict"_s, std::nullopt},
-        {"unknown code kept", FakeResponse::error(422, u"Brand_New"_s, u"why"_s), u"Brand_New"_s, u"why"_s},
+    const QList<Case> cases {
+        { "empty 404", FakeResponse::empty(404), u"not_deployed"_s, std::nullopt },
+        { "404 with code", FakeResponse::error(404, u"agent_not_found"_s), u"agent_not_found"_s, std::nullopt },
+        { "500 with detail only", FakeResponse::json(500, R"({"detail":"boom"})"), u"unavailable"_s, std::nullopt },
+        { "500 not json", FakeResponse::html(500, "<h1>oops</h1>"), u"unavailable"_s, std::nullopt },
+        { "400 array body", FakeResponse::json(400, "[1]"), u"unavailable"_s, std::nullopt },
+        { "409 detail not string", FakeResponse::json(409, R"({"error":"x","detail":3})"), u"unavailable"_s,
+            std::nullopt },
+        { "409 null detail", FakeResponse::json(409, R"({"error":"profile_conflict","detail":null})"),
+            u"profile_conflict"_s, std::nullopt },
+        { "unknown code kept", FakeResponse::error(422, u"Brand_New"_s, u"why"_s), u"Brand_New"_s, u"why"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,9 +218,9 @@ TEST_F(CloudHTTPClientTest, DeclaredLengthOverCapStopsBeforeTheBodyArrives)
         response.declaredLength = qint64(1) << 40;
         return response;
     });
-    const CloudHTTPClient quick(fake.origin(), [] () -> QCoro::Task<QString> { co_return u"t"_s; },
-                                {std::chrono::seconds(20), std::chrono::seconds(20)},
-                                CloudHTTPClient::slowTimeouts);
+    const CloudHTTPClient quick(
+        fake.origin(), []() -> QCoro::Task<QString> { co_return u"t"_s; },
+        { std::chrono::seconds(20), std::chrono::seconds(20) }, CloudHTTPClient::slowTimeouts);
     try {
         runTask(quick.send(u"/huge"_s, "GET"), std::chrono::seconds(5));
         ADD_FAILURE() << "expected unavailable";
@@ -256,9 +257,9 @@ TEST_F(CloudHTTPClientTest, TransportFailuresReachTheCallerAsTransportErrors)
 TEST_F(CloudHTTPClientTest, StalledReplyTimesOut)
 {
     fake.answerAll(FakeResponse::stall());
-    const CloudHTTPClient quick(fake.origin(), [] () -> QCoro::Task<QString> { co_return u"t"_s; },
-                                {std::chrono::milliseconds(200), std::chrono::milliseconds(400)},
-                                {std::chrono::milliseconds(200), std::chrono::milliseconds(400)});
+    const CloudHTTPClient quick(fake.origin(), []() -> QCoro::Task<QString> { co_return u"t"_s; },
+        { std::chrono::milliseconds(200), std::chrono::milliseconds(400) },
+        { std::chrono::milliseconds(200), std::chrono::milliseconds(400) });
     try {
         runTask(quick.send(u"/v1/pods"_s, "GET"), std::chrono::seconds(10));
         ADD_FAILURE() << "expected a time-out";
@@ -270,9 +271,9 @@ TEST_F(CloudHTTPClientTest, StalledReplyTimesOut)
 TEST_F(CloudHTTPClientTest, WholeExchangeLimitHoldsWhileDataKeepsTrickling)
 {
     fake.answerAll(FakeResponse::stall());
-    const CloudHTTPClient quick(fake.origin(), [] () -> QCoro::Task<QString> { co_return u"t"_s; },
-                                {std::chrono::seconds(20), std::chrono::milliseconds(300)},
-                                CloudHTTPClient::slowTimeouts);
+    const CloudHTTPClient quick(
+        fake.origin(), []() -> QCoro::Task<QString> { co_return u"t"_s; },
+        { std::chrono::seconds(20), std::chrono::milliseconds(300) }, CloudHTTPClient::slowTimeouts);
     try {
         runTask(quick.send(u"/v1/pods"_s, "GET"), std::chrono::seconds(10));
         ADD_FAILURE() << "expected a time-out";
@@ -286,7 +287,7 @@ TEST_F(CloudHTTPClientTest, StopTokenCancelsBeforeSendingAndWhileWaiting)
     std::stop_source early;
     early.request_stop();
     EXPECT_THROW(runTask(client().send(u"/v1/pods"_s, "GET", std::nullopt, std::nullopt, {}, false, early.get_token())),
-                 CancelledError);
+        CancelledError);
     EXPECT_EQ(tokenAsks, 0);
 
     fake.answerAll(FakeResponse::stall());
@@ -319,11 +320,12 @@ TEST_F(CloudHTTPClientTest, NonHttpReplyIsUnavailable)
 TEST(CloudHTTPClientPathTest, DefinitionPathChecksTheTypeName)
 {
     const QString forty(40, u'a');
-    for (const QString &good : QStringList{u"a"_s, u"abc-12-x"_s, forty}) {
+    for (const QString &good : QStringList { u"a"_s, u"abc-12-x"_s, forty }) {
         SCOPED_TRACE(good.toStdString());
         EXPECT_EQ(CloudHTTPClient::definitionPath(good), u"/v1/pods/definitions/"_s + good);
     }
-    for (const QString &bad : QStringList{QString(), u"1abc"_s, u"-abc"_s, u"Abc"_s, u"a_b"_s, forty + u"a"_s, u"a/b"_s, u"abc\n"_s}) {
+    for (const QString &bad :
+        QStringList { QString(), u"1abc"_s, u"-abc"_s, u"Abc"_s, u"a_b"_s, forty + u"a"_s, u"a/b"_s, u"abc\n"_s }) {
         SCOPED_TRACE(bad.toStdString());
         try {
             (void)CloudHTTPClient::definitionPath(bad);

@@ -131,8 +131,8 @@ TEST(JSONValueTest, LeadingByteOrderMarkIsAccepted)
 
 TEST(JSONValueTest, TextThatIsNotExactlyOneValueFails)
 {
-    const QByteArray cases[] = {"", "   ", "1,2", "1 2", "1],[2", "],[", "[1", "{\"a\":1", "1,", ",1",
-                                "nul", "'x'", "{}{}"};
+    const QByteArray cases[]
+        = { "", "   ", "1,2", "1 2", "1],[2", "],[", "[1", "{\"a\":1", "1,", ",1", "nul", "'x'", "{}{}" };
     for (const QByteArray &text : cases) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_THROW((void)JSONValue::fromJSON(text), DecodingError);
@@ -147,7 +147,7 @@ TEST(JSONValueTest, GenericTreeConvertsBothWays)
     map.insert(u"i"_s, qint64(7));
     map.insert(u"b"_s, true);
     map.insert(u"nothing"_s, QVariant::fromValue(nullptr));
-    map.insert(u"list"_s, QVariantList{1, u"x"_s});
+    map.insert(u"list"_s, QVariantList { 1, u"x"_s });
 
     const auto value = JSONValue::fromVariant(map);
     ASSERT_TRUE(value.has_value());
@@ -172,16 +172,16 @@ TEST(JSONValueTest, GenericTreeHoldingSomethingElseGivesNothing)
 {
     const QVariant date = QDateTime::fromSecsSinceEpoch(0);
     EXPECT_EQ(JSONValue::fromVariant(date), std::nullopt);
-    EXPECT_EQ(JSONValue::fromVariant(QVariantList{1, date, 2}), std::nullopt);
-    EXPECT_EQ(JSONValue::fromVariant(QVariantMap{{u"ok"_s, 1}, {u"when"_s, date}}), std::nullopt);
-    EXPECT_EQ(JSONValue::fromVariant(QVariantList{QVariantList{QByteArray("raw")}}), std::nullopt);
+    EXPECT_EQ(JSONValue::fromVariant(QVariantList { 1, date, 2 }), std::nullopt);
+    EXPECT_EQ(JSONValue::fromVariant(QVariantMap { { u"ok"_s, 1 }, { u"when"_s, date } }), std::nullopt);
+    EXPECT_EQ(JSONValue::fromVariant(QVariantList { QVariantList { QByteArray("raw") } }), std::nullopt);
 }
 
 TEST(JSONValueTest, NullBecomesTheNullObjectThatWritesNull)
 {
     const QVariant null = JSONValue().toVariant();
     EXPECT_EQ(null.typeId(), QMetaType::Nullptr);
-    QVariantMap holder{{u"k"_s, null}};
+    QVariantMap holder { { u"k"_s, null } };
     EXPECT_EQ(QJsonDocument::fromVariant(holder).toJson(QJsonDocument::Compact), QByteArray(R"({"k":null})"));
 }
 
@@ -223,19 +223,19 @@ TEST(JSONValueLenientIntTest, WholeNumbersBelowNineQuadrillionOnly)
         JSONValue value;
         std::optional<qint64> expected;
     };
-    const QList<Case> cases{
-        {JSONValue(7), 7},
-        {JSONValue(-7.0), -7},
-        {JSONValue(qint64(8'999'999'999'999'999)), 8'999'999'999'999'999},
-        {JSONValue(qint64(9'000'000'000'000'000)), std::nullopt},
-        {JSONValue(9.5e15), std::nullopt},
-        {JSONValue(2.5), std::nullopt},
-        {JSONValue(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
-        {JSONValue(std::numeric_limits<double>::infinity()), std::nullopt},
-        {JSONValue(1e300), std::nullopt},
-        {JSONValue(u"7"_s), std::nullopt},
-        {JSONValue(true), std::nullopt},
-        {JSONValue(), std::nullopt},
+    const QList<Case> cases {
+        { JSONValue(7), 7 },
+        { JSONValue(-7.0), -7 },
+        { JSONValue(qint64(8'999'999'999'999'999)), 8'999'999'999'999'999 },
+        { JSONValue(qint64(9'000'000'000'000'000)), std::nullopt },
+        { JSONValue(9.5e15), std::nullopt },
+        { JSONValue(2.5), std::nullopt },
+        { JSONValue(std::numeric_limits<double>::quiet_NaN()), std::nullopt },
+        { JSONValue(std::numeric_limits<double>::infinity()), std::nullopt },
+        { JSONValue(1e300), std::nullopt },
+        { JSONValue(u"7"_s), std::nullopt },
+        { JSONValue(true), std::nullopt },
+        { JSONValue(), std::nullopt },
     };
     for (qsizetype i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);

@@ -1,7 +1,7 @@
+#include "Cloud/KeyEndpoints.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
 #include "Cloud/CloudKeyVault.h"
-#include "Cloud/KeyEndpoints.h"
 #include "Support/DecodingError.h"
 
 #include "Fakes/Platform/FakePlatform.h"
@@ -26,7 +26,8 @@ class KeyEndpointsTest : public EndpointTest
 protected:
     void answerSaved(const QString &name)
     {
-        fake.on("PUT", u"/v1/cloud/keys/"_s + name, [](const RecordedRequest &) { return FakeResponse::ok(kSavedReply); });
+        fake.on(
+            "PUT", u"/v1/cloud/keys/"_s + name, [](const RecordedRequest &) { return FakeResponse::ok(kSavedReply); });
     }
 };
 
@@ -56,8 +57,8 @@ TEST_F(KeyEndpointsTest, KeysReadsAnEmptyListAndRefusesIncompleteReplies)
     fake.on("GET", u"/v1/cloud/keys"_s, [&reply](const RecordedRequest &) { return FakeResponse::ok(reply); });
     EXPECT_TRUE(runTask(KeyEndpoints::keys(client())).isEmpty());
 
-    for (const QByteArray &bad : {QByteArray(R"({})"), QByteArray(R"({"keys":[{"name":"A"},{"revision":1}]})"),
-                                 QByteArray("not json")}) {
+    for (const QByteArray &bad :
+        { QByteArray(R"({})"), QByteArray(R"({"keys":[{"name":"A"},{"revision":1}]})"), QByteArray("not json") }) {
         SCOPED_TRACE(bad.toStdString());
         reply = bad;
         EXPECT_THROW(runTask(KeyEndpoints::keys(client())), DecodingError);
@@ -66,8 +67,8 @@ TEST_F(KeyEndpointsTest, KeysReadsAnEmptyListAndRefusesIncompleteReplies)
 
 TEST_F(KeyEndpointsTest, BadNamesAreRefusedBeforeTheTokenIsAsked)
 {
-    const QString refused[] = {QString(),      u"gh_token"_s,  u"9LIVES"_s,      u"_TOKEN"_s,
-                               u"GH-TOKEN"_s, u"GH/TOKEN"_s, QString(65, u'A'), u"GH_TOKEN\n"_s};
+    const QString refused[] = { QString(), u"gh_token"_s, u"9LIVES"_s, u"_TOKEN"_s, u"GH-TOKEN"_s, u"GH/TOKEN"_s,
+        QString(65, u'A'), u"GH_TOKEN\n"_s };
     for (const QString &name : refused) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(refusedCode(KeyEndpoints::saveKey(client(), name, u"v"_s)), u"invalid_request"_s);
@@ -82,7 +83,7 @@ TEST_F(KeyEndpointsTest, BadNamesAreRefusedBeforeTheTokenIsAsked)
 
 TEST_F(KeyEndpointsTest, GoodNamesGoIntoThePathUnchanged)
 {
-    const QString accepted[] = {u"A"_s, u"GH_TOKEN"_s, u"K9_2"_s, QString(64, u'Z')};
+    const QString accepted[] = { u"A"_s, u"GH_TOKEN"_s, u"K9_2"_s, QString(64, u'Z') };
     for (const QString &name : accepted) {
         SCOPED_TRACE(name.toStdString());
         answerSaved(name);
@@ -124,9 +125,9 @@ TEST_F(KeyEndpointsTest, ValuesAreSentExactlyAsGiven)
         QString value;
         QByteArray body;
     } cases[] = {
-        {QString(), R"({"value":""})"},
-        {u"  padded \n"_s, R"({"value":"  padded \n"})"},
-        {u"quote \" and ünï"_s, u"{\"value\":\"quote \\\" and ünï\"}"_s.toUtf8()},
+        { QString(), R"({"value":""})" },
+        { u"  padded \n"_s, R"({"value":"  padded \n"})" },
+        { u"quote \" and ünï"_s, u"{\"value\":\"quote \\\" and ünï\"}"_s.toUtf8() },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
@@ -150,7 +151,7 @@ TEST_F(KeyEndpointsTest, FileSizeLimitsHoldForBothFileCalls)
 {
     answerSaved(u"LOGIN"_s);
     using Call = std::function<QCoro::Task<CloudKey>(CloudHTTPClient, QString, QByteArray)>;
-    const Call calls[] = {KeyEndpoints::createFileKey, KeyEndpoints::saveFileKey};
+    const Call calls[] = { KeyEndpoints::createFileKey, KeyEndpoints::saveFileKey };
     for (const Call &call : calls) {
         fake.clearRequests();
         tokenAsks = 0;
@@ -163,7 +164,7 @@ TEST_F(KeyEndpointsTest, FileSizeLimitsHoldForBothFileCalls)
         runTask(call(client(), u"LOGIN"_s, largest));
         ASSERT_EQ(fake.requestCount(), 1);
         const QJsonObject body = QJsonDocument::fromJson(fake.lastRequest().body).object();
-        EXPECT_EQ(body.keys(), QStringList{u"file"_s});
+        EXPECT_EQ(body.keys(), QStringList { u"file"_s });
         EXPECT_EQ(QByteArray::fromBase64(body.value(u"file"_s).toString().toLatin1()), largest);
     }
 }
@@ -171,7 +172,8 @@ TEST_F(KeyEndpointsTest, FileSizeLimitsHoldForBothFileCalls)
 TEST_F(KeyEndpointsTest, DeleteSendsEmptyObjectAndYieldsTheAnswer)
 {
     QByteArray reply = R"({"deleted":false})";
-    fake.on("DELETE", u"/v1/cloud/keys/GH_TOKEN"_s, [&reply](const RecordedRequest &) { return FakeResponse::ok(reply); });
+    fake.on(
+        "DELETE", u"/v1/cloud/keys/GH_TOKEN"_s, [&reply](const RecordedRequest &) { return FakeResponse::ok(reply); });
 
     EXPECT_FALSE(runTask(KeyEndpoints::deleteKey(client(), u"GH_TOKEN"_s)));
     const RecordedRequest sent = fake.lastRequest();
@@ -187,8 +189,8 @@ TEST_F(KeyEndpointsTest, DeleteSendsEmptyObjectAndYieldsTheAnswer)
 
 TEST_F(KeyEndpointsTest, SavedReplyWithoutAKeyFailsToDecode)
 {
-    for (const QByteArray &reply : {QByteArray(R"({})"), QByteArray(R"({"key":{"revision":1}})"),
-                                   QByteArray(R"({"key":"GH_TOKEN"})")}) {
+    for (const QByteArray &reply :
+        { QByteArray(R"({})"), QByteArray(R"({"key":{"revision":1}})"), QByteArray(R"({"key":"GH_TOKEN"})") }) {
         SCOPED_TRACE(reply.toStdString());
         fake.on("PUT", u"/v1/cloud/keys/A"_s, [reply](const RecordedRequest &) { return FakeResponse::ok(reply); });
         EXPECT_THROW(runTask(KeyEndpoints::createKey(client(), u"A"_s, u"v"_s)), DecodingError);
@@ -198,7 +200,7 @@ TEST_F(KeyEndpointsTest, SavedReplyWithoutAKeyFailsToDecode)
 TEST_F(KeyEndpointsTest, PlatformRefusalsArriveUnchanged)
 {
     fake.on("PUT", u"/v1/cloud/keys/GH_TOKEN"_s,
-            [](const RecordedRequest &) { return FakeResponse::error(412, u"key_exists"_s, u"GH_TOKEN"_s); });
+        [](const RecordedRequest &) { return FakeResponse::error(412, u"key_exists"_s, u"GH_TOKEN"_s); });
     try {
         runTask(KeyEndpoints::createKey(client(), u"GH_TOKEN"_s, u"v"_s));
         FAIL() << "expected a CloudFailure";
@@ -210,9 +212,11 @@ TEST_F(KeyEndpointsTest, PlatformRefusalsArriveUnchanged)
 
 TEST_F(KeyEndpointsTest, CloudVaultForwardsToTheKeyEndpoints)
 {
-    fake.on("GET", u"/v1/cloud/keys"_s, [](const RecordedRequest &) { return FakeResponse::ok(R"({"keys":[{"name":"A"}]})"); });
+    fake.on("GET", u"/v1/cloud/keys"_s,
+        [](const RecordedRequest &) { return FakeResponse::ok(R"({"keys":[{"name":"A"}]})"); });
     answerSaved(u"GH_TOKEN"_s);
-    fake.on("DELETE", u"/v1/cloud/keys/GH_TOKEN"_s, [](const RecordedRequest &) { return FakeResponse::ok(R"({"deleted":true})"); });
+    fake.on("DELETE", u"/v1/cloud/keys/GH_TOKEN"_s,
+        [](const RecordedRequest &) { return FakeResponse::ok(R"({"deleted":true})"); });
 
     auto vault = std::make_unique<CloudKeyVault>(client());
     CredentialVault &asVault = *vault;

@@ -1,8 +1,8 @@
+#include "Cloud/SharingEndpoints.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
 #include "Cloud/CloudIncomingShare.h"
 #include "Cloud/CloudTypeLink.h"
-#include "Cloud/SharingEndpoints.h"
 #include "Support/DecodingError.h"
 
 #include "Fakes/Platform/FakePlatform.h"
@@ -32,34 +32,34 @@ TEST_F(SharingEndpointsTest, TypeLinkTokenFromPastedText)
         QString text;
         std::optional<QString> token;
     } cases[] = {
-        {kToken, kToken},
-        {u"  "_s + kToken + u"\n"_s, kToken},
-        {u"\t"_s + kToken + u"\r\n "_s, kToken},
-        {kToken.left(31), std::nullopt},
-        {kToken + u"a"_s, std::nullopt},
-        {kToken.left(31) + u"."_s, std::nullopt},
-        {kToken.left(31) + u"="_s, std::nullopt},
-        {kToken.left(16) + u" "_s + kToken.left(15), std::nullopt},
-        {u"https://larkwell.example/t/"_s + kToken, kToken},
-        {u"http://localhost:8080/t/"_s + kToken, kToken},
-        {u"https://larkwell.example/t/"_s + kToken + u"/"_s, kToken},
-        {u"https://larkwell.example//t//"_s + kToken, kToken},
-        {u"https://larkwell.example/t/"_s + kToken + u"?from=mail"_s, kToken},
-        {u"https://larkwell.example/t/"_s + kToken + u"#top"_s, kToken},
-        {u"  https://larkwell.example/t/"_s + kToken + u"\n"_s, kToken},
-        {u"https://larkwell.example/share/t/"_s + kToken, std::nullopt},
-        {u"https://larkwell.example/t/"_s + kToken + u"/more"_s, std::nullopt},
-        {u"https://larkwell.example/T/"_s + kToken, std::nullopt},
-        {u"https://larkwell.example/t/"_s, std::nullopt},
-        {u"https://larkwell.example/t/"_s + kToken.left(31), std::nullopt},
-        {u"ftp://larkwell.example/t/"_s + kToken, std::nullopt},
-        {u"HTTPS://larkwell.example/t/"_s + kToken, std::nullopt},
-        {u"larkwell.example/t/"_s + kToken, std::nullopt},
-        {u"/t/"_s + kToken, std::nullopt},
-        {u"https:/t/"_s + kToken, std::nullopt},
-        {u"https:///t/"_s + kToken, std::nullopt},
-        {u"https://larkwell .example/t/"_s + kToken, std::nullopt},
-        {QString(), std::nullopt},
+        { kToken, kToken },
+        { u"  "_s + kToken + u"\n"_s, kToken },
+        { u"\t"_s + kToken + u"\r\n "_s, kToken },
+        { kToken.left(31), std::nullopt },
+        { kToken + u"a"_s, std::nullopt },
+        { kToken.left(31) + u"."_s, std::nullopt },
+        { kToken.left(31) + u"="_s, std::nullopt },
+        { kToken.left(16) + u" "_s + kToken.left(15), std::nullopt },
+        { u"https://larkwell.example/t/"_s + kToken, kToken },
+        { u"http://localhost:8080/t/"_s + kToken, kToken },
+        { u"https://larkwell.example/t/"_s + kToken + u"/"_s, kToken },
+        { u"https://larkwell.example//t//"_s + kToken, kToken },
+        { u"https://larkwell.example/t/"_s + kToken + u"?from=mail"_s, kToken },
+        { u"https://larkwell.example/t/"_s + kToken + u"#top"_s, kToken },
+        { u"  https://larkwell.example/t/"_s + kToken + u"\n"_s, kToken },
+        { u"https://larkwell.example/share/t/"_s + kToken, std::nullopt },
+        { u"https://larkwell.example/t/"_s + kToken + u"/more"_s, std::nullopt },
+        { u"https://larkwell.example/T/"_s + kToken, std::nullopt },
+        { u"https://larkwell.example/t/"_s, std::nullopt },
+        { u"https://larkwell.example/t/"_s + kToken.left(31), std::nullopt },
+        { u"ftp://larkwell.example/t/"_s + kToken, std::nullopt },
+        { u"HTTPS://larkwell.example/t/"_s + kToken, std::nullopt },
+        { u"larkwell.example/t/"_s + kToken, std::nullopt },
+        { u"/t/"_s + kToken, std::nullopt },
+        { u"https:/t/"_s + kToken, std::nullopt },
+        { u"https:///t/"_s + kToken, std::nullopt },
+        { u"https://larkwell .example/t/"_s + kToken, std::nullopt },
+        { QString(), std::nullopt },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -76,16 +76,16 @@ TEST_F(SharingEndpointsTest, IncomingShareHeadline)
         std::optional<QString> title;
         QString headline;
     } cases[] = {
-        {From{}, std::nullopt, u"Someone shared an agent with you"_s},
-        {From{u"Ada"_s, u"ada@example.com"_s}, u"Reviewer"_s, u"Ada shared Reviewer with you"_s},
-        {From{QString(), u"ada@example.com"_s}, std::nullopt, u"ada@example.com shared an agent with you"_s},
-        {From{std::nullopt, QString()}, u"Reviewer"_s, u" shared Reviewer with you"_s},
-        {From{QString(), QString()}, std::nullopt, u" shared an agent with you"_s},
-        {From{QString(), std::nullopt}, QString(), u"Someone shared  with you"_s},
+        { From {}, std::nullopt, u"Someone shared an agent with you"_s },
+        { From { u"Ada"_s, u"ada@example.com"_s }, u"Reviewer"_s, u"Ada shared Reviewer with you"_s },
+        { From { QString(), u"ada@example.com"_s }, std::nullopt, u"ada@example.com shared an agent with you"_s },
+        { From { std::nullopt, QString() }, u"Reviewer"_s, u" shared Reviewer with you"_s },
+        { From { QString(), QString() }, std::nullopt, u" shared an agent with you"_s },
+        { From { QString(), std::nullopt }, QString(), u"Someone shared  with you"_s },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.headline.toStdString());
-        EXPECT_EQ((CloudIncomingShare{QUuid::createUuid(), c.from, c.title, std::nullopt}.headline()), c.headline);
+        EXPECT_EQ((CloudIncomingShare { QUuid::createUuid(), c.from, c.title, std::nullopt }.headline()), c.headline);
     }
 }
 
@@ -97,11 +97,11 @@ TEST_F(SharingEndpointsTest, IncomingShareJsonWritesUpperCaseIdAndLeavesOutAbsen
     const CloudIncomingShare share = CloudIncomingShare::decode(read);
 
     EXPECT_EQ(share.id, QUuid::fromString(u"0F8FAD5B-D9CB-469F-A165-70867728950E"_s));
-    EXPECT_EQ(share.from, (CloudIncomingShare::From{std::nullopt, u"a@b.c"_s}));
+    EXPECT_EQ(share.from, (CloudIncomingShare::From { std::nullopt, u"a@b.c"_s }));
     EXPECT_EQ(share.title, u"T"_s);
     EXPECT_EQ(share.description, std::nullopt);
     EXPECT_EQ(QJsonDocument(share.encode()).toJson(QJsonDocument::Compact),
-              R"({"from":{"email":"a@b.c"},"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","title":"T"})");
+        R"({"from":{"email":"a@b.c"},"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","title":"T"})");
     EXPECT_EQ(CloudIncomingShare::decode(share.encode()), share);
 }
 
@@ -120,7 +120,7 @@ TEST_F(SharingEndpointsTest, ShareLinkPostsEmptyObjectToTheTypesSharePath)
 
 TEST_F(SharingEndpointsTest, TypeNameCallsRefuseBadNamesBeforeSending)
 {
-    for (const QString &name : {u"Web"_s, u"web app"_s, QString(41, u'a'), u"web\n"_s}) {
+    for (const QString &name : { u"Web"_s, u"web app"_s, QString(41, u'a'), u"web\n"_s }) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(failureCode(SharingEndpoints::shareLink(client(), name)), u"invalid_request"_s);
         EXPECT_EQ(failureCode(SharingEndpoints::currentShareLink(client(), name)), u"invalid_request"_s);
@@ -140,7 +140,7 @@ TEST_F(SharingEndpointsTest, CurrentShareLinkIsAbsentWithoutUrlOrOnNotFound)
     EXPECT_TRUE(fake.lastRequest().body.isEmpty());
 
     for (const FakeResponse &reply :
-         {FakeResponse::ok("{}"), FakeResponse::ok(R"({"url":null})"), FakeResponse::error(404, u"Not Found"_s)}) {
+        { FakeResponse::ok("{}"), FakeResponse::ok(R"({"url":null})"), FakeResponse::error(404, u"Not Found"_s) }) {
         answer("GET", path, reply);
         EXPECT_EQ(runTask(SharingEndpoints::currentShareLink(client(), u"web"_s)), std::nullopt);
     }
@@ -176,7 +176,8 @@ TEST_F(SharingEndpointsTest, ShareSendsTheRecipientUnchanged)
 TEST_F(SharingEndpointsTest, StopSharingAndRejectSucceedOnAnyReplyBody)
 {
     const QUuid id = QUuid::fromString(u"0F8FAD5B-D9CB-469F-A165-70867728950E"_s);
-    for (const FakeResponse &reply : {FakeResponse::empty(200), FakeResponse::ok("garbage"), FakeResponse::empty(204)}) {
+    for (const FakeResponse &reply :
+        { FakeResponse::empty(200), FakeResponse::ok("garbage"), FakeResponse::empty(204) }) {
         answer("DELETE", u"/v1/pods/definitions/web/shares"_s, reply);
         answer("POST", u"/v1/pods/shares/0f8fad5b-d9cb-469f-a165-70867728950e/reject"_s, reply);
 
@@ -200,8 +201,8 @@ TEST_F(SharingEndpointsTest, SharedTypeReadsTheLinkFromPastedText)
         "title":"Reviewer","description":"Reviews PRs","from":{"name":"Ada","email":"a@b.c"},
         "definition":{"name":"reviewer","hooks":{"x":1}},"extra":true})"));
 
-    const CloudSharedType shared =
-        runTask(SharingEndpoints::sharedType(client(), u" https://l.example/t/"_s + kToken + u"\n"_s));
+    const CloudSharedType shared
+        = runTask(SharingEndpoints::sharedType(client(), u" https://l.example/t/"_s + kToken + u"\n"_s));
 
     EXPECT_EQ(shared.title, u"Reviewer"_s);
     EXPECT_EQ(shared.description, u"Reviews PRs"_s);
@@ -214,15 +215,16 @@ TEST_F(SharingEndpointsTest, SharedTypeReadsTheLinkFromPastedText)
 TEST_F(SharingEndpointsTest, SharedTypeWithoutSharerNameOrDefinition)
 {
     const QString path = u"/v1/pods/shared/"_s + kToken;
-    for (const QByteArray &reply : {QByteArray(R"({"definition":{}})"), QByteArray(R"({"from":{"email":"a@b.c"},"definition":{}})"),
-                                    QByteArray(R"({"from":null,"definition":{}})")}) {
+    for (const QByteArray &reply :
+        { QByteArray(R"({"definition":{}})"), QByteArray(R"({"from":{"email":"a@b.c"},"definition":{}})"),
+            QByteArray(R"({"from":null,"definition":{}})") }) {
         SCOPED_TRACE(reply.toStdString());
         answer("GET", path, FakeResponse::ok(reply));
         const CloudSharedType shared = runTask(SharingEndpoints::sharedType(client(), kToken));
-        EXPECT_EQ(shared, (CloudSharedType{std::nullopt, std::nullopt, std::nullopt, CloudDefinition()}));
+        EXPECT_EQ(shared, (CloudSharedType { std::nullopt, std::nullopt, std::nullopt, CloudDefinition() }));
     }
-    for (const QByteArray &reply : {QByteArray(R"({"title":"T"})"), QByteArray(R"({"definition":[]})"),
-                                    QByteArray(R"({"from":{"name":3},"definition":{}})")}) {
+    for (const QByteArray &reply : { QByteArray(R"({"title":"T"})"), QByteArray(R"({"definition":[]})"),
+             QByteArray(R"({"from":{"name":3},"definition":{}})") }) {
         SCOPED_TRACE(reply.toStdString());
         answer("GET", path, FakeResponse::ok(reply));
         EXPECT_THROW(runTask(SharingEndpoints::sharedType(client(), kToken)), DecodingError);
@@ -231,7 +233,8 @@ TEST_F(SharingEndpointsTest, SharedTypeWithoutSharerNameOrDefinition)
 
 TEST_F(SharingEndpointsTest, LinkCallsRefuseTextWithoutATokenBeforeSending)
 {
-    for (const QString &text : {QString(), u"hello"_s, QString(u"https://l.example/x/"_s + kToken), kToken.left(31)}) {
+    for (const QString &text :
+        { QString(), u"hello"_s, QString(u"https://l.example/x/"_s + kToken), kToken.left(31) }) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(failureCode(SharingEndpoints::sharedType(client(), text)), u"share_not_found"_s);
         EXPECT_EQ(failureCode(SharingEndpoints::acceptSharedLink(client(), text)), u"share_not_found"_s);
@@ -244,7 +247,8 @@ TEST_F(SharingEndpointsTest, AcceptSharedLinkPostsEmptyObject)
 {
     answer("POST", u"/v1/pods/shared/"_s + kToken + u"/accept"_s, FakeResponse::ok(R"({"name":"reviewer-2"})"));
 
-    EXPECT_EQ(runTask(SharingEndpoints::acceptSharedLink(client(), u"https://l.example/t/"_s + kToken)), u"reviewer-2"_s);
+    EXPECT_EQ(
+        runTask(SharingEndpoints::acceptSharedLink(client(), u"https://l.example/t/"_s + kToken)), u"reviewer-2"_s);
     const RecordedRequest sent = fake.lastRequest();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.body, "{}");
@@ -286,7 +290,7 @@ TEST_F(SharingEndpointsTest, AcceptSharePutsTheIdInLowerCase)
 {
     const QUuid id = QUuid::fromString(u"7C9E6679-7425-40DE-944B-E07FC1F90AE7"_s);
     answer("POST", u"/v1/pods/shares/7c9e6679-7425-40de-944b-e07fc1f90ae7/accept"_s,
-           FakeResponse::ok(R"({"name":"reviewer"})"));
+        FakeResponse::ok(R"({"name":"reviewer"})"));
 
     EXPECT_EQ(runTask(SharingEndpoints::acceptShare(client(), id)), u"reviewer"_s);
     const RecordedRequest sent = fake.lastRequest();
@@ -295,7 +299,7 @@ TEST_F(SharingEndpointsTest, AcceptSharePutsTheIdInLowerCase)
     EXPECT_EQ(sent.body, "{}");
 
     answer("POST", u"/v1/pods/shares/7c9e6679-7425-40de-944b-e07fc1f90ae7/accept"_s,
-           FakeResponse::error(404, u"share_not_found"_s));
+        FakeResponse::error(404, u"share_not_found"_s));
     EXPECT_EQ(failureCode(SharingEndpoints::acceptShare(client(), id)), u"share_not_found"_s);
 }
 

@@ -1,6 +1,6 @@
+#include "Cloud/TypeEndpoints.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
-#include "Cloud/TypeEndpoints.h"
 #include "Support/DecodingError.h"
 
 #include "Fakes/Platform/FakePlatform.h"
@@ -27,11 +27,11 @@ class TypeEndpointsTest : public EndpointTest
 TEST_F(TypeEndpointsTest, TypesListsRowsInReplyOrder)
 {
     answer("GET", u"/v1/pods/definitions"_s,
-           R"({"definitions":[{"name":"web","version":3},{"name":"root","title":"Base"}],"next":null})");
+        R"({"definitions":[{"name":"web","version":3},{"name":"root","title":"Base"}],"next":null})");
 
     const QList<CloudType> types = runTask(TypeEndpoints::types(client()));
 
-    EXPECT_EQ(types, (QList<CloudType>{{u"web"_s, {}, {}, 3}, {u"root"_s, u"Base"_s, {}, {}}}));
+    EXPECT_EQ(types, (QList<CloudType> { { u"web"_s, {}, {}, 3 }, { u"root"_s, u"Base"_s, {}, {} } }));
     EXPECT_EQ(fake.lastRequest().method, "GET");
     EXPECT_TRUE(fake.lastRequest().body.isEmpty());
 }
@@ -41,7 +41,7 @@ TEST_F(TypeEndpointsTest, TypesNeedsTheDefinitionsArray)
     answer("GET", u"/v1/pods/definitions"_s, R"({"definitions":[]})");
     EXPECT_TRUE(runTask(TypeEndpoints::types(client())).isEmpty());
 
-    for (const QByteArray &bad : {QByteArray("{}"), QByteArray(R"({"definitions":[{"title":"x"}]})")}) {
+    for (const QByteArray &bad : { QByteArray("{}"), QByteArray(R"({"definitions":[{"title":"x"}]})") }) {
         SCOPED_TRACE(bad.toStdString());
         answer("GET", u"/v1/pods/definitions"_s, bad);
         EXPECT_THROW(runTask(TypeEndpoints::types(client())), DecodingError);
@@ -51,7 +51,7 @@ TEST_F(TypeEndpointsTest, TypesNeedsTheDefinitionsArray)
 TEST_F(TypeEndpointsTest, DefinitionReadsTheDocumentAsItComesWithItsVersion)
 {
     answer("GET", u"/v1/pods/definitions/web"_s,
-           R"({"definition":{"name":"web","hooks":{"a":[1,2]},"n":12345678901234567},"version":5})");
+        R"({"definition":{"name":"web","hooks":{"a":[1,2]},"n":12345678901234567},"version":5})");
 
     const TypeEndpoints::VersionedDefinition read = runTask(TypeEndpoints::definition(client(), u"web"_s));
 
@@ -62,9 +62,8 @@ TEST_F(TypeEndpointsTest, DefinitionReadsTheDocumentAsItComesWithItsVersion)
 
 TEST_F(TypeEndpointsTest, DefinitionNeedsBothMembers)
 {
-    for (const QByteArray &bad : {QByteArray(R"({"definition":{"name":"web"}})"), QByteArray(R"({"version":5})"),
-                                  QByteArray(R"({"definition":"web","version":5})"),
-                                  QByteArray(R"({"definition":{},"version":"5"})")}) {
+    for (const QByteArray &bad : { QByteArray(R"({"definition":{"name":"web"}})"), QByteArray(R"({"version":5})"),
+             QByteArray(R"({"definition":"web","version":5})"), QByteArray(R"({"definition":{},"version":"5"})") }) {
         SCOPED_TRACE(bad.toStdString());
         answer("GET", u"/v1/pods/definitions/web"_s, bad);
         EXPECT_THROW(runTask(TypeEndpoints::definition(client(), u"web"_s)), DecodingError);
@@ -74,21 +73,22 @@ TEST_F(TypeEndpointsTest, DefinitionNeedsBothMembers)
 TEST_F(TypeEndpointsTest, SaveSendsTheWholeDocumentAndTheVersion)
 {
     answer("PUT", u"/v1/pods/definitions/web"_s, R"({"version":8})");
-    const CloudDefinition doc = CloudDefinition::fromData(R"({"name":"web","hooks":{"pre":["x"]},"big":9007199254740993})");
+    const CloudDefinition doc
+        = CloudDefinition::fromData(R"({"name":"web","hooks":{"pre":["x"]},"big":9007199254740993})");
 
     EXPECT_EQ(runTask(TypeEndpoints::saveDefinition(client(), doc, 7)), 8);
     RecordedRequest sent = fake.lastRequest();
     EXPECT_EQ(sent.method, "PUT");
     EXPECT_EQ(sent.path, u"/v1/pods/definitions/web"_s);
     EXPECT_EQ(canonical(sent.body),
-              R"({"definition":{"big":9007199254740993,"hooks":{"pre":["x"]},"name":"web"},"version":7})");
+        R"({"definition":{"big":9007199254740993,"hooks":{"pre":["x"]},"name":"web"},"version":7})");
     EXPECT_EQ(sent.headerCount("If-Match"), 0);
     EXPECT_EQ(sent.headerCount("If-None-Match"), 0);
 
     runTask(TypeEndpoints::saveDefinition(client(), doc, std::nullopt));
     sent = fake.lastRequest();
     EXPECT_EQ(canonical(sent.body),
-              R"({"definition":{"big":9007199254740993,"hooks":{"pre":["x"]},"name":"web"},"version":null})");
+        R"({"definition":{"big":9007199254740993,"hooks":{"pre":["x"]},"name":"web"},"version":null})");
 }
 
 TEST_F(TypeEndpointsTest, SaveRefusesADocumentNameThatBreaksTheRule)
@@ -113,25 +113,26 @@ TEST_F(TypeEndpointsTest, SaveRefusesADocumentNameThatBreaksTheRule)
 
     const QString longest(40, u'a');
     answer("PUT", u"/v1/pods/definitions/"_s + longest, R"({"version":1})");
-    EXPECT_EQ(runTask(TypeEndpoints::saveDefinition(client(), CloudDefinition::newType(longest, {}, u"root"_s), {})), 1);
+    EXPECT_EQ(
+        runTask(TypeEndpoints::saveDefinition(client(), CloudDefinition::newType(longest, {}, u"root"_s), {})), 1);
 }
 
 TEST_F(TypeEndpointsTest, SaveNeedsTheNewVersionAndPassesConflictsOn)
 {
     answer("PUT", u"/v1/pods/definitions/web"_s, R"({"ok":true})");
-    EXPECT_THROW(runTask(TypeEndpoints::saveDefinition(client(), CloudDefinition::newType(u"web"_s, {}, {}), 1)),
-                 DecodingError);
+    EXPECT_THROW(
+        runTask(TypeEndpoints::saveDefinition(client(), CloudDefinition::newType(u"web"_s, {}, {}), 1)), DecodingError);
 
     fake.on("PUT", u"/v1/pods/definitions/web"_s,
-            [](const RecordedRequest &) { return FakeResponse::error(409, u"definition_conflict"_s); });
+        [](const RecordedRequest &) { return FakeResponse::error(409, u"definition_conflict"_s); });
     EXPECT_EQ(failureCode(TypeEndpoints::saveDefinition(client(), CloudDefinition::newType(u"web"_s, {}, {}), 1)),
-              u"definition_conflict"_s);
+        u"definition_conflict"_s);
     EXPECT_EQ(fake.requestCount(), 2); // not retried
 }
 
 TEST_F(TypeEndpointsTest, DeleteSendsEmptyObjectAndIgnoresTheReply)
 {
-    for (const FakeResponse &reply : {FakeResponse::empty(204), FakeResponse::ok("not json at all")}) {
+    for (const FakeResponse &reply : { FakeResponse::empty(204), FakeResponse::ok("not json at all") }) {
         fake.on("DELETE", u"/v1/pods/definitions/web"_s, [reply](const RecordedRequest &) { return reply; });
         runTask(TypeEndpoints::deleteDefinition(client(), u"web"_s));
         const RecordedRequest sent = fake.lastRequest();
@@ -143,7 +144,7 @@ TEST_F(TypeEndpointsTest, DeleteSendsEmptyObjectAndIgnoresTheReply)
 
 TEST_F(TypeEndpointsTest, NameTakingCallsRefuseBadNamesBeforeSending)
 {
-    for (const QString &name : {u"Web"_s, u"web app"_s, QString(), u"../x"_s, u"web\n"_s}) {
+    for (const QString &name : { u"Web"_s, u"web app"_s, QString(), u"../x"_s, u"web\n"_s }) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(failureCode(TypeEndpoints::definition(client(), name)), u"invalid_request"_s);
         EXPECT_EQ(failureCode(TypeEndpoints::deleteDefinition(client(), name)), u"invalid_request"_s);
@@ -158,19 +159,19 @@ TEST_F(TypeEndpointsTest, ResolvedDefinitionFillsMissingListsAndNeedsResolved)
 {
     answer("GET", u"/v1/pods/definitions/web/resolve"_s, R"({"resolved":{"name":"web"}})");
     const CloudResolvedType bare = runTask(TypeEndpoints::resolvedDefinition(client(), u"web"_s));
-    EXPECT_EQ(bare, (CloudResolvedType{CloudDefinition::fromData(R"({"name":"web"})"), {}, std::nullopt, {}}));
+    EXPECT_EQ(bare, (CloudResolvedType { CloudDefinition::fromData(R"({"name":"web"})"), {}, std::nullopt, {} }));
     EXPECT_EQ(fake.lastRequest().method, "GET");
 
     answer("GET", u"/v1/pods/definitions/web/resolve"_s,
-           R"({"resolved":{"name":"web","runtime":{"agent":"claude"}},"chain":["web","base","root"],"buildHash":"ab12","warnings":["w1"]})");
+        R"({"resolved":{"name":"web","runtime":{"agent":"claude"}},"chain":["web","base","root"],"buildHash":"ab12","warnings":["w1"]})");
     const CloudResolvedType full = runTask(TypeEndpoints::resolvedDefinition(client(), u"web"_s));
     EXPECT_EQ(full.resolved.agent(), u"claude"_s);
-    EXPECT_EQ(full.chain, (QStringList{u"web"_s, u"base"_s, u"root"_s}));
+    EXPECT_EQ(full.chain, (QStringList { u"web"_s, u"base"_s, u"root"_s }));
     EXPECT_EQ(full.buildHash, u"ab12"_s);
-    EXPECT_EQ(full.warnings, QStringList{u"w1"_s});
+    EXPECT_EQ(full.warnings, QStringList { u"w1"_s });
 
-    for (const QByteArray &bad : {QByteArray(R"({"chain":[]})"), QByteArray(R"({"resolved":[]})"),
-                                  QByteArray(R"({"resolved":{},"chain":[1]})")}) {
+    for (const QByteArray &bad : { QByteArray(R"({"chain":[]})"), QByteArray(R"({"resolved":[]})"),
+             QByteArray(R"({"resolved":{},"chain":[1]})") }) {
         SCOPED_TRACE(bad.toStdString());
         answer("GET", u"/v1/pods/definitions/web/resolve"_s, bad);
         EXPECT_THROW(runTask(TypeEndpoints::resolvedDefinition(client(), u"web"_s)), DecodingError);
@@ -184,11 +185,11 @@ TEST_F(TypeEndpointsTest, TypeAgentReadsOnlyTheResolvedRuntimeAgent)
         QByteArray reply;
         std::optional<QString> agent;
     } cases[] = {
-        {R"({"resolved":{"runtime":{"agent":"codex"}},"chain":"ignored"})", u"codex"_s},
-        {R"({"resolved":{"name":"web"}})", std::nullopt},
-        {R"({"resolved":{"runtime":{"version":"1"}}})", std::nullopt},
-        {R"({"resolved":{"runtime":{"agent":null}}})", std::nullopt},
-        {R"({})", std::nullopt},
+        { R"({"resolved":{"runtime":{"agent":"codex"}},"chain":"ignored"})", u"codex"_s },
+        { R"({"resolved":{"name":"web"}})", std::nullopt },
+        { R"({"resolved":{"runtime":{"version":"1"}}})", std::nullopt },
+        { R"({"resolved":{"runtime":{"agent":null}}})", std::nullopt },
+        { R"({})", std::nullopt },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.reply.toStdString());
@@ -204,7 +205,7 @@ TEST_F(TypeEndpointsTest, TypeAgentReadsOnlyTheResolvedRuntimeAgent)
 TEST_F(TypeEndpointsTest, RefusalsArriveWithCodeAndDetail)
 {
     fake.on("GET", u"/v1/pods/definitions/web"_s,
-            [](const RecordedRequest &) { return FakeResponse::error(404, u"definition_not_found"_s, u"web"_s); });
+        [](const RecordedRequest &) { return FakeResponse::error(404, u"definition_not_found"_s, u"web"_s); });
     try {
         runTask(TypeEndpoints::definition(client(), u"web"_s));
         FAIL() << "expected a CloudFailure";

@@ -45,7 +45,7 @@ TEST_F(BoardTasksEndpointsTest, ListingSendsAPlainGetAndReadsTasksAndWaiting)
     EXPECT_EQ(task.to, u"agt-00000000000b"_s);
     EXPECT_EQ(task.title, u"Review"_s);
     EXPECT_EQ(task.since, QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC));
-    EXPECT_EQ(listing->waiting, (QHash<QString, qint64>{{u"agt-00000000000b"_s, 3}}));
+    EXPECT_EQ(listing->waiting, (QHash<QString, qint64> { { u"agt-00000000000b"_s, 3 } }));
 
     ASSERT_EQ(fake.requestCount(), 1);
     const RecordedRequest sent = fake.lastRequest();
@@ -69,9 +69,8 @@ TEST_F(BoardTasksEndpointsTest, TasksAreThoseOfTheListing)
 
 TEST_F(BoardTasksEndpointsTest, MalformedBoardIdIsRefusedBeforeAnythingIsSent)
 {
-    const QStringList bad{u"brd-0123456789AB"_s, u"brd-0123456789a"_s, u"brd-0123456789abc"_s,
-                          u"brd-0123456789ab\n"_s, u"BRD-0123456789ab"_s, u"agt-0123456789ab"_s,
-                          u"brd-0123456789ab/../x"_s, QString()};
+    const QStringList bad { u"brd-0123456789AB"_s, u"brd-0123456789a"_s, u"brd-0123456789abc"_s,
+        u"brd-0123456789ab\n"_s, u"BRD-0123456789ab"_s, u"agt-0123456789ab"_s, u"brd-0123456789ab/../x"_s, QString() };
     for (const QString &board : bad) {
         SCOPED_TRACE(board.toStdString());
         EXPECT_EQ(refusedCode(BoardTasksEndpoints::boardListing(client(), board)), u"invalid_request"_s);
@@ -89,9 +88,9 @@ TEST_F(BoardTasksEndpointsTest, PlatformWithoutTheListingGivesNone)
         FakeResponse reply;
     };
     const QList<Case> cases = {
-        {"404 without a failure body", FakeResponse::empty(404)},
-        {"not_deployed", FakeResponse::error(404, u"not_deployed"_s)},
-        {"Not Found", FakeResponse::error(404, u"Not Found"_s)},
+        { "404 without a failure body", FakeResponse::empty(404) },
+        { "not_deployed", FakeResponse::error(404, u"not_deployed"_s) },
+        { "Not Found", FakeResponse::error(404, u"Not Found"_s) },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +112,7 @@ TEST_F(BoardTasksEndpointsTest, OtherFailuresPassThroughUnchanged)
 
 TEST_F(BoardTasksEndpointsTest, AnswerWithoutTasksFailsAsUnavailable)
 {
-    const QList<QByteArray> bodies{R"({"waiting":[]})", R"({"tasks":null})", R"([])", "not json"};
+    const QList<QByteArray> bodies { R"({"waiting":[]})", R"({"tasks":null})", R"([])", "not json" };
     for (const QByteArray &body : bodies) {
         SCOPED_TRACE(body.toStdString());
         answer("GET", kPath, FakeResponse::json(200, body));

@@ -17,12 +17,12 @@ Span plain(const QString &text)
 
 Block paragraph(QList<Span> spans)
 {
-    return Block{Paragraph{std::move(spans)}};
+    return Block { Paragraph { std::move(spans) } };
 }
 
 Block text(const QString &characters)
 {
-    return paragraph({plain(characters)});
+    return paragraph({ plain(characters) });
 }
 
 QString describe(const QList<Span> &spans)
@@ -44,7 +44,8 @@ QString describe(const QList<Block> &blocks)
         else if (const auto *l = std::get_if<List>(&b.value)) {
             out += l->ordered ? u"OL("_s : u"UL("_s;
             for (const ListItem &item : l->items)
-                out += u"LI%1{%2}"_s.arg(item.number ? QString::number(*item.number) : QString(), describe(item.blocks));
+                out += u"LI%1{%2}"_s.arg(
+                    item.number ? QString::number(*item.number) : QString(), describe(item.blocks));
             out += u")"_s;
         } else if (const auto *q = std::get_if<Quote>(&b.value))
             out += u"Q(%1)"_s.arg(describe(q->blocks));
@@ -85,51 +86,53 @@ void expectCases(const QList<Case> &cases)
 
 TEST(ChatMarkdownTest, SpanStyleIsABitSet)
 {
-    const Style both = Style::of({Style::bold, Style::code});
+    const Style both = Style::of({ Style::bold, Style::code });
     EXPECT_EQ(both.rawValue, 5);
     EXPECT_TRUE(both.contains(Style::bold));
     EXPECT_FALSE(both.contains(Style::italic));
     EXPECT_EQ((both & Style::code), Style::code);
     EXPECT_EQ((Style::italic | Style::strike).rawValue, 10);
-    EXPECT_TRUE(Style{}.isEmpty());
+    EXPECT_TRUE(Style {}.isEmpty());
 }
 
 TEST(ChatMarkdownTest, HeadingsParagraphsRulesAndQuotes)
 {
     expectCases({
-        {"blank text", u" \n\t\n  "_s, {}},
-        {"heading levels", u"# One\n\n### Three *it*"_s,
-         {Block{Heading{1, {plain(u"One"_s)}}},
-          Block{Heading{3, {plain(u"Three "_s), Span(u"it"_s, Style::italic)}}}}},
-        {"soft break joins one span", u"first line\nsecond line"_s, {text(u"first line\nsecond line"_s)}},
-        {"hard break", u"a  \nb"_s, {text(u"a\nb"_s)}},
-        {"two paragraphs", u"one\n\ntwo"_s, {text(u"one"_s), text(u"two"_s)}},
-        {"rule between paragraphs", u"above\n\n---\n\nbelow"_s, {text(u"above"_s), Block{Rule{}}, text(u"below"_s)}},
-        {"quote of a paragraph", u"> quoted *words*"_s,
-         {Block{Quote{{paragraph({plain(u"quoted "_s), Span(u"words"_s, Style::italic)})}}}}},
-        {"nested quote", u"> outer\n>\n> > inner"_s,
-         {Block{Quote{{text(u"outer"_s), Block{Quote{{text(u"inner"_s)}}}}}}}},
-        {"raw html is literal text", u"<b>x</b>"_s, {text(u"<b>x</b>"_s)}},
-        {"setext heading", u"Title\n====="_s, {Block{Heading{1, {plain(u"Title"_s)}}}}},
+        { "blank text", u" \n\t\n  "_s, {} },
+        { "heading levels", u"# One\n\n### Three *it*"_s,
+            { Block { Heading { 1, { plain(u"One"_s) } } },
+                Block { Heading { 3, { plain(u"Three "_s), Span(u"it"_s, Style::italic) } } } } },
+        { "soft break joins one span", u"first line\nsecond line"_s, { text(u"first line\nsecond line"_s) } },
+        { "hard break", u"a  \nb"_s, { text(u"a\nb"_s) } },
+        { "two paragraphs", u"one\n\ntwo"_s, { text(u"one"_s), text(u"two"_s) } },
+        { "rule between paragraphs", u"above\n\n---\n\nbelow"_s,
+            { text(u"above"_s), Block { Rule {} }, text(u"below"_s) } },
+        { "quote of a paragraph", u"> quoted *words*"_s,
+            { Block { Quote { { paragraph({ plain(u"quoted "_s), Span(u"words"_s, Style::italic) }) } } } } },
+        { "nested quote", u"> outer\n>\n> > inner"_s,
+            { Block { Quote { { text(u"outer"_s), Block { Quote { { text(u"inner"_s) } } } } } } } },
+        { "raw html is literal text", u"<b>x</b>"_s, { text(u"<b>x</b>"_s) } },
+        { "setext heading", u"Title\n====="_s, { Block { Heading { 1, { plain(u"Title"_s) } } } } },
     });
 }
 
 TEST(ChatMarkdownTest, InlineStylesAndEntities)
 {
     expectCases({
-        {"bold then plain keeps the space", u"**bold** rest"_s,
-         {paragraph({Span(u"bold"_s, Style::bold), plain(u" rest"_s)})}},
-        {"nested emphasis", u"***both*** ~~gone~~ `x < y`"_s,
-         {paragraph({Span(u"both"_s, Style::of({Style::bold, Style::italic})), plain(u" "_s),
-                     Span(u"gone"_s, Style::strike), plain(u" "_s), Span(u"x < y"_s, Style::code)})}},
-        {"strike inside bold", u"**a ~~b~~**"_s,
-         {paragraph({Span(u"a "_s, Style::bold), Span(u"b"_s, Style::bold | Style::strike)})}},
-        {"named and numeric entities", u"a &amp; b &lt;&gt; &copy; &#65;&#x42; &hellip;"_s,
-         {text(u"a & b <> \u00A9 AB \u2026"_s)}},
-        {"unknown entity stays", u"&notanentity; &#0;"_s, {text(u"&notanentity; \uFFFD"_s)}},
-        {"entity inside emphasis keeps the style", u"*x &amp; y*"_s, {paragraph({Span(u"x & y"_s, Style::italic)})}},
-        {"escaped markers", u"\\*not\\* emphasis"_s, {text(u"*not* emphasis"_s)}},
-        {"a single span is trimmed", u"  lead"_s, {text(u"lead"_s)}},
+        { "bold then plain keeps the space", u"**bold** rest"_s,
+            { paragraph({ Span(u"bold"_s, Style::bold), plain(u" rest"_s) }) } },
+        { "nested emphasis", u"***both*** ~~gone~~ `x < y`"_s,
+            { paragraph({ Span(u"both"_s, Style::of({ Style::bold, Style::italic })), plain(u" "_s),
+                Span(u"gone"_s, Style::strike), plain(u" "_s), Span(u"x < y"_s, Style::code) }) } },
+        { "strike inside bold", u"**a ~~b~~**"_s,
+            { paragraph({ Span(u"a "_s, Style::bold), Span(u"b"_s, Style::bold | Style::strike) }) } },
+        { "named and numeric entities", u"a &amp; b &lt;&gt; &copy; &#65;&#x42; &hellip;"_s,
+            { text(u"a & b <> \u00A9 AB \u2026"_s) } },
+        { "unknown entity stays", u"&notanentity; &#0;"_s, { text(u"&notanentity; \uFFFD"_s) } },
+        { "entity inside emphasis keeps the style", u"*x &amp; y*"_s,
+            { paragraph({ Span(u"x & y"_s, Style::italic) }) } },
+        { "escaped markers", u"\\*not\\* emphasis"_s, { text(u"*not* emphasis"_s) } },
+        { "a single span is trimmed", u"  lead"_s, { text(u"lead"_s) } },
     });
 }
 
@@ -137,78 +140,80 @@ TEST(ChatMarkdownTest, LinksKeepTheirTargets)
 {
     const QUrl site(u"https://example.com/a?b=1&c=2"_s);
     expectCases({
-        {"inline link", u"see [the site](https://example.com/a?b=1&amp;c=2) now"_s,
-         {paragraph({plain(u"see "_s), Span(u"the site"_s, {}, site), plain(u" now"_s)})}},
-        {"styled link text", u"[**bold** x](https://example.com/a?b=1&c=2)"_s,
-         {paragraph({Span(u"bold"_s, Style::bold, site), Span(u" x"_s, {}, site)})}},
-        {"angle autolink", u"<https://example.com/a?b=1&c=2>"_s,
-         {paragraph({Span(u"https://example.com/a?b=1&c=2"_s, {}, site)})}},
+        { "inline link", u"see [the site](https://example.com/a?b=1&amp;c=2) now"_s,
+            { paragraph({ plain(u"see "_s), Span(u"the site"_s, {}, site), plain(u" now"_s) }) } },
+        { "styled link text", u"[**bold** x](https://example.com/a?b=1&c=2)"_s,
+            { paragraph({ Span(u"bold"_s, Style::bold, site), Span(u" x"_s, {}, site) }) } },
+        { "angle autolink", u"<https://example.com/a?b=1&c=2>"_s,
+            { paragraph({ Span(u"https://example.com/a?b=1&c=2"_s, {}, site) }) } },
         // Bare addresses are not turned into links: their targets could lack a scheme.
-        {"no bare autolinks", u"www.example.com and https://example.com"_s,
-         {text(u"www.example.com and https://example.com"_s)}},
-        {"link target kept as written", u"[run](javascript:alert(1))"_s,
-         {paragraph({Span(u"run"_s, {}, QUrl(u"javascript:alert(1)"_s))})}},
-        {"reference link", u"[doc][d]\n\n[d]: mailto:a@b.example"_s,
-         {paragraph({Span(u"doc"_s, {}, QUrl(u"mailto:a@b.example"_s))})}},
+        { "no bare autolinks", u"www.example.com and https://example.com"_s,
+            { text(u"www.example.com and https://example.com"_s) } },
+        { "link target kept as written", u"[run](javascript:alert(1))"_s,
+            { paragraph({ Span(u"run"_s, {}, QUrl(u"javascript:alert(1)"_s)) }) } },
+        { "reference link", u"[doc][d]\n\n[d]: mailto:a@b.example"_s,
+            { paragraph({ Span(u"doc"_s, {}, QUrl(u"mailto:a@b.example"_s)) }) } },
     });
 }
 
 TEST(ChatMarkdownTest, CodeBlocks)
 {
     expectCases({
-        {"fence with language", u"```swift\nlet x = 1\n```"_s, {Block{Code{u"swift"_s, u"let x = 1"_s}}}},
-        {"fence without language", u"```\na\n\nb\n```"_s, {Block{Code{std::nullopt, u"a\n\nb"_s}}}},
-        {"language is the first info word", u"~~~ python extra\nprint(1)\n~~~"_s,
-         {Block{Code{u"python"_s, u"print(1)"_s}}}},
-        {"markup inside is verbatim", u"```\n**not bold** &amp;\n```"_s,
-         {Block{Code{std::nullopt, u"**not bold** &amp;"_s}}}},
-        {"indented code", u"para\n\n    indented\n      more"_s,
-         {text(u"para"_s), Block{Code{std::nullopt, u"indented\n  more"_s}}}},
-        {"unclosed fence takes the rest", u"```js\nlet a\n"_s, {Block{Code{u"js"_s, u"let a"_s}}}},
+        { "fence with language", u"```swift\nlet x = 1\n```"_s, { Block { Code { u"swift"_s, u"let x = 1"_s } } } },
+        { "fence without language", u"```\na\n\nb\n```"_s, { Block { Code { std::nullopt, u"a\n\nb"_s } } } },
+        { "language is the first info word", u"~~~ python extra\nprint(1)\n~~~"_s,
+            { Block { Code { u"python"_s, u"print(1)"_s } } } },
+        { "markup inside is verbatim", u"```\n**not bold** &amp;\n```"_s,
+            { Block { Code { std::nullopt, u"**not bold** &amp;"_s } } } },
+        { "indented code", u"para\n\n    indented\n      more"_s,
+            { text(u"para"_s), Block { Code { std::nullopt, u"indented\n  more"_s } } } },
+        { "unclosed fence takes the rest", u"```js\nlet a\n"_s, { Block { Code { u"js"_s, u"let a"_s } } } },
     });
 }
 
 TEST(ChatMarkdownTest, ListsKeepNumbersAndNesting)
 {
     expectCases({
-        {"unordered", u"- a\n- b"_s,
-         {Block{List{false, {ListItem{std::nullopt, {text(u"a"_s)}}, ListItem{std::nullopt, {text(u"b"_s)}}}}}}},
-        {"ordered from its start", u"3. three\n4. four\n9. nine"_s,
-         {Block{List{true,
-                     {ListItem{3, {text(u"three"_s)}}, ListItem{4, {text(u"four"_s)}}, ListItem{5, {text(u"nine"_s)}}}}}}},
-        {"nested list inside the item", u"1. top\n   - inner *x*\n   - second\n2. next"_s,
-         {Block{List{true,
-                     {ListItem{1,
-                               {text(u"top"_s),
-                                Block{List{false,
-                                           {ListItem{std::nullopt,
-                                                     {paragraph({plain(u"inner "_s), Span(u"x"_s, Style::italic)})}},
-                                            ListItem{std::nullopt, {text(u"second"_s)}}}}}}},
-                      ListItem{2, {text(u"next"_s)}}}}}}},
-        {"loose list items hold paragraphs", u"- one\n\n  more\n\n- two"_s,
-         {Block{List{false,
-                     {ListItem{std::nullopt, {text(u"one"_s), text(u"more"_s)}},
-                      ListItem{std::nullopt, {text(u"two"_s)}}}}}}},
-        {"code inside an item", u"- run:\n\n  ```sh\n  ls\n  ```"_s,
-         {Block{List{false, {ListItem{std::nullopt, {text(u"run:"_s), Block{Code{u"sh"_s, u"ls"_s}}}}}}}}},
+        { "unordered", u"- a\n- b"_s,
+            { Block { List { false,
+                { ListItem { std::nullopt, { text(u"a"_s) } }, ListItem { std::nullopt, { text(u"b"_s) } } } } } } },
+        { "ordered from its start", u"3. three\n4. four\n9. nine"_s,
+            { Block { List { true,
+                { ListItem { 3, { text(u"three"_s) } }, ListItem { 4, { text(u"four"_s) } },
+                    ListItem { 5, { text(u"nine"_s) } } } } } } },
+        { "nested list inside the item", u"1. top\n   - inner *x*\n   - second\n2. next"_s,
+            { Block { List { true,
+                { ListItem { 1,
+                      { text(u"top"_s),
+                          Block { List { false,
+                              { ListItem {
+                                    std::nullopt, { paragraph({ plain(u"inner "_s), Span(u"x"_s, Style::italic) }) } },
+                                  ListItem { std::nullopt, { text(u"second"_s) } } } } } } },
+                    ListItem { 2, { text(u"next"_s) } } } } } } },
+        { "loose list items hold paragraphs", u"- one\n\n  more\n\n- two"_s,
+            { Block { List { false,
+                { ListItem { std::nullopt, { text(u"one"_s), text(u"more"_s) } },
+                    ListItem { std::nullopt, { text(u"two"_s) } } } } } } },
+        { "code inside an item", u"- run:\n\n  ```sh\n  ls\n  ```"_s,
+            { Block { List {
+                false, { ListItem { std::nullopt, { text(u"run:"_s), Block { Code { u"sh"_s, u"ls"_s } } } } } } } } },
     });
 }
 
 TEST(ChatMarkdownTest, Tables)
 {
-    const QList<Alignment> columns = {Alignment::leading, Alignment::center, Alignment::trailing};
+    const QList<Alignment> columns = { Alignment::leading, Alignment::center, Alignment::trailing };
     expectCases({
-        {"header, two rows, alignments", u"| a | b | c |\n|---|:-:|--:|\n| 1 | **2** | 3 |\n| x | | z |"_s,
-         {Block{Table{columns,
-                      {{plain(u"a"_s)}, {plain(u"b"_s)}, {plain(u"c"_s)}},
-                      {{{plain(u"1"_s)}, {Span(u"2"_s, Style::bold)}, {plain(u"3"_s)}},
-                       {{plain(u"x"_s)}, {}, {plain(u"z"_s)}}}}}}},
-        {"short row keeps empty cells", u"a | b\n:-- | ---\nonly"_s,
-         {Block{Table{{Alignment::leading, Alignment::leading},
-                      {{plain(u"a"_s)}, {plain(u"b"_s)}},
-                      {{{plain(u"only"_s)}, {}}}}}}},
-        {"table after a paragraph", u"intro\n\n| h |\n|---|\n| v |"_s,
-         {text(u"intro"_s), Block{Table{{Alignment::leading}, {{plain(u"h"_s)}}, {{{plain(u"v"_s)}}}}}}},
+        { "header, two rows, alignments", u"| a | b | c |\n|---|:-:|--:|\n| 1 | **2** | 3 |\n| x | | z |"_s,
+            { Block { Table { columns, { { plain(u"a"_s) }, { plain(u"b"_s) }, { plain(u"c"_s) } },
+                { { { plain(u"1"_s) }, { Span(u"2"_s, Style::bold) }, { plain(u"3"_s) } },
+                    { { plain(u"x"_s) }, {}, { plain(u"z"_s) } } } } } } },
+        { "short row keeps empty cells", u"a | b\n:-- | ---\nonly"_s,
+            { Block { Table { { Alignment::leading, Alignment::leading }, { { plain(u"a"_s) }, { plain(u"b"_s) } },
+                { { { plain(u"only"_s) }, {} } } } } } },
+        { "table after a paragraph", u"intro\n\n| h |\n|---|\n| v |"_s,
+            { text(u"intro"_s),
+                Block { Table { { Alignment::leading }, { { plain(u"h"_s) } }, { { { plain(u"v"_s) } } } } } } },
     });
 }
 
@@ -242,35 +247,35 @@ TEST(ChatMarkdownTest, DeepNestingIsBoundedAndDoesNotCrash)
 TEST(ChatMarkdownTest, StreamingHoldsBackAnUnfinishedMarkerLine)
 {
     const std::pair<QString, QString> cases[] = {
-        {u""_s, u""_s},
-        {u"done\n"_s, u"done\n"_s},
-        {u"done\n- \n"_s, u"done\n- \n"_s},
-        {u"done\r\n"_s, u"done\r\n"_s},
-        {u"list\n- "_s, u"list\n"_s},
-        {u"code\n```"_s, u"code\n"_s},
-        {u"steps\n12."_s, u"steps\n"_s},
-        {u"table\n|---|:-:|"_s, u"table\n"_s},
-        {u"quote\n> "_s, u"quote\n"_s},
-        {u"para\u2028***"_s, u"para\u2028"_s},
-        {u"#"_s, u""_s},
-        {u"## "_s, u""_s},
-        {u"text\n- a"_s, u"text\n- a"_s},
-        {u"text\nhello"_s, u"text\nhello"_s},
-        {u"text\n   "_s, u"text\n   "_s},
-        {u"text\n\t\u00A0"_s, u"text\n\t\u00A0"_s},
-        {u"**bold"_s, u"**bold"_s},
+        { u""_s, u""_s },
+        { u"done\n"_s, u"done\n"_s },
+        { u"done\n- \n"_s, u"done\n- \n"_s },
+        { u"done\r\n"_s, u"done\r\n"_s },
+        { u"list\n- "_s, u"list\n"_s },
+        { u"code\n```"_s, u"code\n"_s },
+        { u"steps\n12."_s, u"steps\n"_s },
+        { u"table\n|---|:-:|"_s, u"table\n"_s },
+        { u"quote\n> "_s, u"quote\n"_s },
+        { u"para\u2028***"_s, u"para\u2028"_s },
+        { u"#"_s, u""_s },
+        { u"## "_s, u""_s },
+        { u"text\n- a"_s, u"text\n- a"_s },
+        { u"text\nhello"_s, u"text\nhello"_s },
+        { u"text\n   "_s, u"text\n   "_s },
+        { u"text\n\t\u00A0"_s, u"text\n\t\u00A0"_s },
+        { u"**bold"_s, u"**bold"_s },
     };
     for (const auto &[input, expected] : cases) {
         SCOPED_TRACE(input.toStdString());
         EXPECT_EQ(streaming(input), expected);
     }
     // The held-back text draws without the half-typed bullet.
-    EXPECT_EQ(blocks(streaming(u"Plan:\n- "_s)), QList<Block>{text(u"Plan:"_s)});
+    EXPECT_EQ(blocks(streaming(u"Plan:\n- "_s)), QList<Block> { text(u"Plan:"_s) });
 }
 
 TEST(ChatMarkdownTest, PlainTextJoinsSpans)
 {
-    EXPECT_EQ(plainText({Span(u"a "_s, Style::bold), plain(u"b"_s), Span(u"\n"_s, {})}), u"a b\n"_s);
+    EXPECT_EQ(plainText({ Span(u"a "_s, Style::bold), plain(u"b"_s), Span(u"\n"_s, {}) }), u"a b\n"_s);
     EXPECT_EQ(plainText({}), QString());
 }
 

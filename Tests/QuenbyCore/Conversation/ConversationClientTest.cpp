@@ -181,8 +181,16 @@ QByteArray stateWithLast(int last)
 
 TEST(ConversationClientTest, BackoffDoublesUpToThirtySeconds)
 {
-    const std::vector<std::pair<int, int>> table{
-        { -1, 0 }, { 0, 1 }, { 1, 2 }, { 2, 4 }, { 3, 8 }, { 4, 16 }, { 5, 30 }, { 6, 30 }, { 40, 30 },
+    const std::vector<std::pair<int, int>> table {
+        { -1, 0 },
+        { 0, 1 },
+        { 1, 2 },
+        { 2, 4 },
+        { 3, 8 },
+        { 4, 16 },
+        { 5, 30 },
+        { 6, 30 },
+        { 40, 30 },
     };
     for (const auto &[level, seconds] : table) {
         SCOPED_TRACE(level);
@@ -200,12 +208,12 @@ TEST(ConversationClientTest, ScriptsGiveTheirPauseLevelsEndsAndStop)
         std::vector<int> ends;
         bool stopped;
     };
-    const std::vector<Row> table{
+    const std::vector<Row> table {
         { "connect keeps failing", { connectFails(), connectFails(), connectFails(), connectFails() }, { 0, 1, 2, 3 },
             {}, false },
         { "greeting fails", { greetingFails(), greetingFails() }, { 0, 1 }, { 0, 0 }, false },
-        { "a real line resets the level",
-            { connectFails(), connectFails(), lines({ kState }), connectFails() }, { 0, 1, 0, 1 }, { 1 }, false },
+        { "a real line resets the level", { connectFails(), connectFails(), lines({ kState }), connectFails() },
+            { 0, 1, 0, 1 }, { 1 }, false },
         { "only a non-closing refusal is unhealthy",
             { connectFails(), lines({ R"({"type":"refused","code":"credits_exhausted"})" }), connectFails() },
             { 0, 1, 2 }, { 1 }, false },
@@ -214,15 +222,18 @@ TEST(ConversationClientTest, ScriptsGiveTheirPauseLevelsEndsAndStop)
         { "starting stays at one", { lines({ kStarting }), lines({ kStarting }), lines({ kStarting }), connectFails() },
             { 0, 1, 1, 2 }, { 1, 1, 1 }, false },
         { "starting after failures pauses at one",
-            { connectFails(), connectFails(), connectFails(), lines({ kStarting }), connectFails() },
-            { 0, 1, 2, 1, 2 }, { 1 }, false },
+            { connectFails(), connectFails(), connectFails(), lines({ kStarting }), connectFails() }, { 0, 1, 2, 1, 2 },
+            { 1 }, false },
         { "starting after real lines pauses at zero", { connectFails(), lines({ kState, kStarting }), connectFails() },
             { 0, 0, 1 }, { 2 }, false },
         { "a not starting refusal ends the connection at the level",
             { connectFails(), lines({ R"({"type":"refused","code":"agent_unavailable","reason":"busy"})", kState }),
                 connectFails() },
             { 0, 1, 2 }, { 1 }, false },
-        { "final refusal", { connectFails(), lines({ kState, R"({"type":"refused","code":"agent_unavailable","reason":"failed"})", kState }), connectFails() },
+        { "final refusal",
+            { connectFails(),
+                lines({ kState, R"({"type":"refused","code":"agent_unavailable","reason":"failed"})", kState }),
+                connectFails() },
             { 0 }, { 2 }, true },
         { "protocol unsupported ends for good",
             { lines({ kState, R"({"type":"refused","code":"protocol_unsupported"})", kState }), connectFails() }, {},
@@ -230,7 +241,7 @@ TEST(ConversationClientTest, ScriptsGiveTheirPauseLevelsEndsAndStop)
     };
     for (const Row &row : table) {
         SCOPED_TRACE(row.name);
-        Script script{ row.attempts };
+        Script script { row.attempts };
         ConversationClient client = script.client();
         runTask(client.run(script.apply(), script.ended()));
         EXPECT_EQ(script.pauses, row.pauses);
@@ -258,18 +269,18 @@ TEST(ConversationClientTest, GreetingsResumeFromTheNewestEventAndRollBack)
         std::vector<Attempt> attempts;
         std::vector<qint64> sinces;
     };
-    const std::vector<Row> table{
-        { "newest event over connections",
-            { lines({ event(5), event(57), event(9) }), lines({ event(3) }), lines({}) }, { 0, 57, 57 } },
-        { "a lower reported last rolls back",
-            { lines({ event(57) }), lines({ stateWithLast(12) }), lines({}) }, { 0, 57, 12 } },
+    const std::vector<Row> table {
+        { "newest event over connections", { lines({ event(5), event(57), event(9) }), lines({ event(3) }), lines({}) },
+            { 0, 57, 57 } },
+        { "a lower reported last rolls back", { lines({ event(57) }), lines({ stateWithLast(12) }), lines({}) },
+            { 0, 57, 12 } },
         { "a higher reported last or none changes nothing",
             { lines({ event(57), stateWithLast(80), kState }), lines({}) }, { 0, 57 } },
         { "rollback then newer events", { lines({ event(57), stateWithLast(12), event(13) }), lines({}) }, { 0, 13 } },
     };
     for (const Row &row : table) {
         SCOPED_TRACE(row.name);
-        Script script{ row.attempts };
+        Script script { row.attempts };
         ConversationClient client = script.client();
         runTask(client.run(script.apply(), script.ended()));
         EXPECT_EQ(script.sinces(), row.sinces);
@@ -284,7 +295,7 @@ TEST(ConversationClientTest, EveryLineIsAppliedInOrderAndRefusalsReachPlanRefres
     refresh.reset();
     refresh.setHandler([&asks] { ++asks; });
 
-    Script script{ { lines({ kState, R"({"type":"refused","code":"x","reason":"credits_exhausted"})", event(2),
+    Script script { { lines({ kState, R"({"type":"refused","code":"x","reason":"credits_exhausted"})", event(2),
         R"({"type":"refused","code":"agent_unavailable","reason":"failed"})" }) } };
     ConversationClient client = script.client();
     runTask(client.run(script.apply(), script.ended()));
@@ -301,7 +312,7 @@ TEST(ConversationClientTest, EveryLineIsAppliedInOrderAndRefusalsReachPlanRefres
 
 TEST(ConversationClientTest, SendNeedsAnOpenTransport)
 {
-    Script script{ { hangs({ kState }) } };
+    Script script { { hangs({ kState }) } };
     ConversationClient client = script.client();
     EXPECT_THROW(runTask(client.send(ConversationOutgoing::prompt(u"early"_s))), ConversationOffline);
 
@@ -318,14 +329,14 @@ TEST(ConversationClientTest, SendNeedsAnOpenTransport)
     ASSERT_EQ(script.transports.size(), 1u);
     ASSERT_EQ(script.transports[0]->sent.size(), 2u);
     EXPECT_EQ(script.transports[0]->sent[1], R"({"type":"prompt","text":"hi"})");
-    EXPECT_EQ(script.ends, std::vector<int>{ 1 });
+    EXPECT_EQ(script.ends, std::vector<int> { 1 });
     EXPECT_TRUE(script.pauses.empty());
     EXPECT_THROW(runTask(client.send(ConversationOutgoing::cancel())), ConversationOffline);
 }
 
 TEST(ConversationClientTest, StopDuringConnectClosesTheNewTransportUnused)
 {
-    Script script{ { lines({ kState }) } };
+    Script script { { lines({ kState }) } };
     ConversationClient *self = nullptr;
     std::shared_ptr<ScriptedTransport> made;
     ConversationClient client(
@@ -372,8 +383,8 @@ TEST(ConversationClientTest, StopDuringPauseStillAsksKeepGoingThenReturns)
                 co_return;
             });
         self = &client;
-        runTask(client.run([](ConversationLine) -> QCoro::Task<void> { co_return; },
-            [](int) -> QCoro::Task<void> { co_return; }));
+        runTask(client.run(
+            [](ConversationLine) -> QCoro::Task<void> { co_return; }, [](int) -> QCoro::Task<void> { co_return; }));
         EXPECT_EQ(connects, 1);
         EXPECT_EQ(asked, 1);
     }
@@ -382,7 +393,7 @@ TEST(ConversationClientTest, StopDuringPauseStillAsksKeepGoingThenReturns)
 TEST(ConversationClientTest, CancellingEndsTheOpenConnectionWithoutPausing)
 {
     std::stop_source source;
-    Script script{ { hangs({ kState, event(4) }), lines({}) } };
+    Script script { { hangs({ kState, event(4) }), lines({}) } };
     ConversationClient client = script.client();
     auto apply = [&](ConversationLine line) -> QCoro::Task<void> {
         if (std::holds_alternative<ConversationEvent>(line.payload))
@@ -391,7 +402,7 @@ TEST(ConversationClientTest, CancellingEndsTheOpenConnectionWithoutPausing)
     };
     runTask(client.run(apply, script.ended(), source.get_token()));
 
-    EXPECT_EQ(script.ends, std::vector<int>{ 2 });
+    EXPECT_EQ(script.ends, std::vector<int> { 2 });
     EXPECT_TRUE(script.pauses.empty());
     EXPECT_EQ(script.connects, 1u);
     EXPECT_FALSE(client.isStopped());

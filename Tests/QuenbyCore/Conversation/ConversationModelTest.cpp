@@ -200,7 +200,8 @@ TEST(ConversationModelTest, ToolsGroupAndUpdatesFindTheNewestTool)
     ASSERT_EQ(idsOf(model.items), (QList<qint64> { 3, 5, 6 }));
 
     model.apply(event(7, Event::ToolUpdate { u"a"_s, u"done"_s, {}, {}, {} }));
-    EXPECT_EQ(toolsOf(model.items[2])[0], (ConversationTool { u"a"_s, u"edit"_s, u"edit"_s, u"done"_s, u"sum a"_s, {} }));
+    EXPECT_EQ(
+        toolsOf(model.items[2])[0], (ConversationTool { u"a"_s, u"edit"_s, u"edit"_s, u"done"_s, u"sum a"_s, {} }));
     EXPECT_EQ(toolsOf(model.items[0])[0].status, u"running"_s);
 
     model.apply(event(8, Event::ToolUpdate { u"b"_s, {}, u"Edit b"_s, u"changed"_s, u"diff"_s }));

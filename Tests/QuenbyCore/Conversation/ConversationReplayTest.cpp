@@ -18,8 +18,7 @@ class LogMaker
 public:
     explicit LogMaker(std::uint32_t seed)
         : m_random(seed)
-    {
-    }
+    { }
 
     int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_random); }
     bool chance(int percent) { return below(100) < percent; }
@@ -36,7 +35,10 @@ public:
     }
 
 private:
-    std::optional<QString> maybe(const QString &text) { return chance(50) ? std::optional<QString>(text) : std::nullopt; }
+    std::optional<QString> maybe(const QString &text)
+    {
+        return chance(50) ? std::optional<QString>(text) : std::nullopt;
+    }
     QString toolId() { return u"t"_s + QString::number(below(5)); }
     QString approvalId() { return u"a"_s + QString::number(below(3)); }
 
@@ -79,7 +81,8 @@ private:
         case 11:
             return Event::Turn { chance(50), std::nullopt, at };
         case 12:
-            return chance(30) ? Event::Payload { Event::Cleared { chance(50) } } : Event::Payload { Event::Held { u"x"_s } };
+            return chance(30) ? Event::Payload { Event::Cleared { chance(50) } }
+                              : Event::Payload { Event::Held { u"x"_s } };
         case 13:
             return Event::Notice { chance(50) ? u"continued_in_terminal"_s : u"info"_s, text };
         case 14:
@@ -115,8 +118,7 @@ public:
         : m_log(std::move(log))
         , m_random(random)
         , m_model(model)
-    {
-    }
+    { }
 
     void run()
     {

@@ -30,7 +30,7 @@ TEST(SSHConversationTransportTest, OutputSplitsIntoNonEmptyLines)
         QString script;
         std::vector<QByteArray> lines;
     };
-    const std::vector<Row> table{
+    const std::vector<Row> table {
         // The unfinished "c" goes with the buffer when the output ends.
         { u"printf 'a\\n\\nb\\nc'"_s, { "a", "b" } },
         { u"printf 'x\\n'; sleep 0.1; printf 'y'; sleep 0.1; printf 'z\\n'"_s, { "x", "yz" } },
@@ -44,7 +44,7 @@ TEST(SSHConversationTransportTest, OutputSplitsIntoNonEmptyLines)
     };
     for (const Row &row : table) {
         SCOPED_TRACE(row.script.toStdString());
-        auto transport = std::make_unique<SSHConversationTransport>(QStringList{ u"-c"_s, row.script }, u"/bin/sh"_s);
+        auto transport = std::make_unique<SSHConversationTransport>(QStringList { u"-c"_s, row.script }, u"/bin/sh"_s);
         EXPECT_EQ(drain(*transport), row.lines);
     }
 }
@@ -53,7 +53,7 @@ TEST(SSHConversationTransportTest, SendWritesOneLineToTheChild)
 {
     SSHConversationTransport transport({ u"-c"_s, u"read line; printf 'got %s\\n' \"$line\""_s }, u"/bin/sh"_s);
     runTask(transport.send(R"({"type":"hello","protocol":1,"since":0})"));
-    EXPECT_EQ(drain(transport), (std::vector<QByteArray>{ R"(got {"type":"hello","protocol":1,"since":0})" }));
+    EXPECT_EQ(drain(transport), (std::vector<QByteArray> { R"(got {"type":"hello","protocol":1,"since":0})" }));
 }
 
 TEST(SSHConversationTransportTest, CloseEndsTheChildAndSending)

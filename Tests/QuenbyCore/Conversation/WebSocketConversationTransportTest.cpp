@@ -38,16 +38,15 @@ struct Session
 {
     explicit Session(QUrl address, QString token = u"tok"_s)
         : client(
-              [address, token]() -> QCoro::Task<std::shared_ptr<ConversationTransport>> {
-                  co_return std::make_shared<WebSocketConversationTransport>(address, token);
-              },
-              [this]() -> QCoro::Task<bool> { co_return ++attempts < 6; },
-              [this](int level, std::stop_token) -> QCoro::Task<void> {
-                  pauses.push_back(level);
-                  co_return;
-              })
-    {
-    }
+            [address, token]() -> QCoro::Task<std::shared_ptr<ConversationTransport>> {
+                co_return std::make_shared<WebSocketConversationTransport>(address, token);
+            },
+            [this]() -> QCoro::Task<bool> { co_return ++attempts < 6; },
+            [this](int level, std::stop_token) -> QCoro::Task<void> {
+                pauses.push_back(level);
+                co_return;
+            })
+    { }
 
     void run()
     {
@@ -83,12 +82,12 @@ TEST(WebSocketConversationTransportTest, ClientResumesAfterDropsUntilAFinalRefus
     Session session(addressOf(fake));
     session.run();
 
-    EXPECT_EQ(area.bearers(), (QList<bool>{ true, true, true }));
-    EXPECT_EQ(area.hellos(), (QList<qint64>{ 0, 2, 4 }));
+    EXPECT_EQ(area.bearers(), (QList<bool> { true, true, true }));
+    EXPECT_EQ(area.hellos(), (QList<qint64> { 0, 2, 4 }));
     // Text and binary messages arrive as one stream, in order, nothing twice.
-    EXPECT_EQ(session.events, (std::vector<qint64>{ 1, 2, 3, 4 }));
-    EXPECT_EQ(session.ends, (std::vector<int>{ 3, 3, 1 }));
-    EXPECT_EQ(session.pauses, (std::vector<int>{ 0, 0 }));
+    EXPECT_EQ(session.events, (std::vector<qint64> { 1, 2, 3, 4 }));
+    EXPECT_EQ(session.ends, (std::vector<int> { 3, 3, 1 }));
+    EXPECT_EQ(session.pauses, (std::vector<int> { 0, 0 }));
     EXPECT_TRUE(session.client.isStopped());
     EXPECT_EQ(session.client.last(), 4);
 }
@@ -117,9 +116,9 @@ TEST(WebSocketConversationTransportTest, WrongBearerAndOversizedMessagesEndTheCo
         Session session(addressOf(fake));
         session.run();
         // The state line and the event count; the oversized message ends the connection.
-        EXPECT_EQ(session.ends, (std::vector<int>{ 2, 1 }));
-        EXPECT_EQ(session.events, (std::vector<qint64>{ 1 }));
-        EXPECT_EQ(area.hellos(), (QList<qint64>{ 0, 1 }));
+        EXPECT_EQ(session.ends, (std::vector<int> { 2, 1 }));
+        EXPECT_EQ(session.events, (std::vector<qint64> { 1 }));
+        EXPECT_EQ(area.hellos(), (QList<qint64> { 0, 1 }));
     }
 }
 
@@ -146,8 +145,8 @@ TEST(WebSocketConversationTransportTest, GreetingFailsOfflineWhenTheHandshakeFai
         // The client counts each such greeting as a connection that ended with nothing.
         Session session(QUrl(u"ws://127.0.0.1:%1/x"_s.arg(port)));
         session.run();
-        EXPECT_EQ(session.ends, (std::vector<int>{ 0, 0, 0, 0, 0, 0 }));
-        EXPECT_EQ(session.pauses, (std::vector<int>{ 0, 1, 2, 3, 4, 5 }));
+        EXPECT_EQ(session.ends, (std::vector<int> { 0, 0, 0, 0, 0, 0 }));
+        EXPECT_EQ(session.pauses, (std::vector<int> { 0, 1, 2, 3, 4, 5 }));
     }
     {
         SCOPED_TRACE("the handshake never answers");

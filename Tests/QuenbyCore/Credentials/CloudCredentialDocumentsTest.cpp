@@ -24,7 +24,8 @@ protected:
 
 TEST_F(CloudCredentialDocumentsTest, ReadsAndSavesThroughTheCredentialEndpoints)
 {
-    library.putCredential(QJsonObject{{u"id"_s, u"gh"_s}, {u"kind"_s, u"token"_s}, {u"provider"_s, u"github"_s}}, 4);
+    library.putCredential(
+        QJsonObject { { u"id"_s, u"gh"_s }, { u"kind"_s, u"token"_s }, { u"provider"_s, u"github"_s } }, 4);
     const std::unique_ptr<CredentialDocuments> documents = std::make_unique<CloudCredentialDocuments>(client());
 
     CredentialEndpoints::VersionedCredential read = runTask(documents->credential(u"gh"_s));

@@ -1,6 +1,6 @@
+#include "Credentials/CloudKeys.h"
 #include "Cloud/CloudFailure.h"
 #include "Credentials/CloudKey.h"
-#include "Credentials/CloudKeys.h"
 #include "Support/DecodingError.h"
 #include "Support/TransportError.h"
 
@@ -33,20 +33,20 @@ TEST(CloudKeysTest, NameRuleAdmitsCapitalsDigitsAndUnderscoresUpTo64Bytes)
         QString name;
         bool valid;
     } cases[] = {
-        {u"GH_TOKEN"_s, true},
-        {u"A"_s, true},
-        {u"AWS_KEY_2"_s, true},
-        {QString(64, u'A'), true},
-        {QString(65, u'A'), false},
-        {QString(), false},
-        {u"gh_token"_s, false},
-        {u"Gh_TOKEN"_s, false},
-        {u"_TOKEN"_s, false},
-        {u"9LIVES"_s, false},
-        {u"GH-TOKEN"_s, false},
-        {u"GH TOKEN"_s, false},
-        {u"ÄPFEL"_s, false},
-        {u"GH_TOKEN\n"_s, false},
+        { u"GH_TOKEN"_s, true },
+        { u"A"_s, true },
+        { u"AWS_KEY_2"_s, true },
+        { QString(64, u'A'), true },
+        { QString(65, u'A'), false },
+        { QString(), false },
+        { u"gh_token"_s, false },
+        { u"Gh_TOKEN"_s, false },
+        { u"_TOKEN"_s, false },
+        { u"9LIVES"_s, false },
+        { u"GH-TOKEN"_s, false },
+        { u"GH TOKEN"_s, false },
+        { u"ÄPFEL"_s, false },
+        { u"GH_TOKEN\n"_s, false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -60,8 +60,8 @@ TEST(CloudKeysTest, NameProblemCountsBytesBeforeTheRule)
     EXPECT_EQ(CloudKeys::nameProblem(QString(65, u'A')), u"A name is at most 64 characters."_s);
     // 33 characters but 66 UTF-8 bytes: too long, not merely breaking the rule.
     EXPECT_EQ(CloudKeys::nameProblem(QString(33, u'É')), u"A name is at most 64 characters."_s);
-    const QString rule =
-        u"A name starts with a capital letter and uses only capital letters, digits and underscores, like GH_TOKEN."_s;
+    const QString rule
+        = u"A name starts with a capital letter and uses only capital letters, digits and underscores, like GH_TOKEN."_s;
     EXPECT_EQ(CloudKeys::nameProblem(u"gh_token"_s), rule);
     EXPECT_EQ(CloudKeys::nameProblem(u"_A"_s), rule);
     EXPECT_EQ(CloudKeys::nameProblem(u"GH_TOKEN"_s), std::nullopt);
@@ -74,17 +74,17 @@ TEST(CloudKeysTest, SuggestedNameForLoginFiles)
         QString file;
         QString name;
     } cases[] = {
-        {u"gcloud-credentials.json"_s, u"GCLOUD_CREDENTIALS_LOGIN"_s},
-        {u"2fa.txt"_s, u"FILE_2FA_LOGIN"_s},
-        {u"..."_s, u"LOGIN_FILE"_s},
-        {QString(), u"LOGIN_FILE"_s},
-        {u".env"_s, u"ENV_LOGIN"_s},
-        {u"--my  key--.pem"_s, u"MY_KEY_LOGIN"_s},
-        {u"héllo.txt"_s, u"H_LLO_LOGIN"_s},
-        {u"-_-.txt"_s, u"LOGIN_FILE"_s},
-        {QString(100, u'a'), QString(58, u'A') + u"_LOGIN"_s},
+        { u"gcloud-credentials.json"_s, u"GCLOUD_CREDENTIALS_LOGIN"_s },
+        { u"2fa.txt"_s, u"FILE_2FA_LOGIN"_s },
+        { u"..."_s, u"LOGIN_FILE"_s },
+        { QString(), u"LOGIN_FILE"_s },
+        { u".env"_s, u"ENV_LOGIN"_s },
+        { u"--my  key--.pem"_s, u"MY_KEY_LOGIN"_s },
+        { u"héllo.txt"_s, u"H_LLO_LOGIN"_s },
+        { u"-_-.txt"_s, u"LOGIN_FILE"_s },
+        { QString(100, u'a'), QString(58, u'A') + u"_LOGIN"_s },
         // The cut lands right after a separator, which is trimmed before the suffix.
-        {QString(57, u'a') + u"-bbbb"_s, QString(57, u'A') + u"_LOGIN"_s},
+        { QString(57, u'a') + u"-bbbb"_s, QString(57, u'A') + u"_LOGIN"_s },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -128,8 +128,8 @@ TEST(CloudKeysTest, KeyDecodesEveryField)
     const CloudKey key = CloudKey::decode(object(R"({"name":"GH_TOKEN","projects":["web","api"],"revision":3,
         "updatedAt":"2025-01-02T03:04:05.678Z","kind":"file","rotating":true,"origin":"github","extra":1})"));
 
-    const CloudKey expected{u"GH_TOKEN"_s,       QStringList{u"web"_s, u"api"_s}, 3, utc(2025, 1, 2, 3, 4, 5, 678),
-                            u"file"_s,           true,                            u"github"_s};
+    const CloudKey expected { u"GH_TOKEN"_s, QStringList { u"web"_s, u"api"_s }, 3, utc(2025, 1, 2, 3, 4, 5, 678),
+        u"file"_s, true, u"github"_s };
     EXPECT_EQ(key, expected);
     EXPECT_EQ(key.id(), u"GH_TOKEN"_s);
 }
@@ -141,7 +141,8 @@ TEST(CloudKeysTest, KeyWithOnlyANameWritesRevisionZeroAndNullProjects)
     EXPECT_EQ(key.revision, 0);
     EXPECT_EQ(key.projects, std::nullopt);
     EXPECT_EQ(key.updatedAt, std::nullopt);
-    EXPECT_EQ(QJsonDocument(key.encode()).toJson(QJsonDocument::Compact), R"({"name":"A","projects":null,"revision":0})");
+    EXPECT_EQ(
+        QJsonDocument(key.encode()).toJson(QJsonDocument::Compact), R"({"name":"A","projects":null,"revision":0})");
 }
 
 TEST(CloudKeysTest, KeyDateWithoutFractionIsWrittenBackWithOne)
@@ -184,14 +185,14 @@ TEST(CloudKeysTest, KeyWithoutNameOrWithMistypedFieldFails)
 TEST(CloudKeysTest, MessageWordsEachKindOfFailure)
 {
     EXPECT_EQ(CloudKeys::message(std::runtime_error("boom")),
-              u"Couldn’t reach Larkwell. Check your connection and try again."_s);
+        u"Couldn’t reach Larkwell. Check your connection and try again."_s);
     EXPECT_EQ(CloudKeys::message(TransportError(QNetworkReply::HostNotFoundError, u"no host"_s)),
-              u"Couldn’t reach Larkwell. Check your connection and try again."_s);
+        u"Couldn’t reach Larkwell. Check your connection and try again."_s);
     const QString missing = u"Keys aren’t available on Larkwell’s cloud yet. Try again after the next update."_s;
     EXPECT_EQ(CloudKeys::message(CloudFailure(u"not_deployed"_s, std::nullopt)), missing);
     EXPECT_EQ(CloudKeys::message(CloudFailure(u"Not Found"_s, std::nullopt)), missing);
     EXPECT_EQ(CloudKeys::message(CloudFailure(u"invalid_request"_s, u"ignored"_s)),
-              u"The cloud refused this key. Check its name and value, then try again."_s);
+        u"The cloud refused this key. Check its name and value, then try again."_s);
     const CloudFailure exists(u"key_exists"_s, u"GH_TOKEN"_s);
     EXPECT_EQ(CloudKeys::message(exists), exists.userText());
     EXPECT_TRUE(CloudKeys::message(exists).endsWith(u"\nGH_TOKEN"_s));

@@ -16,8 +16,8 @@ JSONValue json(const QByteArray &text)
 
 TEST(MoveCapabilityTest, SupportsKeepTheirOrderDuplicatesAndUnknownWords)
 {
-    const std::optional<MoveCapability> capability =
-        MoveCapability::fromJSON(json(R"({"supports":["managed","folder","folder",7,"teleport"]})"));
+    const std::optional<MoveCapability> capability
+        = MoveCapability::fromJSON(json(R"({"supports":["managed","folder","folder",7,"teleport"]})"));
 
     ASSERT_TRUE(capability);
     ASSERT_EQ(capability->supports.size(), 4);
@@ -31,13 +31,13 @@ TEST(MoveCapabilityTest, SupportsKeepTheirOrderDuplicatesAndUnknownWords)
 
 TEST(MoveCapabilityTest, NoSupportsArrayIsNoCapability)
 {
-    for (const QByteArray &text : {QByteArray(R"({"moves":[{"id":"mv-1"}]})"), QByteArray(R"({"supports":"folder"})"),
-                                   QByteArray(R"({"supports":null})"), QByteArray(R"([["managed"]])")}) {
+    for (const QByteArray &text : { QByteArray(R"({"moves":[{"id":"mv-1"}]})"), QByteArray(R"({"supports":"folder"})"),
+             QByteArray(R"({"supports":null})"), QByteArray(R"([["managed"]])") }) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(MoveCapability::fromJSON(json(text)), std::nullopt);
     }
     EXPECT_EQ(MoveCapability::fromJSON(std::nullopt), std::nullopt);
-    EXPECT_EQ(MoveCapability::fromJSON(json(R"({"supports":[]})")), MoveCapability{});
+    EXPECT_EQ(MoveCapability::fromJSON(json(R"({"supports":[]})")), MoveCapability {});
 }
 
 TEST(MoveCapabilityTest, MovesThatReadAreKept)

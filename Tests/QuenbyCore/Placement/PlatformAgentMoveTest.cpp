@@ -19,7 +19,8 @@ TEST(PlatformAgentMoveTest, ReadsAMoveAndFallsBackMemberByMember)
     };
     const std::vector<Case> cases {
         { R"({"id":"mv1","to":{"target":"local","device":"mac-1"},"state":"running","step":"saved","x":1})",
-            PlatformAgentMove { u"mv1"_s, PlatformPlacement::local(u"mac-1"_s), State(u"running"_s), Step(u"saved"_s) } },
+            PlatformAgentMove {
+                u"mv1"_s, PlatformPlacement::local(u"mac-1"_s), State(u"running"_s), Step(u"saved"_s) } },
         { R"({"id":"mv1"})", PlatformAgentMove { u"mv1"_s, std::nullopt, std::nullopt, std::nullopt } },
         { R"({"id":"mv1","to":{"target":"local"},"state":3,"step":null})",
             PlatformAgentMove { u"mv1"_s, std::nullopt, std::nullopt, std::nullopt } },

@@ -28,8 +28,8 @@ TEST(PlatformCopyTest, ReadsACopyAndRejectsOneWithoutAUsableId)
     EXPECT_EQ(copy->keptUntil, QDateTime(QDate(2024, 6, 1), QTime(0, 0, 0, 500), QTimeZone::utc()));
     EXPECT_EQ(copy->createdAt, QDateTime(QDate(2024, 5, 1), QTime(8, 0), QTimeZone::utc()));
 
-    for (const QByteArray &text : {QByteArray(R"({"id":""})"), QByteArray(R"({"id":1})"), QByteArray("{}"),
-                                   QByteArray("[]")}) {
+    for (const QByteArray &text :
+        { QByteArray(R"({"id":""})"), QByteArray(R"({"id":1})"), QByteArray("{}"), QByteArray("[]") }) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(PlatformCopy::fromJSON(json(text)), std::nullopt);
     }
@@ -38,8 +38,8 @@ TEST(PlatformCopyTest, ReadsACopyAndRejectsOneWithoutAUsableId)
 
 TEST(PlatformCopyTest, MistypedMembersAreLeftAbsentAndUnknownStatesKept)
 {
-    const std::optional<PlatformCopy> copy = PlatformCopy::fromJSON(
-        json(R"({"id":"cp-1","at":{"target":"local"},"version":12.5,"state":"Kept","keptUntil":"soon","createdAt":7})"));
+    const std::optional<PlatformCopy> copy = PlatformCopy::fromJSON(json(
+        R"({"id":"cp-1","at":{"target":"local"},"version":12.5,"state":"Kept","keptUntil":"soon","createdAt":7})"));
 
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->at, std::nullopt);

@@ -18,8 +18,9 @@ JSONValue json(const QByteArray &text)
 
 TEST(PlatformMoveTest, OnlyANonEmptyStringIdMakesAMove)
 {
-    for (const QByteArray &text : {QByteArray(R"({"id":""})"), QByteArray(R"({"id":7})"), QByteArray(R"({"state":"done"})"),
-                                   QByteArray(R"(["mv-1"])"), QByteArray(R"("mv-1")"), QByteArray("null")}) {
+    for (const QByteArray &text :
+        { QByteArray(R"({"id":""})"), QByteArray(R"({"id":7})"), QByteArray(R"({"state":"done"})"),
+            QByteArray(R"(["mv-1"])"), QByteArray(R"("mv-1")"), QByteArray("null") }) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(PlatformMove::fromJSON(json(text)), std::nullopt);
     }
@@ -48,13 +49,13 @@ TEST(PlatformMoveTest, ReadsEveryMemberOfAFullMove)
     ASSERT_TRUE(move);
     EXPECT_EQ(move->agent, u"agt-0123456789ab"_s);
     EXPECT_EQ(move->from, PlatformPlacement::cloud());
-    EXPECT_EQ(move->to, PlatformPlacement::local(u"dev-1"_s, PlatformPlacement::FolderRef{u"fld-1"_s, false}));
+    EXPECT_EQ(move->to, PlatformPlacement::local(u"dev-1"_s, PlatformPlacement::FolderRef { u"fld-1"_s, false }));
     EXPECT_EQ(move->state, PlatformMove::State::failed);
     EXPECT_EQ(move->step, Step::saved);
     EXPECT_EQ(move->outcome, PlatformMove::Outcome::stayed);
     EXPECT_EQ(move->force, true);
     EXPECT_EQ(move->fromVersion, false);
-    EXPECT_EQ(move->error, (PlatformMove::Failure{u"move_save_failed"_s, Step(u"saved"_s)}));
+    EXPECT_EQ(move->error, (PlatformMove::Failure { u"move_save_failed"_s, Step(u"saved"_s) }));
     EXPECT_EQ(move->createdAt, QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc()));
     EXPECT_EQ(move->endedAt, QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0, 500), QTimeZone::utc()));
 
@@ -88,8 +89,8 @@ TEST(PlatformMoveTest, MistypedMembersAreLeftAbsent)
 
 TEST(PlatformMoveTest, UnknownWordsAreKeptWithTheirText)
 {
-    const std::optional<PlatformMove> move =
-        PlatformMove::fromJSON(json(R"({"id":"mv-1","state":"paused","step":"Merged","outcome":"parked"})"));
+    const std::optional<PlatformMove> move
+        = PlatformMove::fromJSON(json(R"({"id":"mv-1","state":"paused","step":"Merged","outcome":"parked"})"));
 
     ASSERT_TRUE(move);
     EXPECT_EQ(move->state, PlatformMove::State::unknown);
@@ -108,8 +109,9 @@ TEST(PlatformMoveTest, TheKnownStepsComeInTheOrderAMovePassesThem)
         EXPECT_NE(step, Step::unknown);
         words.append(step.raw());
     }
-    EXPECT_EQ(words, (QStringList{u"checked"_s, u"prepared"_s, u"paused"_s, u"saved"_s, u"fenced"_s, u"restored"_s,
-                                  u"resumed"_s, u"merged"_s, u"committed"_s, u"released"_s}));
+    EXPECT_EQ(words,
+        (QStringList { u"checked"_s, u"prepared"_s, u"paused"_s, u"saved"_s, u"fenced"_s, u"restored"_s, u"resumed"_s,
+            u"merged"_s, u"committed"_s, u"released"_s }));
 }
 
 TEST(PlatformMoveTest, StepListKeepsTheReadableRecordsInOrder)
@@ -121,7 +123,7 @@ TEST(PlatformMoveTest, StepListKeepsTheReadableRecordsInOrder)
 
     ASSERT_TRUE(move);
     ASSERT_EQ(move->steps.size(), 2);
-    EXPECT_EQ(move->steps[0], PlatformMove::StepRecord{Step(u"prepared"_s)});
+    EXPECT_EQ(move->steps[0], PlatformMove::StepRecord { Step(u"prepared"_s) });
     EXPECT_EQ(move->steps[1].step, Step::paused);
     EXPECT_EQ(move->steps[1].changed, std::nullopt);
     EXPECT_EQ(move->steps[1].versions, std::nullopt);
@@ -131,13 +133,13 @@ TEST(PlatformMoveTest, StepListKeepsTheReadableRecordsInOrder)
 
 TEST(PlatformMoveTest, AFailureNeedsAStringCode)
 {
-    const QList<std::pair<QByteArray, std::optional<PlatformMove::Failure>>> cases{
-        {R"({"code":"move_save_failed"})", PlatformMove::Failure{u"move_save_failed"_s, std::nullopt}},
-        {R"({"code":"move_save_failed","step":3})", PlatformMove::Failure{u"move_save_failed"_s, std::nullopt}},
-        {R"({"code":"x","step":"fenced"})", PlatformMove::Failure{u"x"_s, Step(u"fenced"_s)}},
-        {R"({"step":"saved"})", std::nullopt},
-        {R"({"code":5})", std::nullopt},
-        {R"("move_save_failed")", std::nullopt},
+    const QList<std::pair<QByteArray, std::optional<PlatformMove::Failure>>> cases {
+        { R"({"code":"move_save_failed"})", PlatformMove::Failure { u"move_save_failed"_s, std::nullopt } },
+        { R"({"code":"move_save_failed","step":3})", PlatformMove::Failure { u"move_save_failed"_s, std::nullopt } },
+        { R"({"code":"x","step":"fenced"})", PlatformMove::Failure { u"x"_s, Step(u"fenced"_s) } },
+        { R"({"step":"saved"})", std::nullopt },
+        { R"({"code":5})", std::nullopt },
+        { R"("move_save_failed")", std::nullopt },
     };
     for (const auto &[error, expected] : cases) {
         SCOPED_TRACE(error.toStdString());

@@ -88,8 +88,8 @@ TEST(PlatformPlacementTest, AccessorsTellTheCases)
 TEST(PlatformPlacementTest, WritesTheFormsThePlatformTakes)
 {
     EXPECT_EQ(PlatformPlacement::cloud().json()->toJSON(), QByteArray(R"({"target":"cloud"})"));
-    EXPECT_EQ(PlatformPlacement::local(u"mac-1"_s).json()->toJSON(),
-        QByteArray(R"({"device":"mac-1","target":"local"})"));
+    EXPECT_EQ(
+        PlatformPlacement::local(u"mac-1"_s).json()->toJSON(), QByteArray(R"({"device":"mac-1","target":"local"})"));
     EXPECT_EQ(PlatformPlacement::local(u"mac-1"_s, FolderRef { u"g1"_s, false }).json()->toJSON(),
         QByteArray(R"({"device":"mac-1","folder":{"id":"g1","readOnly":false},"target":"local"})"));
     EXPECT_EQ(PlatformPlacement::unknown(u"orbit"_s).json(), std::nullopt);

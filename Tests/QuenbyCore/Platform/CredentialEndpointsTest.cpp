@@ -30,7 +30,8 @@ QJsonObject jsonObject(const QByteArray &json)
 
 QJsonObject credentialObject(const QString &id)
 {
-    return QJsonObject{{u"schema"_s, 1}, {u"id"_s, id}, {u"kind"_s, u"api-key"_s}, {u"provider"_s, u"openai"_s}};
+    return QJsonObject { { u"schema"_s, 1 }, { u"id"_s, id }, { u"kind"_s, u"api-key"_s },
+        { u"provider"_s, u"openai"_s } };
 }
 
 QStringList idsOf(const QList<PlatformCredential> &credentials)
@@ -55,7 +56,7 @@ protected:
     // Three good credentials a, b, c, listed in that order.
     void plantThree()
     {
-        for (const QString &id : {u"a"_s, u"b"_s, u"c"_s})
+        for (const QString &id : { u"a"_s, u"b"_s, u"c"_s })
             library.putCredential(credentialObject(id), 2);
     }
 
@@ -84,7 +85,8 @@ protected:
 TEST_F(CredentialEndpointsTest, ReadsOneCredentialWithItsVersionAndKeepsUnknownKeys)
 {
     library.putCredential(jsonObject(R"({"schema":2,"id":"gh","name":"GitHub","kind":"token","provider":"github",
-        "cloud":{"key":"GH_TOKEN","region":"eu"},"future":[1]})"), 5);
+        "cloud":{"key":"GH_TOKEN","region":"eu"},"future":[1]})"),
+        5);
 
     const CredentialEndpoints::VersionedCredential read = runTask(CredentialEndpoints::credential(client(), u"gh"_s));
 
@@ -103,18 +105,19 @@ TEST_F(CredentialEndpointsTest, ReadsOneCredentialWithItsVersionAndKeepsUnknownK
 
 TEST_F(CredentialEndpointsTest, AnAnswerWithoutACredentialIsInvalid)
 {
-    for (const QByteArray &body : {QByteArray(R"({"credential":"gh","version":1})"), QByteArray(R"({"version":1})"),
-                                   QByteArray(R"({"credential":{"id":"gh","provider":"github"},"version":1})"),
-                                   QByteArray(R"({"credential":{"id":"gh","kind":"token","provider":7}})"),
-                                   QByteArray(R"([])")}) {
+    for (const QByteArray &body : { QByteArray(R"({"credential":"gh","version":1})"), QByteArray(R"({"version":1})"),
+             QByteArray(R"({"credential":{"id":"gh","provider":"github"},"version":1})"),
+             QByteArray(R"({"credential":{"id":"gh","kind":"token","provider":7}})"), QByteArray(R"([])") }) {
         SCOPED_TRACE(body.toStdString());
         library.malform(FakeLibraryArea::Route::credential, body);
         EXPECT_EQ(refusedCode(CredentialEndpoints::credential(client(), u"gh"_s)), u"credential_invalid"_s);
     }
 
-    library.malform(FakeLibraryArea::Route::credential, R"({"credential":{"id":"gh","kind":"token","provider":"github"},"version":2.7})");
+    library.malform(FakeLibraryArea::Route::credential,
+        R"({"credential":{"id":"gh","kind":"token","provider":"github"},"version":2.7})");
     EXPECT_EQ(runTask(CredentialEndpoints::credential(client(), u"gh"_s)).version, 2);
-    library.malform(FakeLibraryArea::Route::credential, R"({"credential":{"id":"gh","kind":"token","provider":"github"}})");
+    library.malform(
+        FakeLibraryArea::Route::credential, R"({"credential":{"id":"gh","kind":"token","provider":"github"}})");
     EXPECT_EQ(runTask(CredentialEndpoints::credential(client(), u"gh"_s)).version, 0);
     library.malform(FakeLibraryArea::Route::credential, "not json");
     EXPECT_THROW(runTask(CredentialEndpoints::credential(client(), u"gh"_s)), DecodingError);
@@ -122,8 +125,8 @@ TEST_F(CredentialEndpointsTest, AnAnswerWithoutACredentialIsInvalid)
 
 TEST_F(CredentialEndpointsTest, SavingSendsTheCredentialAndTheVersionLastRead)
 {
-    PlatformCredential credential(u"gh"_s, u"GitHub"_s, std::nullopt, PlatformCredentialKind::token, u"github"_s,
-                                  u"GH_TOKEN"_s);
+    PlatformCredential credential(
+        u"gh"_s, u"GitHub"_s, std::nullopt, PlatformCredentialKind::token, u"github"_s, u"GH_TOKEN"_s);
 
     EXPECT_EQ(runTask(CredentialEndpoints::saveCredential(client(), credential, std::nullopt)), 1);
 
@@ -140,10 +143,10 @@ TEST_F(CredentialEndpointsTest, SavingSendsTheCredentialAndTheVersionLastRead)
     EXPECT_EQ(library.credential(u"gh"_s)->document.value(u"name"_s), QJsonValue(u"GitHub (work)"_s));
 
     EXPECT_EQ(failureCode(CredentialEndpoints::saveCredential(client(), credential, 1)), u"credential_conflict"_s);
-    EXPECT_EQ(failureCode(CredentialEndpoints::saveCredential(client(), credential, std::nullopt)),
-              u"credential_conflict"_s);
+    EXPECT_EQ(
+        failureCode(CredentialEndpoints::saveCredential(client(), credential, std::nullopt)), u"credential_conflict"_s);
 
-    for (const QByteArray &body : {QByteArray(R"({"version":"3"})"), QByteArray(R"({})"), QByteArray("{")}) {
+    for (const QByteArray &body : { QByteArray(R"({"version":"3"})"), QByteArray(R"({})"), QByteArray("{") }) {
         SCOPED_TRACE(body.toStdString());
         library.malform(FakeLibraryArea::Route::saveCredential, body);
         EXPECT_THROW(runTask(CredentialEndpoints::saveCredential(client(), credential, 2)), DecodingError);
@@ -166,13 +169,14 @@ TEST_F(CredentialEndpointsTest, DeletingSendsAnEmptyObject)
 
 TEST_F(CredentialEndpointsTest, RefusedIDsSendNothing)
 {
-    for (const QString &id : QStringList{QString(), u"GH"_s, u"9gh"_s, u"g_h"_s, u"g"_s + QString(40, u'h'), u"gh\n"_s}) {
+    for (const QString &id :
+        QStringList { QString(), u"GH"_s, u"9gh"_s, u"g_h"_s, u"g"_s + QString(40, u'h'), u"gh\n"_s }) {
         SCOPED_TRACE(id.toStdString());
         EXPECT_EQ(refusedCode(CredentialEndpoints::credential(client(), id)), u"invalid_request"_s);
         EXPECT_EQ(refusedCode(CredentialEndpoints::deleteCredential(client(), id)), u"invalid_request"_s);
         PlatformCredential credential(id, std::nullopt, std::nullopt, PlatformCredentialKind::token, u"github"_s);
-        EXPECT_EQ(refusedCode(CredentialEndpoints::saveCredential(client(), credential, std::nullopt)),
-                  u"invalid_request"_s);
+        EXPECT_EQ(
+            refusedCode(CredentialEndpoints::saveCredential(client(), credential, std::nullopt)), u"invalid_request"_s);
     }
     EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_EQ(tokenAsks, 0);
@@ -184,12 +188,13 @@ TEST_F(CredentialEndpointsTest, TheListFetchesEachEntryInTurnAndDropsTheirVersio
 
     const QList<PlatformCredential> listed = runTask(CredentialEndpoints::credentials(client()));
 
-    EXPECT_EQ(idsOf(listed), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(idsOf(listed), (QStringList { u"a"_s, u"b"_s, u"c"_s }));
     EXPECT_EQ(listed[1], *PlatformCredential::fromJSON(JSONValue::fromQJsonValue(credentialObject(u"b"_s))));
-    EXPECT_EQ(fetchedPaths(), (QStringList{u"/v1/platform/credentials"_s, u"/v1/platform/credentials/a"_s,
-                                           u"/v1/platform/credentials/b"_s, u"/v1/platform/credentials/c"_s}));
+    EXPECT_EQ(fetchedPaths(),
+        (QStringList { u"/v1/platform/credentials"_s, u"/v1/platform/credentials/a"_s, u"/v1/platform/credentials/b"_s,
+            u"/v1/platform/credentials/c"_s }));
 
-    for (const QByteArray &body : {QByteArray(R"({"credentials":{}})"), QByteArray(R"({})"), QByteArray(R"([])")}) {
+    for (const QByteArray &body : { QByteArray(R"({"credentials":{}})"), QByteArray(R"({})"), QByteArray(R"([])") }) {
         SCOPED_TRACE(body.toStdString());
         library.malform(FakeLibraryArea::Route::credentialList, body);
         EXPECT_TRUE(runTask(CredentialEndpoints::credentials(client())).isEmpty());
@@ -205,13 +210,13 @@ TEST_F(CredentialEndpointsTest, TheListLeavesOutEntriesWhoseOwnFetchFails)
         const char *name;
         FakeResponse answer;
     };
-    const QList<Case> cases{
-        {"not found", FakeResponse::error(404, u"not_found"_s)},
-        {"refused with another code", FakeResponse::error(403, u"forbidden"_s, u"not yours"_s)},
-        {"server failure without a body", FakeResponse::empty(500)},
-        {"no credential object", FakeResponse::ok(R"({"credential":"b","version":1})")},
-        {"a credential that does not read", FakeResponse::ok(R"({"credential":{"id":"b"},"version":1})")},
-        {"an answer that is not JSON", FakeResponse::ok("<html>")},
+    const QList<Case> cases {
+        { "not found", FakeResponse::error(404, u"not_found"_s) },
+        { "refused with another code", FakeResponse::error(403, u"forbidden"_s, u"not yours"_s) },
+        { "server failure without a body", FakeResponse::empty(500) },
+        { "no credential object", FakeResponse::ok(R"({"credential":"b","version":1})") },
+        { "a credential that does not read", FakeResponse::ok(R"({"credential":{"id":"b"},"version":1})") },
+        { "an answer that is not JSON", FakeResponse::ok("<html>") },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,7 +226,7 @@ TEST_F(CredentialEndpointsTest, TheListLeavesOutEntriesWhoseOwnFetchFails)
         library.putCredential(credentialObject(u"c"_s));
         library.forceCredential(u"b"_s, c.answer);
 
-        EXPECT_EQ(idsOf(runTask(CredentialEndpoints::credentials(client()))), (QStringList{u"a"_s, u"c"_s}));
+        EXPECT_EQ(idsOf(runTask(CredentialEndpoints::credentials(client()))), (QStringList { u"a"_s, u"c"_s }));
         EXPECT_EQ(fake.requestCount(), 4);
     }
 }
@@ -229,16 +234,17 @@ TEST_F(CredentialEndpointsTest, TheListLeavesOutEntriesWhoseOwnFetchFails)
 TEST_F(CredentialEndpointsTest, TheListSkipsEntriesWithoutAUsableIDWithoutAskingForThem)
 {
     library.putCredential(credentialObject(u"a"_s));
-    library.listExtra(QJsonObject{{u"id"_s, u"Bad_ID"_s}});
-    library.listExtra(QJsonObject{{u"id"_s, u"b\n"_s}});
-    library.listExtra(QJsonObject{{u"id"_s, 7}});
-    library.listExtra(QJsonObject{{u"kind"_s, u"token"_s}});
+    library.listExtra(QJsonObject { { u"id"_s, u"Bad_ID"_s } });
+    library.listExtra(QJsonObject { { u"id"_s, u"b\n"_s } });
+    library.listExtra(QJsonObject { { u"id"_s, 7 } });
+    library.listExtra(QJsonObject { { u"kind"_s, u"token"_s } });
     library.listExtra(u"c"_s);
     library.putCredential(credentialObject(u"d"_s));
 
-    EXPECT_EQ(idsOf(runTask(CredentialEndpoints::credentials(client()))), (QStringList{u"a"_s, u"d"_s}));
-    EXPECT_EQ(fetchedPaths(), (QStringList{u"/v1/platform/credentials"_s, u"/v1/platform/credentials/a"_s,
-                                           u"/v1/platform/credentials/d"_s}));
+    EXPECT_EQ(idsOf(runTask(CredentialEndpoints::credentials(client()))), (QStringList { u"a"_s, u"d"_s }));
+    EXPECT_EQ(fetchedPaths(),
+        (QStringList {
+            u"/v1/platform/credentials"_s, u"/v1/platform/credentials/a"_s, u"/v1/platform/credentials/d"_s }));
 }
 
 // A failure that concerns the whole list must not pass off the rest as complete.
@@ -258,9 +264,9 @@ TEST_F(CredentialEndpointsTest, TheListFailsWhenAFetchFailsForEveryEntry)
 
     // The token source fails after the list itself was fetched.
     EXPECT_THROW(runTask(CredentialEndpoints::credentials(failingTokenClient(2, [] { throw TokenUnavailable(); }))),
-                 TokenUnavailable);
+        TokenUnavailable);
     EXPECT_THROW(runTask(CredentialEndpoints::credentials(failingTokenClient(1, [] { throw CancelledError(); }))),
-                 CancelledError);
+        CancelledError);
     try {
         runTask(CredentialEndpoints::credentials(
             failingTokenClient(3, [] { throw CloudFailure(u"sign_in_required"_s, std::nullopt); })));

@@ -33,8 +33,9 @@ protected:
 
     static PlatformMoveRequest toDevice(bool force = false, bool fromVersion = false)
     {
-        return PlatformMoveRequest{PlatformPlacement::local(kDevice, PlatformPlacement::FolderRef{u"fld-00000000000a"_s, false}),
-                                   force, fromVersion};
+        return PlatformMoveRequest { PlatformPlacement::local(
+                                         kDevice, PlatformPlacement::FolderRef { u"fld-00000000000a"_s, false }),
+            force, fromVersion };
     }
 
     // Starts a move through the fake and gives its id.
@@ -65,7 +66,8 @@ TEST_F(MoveEndpointsTest, CapabilityListsSupportsAndTheAccountsMoves)
 
     ASSERT_TRUE(capability);
     EXPECT_EQ(capability->supports,
-              (QList<MoveCapability::Support>{MoveCapability::Support(u"managed"_s), MoveCapability::Support(u"folder"_s)}));
+        (QList<MoveCapability::Support> {
+            MoveCapability::Support(u"managed"_s), MoveCapability::Support(u"folder"_s) }));
     ASSERT_EQ(capability->moves.size(), 1);
     EXPECT_EQ(capability->moves.first().id, id);
     EXPECT_EQ(capability->moves.first().agent, kAgent);
@@ -87,14 +89,14 @@ TEST_F(MoveEndpointsTest, CapabilityWithoutMovesHasAnEmptyMoveList)
 
 TEST_F(MoveEndpointsTest, CapabilityIsNoneWhereThePlatformOffersNoMoves)
 {
-    const QList<std::pair<const char *, FakeResponse>> cases{
-        {"Not Found", FakeResponse::error(404, u"Not Found"_s)},
-        {"404 without a failure body", FakeResponse::empty(404)},
-        {"not deployed", FakeResponse::error(404, u"not_deployed"_s)},
-        {"execution unavailable", FakeResponse::error(503, u"platform_execution_unavailable"_s)},
-        {"no supports array", FakeResponse::ok(R"({"moves":[]})")},
-        {"supports not an array", FakeResponse::ok(R"({"supports":"folder"})")},
-        {"not an object", FakeResponse::ok("[]")},
+    const QList<std::pair<const char *, FakeResponse>> cases {
+        { "Not Found", FakeResponse::error(404, u"Not Found"_s) },
+        { "404 without a failure body", FakeResponse::empty(404) },
+        { "not deployed", FakeResponse::error(404, u"not_deployed"_s) },
+        { "execution unavailable", FakeResponse::error(503, u"platform_execution_unavailable"_s) },
+        { "no supports array", FakeResponse::ok(R"({"moves":[]})") },
+        { "supports not an array", FakeResponse::ok(R"({"supports":"folder"})") },
+        { "not an object", FakeResponse::ok("[]") },
     };
     for (const auto &[name, reply] : cases) {
         SCOPED_TRACE(name);
@@ -120,16 +122,15 @@ TEST_F(MoveEndpointsTest, RequestMovePostsTheRequestAndReadsTheStartedMove)
 
     const RecordedRequest sent = fake.lastRequest();
     expectPlain(sent, "POST", kAgentPath + u"/move"_s);
-    const QJsonObject expected{
-        {u"to"_s,
-         QJsonObject{{u"target"_s, u"local"_s},
-                     {u"device"_s, kDevice},
-                     {u"folder"_s, QJsonObject{{u"id"_s, u"fld-00000000000a"_s}, {u"readOnly"_s, false}}}}},
-        {u"force"_s, true},
+    const QJsonObject expected {
+        { u"to"_s,
+            QJsonObject { { u"target"_s, u"local"_s }, { u"device"_s, kDevice },
+                { u"folder"_s, QJsonObject { { u"id"_s, u"fld-00000000000a"_s }, { u"readOnly"_s, false } } } } },
+        { u"force"_s, true },
     };
     EXPECT_EQ(bodyOf(sent), expected);
 
-    EXPECT_EQ(moves.moveIDs(), QStringList{move.id});
+    EXPECT_EQ(moves.moveIDs(), QStringList { move.id });
     EXPECT_EQ(move.agent, kAgent);
     EXPECT_EQ(move.state, PlatformMove::State(u"running"_s));
     EXPECT_EQ(move.step, PlatformMove::Step(u"checked"_s));
@@ -142,15 +143,16 @@ TEST_F(MoveEndpointsTest, RequestMovePostsTheRequestAndReadsTheStartedMove)
 
 TEST_F(MoveEndpointsTest, RequestMoveWithoutFlagsSendsTheDestinationAlone)
 {
-    runTask(MoveEndpoints::requestMove(client(), kAgent, PlatformMoveRequest{PlatformPlacement::cloud(), false, true}));
+    runTask(
+        MoveEndpoints::requestMove(client(), kAgent, PlatformMoveRequest { PlatformPlacement::cloud(), false, true }));
 
     EXPECT_EQ(bodyOf(fake.lastRequest()),
-              (QJsonObject{{u"to"_s, QJsonObject{{u"target"_s, u"cloud"_s}}}, {u"fromVersion"_s, true}}));
+        (QJsonObject { { u"to"_s, QJsonObject { { u"target"_s, u"cloud"_s } } }, { u"fromVersion"_s, true } }));
 }
 
 TEST_F(MoveEndpointsTest, RequestMoveRefusesAnUnwritableDestinationBeforeTheAgentId)
 {
-    const PlatformMoveRequest nowhere{PlatformPlacement::unknown(u"moon"_s), false, false};
+    const PlatformMoveRequest nowhere { PlatformPlacement::unknown(u"moon"_s), false, false };
 
     EXPECT_EQ(refusedCode(MoveEndpoints::requestMove(client(), u"agt-nope"_s, nowhere)), u"placement_invalid"_s);
     EXPECT_EQ(refusedCode(MoveEndpoints::requestMove(client(), kAgent, nowhere)), u"placement_invalid"_s);
@@ -221,8 +223,8 @@ TEST_F(MoveEndpointsTest, CancelSendsAnEmptyObjectAndReadsTheMoveAfterIt)
 TEST_F(MoveEndpointsTest, AnAnswerWithoutAReadableMoveIsUnavailable)
 {
     const QString id = startMove();
-    const QList<QByteArray> replies{R"({})", R"({"move":null})", R"({"move":{"id":""}})", R"({"move":{"id":7}})",
-                                    R"({"moves":{"id":"mv-000000000001"}})", R"([{"id":"mv-000000000001"}])"};
+    const QList<QByteArray> replies { R"({})", R"({"move":null})", R"({"move":{"id":""}})", R"({"move":{"id":7}})",
+        R"({"moves":{"id":"mv-000000000001"}})", R"([{"id":"mv-000000000001"}])" };
     for (const QByteArray &reply : replies) {
         SCOPED_TRACE(reply.toStdString());
         moves.malform(FakeMovesArea::Route::read, reply);
@@ -245,11 +247,11 @@ TEST_F(MoveEndpointsTest, AnUnknownMoveIsThePlatformsRefusal)
 TEST_F(MoveEndpointsTest, MalformedIdsAreRefusedBeforeAnythingIsSent)
 {
     const QString move = u"mv-0123456789ab"_s;
-    const QStringList badAgents{u""_s, u"agt-0123456789AB"_s, u"agt-0123456789a"_s, u"agt-0123456789abc"_s,
-                                u"0123456789ab"_s, kAgent + u"\n"_s, u"agt-0123456789ab/x"_s};
-    const QStringList badMoves{u""_s, u"mv-0123456789AB"_s, u"mv-0123456789a"_s, move + u"\n"_s, u"mv-../../x"_s,
-                               u"move-0123456789ab"_s};
-    const QStringList badDevices{u""_s, u"dev-0123456789AB"_s, u"dev-0123456789a"_s, kDevice + u"\n"_s, u"mac"_s};
+    const QStringList badAgents { u""_s, u"agt-0123456789AB"_s, u"agt-0123456789a"_s, u"agt-0123456789abc"_s,
+        u"0123456789ab"_s, kAgent + u"\n"_s, u"agt-0123456789ab/x"_s };
+    const QStringList badMoves { u""_s, u"mv-0123456789AB"_s, u"mv-0123456789a"_s, move + u"\n"_s, u"mv-../../x"_s,
+        u"move-0123456789ab"_s };
+    const QStringList badDevices { u""_s, u"dev-0123456789AB"_s, u"dev-0123456789a"_s, kDevice + u"\n"_s, u"mac"_s };
 
     for (const QString &agent : badAgents) {
         SCOPED_TRACE(agent.toStdString());
@@ -278,11 +280,12 @@ TEST_F(MoveEndpointsTest, MalformedIdsAreRefusedBeforeAnythingIsSent)
 
 TEST_F(MoveEndpointsTest, CopiesKeepTheReadableOnesInOrder)
 {
-    moves.addCopy(kAgent, QJsonObject{{u"id"_s, u"cp-2"_s}, {u"version"_s, 12}, {u"state"_s, u"kept"_s},
-                                      {u"at"_s, QJsonObject{{u"target"_s, u"cloud"_s}}}});
-    moves.addCopy(kAgent, QJsonObject{{u"id"_s, u""_s}});
-    moves.addCopy(kAgent, QJsonObject{{u"version"_s, 3}});
-    moves.addCopy(kAgent, QJsonObject{{u"id"_s, u"cp-1"_s}});
+    moves.addCopy(kAgent,
+        QJsonObject { { u"id"_s, u"cp-2"_s }, { u"version"_s, 12 }, { u"state"_s, u"kept"_s },
+            { u"at"_s, QJsonObject { { u"target"_s, u"cloud"_s } } } });
+    moves.addCopy(kAgent, QJsonObject { { u"id"_s, u""_s } });
+    moves.addCopy(kAgent, QJsonObject { { u"version"_s, 3 } });
+    moves.addCopy(kAgent, QJsonObject { { u"id"_s, u"cp-1"_s } });
 
     const QList<PlatformCopy> copies = runTask(MoveEndpoints::agentCopies(client(), kAgent));
 
@@ -294,18 +297,18 @@ TEST_F(MoveEndpointsTest, CopiesKeepTheReadableOnesInOrder)
     EXPECT_EQ(copies[0].version, 12);
     EXPECT_EQ(copies[0].state, PlatformCopy::State(u"kept"_s));
     EXPECT_EQ(copies[0].at, PlatformPlacement::cloud());
-    EXPECT_EQ(copies[1], PlatformCopy{u"cp-1"_s});
+    EXPECT_EQ(copies[1], PlatformCopy { u"cp-1"_s });
 }
 
 TEST_F(MoveEndpointsTest, CopiesAreEmptyForOtherShapesAndWhereMovesAreNotOffered)
 {
-    const QList<std::pair<const char *, FakeResponse>> cases{
-        {"copies an object", FakeResponse::ok(R"({"copies":{"id":"cp-1"}})")},
-        {"no copies", FakeResponse::ok(R"({"copy":[{"id":"cp-1"}]})")},
-        {"an array", FakeResponse::ok(R"([{"id":"cp-1"}])")},
-        {"Not Found", FakeResponse::error(404, u"Not Found"_s)},
-        {"404 without a failure body", FakeResponse::empty(404)},
-        {"execution unavailable", FakeResponse::error(503, u"platform_execution_unavailable"_s)},
+    const QList<std::pair<const char *, FakeResponse>> cases {
+        { "copies an object", FakeResponse::ok(R"({"copies":{"id":"cp-1"}})") },
+        { "no copies", FakeResponse::ok(R"({"copy":[{"id":"cp-1"}]})") },
+        { "an array", FakeResponse::ok(R"([{"id":"cp-1"}])") },
+        { "Not Found", FakeResponse::error(404, u"Not Found"_s) },
+        { "404 without a failure body", FakeResponse::empty(404) },
+        { "execution unavailable", FakeResponse::error(503, u"platform_execution_unavailable"_s) },
     };
     for (const auto &[name, reply] : cases) {
         SCOPED_TRACE(name);
@@ -325,7 +328,7 @@ TEST_F(MoveEndpointsTest, SetPresyncPutsTheDeviceAndReadsThePresync)
 
     const RecordedRequest sent = fake.lastRequest();
     expectPlain(sent, "PUT", kAgentPath + u"/presync"_s);
-    EXPECT_EQ(bodyOf(sent), (QJsonObject{{u"device"_s, kDevice}}));
+    EXPECT_EQ(bodyOf(sent), (QJsonObject { { u"device"_s, kDevice } }));
     ASSERT_TRUE(presync);
     EXPECT_EQ(presync->device, kDevice);
     EXPECT_EQ(presync->state, PlatformPresync::State::preparing);
@@ -335,8 +338,8 @@ TEST_F(MoveEndpointsTest, SetPresyncPutsTheDeviceAndReadsThePresync)
 
 TEST_F(MoveEndpointsTest, SetPresyncReadsItsAnswerLeniently)
 {
-    const QList<QByteArray> replies{"", "not json", "[]", R"("presync")", R"({"state":"ready"})", R"({"presync":null})",
-                                    R"({"presync":[1]})"};
+    const QList<QByteArray> replies { "", "not json", "[]", R"("presync")", R"({"state":"ready"})",
+        R"({"presync":null})", R"({"presync":[1]})" };
     for (const QByteArray &reply : replies) {
         SCOPED_TRACE(reply.toStdString());
         moves.malform(FakeMovesArea::Route::setPresync, reply);

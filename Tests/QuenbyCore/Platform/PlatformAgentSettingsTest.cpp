@@ -35,9 +35,9 @@ TEST(PlatformAgentSettingsTest, OnlyEmptyOverridesGiveEveryDefault)
 
 TEST(PlatformAgentSettingsTest, AnswersWithoutAnOverridesObjectMakeNoSettings)
 {
-    for (const QByteArray &json : {QByteArray(R"({})"), QByteArray(R"({"overrides":[]})"),
-                                   QByteArray(R"({"overrides":null,"revision":2})"), QByteArray(R"([{"overrides":{}}])"),
-                                   QByteArray(R"("overrides")")}) {
+    for (const QByteArray &json :
+        { QByteArray(R"({})"), QByteArray(R"({"overrides":[]})"), QByteArray(R"({"overrides":null,"revision":2})"),
+            QByteArray(R"([{"overrides":{}}])"), QByteArray(R"("overrides")") }) {
         SCOPED_TRACE(json.toStdString());
         EXPECT_EQ(read(json), std::nullopt);
     }
@@ -61,15 +61,16 @@ TEST(PlatformAgentSettingsTest, ReadsEveryMemberOfAFullAnswer)
     ASSERT_TRUE(settings);
     // Kept exactly as sent, the runtime's version included.
     EXPECT_EQ(settings->overrides,
-              document(R"({"instructions":{"system":"Be brief"},"runtime":{"type":"codex","version":"1.0"}})"));
+        document(R"({"instructions":{"system":"Be brief"},"runtime":{"type":"codex","version":"1.0"}})"));
     EXPECT_EQ(settings->revision, 12);
-    EXPECT_EQ(settings->chain, (QList<PlatformDocument>{document(R"({"id":"team"})"), document(R"({"id":"base"})")}));
+    EXPECT_EQ(
+        settings->chain, (QList<PlatformDocument> { document(R"({"id":"team"})"), document(R"({"id":"base"})") }));
     ASSERT_TRUE(settings->installed);
     EXPECT_EQ(settings->installed->id(), u"machine"_s);
     EXPECT_EQ(settings->effective, document(R"({"id":"effective"})"));
     EXPECT_EQ(settings->problem, u"credential_missing"_s);
     EXPECT_EQ(settings->unsupported,
-              (QList<PlatformUnsupportedSetting>{{u"network"_s, u"not here"_s}, {u"mcps"_s, QString()}}));
+        (QList<PlatformUnsupportedSetting> { { u"network"_s, u"not here"_s }, { u"mcps"_s, QString() } }));
     EXPECT_TRUE(settings->restartToApply);
 
     const QList<PlatformDocument> ancestors = settings->ancestors();
@@ -86,19 +87,19 @@ TEST(PlatformAgentSettingsTest, MistypedMembersTakeTheirDefaults)
         const char *name;
         QByteArray members;
     };
-    const QList<Case> cases{
-        {"revision as digits", R"("revision":"7")"},
-        {"revision with a fraction", R"("revision":7.5)"},
-        {"revision beyond the exact range", R"("revision":1e300)"},
-        {"profile as an object", R"("profile":{"id":"base"})"},
-        {"installed as an array", R"("installed":[{"apt":["git"]}])"},
-        {"effective as text", R"("effective":"all")"},
-        {"problem as text", R"("problem":"broken")"},
-        {"problem as an empty object", R"("problem":{})"},
-        {"problem whose code is a number", R"("problem":{"code":5})"},
-        {"unsupported as an object", R"("unsupported":{"field":"x"})"},
-        {"restartToApply as text", R"("restartToApply":"true")"},
-        {"restartToApply as a number", R"("restartToApply":1)"},
+    const QList<Case> cases {
+        { "revision as digits", R"("revision":"7")" },
+        { "revision with a fraction", R"("revision":7.5)" },
+        { "revision beyond the exact range", R"("revision":1e300)" },
+        { "profile as an object", R"("profile":{"id":"base"})" },
+        { "installed as an array", R"("installed":[{"apt":["git"]}])" },
+        { "effective as text", R"("effective":"all")" },
+        { "problem as text", R"("problem":"broken")" },
+        { "problem as an empty object", R"("problem":{})" },
+        { "problem whose code is a number", R"("problem":{"code":5})" },
+        { "unsupported as an object", R"("unsupported":{"field":"x"})" },
+        { "restartToApply as text", R"("restartToApply":"true")" },
+        { "restartToApply as a number", R"("restartToApply":1)" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +123,8 @@ TEST(PlatformAgentSettingsTest, MachineKeepsOnlyPackagesWrittenExactly)
         "npm": ["@scope/tool"],
         "uv": [],
         "languages": ["python@3.12"]
-    })").object());
+    })")
+                                                                                       .object());
 
     ASSERT_TRUE(machine);
     EXPECT_EQ(*machine, document(R"({"id":"machine","name":"its machine",
@@ -131,14 +133,16 @@ TEST(PlatformAgentSettingsTest, MachineKeepsOnlyPackagesWrittenExactly)
 
 TEST(PlatformAgentSettingsTest, MachineWithNothingKeptIsNone)
 {
-    for (const QByteArray &json : {QByteArray(R"({})"), QByteArray(R"({"languages":["python@3.12"],"allow":["x.com"]})"),
-                                   QByteArray(R"({"apt":[" git","-git",""],"npm":"left-pad","uv":[1,true]})")}) {
+    for (const QByteArray &json :
+        { QByteArray(R"({})"), QByteArray(R"({"languages":["python@3.12"],"allow":["x.com"]})"),
+            QByteArray(R"({"apt":[" git","-git",""],"npm":"left-pad","uv":[1,true]})") }) {
         SCOPED_TRACE(json.toStdString());
         EXPECT_EQ(PlatformAgentSettings::machine(JSONValue::fromJSON(json).object()), std::nullopt);
     }
     EXPECT_EQ(PlatformAgentSettings::machine(std::nullopt), std::nullopt);
 
-    const std::optional<PlatformAgentSettings> settings = read(R"({"overrides":{},"installed":{"apt":[" git"]},"profile":[{"id":"base"}]})");
+    const std::optional<PlatformAgentSettings> settings
+        = read(R"({"overrides":{},"installed":{"apt":[" git"]},"profile":[{"id":"base"}]})");
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->installed, std::nullopt);
     // Without a machine layer the chain alone is inherited.

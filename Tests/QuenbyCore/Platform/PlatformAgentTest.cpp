@@ -98,8 +98,9 @@ TEST(PlatformAgentTest, ReadsAFullRecord)
     EXPECT_EQ(agent->placement, PlatformPlacement::local(u"mac-1"_s, PlatformPlacement::FolderRef { u"g1"_s, false }));
     ASSERT_EQ(agent->notices.size(), 1);
     EXPECT_EQ(agent->notices[0].path, u"/a"_s);
-    EXPECT_EQ(agent->move, (PlatformAgentMove { u"mv1"_s, PlatformPlacement::cloud(), PlatformMove::State(u"running"_s),
-                               PlatformMove::Step(u"saved"_s) }));
+    EXPECT_EQ(agent->move,
+        (PlatformAgentMove {
+            u"mv1"_s, PlatformPlacement::cloud(), PlatformMove::State(u"running"_s), PlatformMove::Step(u"saved"_s) }));
     EXPECT_EQ(agent->localBase, (PlatformLocalBase { u"mac-1"_s, { u"g1"_s, true } }));
     ASSERT_TRUE(agent->presync);
     EXPECT_EQ(agent->presync->state, PlatformPresync::State::ready);

@@ -55,7 +55,8 @@ TEST(PlatformCredentialKindTest, OtherTextIsKeptAsUnknown)
     EXPECT_NE(PlatformCredentialKind::fromRaw(u"a"_s), PlatformCredentialKind::fromRaw(u"b"_s));
     EXPECT_EQ(PlatformCredentialKind::fromRaw(u"a"_s), PlatformCredentialKind::fromRaw(u"a"_s));
     EXPECT_EQ(qHash(PlatformCredentialKind::fromRaw(u"a"_s)), qHash(PlatformCredentialKind::fromRaw(u"a"_s)));
-    EXPECT_EQ(qHash(PlatformCredentialKind(PlatformCredentialKind::token)), qHash(PlatformCredentialKind::fromRaw(u"token"_s)));
+    EXPECT_EQ(qHash(PlatformCredentialKind(PlatformCredentialKind::token)),
+        qHash(PlatformCredentialKind::fromRaw(u"token"_s)));
 }
 
 } // namespace

@@ -40,14 +40,14 @@ TEST(PlatformCredentialTest, ReadsFields)
     };
     const QList<Case> cases {
         { R"({"id":"k","kind":"api-key","provider":"openai"})",
-          PlatformCredential(u"k"_s, {}, {}, PlatformCredential::Kind::apiKey, u"openai"_s) },
+            PlatformCredential(u"k"_s, {}, {}, PlatformCredential::Kind::apiKey, u"openai"_s) },
         { R"({"id":"gh","name":"GitHub","description":"","kind":"token","provider":"github",
               "cloud":{"key":"vault-gh"},"local":{"keychain":{"item":"item-1"}},"default":true})",
-          PlatformCredential(u"gh"_s, u"GitHub"_s, QString(), PlatformCredential::Kind::token, u"github"_s,
-                             u"vault-gh"_s, u"item-1"_s, {}, {}, true) },
+            PlatformCredential(u"gh"_s, u"GitHub"_s, QString(), PlatformCredential::Kind::token, u"github"_s,
+                u"vault-gh"_s, u"item-1"_s, {}, {}, true) },
         { R"({"id":"k","name":4,"description":null,"kind":"ssh-key","provider":"","cloud":{"key":5},
               "local":{"keychain":"item"},"default":"yes"})",
-          PlatformCredential(u"k"_s, {}, {}, PlatformCredential::Kind::fromRaw(u"ssh-key"_s), QString()) },
+            PlatformCredential(u"k"_s, {}, {}, PlatformCredential::Kind::fromRaw(u"ssh-key"_s), QString()) },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
@@ -66,7 +66,7 @@ TEST(PlatformCredentialTest, ReadsFields)
     }
     // Nothing else was kept for a document holding only modelled keys.
     EXPECT_EQ(read(R"({"id":"k","kind":"api-key","provider":"openai","schema":1})"),
-              PlatformCredential(u"k"_s, {}, {}, PlatformCredential::Kind::apiKey, u"openai"_s));
+        PlatformCredential(u"k"_s, {}, {}, PlatformCredential::Kind::apiKey, u"openai"_s));
 }
 
 TEST(PlatformCredentialTest, WritesBackWhatItDoesNotModel)
@@ -77,23 +77,30 @@ TEST(PlatformCredentialTest, WritesBackWhatItDoesNotModel)
         const char *written;
     };
     const QList<Case> cases {
-        { R"({"id":"k","kind":"api-key","provider":"openai"})", R"({"id":"k","kind":"api-key","provider":"openai","schema":1})" },
-        { R"({"id":"k","kind":"api-key","provider":"openai","schema":1})", R"({"id":"k","kind":"api-key","provider":"openai","schema":1})" },
-        { R"({"id":"k","kind":"api-key","provider":"openai","schema":2})", R"({"id":"k","kind":"api-key","provider":"openai","schema":2})" },
-        { R"({"id":"k","kind":"api-key","provider":"openai","schema":"1"})", R"({"id":"k","kind":"api-key","provider":"openai","schema":"1"})" },
+        { R"({"id":"k","kind":"api-key","provider":"openai"})",
+            R"({"id":"k","kind":"api-key","provider":"openai","schema":1})" },
+        { R"({"id":"k","kind":"api-key","provider":"openai","schema":1})",
+            R"({"id":"k","kind":"api-key","provider":"openai","schema":1})" },
+        { R"({"id":"k","kind":"api-key","provider":"openai","schema":2})",
+            R"({"id":"k","kind":"api-key","provider":"openai","schema":2})" },
+        { R"({"id":"k","kind":"api-key","provider":"openai","schema":"1"})",
+            R"({"id":"k","kind":"api-key","provider":"openai","schema":"1"})" },
         { R"({"id":"k","kind":"ssh-key","provider":"x"})", R"({"id":"k","kind":"ssh-key","provider":"x","schema":1})" },
-        { R"({"id":"k","kind":"token","provider":"x","default":"yes"})", R"({"default":"yes","id":"k","kind":"token","provider":"x","schema":1})" },
-        { R"({"id":"k","kind":"token","provider":"x","default":false})", R"({"default":false,"id":"k","kind":"token","provider":"x","schema":1})" },
-        { R"({"id":"k","kind":"token","provider":"x","name":"","description":""})", R"({"id":"k","kind":"token","provider":"x","schema":1})" },
+        { R"({"id":"k","kind":"token","provider":"x","default":"yes"})",
+            R"({"default":"yes","id":"k","kind":"token","provider":"x","schema":1})" },
+        { R"({"id":"k","kind":"token","provider":"x","default":false})",
+            R"({"default":false,"id":"k","kind":"token","provider":"x","schema":1})" },
+        { R"({"id":"k","kind":"token","provider":"x","name":"","description":""})",
+            R"({"id":"k","kind":"token","provider":"x","schema":1})" },
         { R"({"id":"k","kind":"token","provider":"x","name":"N","description":"D","future":[1,{"a":null}]})",
-          R"({"description":"D","future":[1,{"a":null}],"id":"k","kind":"token","name":"N","provider":"x","schema":1})" },
+            R"({"description":"D","future":[1,{"a":null}],"id":"k","kind":"token","name":"N","provider":"x","schema":1})" },
         { R"({"id":"k","kind":"token","provider":"x","cloud":{"key":"v","region":"eu"}})",
-          R"({"cloud":{"key":"v","region":"eu"},"id":"k","kind":"token","provider":"x","schema":1})" },
+            R"({"cloud":{"key":"v","region":"eu"},"id":"k","kind":"token","provider":"x","schema":1})" },
         { R"({"id":"k","kind":"token","provider":"x","local":{"keychain":{"item":"i","service":"s"},"device":"d"}})",
-          R"({"id":"k","kind":"token","local":{"device":"d","keychain":{"item":"i","service":"s"}},"provider":"x","schema":1})" },
+            R"({"id":"k","kind":"token","local":{"device":"d","keychain":{"item":"i","service":"s"}},"provider":"x","schema":1})" },
         // Without a vault key or keychain item there is no "cloud" or "local" to write.
         { R"({"id":"k","kind":"token","provider":"x","cloud":{"region":"eu"},"local":{"device":"d"}})",
-          R"({"id":"k","kind":"token","provider":"x","schema":1})" },
+            R"({"id":"k","kind":"token","provider":"x","schema":1})" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.read);
@@ -117,12 +124,13 @@ TEST(PlatformCredentialTest, EditedFieldsReplaceWhatWasRead)
     credential.keychainItem = u"j"_s;
     credential.kind = PlatformCredential::Kind::loginFile;
     EXPECT_EQ(credential.json().toJSON(),
-              QByteArrayLiteral(R"({"default":true,"id":"k","kind":"login-file","local":{"keychain":{"item":"j"}},"provider":"x","schema":1})"));
+        QByteArrayLiteral(
+            R"({"default":true,"id":"k","kind":"login-file","local":{"keychain":{"item":"j"}},"provider":"x","schema":1})"));
 
     // The record still holds the other keys under "cloud": a vault key set again brings them back.
     credential.key = u"w"_s;
     EXPECT_EQ(credential.json().member(u"cloud"_s),
-              JSONValue(JSONValue::Object { { u"key"_s, JSONValue(u"w"_s) }, { u"region"_s, JSONValue(u"eu"_s) } }));
+        JSONValue(JSONValue::Object { { u"key"_s, JSONValue(u"w"_s) }, { u"region"_s, JSONValue(u"eu"_s) } }));
 }
 
 TEST(PlatformCredentialTest, EqualityCountsKeptKeys)

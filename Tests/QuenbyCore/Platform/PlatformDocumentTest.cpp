@@ -32,7 +32,8 @@ TEST(PlatformDocumentTest, FromJSONTakesObjectsOnly)
 
 TEST(PlatformDocumentTest, NewProfileHoldsSchemaIdAndName)
 {
-    EXPECT_EQ(text(PlatformDocument::profile(u"dev"_s, u"Developer"_s)), R"({"id":"dev","name":"Developer","schema":1})");
+    EXPECT_EQ(
+        text(PlatformDocument::profile(u"dev"_s, u"Developer"_s)), R"({"id":"dev","name":"Developer","schema":1})");
 }
 
 TEST(PlatformDocumentTest, ValueAtPath)
@@ -90,7 +91,7 @@ TEST(PlatformDocumentTest, SendableDropsOnlyTheRuntimeVersion)
 TEST(PlatformDocumentTest, ReadsDefaultsFromAnEmptyOrMistypedDocument)
 {
     for (const char *json : { R"({})",
-                              R"({"id":1,"name":2,"description":3,"extends":4,"runtime":"codex","model":"gpt",
+             R"({"id":1,"name":2,"description":3,"extends":4,"runtime":"codex","model":"gpt",
                                   "instructions":[],"capabilities":{"tools":"all","skills":"x","mcps":{}},
                                   "access":5,"environment":null,"lifecycle":{"idle":15,"waitingForUser":true,
                                   "restartable":"true"}})" }) {
@@ -171,11 +172,11 @@ TEST(PlatformDocumentTest, WritesKeepUnknownKeys)
     document.setWaitingForUser(u"1h"_s);
     document.setRestartable(true);
     EXPECT_EQ(text(document),
-              R"({"access":{"credentials":["c1"]},"capabilities":{"beta":true,"mcps":["m1"],"skills":["s1","s2"],)"
-              R"("tools":{"shell":"ask"}},"description":"About","future":{"x":1},"id":"dev",)"
-              R"("instructions":{"system":"Hi","useProjectInstructions":false},)"
-              R"("lifecycle":{"idle":"15m","other":"k","restartable":true,"waitingForUser":"1h"},)"
-              R"("name":"Dev","runtime":{"type":"codex"}})");
+        R"({"access":{"credentials":["c1"]},"capabilities":{"beta":true,"mcps":["m1"],"skills":["s1","s2"],)"
+        R"("tools":{"shell":"ask"}},"description":"About","future":{"x":1},"id":"dev",)"
+        R"("instructions":{"system":"Hi","useProjectInstructions":false},)"
+        R"("lifecycle":{"idle":"15m","other":"k","restartable":true,"waitingForUser":"1h"},)"
+        R"("name":"Dev","runtime":{"type":"codex"}})");
 
     // Undoing every write gives back the document it started from, "name" aside.
     document.setDescription(std::nullopt);
@@ -245,17 +246,21 @@ TEST(PlatformDocumentTest, SetModelTable)
         { R"({})", u"  \tP/M \t"_s, {}, R"({"model":{"model":"M","provider":"P"}})" },
         { R"({"model":{"provider":"P"}})", u"/"_s, u"Q"_s, R"({"model":{"model":"/","provider":"P"}})" },
         { R"({})", u"/"_s, u"Q"_s, R"({"model":{"model":"/","provider":"Q"}})" },
-        { R"({"runtime":{"type":"codex"}})", u"X/"_s, {}, R"({"model":{"model":"X","provider":"openai"},"runtime":{"type":"codex"}})" },
-        { R"({"runtime":{"type":"claude-code"}})", u"/X"_s, {}, R"({"model":{"model":"X","provider":"anthropic"},"runtime":{"type":"claude-code"}})" },
+        { R"({"runtime":{"type":"codex"}})", u"X/"_s, {},
+            R"({"model":{"model":"X","provider":"openai"},"runtime":{"type":"codex"}})" },
+        { R"({"runtime":{"type":"claude-code"}})", u"/X"_s, {},
+            R"({"model":{"model":"X","provider":"anthropic"},"runtime":{"type":"claude-code"}})" },
         { R"({})", u"//A/B"_s, {}, R"({"model":{"model":"B","provider":"A"}})" },
         { R"({"model":{"provider":"P"}})", u"M"_s, u"Q"_s, R"({"model":{"model":"M","provider":"P"}})" },
         { R"({})", u"M"_s, u"Q"_s, R"({"model":{"model":"M","provider":"Q"}})" },
-        { R"({"runtime":{"type":"codex"}})", u"M"_s, {}, R"({"model":{"model":"M","provider":"openai"},"runtime":{"type":"codex"}})" },
+        { R"({"runtime":{"type":"codex"}})", u"M"_s, {},
+            R"({"model":{"model":"M","provider":"openai"},"runtime":{"type":"codex"}})" },
         { R"({"runtime":{"type":"opencode"},"model":{"provider":5,"model":"old"}})", u"M"_s, {},
-          R"({"model":{"model":"M"},"runtime":{"type":"opencode"}})" },
+            R"({"model":{"model":"M"},"runtime":{"type":"opencode"}})" },
         // A model given as plain text is replaced by an object.
         { R"({"model":"gpt"})", u"M"_s, u"Q"_s, R"({"model":{"model":"M","provider":"Q"}})" },
-        { R"({"model":{"provider":"P","model":"M","temperature":1}})", u" \t "_s, {}, R"({"model":{"temperature":1}})" },
+        { R"({"model":{"provider":"P","model":"M","temperature":1}})", u" \t "_s, {},
+            R"({"model":{"temperature":1}})" },
         { R"({"model":{"provider":"P","model":"M"},"id":"x"})", QString(), {}, R"({"id":"x"})" },
         // Only spaces and tabs are blanks here; a line break stays part of the text.
         { R"({})", u"M\n"_s, u"Q"_s, R"({"model":{"model":"M\n","provider":"Q"}})" },

@@ -19,13 +19,13 @@ TEST(PlatformEnvironmentIssueTest, ReadsFixtures)
     const QList<Case> cases {
         { R"({"manager":"apt","package":"ripgrep","code":"install_failed","exitCode":100,"output":"E: no",
               "command":2,"seconds":0.4,"extra":true})",
-          PlatformEnvironmentIssue { u"apt"_s, u"ripgrep"_s, u"install_failed"_s, 100, u"E: no"_s, 2, 0.4 } },
+            PlatformEnvironmentIssue { u"apt"_s, u"ripgrep"_s, u"install_failed"_s, 100, u"E: no"_s, 2, 0.4 } },
         { R"({})", PlatformEnvironmentIssue {} },
         { R"({"manager":"setup","code":"setup_timed_out","command":0,"seconds":30})",
-          PlatformEnvironmentIssue { u"setup"_s, {}, u"setup_timed_out"_s, {}, {}, 0, 30.0 } },
+            PlatformEnvironmentIssue { u"setup"_s, {}, u"setup_timed_out"_s, {}, {}, 0, 30.0 } },
         // No type is converted into another, and a whole number must be whole.
         { R"({"manager":1,"code":null,"package":2,"output":false,"exitCode":2.5,"command":"3","seconds":"1"})",
-          PlatformEnvironmentIssue {} },
+            PlatformEnvironmentIssue {} },
         { R"({"exitCode":"2"})", PlatformEnvironmentIssue {} },
         { R"({"exitCode":-1,"command":1e16})", PlatformEnvironmentIssue { {}, {}, {}, -1, {}, {}, {} } },
         { R"([{"manager":"apt"}])", std::nullopt },

@@ -7,8 +7,8 @@ using namespace quenby;
 
 TEST(PlatformJSONTest, TextIsIndentedSortedAndKeepsSlashesAndBigIntegers)
 {
-    const auto document = PlatformJSON::document(
-        uR"({"name":"web/app","id":"web","extra":{"z":1,"a":9007199254740993}})"_s);
+    const auto document
+        = PlatformJSON::document(uR"({"name":"web/app","id":"web","extra":{"z":1,"a":9007199254740993}})"_s);
     ASSERT_TRUE(document.has_value());
 
     const QString text = PlatformJSON::text(*document);
@@ -25,7 +25,7 @@ TEST(PlatformJSONTest, TextIsIndentedSortedAndKeepsSlashesAndBigIntegers)
 
 TEST(PlatformJSONTest, OnlyAJsonObjectMakesADocument)
 {
-    for (const QString &bad : QStringList{u"[]"_s, u"3"_s, u"\"x\""_s, u"{"_s, u"not json"_s, QString()}) {
+    for (const QString &bad : QStringList { u"[]"_s, u"3"_s, u"\"x\""_s, u"{"_s, u"not json"_s, QString() }) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_FALSE(PlatformJSON::document(bad).has_value());
     }

@@ -29,8 +29,8 @@ PlatformDocument document(const QByteArray &json)
 }
 
 // Ids the id rule refuses; the last one would pass a "$"-anchored pattern.
-const QStringList kRefusedIDs{QString(), u"Dev"_s, u"1dev"_s, u"dev_box"_s, u"-dev"_s,
-                              u"d"_s + QString(40, u'e'), u"dev\n"_s, u"dev/../x"_s};
+const QStringList kRefusedIDs { QString(), u"Dev"_s, u"1dev"_s, u"dev_box"_s, u"-dev"_s, u"d"_s + QString(40, u'e'),
+    u"dev\n"_s, u"dev/../x"_s };
 
 class ProfileEndpointsTest : public EndpointTest
 {
@@ -45,18 +45,19 @@ TEST_F(ProfileEndpointsTest, ListsSummariesOfObjectsWithAStringID)
 
     const QList<PlatformProfileSummary> listed = runTask(ProfileEndpoints::profiles(client()));
 
-    EXPECT_EQ(listed, (QList<PlatformProfileSummary>{{u"dev"_s, u"Developer"_s, u"base"_s, 4},
-                                                     {u"base"_s, u"base"_s, std::nullopt, 1}}));
+    EXPECT_EQ(listed,
+        (QList<PlatformProfileSummary> {
+            { u"dev"_s, u"Developer"_s, u"base"_s, 4 }, { u"base"_s, u"base"_s, std::nullopt, 1 } }));
     EXPECT_EQ(fake.lastRequest().method, "GET");
     EXPECT_EQ(fake.lastRequest().path, u"/v1/platform/profiles"_s);
     EXPECT_TRUE(fake.lastRequest().body.isEmpty());
 
     library.malform(FakeLibraryArea::Route::profileList,
-                    R"({"profiles":[1,"dev",null,{"name":"no id"},{"id":7},{"id":"late","version":3.9}]})");
+        R"({"profiles":[1,"dev",null,{"name":"no id"},{"id":7},{"id":"late","version":3.9}]})");
     EXPECT_EQ(runTask(ProfileEndpoints::profiles(client())),
-              (QList<PlatformProfileSummary>{{u"late"_s, u"late"_s, std::nullopt, 3}}));
+        (QList<PlatformProfileSummary> { { u"late"_s, u"late"_s, std::nullopt, 3 } }));
 
-    for (const QByteArray &body : {QByteArray(R"({"profiles":"dev"})"), QByteArray(R"({})"), QByteArray(R"([])")}) {
+    for (const QByteArray &body : { QByteArray(R"({"profiles":"dev"})"), QByteArray(R"({})"), QByteArray(R"([])") }) {
         SCOPED_TRACE(body.toStdString());
         library.malform(FakeLibraryArea::Route::profileList, body);
         EXPECT_TRUE(runTask(ProfileEndpoints::profiles(client())).isEmpty());
@@ -67,7 +68,8 @@ TEST_F(ProfileEndpointsTest, ListsSummariesOfObjectsWithAStringID)
 
 TEST_F(ProfileEndpointsTest, ReadsOneProfileWholeWithItsVersion)
 {
-    const QByteArray stored = R"({"id":"dev","name":"Developer","runtime":{"type":"codex","version":"1.0"},"future":{"x":[1,2]}})";
+    const QByteArray stored
+        = R"({"id":"dev","name":"Developer","runtime":{"type":"codex","version":"1.0"},"future":{"x":[1,2]}})";
     library.putProfile(jsonObject(stored), 7);
 
     const ProfileEndpoints::VersionedProfile read = runTask(ProfileEndpoints::profile(client(), u"dev"_s));
@@ -86,10 +88,15 @@ TEST_F(ProfileEndpointsTest, ReadsTheVersionWithItsFractionDroppedAndOddVersions
         QByteArray version;
         qint64 expected;
     };
-    const QList<Case> cases{
-        {"", 0}, {R"(,"version":3.9)", 3}, {R"(,"version":-2.5)", -2}, {R"(,"version":"4")", 0},
-        {R"(,"version":null)", 0}, {R"(,"version":1e300)", 0}, {R"(,"version":-1e19)", 0},
-        {R"(,"version":9007199254740993)", 9007199254740993},
+    const QList<Case> cases {
+        { "", 0 },
+        { R"(,"version":3.9)", 3 },
+        { R"(,"version":-2.5)", -2 },
+        { R"(,"version":"4")", 0 },
+        { R"(,"version":null)", 0 },
+        { R"(,"version":1e300)", 0 },
+        { R"(,"version":-1e19)", 0 },
+        { R"(,"version":9007199254740993)", 9007199254740993 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version.toStdString());
@@ -102,8 +109,8 @@ TEST_F(ProfileEndpointsTest, ReadsTheVersionWithItsFractionDroppedAndOddVersions
 
 TEST_F(ProfileEndpointsTest, AnAnswerWithoutAProfileObjectIsInvalid)
 {
-    for (const QByteArray &body : {QByteArray(R"({"profile":"dev","version":1})"), QByteArray(R"({"version":1})"),
-                                   QByteArray(R"([{"profile":{}}])"), QByteArray(R"({"profile":null})")}) {
+    for (const QByteArray &body : { QByteArray(R"({"profile":"dev","version":1})"), QByteArray(R"({"version":1})"),
+             QByteArray(R"([{"profile":{}}])"), QByteArray(R"({"profile":null})") }) {
         SCOPED_TRACE(body.toStdString());
         library.malform(FakeLibraryArea::Route::profile, body);
         EXPECT_EQ(refusedCode(ProfileEndpoints::profile(client(), u"dev"_s)), u"profile_invalid"_s);
@@ -117,8 +124,8 @@ TEST_F(ProfileEndpointsTest, AnAnswerWithoutAProfileObjectIsInvalid)
 
 TEST_F(ProfileEndpointsTest, SavingANewProfileSendsTheSendableCopyAndNullVersion)
 {
-    const PlatformDocument draft =
-        document(R"({"id":"dev","name":"Developer","runtime":{"type":"codex","version":"1.0"},"future":true})");
+    const PlatformDocument draft
+        = document(R"({"id":"dev","name":"Developer","runtime":{"type":"codex","version":"1.0"},"future":true})");
 
     const qint64 version = runTask(ProfileEndpoints::saveProfile(client(), draft, std::nullopt));
 
@@ -135,7 +142,8 @@ TEST_F(ProfileEndpointsTest, SavingANewProfileSendsTheSendableCopyAndNullVersion
         "runtime":{"type":"codex"},"future":true})"));
 
     // A runtime holding only its version is not sent at all.
-    runTask(ProfileEndpoints::saveProfile(client(), document(R"({"id":"bare","runtime":{"version":"2"}})"), std::nullopt));
+    runTask(
+        ProfileEndpoints::saveProfile(client(), document(R"({"id":"bare","runtime":{"version":"2"}})"), std::nullopt));
     EXPECT_EQ(bodyOf(fake.lastRequest()), jsonObject(R"({"profile":{"id":"bare"},"version":null})"));
 }
 
@@ -148,17 +156,17 @@ TEST_F(ProfileEndpointsTest, SavingAgainstAStaleVersionIsAConflict)
     EXPECT_EQ(library.profile(u"dev"_s)->version, 4);
 
     EXPECT_EQ(failureCode(ProfileEndpoints::saveProfile(client(), document(R"({"id":"dev","name":"Stale"})"), 3)),
-              u"profile_conflict"_s);
+        u"profile_conflict"_s);
     EXPECT_EQ(failureCode(ProfileEndpoints::saveProfile(client(), document(R"({"id":"dev"})"), std::nullopt)),
-              u"profile_conflict"_s);
+        u"profile_conflict"_s);
     EXPECT_EQ(library.profile(u"dev"_s)->document, jsonObject(R"({"id":"dev","name":"New"})"));
 }
 
 TEST_F(ProfileEndpointsTest, ASaveAnswerWithoutAWholeVersionIsADecodingError)
 {
-    for (const QByteArray &body : {QByteArray(R"({"version":"2"})"), QByteArray(R"({"version":2.5})"),
-                                   QByteArray(R"({"version":null})"), QByteArray(R"({})"), QByteArray(R"([2])"),
-                                   QByteArray(R"({"version":1e300})"), QByteArray("")}) {
+    for (const QByteArray &body :
+        { QByteArray(R"({"version":"2"})"), QByteArray(R"({"version":2.5})"), QByteArray(R"({"version":null})"),
+            QByteArray(R"({})"), QByteArray(R"([2])"), QByteArray(R"({"version":1e300})"), QByteArray("") }) {
         SCOPED_TRACE(body.toStdString());
         library.malform(FakeLibraryArea::Route::saveProfile, body);
         EXPECT_THROW(runTask(ProfileEndpoints::saveProfile(client(), document(R"({"id":"dev"})"), 1)), DecodingError);
@@ -188,14 +196,17 @@ TEST_F(ProfileEndpointsTest, DeletingSendsAnEmptyObjectAndPassesRefusalsOn)
 TEST_F(ProfileEndpointsTest, ReadsUnsupportedSettingsWithAFieldAndAnyReason)
 {
     library.putProfile(jsonObject(R"({"id":"dev"})"));
-    library.setUnsupported(u"dev"_s, QJsonDocument::fromJson(R"([{"field":"network","reason":"not offered"},
-        {"field":"mcps"},{"field":"lifecycle","reason":5},{"reason":"no field"},{"field":3},"network"])").array());
+    library.setUnsupported(u"dev"_s,
+        QJsonDocument::fromJson(R"([{"field":"network","reason":"not offered"},
+        {"field":"mcps"},{"field":"lifecycle","reason":5},{"reason":"no field"},{"field":3},"network"])")
+            .array());
 
-    const QList<PlatformUnsupportedSetting> unsupported =
-        runTask(ProfileEndpoints::profileUnsupported(client(), u"dev"_s));
+    const QList<PlatformUnsupportedSetting> unsupported
+        = runTask(ProfileEndpoints::profileUnsupported(client(), u"dev"_s));
 
-    EXPECT_EQ(unsupported, (QList<PlatformUnsupportedSetting>{
-                               {u"network"_s, u"not offered"_s}, {u"mcps"_s, QString()}, {u"lifecycle"_s, QString()}}));
+    EXPECT_EQ(unsupported,
+        (QList<PlatformUnsupportedSetting> {
+            { u"network"_s, u"not offered"_s }, { u"mcps"_s, QString() }, { u"lifecycle"_s, QString() } }));
     EXPECT_EQ(fake.lastRequest().method, "GET");
     EXPECT_EQ(fake.lastRequest().path, u"/v1/platform/profiles/dev/resolved"_s);
 
@@ -216,21 +227,21 @@ TEST_F(ProfileEndpointsTest, TheExportKeepsDocumentsWholeAndNamesUnreadableCrede
 
     EXPECT_EQ(fake.lastRequest().method, "GET");
     EXPECT_EQ(fake.lastRequest().path, u"/v1/platform/export"_s);
-    EXPECT_EQ(exported.profiles, (QList<PlatformDocument>{
-                                     document(R"({"id":"dev","runtime":{"type":"codex","version":"1"},"future":1})"),
-                                     document(R"({"id":"base"})")}));
+    EXPECT_EQ(exported.profiles,
+        (QList<PlatformDocument> { document(R"({"id":"dev","runtime":{"type":"codex","version":"1"},"future":1})"),
+            document(R"({"id":"base"})") }));
     ASSERT_EQ(exported.credentials.size(), 2);
     EXPECT_EQ(exported.credentials[0].id, u"gh"_s);
     EXPECT_EQ(exported.credentials[0].json().member(u"extra"_s), JSONValue(true));
     EXPECT_EQ(exported.credentials[1].id, u"key"_s);
-    EXPECT_EQ(exported.unreadable, QStringList{u"odd"_s});
+    EXPECT_EQ(exported.unreadable, QStringList { u"odd"_s });
 
     library.malform(FakeLibraryArea::Route::exportLibrary,
-                    R"({"profiles":[{"id":5},"dev"],"credentials":[{"id":3},{"kind":"token"},7,{"id":"x","kind":1,"provider":"p"}]})");
+        R"({"profiles":[{"id":5},"dev"],"credentials":[{"id":3},{"kind":"token"},7,{"id":"x","kind":1,"provider":"p"}]})");
     const ProfileEndpoints::LibraryExport odd = runTask(ProfileEndpoints::platformDocuments(client()));
     EXPECT_TRUE(odd.profiles.isEmpty());
     EXPECT_TRUE(odd.credentials.isEmpty());
-    EXPECT_EQ(odd.unreadable, QStringList{u"x"_s});
+    EXPECT_EQ(odd.unreadable, QStringList { u"x"_s });
 }
 
 TEST_F(ProfileEndpointsTest, RefusedIDsSendNothing)
@@ -241,20 +252,20 @@ TEST_F(ProfileEndpointsTest, RefusedIDsSendNothing)
         EXPECT_EQ(refusedCode(ProfileEndpoints::deleteProfile(client(), id)), u"invalid_request"_s);
         EXPECT_EQ(refusedCode(ProfileEndpoints::profileUnsupported(client(), id)), u"invalid_request"_s);
         PlatformDocument draft;
-        draft.set({u"id"_s}, JSONValue(id));
+        draft.set({ u"id"_s }, JSONValue(id));
         EXPECT_EQ(refusedCode(ProfileEndpoints::saveProfile(client(), draft, 1)), u"invalid_request"_s);
     }
     EXPECT_EQ(refusedCode(ProfileEndpoints::saveProfile(client(), document(R"({"name":"no id"})"), std::nullopt)),
-              u"invalid_request"_s);
+        u"invalid_request"_s);
     EXPECT_EQ(refusedCode(ProfileEndpoints::saveProfile(client(), document(R"({"id":5})"), std::nullopt)),
-              u"invalid_request"_s);
+        u"invalid_request"_s);
     EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_EQ(tokenAsks, 0);
 }
 
 TEST_F(ProfileEndpointsTest, IDsAtTheEdgesOfTheRuleAreSent)
 {
-    for (const QString &id : QStringList{u"a"_s, u"a"_s + QString(39, u'9'), u"z-0-"_s}) {
+    for (const QString &id : QStringList { u"a"_s, u"a"_s + QString(39, u'9'), u"z-0-"_s }) {
         SCOPED_TRACE(id.toStdString());
         EXPECT_EQ(failureCode(ProfileEndpoints::profile(client(), id)), u"not_found"_s);
         EXPECT_EQ(fake.lastRequest().path, u"/v1/platform/profiles/"_s + id);

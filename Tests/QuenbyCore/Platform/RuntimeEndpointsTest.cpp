@@ -35,17 +35,19 @@ TEST_F(RuntimeEndpointsTest, ReadsTheRuntimesAndTheNewProfileTemplate)
     library.setRuntimes(jsonArray(R"([
             {"type":"codex","name":"Codex","latestVersion":"1.4","capabilities":{"autoReview":true}},
             {"type":"claude-code","name":"Claude Code","defaultVersion":"2.0","extra":1}])"),
-        QJsonObject{{u"capabilities"_s, QJsonObject{{u"tools"_s, QJsonObject{{u"shell"_s, u"allow"_s}, {u"web"_s, u"never"_s}}},
-                                                    {u"autoReview"_s, true}}}});
+        QJsonObject { { u"capabilities"_s,
+            QJsonObject { { u"tools"_s, QJsonObject { { u"shell"_s, u"allow"_s }, { u"web"_s, u"never"_s } } },
+                { u"autoReview"_s, true } } } });
 
-    const std::optional<RuntimeEndpoints::RuntimesAndTemplate> result =
-        runTask(RuntimeEndpoints::platformRuntimesAndTemplate(client()));
+    const std::optional<RuntimeEndpoints::RuntimesAndTemplate> result
+        = runTask(RuntimeEndpoints::platformRuntimesAndTemplate(client()));
 
     ASSERT_TRUE(result);
     EXPECT_EQ(result->runtimes,
-              (QList<PlatformRuntime>{{u"codex"_s, u"Codex"_s, std::nullopt, u"1.4"_s, true, false},
-                                      {u"claude-code"_s, u"Claude Code"_s, u"2.0"_s, std::nullopt, false, false}}));
-    EXPECT_EQ(result->newProfile.tools, (QMap<PlatformTool, PlatformDecision>{{PlatformTool::shell, PlatformDecision::allow}}));
+        (QList<PlatformRuntime> { { u"codex"_s, u"Codex"_s, std::nullopt, u"1.4"_s, true, false },
+            { u"claude-code"_s, u"Claude Code"_s, u"2.0"_s, std::nullopt, false, false } }));
+    EXPECT_EQ(result->newProfile.tools,
+        (QMap<PlatformTool, PlatformDecision> { { PlatformTool::shell, PlatformDecision::allow } }));
     EXPECT_TRUE(result->newProfile.autoReview);
 
     const RecordedRequest sent = fake.lastRequest();
@@ -65,8 +67,8 @@ TEST_F(RuntimeEndpointsTest, AnAnswerWithoutATemplateStartsNewProfilesWithNothin
 {
     library.setRuntimes(jsonArray(R"([{"type":"codex","name":"Codex"}])"));
 
-    const std::optional<RuntimeEndpoints::RuntimesAndTemplate> result =
-        runTask(RuntimeEndpoints::platformRuntimesAndTemplate(client()));
+    const std::optional<RuntimeEndpoints::RuntimesAndTemplate> result
+        = runTask(RuntimeEndpoints::platformRuntimesAndTemplate(client()));
 
     ASSERT_TRUE(result);
     EXPECT_EQ(result->runtimes.size(), 1);
@@ -75,10 +77,10 @@ TEST_F(RuntimeEndpointsTest, AnAnswerWithoutATemplateStartsNewProfilesWithNothin
 
 TEST_F(RuntimeEndpointsTest, AServerWithoutThePlatformGivesNoList)
 {
-    const QList<std::pair<const char *, FakeResponse>> cases{
-        {"404 without a failure body", FakeResponse::empty(404)},
-        {"Not Found", FakeResponse::error(404, u"Not Found"_s)},
-        {"not_deployed", FakeResponse::error(501, u"not_deployed"_s)},
+    const QList<std::pair<const char *, FakeResponse>> cases {
+        { "404 without a failure body", FakeResponse::empty(404) },
+        { "Not Found", FakeResponse::error(404, u"Not Found"_s) },
+        { "not_deployed", FakeResponse::error(501, u"not_deployed"_s) },
     };
     for (const auto &[name, response] : cases) {
         SCOPED_TRACE(name);
@@ -90,7 +92,7 @@ TEST_F(RuntimeEndpointsTest, AServerWithoutThePlatformGivesNoList)
 
 TEST_F(RuntimeEndpointsTest, OtherRefusalsReachTheCaller)
 {
-    for (const QString &code : {u"not_found"_s, u"unavailable"_s, u"sign_in_required"_s}) {
+    for (const QString &code : { u"not_found"_s, u"unavailable"_s, u"sign_in_required"_s }) {
         SCOPED_TRACE(code.toStdString());
         library.refuse(FakeLibraryArea::Route::runtimes, 404, code);
         EXPECT_EQ(failureCode(RuntimeEndpoints::platformRuntimesAndTemplate(client())), code);
@@ -100,10 +102,10 @@ TEST_F(RuntimeEndpointsTest, OtherRefusalsReachTheCaller)
 
 TEST_F(RuntimeEndpointsTest, OneUnreadableRuntimeFailsTheWholeList)
 {
-    for (const QByteArray &body : {QByteArray(R"({"runtimes":[{"type":"codex","name":"Codex"},{"type":"x"}]})"),
-                                   QByteArray(R"({"runtimes":[{"type":"codex","name":"Codex","defaultVersion":3}]})"),
-                                   QByteArray(R"({"runtimes":{}})"), QByteArray(R"({"runtimes":null})"),
-                                   QByteArray(R"({"newProfile":{}})"), QByteArray(R"([])"), QByteArray("not json")}) {
+    for (const QByteArray &body : { QByteArray(R"({"runtimes":[{"type":"codex","name":"Codex"},{"type":"x"}]})"),
+             QByteArray(R"({"runtimes":[{"type":"codex","name":"Codex","defaultVersion":3}]})"),
+             QByteArray(R"({"runtimes":{}})"), QByteArray(R"({"runtimes":null})"), QByteArray(R"({"newProfile":{}})"),
+             QByteArray(R"([])"), QByteArray("not json") }) {
         SCOPED_TRACE(body.toStdString());
         library.malform(FakeLibraryArea::Route::runtimes, body);
         EXPECT_THROW(runTask(RuntimeEndpoints::platformRuntimesAndTemplate(client())), DecodingError);

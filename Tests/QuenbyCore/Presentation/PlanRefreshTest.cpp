@@ -31,7 +31,7 @@ protected:
 TEST_F(PlanRefreshTest, OnlyBillingCodesAsk)
 {
     EXPECT_FALSE(refresh.note(std::nullopt));
-    for (const QString &code : QStringList{u"not_deployed"_s, u"Credits_exhausted"_s, u""_s})
+    for (const QString &code : QStringList { u"not_deployed"_s, u"Credits_exhausted"_s, u""_s })
         EXPECT_FALSE(refresh.note(code)) << code.toStdString();
     EXPECT_EQ(asks, 0);
 

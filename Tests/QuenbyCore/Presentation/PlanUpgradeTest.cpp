@@ -7,7 +7,7 @@ using namespace quenby;
 
 TEST(PlanUpgradeTest, OfferedOnlyForTheFreePlanWithBilling)
 {
-    const auto plan = [](const QString &name) { return std::optional<AccountPlan>(AccountPlan{name, {}, {}}); };
+    const auto plan = [](const QString &name) { return std::optional<AccountPlan>(AccountPlan { name, {}, {} }); };
     struct Case
     {
         const char *name;
@@ -15,13 +15,13 @@ TEST(PlanUpgradeTest, OfferedOnlyForTheFreePlanWithBilling)
         bool billing;
         bool offered;
     };
-    const QList<Case> cases{
-        {"free with billing", plan(u"free"_s), true, true},
-        {"free without billing", plan(u"free"_s), false, false},
-        {"no plan", std::nullopt, true, false},
-        {"capital Free", plan(u"Free"_s), true, false},
-        {"starter", plan(u"starter"_s), true, false},
-        {"pro", plan(u"pro"_s), true, false},
+    const QList<Case> cases {
+        { "free with billing", plan(u"free"_s), true, true },
+        { "free without billing", plan(u"free"_s), false, false },
+        { "no plan", std::nullopt, true, false },
+        { "capital Free", plan(u"Free"_s), true, false },
+        { "starter", plan(u"starter"_s), true, false },
+        { "pro", plan(u"pro"_s), true, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

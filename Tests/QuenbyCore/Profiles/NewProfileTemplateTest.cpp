@@ -27,9 +27,9 @@ TEST(NewProfileTemplateTest, ReadsRulingsAndAutoReview)
 TEST(NewProfileTemplateTest, AnythingElseGivesNone)
 {
     for (const char *json : { R"(null)", R"([])", R"("x")", R"({})", R"({"capabilities":[]})",
-                              R"({"capabilities":{"tools":[],"autoReview":"true"}})",
-                              R"({"capabilities":{"tools":{"shell":null},"autoReview":1}})",
-                              R"({"tools":{"shell":"ask"},"autoReview":true})" }) {
+             R"({"capabilities":{"tools":[],"autoReview":"true"}})",
+             R"({"capabilities":{"tools":{"shell":null},"autoReview":1}})",
+             R"({"tools":{"shell":"ask"},"autoReview":true})" }) {
         SCOPED_TRACE(json);
         EXPECT_EQ(NewProfileTemplate::fromJSON(JSONValue::fromJSON(QByteArray(json))), NewProfileTemplate::none());
     }

@@ -12,7 +12,7 @@ TEST(ProfileDraftTest, DefaultProviderOfKnownRuntimesOnly)
     EXPECT_EQ(ProfileDraft::defaultProvider(u"codex"_s), u"openai"_s);
     EXPECT_EQ(ProfileDraft::defaultProvider(u"claude-code"_s), u"anthropic"_s);
     for (const auto &other : { std::optional<QString>(), std::optional(u"opencode"_s), std::optional(u"Codex"_s),
-                               std::optional(QString()) }) {
+             std::optional(QString()) }) {
         SCOPED_TRACE(other.value_or(u"(none)"_s).toStdString());
         EXPECT_EQ(ProfileDraft::defaultProvider(other), std::nullopt);
     }

@@ -30,9 +30,8 @@ QJsonObject entry(const QString &id, const QString &command = u"tool"_s)
 
 QByteArray document(const QJsonArray &entries, const QJsonValue &version = 1)
 {
-    return QJsonDocument(QJsonObject{{u"version"_s, version},
-                                     {u"adapters"_s, entries},
-                                     {u"sharedNever"_s, QJsonArray{u"*.lock"_s}}})
+    return QJsonDocument(QJsonObject { { u"version"_s, version }, { u"adapters"_s, entries },
+                             { u"sharedNever"_s, QJsonArray { u"*.lock"_s } } })
         .toJson();
 }
 
@@ -55,16 +54,19 @@ TEST(AgentAdapterRegistryTest, RealCatalogueHoldsTheThreeRuntimesInOrder)
 {
     const AgentAdapterRegistry registry = AgentAdapters::load(realCatalogue);
     EXPECT_EQ(registry.version(), 1);
-    EXPECT_EQ(registry.ids(), (QStringList{u"claude"_s, u"codex"_s, u"opencode"_s}));
+    EXPECT_EQ(registry.ids(), (QStringList { u"claude"_s, u"codex"_s, u"opencode"_s }));
     EXPECT_FALSE(registry.sharedNever().isEmpty());
 
-    struct Expected {
+    struct Expected
+    {
         QString id, displayName, command, package, homeVariable, systemHome;
     };
     const Expected expected[] = {
-        {u"claude"_s, u"Claude Code"_s, u"claude"_s, u"@anthropic-ai/claude-code"_s, u"CLAUDE_CONFIG_DIR"_s, u"~/.claude"_s},
-        {u"codex"_s, u"Codex"_s, u"codex"_s, u"@openai/codex"_s, u"CODEX_HOME"_s, u"~/.codex"_s},
-        {u"opencode"_s, u"OpenCode"_s, u"opencode"_s, u"opencode-ai"_s, u"OPENCODE_CONFIG_DIR"_s, u"~/.config/opencode"_s},
+        { u"claude"_s, u"Claude Code"_s, u"claude"_s, u"@anthropic-ai/claude-code"_s, u"CLAUDE_CONFIG_DIR"_s,
+            u"~/.claude"_s },
+        { u"codex"_s, u"Codex"_s, u"codex"_s, u"@openai/codex"_s, u"CODEX_HOME"_s, u"~/.codex"_s },
+        { u"opencode"_s, u"OpenCode"_s, u"opencode"_s, u"opencode-ai"_s, u"OPENCODE_CONFIG_DIR"_s,
+            u"~/.config/opencode"_s },
     };
     for (const Expected &e : expected) {
         SCOPED_TRACE(e.id.toStdString());
@@ -94,12 +96,12 @@ TEST(AgentAdapterRegistryTest, SharedCatalogueIsLoadedOnceFromTheSourceTree)
 TEST(AgentAdapterRegistryTest, KeepsFileOrderAndLooksUpExactly)
 {
     const AgentAdapterRegistry registry = AgentAdapterRegistry::load(
-        document({entry(u"zeta"_s, u"run"_s), entry(u"alpha"_s, u"run"_s), entry(u"mid"_s, u"other"_s)}));
+        document({ entry(u"zeta"_s, u"run"_s), entry(u"alpha"_s, u"run"_s), entry(u"mid"_s, u"other"_s) }));
 
-    EXPECT_EQ(registry.ids(), (QStringList{u"zeta"_s, u"alpha"_s, u"mid"_s}));
+    EXPECT_EQ(registry.ids(), (QStringList { u"zeta"_s, u"alpha"_s, u"mid"_s }));
     ASSERT_EQ(registry.all().size(), 3);
     EXPECT_EQ(registry.all().at(1).id, u"alpha"_s);
-    EXPECT_EQ(registry.sharedNever(), QStringList{u"*.lock"_s});
+    EXPECT_EQ(registry.sharedNever(), QStringList { u"*.lock"_s });
     EXPECT_EQ(registry.byID().size(), 3);
 
     ASSERT_NE(registry.by(u"alpha"_s), nullptr);
@@ -117,49 +119,49 @@ TEST(AgentAdapterRegistryTest, KeepsFileOrderAndLooksUpExactly)
 
 TEST(AgentAdapterRegistryTest, IdsMustBeLowerCaseWords)
 {
-    for (const QString &id : {u"a"_s, u"a-1"_s, u"abc-def-9"_s, u"z9"_s}) {
+    for (const QString &id : { u"a"_s, u"a-1"_s, u"abc-def-9"_s, u"z9"_s }) {
         SCOPED_TRACE(id.toStdString());
-        EXPECT_NO_THROW((void)AgentAdapterRegistry::load(document({entry(id)})));
+        EXPECT_NO_THROW((void)AgentAdapterRegistry::load(document({ entry(id) })));
     }
-    for (const QString &id : {u"A"_s, u"1a"_s, u"-a"_s, u"a_b"_s, u"a.b"_s, u"a b"_s, u"é"_s, u"aé"_s, u""_s,
-                              u"a\n"_s, u"aB"_s}) {
+    for (const QString &id :
+        { u"A"_s, u"1a"_s, u"-a"_s, u"a_b"_s, u"a.b"_s, u"a b"_s, u"é"_s, u"aé"_s, u""_s, u"a\n"_s, u"aB"_s }) {
         SCOPED_TRACE(id.toStdString());
-        EXPECT_EQ(refusal(document({entry(id)})), u"adapter_id_invalid"_s);
+        EXPECT_EQ(refusal(document({ entry(id) })), u"adapter_id_invalid"_s);
     }
 }
 
 TEST(AgentAdapterRegistryTest, ChecksRefuseWithTheirCodes)
 {
-    EXPECT_EQ(refusal(document({entry(u"a"_s)}, 2)), u"adapters_unsupported_version"_s);
-    EXPECT_EQ(refusal(document({entry(u"a"_s)}, 0)), u"adapters_unsupported_version"_s);
+    EXPECT_EQ(refusal(document({ entry(u"a"_s) }, 2)), u"adapters_unsupported_version"_s);
+    EXPECT_EQ(refusal(document({ entry(u"a"_s) }, 0)), u"adapters_unsupported_version"_s);
     EXPECT_EQ(refusal(document({})), u"adapters_empty"_s);
-    EXPECT_EQ(refusal(document({entry(u"a"_s), entry(u"b"_s), entry(u"a"_s)})), u"adapter_id_duplicated"_s);
+    EXPECT_EQ(refusal(document({ entry(u"a"_s), entry(u"b"_s), entry(u"a"_s) })), u"adapter_id_duplicated"_s);
     // The first failing entry decides.
-    EXPECT_EQ(refusal(document({entry(u"a"_s), entry(u"B"_s), entry(u"a"_s)})), u"adapter_id_invalid"_s);
-    EXPECT_EQ(refusal(document({entry(u"a"_s), entry(u"a"_s), entry(u"B"_s)})), u"adapter_id_duplicated"_s);
+    EXPECT_EQ(refusal(document({ entry(u"a"_s), entry(u"B"_s), entry(u"a"_s) })), u"adapter_id_invalid"_s);
+    EXPECT_EQ(refusal(document({ entry(u"a"_s), entry(u"a"_s), entry(u"B"_s) })), u"adapter_id_duplicated"_s);
     // The version is checked before the entries.
     EXPECT_EQ(refusal(document({}, 2)), u"adapters_unsupported_version"_s);
 }
 
 TEST(AgentAdapterRegistryTest, DocumentsOfTheWrongShapeAreDecodingErrors)
 {
-    QJsonObject withoutSharedNever = QJsonDocument::fromJson(document({entry(u"a"_s)})).object();
+    QJsonObject withoutSharedNever = QJsonDocument::fromJson(document({ entry(u"a"_s) })).object();
     withoutSharedNever.remove(u"sharedNever"_s);
-    QJsonObject withoutAdapters = QJsonDocument::fromJson(document({entry(u"a"_s)})).object();
+    QJsonObject withoutAdapters = QJsonDocument::fromJson(document({ entry(u"a"_s) })).object();
     withoutAdapters.remove(u"adapters"_s);
     QJsonObject badEntry = entry(u"b"_s);
     badEntry.insert(u"sandbox"_s, u"vm"_s);
 
     const std::pair<const char *, QByteArray> cases[] = {
-        {"version as text", document({entry(u"a"_s)}, u"1"_s)},
-        {"no sharedNever", QJsonDocument(withoutSharedNever).toJson()},
-        {"no adapters", QJsonDocument(withoutAdapters).toJson()},
-        {"entry not an object", document({entry(u"a"_s), 3})},
+        { "version as text", document({ entry(u"a"_s) }, u"1"_s) },
+        { "no sharedNever", QJsonDocument(withoutSharedNever).toJson() },
+        { "no adapters", QJsonDocument(withoutAdapters).toJson() },
+        { "entry not an object", document({ entry(u"a"_s), 3 }) },
         // Decoding comes first, so a bad entry is reported even when a check would refuse.
-        {"bad entry in a refused version", document({entry(u"a"_s), badEntry}, 2)},
-        {"not JSON", "{"},
-        {"not an object", "[]"},
-        {"empty", ""},
+        { "bad entry in a refused version", document({ entry(u"a"_s), badEntry }, 2) },
+        { "not JSON", "{" },
+        { "not an object", "[]" },
+        { "empty", "" },
     };
     for (const auto &[name, data] : cases) {
         SCOPED_TRACE(name);
@@ -167,7 +169,7 @@ TEST(AgentAdapterRegistryTest, DocumentsOfTheWrongShapeAreDecodingErrors)
     }
 
     try {
-        (void)AgentAdapterRegistry::load(document({entry(u"a"_s), badEntry}));
+        (void)AgentAdapterRegistry::load(document({ entry(u"a"_s), badEntry }));
         ADD_FAILURE() << "loaded";
     } catch (const DecodingError &error) {
         EXPECT_EQ(error.path(), u"adapters[1].sandbox"_s);
@@ -183,12 +185,12 @@ TEST(AgentAdapterRegistryTest, LocatePrefersTheVariableThenTheCandidatesInOrder)
     const QString missing = dir.filePath(u"missing.json"_s);
     const QString variable = AgentAdapters::pathVariable.toString();
 
-    EXPECT_EQ(AgentAdapters::locate({{variable, named}}, {bundled, tree}), named);
-    EXPECT_EQ(AgentAdapters::locate({{variable, missing}}, {bundled, tree}), bundled);
-    EXPECT_EQ(AgentAdapters::locate({}, {missing, tree}), tree);
-    EXPECT_EQ(AgentAdapters::locate({{variable, missing}}, {missing}), std::nullopt);
+    EXPECT_EQ(AgentAdapters::locate({ { variable, named } }, { bundled, tree }), named);
+    EXPECT_EQ(AgentAdapters::locate({ { variable, missing } }, { bundled, tree }), bundled);
+    EXPECT_EQ(AgentAdapters::locate({}, { missing, tree }), tree);
+    EXPECT_EQ(AgentAdapters::locate({ { variable, missing } }, { missing }), std::nullopt);
     // A folder counts: it is found here and fails to load later.
-    EXPECT_EQ(AgentAdapters::locate({{variable, dir.path()}}, {bundled}), dir.path());
+    EXPECT_EQ(AgentAdapters::locate({ { variable, dir.path() } }, { bundled }), dir.path());
 }
 
 TEST(AgentAdapterRegistryTest, LocateTakesARelativeVariableFromTheCurrentFolder)
@@ -198,17 +200,18 @@ TEST(AgentAdapterRegistryTest, LocateTakesARelativeVariableFromTheCurrentFolder)
     const QString variable = AgentAdapters::pathVariable.toString();
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    const auto relative = AgentAdapters::locate({{variable, u"sub/cat.json"_s}}, {});
-    const auto tilde = AgentAdapters::locate({{variable, u"~/sub/cat.json"_s}}, {});
+    const auto relative = AgentAdapters::locate({ { variable, u"sub/cat.json"_s } }, {});
+    const auto tilde = AgentAdapters::locate({ { variable, u"~/sub/cat.json"_s } }, {});
     dir.write(u"~/sub/cat.json"_s, "{}");
-    const auto literalTilde = AgentAdapters::locate({{variable, u"~/sub/cat.json"_s}}, {});
+    const auto literalTilde = AgentAdapters::locate({ { variable, u"~/sub/cat.json"_s } }, {});
     QDir::setCurrent(previous);
 
     ASSERT_TRUE(relative.has_value());
     EXPECT_EQ(QFileInfo(*relative).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
     EXPECT_EQ(tilde, std::nullopt);
     ASSERT_TRUE(literalTilde.has_value());
-    EXPECT_EQ(QFileInfo(*literalTilde).canonicalFilePath(), QFileInfo(dir.filePath(u"~/sub/cat.json"_s)).canonicalFilePath());
+    EXPECT_EQ(
+        QFileInfo(*literalTilde).canonicalFilePath(), QFileInfo(dir.filePath(u"~/sub/cat.json"_s)).canonicalFilePath());
 }
 
 TEST(AgentAdapterRegistryTest, InstalledCandidatesEndInTheSourceTree)
@@ -223,9 +226,9 @@ TEST(AgentAdapterRegistryTest, InstalledCandidatesEndInTheSourceTree)
 TEST(AgentAdapterRegistryTest, LoadReadsAFileAndRaisesWhatGoesWrong)
 {
     TempDir dir;
-    const QString good = dir.write(u"good.json"_s, document({entry(u"a"_s)}));
+    const QString good = dir.write(u"good.json"_s, document({ entry(u"a"_s) }));
     const QString empty = dir.write(u"empty.json"_s, document({}));
-    EXPECT_EQ(AgentAdapters::load(good).ids(), QStringList{u"a"_s});
+    EXPECT_EQ(AgentAdapters::load(good).ids(), QStringList { u"a"_s });
     EXPECT_THROW((void)AgentAdapters::load(empty), CloudFailure);
     EXPECT_THROW((void)AgentAdapters::load(dir.filePath(u"none.json"_s)), DecodingError);
     EXPECT_THROW((void)AgentAdapters::load(dir.path()), DecodingError);
@@ -234,8 +237,8 @@ TEST(AgentAdapterRegistryTest, LoadReadsAFileAndRaisesWhatGoesWrong)
 TEST(AgentAdapterRegistryTest, LoadOrStopReturnsAGoodCatalogue)
 {
     TempDir dir;
-    const QString good = dir.write(u"good.json"_s, document({entry(u"a"_s), entry(u"b"_s)}));
-    EXPECT_EQ(AgentAdapters::loadOrStop(good).ids(), (QStringList{u"a"_s, u"b"_s}));
+    const QString good = dir.write(u"good.json"_s, document({ entry(u"a"_s), entry(u"b"_s) }));
+    EXPECT_EQ(AgentAdapters::loadOrStop(good).ids(), (QStringList { u"a"_s, u"b"_s }));
 }
 
 TEST(AgentAdapterRegistryDeathTest, MissingOrBadCatalogueStopsTheProcess)
@@ -246,10 +249,10 @@ TEST(AgentAdapterRegistryDeathTest, MissingOrBadCatalogueStopsTheProcess)
     const QString broken = dir.write(u"broken.json"_s, "{");
 
     EXPECT_DEATH((void)AgentAdapters::loadOrStop(std::nullopt),
-                 "No AgentAdapters\\.json: set LARKWELL_ADAPTERS_PATH, or run from a bundle or the source tree\\.");
+        "No AgentAdapters\\.json: set LARKWELL_ADAPTERS_PATH, or run from a bundle or the source tree\\.");
     // The child re-runs this test on its own temporary folder, so only file names are matched.
     EXPECT_DEATH((void)AgentAdapters::loadOrStop(empty),
-                 "AgentAdapters\\.json at /.*/empty\\.json could not be loaded: adapters_empty");
+        "AgentAdapters\\.json at /.*/empty\\.json could not be loaded: adapters_empty");
     EXPECT_DEATH((void)AgentAdapters::loadOrStop(dir.path()), "AgentAdapters\\.json at /.* could not be loaded: ");
     EXPECT_DEATH((void)AgentAdapters::loadOrStop(broken), "could not be loaded: ");
 }

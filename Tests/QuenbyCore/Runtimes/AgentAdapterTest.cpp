@@ -52,26 +52,26 @@ TEST(AgentAdapterTest, DecodesEveryField)
     EXPECT_EQ(adapter.command, u"tool"_s);
     EXPECT_EQ(adapter.homeEnvironmentKey, u"TOOL_HOME"_s);
     EXPECT_EQ(adapter.systemHome, u"~/.tool"_s);
-    EXPECT_EQ(adapter.install, (AgentAdapter::Install{u"npm"_s, u"@acme/tool"_s, u"bin/tool"_s, u"1.2.3"_s}));
-    EXPECT_EQ(adapter.environment, values({{u"A"_s, u"1"_s}}));
-    EXPECT_EQ(adapter.podEnvironment, values({{u"B"_s, u"2"_s}, {u"C"_s, u""_s}}));
-    EXPECT_EQ(adapter.launchArguments, QStringList{u"--fast"_s});
+    EXPECT_EQ(adapter.install, (AgentAdapter::Install { u"npm"_s, u"@acme/tool"_s, u"bin/tool"_s, u"1.2.3"_s }));
+    EXPECT_EQ(adapter.environment, values({ { u"A"_s, u"1"_s } }));
+    EXPECT_EQ(adapter.podEnvironment, values({ { u"B"_s, u"2"_s }, { u"C"_s, u""_s } }));
+    EXPECT_EQ(adapter.launchArguments, QStringList { u"--fast"_s });
     EXPECT_TRUE(adapter.podArguments.isEmpty());
-    EXPECT_EQ(adapter.version.arguments, QStringList{u"--version"_s});
+    EXPECT_EQ(adapter.version.arguments, QStringList { u"--version"_s });
     EXPECT_EQ(adapter.version.pattern, u"v([0-9.]+)"_s);
-    EXPECT_EQ(adapter.resume.existing, (QStringList{u"--resume"_s, u"{id}"_s}));
-    EXPECT_EQ(adapter.resume.fresh, (QStringList{u"--cwd"_s, u"{cwd}"_s}));
+    EXPECT_EQ(adapter.resume.existing, (QStringList { u"--resume"_s, u"{id}"_s }));
+    EXPECT_EQ(adapter.resume.fresh, (QStringList { u"--cwd"_s, u"{cwd}"_s }));
     EXPECT_EQ(adapter.conversations.root, u"projects"_s);
     EXPECT_EQ(adapter.conversations.glob, u"*.jsonl"_s);
     EXPECT_EQ(adapter.conversations.cwdKey, AgentAdapter::Conversations::CWDKey::sessionMeta);
-    EXPECT_EQ(adapter.conversations.bundle, QStringList{u"x"_s});
-    EXPECT_EQ(adapter.credentials.files, QStringList{u"auth.json"_s});
-    EXPECT_EQ(adapter.credentials.environment, QStringList{u"TOOL_KEY"_s});
+    EXPECT_EQ(adapter.conversations.bundle, QStringList { u"x"_s });
+    EXPECT_EQ(adapter.credentials.files, QStringList { u"auth.json"_s });
+    EXPECT_EQ(adapter.credentials.environment, QStringList { u"TOOL_KEY"_s });
     EXPECT_TRUE(adapter.credentials.macKeychain);
     EXPECT_EQ(adapter.configProjection, u".tool.json"_s);
     EXPECT_EQ(adapter.history, u"history.jsonl"_s);
-    EXPECT_EQ(adapter.classes.conversation, QStringList{u"projects/**"_s});
-    EXPECT_EQ(adapter.classes.never, QStringList{u"cache/**"_s});
+    EXPECT_EQ(adapter.classes.conversation, QStringList { u"projects/**"_s });
+    EXPECT_EQ(adapter.classes.never, QStringList { u"cache/**"_s });
     EXPECT_EQ(adapter.sandbox, AgentAdapter::Sandbox::osLevel);
 }
 
@@ -99,7 +99,7 @@ TEST(AgentAdapterTest, EnumerationsReadBothTextsAndWriteThemBack)
 
 TEST(AgentAdapterTest, OptionalPathsMayBeMissingOrNullAndAreNotWritten)
 {
-    for (const QJsonValue &absent : {QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null)}) {
+    for (const QJsonValue &absent : { QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null) }) {
         SCOPED_TRACE(absent.isNull() ? "null" : "missing");
         QJsonObject entry = fullEntry();
         entry.remove(u"configProjection"_s);
@@ -128,10 +128,11 @@ TEST(AgentAdapterTest, UnknownKeysAreIgnoredAndNotWritten)
 
 TEST(AgentAdapterTest, MalformedEntriesFailNamingTheKey)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
-        QString key;       // top-level key to change
-        QJsonValue value;  // Undefined removes it
+        QString key; // top-level key to change
+        QJsonValue value; // Undefined removes it
         QString failingPath;
     };
     QJsonObject badConversations = fullEntry().value(u"conversations"_s).toObject();
@@ -142,19 +143,19 @@ TEST(AgentAdapterTest, MalformedEntriesFailNamingTheKey)
     keychainAsText.insert(u"macKeychain"_s, u"true"_s);
 
     const Case cases[] = {
-        {"missing id", u"id"_s, QJsonValue(QJsonValue::Undefined), u"id"_s},
-        {"null command", u"command"_s, QJsonValue(QJsonValue::Null), u"command"_s},
-        {"missing environment", u"environment"_s, QJsonValue(QJsonValue::Undefined), u"environment"_s},
-        {"environment value not text", u"environment"_s, QJsonObject{{u"A"_s, 1}}, u"environment.A"_s},
-        {"arguments not a list", u"launchArguments"_s, u"--fast"_s, u"launchArguments"_s},
-        {"argument not text", u"podArguments"_s, QJsonArray{1}, u"podArguments[0]"_s},
-        {"unknown sandbox", u"sandbox"_s, u"container"_s, u"sandbox"_s},
-        {"sandbox in other case", u"sandbox"_s, u"OS-level"_s, u"sandbox"_s},
-        {"unknown cwdKey", u"conversations"_s, badConversations, u"conversations.cwdKey"_s},
-        {"nested key missing", u"install"_s, installWithoutBinary, u"install.binary"_s},
-        {"flag as text", u"credentials"_s, keychainAsText, u"credentials.macKeychain"_s},
-        {"optional path of another kind", u"history"_s, 3, u"history"_s},
-        {"missing classes", u"classes"_s, QJsonValue(QJsonValue::Undefined), u"classes"_s},
+        { "missing id", u"id"_s, QJsonValue(QJsonValue::Undefined), u"id"_s },
+        { "null command", u"command"_s, QJsonValue(QJsonValue::Null), u"command"_s },
+        { "missing environment", u"environment"_s, QJsonValue(QJsonValue::Undefined), u"environment"_s },
+        { "environment value not text", u"environment"_s, QJsonObject { { u"A"_s, 1 } }, u"environment.A"_s },
+        { "arguments not a list", u"launchArguments"_s, u"--fast"_s, u"launchArguments"_s },
+        { "argument not text", u"podArguments"_s, QJsonArray { 1 }, u"podArguments[0]"_s },
+        { "unknown sandbox", u"sandbox"_s, u"container"_s, u"sandbox"_s },
+        { "sandbox in other case", u"sandbox"_s, u"OS-level"_s, u"sandbox"_s },
+        { "unknown cwdKey", u"conversations"_s, badConversations, u"conversations.cwdKey"_s },
+        { "nested key missing", u"install"_s, installWithoutBinary, u"install.binary"_s },
+        { "flag as text", u"credentials"_s, keychainAsText, u"credentials.macKeychain"_s },
+        { "optional path of another kind", u"history"_s, 3, u"history"_s },
+        { "missing classes", u"classes"_s, QJsonValue(QJsonValue::Undefined), u"classes"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,39 +187,40 @@ TEST(AgentAdapterTest, RecordsCompareFieldByField)
 
 TEST(AgentAdapterTest, SubstituteFillsTemplatesAndDropsOptionsWithoutValue)
 {
-    struct Case {
+    struct Case
+    {
         QStringList templates;
         QMap<QString, QString> values;
         QStringList expected;
     };
     const Case cases[] = {
-        {{u"--model"_s, u"{model}"_s}, {}, {}},
-        {{u"--model"_s, u"{model}"_s}, values({{u"model"_s, u"m1"_s}}), {u"--model"_s, u"m1"_s}},
-        {{u"--x"_s, u"--model={m}"_s}, {}, {}},
-        {{u"--x"_s, u"--model={m}"_s}, values({{u"m"_s, u"a"_s}}), {u"--x"_s, u"--model=a"_s}},
-        {{u"-a"_s, u"-b"_s, u"{v}"_s}, {}, {u"-a"_s}},
-        {{u"{a}"_s, u"{b}"_s, u"c"_s}, {}, {u"c"_s}},
-        {{u"--f"_s, u"{a}"_s, u"{b}"_s, u"x"_s}, {}, {u"x"_s}},
-        {{u"run"_s, u"{v}"_s}, {}, {u"run"_s}},
-        {{u"{a}-{b}"_s}, values({{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}}), {u"1-2"_s}},
-        {{u"{a}-{b}"_s}, values({{u"a"_s, u"1"_s}}), {}},
-        {{u"{abc"_s}, {}, {u"{abc"_s}},
-        {{u"abc}"_s}, {}, {u"abc}"_s}},
-        {{u"x{a}y{b"_s}, values({{u"a"_s, u"1"_s}}), {u"x1y{b"_s}},
-        {{u"{}"_s}, values({{u""_s, u"empty"_s}}), {u"empty"_s}},
-        {{u"{}"_s}, {}, {}},
+        { { u"--model"_s, u"{model}"_s }, {}, {} },
+        { { u"--model"_s, u"{model}"_s }, values({ { u"model"_s, u"m1"_s } }), { u"--model"_s, u"m1"_s } },
+        { { u"--x"_s, u"--model={m}"_s }, {}, {} },
+        { { u"--x"_s, u"--model={m}"_s }, values({ { u"m"_s, u"a"_s } }), { u"--x"_s, u"--model=a"_s } },
+        { { u"-a"_s, u"-b"_s, u"{v}"_s }, {}, { u"-a"_s } },
+        { { u"{a}"_s, u"{b}"_s, u"c"_s }, {}, { u"c"_s } },
+        { { u"--f"_s, u"{a}"_s, u"{b}"_s, u"x"_s }, {}, { u"x"_s } },
+        { { u"run"_s, u"{v}"_s }, {}, { u"run"_s } },
+        { { u"{a}-{b}"_s }, values({ { u"a"_s, u"1"_s }, { u"b"_s, u"2"_s } }), { u"1-2"_s } },
+        { { u"{a}-{b}"_s }, values({ { u"a"_s, u"1"_s } }), {} },
+        { { u"{abc"_s }, {}, { u"{abc"_s } },
+        { { u"abc}"_s }, {}, { u"abc}"_s } },
+        { { u"x{a}y{b"_s }, values({ { u"a"_s, u"1"_s } }), { u"x1y{b"_s } },
+        { { u"{}"_s }, values({ { u""_s, u"empty"_s } }), { u"empty"_s } },
+        { { u"{}"_s }, {}, {} },
         // The name runs to the first closing brace and may hold an opening one.
-        {{u"{a{b}"_s}, values({{u"a{b"_s, u"v"_s}}), {u"v"_s}},
+        { { u"{a{b}"_s }, values({ { u"a{b"_s, u"v"_s } }), { u"v"_s } },
         // A value is inserted as it is and not expanded again.
-        {{u"{v}"_s}, values({{u"v"_s, u"{w}"_s}, {u"w"_s, u"no"_s}}), {u"{w}"_s}},
-        {{u"-o"_s, u"{v}"_s}, values({{u"v"_s, u""_s}}), {u"-o"_s, u""_s}},
+        { { u"{v}"_s }, values({ { u"v"_s, u"{w}"_s }, { u"w"_s, u"no"_s } }), { u"{w}"_s } },
+        { { u"-o"_s, u"{v}"_s }, values({ { u"v"_s, u""_s } }), { u"-o"_s, u""_s } },
         // A filled template is no literal option, so a failure after it removes nothing.
-        {{u"{o}"_s, u"{v}"_s}, values({{u"o"_s, u"-x"_s}}), {u"-x"_s}},
+        { { u"{o}"_s, u"{v}"_s }, values({ { u"o"_s, u"-x"_s } }), { u"-x"_s } },
         // An option is only removed by the template right after it.
-        {{u"-o"_s, u"x"_s, u"{v}"_s}, {}, {u"-o"_s, u"x"_s}},
+        { { u"-o"_s, u"x"_s, u"{v}"_s }, {}, { u"-o"_s, u"x"_s } },
         // A brace carrying a combining mark is text, not a placeholder.
-        {{u"-o"_s, u"{\u0301v}"_s}, {}, {u"-o"_s, u"{\u0301v}"_s}},
-        {{}, {}, {}},
+        { { u"-o"_s, u"{\u0301v}"_s }, {}, { u"-o"_s, u"{\u0301v}"_s } },
+        { {}, {}, {} },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.templates.join(u", "_s).toStdString());
@@ -228,40 +230,42 @@ TEST(AgentAdapterTest, SubstituteFillsTemplatesAndDropsOptionsWithoutValue)
 
 TEST(AgentAdapterTest, ResumeChoosesTemplatesAndTheGivenIdWins)
 {
-    const AgentAdapter::Resume resume{{u"--resume"_s, u"{id}"_s, u"--cwd"_s, u"{cwd}"_s}, {u"--session"_s, u"{id}"_s}};
+    const AgentAdapter::Resume resume { { u"--resume"_s, u"{id}"_s, u"--cwd"_s, u"{cwd}"_s },
+        { u"--session"_s, u"{id}"_s } };
 
-    EXPECT_EQ(resume.arguments(u"abc"_s, values({{u"id"_s, u"old"_s}, {u"cwd"_s, u"/w"_s}})),
-              (QStringList{u"--resume"_s, u"abc"_s, u"--cwd"_s, u"/w"_s}));
-    EXPECT_EQ(resume.arguments(u"abc"_s, {}), (QStringList{u"--resume"_s, u"abc"_s}));
+    EXPECT_EQ(resume.arguments(u"abc"_s, values({ { u"id"_s, u"old"_s }, { u"cwd"_s, u"/w"_s } })),
+        (QStringList { u"--resume"_s, u"abc"_s, u"--cwd"_s, u"/w"_s }));
+    EXPECT_EQ(resume.arguments(u"abc"_s, {}), (QStringList { u"--resume"_s, u"abc"_s }));
     // Without an id the fresh templates see only the caller's values.
-    EXPECT_EQ(resume.arguments(std::nullopt, {}), QStringList{});
-    EXPECT_EQ(resume.arguments(std::nullopt, values({{u"id"_s, u"given"_s}})),
-              (QStringList{u"--session"_s, u"given"_s}));
+    EXPECT_EQ(resume.arguments(std::nullopt, {}), QStringList {});
+    EXPECT_EQ(resume.arguments(std::nullopt, values({ { u"id"_s, u"given"_s } })),
+        (QStringList { u"--session"_s, u"given"_s }));
 }
 
 TEST(AgentAdapterTest, VersionProbeTakesFirstGroupOfFirstMatch)
 {
-    struct Case {
+    struct Case
+    {
         QString pattern;
         QString output;
         std::optional<QString> expected;
     };
     const Case cases[] = {
-        {u"v([0-9.]+)"_s, u"tool v1.2.3 (build 9)"_s, u"1.2.3"_s},
-        {u"[0-9]+\\.[0-9]+"_s, u"version 4.5.6"_s, u"4.5"_s},
-        {u"v([0-9]+)"_s, u"v1 v2"_s, u"1"_s},
-        {u"v([0-9]+)"_s, u"none here"_s, std::nullopt},
-        {u"v([0-9"_s, u"v1"_s, std::nullopt},
-        {u"(x)?v([0-9]+)"_s, u"v1"_s, std::nullopt},
-        {u"v([0-9]*)"_s, u"v"_s, std::nullopt},
-        {u"v( [0-9]+ )"_s, u"v 7 "_s, u" 7 "_s},
-        {u"^([0-9]+)$"_s, u"12\n34"_s, std::nullopt},
-        {u"Tool"_s, u"tool"_s, std::nullopt},
-        {u"a(.)c"_s, u"a\nc abc"_s, u"b"_s},
+        { u"v([0-9.]+)"_s, u"tool v1.2.3 (build 9)"_s, u"1.2.3"_s },
+        { u"[0-9]+\\.[0-9]+"_s, u"version 4.5.6"_s, u"4.5"_s },
+        { u"v([0-9]+)"_s, u"v1 v2"_s, u"1"_s },
+        { u"v([0-9]+)"_s, u"none here"_s, std::nullopt },
+        { u"v([0-9"_s, u"v1"_s, std::nullopt },
+        { u"(x)?v([0-9]+)"_s, u"v1"_s, std::nullopt },
+        { u"v([0-9]*)"_s, u"v"_s, std::nullopt },
+        { u"v( [0-9]+ )"_s, u"v 7 "_s, u" 7 "_s },
+        { u"^([0-9]+)$"_s, u"12\n34"_s, std::nullopt },
+        { u"Tool"_s, u"tool"_s, std::nullopt },
+        { u"a(.)c"_s, u"a\nc abc"_s, u"b"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.pattern.toStdString() + " on " + c.output.toStdString());
-        const AgentAdapter::VersionProbe probe{{u"--version"_s}, c.pattern};
+        const AgentAdapter::VersionProbe probe { { u"--version"_s }, c.pattern };
         EXPECT_EQ(probe.parse(c.output), c.expected);
     }
 }
@@ -269,12 +273,12 @@ TEST(AgentAdapterTest, VersionProbeTakesFirstGroupOfFirstMatch)
 TEST(AgentAdapterTest, SystemHomeNameIsTheLastComponent)
 {
     const std::pair<QString, QString> cases[] = {
-        {u"~/a/b/"_s, u"b"_s},
-        {u"~/.claude"_s, u".claude"_s},
-        {u"plain"_s, u"plain"_s},
-        {u""_s, u""_s},
-        {u"///"_s, u""_s},
-        {u"/opt/tool"_s, u"tool"_s},
+        { u"~/a/b/"_s, u"b"_s },
+        { u"~/.claude"_s, u".claude"_s },
+        { u"plain"_s, u"plain"_s },
+        { u""_s, u""_s },
+        { u"///"_s, u""_s },
+        { u"/opt/tool"_s, u"tool"_s },
     };
     for (const auto &[home, name] : cases) {
         SCOPED_TRACE(home.toStdString());
@@ -288,10 +292,10 @@ TEST(AgentAdapterTest, SystemHomeURLResolvesUnderTheHomeOnlyForTilde)
 {
     const QUrl home = QUrl::fromLocalFile(u"/Users/x"_s);
     const std::pair<QString, QString> cases[] = {
-        {u"~/a/b"_s, u"/Users/x/a/b"_s},
-        {u"~/.config/tool/"_s, u"/Users/x/.config/tool"_s},
-        {u"/opt/tool"_s, u"/opt/tool"_s},
-        {u"~tool"_s, u"~tool"_s},
+        { u"~/a/b"_s, u"/Users/x/a/b"_s },
+        { u"~/.config/tool/"_s, u"/Users/x/.config/tool"_s },
+        { u"/opt/tool"_s, u"/opt/tool"_s },
+        { u"~tool"_s, u"~tool"_s },
     };
     for (const auto &[systemHome, path] : cases) {
         SCOPED_TRACE(systemHome.toStdString());

@@ -17,19 +17,11 @@ TEST(TextRulesTest, DecimalsAreWholeSignedAndWithin64Bits)
         std::optional<qint64> value;
     };
     const Row rows[] = {
-        { u"0"_s, 0 },
-        { u"+42"_s, 42 },
-        { u"-7"_s, -7 },
-        { u"007"_s, 7 },
+        { u"0"_s, 0 }, { u"+42"_s, 42 }, { u"-7"_s, -7 }, { u"007"_s, 7 },
         { u"9223372036854775807"_s, std::numeric_limits<qint64>::max() },
-        { u"-9223372036854775808"_s, std::numeric_limits<qint64>::min() },
-        { u"9223372036854775808"_s, std::nullopt },
-        { u"-9223372036854775809"_s, std::nullopt },
-        { QString(), std::nullopt },
-        { u"+"_s, std::nullopt },
-        { u" 1"_s, std::nullopt },
-        { u"1.0"_s, std::nullopt },
-        { u"١٢"_s, std::nullopt }, // digits of another script
+        { u"-9223372036854775808"_s, std::numeric_limits<qint64>::min() }, { u"9223372036854775808"_s, std::nullopt },
+        { u"-9223372036854775809"_s, std::nullopt }, { QString(), std::nullopt }, { u"+"_s, std::nullopt },
+        { u" 1"_s, std::nullopt }, { u"1.0"_s, std::nullopt }, { u"١٢"_s, std::nullopt }, // digits of another script
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text.toStdString());

@@ -46,7 +46,16 @@ TEST(WordTableTest, EveryWordReadsAsItsCaseAndBack)
 TEST(WordTableTest, OnlyTheExactWordMatches)
 {
     const QString misses[] = {
-        u"Red"_s, u"RED"_s, u" red"_s, u"red "_s, u"red\n"_s, u"re"_s, u"reds"_s, u"other"_s, QString(), u""_s,
+        u"Red"_s,
+        u"RED"_s,
+        u" red"_s,
+        u"red "_s,
+        u"red\n"_s,
+        u"re"_s,
+        u"reds"_s,
+        u"other"_s,
+        QString(),
+        u""_s,
     };
     for (const QString &word : misses) {
         SCOPED_TRACE(word.toStdString());

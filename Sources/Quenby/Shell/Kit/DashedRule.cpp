@@ -33,7 +33,7 @@ void DashedRule::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QPen pen(WorkspaceTheme::line(), 1);
-    pen.setDashPattern({3, 3});
+    pen.setDashPattern({ 3, 3 });
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
     // Half a pixel in, so the one-pixel line falls on whole pixels instead of blurring

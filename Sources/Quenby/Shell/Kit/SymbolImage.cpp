@@ -82,7 +82,7 @@ void rectanglePortraitAndArrowRight(QPainter &p)
     door.lineTo(9, 11.5);
     p.drawPath(door);
     p.drawLine(QPointF(6, 8), QPointF(15, 8));
-    p.drawPolyline(QList<QPointF>{{12, 5}, {15, 8}, {12, 11}});
+    p.drawPolyline(QList<QPointF> { { 12, 5 }, { 15, 8 }, { 12, 11 } });
 }
 
 void xmarkCircle(QPainter &p)
@@ -95,19 +95,19 @@ void xmarkCircle(QPainter &p)
 void arrowUpRight(QPainter &p)
 {
     p.drawLine(QPointF(3.5, 12.5), QPointF(12.5, 3.5));
-    p.drawPolyline(QList<QPointF>{{5.5, 3.5}, {12.5, 3.5}, {12.5, 10.5}});
+    p.drawPolyline(QList<QPointF> { { 5.5, 3.5 }, { 12.5, 3.5 }, { 12.5, 10.5 } });
 }
 
 const QHash<QString, Drawing> &drawings()
 {
-    static const QHash<QString, Drawing> table{
-        {u"person.crop.circle"_s, personCropCircle},
-        {u"gearshape"_s, gearshape},
-        {u"bubble.left"_s, bubbleLeft},
-        {u"creditcard"_s, creditcard},
-        {u"rectangle.portrait.and.arrow.right"_s, rectanglePortraitAndArrowRight},
-        {u"xmark.circle"_s, xmarkCircle},
-        {u"arrow.up.right"_s, arrowUpRight},
+    static const QHash<QString, Drawing> table {
+        { u"person.crop.circle"_s, personCropCircle },
+        { u"gearshape"_s, gearshape },
+        { u"bubble.left"_s, bubbleLeft },
+        { u"creditcard"_s, creditcard },
+        { u"rectangle.portrait.and.arrow.right"_s, rectanglePortraitAndArrowRight },
+        { u"xmark.circle"_s, xmarkCircle },
+        { u"arrow.up.right"_s, arrowUpRight },
     };
     return table;
 }

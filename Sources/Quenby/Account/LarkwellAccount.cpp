@@ -17,6 +17,7 @@
 #include "Support/TransportError.h"
 #include "UrlOpener.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
@@ -171,8 +172,16 @@ LarkwellAccount::~LarkwellAccount() = default;
 
 LarkwellAccount &LarkwellAccount::shared()
 {
-    static LarkwellAccount account(realServices());
-    return account;
+    // A static object would go after the application, whose event dispatcher its timers and
+    // replies still need; it goes first thing in the application's destructor instead (or
+    // stays for the process when there is no application).
+    static LarkwellAccount *account = [] {
+        auto *made = new LarkwellAccount(realServices());
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { delete &LarkwellAccount::shared(); });
+        return made;
+    }();
+    return *account;
 }
 
 // MARK: state

@@ -29,7 +29,7 @@ int registerUnbundled()
     int registered = 0;
     for (const QString &folder : folders()) {
         const QDir dir(folder);
-        const QStringList files = dir.entryList({ u"*.ttf"_s, u"*.otf"_s }, QDir::Files, QDir::Name);
+        const QStringList files = dir.entryList({ u"*.ttf"_s, u"*.otf"_s, u"*.woff"_s }, QDir::Files, QDir::Name);
         for (const QString &file : files) {
             if (QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0)
                 ++registered;
@@ -38,7 +38,7 @@ int registerUnbundled()
         }
     }
     if (!QFontDatabase::families().contains(family.toString()))
-        qCInfo(lcFont) << "Space Grotesk is not installed; the desktop's sans-serif stands in";
+        qCWarning(lcFont) << "Space Grotesk could not be registered; the desktop's sans-serif stands in";
     return registered;
 }
 

@@ -6,13 +6,14 @@
 
 namespace quenby {
 
-// The application's own type. Views ask for "Space Grotesk" by name; when its files are
-// not installed the font matcher falls back to the desktop's sans-serif.
+// The application's own type, Space Grotesk, shipped inside the executable. Views ask for it
+// by name; should it fail to register, the font matcher falls back to the desktop's
+// sans-serif.
 namespace WorkspaceFont {
 
 inline constexpr QStringView family = u"Space Grotesk";
 
-// Registers every font file (.ttf, .otf) found in the application's font folders: the
+// Registers every font file (.ttf, .otf, .woff) found in the application's font folders: the
 // Qt resource folder ":/fonts", "fonts" beside the executable and share/larkwell/fonts of
 // the installation prefix. Gives the number of files registered. Call once at start.
 int registerUnbundled();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/KeptWord.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -12,24 +14,16 @@ namespace quenby {
 struct HostAccess
 {
     // The person's answer for the agent; a text the daemon added later is kept as it came.
-    class State
+    struct StateWords
     {
-    public:
         enum Case { allowed, denied, asked, unknown };
-
-        // Never fails: exact, case-sensitive matching; any other text makes `unknown`.
-        explicit State(const QString &raw);
-
-        [[nodiscard]] Case value() const { return m_case; }
-        [[nodiscard]] const QString &raw() const { return m_raw; }
-
-        friend bool operator==(const State &, const State &) = default;
-        friend bool operator==(const State &state, Case value) { return state.m_case == value; }
-
-    private:
-        Case m_case;
-        QString m_raw;
+        static constexpr WordTable<Case, 3> words { {
+            { allowed, u"allowed" },
+            { denied, u"denied" },
+            { asked, u"asked" },
+        } };
     };
+    using State = KeptWord<StateWords>;
 
     QString agent;
     std::optional<State> state;

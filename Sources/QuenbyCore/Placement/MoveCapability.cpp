@@ -1,23 +1,8 @@
 #include "MoveCapability.h"
 
-#include "Support/WordTable.h"
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
-namespace {
-
-constexpr WordTable<MoveCapability::Support::Case, 2> kWords { {
-    { MoveCapability::Support::managed, u"managed" },
-    { MoveCapability::Support::folder, u"folder" },
-} };
-
-} // namespace
-
-MoveCapability::Support::Support(const QString &word)
-    : m_case(caseOf(kWords, word).value_or(unknown))
-    , m_raw(word)
-{ }
 
 std::optional<MoveCapability> MoveCapability::fromJSON(const std::optional<JSONValue> &json)
 {

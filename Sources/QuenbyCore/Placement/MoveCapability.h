@@ -2,6 +2,7 @@
 
 #include "Cloud/JSONValue.h"
 #include "Placement/PlatformMove.h"
+#include "Support/KeptWord.h"
 
 #include <QList>
 #include <QString>
@@ -14,24 +15,15 @@ namespace quenby {
 // No capability at all means the platform offers no moves.
 struct MoveCapability
 {
-    class Support
+    struct SupportWords
     {
-    public:
         enum Case { managed, folder, unknown };
-
-        // Never fails: a word that is none of the known ones makes `unknown` with the word.
-        explicit Support(const QString &word);
-
-        [[nodiscard]] Case value() const { return m_case; }
-        [[nodiscard]] const QString &raw() const { return m_raw; }
-
-        friend bool operator==(const Support &, const Support &) = default;
-        friend bool operator==(const Support &support, Case value) { return support.m_case == value; }
-
-    private:
-        Case m_case;
-        QString m_raw;
+        static constexpr WordTable<Case, 2> words { {
+            { managed, u"managed" },
+            { folder, u"folder" },
+        } };
     };
+    using Support = KeptWord<SupportWords>;
 
     // In the order given, duplicates kept.
     QList<Support> supports;

@@ -1,28 +1,12 @@
 #include "PlatformCopy.h"
 
 #include "Support/JsonMembers.h"
-#include "Support/WordTable.h"
 
 #include "Pods/CloudTimestamp.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
-namespace {
-
-constexpr WordTable<PlatformCopy::State::Case, 4> kWords { {
-    { PlatformCopy::State::kept, u"kept" },
-    { PlatformCopy::State::unverified, u"unverified" },
-    { PlatformCopy::State::stranded, u"stranded" },
-    { PlatformCopy::State::releasing, u"releasing" },
-} };
-
-} // namespace
-
-PlatformCopy::State::State(const QString &word)
-    : m_case(caseOf(kWords, word).value_or(unknown))
-    , m_raw(word)
-{ }
 
 std::optional<PlatformCopy> PlatformCopy::fromJSON(const std::optional<JSONValue> &json)
 {

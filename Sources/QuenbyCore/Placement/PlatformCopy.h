@@ -2,6 +2,7 @@
 
 #include "Cloud/JSONValue.h"
 #include "Placement/PlatformPlacement.h"
+#include "Support/KeptWord.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,24 +15,17 @@ namespace quenby {
 // has to carry the changes.
 struct PlatformCopy
 {
-    class State
+    struct StateWords
     {
-    public:
         enum Case { kept, unverified, stranded, releasing, unknown };
-
-        // Never fails: a word that is none of the known ones makes `unknown` with the word.
-        explicit State(const QString &word);
-
-        [[nodiscard]] Case value() const { return m_case; }
-        [[nodiscard]] const QString &raw() const { return m_raw; }
-
-        friend bool operator==(const State &, const State &) = default;
-        friend bool operator==(const State &state, Case value) { return state.m_case == value; }
-
-    private:
-        Case m_case;
-        QString m_raw;
+        static constexpr WordTable<Case, 4> words { {
+            { kept, u"kept" },
+            { unverified, u"unverified" },
+            { stranded, u"stranded" },
+            { releasing, u"releasing" },
+        } };
     };
+    using State = KeptWord<StateWords>;
 
     QString id;
     std::optional<PlatformPlacement> at;

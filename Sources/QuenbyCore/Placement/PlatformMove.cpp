@@ -1,7 +1,6 @@
 #include "PlatformMove.h"
 
 #include "Support/JsonMembers.h"
-#include "Support/WordTable.h"
 
 #include "Pods/CloudTimestamp.h"
 
@@ -11,33 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
-
-constexpr WordTable<PlatformMove::State::Case, 4> stateWords { {
-    { PlatformMove::State::running, u"running" },
-    { PlatformMove::State::done, u"done" },
-    { PlatformMove::State::failed, u"failed" },
-    { PlatformMove::State::cancelled, u"cancelled" },
-} };
-
-// In the order a move passes the steps; known() lists them this way.
-constexpr WordTable<PlatformMove::Step::Case, 10> stepWords { {
-    { PlatformMove::Step::checked, u"checked" },
-    { PlatformMove::Step::prepared, u"prepared" },
-    { PlatformMove::Step::paused, u"paused" },
-    { PlatformMove::Step::saved, u"saved" },
-    { PlatformMove::Step::fenced, u"fenced" },
-    { PlatformMove::Step::restored, u"restored" },
-    { PlatformMove::Step::resumed, u"resumed" },
-    { PlatformMove::Step::merged, u"merged" },
-    { PlatformMove::Step::committed, u"committed" },
-    { PlatformMove::Step::released, u"released" },
-} };
-
-constexpr WordTable<PlatformMove::Outcome::Case, 3> outcomeWords { {
-    { PlatformMove::Outcome::moved, u"moved" },
-    { PlatformMove::Outcome::stayed, u"stayed" },
-    { PlatformMove::Outcome::restarted, u"restarted" },
-} };
 
 std::optional<QDateTime> timeMember(const JSONValue &object, const QString &key)
 {
@@ -62,31 +34,16 @@ std::optional<PlatformMove::Failure> failure(const std::optional<JSONValue> &jso
 
 } // namespace
 
-PlatformMove::State::State(const QString &word)
-    : m_case(caseOf(stateWords, word).value_or(unknown))
-    , m_raw(word)
-{ }
-
-PlatformMove::Step::Step(const QString &word)
-    : m_case(caseOf(stepWords, word).value_or(unknown))
-    , m_raw(word)
-{ }
-
 const QList<PlatformMove::Step> &PlatformMove::Step::known()
 {
     static const QList<Step> steps = [] {
         QList<Step> list;
-        for (const Word<Case> &row : stepWords)
+        for (const Word<Case> &row : words)
             list.append(Step(row.raw.toString()));
         return list;
     }();
     return steps;
 }
-
-PlatformMove::Outcome::Outcome(const QString &word)
-    : m_case(caseOf(outcomeWords, word).value_or(unknown))
-    , m_raw(word)
-{ }
 
 std::optional<PlatformMove::StepRecord> PlatformMove::StepRecord::fromJSON(const std::optional<JSONValue> &json)
 {

@@ -2,6 +2,7 @@
 
 #include "Cloud/JSONValue.h"
 #include "Placement/PlatformPlacement.h"
+#include "Support/KeptWord.h"
 
 #include <QDateTime>
 #include <QList>
@@ -17,66 +18,56 @@ namespace quenby {
 struct PlatformMove
 {
     // The move as a whole.
-    class State
+    struct StateWords
     {
-    public:
         enum Case { running, done, failed, cancelled, unknown };
-
-        // Never fails: a word that is none of the known ones makes `unknown` with the word.
-        explicit State(const QString &word);
-
-        [[nodiscard]] Case value() const { return m_case; }
-        [[nodiscard]] const QString &raw() const { return m_raw; }
-
-        friend bool operator==(const State &, const State &) = default;
-        friend bool operator==(const State &state, Case value) { return state.m_case == value; }
-
-    private:
-        Case m_case;
-        QString m_raw;
+        static constexpr WordTable<Case, 4> words { {
+            { running, u"running" },
+            { done, u"done" },
+            { failed, u"failed" },
+            { cancelled, u"cancelled" },
+        } };
     };
+    using State = KeptWord<StateWords>;
 
     // The steps a move passes, in that order (a move need not pass all of them).
-    class Step
+    struct StepWords
+    {
+        enum Case { checked, prepared, paused, saved, fenced, restored, resumed, merged, committed, released, unknown };
+        // In the order a move passes the steps; known() lists them this way.
+        static constexpr WordTable<Case, 10> words { {
+            { checked, u"checked" },
+            { prepared, u"prepared" },
+            { paused, u"paused" },
+            { saved, u"saved" },
+            { fenced, u"fenced" },
+            { restored, u"restored" },
+            { resumed, u"resumed" },
+            { merged, u"merged" },
+            { committed, u"committed" },
+            { released, u"released" },
+        } };
+    };
+    class Step : public KeptWord<StepWords>
     {
     public:
-        enum Case { checked, prepared, paused, saved, fenced, restored, resumed, merged, committed, released, unknown };
-
-        explicit Step(const QString &word);
+        using KeptWord::KeptWord;
 
         // The ten known steps in the order a move passes them.
         [[nodiscard]] static const QList<Step> &known();
-
-        [[nodiscard]] Case value() const { return m_case; }
-        // The step's word; for an unknown step the word it was read from.
-        [[nodiscard]] const QString &raw() const { return m_raw; }
-
-        friend bool operator==(const Step &, const Step &) = default;
-        friend bool operator==(const Step &step, Case value) { return step.m_case == value; }
-
-    private:
-        Case m_case;
-        QString m_raw;
     };
 
     // How an ended move left the agent.
-    class Outcome
+    struct OutcomeWords
     {
-    public:
         enum Case { moved, stayed, restarted, unknown };
-
-        explicit Outcome(const QString &word);
-
-        [[nodiscard]] Case value() const { return m_case; }
-        [[nodiscard]] const QString &raw() const { return m_raw; }
-
-        friend bool operator==(const Outcome &, const Outcome &) = default;
-        friend bool operator==(const Outcome &outcome, Case value) { return outcome.m_case == value; }
-
-    private:
-        Case m_case;
-        QString m_raw;
+        static constexpr WordTable<Case, 3> words { {
+            { moved, u"moved" },
+            { stayed, u"stayed" },
+            { restarted, u"restarted" },
+        } };
     };
+    using Outcome = KeptWord<OutcomeWords>;
 
     // Why a move failed, and at which step.
     struct Failure

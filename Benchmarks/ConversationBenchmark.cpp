@@ -148,31 +148,16 @@ void OneMoreLine(benchmark::State &state, NewLine kind)
     }
     state.SetItemsProcessed(state.iterations() * batch);
 }
-BENCHMARK_CAPTURE(OneMoreLine, message, NewLine::message)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OneMoreLine, delta, NewLine::delta)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OneMoreLine, update_newest_tool, NewLine::updateNewestTool)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OneMoreLine, update_oldest_tool, NewLine::updateOldestTool)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OneMoreLine, answer_oldest_approval, NewLine::answerOldestApproval)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMicrosecond);
+// 1k, 10k and 100k items held.
+void heldSizes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK_CAPTURE(OneMoreLine, message, NewLine::message)->Apply(heldSizes);
+BENCHMARK_CAPTURE(OneMoreLine, delta, NewLine::delta)->Apply(heldSizes);
+BENCHMARK_CAPTURE(OneMoreLine, update_newest_tool, NewLine::updateNewestTool)->Apply(heldSizes);
+BENCHMARK_CAPTURE(OneMoreLine, update_oldest_tool, NewLine::updateOldestTool)->Apply(heldSizes);
+BENCHMARK_CAPTURE(OneMoreLine, answer_oldest_approval, NewLine::answerOldestApproval)->Apply(heldSizes);
 
 // A reconnect that asks from the start (since 0) while the model already holds every event:
 // the state line, then all events again, decoded from the wire and passed over.

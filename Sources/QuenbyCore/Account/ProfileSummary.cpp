@@ -1,8 +1,7 @@
 #include "ProfileSummary.h"
 
 #include "Platform/CreditsMeter.h"
-
-#include <QTextBoundaryFinder>
+#include "Support/TextRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,19 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::ProfileSummary {
 
-namespace {
-
-// The first user-perceived character, so a letter with a combining accent or an emoji
-// sequence stays whole.
-QString firstCharacter(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    const qsizetype end = finder.toNextBoundary();
-    return end > 0 ? text.first(end) : text.first(1);
-}
-
-} // namespace
-
 QString initial(const std::optional<QString> &name, const std::optional<QString> &email)
 {
     for (const std::optional<QString> &candidate : { name, email }) {
@@ -31,7 +17,7 @@ QString initial(const std::optional<QString> &name, const std::optional<QString>
             continue;
         const QString trimmed = candidate->trimmed();
         if (!trimmed.isEmpty())
-            return firstCharacter(trimmed).toUpper();
+            return TextRules::firstCharacters(trimmed, 1).toUpper();
     }
     return u"?"_s;
 }
@@ -40,7 +26,7 @@ std::optional<QString> planLabel(const std::optional<QString> &plan)
 {
     if (!plan || plan->isEmpty())
         return std::nullopt;
-    const QString first = firstCharacter(*plan);
+    const QString first = TextRules::firstCharacters(*plan, 1);
     return first.toUpper() + plan->mid(first.size()) + u" plan"_s;
 }
 

@@ -3,12 +3,12 @@
 #include "Cloud/JSONValue.h"
 #include "Pods/CloudTimestamp.h"
 #include "Support/DecodingError.h"
+#include "Support/Saturating.h"
+#include "Support/TextRules.h"
 
 #include <QSet>
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
-#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,14 +22,10 @@ const QString kSeparator = u" · "_s;
 // when the text has no more than `count` of them.
 std::optional<QString> cutAfter(const QString &text, int count)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int taken = 0; taken < count; ++taken) {
-        end = finder.toNextBoundary();
-        if (end < 0 || end >= text.size())
-            return std::nullopt;
-    }
-    return text.left(end);
+    QString cut = TextRules::firstCharacters(text, count);
+    if (cut.size() == text.size())
+        return std::nullopt;
+    return cut;
 }
 
 // The earliest `since`; the first of equals. The list must not be empty.
@@ -212,7 +208,6 @@ QHash<QString, qint64> waitingFromRoute(const QByteArray &body)
     const std::optional<JSONValue::Array> entries = waiting ? waiting->array() : std::nullopt;
     if (!entries)
         return result;
-    constexpr qint64 most = std::numeric_limits<qint64>::max();
     for (const JSONValue &entry : *entries) {
         const std::optional<JSONValue> agentMember = entry.member(u"agent"_s);
         const std::optional<JSONValue> countMember = entry.member(u"count"_s);
@@ -222,7 +217,7 @@ QHash<QString, qint64> waitingFromRoute(const QByteArray &body)
             continue;
         // Each count is below 9e15, but a long list of them would overflow a plain sum.
         qint64 &total = result[*agent];
-        total = total > most - *count ? most : total + *count;
+        total = saturatedSum(total, *count);
     }
     return result;
 }

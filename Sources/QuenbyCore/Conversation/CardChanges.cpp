@@ -1,6 +1,7 @@
 #include "Conversation/CardChanges.h"
 
 #include "Conversation/ConversationModel.h"
+#include "Support/Saturating.h"
 #include "Support/TextRules.h"
 
 #include <QHash>
@@ -16,12 +17,6 @@ namespace quenby::CardChanges {
 namespace {
 
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-
-// Both operands are never negative.
-qint64 saturatedSum(qint64 a, qint64 b)
-{
-    return a > kMax - b ? kMax : a + b;
-}
 
 QStringList spaceWords(QStringView text)
 {
@@ -73,18 +68,14 @@ private:
         if (found == m_ranges.cend())
             return false;
         const QStringView digits = QStringView(key).sliced(hash + 1);
-        if (digits.isEmpty() || (digits.size() > 1 && digits.front() == u'0'))
+        if (digits.isEmpty() || digits.front() < u'0' || digits.front() > u'9'
+            || (digits.size() > 1 && digits.front() == u'0'))
             return false;
-        qint64 k = 0;
-        for (QChar c : digits) {
-            if (c < u'0' || c > u'9')
-                return false;
-            const int digit = c.unicode() - u'0';
-            if (k > (kMax - digit) / 10)
-                return false; // beyond any N
-            k = k * 10 + digit;
-        }
-        return k < *found;
+        // Past the 64-bit range it is beyond any N.
+        const std::optional<qint64> k = TextRules::decimal(digits);
+        if (!k)
+            return false;
+        return *k < *found;
     }
 
     QHash<QString, qint64> m_ranges;

@@ -4,7 +4,6 @@
 #include "Support/TextRules.h"
 
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,19 +21,6 @@ QString collapsed(const QString &prompt)
             kept.append(trimmed.toString());
     }
     return kept.join(u' ');
-}
-
-// The first `count` characters as a person sees them, so a cut never splits one.
-QString firstCharacters(const QString &text, int count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int taken = 0; taken < count; ++taken) {
-        end = finder.toNextBoundary();
-        if (end < 0)
-            return text;
-    }
-    return text.left(end);
 }
 
 } // namespace
@@ -55,7 +41,7 @@ std::optional<CardTask> CardTask::of(const ConversationModel &model)
         const QString prompt = collapsed(user->text);
         if (prompt.isEmpty() || (prompt.startsWith(u'/') && !prompt.contains(u' ')))
             continue;
-        return CardTask { std::nullopt, firstCharacters(prompt, kLength) };
+        return CardTask { std::nullopt, TextRules::firstCharacters(prompt, kLength) };
     }
     return std::nullopt;
 }

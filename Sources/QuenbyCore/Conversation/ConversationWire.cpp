@@ -6,8 +6,7 @@
 #include "Pods/CloudTimestamp.h"
 #include "Support/DecodingError.h"
 #include "Support/JsonMembers.h"
-
-#include <QTextBoundaryFinder>
+#include "Support/TextRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,20 +44,6 @@ struct RawModel
         return model;
     }
 };
-
-// Grapheme clusters, so a name is never cut inside a character a person sees as one.
-QString firstCharacters(const QString &text, int count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int taken = 0; taken < count; ++taken) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            return text;
-        end = next;
-    }
-    return text.left(end);
-}
 
 std::optional<ConversationEvent> eventOf(const JSONValue &raw)
 {
@@ -177,8 +162,8 @@ std::optional<ConversationLine> taskLine(const JSONValue &line)
     if (trimmedName.isEmpty())
         return ConversationLine { ConversationLine::Task {} };
     return ConversationLine { ConversationLine::Task { ConversationTask {
-        firstCharacters(trimmedName, 80),
-        firstCharacters(summary->trimmed(), 200),
+        TextRules::firstCharacters(trimmedName, 80),
+        TextRules::firstCharacters(summary->trimmed(), 200),
     } } };
 }
 

@@ -2,7 +2,9 @@
 
 #include "Cloud/CloudWords.h"
 #include "Conversation/ConversationRefusal.h"
+#include "Support/WordTable.h"
 
+#include <array>
 #include <optional>
 #include <type_traits>
 
@@ -11,14 +13,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby::ConversationWords {
 namespace {
 
+// A code or reason (`raw`) with its sentence (`value`), looked up as any word table.
 struct Row
 {
-    QStringView key;
-    QStringView sentence;
+    QStringView raw;
+    QStringView value;
 };
 
 // clang-format off
-constexpr Row refusalRows[] = {
+constexpr auto refusalRows = std::to_array<Row>({
     {u"protocol_unsupported", u"This session runs a newer conversation service than this Larkwell. Update Larkwell to continue here."},
     {u"turn_running", u"The agent is still working on your last message. Wait for it to finish, or press Esc to stop it."},
     {u"held_by_terminal", u"This conversation is open in the terminal. Choose Chat to continue it here."},
@@ -26,12 +29,12 @@ constexpr Row refusalRows[] = {
     {u"approval_unknown", u"That request isn’t waiting any more."},
     {u"agent_unavailable", u"The agent isn’t running in this session right now. Start the session, or update it if this keeps happening."},
     {u"invalid_message", u"This session didn’t understand what Larkwell sent. Update Larkwell and try again."},
-};
+});
 
 constexpr QStringView generalRefusal = u"Something went wrong with this conversation. Try again.";
 
 // Reasons an unavailable agent gives, other than a missing credential.
-constexpr Row reasonRows[] = {
+constexpr auto reasonRows = std::to_array<Row>({
     {u"unreachable", u"Larkwell couldn’t reach this agent’s machine. It may be starting up; try again in a moment."},
     {u"disconnected", u"The connection to this agent dropped and couldn’t be restored. Send your message again."},
     {u"error", u"Something went wrong reaching this agent. Try again; if it keeps happening, start the agent again."},
@@ -44,17 +47,8 @@ constexpr Row reasonRows[] = {
     {u"profile_invalid", u"This agent’s profile can no longer be used as it is. Fix the profile, then start the agent again."},
     {u"merging", u"This agent’s files are being updated, by a merge or a transfer. Send your message once that has finished."},
     {u"moving", u"This agent is moving to another place. The conversation comes back when it arrives; send your message then."},
-};
+});
 // clang-format on
-
-std::optional<QStringView> lookUp(const auto &rows, QStringView key)
-{
-    for (const Row &row : rows) {
-        if (row.key == key)
-            return row.sentence;
-    }
-    return std::nullopt;
-}
 
 std::optional<QString> unavailable(
     const QString &reason, const std::optional<QString> &credential, const std::optional<QString> &location)
@@ -68,7 +62,7 @@ std::optional<QString> unavailable(
         return u"This agent needs the credential "_s + name
             + u", which has no value yet. Add its value in Credentials, then try again."_s;
     }
-    if (const std::optional<QStringView> sentence = lookUp(reasonRows, reason))
+    if (const std::optional<QStringView> sentence = caseOf(reasonRows, reason))
         return sentence->toString();
     // A reason that is also a platform failure code may already have a sentence there; the
     // vocabulary's general sentence would say less than the code's own, so it is not used.
@@ -105,7 +99,7 @@ QString state(const ConversationModel::Status &status, bool running, bool starti
 
 QString refused(const QString &code)
 {
-    return lookUp(refusalRows, code).value_or(generalRefusal).toString();
+    return caseOf(refusalRows, code).value_or(generalRefusal).toString();
 }
 
 QString refused(const ConversationRefusal &refusal)

@@ -3,8 +3,8 @@
 #include "Cloud/CloudFailure.h"
 #include "Cloud/JSONValue.h"
 #include "Platform/AgentEndpoints.h"
+#include "Support/Saturating.h"
 
-#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,7 +20,7 @@ QString settingsPath(const QString &agent)
 // the largest one stays as it is rather than overflowing.
 qint64 nextRevision(qint64 sent)
 {
-    return sent < std::numeric_limits<qint64>::max() ? sent + 1 : sent;
+    return saturatedSum(sent, 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QStringView>
 
 #include <optional>
@@ -8,7 +9,8 @@
 namespace quenby {
 
 // The character classes and small text rules that agent text is read with: which characters
-// are blanks and line breaks, trimming by them, splitting into lines, reading a whole decimal.
+// are blanks and line breaks, trimming by them, splitting into lines, reading a whole decimal,
+// cutting after a number of characters.
 namespace TextRules {
 
 // Tab and every Unicode space separator (space, no-break space, ...): white space that does
@@ -39,6 +41,10 @@ template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView tex
 
 // An optional sign and one or more digits 0-9, nothing else, within the 64-bit range.
 [[nodiscard]] std::optional<qint64> decimal(QStringView text);
+
+// The first `count` characters as a person sees them (grapheme clusters), so a cut never
+// splits a letter from its accent or an emoji sequence; the whole text when it is no longer.
+[[nodiscard]] QString firstCharacters(const QString &text, qsizetype count);
 
 } // namespace TextRules
 } // namespace quenby

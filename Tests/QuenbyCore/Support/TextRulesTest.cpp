@@ -47,5 +47,15 @@ TEST(TextRulesTest, LinesSplitAtEveryBreakAndTrimmingKnowsBlanksFromBreaks)
     EXPECT_EQ(TextRules::trimmedWhiteSpace(padded), u"x"_s);
 }
 
+TEST(TextRulesTest, FirstCharactersNeverSplitWhatAPersonSeesAsOne)
+{
+    const QString text = u"e\u0301t\u00e9 \U0001F44B\U0001F3FD!"_s; // é (two code points), t, é, space, waving hand
+    EXPECT_EQ(TextRules::firstCharacters(text, 1), u"e\u0301"_s);
+    EXPECT_EQ(TextRules::firstCharacters(text, 5), u"e\u0301t\u00e9 \U0001F44B\U0001F3FD"_s);
+    EXPECT_EQ(TextRules::firstCharacters(text, 6), text);
+    EXPECT_EQ(TextRules::firstCharacters(text, 60), text);
+    EXPECT_EQ(TextRules::firstCharacters(text, 0), QString());
+}
+
 } // namespace
 } // namespace quenby

@@ -1,5 +1,7 @@
 #include "Conversation/ChatMarkdown.h"
 
+#include "Support/TextRules.h"
+
 #include <QHash>
 
 #include <md4c.h>
@@ -542,12 +544,6 @@ QList<Block> blocksOfChildren(const Node &node)
     return result;
 }
 
-bool isNewline(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
 bool isMarker(QChar c)
 {
     static const QString markers = u"-=*+#>|`~:.) \t0123456789"_s;
@@ -577,11 +573,11 @@ QList<Block> blocks(const QString &text)
 
 QString streaming(const QString &text)
 {
-    if (text.isEmpty() || isNewline(text.back()))
+    if (text.isEmpty() || TextRules::isLineBreak(text.back()))
         return text;
     qsizetype lastNewline = -1;
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        if (isNewline(text.at(i))) {
+        if (TextRules::isLineBreak(text.at(i))) {
             lastNewline = i;
             break;
         }

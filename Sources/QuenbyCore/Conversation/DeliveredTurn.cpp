@@ -1,37 +1,13 @@
 #include "DeliveredTurn.h"
 
+#include "Support/TextRules.h"
+
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
-
-bool isSpaceOrTab(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-bool isBlankOrBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    if ((u >= 0x09 && u <= 0x0D) || u == 0x85)
-        return true;
-    const QChar::Category category = c.category();
-    return category == QChar::Separator_Space || category == QChar::Separator_Line
-        || category == QChar::Separator_Paragraph;
-}
-
-template<typename Predicate> QString trimmedBy(const QString &text, Predicate drop)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && drop(text.at(begin)))
-        ++begin;
-    while (end > begin && drop(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // A carriage return and line feed together make one line break that does not end the header;
 // only a line feed on its own does.
@@ -58,7 +34,8 @@ DeliveredTurn DeliveredTurn::of(const QString &text, const DeliveredSender &from
 
     const qsizetype split = loneLineFeed(text);
     const QString header = split < 0 ? text : text.left(split);
-    const QString rest = split < 0 ? QString() : trimmedBy(text.mid(split + 1), isBlankOrBreak);
+    const QString rest
+        = split < 0 ? QString() : TextRules::trimmedWhiteSpace(QStringView(text).sliced(split + 1)).toString();
 
     if (task) {
         if (header.startsWith(u"Task "_s + *task + u" from you to "_s)) {
@@ -74,12 +51,12 @@ DeliveredTurn DeliveredTurn::of(const QString &text, const DeliveredSender &from
         const qsizetype close = header.indexOf(u"): "_s);
         if (header.startsWith(u"Task "_s + *task + u" from "_s) && close >= 0) {
             turn.kind = Kind::task;
-            const QString title = trimmedBy(header.mid(close + 3), isSpaceOrTab);
+            const QString title = TextRules::trimmedBlanks(QStringView(header).sliced(close + 3)).toString();
             if (!title.isEmpty())
                 turn.title = title;
             const QString closing = u"When you're done, call return_result"_s;
             const qsizetype cut = rest.lastIndexOf(closing);
-            turn.body = cut < 0 ? rest : trimmedBy(rest.left(cut), isBlankOrBreak);
+            turn.body = cut < 0 ? rest : TextRules::trimmedWhiteSpace(QStringView(rest).first(cut)).toString();
             return turn;
         }
     }

@@ -1,23 +1,13 @@
 #include "TeamToolWords.h"
 
+#include "Support/TextRules.h"
+
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::TeamToolWords {
 namespace {
-
-QString trimmedSpacesAndTabs(const QString &text)
-{
-    const auto drop = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && drop(text.at(begin)))
-        ++begin;
-    while (end > begin && drop(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 bool titleNames(const QString &t, const QString &n)
 {
@@ -51,7 +41,7 @@ const QList<std::pair<QString, QString>> &actions()
 
 std::optional<QString> name(const QString &title)
 {
-    const QString t = trimmedSpacesAndTabs(title);
+    const QString t = TextRules::trimmedBlanks(title).toString();
     for (const auto &action : actions()) {
         if (titleNames(t, action.first))
             return action.first;
@@ -87,7 +77,7 @@ std::optional<QString> recipient(const QString &text, const QHash<QString, QStri
         const qsizetype stop = text.indexOf(u'.', start);
         if (stop < 0)
             continue;
-        const QString found = trimmedSpacesAndTabs(text.mid(start, stop - start));
+        const QString found = TextRules::trimmedBlanks(QStringView(text).sliced(start, stop - start)).toString();
         if (!found.isEmpty())
             return found;
     }

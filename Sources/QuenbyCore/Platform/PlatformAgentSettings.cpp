@@ -1,34 +1,18 @@
 #include "PlatformAgentSettings.h"
 
 #include "Presentation/PlatformSoftwareList.h"
+#include "Support/TextRules.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
 
-// Blanks within a line: the Unicode space separators and the tab, not line breaks.
-bool isBlank(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-QString trimmedOfBlanks(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text.at(start)))
-        ++start;
-    while (end > start && isBlank(text.at(end - 1)))
-        --end;
-    return text.sliced(start, end - start);
-}
-
 // An installed package as the machine reports it. Removals ("-name") make no sense for what
 // is already there, and an entry with blanks around it is dropped rather than repaired.
 bool isInstalledPackage(PlatformSoftwareList kind, const QString &entry)
 {
-    const QString trimmed = trimmedOfBlanks(entry);
+    const QString trimmed = TextRules::trimmedBlanks(entry).toString();
     return !trimmed.isEmpty() && !trimmed.startsWith(u'-') && kind.accepts(trimmed) && trimmed == entry;
 }
 

@@ -10,7 +10,6 @@
 namespace quenby::ConversationText {
 namespace {
 
-using TextRules::isBlank;
 using TextRules::isLineBreak;
 using TextRules::trimmedBy;
 
@@ -95,7 +94,7 @@ std::optional<OpenFence> opening(QStringView rest, qsizetype indent, qsizetype b
     const qsizetype run = leadingRun(rest, mark);
     if (run < 3)
         return std::nullopt;
-    const QStringView info = trimmedBy(rest.sliced(run), isBlank);
+    const QStringView info = TextRules::trimmedBlanks(rest.sliced(run));
     // An inline code span such as ```x``` is prose, not a fence.
     if (mark == u'`' && info.contains(u'`'))
         return std::nullopt;
@@ -131,7 +130,7 @@ void flush(QStringList &pending, QList<ConversationBlock> &blocks)
     const QString joined = pending.join(u'\n');
     pending.clear();
     const QStringView text = trimmedBy(joined, isLineBreak);
-    if (!trimmedBy(text, isBlank).isEmpty())
+    if (!TextRules::trimmedBlanks(text).isEmpty())
         blocks.append(ConversationBlock::text(text.toString()));
 }
 

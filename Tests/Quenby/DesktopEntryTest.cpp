@@ -1,5 +1,6 @@
 #include "DesktopEntry.h"
 
+#include "Support/SourceTree.h"
 #include "Support/TempDir.h"
 
 #include <QDateTime>
@@ -88,8 +89,7 @@ TEST(DesktopEntryTest, MatchesThePackagedEntryApartFromTheProgram)
 {
     // The entry in Resources is the one packages install; the one written at start must say
     // the same, with the running executable's path.
-    const QString packaged
-        = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../../Resources/larkwell.desktop"_s;
+    const QString packaged = SourceTree::root() + u"/Resources/larkwell.desktop"_s;
     const QByteArray expected = readAll(packaged);
     ASSERT_FALSE(expected.isEmpty()) << packaged.toStdString();
     EXPECT_EQ(DesktopEntry::contents(u"larkwell"_s), QString::fromUtf8(expected));

@@ -53,7 +53,7 @@ std::optional<int> portMember(const JSONValue::Object &object)
     return static_cast<int>(std::trunc(*number));
 }
 
-QString lowerUuid(const QUuid &id)
+QString cardIdText(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces);
 }
@@ -95,9 +95,9 @@ JSONValue CanvasCard::json() const
     // A stale copy of a known key in `extra` must not outlive an absent field.
     for (const QString &key : knownKeys())
         object.remove(key);
-    object.insert(u"id"_s, JSONValue(lowerUuid(id)));
+    object.insert(u"id"_s, JSONValue(cardIdText(id)));
     object.insert(u"kind"_s, JSONValue(kind));
-    object.insert(u"session"_s, JSONValue(lowerUuid(session)));
+    object.insert(u"session"_s, JSONValue(cardIdText(session)));
     object.insert(u"x"_s, JSONValue(frame.x));
     object.insert(u"y"_s, JSONValue(frame.y));
     object.insert(u"w"_s, JSONValue(frame.w));

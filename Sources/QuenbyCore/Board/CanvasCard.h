@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Board/CanvasRect.h"
-#include "Cloud/JSONValue.h"
+#include "Support/JSONValue.h"
 
 #include <QString>
 #include <QUuid>

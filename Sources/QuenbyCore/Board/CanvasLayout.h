@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Board/CanvasCard.h"
-#include "Cloud/JSONValue.h"
+#include "Support/JSONValue.h"
 
 #include <QByteArray>
 #include <QList>

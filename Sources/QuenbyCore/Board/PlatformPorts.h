@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Board/PlatformPort.h"
-#include "Cloud/JSONValue.h"
+#include "Support/JSONValue.h"
 
 #include <QList>
 

@@ -10,7 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-constexpr WordTable<CloudLifecycle::Case, 4> kWords { {
+constexpr WordTable<CloudLifecycle::Case, 4> kLifecycleWords { {
     { CloudLifecycle::active, u"active" },
     { CloudLifecycle::suspended, u"suspended" },
     { CloudLifecycle::archived, u"archived" },
@@ -18,7 +18,7 @@ constexpr WordTable<CloudLifecycle::Case, 4> kWords { {
 } };
 
 // Lookups index the table by case, so it must list the cases in declaration order.
-static_assert(listsCasesInOrder(kWords));
+static_assert(listsCasesInOrder(kLifecycleWords));
 
 } // namespace
 
@@ -26,7 +26,7 @@ const QList<CloudLifecycle> &CloudLifecycle::allCases()
 {
     static const QList<CloudLifecycle> all = [] {
         QList<CloudLifecycle> cases;
-        for (const Word<Case> &r : kWords)
+        for (const Word<Case> &r : kLifecycleWords)
             cases.append(r.value);
         return cases;
     }();
@@ -35,14 +35,14 @@ const QList<CloudLifecycle> &CloudLifecycle::allCases()
 
 std::optional<CloudLifecycle> CloudLifecycle::fromRaw(const QString &raw)
 {
-    if (const std::optional<Case> lifecycle = caseOf(kWords, raw))
+    if (const std::optional<Case> lifecycle = caseOf(kLifecycleWords, raw))
         return CloudLifecycle(*lifecycle);
     return std::nullopt;
 }
 
 QString CloudLifecycle::raw() const
 {
-    return kWords[static_cast<size_t>(m_value)].raw.toString();
+    return kLifecycleWords[static_cast<size_t>(m_value)].raw.toString();
 }
 
 CloudLifecycle CloudLifecycle::decode(const QJsonValue &value)

@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-struct Row
+struct MachineRow
 {
     CloudMachine::Case value;
     QStringView raw;
@@ -23,18 +23,18 @@ struct Row
 };
 
 // A large machine has as much memory as a standard one; only xl doubles it.
-constexpr std::array<Row, 3> kRows { {
+constexpr std::array<MachineRow, 3> kMachineRows { {
     { CloudMachine::standard, u"standard", 2, 8192, 20, 1 },
     { CloudMachine::large, u"large", 4, 8192, 40, 2 },
     { CloudMachine::xl, u"xl", 8, 16384, 80, 4 },
 } };
 
 // Lookups index the table by case, so it must list the cases in declaration order.
-static_assert(listsCasesInOrder(kRows));
+static_assert(listsCasesInOrder(kMachineRows));
 
-const Row &row(CloudMachine machine)
+const MachineRow &row(CloudMachine machine)
 {
-    return kRows[static_cast<size_t>(machine.value())];
+    return kMachineRows[static_cast<size_t>(machine.value())];
 }
 
 } // namespace
@@ -43,7 +43,7 @@ const QList<CloudMachine> &CloudMachine::allCases()
 {
     static const QList<CloudMachine> all = [] {
         QList<CloudMachine> cases;
-        for (const Row &r : kRows)
+        for (const MachineRow &r : kMachineRows)
             cases.append(r.value);
         return cases;
     }();
@@ -52,7 +52,7 @@ const QList<CloudMachine> &CloudMachine::allCases()
 
 std::optional<CloudMachine> CloudMachine::fromRaw(const QString &raw)
 {
-    if (const std::optional<Case> machine = caseOf(kRows, raw))
+    if (const std::optional<Case> machine = caseOf(kMachineRows, raw))
         return CloudMachine(*machine);
     return std::nullopt;
 }

@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-struct Row
+struct PhaseRow
 {
     CloudPhase::Case value;
     QStringView raw;
@@ -20,7 +20,7 @@ struct Row
     bool serverIsEnding;
 };
 
-constexpr std::array<Row, 9> kRows { {
+constexpr std::array<PhaseRow, 9> kPhaseRows { {
     { CloudPhase::preparing, u"preparing", true, false },
     { CloudPhase::ready, u"ready", true, false },
     { CloudPhase::starting, u"starting", false, false },
@@ -33,11 +33,11 @@ constexpr std::array<Row, 9> kRows { {
 } };
 
 // Lookups index the table by case, so it must list the cases in declaration order.
-static_assert(listsCasesInOrder(kRows));
+static_assert(listsCasesInOrder(kPhaseRows));
 
-const Row &row(CloudPhase phase)
+const PhaseRow &row(CloudPhase phase)
 {
-    return kRows[static_cast<size_t>(phase.value())];
+    return kPhaseRows[static_cast<size_t>(phase.value())];
 }
 
 // The labels of moving phases end in one ellipsis character; the qualified cloud labels
@@ -94,7 +94,7 @@ const QList<CloudPhase> &CloudPhase::allCases()
 {
     static const QList<CloudPhase> all = [] {
         QList<CloudPhase> phases;
-        for (const Row &r : kRows)
+        for (const PhaseRow &r : kPhaseRows)
             phases.append(r.value);
         return phases;
     }();
@@ -103,7 +103,7 @@ const QList<CloudPhase> &CloudPhase::allCases()
 
 std::optional<CloudPhase> CloudPhase::fromRaw(const QString &raw)
 {
-    if (const std::optional<Case> phase = caseOf(kRows, raw))
+    if (const std::optional<Case> phase = caseOf(kPhaseRows, raw))
         return CloudPhase(*phase);
     return std::nullopt;
 }

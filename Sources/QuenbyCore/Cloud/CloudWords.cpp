@@ -24,7 +24,7 @@ enum class Address {
 
 // One row of the table. A sentence that names an address is split around it, so the address
 // a deployment sets is the one read when the sentence is asked for, not when the table is made.
-struct Row
+struct CodeRow
 {
     QStringView code;
     QStringView text;
@@ -47,7 +47,7 @@ constexpr QStringView outOfUsageAfter = u" to keep going.";
 
 // One row per line, unwrapped, so a sentence a person reports can be found by searching for it.
 // clang-format off
-constexpr Row rows[] = {
+constexpr CodeRow codeRows[] = {
     // Sign-in and runtime connect
     {u"sign_in_required", u"Sign in to Larkwell to use your agents."},
     {u"runtime_not_signed_in", u"This agent’s runtime isn’t connected. Connect it in Credentials, then try again."},
@@ -478,21 +478,21 @@ constexpr Row rows[] = {
 // clang-format on
 
 // The platform's vocabulary has exactly this many codes; a row lost or pasted twice shows here.
-static_assert(std::size(rows) == 377);
+static_assert(std::size(codeRows) == 377);
 
-const Row *findRow(QStringView code)
+const CodeRow *findCodeRow(QStringView code)
 {
-    static const QHash<QStringView, const Row *> index = [] {
-        QHash<QStringView, const Row *> built;
-        built.reserve(qsizetype(std::size(rows)));
-        for (const Row &row : rows)
+    static const QHash<QStringView, const CodeRow *> index = [] {
+        QHash<QStringView, const CodeRow *> built;
+        built.reserve(qsizetype(std::size(codeRows)));
+        for (const CodeRow &row : codeRows)
             built.insert(row.code, &row);
         return built;
     }();
     return index.value(code, nullptr);
 }
 
-QString render(const Row &row)
+QString render(const CodeRow &row)
 {
     switch (row.address) {
     case Address::None:
@@ -531,7 +531,7 @@ QString defaultSentence()
 
 QString sentence(const QString &code)
 {
-    if (const Row *row = findRow(code))
+    if (const CodeRow *row = findCodeRow(code))
         return render(*row);
     return defaultSentence();
 }
@@ -539,8 +539,8 @@ QString sentence(const QString &code)
 QStringList knownCodes()
 {
     QStringList codes;
-    codes.reserve(qsizetype(std::size(rows)));
-    for (const Row &row : rows)
+    codes.reserve(qsizetype(std::size(codeRows)));
+    for (const CodeRow &row : codeRows)
         codes.append(row.code.toString());
     return codes;
 }

@@ -12,14 +12,14 @@ namespace {
 
 const QString kPodsPath = u"/v1/pods"_s;
 
-QString lowerUuid(const QUuid &id)
+QString uuidText(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces);
 }
 
 QString podPath(const QUuid &id, const QString &tail = QString())
 {
-    return kPodsPath + u'/' + lowerUuid(id) + tail;
+    return kPodsPath + u'/' + uuidText(id) + tail;
 }
 
 QByteArray compact(const QJsonObject &object)
@@ -61,12 +61,12 @@ QCoro::Task<CloudPodList> page(CloudHTTPClient client)
 QCoro::Task<CloudSessionRecord> createPod(CloudHTTPClient client, QUuid id, QUuid device, QString definition,
     std::optional<QString> name, std::optional<QUuid> workspace, std::optional<CloudRepository> repository)
 {
-    QJsonObject body { { u"id"_s, lowerUuid(id) }, { u"device"_s, lowerUuid(device) },
+    QJsonObject body { { u"id"_s, uuidText(id) }, { u"device"_s, uuidText(device) },
         { u"definition"_s, definition } };
     if (name)
         body.insert(u"name"_s, *name);
     if (workspace)
-        body.insert(u"workspace"_s, lowerUuid(*workspace));
+        body.insert(u"workspace"_s, uuidText(*workspace));
     if (repository)
         body.insert(u"repository"_s, repository->encode());
     return post(std::move(client), kPodsPath, "POST", compact(body));
@@ -115,7 +115,7 @@ QCoro::Task<CloudSessionRecord> dismissLogin(CloudHTTPClient client, QUuid id, Q
 
 QCoro::Task<CloudSessionRecord> moveSession(CloudHTTPClient client, QUuid id, QUuid to)
 {
-    const QByteArray body = compact(QJsonObject { { u"workspace"_s, lowerUuid(to) } });
+    const QByteArray body = compact(QJsonObject { { u"workspace"_s, uuidText(to) } });
     return post(std::move(client), podPath(id, u"/workspace"_s), "POST", body);
 }
 

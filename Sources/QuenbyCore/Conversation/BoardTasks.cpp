@@ -1,14 +1,13 @@
 #include "BoardTasks.h"
 
-#include "Cloud/JSONValue.h"
 #include "Pods/CloudTimestamp.h"
 #include "Support/DecodingError.h"
+#include "Support/JSONValue.h"
 #include "Support/Saturating.h"
 #include "Support/TextRules.h"
 
 #include <QSet>
 #include <QStringList>
-
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,7 +15,7 @@ namespace quenby::BoardTasks {
 namespace {
 
 constexpr int kChipTitleLength = 28;
-const QString kSeparator = u" · "_s;
+const QString kTaskSeparator = u" · "_s;
 
 // Grapheme clusters, so a title is never cut inside a character a person sees as one; none
 // when the text has no more than `count` of them.
@@ -47,7 +46,7 @@ QString joined(const QStringList &parts)
         if (!part.isEmpty())
             kept.append(part);
     }
-    return kept.join(kSeparator);
+    return kept.join(kTaskSeparator);
 }
 
 QString age(const Open &task, const QDateTime &now)
@@ -71,7 +70,7 @@ std::optional<JSONValue> objectOf(const QByteArray &body)
 
 // A member that may be missing or null but is otherwise text. The outer optional is empty
 // when the member has another type.
-std::optional<std::optional<QString>> optionalText(const JSONValue &entry, const QString &key)
+std::optional<std::optional<QString>> optionalTextMember(const JSONValue &entry, const QString &key)
 {
     const std::optional<JSONValue> member = entry.member(key);
     if (!member || member->isNull())
@@ -98,8 +97,8 @@ std::optional<Open> openOf(const JSONValue &entry)
     const std::optional<QString> from = text(u"from"_s);
     const std::optional<QString> to = text(u"to"_s);
     const std::optional<QString> createdAt = text(u"createdAt"_s);
-    const std::optional<std::optional<QString>> title = optionalText(entry, u"title"_s);
-    const std::optional<std::optional<QString>> state = optionalText(entry, u"state"_s);
+    const std::optional<std::optional<QString>> title = optionalTextMember(entry, u"title"_s);
+    const std::optional<std::optional<QString>> state = optionalTextMember(entry, u"state"_s);
     if (!id || !from || !to || !createdAt || !title || !state)
         return std::nullopt;
     const std::optional<QDateTime> since = CloudTimestamp::parse(createdAt);

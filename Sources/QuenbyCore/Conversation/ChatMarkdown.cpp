@@ -517,7 +517,7 @@ QList<Block> blocksOfNode(const Node &node)
     return blocksOfChildren(node);
 }
 
-void flush(QList<Span> &pending, QList<Block> &into)
+void flushSpans(QList<Span> &pending, QList<Block> &into)
 {
     QList<Span> spans = merged(pending);
     pending.clear();
@@ -534,13 +534,13 @@ QList<Block> blocksOfChildren(const Node &node)
     QList<Span> pending;
     for (const Child &child : node.children) {
         if (child.node) {
-            flush(pending, result);
+            flushSpans(pending, result);
             result.append(blocksOfNode(*child.node));
         } else {
             pending.append(child.span);
         }
     }
-    flush(pending, result);
+    flushSpans(pending, result);
     return result;
 }
 
@@ -551,6 +551,16 @@ bool isMarker(QChar c)
 }
 
 } // namespace
+
+bool operator==(const ListItem &a, const ListItem &b)
+{
+    return a.number == b.number && a.blocks == b.blocks;
+}
+
+bool operator==(const Quote &a, const Quote &b)
+{
+    return a.blocks == b.blocks;
+}
 
 QList<Block> blocks(const QString &text)
 {

@@ -78,7 +78,9 @@ struct ListItem
     // The item's ordinal in an ordered list; absent in an unordered one.
     std::optional<int> number;
     QList<Block> blocks;
-    friend bool operator==(const ListItem &, const ListItem &) = default;
+    // Compared out of line: `Block` is not complete here, and a defaulted comparison would
+    // need it to be.
+    friend bool operator==(const ListItem &, const ListItem &);
 };
 
 // A table cell is a list of spans, a row a list of cells.
@@ -108,7 +110,7 @@ struct List
 struct Quote
 {
     QList<Block> blocks;
-    friend bool operator==(const Quote &, const Quote &) = default;
+    friend bool operator==(const Quote &, const Quote &);
 };
 
 struct Code

@@ -1,8 +1,8 @@
 #include "ConversationApproval.h"
 
-#include "Cloud/JSONValue.h"
 #include "Conversation/LenientArray.h"
 #include "Conversation/OrderedJSONWriter.h"
+#include "Support/JSONValue.h"
 #include "Support/JsonMembers.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -3,10 +3,9 @@
 #include "Conversation/ConversationOffline.h"
 #include "Conversation/ConversationWire.h"
 #include "Presentation/PlanRefresh.h"
+#include "Support/TimerTimeout.h"
 
 #include <QTimer>
-
-#include <QCoroSignal>
 
 #include <algorithm>
 #include <optional>
@@ -52,7 +51,7 @@ QCoro::Task<void> ConversationClient::sleep(std::chrono::milliseconds duration, 
         QMetaObject::invokeMethod(
             &timer, [&timer] { timer.start(0); }, Qt::QueuedConnection);
     });
-    co_await qCoro(&timer, &QTimer::timeout);
+    co_await TimerTimeout(&timer);
 }
 
 QCoro::Task<void> ConversationClient::run(Apply apply, Ended ended, std::stop_token stop)

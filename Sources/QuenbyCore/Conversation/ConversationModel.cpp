@@ -2,6 +2,7 @@
 
 #include "Conversation/TeamToolWords.h"
 #include "Support/Clock.h"
+#include "Support/Overloaded.h"
 
 #include <QHash>
 
@@ -13,12 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 
 namespace {
-
-template<typename... Fs> struct Overloaded : Fs...
-{
-    using Fs::operator()...;
-};
-template<typename... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
 
 // Team-tool calls show their own one-line summary in place of the call's.
 void replaceTeamSummary(ConversationTool &tool)

@@ -1,7 +1,7 @@
 #include "ConversationPlanEntry.h"
 
-#include "Cloud/JSONValue.h"
 #include "Conversation/OrderedJSONWriter.h"
+#include "Support/JSONValue.h"
 #include "Support/JsonMembers.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -125,7 +125,7 @@ ConversationBlock codeBlock(const OpenFence &fence)
     return ConversationBlock::code(fence.language, fence.lines.join(u'\n'));
 }
 
-void flush(QStringList &pending, QList<ConversationBlock> &blocks)
+void flushProse(QStringList &pending, QList<ConversationBlock> &blocks)
 {
     const QString joined = pending.join(u'\n');
     pending.clear();
@@ -171,7 +171,7 @@ QList<ConversationBlock> blocks(const QString &text)
 
         const qsizetype base = listColumn != noList && indent >= listColumn ? listColumn : 0;
         if (std::optional<OpenFence> opened = opening(rest, indent, base)) {
-            flush(pending, result);
+            flushProse(pending, result);
             fence = std::move(opened);
             previousBlank = false;
             continue;
@@ -183,7 +183,7 @@ QList<ConversationBlock> blocks(const QString &text)
 
     if (fence)
         result.append(codeBlock(*fence));
-    flush(pending, result);
+    flushProse(pending, result);
     return result;
 }
 

@@ -1,11 +1,12 @@
 #include "ConversationWire.h"
 
-#include "Cloud/JSONValue.h"
 #include "Conversation/LenientArray.h"
 #include "Conversation/OrderedJSONWriter.h"
 #include "Pods/CloudTimestamp.h"
 #include "Support/DecodingError.h"
+#include "Support/JSONValue.h"
 #include "Support/JsonMembers.h"
+#include "Support/Overloaded.h"
 #include "Support/TextRules.h"
 
 #include <algorithm>
@@ -208,11 +209,6 @@ std::optional<ConversationLine> lineOf(const JSONValue &line, const QString &typ
         return taskLine(line);
     return std::nullopt;
 }
-
-template<class... Ts> struct Overloaded : Ts...
-{
-    using Ts::operator()...;
-};
 
 } // namespace
 

@@ -14,14 +14,14 @@ namespace quenby::ConversationWords {
 namespace {
 
 // A code or reason (`raw`) with its sentence (`value`), looked up as any word table.
-struct Row
+struct ReasonRow
 {
     QStringView raw;
     QStringView value;
 };
 
 // clang-format off
-constexpr auto refusalRows = std::to_array<Row>({
+constexpr auto refusalRows = std::to_array<ReasonRow>({
     {u"protocol_unsupported", u"This session runs a newer conversation service than this Larkwell. Update Larkwell to continue here."},
     {u"turn_running", u"The agent is still working on your last message. Wait for it to finish, or press Esc to stop it."},
     {u"held_by_terminal", u"This conversation is open in the terminal. Choose Chat to continue it here."},
@@ -34,7 +34,7 @@ constexpr auto refusalRows = std::to_array<Row>({
 constexpr QStringView generalRefusal = u"Something went wrong with this conversation. Try again.";
 
 // Reasons an unavailable agent gives, other than a missing credential.
-constexpr auto reasonRows = std::to_array<Row>({
+constexpr auto reasonRows = std::to_array<ReasonRow>({
     {u"unreachable", u"Larkwell couldn’t reach this agent’s machine. It may be starting up; try again in a moment."},
     {u"disconnected", u"The connection to this agent dropped and couldn’t be restored. Send your message again."},
     {u"error", u"Something went wrong reaching this agent. Try again; if it keeps happening, start the agent again."},

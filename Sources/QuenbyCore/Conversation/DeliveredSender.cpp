@@ -1,6 +1,6 @@
 #include "DeliveredSender.h"
 
-#include "Cloud/JSONValue.h"
+#include "Support/JSONValue.h"
 #include "Support/JsonMembers.h"
 
 using namespace Qt::Literals::StringLiterals;

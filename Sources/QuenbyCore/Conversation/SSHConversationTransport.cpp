@@ -2,10 +2,9 @@
 
 #include "Conversation/ConversationOffline.h"
 #include "Support/PosixError.h"
+#include "Support/TimerTimeout.h"
 
 #include <QFileInfo>
-
-#include <QCoroSignal>
 
 #include <cerrno>
 #include <csignal>
@@ -96,7 +95,7 @@ void SSHConversationTransport::finish()
 QCoro::Task<std::optional<QByteArray>> SSHConversationTransport::nextLine()
 {
     while (m_queue.empty() && !m_finished)
-        co_await qCoro(&m_wake, &QTimer::timeout);
+        co_await TimerTimeout(&m_wake);
     if (m_queue.empty())
         co_return std::nullopt;
     QByteArray line = std::move(m_queue.front());

@@ -15,7 +15,7 @@ bool titleNames(const QString &t, const QString &n)
         || t.startsWith(u"mcp__larkwell__"_s + n + u' ') || t.startsWith(n + u'(');
 }
 
-std::optional<QString> labelOf(const QString &name)
+std::optional<QString> toolLabel(const QString &name)
 {
     for (const auto &[tool, label] : actions()) {
         if (tool == name)
@@ -55,7 +55,7 @@ std::optional<QString> summary(
     const std::optional<QString> tool = name(title);
     if (!tool)
         return std::nullopt;
-    const QString label = labelOf(*tool).value_or(QString());
+    const QString label = toolLabel(*tool).value_or(QString());
     const QString text = title + u'\n' + detail.value_or(QString());
     std::optional<QString> extra;
     if (*tool == u"delegate_task"_s || *tool == u"send_message"_s)

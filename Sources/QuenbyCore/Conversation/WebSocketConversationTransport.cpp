@@ -1,11 +1,10 @@
 #include "Conversation/WebSocketConversationTransport.h"
 
 #include "Conversation/ConversationOffline.h"
+#include "Support/TimerTimeout.h"
 
 #include <QNetworkRequest>
 #include <QWebSocket>
-
-#include <QCoroSignal>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -87,7 +86,7 @@ void WebSocketConversationTransport::finish()
 QCoro::Task<std::optional<QByteArray>> WebSocketConversationTransport::nextLine()
 {
     while (m_queue.empty() && !m_finished)
-        co_await qCoro(&m_wake, &QTimer::timeout);
+        co_await TimerTimeout(&m_wake);
     if (m_queue.empty())
         co_return std::nullopt;
     QByteArray data = std::move(m_queue.front());
@@ -98,7 +97,7 @@ QCoro::Task<std::optional<QByteArray>> WebSocketConversationTransport::nextLine(
 QCoro::Task<void> WebSocketConversationTransport::send(QByteArray data)
 {
     while (!m_open && !m_finished && !m_closed)
-        co_await qCoro(&m_wake, &QTimer::timeout);
+        co_await TimerTimeout(&m_wake);
     if (m_closed || m_finished || !m_open)
         throw ConversationOffline();
     const QString text = QString::fromUtf8(data);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Cloud/JSONValue.h"
 #include "Placement/PlatformMove.h"
+#include "Support/JSONValue.h"
 #include "Support/KeptWord.h"
 
 #include <QList>

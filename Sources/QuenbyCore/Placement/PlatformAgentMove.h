@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Cloud/JSONValue.h"
 #include "Placement/PlatformMove.h"
 #include "Placement/PlatformPlacement.h"
+#include "Support/JSONValue.h"
 
 #include <QString>
 

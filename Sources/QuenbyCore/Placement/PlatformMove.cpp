@@ -11,11 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-std::optional<QDateTime> timeMember(const JSONValue &object, const QString &key)
-{
-    return CloudTimestamp::parse(stringMember(object, key));
-}
-
 template<typename Word> std::optional<Word> wordMember(const JSONValue &object, const QString &key)
 {
     const std::optional<QString> text = stringMember(object, key);
@@ -54,7 +49,7 @@ std::optional<PlatformMove::StepRecord> PlatformMove::StepRecord::fromJSON(const
         return std::nullopt;
     StepRecord record;
     record.step = Step(*step);
-    record.at = timeMember(*json, u"at"_s);
+    record.at = CloudTimestamp::member(*json, u"at"_s);
     record.unit = stringMember(*json, u"unit"_s);
     record.version = wholeMember(*json, u"version"_s);
     record.versions = wholeMember(*json, u"versions"_s);
@@ -92,8 +87,8 @@ std::optional<PlatformMove> PlatformMove::fromJSON(const std::optional<JSONValue
     }
     move.force = booleanMember(*json, u"force"_s);
     move.fromVersion = booleanMember(*json, u"fromVersion"_s);
-    move.createdAt = timeMember(*json, u"createdAt"_s);
-    move.endedAt = timeMember(*json, u"endedAt"_s);
+    move.createdAt = CloudTimestamp::member(*json, u"createdAt"_s);
+    move.endedAt = CloudTimestamp::member(*json, u"endedAt"_s);
     return move;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cloud/JSONValue.h"
+#include "Support/JSONValue.h"
 
 #include <QString>
 

@@ -1,14 +1,13 @@
 #include "AgentEndpoints.h"
 
 #include "Cloud/CloudFailure.h"
+#include "Support/TimerTimeout.h"
 #include "Support/WholeMatch.h"
 
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWebSocket>
-
-#include <QCoroSignal>
 
 #include <memory>
 
@@ -261,7 +260,7 @@ QCoro::Task<void> endShell(CloudHTTPClient client, QString agent, QString sessio
     finish->start(limit);
     socket->open(request);
 
-    co_await qCoro(finishTimer, &QTimer::timeout);
+    co_await TimerTimeout(finishTimer);
 
     socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
 }

@@ -2,9 +2,9 @@
 
 #include "Board/PlatformPorts.h"
 #include "Cloud/CloudHTTPClient.h"
-#include "Cloud/JSONValue.h"
 #include "Placement/PlatformPlacement.h"
 #include "Platform/PlatformAgent.h"
+#include "Support/JSONValue.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,10 +1,9 @@
 #include "AgentSettingsEndpoints.h"
 
 #include "Cloud/CloudFailure.h"
-#include "Cloud/JSONValue.h"
 #include "Platform/AgentEndpoints.h"
+#include "Support/JSONValue.h"
 #include "Support/Saturating.h"
-
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,10 +1,10 @@
 #include "CredentialEndpoints.h"
 
 #include "Cloud/CloudFailure.h"
-#include "Cloud/JSONValue.h"
 #include "Platform/AgentEndpoints.h"
 #include "Platform/PlatformVersion.h"
 #include "Support/DecodingError.h"
+#include "Support/JSONValue.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -34,7 +34,7 @@ QString price(qint64 cents)
     return QString::asprintf("$%lld.%02lld", static_cast<long long>(cents / 100), static_cast<long long>(cents % 100));
 }
 
-std::optional<QString> labelOf(const QString &plan)
+std::optional<QString> planLabelOf(const QString &plan)
 {
     if (plan == u"free")
         return u"Free"_s;
@@ -117,7 +117,7 @@ CreditsMeter CreditsMeter::of(const std::optional<AccountPlan> &plan, const QDat
     CreditsMeter meter;
     if (!plan)
         return meter;
-    meter.planLabel = labelOf(plan->plan);
+    meter.planLabel = planLabelOf(plan->plan);
     if (!plan->credits || !std::isfinite(plan->credits->left))
         return meter;
 

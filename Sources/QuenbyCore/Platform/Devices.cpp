@@ -1,6 +1,7 @@
 #include "Devices.h"
 
 #include "Agentd/ThisMac.h"
+#include "Support/TextRules.h"
 
 #include <QStringList>
 
@@ -11,16 +12,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby::Devices {
 namespace {
 
-const QString kSeparator = u" · "_s;
+const QString kDeviceSeparator = u" · "_s;
 
 // Code-point order, which UTF-16 comparison breaks for characters beyond the first plane.
-bool codePointLess(const QString &a, const QString &b)
-{
-    const QList<uint> left = a.toUcs4();
-    const QList<uint> right = b.toUcs4();
-    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
-}
-
 QString agentCount(const QList<PlatformAgent> &agents, const std::optional<QString> &device)
 {
     const qsizetype count = ThisMac::agentsHere(agents, device).size();
@@ -43,7 +37,7 @@ Row localRow(const Local &local, const std::optional<PlatformDevice> &device, co
     QStringList parts { system(u"macos"_s, version), local.chip.value_or(QString()) };
     parts.removeAll(QString());
     const std::optional<QString> id = device ? std::optional(device->id) : std::nullopt;
-    return Row { id.value_or(localID.toString()), local.name, Kind::mac, true, parts.join(kSeparator),
+    return Row { id.value_or(localID.toString()), local.name, Kind::mac, true, parts.join(kDeviceSeparator),
         agentCount(agents, id), device ? device->online : false, device ? device->lastSeen : std::nullopt };
 }
 
@@ -113,8 +107,8 @@ QList<Row> rows(const QList<PlatformDevice> &devices, const std::optional<QStrin
         const QString left = a.name.toLower();
         const QString right = b.name.toLower();
         if (left != right)
-            return codePointLess(left, right);
-        return codePointLess(a.id, b.id);
+            return TextRules::codePointLess(left, right);
+        return TextRules::codePointLess(a.id, b.id);
     });
 
     QList<Row> result;

@@ -1,5 +1,7 @@
 #include "HostCommands.h"
 
+#include "Support/TextRules.h"
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -8,13 +10,6 @@ namespace quenby::HostCommands {
 namespace {
 
 // Code-point order, which UTF-16 comparison breaks for characters beyond the first plane.
-bool codePointLess(const QString &a, const QString &b)
-{
-    const QList<uint> left = a.toUcs4();
-    const QList<uint> right = b.toUcs4();
-    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
-}
-
 Row rowOf(const HostAccess &access, const std::optional<QMap<QString, QString>> &names)
 {
     Row row;
@@ -73,8 +68,8 @@ QList<Row> rows(const QList<HostAccess> &accesses, const std::optional<QMap<QStr
         const QString left = a.name.toLower();
         const QString right = b.name.toLower();
         if (left != right)
-            return codePointLess(left, right);
-        return codePointLess(a.id, b.id);
+            return TextRules::codePointLess(left, right);
+        return TextRules::codePointLess(a.id, b.id);
     });
     std::stable_partition(result.begin(), result.end(), [](const Row &row) { return row.tone == Tone::allowed; });
     return result;

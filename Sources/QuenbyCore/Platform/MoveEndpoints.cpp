@@ -1,10 +1,10 @@
 #include "MoveEndpoints.h"
 
 #include "Cloud/CloudFailure.h"
-#include "Cloud/JSONValue.h"
 #include "Cloud/OptionalService.h"
 #include "Platform/AgentEndpoints.h"
 #include "Support/DecodingError.h"
+#include "Support/JSONValue.h"
 #include "Support/WholeMatch.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,9 +13,9 @@ namespace quenby::MoveEndpoints {
 namespace {
 
 const QString kMovesPath = u"/v1/platform/moves"_s;
-const QByteArray kEmptyObject = "{}";
+const QByteArray kNoMoveFields = "{}";
 
-[[noreturn]] void refuse(const QString &code)
+[[noreturn]] void refuseMove(const QString &code)
 {
     throw CloudFailure(code, std::nullopt);
 }
@@ -25,7 +25,7 @@ QString movePath(const QString &agent, const QString &id)
 {
     static const WholeMatch moveID(u"mv-[0-9a-f]{12}"_s);
     if (!moveID.matches(id))
-        refuse(u"invalid_request"_s);
+        refuseMove(u"invalid_request"_s);
     return AgentEndpoints::agentPath(agent) + u"/moves/"_s + id;
 }
 
@@ -33,7 +33,7 @@ void checkDevice(const QString &device)
 {
     static const WholeMatch deviceID(u"dev-[0-9a-f]{12}"_s);
     if (!deviceID.matches(device))
-        refuse(u"invalid_request"_s);
+        refuseMove(u"invalid_request"_s);
 }
 
 // The answer {"move": move}; anything else is a platform that cannot be understood.
@@ -42,7 +42,7 @@ PlatformMove moveFrom(const QByteArray &reply)
     const JSONValue answer = JSONValue::fromJSON(reply);
     std::optional<PlatformMove> move = PlatformMove::fromJSON(answer.member(u"move"_s));
     if (!move)
-        refuse(u"unavailable"_s);
+        refuseMove(u"unavailable"_s);
     return std::move(*move);
 }
 
@@ -86,7 +86,7 @@ QCoro::Task<PlatformMove> requestMove(CloudHTTPClient client, QString agent, Pla
 {
     const std::optional<JSONValue> body = request.json();
     if (!body)
-        refuse(u"placement_invalid"_s);
+        refuseMove(u"placement_invalid"_s);
     const QString path = AgentEndpoints::agentPath(agent) + u"/move"_s;
     co_return co_await sendForMove(std::move(client), path, "POST", body->toJSON());
 }
@@ -100,7 +100,7 @@ QCoro::Task<PlatformMove> move(CloudHTTPClient client, QString agent, QString id
 QCoro::Task<PlatformMove> cancelMove(CloudHTTPClient client, QString agent, QString id)
 {
     const QString path = movePath(agent, id) + u"/cancel"_s;
-    co_return co_await sendForMove(std::move(client), path, "POST", kEmptyObject);
+    co_return co_await sendForMove(std::move(client), path, "POST", kNoMoveFields);
 }
 
 QCoro::Task<QList<PlatformCopy>> agentCopies(CloudHTTPClient client, QString agent)
@@ -142,7 +142,7 @@ QCoro::Task<std::optional<PlatformPresync>> setPresync(CloudHTTPClient client, Q
 QCoro::Task<void> clearPresync(CloudHTTPClient client, QString agent)
 {
     const QString path = AgentEndpoints::agentPath(agent) + u"/presync"_s;
-    co_await client.send(path, "DELETE", kEmptyObject);
+    co_await client.send(path, "DELETE", kNoMoveFields);
 }
 
 std::shared_ptr<MoveAPI> api(CloudHTTPClient client)

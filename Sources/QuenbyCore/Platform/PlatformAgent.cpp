@@ -9,14 +9,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-std::optional<QDateTime> timeMember(const JSONValue &object, const QString &key)
-{
-    return CloudTimestamp::parse(stringMember(object, key));
-}
-
 // Nested objects that are missing or of another type read as an empty object, so their
 // members fall back to their defaults.
-JSONValue objectMember(const JSONValue &object, const QString &key)
+JSONValue objectOrEmpty(const JSONValue &object, const QString &key)
 {
     const std::optional<JSONValue> value = object.member(key);
     if (value && value->object())
@@ -48,16 +43,16 @@ std::optional<PlatformAgent> PlatformAgent::fromJSON(const std::optional<JSONVal
     if (!id || !state)
         return std::nullopt;
 
-    const JSONValue runtime = objectMember(*json, u"runtime"_s);
+    const JSONValue runtime = objectOrEmpty(*json, u"runtime"_s);
     PlatformAgent agent;
     agent.id = *id;
     agent.name = stringMember(*json, u"name"_s).value_or(*id);
-    agent.profileID = stringMember(objectMember(*json, u"profile"_s), u"id"_s).value_or(QString());
+    agent.profileID = stringMember(objectOrEmpty(*json, u"profile"_s), u"id"_s).value_or(QString());
     agent.runtimeType = stringMember(runtime, u"type"_s).value_or(QString());
     agent.runtimeVersion = stringMember(runtime, u"version"_s).value_or(QString());
     agent.state = PlatformAgentState::fromRaw(*state);
     agent.reason = stringMember(*json, u"reason"_s);
-    agent.updatedAt = timeMember(*json, u"updatedAt"_s);
+    agent.updatedAt = CloudTimestamp::member(*json, u"updatedAt"_s);
     agent.waiting = PlatformWaiting::fromJSON(json->member(u"waiting"_s));
     agent.forkOf = stringMember(*json, u"forkOf"_s);
     agent.unresolvedMerge = stringMember(*json, u"unresolvedMerge"_s);
@@ -69,8 +64,8 @@ std::optional<PlatformAgent> PlatformAgent::fromJSON(const std::optional<JSONVal
     agent.presync = PlatformPresync::fromJSON(presync);
     agent.presyncOffered = presync.has_value();
     agent.board = stringMember(*json, u"board"_s);
-    agent.lostAt = timeMember(*json, u"lostAt"_s);
-    agent.createdAt = timeMember(*json, u"createdAt"_s);
+    agent.lostAt = CloudTimestamp::member(*json, u"lostAt"_s);
+    agent.createdAt = CloudTimestamp::member(*json, u"createdAt"_s);
     agent.hasOwnSettings = booleanMember(*json, u"hasOwnSettings"_s).value_or(false);
     agent.restartToApply = booleanMember(*json, u"restartToApply"_s).value_or(false);
     agent.environmentIssues = issuesFrom(json->member(u"environmentIssues"_s));

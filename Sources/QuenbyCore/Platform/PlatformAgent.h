@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Cloud/JSONValue.h"
 #include "Placement/PlatformAgentMove.h"
 #include "Placement/PlatformLocalBase.h"
 #include "Placement/PlatformNotice.h"
@@ -9,6 +8,7 @@
 #include "Platform/PlatformEnvironmentIssue.h"
 #include "Platform/PlatformPresync.h"
 #include "Presentation/PlatformWaiting.h"
+#include "Support/JSONValue.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,7 @@
 #include "PlatformAgentSettings.h"
 
 #include "Presentation/PlatformSoftwareList.h"
+#include "Support/JsonMembers.h"
 #include "Support/TextRules.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,12 +15,6 @@ bool isInstalledPackage(PlatformSoftwareList kind, const QString &entry)
 {
     const QString trimmed = TextRules::trimmedBlanks(entry).toString();
     return !trimmed.isEmpty() && !trimmed.startsWith(u'-') && kind.accepts(trimmed) && trimmed == entry;
-}
-
-std::optional<JSONValue::Object> objectMember(const JSONValue &value, const QString &key)
-{
-    const std::optional<JSONValue> member = value.member(key);
-    return member ? member->object() : std::nullopt;
 }
 
 } // namespace

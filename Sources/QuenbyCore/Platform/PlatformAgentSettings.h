@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Cloud/JSONValue.h"
 #include "Platform/PlatformDocument.h"
 #include "Platform/PlatformUnsupportedSetting.h"
+#include "Support/JSONValue.h"
 
 #include <QList>
 #include <QString>

@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-struct Row
+struct AgentStateRow
 {
     PlatformAgentState::Case value;
     QStringView raw;
@@ -25,7 +25,7 @@ struct Row
 };
 
 // The unknown row's raw text and words are never read: an unknown state keeps its own text.
-constexpr std::array<Row, 12> kRows { {
+constexpr std::array<AgentStateRow, 12> kAgentStateRows { {
     { PlatformAgentState::created, u"created", u"Idle", u"Start", false, true, false, false },
     { PlatformAgentState::starting, u"starting", u"Starting", u"Start", false, false, false, false },
     { PlatformAgentState::running, u"running", u"Running", u"Start", false, false, false, true },
@@ -42,11 +42,11 @@ constexpr std::array<Row, 12> kRows { {
 } };
 
 // Lookups index the table by case, so it must list the cases in declaration order.
-static_assert(listsCasesInOrder(kRows));
+static_assert(listsCasesInOrder(kAgentStateRows));
 
-const Row &row(PlatformAgentState::Case state)
+const AgentStateRow &row(PlatformAgentState::Case state)
 {
-    return kRows[static_cast<size_t>(state)];
+    return kAgentStateRows[static_cast<size_t>(state)];
 }
 
 // "needs_review" and "needs-review" both show as "Needs Review".
@@ -66,7 +66,7 @@ QString wordsOfUnknown(QString raw)
 
 PlatformAgentState PlatformAgentState::fromRaw(const QString &raw)
 {
-    if (const std::optional<Case> known = caseOf(kRows, raw); known && *known != unknown)
+    if (const std::optional<Case> known = caseOf(kAgentStateRows, raw); known && *known != unknown)
         return *known;
     PlatformAgentState state(unknown);
     state.m_unknownRaw = raw;

@@ -10,7 +10,7 @@ namespace {
 const QStringList kKeyPath { u"cloud"_s, u"key"_s };
 const QStringList kKeychainPath { u"local"_s, u"keychain"_s, u"item"_s };
 
-std::optional<JSONValue> optionalText(const std::optional<QString> &text)
+std::optional<JSONValue> textOrNull(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
@@ -96,11 +96,11 @@ JSONValue PlatformCredential::json() const
     if (isDefault)
         document.set({ u"default"_s }, JSONValue(*isDefault));
     if (key)
-        document.set(kKeyPath, optionalText(key));
+        document.set(kKeyPath, textOrNull(key));
     else
         document.set({ u"cloud"_s }, std::nullopt);
     if (keychainItem)
-        document.set(kKeychainPath, optionalText(keychainItem));
+        document.set(kKeychainPath, textOrNull(keychainItem));
     else
         document.set({ u"local"_s }, std::nullopt);
     return document.jsonValue();

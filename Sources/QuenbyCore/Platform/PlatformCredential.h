@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Cloud/JSONValue.h"
 #include "Platform/PlatformCredentialKind.h"
 #include "Platform/PlatformCredentialUse.h"
+#include "Support/JSONValue.h"
 
 #include <QDateTime>
 #include <QList>

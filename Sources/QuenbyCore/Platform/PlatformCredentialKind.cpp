@@ -11,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-struct Row
+struct CredentialKindRow
 {
     PlatformCredentialKind::Case value;
     QStringView raw;
@@ -19,7 +19,7 @@ struct Row
     bool makeable;
 };
 
-constexpr std::array<Row, 5> kRows { {
+constexpr std::array<CredentialKindRow, 5> kCredentialKindRows { {
     { PlatformCredentialKind::apiKey, u"api-key", u"API key", true },
     { PlatformCredentialKind::subscriptionToken, u"subscription-token", u"Sign-in token", true },
     { PlatformCredentialKind::loginFile, u"login-file", u"Sign-in file", true },
@@ -28,13 +28,13 @@ constexpr std::array<Row, 5> kRows { {
 } };
 
 // words() indexes the table by case, so it must list the cases in declaration order.
-static_assert(listsCasesInOrder(kRows));
+static_assert(listsCasesInOrder(kCredentialKindRows));
 
 } // namespace
 
 PlatformCredentialKind::PlatformCredentialKind(Case value)
     : m_value(value)
-    , m_raw(wordOf(kRows, value).value_or(QStringView()).toString())
+    , m_raw(wordOf(kCredentialKindRows, value).value_or(QStringView()).toString())
 { }
 
 PlatformCredentialKind::PlatformCredentialKind(Case value, QString raw)
@@ -44,7 +44,7 @@ PlatformCredentialKind::PlatformCredentialKind(Case value, QString raw)
 
 PlatformCredentialKind PlatformCredentialKind::fromRaw(const QString &raw)
 {
-    if (const std::optional<Case> kind = caseOf(kRows, raw))
+    if (const std::optional<Case> kind = caseOf(kCredentialKindRows, raw))
         return PlatformCredentialKind(*kind);
     return PlatformCredentialKind(unknown, raw);
 }
@@ -53,7 +53,7 @@ QString PlatformCredentialKind::words() const
 {
     if (m_value == unknown)
         return m_raw;
-    return kRows[static_cast<size_t>(m_value)].words.toString();
+    return kCredentialKindRows[static_cast<size_t>(m_value)].words.toString();
 }
 
 bool PlatformCredentialKind::isFile() const
@@ -65,7 +65,7 @@ const QList<PlatformCredentialKind> &PlatformCredentialKind::allCases()
 {
     static const QList<PlatformCredentialKind> cases = [] {
         QList<PlatformCredentialKind> all;
-        for (const Row &row : kRows)
+        for (const CredentialKindRow &row : kCredentialKindRows)
             all.append(PlatformCredentialKind(row.value));
         return all;
     }();
@@ -76,7 +76,7 @@ const QList<PlatformCredentialKind> &PlatformCredentialKind::makeable()
 {
     static const QList<PlatformCredentialKind> cases = [] {
         QList<PlatformCredentialKind> all;
-        for (const Row &row : kRows) {
+        for (const CredentialKindRow &row : kCredentialKindRows) {
             if (row.makeable)
                 all.append(PlatformCredentialKind(row.value));
         }

@@ -9,7 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-constexpr WordTable<PlatformDecision::Case, 3> kWords { {
+constexpr WordTable<PlatformDecision::Case, 3> kDecisionWords { {
     { PlatformDecision::allow, u"allow" },
     { PlatformDecision::ask, u"ask" },
     { PlatformDecision::deny, u"deny" },
@@ -25,14 +25,14 @@ const QList<PlatformDecision> &PlatformDecision::allCases()
 
 std::optional<PlatformDecision> PlatformDecision::fromRaw(const QString &raw)
 {
-    if (const std::optional<Case> decision = caseOf(kWords, raw))
+    if (const std::optional<Case> decision = caseOf(kDecisionWords, raw))
         return PlatformDecision(*decision);
     return std::nullopt;
 }
 
 QString PlatformDecision::raw() const
 {
-    return wordOf(kWords, m_value).value_or(QStringView()).toString();
+    return wordOf(kDecisionWords, m_value).value_or(QStringView()).toString();
 }
 
 size_t qHash(PlatformDecision decision, size_t seed) noexcept

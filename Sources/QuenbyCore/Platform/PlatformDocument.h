@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Cloud/JSONValue.h"
 #include "Platform/PlatformDecision.h"
 #include "Platform/PlatformTool.h"
+#include "Support/JSONValue.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "PlatformEnvironmentIssue.h"
 
-#include "Cloud/JSONValue.h"
+#include "Support/JSONValue.h"
 
 using namespace Qt::Literals::StringLiterals;
 

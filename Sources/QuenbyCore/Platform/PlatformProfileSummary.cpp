@@ -1,6 +1,6 @@
 #include "PlatformProfileSummary.h"
 
-#include "Cloud/JSONValue.h"
+#include "Support/JSONValue.h"
 
 #include <cmath>
 

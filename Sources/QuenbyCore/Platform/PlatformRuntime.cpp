@@ -1,7 +1,7 @@
 #include "PlatformRuntime.h"
 
-#include "Cloud/JSONValue.h"
 #include "Support/DecodingError.h"
+#include "Support/JSONValue.h"
 
 using namespace Qt::Literals::StringLiterals;
 

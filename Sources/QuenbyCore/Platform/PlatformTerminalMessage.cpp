@@ -1,7 +1,7 @@
 #include "PlatformTerminalMessage.h"
 
-#include "Cloud/JSONValue.h"
 #include "Support/DecodingError.h"
+#include "Support/JSONValue.h"
 
 #include <QHash>
 #include <QStringList>

@@ -11,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-struct Row
+struct ToolRow
 {
     PlatformTool::Case value;
     QStringView raw;
@@ -19,7 +19,7 @@ struct Row
     PlatformDecision::Case platformDefault;
 };
 
-constexpr std::array<Row, 5> kRows { {
+constexpr std::array<ToolRow, 5> kToolRows { {
     { PlatformTool::read, u"filesystem.read", u"Read files", PlatformDecision::allow },
     { PlatformTool::write, u"filesystem.write", u"Edit files", PlatformDecision::allow },
     { PlatformTool::shell, u"shell", u"Run commands", PlatformDecision::ask },
@@ -28,11 +28,11 @@ constexpr std::array<Row, 5> kRows { {
 } };
 
 // Lookups index the table by case, so it must list the cases in declaration order.
-static_assert(listsCasesInOrder(kRows));
+static_assert(listsCasesInOrder(kToolRows));
 
-const Row &row(PlatformTool tool)
+const ToolRow &row(PlatformTool tool)
 {
-    return kRows[static_cast<size_t>(tool.value())];
+    return kToolRows[static_cast<size_t>(tool.value())];
 }
 
 } // namespace
@@ -41,7 +41,7 @@ const QList<PlatformTool> &PlatformTool::allCases()
 {
     static const QList<PlatformTool> cases = [] {
         QList<PlatformTool> all;
-        for (const Row &r : kRows)
+        for (const ToolRow &r : kToolRows)
             all.append(r.value);
         return all;
     }();
@@ -50,7 +50,7 @@ const QList<PlatformTool> &PlatformTool::allCases()
 
 std::optional<PlatformTool> PlatformTool::fromRaw(const QString &raw)
 {
-    if (const std::optional<Case> tool = caseOf(kRows, raw))
+    if (const std::optional<Case> tool = caseOf(kToolRows, raw))
         return PlatformTool(*tool);
     return std::nullopt;
 }

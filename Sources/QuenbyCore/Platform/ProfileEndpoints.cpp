@@ -3,9 +3,9 @@
 #include "Support/JsonMembers.h"
 
 #include "Cloud/CloudFailure.h"
-#include "Cloud/JSONValue.h"
 #include "Platform/AgentEndpoints.h"
 #include "Platform/PlatformVersion.h"
+#include "Support/JSONValue.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,9 +1,9 @@
 #include "RuntimeEndpoints.h"
 
 #include "Cloud/CloudFailure.h"
-#include "Cloud/JSONValue.h"
 #include "Cloud/OptionalService.h"
 #include "Support/DecodingError.h"
+#include "Support/JSONValue.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,5 +1,7 @@
 #include "CloudTimestamp.h"
 
+#include "Support/JSONValue.h"
+#include "Support/JsonMembers.h"
 #include "Support/WholeMatch.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -35,6 +37,11 @@ std::optional<QDateTime> parse(const std::optional<QString> &text)
     if (!parsed.isValid())
         return std::nullopt;
     return parsed;
+}
+
+std::optional<QDateTime> member(const JSONValue &object, const QString &key)
+{
+    return parse(stringMember(object, key));
 }
 
 } // namespace quenby::CloudTimestamp

@@ -8,7 +8,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-constexpr WordTable<PlatformSoftwareList::Case, 5> kWords { {
+constexpr WordTable<PlatformSoftwareList::Case, 5> kSoftwareListWords { {
     { PlatformSoftwareList::apt, u"apt" },
     { PlatformSoftwareList::npm, u"npm" },
     { PlatformSoftwareList::uv, u"uv" },
@@ -44,14 +44,14 @@ const QList<PlatformSoftwareList> &PlatformSoftwareList::allCases()
 
 std::optional<PlatformSoftwareList> PlatformSoftwareList::fromRaw(const QString &raw)
 {
-    if (const std::optional<Case> kind = caseOf(kWords, raw))
+    if (const std::optional<Case> kind = caseOf(kSoftwareListWords, raw))
         return PlatformSoftwareList(*kind);
     return std::nullopt;
 }
 
 QString PlatformSoftwareList::raw() const
 {
-    return wordOf(kWords, m_value).value_or(QStringView()).toString();
+    return wordOf(kSoftwareListWords, m_value).value_or(QStringView()).toString();
 }
 
 bool PlatformSoftwareList::accepts(QStringView text) const

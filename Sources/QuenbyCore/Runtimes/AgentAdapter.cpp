@@ -27,7 +27,7 @@ QStringList characters(const QString &text)
     return result;
 }
 
-QString joined(const QStringList &pieces, qsizetype from, qsizetype to)
+QString joinedRange(const QStringList &pieces, qsizetype from, qsizetype to)
 {
     QString result;
     for (qsizetype i = from; i < to; ++i)
@@ -54,14 +54,14 @@ std::optional<QString> expand(const QStringList &pieces, const QMap<QString, QSt
     while (true) {
         const qsizetype left = find(pieces, open, scan);
         if (left < 0)
-            return output + joined(pieces, scan, pieces.size());
+            return output + joinedRange(pieces, scan, pieces.size());
         const qsizetype right = find(pieces, close, left + 1);
         if (right < 0)
-            return output + joined(pieces, scan, pieces.size());
-        const auto value = values.constFind(joined(pieces, left + 1, right));
+            return output + joinedRange(pieces, scan, pieces.size());
+        const auto value = values.constFind(joinedRange(pieces, left + 1, right));
         if (value == values.constEnd())
             return std::nullopt;
-        output += joined(pieces, scan, left) + *value;
+        output += joinedRange(pieces, scan, left) + *value;
         scan = right + 1;
         if (scan == pieces.size())
             return output;

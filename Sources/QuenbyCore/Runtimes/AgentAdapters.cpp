@@ -2,6 +2,7 @@
 
 #include "Support/DecodingError.h"
 #include "Support/Failure.h"
+#include "Support/SourceTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,7 +48,7 @@ QStringList installedCandidates()
         result.append(executable.filePath(fileName.toString()));
         result.append(QDir::cleanPath(executable.filePath(u"../share/larkwell/"_s + fileName)));
     }
-    result.append(QStringLiteral(LARKWELL_SOURCE_DIR) + u"/Resources/"_s + fileName);
+    result.append(SourceTree::root() + u"/Resources/"_s + fileName);
     return result;
 }
 

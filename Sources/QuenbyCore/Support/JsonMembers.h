@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cloud/JSONValue.h"
+#include "Support/JSONValue.h"
 
 #include <QString>
 
@@ -21,6 +21,12 @@ namespace quenby {
 {
     const std::optional<JSONValue> value = object.member(key);
     return value ? value->boolean() : std::nullopt;
+}
+
+[[nodiscard]] inline std::optional<JSONValue::Object> objectMember(const JSONValue &object, const QString &key)
+{
+    const std::optional<JSONValue> value = object.member(key);
+    return value ? value->object() : std::nullopt;
 }
 
 // A whole number below 9e15 in magnitude (JSONValue::lenientInt).

@@ -2,6 +2,7 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <limits>
 
 namespace quenby::TextRules {
@@ -97,6 +98,13 @@ std::optional<qint64> decimal(QStringView text)
     if (value == lowest)
         return std::nullopt;
     return -value;
+}
+
+bool codePointLess(const QString &a, const QString &b)
+{
+    const QList<uint> left = a.toUcs4();
+    const QList<uint> right = b.toUcs4();
+    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
 }
 
 QString firstCharacters(const QString &text, qsizetype count)

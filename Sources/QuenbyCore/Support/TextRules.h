@@ -42,6 +42,10 @@ template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView tex
 // An optional sign and one or more digits 0-9, nothing else, within the 64-bit range.
 [[nodiscard]] std::optional<qint64> decimal(QStringView text);
 
+// Text order by Unicode code point (QString's own order compares UTF-16 units, which puts
+// characters beyond the first plane before some of the first).
+[[nodiscard]] bool codePointLess(const QString &a, const QString &b);
+
 // The first `count` characters as a person sees them (grapheme clusters), so a cut never
 // splits a letter from its accent or an emoji sequence; the whole text when it is no longer.
 [[nodiscard]] QString firstCharacters(const QString &text, qsizetype count);

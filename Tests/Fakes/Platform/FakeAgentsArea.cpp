@@ -19,11 +19,6 @@ FakeResponse answer(int status, const QJsonObject &object)
     return FakeResponse::json(status, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-FakeResponse notFound()
-{
-    return FakeResponse::error(404, u"not_found"_s);
-}
-
 FakeResponse conflict()
 {
     return FakeResponse::error(409, u"agent_state_conflict"_s);
@@ -247,7 +242,7 @@ FakeResponse FakeAgentsArea::purge(const QString &id)
         return *answer;
     const qsizetype index = indexOf(id);
     if (index < 0)
-        return notFound();
+        return FakeResponse::notFound();
     if (m_agents.at(index).value(u"state"_s) != u"terminated"_s)
         return conflict();
     m_agents.removeAt(index);
@@ -260,7 +255,7 @@ FakeResponse FakeAgentsArea::ports(const QString &id)
     if (auto answer = forced(Route::ports))
         return *answer;
     if (indexOf(id) < 0)
-        return notFound();
+        return FakeResponse::notFound();
     return answer(200, m_ports.value(id, QJsonObject { { u"ports"_s, QJsonArray() }, { u"asleep"_s, false } }));
 }
 
@@ -315,7 +310,7 @@ FakeResponse FakeAgentsArea::changeState(const QString &id, const QString &state
     QMutexLocker guard(&m_lock);
     const qsizetype index = indexOf(id);
     if (index < 0)
-        return notFound();
+        return FakeResponse::notFound();
     m_agents[index].insert(u"state"_s, state);
     extra.insert(u"agent"_s, m_agents.at(index));
     return answer(200, extra);

@@ -20,11 +20,6 @@ FakeResponse answer(const QJsonObject &object)
     return FakeResponse::json(200, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-FakeResponse notFound()
-{
-    return FakeResponse::error(404, u"not_found"_s);
-}
-
 FakeResponse badRequest()
 {
     return FakeResponse::error(400, u"invalid_request"_s);
@@ -228,7 +223,7 @@ FakeResponse FakeLibraryArea::profileRoute(const RecordedRequest &request)
     if (rest.endsWith(u"/resolved"_s) && request.method == "GET")
         return resolved(rest.chopped(9));
     if (rest.contains(u'/'))
-        return notFound();
+        return FakeResponse::notFound();
     if (request.method == "GET")
         return readProfile(rest);
     if (request.method == "PUT")
@@ -245,7 +240,7 @@ FakeResponse FakeLibraryArea::readProfile(const QString &id) const
         return *forcedAnswer;
     const auto found = m_profiles.constFind(id);
     if (found == m_profiles.constEnd())
-        return notFound();
+        return FakeResponse::notFound();
     return answer(QJsonObject { { u"profile"_s, found->document }, { u"version"_s, found->version } });
 }
 
@@ -266,7 +261,7 @@ FakeResponse FakeLibraryArea::deleteProfile(const QString &id)
     if (auto forcedAnswer = forced(Route::deleteProfile))
         return *forcedAnswer;
     if (!m_profiles.remove(id))
-        return notFound();
+        return FakeResponse::notFound();
     m_profileOrder.removeAll(id);
     return deleted();
 }
@@ -277,7 +272,7 @@ FakeResponse FakeLibraryArea::resolved(const QString &id) const
     if (auto forcedAnswer = forced(Route::resolved))
         return *forcedAnswer;
     if (!m_profiles.contains(id))
-        return notFound();
+        return FakeResponse::notFound();
     return answer(QJsonObject { { u"unsupported"_s, m_unsupported.value(id) } });
 }
 
@@ -319,7 +314,7 @@ FakeResponse FakeLibraryArea::credentialRoute(const RecordedRequest &request)
 {
     const QString id = request.path.mid(kCredentials.size() + 1);
     if (id.contains(u'/'))
-        return notFound();
+        return FakeResponse::notFound();
     if (request.method == "GET")
         return readCredential(id);
     if (request.method == "PUT")
@@ -339,7 +334,7 @@ FakeResponse FakeLibraryArea::readCredential(const QString &id) const
         return *forcedAnswer;
     const auto found = m_credentials.constFind(id);
     if (found == m_credentials.constEnd())
-        return notFound();
+        return FakeResponse::notFound();
     return answer(QJsonObject { { u"credential"_s, found->document }, { u"version"_s, found->version } });
 }
 
@@ -360,7 +355,7 @@ FakeResponse FakeLibraryArea::deleteCredential(const QString &id)
     if (auto forcedAnswer = forced(Route::deleteCredential))
         return *forcedAnswer;
     if (!m_credentials.remove(id))
-        return notFound();
+        return FakeResponse::notFound();
     m_credentialOrder.removeAll(id);
     return deleted();
 }

@@ -53,6 +53,8 @@ struct FakeResponse
     static FakeResponse json(int status, QByteArray body);
     static FakeResponse ok(QByteArray jsonBody) { return json(200, std::move(jsonBody)); }
     static FakeResponse error(int status, const QString &code, const std::optional<QString> &detail = std::nullopt);
+    // The platform's answer for a record that does not exist: 404 "not_found".
+    static FakeResponse notFound() { return error(404, QStringLiteral("not_found")); }
     static FakeResponse empty(int status);
     static FakeResponse html(int status, QByteArray body);
     static FakeResponse redirect(int status, QByteArray location, QByteArray body, QByteArray contentType);

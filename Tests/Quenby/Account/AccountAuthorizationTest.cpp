@@ -43,7 +43,7 @@ AccountAuthorization fixedAttempt()
 }
 
 // The kind of failure reading the callback ended with, or none when it gave a code.
-std::optional<AccountError::Kind> failureOf(
+std::optional<AccountError::Kind> authorizationFailureOf(
     const AccountAuthorization &attempt, const QString &callback, QString *code = nullptr)
 {
     try {
@@ -187,7 +187,7 @@ TEST(AccountAuthorizationTest, ReadsTheCallbackInTheOrderOfItsChecks)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         QString code;
-        EXPECT_EQ(failureOf(attempt, c.callback, &code), c.failure);
+        EXPECT_EQ(authorizationFailureOf(attempt, c.callback, &code), c.failure);
         if (!c.failure) {
             EXPECT_EQ(code, c.code);
         }

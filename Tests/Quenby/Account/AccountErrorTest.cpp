@@ -1,5 +1,7 @@
 #include "Account/AccountError.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;

@@ -22,7 +22,7 @@ namespace {
 
 const QUrl authorize(u"https://larkwell.example/api/auth/oauth2/authorize?state=s"_s);
 const QString scheme = u"com.ostwyn.quenby"_s;
-const QString callback = u"com.ostwyn.quenby:/oauth/callback?code=c&state=s"_s;
+const QString kSessionCallback = u"com.ostwyn.quenby:/oauth/callback?code=c&state=s"_s;
 
 // Every result a session reported, in order.
 struct Results
@@ -74,16 +74,16 @@ TEST_F(BrowserAuthSessionTest, OpensTheAddressInTheBrowserAndReportsTheCallbackO
     settle();
     EXPECT_TRUE(results.seen.isEmpty());
 
-    Q_EMIT relay.received(callback);
+    Q_EMIT relay.received(kSessionCallback);
     // Never from inside the relay's signal: the owner may drop the session in its completion.
     EXPECT_TRUE(results.seen.isEmpty());
     ASSERT_TRUE(results.waitForOne());
-    Q_EMIT relay.received(callback);
+    Q_EMIT relay.received(kSessionCallback);
     session->cancel();
     settle();
 
     ASSERT_EQ(results.seen.size(), 1);
-    EXPECT_EQ(results.seen.at(0).callback, callback);
+    EXPECT_EQ(results.seen.at(0).callback, kSessionCallback);
     EXPECT_FALSE(results.seen.at(0).cancelled);
     EXPECT_FALSE(results.seen.at(0).error);
     EXPECT_FALSE(session->running());
@@ -101,7 +101,7 @@ TEST_F(BrowserAuthSessionTest, RefusesToStartWhatCannotComplete)
     const QList<Case> cases {
         { "a file address", QUrl(u"file:///etc/passwd"_s), true, false },
         { "a script address", QUrl(u"javascript:alert(1)"_s), true, false },
-        { "the callback scheme itself", QUrl(callback), true, false },
+        { "the callback scheme itself", QUrl(kSessionCallback), true, false },
         { "an address without a scheme", QUrl(u"larkwell.example/authorize"_s), true, false },
         { "a browser that does not open", authorize, false, true },
     };
@@ -146,7 +146,7 @@ TEST_F(BrowserAuthSessionTest, CancelAndTimeOutEndItAsCancelled)
         EXPECT_TRUE(results.seen.isEmpty());
         ASSERT_TRUE(results.waitForOne());
         session->cancel();
-        Q_EMIT relay.received(callback);
+        Q_EMIT relay.received(kSessionCallback);
         settle();
         ASSERT_EQ(results.seen.size(), 1);
         EXPECT_TRUE(results.seen.at(0).cancelled);
@@ -158,7 +158,7 @@ TEST_F(BrowserAuthSessionTest, CancelAndTimeOutEndItAsCancelled)
         auto session = make(1ms);
         ASSERT_TRUE(session->start(authorize, scheme, results.completion()));
         ASSERT_TRUE(results.waitForOne());
-        Q_EMIT relay.received(callback);
+        Q_EMIT relay.received(kSessionCallback);
         settle();
         ASSERT_EQ(results.seen.size(), 1);
         EXPECT_TRUE(results.seen.at(0).cancelled);
@@ -173,7 +173,7 @@ TEST_F(BrowserAuthSessionTest, ASessionDroppedWhileRunningStillReportsOnce)
         results.seen.append(std::move(result));
         session.reset();
     }));
-    Q_EMIT relay.received(callback);
+    Q_EMIT relay.received(kSessionCallback);
     // The owner drops the session from inside its completion.
     ASSERT_TRUE(results.waitForOne());
     EXPECT_EQ(session, nullptr);

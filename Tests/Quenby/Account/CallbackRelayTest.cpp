@@ -25,7 +25,7 @@ using quenby::test::TempDir;
 
 namespace {
 
-const QString callback = u"com.ostwyn.quenby:/oauth/callback?code=c0de&state=5tate&iss=https%3A%2F%2Fx"_s;
+const QString kRelayCallback = u"com.ostwyn.quenby:/oauth/callback?code=c0de&state=5tate&iss=https%3A%2F%2Fx"_s;
 
 // Runs the blocking `send` on another thread while this one serves the relay.
 CallbackRelay::Delivery deliver(const QString &text, const QString &name)
@@ -88,7 +88,7 @@ TEST(CallbackRelayTest, AcceptsOnlyOneLineOfCallbackText)
         bool accepted;
     };
     const QList<Case> cases {
-        { "the callback", callback, true },
+        { "the callback", kRelayCallback, true },
         { "the scheme in capitals", u"COM.OSTWYN.QUENBY:/oauth/callback?code=1"_s, true },
         { "exactly the limit", atLimit, true },
         { "one byte over the limit", atLimit + u'a', false },
@@ -98,9 +98,9 @@ TEST(CallbackRelayTest, AcceptsOnlyOneLineOfCallbackText)
         { "a longer scheme", u"com.ostwyn.quenbyx:/oauth/callback"_s, false },
         { "the scheme without its colon", u"com.ostwyn.quenby"_s, false },
         { "the scheme later in the text", u"x com.ostwyn.quenby:/oauth/callback"_s, false },
-        { "a line feed inside", callback + u"\ncom.ostwyn.quenby:/second"_s, false },
-        { "a carriage return", callback + u'\r', false },
-        { "a NUL character", callback + QChar(0), false },
+        { "a line feed inside", kRelayCallback + u"\ncom.ostwyn.quenby:/second"_s, false },
+        { "a carriage return", kRelayCallback + u'\r', false },
+        { "a NUL character", kRelayCallback + QChar(0), false },
         { "empty", QString(), false },
     };
     for (const Case &c : cases) {
@@ -116,10 +116,10 @@ TEST(CallbackRelayTest, HandsTheAddressFromTheSecondCopyToTheListeningOne)
     ASSERT_TRUE(relay.listen());
     QSignalSpy received(&relay, &CallbackRelay::received);
 
-    EXPECT_EQ(deliver(callback, relay.name()), CallbackRelay::Delivery::delivered);
+    EXPECT_EQ(deliver(kRelayCallback, relay.name()), CallbackRelay::Delivery::delivered);
 
     ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.at(0).at(0).toString(), callback);
+    EXPECT_EQ(received.at(0).at(0).toString(), kRelayCallback);
 }
 
 TEST(CallbackRelayTest, TheSocketIsOnlyForItsOwner)
@@ -144,7 +144,7 @@ TEST(CallbackRelayTest, RefusesAConnectionOfAnotherUser)
     ASSERT_TRUE(relay.listen());
     QSignalSpy received(&relay, &CallbackRelay::received);
 
-    EXPECT_EQ(exchangeRaw(relay.name(), callback.toUtf8() + '\n'), QByteArray());
+    EXPECT_EQ(exchangeRaw(relay.name(), kRelayCallback.toUtf8() + '\n'), QByteArray());
     EXPECT_EQ(received.size(), 0);
 }
 
@@ -165,7 +165,7 @@ TEST(CallbackRelayTest, RefusesWhatIsNotOneCallbackLine)
         { "an over-long line", "com.ostwyn.quenby:/" + QByteArray(CallbackRelay::maxLength, 'a') + '\n' },
         { "over-long without a line feed", "com.ostwyn.quenby:/" + QByteArray(CallbackRelay::maxLength + 10, 'a') },
         { "text that is not UTF-8", "com.ostwyn.quenby:/oauth/callback?code=\xff\xfe\n" },
-        { "a carriage return before the line feed", callback.toUtf8() + "\r\n" },
+        { "a carriage return before the line feed", kRelayCallback.toUtf8() + "\r\n" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,16 +182,16 @@ TEST(CallbackRelayTest, TakesOneLinePerConnection)
     QSignalSpy received(&relay, &CallbackRelay::received);
 
     const QString second = u"com.ostwyn.quenby:/oauth/callback?code=second"_s;
-    EXPECT_EQ(exchangeRaw(relay.name(), callback.toUtf8() + '\n' + second.toUtf8() + '\n'), "ok\n");
+    EXPECT_EQ(exchangeRaw(relay.name(), kRelayCallback.toUtf8() + '\n' + second.toUtf8() + '\n'), "ok\n");
 
     ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.at(0).at(0).toString(), callback);
+    EXPECT_EQ(received.at(0).at(0).toString(), kRelayCallback);
 }
 
 TEST(CallbackRelayTest, TellsTheSecondCopyWhenNobodyListens)
 {
     TempDir folder;
-    EXPECT_EQ(CallbackRelay::send(callback, folder.filePath(u"nobody"_s)), CallbackRelay::Delivery::noListener);
+    EXPECT_EQ(CallbackRelay::send(kRelayCallback, folder.filePath(u"nobody"_s)), CallbackRelay::Delivery::noListener);
     // Text that is no callback is not even sent.
     CallbackRelay relay(folder.filePath(u"relay"_s));
     ASSERT_TRUE(relay.listen());
@@ -207,7 +207,7 @@ TEST(CallbackRelayTest, TakesOverASocketLeftByACopyThatDied)
     CallbackRelay relay(name);
     ASSERT_TRUE(relay.listen());
     QSignalSpy received(&relay, &CallbackRelay::received);
-    EXPECT_EQ(deliver(callback, name), CallbackRelay::Delivery::delivered);
+    EXPECT_EQ(deliver(kRelayCallback, name), CallbackRelay::Delivery::delivered);
     EXPECT_EQ(received.size(), 1);
 }
 
@@ -224,6 +224,6 @@ TEST(CallbackRelayTest, LeavesALiveRelayOfAnotherCopyAlone)
     CallbackRelay second(name);
     EXPECT_FALSE(second.listen());
 
-    EXPECT_EQ(deliver(callback, name), CallbackRelay::Delivery::delivered);
+    EXPECT_EQ(deliver(kRelayCallback, name), CallbackRelay::Delivery::delivered);
     EXPECT_EQ(firstReceived.size(), 1);
 }

@@ -83,7 +83,7 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-AccountTokens tokens(const QString &tag, int minutes)
+AccountTokens keyringTokens(const QString &tag, int minutes)
 {
     return AccountTokens {
         u"access-secret-"_s + tag,
@@ -137,16 +137,16 @@ TEST_F(KeyringSecretStoreTest, CredentialsKeepTheTokenSetOnlyInTheKeyring)
 
     EXPECT_EQ(runTask(credentials.load()), std::nullopt);
 
-    runTask(credentials.save(tokens(u"first"_s, 10)));
-    EXPECT_EQ(runTask(credentials.load()), tokens(u"first"_s, 10));
+    runTask(credentials.save(keyringTokens(u"first"_s, 10)));
+    EXPECT_EQ(runTask(credentials.load()), keyringTokens(u"first"_s, 10));
 
-    runTask(credentials.save(tokens(u"second"_s, 70)));
-    EXPECT_EQ(runTask(credentials.load()), tokens(u"second"_s, 70));
-    EXPECT_EQ(runTask(store->read(AccountCredentials::service(), origin)), tokens(u"second"_s, 70).storedForm());
+    runTask(credentials.save(keyringTokens(u"second"_s, 70)));
+    EXPECT_EQ(runTask(credentials.load()), keyringTokens(u"second"_s, 70));
+    EXPECT_EQ(runTask(store->read(AccountCredentials::service(), origin)), keyringTokens(u"second"_s, 70).storedForm());
 
     // A fresh store (as in the next launch) finds the same set.
     AccountCredentials relaunched(origin, std::make_shared<KeyringSecretStore>());
-    EXPECT_EQ(runTask(relaunched.load()), tokens(u"second"_s, 70));
+    EXPECT_EQ(runTask(relaunched.load()), keyringTokens(u"second"_s, 70));
 
     // The keyring encrypts what it keeps; no file in the home folder holds a token in the clear.
     EXPECT_FALSE(anyFileContains(QDir::homePath(), "access-secret-second"));

@@ -6,6 +6,7 @@
 
 #include "Fakes/Platform/FakePlatform.h"
 #include "QuenbyCore/Account/AccountRenewalTestSupport.h"
+#include "Support/HelperProgram.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 
@@ -232,7 +233,7 @@ TEST_F(AccountRenewalLockTest, HolderKilledWhileRenewingReleasesTheLock)
 
     QProcess helper;
     helper.start(
-        QStringLiteral(LARKWELL_ACCOUNT_RENEWAL_HELPER), { store, path, fake.origin().toString() + u"/renew"_s });
+        helperProgram(u"account_renewal_helper"_s), { store, path, fake.origin().toString() + u"/renew"_s });
     ASSERT_TRUE(helper.waitForStarted());
     // The renewal is under way, so the helper holds the lock.
     ASSERT_TRUE(spinFor([&] { return fake.requestCount() == 1; }, std::chrono::seconds(20)));

@@ -6,6 +6,7 @@
 
 #include "Fakes/Platform/FakePlatform.h"
 #include "QuenbyCore/Account/AccountRenewalTestSupport.h"
+#include "Support/HelperProgram.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 #include "Support/TestClock.h"
@@ -754,8 +755,8 @@ TEST_F(AccountRenewalTest, TwoProcessesRenewingAtOnceSpendTheRefreshTokenOnce)
 
     QProcess one;
     QProcess two;
-    one.start(QStringLiteral(LARKWELL_ACCOUNT_RENEWAL_HELPER), arguments);
-    two.start(QStringLiteral(LARKWELL_ACCOUNT_RENEWAL_HELPER), arguments);
+    one.start(helperProgram(u"account_renewal_helper"_s), arguments);
+    two.start(helperProgram(u"account_renewal_helper"_s), arguments);
     ASSERT_TRUE(spinFor([&] { return one.state() == QProcess::NotRunning && two.state() == QProcess::NotRunning; },
         std::chrono::seconds(30)));
 

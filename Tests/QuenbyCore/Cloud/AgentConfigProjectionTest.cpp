@@ -2,6 +2,7 @@
 #include "Support/DecodingError.h"
 
 #include "Support/TempDir.h"
+#include "Support/JsonText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,11 +22,6 @@ AgentConfigProjection projectionOf(const QByteArray &text, const QStringList &tr
 {
     TempDir dir;
     return AgentConfigProjection::read(dir.write(u"config.json"_s, text), trusting);
-}
-
-JSONValue json(const QByteArray &text)
-{
-    return JSONValue::fromJSON(text);
 }
 
 void expectEmpty(const AgentConfigProjection &projection)

@@ -18,7 +18,7 @@ using namespace quenby;
 
 namespace {
 
-QJsonObject entry(const QString &id, const QString &displayName)
+QJsonObject providerEntry(const QString &id, const QString &displayName)
 {
     return test::adapterEntry(id, displayName);
 }
@@ -26,8 +26,8 @@ QJsonObject entry(const QString &id, const QString &displayName)
 // A small catalogue whose order is not alphabetical, so catalogue order is visible.
 AgentAdapterRegistry smallCatalogue()
 {
-    const QJsonArray entries { entry(u"zed"_s, u"Zed Agent"_s), entry(u"able"_s, u"Able"_s),
-        entry(u"mid-2"_s, u"Mid"_s) };
+    const QJsonArray entries { providerEntry(u"zed"_s, u"Zed Agent"_s), providerEntry(u"able"_s, u"Able"_s),
+        providerEntry(u"mid-2"_s, u"Mid"_s) };
     return AgentAdapterRegistry::load(QJsonDocument(
         QJsonObject { { u"version"_s, 1 }, { u"adapters"_s, entries }, { u"sharedNever"_s, QJsonArray() } })
                                           .toJson());

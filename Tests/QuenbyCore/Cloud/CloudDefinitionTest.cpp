@@ -3,6 +3,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudType.h"
 #include "Support/DecodingError.h"
+#include "Support/JsonText.h"
 
 #include <QJsonDocument>
 
@@ -10,18 +11,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
+using namespace quenby::test;
 
 namespace {
 
-CloudDefinition document(const char *json)
+CloudDefinition definitionOf(const char *json)
 {
     return CloudDefinition::fromData(QByteArray(json));
-}
-
-// The same JSON text in its canonical form, for readable comparisons.
-QByteArray canonical(const char *json)
-{
-    return JSONValue::fromJSON(QByteArray(json)).toJSON();
 }
 
 QString failureCode(const QByteArray &data)
@@ -36,7 +32,7 @@ QString failureCode(const QByteArray &data)
 
 TEST(CloudDefinitionTest, FromDataTakesObjectsOnly)
 {
-    EXPECT_EQ(document(R"({"name":"web"})").name(), u"web"_s);
+    EXPECT_EQ(definitionOf(R"({"name":"web"})").name(), u"web"_s);
     for (const QByteArray &notObject :
         { QByteArray("[]"), QByteArray("\"web\""), QByteArray("3"), QByteArray("null") }) {
         SCOPED_TRACE(notObject.toStdString());
@@ -87,7 +83,7 @@ TEST(CloudDefinitionTest, NameRule)
 
 TEST(CloudDefinitionTest, TextMembersReadAbsentForOtherKindsAndWritesReplaceThem)
 {
-    CloudDefinition doc = document(R"({"title":3,"description":"d","instructions":null,"extends":["root"]})");
+    CloudDefinition doc = definitionOf(R"({"title":3,"description":"d","instructions":null,"extends":["root"]})");
     EXPECT_EQ(doc.name(), QString());
     EXPECT_FALSE(doc.isRoot());
     EXPECT_EQ(doc.title(), std::nullopt);
@@ -99,24 +95,24 @@ TEST(CloudDefinitionTest, TextMembersReadAbsentForOtherKindsAndWritesReplaceThem
     doc.setDescription(std::nullopt);
     doc.setInstructions(u"Be brief."_s);
     doc.setName(QString());
-    EXPECT_EQ(doc.data(), canonical(R"({"title":" T ","instructions":"Be brief.","extends":["root"],"name":""})"));
+    EXPECT_EQ(doc.data(), canonicalJSON(R"({"title":" T ","instructions":"Be brief.","extends":["root"],"name":""})"));
 }
 
 TEST(CloudDefinitionTest, RootIsTheExactName)
 {
-    EXPECT_TRUE(document(R"({"name":"root"})").isRoot());
-    EXPECT_FALSE(document(R"({"name":"Root"})").isRoot());
-    EXPECT_FALSE(document(R"({"name":"root "})").isRoot());
+    EXPECT_TRUE(definitionOf(R"({"name":"root"})").isRoot());
+    EXPECT_FALSE(definitionOf(R"({"name":"Root"})").isRoot());
+    EXPECT_FALSE(definitionOf(R"({"name":"root "})").isRoot());
 }
 
 TEST(CloudDefinitionTest, RuntimeMembersFollowTheRuntimeRule)
 {
-    CloudDefinition only = document(R"({"runtime":{"agent":"claude"}})");
+    CloudDefinition only = definitionOf(R"({"runtime":{"agent":"claude"}})");
     EXPECT_EQ(only.agent(), u"claude"_s);
     only.setAgent(std::nullopt);
     EXPECT_EQ(only.data(), "{}");
 
-    CloudDefinition kept = document(R"({"runtime":{"agent":"claude","gpu":true,"version":7}})");
+    CloudDefinition kept = definitionOf(R"({"runtime":{"agent":"claude","gpu":true,"version":7}})");
     EXPECT_EQ(kept.version(), std::nullopt); // a number is not a version text
     kept.setAgent(QString());
     EXPECT_EQ(kept.data(), R"({"runtime":{"gpu":true,"version":7}})");
@@ -124,19 +120,19 @@ TEST(CloudDefinitionTest, RuntimeMembersFollowTheRuntimeRule)
     kept.setPermissions(u"all"_s);
     EXPECT_EQ(kept.data(), R"({"runtime":{"gpu":true,"permissions":"all","version":"1.2"}})");
 
-    CloudDefinition text = document(R"({"runtime":"claude"})");
+    CloudDefinition text = definitionOf(R"({"runtime":"claude"})");
     EXPECT_EQ(text.agent(), std::nullopt);
     text.setAgent(u"codex"_s);
     EXPECT_EQ(text.data(), R"({"runtime":{"agent":"codex"}})");
 
-    CloudDefinition stringRuntime = document(R"({"runtime":"claude","name":"x"})");
+    CloudDefinition stringRuntime = definitionOf(R"({"runtime":"claude","name":"x"})");
     stringRuntime.setPermissions(std::nullopt);
     EXPECT_EQ(stringRuntime.data(), R"({"name":"x"})");
 }
 
 TEST(CloudDefinitionTest, SkillsReadCountingEntriesAndWriteOnlyNameAndFiles)
 {
-    CloudDefinition doc = document(R"({"skills":[
+    CloudDefinition doc = definitionOf(R"({"skills":[
         {"name":"review","files":{"SKILL.md":"# Review","size":3},"extra":true},
         "bare",
         {"files":{}},
@@ -158,14 +154,14 @@ TEST(CloudDefinitionTest, SkillsReadCountingEntriesAndWriteOnlyNameAndFiles)
     doc.setSkills({});
     EXPECT_EQ(doc.data(), "{}");
 
-    EXPECT_TRUE(document(R"({"skills":{"name":"x"}})").skills().isEmpty());
-    EXPECT_EQ(document(R"({"skills":[{"name":"x","files":"nope"}]})").skills(),
+    EXPECT_TRUE(definitionOf(R"({"skills":{"name":"x"}})").skills().isEmpty());
+    EXPECT_EQ(definitionOf(R"({"skills":[{"name":"x","files":"nope"}]})").skills(),
         (QList<CloudDefinition::Skill> { { u"x"_s, {} } }));
 }
 
 TEST(CloudDefinitionTest, ConnectionsReadSortedAndSurviveARoundTrip)
 {
-    CloudDefinition doc = document(R"({"mcp":{
+    CloudDefinition doc = definitionOf(R"({"mcp":{
         "zeta":{"command":"npx","args":["-y",3,"server"],"timeout":30},
         "beta":null,
         "alpha":{"url":"https://mcp.example/sse","headers":{"X":"1"}},
@@ -192,7 +188,7 @@ TEST(CloudDefinitionTest, ConnectionsReadSortedAndSurviveARoundTrip)
     doc.setConnections(connections);
     EXPECT_EQ(doc.data(), before);
 
-    EXPECT_TRUE(document(R"({"mcp":["a"]})").connections().isEmpty());
+    EXPECT_TRUE(definitionOf(R"({"mcp":["a"]})").connections().isEmpty());
 }
 
 TEST(CloudDefinitionTest, ConnectionWritesKeepTheLaterOfTwoNamesAndEmptyRemoves)
@@ -232,7 +228,7 @@ TEST(CloudDefinitionTest, ConnectionMakersAndSummaries)
 
 TEST(CloudDefinitionTest, KeyNamesCollectsValidReferencesOnceInOrder)
 {
-    const CloudDefinition doc = document(R"({
+    const CloudDefinition doc = definitionOf(R"({
         "env":{"TOKEN":"key:GH_TOKEN","LIST":["x",{"deep":["key:GH_TOKEN","key:AWS_KEY"]}],"N":3,"B":true,"Z":null},
         "files":{"cred.json":"key:GCLOUD_LOGIN","bad":"key:lower","long":"key:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
         "mcp":{
@@ -250,7 +246,7 @@ TEST(CloudDefinitionTest, KeyNamesCollectsValidReferencesOnceInOrder)
 
 TEST(CloudDefinitionTest, UnknownMembersSurviveEditsAndDataSortsEveryDepth)
 {
-    CloudDefinition doc = document(
+    CloudDefinition doc = definitionOf(
         R"({"zz":{"y":1,"b":[{"d":2,"c":9007199254740993}]},"hooks":{"pre":"x"},"name":"web","title":"Old"})");
     doc.setTitle(u"New"_s);
     doc.setAgent(u"claude"_s);
@@ -264,8 +260,8 @@ TEST(CloudDefinitionTest, UnknownMembersSurviveEditsAndDataSortsEveryDepth)
 
 TEST(CloudDefinitionTest, EqualityIsDeepJsonEquality)
 {
-    EXPECT_EQ(document(R"({"a":{"b":[1,2]}})"), document(R"({ "a" : { "b" : [1, 2.0] } })"));
-    EXPECT_NE(document(R"({"a":{"b":[1,2]}})"), document(R"({"a":{"b":[2,1]}})"));
+    EXPECT_EQ(definitionOf(R"({"a":{"b":[1,2]}})"), definitionOf(R"({ "a" : { "b" : [1, 2.0] } })"));
+    EXPECT_NE(definitionOf(R"({"a":{"b":[1,2]}})"), definitionOf(R"({"a":{"b":[2,1]}})"));
 }
 
 TEST(CloudDefinitionTest, TypeLabelAndJson)

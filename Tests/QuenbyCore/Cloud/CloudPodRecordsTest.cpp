@@ -14,6 +14,7 @@
 #include "Support/DecodingError.h"
 #include "Support/JsonRead.h"
 
+#include <QJsonDocument>
 #include <QSet>
 
 #include <gtest/gtest.h>

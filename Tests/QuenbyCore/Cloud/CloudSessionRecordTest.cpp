@@ -4,6 +4,8 @@
 #include "Support/DecodingError.h"
 #include "Support/JsonRead.h"
 
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -11,14 +13,14 @@ using namespace quenby;
 
 namespace {
 
-const QString kId = u"5d0c9a2e-8f1b-4c3d-9e7a-6b5c4d3e2f1a"_s;
-const QString kDevice = u"c1d2e3f4-a5b6-4c7d-8e9f-0a1b2c3d4e5f"_s;
-const QString kWorkspace = u"9a8b7c6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d"_s;
+const QString kRecordId = u"5d0c9a2e-8f1b-4c3d-9e7a-6b5c4d3e2f1a"_s;
+const QString kSessionDevice = u"c1d2e3f4-a5b6-4c7d-8e9f-0a1b2c3d4e5f"_s;
+const QString kSessionWorkspace = u"9a8b7c6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d"_s;
 
 // The smallest record the platform may send.
 QJsonObject minimal()
 {
-    return QJsonObject { { u"id"_s, kId }, { u"device"_s, kDevice.toUpper() }, { u"agent"_s, u"claude"_s },
+    return QJsonObject { { u"id"_s, kRecordId }, { u"device"_s, kSessionDevice.toUpper() }, { u"agent"_s, u"claude"_s },
         { u"project"_s, u"app"_s }, { u"machine"_s, u"large"_s }, { u"phase"_s, u"cloud"_s }, { u"revision"_s, 7 } };
 }
 
@@ -34,7 +36,7 @@ QJsonObject minimalWith(std::initializer_list<std::pair<QString, QJsonValue>> ch
     return object;
 }
 
-QJsonValue json(const QByteArray &text)
+QJsonValue jsonValue(const QByteArray &text)
 {
     return QJsonDocument::fromJson("[" + text + "]").array().at(0);
 }
@@ -55,8 +57,8 @@ TEST(CloudSessionRecordTest, MinimalRecordFillsDefaultsAndLeavesTheRestAbsent)
 {
     const CloudSessionRecord record = CloudSessionRecord::decode(minimal());
 
-    EXPECT_EQ(record.id, QUuid::fromString(kId));
-    EXPECT_EQ(record.device, QUuid::fromString(kDevice));
+    EXPECT_EQ(record.id, QUuid::fromString(kRecordId));
+    EXPECT_EQ(record.device, QUuid::fromString(kSessionDevice));
     EXPECT_EQ(record.agentID, u"claude"_s);
     EXPECT_EQ(record.agentVersion, QString());
     EXPECT_EQ(record.project, u"app"_s);
@@ -127,7 +129,7 @@ TEST(CloudSessionRecordTest, ReadsEveryField)
     EXPECT_EQ(record.loginResult, (CloudLoginResult { u"/p"_s, std::nullopt, u"save"_s, u"ok"_s, u"t"_s }));
     EXPECT_EQ(record.sharedLogins, QStringList { u"K"_s });
     EXPECT_EQ(record.behind, true);
-    EXPECT_EQ(record.workspace, QUuid::fromString(kWorkspace));
+    EXPECT_EQ(record.workspace, QUuid::fromString(kSessionWorkspace));
     EXPECT_EQ(record.updatedAt, u"u1"_s);
     EXPECT_EQ(record.launchedAt, u"la"_s);
 
@@ -234,7 +236,7 @@ TEST(CloudSessionRecordTest, LenientKeysThatDoNotReadAreAbsentAndTheRecordStillR
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const CloudSessionRecord record = CloudSessionRecord::decode(minimalWith({ { c.key, json(c.value) } }));
+        const CloudSessionRecord record = CloudSessionRecord::decode(minimalWith({ { c.key, jsonValue(c.value) } }));
         EXPECT_EQ(record, CloudSessionRecord::decode(minimal()));
     }
 }
@@ -276,7 +278,7 @@ TEST(CloudSessionRecordTest, OnlyTheExactWordShellMarksAShellSession)
 TEST(CloudSessionRecordTest, WritingLeavesOutAbsentFieldsAndUnknownKeysAndFillsDefaults)
 {
     const CloudSessionRecord record = CloudSessionRecord::decode(minimalWith(
-        { { u"name"_s, u"n"_s }, { u"extra"_s, 1 }, { u"workspace"_s, kWorkspace }, { u"resumeID"_s, kDevice } }));
+        { { u"name"_s, u"n"_s }, { u"extra"_s, 1 }, { u"workspace"_s, kSessionWorkspace }, { u"resumeID"_s, kSessionDevice } }));
 
     const QJsonObject written = record.encode();
     EXPECT_EQ(QJsonDocument(written).toJson(QJsonDocument::Compact),
@@ -291,7 +293,7 @@ TEST(CloudSessionRecordTest, ARecordBuiltInCodeStoresTheRuntimeIdAndStartsTheRes
 {
     const auto claude = CLIProvider::fromRawValue(u"claude"_s);
     ASSERT_TRUE(claude.has_value());
-    const CloudSessionRecord record(QUuid::fromString(kId), QUuid::fromString(kDevice), *claude, u"2.0"_s, std::nullopt,
+    const CloudSessionRecord record(QUuid::fromString(kRecordId), QUuid::fromString(kSessionDevice), *claude, u"2.0"_s, std::nullopt,
         u"app"_s, u"/Users/me/app"_s, std::nullopt, std::nullopt, CloudMachine::standard, CloudMachine::large,
         CloudPhase::local, 1, 9, std::nullopt, std::nullopt, std::nullopt, QList<CloudListeningPort> {}, std::nullopt,
         true, std::nullopt, std::nullopt, CloudLifecycle::active, std::nullopt, std::nullopt, std::nullopt,

@@ -6,6 +6,7 @@
 #include "Fakes/Platform/FakePlatform.h"
 #include "Support/EndpointTest.h"
 #include "Support/RunTask.h"
+#include "Support/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,6 @@ using namespace quenby;
 using namespace quenby::test;
 
 namespace {
-
-QByteArray canonical(const QByteArray &json)
-{
-    return JSONValue::fromJSON(json).toJSON();
-}
 
 class TypeEndpointsTest : public EndpointTest
 {
@@ -80,14 +76,14 @@ TEST_F(TypeEndpointsTest, SaveSendsTheWholeDocumentAndTheVersion)
     RecordedRequest sent = fake.lastRequest();
     EXPECT_EQ(sent.method, "PUT");
     EXPECT_EQ(sent.path, u"/v1/pods/definitions/web"_s);
-    EXPECT_EQ(canonical(sent.body),
+    EXPECT_EQ(canonicalJSON(sent.body),
         R"({"definition":{"big":9007199254740993,"hooks":{"pre":["x"]},"name":"web"},"version":7})");
     EXPECT_EQ(sent.headerCount("If-Match"), 0);
     EXPECT_EQ(sent.headerCount("If-None-Match"), 0);
 
     runTask(TypeEndpoints::saveDefinition(client(), doc, std::nullopt));
     sent = fake.lastRequest();
-    EXPECT_EQ(canonical(sent.body),
+    EXPECT_EQ(canonicalJSON(sent.body),
         R"({"definition":{"big":9007199254740993,"hooks":{"pre":["x"]},"name":"web"},"version":null})");
 }
 

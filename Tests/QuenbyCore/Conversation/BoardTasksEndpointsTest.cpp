@@ -14,7 +14,7 @@ using namespace quenby::test;
 namespace {
 
 const QString kBoard = u"brd-0123456789ab"_s;
-const QString kPath = u"/v1/platform/boards/brd-0123456789ab/tasks"_s;
+const QString kTasksPath = u"/v1/platform/boards/brd-0123456789ab/tasks"_s;
 
 const QByteArray kListing = R"({
     "tasks":[
@@ -32,7 +32,7 @@ class BoardTasksEndpointsTest : public EndpointTest
 
 TEST_F(BoardTasksEndpointsTest, ListingSendsAPlainGetAndReadsTasksAndWaiting)
 {
-    answer("GET", kPath, kListing);
+    answer("GET", kTasksPath, kListing);
 
     const std::optional<BoardTasksEndpoints::Listing> listing
         = runTask(BoardTasksEndpoints::boardListing(client(), kBoard));
@@ -50,7 +50,7 @@ TEST_F(BoardTasksEndpointsTest, ListingSendsAPlainGetAndReadsTasksAndWaiting)
     ASSERT_EQ(fake.requestCount(), 1);
     const RecordedRequest sent = fake.lastRequest();
     EXPECT_EQ(sent.method, QByteArray("GET"));
-    EXPECT_EQ(sent.path, kPath);
+    EXPECT_EQ(sent.path, kTasksPath);
     EXPECT_TRUE(sent.query.isEmpty());
     EXPECT_TRUE(sent.body.isEmpty());
     EXPECT_EQ(sent.header("Authorization"), QByteArray("Bearer tok"));
@@ -58,7 +58,7 @@ TEST_F(BoardTasksEndpointsTest, ListingSendsAPlainGetAndReadsTasksAndWaiting)
 
 TEST_F(BoardTasksEndpointsTest, TasksAreThoseOfTheListing)
 {
-    answer("GET", kPath, kListing);
+    answer("GET", kTasksPath, kListing);
 
     const std::optional<QList<BoardTasks::Open>> tasks = runTask(BoardTasksEndpoints::boardTasks(client(), kBoard));
 
@@ -94,7 +94,7 @@ TEST_F(BoardTasksEndpointsTest, PlatformWithoutTheListingGivesNone)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        answer("GET", kPath, c.reply);
+        answer("GET", kTasksPath, c.reply);
         EXPECT_EQ(runTask(BoardTasksEndpoints::boardListing(client(), kBoard)), std::nullopt);
         EXPECT_EQ(runTask(BoardTasksEndpoints::boardTasks(client(), kBoard)), std::nullopt);
     }
@@ -102,11 +102,11 @@ TEST_F(BoardTasksEndpointsTest, PlatformWithoutTheListingGivesNone)
 
 TEST_F(BoardTasksEndpointsTest, OtherFailuresPassThroughUnchanged)
 {
-    answer("GET", kPath, FakeResponse::error(503, u"platform_execution_unavailable"_s, u"busy"_s));
+    answer("GET", kTasksPath, FakeResponse::error(503, u"platform_execution_unavailable"_s, u"busy"_s));
     EXPECT_EQ(failureCode(BoardTasksEndpoints::boardListing(client(), kBoard)), u"platform_execution_unavailable"_s);
     EXPECT_EQ(lastDetail, u"busy"_s);
 
-    answer("GET", kPath, FakeResponse::error(403, u"forbidden"_s));
+    answer("GET", kTasksPath, FakeResponse::error(403, u"forbidden"_s));
     EXPECT_EQ(failureCode(BoardTasksEndpoints::boardTasks(client(), kBoard)), u"forbidden"_s);
 }
 
@@ -115,7 +115,7 @@ TEST_F(BoardTasksEndpointsTest, AnswerWithoutTasksFailsAsUnavailable)
     const QList<QByteArray> bodies { R"({"waiting":[]})", R"({"tasks":null})", R"([])", "not json" };
     for (const QByteArray &body : bodies) {
         SCOPED_TRACE(body.toStdString());
-        answer("GET", kPath, FakeResponse::json(200, body));
+        answer("GET", kTasksPath, FakeResponse::json(200, body));
         EXPECT_EQ(refusedCode(BoardTasksEndpoints::boardListing(client(), kBoard)), u"unavailable"_s);
         EXPECT_EQ(refusedCode(BoardTasksEndpoints::boardTasks(client(), kBoard)), u"unavailable"_s);
     }
@@ -123,7 +123,7 @@ TEST_F(BoardTasksEndpointsTest, AnswerWithoutTasksFailsAsUnavailable)
 
 TEST_F(BoardTasksEndpointsTest, EmptyTasksAndUnreadableWaitingStillGiveAListing)
 {
-    answer("GET", kPath, R"({"tasks":[],"waiting":"lots"})");
+    answer("GET", kTasksPath, R"({"tasks":[],"waiting":"lots"})");
 
     const std::optional<BoardTasksEndpoints::Listing> listing
         = runTask(BoardTasksEndpoints::boardListing(client(), kBoard));

@@ -14,11 +14,11 @@ using BoardTasks::Seen;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+const QDateTime kTasksNow(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
 
 Open openTask(const QString &task, std::optional<QString> title, qint64 secondsAgo)
 {
-    return Open { task, u"agt-a"_s, u"agt-b"_s, std::move(title), kNow.addSecs(-secondsAgo) };
+    return Open { task, u"agt-a"_s, u"agt-b"_s, std::move(title), kTasksNow.addSecs(-secondsAgo) };
 }
 
 TEST(BoardTasksTest, OpenFoldsGivenAndClosingEvents)
@@ -100,7 +100,7 @@ TEST(BoardTasksTest, ChipTexts)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(BoardTasks::chip(c.tasks, kNow), c.chip);
+        EXPECT_EQ(BoardTasks::chip(c.tasks, kTasksNow), c.chip);
     }
 }
 
@@ -112,22 +112,22 @@ TEST(BoardTasksTest, PopoverLineNamesCountAndOldestTime)
         return time.toString(u"HH:mm"_s);
     };
 
-    EXPECT_EQ(BoardTasks::popoverLine({}, kNow, clock), u"No open tasks"_s);
+    EXPECT_EQ(BoardTasks::popoverLine({}, kTasksNow, clock), u"No open tasks"_s);
     EXPECT_TRUE(asked.isEmpty());
 
-    EXPECT_EQ(BoardTasks::popoverLine({ openTask(u"t1"_s, u"A"_s, 90) }, kNow, clock), u"1 open task · since 11:58"_s);
+    EXPECT_EQ(BoardTasks::popoverLine({ openTask(u"t1"_s, u"A"_s, 90) }, kTasksNow, clock), u"1 open task · since 11:58"_s);
 
     // Of two with the same earliest time, the first in the list is the oldest.
-    const Open first { u"t2"_s, u"x"_s, u"y"_s, std::nullopt, kNow.addSecs(-7200) };
-    const Open second { u"t3"_s, u"x"_s, u"y"_s, std::nullopt, kNow.addSecs(-7200).toTimeZone(QTimeZone(3600)) };
+    const Open first { u"t2"_s, u"x"_s, u"y"_s, std::nullopt, kTasksNow.addSecs(-7200) };
+    const Open second { u"t3"_s, u"x"_s, u"y"_s, std::nullopt, kTasksNow.addSecs(-7200).toTimeZone(QTimeZone(3600)) };
     asked.clear();
     const QList<Open> three { openTask(u"t1"_s, u"A"_s, 60), first, second };
-    EXPECT_EQ(BoardTasks::popoverLine(three, kNow, clock), u"3 open tasks · since 10:00"_s);
+    EXPECT_EQ(BoardTasks::popoverLine(three, kTasksNow, clock), u"3 open tasks · since 10:00"_s);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first().offsetFromUtc(), 0);
 
     // The current time does not change the line.
-    EXPECT_EQ(BoardTasks::popoverLine(three, kNow.addDays(3), clock), u"3 open tasks · since 10:00"_s);
+    EXPECT_EQ(BoardTasks::popoverLine(three, kTasksNow.addDays(3), clock), u"3 open tasks · since 10:00"_s);
 }
 
 TEST(BoardTasksTest, WaitingWords)

@@ -13,9 +13,9 @@ using namespace quenby;
 namespace {
 
 using Item = ConversationItem;
-using Step = CardActivity::Step;
+using ActivityStep = CardActivity::Step;
 
-const QDateTime kNow(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+const QDateTime kActivityNow(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
 
 ConversationTool call(const QString &kind, const QString &title, const QString &status = u"running"_s,
     const QString &summary = {}, std::optional<QString> detail = std::nullopt, const QString &id = u"t1"_s)
@@ -38,7 +38,7 @@ ConversationModel working(QList<Item> items)
     return model;
 }
 
-Item user(qint64 id, const QString &text)
+Item userItem(qint64 id, const QString &text)
 {
     return Item { id, Item::User { text }, std::nullopt };
 }
@@ -78,21 +78,21 @@ TEST(CardActivityTest, PresentOnlyWhileTheAgentWorks)
 
 TEST(CardActivityTest, WithoutLiveCallsThinksOrWrites)
 {
-    ConversationModel model = working({ user(1, u"go"_s),
+    ConversationModel model = working({ userItem(1, u"go"_s),
         tools(2, { call(u"edit"_s, u"Edit a.txt"_s, u"completed"_s), call(u"read"_s, u"Read b"_s, u"failed"_s) }) });
-    model.turnStartedAt = kNow.addSecs(-5);
+    model.turnStartedAt = kActivityNow.addSecs(-5);
 
     std::optional<CardActivity> activity = CardActivity::of(model);
     ASSERT_TRUE(activity);
-    EXPECT_EQ(activity->step, (Step { u"Thinking…"_s, std::nullopt }));
+    EXPECT_EQ(activity->step, (ActivityStep { u"Thinking…"_s, std::nullopt }));
     EXPECT_EQ(activity->step.text(), u"Thinking…"_s);
-    EXPECT_EQ(activity->startedAt, kNow.addSecs(-5));
+    EXPECT_EQ(activity->startedAt, kActivityNow.addSecs(-5));
 
     // Present but still empty streamed text already counts as writing.
     model.streaming = QString();
     activity = CardActivity::of(model);
     ASSERT_TRUE(activity);
-    EXPECT_EQ(activity->step, (Step { u"Writing a reply…"_s, std::nullopt }));
+    EXPECT_EQ(activity->step, (ActivityStep { u"Writing a reply…"_s, std::nullopt }));
 }
 
 TEST(CardActivityTest, LiveCallsOfTheTurnChooseTheStep)
@@ -101,7 +101,7 @@ TEST(CardActivityTest, LiveCallsOfTheTurnChooseTheStep)
     {
         const char *name;
         QList<Item> items;
-        Step expected;
+        ActivityStep expected;
     };
     const auto read = [](const QString &file, const QString &status = u"running"_s) {
         return call(u"read"_s, u"Read "_s + file, status);
@@ -122,12 +122,12 @@ TEST(CardActivityTest, LiveCallsOfTheTurnChooseTheStep)
         { "a read and an edit take the last call", { tools(1, { call(u"edit"_s, u"Edit x.c"_s), read(u"y.c"_s) }) },
             { u"Reading"_s, u"y.c"_s } },
         { "calls before the last prompt belong to an older turn",
-            { tools(1, { read(u"a"_s), read(u"b"_s) }), user(2, u"next"_s), tools(3, { read(u"c"_s) }) },
+            { tools(1, { read(u"a"_s), read(u"b"_s) }), userItem(2, u"next"_s), tools(3, { read(u"c"_s) }) },
             { u"Reading"_s, u"c"_s } },
-        { "a prompt as the last item leaves an empty turn", { tools(1, { read(u"a"_s) }), user(2, u"next"_s) },
+        { "a prompt as the last item leaves an empty turn", { tools(1, { read(u"a"_s) }), userItem(2, u"next"_s) },
             { u"Thinking…"_s, std::nullopt } },
         { "calls before a cleared marker are gone",
-            { user(1, u"go"_s), tools(2, { read(u"a"_s), read(u"b"_s) }), Item { 3, Item::Cleared {}, std::nullopt },
+            { userItem(1, u"go"_s), tools(2, { read(u"a"_s), read(u"b"_s) }), Item { 3, Item::Cleared {}, std::nullopt },
                 tools(4, { read(u"c"_s) }) },
             { u"Reading"_s, u"c"_s } },
     };
@@ -145,7 +145,7 @@ TEST(CardActivityTest, StepOfOneCall)
     {
         const char *name;
         ConversationTool tool;
-        Step expected;
+        ActivityStep expected;
     };
     const QList<Case> cases = {
         { "verb word and enclosing backticks dropped, last path component kept",
@@ -189,15 +189,15 @@ TEST(CardActivityTest, StepOfOneCall)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Step::of(c.tool), c.expected);
+        EXPECT_EQ(ActivityStep::of(c.tool), c.expected);
     }
-    EXPECT_EQ((Step { u"Editing"_s, u"index.html"_s }).text(), u"Editing index.html"_s);
+    EXPECT_EQ((ActivityStep { u"Editing"_s, u"index.html"_s }).text(), u"Editing index.html"_s);
 }
 
 TEST(CardActivityTest, CountsTheTurnsChangesLiveOrFinished)
 {
     ConversationModel model = working(
-        { tools(1, { call(u"edit"_s, u"Edit old"_s, u"completed"_s, u"Edited old  +50 −50"_s) }), user(2, u"go"_s),
+        { tools(1, { call(u"edit"_s, u"Edit old"_s, u"completed"_s, u"Edited old  +50 −50"_s) }), userItem(2, u"go"_s),
             tools(3,
                 { call(u"edit"_s, u"Edit a"_s, u"completed"_s, u"Edited src/a.c  +10 −2"_s, std::nullopt, u"t1"_s),
                     call(u"edit"_s, u"Edit a"_s, u"running"_s, u"Edited src/a.c  +1 −1"_s, std::nullopt, u"t2"_s),
@@ -225,15 +225,15 @@ TEST(CardActivityTest, MetricsJoinChangesAndElapsedTime)
         { "nothing to show", 0, 0, 0, std::nullopt, std::nullopt },
         { "lines without files are not shown", 0, 4, 1, std::nullopt, std::nullopt },
         { "one file", 1, 5, 0, std::nullopt, u"1 file · +5 −0"_s },
-        { "files and time", 3, 40, 7, kNow.addSecs(-125), u"3 files · +40 −7 · 2m 5s"_s },
-        { "time only", 0, 0, 0, kNow.addMSecs(-59'999), u"59s"_s },
-        { "a start after now reads as none", 0, 0, 0, kNow.addSecs(30), u"0s"_s },
-        { "half a second before the start", 0, 0, 0, kNow.addMSecs(500), u"0s"_s },
+        { "files and time", 3, 40, 7, kActivityNow.addSecs(-125), u"3 files · +40 −7 · 2m 5s"_s },
+        { "time only", 0, 0, 0, kActivityNow.addMSecs(-59'999), u"59s"_s },
+        { "a start after now reads as none", 0, 0, 0, kActivityNow.addSecs(30), u"0s"_s },
+        { "half a second before the start", 0, 0, 0, kActivityNow.addMSecs(500), u"0s"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         CardActivity activity { { u"Thinking…"_s, std::nullopt }, c.files, c.added, c.removed, c.startedAt };
-        EXPECT_EQ(activity.metrics(kNow), c.expected);
+        EXPECT_EQ(activity.metrics(kActivityNow), c.expected);
     }
 }
 

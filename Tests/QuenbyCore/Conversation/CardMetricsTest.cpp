@@ -17,7 +17,7 @@ namespace {
 using Item = ConversationItem;
 using Words = CardMetrics::Words;
 
-const QDateTime kNow(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+const QDateTime kMetricsNow(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 
 ConversationTool edit(const QString &id, const QString &summary, std::optional<QString> detail = std::nullopt,
@@ -26,7 +26,7 @@ ConversationTool edit(const QString &id, const QString &summary, std::optional<Q
     return ConversationTool { id, kind, u"Edit"_s, status, summary, std::move(detail) };
 }
 
-ConversationModel modelWith(QList<ConversationTool> calls)
+ConversationModel metricsModelWith(QList<ConversationTool> calls)
 {
     ConversationModel model;
     model.items = { Item { 1, Item::User { u"go"_s }, std::nullopt },
@@ -130,7 +130,7 @@ TEST(CardMetricsTest, CountsDistinctFilesAndSumsLines)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const CardMetrics metrics = CardMetrics::of(modelWith(c.calls));
+        const CardMetrics metrics = CardMetrics::of(metricsModelWith(c.calls));
         EXPECT_EQ(metrics.files, c.files);
         EXPECT_EQ(metrics.files, referenceFiles(c.calls));
         EXPECT_EQ(metrics.added, c.added);
@@ -141,14 +141,14 @@ TEST(CardMetricsTest, CountsDistinctFilesAndSumsLines)
 TEST(CardMetricsTest, AgentCountsAreNeverSpelledOut)
 {
     // Spelling out these keys one by one would never finish.
-    CardMetrics metrics = CardMetrics::of(modelWith(
+    CardMetrics metrics = CardMetrics::of(metricsModelWith(
         { edit(u"c1"_s, u"Edited 1000000000000 files  +1 −0"_s), edit(u"c2"_s, u"Edited x  +1"_s, u"c1#999999999999"_s),
             edit(u"c3"_s, u"Edited x  +1"_s, u"c1#1000000000000"_s) }));
     EXPECT_EQ(metrics.files, 1'000'000'000'001);
     EXPECT_EQ(metrics.added, 3);
 
     metrics = CardMetrics::of(
-        modelWith({ edit(u"c1"_s, u"Edited 9223372036854775807 files  +9223372036854775807 −9223372036854775807"_s),
+        metricsModelWith({ edit(u"c1"_s, u"Edited 9223372036854775807 files  +9223372036854775807 −9223372036854775807"_s),
             edit(u"c2"_s, u"Edited 9223372036854775807 files  +1 −1"_s) }));
     EXPECT_EQ(metrics.files, kMax);
     EXPECT_EQ(metrics.added, kMax);
@@ -157,7 +157,7 @@ TEST(CardMetricsTest, AgentCountsAreNeverSpelledOut)
 
     // A negative count names no files; a count beyond 64 bits is no count, so the path rule
     // takes the words after the verb.
-    metrics = CardMetrics::of(modelWith(
+    metrics = CardMetrics::of(metricsModelWith(
         { edit(u"c1"_s, u"Edited -5 files  +1 −0"_s), edit(u"c2"_s, u"Edited 9223372036854775808 files  +1"_s) }));
     EXPECT_EQ(metrics.files, 1);
     EXPECT_EQ(metrics.added, 2);
@@ -167,16 +167,16 @@ TEST(CardMetricsTest, AgentCountsAreNeverSpelledOut)
 TEST(CardMetricsTest, OfTimesTheRunningOrTheLastTurn)
 {
     ConversationModel model;
-    model.turnStartedAt = kNow.addSecs(-10);
-    model.lastTurnStartedAt = kNow.addSecs(-100);
-    model.lastTurnEndedAt = kNow.addSecs(-90);
+    model.turnStartedAt = kMetricsNow.addSecs(-10);
+    model.lastTurnStartedAt = kMetricsNow.addSecs(-100);
+    model.lastTurnEndedAt = kMetricsNow.addSecs(-90);
     model.runningModel
         = ConversationRunningModel { u"claude-sonnet-4-5"_s, u"Claude Sonnet 4.5 (new)"_s, std::nullopt };
     model.context = ConversationContext { 41, 100 };
 
     CardMetrics idle = CardMetrics::of(model);
-    EXPECT_EQ(idle.startedAt, kNow.addSecs(-100));
-    EXPECT_EQ(idle.endedAt, kNow.addSecs(-90));
+    EXPECT_EQ(idle.startedAt, kMetricsNow.addSecs(-100));
+    EXPECT_EQ(idle.endedAt, kMetricsNow.addSecs(-90));
     EXPECT_EQ(idle.model, u"Sonnet 4.5"_s);
     EXPECT_EQ(idle.context, 41);
     EXPECT_EQ(idle.files, 0);
@@ -184,15 +184,15 @@ TEST(CardMetricsTest, OfTimesTheRunningOrTheLastTurn)
     model.state = ConversationState {};
     model.state->turn = u"running"_s;
     const CardMetrics running = CardMetrics::of(model);
-    EXPECT_EQ(running.startedAt, kNow.addSecs(-10));
+    EXPECT_EQ(running.startedAt, kMetricsNow.addSecs(-10));
     EXPECT_EQ(running.endedAt, std::nullopt);
 
     model.turnStartedAt.reset();
     model.runningModel.reset();
     model.context = ConversationContext { 5, 0 };
     const CardMetrics unknownStart = CardMetrics::of(model);
-    EXPECT_EQ(unknownStart.startedAt, kNow.addSecs(-100));
-    EXPECT_EQ(unknownStart.endedAt, kNow.addSecs(-90));
+    EXPECT_EQ(unknownStart.startedAt, kMetricsNow.addSecs(-100));
+    EXPECT_EQ(unknownStart.endedAt, kMetricsNow.addSecs(-90));
     EXPECT_EQ(unknownStart.model, std::nullopt);
     EXPECT_EQ(unknownStart.context, 0);
 }
@@ -237,11 +237,11 @@ TEST(CardMetricsTest, TextsInEachLength)
         std::optional<QString> numbers;
     };
     const QList<Case> cases = {
-        { "everything", { u"Sonnet 4.5"_s, 3, 40, 7, kNow.addSecs(-125), std::nullopt, 41 }, u"3 files · +40 −7"_s,
+        { "everything", { u"Sonnet 4.5"_s, 3, 40, 7, kMetricsNow.addSecs(-125), std::nullopt, 41 }, u"3 files · +40 −7"_s,
             u"3 files · +40 −7 · 2m 5s · 41% context"_s, u"3 files · +40 −7 · 2m 5s · 41% context"_s,
             u"3 files · +40 −7 · 2m 5s · 41%"_s, u"3 · +40 −7 · 2m 5s · 41%"_s },
         { "a finished turn stops the clock",
-            { std::nullopt, 1, 5, 0, kNow.addSecs(-4000), kNow.addSecs(-3990), std::nullopt }, u"1 file · +5 −0"_s,
+            { std::nullopt, 1, 5, 0, kMetricsNow.addSecs(-4000), kMetricsNow.addSecs(-3990), std::nullopt }, u"1 file · +5 −0"_s,
             u"1 file · +5 −0 · 10s"_s, u"1 file · +5 −0 · 10s"_s, u"1 file · +5 −0 · 10s"_s, u"1 · +5 −0 · 10s"_s },
         { "no files", { std::nullopt, 0, 3, 1, std::nullopt, std::nullopt, 0 }, std::nullopt, u"0% context"_s,
             u"0% context"_s, u"0%"_s, u"0%"_s },
@@ -251,14 +251,14 @@ TEST(CardMetricsTest, TextsInEachLength)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.metrics.changes(), c.changes);
-        EXPECT_EQ(c.metrics.text(kNow), c.text);
-        EXPECT_EQ(c.metrics.row(kNow, Words::all), c.all);
-        EXPECT_EQ(c.metrics.row(kNow, Words::contextShort), c.contextShort);
-        EXPECT_EQ(c.metrics.row(kNow, Words::numbers), c.numbers);
+        EXPECT_EQ(c.metrics.text(kMetricsNow), c.text);
+        EXPECT_EQ(c.metrics.row(kMetricsNow, Words::all), c.all);
+        EXPECT_EQ(c.metrics.row(kMetricsNow, Words::contextShort), c.contextShort);
+        EXPECT_EQ(c.metrics.row(kMetricsNow, Words::numbers), c.numbers);
     }
-    const CardMetrics timed { std::nullopt, 0, 0, 0, kNow.addSecs(-3600), std::nullopt, 100 };
-    EXPECT_EQ(timed.timing(kNow, false), u"1h 0m · 100% context"_s);
-    EXPECT_EQ(timed.timing(kNow, true), u"1h 0m · 100%"_s);
+    const CardMetrics timed { std::nullopt, 0, 0, 0, kMetricsNow.addSecs(-3600), std::nullopt, 100 };
+    EXPECT_EQ(timed.timing(kMetricsNow, false), u"1h 0m · 100% context"_s);
+    EXPECT_EQ(timed.timing(kMetricsNow, true), u"1h 0m · 100%"_s);
 }
 
 } // namespace

@@ -10,9 +10,9 @@ namespace {
 
 using Style = Span::Style;
 
-Span plain(const QString &text)
+Span plain(const QString &textBlock)
 {
-    return Span(text, {});
+    return Span(textBlock, {});
 }
 
 Block paragraph(QList<Span> spans)
@@ -20,12 +20,12 @@ Block paragraph(QList<Span> spans)
     return Block { Paragraph { std::move(spans) } };
 }
 
-Block text(const QString &characters)
+Block textBlock(const QString &characters)
 {
     return paragraph({ plain(characters) });
 }
 
-QString describe(const QList<Span> &spans)
+QString describeSpans(const QList<Span> &spans)
 {
     QString out;
     for (const Span &s : spans)
@@ -33,32 +33,32 @@ QString describe(const QList<Span> &spans)
     return out;
 }
 
-QString describe(const QList<Block> &blocks)
+QString describeSpans(const QList<Block> &blocks)
 {
     QString out;
     for (const Block &b : blocks) {
         if (const auto *h = std::get_if<Heading>(&b.value))
-            out += u"H%1(%2)"_s.arg(h->level).arg(describe(h->spans));
+            out += u"H%1(%2)"_s.arg(h->level).arg(describeSpans(h->spans));
         else if (const auto *p = std::get_if<Paragraph>(&b.value))
-            out += u"P(%1)"_s.arg(describe(p->spans));
+            out += u"P(%1)"_s.arg(describeSpans(p->spans));
         else if (const auto *l = std::get_if<List>(&b.value)) {
             out += l->ordered ? u"OL("_s : u"UL("_s;
             for (const ListItem &item : l->items)
                 out += u"LI%1{%2}"_s.arg(
-                    item.number ? QString::number(*item.number) : QString(), describe(item.blocks));
+                    item.number ? QString::number(*item.number) : QString(), describeSpans(item.blocks));
             out += u")"_s;
         } else if (const auto *q = std::get_if<Quote>(&b.value))
-            out += u"Q(%1)"_s.arg(describe(q->blocks));
+            out += u"Q(%1)"_s.arg(describeSpans(q->blocks));
         else if (const auto *c = std::get_if<Code>(&b.value))
             out += u"C[%1](%2)"_s.arg(c->language.value_or(u"-"_s), c->text);
         else if (const auto *t = std::get_if<Table>(&b.value)) {
             out += u"T%1("_s.arg(t->columns.size());
             for (const Cell &cell : t->header)
-                out += u"h{%1}"_s.arg(describe(cell));
+                out += u"h{%1}"_s.arg(describeSpans(cell));
             for (const Row &row : t->rows) {
                 out += u";"_s;
                 for (const Cell &cell : row)
-                    out += u"d{%1}"_s.arg(describe(cell));
+                    out += u"d{%1}"_s.arg(describeSpans(cell));
             }
             out += u")"_s;
         } else
@@ -67,19 +67,19 @@ QString describe(const QList<Block> &blocks)
     return out;
 }
 
-struct Case
+struct MarkdownCase
 {
     const char *name;
     QString markdown;
     QList<Block> expected;
 };
 
-void expectCases(const QList<Case> &cases)
+void expectCases(const QList<MarkdownCase> &cases)
 {
-    for (const Case &c : cases) {
+    for (const MarkdownCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QList<Block> got = blocks(c.markdown);
-        EXPECT_EQ(describe(got).toStdString(), describe(c.expected).toStdString());
+        EXPECT_EQ(describeSpans(got).toStdString(), describeSpans(c.expected).toStdString());
         EXPECT_TRUE(got == c.expected);
     }
 }
@@ -102,16 +102,16 @@ TEST(ChatMarkdownTest, HeadingsParagraphsRulesAndQuotes)
         { "heading levels", u"# One\n\n### Three *it*"_s,
             { Block { Heading { 1, { plain(u"One"_s) } } },
                 Block { Heading { 3, { plain(u"Three "_s), Span(u"it"_s, Style::italic) } } } } },
-        { "soft break joins one span", u"first line\nsecond line"_s, { text(u"first line\nsecond line"_s) } },
-        { "hard break", u"a  \nb"_s, { text(u"a\nb"_s) } },
-        { "two paragraphs", u"one\n\ntwo"_s, { text(u"one"_s), text(u"two"_s) } },
+        { "soft break joins one span", u"first line\nsecond line"_s, { textBlock(u"first line\nsecond line"_s) } },
+        { "hard break", u"a  \nb"_s, { textBlock(u"a\nb"_s) } },
+        { "two paragraphs", u"one\n\ntwo"_s, { textBlock(u"one"_s), textBlock(u"two"_s) } },
         { "rule between paragraphs", u"above\n\n---\n\nbelow"_s,
-            { text(u"above"_s), Block { Rule {} }, text(u"below"_s) } },
+            { textBlock(u"above"_s), Block { Rule {} }, textBlock(u"below"_s) } },
         { "quote of a paragraph", u"> quoted *words*"_s,
             { Block { Quote { { paragraph({ plain(u"quoted "_s), Span(u"words"_s, Style::italic) }) } } } } },
         { "nested quote", u"> outer\n>\n> > inner"_s,
-            { Block { Quote { { text(u"outer"_s), Block { Quote { { text(u"inner"_s) } } } } } } } },
-        { "raw html is literal text", u"<b>x</b>"_s, { text(u"<b>x</b>"_s) } },
+            { Block { Quote { { textBlock(u"outer"_s), Block { Quote { { textBlock(u"inner"_s) } } } } } } } },
+        { "raw html is literal text", u"<b>x</b>"_s, { textBlock(u"<b>x</b>"_s) } },
         { "setext heading", u"Title\n====="_s, { Block { Heading { 1, { plain(u"Title"_s) } } } } },
     });
 }
@@ -127,12 +127,12 @@ TEST(ChatMarkdownTest, InlineStylesAndEntities)
         { "strike inside bold", u"**a ~~b~~**"_s,
             { paragraph({ Span(u"a "_s, Style::bold), Span(u"b"_s, Style::bold | Style::strike) }) } },
         { "named and numeric entities", u"a &amp; b &lt;&gt; &copy; &#65;&#x42; &hellip;"_s,
-            { text(u"a & b <> \u00A9 AB \u2026"_s) } },
-        { "unknown entity stays", u"&notanentity; &#0;"_s, { text(u"&notanentity; \uFFFD"_s) } },
+            { textBlock(u"a & b <> \u00A9 AB \u2026"_s) } },
+        { "unknown entity stays", u"&notanentity; &#0;"_s, { textBlock(u"&notanentity; \uFFFD"_s) } },
         { "entity inside emphasis keeps the style", u"*x &amp; y*"_s,
             { paragraph({ Span(u"x & y"_s, Style::italic) }) } },
-        { "escaped markers", u"\\*not\\* emphasis"_s, { text(u"*not* emphasis"_s) } },
-        { "a single span is trimmed", u"  lead"_s, { text(u"lead"_s) } },
+        { "escaped markers", u"\\*not\\* emphasis"_s, { textBlock(u"*not* emphasis"_s) } },
+        { "a single span is trimmed", u"  lead"_s, { textBlock(u"lead"_s) } },
     });
 }
 
@@ -148,7 +148,7 @@ TEST(ChatMarkdownTest, LinksKeepTheirTargets)
             { paragraph({ Span(u"https://example.com/a?b=1&c=2"_s, {}, site) }) } },
         // Bare addresses are not turned into links: their targets could lack a scheme.
         { "no bare autolinks", u"www.example.com and https://example.com"_s,
-            { text(u"www.example.com and https://example.com"_s) } },
+            { textBlock(u"www.example.com and https://example.com"_s) } },
         { "link target kept as written", u"[run](javascript:alert(1))"_s,
             { paragraph({ Span(u"run"_s, {}, QUrl(u"javascript:alert(1)"_s)) }) } },
         { "reference link", u"[doc][d]\n\n[d]: mailto:a@b.example"_s,
@@ -166,7 +166,7 @@ TEST(ChatMarkdownTest, CodeBlocks)
         { "markup inside is verbatim", u"```\n**not bold** &amp;\n```"_s,
             { Block { Code { std::nullopt, u"**not bold** &amp;"_s } } } },
         { "indented code", u"para\n\n    indented\n      more"_s,
-            { text(u"para"_s), Block { Code { std::nullopt, u"indented\n  more"_s } } } },
+            { textBlock(u"para"_s), Block { Code { std::nullopt, u"indented\n  more"_s } } } },
         { "unclosed fence takes the rest", u"```js\nlet a\n"_s, { Block { Code { u"js"_s, u"let a"_s } } } },
     });
 }
@@ -176,27 +176,27 @@ TEST(ChatMarkdownTest, ListsKeepNumbersAndNesting)
     expectCases({
         { "unordered", u"- a\n- b"_s,
             { Block { List { false,
-                { ListItem { std::nullopt, { text(u"a"_s) } }, ListItem { std::nullopt, { text(u"b"_s) } } } } } } },
+                { ListItem { std::nullopt, { textBlock(u"a"_s) } }, ListItem { std::nullopt, { textBlock(u"b"_s) } } } } } } },
         { "ordered from its start", u"3. three\n4. four\n9. nine"_s,
             { Block { List { true,
-                { ListItem { 3, { text(u"three"_s) } }, ListItem { 4, { text(u"four"_s) } },
-                    ListItem { 5, { text(u"nine"_s) } } } } } } },
+                { ListItem { 3, { textBlock(u"three"_s) } }, ListItem { 4, { textBlock(u"four"_s) } },
+                    ListItem { 5, { textBlock(u"nine"_s) } } } } } } },
         { "nested list inside the item", u"1. top\n   - inner *x*\n   - second\n2. next"_s,
             { Block { List { true,
                 { ListItem { 1,
-                      { text(u"top"_s),
+                      { textBlock(u"top"_s),
                           Block { List { false,
                               { ListItem {
                                     std::nullopt, { paragraph({ plain(u"inner "_s), Span(u"x"_s, Style::italic) }) } },
-                                  ListItem { std::nullopt, { text(u"second"_s) } } } } } } },
-                    ListItem { 2, { text(u"next"_s) } } } } } } },
+                                  ListItem { std::nullopt, { textBlock(u"second"_s) } } } } } } },
+                    ListItem { 2, { textBlock(u"next"_s) } } } } } } },
         { "loose list items hold paragraphs", u"- one\n\n  more\n\n- two"_s,
             { Block { List { false,
-                { ListItem { std::nullopt, { text(u"one"_s), text(u"more"_s) } },
-                    ListItem { std::nullopt, { text(u"two"_s) } } } } } } },
+                { ListItem { std::nullopt, { textBlock(u"one"_s), textBlock(u"more"_s) } },
+                    ListItem { std::nullopt, { textBlock(u"two"_s) } } } } } } },
         { "code inside an item", u"- run:\n\n  ```sh\n  ls\n  ```"_s,
             { Block { List {
-                false, { ListItem { std::nullopt, { text(u"run:"_s), Block { Code { u"sh"_s, u"ls"_s } } } } } } } } },
+                false, { ListItem { std::nullopt, { textBlock(u"run:"_s), Block { Code { u"sh"_s, u"ls"_s } } } } } } } } },
     });
 }
 
@@ -212,7 +212,7 @@ TEST(ChatMarkdownTest, Tables)
             { Block { Table { { Alignment::leading, Alignment::leading }, { { plain(u"a"_s) }, { plain(u"b"_s) } },
                 { { { plain(u"only"_s) }, {} } } } } } },
         { "table after a paragraph", u"intro\n\n| h |\n|---|\n| v |"_s,
-            { text(u"intro"_s),
+            { textBlock(u"intro"_s),
                 Block { Table { { Alignment::leading }, { { plain(u"h"_s) } }, { { { plain(u"v"_s) } } } } } } },
     });
 }
@@ -229,7 +229,7 @@ TEST(ChatMarkdownTest, DeepNestingIsBoundedAndDoesNotCrash)
     EXPECT_GT(depth, 10);
     EXPECT_LE(depth, 64);
     ASSERT_EQ(level.size(), 1);
-    EXPECT_EQ(level.first(), text(u"bottom"_s));
+    EXPECT_EQ(level.first(), textBlock(u"bottom"_s));
 
     QList<Block> lists = blocks(u"- "_s.repeated(5000) + u"item"_s);
     int listDepth = 0;
@@ -241,7 +241,7 @@ TEST(ChatMarkdownTest, DeepNestingIsBoundedAndDoesNotCrash)
     }
     EXPECT_GT(listDepth, 5);
     EXPECT_LE(listDepth, 64);
-    EXPECT_EQ(plainText(std::get<Paragraph>(lists.value(0, text(u"?"_s)).value).spans).right(4), u"item"_s);
+    EXPECT_EQ(plainText(std::get<Paragraph>(lists.value(0, textBlock(u"?"_s)).value).spans).right(4), u"item"_s);
 }
 
 TEST(ChatMarkdownTest, StreamingHoldsBackAnUnfinishedMarkerLine)
@@ -270,7 +270,7 @@ TEST(ChatMarkdownTest, StreamingHoldsBackAnUnfinishedMarkerLine)
         EXPECT_EQ(streaming(input), expected);
     }
     // The held-back text draws without the half-typed bullet.
-    EXPECT_EQ(blocks(streaming(u"Plan:\n- "_s)), QList<Block> { text(u"Plan:"_s) });
+    EXPECT_EQ(blocks(streaming(u"Plan:\n- "_s)), QList<Block> { textBlock(u"Plan:"_s) });
 }
 
 TEST(ChatMarkdownTest, PlainTextJoinsSpans)

@@ -169,7 +169,7 @@ struct Script
 const QByteArray kState = R"({"type":"state","state":{"turn":"idle"}})";
 const QByteArray kStarting = R"({"type":"refused","code":"agent_unavailable","reason":"starting"})";
 
-QByteArray event(int n)
+QByteArray eventLine(int n)
 {
     return R"({"type":"event","event":{"n":)" + QByteArray::number(n) + R"(,"kind":"message","text":"hi"}})";
 }
@@ -270,13 +270,13 @@ TEST(ConversationClientTest, GreetingsResumeFromTheNewestEventAndRollBack)
         std::vector<qint64> sinces;
     };
     const std::vector<Row> table {
-        { "newest event over connections", { lines({ event(5), event(57), event(9) }), lines({ event(3) }), lines({}) },
+        { "newest event over connections", { lines({ eventLine(5), eventLine(57), eventLine(9) }), lines({ eventLine(3) }), lines({}) },
             { 0, 57, 57 } },
-        { "a lower reported last rolls back", { lines({ event(57) }), lines({ stateWithLast(12) }), lines({}) },
+        { "a lower reported last rolls back", { lines({ eventLine(57) }), lines({ stateWithLast(12) }), lines({}) },
             { 0, 57, 12 } },
         { "a higher reported last or none changes nothing",
-            { lines({ event(57), stateWithLast(80), kState }), lines({}) }, { 0, 57 } },
-        { "rollback then newer events", { lines({ event(57), stateWithLast(12), event(13) }), lines({}) }, { 0, 13 } },
+            { lines({ eventLine(57), stateWithLast(80), kState }), lines({}) }, { 0, 57 } },
+        { "rollback then newer events", { lines({ eventLine(57), stateWithLast(12), eventLine(13) }), lines({}) }, { 0, 13 } },
     };
     for (const Row &row : table) {
         SCOPED_TRACE(row.name);
@@ -295,7 +295,7 @@ TEST(ConversationClientTest, EveryLineIsAppliedInOrderAndRefusalsReachPlanRefres
     refresh.reset();
     refresh.setHandler([&asks] { ++asks; });
 
-    Script script { { lines({ kState, R"({"type":"refused","code":"x","reason":"credits_exhausted"})", event(2),
+    Script script { { lines({ kState, R"({"type":"refused","code":"x","reason":"credits_exhausted"})", eventLine(2),
         R"({"type":"refused","code":"agent_unavailable","reason":"failed"})" }) } };
     ConversationClient client = script.client();
     runTask(client.run(script.apply(), script.ended()));
@@ -393,7 +393,7 @@ TEST(ConversationClientTest, StopDuringPauseStillAsksKeepGoingThenReturns)
 TEST(ConversationClientTest, CancellingEndsTheOpenConnectionWithoutPausing)
 {
     std::stop_source source;
-    Script script { { hangs({ kState, event(4) }), lines({}) } };
+    Script script { { hangs({ kState, eventLine(4) }), lines({}) } };
     ConversationClient client = script.client();
     auto apply = [&](ConversationLine line) -> QCoro::Task<void> {
         if (std::holds_alternative<ConversationEvent>(line.payload))

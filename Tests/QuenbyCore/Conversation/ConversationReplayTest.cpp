@@ -95,7 +95,7 @@ private:
     std::mt19937 m_random;
 };
 
-ConversationLine stateLine(qint64 last)
+ConversationLine replayStateLine(qint64 last)
 {
     ConversationState state;
     state.last = last;
@@ -103,7 +103,7 @@ ConversationLine stateLine(qint64 last)
     return ConversationLine { state };
 }
 
-ConversationLine delta(const QString &text)
+ConversationLine messageDelta(const QString &text)
 {
     return ConversationLine { ConversationLine::Delta { u"message"_s, text } };
 }
@@ -132,7 +132,7 @@ private:
     void send(const ConversationEvent &event)
     {
         if (m_random.chance(30))
-            m_model.apply(delta(u"piece"_s));
+            m_model.apply(messageDelta(u"piece"_s));
         m_model.apply(ConversationLine { event }, m_clock);
     }
 
@@ -149,9 +149,9 @@ private:
     void connection()
     {
         m_model.linkOpened();
-        m_model.apply(stateLine(newestPublished()));
+        m_model.apply(replayStateLine(newestPublished()));
         // A fresh link takes no pieces before the service has moved past what it reported.
-        m_model.apply(delta(u"stale piece"_s));
+        m_model.apply(messageDelta(u"stale piece"_s));
         EXPECT_FALSE(m_model.streaming);
         replay(m_model.last);
 
@@ -162,11 +162,11 @@ private:
                 send(m_log.at(m_published - 1));
             } else if (action < 7 && m_model.last > 0) {
                 const qint64 back = m_random.below(static_cast<int>(m_model.last));
-                m_model.apply(stateLine(back));
+                m_model.apply(replayStateLine(back));
                 EXPECT_EQ(m_model.last, back);
                 replay(back);
             } else if (action < 8) {
-                m_model.apply(delta(u"piece"_s));
+                m_model.apply(messageDelta(u"piece"_s));
             } else {
                 m_model.connectionEnded();
                 EXPECT_FALSE(m_model.streaming);

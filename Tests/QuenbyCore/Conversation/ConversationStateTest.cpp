@@ -1,8 +1,8 @@
 #include "Conversation/ConversationState.h"
 
-#include "Cloud/JSONValue.h"
 #include "Conversation/ConversationPlanEntry.h"
 #include "Conversation/LenientArray.h"
+#include "Support/JSONValue.h"
 
 #include <gtest/gtest.h>
 

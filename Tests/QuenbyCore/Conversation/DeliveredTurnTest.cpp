@@ -1,6 +1,6 @@
 #include "Conversation/DeliveredTurn.h"
 
-#include "Cloud/JSONValue.h"
+#include "Support/JSONValue.h"
 
 #include <gtest/gtest.h>
 

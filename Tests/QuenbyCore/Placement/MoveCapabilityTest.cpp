@@ -1,18 +1,15 @@
 #include "Placement/MoveCapability.h"
+#include "Support/JsonText.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
+using namespace quenby::test;
 
 namespace {
 
 using Support = MoveCapability::Support;
-
-JSONValue json(const QByteArray &text)
-{
-    return JSONValue::fromJSON(text);
-}
 
 TEST(MoveCapabilityTest, SupportsKeepTheirOrderDuplicatesAndUnknownWords)
 {

@@ -1,4 +1,5 @@
 #include "Placement/PlatformCopy.h"
+#include "Support/JsonText.h"
 
 #include <QTimeZone>
 
@@ -6,13 +7,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
+using namespace quenby::test;
 
 namespace {
-
-JSONValue json(const QByteArray &text)
-{
-    return JSONValue::fromJSON(text);
-}
 
 TEST(PlatformCopyTest, ReadsACopyAndRejectsOneWithoutAUsableId)
 {

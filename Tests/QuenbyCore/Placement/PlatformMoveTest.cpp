@@ -1,4 +1,5 @@
 #include "Placement/PlatformMove.h"
+#include "Support/JsonText.h"
 
 #include <QTimeZone>
 
@@ -6,15 +7,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
+using namespace quenby::test;
 
 namespace {
 
 using Step = PlatformMove::Step;
-
-JSONValue json(const QByteArray &text)
-{
-    return JSONValue::fromJSON(text);
-}
 
 TEST(PlatformMoveTest, OnlyANonEmptyStringIdMakesAMove)
 {

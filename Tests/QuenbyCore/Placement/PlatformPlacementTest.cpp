@@ -1,18 +1,15 @@
 #include "Placement/PlatformPlacement.h"
+#include "Support/JsonText.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
+using namespace quenby::test;
 
 namespace {
 
 using FolderRef = PlatformPlacement::FolderRef;
-
-JSONValue json(const QByteArray &text)
-{
-    return JSONValue::fromJSON(text);
-}
 
 TEST(PlatformPlacementTest, ReadsEachTargetAndRejectsWhatNamesNone)
 {

@@ -7,6 +7,7 @@
 #include "Fakes/Platform/FakeLibraryArea.h"
 #include "Support/EndpointTest.h"
 #include "Support/RunTask.h"
+#include "Support/JsonText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,16 +24,6 @@ namespace {
 
 const QString kAgent = u"agt-0123456789ab"_s;
 const QString kSettingsPath = u"/v1/platform/agents/agt-0123456789ab/settings"_s;
-
-QJsonObject jsonObject(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
-PlatformDocument document(const QByteArray &json)
-{
-    return PlatformDocument(*JSONValue::fromJSON(json).object());
-}
 
 class AgentSettingsEndpointsTest : public EndpointTest
 {
@@ -58,9 +49,9 @@ TEST_F(AgentSettingsEndpointsTest, ReadsTheSettingsAnswer)
 
     const PlatformAgentSettings settings = runTask(AgentSettingsEndpoints::agentSettings(client(), kAgent));
 
-    EXPECT_EQ(settings.overrides, document(R"({"model":{"model":"o3"}})"));
+    EXPECT_EQ(settings.overrides, platformDocument(R"({"model":{"model":"o3"}})"));
     EXPECT_EQ(settings.revision, 6);
-    EXPECT_EQ(settings.chain, QList<PlatformDocument> { document(R"({"id":"dev"})") });
+    EXPECT_EQ(settings.chain, QList<PlatformDocument> { platformDocument(R"({"id":"dev"})") });
     ASSERT_TRUE(settings.installed);
     EXPECT_EQ(settings.installed->value({ u"software"_s, u"npm"_s }), JSONValue::fromJSON(R"(["@a/b"])"));
     EXPECT_EQ(settings.problem, u"credential_missing"_s);
@@ -94,7 +85,7 @@ TEST_F(AgentSettingsEndpointsTest, SavingSendsTheOverridesWithoutTheRuntimeVersi
 {
     plantAgent(3, true);
     const PlatformDocument overrides
-        = document(R"({"runtime":{"type":"codex","version":"1.2"},"instructions":{"system":"Be brief"},"future":[1]})");
+        = platformDocument(R"({"runtime":{"type":"codex","version":"1.2"},"instructions":{"system":"Be brief"},"future":[1]})");
 
     const AgentSettingsEndpoints::SavedSettings saved
         = runTask(AgentSettingsEndpoints::saveAgentSettings(client(), kAgent, overrides, 3));
@@ -115,7 +106,7 @@ TEST_F(AgentSettingsEndpointsTest, SavingSendsTheOverridesWithoutTheRuntimeVersi
     EXPECT_EQ(library.agentSettings(kAgent)->overrides, expected.value(u"overrides"_s).toObject());
 
     // A runtime holding only its version is not sent at all.
-    runTask(AgentSettingsEndpoints::saveAgentSettings(client(), kAgent, document(R"({"runtime":{"version":"1"}})"), 4));
+    runTask(AgentSettingsEndpoints::saveAgentSettings(client(), kAgent, platformDocument(R"({"runtime":{"version":"1"}})"), 4));
     EXPECT_EQ(bodyOf(fake.lastRequest()), jsonObject(R"({"overrides":{},"revision":4})"));
 }
 
@@ -183,7 +174,7 @@ TEST_F(AgentSettingsEndpointsTest, ASaveAnswerWithoutAnAgentIsUnavailable)
     library.force(FakeLibraryArea::Route::saveAgentSettings, std::nullopt);
     library.putAgentSettings(u"agt-00000000000f"_s, {});
     EXPECT_EQ(refusedCode(AgentSettingsEndpoints::saveAgentSettings(
-                  client(), u"agt-00000000000f"_s, document(R"({"a":1})"), 0)),
+                  client(), u"agt-00000000000f"_s, platformDocument(R"({"a":1})"), 0)),
         u"unavailable"_s);
     EXPECT_EQ(library.agentSettings(u"agt-00000000000f"_s)->revision, 1);
 }

@@ -8,6 +8,7 @@
 #include "Fakes/Platform/FakeLibraryArea.h"
 #include "Support/EndpointTest.h"
 #include "Support/RunTask.h"
+#include "Support/JsonText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,11 +23,6 @@ using namespace quenby;
 using namespace quenby::test;
 
 namespace {
-
-QJsonObject jsonObject(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 QJsonObject credentialObject(const QString &id)
 {
@@ -43,7 +39,7 @@ QStringList idsOf(const QList<PlatformCredential> &credentials)
 }
 
 // The token source's own failure, which is neither a refusal nor a transport failure.
-class TokenUnavailable final : public Failure
+class NoCredentialToken final : public Failure
 {
 public:
     [[nodiscard]] QString code() const override { return u"token_unavailable"_s; }
@@ -263,8 +259,8 @@ TEST_F(CredentialEndpointsTest, TheListFailsWhenAFetchFailsForEveryEntry)
     library.forceCredential(u"b"_s, std::nullopt);
 
     // The token source fails after the list itself was fetched.
-    EXPECT_THROW(runTask(CredentialEndpoints::credentials(failingTokenClient(2, [] { throw TokenUnavailable(); }))),
-        TokenUnavailable);
+    EXPECT_THROW(runTask(CredentialEndpoints::credentials(failingTokenClient(2, [] { throw NoCredentialToken(); }))),
+        NoCredentialToken);
     EXPECT_THROW(runTask(CredentialEndpoints::credentials(failingTokenClient(1, [] { throw CancelledError(); }))),
         CancelledError);
     try {

@@ -35,12 +35,12 @@ void PrintTo(const CreditsMeter &meter, std::ostream *out)
 
 namespace {
 
-using State = CreditsMeter::State;
+using MeterState = CreditsMeter::State;
 using Button = CreditsMeter::Button;
 using CardStrip = CreditsMeter::CardStrip;
 using Credits = AccountPlan::Credits;
 
-const QDateTime kNow(QDate(2025, 2, 20), QTime(12, 0), QTimeZone::utc());
+const QDateTime kMeterNow(QDate(2025, 2, 20), QTime(12, 0), QTimeZone::utc());
 // Late in the evening of 4 March in UTC, already 5 March nine hours east.
 const QDateTime kRenews(QDate(2025, 3, 4), QTime(23, 30), QTimeZone::utc());
 const QDateTime kEnds(QDate(2025, 4, 9), QTime(8, 0), QTimeZone::utc());
@@ -55,7 +55,7 @@ AccountPlan plan(const QString &name, std::optional<Credits> credits)
 
 CreditsMeter meterOf(const AccountPlan &account)
 {
-    return CreditsMeter::of(account, kNow, QTimeZone::utc());
+    return CreditsMeter::of(account, kMeterNow, QTimeZone::utc());
 }
 
 TEST(CreditsMeterTest, PercentRoundsHalvesAwayFromZeroAndMarksASliver)
@@ -84,7 +84,7 @@ TEST(CreditsMeterTest, PercentRoundsHalvesAwayFromZeroAndMarksASliver)
 
 TEST(CreditsMeterTest, WithoutAUsableFigureTheMeterIsUnknown)
 {
-    EXPECT_EQ(CreditsMeter::of(std::nullopt, kNow, QTimeZone::utc()), CreditsMeter {});
+    EXPECT_EQ(CreditsMeter::of(std::nullopt, kMeterNow, QTimeZone::utc()), CreditsMeter {});
 
     const QList<std::pair<AccountPlan, std::optional<QString>>> cases {
         { plan(u"pro"_s, std::nullopt), u"Pro plan"_s },
@@ -97,7 +97,7 @@ TEST(CreditsMeterTest, WithoutAUsableFigureTheMeterIsUnknown)
     };
     for (const auto &[account, label] : cases) {
         SCOPED_TRACE(account.plan.toStdString());
-        EXPECT_EQ(meterOf(account), (CreditsMeter { .state = State::unknown, .planLabel = label }));
+        EXPECT_EQ(meterOf(account), (CreditsMeter { .state = MeterState::unknown, .planLabel = label }));
     }
 }
 
@@ -111,7 +111,7 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
     };
     const QList<Case> cases {
         { "trial used up", plan(u"free"_s, Credits { .left = 0 }),
-            { .state = State::trialOut,
+            { .state = MeterState::trialOut,
                 .planLabel = u"Free"_s,
                 .value = u"0%"_s,
                 .fraction = 0,
@@ -121,7 +121,7 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
                 .cardStrip = CardStrip { u"Trial credit used. Asleep until you choose a plan."_s, u"Choose a plan"_s,
                     kComposer } } },
         { "trial running low", plan(u"free"_s, Credits { .left = 0.1 }),
-            { .state = State::trial,
+            { .state = MeterState::trial,
                 .planLabel = u"Free"_s,
                 .value = u"10%"_s,
                 .fraction = 0.1,
@@ -134,14 +134,14 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
                 .sheetLine = u"10% of your trial credit left."_s } },
         { "trial with plenty left, dates ignored",
             plan(u"pro"_s, Credits { .left = 0.5, .renewsAt = kRenews, .kind = u"trial"_s }),
-            { .state = State::trial,
+            { .state = MeterState::trial,
                 .planLabel = u"Pro plan"_s,
                 .value = u"50%"_s,
                 .fraction = 0.5,
                 .note = u"One-time trial credit"_s,
                 .sheetLine = u"50% of your trial credit left."_s } },
         { "upgradable plan out, with a renew day", plan(u"pro"_s, Credits { .left = 0, .renewsAt = kRenews }),
-            { .state = State::outUpgrade,
+            { .state = MeterState::outUpgrade,
                 .planLabel = u"Pro plan"_s,
                 .value = u"0%"_s,
                 .fraction = 0,
@@ -155,7 +155,7 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
         { "upgradable plan out, no renew day, a pack on offer",
             plan(u"starter"_s,
                 Credits { .left = -0.2, .kind = u"monthly"_s, .pack = Credits::Pack { 1500 }, .endsAt = kEnds }),
-            { .state = State::outUpgrade,
+            { .state = MeterState::outUpgrade,
                 .planLabel = u"Starter plan"_s,
                 .value = u"0%"_s,
                 .fraction = 0,
@@ -167,7 +167,7 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
                     kComposer } } },
         { "other plan out with a whole-dollar pack",
             plan(u"team"_s, Credits { .left = 0, .renewsAt = kRenews, .pack = Credits::Pack { 1500 } }),
-            { .state = State::out,
+            { .state = MeterState::out,
                 .planLabel = u"Team plan"_s,
                 .value = u"0%"_s,
                 .fraction = 0,
@@ -180,7 +180,7 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
                 .renews = kRenews } },
         { "unknown kind out without a pack",
             plan(u"team"_s, Credits { .left = 0, .renewsAt = kRenews, .kind = u"gift"_s }),
-            { .state = State::out,
+            { .state = MeterState::out,
                 .planLabel = u"Team plan"_s,
                 .value = u"0%"_s,
                 .fraction = 0,
@@ -191,7 +191,7 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
                 .cardStrip = CardStrip { u"Out of cloud credits. Asleep until you add credits."_s, u"Add credits"_s,
                     kComposer } } },
         { "added credits out without a pack", plan(u"team"_s, Credits { .left = 0, .kind = u"added"_s }),
-            { .state = State::outNeedsPlan,
+            { .state = MeterState::outNeedsPlan,
                 .planLabel = u"Team plan"_s,
                 .value = u"0%"_s,
                 .fraction = 0,
@@ -203,7 +203,7 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
                     kComposer } } },
         { "monthly credits on the free plan out: no renew date",
             plan(u"free"_s, Credits { .left = 0, .renewsAt = kRenews, .kind = u"monthly"_s }),
-            { .state = State::outNeedsPlan,
+            { .state = MeterState::outNeedsPlan,
                 .planLabel = u"Free"_s,
                 .value = u"0%"_s,
                 .fraction = 0,
@@ -214,7 +214,7 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
                 .cardStrip = CardStrip { u"Out of cloud credits. Asleep until you choose a plan."_s, u"Choose a plan"_s,
                     kComposer } } },
         { "other plan low without dates", plan(u"team"_s, Credits { .left = 0.1 }),
-            { .state = State::low,
+            { .state = MeterState::low,
                 .planLabel = u"Team plan"_s,
                 .value = u"10%"_s,
                 .fraction = 0.1,
@@ -223,7 +223,7 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
                 .bannerButton = Button { u"Add credits"_s, BillingLink::buyCredits },
                 .sheetLine = u"10% of this month’s cloud credits left."_s } },
         { "upgradable plan low with a renew day", plan(u"pro"_s, Credits { .left = 0.1, .renewsAt = kRenews }),
-            { .state = State::low,
+            { .state = MeterState::low,
                 .planLabel = u"Pro plan"_s,
                 .value = u"10%"_s,
                 .fraction = 0.1,
@@ -235,7 +235,7 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
                 .renews = kRenews } },
         { "monthly low with only an end day",
             plan(u"team"_s, Credits { .left = 0.15, .pack = Credits::Pack { 1999 }, .endsAt = kEnds }),
-            { .state = State::low,
+            { .state = MeterState::low,
                 .planLabel = u"Team plan"_s,
                 .value = u"15%"_s,
                 .fraction = 0.15,
@@ -246,7 +246,7 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
                 .sheetLine = u"15% of this month’s cloud credits left."_s } },
         { "added credits low, flagged by the platform",
             plan(u"free"_s, Credits { .left = 0.5, .kind = u"added"_s, .low = true, .pack = Credits::Pack { 505 } }),
-            { .state = State::low,
+            { .state = MeterState::low,
                 .planLabel = u"Free"_s,
                 .value = u"50%"_s,
                 .fraction = 0.5,
@@ -256,7 +256,7 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
                 .bannerButton = Button { u"Add $5.05 of credits"_s, BillingLink::buyCredits },
                 .sheetLine = u"50% of your cloud credits left."_s } },
         { "added credits plenty", plan(u"team"_s, Credits { .left = 0.6, .kind = u"added"_s }),
-            { .state = State::plenty,
+            { .state = MeterState::plenty,
                 .planLabel = u"Team plan"_s,
                 .value = u"60%"_s,
                 .fraction = 0.6,
@@ -264,14 +264,14 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
                 .sheetLine = u"60% of your cloud credits left."_s } },
         { "monthly plenty hides the renew day but keeps the date",
             plan(u"pro"_s, Credits { .left = 1.7, .renewsAt = kRenews, .low = false }),
-            { .state = State::plenty,
+            { .state = MeterState::plenty,
                 .planLabel = u"Pro plan"_s,
                 .value = u"100%"_s,
                 .fraction = 1,
                 .sheetLine = u"100% of this month’s cloud credits left."_s,
                 .renews = kRenews } },
         { "monthly plenty with an end day", plan(u"team"_s, Credits { .left = 0.6, .endsAt = kEnds }),
-            { .state = State::plenty,
+            { .state = MeterState::plenty,
                 .planLabel = u"Team plan"_s,
                 .value = u"60%"_s,
                 .fraction = 0.6,
@@ -285,13 +285,13 @@ TEST(CreditsMeterTest, EachStateHasItsExactTexts)
 
 TEST(CreditsMeterTest, TheLowMarkIsStrict)
 {
-    const QList<std::tuple<double, std::optional<bool>, State>> cases {
-        { 0.2, std::nullopt, State::plenty },
-        { 0.19, std::nullopt, State::low },
-        { 0.5, true, State::low },
-        { 0.19, false, State::low },
-        { 0.004, std::nullopt, State::low },
-        { 0.0, std::nullopt, State::out },
+    const QList<std::tuple<double, std::optional<bool>, MeterState>> cases {
+        { 0.2, std::nullopt, MeterState::plenty },
+        { 0.19, std::nullopt, MeterState::low },
+        { 0.5, true, MeterState::low },
+        { 0.19, false, MeterState::low },
+        { 0.004, std::nullopt, MeterState::low },
+        { 0.0, std::nullopt, MeterState::out },
     };
     for (const auto &[left, flag, state] : cases) {
         SCOPED_TRACE(left);
@@ -304,11 +304,11 @@ TEST(CreditsMeterTest, TheLowMarkIsStrict)
 TEST(CreditsMeterTest, DaysAreWrittenInTheGivenZoneAndNowChangesNothing)
 {
     const AccountPlan account = plan(u"pro"_s, Credits { .left = 0.1, .renewsAt = kRenews });
-    const CreditsMeter east = CreditsMeter::of(account, kNow, QTimeZone(9 * 3600));
+    const CreditsMeter east = CreditsMeter::of(account, kMeterNow, QTimeZone(9 * 3600));
 
     EXPECT_EQ(east.note, u"Renews Mar 5"_s);
     EXPECT_EQ(east.renews, kRenews);
-    EXPECT_EQ(CreditsMeter::of(account, kNow.addYears(3), QTimeZone(9 * 3600)), east);
+    EXPECT_EQ(CreditsMeter::of(account, kMeterNow.addYears(3), QTimeZone(9 * 3600)), east);
 
     const AccountPlan early = plan(
         u"pro"_s, Credits { .left = 0.1, .renewsAt = QDateTime(QDate(2025, 1, 9), QTime(12, 0), QTimeZone::utc()) });
@@ -317,15 +317,15 @@ TEST(CreditsMeterTest, DaysAreWrittenInTheGivenZoneAndNowChangesNothing)
 
 TEST(CreditsMeterTest, ToneFollowsTheState)
 {
-    const QList<std::pair<State, CreditsMeter::Tone>> cases {
-        { State::plenty, CreditsMeter::Tone::glow },
-        { State::low, CreditsMeter::Tone::warn },
-        { State::out, CreditsMeter::Tone::bad },
-        { State::trial, CreditsMeter::Tone::glow },
-        { State::trialOut, CreditsMeter::Tone::bad },
-        { State::outNeedsPlan, CreditsMeter::Tone::bad },
-        { State::outUpgrade, CreditsMeter::Tone::bad },
-        { State::unknown, CreditsMeter::Tone::glow },
+    const QList<std::pair<MeterState, CreditsMeter::Tone>> cases {
+        { MeterState::plenty, CreditsMeter::Tone::glow },
+        { MeterState::low, CreditsMeter::Tone::warn },
+        { MeterState::out, CreditsMeter::Tone::bad },
+        { MeterState::trial, CreditsMeter::Tone::glow },
+        { MeterState::trialOut, CreditsMeter::Tone::bad },
+        { MeterState::outNeedsPlan, CreditsMeter::Tone::bad },
+        { MeterState::outUpgrade, CreditsMeter::Tone::bad },
+        { MeterState::unknown, CreditsMeter::Tone::glow },
     };
     for (const auto &[state, tone] : cases) {
         SCOPED_TRACE(int(state));

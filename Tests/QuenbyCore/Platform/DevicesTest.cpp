@@ -11,7 +11,7 @@ namespace {
 
 using Devices::Kind;
 using Devices::Local;
-using Devices::Row;
+using DeviceRow = Devices::Row;
 
 const QString kThis = u"dev-00000000000a"_s;
 const QDateTime kSeen(QDate(2025, 2, 1), QTime(9, 30), QTimeZone::utc());
@@ -28,10 +28,10 @@ PlatformAgent agentOn(const QString &id, const QString &device, PlatformAgentSta
     return PlatformAgent { .id = id, .name = id, .state = state, .placement = PlatformPlacement::local(device) };
 }
 
-QStringList idsOf(const QList<Row> &rows)
+QStringList idsOf(const QList<DeviceRow> &rows)
 {
     QStringList ids;
-    for (const Row &row : rows)
+    for (const DeviceRow &row : rows)
         ids.append(row.id);
     return ids;
 }
@@ -70,12 +70,12 @@ TEST(DevicesTest, KindNounAndSystemLine)
 
 TEST(DevicesTest, ThisMacBeforeItHasADeviceRecord)
 {
-    const QList<Row> rows
+    const QList<DeviceRow> rows
         = Devices::rows({}, std::nullopt, Local { u"Ada’s MacBook"_s, u"15.3.1"_s, u"Apple M3"_s }, {});
 
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first(),
-        (Row { u"this"_s, u"Ada’s MacBook"_s, Kind::mac, true, u"macOS 15 · Apple M3"_s, u"No agents"_s, false,
+        (DeviceRow { u"this"_s, u"Ada’s MacBook"_s, Kind::mac, true, u"macOS 15 · Apple M3"_s, u"No agents"_s, false,
             std::nullopt }));
     EXPECT_EQ(rows.first().noun(), u"Mac"_s);
 }
@@ -90,12 +90,12 @@ TEST(DevicesTest, ThisMacTakesItsRecordsFactsButItsOwnName)
         agentOn(u"a3"_s, kThis, PlatformAgentState::terminated),
         PlatformAgent { .id = u"a4"_s, .state = PlatformAgentState::running } };
 
-    const QList<Row> rows = Devices::rows(devices, kThis, Local { u"Studio"_s, std::nullopt, u""_s }, agents);
+    const QList<DeviceRow> rows = Devices::rows(devices, kThis, Local { u"Studio"_s, std::nullopt, u""_s }, agents);
 
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], (Row { kThis, u"Studio"_s, Kind::mac, true, u"macOS 14"_s, u"2 agents"_s, true, kSeen }));
+    EXPECT_EQ(rows[0], (DeviceRow { kThis, u"Studio"_s, Kind::mac, true, u"macOS 14"_s, u"2 agents"_s, true, kSeen }));
     EXPECT_EQ(rows[1],
-        (Row {
+        (DeviceRow {
             u"dev-00000000000b"_s, u"beta"_s, Kind::linux, false, u"Linux"_s, u"No agents"_s, false, std::nullopt }));
 }
 
@@ -103,11 +103,11 @@ TEST(DevicesTest, WithoutLocalFactsThisMacIsItsRecordMarkedAsThis)
 {
     const QList<PlatformDevice> devices { device(kThis, u"Registered name"_s, std::nullopt, u"15.1"_s, true, kSeen) };
 
-    const QList<Row> rows = Devices::rows(devices, kThis, std::nullopt, { agentOn(u"a1"_s, kThis) });
+    const QList<DeviceRow> rows = Devices::rows(devices, kThis, std::nullopt, { agentOn(u"a1"_s, kThis) });
 
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(
-        rows[0], (Row { kThis, u"Registered name"_s, Kind::mac, true, u"macOS 15"_s, u"1 agent"_s, true, kSeen }));
+        rows[0], (DeviceRow { kThis, u"Registered name"_s, Kind::mac, true, u"macOS 15"_s, u"1 agent"_s, true, kSeen }));
 }
 
 TEST(DevicesTest, AnUnlistedThisDeviceLeavesEveryListedDeviceAmongTheOthers)
@@ -115,7 +115,7 @@ TEST(DevicesTest, AnUnlistedThisDeviceLeavesEveryListedDeviceAmongTheOthers)
     const QList<PlatformDevice> devices { device(u"dev-00000000000b"_s, u"beta"_s) };
     const QList<PlatformAgent> agents { agentOn(u"a1"_s, kThis) };
 
-    const QList<Row> withLocal = Devices::rows(devices, kThis, Local { u"Mac"_s, std::nullopt, u"Apple M1"_s }, agents);
+    const QList<DeviceRow> withLocal = Devices::rows(devices, kThis, Local { u"Mac"_s, std::nullopt, u"Apple M1"_s }, agents);
     EXPECT_EQ(idsOf(withLocal), (QStringList { u"this"_s, u"dev-00000000000b"_s }));
     EXPECT_EQ(withLocal[0].agents, u"No agents"_s);
     EXPECT_EQ(withLocal[0].system, u"macOS · Apple M1"_s);
@@ -136,7 +136,7 @@ TEST(DevicesTest, OtherDevicesSortByNameWithoutCaseThenById)
         device(u"dev-0"_s, u"\uFF21 wide"_s),
     };
 
-    const QList<Row> rows = Devices::rows(devices, std::nullopt, std::nullopt, {});
+    const QList<DeviceRow> rows = Devices::rows(devices, std::nullopt, std::nullopt, {});
 
     // Code-point order puts U+FF21 before U+1F600, which UTF-16 order would reverse.
     EXPECT_EQ(idsOf(rows),

@@ -8,7 +8,7 @@ using namespace quenby;
 namespace {
 
 using HostCommands::Action;
-using HostCommands::Row;
+using CommandRow = HostCommands::Row;
 using HostCommands::Tone;
 
 HostAccess access(const QString &agent, std::optional<QString> state)
@@ -16,10 +16,10 @@ HostAccess access(const QString &agent, std::optional<QString> state)
     return HostAccess { agent, state ? std::optional(HostAccess::State(*state)) : std::nullopt, std::nullopt };
 }
 
-QStringList idsOf(const QList<Row> &rows)
+QStringList idsOf(const QList<CommandRow> &rows)
 {
     QStringList ids;
-    for (const Row &row : rows)
+    for (const CommandRow &row : rows)
         ids.append(row.id);
     return ids;
 }
@@ -29,14 +29,14 @@ TEST(HostCommandsTest, OnlyAnAllowedStateRunsCommands)
     const QList<std::optional<QString>> off { std::nullopt, u"denied"_s, u"asked"_s, u"paused"_s, u"Allowed"_s };
     for (const std::optional<QString> &state : off) {
         SCOPED_TRACE(state.value_or(u"(none)"_s).toStdString());
-        const QList<Row> rows = HostCommands::rows({ access(u"agt-1"_s, state) }, std::nullopt);
+        const QList<CommandRow> rows = HostCommands::rows({ access(u"agt-1"_s, state) }, std::nullopt);
         ASSERT_EQ(rows.size(), 1);
-        EXPECT_EQ(rows.first(), (Row { u"agt-1"_s, u"agt-1"_s, true, u"Turned off"_s, Tone::off, { Action::allow } }));
+        EXPECT_EQ(rows.first(), (CommandRow { u"agt-1"_s, u"agt-1"_s, true, u"Turned off"_s, Tone::off, { Action::allow } }));
     }
 
     EXPECT_EQ(HostCommands::rows({ access(u"agt-1"_s, u"allowed"_s) }, std::nullopt),
-        (QList<Row> {
-            Row { u"agt-1"_s, u"agt-1"_s, true, u"Runs commands here"_s, Tone::allowed, { Action::stop } } }));
+        (QList<CommandRow> {
+            CommandRow { u"agt-1"_s, u"agt-1"_s, true, u"Runs commands here"_s, Tone::allowed, { Action::stop } } }));
     EXPECT_TRUE(HostCommands::rows({}, QMap<QString, QString> { { u"agt-1"_s, u"a"_s } }).isEmpty());
 }
 
@@ -45,7 +45,7 @@ TEST(HostCommandsTest, NamesComeFromTheAccountWhenItsAgentsAreKnown)
     const QList<HostAccess> accesses { access(u"agt-1"_s, u"allowed"_s), access(u"agt-2"_s, u"denied"_s) };
     const QMap<QString, QString> names { { u"agt-1"_s, u"Builder"_s }, { u"agt-9"_s, u"Elsewhere"_s } };
 
-    const QList<Row> named = HostCommands::rows(accesses, names);
+    const QList<CommandRow> named = HostCommands::rows(accesses, names);
     ASSERT_EQ(named.size(), 2);
     EXPECT_EQ(named[0].name, u"Builder"_s);
     EXPECT_TRUE(named[0].known);
@@ -53,7 +53,7 @@ TEST(HostCommandsTest, NamesComeFromTheAccountWhenItsAgentsAreKnown)
     EXPECT_FALSE(named[1].known);
     EXPECT_EQ(HostCommands::unknownName(u"agt-2"_s), named[1].name);
 
-    const QList<Row> bare = HostCommands::rows(accesses, std::nullopt);
+    const QList<CommandRow> bare = HostCommands::rows(accesses, std::nullopt);
     EXPECT_EQ(bare[1].name, u"agt-2"_s);
     EXPECT_TRUE(bare[1].known);
 }
@@ -77,7 +77,7 @@ TEST(HostCommandsTest, AllowedRowsComeFirstEachGroupByNameThenId)
         { u"agt-x"_s, u"mid"_s },
     };
 
-    const QList<Row> rows = HostCommands::rows(accesses, names);
+    const QList<CommandRow> rows = HostCommands::rows(accesses, names);
 
     EXPECT_EQ(idsOf(rows), (QStringList { u"agt-x"_s, u"agt-y"_s, u"agt-z"_s, u"agt-a"_s, u"agt-b"_s, u"agt-c"_s }));
 }

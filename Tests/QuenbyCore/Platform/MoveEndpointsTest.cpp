@@ -18,8 +18,8 @@ using namespace quenby::test;
 
 namespace {
 
-const QString kAgent = u"agt-0123456789ab"_s;
-const QString kDevice = u"dev-00000000beef"_s;
+const QString kMoveAgent = u"agt-0123456789ab"_s;
+const QString kMoveDevice = u"dev-00000000beef"_s;
 const QString kAgentPath = u"/v1/platform/agents/agt-0123456789ab"_s;
 
 class MoveEndpointsTest : public EndpointTest
@@ -28,20 +28,20 @@ protected:
     MoveEndpointsTest()
         : moves(fake.area<FakeMovesArea>())
     {
-        moves.addAgent(kAgent);
+        moves.addAgent(kMoveAgent);
     }
 
     static PlatformMoveRequest toDevice(bool force = false, bool fromVersion = false)
     {
         return PlatformMoveRequest { PlatformPlacement::local(
-                                         kDevice, PlatformPlacement::FolderRef { u"fld-00000000000a"_s, false }),
+                                         kMoveDevice, PlatformPlacement::FolderRef { u"fld-00000000000a"_s, false }),
             force, fromVersion };
     }
 
     // Starts a move through the fake and gives its id.
     QString startMove()
     {
-        const PlatformMove move = runTask(MoveEndpoints::requestMove(client(), kAgent, toDevice()));
+        const PlatformMove move = runTask(MoveEndpoints::requestMove(client(), kMoveAgent, toDevice()));
         fake.clearRequests();
         return move.id;
     }
@@ -70,7 +70,7 @@ TEST_F(MoveEndpointsTest, CapabilityListsSupportsAndTheAccountsMoves)
             MoveCapability::Support(u"managed"_s), MoveCapability::Support(u"folder"_s) }));
     ASSERT_EQ(capability->moves.size(), 1);
     EXPECT_EQ(capability->moves.first().id, id);
-    EXPECT_EQ(capability->moves.first().agent, kAgent);
+    EXPECT_EQ(capability->moves.first().agent, kMoveAgent);
     const RecordedRequest sent = fake.lastRequest();
     expectPlain(sent, "GET", u"/v1/platform/moves"_s);
     EXPECT_TRUE(sent.body.isEmpty());
@@ -118,20 +118,20 @@ TEST_F(MoveEndpointsTest, CapabilityRaisesOtherFailuresAndAnswersThatAreNotJSON)
 
 TEST_F(MoveEndpointsTest, RequestMovePostsTheRequestAndReadsTheStartedMove)
 {
-    const PlatformMove move = runTask(MoveEndpoints::requestMove(client(), kAgent, toDevice(true, false)));
+    const PlatformMove move = runTask(MoveEndpoints::requestMove(client(), kMoveAgent, toDevice(true, false)));
 
     const RecordedRequest sent = fake.lastRequest();
     expectPlain(sent, "POST", kAgentPath + u"/move"_s);
     const QJsonObject expected {
         { u"to"_s,
-            QJsonObject { { u"target"_s, u"local"_s }, { u"device"_s, kDevice },
+            QJsonObject { { u"target"_s, u"local"_s }, { u"device"_s, kMoveDevice },
                 { u"folder"_s, QJsonObject { { u"id"_s, u"fld-00000000000a"_s }, { u"readOnly"_s, false } } } } },
         { u"force"_s, true },
     };
     EXPECT_EQ(bodyOf(sent), expected);
 
     EXPECT_EQ(moves.moveIDs(), QStringList { move.id });
-    EXPECT_EQ(move.agent, kAgent);
+    EXPECT_EQ(move.agent, kMoveAgent);
     EXPECT_EQ(move.state, PlatformMove::State(u"running"_s));
     EXPECT_EQ(move.step, PlatformMove::Step(u"checked"_s));
     EXPECT_EQ(move.from, PlatformPlacement::cloud());
@@ -144,7 +144,7 @@ TEST_F(MoveEndpointsTest, RequestMovePostsTheRequestAndReadsTheStartedMove)
 TEST_F(MoveEndpointsTest, RequestMoveWithoutFlagsSendsTheDestinationAlone)
 {
     runTask(
-        MoveEndpoints::requestMove(client(), kAgent, PlatformMoveRequest { PlatformPlacement::cloud(), false, true }));
+        MoveEndpoints::requestMove(client(), kMoveAgent, PlatformMoveRequest { PlatformPlacement::cloud(), false, true }));
 
     EXPECT_EQ(bodyOf(fake.lastRequest()),
         (QJsonObject { { u"to"_s, QJsonObject { { u"target"_s, u"cloud"_s } } }, { u"fromVersion"_s, true } }));
@@ -155,7 +155,7 @@ TEST_F(MoveEndpointsTest, RequestMoveRefusesAnUnwritableDestinationBeforeTheAgen
     const PlatformMoveRequest nowhere { PlatformPlacement::unknown(u"moon"_s), false, false };
 
     EXPECT_EQ(refusedCode(MoveEndpoints::requestMove(client(), u"agt-nope"_s, nowhere)), u"placement_invalid"_s);
-    EXPECT_EQ(refusedCode(MoveEndpoints::requestMove(client(), kAgent, nowhere)), u"placement_invalid"_s);
+    EXPECT_EQ(refusedCode(MoveEndpoints::requestMove(client(), kMoveAgent, nowhere)), u"placement_invalid"_s);
     EXPECT_EQ(refusedCode(MoveEndpoints::requestMove(client(), u"agt-nope"_s, toDevice())), u"invalid_request"_s);
 
     EXPECT_EQ(fake.requestCount(), 0);
@@ -166,7 +166,7 @@ TEST_F(MoveEndpointsTest, RequestMovePassesThePlatformsRefusalOn)
 {
     startMove();
 
-    EXPECT_EQ(failureCode(MoveEndpoints::requestMove(client(), kAgent, toDevice())), u"move_in_progress"_s);
+    EXPECT_EQ(failureCode(MoveEndpoints::requestMove(client(), kMoveAgent, toDevice())), u"move_in_progress"_s);
     EXPECT_EQ(moves.moveIDs().size(), 1);
 }
 
@@ -175,7 +175,7 @@ TEST_F(MoveEndpointsTest, ReadingFollowsAMoveToItsEnd)
     const QString id = startMove();
     moves.advance(id);
 
-    PlatformMove move = runTask(MoveEndpoints::move(client(), kAgent, id));
+    PlatformMove move = runTask(MoveEndpoints::move(client(), kMoveAgent, id));
 
     expectPlain(fake.lastRequest(), "GET", kAgentPath + u"/moves/"_s + id);
     EXPECT_TRUE(fake.lastRequest().body.isEmpty());
@@ -187,7 +187,7 @@ TEST_F(MoveEndpointsTest, ReadingFollowsAMoveToItsEnd)
     const std::shared_ptr<MoveAPI> api = MoveEndpoints::api(client());
     int reads = 0;
     while (move.state == PlatformMove::State::running && reads < 20) {
-        move = runTask(api->move(kAgent, id));
+        move = runTask(api->move(kMoveAgent, id));
         ++reads;
     }
     EXPECT_EQ(reads, 9);
@@ -195,13 +195,13 @@ TEST_F(MoveEndpointsTest, ReadingFollowsAMoveToItsEnd)
     EXPECT_EQ(move.outcome, PlatformMove::Outcome(u"moved"_s));
     EXPECT_EQ(move.steps.size(), 10);
     EXPECT_TRUE(move.endedAt);
-    EXPECT_EQ(moves.placement(kAgent).value(u"device"_s).toString(), kDevice);
+    EXPECT_EQ(moves.placement(kMoveAgent).value(u"device"_s).toString(), kMoveDevice);
 }
 
 TEST_F(MoveEndpointsTest, AMoveTaskOutlivesTheInterfaceThatMadeIt)
 {
     const QString id = startMove();
-    QCoro::Task<PlatformMove> task = MoveEndpoints::api(client())->move(kAgent, id);
+    QCoro::Task<PlatformMove> task = MoveEndpoints::api(client())->move(kMoveAgent, id);
 
     EXPECT_EQ(runTask(std::move(task)).id, id);
 }
@@ -210,7 +210,7 @@ TEST_F(MoveEndpointsTest, CancelSendsAnEmptyObjectAndReadsTheMoveAfterIt)
 {
     const QString id = startMove();
 
-    const PlatformMove move = runTask(MoveEndpoints::cancelMove(client(), kAgent, id));
+    const PlatformMove move = runTask(MoveEndpoints::cancelMove(client(), kMoveAgent, id));
 
     const RecordedRequest sent = fake.lastRequest();
     expectPlain(sent, "POST", kAgentPath + u"/moves/"_s + id + u"/cancel"_s);
@@ -230,28 +230,28 @@ TEST_F(MoveEndpointsTest, AnAnswerWithoutAReadableMoveIsUnavailable)
         moves.malform(FakeMovesArea::Route::read, reply);
         moves.malform(FakeMovesArea::Route::cancel, reply);
         moves.malform(FakeMovesArea::Route::request, reply);
-        EXPECT_EQ(refusedCode(MoveEndpoints::move(client(), kAgent, id)), u"unavailable"_s);
-        EXPECT_EQ(refusedCode(MoveEndpoints::cancelMove(client(), kAgent, id)), u"unavailable"_s);
-        EXPECT_EQ(refusedCode(MoveEndpoints::requestMove(client(), kAgent, toDevice())), u"unavailable"_s);
+        EXPECT_EQ(refusedCode(MoveEndpoints::move(client(), kMoveAgent, id)), u"unavailable"_s);
+        EXPECT_EQ(refusedCode(MoveEndpoints::cancelMove(client(), kMoveAgent, id)), u"unavailable"_s);
+        EXPECT_EQ(refusedCode(MoveEndpoints::requestMove(client(), kMoveAgent, toDevice())), u"unavailable"_s);
     }
 
     moves.malform(FakeMovesArea::Route::read, "<html>");
-    EXPECT_THROW(runTask(MoveEndpoints::move(client(), kAgent, id)), DecodingError);
+    EXPECT_THROW(runTask(MoveEndpoints::move(client(), kMoveAgent, id)), DecodingError);
 }
 
 TEST_F(MoveEndpointsTest, AnUnknownMoveIsThePlatformsRefusal)
 {
-    EXPECT_EQ(failureCode(MoveEndpoints::move(client(), kAgent, u"mv-00000000ffff"_s)), u"move_not_found"_s);
+    EXPECT_EQ(failureCode(MoveEndpoints::move(client(), kMoveAgent, u"mv-00000000ffff"_s)), u"move_not_found"_s);
 }
 
 TEST_F(MoveEndpointsTest, MalformedIdsAreRefusedBeforeAnythingIsSent)
 {
     const QString move = u"mv-0123456789ab"_s;
     const QStringList badAgents { u""_s, u"agt-0123456789AB"_s, u"agt-0123456789a"_s, u"agt-0123456789abc"_s,
-        u"0123456789ab"_s, kAgent + u"\n"_s, u"agt-0123456789ab/x"_s };
+        u"0123456789ab"_s, kMoveAgent + u"\n"_s, u"agt-0123456789ab/x"_s };
     const QStringList badMoves { u""_s, u"mv-0123456789AB"_s, u"mv-0123456789a"_s, move + u"\n"_s, u"mv-../../x"_s,
         u"move-0123456789ab"_s };
-    const QStringList badDevices { u""_s, u"dev-0123456789AB"_s, u"dev-0123456789a"_s, kDevice + u"\n"_s, u"mac"_s };
+    const QStringList badDevices { u""_s, u"dev-0123456789AB"_s, u"dev-0123456789a"_s, kMoveDevice + u"\n"_s, u"mac"_s };
 
     for (const QString &agent : badAgents) {
         SCOPED_TRACE(agent.toStdString());
@@ -259,19 +259,19 @@ TEST_F(MoveEndpointsTest, MalformedIdsAreRefusedBeforeAnythingIsSent)
         EXPECT_EQ(refusedCode(MoveEndpoints::move(client(), agent, move)), u"invalid_request"_s);
         EXPECT_EQ(refusedCode(MoveEndpoints::cancelMove(client(), agent, move)), u"invalid_request"_s);
         EXPECT_EQ(refusedCode(MoveEndpoints::agentCopies(client(), agent)), u"invalid_request"_s);
-        EXPECT_EQ(refusedCode(MoveEndpoints::setPresync(client(), agent, kDevice)), u"invalid_request"_s);
+        EXPECT_EQ(refusedCode(MoveEndpoints::setPresync(client(), agent, kMoveDevice)), u"invalid_request"_s);
         EXPECT_EQ(refusedCode(MoveEndpoints::clearPresync(client(), agent)), u"invalid_request"_s);
     }
     for (const QString &id : badMoves) {
         SCOPED_TRACE(id.toStdString());
         // The move id is tested first, so a malformed agent id does not change the answer.
-        EXPECT_EQ(refusedCode(MoveEndpoints::move(client(), kAgent, id)), u"invalid_request"_s);
+        EXPECT_EQ(refusedCode(MoveEndpoints::move(client(), kMoveAgent, id)), u"invalid_request"_s);
         EXPECT_EQ(refusedCode(MoveEndpoints::move(client(), u"nope"_s, id)), u"invalid_request"_s);
-        EXPECT_EQ(refusedCode(MoveEndpoints::cancelMove(client(), kAgent, id)), u"invalid_request"_s);
+        EXPECT_EQ(refusedCode(MoveEndpoints::cancelMove(client(), kMoveAgent, id)), u"invalid_request"_s);
     }
     for (const QString &device : badDevices) {
         SCOPED_TRACE(device.toStdString());
-        EXPECT_EQ(refusedCode(MoveEndpoints::setPresync(client(), kAgent, device)), u"invalid_request"_s);
+        EXPECT_EQ(refusedCode(MoveEndpoints::setPresync(client(), kMoveAgent, device)), u"invalid_request"_s);
     }
 
     EXPECT_EQ(fake.requestCount(), 0);
@@ -280,14 +280,14 @@ TEST_F(MoveEndpointsTest, MalformedIdsAreRefusedBeforeAnythingIsSent)
 
 TEST_F(MoveEndpointsTest, CopiesKeepTheReadableOnesInOrder)
 {
-    moves.addCopy(kAgent,
+    moves.addCopy(kMoveAgent,
         QJsonObject { { u"id"_s, u"cp-2"_s }, { u"version"_s, 12 }, { u"state"_s, u"kept"_s },
             { u"at"_s, QJsonObject { { u"target"_s, u"cloud"_s } } } });
-    moves.addCopy(kAgent, QJsonObject { { u"id"_s, u""_s } });
-    moves.addCopy(kAgent, QJsonObject { { u"version"_s, 3 } });
-    moves.addCopy(kAgent, QJsonObject { { u"id"_s, u"cp-1"_s } });
+    moves.addCopy(kMoveAgent, QJsonObject { { u"id"_s, u""_s } });
+    moves.addCopy(kMoveAgent, QJsonObject { { u"version"_s, 3 } });
+    moves.addCopy(kMoveAgent, QJsonObject { { u"id"_s, u"cp-1"_s } });
 
-    const QList<PlatformCopy> copies = runTask(MoveEndpoints::agentCopies(client(), kAgent));
+    const QList<PlatformCopy> copies = runTask(MoveEndpoints::agentCopies(client(), kMoveAgent));
 
     const RecordedRequest sent = fake.lastRequest();
     expectPlain(sent, "GET", kAgentPath + u"/copies"_s);
@@ -313,27 +313,27 @@ TEST_F(MoveEndpointsTest, CopiesAreEmptyForOtherShapesAndWhereMovesAreNotOffered
     for (const auto &[name, reply] : cases) {
         SCOPED_TRACE(name);
         moves.force(FakeMovesArea::Route::copies, reply);
-        EXPECT_TRUE(runTask(MoveEndpoints::agentCopies(client(), kAgent)).isEmpty());
+        EXPECT_TRUE(runTask(MoveEndpoints::agentCopies(client(), kMoveAgent)).isEmpty());
     }
 
     moves.refuse(FakeMovesArea::Route::copies, 400, u"invalid_request"_s);
-    EXPECT_EQ(failureCode(MoveEndpoints::agentCopies(client(), kAgent)), u"invalid_request"_s);
+    EXPECT_EQ(failureCode(MoveEndpoints::agentCopies(client(), kMoveAgent)), u"invalid_request"_s);
     moves.malform(FakeMovesArea::Route::copies, "copies");
-    EXPECT_THROW(runTask(MoveEndpoints::agentCopies(client(), kAgent)), DecodingError);
+    EXPECT_THROW(runTask(MoveEndpoints::agentCopies(client(), kMoveAgent)), DecodingError);
 }
 
 TEST_F(MoveEndpointsTest, SetPresyncPutsTheDeviceAndReadsThePresync)
 {
-    const std::optional<PlatformPresync> presync = runTask(MoveEndpoints::setPresync(client(), kAgent, kDevice));
+    const std::optional<PlatformPresync> presync = runTask(MoveEndpoints::setPresync(client(), kMoveAgent, kMoveDevice));
 
     const RecordedRequest sent = fake.lastRequest();
     expectPlain(sent, "PUT", kAgentPath + u"/presync"_s);
-    EXPECT_EQ(bodyOf(sent), (QJsonObject { { u"device"_s, kDevice } }));
+    EXPECT_EQ(bodyOf(sent), (QJsonObject { { u"device"_s, kMoveDevice } }));
     ASSERT_TRUE(presync);
-    EXPECT_EQ(presync->device, kDevice);
+    EXPECT_EQ(presync->device, kMoveDevice);
     EXPECT_EQ(presync->state, PlatformPresync::State::preparing);
-    EXPECT_EQ(presync->at, PlatformPlacement::local(kDevice));
-    EXPECT_TRUE(moves.presync(kAgent));
+    EXPECT_EQ(presync->at, PlatformPlacement::local(kMoveDevice));
+    EXPECT_TRUE(moves.presync(kMoveAgent));
 }
 
 TEST_F(MoveEndpointsTest, SetPresyncReadsItsAnswerLeniently)
@@ -343,30 +343,30 @@ TEST_F(MoveEndpointsTest, SetPresyncReadsItsAnswerLeniently)
     for (const QByteArray &reply : replies) {
         SCOPED_TRACE(reply.toStdString());
         moves.malform(FakeMovesArea::Route::setPresync, reply);
-        EXPECT_EQ(runTask(MoveEndpoints::setPresync(client(), kAgent, kDevice)), std::nullopt);
+        EXPECT_EQ(runTask(MoveEndpoints::setPresync(client(), kMoveAgent, kMoveDevice)), std::nullopt);
     }
 
     moves.refuse(FakeMovesArea::Route::setPresync, 409, u"presync_unavailable"_s);
-    EXPECT_EQ(failureCode(MoveEndpoints::setPresync(client(), kAgent, kDevice)), u"presync_unavailable"_s);
+    EXPECT_EQ(failureCode(MoveEndpoints::setPresync(client(), kMoveAgent, kMoveDevice)), u"presync_unavailable"_s);
 }
 
 TEST_F(MoveEndpointsTest, ClearPresyncDeletesWithAnEmptyObjectAndIgnoresTheAnswer)
 {
-    runTask(MoveEndpoints::setPresync(client(), kAgent, kDevice));
+    runTask(MoveEndpoints::setPresync(client(), kMoveAgent, kMoveDevice));
     moves.malform(FakeMovesArea::Route::clearPresync, "not json");
 
-    runTask(MoveEndpoints::clearPresync(client(), kAgent));
+    runTask(MoveEndpoints::clearPresync(client(), kMoveAgent));
 
     const RecordedRequest sent = fake.lastRequest();
     expectPlain(sent, "DELETE", kAgentPath + u"/presync"_s);
     EXPECT_EQ(sent.body, QByteArray("{}"));
 
     moves.force(FakeMovesArea::Route::clearPresync, std::nullopt);
-    runTask(MoveEndpoints::clearPresync(client(), kAgent));
-    EXPECT_EQ(moves.presync(kAgent), std::nullopt);
+    runTask(MoveEndpoints::clearPresync(client(), kMoveAgent));
+    EXPECT_EQ(moves.presync(kMoveAgent), std::nullopt);
 
     moves.refuse(FakeMovesArea::Route::clearPresync, 503, u"unavailable"_s);
-    EXPECT_EQ(failureCode(MoveEndpoints::clearPresync(client(), kAgent)), u"unavailable"_s);
+    EXPECT_EQ(failureCode(MoveEndpoints::clearPresync(client(), kMoveAgent)), u"unavailable"_s);
 }
 
 } // namespace

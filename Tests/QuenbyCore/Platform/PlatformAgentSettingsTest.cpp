@@ -1,25 +1,22 @@
 #include "Platform/PlatformAgentSettings.h"
+#include "Support/JsonText.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
+using namespace quenby::test;
 
 namespace {
 
-std::optional<PlatformAgentSettings> read(const QByteArray &json)
+std::optional<PlatformAgentSettings> readSettings(const QByteArray &json)
 {
     return PlatformAgentSettings::fromJSON(JSONValue::fromJSON(json));
 }
 
-PlatformDocument document(const QByteArray &json)
-{
-    return PlatformDocument(*JSONValue::fromJSON(json).object());
-}
-
 TEST(PlatformAgentSettingsTest, OnlyEmptyOverridesGiveEveryDefault)
 {
-    const std::optional<PlatformAgentSettings> settings = read(R"({"overrides":{}})");
+    const std::optional<PlatformAgentSettings> settings = readSettings(R"({"overrides":{}})");
 
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->overrides, PlatformDocument());
@@ -39,14 +36,14 @@ TEST(PlatformAgentSettingsTest, AnswersWithoutAnOverridesObjectMakeNoSettings)
         { QByteArray(R"({})"), QByteArray(R"({"overrides":[]})"), QByteArray(R"({"overrides":null,"revision":2})"),
             QByteArray(R"([{"overrides":{}}])"), QByteArray(R"("overrides")") }) {
         SCOPED_TRACE(json.toStdString());
-        EXPECT_EQ(read(json), std::nullopt);
+        EXPECT_EQ(readSettings(json), std::nullopt);
     }
     EXPECT_EQ(PlatformAgentSettings::fromJSON(std::nullopt), std::nullopt);
 }
 
 TEST(PlatformAgentSettingsTest, ReadsEveryMemberOfAFullAnswer)
 {
-    const std::optional<PlatformAgentSettings> settings = read(R"({
+    const std::optional<PlatformAgentSettings> settings = readSettings(R"({
         "overrides": {"instructions": {"system": "Be brief"}, "runtime": {"type": "codex", "version": "1.0"}},
         "revision": 12,
         "profile": [{"id": "team"}, "base", {"id": "base"}],
@@ -61,13 +58,13 @@ TEST(PlatformAgentSettingsTest, ReadsEveryMemberOfAFullAnswer)
     ASSERT_TRUE(settings);
     // Kept exactly as sent, the runtime's version included.
     EXPECT_EQ(settings->overrides,
-        document(R"({"instructions":{"system":"Be brief"},"runtime":{"type":"codex","version":"1.0"}})"));
+        platformDocument(R"({"instructions":{"system":"Be brief"},"runtime":{"type":"codex","version":"1.0"}})"));
     EXPECT_EQ(settings->revision, 12);
     EXPECT_EQ(
-        settings->chain, (QList<PlatformDocument> { document(R"({"id":"team"})"), document(R"({"id":"base"})") }));
+        settings->chain, (QList<PlatformDocument> { platformDocument(R"({"id":"team"})"), platformDocument(R"({"id":"base"})") }));
     ASSERT_TRUE(settings->installed);
     EXPECT_EQ(settings->installed->id(), u"machine"_s);
-    EXPECT_EQ(settings->effective, document(R"({"id":"effective"})"));
+    EXPECT_EQ(settings->effective, platformDocument(R"({"id":"effective"})"));
     EXPECT_EQ(settings->problem, u"credential_missing"_s);
     EXPECT_EQ(settings->unsupported,
         (QList<PlatformUnsupportedSetting> { { u"network"_s, u"not here"_s }, { u"mcps"_s, QString() } }));
@@ -103,9 +100,9 @@ TEST(PlatformAgentSettingsTest, MistypedMembersTakeTheirDefaults)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<PlatformAgentSettings> settings = read(R"({"overrides":{"a":1},)" + c.members + '}');
+        const std::optional<PlatformAgentSettings> settings = readSettings(R"({"overrides":{"a":1},)" + c.members + '}');
         ASSERT_TRUE(settings);
-        EXPECT_EQ(settings->overrides, document(R"({"a":1})"));
+        EXPECT_EQ(settings->overrides, platformDocument(R"({"a":1})"));
         EXPECT_EQ(settings->revision, 0);
         EXPECT_TRUE(settings->chain.isEmpty());
         EXPECT_EQ(settings->installed, std::nullopt);
@@ -127,7 +124,7 @@ TEST(PlatformAgentSettingsTest, MachineKeepsOnlyPackagesWrittenExactly)
                                                                                        .object());
 
     ASSERT_TRUE(machine);
-    EXPECT_EQ(*machine, document(R"({"id":"machine","name":"its machine",
+    EXPECT_EQ(*machine, platformDocument(R"({"id":"machine","name":"its machine",
         "software":{"apt":["ripgrep","git"],"npm":["@scope/tool"]}})"));
 }
 
@@ -142,7 +139,7 @@ TEST(PlatformAgentSettingsTest, MachineWithNothingKeptIsNone)
     EXPECT_EQ(PlatformAgentSettings::machine(std::nullopt), std::nullopt);
 
     const std::optional<PlatformAgentSettings> settings
-        = read(R"({"overrides":{},"installed":{"apt":[" git"]},"profile":[{"id":"base"}]})");
+        = readSettings(R"({"overrides":{},"installed":{"apt":[" git"]},"profile":[{"id":"base"}]})");
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->installed, std::nullopt);
     // Without a machine layer the chain alone is inherited.

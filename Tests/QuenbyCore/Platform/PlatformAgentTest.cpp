@@ -7,7 +7,7 @@ using namespace quenby;
 
 namespace {
 
-std::optional<PlatformAgent> read(const QByteArray &text)
+std::optional<PlatformAgent> readAgent(const QByteArray &text)
 {
     return PlatformAgent::fromJSON(JSONValue::fromJSON(text));
 }
@@ -16,7 +16,7 @@ std::optional<PlatformAgent> read(const QByteArray &text)
 PlatformAgent with(const QByteArray &member)
 {
     const QByteArray text = R"({"id":"ag1","state":"idle",)" + member + "}";
-    const std::optional<PlatformAgent> agent = read(text);
+    const std::optional<PlatformAgent> agent = readAgent(text);
     if (!agent) {
         ADD_FAILURE() << "no agent for " << text.toStdString();
         return {};
@@ -39,14 +39,14 @@ TEST(PlatformAgentTest, NeedsAStringIdAndState)
     };
     for (const QByteArray &text : refused) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(read(text), std::nullopt);
+        EXPECT_EQ(readAgent(text), std::nullopt);
     }
     EXPECT_EQ(PlatformAgent::fromJSON(std::nullopt), std::nullopt);
 }
 
 TEST(PlatformAgentTest, OnlyIdAndStateGiveEveryDefault)
 {
-    const std::optional<PlatformAgent> agent = read(R"({"id":"ag1","state":"idle"})");
+    const std::optional<PlatformAgent> agent = readAgent(R"({"id":"ag1","state":"idle"})");
     ASSERT_TRUE(agent);
     PlatformAgent expected;
     expected.id = u"ag1"_s;
@@ -69,7 +69,7 @@ TEST(PlatformAgentTest, OnlyIdAndStateGiveEveryDefault)
 
 TEST(PlatformAgentTest, ReadsAFullRecord)
 {
-    const std::optional<PlatformAgent> agent = read(R"({
+    const std::optional<PlatformAgent> agent = readAgent(R"({
         "id":"ag1","name":"Builder","profile":{"id":"pr-1","name":"x"},
         "runtime":{"type":"codex","version":"1.2.3"},"state":"suspended","reason":"idle_timeout",
         "updatedAt":"2024-05-01T10:00:00.125Z","waiting":{"approvalId":"ap1","title":"Run tests?"},
@@ -193,11 +193,11 @@ TEST(PlatformAgentTest, PlacementRule)
 
 TEST(PlatformAgentTest, StatesReadThroughTheStateVocabulary)
 {
-    EXPECT_EQ(read(R"({"id":"a","state":"waiting-user"})")->state.words(), u"Waiting for you"_s);
-    const PlatformAgentState archived = read(R"({"id":"a","state":"archived"})")->state;
+    EXPECT_EQ(readAgent(R"({"id":"a","state":"waiting-user"})")->state.words(), u"Waiting for you"_s);
+    const PlatformAgentState archived = readAgent(R"({"id":"a","state":"archived"})")->state;
     EXPECT_EQ(archived.words(), u"Asleep"_s);
     EXPECT_EQ(archived.startWords(), u"Restore"_s);
-    const PlatformAgentState unknown = read(R"({"id":"a","state":"Needs_Review"})")->state;
+    const PlatformAgentState unknown = readAgent(R"({"id":"a","state":"Needs_Review"})")->state;
     EXPECT_EQ(unknown.value(), PlatformAgentState::unknown);
     EXPECT_EQ(unknown.raw(), u"Needs_Review"_s);
 }

@@ -7,7 +7,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-std::optional<PlatformCredential> read(const char *json)
+std::optional<PlatformCredential> readCredential(const char *json)
 {
     return PlatformCredential::fromJSON(JSONValue::fromJSON(QByteArray(json)));
 }
@@ -26,7 +26,7 @@ TEST(PlatformCredentialTest, RefusesObjectsWithoutTheRequiredTexts)
              R"(null)",
          }) {
         SCOPED_TRACE(json);
-        EXPECT_EQ(read(json), std::nullopt);
+        EXPECT_EQ(readCredential(json), std::nullopt);
     }
     EXPECT_EQ(PlatformCredential::fromJSON(std::nullopt), std::nullopt);
 }
@@ -51,7 +51,7 @@ TEST(PlatformCredentialTest, ReadsFields)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const auto credential = read(c.json);
+        const auto credential = readCredential(c.json);
         ASSERT_TRUE(credential);
         EXPECT_EQ(credential->id, c.expected.id);
         EXPECT_EQ(credential->name, c.expected.name);
@@ -65,7 +65,7 @@ TEST(PlatformCredentialTest, ReadsFields)
         EXPECT_EQ(credential->usedBy, std::nullopt);
     }
     // Nothing else was kept for a document holding only modelled keys.
-    EXPECT_EQ(read(R"({"id":"k","kind":"api-key","provider":"openai","schema":1})"),
+    EXPECT_EQ(readCredential(R"({"id":"k","kind":"api-key","provider":"openai","schema":1})"),
         PlatformCredential(u"k"_s, {}, {}, PlatformCredential::Kind::apiKey, u"openai"_s));
 }
 
@@ -104,7 +104,7 @@ TEST(PlatformCredentialTest, WritesBackWhatItDoesNotModel)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.read);
-        const auto credential = read(c.read);
+        const auto credential = readCredential(c.read);
         ASSERT_TRUE(credential);
         EXPECT_EQ(credential->json().toJSON().toStdString(), c.written);
         // Writing what was written changes nothing more.
@@ -116,7 +116,7 @@ TEST(PlatformCredentialTest, WritesBackWhatItDoesNotModel)
 
 TEST(PlatformCredentialTest, EditedFieldsReplaceWhatWasRead)
 {
-    auto credential = *read(R"({"id":"k","kind":"token","provider":"x","name":"Old","default":"yes",
+    auto credential = *readCredential(R"({"id":"k","kind":"token","provider":"x","name":"Old","default":"yes",
         "cloud":{"key":"v","region":"eu"},"local":{"keychain":{"item":"i"}}})");
     credential.name = QString();
     credential.isDefault = true;
@@ -135,17 +135,17 @@ TEST(PlatformCredentialTest, EditedFieldsReplaceWhatWasRead)
 
 TEST(PlatformCredentialTest, EqualityCountsKeptKeys)
 {
-    const auto plain = read(R"({"id":"k","kind":"token","provider":"x"})");
-    const auto extra = read(R"({"id":"k","kind":"token","provider":"x","future":1})");
+    const auto plain = readCredential(R"({"id":"k","kind":"token","provider":"x"})");
+    const auto extra = readCredential(R"({"id":"k","kind":"token","provider":"x","future":1})");
     ASSERT_TRUE(plain && extra);
     EXPECT_NE(plain, extra);
 }
 
 TEST(PlatformCredentialTest, LabelIsNameEvenWhenEmpty)
 {
-    EXPECT_EQ(read(R"({"id":"k","kind":"token","provider":"x"})")->label(), u"k"_s);
-    EXPECT_EQ(read(R"({"id":"k","kind":"token","provider":"x","name":"Key"})")->label(), u"Key"_s);
-    EXPECT_EQ(read(R"({"id":"k","kind":"token","provider":"x","name":""})")->label(), QString());
+    EXPECT_EQ(readCredential(R"({"id":"k","kind":"token","provider":"x"})")->label(), u"k"_s);
+    EXPECT_EQ(readCredential(R"({"id":"k","kind":"token","provider":"x","name":"Key"})")->label(), u"Key"_s);
+    EXPECT_EQ(readCredential(R"({"id":"k","kind":"token","provider":"x","name":""})")->label(), QString());
 }
 
 } // namespace

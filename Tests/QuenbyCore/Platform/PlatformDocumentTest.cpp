@@ -17,7 +17,7 @@ PlatformDocument doc(const char *json)
     return *document;
 }
 
-std::string text(const PlatformDocument &document)
+std::string documentText(const PlatformDocument &document)
 {
     return document.jsonValue().toJSON().toStdString();
 }
@@ -27,13 +27,13 @@ TEST(PlatformDocumentTest, FromJSONTakesObjectsOnly)
     EXPECT_EQ(PlatformDocument::fromJSON(std::nullopt), std::nullopt);
     for (const char *json : { "null", "[]", "\"x\"", "3" })
         EXPECT_EQ(PlatformDocument::fromJSON(JSONValue::fromJSON(QByteArray(json))), std::nullopt) << json;
-    EXPECT_EQ(text(doc(R"({"a":{"b":[1,"x"]},"z":null})")), R"({"a":{"b":[1,"x"]},"z":null})");
+    EXPECT_EQ(documentText(doc(R"({"a":{"b":[1,"x"]},"z":null})")), R"({"a":{"b":[1,"x"]},"z":null})");
 }
 
 TEST(PlatformDocumentTest, NewProfileHoldsSchemaIdAndName)
 {
     EXPECT_EQ(
-        text(PlatformDocument::profile(u"dev"_s, u"Developer"_s)), R"({"id":"dev","name":"Developer","schema":1})");
+        documentText(PlatformDocument::profile(u"dev"_s, u"Developer"_s)), R"({"id":"dev","name":"Developer","schema":1})");
 }
 
 TEST(PlatformDocumentTest, ValueAtPath)
@@ -75,17 +75,17 @@ TEST(PlatformDocumentTest, SetCreatesReplacesAndPrunes)
         SCOPED_TRACE(c.start);
         auto document = doc(c.start);
         document.set(c.path, c.value);
-        EXPECT_EQ(text(document), c.expected);
+        EXPECT_EQ(documentText(document), c.expected);
     }
 }
 
 TEST(PlatformDocumentTest, SendableDropsOnlyTheRuntimeVersion)
 {
     const auto full = doc(R"({"id":"p","runtime":{"type":"codex","version":"1.2"},"odd":{"k":[1]}})");
-    EXPECT_EQ(text(full.sendable()), R"({"id":"p","odd":{"k":[1]},"runtime":{"type":"codex"}})");
+    EXPECT_EQ(documentText(full.sendable()), R"({"id":"p","odd":{"k":[1]},"runtime":{"type":"codex"}})");
     EXPECT_EQ(full.runtimeVersion(), u"1.2"_s); // the document itself is unchanged
-    EXPECT_EQ(text(doc(R"({"id":"p","runtime":{"version":"1.2"}})").sendable()), R"({"id":"p"})");
-    EXPECT_EQ(text(doc(R"({"id":"p"})").sendable()), R"({"id":"p"})");
+    EXPECT_EQ(documentText(doc(R"({"id":"p","runtime":{"version":"1.2"}})").sendable()), R"({"id":"p"})");
+    EXPECT_EQ(documentText(doc(R"({"id":"p"})").sendable()), R"({"id":"p"})");
 }
 
 TEST(PlatformDocumentTest, ReadsDefaultsFromAnEmptyOrMistypedDocument)
@@ -171,7 +171,7 @@ TEST(PlatformDocumentTest, WritesKeepUnknownKeys)
     document.setIdle(u"15m"_s);
     document.setWaitingForUser(u"1h"_s);
     document.setRestartable(true);
-    EXPECT_EQ(text(document),
+    EXPECT_EQ(documentText(document),
         R"({"access":{"credentials":["c1"]},"capabilities":{"beta":true,"mcps":["m1"],"skills":["s1","s2"],)"
         R"("tools":{"shell":"ask"}},"description":"About","future":{"x":1},"id":"dev",)"
         R"("instructions":{"system":"Hi","useProjectInstructions":false},)"
@@ -198,37 +198,37 @@ TEST(PlatformDocumentTest, WriteRulesAtTheEdges)
 {
     auto empty = PlatformDocument();
     empty.setUseProjectInstructions(false);
-    EXPECT_EQ(text(empty), R"({"instructions":{"useProjectInstructions":false}})");
+    EXPECT_EQ(documentText(empty), R"({"instructions":{"useProjectInstructions":false}})");
     empty.setUseProjectInstructions(true);
-    EXPECT_EQ(text(empty), R"({})");
+    EXPECT_EQ(documentText(empty), R"({})");
 
     auto named = PlatformDocument();
     named.setName(QString());
-    EXPECT_EQ(text(named), R"({"name":""})");
+    EXPECT_EQ(documentText(named), R"({"name":""})");
 
     auto described = doc(R"({"description":"old"})");
     described.setDescription(QString());
-    EXPECT_EQ(text(described), R"({})");
+    EXPECT_EQ(documentText(described), R"({})");
 
     auto instructed = doc(R"({"instructions":{"system":"old"}})");
     instructed.setInstructions(QString());
-    EXPECT_EQ(text(instructed), R"({})");
+    EXPECT_EQ(documentText(instructed), R"({})");
 
     auto runtime = PlatformDocument();
     runtime.setRuntimeType(QString());
-    EXPECT_EQ(text(runtime), R"({"runtime":{"type":""}})");
+    EXPECT_EQ(documentText(runtime), R"({"runtime":{"type":""}})");
 
     auto idle = PlatformDocument();
     idle.setIdle(QString());
-    EXPECT_EQ(text(idle), R"({"lifecycle":{"idle":""}})");
+    EXPECT_EQ(documentText(idle), R"({"lifecycle":{"idle":""}})");
 
     auto restart = doc(R"({"lifecycle":{"restartable":true}})");
     restart.setRestartable(false);
-    EXPECT_EQ(text(restart), R"({})");
+    EXPECT_EQ(documentText(restart), R"({})");
 
     auto stringLifecycle = doc(R"({"lifecycle":"never"})");
     stringLifecycle.setIdle(std::nullopt);
-    EXPECT_EQ(text(stringLifecycle), R"({})");
+    EXPECT_EQ(documentText(stringLifecycle), R"({})");
 }
 
 TEST(PlatformDocumentTest, SetModelTable)
@@ -269,7 +269,7 @@ TEST(PlatformDocumentTest, SetModelTable)
         SCOPED_TRACE(std::string(c.start) + " <- " + c.typed.toStdString());
         auto document = doc(c.start);
         document.setModel(c.typed, c.otherwise);
-        EXPECT_EQ(text(document), c.expected);
+        EXPECT_EQ(documentText(document), c.expected);
     }
 }
 

@@ -9,9 +9,9 @@ using namespace quenby;
 
 namespace {
 
-using State = PlatformPresync::State;
+using PresyncState = PlatformPresync::State;
 
-PlatformPresync read(const QByteArray &text)
+PlatformPresync readPresync(const QByteArray &text)
 {
     const std::optional<PlatformPresync> presync = PlatformPresync::fromJSON(JSONValue::fromJSON(text));
     if (!presync) {
@@ -28,12 +28,12 @@ PlatformPresync withShare(const JSONValue &share)
 
 TEST(PlatformPresyncTest, ReadsEveryMember)
 {
-    const PlatformPresync presync = read(R"({"device":"mac-1","state":"ready",
+    const PlatformPresync presync = readPresync(R"({"device":"mac-1","state":"ready",
         "at":{"target":"local","device":"mac-1","folder":{"id":"g1","readOnly":false}},
         "version":42,"updatedAt":"2024-05-01T10:00:00.250Z","reason":"fresh","monthShare":0.25,"other":1})");
     const PlatformPresync expected {
         u"mac-1"_s,
-        State::ready,
+        PresyncState::ready,
         PlatformPlacement::local(u"mac-1"_s, PlatformPlacement::FolderRef { u"g1"_s, false }),
         42,
         QDateTime::fromString(u"2024-05-01T10:00:00.250Z"_s, Qt::ISODateWithMs),
@@ -45,8 +45,8 @@ TEST(PlatformPresyncTest, ReadsEveryMember)
 
 TEST(PlatformPresyncTest, EmptyObjectReadsUnknownStateAndNothingElse)
 {
-    const PlatformPresync presync = read("{}");
-    EXPECT_EQ(presync.state.value(), State::unknown);
+    const PlatformPresync presync = readPresync("{}");
+    EXPECT_EQ(presync.state.value(), PresyncState::unknown);
     EXPECT_EQ(presync.state.raw(), u"?"_s);
     EXPECT_EQ(presync, PlatformPresync {});
     EXPECT_EQ(presync.device, std::nullopt);
@@ -68,28 +68,28 @@ TEST(PlatformPresyncTest, OnlyObjectsMakeAPresync)
 
 TEST(PlatformPresyncTest, StatesReadExactlyAndKeepUnknownText)
 {
-    const std::vector<std::pair<QByteArray, State>> cases {
-        { R"({"state":"ready"})", State::ready },
-        { R"({"state":"updating"})", State::updating },
-        { R"({"state":"behind"})", State::behind },
-        { R"({"state":"preparing"})", State::preparing },
-        { R"({"state":"waiting"})", State::waiting },
-        { R"({"state":"paused"})", State::paused },
-        { R"({"state":"Ready"})", State::fromRaw(u"Ready"_s) },
-        { R"({"state":"frozen"})", State::fromRaw(u"frozen"_s) },
-        { R"({"state":""})", State::fromRaw(QString()) },
-        { R"({"state":1})", State::fromRaw(u"?"_s) },
-        { R"({"state":null})", State::fromRaw(u"?"_s) },
+    const std::vector<std::pair<QByteArray, PresyncState>> cases {
+        { R"({"state":"ready"})", PresyncState::ready },
+        { R"({"state":"updating"})", PresyncState::updating },
+        { R"({"state":"behind"})", PresyncState::behind },
+        { R"({"state":"preparing"})", PresyncState::preparing },
+        { R"({"state":"waiting"})", PresyncState::waiting },
+        { R"({"state":"paused"})", PresyncState::paused },
+        { R"({"state":"Ready"})", PresyncState::fromRaw(u"Ready"_s) },
+        { R"({"state":"frozen"})", PresyncState::fromRaw(u"frozen"_s) },
+        { R"({"state":""})", PresyncState::fromRaw(QString()) },
+        { R"({"state":1})", PresyncState::fromRaw(u"?"_s) },
+        { R"({"state":null})", PresyncState::fromRaw(u"?"_s) },
     };
     for (const auto &[text, state] : cases) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(read(text).state, state);
+        EXPECT_EQ(readPresync(text).state, state);
     }
-    EXPECT_EQ(State::fromRaw(u"Ready"_s).value(), State::unknown);
-    EXPECT_EQ(State::fromRaw(u"Ready"_s).raw(), u"Ready"_s);
-    EXPECT_EQ(State(State::behind).raw(), u"behind"_s);
-    EXPECT_NE(State::fromRaw(u"Ready"_s), State::ready);
-    EXPECT_NE(State::fromRaw(u"a"_s), State::fromRaw(u"b"_s));
+    EXPECT_EQ(PresyncState::fromRaw(u"Ready"_s).value(), PresyncState::unknown);
+    EXPECT_EQ(PresyncState::fromRaw(u"Ready"_s).raw(), u"Ready"_s);
+    EXPECT_EQ(PresyncState(PresyncState::behind).raw(), u"behind"_s);
+    EXPECT_NE(PresyncState::fromRaw(u"Ready"_s), PresyncState::ready);
+    EXPECT_NE(PresyncState::fromRaw(u"a"_s), PresyncState::fromRaw(u"b"_s));
 }
 
 TEST(PlatformPresyncTest, MonthShareIsAFiniteNonNegativeNumberCappedAtOne)
@@ -115,9 +115,9 @@ TEST(PlatformPresyncTest, MonthShareIsAFiniteNonNegativeNumberCappedAtOne)
 
 TEST(PlatformPresyncTest, MembersOfAnotherTypeFallBack)
 {
-    const PlatformPresync presync = read(R"({"device":5,"state":"ready","at":{"target":"local"},
+    const PlatformPresync presync = readPresync(R"({"device":5,"state":"ready","at":{"target":"local"},
         "version":"42","updatedAt":1714557600,"reason":false})");
-    EXPECT_EQ(presync, PlatformPresync { .state = State::ready });
+    EXPECT_EQ(presync, PlatformPresync { .state = PresyncState::ready });
 
     const std::vector<std::pair<QByteArray, std::optional<qint64>>> versions {
         { R"({"version":7})", 7 },
@@ -130,7 +130,7 @@ TEST(PlatformPresyncTest, MembersOfAnotherTypeFallBack)
     };
     for (const auto &[text, version] : versions) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(read(text).version, version);
+        EXPECT_EQ(readPresync(text).version, version);
     }
 }
 
@@ -148,7 +148,7 @@ TEST(PlatformPresyncTest, UpdatedAtReadsWithAndWithoutFractionalSeconds)
     };
     for (const auto &[text, time] : cases) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(read(text).updatedAt, time);
+        EXPECT_EQ(readPresync(text).updatedAt, time);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "Platform/PlatformRuntime.h"
 
-#include "Cloud/JSONValue.h"
 #include "Support/DecodingError.h"
+#include "Support/JSONValue.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-PlatformRuntime decode(const char *json)
+PlatformRuntime runtimeOf(const char *json)
 {
     return PlatformRuntime::decode(JSONValue::fromJSON(QByteArray(json)));
 }
@@ -38,7 +38,7 @@ TEST(PlatformRuntimeTest, DecodesFixtures)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        EXPECT_EQ(decode(c.json), c.expected);
+        EXPECT_EQ(runtimeOf(c.json), c.expected);
     }
 }
 
@@ -56,16 +56,16 @@ TEST(PlatformRuntimeTest, RefusesMissingOrMistypedRequiredKeysAndVersions)
              R"("codex")",
          }) {
         SCOPED_TRACE(json);
-        EXPECT_THROW(decode(json), DecodingError);
+        EXPECT_THROW(runtimeOf(json), DecodingError);
     }
 }
 
 TEST(PlatformRuntimeTest, VersionPrefersLatestThenDefault)
 {
-    EXPECT_EQ(decode(R"({"type":"t","name":"n"})").version(), std::nullopt);
-    EXPECT_EQ(decode(R"({"type":"t","name":"n","defaultVersion":"1.0","latestVersion":null})").version(), u"1.0"_s);
-    EXPECT_EQ(decode(R"({"type":"t","name":"n","defaultVersion":"1.0","latestVersion":"2.0"})").version(), u"2.0"_s);
-    EXPECT_EQ(decode(R"({"type":"t","name":"n","latestVersion":"2.0"})").version(), u"2.0"_s);
+    EXPECT_EQ(runtimeOf(R"({"type":"t","name":"n"})").version(), std::nullopt);
+    EXPECT_EQ(runtimeOf(R"({"type":"t","name":"n","defaultVersion":"1.0","latestVersion":null})").version(), u"1.0"_s);
+    EXPECT_EQ(runtimeOf(R"({"type":"t","name":"n","defaultVersion":"1.0","latestVersion":"2.0"})").version(), u"2.0"_s);
+    EXPECT_EQ(runtimeOf(R"({"type":"t","name":"n","latestVersion":"2.0"})").version(), u"2.0"_s);
 }
 
 } // namespace

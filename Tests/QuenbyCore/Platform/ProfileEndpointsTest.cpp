@@ -6,6 +6,7 @@
 #include "Fakes/Platform/FakeLibraryArea.h"
 #include "Support/EndpointTest.h"
 #include "Support/RunTask.h"
+#include "Support/JsonText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,16 +18,6 @@ using namespace quenby;
 using namespace quenby::test;
 
 namespace {
-
-QJsonObject jsonObject(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
-PlatformDocument document(const QByteArray &json)
-{
-    return PlatformDocument(*JSONValue::fromJSON(json).object());
-}
 
 // Ids the id rule refuses; the last one would pass a "$"-anchored pattern.
 const QStringList kRefusedIDs { QString(), u"Dev"_s, u"1dev"_s, u"dev_box"_s, u"-dev"_s, u"d"_s + QString(40, u'e'),
@@ -74,7 +65,7 @@ TEST_F(ProfileEndpointsTest, ReadsOneProfileWholeWithItsVersion)
 
     const ProfileEndpoints::VersionedProfile read = runTask(ProfileEndpoints::profile(client(), u"dev"_s));
 
-    EXPECT_EQ(read.document, document(stored));
+    EXPECT_EQ(read.document, platformDocument(stored));
     EXPECT_EQ(read.version, 7);
     EXPECT_EQ(fake.lastRequest().method, "GET");
     EXPECT_EQ(fake.lastRequest().path, u"/v1/platform/profiles/dev"_s);
@@ -103,7 +94,7 @@ TEST_F(ProfileEndpointsTest, ReadsTheVersionWithItsFractionDroppedAndOddVersions
         library.malform(FakeLibraryArea::Route::profile, R"({"profile":{"id":"dev"})" + c.version + '}');
         const ProfileEndpoints::VersionedProfile read = runTask(ProfileEndpoints::profile(client(), u"dev"_s));
         EXPECT_EQ(read.version, c.expected);
-        EXPECT_EQ(read.document, document(R"({"id":"dev"})"));
+        EXPECT_EQ(read.document, platformDocument(R"({"id":"dev"})"));
     }
 }
 
@@ -125,7 +116,7 @@ TEST_F(ProfileEndpointsTest, AnAnswerWithoutAProfileObjectIsInvalid)
 TEST_F(ProfileEndpointsTest, SavingANewProfileSendsTheSendableCopyAndNullVersion)
 {
     const PlatformDocument draft
-        = document(R"({"id":"dev","name":"Developer","runtime":{"type":"codex","version":"1.0"},"future":true})");
+        = platformDocument(R"({"id":"dev","name":"Developer","runtime":{"type":"codex","version":"1.0"},"future":true})");
 
     const qint64 version = runTask(ProfileEndpoints::saveProfile(client(), draft, std::nullopt));
 
@@ -143,7 +134,7 @@ TEST_F(ProfileEndpointsTest, SavingANewProfileSendsTheSendableCopyAndNullVersion
 
     // A runtime holding only its version is not sent at all.
     runTask(
-        ProfileEndpoints::saveProfile(client(), document(R"({"id":"bare","runtime":{"version":"2"}})"), std::nullopt));
+        ProfileEndpoints::saveProfile(client(), platformDocument(R"({"id":"bare","runtime":{"version":"2"}})"), std::nullopt));
     EXPECT_EQ(bodyOf(fake.lastRequest()), jsonObject(R"({"profile":{"id":"bare"},"version":null})"));
 }
 
@@ -151,13 +142,13 @@ TEST_F(ProfileEndpointsTest, SavingAgainstAStaleVersionIsAConflict)
 {
     library.putProfile(jsonObject(R"({"id":"dev","name":"Old"})"), 3);
 
-    EXPECT_EQ(runTask(ProfileEndpoints::saveProfile(client(), document(R"({"id":"dev","name":"New"})"), 3)), 4);
+    EXPECT_EQ(runTask(ProfileEndpoints::saveProfile(client(), platformDocument(R"({"id":"dev","name":"New"})"), 3)), 4);
     EXPECT_EQ(bodyOf(fake.lastRequest()).value(u"version"_s), QJsonValue(3));
     EXPECT_EQ(library.profile(u"dev"_s)->version, 4);
 
-    EXPECT_EQ(failureCode(ProfileEndpoints::saveProfile(client(), document(R"({"id":"dev","name":"Stale"})"), 3)),
+    EXPECT_EQ(failureCode(ProfileEndpoints::saveProfile(client(), platformDocument(R"({"id":"dev","name":"Stale"})"), 3)),
         u"profile_conflict"_s);
-    EXPECT_EQ(failureCode(ProfileEndpoints::saveProfile(client(), document(R"({"id":"dev"})"), std::nullopt)),
+    EXPECT_EQ(failureCode(ProfileEndpoints::saveProfile(client(), platformDocument(R"({"id":"dev"})"), std::nullopt)),
         u"profile_conflict"_s);
     EXPECT_EQ(library.profile(u"dev"_s)->document, jsonObject(R"({"id":"dev","name":"New"})"));
 }
@@ -169,10 +160,10 @@ TEST_F(ProfileEndpointsTest, ASaveAnswerWithoutAWholeVersionIsADecodingError)
             QByteArray(R"({})"), QByteArray(R"([2])"), QByteArray(R"({"version":1e300})"), QByteArray("") }) {
         SCOPED_TRACE(body.toStdString());
         library.malform(FakeLibraryArea::Route::saveProfile, body);
-        EXPECT_THROW(runTask(ProfileEndpoints::saveProfile(client(), document(R"({"id":"dev"})"), 1)), DecodingError);
+        EXPECT_THROW(runTask(ProfileEndpoints::saveProfile(client(), platformDocument(R"({"id":"dev"})"), 1)), DecodingError);
     }
     library.malform(FakeLibraryArea::Route::saveProfile, R"({"version":9007199254740993})");
-    EXPECT_EQ(runTask(ProfileEndpoints::saveProfile(client(), document(R"({"id":"dev"})"), 1)), 9007199254740993);
+    EXPECT_EQ(runTask(ProfileEndpoints::saveProfile(client(), platformDocument(R"({"id":"dev"})"), 1)), 9007199254740993);
 }
 
 TEST_F(ProfileEndpointsTest, DeletingSendsAnEmptyObjectAndPassesRefusalsOn)
@@ -228,8 +219,8 @@ TEST_F(ProfileEndpointsTest, TheExportKeepsDocumentsWholeAndNamesUnreadableCrede
     EXPECT_EQ(fake.lastRequest().method, "GET");
     EXPECT_EQ(fake.lastRequest().path, u"/v1/platform/export"_s);
     EXPECT_EQ(exported.profiles,
-        (QList<PlatformDocument> { document(R"({"id":"dev","runtime":{"type":"codex","version":"1"},"future":1})"),
-            document(R"({"id":"base"})") }));
+        (QList<PlatformDocument> { platformDocument(R"({"id":"dev","runtime":{"type":"codex","version":"1"},"future":1})"),
+            platformDocument(R"({"id":"base"})") }));
     ASSERT_EQ(exported.credentials.size(), 2);
     EXPECT_EQ(exported.credentials[0].id, u"gh"_s);
     EXPECT_EQ(exported.credentials[0].json().member(u"extra"_s), JSONValue(true));
@@ -255,9 +246,9 @@ TEST_F(ProfileEndpointsTest, RefusedIDsSendNothing)
         draft.set({ u"id"_s }, JSONValue(id));
         EXPECT_EQ(refusedCode(ProfileEndpoints::saveProfile(client(), draft, 1)), u"invalid_request"_s);
     }
-    EXPECT_EQ(refusedCode(ProfileEndpoints::saveProfile(client(), document(R"({"name":"no id"})"), std::nullopt)),
+    EXPECT_EQ(refusedCode(ProfileEndpoints::saveProfile(client(), platformDocument(R"({"name":"no id"})"), std::nullopt)),
         u"invalid_request"_s);
-    EXPECT_EQ(refusedCode(ProfileEndpoints::saveProfile(client(), document(R"({"id":5})"), std::nullopt)),
+    EXPECT_EQ(refusedCode(ProfileEndpoints::saveProfile(client(), platformDocument(R"({"id":5})"), std::nullopt)),
         u"invalid_request"_s);
     EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_EQ(tokenAsks, 0);

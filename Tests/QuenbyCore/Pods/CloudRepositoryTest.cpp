@@ -3,6 +3,8 @@
 #include "Support/DecodingError.h"
 #include "Support/JsonRead.h"
 
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;

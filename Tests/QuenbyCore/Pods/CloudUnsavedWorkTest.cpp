@@ -3,6 +3,8 @@
 #include "Support/DecodingError.h"
 #include "Support/JsonRead.h"
 
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -10,14 +12,14 @@ using namespace quenby;
 
 namespace {
 
-CloudUnsavedWork read(const QByteArray &json)
+CloudUnsavedWork readUnsavedWork(const QByteArray &json)
 {
     return CloudUnsavedWork::decode(JsonRead::object(json));
 }
 
 TEST(CloudUnsavedWorkTest, ReadsAFullReport)
 {
-    const CloudUnsavedWork work = read(R"({"repositories":[{"path":"app","uncommitted":3,"changed":["a","b"],)"
+    const CloudUnsavedWork work = readUnsavedWork(R"({"repositories":[{"path":"app","uncommitted":3,"changed":["a","b"],)"
                                        R"("branches":[{"name":"main","head":"abc1234def","unpushed":2}]}],)"
                                        R"("looseFiles":4,"checkedAt":"2025-03-01T09:30:00Z","extra":1})");
 
@@ -30,7 +32,7 @@ TEST(CloudUnsavedWorkTest, ReadsAFullReport)
 
 TEST(CloudUnsavedWorkTest, MissingOrNullKeysTakeTheirDefaults)
 {
-    const CloudUnsavedWork work = read(R"({"repositories":[{"branches":[{}]},{"path":null}]})");
+    const CloudUnsavedWork work = readUnsavedWork(R"({"repositories":[{"branches":[{}]},{"path":null}]})");
 
     ASSERT_EQ(work.repositories.size(), 2);
     const CloudUnsavedWork::Repository &first = work.repositories[0];
@@ -43,7 +45,7 @@ TEST(CloudUnsavedWorkTest, MissingOrNullKeysTakeTheirDefaults)
     EXPECT_EQ(first.branches[0].unpushed, 0);
     EXPECT_EQ(work.looseFiles, 0);
     EXPECT_EQ(work.checkedAt, std::nullopt);
-    EXPECT_EQ(read("{}"), CloudUnsavedWork());
+    EXPECT_EQ(readUnsavedWork("{}"), CloudUnsavedWork());
 }
 
 TEST(CloudUnsavedWorkTest, AKeyOfTheWrongKindFailsTheReport)
@@ -58,7 +60,7 @@ TEST(CloudUnsavedWorkTest, AKeyOfTheWrongKindFailsTheReport)
     };
     for (const QByteArray &json : cases) {
         SCOPED_TRACE(json.constData());
-        EXPECT_THROW((void)read(json), DecodingError);
+        EXPECT_THROW((void)readUnsavedWork(json), DecodingError);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Support/DecodingError.h"
 #include "Support/JsonRead.h"
 
+#include <QJsonDocument>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -12,19 +13,19 @@ using namespace quenby;
 
 namespace {
 
-const QUuid kId = QUuid::fromString(u"0e7c5b1a-2f3d-4e6a-9b8c-7d6e5f4a3b2c"_s);
+const QUuid kPodWorkspaceId = QUuid::fromString(u"0e7c5b1a-2f3d-4e6a-9b8c-7d6e5f4a3b2c"_s);
 
-PodWorkspace read(const QByteArray &json)
+PodWorkspace readWorkspace(const QByteArray &json)
 {
     return PodWorkspace::decode(JsonRead::object(json));
 }
 
 TEST(PodWorkspaceTest, ReadsIdInEitherCaseNamePositionAndLayout)
 {
-    const PodWorkspace workspace = read(R"({"id":"0E7C5B1A-2F3D-4E6A-9B8C-7D6E5F4A3B2C","name":"Build",)"
+    const PodWorkspace workspace = readWorkspace(R"({"id":"0E7C5B1A-2F3D-4E6A-9B8C-7D6E5F4A3B2C","name":"Build",)"
                                         R"("position":3,"layout":{"v":1,"zoom":2,"cards":[]},"owner":"x"})");
 
-    EXPECT_EQ(workspace.id, kId);
+    EXPECT_EQ(workspace.id, kPodWorkspaceId);
     EXPECT_EQ(workspace.name, u"Build"_s);
     EXPECT_EQ(workspace.position, 3);
     ASSERT_TRUE(workspace.layout.has_value());
@@ -50,7 +51,7 @@ TEST(PodWorkspaceTest, PositionAndLayoutReadLeniently)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const PodWorkspace workspace
-            = read(R"({"id":"0e7c5b1a-2f3d-4e6a-9b8c-7d6e5f4a3b2c","name":"W")" + c.members + "}");
+            = readWorkspace(R"({"id":"0e7c5b1a-2f3d-4e6a-9b8c-7d6e5f4a3b2c","name":"W")" + c.members + "}");
         EXPECT_EQ(workspace.position, c.position);
         EXPECT_EQ(workspace.layout.has_value(), c.hasLayout);
         if (workspace.layout) {
@@ -74,7 +75,7 @@ TEST(PodWorkspaceTest, IdAndNameAreRequired)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.json.constData());
         try {
-            (void)read(c.json);
+            (void)readWorkspace(c.json);
             ADD_FAILURE() << "expected a DecodingError";
         } catch (const DecodingError &error) {
             EXPECT_EQ(error.path(), c.key);
@@ -84,7 +85,7 @@ TEST(PodWorkspaceTest, IdAndNameAreRequired)
 
 TEST(PodWorkspaceTest, WritesLayoutOnlyWhenPresent)
 {
-    PodWorkspace workspace { kId, u"W"_s, 2, std::nullopt };
+    PodWorkspace workspace { kPodWorkspaceId, u"W"_s, 2, std::nullopt };
     EXPECT_EQ(QJsonDocument(workspace.encode()).toJson(QJsonDocument::Compact),
         R"({"id":"0E7C5B1A-2F3D-4E6A-9B8C-7D6E5F4A3B2C","name":"W","position":2})");
 
@@ -98,8 +99,8 @@ TEST(PodWorkspaceTest, WritesLayoutOnlyWhenPresent)
 
 TEST(PodWorkspaceTest, EqualityComparesAllFieldsWhileHashingUsesTheIdAlone)
 {
-    const PodWorkspace a { kId, u"A"_s, 0, std::nullopt };
-    const PodWorkspace renamed { kId, u"B"_s, 4, CanvasLayout() };
+    const PodWorkspace a { kPodWorkspaceId, u"A"_s, 0, std::nullopt };
+    const PodWorkspace renamed { kPodWorkspaceId, u"B"_s, 4, CanvasLayout() };
 
     EXPECT_NE(a, renamed);
     EXPECT_EQ(qHash(a, 7), qHash(renamed, 7));

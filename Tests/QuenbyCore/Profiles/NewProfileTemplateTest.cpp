@@ -1,6 +1,6 @@
 #include "Profiles/NewProfileTemplate.h"
 
-#include "Cloud/JSONValue.h"
+#include "Support/JSONValue.h"
 
 #include <gtest/gtest.h>
 

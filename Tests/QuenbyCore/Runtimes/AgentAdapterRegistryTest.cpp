@@ -3,6 +3,7 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Support/DecodingError.h"
+#include "Support/SourceTree.h"
 
 #include "Support/TempDir.h"
 
@@ -21,14 +22,14 @@ using namespace quenby::test;
 
 namespace {
 
-const QString realCatalogue = QStringLiteral(LARKWELL_SOURCE_DIR) + u"/Resources/AgentAdapters.json"_s;
+const QString realCatalogue = SourceTree::root() + u"/Resources/AgentAdapters.json"_s;
 
 QJsonObject entry(const QString &id, const QString &command = u"tool"_s)
 {
     return test::adapterEntry(id, u"Tool"_s, command);
 }
 
-QByteArray document(const QJsonArray &entries, const QJsonValue &version = 1)
+QByteArray catalogueText(const QJsonArray &entries, const QJsonValue &version = 1)
 {
     return QJsonDocument(QJsonObject { { u"version"_s, version }, { u"adapters"_s, entries },
                              { u"sharedNever"_s, QJsonArray { u"*.lock"_s } } })
@@ -96,7 +97,7 @@ TEST(AgentAdapterRegistryTest, SharedCatalogueIsLoadedOnceFromTheSourceTree)
 TEST(AgentAdapterRegistryTest, KeepsFileOrderAndLooksUpExactly)
 {
     const AgentAdapterRegistry registry = AgentAdapterRegistry::load(
-        document({ entry(u"zeta"_s, u"run"_s), entry(u"alpha"_s, u"run"_s), entry(u"mid"_s, u"other"_s) }));
+        catalogueText({ entry(u"zeta"_s, u"run"_s), entry(u"alpha"_s, u"run"_s), entry(u"mid"_s, u"other"_s) }));
 
     EXPECT_EQ(registry.ids(), (QStringList { u"zeta"_s, u"alpha"_s, u"mid"_s }));
     ASSERT_EQ(registry.all().size(), 3);
@@ -121,44 +122,44 @@ TEST(AgentAdapterRegistryTest, IdsMustBeLowerCaseWords)
 {
     for (const QString &id : { u"a"_s, u"a-1"_s, u"abc-def-9"_s, u"z9"_s }) {
         SCOPED_TRACE(id.toStdString());
-        EXPECT_NO_THROW((void)AgentAdapterRegistry::load(document({ entry(id) })));
+        EXPECT_NO_THROW((void)AgentAdapterRegistry::load(catalogueText({ entry(id) })));
     }
     for (const QString &id :
         { u"A"_s, u"1a"_s, u"-a"_s, u"a_b"_s, u"a.b"_s, u"a b"_s, u"é"_s, u"aé"_s, u""_s, u"a\n"_s, u"aB"_s }) {
         SCOPED_TRACE(id.toStdString());
-        EXPECT_EQ(refusal(document({ entry(id) })), u"adapter_id_invalid"_s);
+        EXPECT_EQ(refusal(catalogueText({ entry(id) })), u"adapter_id_invalid"_s);
     }
 }
 
 TEST(AgentAdapterRegistryTest, ChecksRefuseWithTheirCodes)
 {
-    EXPECT_EQ(refusal(document({ entry(u"a"_s) }, 2)), u"adapters_unsupported_version"_s);
-    EXPECT_EQ(refusal(document({ entry(u"a"_s) }, 0)), u"adapters_unsupported_version"_s);
-    EXPECT_EQ(refusal(document({})), u"adapters_empty"_s);
-    EXPECT_EQ(refusal(document({ entry(u"a"_s), entry(u"b"_s), entry(u"a"_s) })), u"adapter_id_duplicated"_s);
+    EXPECT_EQ(refusal(catalogueText({ entry(u"a"_s) }, 2)), u"adapters_unsupported_version"_s);
+    EXPECT_EQ(refusal(catalogueText({ entry(u"a"_s) }, 0)), u"adapters_unsupported_version"_s);
+    EXPECT_EQ(refusal(catalogueText({})), u"adapters_empty"_s);
+    EXPECT_EQ(refusal(catalogueText({ entry(u"a"_s), entry(u"b"_s), entry(u"a"_s) })), u"adapter_id_duplicated"_s);
     // The first failing entry decides.
-    EXPECT_EQ(refusal(document({ entry(u"a"_s), entry(u"B"_s), entry(u"a"_s) })), u"adapter_id_invalid"_s);
-    EXPECT_EQ(refusal(document({ entry(u"a"_s), entry(u"a"_s), entry(u"B"_s) })), u"adapter_id_duplicated"_s);
+    EXPECT_EQ(refusal(catalogueText({ entry(u"a"_s), entry(u"B"_s), entry(u"a"_s) })), u"adapter_id_invalid"_s);
+    EXPECT_EQ(refusal(catalogueText({ entry(u"a"_s), entry(u"a"_s), entry(u"B"_s) })), u"adapter_id_duplicated"_s);
     // The version is checked before the entries.
-    EXPECT_EQ(refusal(document({}, 2)), u"adapters_unsupported_version"_s);
+    EXPECT_EQ(refusal(catalogueText({}, 2)), u"adapters_unsupported_version"_s);
 }
 
 TEST(AgentAdapterRegistryTest, DocumentsOfTheWrongShapeAreDecodingErrors)
 {
-    QJsonObject withoutSharedNever = QJsonDocument::fromJson(document({ entry(u"a"_s) })).object();
+    QJsonObject withoutSharedNever = QJsonDocument::fromJson(catalogueText({ entry(u"a"_s) })).object();
     withoutSharedNever.remove(u"sharedNever"_s);
-    QJsonObject withoutAdapters = QJsonDocument::fromJson(document({ entry(u"a"_s) })).object();
+    QJsonObject withoutAdapters = QJsonDocument::fromJson(catalogueText({ entry(u"a"_s) })).object();
     withoutAdapters.remove(u"adapters"_s);
     QJsonObject badEntry = entry(u"b"_s);
     badEntry.insert(u"sandbox"_s, u"vm"_s);
 
     const std::pair<const char *, QByteArray> cases[] = {
-        { "version as text", document({ entry(u"a"_s) }, u"1"_s) },
+        { "version as text", catalogueText({ entry(u"a"_s) }, u"1"_s) },
         { "no sharedNever", QJsonDocument(withoutSharedNever).toJson() },
         { "no adapters", QJsonDocument(withoutAdapters).toJson() },
-        { "entry not an object", document({ entry(u"a"_s), 3 }) },
+        { "entry not an object", catalogueText({ entry(u"a"_s), 3 }) },
         // Decoding comes first, so a bad entry is reported even when a check would refuse.
-        { "bad entry in a refused version", document({ entry(u"a"_s), badEntry }, 2) },
+        { "bad entry in a refused version", catalogueText({ entry(u"a"_s), badEntry }, 2) },
         { "not JSON", "{" },
         { "not an object", "[]" },
         { "empty", "" },
@@ -169,7 +170,7 @@ TEST(AgentAdapterRegistryTest, DocumentsOfTheWrongShapeAreDecodingErrors)
     }
 
     try {
-        (void)AgentAdapterRegistry::load(document({ entry(u"a"_s), badEntry }));
+        (void)AgentAdapterRegistry::load(catalogueText({ entry(u"a"_s), badEntry }));
         ADD_FAILURE() << "loaded";
     } catch (const DecodingError &error) {
         EXPECT_EQ(error.path(), u"adapters[1].sandbox"_s);
@@ -226,8 +227,8 @@ TEST(AgentAdapterRegistryTest, InstalledCandidatesEndInTheSourceTree)
 TEST(AgentAdapterRegistryTest, LoadReadsAFileAndRaisesWhatGoesWrong)
 {
     TempDir dir;
-    const QString good = dir.write(u"good.json"_s, document({ entry(u"a"_s) }));
-    const QString empty = dir.write(u"empty.json"_s, document({}));
+    const QString good = dir.write(u"good.json"_s, catalogueText({ entry(u"a"_s) }));
+    const QString empty = dir.write(u"empty.json"_s, catalogueText({}));
     EXPECT_EQ(AgentAdapters::load(good).ids(), QStringList { u"a"_s });
     EXPECT_THROW((void)AgentAdapters::load(empty), CloudFailure);
     EXPECT_THROW((void)AgentAdapters::load(dir.filePath(u"none.json"_s)), DecodingError);
@@ -237,7 +238,7 @@ TEST(AgentAdapterRegistryTest, LoadReadsAFileAndRaisesWhatGoesWrong)
 TEST(AgentAdapterRegistryTest, LoadOrStopReturnsAGoodCatalogue)
 {
     TempDir dir;
-    const QString good = dir.write(u"good.json"_s, document({ entry(u"a"_s), entry(u"b"_s) }));
+    const QString good = dir.write(u"good.json"_s, catalogueText({ entry(u"a"_s), entry(u"b"_s) }));
     EXPECT_EQ(AgentAdapters::loadOrStop(good).ids(), (QStringList { u"a"_s, u"b"_s }));
 }
 
@@ -245,7 +246,7 @@ TEST(AgentAdapterRegistryDeathTest, MissingOrBadCatalogueStopsTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempDir dir;
-    const QString empty = dir.write(u"empty.json"_s, document({}));
+    const QString empty = dir.write(u"empty.json"_s, catalogueText({}));
     const QString broken = dir.write(u"broken.json"_s, "{");
 
     EXPECT_DEATH((void)AgentAdapters::loadOrStop(std::nullopt),

@@ -18,14 +18,14 @@ constexpr WordTable<Colour, 3> kColours { {
 } };
 
 // A table that tabulates more than the word, and names a case by two words.
-struct Row
+struct WeightedRow
 {
     Colour value;
     QStringView raw;
     int weight;
 };
 
-constexpr std::array<Row, 4> kWeighted { {
+constexpr std::array<WeightedRow, 4> kWeighted { {
     { Colour::red, u"red", 1 },
     { Colour::green, u"green", 2 },
     { Colour::blue, u"blue", 3 },

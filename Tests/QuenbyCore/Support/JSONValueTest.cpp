@@ -1,4 +1,4 @@
-#include "Cloud/JSONValue.h"
+#include "Support/JSONValue.h"
 #include "Support/DecodingError.h"
 
 #include <QDateTime>

@@ -1,0 +1,10 @@
+#include "SourceTree.h"
+
+namespace quenby::SourceTree {
+
+QString root()
+{
+    return QStringLiteral(LARKWELL_SOURCE_DIR);
+}
+
+} // namespace quenby::SourceTree

@@ -47,12 +47,22 @@ struct ReplyDeleter
 
 QPointer<QNetworkAccessManager> mainManager;
 
+} // namespace
+
 void releaseMainManager()
 {
+    if (!mainManager)
+        return;
+    // A reply still running would be deleted with the manager without ever finishing, and
+    // the exchange awaiting it would stay suspended for good, holding its callers' frames.
+    // Ended first, each one finishes as a failed transfer and its callers run to their end.
+    const QList<QNetworkReply *> replies = mainManager->findChildren<QNetworkReply *>();
+    for (QNetworkReply *reply : replies) {
+        if (reply->isRunning())
+            reply->abort();
+    }
     delete mainManager.data();
 }
-
-} // namespace
 
 QNetworkAccessManager &manager()
 {

@@ -22,6 +22,12 @@ namespace CloudNetwork {
 // The network manager of the calling thread, set up with no cookie storage and no cache.
 [[nodiscard]] QNetworkAccessManager &manager();
 
+// Ends every exchange still running on the main thread's manager (each finishes as a failed
+// transfer, so whoever awaits it runs on to its end) and lets the manager go; the next
+// `manager()` call on the main thread makes a new one. The application object calls it as
+// it starts to tear down.
+void releaseMainManager();
+
 // Sets the request's policies: manual redirects, no cookies, no cache, the data-wait limit.
 void prepare(QNetworkRequest &request, std::chrono::milliseconds dataWait);
 

@@ -4,12 +4,11 @@
 #include "Conversation/ConversationTransport.h"
 #include "Presentation/PlanRefresh.h"
 #include "Support/RunTask.h"
+#include "Support/TimerTimeout.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
-
-#include <QCoroSignal>
 
 #include <gtest/gtest.h>
 
@@ -73,7 +72,7 @@ public:
         if (m_next < m_attempt.messages.size())
             co_return QByteArray(m_attempt.messages[m_next++]);
         if (m_attempt.kind == Attempt::Kind::Hangs)
-            co_await qCoro(&m_wake, &QTimer::timeout);
+            co_await TimerTimeout(&m_wake);
         m_closed = true;
         co_return std::nullopt;
     }
@@ -270,13 +269,15 @@ TEST(ConversationClientTest, GreetingsResumeFromTheNewestEventAndRollBack)
         std::vector<qint64> sinces;
     };
     const std::vector<Row> table {
-        { "newest event over connections", { lines({ eventLine(5), eventLine(57), eventLine(9) }), lines({ eventLine(3) }), lines({}) },
+        { "newest event over connections",
+            { lines({ eventLine(5), eventLine(57), eventLine(9) }), lines({ eventLine(3) }), lines({}) },
             { 0, 57, 57 } },
         { "a lower reported last rolls back", { lines({ eventLine(57) }), lines({ stateWithLast(12) }), lines({}) },
             { 0, 57, 12 } },
         { "a higher reported last or none changes nothing",
             { lines({ eventLine(57), stateWithLast(80), kState }), lines({}) }, { 0, 57 } },
-        { "rollback then newer events", { lines({ eventLine(57), stateWithLast(12), eventLine(13) }), lines({}) }, { 0, 13 } },
+        { "rollback then newer events", { lines({ eventLine(57), stateWithLast(12), eventLine(13) }), lines({}) },
+            { 0, 13 } },
     };
     for (const Row &row : table) {
         SCOPED_TRACE(row.name);

@@ -57,5 +57,20 @@ TEST(TextRulesTest, FirstCharactersNeverSplitWhatAPersonSeesAsOne)
     EXPECT_EQ(TextRules::firstCharacters(text, 0), QString());
 }
 
+TEST(TextRulesTest, CodePointOrderPutsCharactersBeyondTheFirstPlaneLast)
+{
+    // In UTF-16 an emoji starts with a surrogate (0xD83D), which sorts before U+FF5E; by code
+    // point it comes after.
+    const QString wave = u"\uFF5E"_s;
+    const QString emoji = u"\U0001F600"_s;
+    EXPECT_LT(emoji, wave);
+    EXPECT_TRUE(TextRules::codePointLess(wave, emoji));
+    EXPECT_FALSE(TextRules::codePointLess(emoji, wave));
+
+    EXPECT_TRUE(TextRules::codePointLess(u"a"_s, u"ab"_s));
+    EXPECT_FALSE(TextRules::codePointLess(u"ab"_s, u"ab"_s));
+    EXPECT_TRUE(TextRules::codePointLess(QString(), u"a"_s));
+}
+
 } // namespace
 } // namespace quenby

@@ -47,6 +47,50 @@ struct ReplyDeleter
 
 QPointer<QNetworkAccessManager> mainManager;
 
+// The error Qt gives a reply for its HTTP status alone (a refusal), as opposed to one that
+// tells of a transfer that failed.
+QNetworkReply::NetworkError statusError(int status)
+{
+    switch (status) {
+    case 400:
+    case 418:
+        return QNetworkReply::ProtocolInvalidOperationError;
+    case 401:
+        return QNetworkReply::AuthenticationRequiredError;
+    case 403:
+        return QNetworkReply::ContentAccessDenied;
+    case 404:
+        return QNetworkReply::ContentNotFoundError;
+    case 405:
+        return QNetworkReply::ContentOperationNotPermittedError;
+    case 407:
+        return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409:
+        return QNetworkReply::ContentConflictError;
+    case 410:
+        return QNetworkReply::ContentGoneError;
+    case 500:
+        return QNetworkReply::InternalServerError;
+    case 501:
+        return QNetworkReply::OperationNotImplementedError;
+    case 503:
+        return QNetworkReply::ServiceUnavailableError;
+    default:
+        if (status >= 400 && status <= 499)
+            return QNetworkReply::UnknownContentError;
+        if (status >= 500 && status <= 599)
+            return QNetworkReply::UnknownServerError;
+        return QNetworkReply::NoError;
+    }
+}
+
+// True when the reply's body comes in an encoding other than the plain one asked for.
+bool encoded(const QNetworkReply &reply)
+{
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    return !encoding.isEmpty() && encoding != "identity";
+}
+
 } // namespace
 
 void releaseMainManager()
@@ -101,6 +145,10 @@ QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::
     std::chrono::milliseconds wholeExchange, qint64 maxBytes, std::stop_token stop)
 {
     QNetworkAccessManager &network = manager();
+    // The platform's replies are small JSON, so the body is asked for as it stands: nothing
+    // to expand, and the cap and the declared length measure what the caller would get.
+    // Setting the header also keeps Qt from decompressing on its own.
+    request.setRawHeader("Accept-Encoding", "identity");
     // A plain GET goes through get() so every scheme Qt knows can answer it; any other
     // method is sent as given.
     QNetworkReply *sent = nullptr;
@@ -118,6 +166,7 @@ QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::
     Exchange result;
     bool overCap = false;
     bool timedOut = false;
+    bool unasked = false; // the body came encoded although a plain one was asked for
 
     const auto stopOver = [&](bool &flag) {
         flag = true;
@@ -127,15 +176,19 @@ QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::
     // The cap is enforced while the body arrives, so a hostile reply cannot fill memory:
     // a declared length over the cap stops the transfer before any body is read.
     QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [&] {
-        if (overCap || !raw->rawHeader("Content-Encoding").isEmpty())
+        if (overCap || unasked)
             return;
         bool ok = false;
         const qint64 declared = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
         if (ok && declared > maxBytes)
             stopOver(overCap);
+        // A peer that compresses anyway sends what could expand without bound; it is not
+        // read at all.
+        else if (encoded(*raw))
+            stopOver(unasked);
     });
     QObject::connect(raw, &QNetworkReply::readyRead, raw, [&] {
-        if (overCap)
+        if (overCap || unasked)
             return;
         result.body += raw->readAll();
         if (result.body.size() > maxBytes)
@@ -160,36 +213,52 @@ QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::
         co_await raw;
     whole.stop();
 
-    if (!overCap && raw->isOpen()) {
+    if (!overCap && !unasked && raw->isOpen()) {
         result.body += raw->readAll();
         overCap = result.body.size() > maxBytes;
     }
+
+    // Qt's file replies fake a 200 status, so the scheme decides what counts as HTTP.
+    const QString scheme = raw->url().scheme();
+    const bool http = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    const QVariant statusValue = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const std::optional<int> status = http && statusValue.isValid() ? std::optional(statusValue.toInt()) : std::nullopt;
+    const bool refusal = status && *status >= 400;
+    // Whole only when the transfer ended cleanly; a refusal carries Qt's error for its status.
+    const bool cleanEnd = !unasked
+        && (raw->error() == QNetworkReply::NoError || (refusal && raw->error() == statusError(*status)));
 
     if (stop.stop_requested()) {
         result.outcome = Outcome::Cancelled;
     } else if (overCap) {
         result.outcome = Outcome::OverCap;
-        result.body.clear();
     } else if (timedOut) {
         result.outcome = Outcome::TransportFailed;
         result.error = QNetworkReply::TimeoutError;
         result.errorText = QStringLiteral("The whole exchange took too long.");
+    } else if (refusal) {
+        // A refusal is told by its status even when its body was cut or unreadable; only a
+        // whole body may explain it.
+        result.status = status;
+        if (!cleanEnd)
+            result.body.clear();
+    } else if (unasked) {
+        result.outcome = Outcome::TransportFailed;
+        result.error = QNetworkReply::ProtocolFailure;
+        result.errorText = QStringLiteral("The reply came compressed although it was asked for plainly.");
+    } else if (!cleanEnd) {
+        // Cut short after the status arrived, or never an HTTP reply at all: either way,
+        // what arrived is not the body that was sent. Nothing here aborted the reply, so a
+        // cancellation is Qt's own data-wait limit running out (or the application ending).
+        result.outcome = Outcome::TransportFailed;
+        result.error
+            = raw->error() == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError : raw->error();
+        result.errorText = raw->errorString();
     } else {
-        // Qt's file replies fake a 200 status, so the scheme decides what counts as HTTP.
-        const QString scheme = raw->url().scheme();
-        const bool http = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-        const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (http && status.isValid()) {
-            result.status = status.toInt();
-        } else if (raw->error() != QNetworkReply::NoError) {
-            result.outcome = Outcome::TransportFailed;
-            // Nothing here aborted the reply, so a cancellation can only be Qt's own
-            // data-wait limit running out.
-            result.error
-                = raw->error() == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError : raw->error();
-            result.errorText = raw->errorString();
-        }
+        result.status = status;
     }
+    if (result.outcome != Outcome::Finished)
+        result.body.clear();
     co_return result;
 }
 

@@ -16,7 +16,8 @@ namespace quenby {
 
 // One HTTP exchange with the platform, shared by every path that talks to it: no redirects
 // followed, no cookies kept or sent, no cache, a data-wait limit, a whole-exchange limit,
-// and a size cap that stops the transfer as soon as it is passed.
+// a size cap that stops the transfer as soon as it is passed, and bodies asked for without
+// compression. A body is handed on only when its transfer ended cleanly.
 namespace CloudNetwork {
 
 // The network manager of the calling thread, set up with no cookie storage and no cache.
@@ -32,9 +33,10 @@ void releaseMainManager();
 void prepare(QNetworkRequest &request, std::chrono::milliseconds dataWait);
 
 enum class Outcome {
-    Finished, // a reply came back (check `status`: none means it was not HTTP)
+    Finished, // a whole reply came back (check `status`: none means it was not HTTP); a
+              // refusal (4xx/5xx) whose body was cut or compressed comes with no body
     OverCap, // the body passed the cap; the transfer was stopped
-    TransportFailed, // no connection, a time-out, a TLS failure
+    TransportFailed, // no connection, a time-out, a TLS failure, a body cut short or compressed
     Cancelled, // the stop token was requested
 };
 
@@ -42,7 +44,7 @@ struct Exchange
 {
     Outcome outcome = Outcome::Finished;
     std::optional<int> status;
-    QByteArray body;
+    QByteArray body; // empty unless the outcome is Finished
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorText;
 };

@@ -4,6 +4,7 @@
 #include "Support/Failure.h"
 #include "Support/TransportError.h"
 
+#include "Fakes/Network/RawHttpPeer.h"
 #include "Fakes/Platform/FakePlatform.h"
 #include "Support/RunTask.h"
 
@@ -252,6 +253,28 @@ TEST_F(CloudHTTPClientTest, TransportFailuresReachTheCallerAsTransportErrors)
 
     // Nothing listens on port 1 of the loopback address.
     EXPECT_THROW(runTask(client(QUrl(u"http://127.0.0.1:1"_s)).send(u"/x"_s, "GET")), TransportError);
+}
+
+TEST_F(CloudHTTPClientTest, BodyCutShortIsATransportFailureAndACutRefusalKeepsItsStatus)
+{
+    // The list is cut at an element boundary: it would still decode.
+    const RawHttpPeer cut("HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n[{\"id\":\"a\"}]", RawHttpPeer::Then::Close);
+    try {
+        const QByteArray body = runTask(client(cut.url()).send(u"/v1/pods"_s, "GET"));
+        ADD_FAILURE() << "a cut body reached the caller: " << body.toStdString();
+    } catch (const TransportError &error) {
+        EXPECT_EQ(error.code(), u"network_unreachable"_s);
+    }
+
+    // The cut error body names a code the status alone would not give.
+    const RawHttpPeer cutRefusal(
+        "HTTP/1.1 404 Not Found\r\nContent-Length: 90\r\n\r\n{\"error\":\"pod_missing\"}", RawHttpPeer::Then::Close);
+    try {
+        runTask(client(cutRefusal.url()).send(u"/v1/pods/p1"_s, "GET"));
+        ADD_FAILURE() << "expected a refusal";
+    } catch (const CloudFailure &failure) {
+        EXPECT_EQ(failure.code(), u"not_deployed"_s);
+    }
 }
 
 TEST_F(CloudHTTPClientTest, StalledReplyTimesOut)

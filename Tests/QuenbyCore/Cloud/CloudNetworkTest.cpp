@@ -1,6 +1,8 @@
 #include "Cloud/CloudNetwork.h"
 
+#include "Fakes/Network/RawHttpPeer.h"
 #include "Support/RunTask.h"
+#include "Support/TransportError.h"
 
 #include <QHostAddress>
 #include <QNetworkRequest>
@@ -10,11 +12,174 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 using namespace quenby::test;
 
 namespace {
+
+constexpr qint64 exchangeCap = 2 * 1024 * 1024;
+
+// `text` in the gzip format, built from zlib's stream as qCompress writes it.
+QByteArray gzipped(const QByteArray &text)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> entries {};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : text)
+        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
+    crc ^= 0xFFFFFFFFu;
+
+    // qCompress: four bytes of length, then a zlib stream (two bytes of header, the deflate
+    // data, four bytes of checksum).
+    const QByteArray zlib = qCompress(text, 9);
+    QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    gzip += zlib.mid(6, zlib.size() - 10);
+    const auto appendLittleEndian = [&gzip](quint32 value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            gzip += char((value >> shift) & 0xFF);
+    };
+    appendLittleEndian(crc);
+    appendLittleEndian(quint32(text.size()));
+    return gzip;
+}
+
+QByteArray chunked(const QByteArray &body)
+{
+    QByteArray out;
+    for (qsizetype at = 0; at < body.size(); at += 4096) {
+        const QByteArray piece = body.mid(at, 4096);
+        out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+CloudNetwork::Exchange exchangeWith(const test::RawHttpPeer &peer, std::chrono::milliseconds dataWait)
+{
+    QNetworkRequest request(peer.url(u"/v1/pods"_s));
+    CloudNetwork::prepare(request, dataWait);
+    return runTask(CloudNetwork::exchange(request, "GET", std::nullopt, std::chrono::seconds(20), exchangeCap, {}),
+        std::chrono::seconds(20));
+}
+
+TEST(CloudNetworkTest, RepliesCutShortOrSentCompressedNeverHandOnABody)
+{
+    // Eight mebibytes of one letter: far past the cap once expanded, a few kilobytes sent.
+    const QByteArray bomb = gzipped(QByteArray(8 * 1024 * 1024, 'a'));
+    ASSERT_LT(bomb.size(), 64 * 1024);
+    const QByteArray corrupt = QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10) + QByteArray(64, '\x5a');
+    const QByteArray ten(10, 'x');
+    const QByteArray head200 = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+
+    struct Row
+    {
+        const char *what;
+        QByteArray answer;
+        test::RawHttpPeer::Then then;
+        CloudNetwork::Outcome outcome;
+        const char *code; // the transport failure's code, where there is one
+    };
+    using Then = test::RawHttpPeer::Then;
+    using Outcome = CloudNetwork::Outcome;
+    const Row rows[] = {
+        { "a declared length longer than the body", head200 + "Content-Length: 100\r\n\r\n" + ten, Then::Close,
+            Outcome::TransportFailed, "network_unreachable" },
+        { "the connection dropped in the middle of a chunk",
+            head200 + "Transfer-Encoding: chunked\r\n\r\n64\r\n" + ten, Then::Close, Outcome::TransportFailed,
+            "network_unreachable" },
+        { "a stall after part of the body, past the data-wait",
+            head200 + "Content-Length: 100\r\n\r\n" + ten, Then::Stall, Outcome::TransportFailed,
+            "network_timeout" },
+        { "a gzip body that expands past the cap",
+            head200 + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(bomb.size()) + "\r\n\r\n"
+                + bomb,
+            Then::Close, Outcome::TransportFailed, "network_unreachable" },
+        { "a chunked gzip body that expands past the cap",
+            head200 + "Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(bomb), Then::Close,
+            Outcome::TransportFailed, "network_unreachable" },
+        { "a corrupt gzip body",
+            head200 + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(corrupt.size())
+                + "\r\n\r\n" + corrupt,
+            Then::Close, Outcome::TransportFailed, "network_unreachable" },
+        { "a declared length over the cap with an encoding",
+            head200 + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(exchangeCap + 1)
+                + "\r\n\r\n" + bomb,
+            Then::Stall, Outcome::OverCap, nullptr },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const test::RawHttpPeer peer(row.answer, row.then);
+        const CloudNetwork::Exchange result = exchangeWith(peer, std::chrono::milliseconds(300));
+        EXPECT_EQ(result.outcome, row.outcome);
+        EXPECT_EQ(result.status, std::nullopt);
+        EXPECT_TRUE(result.body.isEmpty()) << result.body.size() << " bytes reached the caller";
+        if (row.code) {
+            EXPECT_EQ(TransportError(result.error, result.errorText).code(), QString::fromLatin1(row.code));
+        }
+        EXPECT_TRUE(peer.lastRequestHead().contains("\r\nAccept-Encoding: identity"));
+    }
+}
+
+TEST(CloudNetworkTest, RefusalsKeepTheirStatusButOnlyAWholeBody)
+{
+    const QByteArray body = R"({"error":"plan_limit","message":"The plan allows no more."})";
+    struct Row
+    {
+        const char *what;
+        QByteArray answer;
+        int status;
+        QByteArray body;
+    };
+    const Row rows[] = {
+        { "a whole refusal",
+            "HTTP/1.1 402 Payment Required\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
+                + body,
+            402, body },
+        { "a refusal cut short", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 100\r\n\r\n" + body.left(12),
+            500, {} },
+        { "a compressed refusal",
+            "HTTP/1.1 503 Service Unavailable\r\nContent-Encoding: gzip\r\nContent-Length: "
+                + QByteArray::number(gzipped(body).size()) + "\r\n\r\n" + gzipped(body),
+            503, {} },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const test::RawHttpPeer peer(row.answer, test::RawHttpPeer::Then::Close);
+        const CloudNetwork::Exchange result = exchangeWith(peer, std::chrono::seconds(5));
+        EXPECT_EQ(result.outcome, CloudNetwork::Outcome::Finished);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(result.body, row.body);
+    }
+}
+
+TEST(CloudNetworkTest, WholePlainRepliesArriveAsSent)
+{
+    const QByteArray body = R"([{"id":"a"},{"id":"b"}])";
+    const QByteArray answers[] = {
+        "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body,
+        "HTTP/1.1 200 OK\r\nContent-Encoding: identity\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(body),
+        // No length at all: the body runs to the end of the connection.
+        "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body,
+    };
+    for (const QByteArray &answer : answers) {
+        SCOPED_TRACE(answer.left(answer.indexOf("\r\n\r\n")).toStdString());
+        const test::RawHttpPeer peer(answer, test::RawHttpPeer::Then::Close);
+        const CloudNetwork::Exchange result = exchangeWith(peer, std::chrono::seconds(5));
+        EXPECT_EQ(result.outcome, CloudNetwork::Outcome::Finished);
+        EXPECT_EQ(result.status, 200);
+        EXPECT_EQ(result.body, body);
+    }
+}
 
 TEST(CloudNetworkTest, ReleasingTheMainManagerEndsTheExchangesStillRunning)
 {

@@ -11,9 +11,10 @@ LinkOpener::LinkOpener(std::shared_ptr<UrlOpener> opener)
 
 bool LinkOpener::open(const QUrl &link) const
 {
-    if (!m_opener || !LinkPolicy::isLink(link))
+    if (!m_opener)
         return false;
-    return m_opener->open(link);
+    const std::optional<QUrl> address = LinkPolicy::openable(link);
+    return address && m_opener->open(*address);
 }
 
 const LinkOpener &LinkOpener::system()

@@ -9,7 +9,8 @@ namespace quenby {
 class UrlOpener;
 
 // The one way a view opens a link the person clicked in agent text (and, later, in skill
-// pages): web and mail addresses are handed on, anything else is dropped.
+// pages): web addresses are handed on, mail addresses rebuilt with only their recipients,
+// subject, body and cc, anything else is dropped.
 class LinkOpener
 {
 public:

@@ -14,9 +14,8 @@ public:
     bool open(const QUrl &address) override
     {
         // The last guard before the desktop: any other scheme could start a local handler.
-        if (!LinkPolicy::isLink(address))
-            return false;
-        return QDesktopServices::openUrl(address);
+        const std::optional<QUrl> safe = LinkPolicy::openable(address);
+        return safe && QDesktopServices::openUrl(*safe);
     }
 };
 

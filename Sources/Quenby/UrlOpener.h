@@ -16,8 +16,9 @@ public:
     // true when the address was handed on.
     virtual bool open(const QUrl &address) = 0;
 
-    // The desktop's opener (QDesktopServices). Only web and mail addresses are ever opened
-    // (LinkPolicy::isLink); anything else is refused (false).
+    // The desktop's opener (QDesktopServices). Only web and mail addresses are ever opened,
+    // mail ones rebuilt without fields that could attach files (LinkPolicy::openable);
+    // anything else is refused (false).
     [[nodiscard]] static std::shared_ptr<UrlOpener> system();
 };
 

@@ -15,13 +15,13 @@ TEST(LinkOpenerTest, HandsOnWebAndMailLinksOnly)
     const LinkOpener opener(recorder);
 
     EXPECT_TRUE(opener.open(QUrl(u"https://larkwell.example/a"_s)));
-    EXPECT_TRUE(opener.open(QUrl(u"mailto:help@larkwell.example"_s)));
+    EXPECT_TRUE(opener.open(QUrl(u"mailto:help@larkwell.example?subject=Hi&attachment=/home/me/.ssh/id_ed25519"_s)));
     EXPECT_FALSE(opener.open(QUrl(u"file:///home/me/.ssh/id_ed25519"_s)));
     EXPECT_FALSE(opener.open(QUrl(u"javascript:alert(1)"_s)));
     EXPECT_FALSE(opener.open(QUrl(u"larkwell.example"_s)));
 
     EXPECT_EQ(recorder->opened(),
-        (QList<QUrl> { QUrl(u"https://larkwell.example/a"_s), QUrl(u"mailto:help@larkwell.example"_s) }));
+        (QList<QUrl> { QUrl(u"https://larkwell.example/a"_s), QUrl(u"mailto:help@larkwell.example?subject=Hi"_s) }));
 }
 
 TEST(LinkOpenerTest, ReportsWhatTheDesktopAnswered)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 class QUrl;
 
 namespace quenby {
@@ -15,6 +17,16 @@ namespace LinkPolicy {
 [[nodiscard]] bool isMail(const QUrl &address);
 // What a link in a conversation or a skill page may open: web or mail.
 [[nodiscard]] bool isLink(const QUrl &address);
+
+// A mail address rebuilt from its recipients and only its "subject", "body" and "cc"
+// fields: every other field ("attachment", "attach", "bcc", "to", anything unknown) could
+// make the mail program attach a local file or send where the person cannot see. None
+// when `address` is not a mail address or its recipients hold a "?".
+[[nodiscard]] std::optional<QUrl> mailLink(const QUrl &address);
+
+// The address to hand to the desktop for a link: a web address as it stands, a mail address
+// rebuilt (mailLink), nothing for anything else.
+[[nodiscard]] std::optional<QUrl> openable(const QUrl &address);
 
 } // namespace LinkPolicy
 

@@ -43,5 +43,53 @@ TEST(LinkPolicyTest, OnlyWebAndMailAddressesAreLinks)
     }
 }
 
+TEST(LinkPolicyTest, MailLinksKeepOnlyRecipientsSubjectBodyAndCc)
+{
+    struct Row
+    {
+        const char *given;
+        const char *opened; // empty: nothing is opened
+    };
+    const Row rows[] = {
+        { "mailto:help@larkwell.example", "mailto:help@larkwell.example" },
+        { "mailto:a@x.example,b@x.example?subject=Hi%20there&body=Line%0Atwo",
+            "mailto:a@x.example,b@x.example?subject=Hi%20there&body=Line%0Atwo" },
+        { "mailto:x@y.example?attachment=/home/u/.ssh/id_rsa", "mailto:x@y.example" },
+        { "mailto:x@y.example?subject=S&attach=%2Fetc%2Fpasswd&body=B", "mailto:x@y.example?subject=S&body=B" },
+        { "mailto:x@y.example?bcc=spy@z.example&cc=c@z.example", "mailto:x@y.example?cc=c@z.example" },
+        { "mailto:x@y.example?to=other@z.example&x-unknown=1", "mailto:x@y.example" },
+        // Encoded and upper-case field names are the same fields.
+        { "mailto:x@y.example?%61ttachment=/etc/passwd&ATTACH=/etc/shadow&Subject=S", "mailto:x@y.example?subject=S" },
+        { "MAILTO:x@y.example?Attachment=/etc/passwd", "mailto:x@y.example" },
+        // A field given twice: the first subject stands; every cc is kept.
+        { "mailto:x@y.example?subject=first&subject=second&cc=a@z.example&cc=b@z.example",
+            "mailto:x@y.example?subject=first&cc=a@z.example&cc=b@z.example" },
+        // Encoded separators stay inside their value.
+        { "mailto:x@y.example?body=a%26attachment%3D%2Fetc%2Fpasswd", "mailto:x@y.example?body=a%26attachment%3D%2Fetc%2Fpasswd" },
+        { "mailto:x%3Fattachment=%2Fetc%2Fpasswd@y.example", "" },
+        { "mailto:?attachment=/etc/passwd", "" },
+        { "mailto://host/x", "" },
+        { "file:///etc/passwd", "" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.given);
+        const std::optional<QUrl> opened = LinkPolicy::openable(QUrl(QString::fromLatin1(row.given)));
+        if (*row.opened == '\0') {
+            EXPECT_EQ(opened, std::nullopt) << opened->toString().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->toString(QUrl::FullyEncoded).toStdString(), row.opened);
+    }
+}
+
+TEST(LinkPolicyTest, WebAddressesOpenAsTheyStand)
+{
+    for (const QString &address : { u"https://larkwell.example/docs?attachment=x&a=1#b"_s, u"http://127.0.0.1:8080/"_s }) {
+        SCOPED_TRACE(address.toStdString());
+        EXPECT_EQ(LinkPolicy::openable(QUrl(address)), QUrl(address));
+    }
+}
+
 } // namespace
 } // namespace quenby

@@ -72,8 +72,10 @@ QCoro::Task<std::shared_ptr<AccountRenewalLock::Lease>> acquireAt(
     if (const int error = makeFolders(QFile::encodeName(QFileInfo(absolute).path())))
         throw PosixError(error);
 
+    // flock needs no more than a read descriptor, so a lock file left read-only (restored
+    // from a backup, say) still works; nothing is ever written to it.
     const int descriptor
-        = ::open(QFile::encodeName(absolute).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        = ::open(QFile::encodeName(absolute).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0)
         throw PosixError(errno);
     // From here every way out that does not hand the lease over closes the descriptor.

@@ -10,7 +10,9 @@
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -36,6 +38,27 @@ mode_t modeOf(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return 0;
     return status.st_mode;
+}
+
+// The access modes (O_RDONLY, O_WRONLY or O_RDWR) of this process's descriptors open on
+// `path`, read from the kernel's own record of them.
+QList<int> accessModesOn(const QString &path)
+{
+    QList<int> modes;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir descriptors(u"/proc/self/fd"_s);
+    for (const QString &entry : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFileInfo(descriptors.filePath(entry)).symLinkTarget() != target)
+            continue;
+        QFile info(u"/proc/self/fdinfo/"_s + entry);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : info.readAll().split('\n')) {
+            if (line.startsWith("flags:"))
+                modes.append(int(line.mid(6).trimmed().toUInt(nullptr, 8) & O_ACCMODE));
+        }
+    }
+    return modes;
 }
 
 class AccountRenewalLockTest : public ::testing::Test
@@ -81,6 +104,23 @@ TEST_F(AccountRenewalLockTest, FirstAcquireMakesOwnerOnlyFolderAndFileAndLeasesA
     // The file stays, empty, for the next holder.
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(QFile(path).size(), 0);
+}
+
+TEST_F(AccountRenewalLockTest, AReadOnlyLockFileStillLocks)
+{
+    const QString path = dir.write(u"restored.lock"_s, "");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0400), 0);
+
+    const auto lease = runTask(lockAt(path).acquire());
+    ASSERT_TRUE(lease);
+    // Root may open a 0400 file for writing anyway, so the descriptor itself is asked: it is
+    // read-only, which is all a lock needs and what works for everyone else.
+    EXPECT_EQ(accessModesOn(path), QList<int> { O_RDONLY });
+    // A second holder still has to wait for it.
+    EXPECT_THROW(runTask(onlyIfFree(path).acquire()), AccountRenewalFailure);
+    lease->release();
+    EXPECT_TRUE(runTask(onlyIfFree(path).acquire()));
+    EXPECT_EQ(modeOf(path), mode_t(S_IFREG | 0400));
 }
 
 TEST_F(AccountRenewalLockTest, SecondAcquisitionWaitsAndGetsTheLockAtTheAttemptAfterRelease)

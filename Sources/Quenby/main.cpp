@@ -51,6 +51,9 @@ int deliverCallback(int argc, char **argv, const QString &callback)
     case CallbackRelay::Delivery::noListener:
         std::fputs("Larkwell is not running, so the sign-in cannot finish. Open Larkwell and sign in again.\n", stderr);
         return 1;
+    case CallbackRelay::Delivery::notTaken:
+        std::fputs("Larkwell was not waiting for this sign-in address. Sign in again from Larkwell.\n", stderr);
+        return 1;
     case CallbackRelay::Delivery::refused:
         std::fputs("Larkwell did not take the sign-in address. Sign in again from Larkwell.\n", stderr);
         return 1;

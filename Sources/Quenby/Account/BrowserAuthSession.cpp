@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QUrlQuery>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,9 +53,11 @@ bool BrowserAuthSession::start(const QUrl &address, const QString &callbackSchem
         return false;
     }
     m_scheme = callbackScheme;
+    const QUrlQuery asked(address);
+    m_redirect = asked.queryItemValue(u"redirect_uri"_s, QUrl::FullyDecoded);
+    m_state = asked.queryItemValue(u"state"_s, QUrl::FullyDecoded);
     m_completion = std::move(completion);
-    m_subscription = QObject::connect(m_relay.data(), &CallbackRelay::received, m_relay.data(),
-        [this](const QString &callback) { onCallback(callback); });
+    m_takerTicket = m_relay->setTaker([this](const QString &callback) { return onCallback(callback); });
     m_timer = std::make_unique<QTimer>();
     m_timer->setSingleShot(true);
     QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] {
@@ -71,17 +74,33 @@ void BrowserAuthSession::cancel()
         finish({ .cancelled = true });
 }
 
-void BrowserAuthSession::onCallback(const QString &address)
+bool BrowserAuthSession::onCallback(const QString &address)
 {
-    // Another scheme's address is not this session's callback; keep waiting.
-    if (!address.startsWith(m_scheme + u':', Qt::CaseInsensitive))
-        return;
+    if (!running() || !address.startsWith(m_scheme + u':', Qt::CaseInsensitive))
+        return false;
+    // The redirect address must be followed by the end, the query or the fragment, and the
+    // state must be there once, as this attempt's. The sign-in checks the callback it is
+    // given again, in full.
+    const bool sameAddress = m_redirect.isEmpty()
+        || (address.startsWith(m_redirect)
+            && (address.size() == m_redirect.size() || address.at(m_redirect.size()) == u'?'
+                || address.at(m_redirect.size()) == u'#'));
+    const bool sameState = m_state.isEmpty()
+        || QUrlQuery(QUrl(address)).allQueryItemValues(u"state"_s, QUrl::FullyDecoded) == QStringList { m_state };
+    if (!sameAddress || !sameState) {
+        // Without its query: a callback carries an authorization code.
+        qCInfo(lcBrowser, "Ignored a sign-in callback that is not this attempt's (%s)",
+            qUtf8Printable(QUrl(address).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString()));
+        return false;
+    }
     finish({ .callback = address });
+    return true;
 }
 
 void BrowserAuthSession::finish(Result result)
 {
-    QObject::disconnect(m_subscription);
+    if (m_relay)
+        m_relay->dropTaker(m_takerTicket);
     if (m_timer) {
         // This may run inside the timer's own signal, so the timer goes later.
         m_timer->stop();

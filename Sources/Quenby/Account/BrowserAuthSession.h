@@ -2,7 +2,6 @@
 
 #include "Account/WebAuthSession.h"
 
-#include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
 
@@ -22,6 +21,10 @@ class UrlOpener;
 // Known difference from an ephemeral browser sheet: the default browser shares its
 // cookies and website data with the person's everyday browsing, so a sign-in may reuse a
 // session the person already has with the platform, and nothing of it is cleared after.
+//
+// Only this attempt's own callback ends it: one whose redirect address or "state" differs
+// from the authorize address's (a stale tab, a second click on an old link) is ignored and
+// its sender told nobody took it, and the attempt keeps waiting for its own.
 //
 // Nothing tells the application that the person closed the browser tab, so the session
 // ends as cancelled on cancel() or after `timeout`, so that a sign-in that never returns
@@ -54,7 +57,8 @@ public:
     [[nodiscard]] bool running() const { return static_cast<bool>(m_completion); }
 
 private:
-    void onCallback(const QString &address);
+    // Whether `address` answers this attempt, and if so ends it with it.
+    bool onCallback(const QString &address);
     void finish(Result result);
 
     std::shared_ptr<UrlOpener> m_opener;
@@ -62,8 +66,10 @@ private:
     std::chrono::milliseconds m_timeout;
 
     QString m_scheme;
+    QString m_redirect; // the authorize address's "redirect_uri", where it has one
+    QString m_state; // the authorize address's "state", where it has one
     Completion m_completion;
-    QMetaObject::Connection m_subscription;
+    quint64 m_takerTicket = 0;
     std::unique_ptr<QTimer> m_timer;
 };
 

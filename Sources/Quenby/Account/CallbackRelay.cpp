@@ -1,6 +1,7 @@
 #include "Account/CallbackRelay.h"
 
 #include "Account/AccountAuthorization.h"
+#include "Support/PrivateFolder.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -9,6 +10,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <cstring>
 #include <sys/socket.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,6 +23,7 @@ Q_LOGGING_CATEGORY(lcRelay, "account")
 
 constexpr QByteArrayView acceptedAnswer = "ok\n";
 constexpr QByteArrayView refusedAnswer = "refused\n";
+constexpr QByteArrayView notTakenAnswer = "not-taken\n";
 
 // The callback scheme with its colon, taken from the redirect address the sign-in uses.
 QString callbackPrefix()
@@ -69,10 +72,41 @@ CallbackRelay &CallbackRelay::shared()
 
 QString CallbackRelay::defaultName()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
+    return nameIn(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/larkwell-runtime"_s);
+}
+
+QString CallbackRelay::nameIn(const QString &runtime, const QString &fallback, uid_t owner)
+{
+    if (!runtime.isEmpty())
+        return runtime + u"/larkwell-signin"_s;
+    // Qt refuses a runtime folder that is not the user's alone, and another local user can
+    // make the one it would use in /tmp first; a folder in the user's own cache folder
+    // cannot be taken that way, and is checked all the same.
+    if (const int error = PrivateFolder::ensure(fallback, owner)) {
+        qCWarning(lcRelay, "No private folder for the sign-in callback socket: %s", std::strerror(error));
         return {};
-    return folder + u"/larkwell-signin"_s;
+    }
+    return fallback + u"/larkwell-signin"_s;
+}
+
+quint64 CallbackRelay::setTaker(Taker taker)
+{
+    m_taker = std::move(taker);
+    return ++m_ticket;
+}
+
+void CallbackRelay::dropTaker(quint64 ticket)
+{
+    if (ticket == m_ticket)
+        m_taker = nullptr;
+}
+
+bool CallbackRelay::offer(const QString &address)
+{
+    // The taker may drop itself while it decides, so it runs from a copy.
+    const Taker taker = m_taker;
+    return taker && taker(address);
 }
 
 bool CallbackRelay::accepts(const QString &text)
@@ -121,8 +155,10 @@ bool CallbackRelay::listen()
     }
     // Nobody answers: anything at the path is what a copy that died left behind.
     QLocalServer::removeServer(m_name);
-    if (m_server->listen(m_name))
+    if (m_server->listen(m_name)) {
+        qCInfo(lcRelay, "Sign-in callbacks are received at %s", qUtf8Printable(m_name));
         return true;
+    }
     qCWarning(lcRelay) << "Cannot listen for the sign-in callback:" << m_server->errorString();
     return false;
 }
@@ -178,8 +214,7 @@ void CallbackRelay::readFrom(QLocalSocket *socket)
         answer(refusedAnswer);
         return;
     }
-    answer(acceptedAnswer);
-    Q_EMIT received(*text);
+    answer(offer(*text) ? acceptedAnswer : notTakenAnswer);
 }
 
 CallbackRelay::Delivery CallbackRelay::send(const QString &text, const QString &name, std::chrono::milliseconds limit)
@@ -197,7 +232,10 @@ CallbackRelay::Delivery CallbackRelay::send(const QString &text, const QString &
         if (!socket.waitForReadyRead(int(limit.count())))
             return Delivery::refused;
     }
-    return socket.readLine(64) == acceptedAnswer ? Delivery::delivered : Delivery::refused;
+    const QByteArray reply = socket.readLine(64);
+    if (reply == acceptedAnswer)
+        return Delivery::delivered;
+    return reply == notTakenAnswer ? Delivery::notTaken : Delivery::refused;
 }
 
 } // namespace quenby

@@ -3,6 +3,7 @@
 #include "Account/AccountRenewalFailure.h"
 #include "Support/Failure.h"
 #include "Support/PosixError.h"
+#include "Support/PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,35 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-// Makes `folder` and any missing parents with 0700; folders that exist stay as they are.
-// Returns 0 or the error number.
-int makeFolders(const QByteArray &folder)
-{
-    struct stat status
-    {
-    };
-    if (::stat(folder.constData(), &status) == 0)
-        return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
-    if (errno != ENOENT)
-        return errno;
-    const qsizetype slash = folder.lastIndexOf('/');
-    if (slash > 0) {
-        if (const int error = makeFolders(folder.left(slash)))
-            return error;
-    }
-    if (::mkdir(folder.constData(), 0700) != 0) {
-        // Another copy may have made it between the check and here.
-        const int error = errno;
-        if (error == EEXIST && ::stat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode))
-            return 0;
-        return error;
-    }
-    // The umask may have taken bits off; the folder is the owner's alone, no more, no less.
-    if (::chmod(folder.constData(), 0700) != 0)
-        return errno;
-    return 0;
-}
-
 // Waits `interval` on the event loop, or less when `stop` is requested meanwhile. The stop
 // may come from any thread, so it only queues a restart of the timer on the timer's thread.
 QCoro::Task<void> pause(std::chrono::milliseconds interval, std::stop_token stop)
@@ -69,7 +41,7 @@ QCoro::Task<std::shared_ptr<AccountRenewalLock::Lease>> acquireAt(
     QString path, AccountRenewalLock::Timing timing, std::shared_ptr<Clock> clock, std::stop_token stop)
 {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (const int error = makeFolders(QFile::encodeName(QFileInfo(absolute).path())))
+    if (const int error = PrivateFolder::makePath(QFile::encodeName(QFileInfo(absolute).path())))
         throw PosixError(error);
 
     // flock needs no more than a read descriptor, so a lock file left read-only (restored

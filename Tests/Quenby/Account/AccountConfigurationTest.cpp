@@ -2,6 +2,8 @@
 #include "Account/AccountError.h"
 #include "Agentd/AgentdLocation.h"
 
+#include "Support/ScopedEnvironment.h"
+
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -105,23 +107,10 @@ TEST(AccountConfigurationTest, UnavailableCarriesItsOneSentence)
 class AccountConfigurationCurrentTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_saved = qEnvironmentVariableIsSet("LARKWELL_AUTH_URL")
-            ? std::optional<QByteArray>(qgetenv("LARKWELL_AUTH_URL"))
-            : std::nullopt;
-    }
-
-    void TearDown() override
-    {
-        if (m_saved)
-            qputenv("LARKWELL_AUTH_URL", *m_saved);
-        else
-            qunsetenv("LARKWELL_AUTH_URL");
-    }
+    void SetUp() override { m_environment.unset("LARKWELL_AUTH_URL"); }
 
 private:
-    std::optional<QByteArray> m_saved;
+    test::ScopedEnvironment m_environment;
 };
 
 TEST_F(AccountConfigurationCurrentTest, ReadsTheEnvironmentOnEveryCallWhereHonoured)

@@ -5,6 +5,7 @@
 
 #include "Support/MemorySecretStore.h"
 #include "Support/RunTask.h"
+#include "Support/ScopedEnvironment.h"
 #include "Support/TempDir.h"
 
 #include <QDateTime>
@@ -198,9 +199,8 @@ TEST_F(AccountCredentialsTest, RenewalLockNamesTheFileInTheUsersDataFolderAndCre
 {
     test::TempDir data;
     ASSERT_TRUE(data.isValid());
-    const QByteArray previous = qgetenv("XDG_DATA_HOME");
-    const bool hadPrevious = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    test::ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", QFile::encodeName(data.path()));
 
     const AccountRenewalLock lock = credentials.renewalLock();
     const QString expected = data.path() + u"/Larkwell/AccountLocks/"_s
@@ -209,11 +209,6 @@ TEST_F(AccountCredentialsTest, RenewalLockNamesTheFileInTheUsersDataFolderAndCre
     EXPECT_EQ(AccountCredentials(kOrigin, store).renewalLock().path(), expected);
     EXPECT_NE(AccountCredentials(u"http://127.0.0.1:8080"_s, store).renewalLock().path(), expected);
     EXPECT_FALSE(QFileInfo::exists(data.path() + u"/Larkwell"_s));
-
-    if (hadPrevious)
-        qputenv("XDG_DATA_HOME", previous);
-    else
-        qunsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

@@ -20,7 +20,8 @@ using namespace quenby::test;
 
 namespace {
 
-const QUrl authorize(u"https://larkwell.example/api/auth/oauth2/authorize?state=s"_s);
+const QUrl authorize(
+    u"https://larkwell.example/api/auth/oauth2/authorize?redirect_uri=com.ostwyn.quenby%3A%2Foauth%2Fcallback&state=s"_s);
 const QString scheme = u"com.ostwyn.quenby"_s;
 const QString kSessionCallback = u"com.ostwyn.quenby:/oauth/callback?code=c&state=s"_s;
 
@@ -70,15 +71,15 @@ TEST_F(BrowserAuthSessionTest, OpensTheAddressInTheBrowserAndReportsTheCallbackO
     EXPECT_TRUE(relay.isListening());
 
     // Another scheme's address is not this session's callback.
-    Q_EMIT relay.received(u"com.ostwyn.quenbyx:/oauth/callback?code=c"_s);
+    EXPECT_FALSE(relay.offer(u"com.ostwyn.quenbyx:/oauth/callback?code=c&state=s"_s));
     settle();
     EXPECT_TRUE(results.seen.isEmpty());
 
-    Q_EMIT relay.received(kSessionCallback);
-    // Never from inside the relay's signal: the owner may drop the session in its completion.
+    EXPECT_TRUE(relay.offer(kSessionCallback));
+    // Never from inside the relay's offer: the owner may drop the session in its completion.
     EXPECT_TRUE(results.seen.isEmpty());
     ASSERT_TRUE(results.waitForOne());
-    Q_EMIT relay.received(kSessionCallback);
+    EXPECT_FALSE(relay.offer(kSessionCallback));
     session->cancel();
     settle();
 
@@ -87,6 +88,35 @@ TEST_F(BrowserAuthSessionTest, OpensTheAddressInTheBrowserAndReportsTheCallbackO
     EXPECT_FALSE(results.seen.at(0).cancelled);
     EXPECT_FALSE(results.seen.at(0).error);
     EXPECT_FALSE(session->running());
+}
+
+TEST_F(BrowserAuthSessionTest, CallbacksOfOtherAttemptsAreIgnoredAndTheAttemptKeepsWaiting)
+{
+    auto session = make();
+    ASSERT_TRUE(session->start(authorize, scheme, results.completion()));
+
+    const QString strays[] = {
+        u"com.ostwyn.quenby:x"_s,
+        u"com.ostwyn.quenby:/oauth/callback?code=old&state=other"_s,
+        u"com.ostwyn.quenby:/oauth/callback?code=c"_s,
+        u"com.ostwyn.quenby:/oauth/callback?code=c&state=s&state=s"_s,
+        u"com.ostwyn.quenby:/oauth/callbackx?code=c&state=s"_s,
+        u"com.ostwyn.quenby:/other?code=c&state=s"_s,
+        u"COM.OSTWYN.QUENBY:/oauth/callback?code=c&state=s"_s,
+    };
+    for (const QString &stray : strays) {
+        SCOPED_TRACE(stray.toStdString());
+        EXPECT_FALSE(relay.offer(stray));
+        settle();
+        EXPECT_TRUE(results.seen.isEmpty());
+        EXPECT_TRUE(session->running());
+    }
+
+    // An error the service reports is still this attempt's, and ends it.
+    const QString refused = u"com.ostwyn.quenby:/oauth/callback?error=access_denied&state=s"_s;
+    EXPECT_TRUE(relay.offer(refused));
+    ASSERT_TRUE(results.waitForOne());
+    EXPECT_EQ(results.seen.at(0).callback, refused);
 }
 
 TEST_F(BrowserAuthSessionTest, RefusesToStartWhatCannotComplete)
@@ -146,7 +176,7 @@ TEST_F(BrowserAuthSessionTest, CancelAndTimeOutEndItAsCancelled)
         EXPECT_TRUE(results.seen.isEmpty());
         ASSERT_TRUE(results.waitForOne());
         session->cancel();
-        Q_EMIT relay.received(kSessionCallback);
+        EXPECT_FALSE(relay.offer(kSessionCallback));
         settle();
         ASSERT_EQ(results.seen.size(), 1);
         EXPECT_TRUE(results.seen.at(0).cancelled);
@@ -158,7 +188,7 @@ TEST_F(BrowserAuthSessionTest, CancelAndTimeOutEndItAsCancelled)
         auto session = make(1ms);
         ASSERT_TRUE(session->start(authorize, scheme, results.completion()));
         ASSERT_TRUE(results.waitForOne());
-        Q_EMIT relay.received(kSessionCallback);
+        EXPECT_FALSE(relay.offer(kSessionCallback));
         settle();
         ASSERT_EQ(results.seen.size(), 1);
         EXPECT_TRUE(results.seen.at(0).cancelled);
@@ -173,7 +203,7 @@ TEST_F(BrowserAuthSessionTest, ASessionDroppedWhileRunningStillReportsOnce)
         results.seen.append(std::move(result));
         session.reset();
     }));
-    Q_EMIT relay.received(kSessionCallback);
+    EXPECT_TRUE(relay.offer(kSessionCallback));
     // The owner drops the session from inside its completion.
     ASSERT_TRUE(results.waitForOne());
     EXPECT_EQ(session, nullptr);
@@ -230,6 +260,26 @@ TEST_F(BrowserSignInTest, TheCallbackFromTheSecondCopySignsIn)
     EXPECT_EQ(account.user()->sub, u"user-1"_s);
     EXPECT_FALSE(account.signingIn());
     EXPECT_EQ(account.message(), std::nullopt);
+}
+
+TEST_F(BrowserSignInTest, AStrayCallbackIsNotTakenAndTheGenuineOneStillSignsIn)
+{
+    LarkwellAccount &account = makeWithBrowser();
+    account.signIn();
+    ASSERT_TRUE(account.signingIn());
+    ASSERT_EQ(opener->opened().size(), 1);
+
+    EXPECT_EQ(handOver(u"com.ostwyn.quenby:x"_s), CallbackRelay::Delivery::notTaken);
+    EXPECT_EQ(handOver(u"com.ostwyn.quenby:/oauth/callback?code=old&state=stale"_s), CallbackRelay::Delivery::notTaken);
+    EXPECT_TRUE(account.signingIn());
+    EXPECT_EQ(account.message(), std::nullopt);
+
+    const QString returned = visit(opener->opened().at(0));
+    keepSecret(callbackCode(returned));
+    EXPECT_EQ(handOver(returned), CallbackRelay::Delivery::delivered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return account.user().has_value() && !account.busy(); }, 20000));
+    EXPECT_EQ(account.user()->sub, u"user-1"_s);
+    EXPECT_EQ(auth.exchangeCount(), 1);
 }
 
 TEST_F(BrowserSignInTest, CancellingTheBrowserSignInFreesTheAccount)

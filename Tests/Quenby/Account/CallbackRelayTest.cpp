@@ -1,10 +1,10 @@
 #include "Account/CallbackRelay.h"
 
+#include "Support/ScopedEnvironment.h"
 #include "Support/TempDir.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,7 +12,9 @@
 #include <QFile>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -60,6 +62,21 @@ QByteArray exchangeRaw(const QString &name, const QByteArray &bytes)
         answer += socket.readAll();
     return answer;
 }
+
+// Takes every callback the relay offers (or turns each down) and keeps them.
+struct OfferedCallbacks
+{
+    explicit OfferedCallbacks(CallbackRelay &relay, bool take = true)
+    {
+        relay.setTaker([this, take](const QString &address) {
+            texts.append(address);
+            return take;
+        });
+    }
+    [[nodiscard]] qsizetype size() const { return texts.size(); }
+
+    QStringList texts;
+};
 
 // Leaves a socket file behind with nobody listening, as a copy that crashed would.
 void leaveStaleSocket(const QString &path)
@@ -114,12 +131,12 @@ TEST(CallbackRelayTest, HandsTheAddressFromTheSecondCopyToTheListeningOne)
     TempDir folder;
     CallbackRelay relay(folder.filePath(u"relay"_s));
     ASSERT_TRUE(relay.listen());
-    QSignalSpy received(&relay, &CallbackRelay::received);
+    const OfferedCallbacks received(relay);
 
     EXPECT_EQ(deliver(kRelayCallback, relay.name()), CallbackRelay::Delivery::delivered);
 
     ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.at(0).at(0).toString(), kRelayCallback);
+    EXPECT_EQ(received.texts.at(0), kRelayCallback);
 }
 
 TEST(CallbackRelayTest, TheSocketIsOnlyForItsOwner)
@@ -142,7 +159,7 @@ TEST(CallbackRelayTest, RefusesAConnectionOfAnotherUser)
     // of the peer does not match.
     CallbackRelay relay(folder.filePath(u"relay"_s), ::getuid() + 1);
     ASSERT_TRUE(relay.listen());
-    QSignalSpy received(&relay, &CallbackRelay::received);
+    const OfferedCallbacks received(relay);
 
     EXPECT_EQ(exchangeRaw(relay.name(), kRelayCallback.toUtf8() + '\n'), QByteArray());
     EXPECT_EQ(received.size(), 0);
@@ -153,7 +170,7 @@ TEST(CallbackRelayTest, RefusesWhatIsNotOneCallbackLine)
     TempDir folder;
     CallbackRelay relay(folder.filePath(u"relay"_s));
     ASSERT_TRUE(relay.listen());
-    QSignalSpy received(&relay, &CallbackRelay::received);
+    const OfferedCallbacks received(relay);
 
     struct Case
     {
@@ -179,13 +196,13 @@ TEST(CallbackRelayTest, TakesOneLinePerConnection)
     TempDir folder;
     CallbackRelay relay(folder.filePath(u"relay"_s));
     ASSERT_TRUE(relay.listen());
-    QSignalSpy received(&relay, &CallbackRelay::received);
+    const OfferedCallbacks received(relay);
 
     const QString second = u"com.ostwyn.quenby:/oauth/callback?code=second"_s;
     EXPECT_EQ(exchangeRaw(relay.name(), kRelayCallback.toUtf8() + '\n' + second.toUtf8() + '\n'), "ok\n");
 
     ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.at(0).at(0).toString(), kRelayCallback);
+    EXPECT_EQ(received.texts.at(0), kRelayCallback);
 }
 
 TEST(CallbackRelayTest, TellsTheSecondCopyWhenNobodyListens)
@@ -206,7 +223,7 @@ TEST(CallbackRelayTest, TakesOverASocketLeftByACopyThatDied)
 
     CallbackRelay relay(name);
     ASSERT_TRUE(relay.listen());
-    QSignalSpy received(&relay, &CallbackRelay::received);
+    const OfferedCallbacks received(relay);
     EXPECT_EQ(deliver(kRelayCallback, name), CallbackRelay::Delivery::delivered);
     EXPECT_EQ(received.size(), 1);
 }
@@ -217,7 +234,7 @@ TEST(CallbackRelayTest, LeavesALiveRelayOfAnotherCopyAlone)
     const QString name = folder.filePath(u"relay"_s);
     CallbackRelay first(name);
     ASSERT_TRUE(first.listen());
-    QSignalSpy firstReceived(&first, &CallbackRelay::received);
+    const OfferedCallbacks firstReceived(first);
 
     // The kernel completes a connection to a listening socket without the listener's help,
     // so the second copy finds the first one alive.
@@ -227,3 +244,90 @@ TEST(CallbackRelayTest, LeavesALiveRelayOfAnotherCopyAlone)
     EXPECT_EQ(deliver(kRelayCallback, name), CallbackRelay::Delivery::delivered);
     EXPECT_EQ(firstReceived.size(), 1);
 }
+
+namespace {
+
+TEST(CallbackRelayTest, TellsTheSenderWhenNoSignInTakesTheCallback)
+{
+    TempDir folder;
+    CallbackRelay relay(folder.filePath(u"relay"_s));
+    ASSERT_TRUE(relay.listen());
+    // Nobody waits at all.
+    EXPECT_EQ(deliver(kRelayCallback, relay.name()), CallbackRelay::Delivery::notTaken);
+
+    // A sign-in waits, but not for this callback.
+    const OfferedCallbacks declined(relay, false);
+    EXPECT_EQ(deliver(kRelayCallback, relay.name()), CallbackRelay::Delivery::notTaken);
+    EXPECT_EQ(declined.texts, QStringList { kRelayCallback });
+
+    // A taker dropped by a stale ticket stays; dropped by its own, it goes.
+    const quint64 ticket = relay.setTaker([](const QString &) { return true; });
+    relay.dropTaker(ticket - 1);
+    EXPECT_TRUE(relay.offer(kRelayCallback));
+    relay.dropTaker(ticket);
+    EXPECT_FALSE(relay.offer(kRelayCallback));
+}
+
+TEST(CallbackRelayTest, WithoutARuntimeFolderTheSocketGoesInAPrivateFolderMadeAndChecked)
+{
+    TempDir folder;
+    const uid_t me = ::getuid();
+    EXPECT_EQ(CallbackRelay::nameIn(u"/run/user/7"_s, folder.filePath(u"unused"_s)), u"/run/user/7/larkwell-signin"_s);
+    EXPECT_FALSE(QFile::exists(folder.filePath(u"unused"_s)));
+
+    const QString made = folder.filePath(u"cache/larkwell-runtime"_s);
+    EXPECT_EQ(CallbackRelay::nameIn(QString(), made), made + u"/larkwell-signin"_s);
+    struct stat status
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(made).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+
+    // A link where the folder should be, or a file, is refused: no name, nothing followed.
+    const QString target = folder.filePath(u"elsewhere"_s);
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(QFile::link(target, folder.filePath(u"linked"_s)));
+    EXPECT_EQ(CallbackRelay::nameIn(QString(), folder.filePath(u"linked"_s)), QString());
+    EXPECT_EQ(CallbackRelay::nameIn(QString(), folder.write(u"plain"_s, "")), QString());
+
+    // A folder that is someone else's is refused, whoever made it.
+    EXPECT_EQ(CallbackRelay::nameIn(QString(), made, me + 1), QString());
+}
+
+// With XDG_RUNTIME_DIR unset, Qt uses "runtime-<user>" in the temporary folder, and refuses
+// it when someone made it first with the wrong mode or owner; sign-in must still work.
+TEST(CallbackRelayTest, APlantedRuntimeFolderDoesNotSwitchSignInOff)
+{
+    TempDir folder;
+    const passwd *user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const QString planted = folder.filePath(u"tmp/runtime-"_s + QFile::decodeName(user->pw_name));
+    ASSERT_TRUE(QDir().mkpath(planted));
+    ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
+    // Run as root, the folder is planted by another user as well.
+    if (::getuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0) << std::strerror(errno);
+    }
+
+    test::ScopedEnvironment environment;
+    environment.unset("XDG_RUNTIME_DIR");
+    environment.set("TMPDIR", QFile::encodeName(folder.filePath(u"tmp"_s)));
+    environment.set("XDG_CACHE_HOME", QFile::encodeName(folder.filePath(u"cache"_s)));
+
+    const QString name = CallbackRelay::defaultName();
+    EXPECT_EQ(name, folder.filePath(u"cache/larkwell-runtime/larkwell-signin"_s));
+    CallbackRelay relay(name);
+    ASSERT_TRUE(relay.listen());
+    const OfferedCallbacks received(relay);
+    EXPECT_EQ(deliver(kRelayCallback, name), CallbackRelay::Delivery::delivered);
+    EXPECT_EQ(received.size(), 1);
+    // The planted folder was left as it was.
+    struct stat status
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(planted).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0777u);
+    EXPECT_FALSE(QFile::exists(planted + u"/larkwell-signin"_s));
+}
+
+} // namespace

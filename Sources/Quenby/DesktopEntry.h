@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace quenby {
@@ -9,11 +12,56 @@ namespace quenby {
 // The desktop's launcher entry for Larkwell. Besides listing the application, it makes the
 // desktop start `larkwell <address>` for "com.ostwyn.quenby:" addresses, which is how the
 // browser's sign-in callback reaches the application.
+//
+// Whoever can change the program an entry names runs code as the person the next time a
+// sign-in address opens, so the entry only ever names a program nobody else can replace.
 class DesktopEntry
 {
 public:
     static constexpr QStringView fileName = u"larkwell.desktop";
     static constexpr QStringView schemeHandler = u"x-scheme-handler/com.ostwyn.quenby";
+
+    // What lstat says about one name met while the kernel would resolve an executable's path,
+    // in the order it meets them: every folder walked through, every symbolic link followed
+    // (then the names of its target), and last the program itself.
+    struct PathStep
+    {
+        // Missing: the name cannot be reached (absent, a loop of links, no search right).
+        enum class Kind { Folder, Link, File, Other, Missing };
+
+        QString path;
+        Kind kind = Kind::Missing;
+        uint owner = 0;
+        // The mode's permission bits, set-id and sticky bits included (07777).
+        uint permissions = 0;
+
+        friend bool operator==(const PathStep &, const PathStep &) = default;
+    };
+
+    // Why a program may not be named as the handler: a snake_case reason and the path it is
+    // about.
+    struct Refusal
+    {
+        QString reason;
+        QString path;
+
+        friend bool operator==(const Refusal &, const Refusal &) = default;
+    };
+
+    // Where install() looks and what it calls; the defaults are the real run's.
+    struct InstallSetup
+    {
+        // Empty: this process's executable.
+        QString executable;
+        // The system data folders whose "applications" may hold a packaged entry; none: the
+        // ones of XDG_DATA_DIRS.
+        std::optional<QStringList> systemDataFolders;
+        // Folders above this one are taken as safe without looking; empty: "/", so every
+        // folder is looked at. Tests name a private temporary folder here.
+        QString trustedFolder;
+        // Makes the entry the scheme's default handler; empty: `xdg-mime default`.
+        std::function<void()> makeDefault;
+    };
 
     // The entry's text with `executable` as the program; none when the path cannot be
     // written in an Exec line (it holds a control character).
@@ -23,15 +71,33 @@ public:
     // entry format asks for it.
     [[nodiscard]] static std::optional<QString> execProgram(const QString &executable);
 
+    // The program named by an entry that install() wrote; none for any other text. An entry
+    // is ours when it is exactly contents() of an absolute path, so entries written by hand
+    // or copied from a package are never taken for ours.
+    [[nodiscard]] static std::optional<QString> ownProgram(const QString &text);
+
     // Where the entry goes: "applications" in the user's data folder (XDG_DATA_HOME,
     // normally ~/.local/share).
     [[nodiscard]] static QString path();
 
-    // Writes the entry for this process's executable (or `executable`), unless the same
-    // text is already there. When it wrote and `xdg-mime` is installed, it also asks
-    // xdg-mime to make the entry the scheme's default handler, without waiting for or
-    // looking at the result. Gives whether the entry is in place.
+    // Whether `executable` may be named as the handler, judged on the steps of its path as
+    // resolve() gives them, for the person with uid `person`; none when it may.
+    [[nodiscard]] static std::optional<Refusal> refusal(
+        const QString &executable, const QList<PathStep> &steps, uint person);
+
+    // The steps of `executable`'s path as the kernel resolves them, read with lstat. Folders
+    // strictly above `trustedFolder` (a real path) are left out.
+    [[nodiscard]] static QList<PathStep> resolve(const QString &executable, const QString &trustedFolder);
+
+    // Writes the entry for this process's executable (or `executable`), unless the same text
+    // is already there, and then makes it the scheme's default handler with xdg-mime, without
+    // waiting for or looking at the result. It writes nothing when refusal() refuses the
+    // program, when a package installed the entry in a system data folder, or when the user's
+    // folder holds an entry not written by install(); an entry of ours naming a program that
+    // is gone or no longer safe is then removed. Every refusal logs its reason. Gives whether
+    // our entry is in place.
     static bool install(const QString &executable = {});
+    static bool install(const InstallSetup &setup);
 };
 
 } // namespace quenby

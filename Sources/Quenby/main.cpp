@@ -81,8 +81,16 @@ int runApplication(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Larkwell"));
     WorkspaceFont::registerUnbundled();
 
-    if (!CallbackRelay::shared().listen())
+    CallbackRelay &relay = CallbackRelay::shared();
+    if (!relay.listen()) {
+        // One copy runs per user: two would each pair this computer and each take sign-in
+        // callbacks. A copy already running is asked to come forward instead.
+        if (CallbackRelay::askToShow(relay.name()) == CallbackRelay::Delivery::delivered) {
+            qCInfo(lcLaunch) << "Larkwell is already running; it was asked to come forward";
+            return 0;
+        }
         qCWarning(lcLaunch) << "Sign-in callbacks will not reach this copy";
+    }
     DesktopEntry::install();
 
     LarkwellAccount &account = LarkwellAccount::shared();
@@ -90,6 +98,7 @@ int runApplication(int argc, char **argv)
     AppTray tray(account, {});
     if (tray.show())
         QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&relay, &CallbackRelay::showRequested, &tray, &AppTray::bringForward);
 
     // The launch task: restore the stored session while the application runs.
     auto restore = account.restore();

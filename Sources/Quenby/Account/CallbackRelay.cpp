@@ -24,6 +24,8 @@ Q_LOGGING_CATEGORY(lcRelay, "account")
 constexpr QByteArrayView acceptedAnswer = "ok\n";
 constexpr QByteArrayView refusedAnswer = "refused\n";
 constexpr QByteArrayView notTakenAnswer = "not-taken\n";
+// The whole line of a second launch that asks the running copy to come forward.
+constexpr QByteArrayView showLine = "show";
 
 // The callback scheme with its colon, taken from the redirect address the sign-in uses.
 QString callbackPrefix()
@@ -207,6 +209,11 @@ void CallbackRelay::readFrom(QLocalSocket *socket)
         return;
     }
     line.chop(1);
+    if (line == showLine) {
+        answer(acceptedAnswer);
+        Q_EMIT showRequested();
+        return;
+    }
     const std::optional<QString> text = strictUtf8(line);
     if (!text || !accepts(*text)) {
         // The text itself is not logged: it may hold an authorization code.
@@ -221,11 +228,22 @@ CallbackRelay::Delivery CallbackRelay::send(const QString &text, const QString &
 {
     if (!accepts(text))
         return Delivery::refused;
+    return exchangeLine(text.toUtf8(), name, limit);
+}
+
+CallbackRelay::Delivery CallbackRelay::askToShow(const QString &name, std::chrono::milliseconds limit)
+{
+    return exchangeLine(showLine.toByteArray(), name, limit);
+}
+
+CallbackRelay::Delivery CallbackRelay::exchangeLine(
+    const QByteArray &line, const QString &name, std::chrono::milliseconds limit)
+{
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(int(limit.count())))
         return Delivery::noListener;
-    socket.write(text.toUtf8() + '\n');
+    socket.write(line + '\n');
     if (!socket.waitForBytesWritten(int(limit.count())))
         return Delivery::refused;
     while (!socket.canReadLine()) {

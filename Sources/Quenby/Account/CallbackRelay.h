@@ -17,7 +17,8 @@ namespace quenby {
 // starts for it ("larkwell com.ostwyn.quenby:/oauth/callback?...") to the copy that is
 // waiting for it. The waiting copy listens on a local socket in the per-user runtime
 // folder; the other copy connects, writes the address as one line, hears whether the
-// sign-in that waits took it, and exits.
+// sign-in that waits took it, and exits. A plain second launch uses the same socket to ask
+// the running copy to come forward ("show"), so one copy runs per user.
 //
 // The callback carries an authorization code, so the relay accepts connections only from
 // the same user (the socket file is 0600 in the private runtime folder, and each peer's uid
@@ -88,7 +89,18 @@ public:
     [[nodiscard]] static Delivery send(const QString &text, const QString &name = defaultName(),
         std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
 
+    // Asks the copy listening on `name` to come forward; delivered when it said it would.
+    // Blocking, like `send`.
+    [[nodiscard]] static Delivery askToShow(
+        const QString &name = defaultName(), std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+
+Q_SIGNALS:
+    // A second launch asked this copy to come forward.
+    void showRequested();
+
 private:
+    [[nodiscard]] static Delivery exchangeLine(
+        const QByteArray &line, const QString &name, std::chrono::milliseconds limit);
     void serve(QLocalSocket *socket);
     void readFrom(QLocalSocket *socket);
 

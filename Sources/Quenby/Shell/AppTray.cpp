@@ -85,6 +85,18 @@ bool AppTray::show()
     return false;
 }
 
+void AppTray::bringForward()
+{
+    if (m_window) {
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+        return;
+    }
+    if (m_menu && !m_menu->isVisible())
+        popUp();
+}
+
 void AppTray::popUp()
 {
     if (m_menu.isNull())

@@ -27,6 +27,10 @@ public:
     // Shows the tray icon, or the window when there is no tray. Gives whether it was the tray.
     bool show();
 
+    // Brings Larkwell in front of the person: the window is raised, or the tray's menu opens.
+    // For a second launch of the application, which hands over to this copy and ends.
+    void bringForward();
+
 private:
     void popUp();
 

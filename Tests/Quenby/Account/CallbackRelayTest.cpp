@@ -331,3 +331,36 @@ TEST(CallbackRelayTest, APlantedRuntimeFolderDoesNotSwitchSignInOff)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CallbackRelayTest, ASecondLaunchAsksTheRunningCopyToComeForward)
+{
+    TempDir folder;
+    EXPECT_EQ(CallbackRelay::askToShow(folder.filePath(u"nobody"_s)), CallbackRelay::Delivery::noListener);
+
+    CallbackRelay relay(folder.filePath(u"relay"_s));
+    ASSERT_TRUE(relay.listen());
+    const OfferedCallbacks offered(relay);
+    int shown = 0;
+    QObject::connect(&relay, &CallbackRelay::showRequested, &relay, [&shown] { ++shown; });
+
+    std::atomic<bool> done = false;
+    CallbackRelay::Delivery delivery = CallbackRelay::Delivery::refused;
+    std::thread secondLaunch([&] {
+        delivery = CallbackRelay::askToShow(relay.name());
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 20000));
+    secondLaunch.join();
+    EXPECT_EQ(delivery, CallbackRelay::Delivery::delivered);
+    EXPECT_EQ(shown, 1);
+    // Asking to come forward is no callback.
+    EXPECT_EQ(offered.size(), 0);
+    // Nor can a callback pass for the request, or the request for a callback.
+    EXPECT_FALSE(CallbackRelay::accepts(u"show"_s));
+    EXPECT_EQ(exchangeRaw(relay.name(), "show \n"), "refused\n");
+    EXPECT_EQ(shown, 1);
+}
+
+} // namespace

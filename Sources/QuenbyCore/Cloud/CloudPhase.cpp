@@ -61,13 +61,13 @@ CloudPhasePresentation inCloud()
 
 CloudPhasePresentation returningHere()
 {
-    return { u"Returning to this Mac\u2026"_s, u"laptopcomputer"_s, true,
+    return { u"Returning to this computer\u2026"_s, u"laptopcomputer"_s, true,
         u"Stopping the cloud session and syncing files back. Typing resumes once it is running here."_s };
 }
 
 CloudPhasePresentation runningHere()
 {
-    return { u"Local"_s, u"laptopcomputer"_s, false, u"This session is running on this Mac."_s };
+    return { u"Local"_s, u"laptopcomputer"_s, false, u"This session is running on this computer."_s };
 }
 
 CloudPhasePresentation unrecognised()
@@ -79,7 +79,7 @@ CloudPhasePresentation unrecognised()
 CloudPhasePresentation disconnectedInCloud()
 {
     return { u"Cloud \u00b7 disconnected"_s, u"cloud"_s, false,
-        u"This Mac lost its connection. The session is still running in the cloud."_s };
+        u"This computer lost its connection. The session is still running in the cloud."_s };
 }
 
 CloudPhasePresentation shellInCloud()

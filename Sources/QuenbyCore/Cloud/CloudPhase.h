@@ -37,10 +37,10 @@ public:
 
     [[nodiscard]] CloudPhasePresentation presentation() const;
     // As presentation(), except that a session in the cloud is told apart by whether the
-    // runtime still runs there and whether this Mac lost its connection to the pod.
+    // runtime still runs there and whether this computer lost its connection to the pod.
     [[nodiscard]] CloudPhasePresentation presentation(bool providerRunning, bool disconnected) const;
 
-    // The runtime may run on this Mac: the session has not reached the cloud or is back.
+    // The runtime may run on this computer: the session has not reached the cloud or is back.
     [[nodiscard]] bool permitsLocalExecution() const;
     // The platform is ending the cloud side of the session.
     [[nodiscard]] bool serverIsEnding() const;

@@ -5,7 +5,7 @@
 namespace quenby {
 
 // How a pod session's phase is shown: a short label, the symbol beside it, whether the
-// session is moving between this Mac and the cloud, and one sentence of explanation.
+// session is moving between this computer and the cloud, and one sentence of explanation.
 struct CloudPhasePresentation
 {
     QString label;

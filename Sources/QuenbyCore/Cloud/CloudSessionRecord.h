@@ -30,7 +30,7 @@ namespace quenby {
 struct CloudSessionRecord
 {
     QUuid id;
-    // The Mac that owns the session; other Macs only show it.
+    // The computer that owns the session; other computers only show it.
     QUuid device;
     // The runtime id as the platform sent it, known to this copy or not.
     QString agentID;
@@ -39,7 +39,7 @@ struct CloudSessionRecord
     QString project;
     std::optional<QString> folder;
     std::optional<QString> homePath;
-    // Without it the session is a cloud workspace rather than a folder on a Mac.
+    // Without it the session is a cloud workspace rather than a folder on a computer.
     std::optional<QString> localPath;
     std::optional<QString> driveRevision;
     std::optional<QString> profileRevision;

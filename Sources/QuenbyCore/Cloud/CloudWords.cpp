@@ -27,6 +27,7 @@ enum class Address {
 struct CodeRow
 {
     QStringView code;
+    // Empty for a code that has nothing to say on this system; it reads as the default.
     QStringView text;
     Address address = Address::None;
     QStringView after = {};
@@ -34,12 +35,12 @@ struct CodeRow
 
 // Sentences that several codes read alike: one text each, so the rows cannot drift apart.
 constexpr QStringView agentServiceTooOld
-    = u"Larkwell's agent service on this Mac is older than the app. Restart it to finish the update.";
+    = u"Larkwell's agent service on this computer is older than the app. Restart it to finish the update.";
 constexpr QStringView podStarting = u"The pod is still starting. Try again in a moment.";
 constexpr QStringView cloudUnreachable = u"Larkwell’s cloud could not be reached. Check your connection and try again.";
 constexpr QStringView secureConnection = u"The secure connection to the cloud could not be set up.";
-constexpr QStringView podAnsweredOddly
-    = u"The pod answered in a way Larkwell did not expect. Your files are preserved; return the session to this Mac.";
+constexpr QStringView podAnsweredOddly = u"The pod answered in a way Larkwell did not expect. Your files are "
+                                         u"preserved; return the session to this computer.";
 constexpr QStringView transferTooLarge
     = u"That transfer was too large for one step. Your files are preserved; try again, and let syncing catch up first.";
 constexpr QStringView outOfUsageBefore = u"You ran out of usage. Buy a subscription at ";
@@ -98,7 +99,7 @@ constexpr CodeRow codeRows[] = {
 
     // Agents and forks
     {u"agent_not_found", u"That agent doesn't exist anymore. Refresh the list and try again."},
-    {u"platform_execution_unavailable", u"Agents can't run in Larkwell's cloud right now. Try again later, or run the agent on your Mac."},
+    {u"platform_execution_unavailable", u"Agents can't run in Larkwell's cloud right now. Try again later, or run the agent on your computer."},
     {u"agent_state_conflict", u"This agent changed while you were acting on it. Refresh to see what it's doing now, then try again."},
     {u"agent_count_limit", u"You have 50 agents, the most an account can have at once. End one to make another."},
     {u"fork_empty", u"There's nothing to fork yet: this agent hasn't saved any work. Fork it once it has."},
@@ -164,7 +165,7 @@ constexpr CodeRow codeRows[] = {
     {u"file_not_found", u"That file or folder isn't there anymore. Refresh the agent's files."},
     {u"files_not_a_folder", u"That path is a file, not a folder. Open the folder that holds it instead."},
     {u"files_not_a_file", u"That's a folder, not a file. Choose a file."},
-    {u"files_mac_offline", u"The Mac this agent runs on is offline, so its files can't be reached. Wake that Mac, then try again."},
+    {u"files_mac_offline", u"The computer this agent runs on is offline, so its files can't be reached. Wake that computer, then try again."},
     {u"files_in_folder", u"Something with that name is already in this folder. Choose another name."},
     {u"files_zip_too_large", u"That's too much for one download: a zip holds at most 2 GB and 50,000 files. Download a smaller folder."},
     {u"files_version_too_large", u"That version of the file is too large to show. Download it instead."},
@@ -196,38 +197,38 @@ constexpr CodeRow codeRows[] = {
     {u"agent_ended_purged", u"This agent ended long enough ago that its files were removed. Start a new agent to keep going."},
     {u"credential_not_found", u"That credential doesn't exist anymore. Refresh the list and try again."},
 
-    // Macs, providers and placement
-    {u"device_not_found", u"That Mac isn't connected to your account anymore. Refresh the list of Macs."},
-    {u"device_in_use", u"Agents are still on that Mac. Move or end them first, then try again."},
-    {u"device_limit", u"You have 10 Macs connected, the most an account can have. Remove one to add another."},
-    {u"device_unauthorized", u"That Mac isn't allowed to do this for your account. Connect it again from Larkwell on that Mac."},
-    {u"device_offline", u"That Mac is offline. Wake it and open Larkwell there, then try again."},
-    {u"device_disconnected", u"That Mac lost its connection partway through. Check that it's awake and online, then try again."},
-    {u"device_elsewhere", u"That Mac is connected to another account. Sign in there with this account to use it."},
-    {u"device_busy", u"That Mac is busy with another request. Try again in a moment."},
+    // Computers, providers and placement
+    {u"device_not_found", u"That computer isn't connected to your account anymore. Refresh the list of computers."},
+    {u"device_in_use", u"Agents are still on that computer. Move or end them first, then try again."},
+    {u"device_limit", u"You have 10 computers connected, the most an account can have. Remove one to add another."},
+    {u"device_unauthorized", u"That computer isn't allowed to do this for your account. Connect it again from Larkwell on that computer."},
+    {u"device_offline", u"That computer is offline. Wake it and open Larkwell there, then try again."},
+    {u"device_disconnected", u"That computer lost its connection partway through. Check that it's awake and online, then try again."},
+    {u"device_elsewhere", u"That computer is connected to another account. Sign in there with this account to use it."},
+    {u"device_busy", u"That computer is busy with another request. Try again in a moment."},
     {u"provider_unit_invalid", u"The machine provider didn't accept this agent's machine settings. Change them, then try again."},
     {u"provider_request_failed", u"The machine provider couldn't complete the request. Try again in a few minutes."},
     {u"provider_egress_invalid", u"The network rules for this agent's machine aren't valid. Check the allowed addresses, then try again."},
-    {u"provider_unavailable", u"The machine provider can't be reached right now. Try again later, or run the agent on your Mac."},
-    {u"local_unavailable", u"Agents can't run on this Mac right now. Check the This Mac page in Larkwell, then try again."},
-    {u"placement_invalid", u"This agent can't be placed there. Agents run only on Macs with Apple silicon, only read folders you shared as read-only, and a fork gets a copy of its own, never your folder. Choose another place."},
+    {u"provider_unavailable", u"The machine provider can't be reached right now. Try again later, or run the agent on your computer."},
+    {u"local_unavailable", u"Agents can't run on this computer right now. Check the This Computer page in Larkwell, then try again."},
+    {u"placement_invalid", u"This agent can't be placed there. Agents run only on computers with a supported processor, only read folders you shared as read-only, and a fork gets a copy of its own, never your folder. Choose another place."},
 
     // Folders and agent machines
-    {u"folder_not_found", u"That folder isn't there anymore. Check it on your Mac, then choose it again."},
-    {u"folder_missing", u"The agent's folder is missing from your Mac. Put it back, or choose where it is now."},
+    {u"folder_not_found", u"That folder isn't there anymore. Check it on your computer, then choose it again."},
+    {u"folder_missing", u"The agent's folder is missing from your computer. Put it back, or choose where it is now."},
     {u"folder_replaced", u"The agent's folder was replaced by a different one in the same place. Choose the folder again to confirm it."},
     {u"folder_unavailable", u"The agent's folder can't be reached right now. Check that its disk is connected, then try again."},
     {u"folder_in_use", u"Another agent is already working in that folder. Choose a different folder, or end that agent first."},
-    {u"folder_not_permitted", u"Larkwell needs access to this folder: allow it in System Settings → Privacy & Security → Files and Folders."},
+    {u"folder_not_permitted", u"Larkwell needs access to this folder: allow it in Settings → Privacy & Security → Files and Folders."},
     {u"folder_cloud_synced", u"That folder is kept in a cloud drive, which can change files under the agent. Choose a folder outside cloud-synced storage."},
-    {u"folder_file_not_downloaded", u"Some files in that folder are only in the cloud, not on this Mac. Download them, then try again."},
+    {u"folder_file_not_downloaded", u"Some files in that folder are only in the cloud, not on this computer. Download them, then try again."},
     {u"folder_case_rename_ignored", u"A rename that only changed capital letters was ignored, because this folder's disk doesn't tell them apart. Rename it in two steps instead."},
     {u"folder_missing_paused", u"The agent paused because its folder is missing. Put the folder back, then resume the agent."},
     {u"folder_replaced_paused", u"The agent paused because its folder was replaced. Choose the folder again, then resume the agent."},
     {u"workspace_read_only", u"This agent's folder is shared read-only, so it can't be changed. Grant it with write access, or fork the agent."},
     {u"workspace_unmounted", u"The disk that holds the agent's folder isn't connected. Connect it, then try again."},
-    {u"workspace_case_collision", u"Two files in this folder differ only by capital letters, which this Mac can't keep side by side. Rename one of them, then try again."},
-    {u"disk_low", u"This Mac is running out of disk space. Free some space, then try again."},
+    {u"workspace_case_collision", u"Two files in this folder differ only by capital letters, which this computer can't keep side by side. Rename one of them, then try again."},
+    {u"disk_low", u"This computer is running out of disk space. Free some space, then try again."},
     {u"quiesce_failed", u"The agent couldn't be paused safely. Wait for it to finish its current step, then try again."},
     {u"provision_step_failed", u"Setting up the agent's machine failed partway. Try again; if it keeps failing, check the environment's setup steps."},
 
@@ -237,10 +238,10 @@ constexpr CodeRow codeRows[] = {
     {u"move_agent_ended", u"This agent has ended, so it can't move. Start a new agent where you want it."},
     {u"move_needs_start", u"This agent hasn't started yet, so there's nothing to move. Start it once, then move it."},
     {u"move_folder_pending", u"The agent's folder is still being prepared. Try the move again in a moment."},
-    {u"move_credential_local_only", u"This agent uses a credential kept only on your Mac, so it can't move elsewhere. Store the credential in your account, or keep the agent here."},
-    {u"move_source_offline", u"The Mac the agent is on is offline. Wake it and open Larkwell there, then move the agent."},
+    {u"move_credential_local_only", u"This agent uses a credential kept only on your computer, so it can't move elsewhere. Store the credential in your account, or keep the agent here."},
+    {u"move_source_offline", u"The computer the agent is on is offline. Wake it and open Larkwell there, then move the agent."},
     {u"move_source_unreachable", u"The agent's current machine couldn't be reached. Check its connection, then try the move again."},
-    {u"move_destination_offline", u"The Mac you're moving the agent to is offline. Wake it and open Larkwell there, then try again."},
+    {u"move_destination_offline", u"The computer you're moving the agent to is offline. Wake it and open Larkwell there, then try again."},
     {u"move_copy_stranded", u"An earlier move left a copy of the agent behind. Open the agent's page to keep or remove it."},
     {u"presync_failed", u"The agent's files couldn't be copied ahead of the move, so nothing moved. Try again."},
     {u"move_not_found", u"That move isn't there anymore. Refresh the agent's page to see where it is."},
@@ -262,20 +263,20 @@ constexpr CodeRow codeRows[] = {
     {u"branch_checked_out", u"That branch is checked out in another folder. Switch that folder to another branch first."},
     {u"folder_read_only_changes_kept", u"The folder is read-only, so the agent's changes were kept in its own copy. Open the agent to review them."},
 
-    // Keychain and credentials kept on a Mac
-    {u"keychain_item_missing", u"That credential isn't in this Mac's keychain anymore. Enter it again in Credentials."},
-    {u"keychain_locked", u"This Mac's keychain is locked. Unlock it, then try again."},
-    {u"keychain_denied", u"Larkwell wasn't allowed to read the keychain. Allow access when your Mac asks, then try again."},
-    {u"keychain_unavailable", u"This Mac's keychain can't be reached right now. Try again in a moment."},
-    {u"credential_local_only", u"This credential is kept only on your Mac, so it can't be used elsewhere. Run the agent on this Mac, or store the credential in your account."},
-    {u"keychain_unsupported", u"This Mac's keychain can't hold that kind of credential. Store it in your account instead."},
-    {u"not_paired", u"This Mac isn't paired with Larkwell's service yet. Set up this Mac in Larkwell, then try again."},
-    {u"not_allowed", u"That isn't allowed from here. Make this change in Larkwell on this Mac."},
-    {u"bad_request", u"Larkwell's service on this Mac didn't accept that request. Update Larkwell, then try again."},
+    // Keyring and credentials kept on a computer
+    {u"keychain_item_missing", u"That credential isn't in this computer's keyring anymore. Enter it again in Credentials."},
+    {u"keychain_locked", u"This computer's keyring is locked. Unlock it, then try again."},
+    {u"keychain_denied", u"Larkwell wasn't allowed to read the keyring. Allow access when your computer asks, then try again."},
+    {u"keychain_unavailable", u"This computer's keyring can't be reached right now. Try again in a moment."},
+    {u"credential_local_only", u"This credential is kept only on your computer, so it can't be used elsewhere. Run the agent on this computer, or store the credential in your account."},
+    {u"keychain_unsupported", u"This computer's keyring can't hold that kind of credential. Store it in your account instead."},
+    {u"not_paired", u"This computer isn't paired with Larkwell's service yet. Set up this computer in Larkwell, then try again."},
+    {u"not_allowed", u"That isn't allowed from here. Make this change in Larkwell on this computer."},
+    {u"bad_request", u"Larkwell's service on this computer didn't accept that request. Update Larkwell, then try again."},
     {u"unsupported", u"This version of Larkwell can't do that yet. Update Larkwell, then try again."},
-    {u"door_refused", u"Larkwell's service on this Mac refused the connection. Restart Larkwell, then try again."},
+    {u"door_refused", u"Larkwell's service on this computer refused the connection. Restart Larkwell, then try again."},
     {u"rotation_pending", u"This credential is being replaced. Wait a moment, then try again."},
-    {u"credentials_failed", u"Larkwell couldn't read the credentials on this Mac. Restart Larkwell, then try again."},
+    {u"credentials_failed", u"Larkwell couldn't read the credentials on this computer. Restart Larkwell, then try again."},
 
     // Feedback and turns
     {u"feedback_invalid", u"That feedback couldn't be sent as written. Add a few words, then send it again."},
@@ -283,38 +284,40 @@ constexpr CodeRow codeRows[] = {
     {u"feedback_failed", u"Larkwell couldn't send that just now. Try again in a moment, or email ", Address::SupportEmail, u"."},
     {u"feedback_rate_limited", u"You've sent a lot of feedback today. Try again tomorrow, or email ", Address::SupportEmail, u"."},
     {u"turn_running", u"The agent is still working on your last message. Wait for it to finish, or press Esc to stop it."},
-    {u"local_value_not_sent", u"This credential is kept on your Mac, so its value is saved there by Larkwell, never in your account."},
+    {u"local_value_not_sent", u"This credential is kept on your computer, so its value is saved there by Larkwell, never in your account."},
 
-    // Local agent service, This Mac, folder grants and guest image
-    {u"agentd_unreachable", u"Larkwell's service for agents on this Mac isn't running. Restart Larkwell, then try again."},
-    {u"agentd_timeout", u"Larkwell's service for agents on this Mac didn't answer in time. Try again in a moment."},
-    {u"agentd_invalid_answer", u"Larkwell's service for agents on this Mac answered in a way this Larkwell doesn't understand. Update Larkwell, then try again."},
-    {u"device_not_ready", u"This Mac isn't ready to run agents yet. Finish setting it up on the This Mac page."},
-    {u"pairing_has_agents", u"Agents are still on this Mac. End or move them before you disconnect it."},
-    {u"tunnel_token_invalid", u"This Mac's connection to Larkwell has expired. Restart Larkwell to connect again."},
+    // Local agent service, This Computer, folder grants and guest image
+    {u"agentd_unreachable", u"Larkwell's service for agents on this computer isn't running. Restart Larkwell, then try again."},
+    {u"agentd_timeout", u"Larkwell's service for agents on this computer didn't answer in time. Try again in a moment."},
+    {u"agentd_invalid_answer", u"Larkwell's service for agents on this computer answered in a way this Larkwell doesn't understand. Update Larkwell, then try again."},
+    {u"device_not_ready", u"This computer isn't ready to run agents yet. Finish setting it up on the This Computer page."},
+    {u"pairing_has_agents", u"Agents are still on this computer. End or move them before you disconnect it."},
+    {u"tunnel_token_invalid", u"This computer's connection to Larkwell has expired. Restart Larkwell to connect again."},
     {u"folder_too_broad", u"That folder is too broad to share, like your home folder or a whole disk. Choose a project folder inside it."},
     {u"folder_system", u"That's a system folder, which agents can't use. Choose one of your own folders."},
     {u"folder_link", u"That's a link to a folder, not the folder itself. Choose the folder it points to."},
     {u"folder_not_folder", u"That's a file, not a folder. Choose a folder to grant."},
     {u"folder_too_large", u"That folder is over 20 GB or 500,000 files, not counting dependency folders and caches. Choose a smaller project folder."},
     {u"folder_agentd_home", u"That folder holds the files of Larkwell's own agent service. Choose another folder."},
-    {u"image_disk_low", u"There isn't enough disk space on this Mac for the agent machine image. Free some space, then try again."},
+    {u"image_disk_low", u"There isn't enough disk space on this computer for the agent machine image. Free some space, then try again."},
     {u"image_download_failed", u"The agent machine image couldn't be downloaded. Check your connection, then try again."},
     {u"image_unavailable", u"The agent machine image isn't available right now. Try again later."},
-    {u"image_corrupt", u"The agent machine image on this Mac is damaged. Remove it on the This Mac page, then download it again."},
-    {u"image_unsupported", u"This Mac can't run the agent machine image. Run the agent on a Mac with Apple silicon or in the cloud."},
+    {u"image_corrupt", u"The agent machine image on this computer is damaged. Remove it on the This Computer page, then download it again."},
+    {u"image_unsupported", u"This computer can't run the agent machine image. Run the agent on a computer with a supported processor or in the cloud."},
     {u"image_in_use", u"Running agents are using the agent machine image. Stop them first, then try again."},
-    {u"login_item_requires_approval", u"macOS needs you to allow Larkwell Agents in Login Items & Extensions before agents can run here."},
-    {u"app_translocated", u"Larkwell is running from a temporary place macOS made for it. Move Larkwell to Applications, then open it again."},
-    {u"agentd_not_answering", u"Larkwell's service for agents on this Mac stopped answering. Restart Larkwell, then try again."},
+    {u"login_item_requires_approval", u"Linux needs you to allow Larkwell Agents in Startup Applications before agents can run here."},
+    // App translocation is a macOS safeguard with nothing like it on Linux, so the code stays
+    // in the vocabulary but has no sentence of its own here.
+    {u"app_translocated", {}},
+    {u"agentd_not_answering", u"Larkwell's service for agents on this computer stopped answering. Restart Larkwell, then try again."},
     {u"agentd_too_old", agentServiceTooOld},
     {u"unknown_request", agentServiceTooOld},
-    {u"move_unavailable", u"Agents can't be moved from this Mac right now. Try again in a few minutes."},
+    {u"move_unavailable", u"Agents can't be moved from this computer right now. Try again in a few minutes."},
     {u"move_still_running", u"This move is taking longer than usual. It carries on by itself, and the agent's page shows where it is once it's done."},
-    {u"this_mac_not_set_up", u"Set up this Mac in Larkwell first: open Larkwell, then This Mac."},
-    {u"folder_not_granted", u"Grant this folder in Larkwell first (This Mac → Folders)."},
-    {u"agentd_read_only", u"The larkwell command only reads this Mac's agent service. Make this change in Larkwell, on the This Mac page."},
-    {u"agentd_unverified", u"Something other than Larkwell's own agent service is answering on this Mac, so Larkwell sent it nothing. Restart your Mac; if this keeps happening, reinstall Larkwell."},
+    {u"this_mac_not_set_up", u"Set up this computer in Larkwell first: open Larkwell, then This Computer."},
+    {u"folder_not_granted", u"Grant this folder in Larkwell first (This Computer → Folders)."},
+    {u"agentd_read_only", u"The larkwell command only reads this computer's agent service. Make this change in Larkwell, on the This Computer page."},
+    {u"agentd_unverified", u"Something other than Larkwell's own agent service is answering on this computer, so Larkwell sent it nothing. Restart your computer; if this keeps happening, reinstall Larkwell."},
 
     // Credentials and imports
     {u"credential_invalid", u"This credential couldn't be saved because part of it isn't valid. Check its name and value, then try again."},
@@ -360,15 +363,15 @@ constexpr CodeRow codeRows[] = {
     {u"storage_limit", u"Your pods have used all the storage your account allows. Delete some files or workspaces, then try again."},
     {u"hosted_test_access_required", u"Cloud pods are open only to testers for now. Ask for test access to use them."},
     {u"ambiguous_session", u"More than one session matches. Choose the one you mean from the list."},
-    {u"session_not_found", u"That pod no longer exists. It may have been deleted on another Mac; refresh the list."},
+    {u"session_not_found", u"That pod no longer exists. It may have been deleted on another computer; refresh the list."},
     {u"project_reserved", u"That project name is reserved. Choose another name."},
     {u"not_a_workspace", u"That folder isn't a workspace. Choose a workspace from the list."},
     {u"not_suspended", u"This session isn't suspended, so there's nothing to resume. Refresh to see its state."},
     {u"home_path_unsupported", u"Sessions can't start in your home folder itself. Choose a project folder inside it."},
     {u"working_directory_changed", u"This session's working folder changed since it started. Refresh, then try again."},
     {u"agent_version_unavailable", u"That version of the agent isn't available on the pod. Choose another version, or update Larkwell."},
-    {u"handoff_pending", u"This session is moving between your Mac and a pod. Wait for that to finish, then try again."},
-    {u"worker_recovery_required", u"The pod has to recover this session before it can go on. Return the session to this Mac, then try again."},
+    {u"handoff_pending", u"This session is moving between your computer and a pod. Wait for that to finish, then try again."},
+    {u"worker_recovery_required", u"The pod has to recover this session before it can go on. Return the session to this computer, then try again."},
     {u"worker_start_failed", u"The pod couldn't start. Your files are preserved; try again."},
     {u"worker_out_of_memory", u"The pod ran out of memory. Your files are preserved; choose a larger size, then try again."},
     {u"build_failed", u"The agent type couldn't be built. Check its setup steps, then build it again."},
@@ -383,9 +386,9 @@ constexpr CodeRow codeRows[] = {
     {u"worker_unavailable", podStarting},
     {u"execution_paused", u"Running on pods is paused for your account. Your files are preserved; try again later."},
     {u"ceiling_reached", u"You've reached the spending limit you set. Raise it in Settings to keep going."},
-    {u"return_unacknowledged", u"The pod didn't confirm that the session came back to this Mac. Check the session here, then try again."},
+    {u"return_unacknowledged", u"The pod didn't confirm that the session came back to this computer. Check the session here, then try again."},
     {u"operation_pending", u"Another operation on this pod is still running. Wait for it to finish, then try again."},
-    {u"return_required", u"This session has to come back to this Mac first. Return it, then try again."},
+    {u"return_required", u"This session has to come back to this computer first. Return it, then try again."},
     {u"session_not_running", u"This session isn't running. Start it, then try again."},
     {u"cloud_unavailable", cloudUnreachable},
     {u"unavailable", cloudUnreachable},
@@ -424,7 +427,7 @@ constexpr CodeRow codeRows[] = {
     {u"team_add_invalid", u"That agent can't join this team. Choose an agent whose profile is in the team."},
     {u"team_run_not_found", u"That team run isn't there anymore. Refresh to see the team's runs."},
     {u"team_run_invalid", u"This team run couldn't start as it's set up. Check the team's profiles and lines, then try again."},
-    {u"team_run_unreachable", u"The team's agents can't be reached right now. Check that their Macs are online, then try again."},
+    {u"team_run_unreachable", u"The team's agents can't be reached right now. Check that their computers are online, then try again."},
 
     // Connection sign-in
     {u"mcp_secret_in_literal", u"This connection has a secret typed straight into its settings. Store it as a credential and use that instead."},
@@ -455,14 +458,14 @@ constexpr CodeRow codeRows[] = {
     {u"key_name_reserved", u"That key name is reserved by Larkwell. Choose another name."},
     {u"login_not_offered", u"This pod doesn't offer that kind of sign-in. Choose another way to sign in."},
     {u"logins_pending", u"Sign-ins for this pod are still being set up. Try again in a moment."},
-    {u"key_not_found", u"That key no longer exists. It may have been deleted on another Mac; refresh the list."},
+    {u"key_not_found", u"That key no longer exists. It may have been deleted on another computer; refresh the list."},
     {u"operation_id_reused", u"Larkwell sent a request that was already used for something else. Try again."},
     {u"previous_worker_lease", u"An earlier pod still holds this session. Wait a moment for it to let go, then try again."},
     {u"provider_account_changed", u"The runtime's account changed since this session started. Connect it again in Credentials."},
     {u"provider_refresh_unavailable", u"The runtime's sign-in couldn't be renewed right now. Connect it again in Credentials, or try later."},
-    {u"session_already_owned", u"Another Mac already holds this session. Return it from there first, then try again."},
+    {u"session_already_owned", u"Another computer already holds this session. Return it from there first, then try again."},
     {u"session_id_reused", u"A session with that identity already exists. Refresh the list, then start a new session."},
-    {u"sync_baseline_missing", u"The pod lost track of which files were already synced. Return the session to this Mac to sync it again."},
+    {u"sync_baseline_missing", u"The pod lost track of which files were already synced. Return the session to this computer to sync it again."},
     {u"unsupported_credential", u"The pod can't use that kind of credential. Choose another credential for this runtime."},
     {u"workspace_has_lease", u"A pod is still using this workspace. Stop it or return its session first, then try again."},
     {u"worker_disconnected", u"The pod disconnected. Your files are preserved; try again in a moment."},
@@ -531,7 +534,8 @@ QString defaultSentence()
 
 QString sentence(const QString &code)
 {
-    if (const CodeRow *row = findCodeRow(code))
+    const CodeRow *row = findCodeRow(code);
+    if (row && !row->text.isEmpty())
         return render(*row);
     return defaultSentence();
 }

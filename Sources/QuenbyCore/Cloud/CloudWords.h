@@ -20,7 +20,8 @@ struct MakerAddresses
 [[nodiscard]] MakerAddresses makerAddresses();
 void setMakerAddresses(MakerAddresses addresses);
 
-// The sentence for `code` (exact, case-sensitive), or the default sentence.
+// The sentence for `code` (exact, case-sensitive), or the default sentence: for a code the
+// table does not know, and for one it knows that has nothing to say on this system.
 [[nodiscard]] QString sentence(const QString &code);
 [[nodiscard]] QString defaultSentence();
 // Every code the table knows, in table order.

@@ -40,7 +40,7 @@ namespace PodEndpoints {
 // Rebuilds the pod; `newVersion` also brings its runtime to a new version.
 [[nodiscard]] QCoro::Task<CloudSessionRecord> update(
     CloudHTTPClient client, QUuid id, CloudOperation operation, bool newVersion);
-// Short-lived SSH access for the Mac's public key.
+// Short-lived SSH access for this computer's public key.
 [[nodiscard]] QCoro::Task<CloudSSHGrant> connect(CloudHTTPClient client, QUuid id, QString publicKey);
 // Saves a sign-in the pod offers under a key name.
 [[nodiscard]] QCoro::Task<CloudSessionRecord> saveLogin(CloudHTTPClient client, QUuid id, QString path, QString key);

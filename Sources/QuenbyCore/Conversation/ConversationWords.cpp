@@ -57,7 +57,7 @@ std::optional<QString> unavailable(
         const QString name = credential.value_or(u"it was given"_s);
         if (location == u"mac"_s) {
             return u"This agent needs the credential "_s + name
-                + u", which isn’t saved on the Mac it runs on. Add it in Larkwell on that Mac, then try again."_s;
+                + u", which isn’t saved on the computer it runs on. Add it in Larkwell on that computer, then try again."_s;
         }
         return u"This agent needs the credential "_s + name
             + u", which has no value yet. Add its value in Credentials, then try again."_s;

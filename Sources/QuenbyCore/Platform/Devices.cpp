@@ -31,13 +31,14 @@ Row deviceRow(const PlatformDevice &device, const QList<PlatformAgent> &agents, 
         agentCount(agents, device.id), device.online, device.lastSeen };
 }
 
+// This computer runs Linux whatever its record says, and the Linux system line carries no
+// version, so neither the local version nor the record's is shown here.
 Row localRow(const Local &local, const std::optional<PlatformDevice> &device, const QList<PlatformAgent> &agents)
 {
-    const std::optional<QString> version = local.macOS ? local.macOS : device ? device->osVersion : std::nullopt;
-    QStringList parts { system(u"macos"_s, version), local.chip.value_or(QString()) };
+    QStringList parts { system(u"linux"_s, std::nullopt), local.chip.value_or(QString()) };
     parts.removeAll(QString());
     const std::optional<QString> id = device ? std::optional(device->id) : std::nullopt;
-    return Row { id.value_or(localID.toString()), local.name, Kind::mac, true, parts.join(kDeviceSeparator),
+    return Row { id.value_or(localID.toString()), local.name, Kind::linux, true, parts.join(kDeviceSeparator),
         agentCount(agents, id), device ? device->online : false, device ? device->lastSeen : std::nullopt };
 }
 

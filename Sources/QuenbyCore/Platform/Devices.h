@@ -11,17 +11,18 @@
 
 namespace quenby {
 
-// The rows of the This Mac page's list of the account's computers on which agents can run:
-// this Mac first, then the other devices by name. Pure functions of the records given.
+// The rows of the This Computer page's list of the account's computers on which agents can
+// run: this computer first, then the other devices by name. Pure functions of the records given.
 namespace Devices {
 
 enum class Kind { mac, windows, linux, other };
 
-// What this Mac says about itself.
+// What this computer says about itself.
 struct Local
 {
     QString name;
-    // Dotted, such as 15.3.1.
+    // The system's version, dotted, such as 6.1.0; the Linux system line names no version,
+    // so no row shows it.
     std::optional<QString> macOS;
     // The processor's name.
     std::optional<QString> chip;
@@ -32,7 +33,7 @@ struct Local
 // One computer of the list, identified by `id`.
 struct Row
 {
-    // The device id, or localID for this Mac before the account has a record of it.
+    // The device id, or localID for this computer before the account has a record of it.
     QString id;
     QString name;
     Kind kind = Kind::mac;
@@ -51,16 +52,17 @@ struct Row
 
 inline constexpr QStringView title = u"Devices";
 inline constexpr QStringView hint = u"The computers on your account that agents can run on.";
-// Heads this Mac's group.
-inline constexpr QStringView thisTitle = u"This Mac";
-// Marks this Mac's row.
-inline constexpr QStringView thisBadge = u"This Mac";
+// Heads this computer's group.
+inline constexpr QStringView thisTitle = u"This Computer";
+// Marks this computer's row.
+inline constexpr QStringView thisBadge = u"This Computer";
 // Heads the group of the other devices.
 inline constexpr QStringView othersTitle = u"Devices on your account";
 inline constexpr QStringView localID = u"this";
 
-// This Mac's row (when `local` describes it, or the account has a record of it under
-// `thisDevice`), then every other device sorted by lower-cased name and then id.
+// This computer's row (when `local` describes it, it is a Linux computer; else it is the
+// account's record under `thisDevice`, as reported), then every other device sorted by
+// lower-cased name and then id.
 [[nodiscard]] QList<Row> rows(const QList<PlatformDevice> &devices, const std::optional<QString> &thisDevice,
     const std::optional<Local> &local, const QList<PlatformAgent> &agents);
 

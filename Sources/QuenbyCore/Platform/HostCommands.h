@@ -10,8 +10,9 @@
 
 namespace quenby {
 
-// The rows of the This Mac page's list of agents that may run commands on this Mac, as the
-// person, outside their own machine: the allowed ones first, each group by name.
+// The rows of the This Computer page's list of agents that may run commands on this
+// computer, as the person, outside their own machine: the allowed ones first, each group by
+// name.
 namespace HostCommands {
 
 // The one action a row offers; its text is also the button's.
@@ -34,9 +35,9 @@ struct Row
     friend bool operator==(const Row &, const Row &) = default;
 };
 
-inline constexpr QStringView title = u"Commands on this Mac";
+inline constexpr QStringView title = u"Commands on this computer";
 inline constexpr QStringView hint
-    = u"Agents on this Mac run commands here as you, outside their own machine, as your own Terminal would. "
+    = u"Agents on this computer run commands here as you, outside their own machine, as your own Terminal would. "
       u"Turn one off here; its profile says whether its agents may at all.";
 
 // "Turn on" and "Turn off".

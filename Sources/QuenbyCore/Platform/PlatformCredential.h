@@ -13,8 +13,8 @@
 namespace quenby {
 
 // A named secret agents get when they start, as the platform stores it. The record names
-// where the value lives (a vault key or a keychain item), never the value itself. Keys it
-// does not model are kept and written back on a save.
+// where the value lives (a vault key or an item in a computer's keyring), never the value
+// itself. Keys it does not model are kept and written back on a save.
 struct PlatformCredential
 {
     using Kind = PlatformCredentialKind;
@@ -27,7 +27,7 @@ struct PlatformCredential
     QString provider;
     // "cloud" → "key": the vault key holding the value.
     std::optional<QString> key;
-    // "local" → "keychain" → "item": the keychain item on a Mac holding the value.
+    // "local" → "keychain" → "item": the item in the keyring of the computer holding the value.
     std::optional<QString> keychainItem;
     // Not in the JSON form: filled in where another source knows them.
     std::optional<QDateTime> expiresAt;

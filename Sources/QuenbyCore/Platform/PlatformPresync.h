@@ -11,7 +11,7 @@
 namespace quenby {
 
 // The copy of an agent that the platform keeps ready at the other place (in the cloud for an
-// agent on a Mac, on a Mac for an agent in the cloud), so that a move is quick.
+// agent on a computer, on a computer for an agent in the cloud), so that a move is quick.
 struct PlatformPresync
 {
     // Where the copy stands. Text this copy does not know is kept as `unknown`.

@@ -243,8 +243,8 @@ FakeResponse FakeMovesArea::presyncRoute(const QString &agent, const RecordedReq
         return FakeResponse::error(400, u"invalid_request"_s);
 
     Agent &record = m_agents[agent];
-    // The copy is kept at the other place: in the cloud for an agent on a Mac, on the Mac
-    // for an agent in the cloud.
+    // The copy is kept at the other place: in the cloud for an agent on a computer, on the
+    // computer for an agent in the cloud.
     const QJsonObject at = record.placement.value(u"target"_s) == u"local"_s
         ? QJsonObject { { u"target"_s, u"cloud"_s } }
         : QJsonObject { { u"target"_s, u"local"_s }, { u"device"_s, device } };

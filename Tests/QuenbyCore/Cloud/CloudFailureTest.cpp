@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ const QString breaksAgentsSentence
 const QString cloudUnreachableSentence
     = u"Larkwell’s cloud could not be reached. Check your connection and try again."_s;
 const QString defaultText = u"The cloud connection needs attention. Your session files are preserved."_s;
+// Codes whose only sentence speaks of a macOS feature that Linux lacks.
+const QStringList withoutSentenceHere = { u"app_translocated"_s };
 
 TEST(CloudFailureTest, UserTextIsTheSentenceThenANonEmptyDetailOnItsOwnLine)
 {
@@ -70,7 +73,7 @@ TEST(CloudFailureTest, QuotedSentencesAreVerbatim)
             u"This copy of Larkwell and the cloud disagree about this request. Update Larkwell, then try again."_s },
         { u"request_too_large"_s, u"That's too large to send. Make it smaller and try again."_s },
         { u"bad_request"_s,
-            u"Larkwell's service on this Mac didn't accept that request. Update Larkwell, then try again."_s },
+            u"Larkwell's service on this computer didn't accept that request. Update Larkwell, then try again."_s },
         { u"board_edges_conflict"_s, u"Someone changed this board’s lines. Reload to see them."_s },
         { u"agent_state_conflict"_s,
             u"This agent changed while you were acting on it. Refresh to see what it's doing now, then try again."_s },
@@ -82,20 +85,20 @@ TEST(CloudFailureTest, QuotedSentencesAreVerbatim)
         { u"files_zip_too_large"_s,
             u"That's too much for one download: a zip holds at most 2 GB and 50,000 files. Download a smaller folder."_s },
         { u"session_not_found"_s,
-            u"That pod no longer exists. It may have been deleted on another Mac; refresh the list."_s },
+            u"That pod no longer exists. It may have been deleted on another computer; refresh the list."_s },
         { u"conflict_markers_remain"_s,
             u"The file still has conflict markers (<<<<<<< and >>>>>>>). Remove them, keeping what should stay, then save again."_s },
-        { u"folder_not_granted"_s, u"Grant this folder in Larkwell first (This Mac → Folders)."_s },
+        { u"folder_not_granted"_s, u"Grant this folder in Larkwell first (This Computer → Folders)."_s },
         { u"folder_not_permitted"_s,
-            u"Larkwell needs access to this folder: allow it in System Settings → Privacy & Security → Files and Folders."_s },
+            u"Larkwell needs access to this folder: allow it in Settings → Privacy & Security → Files and Folders."_s },
         { u"login_item_requires_approval"_s,
-            u"macOS needs you to allow Larkwell Agents in Login Items & Extensions before agents can run here."_s },
+            u"Linux needs you to allow Larkwell Agents in Startup Applications before agents can run here."_s },
         { u"agentd_unverified"_s,
-            u"Something other than Larkwell's own agent service is answering on this Mac, so Larkwell sent it nothing. Restart your Mac; if this keeps happening, reinstall Larkwell."_s },
+            u"Something other than Larkwell's own agent service is answering on this computer, so Larkwell sent it nothing. Restart your computer; if this keeps happening, reinstall Larkwell."_s },
         { u"placement_invalid"_s,
-            u"This agent can't be placed there. Agents run only on Macs with Apple silicon, only read folders you shared as read-only, and a fork gets a copy of its own, never your folder. Choose another place."_s },
+            u"This agent can't be placed there. Agents run only on computers with a supported processor, only read folders you shared as read-only, and a fork gets a copy of its own, never your folder. Choose another place."_s },
         { u"agentd_too_old"_s,
-            u"Larkwell's agent service on this Mac is older than the app. Restart it to finish the update."_s },
+            u"Larkwell's agent service on this computer is older than the app. Restart it to finish the update."_s },
         { u"invalid_gateway"_s, u"The secure connection to the cloud could not be set up."_s },
         { u"worker_request_too_large"_s,
             u"That transfer was too large for one step. Your files are preserved; try again, and let syncing catch up first."_s },
@@ -121,7 +124,7 @@ TEST(CloudFailureTest, QuotedSentencesAreVerbatim)
         { u"agent_count_limit"_s,
             u"You have 50 agents, the most an account can have at once. End one to make another."_s },
         { u"device_limit"_s,
-            u"You have 10 Macs connected, the most an account can have. Remove one to add another."_s },
+            u"You have 10 computers connected, the most an account can have. Remove one to add another."_s },
         { u"key_limit_reached"_s,
             u"This account already has 100 keys. Delete one you no longer use, then add this one."_s },
     };
@@ -251,9 +254,44 @@ TEST(CloudFailureTest, EveryKnownCodeIsUniqueSnakeCaseWithItsOwnSentence)
         EXPECT_TRUE(snakeCase.match(code).hasMatch());
         const QString text = CloudWords::sentence(code);
         EXPECT_FALSE(text.isEmpty());
-        EXPECT_NE(text, CloudWords::defaultSentence());
         EXPECT_EQ(text, text.trimmed());
+        if (withoutSentenceHere.contains(code))
+            EXPECT_EQ(text, CloudWords::defaultSentence());
+        else
+            EXPECT_NE(text, CloudWords::defaultSentence());
     }
+    for (const QString &code : withoutSentenceHere)
+        EXPECT_TRUE(seen.contains(code)) << code.toStdString() << " left the vocabulary";
+}
+
+TEST(CloudFailureTest, NoSentenceSpeaksOfAMacOrItsOwnServices)
+{
+    const QRegularExpression otherSystem(
+        u"\\b(Macs?|macOS|Finder|[Kk]eychain|System Settings|Login Items|Apple silicon)\\b"_s);
+    ASSERT_TRUE(otherSystem.isValid());
+    for (const QString &code : CloudWords::knownCodes()) {
+        SCOPED_TRACE(code.toStdString());
+        const QString text = CloudWords::sentence(code);
+        EXPECT_FALSE(otherSystem.match(text).hasMatch()) << text.toStdString();
+    }
+    EXPECT_FALSE(otherSystem.match(CloudWords::defaultSentence()).hasMatch());
+
+    EXPECT_EQ(
+        CloudWords::sentence(u"keychain_locked"_s), u"This computer's keyring is locked. Unlock it, then try again."_s);
+    EXPECT_EQ(CloudWords::sentence(u"image_unsupported"_s),
+        u"This computer can't run the agent machine image. Run the agent on a computer with a supported processor or in the cloud."_s);
+    EXPECT_EQ(CloudWords::sentence(u"this_mac_not_set_up"_s),
+        u"Set up this computer in Larkwell first: open Larkwell, then This Computer."_s);
+    EXPECT_EQ(CloudWords::sentence(u"device_not_found"_s),
+        u"That computer isn't connected to your account anymore. Refresh the list of computers."_s);
+}
+
+TEST(CloudFailureTest, ACodeWithNothingToSayHereReadsAsTheDefaultWithItsDetail)
+{
+    const CloudFailure failure(u"app_translocated"_s, u"translocated"_s);
+    EXPECT_EQ(failure.sentence(), defaultText);
+    EXPECT_EQ(failure.userText(), defaultText + u"\ntranslocated"_s);
+    EXPECT_EQ(failure.code(), u"app_translocated"_s);
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST(CloudPodRecordsTest, UnrecognisedTextFallsBackOnlyWhenDecoding)
 TEST(CloudPodRecordsTest, EachPhaseHasItsPresentationAndAnswers)
 {
     const QString moving = u"Moving to cloud\u2026"_s;
-    const QString returning = u"Returning to this Mac\u2026"_s;
+    const QString returning = u"Returning to this computer\u2026"_s;
     const struct
     {
         CloudPhase phase;
@@ -105,10 +105,10 @@ TEST(CloudPodRecordsTest, EachPhaseHasItsPresentationAndAnswers)
             false, false },
         { CloudPhase::returning, returning, u"laptopcomputer"_s, true, u"Stopping the cloud session"_s, false, true,
             false, false },
-        { CloudPhase::local, u"Local"_s, u"laptopcomputer"_s, false, u"This session is running on this Mac."_s, true,
-            false, true, false },
-        { CloudPhase::failed, u"Local"_s, u"laptopcomputer"_s, false, u"This session is running on this Mac."_s, true,
-            false, true, false },
+        { CloudPhase::local, u"Local"_s, u"laptopcomputer"_s, false, u"This session is running on this computer."_s,
+            true, false, true, false },
+        { CloudPhase::failed, u"Local"_s, u"laptopcomputer"_s, false, u"This session is running on this computer."_s,
+            true, false, true, false },
         { CloudPhase::unknown, u"Cloud \u00b7 unknown"_s, u"cloud"_s, false, u"This session is in a state"_s, false,
             false, true, false },
     };
@@ -141,7 +141,7 @@ TEST(CloudPodRecordsTest, HintsAreTheFullSentences)
 TEST(CloudPodRecordsTest, TheCloudPhaseDependsOnTheRuntimeAndTheConnection)
 {
     const CloudPhasePresentation disconnected { u"Cloud \u00b7 disconnected"_s, u"cloud"_s, false,
-        u"This Mac lost its connection. The session is still running in the cloud."_s };
+        u"This computer lost its connection. The session is still running in the cloud."_s };
     const CloudPhasePresentation shell { u"Cloud \u00b7 shell"_s, u"cloud"_s, false,
         u"The provider exited in the cloud and left a shell running in the same folder."_s };
     const CloudPhase cloud = CloudPhase::cloud;

@@ -109,7 +109,7 @@ TEST(ConversationWordsTest, UnavailableReasonHasItsSentence)
 TEST(ConversationWordsTest, MissingCredentialNamesItAndWhereItIsMissing)
 {
     const QString onMac
-        = u", which isn’t saved on the Mac it runs on. Add it in Larkwell on that Mac, then try again."_s;
+        = u", which isn’t saved on the computer it runs on. Add it in Larkwell on that computer, then try again."_s;
     const QString noValue = u", which has no value yet. Add its value in Credentials, then try again."_s;
     const QString needs = u"This agent needs the credential "_s;
     struct Case

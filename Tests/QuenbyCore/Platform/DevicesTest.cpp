@@ -68,16 +68,16 @@ TEST(DevicesTest, KindNounAndSystemLine)
     }
 }
 
-TEST(DevicesTest, ThisMacBeforeItHasADeviceRecord)
+TEST(DevicesTest, ThisComputerBeforeItHasADeviceRecordIsALinuxComputer)
 {
     const QList<DeviceRow> rows
-        = Devices::rows({}, std::nullopt, Local { u"Ada’s MacBook"_s, u"15.3.1"_s, u"Apple M3"_s }, {});
+        = Devices::rows({}, std::nullopt, Local { u"Ada’s workstation"_s, u"6.1.0"_s, u"AMD Ryzen 7"_s }, {});
 
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first(),
-        (DeviceRow { u"this"_s, u"Ada’s MacBook"_s, Kind::mac, true, u"macOS 15 · Apple M3"_s, u"No agents"_s, false,
-            std::nullopt }));
-    EXPECT_EQ(rows.first().noun(), u"Mac"_s);
+        (DeviceRow { u"this"_s, u"Ada’s workstation"_s, Kind::linux, true, u"Linux · AMD Ryzen 7"_s, u"No agents"_s,
+            false, std::nullopt }));
+    EXPECT_EQ(rows.first().noun(), u"Linux computer"_s);
 }
 
 TEST(DevicesTest, ThisMacTakesItsRecordsFactsButItsOwnName)
@@ -93,7 +93,8 @@ TEST(DevicesTest, ThisMacTakesItsRecordsFactsButItsOwnName)
     const QList<DeviceRow> rows = Devices::rows(devices, kThis, Local { u"Studio"_s, std::nullopt, u""_s }, agents);
 
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], (DeviceRow { kThis, u"Studio"_s, Kind::mac, true, u"macOS 14"_s, u"2 agents"_s, true, kSeen }));
+    // The local facts say what this computer runs, whatever system its record names.
+    EXPECT_EQ(rows[0], (DeviceRow { kThis, u"Studio"_s, Kind::linux, true, u"Linux"_s, u"2 agents"_s, true, kSeen }));
     EXPECT_EQ(rows[1],
         (DeviceRow {
             u"dev-00000000000b"_s, u"beta"_s, Kind::linux, false, u"Linux"_s, u"No agents"_s, false, std::nullopt }));
@@ -106,8 +107,8 @@ TEST(DevicesTest, WithoutLocalFactsThisMacIsItsRecordMarkedAsThis)
     const QList<DeviceRow> rows = Devices::rows(devices, kThis, std::nullopt, { agentOn(u"a1"_s, kThis) });
 
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(
-        rows[0], (DeviceRow { kThis, u"Registered name"_s, Kind::mac, true, u"macOS 15"_s, u"1 agent"_s, true, kSeen }));
+    EXPECT_EQ(rows[0],
+        (DeviceRow { kThis, u"Registered name"_s, Kind::mac, true, u"macOS 15"_s, u"1 agent"_s, true, kSeen }));
 }
 
 TEST(DevicesTest, AnUnlistedThisDeviceLeavesEveryListedDeviceAmongTheOthers)
@@ -115,10 +116,11 @@ TEST(DevicesTest, AnUnlistedThisDeviceLeavesEveryListedDeviceAmongTheOthers)
     const QList<PlatformDevice> devices { device(u"dev-00000000000b"_s, u"beta"_s) };
     const QList<PlatformAgent> agents { agentOn(u"a1"_s, kThis) };
 
-    const QList<DeviceRow> withLocal = Devices::rows(devices, kThis, Local { u"Mac"_s, std::nullopt, u"Apple M1"_s }, agents);
+    const QList<DeviceRow> withLocal
+        = Devices::rows(devices, kThis, Local { u"desk"_s, std::nullopt, u"Intel Core i5"_s }, agents);
     EXPECT_EQ(idsOf(withLocal), (QStringList { u"this"_s, u"dev-00000000000b"_s }));
     EXPECT_EQ(withLocal[0].agents, u"No agents"_s);
-    EXPECT_EQ(withLocal[0].system, u"macOS · Apple M1"_s);
+    EXPECT_EQ(withLocal[0].system, u"Linux · Intel Core i5"_s);
 
     EXPECT_EQ(idsOf(Devices::rows(devices, kThis, std::nullopt, agents)), QStringList { u"dev-00000000000b"_s });
     EXPECT_EQ(idsOf(Devices::rows(devices, std::nullopt, std::nullopt, agents)), QStringList { u"dev-00000000000b"_s });

@@ -219,7 +219,7 @@ constexpr CodeRow codeRows[] = {
     {u"folder_replaced", u"The agent's folder was replaced by a different one in the same place. Choose the folder again to confirm it."},
     {u"folder_unavailable", u"The agent's folder can't be reached right now. Check that its disk is connected, then try again."},
     {u"folder_in_use", u"Another agent is already working in that folder. Choose a different folder, or end that agent first."},
-    {u"folder_not_permitted", u"Larkwell needs access to this folder: allow it in Settings → Privacy & Security → Files and Folders."},
+    {u"folder_not_permitted", u"Larkwell needs access to this folder: check that you may read and change it, then try again."},
     {u"folder_cloud_synced", u"That folder is kept in a cloud drive, which can change files under the agent. Choose a folder outside cloud-synced storage."},
     {u"folder_file_not_downloaded", u"Some files in that folder are only in the cloud, not on this computer. Download them, then try again."},
     {u"folder_case_rename_ignored", u"A rename that only changed capital letters was ignored, because this folder's disk doesn't tell them apart. Rename it in two steps instead."},

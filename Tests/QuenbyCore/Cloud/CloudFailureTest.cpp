@@ -90,7 +90,7 @@ TEST(CloudFailureTest, QuotedSentencesAreVerbatim)
             u"The file still has conflict markers (<<<<<<< and >>>>>>>). Remove them, keeping what should stay, then save again."_s },
         { u"folder_not_granted"_s, u"Grant this folder in Larkwell first (This Computer → Folders)."_s },
         { u"folder_not_permitted"_s,
-            u"Larkwell needs access to this folder: allow it in Settings → Privacy & Security → Files and Folders."_s },
+            u"Larkwell needs access to this folder: check that you may read and change it, then try again."_s },
         { u"login_item_requires_approval"_s,
             u"Linux needs you to allow Larkwell Agents in Startup Applications before agents can run here."_s },
         { u"agentd_unverified"_s,

@@ -225,7 +225,13 @@ QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::
     const std::optional<int> status = http && statusValue.isValid() ? std::optional(statusValue.toInt()) : std::nullopt;
     const bool refusal = status && *status >= 400;
     // Whole only when the transfer ended cleanly; a refusal carries Qt's error for its status.
-    const bool cleanEnd = !unasked
+    // Qt does not always tell a refusal cut short from a whole one (the error of its status
+    // can win over the early close), so a declared length is held against what arrived too.
+    bool declaredOk = false;
+    const qint64 declared = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&declaredOk);
+    const bool bodyless = method == "HEAD" || (status && (*status == 204 || *status == 304));
+    const bool lengthHolds = !declaredOk || bodyless || result.body.size() == declared;
+    const bool cleanEnd = !unasked && lengthHolds
         && (raw->error() == QNetworkReply::NoError || (refusal && raw->error() == statusError(*status)));
 
     if (stop.stop_requested()) {

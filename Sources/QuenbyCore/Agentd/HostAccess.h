@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Support/JSONValue.h"
 #include "Support/KeptWord.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -34,6 +36,17 @@ struct HostAccess
     [[nodiscard]] bool isAllowed() const { return state && *state == State::allowed; }
     // The agent waits for the person's answer.
     [[nodiscard]] bool isWaiting() const { return state && *state == State::asked; }
+
+    // "agt-" and exactly 12 lower-case hexadecimal digits.
+    [[nodiscard]] static bool isAgent(const QString &text);
+
+    // Absent unless the value is an object whose "agent" is an agent id. "state" is taken
+    // when it is text; "since" is whole milliseconds since 1970, else no time.
+    [[nodiscard]] static std::optional<HostAccess> fromJSON(const std::optional<JSONValue> &json);
+
+    // The records of the answer's "agents" array in its order, skipping elements that are
+    // not records and keeping duplicates; empty when the answer has no such array.
+    [[nodiscard]] static QList<HostAccess> list(const JSONValue &answer);
 
     friend bool operator==(const HostAccess &, const HostAccess &) = default;
 };

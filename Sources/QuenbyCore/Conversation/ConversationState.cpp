@@ -1,9 +1,9 @@
 #include "ConversationState.h"
 
-#include "Conversation/LenientArray.h"
 #include "Conversation/OrderedJSONWriter.h"
 #include "Support/JSONValue.h"
 #include "Support/JsonMembers.h"
+#include "Support/LenientArray.h"
 
 using namespace Qt::Literals::StringLiterals;
 

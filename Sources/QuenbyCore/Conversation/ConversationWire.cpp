@@ -1,11 +1,11 @@
 #include "ConversationWire.h"
 
-#include "Conversation/LenientArray.h"
 #include "Conversation/OrderedJSONWriter.h"
 #include "Pods/CloudTimestamp.h"
 #include "Support/DecodingError.h"
 #include "Support/JSONValue.h"
 #include "Support/JsonMembers.h"
+#include "Support/LenientArray.h"
 #include "Support/Overloaded.h"
 #include "Support/TextRules.h"
 

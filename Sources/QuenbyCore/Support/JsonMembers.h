@@ -2,6 +2,7 @@
 
 #include "Support/JSONValue.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -34,6 +35,21 @@ namespace quenby {
 {
     const std::optional<JSONValue> value = object.member(key);
     return value ? value->lenientInt() : std::nullopt;
+}
+
+// A time the daemon sends as whole milliseconds since 1970-01-01 00:00:00 UTC, by the whole
+// number rule above; no range test, so a negative count is a time before 1970.
+[[nodiscard]] inline std::optional<QDateTime> epochMillisecondsMember(const JSONValue &object, const QString &key)
+{
+    const std::optional<qint64> milliseconds = wholeMember(object, key);
+    return milliseconds ? std::optional(QDateTime::fromMSecsSinceEpoch(*milliseconds, Qt::UTC)) : std::nullopt;
+}
+
+// A text member read as a kept word (`Word` is built from the text and never fails).
+template<typename Word> [[nodiscard]] std::optional<Word> keptWordMember(const JSONValue &object, const QString &key)
+{
+    const std::optional<QString> text = stringMember(object, key);
+    return text ? std::optional(Word(*text)) : std::nullopt;
 }
 
 } // namespace quenby

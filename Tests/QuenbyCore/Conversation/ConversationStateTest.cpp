@@ -1,8 +1,8 @@
 #include "Conversation/ConversationState.h"
 
 #include "Conversation/ConversationPlanEntry.h"
-#include "Conversation/LenientArray.h"
 #include "Support/JSONValue.h"
+#include "Support/LenientArray.h"
 
 #include <gtest/gtest.h>
 

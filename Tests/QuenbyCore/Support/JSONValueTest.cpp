@@ -228,7 +228,17 @@ TEST(JSONValueLenientIntTest, WholeNumbersBelowNineQuadrillionOnly)
         { JSONValue(-7.0), -7 },
         { JSONValue(qint64(8'999'999'999'999'999)), 8'999'999'999'999'999 },
         { JSONValue(qint64(9'000'000'000'000'000)), std::nullopt },
+        { JSONValue(qint64(-8'999'999'999'999'999)), -8'999'999'999'999'999 },
+        { JSONValue(qint64(-9'000'000'000'000'000)), std::nullopt },
+        { JSONValue(std::numeric_limits<qint64>::min()), std::nullopt },
+        { JSONValue(3.0), 3 },
+        { JSONValue(1.5e9), 1'500'000'000 },
+        { JSONValue(8'999'999'999'999'998.0), 8'999'999'999'999'998 },
+        { JSONValue(9e15), std::nullopt },
+        { JSONValue(-9e15), std::nullopt },
         { JSONValue(9.5e15), std::nullopt },
+        { JSONValue(-0.5), std::nullopt },
+        { JSONValue(-0.0), 0 },
         { JSONValue(2.5), std::nullopt },
         { JSONValue(std::numeric_limits<double>::quiet_NaN()), std::nullopt },
         { JSONValue(std::numeric_limits<double>::infinity()), std::nullopt },
@@ -236,6 +246,14 @@ TEST(JSONValueLenientIntTest, WholeNumbersBelowNineQuadrillionOnly)
         { JSONValue(u"7"_s), std::nullopt },
         { JSONValue(true), std::nullopt },
         { JSONValue(), std::nullopt },
+        { JSONValue(JSONValue::Array { JSONValue(1) }), std::nullopt },
+        { JSONValue(JSONValue::Object { { u"n"_s, JSONValue(1) } }), std::nullopt },
+        // Read from text the same way: the parser's integers and doubles follow one rule.
+        { JSONValue::fromJSON("2.0"), 2 },
+        { JSONValue::fromJSON("-2"), -2 },
+        { JSONValue::fromJSON("1e3"), 1000 },
+        { JSONValue::fromJSON("9000000000000000"), std::nullopt },
+        { JSONValue::fromJSON("8999999999999999"), 8'999'999'999'999'999 },
     };
     for (qsizetype i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);

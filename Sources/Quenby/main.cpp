@@ -1,4 +1,5 @@
 #include "Account/CallbackRelay.h"
+#include "Agentd/ProcessEnvironment.h"
 #include "Account/LarkwellAccount.h"
 #include "AppMode.h"
 #include "DesktopEntry.h"
@@ -77,6 +78,9 @@ int renderAccountMenu(int argc, char **argv, const AppMode &mode)
 
 int runApplication(int argc, char **argv)
 {
+    // Started from inside an agent session, the application would hand that session's
+    // markers to every agent it starts; they go before any thread or child exists.
+    ProcessEnvironment::scrubSessionMarkers();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Larkwell"));
     WorkspaceFont::registerUnbundled();

@@ -119,7 +119,11 @@ TEST(CloudNetworkTest, RepliesCutShortOrSentCompressedNeverHandOnABody)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
         const test::RawHttpPeer peer(row.answer, row.then);
-        const CloudNetwork::Exchange result = exchangeWith(peer, std::chrono::milliseconds(300));
+        // Only the stall waits out the data-wait; on a busy machine a short one could end the
+        // other rows before their bytes arrive.
+        const bool stallsMidBody = row.outcome == CloudNetwork::Outcome::TransportFailed && row.then == Then::Stall;
+        const CloudNetwork::Exchange result
+            = exchangeWith(peer, stallsMidBody ? std::chrono::milliseconds(300) : std::chrono::milliseconds(15000));
         EXPECT_EQ(result.outcome, row.outcome);
         EXPECT_EQ(result.status, std::nullopt);
         EXPECT_TRUE(result.body.isEmpty()) << result.body.size() << " bytes reached the caller";

@@ -1,0 +1,83 @@
+#include "FakeAgentd.h"
+
+#include "Support/HelperProgram.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+
+FakeAgentd::FakeAgentd(QJsonObject script)
+    : m_script(std::move(script))
+{ }
+
+FakeAgentd::~FakeAgentd()
+{
+    stop();
+}
+
+void FakeAgentd::stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QString FakeAgentd::socketPath() const
+{
+    return m_folder.filePath(m_socketName);
+}
+
+QString FakeAgentd::program()
+{
+    return helperProgram(u"fake_agentd"_s);
+}
+
+bool FakeAgentd::start()
+{
+    if (!m_folder.isValid())
+        return false;
+    m_script.insert(u"socket"_s, socketPath());
+    m_script.insert(u"record"_s, m_folder.filePath(u"record.jsonl"_s));
+    const QString scriptPath = m_folder.filePath(u"script.json"_s);
+    QFile script(scriptPath);
+    if (!script.open(QIODevice::WriteOnly) || script.write(QJsonDocument(m_script).toJson()) < 0)
+        return false;
+    script.close();
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(program(), { scriptPath });
+    if (!m_process.waitForStarted(5000))
+        return false;
+    while (!m_said.contains('\n') && m_process.waitForReadyRead(5000))
+        m_said += m_process.readAllStandardOutput();
+    if (!m_said.startsWith("ready\n"))
+        return false;
+    m_said.remove(0, 6);
+    return true;
+}
+
+QList<FakeAgentdConnection> FakeAgentd::connections() const
+{
+    QFile record(m_folder.filePath(u"record.jsonl"_s));
+    if (!record.open(QIODevice::ReadOnly))
+        return {};
+    return FakeAgentdConnection::fromRecord(record.readAll());
+}
+
+bool FakeAgentd::waitForConnections(qsizetype count, std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    for (;;) {
+        m_said += m_process.readAllStandardOutput();
+        if (m_said.count("ended\n") >= count)
+            return true;
+        if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime())))
+            return false;
+    }
+}
+
+} // namespace quenby::test

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Fakes/Agentd/FakeAgentdScript.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+namespace quenby::test {
+
+// The fake daemon as a test sees it: the program "fake_agentd" started as a child process,
+// listening on "agentd.sock" in a temporary folder of its own (mode 0700), with a script
+// whose "ops" and "default" the test gives (FakeAgentdScript.h); the handle fills in the
+// socket and the record. Stopped when the handle goes.
+class FakeAgentd
+{
+public:
+    explicit FakeAgentd(QJsonObject script = {});
+    ~FakeAgentd();
+    FakeAgentd(const FakeAgentd &) = delete;
+    FakeAgentd &operator=(const FakeAgentd &) = delete;
+
+    // The socket's file name in the folder, "agentd.sock" unless changed before `start`.
+    void setSocketName(const QString &name) { m_socketName = name; }
+    // Starts the program and waits until it listens; false when it did not.
+    [[nodiscard]] bool start();
+
+    // Ends the program; the folder and its record stay until the handle goes.
+    void stop();
+
+    [[nodiscard]] QString folder() const { return m_folder.path(); }
+    [[nodiscard]] QString socketPath() const;
+    [[nodiscard]] qint64 processId() const { return m_process.processId(); }
+    // The fake's executable, which a peer rule names to accept it.
+    [[nodiscard]] static QString program();
+
+    // The connections that have ended, in the order they ended.
+    [[nodiscard]] QList<FakeAgentdConnection> connections() const;
+    // Waits until at least `count` connections have ended; false when they did not in time.
+    [[nodiscard]] bool waitForConnections(qsizetype count, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+private:
+    QTemporaryDir m_folder;
+    QJsonObject m_script;
+    QString m_socketName = QStringLiteral("agentd.sock");
+    QProcess m_process;
+    // What the fake printed and the handle has not taken yet.
+    QByteArray m_said;
+};
+
+} // namespace quenby::test

@@ -20,7 +20,12 @@ PlatformDevice device(const QString &id, const QString &name, std::optional<QStr
     std::optional<QString> version = std::nullopt, bool online = false,
     std::optional<QDateTime> lastSeen = std::nullopt)
 {
-    return PlatformDevice { id, name, std::move(os), std::move(version), online, std::move(lastSeen) };
+    return PlatformDevice { .id = id,
+        .name = name,
+        .os = std::move(os),
+        .osVersion = std::move(version),
+        .online = online,
+        .lastSeen = std::move(lastSeen) };
 }
 
 PlatformAgent agentOn(const QString &id, const QString &device, PlatformAgentState state = PlatformAgentState::idle)

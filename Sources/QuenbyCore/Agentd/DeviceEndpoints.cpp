@@ -1,5 +1,7 @@
 #include "DeviceEndpoints.h"
 
+#include <QSysInfo>
+
 #include "Agentd/PairingFlow.h"
 #include "Cloud/CloudFailure.h"
 #include "Support/JSONValue.h"
@@ -28,7 +30,7 @@ QByteArray registerBody(const QString &name, const QString &osVersion)
     return JSONValue(
         JSONValue::Object {
             { u"name"_s, JSONValue(PairingFlow::fitted(name)) },
-            { u"arch"_s, JSONValue(registeredArch.toString()) },
+            { u"arch"_s, JSONValue(registeredArch(QSysInfo::currentCpuArchitecture())) },
             { u"os"_s, JSONValue(registeredOS.toString()) },
             { u"osVersion"_s, JSONValue(TextRules::firstCharacters(PairingFlow::fitted(osVersion), osVersionLimit)) },
         })
@@ -59,7 +61,14 @@ public:
     // Each task holds its own copy of the client, so it may outlive this object.
     QUrl serverOrigin() const override { return m_client.origin(); }
 
-    QCoro::Task<QList<PlatformDevice>> devices() override { return DeviceEndpoints::devices(m_client); }
+    QString registeredArch(const QString &qtArchitecture)
+{
+    if (qtArchitecture == u"x86_64"_s)
+        return u"amd64"_s;
+    return qtArchitecture;
+}
+
+QCoro::Task<QList<PlatformDevice>> devices() override { return DeviceEndpoints::devices(m_client); }
 
     QCoro::Task<Registration> registerDevice(QString name, QString osVersion) override
     {

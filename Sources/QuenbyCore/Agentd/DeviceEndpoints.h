@@ -23,9 +23,12 @@ namespace quenby {
 // reader's DecodingError. Nothing is retried.
 namespace DeviceEndpoints {
 
-// What registerDevice() says about this computer besides its name and version.
-inline constexpr QStringView registeredArch = u"arm64";
-inline constexpr QStringView registeredOS = u"macos";
+// What registerDevice() says about this computer besides its name and version: its own
+// system and processor, so the account's other computers show it as it is.
+inline constexpr QStringView registeredOS = u"linux";
+// The processor in the platform's words ("amd64", "arm64"), from Qt's name for it
+// (QSysInfo::currentCpuArchitecture()); other names pass unchanged.
+[[nodiscard]] QString registeredArch(const QString &qtArchitecture);
 // The longest system version registered, in characters.
 inline constexpr qsizetype osVersionLimit = 64;
 

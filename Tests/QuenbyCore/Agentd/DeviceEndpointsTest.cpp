@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,8 @@ TEST_F(DeviceEndpointsTest, RegisterPostsTheFittedFactsAndReadsTheNewDeviceAndTo
     expectSent(sent, "POST", kDevicesPath);
     const QJsonObject expected {
         { u"name"_s, u"MyLab"_s },
-        { u"arch"_s, u"arm64"_s },
-        { u"os"_s, u"macos"_s },
+        { u"arch"_s, DeviceEndpoints::registeredArch(QSysInfo::currentCpuArchitecture()) },
+        { u"os"_s, u"linux"_s },
         { u"osVersion"_s, u"6.1.0-18-amd64"_s },
     };
     EXPECT_EQ(bodyOf(sent), expected);
@@ -328,6 +329,17 @@ TEST(DeviceAPITest, PrepareWithoutRetryGoesToTheTwoArgumentCallWhichDefaultsToNo
     runTask(recording.prepare(u"dev-00000000000a"_s, true));
     EXPECT_EQ(recording.asked,
         (QList<std::pair<QString, bool>> { { kKnownDevice, false }, { u"dev-00000000000a"_s, true } }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DeviceEndpointsArchTest, ProcessorNamesAreThePlatformsWords)
+{
+    EXPECT_EQ(DeviceEndpoints::registeredArch(u"x86_64"_s), u"amd64"_s);
+    EXPECT_EQ(DeviceEndpoints::registeredArch(u"arm64"_s), u"arm64"_s);
+    EXPECT_EQ(DeviceEndpoints::registeredArch(u"riscv64"_s), u"riscv64"_s);
 }
 
 } // namespace

@@ -61,14 +61,7 @@ public:
     // Each task holds its own copy of the client, so it may outlive this object.
     QUrl serverOrigin() const override { return m_client.origin(); }
 
-    QString registeredArch(const QString &qtArchitecture)
-{
-    if (qtArchitecture == u"x86_64"_s)
-        return u"amd64"_s;
-    return qtArchitecture;
-}
-
-QCoro::Task<QList<PlatformDevice>> devices() override { return DeviceEndpoints::devices(m_client); }
+    QCoro::Task<QList<PlatformDevice>> devices() override { return DeviceEndpoints::devices(m_client); }
 
     QCoro::Task<Registration> registerDevice(QString name, QString osVersion) override
     {
@@ -95,6 +88,13 @@ private:
 };
 
 } // namespace
+
+QString registeredArch(const QString &qtArchitecture)
+{
+    if (qtArchitecture == u"x86_64"_s)
+        return u"amd64"_s;
+    return qtArchitecture;
+}
 
 QCoro::Task<QList<PlatformDevice>> devices(CloudHTTPClient client)
 {

@@ -111,9 +111,9 @@ void FakeAgentdState::save() const
 
 std::optional<QJsonObject> FakeAgentdState::answerLocked(const QString &op, const QJsonObject &request)
 {
-    for (const auto part :
+    for (const auto answerer :
         { &FakeAgentdState::answerHost, &FakeAgentdState::answerFolder, &FakeAgentdState::answerCredential }) {
-        if (std::optional<QJsonObject> reply = (this->*part)(op, request))
+        if (std::optional<QJsonObject> reply = (this->*answerer)(op, request))
             return reply;
     }
     return std::nullopt;

@@ -43,6 +43,7 @@ bool FakeAgentd::start()
         return false;
     m_script.insert(u"socket"_s, socketPath());
     m_script.insert(u"record"_s, m_folder.filePath(u"record.jsonl"_s));
+    m_script.insert(u"stateFile"_s, m_folder.filePath(u"state.json"_s));
     const QString scriptPath = m_folder.filePath(u"script.json"_s);
     QFile script(scriptPath);
     if (!script.open(QIODevice::WriteOnly) || script.write(QJsonDocument(m_script).toJson()) < 0)
@@ -58,6 +59,14 @@ bool FakeAgentd::start()
         return false;
     m_said.remove(0, 6);
     return true;
+}
+
+QJsonObject FakeAgentd::state() const
+{
+    QFile file(m_folder.filePath(u"state.json"_s));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
 }
 
 QList<FakeAgentdConnection> FakeAgentd::connections() const

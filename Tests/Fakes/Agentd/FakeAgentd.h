@@ -14,8 +14,8 @@ namespace quenby::test {
 
 // The fake daemon as a test sees it: the program "fake_agentd" started as a child process,
 // listening on "agentd.sock" in a temporary folder of its own (mode 0700), with a script
-// whose "ops" and "default" the test gives (FakeAgentdScript.h); the handle fills in the
-// socket and the record. Stopped when the handle goes.
+// whose "ops", "default", "mode" and "state" the test gives (FakeAgentdScript.h); the handle
+// fills in the socket, the record and the state file. Stopped when the handle goes.
 class FakeAgentd
 {
 public:
@@ -37,6 +37,10 @@ public:
     [[nodiscard]] qint64 processId() const { return m_process.processId(); }
     // The fake's executable, which a peer rule names to accept it.
     [[nodiscard]] static QString program();
+
+    // The stateful mode's state as it stands after the requests answered so far (empty in
+    // the other mode).
+    [[nodiscard]] QJsonObject state() const;
 
     // The connections that have ended, in the order they ended.
     [[nodiscard]] QList<FakeAgentdConnection> connections() const;

@@ -49,6 +49,9 @@ FakeAgentdScript FakeAgentdScript::fromJSON(const QJsonObject &object)
         script.ops.insert(it.key(), FakeAgentdBehaviour::fromJSON(it.value().toObject()));
     if (object.value(u"default"_s).isObject())
         script.otherwise = FakeAgentdBehaviour::fromJSON(object.value(u"default"_s).toObject());
+    if (object.value(u"mode"_s).toString() == u"stateful"_s)
+        script.state = object.value(u"state"_s).toObject();
+    script.stateFile = object.value(u"stateFile"_s).toString();
     return script;
 }
 

@@ -1,6 +1,7 @@
 #include "FakeAgentdServer.h"
 
 #include "Fakes/Agentd/FakeAgentdScript.h"
+#include "Fakes/Agentd/FakeAgentdState.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -112,13 +113,27 @@ void fakeAgentdRecord(const QString &record, const FakeAgentdConnection &connect
     [[maybe_unused]] const ssize_t said = ::write(STDOUT_FILENO, "ended\n", 6);
 }
 
-void fakeAgentdServe(int connection, const FakeAgentdScript &script)
+// A canned behaviour for the op first, then the state's answer, then the script's default.
+FakeAgentdBehaviour fakeAgentdBehaviour(
+    const FakeAgentdScript &script, FakeAgentdState *state, const std::optional<QString> &op, const QByteArray &line)
+{
+    if (state && !(op && script.ops.contains(*op))) {
+        if (std::optional<QByteArray> answer = state->answer(line)) {
+            FakeAgentdBehaviour behaviour;
+            behaviour.reply = std::move(*answer);
+            return behaviour;
+        }
+    }
+    return script.behaviourFor(op);
+}
+
+void fakeAgentdServe(int connection, const FakeAgentdScript &script, FakeAgentdState *state)
 {
     FakeAgentdConnection seen;
     const bool lineCame = fakeAgentdReadLine(connection, seen.received);
     if (!seen.received.isEmpty()) {
         seen.op = fakeAgentdOp(seen.received);
-        const FakeAgentdBehaviour behaviour = script.behaviourFor(seen.op);
+        const FakeAgentdBehaviour behaviour = fakeAgentdBehaviour(script, state, seen.op, seen.received);
         fakeAgentdReply(connection, behaviour);
         if (behaviour.hold && lineCame)
             fakeAgentdDrain(connection, seen.received);
@@ -154,6 +169,11 @@ int runFakeAgentd(const QString &scriptPath)
         std::fprintf(stderr, "fake_agentd: cannot listen: %s\n", std::strerror(errno));
         return 2;
     }
+    std::optional<FakeAgentdState> state;
+    if (script.state)
+        state.emplace(*script.state, script.stateFile);
+    FakeAgentdState *const kept = state ? &*state : nullptr;
+
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
 
@@ -165,7 +185,7 @@ int runFakeAgentd(const QString &scriptPath)
             std::fprintf(stderr, "fake_agentd: accept failed: %s\n", std::strerror(errno));
             return 1;
         }
-        std::thread(fakeAgentdServe, connection, std::cref(script)).detach();
+        std::thread(fakeAgentdServe, connection, std::cref(script), kept).detach();
     }
 }
 

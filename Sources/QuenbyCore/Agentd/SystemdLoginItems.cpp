@@ -1,0 +1,195 @@
+#include "SystemdLoginItems.h"
+
+#include "Agentd/AgentdHelper.h"
+#include "Agentd/AgentdLocation.h"
+#include "Agentd/LoginItemError.h"
+#include "Agentd/NativeCommand.h"
+#include "Support/Failure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <array>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+struct SystemdStateRow
+{
+    QStringView word;
+    LoginItemStatus status;
+};
+
+// The words of `systemctl is-enabled` that say something about a unit of ours; every other
+// word (static, indirect, generated, transient, alias, bad, not-found...) describes a unit
+// that is not the one registration writes, and reads as not found.
+constexpr std::array<SystemdStateRow, 7> systemdStateRows { {
+    { u"enabled", LoginItemStatus::enabled },
+    { u"enabled-runtime", LoginItemStatus::enabled },
+    { u"disabled", LoginItemStatus::notRegistered },
+    { u"linked", LoginItemStatus::notRegistered },
+    { u"linked-runtime", LoginItemStatus::notRegistered },
+    { u"masked", LoginItemStatus::requiresApproval },
+    { u"masked-runtime", LoginItemStatus::requiresApproval },
+} };
+
+// `path` as the unit file's first word of ExecStart: in double quotes, with the backslash,
+// the quote and the specifier sign escaped and control characters written as \xNN. The
+// service manager takes no variables in the executable's name, so "$" stays as it is.
+QString systemdExecutable(const QString &path)
+{
+    QString word = u"\""_s;
+    for (QChar c : path) {
+        if (c == u'\\' || c == u'"')
+            word += u'\\' + QString(c);
+        else if (c == u'%')
+            word += u"%%"_s;
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            word += u"\\x"_s + QString::number(c.unicode(), 16).rightJustified(2, u'0');
+        else
+            word += c;
+    }
+    return word + u'"';
+}
+
+// The first line of what systemctl wrote, for the person to read.
+QString systemdMessage(const QByteArray &output)
+{
+    const QString text = QString::fromUtf8(output).trimmed();
+    return text.section(u'\n', 0, 0).trimmed();
+}
+
+QStringList systemdReload()
+{
+    return { u"daemon-reload"_s };
+}
+
+// Enabling or disabling with --now also starts or stops the daemon, as a login item does.
+QStringList systemdOnUnit(const QString &verb)
+{
+    return { verb, u"--now"_s, SystemdLoginItems::unit.toString() };
+}
+
+} // namespace
+
+SystemdLoginItems::SystemdLoginItems(Places places)
+    : m_places(std::move(places))
+{ }
+
+QString SystemdLoginItems::unitPath() const
+{
+    return QDir(m_places.unitFolder).filePath(unit.toString());
+}
+
+std::shared_ptr<LoginItems> SystemdLoginItems::system()
+{
+    QString systemctl = QStandardPaths::findExecutable(u"systemctl"_s);
+    if (systemctl.isEmpty())
+        systemctl = u"/usr/bin/systemctl"_s;
+    return std::make_shared<SystemdLoginItems>(Places {
+        .systemctl = systemctl,
+        .unitFolder = unitFolder(AgentdLocation::processEnvironment(), AgentdLocation::userHome()),
+        .daemon = AgentdLocation::daemonExecutable(AgentdLocation::installedPrefix()),
+    });
+}
+
+QString SystemdLoginItems::unitFolder(const QMap<QString, QString> &environment, const QString &home)
+{
+    // A relative value is invalid for the base-directory rules and the service manager
+    // ignores it, so the unit must go where it looks instead.
+    const QString config = environment.value(u"XDG_CONFIG_HOME"_s);
+    const QString base = config.startsWith(u'/') ? config : QDir(home).filePath(u".config"_s);
+    return QDir(base).filePath(u"systemd/user"_s);
+}
+
+QByteArray SystemdLoginItems::unitText(const QString &daemon)
+{
+    QStringList execStart { systemdExecutable(daemon) };
+    for (std::size_t i = 1; i < AgentdHelper::programArguments.size(); ++i)
+        execStart.append(AgentdHelper::programArguments[i].toString());
+
+    const QString text = u"# Written by Larkwell each time it registers its agent service.\n"_s + u"[Unit]\n"_s
+        + u"Description="_s + AgentdHelper::displayName.toString() + u'\n' + u"\n[Service]\n"_s + u"ExecStart="_s
+        + execStart.join(u' ') + u'\n' + u"Restart=on-failure\n"_s + u"RestartSec=2\n"_s + u"\n[Install]\n"_s
+        + u"WantedBy=default.target\n"_s;
+    return text.toUtf8();
+}
+
+LoginItemStatus SystemdLoginItems::statusFrom(const QByteArray &isEnabled)
+{
+    const QString word = QString::fromUtf8(isEnabled).trimmed().section(u'\n', 0, 0).trimmed();
+    for (const SystemdStateRow &row : systemdStateRows) {
+        if (row.word == word)
+            return row.status;
+    }
+    return LoginItemStatus::notFound;
+}
+
+QCoro::Task<LoginItemStatus> SystemdLoginItems::status()
+{
+    try {
+        // Only the standard output names the state; a missing unit is told on standard error
+        // by older service managers and as "not-found" by newer ones.
+        QStringList arguments { u"--user"_s, u"is-enabled"_s, unit.toString() };
+        const NativeCommand::Result result
+            = co_await NativeCommand::run(m_places.systemctl, std::move(arguments), std::nullopt, callLimit, false);
+        co_return statusFrom(result.output);
+    } catch (const Failure &) {
+        co_return LoginItemStatus::notFound;
+    }
+}
+
+QCoro::Task<void> SystemdLoginItems::registerItem()
+{
+    co_await writeUnit();
+    co_await systemctl(systemdReload(), true);
+    co_await systemctl(systemdOnUnit(u"enable"_s), true);
+}
+
+QCoro::Task<void> SystemdLoginItems::reregister()
+{
+    co_await writeUnit();
+    co_await systemctl(systemdReload(), true);
+    try {
+        co_await systemctl(systemdOnUnit(u"disable"_s), false);
+    } catch (const Failure &) {
+        // Registering again below says whether the item can be used at all.
+    }
+    co_await systemctl(systemdOnUnit(u"enable"_s), true);
+}
+
+QCoro::Task<void> SystemdLoginItems::unregister()
+{
+    if (!QFile::exists(unitPath()))
+        co_return;
+    co_await systemctl(systemdOnUnit(u"disable"_s), true);
+}
+
+QCoro::Task<void> SystemdLoginItems::writeUnit()
+{
+    if (!QDir().mkpath(m_places.unitFolder))
+        throw LoginItemError(u"The folder "_s + m_places.unitFolder + u" could not be made."_s);
+    QSaveFile file(unitPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(unitText(m_places.daemon)) < 0
+        || !file.setPermissions(
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther)
+        || !file.commit())
+        throw LoginItemError(file.errorString());
+    co_return;
+}
+
+QCoro::Task<void> SystemdLoginItems::systemctl(QStringList arguments, bool checked)
+{
+    arguments.prepend(u"--user"_s);
+    const NativeCommand::Result result
+        = co_await NativeCommand::run(m_places.systemctl, std::move(arguments), std::nullopt, callLimit, true);
+    if (checked && result.status != 0)
+        throw LoginItemError(systemdMessage(result.output));
+}
+
+} // namespace quenby

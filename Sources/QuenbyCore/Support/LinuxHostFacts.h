@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Support/HostFacts.h"
+
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+namespace quenby {
+
+// The facts as Linux keeps them, read from files under `root` ("/" for the running system;
+// tests plant a tree of their own):
+// - name: PRETTY_HOSTNAME of /etc/machine-info, else /etc/hostname, else the kernel's
+//   /proc/sys/kernel/hostname;
+// - system: PRETTY_NAME (else NAME) and VERSION_ID of /etc/os-release, else of
+//   /usr/lib/os-release;
+// - chip: the first "model name" of /proc/cpuinfo, else /sys/class/dmi/id/product_name
+//   unless it holds one of the firmware's placeholders.
+class LinuxHostFacts final : public HostFacts
+{
+public:
+    // `architecture` is QSysInfo::currentCpuArchitecture() unless a test names one.
+    explicit LinuxHostFacts(QString root = QStringLiteral("/"), QString architecture = QString());
+
+    [[nodiscard]] QString name() const override;
+    [[nodiscard]] std::optional<QString> osName() const override;
+    [[nodiscard]] std::optional<QString> osVersion() const override;
+    [[nodiscard]] std::optional<QString> chip() const override;
+    [[nodiscard]] QString architecture() const override;
+
+    // The assignments of an os-release or machine-info file: shell-like KEY=value lines whose
+    // value may be in double or single quotes; comments, blank and malformed lines are skipped.
+    [[nodiscard]] static QMap<QString, QString> assignments(const QByteArray &text);
+
+    [[nodiscard]] static std::shared_ptr<HostFacts> system();
+
+private:
+    [[nodiscard]] QByteArray read(const QString &path) const;
+    [[nodiscard]] QMap<QString, QString> osRelease() const;
+
+    QString m_root;
+    QString m_architecture;
+};
+
+} // namespace quenby

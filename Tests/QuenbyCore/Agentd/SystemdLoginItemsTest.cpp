@@ -1,0 +1,218 @@
+#include "Agentd/SystemdLoginItems.h"
+
+#include "Agentd/LoginItemError.h"
+#include "Agentd/NativeCommand.h"
+#include "Support/PosixError.h"
+
+#include "Support/RunTask.h"
+#include "Support/TempDir.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
+
+namespace {
+
+// A stand-in for systemctl: it logs its arguments, answers is-enabled with the text of
+// "state", and fails a verb whose "fail-<verb>" file exists, with that file's text.
+class SystemctlStandIn
+{
+public:
+    SystemctlStandIn()
+    {
+        const QString script = u"#!/bin/sh\n"_s + u"dir='"_s + m_dir.path() + u"'\n"_s
+            + u"printf '%s\\n' \"$*\" >> \"$dir/log\"\n"_s
+            + u"if [ \"$2\" = is-enabled ]; then cat \"$dir/state\" 2>/dev/null; echo 'chatter' >&2; exit 0; fi\n"_s
+            + u"if [ -f \"$dir/fail-$2\" ]; then cat \"$dir/fail-$2\"; exit 1; fi\n"_s;
+        m_dir.write(u"systemctl"_s, script.toUtf8());
+        QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    [[nodiscard]] QString program() const { return m_dir.filePath(u"systemctl"_s); }
+    [[nodiscard]] QString unitFolder() const { return m_dir.filePath(u"config/systemd/user"_s); }
+    [[nodiscard]] QStringList log() const
+    {
+        QStringList lines = QString::fromUtf8(m_dir.read(u"log"_s)).split(u'\n');
+        lines.removeAll(QString());
+        return lines;
+    }
+    void answer(const QByteArray &state) const { m_dir.write(u"state"_s, state); }
+    void fail(const QString &verb, const QByteArray &message) const { m_dir.write(u"fail-"_s + verb, message); }
+
+    [[nodiscard]] SystemdLoginItems items(const QString &daemon = u"/opt/larkwell/libexec/larkwell/agentd"_s) const
+    {
+        return SystemdLoginItems({ .systemctl = program(), .unitFolder = unitFolder(), .daemon = daemon });
+    }
+
+private:
+    TempDir m_dir;
+};
+
+TEST(SystemdLoginItemsTest, TheUnitsStateReadsAsTheLoginItems)
+{
+    struct Case
+    {
+        QByteArray output;
+        LoginItemStatus status;
+    };
+    const Case cases[] = {
+        { "enabled\n", LoginItemStatus::enabled },
+        { "enabled-runtime\n", LoginItemStatus::enabled },
+        { "disabled\n", LoginItemStatus::notRegistered },
+        { "linked\n", LoginItemStatus::notRegistered },
+        { "linked-runtime\n", LoginItemStatus::notRegistered },
+        { "masked\n", LoginItemStatus::requiresApproval },
+        { "masked-runtime\n", LoginItemStatus::requiresApproval },
+        { "not-found\n", LoginItemStatus::notFound },
+        { "", LoginItemStatus::notFound },
+        { "static\n", LoginItemStatus::notFound },
+        { "indirect\n", LoginItemStatus::notFound },
+        { "generated\n", LoginItemStatus::notFound },
+        { "transient\n", LoginItemStatus::notFound },
+        { "alias\n", LoginItemStatus::notFound },
+        { "bad\n", LoginItemStatus::notFound },
+        { "Enabled\n", LoginItemStatus::notFound },
+        { "  enabled  \n\n", LoginItemStatus::enabled },
+        { "masked\nenabled\n", LoginItemStatus::requiresApproval },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.output.toStdString());
+        EXPECT_EQ(SystemdLoginItems::statusFrom(c.output), c.status);
+    }
+}
+
+TEST(SystemdLoginItemsTest, TheUnitGoesWhereTheUsersServiceManagerLooks)
+{
+    const QString home = u"/home/ada"_s;
+    EXPECT_EQ(SystemdLoginItems::unitFolder({ { u"XDG_CONFIG_HOME"_s, u"/srv/config"_s } }, home),
+        u"/srv/config/systemd/user"_s);
+    EXPECT_EQ(SystemdLoginItems::unitFolder({ { u"XDG_CONFIG_HOME"_s, u"config"_s } }, home),
+        u"/home/ada/.config/systemd/user"_s);
+    EXPECT_EQ(SystemdLoginItems::unitFolder({ { u"XDG_CONFIG_HOME"_s, QString() } }, home),
+        u"/home/ada/.config/systemd/user"_s);
+    EXPECT_EQ(SystemdLoginItems::unitFolder({}, home), u"/home/ada/.config/systemd/user"_s);
+}
+
+TEST(SystemdLoginItemsTest, RegisteringWritesTheUnitThenEnablesAndStartsIt)
+{
+    const SystemctlStandIn systemctl;
+    SystemdLoginItems items = systemctl.items(u"/opt/Lark well/100%\\\"x\"/agentd"_s);
+    EXPECT_FALSE(items.translocated());
+
+    runTask(items.registerItem());
+
+    EXPECT_EQ(items.unitPath(), systemctl.unitFolder() + u"/larkwell-agentd.service"_s);
+    QFile unit(items.unitPath());
+    ASSERT_TRUE(unit.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unit.readAll(),
+        "# Written by Larkwell each time it registers its agent service.\n"
+        "[Unit]\n"
+        "Description=Larkwell Agents\n"
+        "\n[Service]\n"
+        "ExecStart=\"/opt/Lark well/100%%\\\\\\\"x\\\"/agentd\" serve --launchd\n"
+        "Restart=on-failure\n"
+        "RestartSec=2\n"
+        "\n[Install]\n"
+        "WantedBy=default.target\n");
+    EXPECT_EQ(
+        systemctl.log(), (QStringList { u"--user daemon-reload"_s, u"--user enable --now larkwell-agentd.service"_s }));
+
+    systemctl.answer("enabled\n");
+    EXPECT_EQ(runTask(items.status()), LoginItemStatus::enabled);
+    EXPECT_EQ(systemctl.log().last(), u"--user is-enabled larkwell-agentd.service"_s);
+}
+
+TEST(SystemdLoginItemsTest, TheServiceManagersRefusalReachesThePerson)
+{
+    const SystemctlStandIn systemctl;
+    SystemdLoginItems items = systemctl.items();
+    systemctl.fail(u"enable"_s, "Failed to enable unit: Unit file larkwell-agentd.service is masked.\nmore\n");
+
+    try {
+        runTask(items.registerItem());
+        ADD_FAILURE() << "registering a masked unit succeeded";
+    } catch (const LoginItemError &error) {
+        EXPECT_EQ(error.code(), u"login_item_failed"_s);
+        EXPECT_EQ(error.detail(), u"Failed to enable unit: Unit file larkwell-agentd.service is masked."_s);
+        EXPECT_EQ(error.userText(),
+            u"Larkwell couldn't change Larkwell Agents in Startup Applications.\n"
+            u"Failed to enable unit: Unit file larkwell-agentd.service is masked."_s);
+    }
+
+    // Registering again tries to start it even when stopping it failed, and fails only with
+    // what starting answered.
+    systemctl.fail(u"disable"_s, "Failed to disable unit.\n");
+    EXPECT_THROW(runTask(items.reregister()), LoginItemError);
+    EXPECT_EQ(systemctl.log().mid(2),
+        (QStringList { u"--user daemon-reload"_s, u"--user disable --now larkwell-agentd.service"_s,
+            u"--user enable --now larkwell-agentd.service"_s }));
+}
+
+TEST(SystemdLoginItemsTest, RegisteringAgainRestartsTheDaemonAndUnregisteringStopsIt)
+{
+    const SystemctlStandIn systemctl;
+    SystemdLoginItems items = systemctl.items();
+
+    // Nothing was ever registered: there is nothing to take away.
+    runTask(items.unregister());
+    EXPECT_TRUE(systemctl.log().isEmpty());
+
+    systemctl.fail(u"disable"_s, "Unit not loaded.\n");
+    runTask(items.reregister());
+    EXPECT_TRUE(QFile::exists(items.unitPath()));
+    EXPECT_EQ(systemctl.log(),
+        (QStringList { u"--user daemon-reload"_s, u"--user disable --now larkwell-agentd.service"_s,
+            u"--user enable --now larkwell-agentd.service"_s }));
+
+    EXPECT_THROW(runTask(items.unregister()), LoginItemError);
+    EXPECT_EQ(systemctl.log().size(), 4);
+}
+
+TEST(SystemdLoginItemsTest, WithoutAServiceManagerTheItemIsNotFound)
+{
+    TempDir dir;
+    SystemdLoginItems items({ .systemctl = dir.filePath(u"no-systemctl"_s),
+        .unitFolder = dir.filePath(u"units"_s),
+        .daemon = u"/opt/larkwell/libexec/larkwell/agentd"_s });
+    EXPECT_EQ(runTask(items.status()), LoginItemStatus::notFound);
+    EXPECT_THROW(runTask(items.registerItem()), PosixError);
+
+    // A unit folder that cannot be made is told as the item's own failure.
+    dir.write(u"file"_s, "not a folder");
+    SystemdLoginItems blocked({ .systemctl = dir.filePath(u"no-systemctl"_s),
+        .unitFolder = dir.filePath(u"file/units"_s),
+        .daemon = u"/opt/larkwell/libexec/larkwell/agentd"_s });
+    EXPECT_THROW(runTask(blocked.registerItem()), LoginItemError);
+}
+
+// The service manager's own checker reads the unit as written: a daemon path with a space, a
+// specifier sign and a dollar sign names the daemon's real file.
+TEST(SystemdLoginItemsTest, TheServiceManagerAcceptsTheUnitAsWritten)
+{
+    const QString analyze = QStandardPaths::findExecutable(u"systemd-analyze"_s);
+    if (analyze.isEmpty())
+        GTEST_SKIP() << "systemd-analyze is not installed";
+    TempDir dir;
+    const auto verify = [&](const QByteArray &text) {
+        const QString unit = dir.write(u"larkwell-agentd.service"_s, text);
+        return NativeCommand::runBlocking(analyze, { u"verify"_s, unit }, std::nullopt, 30, true);
+    };
+    const QString daemon = dir.write(u"Lark well/100% $HOME/agentd"_s, "#!/bin/sh\n");
+    QFile::setPermissions(daemon, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const auto plain = verify("[Service]\nExecStart=/bin/true\n");
+    if (plain.status != 0)
+        GTEST_SKIP() << "units cannot be checked here: " << plain.output.toStdString();
+
+    const auto ours = verify(SystemdLoginItems::unitText(daemon));
+    EXPECT_EQ(ours.status, 0) << ours.output.toStdString();
+    const auto missing = verify(SystemdLoginItems::unitText(daemon + u"-missing"_s));
+    EXPECT_NE(missing.status, 0);
+}
+
+} // namespace

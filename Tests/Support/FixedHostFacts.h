@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Support/HostFacts.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace quenby::test {
+
+// Facts a test sets, with those of a supported Linux computer to start from.
+class FixedHostFacts final : public HostFacts
+{
+public:
+    QString hostName = QStringLiteral("Workstation");
+    std::optional<QString> systemName = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
+    std::optional<QString> systemVersion = QStringLiteral("12");
+    std::optional<QString> processor = QStringLiteral("AMD Ryzen 7 7840U");
+    QString cpuArchitecture = QStringLiteral("x86_64");
+
+    [[nodiscard]] QString name() const override { return hostName; }
+    [[nodiscard]] std::optional<QString> osName() const override { return systemName; }
+    [[nodiscard]] std::optional<QString> osVersion() const override { return systemVersion; }
+    [[nodiscard]] std::optional<QString> chip() const override { return processor; }
+    [[nodiscard]] QString architecture() const override { return cpuArchitecture; }
+};
+
+} // namespace quenby::test

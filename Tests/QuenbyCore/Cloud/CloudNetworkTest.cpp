@@ -124,6 +124,8 @@ TEST(CloudNetworkTest, RepliesCutShortOrSentCompressedNeverHandOnABody)
         const bool stallsMidBody = row.outcome == CloudNetwork::Outcome::TransportFailed && row.then == Then::Stall;
         const CloudNetwork::Exchange result
             = exchangeWith(peer, stallsMidBody ? std::chrono::milliseconds(300) : std::chrono::milliseconds(15000));
+        // What Qt said, for a failure here to tell which way the transfer ended.
+        SCOPED_TRACE(testing::Message() << "error " << int(result.error) << ": " << result.errorText.toStdString());
         EXPECT_EQ(result.outcome, row.outcome);
         EXPECT_EQ(result.status, std::nullopt);
         EXPECT_TRUE(result.body.isEmpty()) << result.body.size() << " bytes reached the caller";

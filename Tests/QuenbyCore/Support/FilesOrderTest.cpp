@@ -1,0 +1,38 @@
+#include "Support/FilesOrder.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+
+namespace {
+
+QStringList inFilesOrder(QStringList names, const QLocale &locale)
+{
+    const FilesOrder order(locale);
+    std::stable_sort(names.begin(), names.end(), [&order](const QString &a, const QString &b) { return order(a, b); });
+    return names;
+}
+
+TEST(FilesOrderTest, NumbersAsNumbersAndCaseIgnored)
+{
+    // The C locale is what a session without a language reports; it sorts the same way.
+    for (const QLocale &locale :
+        { QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German) }) {
+        SCOPED_TRACE(locale.name().toStdString());
+        EXPECT_EQ(inFilesOrder({ u"Mac 10"_s, u"mac 2"_s, u"Mac 1"_s }, locale),
+            (QStringList { u"Mac 1"_s, u"mac 2"_s, u"Mac 10"_s }));
+        EXPECT_EQ(inFilesOrder({ u"zeta"_s, u"Beta"_s, u"alpha"_s, u"item 007"_s, u"item 8"_s }, locale),
+            (QStringList { u"alpha"_s, u"Beta"_s, u"item 007"_s, u"item 8"_s, u"zeta"_s }));
+        const FilesOrder order(locale);
+        EXPECT_EQ(order.compare(u"Desk", u"DESK"), 0);
+        EXPECT_LT(order.compare(u"a2", u"a10"), 0);
+        EXPECT_GT(order.compare(u"a10", u"a2"), 0);
+    }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "AgentEndpoints.h"
 
 #include "Cloud/CloudFailure.h"
+#include "Support/JsonMembers.h"
 #include "Support/TimerTimeout.h"
 #include "Support/WholeMatch.h"
 
@@ -44,6 +45,17 @@ QUrl streamAddress(const CloudHTTPClient &client, const QString &agent, const QS
         base.chop(1);
     url.setPath(base + path + u'/' + stream, QUrl::TolerantMode);
     return url;
+}
+
+PlatformAgent agentInAnswer(const JSONValue &answer)
+{
+    const std::optional<JSONValue> member = answer.member(u"agent"_s);
+    if (!member || member->kind() != JSONValue::Kind::Object)
+        refuse(u"unavailable"_s);
+    std::optional<PlatformAgent> record = PlatformAgent::fromJSON(member);
+    if (!record)
+        refuse(u"unavailable"_s);
+    return std::move(*record);
 }
 
 } // namespace
@@ -92,14 +104,7 @@ QList<JSONValue> objects(const QByteArray &data, const QString &key)
 
 PlatformAgent agent(const QByteArray &data)
 {
-    const JSONValue answer = JSONValue::fromJSON(data);
-    const std::optional<JSONValue> member = answer.member(u"agent"_s);
-    if (!member || member->kind() != JSONValue::Kind::Object)
-        refuse(u"unavailable"_s);
-    std::optional<PlatformAgent> record = PlatformAgent::fromJSON(member);
-    if (!record)
-        refuse(u"unavailable"_s);
-    return std::move(*record);
+    return agentInAnswer(JSONValue::fromJSON(data));
 }
 
 QCoro::Task<AgentList> platformAgentList(CloudHTTPClient client)
@@ -161,6 +166,28 @@ QCoro::Task<PlatformAgent> endAgent(CloudHTTPClient client, QString id)
     const QString path = agentPath(id);
     const QByteArray reply = co_await client.send(path, "DELETE", kEmptyObject);
     co_return agent(reply);
+}
+
+QCoro::Task<PlatformAgent> startAgent(CloudHTTPClient client, QString id, bool inCloud)
+{
+    if (!inCloud)
+        co_return co_await startAgent(std::move(client), std::move(id));
+    const QString path = agentPath(id) + u"/start"_s;
+    const JSONValue body(JSONValue::Object {
+        { u"placement"_s, JSONValue(JSONValue::Object { { u"target"_s, JSONValue(u"cloud"_s) } }) } });
+    const QByteArray reply = co_await client.send(path, "POST", body.toJSON());
+    co_return agent(reply);
+}
+
+QCoro::Task<PlatformEnded> endAgentSaving(CloudHTTPClient client, QString id)
+{
+    const QString path = agentPath(id);
+    const QByteArray reply
+        = co_await client.send(path, "DELETE", kEmptyObject, std::nullopt, CloudHTTPClient::Headers {}, true);
+    const JSONValue answer = JSONValue::fromJSON(reply);
+    PlatformAgent ended = agentInAnswer(answer);
+    co_return PlatformEnded(std::move(ended), keptWordMember<LastChanges>(answer, u"lastChanges"_s),
+        LastSaved::fromJSON(answer.member(u"lastSavedAt"_s)));
 }
 
 QCoro::Task<Restart> restartAgent(CloudHTTPClient client, QString id)

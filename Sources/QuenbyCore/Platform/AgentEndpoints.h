@@ -4,6 +4,7 @@
 #include "Cloud/CloudHTTPClient.h"
 #include "Placement/PlatformPlacement.h"
 #include "Platform/PlatformAgent.h"
+#include "Platform/PlatformEnded.h"
 #include "Support/JSONValue.h"
 
 #include <QByteArray>
@@ -74,6 +75,13 @@ struct Restart
     std::optional<QString> name, std::optional<PlatformPlacement> placement, std::optional<QString> board);
 [[nodiscard]] QCoro::Task<PlatformAgent> startAgent(CloudHTTPClient client, QString id);
 [[nodiscard]] QCoro::Task<PlatformAgent> endAgent(CloudHTTPClient client, QString id);
+// Starts the agent where it was placed, or, with `inCloud`, in the cloud whatever its
+// placement; ended agents start again this way.
+[[nodiscard]] QCoro::Task<PlatformAgent> startAgent(CloudHTTPClient client, QString id, bool inCloud);
+// Ends the agent while the platform saves its last changes, over the long-wait settings since
+// the save may take minutes. A "lastChanges" or "lastSavedAt" that does not read is left
+// absent rather than failing the call: the agent has ended either way.
+[[nodiscard]] QCoro::Task<PlatformEnded> endAgentSaving(CloudHTTPClient client, QString id);
 [[nodiscard]] QCoro::Task<Restart> restartAgent(CloudHTTPClient client, QString id);
 // The answer's body is ignored.
 [[nodiscard]] QCoro::Task<void> purgeAgent(CloudHTTPClient client, QString id);

@@ -112,6 +112,29 @@ bool PlatformAgentState::canTalk() const
     return row(m_value).canTalk;
 }
 
+AgentRow::Tone PlatformAgentState::tone() const
+{
+    switch (m_value) {
+    case starting:
+    case running:
+    case moving:
+        return AgentRow::Tone::working;
+    case waitingAgent:
+    case idle:
+        return AgentRow::Tone::idle;
+    case waitingUser:
+    case failed:
+        return AgentRow::Tone::attention;
+    case created:
+    case suspended:
+    case archived:
+    case terminated:
+    case unknown:
+        return AgentRow::Tone::stopped;
+    }
+    return AgentRow::Tone::stopped;
+}
+
 size_t qHash(const PlatformAgentState &state, size_t seed) noexcept
 {
     return qHashMulti(seed, static_cast<int>(state.value()), state.raw());

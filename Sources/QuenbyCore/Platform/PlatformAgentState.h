@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Presentation/AgentRow.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -49,6 +51,8 @@ public:
     [[nodiscard]] bool waitingForYou() const;
     // Whether the agent's conversation and terminal can be reached.
     [[nodiscard]] bool canTalk() const;
+    // The colour class of the agent's row in a list.
+    [[nodiscard]] AgentRow::Tone tone() const;
 
     friend bool operator==(const PlatformAgentState &, const PlatformAgentState &) = default;
 

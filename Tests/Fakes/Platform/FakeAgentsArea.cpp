@@ -90,6 +90,19 @@ void FakeAgentsArea::setRestartWhen(QJsonValue when)
     m_restartWhen = std::move(when);
 }
 
+void FakeAgentsArea::setEndSave(QJsonValue lastChanges, QJsonValue lastSavedAt)
+{
+    QMutexLocker guard(&m_lock);
+    m_endLastChanges = std::move(lastChanges);
+    m_endLastSavedAt = std::move(lastSavedAt);
+}
+
+void FakeAgentsArea::setStartsEnded(bool starts)
+{
+    QMutexLocker guard(&m_lock);
+    m_startsEnded = starts;
+}
+
 void FakeAgentsArea::addShell(const QString &agent, const QString &session)
 {
     QMutexLocker guard(&m_lock);
@@ -142,7 +155,7 @@ void FakeAgentsArea::route(const QString &id)
         m_routed.insert(id);
     }
     const QString base = kAgents + u'/' + id;
-    m_fake.on("POST", base + u"/start"_s, [this, id](const RecordedRequest &) { return start(id); });
+    m_fake.on("POST", base + u"/start"_s, [this, id](const RecordedRequest &r) { return start(id, r); });
     m_fake.on("DELETE", base, [this, id](const RecordedRequest &) { return end(id); });
     m_fake.on("POST", base + u"/restart"_s, [this, id](const RecordedRequest &) { return restart(id); });
     m_fake.on("POST", base + u"/purge"_s, [this, id](const RecordedRequest &) { return purge(id); });
@@ -196,27 +209,35 @@ FakeResponse FakeAgentsArea::create(const RecordedRequest &request)
     return answer(201, QJsonObject { { u"agent"_s, agent } });
 }
 
-FakeResponse FakeAgentsArea::start(const QString &id)
+FakeResponse FakeAgentsArea::start(const QString &id, const RecordedRequest &request)
 {
     {
         QMutexLocker guard(&m_lock);
         if (auto answer = forced(Route::start))
             return *answer;
         const qsizetype index = indexOf(id);
-        if (index >= 0 && m_agents.at(index).value(u"state"_s) == u"terminated"_s)
+        if (index >= 0 && m_agents.at(index).value(u"state"_s) == u"terminated"_s && !m_startsEnded)
             return conflict();
+        const QJsonValue placement = QJsonDocument::fromJson(request.body).object().value(u"placement"_s);
+        if (index >= 0 && placement.toObject().value(u"target"_s) == u"cloud"_s)
+            m_agents[index].insert(u"placement"_s, QJsonObject { { u"target"_s, u"cloud"_s } });
     }
     return changeState(id, u"starting"_s);
 }
 
 FakeResponse FakeAgentsArea::end(const QString &id)
 {
+    QJsonObject extra;
     {
         QMutexLocker guard(&m_lock);
         if (auto answer = forced(Route::end))
             return *answer;
+        if (!m_endLastChanges.isUndefined())
+            extra.insert(u"lastChanges"_s, m_endLastChanges);
+        if (!m_endLastSavedAt.isUndefined())
+            extra.insert(u"lastSavedAt"_s, m_endLastSavedAt);
     }
-    return changeState(id, u"terminated"_s);
+    return changeState(id, u"terminated"_s, extra);
 }
 
 FakeResponse FakeAgentsArea::restart(const QString &id)

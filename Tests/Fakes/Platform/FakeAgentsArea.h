@@ -26,8 +26,11 @@ namespace quenby::test {
 //   GET    /v1/platform/agents                   {"agents": [...]}, in the order added
 //   POST   /v1/platform/agents                   creates an agent from {"profile", "name"?,
 //                                                "placement"?, "board"?}; 201 {"agent": ...}
-//   POST   /v1/platform/agents/<id>/start        "starting"             {"agent": ...}
-//   DELETE /v1/platform/agents/<id>              "terminated"           {"agent": ...}
+//   POST   /v1/platform/agents/<id>/start        "starting"             {"agent": ...}; a body
+//                                                {"placement": {"target": "cloud"}} moves
+//                                                the agent to the cloud as it starts
+//   DELETE /v1/platform/agents/<id>              "terminated"           {"agent": ...,
+//                                                "lastChanges"?, "lastSavedAt"?}
 //   POST   /v1/platform/agents/<id>/restart      "starting"             {"agent": ..., "when": ...}
 //   POST   /v1/platform/agents/<id>/purge        removes an ended agent {"purged": true}
 //   GET    /v1/platform/agents/<id>/ports        the ports answer set for the agent
@@ -36,7 +39,8 @@ namespace quenby::test {
 //
 // Routes of one agent are registered when the agent is added. An agent that is gone answers
 // 404 "not_found"; starting or restarting an ended agent, and purging one that has not ended,
-// answer 409 "agent_state_conflict"; a create without a well-formed "profile" answers 400
+// answer 409 "agent_state_conflict" (a start of an ended agent succeeds once
+// setStartsEnded() is on); a create without a well-formed "profile" answers 400
 // "invalid_request". Every route can be made to answer something else instead (a refusal, a
 // malformed body) with force().
 class FakeAgentsArea final : public FakePlatform::Area
@@ -61,6 +65,12 @@ public:
     void setPorts(const QString &agent, QJsonObject answer);
     // The "when" of restart answers; an undefined value leaves the key out ("now" at first).
     void setRestartWhen(QJsonValue when);
+    // The "lastChanges" and "lastSavedAt" of end answers; an undefined value leaves the key
+    // out (both at first).
+    void setEndSave(QJsonValue lastChanges, QJsonValue lastSavedAt);
+    // Whether a start brings an ended agent back, as the platform's restart of ended agents
+    // does (off at first).
+    void setStartsEnded(bool starts);
 
     // The agent's extra shells, by session name, that its terminal stream can end.
     void addShell(const QString &agent, const QString &session);
@@ -78,7 +88,7 @@ public:
 private:
     FakeResponse list();
     FakeResponse create(const RecordedRequest &request);
-    FakeResponse start(const QString &id);
+    FakeResponse start(const QString &id, const RecordedRequest &request);
     FakeResponse end(const QString &id);
     FakeResponse restart(const QString &id);
     FakeResponse purge(const QString &id);
@@ -101,6 +111,9 @@ private:
     QMap<QString, QStringList> m_shells;
     QMap<Route, FakeResponse> m_forced;
     QJsonValue m_restartWhen = QStringLiteral("now");
+    QJsonValue m_endLastChanges = QJsonValue::Undefined;
+    QJsonValue m_endLastSavedAt = QJsonValue::Undefined;
+    bool m_startsEnded = false;
     bool m_holdTerminals = false;
     QList<int> m_closeCodes;
     std::vector<std::unique_ptr<QWebSocket>> m_sockets;

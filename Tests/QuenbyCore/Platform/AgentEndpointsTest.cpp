@@ -3,6 +3,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
 #include "Support/DecodingError.h"
+#include "Support/TransportError.h"
 
 #include "Fakes/Platform/FakeAgentsArea.h"
 #include "Fakes/Platform/FakePlatform.h"
@@ -10,6 +11,7 @@
 #include "Support/RunTask.h"
 
 #include <QJsonArray>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -257,6 +259,18 @@ TEST_F(AgentEndpointsTest, BadAgentIdsAreRefusedBeforeTheTokenIsAsked)
             [this](const QString &id) {
                 expectRefusedBeforeSending(AgentEndpoints::restartAgent(client(), id), u"invalid_request"_s);
             } },
+        { "start in the cloud",
+            [this](const QString &id) {
+                expectRefusedBeforeSending(AgentEndpoints::startAgent(client(), id, true), u"invalid_request"_s);
+            } },
+        { "start in place",
+            [this](const QString &id) {
+                expectRefusedBeforeSending(AgentEndpoints::startAgent(client(), id, false), u"invalid_request"_s);
+            } },
+        { "end saving",
+            [this](const QString &id) {
+                expectRefusedBeforeSending(AgentEndpoints::endAgentSaving(client(), id), u"invalid_request"_s);
+            } },
         { "purge",
             [this](const QString &id) {
                 expectRefusedBeforeSending(AgentEndpoints::purgeAgent(client(), id), u"invalid_request"_s);
@@ -292,6 +306,8 @@ TEST_F(AgentEndpointsTest, AnAnswerWithoutAnAgentRecordIsUnavailable)
         agents().malform(FakeAgentsArea::Route::restart, body);
         agents().malform(FakeAgentsArea::Route::create, body);
         EXPECT_EQ(failureCode(AgentEndpoints::startAgent(client(), kID)), u"unavailable"_s);
+        EXPECT_EQ(failureCode(AgentEndpoints::startAgent(client(), kID, true)), u"unavailable"_s);
+        EXPECT_EQ(failureCode(AgentEndpoints::endAgentSaving(client(), kID)), u"unavailable"_s);
         EXPECT_EQ(failureCode(AgentEndpoints::endAgent(client(), kID)), u"unavailable"_s);
         EXPECT_EQ(failureCode(AgentEndpoints::restartAgent(client(), kID)), u"unavailable"_s);
         EXPECT_EQ(failureCode(AgentEndpoints::createAgent(client(), u"builder"_s, {}, {}, {})), u"unavailable"_s);
@@ -299,6 +315,9 @@ TEST_F(AgentEndpointsTest, AnAnswerWithoutAnAgentRecordIsUnavailable)
 
     agents().malform(FakeAgentsArea::Route::start, "started");
     EXPECT_THROW(runTask(AgentEndpoints::startAgent(client(), kID)), DecodingError);
+    EXPECT_THROW(runTask(AgentEndpoints::startAgent(client(), kID, true)), DecodingError);
+    agents().malform(FakeAgentsArea::Route::end, "ended");
+    EXPECT_THROW(runTask(AgentEndpoints::endAgentSaving(client(), kID)), DecodingError);
 }
 
 TEST_F(AgentEndpointsTest, RestartTakesWhenOnlyAsAString)
@@ -523,6 +542,119 @@ TEST_F(AgentEndpointsTest, EndShellEndsQuietlyOnEveryFailure)
 
     // Nobody listens at all.
     runTask(AgentEndpoints::endShell(clientAt(u"http://127.0.0.1:1"_s), kID, u"shell-2"_s), std::chrono::seconds(10));
+}
+
+TEST_F(AgentEndpointsTest, EndSavingSendsADeleteAndReadsWhatBecameOfTheLastChanges)
+{
+    agents().addAgent(kID, u"running"_s);
+    agents().setEndSave(u"saved"_s, QJsonValue::Null);
+
+    const PlatformEnded ended = runTask(AgentEndpoints::endAgentSaving(client(), kID));
+
+    expectOrdinaryRequest(fake.lastRequest(), "DELETE", expectedPath(), "{}");
+    EXPECT_EQ(ended.agent().id, kID);
+    EXPECT_EQ(ended.agent().state, PlatformAgentState::terminated);
+    EXPECT_EQ(ended.lastChanges(), LastChanges(u"saved"_s));
+    EXPECT_EQ(ended.lastSaved(), LastSaved::never());
+}
+
+TEST_F(AgentEndpointsTest, EndSavingLeavesUnusableSaveMembersAbsent)
+{
+    agents().addAgent(kID, u"running"_s);
+    const QDateTime quarterPastNine(QDate(2025, 3, 4), QTime(9, 15), QTimeZone::utc());
+    struct Case
+    {
+        const char *label;
+        QJsonValue lastChanges;
+        QJsonValue lastSavedAt;
+        std::optional<LastChanges> changes;
+        std::optional<LastSaved> saved;
+    };
+    const Case cases[] = {
+        { "unsaved, no save time", u"unsaved"_s, QJsonValue::Undefined, LastChanges(u"unsaved"_s), std::nullopt },
+        { "none, whole seconds", u"none"_s, u"2025-03-04T09:15:00Z"_s, LastChanges(u"none"_s),
+            LastSaved::at(quarterPastNine) },
+        { "fractional seconds", u"unsaved"_s, u"2025-03-04T09:15:00.250Z"_s, LastChanges(u"unsaved"_s),
+            LastSaved::at(quarterPastNine.addMSecs(250)) },
+        { "an offset", u"saved"_s, u"2025-03-04T10:15:00+01:00"_s, LastChanges(u"saved"_s),
+            LastSaved::at(quarterPastNine) },
+        { "an unknown word is kept", u"partial"_s, u"yesterday"_s, LastChanges(u"partial"_s), std::nullopt },
+        { "letter case counts", u"Saved"_s, u""_s, LastChanges(u"Saved"_s), std::nullopt },
+        { "a blank for the T", u"unsaved"_s, u"2025-03-04 09:15:00Z"_s, LastChanges(u"unsaved"_s), std::nullopt },
+        { "no zone", u"unsaved"_s, u"2025-03-04T09:15:00"_s, LastChanges(u"unsaved"_s), std::nullopt },
+        { "numbers", 5, 1741079700, std::nullopt, std::nullopt },
+        { "null changes, object time", QJsonValue::Null, QJsonObject {}, std::nullopt, std::nullopt },
+        { "neither", QJsonValue::Undefined, QJsonValue::Undefined, std::nullopt, std::nullopt },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        agents().setEndSave(c.lastChanges, c.lastSavedAt);
+        const PlatformEnded ended = runTask(AgentEndpoints::endAgentSaving(client(), kID));
+        EXPECT_EQ(ended.agent().id, kID);
+        EXPECT_EQ(ended.lastChanges(), c.changes);
+        EXPECT_EQ(ended.lastSaved(), c.saved);
+        if (c.changes && c.changes->value() == LastChanges::unknown) {
+            EXPECT_EQ(c.changes->raw(), c.lastChanges.toString());
+        }
+    }
+}
+
+TEST_F(AgentEndpointsTest, EndSavingWithoutAnAgentIsUnavailableWhateverElseCame)
+{
+    agents().addAgent(kID, u"running"_s);
+    agents().malform(FakeAgentsArea::Route::end, R"({"lastChanges":"saved","lastSavedAt":null})");
+    EXPECT_EQ(refusedCode(AgentEndpoints::endAgentSaving(client(), kID)), u"unavailable"_s);
+
+    agents().force(FakeAgentsArea::Route::end, FakeResponse::error(409, u"agent_busy"_s, u"Still saving."_s));
+    EXPECT_EQ(failureCode(AgentEndpoints::endAgentSaving(client(), kID)), u"agent_busy"_s);
+    EXPECT_EQ(lastDetail, u"Still saving."_s);
+}
+
+TEST_F(AgentEndpointsTest, EndSavingWaitsWithTheLongWaitSettings)
+{
+    // Ordinary calls give up after a tenth of a second here; the end must still be waiting
+    // well after that, and stops only when the platform goes away.
+    auto stalling = std::make_unique<FakePlatform>();
+    stalling->answerAll(FakeResponse::stall());
+    const CloudHTTPClient impatient(stalling->origin(), []() -> QCoro::Task<QString> { co_return u"tok"_s; },
+        { std::chrono::milliseconds(100), std::chrono::milliseconds(100) },
+        { std::chrono::seconds(60), std::chrono::seconds(60) });
+
+    detail::Outcome<PlatformEnded> outcome;
+    auto running = detail::capture(AgentEndpoints::endAgentSaving(impatient, kID), &outcome);
+    ASSERT_TRUE(spinFor([&stalling] { return stalling->requestCount() == 1; }));
+    EXPECT_FALSE(spinFor([&outcome] { return outcome.done; }, std::chrono::seconds(1)));
+
+    // The same client's ordinary call does give up.
+    EXPECT_THROW(runTask(impatient.send(u"/v1/platform/agents"_s, "GET"), std::chrono::seconds(10)), TransportError);
+
+    stalling.reset();
+    ASSERT_TRUE(spinFor([&outcome] { return outcome.done; }));
+    EXPECT_TRUE(outcome.error);
+}
+
+TEST_F(AgentEndpointsTest, StartInTheCloudSendsThePlacementAndInPlaceSendsNothingMore)
+{
+    QJsonObject ended = agents().addAgent(kID, u"terminated"_s);
+    ended.insert(u"placement"_s, QJsonObject { { u"target"_s, u"local"_s }, { u"device"_s, u"dev-0123456789ab"_s } });
+    agents().putAgent(ended);
+    agents().setStartsEnded(true);
+
+    const PlatformAgent inPlace = runTask(AgentEndpoints::startAgent(client(), kID, false));
+    expectOrdinaryRequest(fake.lastRequest(), "POST", expectedPath(u"/start"_s), "{}");
+    EXPECT_EQ(inPlace.state, PlatformAgentState::starting);
+    EXPECT_EQ(inPlace.placement, PlatformPlacement::local(u"dev-0123456789ab"_s));
+
+    const PlatformAgent inCloud = runTask(AgentEndpoints::startAgent(client(), kID, true));
+    const RecordedRequest sent = fake.lastRequest();
+    expectOrdinaryRequest(sent, "POST", expectedPath(u"/start"_s), R"({"placement":{"target":"cloud"}})");
+    EXPECT_EQ(sent.body.size(), 32);
+    EXPECT_EQ(inCloud.id, kID);
+    EXPECT_EQ(inCloud.state, PlatformAgentState::starting);
+    EXPECT_EQ(inCloud.placement, PlatformPlacement::cloud());
+
+    agents().refuse(FakeAgentsArea::Route::start, 409, u"device_offline"_s);
+    EXPECT_EQ(failureCode(AgentEndpoints::startAgent(client(), kID, false)), u"device_offline"_s);
 }
 
 } // namespace

@@ -89,4 +89,28 @@ TEST(PlatformAgentStateTest, EqualityComparesCaseAndUnknownText)
     EXPECT_EQ(qHash(PlatformAgentState::fromRaw(u"x"_s)), qHash(PlatformAgentState::fromRaw(u"x"_s)));
 }
 
+TEST(PlatformAgentStateTest, EveryStateHasARowTone)
+{
+    using S = PlatformAgentState;
+    using T = AgentRow::Tone;
+    const std::pair<PlatformAgentState, AgentRow::Tone> cases[] = {
+        { S::starting, T::working },
+        { S::running, T::working },
+        { S::moving, T::working },
+        { S::waitingAgent, T::idle },
+        { S::idle, T::idle },
+        { S::waitingUser, T::attention },
+        { S::failed, T::attention },
+        { S::created, T::stopped },
+        { S::suspended, T::stopped },
+        { S::archived, T::stopped },
+        { S::terminated, T::stopped },
+        { PlatformAgentState::fromRaw(u"warming-up"_s), T::stopped },
+    };
+    for (const auto &[state, tone] : cases) {
+        SCOPED_TRACE(state.raw().toStdString());
+        EXPECT_EQ(state.tone(), tone);
+    }
+}
+
 } // namespace

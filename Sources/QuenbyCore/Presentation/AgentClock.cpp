@@ -1,0 +1,38 @@
+#include "AgentClock.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::AgentClock {
+namespace {
+
+QString formatAgentTime(const QDateTime &date, const QTimeZone &zone, QStringView pattern)
+{
+    // The C locale is Qt's POSIX English: "Mar", not the translated month of the desktop.
+    return QLocale::c().toString(date.toTimeZone(zone), pattern);
+}
+
+} // namespace
+
+QString clock(const QDateTime &date, const QTimeZone &zone)
+{
+    return formatAgentTime(date, zone, u"HH:mm");
+}
+
+QString day(const QDateTime &date, const QTimeZone &zone)
+{
+    return formatAgentTime(date, zone, u"MMM d");
+}
+
+QString saved(const QDateTime &date, const QDateTime &now, const QTimeZone &zone)
+{
+    // Calendar days are compared in the given zone, not in UTC or the machine's own zone.
+    if (date.toTimeZone(zone).date() == now.toTimeZone(zone).date())
+        return u"today "_s + clock(date, zone);
+    return day(date, zone) + u", "_s + clock(date, zone);
+}
+
+} // namespace quenby::AgentClock

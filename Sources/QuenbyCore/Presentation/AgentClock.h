@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QDateTime;
+class QTimeZone;
+
+namespace quenby {
+
+// The one way agent times are written. Every text is formatted in the fixed POSIX English
+// locale, so month names and digits never follow the person's language settings, and in the
+// time zone the caller passes (the current one in the application, a fixed one in tests).
+namespace AgentClock {
+
+// The time of day as "HH:mm" (09:41).
+[[nodiscard]] QString clock(const QDateTime &date, const QTimeZone &zone);
+// The day as "MMM d" (Mar 4).
+[[nodiscard]] QString day(const QDateTime &date, const QTimeZone &zone);
+// When a version was saved: "today HH:mm" when `date` falls on the same calendar day as
+// `now` in that zone, else "MMM d, HH:mm".
+[[nodiscard]] QString saved(const QDateTime &date, const QDateTime &now, const QTimeZone &zone);
+
+} // namespace AgentClock
+} // namespace quenby

@@ -3,7 +3,7 @@
 #include "Agentd/AgentdStatus.h"
 #include "Agentd/ThisMac.h"
 #include "Agentd/ThisMacStatus.h"
-#include "Placement/PlatformSupport.h"
+#include "Platform/PlatformSupport.h"
 #include "Platform/PlatformCredential.h"
 #include "Platform/PlatformRuntime.h"
 

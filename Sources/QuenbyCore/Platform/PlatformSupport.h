@@ -19,6 +19,9 @@ public:
 
     struct WithTemplate;
 
+    // Not known yet: nothing has been asked.
+    PlatformSupport() = default;
+
     [[nodiscard]] static PlatformSupport present(QList<PlatformRuntime> runtimes);
     [[nodiscard]] static PlatformSupport unknown() { return PlatformSupport(Case::unknown, {}); }
     [[nodiscard]] static PlatformSupport absent() { return PlatformSupport(Case::absent, {}); }
@@ -43,7 +46,7 @@ private:
         , m_runtimes(std::move(runtimes))
     { }
 
-    Case m_case;
+    Case m_case = Case::unknown;
     QList<PlatformRuntime> m_runtimes;
 };
 

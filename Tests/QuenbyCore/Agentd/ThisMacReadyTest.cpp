@@ -2,7 +2,7 @@
 
 #include "Agentd/AgentdStatus.h"
 #include "Agentd/ThisMacStatus.h"
-#include "Placement/PlatformSupport.h"
+#include "Platform/PlatformSupport.h"
 #include "Platform/PlatformCredential.h"
 #include "Platform/PlatformRuntime.h"
 

@@ -96,6 +96,10 @@ TEST(PlatformSupportValueTest, EqualityComparesTheCaseAndAPresentList)
     EXPECT_NE(PlatformSupport::present({}), PlatformSupport::absent());
     EXPECT_NE(PlatformSupport::unknown(), PlatformSupport::absent());
     EXPECT_EQ(PlatformSupport::unknown(), PlatformSupport::unknown());
+    // Before anything is asked the platform is not known, and shows nothing.
+    EXPECT_EQ(PlatformSupport(), PlatformSupport::unknown());
+    EXPECT_TRUE(PlatformSupport::absent().runtimes().isEmpty());
+    EXPECT_TRUE(PlatformSupport::present({}).shown());
     EXPECT_FALSE(PlatformSupport::unknown().shown());
     EXPECT_FALSE(PlatformSupport::absent().shown());
 }

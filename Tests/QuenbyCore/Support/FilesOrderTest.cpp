@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -33,6 +34,31 @@ TEST(FilesOrderTest, NumbersAsNumbersAndCaseIgnored)
         EXPECT_LT(order.compare(u"a2", u"a10"), 0);
         EXPECT_GT(order.compare(u"a10", u"a2"), 0);
     }
+}
+
+TEST(FilesOrderTest, NamesThatDifferOnlyInCaseTieAndKeepTheirOrder)
+{
+    EXPECT_EQ(inFilesOrder({ u"B1"_s, u"a10"_s, u"a2"_s }, QLocale()), (QStringList { u"a2"_s, u"a10"_s, u"B1"_s }));
+    EXPECT_EQ(inFilesOrder({ u"10"_s, u"9"_s, u"b"_s, u"A"_s }, QLocale()), (QStringList { u"9"_s, u"10"_s, u"A"_s, u"b"_s }));
+    EXPECT_EQ(inFilesOrder({ u"Mini"_s, u"alpha"_s, u"mini"_s, u"MINI"_s }, QLocale()),
+        (QStringList { u"alpha"_s, u"Mini"_s, u"mini"_s, u"MINI"_s }));
+    const FilesOrder order;
+    EXPECT_FALSE(order(u"a2", u"A2"));
+    EXPECT_FALSE(order(u"A2", u"a2"));
+}
+
+TEST(FilesOrderTest, AnOrderMadeOnAnotherThreadSortsTheSame)
+{
+    bool numeric = false;
+    bool caseless = false;
+    std::thread other([&] {
+        const FilesOrder order;
+        numeric = order(u"a2", u"a10");
+        caseless = order.compare(u"B1", u"b1") == 0;
+    });
+    other.join();
+    EXPECT_TRUE(numeric);
+    EXPECT_TRUE(caseless);
 }
 
 } // namespace

@@ -302,7 +302,7 @@ std::optional<QString> total(const PlatformMove &move, const QDateTime &now)
 
 QString duration(double seconds, bool running)
 {
-    // Nothing negative, and nothing so large that its whole part leaves the 64-bit range.
+    // Nothing negative, and nothing so large that its whole seconds leave the 64-bit range.
     constexpr double longest = 1e15;
     const double value = std::isnan(seconds) ? 0 : std::clamp(seconds, 0.0, longest);
     if (value >= 60)

@@ -6,6 +6,9 @@
 
 #include <QCoroTask>
 
+#include <stop_token>
+#include <utility>
+
 namespace quenby {
 
 // How the move follower reads a running move again. Fails by throwing, as the platform
@@ -15,7 +18,15 @@ class MoveAPI
 public:
     virtual ~MoveAPI() = default;
 
-    [[nodiscard]] virtual QCoro::Task<PlatformMove> move(QString agent, QString id) = 0;
+    // The move as it stands. A stop requested while the read is under way ends it with
+    // CancelledError where the implementation can cut it short.
+    [[nodiscard]] virtual QCoro::Task<PlatformMove> move(QString agent, QString id, std::stop_token stop) = 0;
+
+    // The same read for a caller that never cancels.
+    [[nodiscard]] QCoro::Task<PlatformMove> move(QString agent, QString id)
+    {
+        return move(std::move(agent), std::move(id), std::stop_token());
+    }
 };
 
 } // namespace quenby

@@ -1,5 +1,7 @@
 #include "MoveCapability.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -25,6 +27,11 @@ std::optional<MoveCapability> MoveCapability::fromJSON(const std::optional<JSONV
         }
     }
     return capability;
+}
+
+bool MoveCapability::movesFolders() const
+{
+    return std::any_of(supports.cbegin(), supports.cend(), [](const Support &word) { return word == Support::folder; });
 }
 
 } // namespace quenby

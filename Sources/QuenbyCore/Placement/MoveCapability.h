@@ -33,6 +33,10 @@ struct MoveCapability
     // become supports, and the readable moves of an optional "moves" array are kept.
     [[nodiscard]] static std::optional<MoveCapability> fromJSON(const std::optional<JSONValue> &json);
 
+    // Folder moves are offered: an agent in a granted folder may move, and one may move back
+    // into its folder.
+    [[nodiscard]] bool movesFolders() const;
+
     friend bool operator==(const MoveCapability &, const MoveCapability &) = default;
 };
 

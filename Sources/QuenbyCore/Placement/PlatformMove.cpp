@@ -92,4 +92,35 @@ std::optional<PlatformMove> PlatformMove::fromJSON(const std::optional<JSONValue
     return move;
 }
 
+bool PlatformMove::isEnded() const
+{
+    if (state) {
+        switch (state->value()) {
+        case State::running:
+            return false;
+        case State::done:
+        case State::failed:
+        case State::cancelled:
+            return true;
+        case State::unknown:
+            break;
+        }
+    }
+    return endedAt.has_value();
+}
+
+std::optional<PlatformMove::StepRecord> PlatformMove::mergeStep() const
+{
+    for (auto record = steps.crbegin(); record != steps.crend(); ++record) {
+        if (record->step == Step::merged)
+            return *record;
+    }
+    return std::nullopt;
+}
+
+bool PlatformMove::intoFolder() const
+{
+    return to && to->isLocal() && to->folder().has_value();
+}
+
 } // namespace quenby

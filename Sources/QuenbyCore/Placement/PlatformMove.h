@@ -53,6 +53,9 @@ struct PlatformMove
     public:
         using KeptWord::KeptWord;
 
+        // The step's word; for an unknown step, the text it was read from.
+        [[nodiscard]] const QString &name() const { return raw(); }
+
         // The ten known steps in the order a move passes them.
         [[nodiscard]] static const QList<Step> &known();
     };
@@ -117,6 +120,14 @@ struct PlatformMove
     // Absent unless the value is an object with a non-empty string "id"; every other member
     // is taken when it has the expected JSON type and left absent (or empty) otherwise.
     [[nodiscard]] static std::optional<PlatformMove> fromJSON(const std::optional<JSONValue> &json);
+
+    // Running is not ended; done, failed and cancelled are. A state this copy does not know
+    // (or none) counts as ended only once the platform has stamped `endedAt`.
+    [[nodiscard]] bool isEnded() const;
+    // The last record of the merged step, which holds what the merge left for the person.
+    [[nodiscard]] std::optional<StepRecord> mergeStep() const;
+    // The destination is a granted folder on a computer.
+    [[nodiscard]] bool intoFolder() const;
 
     friend bool operator==(const PlatformMove &, const PlatformMove &) = default;
 };

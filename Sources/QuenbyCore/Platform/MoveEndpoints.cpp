@@ -46,10 +46,10 @@ PlatformMove moveFrom(const QByteArray &reply)
     return std::move(*move);
 }
 
-QCoro::Task<PlatformMove> sendForMove(
-    CloudHTTPClient client, QString path, QByteArray method, std::optional<QByteArray> body)
+QCoro::Task<PlatformMove> sendForMove(CloudHTTPClient client, QString path, QByteArray method,
+    std::optional<QByteArray> body, std::stop_token stop = {})
 {
-    const QByteArray reply = co_await client.send(path, method, body);
+    const QByteArray reply = co_await client.send(path, method, body, std::nullopt, {}, false, std::move(stop));
     co_return moveFrom(reply);
 }
 
@@ -61,9 +61,9 @@ public:
     { }
 
     // The task holds its own copy of the client, so it may outlive this object.
-    QCoro::Task<PlatformMove> move(QString agent, QString id) override
+    QCoro::Task<PlatformMove> move(QString agent, QString id, std::stop_token stop) override
     {
-        return MoveEndpoints::move(m_client, std::move(agent), std::move(id));
+        return MoveEndpoints::move(m_client, std::move(agent), std::move(id), std::move(stop));
     }
 
 private:
@@ -91,10 +91,10 @@ QCoro::Task<PlatformMove> requestMove(CloudHTTPClient client, QString agent, Pla
     co_return co_await sendForMove(std::move(client), path, "POST", body->toJSON());
 }
 
-QCoro::Task<PlatformMove> move(CloudHTTPClient client, QString agent, QString id)
+QCoro::Task<PlatformMove> move(CloudHTTPClient client, QString agent, QString id, std::stop_token stop)
 {
     const QString path = movePath(agent, id);
-    co_return co_await sendForMove(std::move(client), path, "GET", std::nullopt);
+    co_return co_await sendForMove(std::move(client), path, "GET", std::nullopt, std::move(stop));
 }
 
 QCoro::Task<PlatformMove> cancelMove(CloudHTTPClient client, QString agent, QString id)

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace quenby {
 
@@ -37,8 +38,10 @@ namespace MoveEndpoints {
 // Starts a move. A destination without a JSON form fails with "placement_invalid" before
 // the agent id is checked. An answer without a readable "move" fails with "unavailable".
 [[nodiscard]] QCoro::Task<PlatformMove> requestMove(CloudHTTPClient client, QString agent, PlatformMoveRequest request);
-// Reads a move again; the move id is checked before the agent id.
-[[nodiscard]] QCoro::Task<PlatformMove> move(CloudHTTPClient client, QString agent, QString id);
+// Reads a move again; the move id is checked before the agent id. A stop requested while the
+// read is under way ends it with CancelledError.
+[[nodiscard]] QCoro::Task<PlatformMove> move(
+    CloudHTTPClient client, QString agent, QString id, std::stop_token stop = {});
 // Asks the platform to cancel a move and yields the move as it stands after the request.
 [[nodiscard]] QCoro::Task<PlatformMove> cancelMove(CloudHTTPClient client, QString agent, QString id);
 
@@ -54,7 +57,7 @@ namespace MoveEndpoints {
 // Turns presync off; the answer's body is ignored.
 [[nodiscard]] QCoro::Task<void> clearPresync(CloudHTTPClient client, QString agent);
 
-// The move follower's way of reading a move, through `move` above.
+// The move follower's way of reading a move, through `move` above, cancellable.
 [[nodiscard]] std::shared_ptr<MoveAPI> api(CloudHTTPClient client);
 
 } // namespace MoveEndpoints

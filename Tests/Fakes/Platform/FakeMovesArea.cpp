@@ -18,6 +18,14 @@ QJsonObject objectOf(const QByteArray &body)
     return document.isObject() ? document.object() : QJsonObject();
 }
 
+// Whether a copy kept at `at` stands where `to` points: the cloud, or the same computer.
+bool keptAt(const QJsonObject &at, const QJsonObject &to)
+{
+    if (at.value(u"target"_s) != to.value(u"target"_s))
+        return false;
+    return at.value(u"target"_s) == u"cloud"_s || at.value(u"device"_s) == to.value(u"device"_s);
+}
+
 bool isPlacement(const QJsonValue &value)
 {
     const QJsonObject placement = value.toObject();
@@ -31,6 +39,14 @@ const QStringList &FakeMovesArea::steps()
 {
     static const QStringList names { u"checked"_s, u"prepared"_s, u"paused"_s, u"saved"_s, u"fenced"_s, u"restored"_s,
         u"resumed"_s, u"merged"_s, u"committed"_s, u"released"_s };
+    return names;
+}
+
+QStringList FakeMovesArea::plan(const QJsonObject &to)
+{
+    QStringList names = steps();
+    if (!to.value(u"folder"_s).toObject().value(u"id"_s).isString())
+        names.removeAll(u"merged"_s);
     return names;
 }
 
@@ -84,6 +100,21 @@ void FakeMovesArea::refuse(Route route, int status, const QString &code)
 void FakeMovesArea::malform(Route route, QByteArray body)
 {
     force(route, FakeResponse::ok(std::move(body)));
+}
+
+void FakeMovesArea::interrupt(Route route, int times, FakeResponse answer)
+{
+    QMutexLocker guard(&m_lock);
+    QList<FakeResponse> &queue = m_interruptions[route];
+    for (int count = 0; count < times; ++count)
+        queue.append(answer);
+}
+
+void FakeMovesArea::setMergeResult(qint64 changed, qint64 conflicts)
+{
+    QMutexLocker guard(&m_lock);
+    m_mergeChanged = changed;
+    m_mergeConflicts = conflicts;
 }
 
 void FakeMovesArea::advance(const QString &move)
@@ -179,6 +210,13 @@ FakeResponse FakeMovesArea::request(const QString &agent, const RecordedRequest 
     move.agent = agent;
     move.from = m_agents.value(agent).placement;
     move.to = body.value(u"to"_s).toObject();
+    move.plan = plan(move.to);
+    move.reachedAt.append(now());
+    for (const QJsonValue &copy : std::as_const(m_agents[agent].copies)) {
+        const QJsonObject kept = copy.toObject();
+        if (kept.value(u"state"_s) == u"kept"_s && keptAt(kept.value(u"at"_s).toObject(), move.to))
+            move.fromCopy = true;
+    }
     move.force = body.value(u"force"_s).toBool();
     move.fromVersion = body.value(u"fromVersion"_s).toBool();
     move.createdAt = now();
@@ -257,15 +295,16 @@ QJsonObject FakeMovesArea::moveObject(const QString &id) const
 {
     const Move move = m_moves.value(id);
     QJsonArray done;
-    for (qsizetype index = 0; index <= move.step && index < steps().size(); ++index)
-        done.append(QJsonObject { { u"step"_s, steps().at(index) } });
+    for (qsizetype index = 0; index < move.reachedAt.size(); ++index)
+        done.append(stepRecord(id, move, index));
+    const QString current = move.plan.at(move.reachedAt.size() - 1);
     QJsonObject object {
         { u"id"_s, id },
         { u"agent"_s, move.agent },
         { u"from"_s, move.from },
         { u"to"_s, move.to },
         { u"state"_s, move.state },
-        { u"step"_s, steps().at(qMin(move.step, steps().size() - 1)) },
+        { u"step"_s, current },
         { u"steps"_s, done },
         { u"force"_s, move.force },
         { u"fromVersion"_s, move.fromVersion },
@@ -274,10 +313,31 @@ QJsonObject FakeMovesArea::moveObject(const QString &id) const
     if (move.outcome)
         object.insert(u"outcome"_s, *move.outcome);
     if (move.error)
-        object.insert(u"error"_s, QJsonObject { { u"code"_s, *move.error }, { u"step"_s, object.value(u"step"_s) } });
+        object.insert(u"error"_s, QJsonObject { { u"code"_s, *move.error }, { u"step"_s, current } });
     if (move.endedAt)
         object.insert(u"endedAt"_s, *move.endedAt);
     return object;
+}
+
+QJsonObject FakeMovesArea::stepRecord(const QString &id, const Move &move, qsizetype index) const
+{
+    const QString name = move.plan.at(index);
+    QJsonObject record { { u"step"_s, name }, { u"at"_s, move.reachedAt.at(index) } };
+    if (move.fromCopy && (name == u"prepared"_s || name == u"restored"_s))
+        record.insert(u"unit"_s, u"copy"_s);
+    if (name == u"merged"_s) {
+        const QJsonObject folder = move.to.value(u"folder"_s).toObject();
+        // A folder whose access is not stated is read-only, as the platform takes it.
+        if (folder.value(u"readOnly"_s).toBool(true)) {
+            record.insert(u"skipped"_s, true);
+        } else {
+            record.insert(u"changed"_s, m_mergeChanged);
+            record.insert(u"conflicts"_s, m_mergeConflicts);
+            if (m_mergeConflicts > 0)
+                record.insert(u"merge"_s, QString(u"mg-"_s + id.mid(3)));
+        }
+    }
+    return record;
 }
 
 void FakeMovesArea::step(const QString &id)
@@ -285,8 +345,8 @@ void FakeMovesArea::step(const QString &id)
     auto found = m_moves.find(id);
     if (found == m_moves.end() || found->state != u"running"_s)
         return;
-    if (found->step + 1 < steps().size()) {
-        ++found->step;
+    if (found->reachedAt.size() < found->plan.size()) {
+        found->reachedAt.append(now());
         return;
     }
     found->state = u"done"_s;
@@ -295,8 +355,10 @@ void FakeMovesArea::step(const QString &id)
     m_agents[found->agent].placement = found->to;
 }
 
-std::optional<FakeResponse> FakeMovesArea::forced(Route route) const
+std::optional<FakeResponse> FakeMovesArea::forced(Route route)
 {
+    if (auto queued = m_interruptions.find(route); queued != m_interruptions.end() && !queued->isEmpty())
+        return queued->takeFirst();
     const auto found = m_forced.constFind(route);
     return found == m_forced.cend() ? std::nullopt : std::optional(*found);
 }

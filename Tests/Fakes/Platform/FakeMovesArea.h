@@ -28,8 +28,12 @@ namespace quenby::test {
 // An agent with a running move refuses another with 409 "move_in_progress"; an unknown move
 // is 404 "move_not_found". Moves advance one step at a time through advance() (or on every
 // read, with advanceOnRead) and end "done" after the last step, the agent then standing at
-// the destination. Every route can be made to answer something else instead (a refusal, a
-// malformed body, the "Not Found" of a platform without moves) with force().
+// the destination. A move into a folder passes all the steps; any other move skips "merged".
+// Each finished step has a record with the time it was reached; "prepared" and "restored"
+// carry "unit": "copy" when a kept copy of the agent stands at the destination, and "merged"
+// carries the merge's counts (or "skipped" for a read-only folder). Every route can be made
+// to answer something else instead (a refusal, a malformed body, the "Not Found" of a
+// platform without moves) with force(), or for its next few calls only with interrupt().
 class FakeMovesArea final : public FakePlatform::Area
 {
 public:
@@ -37,6 +41,8 @@ public:
 
     // The steps a move passes, in order.
     static const QStringList &steps();
+    // The steps of a move to `to`: all of them into a folder, all but "merged" otherwise.
+    static QStringList plan(const QJsonObject &to);
 
     explicit FakeMovesArea(FakePlatform &fake);
 
@@ -51,6 +57,12 @@ public:
     void force(Route route, std::optional<FakeResponse> answer);
     void refuse(Route route, int status, const QString &code);
     void malform(Route route, QByteArray body);
+    // The route's next `times` calls answer `answer`; then it serves normally again.
+    void interrupt(Route route, int times, FakeResponse answer);
+
+    // What merging into a writable folder reports (no changed files and no conflicts at first);
+    // conflicts also name a merge that holds them.
+    void setMergeResult(qint64 changed, qint64 conflicts);
 
     // Moves the move on by one step; past the last step it ends as "done" and "moved".
     void advance(const QString &move);
@@ -73,7 +85,11 @@ private:
         QJsonObject from;
         QJsonObject to;
         QString state = QStringLiteral("running");
-        qsizetype step = 0;
+        QStringList plan;
+        // When each step of the plan was reached, up to the current one.
+        QStringList reachedAt;
+        // A kept copy of the agent stood at the destination, so only the changes travel.
+        bool fromCopy = false;
         bool force = false;
         bool fromVersion = false;
         std::optional<QString> outcome;
@@ -97,10 +113,11 @@ private:
     FakeResponse copies(const QString &agent);
     FakeResponse presyncRoute(const QString &agent, const RecordedRequest &request);
 
-    // The caller holds the lock (for all three).
+    // The caller holds the lock (for all four).
     [[nodiscard]] QJsonObject moveObject(const QString &id) const;
+    [[nodiscard]] QJsonObject stepRecord(const QString &id, const Move &move, qsizetype index) const;
     void step(const QString &id);
-    [[nodiscard]] std::optional<FakeResponse> forced(Route route) const;
+    [[nodiscard]] std::optional<FakeResponse> forced(Route route);
 
     static FakeResponse answer(const QJsonObject &object);
     static QString now();
@@ -111,6 +128,9 @@ private:
     QStringList m_order;
     QJsonArray m_supports;
     QMap<Route, FakeResponse> m_forced;
+    QMap<Route, QList<FakeResponse>> m_interruptions;
+    qint64 m_mergeChanged = 0;
+    qint64 m_mergeConflicts = 0;
     bool m_advanceOnRead = false;
     int m_serial = 0;
     FakePlatform &m_fake;

@@ -50,4 +50,21 @@ TEST(MoveCapabilityTest, MovesThatReadAreKept)
     EXPECT_TRUE(MoveCapability::fromJSON(json(R"({"supports":["managed"],"moves":null})")).value().moves.isEmpty());
 }
 
+TEST(MoveCapabilityTest, FolderMovesNeedTheFolderWord)
+{
+    const std::vector<std::pair<QByteArray, bool>> cases {
+        { R"({"supports":["managed","folder","folder",7,"teleport"]})", true },
+        { R"({"supports":["folder"]})", true },
+        { R"({"supports":["managed"]})", false },
+        { R"({"supports":["Folder","folders"]})", false },
+        { R"({"supports":[]})", false },
+    };
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const std::optional<MoveCapability> capability = MoveCapability::fromJSON(json(text));
+        ASSERT_TRUE(capability);
+        EXPECT_EQ(capability->movesFolders(), expected);
+    }
+}
+
 } // namespace

@@ -47,7 +47,12 @@ TEST(PlatformCopyTest, MistypedMembersAreLeftAbsentAndUnknownStatesKept)
     EXPECT_EQ(copy->keptUntil, std::nullopt);
     EXPECT_EQ(copy->createdAt, std::nullopt);
 
-    EXPECT_EQ(PlatformCopy::fromJSON(json(R"({"id":"cp-1","version":"12"})"))->version, std::nullopt);
+    for (const QByteArray &version : { QByteArray(R"("12")"), QByteArray("1e300"), QByteArray("-1e300"),
+             QByteArray("9e15"), QByteArray("true") }) {
+        SCOPED_TRACE(version.toStdString());
+        EXPECT_EQ(PlatformCopy::fromJSON(json(R"({"id":"cp-1","version":)" + version + '}'))->version, std::nullopt);
+    }
+    EXPECT_EQ(PlatformCopy::fromJSON(json(R"({"id":"cp-1","version":12.0})"))->version, 12);
 }
 
 } // namespace

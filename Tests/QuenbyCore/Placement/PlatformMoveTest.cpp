@@ -1,6 +1,7 @@
 #include "Placement/PlatformMove.h"
 #include "Support/JsonText.h"
 
+#include <QMap>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,141 @@ TEST(PlatformMoveTest, AFailureNeedsAStringCode)
         ASSERT_TRUE(move);
         EXPECT_EQ(move->error, expected);
     }
+}
+
+TEST(PlatformMoveTest, WholeNumbersOutsideTheExactRangeAreLeftAbsent)
+{
+    struct Case
+    {
+        QByteArray number;
+        std::optional<qint64> expected;
+    };
+    const std::vector<Case> cases {
+        { "3", 3 },
+        { "3.0", 3 },
+        { "-12", -12 },
+        { "8999999999999999", 8999999999999999LL },
+        { "2.5", std::nullopt },
+        { "9e15", std::nullopt },
+        { "-9e15", std::nullopt },
+        { "1e300", std::nullopt },
+        { "-1e300", std::nullopt },
+        { R"("3")", std::nullopt },
+        { "true", std::nullopt },
+        { "null", std::nullopt },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number.toStdString());
+        for (const char *key : { "version", "versions", "bytes", "waitedMs", "changed", "conflicts" }) {
+            SCOPED_TRACE(key);
+            const std::optional<PlatformMove::StepRecord> record = PlatformMove::StepRecord::fromJSON(
+                json(R"({"step":"saved",")" + QByteArray(key) + R"(":)" + c.number + '}'));
+            ASSERT_TRUE(record);
+            const QMap<QByteArray, std::optional<qint64>> read { { "version", record->version },
+                { "versions", record->versions }, { "bytes", record->bytes }, { "waitedMs", record->waitedMs },
+                { "changed", record->changed }, { "conflicts", record->conflicts } };
+            EXPECT_EQ(read.value(key), c.expected);
+        }
+    }
+}
+
+TEST(PlatformMoveTest, TimesReadWithAndWithoutFractionsAndNothingElse)
+{
+    const QDateTime ten(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc());
+    struct Case
+    {
+        QByteArray text;
+        std::optional<QDateTime> expected;
+    };
+    const std::vector<Case> cases {
+        { R"("2024-05-01T10:00:00Z")", ten },
+        { R"("2024-05-01T10:00:00.125Z")", ten.addMSecs(125) },
+        { R"("2024-05-01T12:00:00+02:00")", ten },
+        { R"("2024-05-01")", std::nullopt },
+        { R"("2024-05-01 10:00:00Z")", std::nullopt },
+        { R"("yesterday")", std::nullopt },
+        { "1714557600", std::nullopt },
+        { "null", std::nullopt },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const std::optional<PlatformMove> move = PlatformMove::fromJSON(json(R"({"id":"mv-1","createdAt":)" + c.text
+            + R"(,"endedAt":)" + c.text + R"(,"steps":[{"step":"saved","at":)" + c.text + "}]}"));
+        ASSERT_TRUE(move);
+        EXPECT_EQ(move->createdAt, c.expected);
+        EXPECT_EQ(move->endedAt, c.expected);
+        ASSERT_EQ(move->steps.size(), 1);
+        EXPECT_EQ(move->steps.first().at, c.expected);
+    }
+}
+
+TEST(PlatformMoveTest, EndedByStateOrForAnUnknownStateByItsEndTime)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray members;
+        bool ended;
+    };
+    const std::vector<Case> cases {
+        { "running", R"("state":"running")", false },
+        { "running with an end time", R"("state":"running","endedAt":"2024-05-01T10:00:00Z")", false },
+        { "done", R"("state":"done")", true },
+        { "failed", R"("state":"failed")", true },
+        { "cancelled without an end time", R"("state":"cancelled")", true },
+        { "unknown state", R"("state":"parked")", false },
+        { "unknown state, unreadable end time", R"("state":"parked","endedAt":"soon")", false },
+        { "unknown state with an end time", R"("state":"parked","endedAt":"2024-05-01T10:00:00Z")", true },
+        { "no state", R"("step":"saved")", false },
+        { "no state with an end time", R"("endedAt":"2024-05-01T10:00:00.5Z")", true },
+        { "state of another type", R"("state":1,"endedAt":"2024-05-01T10:00:00Z")", true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<PlatformMove> move = PlatformMove::fromJSON(json(R"({"id":"mv-1",)" + c.members + '}'));
+        ASSERT_TRUE(move);
+        EXPECT_EQ(move->isEnded(), c.ended);
+    }
+}
+
+TEST(PlatformMoveTest, TheMergeStepIsTheLastMergedRecord)
+{
+    const std::optional<PlatformMove> twice = PlatformMove::fromJSON(json(R"({"id":"mv-1","steps":[
+        {"step":"merged","changed":1}, {"step":"committed"}, {"step":"merged","changed":4,"merge":"mg-2"},
+        {"step":"released"}]})"));
+    ASSERT_TRUE(twice);
+    const std::optional<PlatformMove::StepRecord> merge = twice->mergeStep();
+    ASSERT_TRUE(merge);
+    EXPECT_EQ(merge->changed, 4);
+    EXPECT_EQ(merge->merge, u"mg-2"_s);
+
+    EXPECT_EQ(PlatformMove::fromJSON(json(R"({"id":"mv-1","steps":[{"step":"Merged"},{"step":"saved"}]})"))->mergeStep(),
+        std::nullopt);
+}
+
+TEST(PlatformMoveTest, IntoAFolderOnlyForAComputerDestinationWithAFolder)
+{
+    const std::vector<std::pair<QByteArray, bool>> cases {
+        { R"({"target":"local","device":"dev-1","folder":{"id":"fld-1"}})", true },
+        { R"({"target":"local","device":"dev-1","folder":{"id":"fld-1","readOnly":false}})", true },
+        { R"({"target":"local","device":"dev-1"})", false },
+        { R"({"target":"local","device":"dev-1","folder":{"name":"work"}})", false },
+        { R"({"target":"cloud","folder":{"id":"fld-1"}})", false },
+        { R"({"target":"orbit","folder":{"id":"fld-1"}})", false },
+        { R"(null)", false },
+    };
+    for (const auto &[to, expected] : cases) {
+        SCOPED_TRACE(to.toStdString());
+        EXPECT_EQ(PlatformMove::fromJSON(json(R"({"id":"mv-1","to":)" + to + '}'))->intoFolder(), expected);
+    }
+}
+
+TEST(PlatformMoveTest, AStepIsNamedByItsWord)
+{
+    EXPECT_EQ(Step(u"merged"_s).name(), u"merged"_s);
+    EXPECT_EQ(Step(u"Merged"_s), Step::unknown);
+    EXPECT_EQ(Step(u"Merged"_s).name(), u"Merged"_s);
+    EXPECT_EQ(Step(u"warming-up"_s).name(), u"warming-up"_s);
 }
 
 } // namespace

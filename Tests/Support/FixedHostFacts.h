@@ -17,12 +17,14 @@ public:
     std::optional<QString> systemVersion = QStringLiteral("12");
     std::optional<QString> processor = QStringLiteral("AMD Ryzen 7 7840U");
     QString cpuArchitecture = QStringLiteral("x86_64");
+    std::optional<QString> machine = QStringLiteral("0123456789abcdef0123456789abcdef");
 
     [[nodiscard]] QString name() const override { return hostName; }
     [[nodiscard]] std::optional<QString> osName() const override { return systemName; }
     [[nodiscard]] std::optional<QString> osVersion() const override { return systemVersion; }
     [[nodiscard]] std::optional<QString> chip() const override { return processor; }
     [[nodiscard]] QString architecture() const override { return cpuArchitecture; }
+    [[nodiscard]] std::optional<QString> machineID() const override { return machine; }
 };
 
 } // namespace quenby::test

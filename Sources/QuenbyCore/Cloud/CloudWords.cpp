@@ -315,6 +315,7 @@ constexpr CodeRow codeRows[] = {
     {u"move_unavailable", u"Agents can't be moved from this computer right now. Try again in a few minutes."},
     {u"move_still_running", u"This move is taking longer than usual. It carries on by itself, and the agent's page shows where it is once it's done."},
     {u"this_mac_not_set_up", u"Set up this computer in Larkwell first: open Larkwell, then This Computer."},
+    {u"this_mac_busy", u"Larkwell is already connecting or disconnecting this computer. Wait for that to finish, then try again."},
     {u"folder_not_granted", u"Grant this folder in Larkwell first (This Computer → Folders)."},
     {u"agentd_read_only", u"The larkwell command only reads this computer's agent service. Make this change in Larkwell, on the This Computer page."},
     {u"agentd_unverified", u"Something other than Larkwell's own agent service is answering on this computer, so Larkwell sent it nothing. Restart your computer; if this keeps happening, reinstall Larkwell."},
@@ -480,8 +481,8 @@ constexpr CodeRow codeRows[] = {
 };
 // clang-format on
 
-// The platform's vocabulary has exactly this many codes; a row lost or pasted twice shows here.
-static_assert(std::size(codeRows) == 377);
+// The vocabulary has exactly this many codes; a row lost or pasted twice shows here.
+static_assert(std::size(codeRows) == 378);
 
 const CodeRow *findCodeRow(QStringView code)
 {

@@ -26,12 +26,19 @@ public:
     [[nodiscard]] virtual std::optional<QString> chip() const = 0;
     // The processor architecture in Qt's words ("x86_64", "arm64", ...).
     [[nodiscard]] virtual QString architecture() const = 0;
+    // The identity of this installation of the system (32 lower-case hexadecimal digits), the
+    // same for every user and every launch. A home folder copied to another computer keeps
+    // its records, so a record that holds something true of one computer only keeps this
+    // beside it and is believed only where it matches.
+    [[nodiscard]] virtual std::optional<QString> machineID() const = 0;
 
     // Agents can run on this computer's processor.
     [[nodiscard]] bool supportedHost() const { return isSupported(architecture()); }
 
     // The architectures the agents' machine image is built for.
     [[nodiscard]] static bool isSupported(QStringView architecture);
+    // Whether `text` is a machine id: exactly 32 lower-case hexadecimal digits.
+    [[nodiscard]] static bool isMachineID(QStringView text);
 };
 
 } // namespace quenby

@@ -133,6 +133,16 @@ QString LinuxHostFacts::architecture() const
     return m_architecture;
 }
 
+std::optional<QString> LinuxHostFacts::machineID() const
+{
+    for (const QString &file : { u"etc/machine-id"_s, u"var/lib/dbus/machine-id"_s }) {
+        const QString id = QString::fromLatin1(read(file)).trimmed();
+        if (isMachineID(id))
+            return id;
+    }
+    return std::nullopt;
+}
+
 std::shared_ptr<HostFacts> LinuxHostFacts::system()
 {
     return std::make_shared<LinuxHostFacts>();

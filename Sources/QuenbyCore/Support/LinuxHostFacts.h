@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace quenby {
 
@@ -16,7 +17,9 @@ namespace quenby {
 // - system: PRETTY_NAME (else NAME) and VERSION_ID of /etc/os-release, else of
 //   /usr/lib/os-release;
 // - chip: the first "model name" of /proc/cpuinfo, else /sys/class/dmi/id/product_name
-//   unless it holds one of the firmware's placeholders.
+//   unless it holds one of the firmware's placeholders;
+// - machine id: /etc/machine-id, else the older /var/lib/dbus/machine-id, when it holds a
+//   well-formed id (a system on its first boot may still say "uninitialized").
 class LinuxHostFacts final : public HostFacts
 {
 public:
@@ -28,6 +31,7 @@ public:
     [[nodiscard]] std::optional<QString> osVersion() const override;
     [[nodiscard]] std::optional<QString> chip() const override;
     [[nodiscard]] QString architecture() const override;
+    [[nodiscard]] std::optional<QString> machineID() const override;
 
     // The assignments of an os-release or machine-info file: shell-like KEY=value lines whose
     // value may be in double or single quotes; comments, blank and malformed lines are skipped.

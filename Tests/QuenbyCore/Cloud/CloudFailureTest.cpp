@@ -228,7 +228,7 @@ TEST_F(CloudWordsAddressTest, AddressSentencesFollowTheMakerAddressesAtLookup)
 TEST(CloudFailureTest, EveryKnownCodeIsUniqueSnakeCaseWithItsOwnSentence)
 {
     const QStringList codes = CloudWords::knownCodes();
-    EXPECT_EQ(codes.size(), 377);
+    EXPECT_EQ(codes.size(), 378);
     const QStringList firstFamily = {
         u"sign_in_required"_s,
         u"runtime_not_signed_in"_s,

@@ -67,6 +67,39 @@ TEST(LinuxHostFactsTest, EachFactFallsBackInTurn)
     EXPECT_TRUE(facts.supportedHost());
 }
 
+TEST(LinuxHostFactsTest, MachineIDIsTheSystemsOwnWhenWellFormed)
+{
+    TempDir root;
+    const LinuxHostFacts facts(root.path(), u"x86_64"_s);
+    EXPECT_EQ(facts.machineID(), std::nullopt);
+
+    // The older D-Bus copy stands in while the system's own file is missing or not yet made.
+    root.write(u"var/lib/dbus/machine-id"_s, "fedcba9876543210fedcba9876543210\n");
+    EXPECT_EQ(facts.machineID(), u"fedcba9876543210fedcba9876543210"_s);
+    root.write(u"etc/machine-id"_s, "uninitialized\n");
+    EXPECT_EQ(facts.machineID(), u"fedcba9876543210fedcba9876543210"_s);
+    root.write(u"etc/machine-id"_s, "0123456789abcdef0123456789abcdef\n");
+    EXPECT_EQ(facts.machineID(), u"0123456789abcdef0123456789abcdef"_s);
+
+    struct Case
+    {
+        const char *text;
+        bool valid;
+    };
+    const Case cases[] = {
+        { "0123456789abcdef0123456789abcdef", true },
+        { "0123456789ABCDEF0123456789ABCDEF", false },
+        { "0123456789abcdef0123456789abcde", false },
+        { "0123456789abcdef0123456789abcdef0", false },
+        { "0123456789abcdef-123456789abcdef", false },
+        { "", false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(HostFacts::isMachineID(QString::fromLatin1(c.text)), c.valid);
+    }
+}
+
 TEST(LinuxHostFactsTest, AssignmentsAreReadAsTheShellReadsThem)
 {
     const QMap<QString, QString> values

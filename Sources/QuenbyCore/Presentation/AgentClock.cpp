@@ -35,4 +35,18 @@ QString saved(const QDateTime &date, const QDateTime &now, const QTimeZone &zone
     return day(date, zone) + u", "_s + clock(date, zone);
 }
 
+QString since(const QDateTime &date, const QDateTime &now)
+{
+    const qint64 seconds = date.secsTo(now);
+    if (seconds < 60)
+        return u"just now"_s;
+    if (seconds < 3600)
+        return QString::number(seconds / 60) + u" min ago"_s;
+    if (seconds < 86400)
+        return QString::number(seconds / 3600) + u" h ago"_s;
+    if (seconds < 172800)
+        return u"1 day ago"_s;
+    return QString::number(seconds / 86400) + u" days ago"_s;
+}
+
 } // namespace quenby::AgentClock

@@ -120,4 +120,29 @@ QString firstCharacters(const QString &text, qsizetype count)
     return text.left(end);
 }
 
+qsizetype characterCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() >= 0)
+        ++count;
+    return count;
+}
+
+bool isControl(QChar c)
+{
+    const char16_t unit = c.unicode();
+    return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+}
+
+QString replacingControls(const QString &text)
+{
+    QString shown = text;
+    for (QChar &c : shown) {
+        if (isControl(c))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return shown;
+}
+
 } // namespace quenby::TextRules

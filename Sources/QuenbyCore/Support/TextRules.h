@@ -49,6 +49,16 @@ template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView tex
 // The first `count` characters as a person sees them (grapheme clusters), so a cut never
 // splits a letter from its accent or an emoji sequence; the whole text when it is no longer.
 [[nodiscard]] QString firstCharacters(const QString &text, qsizetype count);
+// The number of characters as a person sees them (grapheme clusters).
+[[nodiscard]] qsizetype characterCount(const QString &text);
+
+// C0 controls (U+0000-U+001F), DEL and C1 controls (U+0080-U+009F): characters a terminal
+// acts on rather than shows.
+[[nodiscard]] bool isControl(QChar c);
+// The text with each control character replaced by one U+FFFD, so text from elsewhere can
+// be printed to a terminal without moving its cursor, clearing it or changing its title,
+// and the person still sees that something stood there.
+[[nodiscard]] QString replacingControls(const QString &text);
 
 } // namespace TextRules
 } // namespace quenby

@@ -57,6 +57,30 @@ TEST(TextRulesTest, FirstCharactersNeverSplitWhatAPersonSeesAsOne)
     EXPECT_EQ(TextRules::firstCharacters(text, 0), QString());
 }
 
+TEST(TextRulesTest, CharacterCountCountsWhatAPersonSees)
+{
+    EXPECT_EQ(TextRules::characterCount(QString()), 0);
+    EXPECT_EQ(TextRules::characterCount(u"abc"_s), 3);
+    EXPECT_EQ(TextRules::characterCount(u"e\u0301t\u00e9 \U0001F44B\U0001F3FD!"_s), 6);
+}
+
+TEST(TextRulesTest, ControlsAreReplacedOneForOne)
+{
+    for (char16_t unit : { u'\0', u'\a', u'\t', u'\n', u'\r', char16_t(0x1B), char16_t(0x1F), char16_t(0x7F),
+             char16_t(0x80), char16_t(0x9B), char16_t(0x9F) }) {
+        SCOPED_TRACE(int(unit));
+        EXPECT_TRUE(TextRules::isControl(QChar(unit)));
+    }
+    for (char16_t unit : { u' ', u'~', char16_t(0xA0), u'\u00e9', u'\u2028', u'\u2019' }) {
+        SCOPED_TRACE(int(unit));
+        EXPECT_FALSE(TextRules::isControl(QChar(unit)));
+    }
+
+    const QString hostile = u"a\u001b]0;owned\u0007b\u009b2Jc\u007f"_s;
+    EXPECT_EQ(TextRules::replacingControls(hostile), u"a\uFFFD]0;owned\uFFFDb\uFFFD2Jc\uFFFD"_s);
+    EXPECT_EQ(TextRules::replacingControls(u"Lab’s computer"_s), u"Lab’s computer"_s);
+}
+
 TEST(TextRulesTest, CodePointOrderPutsCharactersBeyondTheFirstPlaneLast)
 {
     // In UTF-16 an emoji starts with a surrogate (0xD83D), which sorts before U+FF5E; by code

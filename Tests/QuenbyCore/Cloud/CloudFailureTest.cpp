@@ -276,7 +276,8 @@ TEST(CloudFailureTest, NoSentenceSpeaksOfAMacOrItsOwnServices)
     }
     EXPECT_FALSE(otherSystem.match(CloudWords::defaultSentence()).hasMatch());
 
-    EXPECT_EQ(CloudWords::sentence(u"keychain_locked"_s), u"Your keyring is locked. Unlock your computer and try again."_s);
+    EXPECT_EQ(
+        CloudWords::sentence(u"keychain_locked"_s), u"Your keyring is locked. Unlock your computer and try again."_s);
     EXPECT_EQ(CloudWords::sentence(u"image_unsupported"_s),
         u"This computer can't run agents: its virtualization isn't available. Agents can run in the cloud instead."_s);
     EXPECT_EQ(CloudWords::sentence(u"move_credential_local_only"_s),

@@ -277,9 +277,12 @@ TEST(CloudFailureTest, NoSentenceSpeaksOfAMacOrItsOwnServices)
     EXPECT_FALSE(otherSystem.match(CloudWords::defaultSentence()).hasMatch());
 
     EXPECT_EQ(
-        CloudWords::sentence(u"keychain_locked"_s), u"This computer's keyring is locked. Unlock it, then try again."_s);
+        CloudWords::sentence(u"keychain_locked"_s), u"Your keyring is locked. Unlock your computer and try again."_s);
     EXPECT_EQ(CloudWords::sentence(u"image_unsupported"_s),
-        u"This computer can't run the agent machine image. Run the agent on a computer with a supported processor or in the cloud."_s);
+        u"This computer can't run agents: its virtualization isn't available. Agents can run in the cloud instead."_s);
+    EXPECT_EQ(CloudWords::sentence(u"move_credential_local_only"_s),
+        u"This agent uses a credential kept only in this computer's keyring, which no other place can read. Give it a "
+        u"value in Credentials so it can go with the agent, or keep the agent on this computer."_s);
     EXPECT_EQ(CloudWords::sentence(u"this_mac_not_set_up"_s),
         u"Set up this computer in Larkwell first: open Larkwell, then This Computer."_s);
     EXPECT_EQ(CloudWords::sentence(u"device_not_found"_s),

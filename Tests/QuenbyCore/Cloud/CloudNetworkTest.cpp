@@ -5,6 +5,7 @@
 #include "Support/TransportError.h"
 
 #include <QHostAddress>
+#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -66,6 +67,10 @@ QByteArray chunked(const QByteArray &body)
 
 CloudNetwork::Exchange exchangeWith(const test::RawHttpPeer &peer, std::chrono::milliseconds dataWait)
 {
+    // Each peer listens on a fresh port, which the system may hand out again once an earlier
+    // peer is gone; a connection to that earlier peer still in Qt's cache would then answer
+    // for this one.
+    CloudNetwork::manager().clearConnectionCache();
     QNetworkRequest request(peer.url(u"/v1/pods"_s));
     CloudNetwork::prepare(request, dataWait);
     return runTask(CloudNetwork::exchange(request, "GET", std::nullopt, std::chrono::seconds(20), exchangeCap, {}),

@@ -92,7 +92,9 @@ bool compactWrite(const JSONValue &value, QString &out)
     case JSONValue::Kind::Array: {
         out += u'[';
         bool first = true;
-        for (const JSONValue &element : *value.array()) {
+        // Held here: a range over `*value.array()` would outlive the optional it reads.
+        const JSONValue::Array elements = *value.array();
+        for (const JSONValue &element : elements) {
             if (!first)
                 out += u',';
             first = false;

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace quenby::test {
 
@@ -49,6 +50,8 @@ void RawHttpPeer::read(QTcpSocket *socket)
     socket->write(m_answer);
     if (m_then == Then::Close)
         socket->disconnectFromHost();
+    else if (m_then == Then::CloseAfterAMoment)
+        QTimer::singleShot(std::chrono::milliseconds(200), socket, [socket] { socket->disconnectFromHost(); });
 }
 
 } // namespace quenby::test

@@ -20,6 +20,10 @@ class RawHttpPeer final : public QObject
 public:
     enum class Then {
         Close, // the connection is closed once the bytes are written
+        // The connection is closed a moment after the bytes: the client has taken them in
+        // before it sees the close. Qt takes a chunked body whose close arrives together
+        // with its last bytes for a whole one, which no client above it can tell.
+        CloseAfterAMoment,
         Stall, // the connection stays open and nothing more is sent
     };
 

@@ -100,7 +100,7 @@ TEST(CloudNetworkTest, RepliesCutShortOrSentCompressedNeverHandOnABody)
         { "a declared length longer than the body", head200 + "Content-Length: 100\r\n\r\n" + ten, Then::Close,
             Outcome::TransportFailed, "network_unreachable" },
         { "the connection dropped in the middle of a chunk",
-            head200 + "Transfer-Encoding: chunked\r\n\r\n64\r\n" + ten, Then::Close, Outcome::TransportFailed,
+            head200 + "Transfer-Encoding: chunked\r\n\r\n64\r\n" + ten, Then::CloseAfterAMoment, Outcome::TransportFailed,
             "network_unreachable" },
         { "a stall after part of the body, past the data-wait",
             head200 + "Content-Length: 100\r\n\r\n" + ten, Then::Stall, Outcome::TransportFailed,

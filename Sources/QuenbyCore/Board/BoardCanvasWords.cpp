@@ -1,0 +1,65 @@
+#include "BoardCanvasWords.h"
+
+#include "Platform/PlatformAgentState.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::BoardCanvasWords {
+namespace {
+constexpr QStringView canvasAsleepLine = u"Asleep. Its conversation shows when it wakes.";
+constexpr QStringView canvasPausedLine = u"Paused. Its conversation shows when the computer is back.";
+} // namespace
+
+const EmptyWords &empty()
+{
+    static const EmptyWords words {
+        .title = u"Put agents side by side"_s,
+        .message = u"Each agent you add here is a new agent from one of your profiles, and it lives on this board. "
+                   u"You can move it to another board later."_s,
+        .primary = u"Add agent"_s,
+        .second = u"Or move one here from Not on a board."_s,
+    };
+    return words;
+}
+
+QString message(const QString &name)
+{
+    return u"Message "_s + name + u"…"_s;
+}
+
+QString selected(int count)
+{
+    return QString::number(count) + u" SELECTED"_s;
+}
+
+QString zoom(double scale)
+{
+    if (!std::isfinite(scale))
+        return u"100%"_s;
+    if (scale < 0.25)
+        return u"25%"_s;
+    // std::round takes halves away from zero.
+    return QString::number(static_cast<int>(std::round(std::min(scale, 1.5) * 100))) + u"%"_s;
+}
+
+std::optional<QString> quiet(const BoardCardState::Kind &kind, const PlatformAgentState &state)
+{
+    switch (kind.value) {
+    case BoardCardState::Kind::asleep:
+    case BoardCardState::Kind::archived:
+    case BoardCardState::Kind::outOfCredits:
+        return canvasAsleepLine.toString();
+    case BoardCardState::Kind::macOffline:
+        return canvasPausedLine.toString();
+    default:
+        break;
+    }
+    if (state == PlatformAgentState::suspended)
+        return canvasAsleepLine.toString();
+    return std::nullopt;
+}
+
+} // namespace quenby::BoardCanvasWords

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Board/BoardCardState.h"
+#include "Presentation/EmptyWords.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace quenby {
+
+class PlatformAgentState;
+
+// The sentences of the board canvas page, so every view and self-check says the same.
+namespace BoardCanvasWords {
+
+inline constexpr QStringView hint = u"Shift-click to select · drag to pan · Ctrl-scroll to zoom · ? for shortcuts";
+inline constexpr QStringView add = u"Add";
+inline constexpr QStringView addTitle = u"Add to this board";
+inline constexpr QStringView newFromProfile = u"New agent from a profile";
+inline constexpr QStringView anotherProfile = u"Another profile…";
+inline constexpr QStringView notOnABoard = u"Not on a board";
+inline constexpr QStringView showMe = u"Show me";
+inline constexpr QStringView newerCard = u"This card is from a newer Larkwell. Update to see it; it stays where it is.";
+inline constexpr QStringView approvalNote = u"Your profile asks first.";
+inline constexpr QStringView missing =
+    u"This board isn’t on your account any more. It may have been deleted on another device.";
+inline constexpr QStringView loading = u"Opening the board…";
+// Seconds a board toast stays.
+inline constexpr int toastSeconds = 8;
+
+// What an empty board says.
+[[nodiscard]] const EmptyWords &empty();
+
+// The placeholder of a card's reply box.
+[[nodiscard]] QString message(const QString &name);
+[[nodiscard]] QString selected(int count);
+// The zoom read-out, a whole percentage from 25 to 150.
+[[nodiscard]] QString zoom(double scale);
+// The line a card shows in place of a conversation it does not show; none when it shows one.
+[[nodiscard]] std::optional<QString> quiet(const BoardCardState::Kind &kind, const PlatformAgentState &state);
+
+} // namespace BoardCanvasWords
+} // namespace quenby

@@ -1,0 +1,82 @@
+#include "Board/BoardCanvasWords.h"
+
+#include "Platform/PlatformAgentState.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+TEST(BoardCanvasWordsTest, ZoomReadOutStaysBetween25And150)
+{
+    struct Case
+    {
+        double scale;
+        QString words;
+    };
+    const std::vector<Case> cases {
+        { 0.2, u"25%"_s },
+        { 0.25, u"25%"_s },
+        { 0.333, u"33%"_s },
+        { 0.625, u"63%"_s },
+        { 1.0, u"100%"_s },
+        { 1.5, u"150%"_s },
+        { 2.0, u"150%"_s },
+        { -3.0, u"25%"_s },
+        { std::numeric_limits<double>::infinity(), u"100%"_s },
+        { -std::numeric_limits<double>::infinity(), u"100%"_s },
+        { std::numeric_limits<double>::quiet_NaN(), u"100%"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.scale);
+        EXPECT_EQ(BoardCanvasWords::zoom(c.scale), c.words);
+    }
+}
+
+TEST(BoardCanvasWordsTest, QuietLineByKindThenBySleepingState)
+{
+    using Kind = BoardCardState::Kind;
+    const QString asleep = u"Asleep. Its conversation shows when it wakes."_s;
+    const QString paused = u"Paused. Its conversation shows when the computer is back."_s;
+    struct Case
+    {
+        Kind kind;
+        PlatformAgentState state;
+        std::optional<QString> line;
+    };
+    const std::vector<Case> cases {
+        { Kind::asleep, PlatformAgentState::running, asleep },
+        { Kind::archived, PlatformAgentState::archived, asleep },
+        { Kind::outOfCredits, PlatformAgentState::idle, asleep },
+        { Kind::macOffline, PlatformAgentState::suspended, paused },
+        { Kind::running, PlatformAgentState::suspended, asleep },
+        { Kind::running, PlatformAgentState::running, std::nullopt },
+        { Kind::needsYou, PlatformAgentState::waitingUser, std::nullopt },
+        { Kind::unknownState(u"frozen"_s), PlatformAgentState::fromRaw(u"frozen"_s), std::nullopt },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state.raw().toStdString());
+        EXPECT_EQ(BoardCanvasWords::quiet(c.kind, c.state), c.line);
+    }
+}
+
+TEST(BoardCanvasWordsTest, SentencesWithANameOrCountAndTheEmptyBoard)
+{
+    EXPECT_EQ(BoardCanvasWords::message(u"Scout"_s), u"Message Scout…"_s);
+    EXPECT_EQ(BoardCanvasWords::selected(0), u"0 SELECTED"_s);
+    EXPECT_EQ(BoardCanvasWords::selected(12), u"12 SELECTED"_s);
+    const EmptyWords &empty = BoardCanvasWords::empty();
+    EXPECT_EQ(empty.title, u"Put agents side by side"_s);
+    EXPECT_EQ(empty.message, u"Each agent you add here is a new agent from one of your profiles, and it lives on this "
+                             u"board. You can move it to another board later."_s);
+    EXPECT_EQ(empty.primary, u"Add agent"_s);
+    EXPECT_EQ(empty.second, u"Or move one here from Not on a board."_s);
+    EXPECT_EQ(&empty, &BoardCanvasWords::empty());
+    EXPECT_EQ(BoardCanvasWords::hint, u"Shift-click to select · drag to pan · Ctrl-scroll to zoom · ? for shortcuts");
+    EXPECT_EQ(BoardCanvasWords::toastSeconds, 8);
+}
+
+} // namespace quenby

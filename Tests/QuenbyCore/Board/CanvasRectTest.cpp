@@ -1,5 +1,7 @@
 #include "Board/CanvasRect.h"
 
+#include "Support/CanvasPrinting.h"
+
 #include <gtest/gtest.h>
 
 using namespace quenby;

@@ -1,6 +1,8 @@
 #include "Board/Canvas.h"
 #include "Board/CanvasCard.h"
 
+#include "Support/CanvasPrinting.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -152,4 +154,179 @@ TEST(Canvas, PlaceMatchesABruteForceScanOnCrowdedBoards)
         for (const CanvasRect &other : avoiding)
             EXPECT_FALSE(placed.insetBy(-20).intersects(other)) << "trial " << trial;
     }
+}
+
+namespace {
+
+QList<CanvasRect> canvasTestFrames(const QList<CanvasCard> &cards)
+{
+    QList<CanvasRect> frames;
+    for (const CanvasCard &card : cards)
+        frames.append(card.frame);
+    return frames;
+}
+
+} // namespace
+
+TEST(Canvas, TidyFlowsCardsIntoRows)
+{
+    // A single card stays where it is.
+    const QList<CanvasCard> single { canvasTestCard(1, { 37, 53, 300, 200 }) };
+    EXPECT_EQ(Canvas::tidy(single, std::nullopt, 1000), single);
+
+    // Reading order A, B | C; C no longer fits the width and starts the next row.
+    const QList<CanvasCard> flowing { canvasTestCard(1, { 0, 0, 100, 100 }), canvasTestCard(2, { 500, 10, 100, 100 }),
+        canvasTestCard(3, { 200, 300, 100, 100 }) };
+    EXPECT_EQ(canvasTestFrames(Canvas::tidy(flowing, std::nullopt, 250)),
+        (QList<CanvasRect> { { 0, 0, 100, 100 }, { 140, 0, 100, 100 }, { 0, 140, 100, 100 } }));
+
+    // The first card of a row never wraps, even when wider than the width.
+    const QList<CanvasCard> wide { canvasTestCard(1, { 0, 0, 300, 100 }), canvasTestCard(2, { 400, 0, 100, 50 }) };
+    EXPECT_EQ(canvasTestFrames(Canvas::tidy(wide, std::nullopt, 100)),
+        (QList<CanvasRect> { { 0, 0, 300, 100 }, { 0, 140, 100, 50 } }));
+
+    // Nothing chosen: everything comes back as it was.
+    EXPECT_EQ(Canvas::tidy(flowing, QSet<QUuid> { canvasTestId(99) }, 250), flowing);
+}
+
+TEST(Canvas, TidyGoesAroundCardsThatAreNotChosen)
+{
+    const QList<CanvasCard> cards { canvasTestCard(1, { 0, 0, 100, 100 }), canvasTestCard(9, { 150, -20, 100, 300 }),
+        canvasTestCard(2, { 10, 20, 100, 100 }) };
+    const QList<CanvasCard> tidied = Canvas::tidy(cards, QSet<QUuid> { canvasTestId(1), canvasTestId(2) }, 1000);
+    EXPECT_EQ(canvasTestNumbers(tidied), (QList<uint> { 1, 9, 2 }));
+    // B would land 10 from the other card; it moves on to 40 past its right side.
+    EXPECT_EQ(canvasTestFrames(tidied),
+        (QList<CanvasRect> { { 0, 0, 100, 100 }, { 150, -20, 100, 300 }, { 290, 0, 100, 100 } }));
+
+    // With the width used up, the next row starts below the tallest thing the row met.
+    const QList<CanvasCard> blocked = Canvas::tidy(cards, QSet<QUuid> { canvasTestId(1), canvasTestId(2) }, 300);
+    EXPECT_EQ(blocked[2].frame, (CanvasRect { 0, 320, 100, 100 }));
+}
+
+TEST(Canvas, ArrangementsLayOutTheTargetsFromTheSnappedCorner)
+{
+    // Grid of five: three columns, cells as large as the largest card.
+    QList<CanvasCard> five;
+    const CanvasSize sizes[] = { { 100, 50 }, { 200, 80 }, { 150, 60 }, { 100, 50 }, { 100, 50 } };
+    for (uint n = 1; n <= 5; ++n)
+        five.append(canvasTestCard(n, { 13 + 400.0 * n, 29, sizes[n - 1].w, sizes[n - 1].h }));
+    EXPECT_EQ(canvasTestFrames(Canvas::arrange(five, std::nullopt, CanvasArrangement::grid, 1000)),
+        (QList<CanvasRect> { { 420, 20, 100, 50 }, { 660, 20, 200, 80 }, { 900, 20, 150, 60 }, { 420, 140, 100, 50 },
+            { 660, 140, 100, 50 } }));
+
+    const QList<CanvasCard> three { canvasTestCard(1, { 500, 0, 100, 50 }), canvasTestCard(2, { 0, 10, 200, 80 }),
+        canvasTestCard(3, { 250, 5, 50, 60 }) };
+    EXPECT_EQ(canvasTestFrames(Canvas::arrange(three, std::nullopt, CanvasArrangement::row, 1000)),
+        (QList<CanvasRect> { { 330, 0, 100, 50 }, { 0, 0, 200, 80 }, { 240, 0, 50, 60 } }));
+    EXPECT_EQ(canvasTestFrames(Canvas::arrange(three, std::nullopt, CanvasArrangement::column, 1000)),
+        (QList<CanvasRect> { { 0, 220, 100, 50 }, { 0, 0, 200, 80 }, { 0, 120, 50, 60 } }));
+}
+
+TEST(Canvas, BySessionPutsEachGroupOnItsOwnRow)
+{
+    QList<CanvasCard> cards { canvasTestCard(1, { 0, 0, 100, 50 }, 7), canvasTestCard(2, { 300, 0, 100, 60 }, 8),
+        canvasTestCard(3, { 600, 0, 120, 70 }, 7), canvasTestCard(4, { 0, 400, 100, 50 }, 8) };
+    EXPECT_EQ(canvasTestFrames(Canvas::arrange(cards, std::nullopt, CanvasArrangement::bySession, 1000)),
+        (QList<CanvasRect> { { 0, 0, 100, 50 }, { 0, 110, 100, 60 }, { 140, 0, 120, 70 }, { 140, 110, 100, 50 } }));
+
+    // Leads open their group's row although other members come first in reading order.
+    cards[2].kind = u"session"_s;
+    cards[3].kind = u"session"_s;
+    EXPECT_EQ(canvasTestFrames(Canvas::arrange(cards, std::nullopt, CanvasArrangement::bySession, 1000)),
+        (QList<CanvasRect> { { 160, 0, 100, 50 }, { 140, 110, 100, 60 }, { 0, 0, 120, 70 }, { 0, 110, 100, 50 } }));
+
+    // A group of its own for every card stacks them in reading order.
+    const QList<CanvasCard> loners { canvasTestCard(1, { 0, 0, 100, 50 }), canvasTestCard(2, { 300, 0, 100, 60 }),
+        canvasTestCard(3, { 600, 0, 120, 70 }), canvasTestCard(4, { 0, 400, 100, 50 }) };
+    EXPECT_EQ(canvasTestFrames(Canvas::arrange(loners, std::nullopt, CanvasArrangement::bySession, 1000)),
+        (QList<CanvasRect> { { 0, 0, 100, 50 }, { 0, 90, 100, 60 }, { 0, 190, 120, 70 }, { 0, 300, 100, 50 } }));
+}
+
+TEST(Canvas, ArrangeLeavesFewerThanTwoTargetsAlone)
+{
+    const QList<CanvasCard> cards { canvasTestCard(1, { 37, 53, 300, 200 }), canvasTestCard(2, { 999, 3, 240, 160 }) };
+    for (const CanvasArrangement arrangement : CanvasArrangements::all()) {
+        EXPECT_EQ(Canvas::arrange(cards, QSet<QUuid> { canvasTestId(1) }, arrangement, 100), cards);
+        EXPECT_EQ(Canvas::arrange(cards.mid(0, 1), std::nullopt, arrangement, 100), cards.mid(0, 1));
+    }
+    // Two targets and tidy: the same as tidy itself.
+    EXPECT_EQ(Canvas::arrange(cards, std::nullopt, CanvasArrangement::tidy, 100),
+        Canvas::tidy(cards, std::nullopt, 100));
+    EXPECT_EQ(Canvas::arrange(cards, std::nullopt, CanvasArrangement::tidy, 100)[1].frame,
+        (CanvasRect { 37, 243, 240, 160 }));
+}
+
+TEST(Canvas, ArrangedBlockOnAnotherCardMovesWholeToAFreeSpot)
+{
+    const QList<CanvasCard> cards { canvasTestCard(1, { 0, 0, 100, 50 }), canvasTestCard(9, { 140, 0, 50, 50 }),
+        canvasTestCard(2, { 300, 0, 100, 50 }) };
+    const QList<CanvasCard> arranged
+        = Canvas::arrange(cards, QSet<QUuid> { canvasTestId(1), canvasTestId(2) }, CanvasArrangement::row, 1000);
+    EXPECT_EQ(canvasTestFrames(arranged),
+        (QList<CanvasRect> { { 0, 80, 100, 50 }, { 140, 0, 50, 50 }, { 140, 80, 100, 50 } }));
+}
+
+TEST(Canvas, SettledSnapsAndClamps)
+{
+    struct Case
+    {
+        CanvasRect frame;
+        CanvasRect settled;
+    };
+    const Case cases[] = {
+        { { 13, 29, 250, 170 }, { 20, 20, 260, 180 } },
+        { { 13, 29, 200, 100 }, { 20, 20, 240, 160 } },
+        { { -13, -31, 1210, 1300 }, { -20, -40, 1200, 1200 } },
+        { { 0, 0, 1189, 1189 }, { 0, 0, 1180, 1180 } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Canvas::settled(c.frame), c.settled) << c.frame.x << "," << c.frame.y;
+}
+
+TEST(Canvas, ResizedMovesOnlyTheSidesOfTheHandle)
+{
+    struct Case
+    {
+        CanvasRect frame;
+        Canvas::Edge edge;
+        CanvasPoint by;
+        CanvasRect resized;
+    };
+    using Edge = Canvas::Edge;
+    const CanvasRect square { 0, 0, 300, 300 };
+    const Case cases[] = {
+        { { 0, 0, 260, 200 }, Edge::topLeft, { 30, 30 }, { 20, 30, 240, 170 } },
+        { { 0, 0, 260, 200 }, Edge::topLeft, { 100, 100 }, { 20, 40, 240, 160 } },
+        { square, Edge::right, { 50, 999 }, { 0, 0, 350, 300 } },
+        { square, Edge::bottom, { 5, -200 }, { 0, 0, 300, 160 } },
+        { square, Edge::top, { 7, -50 }, { 0, -50, 300, 350 } },
+        { square, Edge::left, { -1000, 3 }, { -900, 0, 1200, 300 } },
+        { square, Edge::bottomRight, { 10, 10 }, { 0, 0, 310, 310 } },
+        { square, Edge::topRight, { 10, 10 }, { 0, 10, 310, 290 } },
+        { square, Edge::bottomLeft, { 10, 10 }, { 10, 0, 290, 310 } },
+        // Not snapped.
+        { square, Edge::right, { 3.5, 0 }, { 0, 0, 303.5, 300 } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Canvas::resized(c.frame, c.edge, c.by), c.resized) << static_cast<int>(c.edge);
+}
+
+TEST(Canvas, SelectionsForArrangingAndDragging)
+{
+    const QUuid a = canvasTestId(1);
+    const QUuid b = canvasTestId(2);
+    const QUuid c = canvasTestId(3);
+    EXPECT_FALSE(Canvas::arrangeTargets({}));
+    EXPECT_FALSE(Canvas::arrangeTargets({ a }));
+    EXPECT_EQ(Canvas::arrangeTargets({ a, b }), (QSet<QUuid> { a, b }));
+
+    EXPECT_EQ(Canvas::dragGroup(a, { a, b }), (QSet<QUuid> { a, b }));
+    EXPECT_EQ(Canvas::dragGroup(c, { a, b }), (QSet<QUuid> { c }));
+    EXPECT_EQ(Canvas::dragGroup(a, { a }), (QSet<QUuid> { a }));
+    EXPECT_EQ(Canvas::dragGroup(a, {}), (QSet<QUuid> { a }));
+
+    const QHash<QUuid, CanvasRect> frames { { a, { 0, 0, 240, 160 } }, { b, { -20, 40, 300, 200 } } };
+    const QHash<QUuid, CanvasRect> moved { { a, { 15, -5, 240, 160 } }, { b, { -5, 35, 300, 200 } } };
+    EXPECT_EQ(Canvas::translated(frames, 15, -5), moved);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Board/CanvasRect.h"
+#include "Board/CanvasView.h"
 
 #include <ostream>
 
@@ -20,6 +21,13 @@ inline void PrintTo(const CanvasSize &size, std::ostream *out)
 inline void PrintTo(const CanvasRect &rect, std::ostream *out)
 {
     *out << "(" << rect.x << ", " << rect.y << ", " << rect.w << ", " << rect.h << ")";
+}
+
+inline void PrintTo(const CanvasView &view, std::ostream *out)
+{
+    *out << "offset ";
+    PrintTo(view.offset, out);
+    *out << " zoom " << view.zoom;
 }
 
 } // namespace quenby

@@ -153,7 +153,75 @@ CanvasRect resized(const CanvasRect &frame, Edge from, CanvasPoint by)
     return result;
 }
 
+bool isZoomedOut(double zoom)
+{
+    return zoom < zoomedOutBelow;
+}
+
+namespace {
+
+CanvasRect minimapContent(const QList<CanvasRect> &frames, const CanvasView &view, CanvasSize size)
+{
+    CanvasRect content = view.shown(size);
+    for (const CanvasRect &frame : frames)
+        content = content.united(frame);
+    return content;
+}
+
+double minimapScaleAcross(double room, double extent)
+{
+    return extent <= 1 ? room : room / extent;
+}
+
+} // namespace
+
+CanvasRect minimapWorld(const QList<CanvasRect> &frames, const CanvasView &view, CanvasSize size,
+    const std::optional<CanvasRect> &previous)
+{
+    const CanvasRect content = minimapContent(frames, view, size);
+    if (previous) {
+        const bool holds = previous->x <= content.x && previous->y <= content.y && content.maxX() <= previous->maxX()
+            && content.maxY() <= previous->maxY();
+        const bool snug = previous->w <= 3 * content.w && previous->h <= 3 * content.h;
+        if (holds && snug)
+            return *previous;
+    }
+    return content.insetBy(-minimapRoom * std::max(content.w, content.h));
+}
+
+CanvasPoint minimapTarget(CanvasPoint p, const CanvasMinimap &map)
+{
+    return { (p.x - map.pad.x) / map.scale + map.bounds.x, (p.y - map.pad.y) / map.scale + map.bounds.y };
+}
+
+CanvasView minimapPan(const CanvasView &view, CanvasPoint delta, const CanvasMinimap &map)
+{
+    const double factor = view.zoom / map.scale;
+    return { { view.offset.x - delta.x * factor, view.offset.y - delta.y * factor }, view.zoom };
+}
+
 namespace detail {
+
+CanvasMinimap minimapOf(const QList<QUuid> &ids, const QList<CanvasRect> &frames, const CanvasView &view,
+    CanvasSize size, CanvasSize map, const std::optional<CanvasRect> &world)
+{
+    CanvasMinimap minimap;
+    minimap.bounds = world ? *world : minimapContent(frames, view, size);
+    const CanvasRect &bounds = minimap.bounds;
+    minimap.scale = std::min(minimapScaleAcross(map.w, bounds.w), minimapScaleAcross(map.h, bounds.h));
+    minimap.pad = { (map.w - bounds.w * minimap.scale) / 2, (map.h - bounds.h * minimap.scale) / 2 };
+    const auto mapped = [&minimap, &bounds](const CanvasRect &rect) {
+        return CanvasRect { minimap.pad.x + (rect.x - bounds.x) * minimap.scale,
+            minimap.pad.y + (rect.y - bounds.y) * minimap.scale, rect.w * minimap.scale, rect.h * minimap.scale };
+    };
+    for (qsizetype index = 0; index < ids.size(); ++index) {
+        if (!minimap.cards.contains(ids[index]))
+            minimap.cards.insert(ids[index], mapped(frames[index]));
+    }
+    minimap.view = mapped(view.shown(size));
+    return minimap;
+}
+
 
 QList<qsizetype> readingOrderIndices(const QList<CanvasRect> &frames)
 {

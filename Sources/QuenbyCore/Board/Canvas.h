@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Board/CanvasArrangement.h"
+#include "Board/CanvasMinimap.h"
 #include "Board/CanvasPlaceable.h"
 #include "Board/CanvasRect.h"
+#include "Board/CanvasView.h"
 
 #include <QHash>
 #include <QList>
@@ -11,6 +13,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace quenby {
@@ -25,6 +28,11 @@ inline constexpr double grid = 20;
 inline constexpr double gap = 40;
 inline constexpr CanvasSize minimumSize { 240, 160 };
 inline constexpr CanvasSize maximumSize { 1200, 1200 };
+
+// Below this zoom the board draws cards in their simpler, zoomed-out form.
+inline constexpr double zoomedOutBelow = 0.6;
+// Extra room around the minimap's content, as a share of its larger side.
+inline constexpr double minimapRoom = 0.25;
 
 // The handle a card is resized from.
 enum class Edge { top, bottom, left, right, topLeft, topRight, bottomLeft, bottomRight };
@@ -46,6 +54,17 @@ enum class Edge { top, bottom, left, right, topLeft, topRight, bottomLeft, botto
 // The frame resized from one handle by a movement; not snapped.
 [[nodiscard]] CanvasRect resized(const CanvasRect &frame, Edge from, CanvasPoint by);
 
+[[nodiscard]] bool isZoomedOut(double zoom);
+
+// The world a minimap shows: the previous one while the content stays inside it and fills
+// at least a third of it each way, so the minimap stands still during small moves.
+[[nodiscard]] CanvasRect minimapWorld(const QList<CanvasRect> &frames, const CanvasView &view, CanvasSize size,
+    const std::optional<CanvasRect> &previous);
+// The canvas point under a minimap point.
+[[nodiscard]] CanvasPoint minimapTarget(CanvasPoint p, const CanvasMinimap &map);
+// The view moved so its rectangle follows a drag of `delta` minimap points.
+[[nodiscard]] CanvasView minimapPan(const CanvasView &view, CanvasPoint delta, const CanvasMinimap &map);
+
 // The frame-level work behind the generic operations below, kept out of the templates.
 namespace detail {
 [[nodiscard]] QList<qsizetype> readingOrderIndices(const QList<CanvasRect> &frames);
@@ -53,6 +72,8 @@ namespace detail {
     const QList<CanvasRect> &frames, const QList<bool> &targeted, double width);
 [[nodiscard]] QList<CanvasRect> arrangeFrames(const QList<CanvasRect> &frames, const QList<bool> &targeted,
     const QStringList &groups, const QList<bool> &leads, CanvasArrangement arrangement);
+[[nodiscard]] CanvasMinimap minimapOf(const QList<QUuid> &ids, const QList<CanvasRect> &frames,
+    const CanvasView &view, CanvasSize size, CanvasSize map, const std::optional<CanvasRect> &world);
 
 template<CanvasPlaceable T>
 QList<CanvasRect> framesOf(const QList<T> &cards)
@@ -120,6 +141,64 @@ QList<T> arrange(
     }
     return detail::withFrames(
         cards, detail::arrangeFrames(detail::framesOf(cards), targeted, groups, leads, arrangement));
+}
+
+// The cards, in order, whose frames overlap the visible part of the canvas grown by
+// `margin` view points.
+template<CanvasPlaceable T>
+QList<T> visible(const QList<T> &cards, const CanvasView &view, CanvasSize size, double margin)
+{
+    const CanvasRect area = view.shown(size).insetBy(-margin / view.zoom);
+    QList<T> shown;
+    for (const T &card : cards) {
+        if (card.frame.intersects(area))
+            shown.append(card);
+    }
+    return shown;
+}
+
+// The cards whose frames overlap the rectangle spanned by two canvas points.
+template<CanvasPlaceable T>
+QSet<QUuid> lasso(CanvasPoint from, CanvasPoint to, const QList<T> &cards)
+{
+    const CanvasRect area { std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x),
+        std::abs(to.y - from.y) };
+    QSet<QUuid> ids;
+    for (const T &card : cards) {
+        if (card.frame.intersects(area))
+            ids.insert(card.id);
+    }
+    return ids;
+}
+
+// The card drawn on top under a view point: the last one drawn wins, edges included.
+template<CanvasPlaceable T>
+std::optional<QUuid> top(CanvasPoint at, const QList<T> &cards, const CanvasView &view)
+{
+    for (auto it = cards.crbegin(); it != cards.crend(); ++it) {
+        if (view.toScreen(it->frame).contains(at))
+            return it->id;
+    }
+    return std::nullopt;
+}
+
+template<CanvasPlaceable T>
+CanvasRect minimapWorld(
+    const QList<T> &cards, const CanvasView &view, CanvasSize size, const std::optional<CanvasRect> &previous)
+{
+    return minimapWorld(detail::framesOf(cards), view, size, previous);
+}
+
+// The minimap of a canvas at the size `map`; without a world, just the content.
+template<CanvasPlaceable T>
+CanvasMinimap minimap(const QList<T> &cards, const CanvasView &view, CanvasSize size, CanvasSize map,
+    const std::optional<CanvasRect> &world)
+{
+    QList<QUuid> ids;
+    ids.reserve(cards.size());
+    for (const T &card : cards)
+        ids.append(card.id);
+    return detail::minimapOf(ids, detail::framesOf(cards), view, size, map, world);
 }
 
 } // namespace Canvas

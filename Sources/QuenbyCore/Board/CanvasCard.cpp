@@ -111,4 +111,14 @@ JSONValue CanvasCard::json() const
     return JSONValue(std::move(object));
 }
 
+QString CanvasCard::group() const
+{
+    return session.toString(QUuid::WithoutBraces).toUpper();
+}
+
+bool CanvasCard::leadsGroup() const
+{
+    return kind == u"session"_s;
+}
+
 } // namespace quenby

@@ -34,6 +34,11 @@ struct CanvasCard
     // fields are left out.
     [[nodiscard]] JSONValue json() const;
 
+    // All cards of one session arrange together, under the session's upper-case text.
+    [[nodiscard]] QString group() const;
+    // The session's chat opens its group's row.
+    [[nodiscard]] bool leadsGroup() const;
+
     friend bool operator==(const CanvasCard &, const CanvasCard &) = default;
 };
 

@@ -128,3 +128,18 @@ TEST(CanvasCardTest, ReadingWhatWasWrittenGivesTheSameCard)
 }
 
 } // namespace
+
+TEST(CanvasCardTest, GroupsBySessionAndTheSessionCardLeads)
+{
+    CanvasCard card;
+    card.session = QUuid::fromString(QString::fromLatin1(kSessionId));
+    card.kind = u"preview"_s;
+    EXPECT_EQ(card.group(), QString::fromLatin1(kSessionId).toUpper());
+    EXPECT_FALSE(card.leadsGroup());
+    card.kind = u"session"_s;
+    EXPECT_TRUE(card.leadsGroup());
+    card.kind = u"Session"_s;
+    EXPECT_FALSE(card.leadsGroup());
+    card.kind = u"note"_s;
+    EXPECT_FALSE(card.leadsGroup());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Board/CanvasRect.h"
+#include "Board/CanvasView.h"
+
+#include <ostream>
+
+namespace quenby {
+
+// Readable canvas values in test failures.
+inline void PrintTo(const CanvasPoint &point, std::ostream *out)
+{
+    *out << "(" << point.x << ", " << point.y << ")";
+}
+
+inline void PrintTo(const CanvasSize &size, std::ostream *out)
+{
+    *out << "(" << size.w << " x " << size.h << ")";
+}
+
+inline void PrintTo(const CanvasRect &rect, std::ostream *out)
+{
+    *out << "(" << rect.x << ", " << rect.y << ", " << rect.w << ", " << rect.h << ")";
+}
+
+inline void PrintTo(const CanvasView &view, std::ostream *out)
+{
+    *out << "offset ";
+    PrintTo(view.offset, out);
+    *out << " zoom " << view.zoom;
+}
+
+} // namespace quenby

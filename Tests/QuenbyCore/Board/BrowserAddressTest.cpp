@@ -163,6 +163,8 @@ TEST(BrowserAddressTest, HostileAddressesNeverLeaveOrReachLoopbackUnforwarded)
         { u"http://[0:0:0:0:0:0:0:1]:3000/"_s, agentPortAt(3000, u"/"_s) },
         { u"http://[::]:3000/"_s, agentPortAt(3000, u"/"_s) },
         { u"http://ｌｏｃａｌｈｏｓｔ:3000/"_s, agentPortAt(3000, u"/"_s) },
+        // Dots a web view would map to "." are not host characters here.
+        { u"http://127。0。0。1:3000/"_s, refusal(BrowserAddress::notAnAddress()) },
         // A path that reads like an authority or a backslash stays a path.
         { u"localhost:3000//evil.example"_s, agentPortAt(3000, u"//evil.example"_s) },
         { u"localhost:3000/\\evil.example"_s, agentPortAt(3000, u"/%5Cevil.example"_s) },

@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,13 +59,17 @@ public:
     [[nodiscard]] bool clear(CanvasPoint p, CanvasPoint q) const;
     // Whether corners i and j see each other; computed once per pair and kept.
     [[nodiscard]] bool cornersSeeEachOther(int i, int j);
-    // How many corner pairs are known (for measuring the cache).
-    [[nodiscard]] std::size_t knownPairs() const { return m_seen.size(); }
+    // How many corner pairs are known, and the bytes that keeps (for measuring the cache).
+    [[nodiscard]] std::size_t knownPairs() const { return m_known; }
+    [[nodiscard]] std::size_t cacheBytes() const { return m_slots.size() * sizeof(std::uint64_t); }
     // Whether a point lies strictly inside some rectangle's box.
     [[nodiscard]] bool strictlyInside(CanvasPoint p) const;
 
 private:
-    std::unordered_map<std::uint64_t, bool> m_seen;
+    // Open addressing over one word per slot: the unordered pair in the high bits, the answer
+    // in the lowest bit, 0 for an empty slot. Kept at most half full.
+    std::vector<std::uint64_t> m_slots;
+    std::size_t m_known = 0;
 };
 
 // Binary min-heap of (priority, node); equal priorities come out by smaller node first.

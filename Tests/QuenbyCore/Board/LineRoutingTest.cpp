@@ -198,9 +198,13 @@ TEST(LineRoutingTest, SearchEqualsDijkstraOnRandomBoardsAndReusesTheCache)
             EXPECT_NEAR(polylineLength(*found), *brute, 1e-9);
             for (qsizetype i = 1; i < found->size(); ++i)
                 EXPECT_TRUE(shared.clear(found->at(i - 1), found->at(i)));
-            // Walls that already answered other searches give the same path as fresh ones.
+            // Walls that already answered other searches give the same path as fresh ones, and
+            // asking again computes no corner pair a second time.
             LineRouting::Walls fresh(grown);
             EXPECT_EQ(LineRouting::shortest(a, b, fresh), found);
+            const std::size_t known = shared.knownPairs();
+            EXPECT_EQ(LineRouting::shortest(a, b, shared), found);
+            EXPECT_EQ(shared.knownPairs(), known);
         }
         // Only the corner pairs a search asked about are kept, each once.
         const std::size_t n = shared.corners.size();

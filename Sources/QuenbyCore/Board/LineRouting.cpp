@@ -206,31 +206,24 @@ bool LineRouting::Walls::clear(CanvasPoint p, CanvasPoint q) const
 
 bool LineRouting::Walls::cornersSeeEachOther(int i, int j)
 {
-    // Visibility is symmetric: one slot per unordered pair; +1 keeps every key non-zero.
-    const auto low = std::uint64_t(std::min(i, j)), high = std::uint64_t(std::max(i, j));
-    const std::uint64_t key = ((low << 31) | high) + 1;
-    const auto slotFor = [](const std::vector<std::uint64_t> &table, std::uint64_t wanted) {
-        const std::size_t mask = table.size() - 1;
-        std::size_t at = std::size_t((wanted * 0x9E3779B97F4A7C15ull) >> 17) & mask;
-        while (table[at] != 0 && (table[at] >> 1) != wanted)
-            at = (at + 1) & mask;
-        return at;
+    if (m_rows.empty()) {
+        m_rows.resize(corners.size());
+        m_rowBytes = (corners.size() + 3) / 4;
+    }
+    const auto cell = [&](std::size_t row, std::size_t column) -> int {
+        const std::uint8_t *bits = m_rows[row].get();
+        return bits ? (bits[column / 4] >> (2 * (column % 4))) & 3 : 0;
     };
-    if (!m_slots.empty()) {
-        const std::uint64_t slot = m_slots[slotFor(m_slots, key)];
-        if (slot != 0)
-            return (slot & 1) != 0;
+    const auto from = std::size_t(i), to = std::size_t(j);
+    // Visibility is symmetric: an answer kept in either corner's row serves both.
+    if (const int known = cell(from, to) ? cell(from, to) : cell(to, from))
+        return known == 1;
+    const bool seen = clear(corners[from], corners[to]);
+    if (!m_rows[from]) {
+        m_rows[from] = std::make_unique<std::uint8_t[]>(m_rowBytes);
+        ++m_rowCount;
     }
-    if ((m_known + 1) * 2 > m_slots.size()) {
-        std::vector<std::uint64_t> grown(std::max<std::size_t>(64, m_slots.size() * 2), 0);
-        for (const std::uint64_t slot : m_slots) {
-            if (slot != 0)
-                grown[slotFor(grown, slot >> 1)] = slot;
-        }
-        m_slots = std::move(grown);
-    }
-    const bool seen = clear(corners[std::size_t(i)], corners[std::size_t(j)]);
-    m_slots[slotFor(m_slots, key)] = (key << 1) | (seen ? 1 : 0);
+    m_rows[from][to / 4] |= std::uint8_t((seen ? 1 : 2) << (2 * (to % 4)));
     ++m_known;
     return seen;
 }

@@ -42,8 +42,9 @@ inline constexpr double portSpacing = 16;
 [[nodiscard]] QList<LineRoute::Piece> rounded(const QList<CanvasPoint> &points);
 
 // Obstacle rectangles built once and searched many times. The visibility of two corners is
-// kept sparsely, only for the pairs a search asked about, so a far pair across a dense board
-// costs what it explores rather than corners squared.
+// kept per corner the search expanded from, two bits per other corner, in rows made only when
+// needed: a far pair across a dense board costs what the search explores, at most a quarter
+// of a byte per corner pair, rather than a byte for every pair of corners up front.
 class Walls
 {
 public:
@@ -61,14 +62,15 @@ public:
     [[nodiscard]] bool cornersSeeEachOther(int i, int j);
     // How many corner pairs are known, and the bytes that keeps (for measuring the cache).
     [[nodiscard]] std::size_t knownPairs() const { return m_known; }
-    [[nodiscard]] std::size_t cacheBytes() const { return m_slots.size() * sizeof(std::uint64_t); }
+    [[nodiscard]] std::size_t cacheBytes() const { return m_rowCount * m_rowBytes + m_rows.size() * sizeof(void *); }
     // Whether a point lies strictly inside some rectangle's box.
     [[nodiscard]] bool strictlyInside(CanvasPoint p) const;
 
 private:
-    // Open addressing over one word per slot: the unordered pair in the high bits, the answer
-    // in the lowest bit, 0 for an empty slot. Kept at most half full.
-    std::vector<std::uint64_t> m_slots;
+    // Row i, when made: two bits per corner j, 0 unknown, 1 clear, 2 blocked.
+    std::vector<std::unique_ptr<std::uint8_t[]>> m_rows;
+    std::size_t m_rowBytes = 0;
+    std::size_t m_rowCount = 0;
     std::size_t m_known = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include "Board/LineRoutingMemo.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>

@@ -423,3 +423,20 @@ TEST(LineRoutingTest, MemoBatchEqualsBatchWithoutMemoAfterAnyMoves)
         EXPECT_EQ(memo.obstacles, obstacles);
     }
 }
+
+TEST(LineRoutingTest, LinesBothWaysShareTheSidesOfTheirCards)
+{
+    const QHash<QString, CanvasRect> cards{{u"a"_s, {0, 0, 100, 60}}, {u"b"_s, {300, 0, 100, 60}}};
+    const QList<LineRouting::Line> lines{{u"there"_s, u"a"_s, u"b"_s}, {u"back"_s, u"b"_s, u"a"_s}};
+    const auto routes = LineRouting::routes(lines, cards, cards.values());
+    // Same centre on the other side: input order, 16 apart.
+    EXPECT_EQ(routes[u"there"_s].start, (CanvasPoint{100, 22}));
+    EXPECT_EQ(routes[u"there"_s].end(), (CanvasPoint{300, 22}));
+    EXPECT_EQ(routes[u"back"_s].start, (CanvasPoint{300, 38}));
+    EXPECT_EQ(routes[u"back"_s].end(), (CanvasPoint{100, 38}));
+    EXPECT_FALSE(routes[u"back"_s].detoured);
+
+    // One line alone: its first route, ends at the middles.
+    const auto single = LineRouting::routes({lines.first()}, cards, cards.values());
+    EXPECT_EQ(single[u"there"_s], LineRouting::route(cards[u"a"_s], cards[u"b"_s], cards.values()));
+}

@@ -51,7 +51,7 @@ void RawHttpPeer::read(QTcpSocket *socket)
     if (m_then == Then::Close)
         socket->disconnectFromHost();
     else if (m_then == Then::CloseAfterAMoment)
-        QTimer::singleShot(std::chrono::milliseconds(200), socket, [socket] { socket->disconnectFromHost(); });
+        QTimer::singleShot(std::chrono::milliseconds(1000), socket, [socket] { socket->disconnectFromHost(); });
 }
 
 } // namespace quenby::test

@@ -1,0 +1,162 @@
+// Routing a board's lines: a cold batch, a warm batch that keeps everything through the memo,
+// dragging one card (only its neighbourhood reroutes), adding a card (everything reroutes),
+// and one line between two far cards across a dense field, whose corner visibility must cost
+// what the search explores rather than corners squared.
+#include "Board/LineRouting.h"
+#include "Board/LineRoutingMemo.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+
+namespace {
+
+struct RoutingBenchBoard
+{
+    QHash<QString, CanvasRect> cards;
+    QList<QString> ids;
+    QList<LineRouting::Line> lines;
+
+    [[nodiscard]] QList<CanvasRect> obstacles() const
+    {
+        QList<CanvasRect> out;
+        for (const QString &id : ids)
+            out.append(cards[id]);
+        return out;
+    }
+};
+
+// M cards on a jittered square grid; each line joins a card to one at most two grid steps away.
+RoutingBenchBoard routingBenchBoard(int cardCount, int lineCount)
+{
+    std::mt19937 random(1729);
+    std::uniform_real_distribution<double> jitter(-35, 35), width(120, 220), height(80, 140);
+    const int side = int(std::ceil(std::sqrt(double(cardCount))));
+    RoutingBenchBoard board;
+    for (int i = 0; i < cardCount; ++i) {
+        board.ids.append(u"card%1"_s.arg(i));
+        board.cards.insert(board.ids.last(),
+            {(i % side) * 320 + jitter(random), (i / side) * 240 + jitter(random), width(random), height(random)});
+    }
+    std::uniform_int_distribution<int> any(0, cardCount - 1), near(-2, 2);
+    for (int l = 0; l < lineCount; ++l) {
+        const int from = any(random);
+        const int column = std::clamp(from % side + near(random), 0, side - 1);
+        const int row = std::clamp(from / side + near(random), 0, side - 1);
+        int to = std::min(row * side + column, cardCount - 1);
+        if (to == from)
+            to = (from + 1) % cardCount;
+        board.lines.append({u"line%1"_s.arg(l), board.ids[from], board.ids[to]});
+    }
+    return board;
+}
+
+void routingBenchArgs(benchmark::internal::Benchmark *bench)
+{
+    for (int m : {25, 100, 400}) {
+        bench->Args({m, m});
+        if (std::min(4 * m, 400) != m)
+            bench->Args({m, std::min(4 * m, 400)});
+    }
+}
+
+void BoardRoutesCold(benchmark::State &state)
+{
+    const RoutingBenchBoard board = routingBenchBoard(int(state.range(0)), int(state.range(1)));
+    const QList<CanvasRect> obstacles = board.obstacles();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LineRouting::routes(board.lines, board.cards, obstacles));
+    // What the visibility caches of one batch's first pass hold, against a dense table per pair.
+    LineRouting::WallsByPair shared;
+    for (const LineRouting::Line &line : board.lines)
+        (void)LineRouting::route(board.cards[line.from], board.cards[line.to], obstacles, std::nullopt, &shared);
+    double bytes = 0, dense = 0;
+    for (const auto &[pair, walls] : shared.made) {
+        bytes += double(walls->cacheBytes());
+        dense += double(walls->corners.size() * walls->corners.size());
+    }
+    state.counters["wallSets"] = double(shared.made.size());
+    state.counters["cacheBytes"] = bytes;
+    state.counters["denseTableBytes"] = dense;
+}
+BENCHMARK(BoardRoutesCold)->Apply(routingBenchArgs)->Unit(benchmark::kMillisecond);
+
+void BoardRoutesWarmMemo(benchmark::State &state)
+{
+    const RoutingBenchBoard board = routingBenchBoard(int(state.range(0)), int(state.range(1)));
+    const QList<CanvasRect> obstacles = board.obstacles();
+    LineRoutingMemo memo;
+    (void)LineRouting::routes(board.lines, board.cards, obstacles, &memo);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LineRouting::routes(board.lines, board.cards, obstacles, &memo));
+}
+BENCHMARK(BoardRoutesWarmMemo)->Apply(routingBenchArgs)->Unit(benchmark::kMillisecond);
+
+// One card in the middle moves back and forth by 60 points, one batch per move.
+void BoardRoutesDragOneCard(benchmark::State &state)
+{
+    RoutingBenchBoard board = routingBenchBoard(int(state.range(0)), int(state.range(1)));
+    LineRoutingMemo memo;
+    (void)LineRouting::routes(board.lines, board.cards, board.obstacles(), &memo);
+    const QString dragged = board.ids[board.ids.size() / 2];
+    double step = 60;
+    for (auto _ : state) {
+        board.cards[dragged].x += step;
+        step = -step;
+        benchmark::DoNotOptimize(LineRouting::routes(board.lines, board.cards, board.obstacles(), &memo));
+    }
+}
+BENCHMARK(BoardRoutesDragOneCard)->Apply(routingBenchArgs)->Unit(benchmark::kMillisecond);
+
+// A card appears (and disappears on the next batch): the obstacle list changes length.
+void BoardRoutesAddCard(benchmark::State &state)
+{
+    RoutingBenchBoard board = routingBenchBoard(int(state.range(0)), int(state.range(1)));
+    LineRoutingMemo memo;
+    (void)LineRouting::routes(board.lines, board.cards, board.obstacles(), &memo);
+    bool added = false;
+    for (auto _ : state) {
+        if (added) {
+            board.cards.remove(board.ids.takeLast());
+        } else {
+            board.ids.append(u"added"_s);
+            board.cards.insert(u"added"_s, {-400, -300, 160, 100});
+        }
+        added = !added;
+        benchmark::DoNotOptimize(LineRouting::routes(board.lines, board.cards, board.obstacles(), &memo));
+    }
+}
+BENCHMARK(BoardRoutesAddCard)->Apply(routingBenchArgs)->Unit(benchmark::kMillisecond);
+
+// Two cards at opposite corners of a dense field, one line, walls built anew each time.
+void BoardRouteFarPairAcrossDenseField(benchmark::State &state)
+{
+    const RoutingBenchBoard board = routingBenchBoard(int(state.range(0)), 0);
+    const QList<CanvasRect> obstacles = board.obstacles();
+    const CanvasRect a = board.cards[board.ids.first()], b = board.cards[board.ids.last()];
+    std::size_t corners = 0, known = 0, bytes = 0;
+    bool detoured = false;
+    for (auto _ : state) {
+        LineRouting::WallsByPair shared;
+        const LineRoute route = LineRouting::route(a, b, obstacles, std::nullopt, &shared);
+        detoured = route.detoured;
+        benchmark::DoNotOptimize(route);
+        for (const auto &[pair, walls] : shared.made) {
+            corners = walls->corners.size();
+            known = walls->knownPairs();
+            bytes = walls->cacheBytes();
+        }
+    }
+    state.counters["corners"] = double(corners);
+    state.counters["pairsKept"] = double(known);
+    state.counters["cacheBytes"] = double(bytes);
+    state.counters["denseTableBytes"] = double(corners * corners);
+    state.counters["detoured"] = detoured ? 1 : 0;
+}
+BENCHMARK(BoardRouteFarPairAcrossDenseField)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,82 @@
+#include "Board/LineRoute.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quenby {
+
+namespace {
+
+double routePointDistance(CanvasPoint a, CanvasPoint b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+} // namespace
+
+CanvasPoint LineRoute::end() const
+{
+    return pieces.isEmpty() ? start : pieces.last().end();
+}
+
+QList<CanvasPoint> LineRoute::samples(double step) const
+{
+    QList<CanvasPoint> out{start};
+    CanvasPoint q = start;
+    for (const Piece &piece : pieces) {
+        const CanvasPoint e = piece.to;
+        if (piece.kind == Piece::Kind::line) {
+            const int n = std::max(1, int(std::ceil(routePointDistance(q, e) / step)));
+            for (int j = 1; j <= n; ++j) {
+                const double f = double(j) / n;
+                out.append({q.x + (e.x - q.x) * f, q.y + (e.y - q.y) * f});
+            }
+        } else {
+            const double hull = routePointDistance(q, piece.c1) + routePointDistance(piece.c1, piece.c2)
+                + routePointDistance(piece.c2, e);
+            const int n = std::max(2, int(std::ceil(hull / step)));
+            for (int j = 1; j <= n; ++j) {
+                const double t = double(j) / n;
+                const double u = 1 - t;
+                const double k0 = u * u * u, k1 = 3 * t * u * u, k2 = 3 * t * t * u, k3 = t * t * t;
+                out.append({k0 * q.x + k1 * piece.c1.x + k2 * piece.c2.x + k3 * e.x,
+                    k0 * q.y + k1 * piece.c1.y + k2 * piece.c2.y + k3 * e.y});
+            }
+        }
+        q = e;
+    }
+    return out;
+}
+
+CanvasPoint LineRoute::middle() const
+{
+    const QList<CanvasPoint> points = samples(4);
+    if (points.size() == 1)
+        return points.first();
+    double total = 0;
+    for (qsizetype i = 1; i < points.size(); ++i)
+        total += routePointDistance(points[i - 1], points[i]);
+    const double half = total / 2;
+    double walked = 0;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (i > 0)
+            walked += routePointDistance(points[i - 1], points[i]);
+        if (walked >= half)
+            return points[i];
+    }
+    return points.last();
+}
+
+CanvasPoint LineRoute::afterStart() const
+{
+    const QList<CanvasPoint> points = samples(2);
+    return points.size() >= 4 ? points[3] : end();
+}
+
+CanvasPoint LineRoute::beforeEnd() const
+{
+    const QList<CanvasPoint> points = samples(2);
+    return points.size() >= 4 ? points[points.size() - 4] : start;
+}
+
+} // namespace quenby

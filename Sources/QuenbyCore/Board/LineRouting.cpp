@@ -1,0 +1,640 @@
+#include "Board/LineRouting.h"
+
+#include "Board/LineRoutingMemo.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace quenby {
+
+namespace {
+
+constexpr double kRoutingShrink = 0.000001;
+
+struct RoutingBox
+{
+    double left, right, top, bottom;
+};
+
+RoutingBox routingBoxOf(const CanvasRect &r)
+{
+    return {r.x + kRoutingShrink, r.x + r.w - kRoutingShrink, r.y + kRoutingShrink, r.y + r.h - kRoutingShrink};
+}
+
+// Liang–Barsky clip of the segment against the box; it enters when more than a millionth of
+// its parameter range is left.
+bool segmentEntersBox(CanvasPoint p, CanvasPoint q, const RoutingBox &box)
+{
+    if (!(box.right - box.left > 0) || !(box.bottom - box.top > 0))
+        return false;
+    if (std::max(p.x, q.x) < box.left || std::min(p.x, q.x) > box.right || std::max(p.y, q.y) < box.top
+        || std::min(p.y, q.y) > box.bottom)
+        return false;
+    double t0 = 0, t1 = 1;
+    const auto clip = [&](double start, double delta, double low, double high) {
+        if (delta == 0)
+            return start >= low && start <= high;
+        const double a = (low - start) / delta, b = (high - start) / delta;
+        t0 = std::max(t0, std::min(a, b));
+        t1 = std::min(t1, std::max(a, b));
+        return true;
+    };
+    if (!clip(p.x, q.x - p.x, box.left, box.right) || !clip(p.y, q.y - p.y, box.top, box.bottom))
+        return false;
+    return t1 - t0 > kRoutingShrink;
+}
+
+bool routingRectsOverlap(const CanvasRect &r, const CanvasRect &o)
+{
+    return o.x < r.x + r.w && r.x < o.x + o.w && o.y < r.y + r.h && r.y < o.y + o.h;
+}
+
+CanvasRect routingUnion(const CanvasRect &r, const CanvasRect &o)
+{
+    const double x = std::min(r.x, o.x), y = std::min(r.y, o.y);
+    return {x, y, std::max(r.x + r.w, o.x + o.w) - x, std::max(r.y + r.h, o.y + o.h) - y};
+}
+
+CanvasPoint routingPlus(CanvasPoint p, CanvasPoint v, double k)
+{
+    return {p.x + v.x * k, p.y + v.y * k};
+}
+
+std::array<double, 4> routingFrameKey(const CanvasRect &r)
+{
+    return {r.x, r.y, r.w, r.h};
+}
+
+} // namespace
+
+double LineRouting::length(CanvasPoint a, CanvasPoint b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+CanvasRect LineRouting::inflate(const CanvasRect &r, double d)
+{
+    return {r.x - d, r.y - d, r.w + 2 * d, r.h + 2 * d};
+}
+
+CanvasRect LineRouting::bounds(const QList<CanvasPoint> &points)
+{
+    if (points.isEmpty())
+        return {};
+    double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (const CanvasPoint &p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool LineRouting::crosses(const QList<CanvasPoint> &points, const CanvasRect &rect)
+{
+    const RoutingBox box = routingBoxOf(rect);
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        if (segmentEntersBox(points[i - 1], points[i], box))
+            return true;
+    }
+    return false;
+}
+
+bool LineRouting::crossesAny(const QList<CanvasPoint> &points, const QList<CanvasRect> &rects)
+{
+    if (points.size() < 2 || rects.isEmpty())
+        return false;
+    struct Run
+    {
+        qsizetype first, last;
+        CanvasRect box;
+    };
+    std::vector<Run> runs;
+    for (qsizetype first = 0; first < points.size() - 1; first += 16) {
+        const qsizetype last = std::min(first + 16, points.size() - 1);
+        runs.push_back({first, last, bounds(points.mid(first, last - first + 1))});
+    }
+    for (const CanvasRect &rect : rects) {
+        const RoutingBox box = routingBoxOf(rect);
+        for (const Run &run : runs) {
+            if (run.box.x > box.right || run.box.x + run.box.w < box.left || run.box.y > box.bottom
+                || run.box.y + run.box.h < box.top)
+                continue;
+            for (qsizetype i = run.first; i < run.last; ++i) {
+                if (segmentEntersBox(points[i], points[i + 1], box))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+QList<LineRoute::Piece> LineRouting::rounded(const QList<CanvasPoint> &input)
+{
+    QList<CanvasPoint> points;
+    for (const CanvasPoint &p : input) {
+        if (points.isEmpty() || length(points.last(), p) > 0.5)
+            points.append(p);
+    }
+    QList<LineRoute::Piece> pieces;
+    if (points.size() < 2)
+        return pieces;
+    for (qsizetype i = 1; i + 1 < points.size(); ++i) {
+        const CanvasPoint p = points[i - 1], c = points[i], n = points[i + 1];
+        const double back = length(c, p), ahead = length(c, n);
+        const double r = std::min({turnRadius, back / 2, ahead / 2});
+        const CanvasPoint k{c.x + (p.x - c.x) / back * r, c.y + (p.y - c.y) / back * r};
+        const CanvasPoint x{c.x + (n.x - c.x) / ahead * r, c.y + (n.y - c.y) / ahead * r};
+        pieces.append(LineRoute::Piece::line(k));
+        pieces.append(LineRoute::Piece::cubic(x, {k.x + (c.x - k.x) * 0.5523, k.y + (c.y - k.y) * 0.5523},
+            {x.x + (c.x - x.x) * 0.5523, x.y + (c.y - x.y) * 0.5523}));
+    }
+    pieces.append(LineRoute::Piece::line(points.last()));
+    return pieces;
+}
+
+// --- Walls
+
+LineRouting::Walls::Walls(const QList<CanvasRect> &rects)
+    : count(int(rects.size()))
+{
+    bounds.reserve(std::size_t(count) * 4);
+    for (const CanvasRect &r : rects) {
+        const RoutingBox box = routingBoxOf(r);
+        bounds.insert(bounds.end(), {box.left, box.right, box.top, box.bottom});
+    }
+    // Touching pairs by a sweep over x instead of all pairs.
+    std::vector<int> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rects[a].x < rects[b].x; });
+    std::vector<std::vector<int>> touching(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const CanvasRect &one = rects[order[i]];
+        for (std::size_t j = i + 1; j < order.size() && rects[order[j]].x <= one.x + one.w; ++j) {
+            const CanvasRect &two = rects[order[j]];
+            if (one.y <= two.y + two.h && two.y <= one.y + one.h) {
+                touching[order[i]].push_back(order[j]);
+                touching[order[j]].push_back(order[i]);
+            }
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const CanvasRect &r = rects[i];
+        const CanvasPoint own[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+        for (const CanvasPoint &corner : own) {
+            const bool inside = std::any_of(touching[i].begin(), touching[i].end(), [&](int other) {
+                const double *b = &bounds[std::size_t(other) * 4];
+                return corner.x > b[0] && corner.x < b[1] && corner.y > b[2] && corner.y < b[3];
+            });
+            if (!inside)
+                corners.push_back(corner);
+        }
+    }
+}
+
+bool LineRouting::Walls::clear(CanvasPoint p, CanvasPoint q) const
+{
+    for (int i = 0; i < count; ++i) {
+        const double *b = &bounds[std::size_t(i) * 4];
+        if (segmentEntersBox(p, q, {b[0], b[1], b[2], b[3]}))
+            return false;
+    }
+    return true;
+}
+
+bool LineRouting::Walls::cornersSeeEachOther(int i, int j)
+{
+    if (m_rows.empty()) {
+        m_rows.resize(corners.size());
+        m_rowBytes = (corners.size() + 3) / 4;
+    }
+    const auto cell = [&](std::size_t row, std::size_t column) -> int {
+        const std::uint8_t *bits = m_rows[row].get();
+        return bits ? (bits[column / 4] >> (2 * (column % 4))) & 3 : 0;
+    };
+    const auto from = std::size_t(i), to = std::size_t(j);
+    // Visibility is symmetric: an answer kept in either corner's row serves both.
+    if (const int known = cell(from, to) ? cell(from, to) : cell(to, from))
+        return known == 1;
+    const bool seen = clear(corners[from], corners[to]);
+    if (!m_rows[from]) {
+        m_rows[from] = std::make_unique<std::uint8_t[]>(m_rowBytes);
+        ++m_rowCount;
+    }
+    m_rows[from][to / 4] |= std::uint8_t((seen ? 1 : 2) << (2 * (to % 4)));
+    ++m_known;
+    return seen;
+}
+
+bool LineRouting::Walls::strictlyInside(CanvasPoint p) const
+{
+    for (int i = 0; i < count; ++i) {
+        const double *b = &bounds[std::size_t(i) * 4];
+        if (p.x > b[0] && p.x < b[1] && p.y > b[2] && p.y < b[3])
+            return true;
+    }
+    return false;
+}
+
+// --- Heap
+
+bool LineRouting::Heap::before(std::size_t a, std::size_t b) const
+{
+    return m_priorities[a] < m_priorities[b] || (m_priorities[a] == m_priorities[b] && m_nodes[a] < m_nodes[b]);
+}
+
+void LineRouting::Heap::swapAt(std::size_t a, std::size_t b)
+{
+    std::swap(m_priorities[a], m_priorities[b]);
+    std::swap(m_nodes[a], m_nodes[b]);
+}
+
+void LineRouting::Heap::push(double priority, int node)
+{
+    m_priorities.push_back(priority);
+    m_nodes.push_back(node);
+    std::size_t i = m_nodes.size() - 1;
+    while (i > 0) {
+        const std::size_t parent = (i - 1) / 2;
+        if (!before(i, parent))
+            break;
+        swapAt(i, parent);
+        i = parent;
+    }
+}
+
+std::optional<std::pair<double, int>> LineRouting::Heap::pop()
+{
+    if (m_nodes.empty())
+        return std::nullopt;
+    const std::pair<double, int> top{m_priorities[0], m_nodes[0]};
+    swapAt(0, m_nodes.size() - 1);
+    m_priorities.pop_back();
+    m_nodes.pop_back();
+    std::size_t i = 0;
+    const std::size_t n = m_nodes.size();
+    for (;;) {
+        const std::size_t l = 2 * i + 1, r = l + 1;
+        std::size_t best = i;
+        if (l < n && before(l, best))
+            best = l;
+        if (r < n && before(r, best))
+            best = r;
+        if (best == i)
+            break;
+        swapAt(i, best);
+        i = best;
+    }
+    return top;
+}
+
+// --- Search
+
+std::optional<QList<CanvasPoint>> LineRouting::shortest(CanvasPoint from, CanvasPoint to, Walls &walls, double under)
+{
+    const std::size_t n = walls.corners.size() + 2;
+    const auto pointOf = [&](std::size_t k) { return k == 0 ? from : k == 1 ? to : walls.corners[k - 2]; };
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> distance(n, inf), estimate(n);
+    std::vector<int> previous(n, -1);
+    std::vector<char> closed(n, 0);
+    for (std::size_t k = 0; k < n; ++k)
+        estimate[k] = length(pointOf(k), to);
+    distance[0] = 0;
+    Heap queue;
+    queue.push(estimate[0], 0);
+    while (const auto top = queue.pop()) {
+        const auto node = std::size_t(top->second);
+        if (closed[node])
+            continue;
+        if (node == 1)
+            break;
+        closed[node] = 1;
+        const double best = distance[1];
+        const CanvasPoint here = pointOf(node);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i == node || closed[i])
+                continue;
+            const CanvasPoint there = pointOf(i);
+            const double u = distance[node] + length(here, there);
+            if (!(distance[i] > u))
+                continue;
+            if (i == 1 ? !(under > u) : !(std::min(under, best) > u + estimate[i]))
+                continue;
+            const bool visible = (node < 2 || i < 2) ? walls.clear(here, there)
+                                                     : walls.cornersSeeEachOther(int(node - 2), int(i - 2));
+            if (!visible)
+                continue;
+            distance[i] = u;
+            previous[i] = int(node);
+            queue.push(u + estimate[i], int(i));
+        }
+    }
+    if (std::isinf(distance[1]) || std::isnan(distance[1]))
+        return std::nullopt;
+    QList<CanvasPoint> path;
+    for (int k = 1; k != -1; k = previous[std::size_t(k)])
+        path.prepend(pointOf(std::size_t(k)));
+    return path;
+}
+
+// --- One line
+
+QList<CardSide> LineRouting::facing(const CanvasRect &a, const CanvasRect &b)
+{
+    const double dx = (b.x + b.w / 2) - (a.x + a.w / 2), dy = (b.y + b.h / 2) - (a.y + a.h / 2);
+    QList<CardSide> out;
+    if (dy < 0)
+        out.append(CardSide::top);
+    if (dx > 0)
+        out.append(CardSide::right);
+    if (dy > 0)
+        out.append(CardSide::bottom);
+    if (dx < 0)
+        out.append(CardSide::left);
+    if (out.isEmpty())
+        out = {CardSides::allCases.begin(), CardSides::allCases.end()};
+    return out;
+}
+
+std::pair<CardSide, CardSide> LineRouting::sides(const CanvasRect &a, const CanvasRect &b)
+{
+    std::pair<CardSide, CardSide> best{CardSide::right, CardSide::left};
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (CardSide s : facing(a, b)) {
+        for (CardSide t : facing(b, a)) {
+            const double d = length(CardSides::anchor(a, s), CardSides::anchor(b, t));
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = {s, t};
+            }
+        }
+    }
+    return best;
+}
+
+LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QList<CanvasRect> &obstacles)
+{
+    return route(a, b, obstacles, std::nullopt, nullptr);
+}
+
+LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QList<CanvasRect> &obstacles,
+    const std::optional<Ports> &fixed, WallsByPair *shared)
+{
+    using CardSides::anchor;
+    using CardSides::normal;
+    const auto [fallbackFrom, fallbackTo] = fixed ? std::pair{fixed->from, fixed->to} : sides(a, b);
+    const double fromOffset = fixed ? fixed->fromOffset : 0, toOffset = fixed ? fixed->toOffset : 0;
+
+    const CanvasRect joint = routingUnion(a, b);
+    const CanvasRect neighbourhood = inflate(joint, std::max(joint.w, joint.h) / 2 + 240);
+    QList<CanvasRect> near;
+    for (const CanvasRect &o : obstacles) {
+        if (o == a || o == b)
+            continue;
+        if (routingRectsOverlap(o, neighbourhood))
+            near.append(o);
+    }
+
+    struct Candidate
+    {
+        CardSide s, t;
+        bool facing;
+        double distance;
+    };
+    std::vector<Candidate> candidates;
+    if (fixed) {
+        candidates.push_back({fixed->from, fixed->to, true, 0});
+    } else {
+        const QList<CardSide> fromFacing = facing(a, b), toFacing = facing(b, a);
+        for (CardSide s : CardSides::allCases) {
+            for (CardSide t : CardSides::allCases) {
+                candidates.push_back({s, t, fromFacing.contains(s) && toFacing.contains(t),
+                    length(anchor(a, s), anchor(b, t))});
+            }
+        }
+        std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &l, const Candidate &r) {
+            if (l.facing != r.facing)
+                return l.facing;
+            return l.distance < r.distance;
+        });
+    }
+
+    const auto directCurve = [&](CardSide s, CardSide t) {
+        const CanvasPoint start = anchor(a, s, fromOffset), end = anchor(b, t, toOffset);
+        const double k = std::clamp(0.42 * length(start, end), 28.0, 170.0);
+        LineRoute direct;
+        direct.start = start;
+        direct.pieces = {LineRoute::Piece::cubic(end, routingPlus(start, normal(s), k), routingPlus(end, normal(t), k))};
+        direct.startSide = s;
+        direct.endSide = t;
+        return direct;
+    };
+
+    for (const Candidate &candidate : candidates) {
+        if (!candidate.facing)
+            continue;
+        LineRoute direct = directCurve(candidate.s, candidate.t);
+        if (near.isEmpty())
+            return direct;
+        const LineRoute::Piece &curve = direct.pieces.first();
+        const CanvasRect hull = bounds({direct.start, curve.c1, curve.c2, curve.to});
+        QList<CanvasRect> kept;
+        for (const CanvasRect &o : near) {
+            const CanvasRect grown = inflate(o, 4);
+            if (grown.x <= hull.x + hull.w && hull.x <= grown.x + grown.w && grown.y <= hull.y + hull.h
+                && hull.y <= grown.y + grown.h)
+                kept.append(grown);
+        }
+        if (kept.isEmpty() || !crossesAny(direct.samples(4), kept))
+            return direct;
+    }
+
+    std::shared_ptr<Walls> walls;
+    const WallsByPair::Pair pair{routingFrameKey(a), routingFrameKey(b)};
+    if (shared) {
+        if (const auto found = shared->made.find(pair); found != shared->made.end())
+            walls = found->second;
+    }
+    if (!walls) {
+        QList<CanvasRect> grown;
+        grown.reserve(near.size() + 2);
+        for (const CanvasRect &o : std::as_const(near))
+            grown.append(inflate(o, margin));
+        grown.append(inflate(a, margin));
+        grown.append(inflate(b, margin));
+        walls = std::make_shared<Walls>(grown);
+        if (shared)
+            shared->made.emplace(pair, walls);
+    }
+
+    std::optional<LineRoute> best;
+    double bestCost = 0;
+    for (const Candidate &candidate : candidates) {
+        if (best && !candidate.facing)
+            continue;
+        const CanvasPoint p1 = anchor(a, candidate.s, fromOffset);
+        const CanvasPoint t1 = routingPlus(p1, normal(candidate.s), 20);
+        const CanvasPoint p2 = anchor(b, candidate.t, toOffset);
+        const CanvasPoint t2 = routingPlus(p2, normal(candidate.t), 20);
+        const double penalty = candidate.facing ? 0 : 160;
+        const double bound = length(t1, p1) + length(t2, t1) + length(p2, t2) + penalty;
+        if (best && bestCost <= bound)
+            continue;
+        if (walls->strictlyInside(t1) || walls->strictlyInside(t2))
+            continue;
+        const double limit = best ? bestCost - (bound - length(t2, t1)) + 0.000001
+                                  : std::numeric_limits<double>::infinity();
+        const std::optional<QList<CanvasPoint>> found = shortest(t1, t2, *walls, limit);
+        if (!found)
+            continue;
+        QList<CanvasPoint> polyline{p1, t1};
+        for (qsizetype i = 1; i + 1 < found->size(); ++i)
+            polyline.append(found->at(i));
+        polyline.append(t2);
+        polyline.append(p2);
+        double cost = penalty;
+        for (qsizetype i = 1; i < polyline.size(); ++i)
+            cost += length(polyline[i - 1], polyline[i]);
+        if (!best || cost < bestCost) {
+            bestCost = cost;
+            best = LineRoute{p1, rounded(polyline), candidate.s, candidate.t, true};
+        }
+    }
+    if (best)
+        return *best;
+    return directCurve(fallbackFrom, fallbackTo);
+}
+
+// --- A board's lines
+
+namespace {
+
+bool routingUnchanged(const CanvasRect &a, const CanvasRect &b, const LineRoutingMemo::First &was,
+    const std::optional<std::vector<std::pair<CanvasRect, CanvasRect>>> &changed)
+{
+    if (!changed || !(a == was.a) || !(b == was.b))
+        return false;
+    const CanvasRect joint = routingUnion(a, b);
+    const CanvasRect neighbourhood = LineRouting::inflate(joint, std::max(joint.w, joint.h) / 2 + 240);
+    for (const auto &[old, now] : *changed) {
+        for (const CanvasRect &r : {old, now}) {
+            if (r == a || r == b)
+                continue;
+            if (routingRectsOverlap(r, neighbourhood))
+                return false;
+        }
+    }
+    return true;
+}
+
+struct RoutingPortEnd
+{
+    qsizetype index;
+    bool isStart;
+    CanvasRect other;
+};
+
+} // namespace
+
+QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QHash<QString, CanvasRect> &cards,
+    const QList<CanvasRect> &obstacles, LineRoutingMemo *memo)
+{
+    std::optional<std::vector<std::pair<CanvasRect, CanvasRect>>> changed;
+    if (memo && memo->obstacles.size() == obstacles.size()) {
+        changed.emplace();
+        for (qsizetype i = 0; i < obstacles.size(); ++i) {
+            if (!(memo->obstacles[i] == obstacles[i]))
+                changed->emplace_back(memo->obstacles[i], obstacles[i]);
+        }
+    }
+    WallsByPair shared;
+    QSet<QString> kept;
+
+    struct Routed
+    {
+        qsizetype index;
+        CanvasRect a, b;
+        LineRoute first;
+        double fromOffset = 0, toOffset = 0;
+        bool hasOffsets = false;
+    };
+    std::vector<Routed> routed;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line &line = lines[i];
+        const auto from = cards.constFind(line.from), to = cards.constFind(line.to);
+        if (from == cards.constEnd() || to == cards.constEnd())
+            continue;
+        Routed entry{i, *from, *to, {}};
+        const auto was = memo ? memo->first.constFind(line.key) : QHash<QString, LineRoutingMemo::First>::const_iterator{};
+        if (memo && was != memo->first.constEnd() && routingUnchanged(entry.a, entry.b, *was, changed)) {
+            entry.first = was->route;
+            kept.insert(line.key);
+        } else {
+            entry.first = route(entry.a, entry.b, obstacles, std::nullopt, &shared);
+        }
+        routed.push_back(std::move(entry));
+    }
+
+    // Ends grouped by card and side; the card is named by its id.
+    std::map<std::pair<QString, int>, std::vector<RoutingPortEnd>> groups;
+    for (std::size_t k = 0; k < routed.size(); ++k) {
+        const Routed &r = routed[k];
+        const Line &line = lines[r.index];
+        groups[{line.from, int(r.first.startSide)}].push_back({qsizetype(k), true, r.b});
+        groups[{line.to, int(r.first.endSide)}].push_back({qsizetype(k), false, r.a});
+    }
+    for (auto &[where, ends] : groups) {
+        const CanvasRect card = cards.value(where.first);
+        const auto side = CardSide(where.second);
+        const bool alongX = side == CardSide::top || side == CardSide::bottom;
+        std::stable_sort(ends.begin(), ends.end(), [&](const RoutingPortEnd &l, const RoutingPortEnd &r) {
+            return alongX ? l.other.x + l.other.w / 2 < r.other.x + r.other.w / 2
+                          : l.other.y + l.other.h / 2 < r.other.y + r.other.h / 2;
+        });
+        const auto n = double(ends.size());
+        const double sideLength = alongX ? card.w : card.h;
+        const double spacing = ends.size() > 1 ? std::min(std::max(sideLength - 32, 0.0) / (n - 1), portSpacing) : 0;
+        for (std::size_t j = 0; j < ends.size(); ++j) {
+            Routed &r = routed[std::size_t(ends[j].index)];
+            const double offset = spacing * (double(j) - (n - 1) / 2);
+            (ends[j].isStart ? r.fromOffset : r.toOffset) = offset;
+            r.hasOffsets = true;
+        }
+    }
+
+    QHash<QString, LineRoute> result;
+    QHash<QString, LineRoutingMemo::Final> finals;
+    for (const Routed &r : routed) {
+        const QString &key = lines[r.index].key;
+        LineRoutingMemo::Final entry;
+        if (!r.hasOffsets || (r.fromOffset == 0 && r.toOffset == 0)) {
+            entry.route = r.first;
+        } else {
+            const Ports ports{r.first.startSide, r.first.endSide, r.fromOffset, r.toOffset};
+            entry.ports = ports;
+            const auto was = memo ? memo->finals.constFind(key) : QHash<QString, LineRoutingMemo::Final>::const_iterator{};
+            if (memo && kept.contains(key) && was != memo->finals.constEnd() && was->ports == ports)
+                entry.route = was->route;
+            else
+                entry.route = route(r.a, r.b, obstacles, ports, &shared);
+        }
+        result.insert(key, entry.route);
+        finals.insert(key, std::move(entry));
+    }
+
+    if (memo) {
+        memo->obstacles = obstacles;
+        memo->first.clear();
+        for (const Routed &r : routed)
+            memo->first.insert(lines[r.index].key, {r.a, r.b, r.first});
+        memo->finals = std::move(finals);
+    }
+    return result;
+}
+
+} // namespace quenby

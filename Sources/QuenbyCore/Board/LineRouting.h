@@ -1,0 +1,147 @@
+#pragma once
+
+#include "Board/CanvasPoint.h"
+#include "Board/CanvasRect.h"
+#include "Board/CardSide.h"
+#include "Board/LineRoute.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quenby {
+
+class LineRoutingMemo;
+
+// Routing of the lines between cards: the geometry engines (walls, visibility, shortest
+// path over wall corners), one line between two cards, and all lines of a board.
+namespace LineRouting {
+
+// The clearance kept around every card, the largest corner radius of a path, and the
+// largest gap between neighbouring line ends on one side of a card.
+inline constexpr double margin = 18;
+inline constexpr double turnRadius = 26;
+inline constexpr double portSpacing = 16;
+
+[[nodiscard]] double length(CanvasPoint a, CanvasPoint b);
+[[nodiscard]] CanvasRect inflate(const CanvasRect &rect, double by);
+[[nodiscard]] CanvasRect bounds(const QList<CanvasPoint> &points);
+// Whether a polyline passes through the inside of a rectangle (edges and corners do not count).
+[[nodiscard]] bool crosses(const QList<CanvasPoint> &points, const CanvasRect &rect);
+[[nodiscard]] bool crossesAny(const QList<CanvasPoint> &points, const QList<CanvasRect> &rects);
+// A polyline as pieces with rounded corners; its first point becomes the route's start.
+[[nodiscard]] QList<LineRoute::Piece> rounded(const QList<CanvasPoint> &points);
+
+// Obstacle rectangles built once and searched many times. The visibility of two corners is
+// kept per corner the search expanded from, two bits per other corner, in rows made only when
+// needed: a far pair across a dense board costs what the search explores, at most a quarter
+// of a byte per corner pair, rather than a byte for every pair of corners up front.
+class Walls
+{
+public:
+    explicit Walls(const QList<CanvasRect> &rects);
+
+    // Four numbers per rectangle: its box (the rectangle shrunk by one millionth).
+    std::vector<double> bounds;
+    int count = 0;
+    // Rectangle corners not strictly inside a touching rectangle.
+    std::vector<CanvasPoint> corners;
+
+    // Whether the segment enters none of the rectangles.
+    [[nodiscard]] bool clear(CanvasPoint p, CanvasPoint q) const;
+    // Whether corners i and j see each other; computed once per pair and kept.
+    [[nodiscard]] bool cornersSeeEachOther(int i, int j);
+    // How many corner pairs are known, and the bytes that keeps (for measuring the cache).
+    [[nodiscard]] std::size_t knownPairs() const { return m_known; }
+    [[nodiscard]] std::size_t cacheBytes() const { return m_rowCount * m_rowBytes + m_rows.size() * sizeof(void *); }
+    // Whether a point lies strictly inside some rectangle's box.
+    [[nodiscard]] bool strictlyInside(CanvasPoint p) const;
+
+private:
+    // Row i, when made: two bits per corner j, 0 unknown, 1 clear, 2 blocked.
+    std::vector<std::unique_ptr<std::uint8_t[]>> m_rows;
+    std::size_t m_rowBytes = 0;
+    std::size_t m_rowCount = 0;
+    std::size_t m_known = 0;
+};
+
+// Binary min-heap of (priority, node); equal priorities come out by smaller node first.
+class Heap
+{
+public:
+    void push(double priority, int node);
+    [[nodiscard]] std::optional<std::pair<double, int>> pop();
+    [[nodiscard]] bool isEmpty() const { return m_priorities.empty(); }
+
+private:
+    [[nodiscard]] bool before(std::size_t a, std::size_t b) const;
+    void swapAt(std::size_t a, std::size_t b);
+    std::vector<double> m_priorities;
+    std::vector<int> m_nodes;
+};
+
+// The shortest polyline from `from` to `to` around the walls that is shorter than `under`.
+[[nodiscard]] std::optional<QList<CanvasPoint>> shortest(CanvasPoint from, CanvasPoint to, Walls &walls,
+    double under = std::numeric_limits<double>::infinity());
+
+// The fixed ends of a line: the sides used and the offsets along them.
+struct Ports
+{
+    CardSide from = CardSide::right;
+    CardSide to = CardSide::left;
+    double fromOffset = 0;
+    double toOffset = 0;
+
+    friend bool operator==(const Ports &, const Ports &) = default;
+};
+
+// Walls shared by the route calls of one batch, per ordered pair of end frames. Only valid
+// for the one obstacle list they were built from.
+class WallsByPair
+{
+public:
+    struct Pair
+    {
+        std::array<double, 4> a{};
+        std::array<double, 4> b{};
+        friend auto operator<=>(const Pair &, const Pair &) = default;
+    };
+
+    std::map<Pair, std::shared_ptr<Walls>> made;
+};
+
+// The sides of `rect` that face `other` (all four when their centres coincide).
+[[nodiscard]] QList<CardSide> facing(const CanvasRect &rect, const CanvasRect &other);
+// The start and end sides with which two rectangles face each other most closely.
+[[nodiscard]] std::pair<CardSide, CardSide> sides(const CanvasRect &a, const CanvasRect &b);
+
+[[nodiscard]] LineRoute route(const CanvasRect &from, const CanvasRect &to, const QList<CanvasRect> &obstacles);
+[[nodiscard]] LineRoute route(const CanvasRect &from, const CanvasRect &to, const QList<CanvasRect> &obstacles,
+    const std::optional<Ports> &fixed, WallsByPair *shared);
+
+// One line of a board: its key and the ids of its start and end cards.
+struct Line
+{
+    QString key;
+    QString from;
+    QString to;
+};
+
+// Routes every line whose two cards are in `cards`; ends that share a card side are spread
+// along it. A memo kept between batches lets lines whose surroundings did not change keep
+// their routes.
+[[nodiscard]] QHash<QString, LineRoute> routes(const QList<Line> &lines, const QHash<QString, CanvasRect> &cards,
+    const QList<CanvasRect> &obstacles, LineRoutingMemo *memo = nullptr);
+
+} // namespace LineRouting
+
+} // namespace quenby

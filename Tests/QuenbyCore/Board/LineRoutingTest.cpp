@@ -1,0 +1,442 @@
+#include "Board/CardSide.h"
+#include "Board/LineRouting.h"
+#include "Board/LineRoutingMemo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <queue>
+#include <random>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+
+namespace {
+
+double polylineLength(const QList<CanvasPoint> &points)
+{
+    double total = 0;
+    for (qsizetype i = 1; i < points.size(); ++i)
+        total += LineRouting::length(points[i - 1], points[i]);
+    return total;
+}
+
+// Plain Dijkstra over the whole visibility graph of A, B and every corner, with no
+// estimate, no limit pruning and no cache.
+std::optional<double> bruteShortest(CanvasPoint from, CanvasPoint to, const LineRouting::Walls &walls)
+{
+    std::vector<CanvasPoint> nodes{from, to};
+    nodes.insert(nodes.end(), walls.corners.begin(), walls.corners.end());
+    std::vector<double> distance(nodes.size(), std::numeric_limits<double>::infinity());
+    std::vector<bool> done(nodes.size(), false);
+    distance[0] = 0;
+    for (;;) {
+        std::size_t best = nodes.size();
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (!done[i] && std::isfinite(distance[i]) && (best == nodes.size() || distance[i] < distance[best]))
+                best = i;
+        }
+        if (best == nodes.size())
+            break;
+        done[best] = true;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (done[i] || !walls.clear(nodes[best], nodes[i]))
+                continue;
+            distance[i] = std::min(distance[i], distance[best] + LineRouting::length(nodes[best], nodes[i]));
+        }
+    }
+    if (!std::isfinite(distance[1]))
+        return std::nullopt;
+    return distance[1];
+}
+
+// Cards on a jittered grid, some of them left out.
+QList<CanvasRect> routingTestBoard(std::mt19937 &random, int columns, int rows)
+{
+    std::uniform_real_distribution<double> jitter(-30, 30), width(60, 180), height(40, 120);
+    std::bernoulli_distribution keep(0.8);
+    QList<CanvasRect> cards;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (!keep(random))
+                continue;
+            cards.append({column * 260 + jitter(random), row * 200 + jitter(random), width(random), height(random)});
+        }
+    }
+    return cards;
+}
+
+bool insideAnyBox(CanvasPoint p, const QList<CanvasRect> &rects)
+{
+    for (const CanvasRect &r : rects) {
+        if (p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(LineRoutingTest, SegmentEntersOnlyTheInsideOfARectangle)
+{
+    const CanvasRect square{0, 0, 10, 10};
+    struct Case
+    {
+        const char *name;
+        CanvasPoint p, q;
+        bool enters;
+    };
+    const Case cases[] = {
+        {"along the top edge", {-5, 0}, {15, 0}, false},
+        {"along the left edge", {0, -5}, {0, 15}, false},
+        {"through one corner", {-5, 5}, {5, -5}, false},
+        {"through the middle", {-5, 5}, {15, 5}, true},
+        {"diagonal across", {-1, -1}, {11, 11}, true},
+        {"starting inside and leaving", {5, 5}, {20, 5}, true},
+        {"wholly inside", {2, 2}, {3, 3}, true},
+        {"beside it", {11, -5}, {11, 15}, false},
+        {"ending on its edge", {-5, 5}, {0, 5}, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(LineRouting::crosses({c.p, c.q}, square), c.enters) << c.name;
+        EXPECT_EQ(!LineRouting::Walls({square}).clear(c.p, c.q), c.enters) << c.name;
+        EXPECT_EQ(LineRouting::crossesAny({c.p, c.q}, {{50, 50, 1, 1}, square}), c.enters) << c.name;
+    }
+    // Narrower or lower than two millionths: never entered.
+    EXPECT_FALSE(LineRouting::crosses({{-5, 5}, {15, 5}}, {0, 0, 0.0000015, 10}));
+    EXPECT_FALSE(LineRouting::crosses({{5, -5}, {5, 15}}, {0, 0, 10, 0.000001}));
+    EXPECT_FALSE(LineRouting::crosses({{5, 5}}, square));
+    EXPECT_FALSE(LineRouting::crossesAny({{-5, 5}, {15, 5}}, {}));
+    EXPECT_TRUE(LineRouting::Walls({}).clear({0, 0}, {100, 100}));
+}
+
+TEST(LineRoutingTest, CrossesAnyFindsASegmentDeepInALongPolyline)
+{
+    QList<CanvasPoint> zigzag;
+    for (int i = 0; i < 60; ++i)
+        zigzag.append({double(i * 10), i % 2 ? 10.0 : 0.0});
+    const CanvasRect late{455, 2, 4, 4};
+    EXPECT_TRUE(LineRouting::crossesAny(zigzag, {{-100, -100, 5, 5}, late}));
+    EXPECT_EQ(LineRouting::crossesAny(zigzag, {late}), LineRouting::crosses(zigzag, late));
+    EXPECT_FALSE(LineRouting::crossesAny(zigzag, {{0, 20, 600, 10}}));
+}
+
+TEST(LineRoutingTest, CornersInsideATouchingRectangleAreDropped)
+{
+    // The second card covers the first one's bottom-right corner and has its top-left corner
+    // inside the first; the third's left edge runs exactly along the second's right edge.
+    const LineRouting::Walls walls({{0, 0, 100, 100}, {50, 50, 100, 100}, {150, 60, 40, 40}});
+    const std::vector<CanvasPoint> expected{
+        {0, 0}, {100, 0}, {0, 100}, // first, without (100, 100)
+        {150, 50}, {150, 150}, {50, 150}, // second, without (50, 50)
+        {150, 60}, {190, 60}, {190, 100}, {150, 100}, // third: its corners on the second's edge stay
+    };
+    EXPECT_EQ(walls.corners, expected);
+    EXPECT_EQ(walls.count, 3);
+    EXPECT_DOUBLE_EQ(walls.bounds[0], 0.000001);
+    EXPECT_DOUBLE_EQ(walls.bounds[1], 100 - 0.000001);
+}
+
+TEST(LineRoutingTest, HeapOrdersByPriorityThenNode)
+{
+    LineRouting::Heap heap;
+    EXPECT_FALSE(heap.pop());
+    const std::pair<double, int> pushed[] = {{3, 1}, {1, 9}, {1, 2}, {2, 0}, {1, 5}, {0.5, 7}};
+    for (const auto &[priority, node] : pushed)
+        heap.push(priority, node);
+    std::vector<int> order;
+    while (const auto top = heap.pop())
+        order.push_back(top->second);
+    EXPECT_EQ(order, (std::vector<int>{7, 2, 5, 9, 0, 1}));
+}
+
+TEST(LineRoutingTest, ShortestWithoutWallsAndUnderALimit)
+{
+    LineRouting::Walls none({});
+    const auto straight = LineRouting::shortest({0, 0}, {30, 40}, none, 50.5);
+    ASSERT_TRUE(straight);
+    EXPECT_EQ(*straight, (QList<CanvasPoint>{{0, 0}, {30, 40}}));
+    EXPECT_FALSE(LineRouting::shortest({0, 0}, {30, 40}, none, 50));
+
+    // Around one wall: the shortest way is over its top edge, but not under a tight limit.
+    LineRouting::Walls wall({{40, -10, 20, 30}});
+    const auto around = LineRouting::shortest({0, 0}, {100, 0}, wall);
+    ASSERT_TRUE(around);
+    EXPECT_EQ(*around, (QList<CanvasPoint>{{0, 0}, {40, -10}, {60, -10}, {100, 0}}));
+    EXPECT_FALSE(LineRouting::shortest({0, 0}, {100, 0}, wall, polylineLength(*around)));
+
+    // B walled in on all sides: nothing reaches it.
+    LineRouting::Walls pen({{90, 90, 20, 5}, {90, 105, 20, 5}, {90, 90, 5, 20}, {105, 90, 5, 20}});
+    EXPECT_FALSE(LineRouting::shortest({0, 0}, {100, 100}, pen));
+}
+
+TEST(LineRoutingTest, SearchEqualsDijkstraOnRandomBoardsAndReusesTheCache)
+{
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> anywhere(-100, 1400);
+    int compared = 0, blocked = 0;
+    for (int board = 0; board < 30; ++board) {
+        QList<CanvasRect> grown;
+        for (const CanvasRect &card : routingTestBoard(random, 5, 5))
+            grown.append(LineRouting::inflate(card, LineRouting::margin));
+        LineRouting::Walls shared(grown);
+        for (int pair = 0; pair < 8; ++pair) {
+            CanvasPoint a{anywhere(random), anywhere(random)}, b{anywhere(random), anywhere(random)};
+            if (insideAnyBox(a, grown) || insideAnyBox(b, grown))
+                continue;
+            const std::optional<double> brute = bruteShortest(a, b, shared);
+            const auto found = LineRouting::shortest(a, b, shared);
+            ASSERT_EQ(found.has_value(), brute.has_value());
+            if (!found) {
+                ++blocked;
+                continue;
+            }
+            ++compared;
+            EXPECT_EQ(found->first(), a);
+            EXPECT_EQ(found->last(), b);
+            EXPECT_NEAR(polylineLength(*found), *brute, 1e-9);
+            for (qsizetype i = 1; i < found->size(); ++i)
+                EXPECT_TRUE(shared.clear(found->at(i - 1), found->at(i)));
+            // Walls that already answered other searches give the same path as fresh ones, and
+            // asking again computes no corner pair a second time.
+            LineRouting::Walls fresh(grown);
+            EXPECT_EQ(LineRouting::shortest(a, b, fresh), found);
+            const std::size_t known = shared.knownPairs();
+            EXPECT_EQ(LineRouting::shortest(a, b, shared), found);
+            EXPECT_EQ(shared.knownPairs(), known);
+        }
+        // Only the corner pairs a search asked about are kept, each once.
+        const std::size_t n = shared.corners.size();
+        EXPECT_LE(shared.knownPairs(), n * (n - 1) / 2);
+    }
+    EXPECT_GT(compared, 100);
+    (void)blocked;
+}
+
+TEST(LineRoutingTest, FacingSidesAndClosestPair)
+{
+    const CanvasRect a{0, 0, 100, 60};
+    EXPECT_EQ(LineRouting::facing(a, {300, 0, 100, 60}), QList<CardSide>{CardSide::right});
+    EXPECT_EQ(LineRouting::facing(a, {-300, -300, 100, 60}), (QList<CardSide>{CardSide::top, CardSide::left}));
+    EXPECT_EQ(LineRouting::facing(a, a).size(), 4);
+    EXPECT_EQ(LineRouting::sides(a, {300, 0, 100, 60}), std::pair(CardSide::right, CardSide::left));
+    EXPECT_EQ(LineRouting::sides(a, {0, 400, 100, 60}), std::pair(CardSide::bottom, CardSide::top));
+    EXPECT_EQ(CardSides::anchor(a, CardSide::top, 5), (CanvasPoint{55, 0}));
+    EXPECT_EQ(CardSides::anchor(a, CardSide::left, -5), (CanvasPoint{0, 25}));
+}
+
+TEST(LineRoutingTest, SideBySideCardsGetOneDirectCurve)
+{
+    const CanvasRect a{0, 0, 100, 60}, b{300, 0, 100, 60};
+    const LineRoute route = LineRouting::route(a, b, {a, b, {5000, 5000, 10, 10}});
+    const LineRoute expected{{100, 30}, {LineRoute::Piece::cubic({300, 30}, {184, 30}, {216, 30})}, CardSide::right,
+        CardSide::left, false};
+    EXPECT_EQ(route, expected);
+    EXPECT_EQ(LineRouting::route(a, b, {}), expected);
+
+    // Control points between 28 and 170 out.
+    const LineRoute close = LineRouting::route(a, {150, 0, 100, 60}, {});
+    EXPECT_EQ(close.pieces.first().c1, (CanvasPoint{128, 30}));
+    const LineRoute far = LineRouting::route(a, {1100, 0, 100, 60}, {});
+    EXPECT_EQ(far.pieces.first().c1, (CanvasPoint{270, 30}));
+
+    // Fixed ends use their sides and offsets.
+    const LineRoute fixed = LineRouting::route(a, b, {a, b},
+        LineRouting::Ports{CardSide::bottom, CardSide::bottom, 10, -10}, nullptr);
+    EXPECT_EQ(fixed.start, (CanvasPoint{60, 60}));
+    EXPECT_EQ(fixed.end(), (CanvasPoint{340, 60}));
+    EXPECT_EQ(fixed.pieces.first().c1, (CanvasPoint{60, 60 + 0.42 * 280}));
+    EXPECT_EQ(fixed.startSide, CardSide::bottom);
+    EXPECT_FALSE(fixed.detoured);
+}
+
+TEST(LineRoutingTest, ACardBetweenIsWalkedAroundWithLeadsAndRoundedCorners)
+{
+    const CanvasRect a{0, 0, 100, 60}, b{400, 0, 100, 60}, between{200, -10, 100, 60};
+    const LineRoute route = LineRouting::route(a, b, {a, between, b});
+    EXPECT_TRUE(route.detoured);
+    EXPECT_EQ(route.start, (CanvasPoint{100, 30}));
+    EXPECT_EQ(route.startSide, CardSide::right);
+    EXPECT_EQ(route.endSide, CardSide::left);
+    // Under the card (the shorter way), along its wall 18 out.
+    const QList<CanvasPoint> polyline{{100, 30}, {120, 30}, {182, 68}, {318, 68}, {380, 30}, {400, 30}};
+    EXPECT_EQ(route.pieces, LineRouting::rounded(polyline));
+    EXPECT_EQ(route.pieces.first(), LineRoute::Piece::line({110, 30}));
+    EXPECT_EQ(route.end(), (CanvasPoint{400, 30}));
+    EXPECT_FALSE(LineRouting::crossesAny(route.samples(1), {between}));
+
+    // An obstacle that differs from an end frame by any amount counts; an equal one does not.
+    EXPECT_FALSE(LineRouting::route(a, {300, 0, 100, 60}, {a, {300, 0, 100, 60}}).detoured);
+    EXPECT_TRUE(LineRouting::route(a, {300, 0, 100, 60}, {{0.5, 0, 100, 60}, {300, 0, 100, 60}}).detoured);
+}
+
+TEST(LineRoutingTest, LeadsInsideWallsFallBackToTheDirectCurve)
+{
+    // The end card holds the start card, and a big card covers both: every lead is inside
+    // some wall, so nothing is searched.
+    const CanvasRect a{0, 0, 100, 100}, b{-30, -30, 160, 160}, cover{-100, -100, 400, 400};
+    const LineRoute route = LineRouting::route(a, b, {cover, a, b});
+    const LineRoute expected{{50, 0}, {LineRoute::Piece::cubic({50, -30}, {50, -28}, {50, -58})}, CardSide::top,
+        CardSide::top, false};
+    EXPECT_EQ(route, expected);
+}
+
+TEST(LineRoutingTest, DetouredRoutesKeepClearOfTheOtherCards)
+{
+    std::mt19937 random(7);
+    int detoured = 0;
+    for (int board = 0; board < 12; ++board) {
+        const QList<CanvasRect> cards = routingTestBoard(random, 6, 6);
+        std::uniform_int_distribution<qsizetype> pick(0, cards.size() - 1);
+        LineRouting::WallsByPair shared;
+        for (int line = 0; line < 20; ++line) {
+            const CanvasRect a = cards[pick(random)], b = cards[pick(random)];
+            if (a == b)
+                continue;
+            const LineRoute route = LineRouting::route(a, b, cards, std::nullopt, &shared);
+            EXPECT_EQ(route, LineRouting::route(a, b, cards));
+            if (!route.detoured)
+                continue;
+            ++detoured;
+            QList<CanvasRect> others, grown, rounding;
+            for (const CanvasRect &card : cards) {
+                if (card == a || card == b)
+                    continue;
+                others.append(card);
+                grown.append(LineRouting::inflate(card, LineRouting::margin));
+                // A rounded corner cuts at most 0.293 of the turn radius into a wall's corner.
+                rounding.append(LineRouting::inflate(card, LineRouting::margin - 0.293 * LineRouting::turnRadius));
+            }
+            // The straight pieces stay outside every other card's wall; the whole path,
+            // corners included, outside the card grown by what the rounding leaves.
+            CanvasPoint previous = route.start;
+            for (const LineRoute::Piece &piece : route.pieces) {
+                if (piece.kind == LineRoute::Piece::Kind::line) {
+                    EXPECT_FALSE(LineRouting::crossesAny({previous, piece.to}, grown));
+                }
+                previous = piece.to;
+            }
+            EXPECT_FALSE(LineRouting::crossesAny(route.samples(1), rounding));
+        }
+    }
+    EXPECT_GT(detoured, 20);
+}
+
+TEST(LineRoutingTest, EndsSharingASideAreSpreadInTheOrderOfTheirOtherCards)
+{
+    const QHash<QString, CanvasRect> cards{
+        {u"hub"_s, {0, 300, 200, 100}},
+        {u"at50"_s, {25, -400, 50, 40}},
+        {u"at300"_s, {275, -400, 50, 40}},
+        {u"at120"_s, {95, -400, 50, 40}},
+    };
+    const QList<CanvasRect> obstacles = cards.values();
+    const QList<LineRouting::Line> lines{
+        {u"one"_s, u"hub"_s, u"at50"_s},
+        {u"two"_s, u"hub"_s, u"at300"_s},
+        {u"three"_s, u"hub"_s, u"at120"_s},
+        {u"lost"_s, u"hub"_s, u"nowhere"_s},
+    };
+    LineRoutingMemo memo;
+    const QHash<QString, LineRoute> routes = LineRouting::routes(lines, cards, obstacles, &memo);
+    ASSERT_EQ(routes.size(), 3);
+    EXPECT_FALSE(routes.contains(u"lost"_s));
+    EXPECT_FALSE(memo.first.contains(u"lost"_s));
+    EXPECT_EQ(routes[u"one"_s].start, (CanvasPoint{84, 300}));
+    EXPECT_EQ(routes[u"three"_s].start, (CanvasPoint{100, 300}));
+    EXPECT_EQ(routes[u"two"_s].start, (CanvasPoint{116, 300}));
+    for (const LineRoute &route : routes)
+        EXPECT_EQ(route.startSide, CardSide::top);
+    // The middle one's ends are both at 0: its first route stands, no ports.
+    EXPECT_FALSE(memo.finals[u"three"_s].ports);
+    EXPECT_EQ(memo.finals[u"one"_s].ports, (LineRouting::Ports{CardSide::top, CardSide::bottom, -16, 0}));
+}
+
+TEST(LineRoutingTest, ShortSidesSqueezeTheirEnds)
+{
+    struct Case
+    {
+        double height;
+        double upper, lower;
+    };
+    for (const Case &c : {Case{40, -4, 4}, Case{30, 0, 0}}) {
+        const QHash<QString, CanvasRect> cards{
+            {u"hub"_s, {400, 0, 100, c.height}},
+            {u"up"_s, {0, -30, 50, 20}},
+            {u"down"_s, {0, 30, 50, 20}},
+        };
+        const QList<LineRouting::Line> lines{{u"b"_s, u"down"_s, u"hub"_s}, {u"a"_s, u"up"_s, u"hub"_s}};
+        const auto routes = LineRouting::routes(lines, cards, {});
+        ASSERT_EQ(routes[u"a"_s].endSide, CardSide::left);
+        ASSERT_EQ(routes[u"b"_s].endSide, CardSide::left);
+        EXPECT_EQ(routes[u"a"_s].end(), (CanvasPoint{400, c.height / 2 + c.upper})) << c.height;
+        EXPECT_EQ(routes[u"b"_s].end(), (CanvasPoint{400, c.height / 2 + c.lower})) << c.height;
+    }
+}
+
+TEST(LineRoutingTest, MemoBatchEqualsBatchWithoutMemoAfterAnyMoves)
+{
+    std::mt19937 random(42);
+    QHash<QString, CanvasRect> cards;
+    QList<QString> order;
+    for (const CanvasRect &card : routingTestBoard(random, 6, 5)) {
+        order.append(u"card%1"_s.arg(order.size()));
+        cards.insert(order.last(), card);
+    }
+    std::uniform_int_distribution<qsizetype> pick(0, order.size() - 1);
+    QList<LineRouting::Line> lines;
+    for (int i = 0; i < 60; ++i)
+        lines.append({u"line%1"_s.arg(i), order[pick(random)], order[pick(random)]});
+    lines.append({u"dangling"_s, order[0], u"gone"_s});
+
+    const auto obstaclesOf = [&] {
+        QList<CanvasRect> obstacles;
+        for (const QString &id : std::as_const(order))
+            obstacles.append(cards[id]);
+        return obstacles;
+    };
+    LineRoutingMemo memo;
+    std::uniform_real_distribution<double> step(-220, 220);
+    std::uniform_int_distribution<int> what(0, 9);
+    for (int round = 0; round < 40; ++round) {
+        const int move = what(random);
+        if (move < 7) {
+            CanvasRect &card = cards[order[pick(random)]];
+            card.x += step(random);
+            card.y += step(random);
+        } else if (move == 7) {
+            order.append(u"card%1"_s.arg(order.size()));
+            cards.insert(order.last(), {step(random) * 5, step(random) * 5, 90, 60});
+            pick = std::uniform_int_distribution<qsizetype>(0, order.size() - 1);
+        } else if (move == 8) {
+            // A removed card: its lines lose an end.
+            cards.remove(order.takeAt(pick(random)));
+            pick = std::uniform_int_distribution<qsizetype>(0, order.size() - 1);
+        }
+        // move 9: nothing changes.
+        const QList<CanvasRect> obstacles = obstaclesOf();
+        const auto withMemo = LineRouting::routes(lines, cards, obstacles, &memo);
+        const auto without = LineRouting::routes(lines, cards, obstacles);
+        ASSERT_EQ(withMemo, without) << "round " << round << " move " << move;
+        EXPECT_EQ(memo.first.size(), withMemo.size());
+        EXPECT_EQ(memo.obstacles, obstacles);
+    }
+}
+
+TEST(LineRoutingTest, LinesBothWaysShareTheSidesOfTheirCards)
+{
+    const QHash<QString, CanvasRect> cards{{u"a"_s, {0, 0, 100, 60}}, {u"b"_s, {300, 0, 100, 60}}};
+    const QList<LineRouting::Line> lines{{u"there"_s, u"a"_s, u"b"_s}, {u"back"_s, u"b"_s, u"a"_s}};
+    const auto routes = LineRouting::routes(lines, cards, cards.values());
+    // Same centre on the other side: input order, 16 apart.
+    EXPECT_EQ(routes[u"there"_s].start, (CanvasPoint{100, 22}));
+    EXPECT_EQ(routes[u"there"_s].end(), (CanvasPoint{300, 22}));
+    EXPECT_EQ(routes[u"back"_s].start, (CanvasPoint{300, 38}));
+    EXPECT_EQ(routes[u"back"_s].end(), (CanvasPoint{100, 38}));
+    EXPECT_FALSE(routes[u"back"_s].detoured);
+
+    // One line alone: its first route, ends at the middles.
+    const auto single = LineRouting::routes({lines.first()}, cards, cards.values());
+    EXPECT_EQ(single[u"there"_s], LineRouting::route(cards[u"a"_s], cards[u"b"_s], cards.values()));
+}

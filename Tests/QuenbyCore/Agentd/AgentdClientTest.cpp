@@ -381,8 +381,10 @@ TEST(AgentdClientTest, AReadOnlyClientSendsOnlyReads)
     ASSERT_TRUE(fake.waitForConnections(2));
     const QList<FakeAgentdConnection> seen = fake.connections();
     ASSERT_EQ(seen.size(), 2);
-    EXPECT_EQ(seen.at(0).op, u"folderList"_s);
-    EXPECT_EQ(seen.at(1).op, u"status"_s);
+    // Recorded as each connection ends; two that end close together may come in either order.
+    QStringList ops { seen.at(0).op.value_or(QString()), seen.at(1).op.value_or(QString()) };
+    ops.sort();
+    EXPECT_EQ(ops, (QStringList { u"folderList"_s, u"status"_s }));
 }
 
 TEST(AgentdClientTest, RequestsThatMayWaitForThePersonGetTheLongerLimit)

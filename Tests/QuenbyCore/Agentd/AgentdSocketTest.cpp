@@ -205,8 +205,11 @@ TEST(AgentdSocketTest, AReadOnlyExchangeSendsOnlyReads)
     ASSERT_TRUE(fake.waitForConnections(2));
     const QList<FakeAgentdConnection> seen = fake.connections();
     ASSERT_EQ(seen.size(), 2);
-    EXPECT_EQ(seen.at(0).op, u"status"_s);
-    EXPECT_EQ(seen.at(1).op, u"folderList"_s);
+    // The fake records a connection when it ends, and two that end close together may be
+    // recorded in either order.
+    QStringList ops { seen.at(0).op.value_or(QString()), seen.at(1).op.value_or(QString()) };
+    ops.sort();
+    EXPECT_EQ(ops, (QStringList { u"folderList"_s, u"status"_s }));
 }
 
 TEST(AgentdSocketTest, TheAwaitedExchangeFailsWithTheSameCode)

@@ -542,9 +542,11 @@ TEST(PairingFlowTest, PairsThroughTheRealDaemonClientAndDeviceEndpoints)
     ASSERT_TRUE(daemon.waitForConnections(2));
     const QList<FakeAgentdConnection> connections = daemon.connections();
     ASSERT_EQ(connections.size(), 2);
-    EXPECT_EQ(connections.at(0).op, u"status"_s);
-    EXPECT_EQ(connections.at(1).op, u"pair"_s);
-    const QJsonObject pairLine = QJsonDocument::fromJson(connections.at(1).received).object();
+    // Recorded as each connection ends, which on a busy machine need not be the order sent.
+    const qsizetype pairAt = connections.at(0).op == u"pair"_s ? 0 : 1;
+    EXPECT_EQ(connections.at(1 - pairAt).op, u"status"_s);
+    EXPECT_EQ(connections.at(pairAt).op, u"pair"_s);
+    const QJsonObject pairLine = QJsonDocument::fromJson(connections.at(pairAt).received).object();
     EXPECT_EQ(pairLine.value(u"device"_s).toString(), fresh);
     EXPECT_EQ(pairLine.value(u"origin"_s).toString(), AgentdClient::originText(platform.origin()));
     const std::optional<QString> token = devices.token(fresh);

@@ -11,12 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-template<typename Word> std::optional<Word> wordMember(const JSONValue &object, const QString &key)
-{
-    const std::optional<QString> text = stringMember(object, key);
-    return text ? std::optional(Word(*text)) : std::nullopt;
-}
-
 std::optional<PlatformMove::Failure> failure(const std::optional<JSONValue> &json)
 {
     if (!json || !json->object())
@@ -24,7 +18,7 @@ std::optional<PlatformMove::Failure> failure(const std::optional<JSONValue> &jso
     const std::optional<QString> code = stringMember(*json, u"code"_s);
     if (!code)
         return std::nullopt;
-    return PlatformMove::Failure { *code, wordMember<PlatformMove::Step>(*json, u"step"_s) };
+    return PlatformMove::Failure { *code, keptWordMember<PlatformMove::Step>(*json, u"step"_s) };
 }
 
 } // namespace
@@ -76,9 +70,9 @@ std::optional<PlatformMove> PlatformMove::fromJSON(const std::optional<JSONValue
     move.agent = stringMember(*json, u"agent"_s);
     move.from = PlatformPlacement::fromJSON(json->member(u"from"_s));
     move.to = PlatformPlacement::fromJSON(json->member(u"to"_s));
-    move.state = wordMember<State>(*json, u"state"_s);
-    move.step = wordMember<Step>(*json, u"step"_s);
-    move.outcome = wordMember<Outcome>(*json, u"outcome"_s);
+    move.state = keptWordMember<State>(*json, u"state"_s);
+    move.step = keptWordMember<Step>(*json, u"step"_s);
+    move.outcome = keptWordMember<Outcome>(*json, u"outcome"_s);
     if (const std::optional<JSONValue> steps = json->member(u"steps"_s)) {
         for (const JSONValue &element : steps->array().value_or(JSONValue::Array())) {
             if (std::optional<StepRecord> record = StepRecord::fromJSON(element))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <optional>
@@ -15,5 +16,11 @@ struct PlatformPort
 
     friend bool operator==(const PlatformPort &, const PlatformPort &) = default;
 };
+
+// Over both fields, with an absent process apart from every named one.
+[[nodiscard]] inline size_t qHash(const PlatformPort &port, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, port.port, port.process.has_value(), port.process.value_or(QString()));
+}
 
 } // namespace quenby

@@ -43,8 +43,13 @@ public:
     // The server frame in one text message; none for anything else (the caller ignores it).
     // A refusal without a string reason reads as "unavailable".
     [[nodiscard]] static std::optional<PlatformTerminalMessage> read(const QString &text);
-    // The sentence for a refusal reason, matched exactly; a generic one names other codes.
-    [[nodiscard]] static QString words(const QString &reason);
+    // The stream a refusal came on: an agent's terminal, or one of its ports behind a web card.
+    enum class Stream { terminal, port };
+
+    // The sentence for a refusal reason, matched exactly; a generic one names other codes. A
+    // port stream words its own reasons and the plan refusals (as the failure table does) and
+    // takes the terminal's sentence for every other reason.
+    [[nodiscard]] static QString words(const QString &reason, Stream stream = Stream::terminal);
     // The live agent (neither terminated nor failed) the query names: by exact id, then by
     // name ignoring letter case, then by id prefix (with or without "agt-"). Ambiguous,
     // unknown and empty queries answer a usage error with a message for the person.

@@ -2,6 +2,8 @@
 
 #include "Support/JSONValue.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -79,6 +81,41 @@ TEST(PlatformPortsTest, NeverFailsAndReadsAsleepOnlyAsABoolean)
         EXPECT_TRUE(ports.ports.isEmpty());
         EXPECT_EQ(ports.asleep, asleep);
     }
+}
+
+TEST(PlatformPortsTest, ReadsAMixedAnswerOfAnAsleepMachine)
+{
+    const PlatformPorts ports = PlatformPorts::fromJSON(JSONValue::fromJSON(R"({
+        "ports": [
+            {"port": 8080},
+            {"port": 3000, "process": "node"},
+            {"port": 0},
+            {"port": 70000},
+            {"port": 80.5},
+            {"port": "22"},
+            {"port": 443, "process": ""}
+        ],
+        "asleep": true
+    })"));
+
+    const QList<PlatformPort> expected = { { 443, std::nullopt }, { 3000, u"node"_s }, { 8080, std::nullopt } };
+    EXPECT_EQ(ports.ports, expected);
+    EXPECT_TRUE(ports.asleep);
+}
+
+TEST(PlatformPortsTest, PortsHashAndCompareOverNumberAndProcess)
+{
+    const QSet<PlatformPort> ports = {
+        { 3000, u"node"_s },
+        { 3000, u"node"_s },
+        { 3000, std::nullopt },
+        // An empty name never comes from a read, but it is still not the same as no name.
+        { 3000, u""_s },
+        { 3001, u"node"_s },
+    };
+    EXPECT_EQ(ports.size(), 4);
+    EXPECT_TRUE(ports.contains(PlatformPort { 3000, std::nullopt }));
+    EXPECT_NE((PlatformPort { 3000, std::nullopt }), (PlatformPort { 3000, u""_s }));
 }
 
 } // namespace

@@ -376,6 +376,58 @@ TEST_F(AgentEndpointsTest, PortsReadTheWholeAnswer)
     EXPECT_THROW(runTask(AgentEndpoints::platformPorts(client(), kID)), DecodingError);
 }
 
+TEST_F(AgentEndpointsTest, PortsAnswersThatAreNoObjectGiveNothingServed)
+{
+    agents().addAgent(kID);
+    const QByteArray bodies[] = {
+        R"([])",
+        R"(null)",
+        R"("ports")",
+        R"({"ports":{"port":8080},"asleep":"true"})",
+        R"({"ports":[{"port":"8080"}],"asleep":1})",
+    };
+    for (const QByteArray &body : bodies) {
+        SCOPED_TRACE(body.toStdString());
+        agents().malform(FakeAgentsArea::Route::ports, body);
+        const PlatformPorts ports = runTask(AgentEndpoints::platformPorts(client(), kID));
+        EXPECT_TRUE(ports.ports.isEmpty());
+        EXPECT_FALSE(ports.asleep);
+    }
+}
+
+TEST_F(AgentEndpointsTest, PortsRefusalsKeepThePlatformsCode)
+{
+    struct Case
+    {
+        const char *label;
+        FakeResponse reply;
+        QString code;
+        std::optional<QString> detail;
+    };
+    const Case cases[] = {
+        { "no failure record on a 404", FakeResponse::empty(404), u"not_deployed"_s, std::nullopt },
+        { "a page on a 404", FakeResponse::html(404, "<h1>Not Found</h1>"), u"not_deployed"_s, std::nullopt },
+        { "no failure record otherwise", FakeResponse::html(502, "<h1>Bad gateway</h1>"), u"unavailable"_s,
+            std::nullopt },
+        { "a record on a 404", FakeResponse::notFound(), u"not_found"_s, std::nullopt },
+        { "a record with a detail", FakeResponse::error(409, u"moving"_s, u"Arriving soon."_s), u"moving"_s,
+            u"Arriving soon."_s },
+    };
+    agents().addAgent(kID);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        agents().force(FakeAgentsArea::Route::ports, c.reply);
+        EXPECT_EQ(failureCode(AgentEndpoints::platformPorts(client(), kID)), c.code);
+        EXPECT_EQ(lastDetail, c.detail);
+    }
+
+    // An agent the platform no longer has.
+    agents().force(FakeAgentsArea::Route::ports, std::nullopt);
+    runTask(AgentEndpoints::endAgent(client(), kID));
+    runTask(AgentEndpoints::purgeAgent(client(), kID));
+    EXPECT_EQ(failureCode(AgentEndpoints::platformPorts(client(), kID)), u"not_found"_s);
+}
+
 TEST_F(AgentEndpointsTest, BearerIsTheTokenWithoutPrefixAndItsFailurePassesThrough)
 {
     EXPECT_EQ(runTask(AgentEndpoints::bearer(client())), u"tok"_s);

@@ -77,10 +77,16 @@ TEST(PlatformTerminalMessageTest, WordsRefusalsByTheirExactCode)
         { u"CREATED"_s, u"This agent's terminal can't be opened right now (CREATED)."_s },
         { u" moving"_s, u"This agent's terminal can't be opened right now ( moving)."_s },
         { QString(), u"This agent's terminal can't be opened right now ()."_s },
+        // A port stream's own reasons say nothing special on a terminal.
+        { u"port_closed"_s, u"This agent's terminal can't be opened right now (port_closed)."_s },
+        { u"invalid_request"_s, u"This agent's terminal can't be opened right now (invalid_request)."_s },
+        { u"hosted_test_access_required"_s,
+            u"This agent's terminal can't be opened right now (hosted_test_access_required)."_s },
     };
     for (const auto &[reason, sentence] : cases) {
         SCOPED_TRACE(reason.toStdString());
         EXPECT_EQ(Message::words(reason), sentence);
+        EXPECT_EQ(Message::words(reason, Message::Stream::terminal), sentence);
     }
 }
 

@@ -18,7 +18,7 @@ JSONValue boardCardWith(const QString &key, const QByteArray &value)
 {
     auto object = *json(R"({"id":"6f1c2a9e-0b7d-4c1e-9a3f-2d5e8b7c4a10","kind":"agent","agent":"agt-0123456789ab",
         "x":10,"y":-20.5,"w":400,"h":188})")
-                      .object();
+                       .object();
     if (value.isEmpty())
         object.remove(key);
     else

@@ -22,9 +22,8 @@ const QByteArray kLayoutBrokenCard
 
 TEST(BoardLayoutTest, ToolCardsAndBrokenEntriesComeBackAfterTheCards)
 {
-    const BoardLayout layout = BoardLayout::fromJSON(
-        json(R"({"v":7,"grid":{"snap":true},"cards":[)" + kLayoutBrokenCard + "," + kLayoutWebCard + ","
-            + kLayoutAgentCard + ",42]}"));
+    const BoardLayout layout = BoardLayout::fromJSON(json(R"({"v":7,"grid":{"snap":true},"cards":[)" + kLayoutBrokenCard
+        + "," + kLayoutWebCard + "," + kLayoutAgentCard + ",42]}"));
     ASSERT_EQ(layout.cards.size(), 1);
     EXPECT_EQ(layout.cards[0].agent, u"agt-0123456789ab"_s);
     EXPECT_EQ(layout.unreadable, (JSONValue::Array { json(kLayoutBrokenCard), json(kLayoutWebCard), JSONValue(42) }));

@@ -13,8 +13,8 @@ namespace {
 // A board object with extra members (a JSON object text without braces) added.
 JSONValue::Object platformBoardObject(const QByteArray &members)
 {
-    return *json(R"({"id":"brd-0123456789ab","name":"Launch")" + (members.isEmpty() ? QByteArray() : "," + members)
-        + "}")
+    return *json(
+        R"({"id":"brd-0123456789ab","name":"Launch")" + (members.isEmpty() ? QByteArray() : "," + members) + "}")
                 .object();
 }
 

@@ -28,7 +28,7 @@ JSONValue teamRunWith(std::initializer_list<std::pair<QString, QByteArray>> chan
         "lead":"agt-aaaaaaaaaaaa","folderWriter":"agt-bbbbbbbbbbbb",
         "members":[{"node":"lead","agent":"agt-aaaaaaaaaaaa"},{"node":"editor","agent":"agt-bbbbbbbbbbbb"}],
         "pending":{"add":["critic"],"remove":["agt-bbbbbbbbbbbb"]},"colour":"teal"})")
-                      .object();
+                       .object();
     for (const auto &[key, value] : changes) {
         if (value.isEmpty())
             object.remove(key);
@@ -92,8 +92,8 @@ TEST(TeamRunTest, RequiredMembersDecideWhetherThereIsARun)
     }
     EXPECT_EQ(TeamRun::fromJSON(json(R"(["trn-0123456789ab"])")), std::nullopt);
     EXPECT_EQ(TeamRun::fromJSON(teamRunWith(u"name"_s, R"(" ")"))->name, u" "_s);
-    EXPECT_EQ(TeamRun::fromJSON(teamRunWith(u"agents"_s, R"(["agt-aaaaaaaaaaaa",5])"))->agents,
-        (QStringList { kRunAgentA }));
+    EXPECT_EQ(
+        TeamRun::fromJSON(teamRunWith(u"agents"_s, R"(["agt-aaaaaaaaaaaa",5])"))->agents, (QStringList { kRunAgentA }));
 }
 
 TEST(TeamRunTest, OptionalMembersThatBreakTheirRuleAreLeftOut)
@@ -110,10 +110,9 @@ TEST(TeamRunTest, OptionalMembersThatBreakTheirRuleAreLeftOut)
 
     const auto fractional = TeamRun::fromJSON(teamRunWith(u"startedAt"_s, R"("2026-03-01T12:20:30.250+02:00")"));
     ASSERT_TRUE(fractional.has_value());
-    EXPECT_EQ(fractional->startedAt,
-        QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30, 250), QTimeZone::utc()));
-    for (const QByteArray &notADate : { QByteArray(R"("2026-03-01 10:20:30")"), QByteArray(R"("2026-03-01T10:20:30")"),
-             QByteArray("1700000000") }) {
+    EXPECT_EQ(fractional->startedAt, QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30, 250), QTimeZone::utc()));
+    for (const QByteArray &notADate :
+        { QByteArray(R"("2026-03-01 10:20:30")"), QByteArray(R"("2026-03-01T10:20:30")"), QByteArray("1700000000") }) {
         SCOPED_TRACE(notADate.toStdString());
         const auto run = TeamRun::fromJSON(teamRunWith(u"startedAt"_s, notADate));
         ASSERT_TRUE(run.has_value());

@@ -4,9 +4,12 @@
 
 #include <QList>
 
+#include <optional>
 #include <utility>
 
 namespace quenby {
+
+struct PlatformAgent;
 
 // Whether the platform offers boards: yes with the account's boards, not known yet, or no
 // (the platform has no boards at all).
@@ -26,8 +29,16 @@ public:
     [[nodiscard]] static BoardsSupport absent() { return BoardsSupport(Case::absent, {}); }
 
     [[nodiscard]] Case value() const { return m_case; }
+    [[nodiscard]] bool isPresent() const { return m_case == Case::present; }
     // The boards in the platform's order; empty unless present.
     [[nodiscard]] const QList<PlatformBoard> &boards() const { return m_boards; }
+
+    // The first board whose id is the agent's board; nothing when the agent is on no board,
+    // when no board matches, or when the boards are not present.
+    [[nodiscard]] std::optional<PlatformBoard> board(const PlatformAgent &agent) const;
+    // The result of a new read, except that a failed one (unknown) keeps this value: a
+    // refresh that fails never forgets the boards already known.
+    [[nodiscard]] BoardsSupport refreshed(BoardsSupport next) const;
 
     friend bool operator==(const BoardsSupport &, const BoardsSupport &) = default;
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cmath>
 #include <optional>
 
 namespace quenby {
@@ -35,6 +36,17 @@ namespace quenby {
 {
     const std::optional<JSONValue> value = object.member(key);
     return value ? value->lenientInt() : std::nullopt;
+}
+
+// A finite number below 1e15 in magnitude, taken to the nearest whole number with halves away
+// from zero (2.5 gives 3, -2.5 gives -3); any other number or kind reads as nothing.
+[[nodiscard]] inline std::optional<qint64> roundedWholeMember(const JSONValue &object, const QString &key)
+{
+    const std::optional<JSONValue> value = object.member(key);
+    const std::optional<double> number = value ? value->number() : std::nullopt;
+    if (!number || !std::isfinite(*number) || std::abs(*number) >= 1e15)
+        return std::nullopt;
+    return static_cast<qint64>(std::round(*number));
 }
 
 // A time the daemon sends as whole milliseconds since 1970-01-01 00:00:00 UTC, by the whole

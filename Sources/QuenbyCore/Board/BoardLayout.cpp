@@ -1,0 +1,59 @@
+#include "BoardLayout.h"
+
+#include "Support/DecodingError.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+BoardLayout BoardLayout::fromJSON(const std::optional<JSONValue> &json)
+{
+    BoardLayout layout;
+    const std::optional<JSONValue::Object> object = json ? json->object() : std::nullopt;
+    if (!object)
+        return layout;
+    layout.extra = *object;
+    layout.extra.remove(u"cards"_s);
+    layout.extra.remove(u"v"_s);
+
+    const std::optional<JSONValue::Array> entries = object->value(u"cards"_s).array();
+    if (!entries)
+        return layout;
+    for (const JSONValue &entry : *entries) {
+        std::optional<BoardCard> card = BoardCard::fromJSON(entry);
+        if (card && !card->isAgentTool())
+            layout.cards.append(std::move(*card));
+        else
+            layout.unreadable.append(entry);
+    }
+    return layout;
+}
+
+JSONValue BoardLayout::json() const
+{
+    JSONValue::Array entries;
+    entries.reserve(cards.size() + unreadable.size());
+    for (const BoardCard &card : cards)
+        entries.append(card.json());
+    entries.append(unreadable);
+    JSONValue::Object object = extra;
+    object.insert(u"v"_s, JSONValue(1));
+    object.insert(u"cards"_s, JSONValue(std::move(entries)));
+    return JSONValue(std::move(object));
+}
+
+QByteArray BoardLayout::encode() const
+{
+    return json().toJSON();
+}
+
+BoardLayout BoardLayout::decode(const QByteArray &data)
+{
+    try {
+        return fromJSON(JSONValue::fromJSON(data));
+    } catch (const DecodingError &) {
+        return {};
+    }
+}
+
+} // namespace quenby

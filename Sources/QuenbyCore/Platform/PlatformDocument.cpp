@@ -1,6 +1,7 @@
 #include "PlatformDocument.h"
 
 #include "Profiles/ProfileDraft.h"
+#include "Profiles/TeamTools.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -292,6 +293,16 @@ QStringList PlatformDocument::credentials() const
 void PlatformDocument::setCredentials(const QStringList &ids)
 {
     setStrings({ u"access"_s, u"credentials"_s }, ids);
+}
+
+QStringList PlatformDocument::platformTools() const
+{
+    return strings(TeamTools::path());
+}
+
+void PlatformDocument::setPlatformTools(const QStringList &entries)
+{
+    setStrings(TeamTools::path(), entries);
 }
 
 QString PlatformDocument::environment() const

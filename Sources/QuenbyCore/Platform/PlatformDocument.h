@@ -90,6 +90,13 @@ struct PlatformDocument
     [[nodiscard]] QStringList credentials() const;
     void setCredentials(const QStringList &ids);
 
+    // "capabilities" → "platformTools": the profile's own tool entries in order, each a name
+    // that grants the tool or "-" and a name that takes an inherited grant back; elements
+    // that are not strings are skipped. An empty list removes the key, and "capabilities"
+    // with it when nothing else is left there.
+    [[nodiscard]] QStringList platformTools() const;
+    void setPlatformTools(const QStringList &entries);
+
     // "platform-base" when the document names none.
     [[nodiscard]] QString environment() const;
 

@@ -231,6 +231,58 @@ TEST(PlatformDocumentTest, WriteRulesAtTheEdges)
     EXPECT_EQ(documentText(stringLifecycle), R"({})");
 }
 
+TEST(PlatformDocumentTest, PlatformToolsReadStringEntriesOnly)
+{
+    struct Case
+    {
+        const char *json;
+        QStringList entries;
+    };
+    const Case cases[] {
+        { R"({"id":"p"})", {} },
+        { R"({"capabilities":"all"})", {} },
+        { R"({"capabilities":{"platformTools":"send_message"}})", {} },
+        { R"({"capabilities":{"platformTools":{"send_message":true}}})", {} },
+        { R"({"capabilities":{"platformTools":["send_message",3,"-cancel_task"]}})",
+            { u"send_message"_s, u"-cancel_task"_s } },
+        // Names this copy does not know are read like any entry.
+        { R"({"capabilities":{"platformTools":["x_future",null,"send_message"]}})",
+            { u"x_future"_s, u"send_message"_s } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(doc(c.json).platformTools(), c.entries) << c.json;
+}
+
+TEST(PlatformDocumentTest, PlatformToolsWriteAndRemove)
+{
+    struct Case
+    {
+        const char *before;
+        QStringList entries;
+        const char *after;
+    };
+    const Case cases[] {
+        { R"({"id":"p"})", { u"send_message"_s, u"-cancel_task"_s },
+            R"({"capabilities":{"platformTools":["send_message","-cancel_task"]},"id":"p"})" },
+        // A "capabilities" that is not an object gives way to one.
+        { R"({"capabilities":["x"]})", { u"a"_s }, R"({"capabilities":{"platformTools":["a"]}})" },
+        // The whole list is replaced; the neighbours stay.
+        { R"({"capabilities":{"platformTools":["a","b"],"skills":["s"]}})", { u"c"_s },
+            R"({"capabilities":{"platformTools":["c"],"skills":["s"]}})" },
+        // An empty list removes the key, and "capabilities" only when nothing else is left.
+        { R"({"capabilities":{"platformTools":["a"],"skills":["s"]}})", {}, R"({"capabilities":{"skills":["s"]}})" },
+        { R"({"capabilities":{"platformTools":["a"]},"id":"p"})", {}, R"({"id":"p"})" },
+        { R"({"capabilities":"all","id":"p"})", {}, R"({"id":"p"})" },
+        { R"({"id":"p"})", {}, R"({"id":"p"})" },
+    };
+    for (const Case &c : cases) {
+        PlatformDocument document = doc(c.before);
+        document.setPlatformTools(c.entries);
+        EXPECT_EQ(documentText(document), c.after) << c.before;
+        EXPECT_EQ(document.platformTools(), c.entries) << c.before;
+    }
+}
+
 TEST(PlatformDocumentTest, SetModelTable)
 {
     struct Case

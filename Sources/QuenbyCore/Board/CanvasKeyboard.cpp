@@ -28,7 +28,8 @@ QList<CanvasShortcut::Binding> numberedCardBindings()
 {
     QList<CanvasShortcut::Binding> bindings;
     for (int index = 0; index < 9; ++index)
-        bindings.append(commandBinding(QString::number(index + 1), CanvasModifier::command, CanvasCommand::card(index)));
+        bindings.append(
+            commandBinding(QString::number(index + 1), CanvasModifier::command, CanvasCommand::card(index)));
     return bindings;
 }
 
@@ -76,7 +77,8 @@ QList<CanvasShortcut> makeCanvasShortcuts()
                 plainBinding(u"-"_s, command, CanvasCommandKind::zoomOut) } },
         { u"Ctrl+0"_s, u"Zoom to 100 %"_s, { plainBinding(u"0"_s, command, CanvasCommandKind::actualSize) } },
         { u"Shift+1"_s, u"Show every card"_s, { plainBinding(u"1"_s, shift, CanvasCommandKind::fitAll) } },
-        { u"Shift+2"_s, u"Zoom to the selected cards"_s, { plainBinding(u"2"_s, shift, CanvasCommandKind::fitSelection) } },
+        { u"Shift+2"_s, u"Zoom to the selected cards"_s,
+            { plainBinding(u"2"_s, shift, CanvasCommandKind::fitSelection) } },
         arrangeShortcut(u"T"_s, u"Tidy up: rows that flow around the rest"_s, u"t"_s, CanvasArrangement::tidy),
         arrangeShortcut(u"G"_s, u"Arrange in a grid"_s, u"g"_s, CanvasArrangement::grid),
         arrangeShortcut(u"R"_s, u"Arrange in a row"_s, u"r"_s, CanvasArrangement::row),

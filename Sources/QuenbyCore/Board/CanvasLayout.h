@@ -49,8 +49,8 @@ inline constexpr CanvasSize terminalSize { 380, 260 };
 // card gets one, placed left to right in free spots from the top-left of `view` (only its
 // origin counts). Kept cards keep their order and frames; new cards follow them. `newId`
 // gives each new card its identity.
-[[nodiscard]] CanvasLayout reconcile(const CanvasLayout &layout, const QList<QUuid> &sessions,
-    const QSet<QUuid> &keep, const CanvasRect &view, const std::function<QUuid()> &newId = &QUuid::createUuid);
+[[nodiscard]] CanvasLayout reconcile(const CanvasLayout &layout, const QList<QUuid> &sessions, const QSet<QUuid> &keep,
+    const CanvasRect &view, const std::function<QUuid()> &newId = &QUuid::createUuid);
 
 } // namespace Canvas
 } // namespace quenby

@@ -110,8 +110,8 @@ TEST(CanvasLayoutTest, ReconcileKeepsTheCardsOfLiveAndKeptSessionsOnly)
 
     // Session 1 is live and has its chat; 2 is gone; 3 is only kept, so its terminal stays
     // but it gets no chat.
-    const CanvasLayout result = Canvas::reconcile(
-        layout, { podTestId(101) }, { podTestId(103) }, { -500, -500, 800, 600 }, podTestIds());
+    const CanvasLayout result
+        = Canvas::reconcile(layout, { podTestId(101) }, { podTestId(103) }, { -500, -500, 800, 600 }, podTestIds());
     EXPECT_EQ(podTestNumbers(result), (QList<uint> { 1, 3, 4 }));
     EXPECT_EQ(result.cards.at(2), terminal);
     EXPECT_EQ(result.extra, layout.extra);
@@ -130,9 +130,9 @@ TEST(CanvasLayoutTest, ReconcileGivesEachLiveSessionWithoutAChatOneLeftToRight)
         podTestCard(2, 2, CanvasCard::sessionKind, { 6000, 5000, 330, 400 }),
         podTestCard(3, 4, u"note", { 7000, 5000, 100, 100 }) };
 
-    const CanvasLayout result = Canvas::reconcile(layout,
-        { podTestId(101), podTestId(102), podTestId(103), podTestId(101), podTestId(104) }, {},
-        { 100, 50, 0, 0 }, podTestIds());
+    const CanvasLayout result
+        = Canvas::reconcile(layout, { podTestId(101), podTestId(102), podTestId(103), podTestId(101), podTestId(104) },
+            {}, { 100, 50, 0, 0 }, podTestIds());
 
     ASSERT_EQ(podTestNumbers(result), (QList<uint> { 1, 2, 3, 901, 902, 903 }));
     const struct
@@ -179,8 +179,7 @@ TEST(CanvasLayoutTest, ReconcilePlacesNewChatsClearOfEveryCard)
     const CanvasRect first = result.cards.at(1).frame;
     const CanvasRect second = result.cards.at(2).frame;
     EXPECT_EQ(first, Canvas::place(Canvas::sessionSize, { 205, 240 }, { blocking }));
-    EXPECT_EQ(second,
-        Canvas::place(Canvas::sessionSize, { first.maxX() + 205, first.y + 200 }, { blocking, first }));
+    EXPECT_EQ(second, Canvas::place(Canvas::sessionSize, { first.maxX() + 205, first.y + 200 }, { blocking, first }));
     // At least 20 from every other card: grown by 10 each, they still do not overlap.
     EXPECT_FALSE(first.insetBy(-10).intersects(blocking.insetBy(-10)));
     EXPECT_FALSE(second.insetBy(-10).intersects(blocking.insetBy(-10)));

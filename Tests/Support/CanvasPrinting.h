@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Board/CanvasCommand.h"
 #include "Board/CanvasRect.h"
 #include "Board/CanvasView.h"
 
@@ -28,6 +29,24 @@ inline void PrintTo(const CanvasView &view, std::ostream *out)
     *out << "offset ";
     PrintTo(view.offset, out);
     *out << " zoom " << view.zoom;
+}
+
+inline void PrintTo(const CanvasCommand &command, std::ostream *out)
+{
+    *out << "command " << static_cast<int>(command.kind());
+    switch (command.kind()) {
+    case CanvasCommand::Kind::nudge:
+        *out << " by (" << command.dx() << ", " << command.dy() << ")";
+        break;
+    case CanvasCommand::Kind::arrange:
+        *out << " as " << static_cast<int>(command.arrangement());
+        break;
+    case CanvasCommand::Kind::card:
+        *out << " at " << command.index();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace quenby

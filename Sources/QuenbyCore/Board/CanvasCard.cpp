@@ -10,14 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-// The keys the card reads itself; everything else goes to `extra`.
-const std::array<QString, 10> &knownKeys()
-{
-    static const std::array<QString, 10> keys { u"id"_s, u"kind"_s, u"session"_s, u"x"_s, u"y"_s, u"w"_s, u"h"_s,
-        u"port"_s, u"path"_s, u"terminal"_s };
-    return keys;
-}
-
 std::optional<QString> stringMember(const JSONValue::Object &object, const QString &key)
 {
     const auto it = object.constFind(key);
@@ -59,6 +51,13 @@ QString cardIdText(const QUuid &id)
 }
 
 } // namespace
+
+const std::array<QString, 10> &CanvasCard::knownKeys()
+{
+    static const std::array<QString, 10> keys { u"id"_s, u"kind"_s, u"session"_s, u"x"_s, u"y"_s, u"w"_s, u"h"_s,
+        u"port"_s, u"path"_s, u"terminal"_s };
+    return keys;
+}
 
 std::optional<CanvasCard> CanvasCard::fromJSON(const JSONValue &json)
 {
@@ -118,7 +117,7 @@ QString CanvasCard::group() const
 
 bool CanvasCard::leadsGroup() const
 {
-    return kind == u"session"_s;
+    return kind == sessionKind;
 }
 
 } // namespace quenby

@@ -4,8 +4,10 @@
 #include "Support/JSONValue.h"
 
 #include <QString>
+#include <QStringView>
 #include <QUuid>
 
+#include <array>
 #include <optional>
 
 namespace quenby {
@@ -14,6 +16,14 @@ namespace quenby {
 // Keys the card does not know are carried unchanged so a newer copy's data survives.
 struct CanvasCard
 {
+    // The kinds a pod workspace makes: a session's chat, a preview and a terminal.
+    static constexpr QStringView sessionKind = u"session";
+    static constexpr QStringView previewKind = u"preview";
+    static constexpr QStringView terminalKind = u"terminal";
+
+    // The ten keys the card reads itself; every other key goes to `extra`.
+    [[nodiscard]] static const std::array<QString, 10> &knownKeys();
+
     QUuid id;
     // Any non-empty text; "session", "preview" and "terminal" are the kinds shown today.
     QString kind;

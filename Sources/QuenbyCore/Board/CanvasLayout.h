@@ -1,10 +1,16 @@
 #pragma once
 
 #include "Board/CanvasCard.h"
+#include "Board/CanvasRect.h"
+#include "Board/CanvasSize.h"
 #include "Support/JSONValue.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
+#include <QUuid>
+
+#include <functional>
 
 namespace quenby {
 
@@ -25,8 +31,26 @@ struct CanvasLayout
 
     // The kept keys, then "v" set to 1 and "cards" to the cards' objects in order.
     [[nodiscard]] JSONValue json() const;
+    // `json()` as JSON text.
+    [[nodiscard]] QByteArray encode() const;
 
     friend bool operator==(const CanvasLayout &, const CanvasLayout &) = default;
 };
 
+namespace Canvas {
+
+// The sizes of a pod workspace's new cards, in canvas points.
+inline constexpr CanvasSize sessionSize { 330, 400 };
+inline constexpr CanvasSize previewSize { 420, 300 };
+inline constexpr CanvasSize terminalSize { 380, 260 };
+
+// The pod workspace canvas brought in line with its live sessions: cards of sessions that
+// are neither in `sessions` nor in `keep` go, and every session in `sessions` without a chat
+// card gets one, placed left to right in free spots from the top-left of `view` (only its
+// origin counts). Kept cards keep their order and frames; new cards follow them. `newId`
+// gives each new card its identity.
+[[nodiscard]] CanvasLayout reconcile(const CanvasLayout &layout, const QList<QUuid> &sessions, const QSet<QUuid> &keep,
+    const CanvasRect &view, const std::function<QUuid()> &newId = &QUuid::createUuid);
+
+} // namespace Canvas
 } // namespace quenby

@@ -85,10 +85,10 @@ FocusLayout FocusLayout::defaultFor(int count)
     return choices(count).first();
 }
 
-QList<CanvasRect> FocusLayout::frames(int count, double width, double height, double gap) const
+QList<CanvasRect> FocusLayout::frames(int count, CanvasSize size, double gap) const
 {
     const int n = std::clamp(count, 1, 4);
-    const CanvasRect area { 0, 0, width, height };
+    const CanvasRect area { 0, 0, size.w, size.h };
     switch (kind) {
     case Kind::full:
         return { area };
@@ -115,9 +115,9 @@ QList<CanvasRect> FocusLayout::frames(int count, double width, double height, do
         if (n <= 1)
             return { area };
         const double share = kind == Kind::oneAndTwo ? 0.58 : 0.55;
-        const double m = (width - gap) * share;
-        QList<CanvasRect> result { { 0, 0, m, height } };
-        result.append(focusRows(n - 1, { m + gap, 0, width - m - gap, height }, gap));
+        const double m = (size.w - gap) * share;
+        QList<CanvasRect> result { { 0, 0, m, size.h } };
+        result.append(focusRows(n - 1, { m + gap, 0, size.w - m - gap, size.h }, gap));
         return result;
     }
     }

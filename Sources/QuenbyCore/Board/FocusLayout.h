@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Board/CanvasRect.h"
+#include "Board/CanvasSize.h"
 
 #include <QList>
 #include <QString>
@@ -28,9 +29,8 @@ struct FocusLayout
     [[nodiscard]] static QList<FocusLayout> choices(int count);
     [[nodiscard]] static FocusLayout defaultFor(int count);
 
-    // The panes' frames in pane order inside (0, 0, width, height); the count is held to 1..4.
-    [[nodiscard]] QList<CanvasRect> frames(int count, double width, double height,
-        double gap) const;
+    // The panes' frames in pane order inside (0, 0, size.w, size.h); the count is held to 1..4.
+    [[nodiscard]] QList<CanvasRect> frames(int count, CanvasSize size, double gap) const;
 };
 
 } // namespace quenby

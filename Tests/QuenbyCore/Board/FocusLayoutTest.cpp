@@ -57,23 +57,22 @@ TEST(FocusLayoutTest, FramesDivideTheAreaWithTheGap)
     const FocusLayout full { Kind::full };
     const FocusLayout sideBySide { Kind::sideBySide };
 
-    expectFrames(grid.frames(3, 1000, 600, 20),
-        { { 0, 0, 490, 290 }, { 510, 0, 490, 290 }, { 0, 310, 1000, 290 } });
-    expectFrames(grid.frames(4, 1000, 600, 20),
+    expectFrames(
+        grid.frames(3, { 1000, 600 }, 20), { { 0, 0, 490, 290 }, { 510, 0, 490, 290 }, { 0, 310, 1000, 290 } });
+    expectFrames(grid.frames(4, { 1000, 600 }, 20),
         { { 0, 0, 490, 290 }, { 510, 0, 490, 290 }, { 0, 310, 490, 290 }, { 510, 310, 490, 290 } });
-    expectFrames(oneAndTwo.frames(3, 1000, 600, 20),
+    expectFrames(oneAndTwo.frames(3, { 1000, 600 }, 20),
         { { 0, 0, 568.4, 600 }, { 588.4, 0, 411.6, 290 }, { 588.4, 310, 411.6, 290 } });
-    expectFrames(oneAndTwo.frames(4, 1000, 580, 20),
-        { { 0, 0, 568.4, 580 }, { 588.4, 0, 411.6, 180 }, { 588.4, 200, 411.6, 180 },
-            { 588.4, 400, 411.6, 180 } });
-    expectFrames(oneAndThree.frames(2, 1000, 600, 20), { { 0, 0, 539, 600 }, { 559, 0, 441, 600 } });
-    expectFrames(oneAndThree.frames(1, 1000, 600, 20), { { 0, 0, 1000, 600 } });
-    expectFrames(full.frames(4, 1000, 600, 20), { { 0, 0, 1000, 600 } });
-    expectFrames(sideBySide.frames(1, 1000, 600, 20), { { 0, 0, 1000, 600 } });
-    expectFrames(sideBySide.frames(0, 1000, 600, 20), { { 0, 0, 1000, 600 } });
-    expectFrames(sideBySide.frames(2, 1000, 600, 20), { { 0, 0, 490, 600 }, { 510, 0, 490, 600 } });
-    EXPECT_EQ(sideBySide.frames(7, 1000, 600, 20).size(), 4);
-    EXPECT_EQ(grid.frames(7, 1000, 600, 20).size(), 4);
+    expectFrames(oneAndTwo.frames(4, { 1000, 580 }, 20),
+        { { 0, 0, 568.4, 580 }, { 588.4, 0, 411.6, 180 }, { 588.4, 200, 411.6, 180 }, { 588.4, 400, 411.6, 180 } });
+    expectFrames(oneAndThree.frames(2, { 1000, 600 }, 20), { { 0, 0, 539, 600 }, { 559, 0, 441, 600 } });
+    expectFrames(oneAndThree.frames(1, { 1000, 600 }, 20), { { 0, 0, 1000, 600 } });
+    expectFrames(full.frames(4, { 1000, 600 }, 20), { { 0, 0, 1000, 600 } });
+    expectFrames(sideBySide.frames(1, { 1000, 600 }, 20), { { 0, 0, 1000, 600 } });
+    expectFrames(sideBySide.frames(0, { 1000, 600 }, 20), { { 0, 0, 1000, 600 } });
+    expectFrames(sideBySide.frames(2, { 1000, 600 }, 20), { { 0, 0, 490, 600 }, { 510, 0, 490, 600 } });
+    EXPECT_EQ(sideBySide.frames(7, { 1000, 600 }, 20).size(), 4);
+    EXPECT_EQ(grid.frames(7, { 1000, 600 }, 20).size(), 4);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Board/CanvasRect.h"
 #include "Board/CardSide.h"
 #include "Board/LineRoute.h"
+#include "Board/WallIndex.h"
 
 #include <QHash>
 #include <QList>
@@ -56,8 +57,10 @@ public:
     // Rectangle corners not strictly inside a touching rectangle.
     std::vector<CanvasPoint> corners;
 
-    // Whether the segment enters none of the rectangles.
+    // Whether the segment enters none of the rectangles; only the ones filed near it are tested.
     [[nodiscard]] bool clear(CanvasPoint p, CanvasPoint q) const;
+    // The same answer from every rectangle in turn (for checking the index).
+    [[nodiscard]] bool clearOfEvery(CanvasPoint p, CanvasPoint q) const;
     // Whether corners i and j see each other; computed once per pair and kept.
     [[nodiscard]] bool cornersSeeEachOther(int i, int j);
     // How many corner pairs are known, and the bytes that keeps (for measuring the cache).
@@ -67,6 +70,7 @@ public:
     [[nodiscard]] bool strictlyInside(CanvasPoint p) const;
 
 private:
+    WallIndex m_index;
     // Row i, when made: two bits per corner j, 0 unknown, 1 clear, 2 blocked.
     std::vector<std::unique_ptr<std::uint8_t[]>> m_rows;
     std::size_t m_rowBytes = 0;

@@ -302,12 +302,30 @@ TEST(LineRoutingTest, SearchGivesThePathOfTheSearchOverEveryCorner)
     // from the straight line.
     std::mt19937 random(777);
     int compared = 0, limited = 0, none = 0;
-    for (int board = 0; board < 24; ++board) {
+    for (int board = 0; board < 40; ++board) {
         const int columns = board % 3 == 0 ? 12 : 6;
         QList<CanvasRect> grown;
         for (const CanvasRect &card : routingTestBoard(random, columns, columns))
             grown.append(LineRouting::inflate(card, LineRouting::margin));
         std::uniform_real_distribution<double> anywhere(-100, columns * 250.0);
+        if (board % 4 == 2) {
+            // Long bars across and along: winding paths of many corners near the straight
+            // line, against a few corners farther out that may give a shorter one.
+            std::uniform_real_distribution<double> place(0, columns * 220.0), span(200, 900);
+            std::bernoulli_distribution across(0.5);
+            for (int bar = 0; bar < columns * 2; ++bar) {
+                const double x = place(random), y = place(random), l = span(random);
+                grown.append(across(random) ? CanvasRect{x, y, l, 24} : CanvasRect{x, y, 24, l});
+            }
+        }
+        if (board % 2 == 1) {
+            // A fence across the board with one gap, so that many paths detour far from the
+            // straight line and corners far from it decide.
+            std::uniform_real_distribution<double> gapAt(0, columns * 250.0), fenceAt(200, columns * 200.0);
+            const double gap = gapAt(random), y = fenceAt(random);
+            grown.append({-400, y, gap + 400, 30});
+            grown.append({gap + 80, y, columns * 250.0 - gap + 400, 30});
+        }
         LineRouting::Walls walls(grown);
         for (int pair = 0; pair < 6; ++pair) {
             const CanvasPoint a{anywhere(random), anywhere(random)}, b{anywhere(random), anywhere(random)};

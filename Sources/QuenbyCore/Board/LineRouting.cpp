@@ -315,7 +315,7 @@ struct RoutingSearchResult
 };
 
 RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting::Walls &walls, double under,
-    const std::vector<double> &estimate, const std::vector<int> &window)
+    double cap, const std::vector<double> &estimate, const std::vector<int> &window)
 {
     const std::size_t n = walls.corners.size() + 2;
     const auto pointOf = [&](std::size_t k) { return k == 0 ? from : k == 1 ? to : walls.corners[k - 2]; };
@@ -334,7 +334,7 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
             break;
         closed[node] = 1;
         const double best = distance[1];
-        const double budget = std::min(under, best);
+        const double budget = std::min({under, best, cap});
         const CanvasPoint here = pointOf(node);
         for (const int k : window) {
             const auto i = std::size_t(k);
@@ -372,7 +372,10 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
 // with. So a search over only the corners whose sum stays within a window gives exactly the
 // result of the search over all of them once its path (or its limit) is below the window:
 // every corner left out would only have been queued behind B, never expanded. The window
-// starts a little wider than the straight line and grows until that holds.
+// starts a little wider than the straight line and grows until that holds. A path found in
+// a window that was too narrow still bounds the shortest one, so the next search need not
+// queue any node it could only reach at a greater length (those too would have come out
+// behind B).
 std::optional<QList<CanvasPoint>> LineRouting::shortest(CanvasPoint from, CanvasPoint to, Walls &walls, double under)
 {
     const std::size_t n = walls.corners.size() + 2;
@@ -389,7 +392,8 @@ std::optional<QList<CanvasPoint>> LineRouting::shortest(CanvasPoint from, Canvas
     const double straight = estimate[0];
     // Far above the rounding of sums of lengths, far below anything visible.
     const auto slack = [](double d) { return 0.001 + d * 1e-9; };
-    double reach = straight + std::max(straight * 0.15, 100.0);
+    double reach = straight + std::max(straight * 0.02, 100.0);
+    double cap = std::numeric_limits<double>::infinity();
     std::vector<int> window;
     window.reserve(n);
     for (;;) {
@@ -399,7 +403,7 @@ std::optional<QList<CanvasPoint>> LineRouting::shortest(CanvasPoint from, Canvas
             if (whole || through[k] <= reach)
                 window.push_back(int(k));
         }
-        RoutingSearchResult result = routingSearch(from, to, walls, under, estimate, window);
+        RoutingSearchResult result = routingSearch(from, to, walls, under, cap, estimate, window);
         const bool found = !std::isinf(result.distance) && !std::isnan(result.distance);
         if (found && (whole || result.distance + slack(result.distance) <= reach)) {
             QList<CanvasPoint> path;
@@ -409,8 +413,12 @@ std::optional<QList<CanvasPoint>> LineRouting::shortest(CanvasPoint from, Canvas
         }
         if (!found && (whole || under + slack(under) <= reach))
             return std::nullopt;
-        const double grown = straight + 2 * (reach - straight);
-        reach = found ? std::max(result.distance + 2 * slack(result.distance), grown) : grown;
+        if (found) {
+            cap = result.distance + slack(result.distance);
+            reach = result.distance + 2 * slack(result.distance);
+        } else {
+            reach = straight + 2 * (reach - straight);
+        }
     }
 }
 

@@ -190,8 +190,10 @@ LineRouting::Walls::Walls(const QList<CanvasRect> &rects)
                 const double *b = &bounds[std::size_t(other) * 4];
                 return corner.x > b[0] && corner.x < b[1] && corner.y > b[2] && corner.y < b[3];
             });
-            if (!inside)
+            if (!inside) {
                 corners.push_back(corner);
+                m_cornerWall.push_back(i);
+            }
         }
     }
     m_index = WallIndex(bounds);
@@ -215,6 +217,17 @@ bool LineRouting::Walls::clearOfEvery(CanvasPoint p, CanvasPoint q) const
     return true;
 }
 
+bool LineRouting::Walls::knownBlocked(int i, int j) const
+{
+    if (m_rows.empty())
+        return false;
+    const auto cell = [&](std::size_t row, std::size_t column) -> int {
+        const std::uint8_t *bits = m_rows[row].get();
+        return bits ? (bits[column / 4] >> (2 * (column % 4))) & 3 : 0;
+    };
+    return cell(std::size_t(i), std::size_t(j)) == 2 || cell(std::size_t(j), std::size_t(i)) == 2;
+}
+
 bool LineRouting::Walls::cornersSeeEachOther(int i, int j)
 {
     if (m_rows.empty()) {
@@ -229,7 +242,13 @@ bool LineRouting::Walls::cornersSeeEachOther(int i, int j)
     // Visibility is symmetric: an answer kept in either corner's row serves both.
     if (const int known = cell(from, to) ? cell(from, to) : cell(to, from))
         return known == 1;
-    const bool seen = clear(corners[from], corners[to]);
+    // A corner's own rectangle blocks every way into it; asking it first answers many pairs
+    // without walking the index.
+    const auto entersOwn = [&](std::size_t corner) {
+        const double *b = &bounds[std::size_t(m_cornerWall[corner]) * 4];
+        return segmentEntersBox(corners[from], corners[to], {b[0], b[1], b[2], b[3]});
+    };
+    const bool seen = !entersOwn(from) && !entersOwn(to) && clear(corners[from], corners[to]);
     if (!m_rows[from]) {
         m_rows[from] = std::make_unique<std::uint8_t[]>(m_rowBytes);
         ++m_rowCount;
@@ -341,12 +360,17 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
             if (i == node || closed[i])
                 continue;
             const CanvasPoint there = pointOf(i);
-            // The larger leg never exceeds the straight distance, and rounded sums keep that
-            // order, so a step this cheaper length already rules out is ruled out exactly.
-            const double atLeast = distance[node] + std::max(std::abs(there.x - here.x), std::abs(there.y - here.y));
+            // A plain square root, shrunk far beyond its rounding, never exceeds the careful
+            // length, and rounded sums keep that order: a step this cheaper length already
+            // rules out is ruled out exactly.
+            const double dx = there.x - here.x, dy = there.y - here.y;
+            const double atLeast = distance[node] + std::sqrt(dx * dx + dy * dy) * (1 - 1e-12);
             if (!(distance[i] > atLeast))
                 continue;
             if (i == 1 ? !(under > atLeast) : !(budget > atLeast + estimate[i]))
+                continue;
+            // A pair already known to be blocked never gives a step: skip the careful length.
+            if (node >= 2 && i >= 2 && walls.knownBlocked(int(node - 2), int(i - 2)))
                 continue;
             const double u = distance[node] + LineRouting::length(here, there);
             if (!(distance[i] > u))
@@ -417,7 +441,8 @@ std::optional<QList<CanvasPoint>> LineRouting::shortest(CanvasPoint from, Canvas
             cap = result.distance + slack(result.distance);
             reach = result.distance + 2 * slack(result.distance);
         } else {
-            reach = straight + 2 * (reach - straight);
+            // Nothing at or beyond the limit can be taken, so the window need not go further.
+            reach = std::min(straight + 2 * (reach - straight), under + 2 * slack(under));
         }
     }
 }

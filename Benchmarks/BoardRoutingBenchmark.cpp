@@ -96,7 +96,10 @@ void BoardRoutesWarmMemo(benchmark::State &state)
 }
 BENCHMARK(BoardRoutesWarmMemo)->Apply(routingBenchArgs)->Unit(benchmark::kMillisecond);
 
-// One card in the middle moves back and forth by 60 points, one batch per move.
+// One card in the middle moves back and forth by 60 points, one batch per move, as a drag
+// does: the memo is warm from the batch before, the obstacle list keeps its length, and only
+// the lines near the card (old or new place) or ending at it are routed again. Those include
+// the few lines of the board that span most of it (their neighbourhood holds every card).
 void BoardRoutesDragOneCard(benchmark::State &state)
 {
     RoutingBenchBoard board = routingBenchBoard(int(state.range(0)), int(state.range(1)));
@@ -104,11 +107,29 @@ void BoardRoutesDragOneCard(benchmark::State &state)
     (void)LineRouting::routes(board.lines, board.cards, board.obstacles(), &memo);
     const QString dragged = board.ids[board.ids.size() / 2];
     double step = 60;
-    for (auto _ : state) {
+    // Settle both places once, so that every measured batch is a move of a warm memo.
+    for (int settle = 0; settle < 2; ++settle) {
         board.cards[dragged].x += step;
         step = -step;
-        benchmark::DoNotOptimize(LineRouting::routes(board.lines, board.cards, board.obstacles(), &memo));
+        (void)LineRouting::routes(board.lines, board.cards, board.obstacles(), &memo);
     }
+    std::size_t changed = 0, batches = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.cards[dragged].x += step;
+        step = -step;
+        QHash<QString, LineRoute> before;
+        for (auto it = memo.finals.cbegin(); it != memo.finals.cend(); ++it)
+            before.insert(it.key(), it->route);
+        state.ResumeTiming();
+        const QHash<QString, LineRoute> after = LineRouting::routes(board.lines, board.cards, board.obstacles(), &memo);
+        state.PauseTiming();
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            changed += before.value(it.key()) == *it ? 0 : 1;
+        ++batches;
+        state.ResumeTiming();
+    }
+    state.counters["routesChanged"] = batches ? double(changed) / double(batches) : 0;
 }
 BENCHMARK(BoardRoutesDragOneCard)->Apply(routingBenchArgs)->Unit(benchmark::kMillisecond);
 

@@ -190,13 +190,24 @@ LineRouting::Walls::Walls(const QList<CanvasRect> &rects)
                 const double *b = &bounds[std::size_t(other) * 4];
                 return corner.x > b[0] && corner.x < b[1] && corner.y > b[2] && corner.y < b[3];
             });
-            if (!inside)
+            if (!inside) {
                 corners.push_back(corner);
+                m_cornerWall.push_back(i);
+            }
         }
     }
+    m_index = WallIndex(bounds);
 }
 
 bool LineRouting::Walls::clear(CanvasPoint p, CanvasPoint q) const
+{
+    return !m_index.any(p, q, [&](int i) {
+        const double *b = &bounds[std::size_t(i) * 4];
+        return segmentEntersBox(p, q, {b[0], b[1], b[2], b[3]});
+    });
+}
+
+bool LineRouting::Walls::clearOfEvery(CanvasPoint p, CanvasPoint q) const
 {
     for (int i = 0; i < count; ++i) {
         const double *b = &bounds[std::size_t(i) * 4];
@@ -204,6 +215,17 @@ bool LineRouting::Walls::clear(CanvasPoint p, CanvasPoint q) const
             return false;
     }
     return true;
+}
+
+bool LineRouting::Walls::knownBlocked(int i, int j) const
+{
+    if (m_rows.empty())
+        return false;
+    const auto cell = [&](std::size_t row, std::size_t column) -> int {
+        const std::uint8_t *bits = m_rows[row].get();
+        return bits ? (bits[column / 4] >> (2 * (column % 4))) & 3 : 0;
+    };
+    return cell(std::size_t(i), std::size_t(j)) == 2 || cell(std::size_t(j), std::size_t(i)) == 2;
 }
 
 bool LineRouting::Walls::cornersSeeEachOther(int i, int j)
@@ -220,7 +242,13 @@ bool LineRouting::Walls::cornersSeeEachOther(int i, int j)
     // Visibility is symmetric: an answer kept in either corner's row serves both.
     if (const int known = cell(from, to) ? cell(from, to) : cell(to, from))
         return known == 1;
-    const bool seen = clear(corners[from], corners[to]);
+    // A corner's own rectangle blocks every way into it; asking it first answers many pairs
+    // without walking the index.
+    const auto entersOwn = [&](std::size_t corner) {
+        const double *b = &bounds[std::size_t(m_cornerWall[corner]) * 4];
+        return segmentEntersBox(corners[from], corners[to], {b[0], b[1], b[2], b[3]});
+    };
+    const bool seen = !entersOwn(from) && !entersOwn(to) && clear(corners[from], corners[to]);
     if (!m_rows[from]) {
         m_rows[from] = std::make_unique<std::uint8_t[]>(m_rowBytes);
         ++m_rowCount;
@@ -294,18 +322,28 @@ std::optional<std::pair<double, int>> LineRouting::Heap::pop()
 
 // --- Search
 
-std::optional<QList<CanvasPoint>> LineRouting::shortest(CanvasPoint from, CanvasPoint to, Walls &walls, double under)
+namespace {
+
+// A* over the visibility graph of A (node 0), B (node 1) and the corners listed in `window`
+// (node k + 2 is corner k). The window lists its nodes in increasing order, so that steps of
+// equal length are taken in the same order as over every corner.
+struct RoutingSearchResult
+{
+    double distance;
+    std::vector<int> previous;
+};
+
+RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting::Walls &walls, double under,
+    double cap, const std::vector<double> &estimate, const std::vector<int> &window)
 {
     const std::size_t n = walls.corners.size() + 2;
     const auto pointOf = [&](std::size_t k) { return k == 0 ? from : k == 1 ? to : walls.corners[k - 2]; };
     constexpr double inf = std::numeric_limits<double>::infinity();
-    std::vector<double> distance(n, inf), estimate(n);
+    std::vector<double> distance(n, inf);
     std::vector<int> previous(n, -1);
     std::vector<char> closed(n, 0);
-    for (std::size_t k = 0; k < n; ++k)
-        estimate[k] = length(pointOf(k), to);
     distance[0] = 0;
-    Heap queue;
+    LineRouting::Heap queue;
     queue.push(estimate[0], 0);
     while (const auto top = queue.pop()) {
         const auto node = std::size_t(top->second);
@@ -315,15 +353,29 @@ std::optional<QList<CanvasPoint>> LineRouting::shortest(CanvasPoint from, Canvas
             break;
         closed[node] = 1;
         const double best = distance[1];
+        const double budget = std::min({under, best, cap});
         const CanvasPoint here = pointOf(node);
-        for (std::size_t i = 0; i < n; ++i) {
+        for (const int k : window) {
+            const auto i = std::size_t(k);
             if (i == node || closed[i])
                 continue;
             const CanvasPoint there = pointOf(i);
-            const double u = distance[node] + length(here, there);
+            // A plain square root, shrunk far beyond its rounding, never exceeds the careful
+            // length, and rounded sums keep that order: a step this cheaper length already
+            // rules out is ruled out exactly.
+            const double dx = there.x - here.x, dy = there.y - here.y;
+            const double atLeast = distance[node] + std::sqrt(dx * dx + dy * dy) * (1 - 1e-12);
+            if (!(distance[i] > atLeast))
+                continue;
+            if (i == 1 ? !(under > atLeast) : !(budget > atLeast + estimate[i]))
+                continue;
+            // A pair already known to be blocked never gives a step: skip the careful length.
+            if (node >= 2 && i >= 2 && walls.knownBlocked(int(node - 2), int(i - 2)))
+                continue;
+            const double u = distance[node] + LineRouting::length(here, there);
             if (!(distance[i] > u))
                 continue;
-            if (i == 1 ? !(under > u) : !(std::min(under, best) > u + estimate[i]))
+            if (i == 1 ? !(under > u) : !(budget > u + estimate[i]))
                 continue;
             const bool visible = (node < 2 || i < 2) ? walls.clear(here, there)
                                                      : walls.cornersSeeEachOther(int(node - 2), int(i - 2));
@@ -334,12 +386,65 @@ std::optional<QList<CanvasPoint>> LineRouting::shortest(CanvasPoint from, Canvas
             queue.push(u + estimate[i], int(i));
         }
     }
-    if (std::isinf(distance[1]) || std::isnan(distance[1]))
-        return std::nullopt;
-    QList<CanvasPoint> path;
-    for (int k = 1; k != -1; k = previous[std::size_t(k)])
-        path.prepend(pointOf(std::size_t(k)));
-    return path;
+    return {distance[1], std::move(previous)};
+}
+
+} // namespace
+
+// No path through a corner is shorter than the corner's distance from A plus its distance to
+// B, and the search never takes a node whose distance plus estimate exceeds the path it ends
+// with. So a search over only the corners whose sum stays within a window gives exactly the
+// result of the search over all of them once its path (or its limit) is below the window:
+// every corner left out would only have been queued behind B, never expanded. The window
+// starts a little wider than the straight line and grows until that holds. A path found in
+// a window that was too narrow still bounds the shortest one, so the next search need not
+// queue any node it could only reach at a greater length (those too would have come out
+// behind B).
+std::optional<QList<CanvasPoint>> LineRouting::shortest(CanvasPoint from, CanvasPoint to, Walls &walls, double under)
+{
+    const std::size_t n = walls.corners.size() + 2;
+    const auto pointOf = [&](std::size_t k) { return k == 0 ? from : k == 1 ? to : walls.corners[k - 2]; };
+    std::vector<double> estimate(n), through(n, 0);
+    double farthest = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        estimate[k] = length(pointOf(k), to);
+        if (k >= 2) {
+            through[k] = length(from, pointOf(k)) + estimate[k];
+            farthest = std::max(farthest, through[k]);
+        }
+    }
+    const double straight = estimate[0];
+    // Far above the rounding of sums of lengths, far below anything visible.
+    const auto slack = [](double d) { return 0.001 + d * 1e-9; };
+    double reach = straight + std::max(straight * 0.02, 100.0);
+    double cap = std::numeric_limits<double>::infinity();
+    std::vector<int> window;
+    window.reserve(n);
+    for (;;) {
+        const bool whole = !(reach < farthest);
+        window.assign({0, 1});
+        for (std::size_t k = 2; k < n; ++k) {
+            if (whole || through[k] <= reach)
+                window.push_back(int(k));
+        }
+        RoutingSearchResult result = routingSearch(from, to, walls, under, cap, estimate, window);
+        const bool found = !std::isinf(result.distance) && !std::isnan(result.distance);
+        if (found && (whole || result.distance + slack(result.distance) <= reach)) {
+            QList<CanvasPoint> path;
+            for (int k = 1; k != -1; k = result.previous[std::size_t(k)])
+                path.prepend(pointOf(std::size_t(k)));
+            return path;
+        }
+        if (!found && (whole || under + slack(under) <= reach))
+            return std::nullopt;
+        if (found) {
+            cap = result.distance + slack(result.distance);
+            reach = result.distance + 2 * slack(result.distance);
+        } else {
+            // Nothing at or beyond the limit can be taken, so the window need not go further.
+            reach = std::min(straight + 2 * (reach - straight), under + 2 * slack(under));
+        }
+    }
 }
 
 // --- One line

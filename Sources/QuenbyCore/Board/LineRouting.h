@@ -4,6 +4,7 @@
 #include "Board/CanvasRect.h"
 #include "Board/CardSide.h"
 #include "Board/LineRoute.h"
+#include "Board/WallIndex.h"
 
 #include <QHash>
 #include <QList>
@@ -56,10 +57,14 @@ public:
     // Rectangle corners not strictly inside a touching rectangle.
     std::vector<CanvasPoint> corners;
 
-    // Whether the segment enters none of the rectangles.
+    // Whether the segment enters none of the rectangles; only the ones filed near it are tested.
     [[nodiscard]] bool clear(CanvasPoint p, CanvasPoint q) const;
+    // The same answer from every rectangle in turn (for checking the index).
+    [[nodiscard]] bool clearOfEvery(CanvasPoint p, CanvasPoint q) const;
     // Whether corners i and j see each other; computed once per pair and kept.
     [[nodiscard]] bool cornersSeeEachOther(int i, int j);
+    // Whether corners i and j are already known not to see each other.
+    [[nodiscard]] bool knownBlocked(int i, int j) const;
     // How many corner pairs are known, and the bytes that keeps (for measuring the cache).
     [[nodiscard]] std::size_t knownPairs() const { return m_known; }
     [[nodiscard]] std::size_t cacheBytes() const { return m_rowCount * m_rowBytes + m_rows.size() * sizeof(void *); }
@@ -67,6 +72,9 @@ public:
     [[nodiscard]] bool strictlyInside(CanvasPoint p) const;
 
 private:
+    WallIndex m_index;
+    // The rectangle each corner belongs to.
+    std::vector<int> m_cornerWall;
     // Row i, when made: two bits per corner j, 0 unknown, 1 clear, 2 blocked.
     std::vector<std::unique_ptr<std::uint8_t[]>> m_rows;
     std::size_t m_rowBytes = 0;

@@ -51,6 +51,53 @@ std::optional<double> bruteShortest(CanvasPoint from, CanvasPoint to, const Line
     return distance[1];
 }
 
+// The search over every corner in node order, each visibility tested against every wall:
+// what the router must answer, tie-breaks included.
+std::optional<QList<CanvasPoint>> referenceShortest(CanvasPoint from, CanvasPoint to,
+    const LineRouting::Walls &walls, double under = std::numeric_limits<double>::infinity())
+{
+    const std::size_t n = walls.corners.size() + 2;
+    const auto pointOf = [&](std::size_t k) { return k == 0 ? from : k == 1 ? to : walls.corners[k - 2]; };
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> distance(n, inf), estimate(n);
+    std::vector<int> previous(n, -1);
+    std::vector<char> closed(n, 0);
+    for (std::size_t k = 0; k < n; ++k)
+        estimate[k] = LineRouting::length(pointOf(k), to);
+    distance[0] = 0;
+    LineRouting::Heap queue;
+    queue.push(estimate[0], 0);
+    while (const auto top = queue.pop()) {
+        const auto node = std::size_t(top->second);
+        if (closed[node])
+            continue;
+        if (node == 1)
+            break;
+        closed[node] = 1;
+        const double best = distance[1];
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i == node || closed[i])
+                continue;
+            const double u = distance[node] + LineRouting::length(pointOf(node), pointOf(i));
+            if (!(distance[i] > u))
+                continue;
+            if (i == 1 ? !(under > u) : !(std::min(under, best) > u + estimate[i]))
+                continue;
+            if (!walls.clearOfEvery(pointOf(node), pointOf(i)))
+                continue;
+            distance[i] = u;
+            previous[i] = int(node);
+            queue.push(u + estimate[i], int(i));
+        }
+    }
+    if (std::isinf(distance[1]))
+        return std::nullopt;
+    QList<CanvasPoint> path;
+    for (int k = 1; k != -1; k = previous[std::size_t(k)])
+        path.prepend(pointOf(std::size_t(k)));
+    return path;
+}
+
 // Cards on a jittered grid, some of them left out.
 QList<CanvasRect> routingTestBoard(std::mt19937 &random, int columns, int rows)
 {
@@ -212,6 +259,97 @@ TEST(LineRoutingTest, SearchEqualsDijkstraOnRandomBoardsAndReusesTheCache)
     }
     EXPECT_GT(compared, 100);
     (void)blocked;
+}
+
+TEST(LineRoutingTest, IndexedVisibilityAnswersAsEveryWallDoes)
+{
+    // Segments between corners run along edges, through corners and across touching walls,
+    // where a cell missed by the index would show; random segments and tiny or empty walls
+    // cover the rest.
+    std::mt19937 random(4242);
+    std::uniform_real_distribution<double> anywhere(-200, 1500), tiny(0, 0.000003);
+    std::bernoulli_distribution oneIn8(0.125);
+    int blocked = 0, clear = 0;
+    for (int board = 0; board < 40; ++board) {
+        QList<CanvasRect> grown;
+        for (const CanvasRect &card : routingTestBoard(random, 5, 5)) {
+            grown.append(LineRouting::inflate(card, LineRouting::margin));
+            if (oneIn8(random))
+                grown.append({card.x + 40, card.y - 10, tiny(random), card.h + 20});
+        }
+        if (board % 5 == 0)
+            grown.append({300, 300, 0, 0});
+        LineRouting::Walls walls(grown);
+        std::vector<CanvasPoint> points(walls.corners.begin(), walls.corners.end());
+        for (int k = 0; k < 60; ++k)
+            points.push_back({anywhere(random), anywhere(random)});
+        std::uniform_int_distribution<std::size_t> pick(0, points.size() - 1);
+        for (int segment = 0; segment < 3000; ++segment) {
+            const CanvasPoint p = points[pick(random)], q = points[pick(random)];
+            const bool expected = walls.clearOfEvery(p, q);
+            ASSERT_EQ(walls.clear(p, q), expected) << p.x << "," << p.y << " -> " << q.x << "," << q.y;
+            ++(expected ? clear : blocked);
+        }
+    }
+    EXPECT_GT(clear, 10000);
+    EXPECT_GT(blocked, 10000);
+}
+
+TEST(LineRoutingTest, SearchGivesThePathOfTheSearchOverEveryCorner)
+{
+    // The same path, not only the same length: equal-length paths must break ties the same
+    // way, with and without a limit, and on boards wide enough that most corners are far
+    // from the straight line.
+    std::mt19937 random(777);
+    int compared = 0, limited = 0, none = 0;
+    for (int board = 0; board < 40; ++board) {
+        const int columns = board % 3 == 0 ? 12 : 6;
+        QList<CanvasRect> grown;
+        for (const CanvasRect &card : routingTestBoard(random, columns, columns))
+            grown.append(LineRouting::inflate(card, LineRouting::margin));
+        std::uniform_real_distribution<double> anywhere(-100, columns * 250.0);
+        if (board % 4 == 2) {
+            // Long bars across and along: winding paths of many corners near the straight
+            // line, against a few corners farther out that may give a shorter one.
+            std::uniform_real_distribution<double> place(0, columns * 220.0), span(200, 900);
+            std::bernoulli_distribution across(0.5);
+            for (int bar = 0; bar < columns * 2; ++bar) {
+                const double x = place(random), y = place(random), l = span(random);
+                grown.append(across(random) ? CanvasRect{x, y, l, 24} : CanvasRect{x, y, 24, l});
+            }
+        }
+        if (board % 2 == 1) {
+            // A fence across the board with one gap, so that many paths detour far from the
+            // straight line and corners far from it decide.
+            std::uniform_real_distribution<double> gapAt(0, columns * 250.0), fenceAt(200, columns * 200.0);
+            const double gap = gapAt(random), y = fenceAt(random);
+            grown.append({-400, y, gap + 400, 30});
+            grown.append({gap + 80, y, columns * 250.0 - gap + 400, 30});
+        }
+        LineRouting::Walls walls(grown);
+        for (int pair = 0; pair < 6; ++pair) {
+            const CanvasPoint a{anywhere(random), anywhere(random)}, b{anywhere(random), anywhere(random)};
+            if (insideAnyBox(a, grown) || insideAnyBox(b, grown))
+                continue;
+            const auto expected = referenceShortest(a, b, walls);
+            ASSERT_EQ(LineRouting::shortest(a, b, walls), expected);
+            if (!expected) {
+                ++none;
+                continue;
+            }
+            ++compared;
+            // Limits just above, at and below the shortest length, and one well above.
+            const double shortestLength = polylineLength(*expected);
+            for (double limit : {shortestLength + 0.000001, shortestLength, shortestLength * 0.98,
+                     shortestLength * 1.5}) {
+                EXPECT_EQ(LineRouting::shortest(a, b, walls, limit), referenceShortest(a, b, walls, limit));
+                ++limited;
+            }
+        }
+    }
+    EXPECT_GT(compared, 80);
+    EXPECT_GT(limited, 300);
+    (void)none;
 }
 
 TEST(LineRoutingTest, FacingSidesAndClosestPair)

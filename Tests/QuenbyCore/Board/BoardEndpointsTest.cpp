@@ -31,16 +31,15 @@ const QString kBoardCallPath = u"/v1/platform/boards/brd-0123456789ab"_s;
 const QString kLayoutPath = u"/v1/platform/boards/brd-0123456789ab/layout"_s;
 const QString kAgentBoardPath = u"/v1/platform/agents/agt-0123456789ab/board"_s;
 
-const QByteArray kCardJSON
-    = R"({"id":"6f1c2a9e-0b7d-4c1e-9a3f-2d5e8b7c4a10","kind":"agent","agent":"agt-aaaaaaaaaaaa","x":40,"y":60,"w":400,"h":188})";
+const QByteArray kCardJSON = R"({"id":"6f1c2a9e-0b7d-4c1e-9a3f-2d5e8b7c4a10","kind":"agent",)"
+                             R"("agent":"agt-aaaaaaaaaaaa","x":40,"y":60,"w":400,"h":188})";
 
 // A board object as the platform writes it.
-QByteArray boardText(const QString &id, const QByteArray &name, int position, int layoutVersion,
-    const QByteArray &cards = {})
+QByteArray boardText(
+    const QString &id, const QByteArray &name, int position, int layoutVersion, const QByteArray &cards = {})
 {
     return R"({"id":")" + id.toUtf8() + R"(","name":")" + name + R"(","position":)" + QByteArray::number(position)
-        + R"(,"layoutVersion":)" + QByteArray::number(layoutVersion) + R"(,"layout":{"v":1,"cards":[)" + cards
-        + "]}}";
+        + R"(,"layoutVersion":)" + QByteArray::number(layoutVersion) + R"(,"layout":{"v":1,"cards":[)" + cards + "]}}";
 }
 
 PlatformBoard boardFrom(const QByteArray &text)
@@ -98,18 +97,15 @@ TEST_F(BoardEndpointsTest, BadIdentifiersAreRefusedBeforeTheTokenIsAsked)
     fake.answerAll(FakeResponse::ok("{}"));
     using Call = std::function<QString(const QString &)>;
     const std::pair<const char *, Call> calls[] = {
-        { "rename", [this](const QString &id) {
-             return refusedCode(BoardEndpoints::renameBoard(client(), id, u"Launch"_s));
-         } },
-        { "save layout", [this](const QString &id) {
-             return refusedCode(BoardEndpoints::saveBoardLayout(client(), id, BoardLayout(), 3));
-         } },
-        { "delete", [this](const QString &id) {
-             return refusedCode(BoardEndpoints::deleteBoard(client(), id));
-         } },
-        { "put an agent on it", [this](const QString &id) {
-             return refusedCode(BoardEndpoints::setAgentBoard(client(), kAgent, id));
-         } },
+        { "rename",
+            [this](const QString &id) { return refusedCode(BoardEndpoints::renameBoard(client(), id, u"Launch"_s)); } },
+        { "save layout",
+            [this](const QString &id) {
+                return refusedCode(BoardEndpoints::saveBoardLayout(client(), id, BoardLayout(), 3));
+            } },
+        { "delete", [this](const QString &id) { return refusedCode(BoardEndpoints::deleteBoard(client(), id)); } },
+        { "put an agent on it",
+            [this](const QString &id) { return refusedCode(BoardEndpoints::setAgentBoard(client(), kAgent, id)); } },
     };
     for (const auto &[name, call] : calls) {
         for (const QString &id : badBoardIDs()) {
@@ -152,44 +148,30 @@ TEST_F(BoardEndpointsTest, EachCallSendsItsMethodPathAndBody)
         bool exact = false;
     };
     const Case cases[] = {
-        { "list", [this] { (void)runTask(BoardEndpoints::platformBoards(client())); }, "GET",
-            kListPath, {}, true },
-        { "create",
-            [this] {
-                (void)runTask(BoardEndpoints::createBoard(client(), u"Launch \"v2\" ✓"_s));
-            },
-            "POST", kListPath, R"({"name":"Launch \"v2\" ✓"})" },
+        { "list", [this] { (void)runTask(BoardEndpoints::platformBoards(client())); }, "GET", kListPath, {}, true },
+        { "create", [this] { (void)runTask(BoardEndpoints::createBoard(client(), u"Launch \"v2\" ✓"_s)); }, "POST",
+            kListPath, R"({"name":"Launch \"v2\" ✓"})" },
         { "create with an empty name, sent as given",
-            [this] { (void)runTask(BoardEndpoints::createBoard(client(), QString())); }, "POST",
-            kListPath, R"({"name":""})" },
-        { "rename",
-            [this] {
-                (void)runTask(BoardEndpoints::renameBoard(client(), kBoard, u"Ship it"_s));
-            },
-            "PATCH", kBoardCallPath, R"({"name":"Ship it"})" },
+            [this] { (void)runTask(BoardEndpoints::createBoard(client(), QString())); }, "POST", kListPath,
+            R"({"name":""})" },
+        { "rename", [this] { (void)runTask(BoardEndpoints::renameBoard(client(), kBoard, u"Ship it"_s)); }, "PATCH",
+            kBoardCallPath, R"({"name":"Ship it"})" },
         { "save layout",
-            [this, layout] {
-                (void)runTask(BoardEndpoints::saveBoardLayout(client(), kBoard, layout, 12));
-            },
-            "PATCH", kLayoutPath, R"({"layout":)" + layout.json().toJSON() + R"(,"layoutVersion":12})" },
+            [this, layout] { (void)runTask(BoardEndpoints::saveBoardLayout(client(), kBoard, layout, 12)); }, "PATCH",
+            kLayoutPath, R"({"layout":)" + layout.json().toJSON() + R"(,"layoutVersion":12})" },
         { "order, ids sent as given",
             [this] {
                 (void)runTask(BoardEndpoints::orderBoards(client(), { kOtherBoard, kBoard, u"BRD-x"_s }));
             },
-            "PUT", u"/v1/platform/boards/order"_s,
-            R"({"boards":["brd-ba9876543210","brd-0123456789ab","BRD-x"]})" },
-        { "delete", [this] { (void)runTask(BoardEndpoints::deleteBoard(client(), kBoard)); },
-            "DELETE", kBoardCallPath, "{}", true },
+            "PUT", u"/v1/platform/boards/order"_s, R"({"boards":["brd-ba9876543210","brd-0123456789ab","BRD-x"]})" },
+        { "delete", [this] { (void)runTask(BoardEndpoints::deleteBoard(client(), kBoard)); }, "DELETE", kBoardCallPath,
+            "{}", true },
         { "put an agent on a board",
-            [this] {
-                (void)runTask(BoardEndpoints::setAgentBoard(client(), kAgent, kOtherBoard));
-            },
-            "POST", kAgentBoardPath, R"({"board":"brd-ba9876543210"})" },
+            [this] { (void)runTask(BoardEndpoints::setAgentBoard(client(), kAgent, kOtherBoard)); }, "POST",
+            kAgentBoardPath, R"({"board":"brd-ba9876543210"})" },
         { "take an agent off its board",
-            [this] {
-                (void)runTask(BoardEndpoints::setAgentBoard(client(), kAgent, std::nullopt));
-            },
-            "POST", kAgentBoardPath, R"({"board":null})", true },
+            [this] { (void)runTask(BoardEndpoints::setAgentBoard(client(), kAgent, std::nullopt)); }, "POST",
+            kAgentBoardPath, R"({"board":null})", true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,8 +201,7 @@ TEST_F(BoardEndpointsTest, BoardCallsAnswerTheBoardAndNeedOne)
     using Call = std::function<QCoro::Task<PlatformBoard>(CloudHTTPClient)>;
     const std::pair<const char *, Call> calls[] = {
         { "create", [](CloudHTTPClient c) { return BoardEndpoints::createBoard(std::move(c), u"Launch"_s); } },
-        { "rename",
-            [](CloudHTTPClient c) { return BoardEndpoints::renameBoard(std::move(c), kBoard, u"Launch"_s); } },
+        { "rename", [](CloudHTTPClient c) { return BoardEndpoints::renameBoard(std::move(c), kBoard, u"Launch"_s); } },
         { "save layout",
             [](CloudHTTPClient c) { return BoardEndpoints::saveBoardLayout(std::move(c), kBoard, BoardLayout(), 4); } },
     };
@@ -258,7 +239,8 @@ TEST_F(BoardEndpointsTest, BoardCallsAnswerTheBoardAndNeedOne)
 
 TEST_F(BoardEndpointsTest, PuttingAnAgentOnABoardAnswersTheAgentAndNeedsOne)
 {
-    answer("POST", kAgentBoardPath, R"({"agent":{"id":"agt-0123456789ab","state":"running","board":"brd-ba9876543210"}})");
+    answer(
+        "POST", kAgentBoardPath, R"({"agent":{"id":"agt-0123456789ab","state":"running","board":"brd-ba9876543210"}})");
     const PlatformAgent agent = runTask(BoardEndpoints::setAgentBoard(client(), kAgent, kOtherBoard));
     EXPECT_EQ(agent.id, kAgent);
     EXPECT_EQ(agent.board, kOtherBoard);
@@ -350,7 +332,8 @@ TEST_F(BoardEndpointsTest, OrderAnswersTheBoardsOrEmpty)
     EXPECT_EQ(ordered[0].id, kOtherBoard);
     EXPECT_EQ(ordered[1].id, kBoard);
 
-    for (const QByteArray &body : { QByteArray("{}"), QByteArray(R"({"boards":{}})"), QByteArray("[]"), QByteArray("null") }) {
+    for (const QByteArray &body :
+        { QByteArray("{}"), QByteArray(R"({"boards":{}})"), QByteArray("[]"), QByteArray("null") }) {
         SCOPED_TRACE(body.toStdString());
         answer("PUT", u"/v1/platform/boards/order"_s, body);
         EXPECT_TRUE(runTask(BoardEndpoints::orderBoards(client(), { kBoard })).isEmpty());

@@ -95,7 +95,8 @@ TEST(PlatformTeamTest, OnlyANameStringIsNeededAndTheDocumentsIDWins)
     EXPECT_EQ(readTeam(R"({"name":7,"id":"alpha"})"), std::nullopt);
     EXPECT_EQ(readTeam(R"({"id":"alpha"})"), std::nullopt);
 
-    const auto empty = readTeam(R"({"name":"","id":"alpha","brief":3,"nodes":{},"edges":"x","savedFrom":[]})", u"beta"_s);
+    const auto empty
+        = readTeam(R"({"name":"","id":"alpha","brief":3,"nodes":{},"edges":"x","savedFrom":[]})", u"beta"_s);
     ASSERT_TRUE(empty.has_value());
     EXPECT_EQ(empty->id, u"alpha"_s);
     EXPECT_EQ(empty->name, QString());
@@ -126,7 +127,8 @@ TEST(PlatformTeamTest, RepeatedKeysAndOddKeysAreKeptForTheCheck)
     EXPECT_EQ(team->node(u"a"_s)->name, u"First"_s);
     EXPECT_EQ(team->node(u"A"_s), std::nullopt);
     EXPECT_EQ(team->lead(), std::nullopt);
-    EXPECT_EQ(teamProblems(text), (QStringList { u"a key twice"_s, u"a node with no key"_s, u"a line it can’t read"_s }));
+    EXPECT_EQ(
+        teamProblems(text), (QStringList { u"a key twice"_s, u"a node with no key"_s, u"a line it can’t read"_s }));
 }
 
 TEST(PlatformTeamTest, TheLeadIsTheFirstMemberMarkedSo)
@@ -171,15 +173,15 @@ TEST(PlatformTeamTest, SavedFromWritesBackTheTextItRead)
 
     // A team made here writes its date in UTC without fractional seconds.
     PlatformTeam made(u"crew"_s, u"Crew"_s, std::nullopt, {}, {});
-    made.savedFrom = PlatformTeam::SavedFrom {
-        u"main"_s, QDateTime(QDate(2025, 3, 4), QTime(10, 15, 0, 250), QTimeZone(3600)) };
+    made.savedFrom
+        = PlatformTeam::SavedFrom { u"main"_s, QDateTime(QDate(2025, 3, 4), QTime(10, 15, 0, 250), QTimeZone(3600)) };
     EXPECT_EQ(made.json().member(u"savedFrom"_s), json(R"({"board":"main","at":"2025-03-04T09:15:00Z"})"));
 }
 
 TEST(PlatformTeamTest, EqualityIsTheIDAndTheWrittenForm)
 {
-    const PlatformTeam plain(u"crew"_s, u"Crew"_s, std::nullopt, { teamMember(u"a"_s), teamMember(u"b"_s) },
-        { teamLine(u"a"_s, u"b"_s) });
+    const PlatformTeam plain(
+        u"crew"_s, u"Crew"_s, std::nullopt, { teamMember(u"a"_s), teamMember(u"b"_s) }, { teamLine(u"a"_s, u"b"_s) });
     PlatformTeam emptyBrief = plain;
     emptyBrief.brief = QString();
     EXPECT_EQ(plain, emptyBrief);
@@ -193,7 +195,8 @@ TEST(PlatformTeamTest, EqualityIsTheIDAndTheWrittenForm)
     EXPECT_NE(plain, moved);
 
     // A saved-from date compares by the text it is written as.
-    const auto read = readTeam(R"({"id":"crew","name":"Crew","savedFrom":{"board":"main","at":"2025-03-04T09:15:00.000Z"}})");
+    const auto read
+        = readTeam(R"({"id":"crew","name":"Crew","savedFrom":{"board":"main","at":"2025-03-04T09:15:00.000Z"}})");
     PlatformTeam made(u"crew"_s, u"Crew"_s, std::nullopt, {}, {});
     made.savedFrom = read->savedFrom;
     EXPECT_EQ(made.savedFrom->at, read->savedFrom->at);
@@ -206,7 +209,8 @@ TEST(PlatformTeamTest, TheCheckListsEachFaultInOrder)
     const QByteArray nodes25 = []() -> QByteArray {
         QByteArray text = "[";
         for (int index = 0; index < 25; ++index)
-            text += QByteArray(index ? "," : "") + R"({"key":"k)" + QByteArray::number(index) + R"(","profile":"p","name":"N","x":0,"y":0})";
+            text += QByteArray(index ? "," : "") + R"({"key":"k)" + QByteArray::number(index)
+                + R"(","profile":"p","name":"N","x":0,"y":0})";
         return text + "]";
     }();
     const QByteArray edges101 = []() -> QByteArray {
@@ -230,8 +234,7 @@ TEST(PlatformTeamTest, TheCheckListsEachFaultInOrder)
         { "spaces and tabs are no name", R"({"name":" \t\u3000\u00a0","nodes":)" + kTwoMembers + "}",
             { u"no name"_s } },
         { "line breaks are a name", R"({"name":"\n","nodes":)" + kTwoMembers + "}", {} },
-        { "a brief of 4096 bytes", checkedTeam(kTwoMembers, "[]", R"(,"brief":")" + brief4096.toUtf8() + R"(")"),
-            {} },
+        { "a brief of 4096 bytes", checkedTeam(kTwoMembers, "[]", R"(,"brief":")" + brief4096.toUtf8() + R"(")"), {} },
         { "a brief of 4097 bytes",
             checkedTeam(kTwoMembers, "[]", R"(,"brief":"é)" + brief4096.left(4095).toUtf8() + R"(")"),
             { u"a brief over 4 KB"_s } },
@@ -268,7 +271,8 @@ TEST(PlatformTeamTest, TheCheckListsEachFaultInOrder)
 
 TEST(PlatformTeamTest, ACheckedTeamValueNeverHasUnknownFields)
 {
-    const auto team = readTeam(R"({"name":"Crew","colour":"teal","nodes":[{"key":"a","profile":"p","name":"A","x":0,"y":0,"extra":1}]})");
+    const auto team = readTeam(
+        R"({"name":"Crew","colour":"teal","nodes":[{"key":"a","profile":"p","name":"A","x":0,"y":0,"extra":1}]})");
     ASSERT_TRUE(team.has_value());
     EXPECT_TRUE(team->problems().isEmpty());
     EXPECT_EQ(PlatformTeam().problems(), (QStringList { u"no name"_s, u"no nodes"_s }));

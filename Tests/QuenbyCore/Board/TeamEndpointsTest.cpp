@@ -153,7 +153,8 @@ TEST_F(TeamEndpointsTest, SavingSendsTheTeamWithTheVersionLastRead)
     });
 
     PlatformTeam team(u"crew"_s, u"Crew"_s, u"Ship it"_s,
-        { TeamNode { u"a"_s, u"writer"_s, u"A"_s, true, 0, 0 }, TeamNode { u"b"_s, u"coder"_s, u"B"_s, false, 440, 0 } },
+        { TeamNode { u"a"_s, u"writer"_s, u"A"_s, true, 0, 0 },
+            TeamNode { u"b"_s, u"coder"_s, u"B"_s, false, 440, 0 } },
         { BoardEdge { u"a"_s, u"b"_s, { LinePermission::delegateTask }, {} } });
 
     EXPECT_EQ(runTask(TeamEndpoints::saveTeam(client(), team, 4)), 5);
@@ -204,8 +205,8 @@ TEST_F(TeamEndpointsTest, DeletingSendsAnEmptyObjectAndIgnoresTheAnswer)
 
 TEST_F(TeamEndpointsTest, TheListReadsEachListedTeamInTurn)
 {
-    answer("GET", kTeamsRoute,
-        R"({"teams":[{"id":"alpha","name":"ignored"},{"name":"no id"},3,{"id":7},{"id":"beta"}]})");
+    answer(
+        "GET", kTeamsRoute, R"({"teams":[{"id":"alpha","name":"ignored"},{"name":"no id"},3,{"id":7},{"id":"beta"}]})");
     answer("GET", kTeamsRoute + u"/alpha"_s, teamReply(u"alpha"_s, "2"));
     answer("GET", kTeamsRoute + u"/beta"_s, teamReply(u"beta"_s, "9"));
 
@@ -217,8 +218,8 @@ TEST_F(TeamEndpointsTest, TheListReadsEachListedTeamInTurn)
     EXPECT_EQ(listed[0].team.name, u"Team alpha"_s);
     EXPECT_EQ(requestedPaths(), (QStringList { kTeamsRoute, kTeamsRoute + u"/alpha"_s, kTeamsRoute + u"/beta"_s }));
 
-    for (const QByteArray &reply : { QByteArray(R"({})"), QByteArray(R"({"teams":{}})"), QByteArray(R"([])"),
-             QByteArray(R"({"teams":[]})") }) {
+    for (const QByteArray &reply :
+        { QByteArray(R"({})"), QByteArray(R"({"teams":{}})"), QByteArray(R"([])"), QByteArray(R"({"teams":[]})") }) {
         SCOPED_TRACE(reply.toStdString());
         fake.clearRequests();
         answer("GET", kTeamsRoute, reply);

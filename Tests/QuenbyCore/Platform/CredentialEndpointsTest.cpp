@@ -7,8 +7,8 @@
 
 #include "Fakes/Platform/FakeLibraryArea.h"
 #include "Support/EndpointTest.h"
-#include "Support/RunTask.h"
 #include "Support/JsonText.h"
+#include "Support/RunTask.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

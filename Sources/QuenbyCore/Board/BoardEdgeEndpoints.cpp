@@ -89,8 +89,7 @@ QCoro::Task<PlatformBoard> saveLineEdit(
     }
     if (!fresh)
         refuseLineSave(u"board_not_found"_s);
-    co_return co_await saveBoardEdges(
-        client, board, BoardLines::rebase(base, next, fresh->edges), fresh->edgesVersion);
+    co_return co_await saveBoardEdges(client, board, BoardLines::rebase(base, next, fresh->edges), fresh->edgesVersion);
 }
 
 } // namespace quenby::BoardEdgeEndpoints

@@ -27,15 +27,14 @@ namespace BoardLines {
 // The platform keeps at most this many lines on a board.
 inline constexpr qsizetype lineLimit = 400;
 
-[[nodiscard]] LineAdd add(const QString &from, const QString &to, const QList<BoardEdge> &lines,
-    const QSet<QString> &on);
+[[nodiscard]] LineAdd add(
+    const QString &from, const QString &to, const QList<BoardEdge> &lines, const QSet<QString> &on);
 // False exactly when `permission` is the line's one known permission: a line keeps one the
 // person can see and switch, so taking the last one away is a delete.
 [[nodiscard]] bool canTurnOff(LinePermission permission, const BoardEdge &line);
-[[nodiscard]] QList<BoardEdge> toggle(LinePermission permission, const QString &from, const QString &to,
-    QList<BoardEdge> lines);
-[[nodiscard]] QList<BoardEdge> setBothWays(bool on, const QString &from, const QString &to,
-    QList<BoardEdge> lines);
+[[nodiscard]] QList<BoardEdge> toggle(
+    LinePermission permission, const QString &from, const QString &to, QList<BoardEdge> lines);
+[[nodiscard]] QList<BoardEdge> setBothWays(bool on, const QString &from, const QString &to, QList<BoardEdge> lines);
 // Without both lines of the pair.
 [[nodiscard]] QList<BoardEdge> remove(const LineKey &key, QList<BoardEdge> lines);
 // Without every line that touches the agent.
@@ -50,8 +49,8 @@ inline constexpr qsizetype lineLimit = 400;
 [[nodiscard]] bool dashed(const QSet<LinePermission> &may);
 // The edit from `base` to `next` carried onto the platform's newer `onto`: local additions,
 // changes and deletions win, untouched lines take the newer state, lines added elsewhere stay.
-[[nodiscard]] QList<BoardEdge> rebase(const QList<BoardEdge> &base, const QList<BoardEdge> &next,
-    const QList<BoardEdge> &onto);
+[[nodiscard]] QList<BoardEdge> rebase(
+    const QList<BoardEdge> &base, const QList<BoardEdge> &next, const QList<BoardEdge> &onto);
 
 // ---- Geometry ---------------------------------------------------------------------------
 
@@ -77,8 +76,8 @@ inline constexpr double hitTolerance = 6;
 // From the point to the nearest point of the segment (to `start` for a segment of no length).
 [[nodiscard]] double distance(const CanvasPoint &point, const CanvasPoint &start, const CanvasPoint &end);
 // The key of the nearest piece at most `tolerance` away; the earliest of equally near pieces.
-[[nodiscard]] std::optional<LineKey> hit(const CanvasPoint &point, const QList<Piece> &pieces,
-    double tolerance = hitTolerance);
+[[nodiscard]] std::optional<LineKey> hit(
+    const CanvasPoint &point, const QList<Piece> &pieces, double tolerance = hitTolerance);
 // The closest pair of side middles of the two cards, the first of equally close pairs.
 [[nodiscard]] Segment segment(const CanvasRect &first, const CanvasRect &second);
 

@@ -29,8 +29,8 @@ const QString kAgentD = u"agt-00000000000d"_s;
 
 const QSet<LinePermission> kEveryPermission { LinePermission::delegateTask, LinePermission::sendMessage };
 
-BoardEdge savedLine(const QString &from, const QString &to, const QSet<LinePermission> &may,
-    const QStringList &unknown = {})
+BoardEdge savedLine(
+    const QString &from, const QString &to, const QSet<LinePermission> &may, const QStringList &unknown = {})
 {
     return BoardEdge { from, to, may, unknown };
 }
@@ -80,18 +80,15 @@ protected:
         });
         fake.on("GET", kBoardsListPath, [&state](const RecordedRequest &) {
             const QByteArray other = boardObject({}, 9, u"brd-ffffffffffff"_s);
-            FakeResponse reply = FakeResponse::ok(
-                "{\"boards\":[" + other + "," + boardObject(state.edges, state.version) + "]}");
+            FakeResponse reply
+                = FakeResponse::ok("{\"boards\":[" + other + "," + boardObject(state.edges, state.version) + "]}");
             if (state.busy)
                 ++state.version;
             return reply;
         });
     }
 
-    static QJsonArray sentEdges(const RecordedRequest &request)
-    {
-        return bodyOf(request).value(u"edges"_s).toArray();
-    }
+    static QJsonArray sentEdges(const RecordedRequest &request) { return bodyOf(request).value(u"edges"_s).toArray(); }
 };
 
 } // namespace
@@ -123,15 +120,17 @@ TEST_F(BoardEdgeEndpointsTest, SavesTheUniqueLinesWithTheVersionAndGivesTheBoard
     EXPECT_TRUE(body.value(u"edgesVersion"_s).isDouble());
     EXPECT_EQ(body.value(u"edgesVersion"_s).toInteger(), 7);
     // One line per direction, permissions in their fixed order, unknown words written back.
-    EXPECT_EQ(sentEdges(sent), QJsonDocument::fromJson(R"([
+    EXPECT_EQ(sentEdges(sent),
+        QJsonDocument::fromJson(R"([
         {"from":"agt-00000000000a","to":"agt-00000000000b","may":["delegate_task","send_message"]},
-        {"from":"agt-00000000000c","to":"agt-00000000000d","may":["delegate_task","watch"]}])").array());
+        {"from":"agt-00000000000c","to":"agt-00000000000d","may":["delegate_task","watch"]}])")
+            .array());
 }
 
 TEST_F(BoardEdgeEndpointsTest, BadBoardIdsAreRefusedBeforeSending)
 {
-    for (const QString &id : { u"brd-0123456789AB"_s, u"brd-0123456789a"_s, u"brd-0123456789abc"_s,
-             u"0123456789ab"_s, u"brd-0123456789ab/../x"_s, u"agt-0123456789ab"_s, QString() }) {
+    for (const QString &id : { u"brd-0123456789AB"_s, u"brd-0123456789a"_s, u"brd-0123456789abc"_s, u"0123456789ab"_s,
+             u"brd-0123456789ab/../x"_s, u"agt-0123456789ab"_s, QString() }) {
         SCOPED_TRACE(qPrintable(id));
         EXPECT_EQ(refusedCode(BoardEdgeEndpoints::saveBoardEdges(client(), id, {}, 1)), u"invalid_request"_s);
         EXPECT_EQ(refusedCode(BoardEdgeEndpoints::saveLineEdit(client(), id, {}, {}, 1)), u"invalid_request"_s);
@@ -172,8 +171,8 @@ TEST_F(BoardEdgeEndpointsTest, AClashIsRebasedOntoTheFreshLinesAndSavedOnce)
 
     // The edit began at version 4 from both lines of A and B, took tasks-only on A to B and
     // deleted B to A.
-    const PlatformBoard board = runTask(
-        BoardEdgeEndpoints::saveLineEdit(client(), kLinesBoard, { abBoth, baBoth }, { abTasks }, 4));
+    const PlatformBoard board
+        = runTask(BoardEdgeEndpoints::saveLineEdit(client(), kLinesBoard, { abBoth, baBoth }, { abTasks }, 4));
 
     const QList<RecordedRequest> sent = fake.requests();
     ASSERT_EQ(sent.size(), 3);
@@ -205,8 +204,8 @@ TEST_F(BoardEdgeEndpointsTest, ASecondClashIsRaised)
 {
     PlatformLines platform { {}, 5, true };
     serveLines(platform);
-    EXPECT_EQ(failureCode(BoardEdgeEndpoints::saveLineEdit(client(), kLinesBoard, {}, {}, 4)),
-        u"board_edges_conflict"_s);
+    EXPECT_EQ(
+        failureCode(BoardEdgeEndpoints::saveLineEdit(client(), kLinesBoard, {}, {}, 4)), u"board_edges_conflict"_s);
     EXPECT_EQ(fake.requestCount(), 3);
     EXPECT_EQ(platform.version, 6);
 }
@@ -237,7 +236,7 @@ TEST_F(BoardEdgeEndpointsTest, AClashWhoseRereadFindsNoBoardEndsInBoardNotFound)
 TEST_F(BoardEdgeEndpointsTest, OtherRefusalsAreRaisedWithoutRereading)
 {
     answer("PUT", kLinesPath, FakeResponse::error(422, u"board_edges_invalid"_s));
-    EXPECT_EQ(failureCode(BoardEdgeEndpoints::saveLineEdit(client(), kLinesBoard, {}, {}, 1)),
-        u"board_edges_invalid"_s);
+    EXPECT_EQ(
+        failureCode(BoardEdgeEndpoints::saveLineEdit(client(), kLinesBoard, {}, {}, 1)), u"board_edges_invalid"_s);
     EXPECT_EQ(fake.requestCount(), 1);
 }

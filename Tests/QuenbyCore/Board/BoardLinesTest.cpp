@@ -15,8 +15,8 @@ const QSet<LinePermission> kBoth { LinePermission::delegateTask, LinePermission:
 const QSet<LinePermission> kMessages { LinePermission::sendMessage };
 const QSet<LinePermission> kTasks { LinePermission::delegateTask };
 
-BoardEdge lineOf(const QString &from, const QString &to, const QSet<LinePermission> &may,
-    const QStringList &unknown = {})
+BoardEdge lineOf(
+    const QString &from, const QString &to, const QSet<LinePermission> &may, const QStringList &unknown = {})
 {
     return BoardEdge { from, to, may, unknown };
 }
@@ -77,8 +77,7 @@ TEST(BoardLinesTest, AddAfterDeletingTheReverseLineAddsOneLine)
     const QList<BoardEdge> withoutReverse = BoardLines::setBothWays(false, u"A"_s, u"B"_s, first.lines);
     EXPECT_EQ(withoutReverse, (QList<BoardEdge> { lineOf(u"A"_s, u"B"_s, kBoth) }));
     const LineAdd again = BoardLines::add(u"B"_s, u"A"_s, withoutReverse, kOnBoard);
-    EXPECT_EQ(again,
-        LineAdd::bothWays({ lineOf(u"A"_s, u"B"_s, kBoth), lineOf(u"B"_s, u"A"_s, kBoth) }));
+    EXPECT_EQ(again, LineAdd::bothWays({ lineOf(u"A"_s, u"B"_s, kBoth), lineOf(u"B"_s, u"A"_s, kBoth) }));
 }
 
 TEST(BoardLinesTest, ToggleKeepsOneKnownPermission)
@@ -96,8 +95,8 @@ TEST(BoardLinesTest, ToggleKeepsOneKnownPermission)
         { "missing one comes", LinePermission::sendMessage, lineOf(u"A"_s, u"B"_s, kTasks), true, kBoth },
         // Words of a newer platform are neither shown nor switched here: the one known
         // permission still stays, and the unknown words ride along untouched.
-        { "unknown words beside the last", LinePermission::delegateTask,
-            lineOf(u"A"_s, u"B"_s, kTasks, { u"watch"_s }), false, kTasks },
+        { "unknown words beside the last", LinePermission::delegateTask, lineOf(u"A"_s, u"B"_s, kTasks, { u"watch"_s }),
+            false, kTasks },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,8 +122,8 @@ TEST(BoardLinesTest, SetBothWaysTouchesOnlyTheReverseLine)
 {
     const QList<BoardEdge> pair { lineOf(u"A"_s, u"B"_s, kTasks), lineOf(u"B"_s, u"A"_s, kMessages) };
     EXPECT_EQ(BoardLines::setBothWays(true, u"A"_s, u"B"_s, pair), pair);
-    EXPECT_EQ(BoardLines::setBothWays(false, u"A"_s, u"B"_s, pair),
-        (QList<BoardEdge> { lineOf(u"A"_s, u"B"_s, kTasks) }));
+    EXPECT_EQ(
+        BoardLines::setBothWays(false, u"A"_s, u"B"_s, pair), (QList<BoardEdge> { lineOf(u"A"_s, u"B"_s, kTasks) }));
     const QList<BoardEdge> one { lineOf(u"A"_s, u"B"_s, kTasks) };
     EXPECT_EQ(BoardLines::setBothWays(true, u"A"_s, u"B"_s, one),
         (QList<BoardEdge> { lineOf(u"A"_s, u"B"_s, kTasks), lineOf(u"B"_s, u"A"_s, kBoth) }));
@@ -220,8 +219,9 @@ TEST(BoardLinesTest, RebaseCarriesTheEditOntoNewerLines)
             { abBoth, cdTasks, efTasks } },
         { "unknown words added elsewhere survive", { abBoth }, { abTasks }, { watching, abBoth },
             { watching, abTasks } },
-        { "unknown words survive an edit of their line", { watching }, { lineOf(u"G"_s, u"H"_s, kTasks, { u"watch"_s }) },
-            { watching, cdTasks }, { lineOf(u"G"_s, u"H"_s, kTasks, { u"watch"_s }), cdTasks } },
+        { "unknown words survive an edit of their line", { watching },
+            { lineOf(u"G"_s, u"H"_s, kTasks, { u"watch"_s }) }, { watching, cdTasks },
+            { lineOf(u"G"_s, u"H"_s, kTasks, { u"watch"_s }), cdTasks } },
         { "a line of unknown words deleted here", { watching, cdTasks }, { cdTasks }, { cdTasks, watching },
             { cdTasks } },
         // Two lines of one direction in the edit are one line when saved: the merge keeps both

@@ -35,3 +35,28 @@ TEST(BoardWordsTest, ToastAndIncomingSentences)
 }
 
 } // namespace quenby
+
+namespace quenby {
+
+TEST(BoardWordsTest, SidebarRowSpokenAndCountedLines)
+{
+    struct Case
+    {
+        int agents;
+        bool needsYou;
+        QString spoken;
+    };
+    const QList<Case> cases {
+        { 0, false, u"0 agents"_s },
+        { 1, false, u"1 agent"_s },
+        { 1, true, u"1 agent, needs your OK"_s },
+        { 12, true, u"12 agents, needs your OK"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.spoken.toStdString());
+        EXPECT_EQ(BoardWords::spoken(c.agents, c.needsYou), c.spoken);
+    }
+    EXPECT_EQ(BoardWords::deleteMenu, u"Delete board\u2026");
+}
+
+} // namespace quenby

@@ -1,5 +1,7 @@
 #include "Board/BoardWords.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;

@@ -72,14 +72,17 @@ std::optional<Placement> allRunOn(const QList<Row> &rows)
     if (rows.isEmpty())
         return std::nullopt;
     const Placement first = rows.first().placement;
-    const bool shared = std::all_of(rows.begin(), rows.end(), [first](const Row &row) { return row.placement == first; });
+    const bool shared
+        = std::all_of(rows.begin(), rows.end(), [first](const Row &row) { return row.placement == first; });
     return shared ? std::optional(first) : std::nullopt;
 }
 
 QString foot(const QList<Row> &rows, int lines)
 {
-    const auto inCloud = std::count_if(rows.begin(), rows.end(), [](const Row &row) { return row.placement == Placement::cloud; });
-    QString text = u"Starts "_s + addTeamCounted(rows.size(), u"agent") + u" and "_s + addTeamCounted(lines, u"line") + u'.';
+    const auto inCloud
+        = std::count_if(rows.begin(), rows.end(), [](const Row &row) { return row.placement == Placement::cloud; });
+    QString text
+        = u"Starts "_s + addTeamCounted(rows.size(), u"agent") + u" and "_s + addTeamCounted(lines, u"line") + u'.';
     if (inCloud > 0) {
         // One agent "uses" credits, several "use" them.
         text += u' ' + QString::number(inCloud) + u" in the cloud use"_s;
@@ -131,8 +134,8 @@ CanvasPoint origin(const QList<CanvasRect> &cards)
     return { right + gap, top };
 }
 
-JSONValue request(const PlatformTeam &team, CanvasPoint at, const QList<Row> &rows,
-    const std::optional<QString> &lead, const std::optional<Mac> &mac)
+JSONValue request(const PlatformTeam &team, CanvasPoint at, const QList<Row> &rows, const std::optional<QString> &lead,
+    const std::optional<Mac> &mac)
 {
     JSONValue::Array nodes;
     bool anyOnMac = false;

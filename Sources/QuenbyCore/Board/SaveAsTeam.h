@@ -49,14 +49,16 @@ inline constexpr int linesMax = PlatformTeam::edgesMax;
 inline constexpr int droppedShownMax = 3;
 
 inline constexpr QStringView foot = u"Saves to Teams. Nothing on this board changes.";
-inline constexpr QStringView note = u"Conversations, files and where each agent runs stay with the agents. Starting the "
-                                    u"team later makes new agents.";
+inline constexpr QStringView note
+    = u"Conversations, files and where each agent runs stay with the agents. Starting the "
+      u"team later makes new agents.";
 inline constexpr QStringView hint = u"Each agent becomes its profile. The Lead is the one you talk to first.";
 
 // The agent that starts the most lines, the first of them on a tie; the first agent when none
 // starts a line; none for no agents.
 [[nodiscard]] std::optional<QString> defaultLead(const QStringList &agents, const QList<BoardEdge> &edges);
-[[nodiscard]] Preview preview(const QSet<QString> &ticked, const QList<BoardEdge> &edges, const QHash<QString, QString> &names);
+[[nodiscard]] Preview preview(
+    const QSet<QString> &ticked, const QList<BoardEdge> &edges, const QHash<QString, QString> &names);
 // Up to three sentences as they are; more become one sentence with their count.
 [[nodiscard]] QStringList droppedLines(const QStringList &dropped);
 // The board's name, numbered when a team already has it.

@@ -51,6 +51,13 @@ bool hasMac(const TeamRun &run, const QHash<QString, PlatformAgent> &agents)
     return false;
 }
 
+std::optional<QString> macReason(const TeamRun &run, const QHash<QString, PlatformAgent> &agents)
+{
+    if (hasMac(run, agents))
+        return std::nullopt;
+    return macDisabled.toString();
+}
+
 RemoveConfirm removeConfirm(const QStringList &names, const QString &team)
 {
     const bool one = names.size() == 1;

@@ -34,7 +34,8 @@ struct RemoveConfirm
 
 // Why a waiting member cannot start on this computer.
 inline constexpr QStringView macDisabled = u"Needs a member on this computer already";
-inline constexpr QStringView addSubtitle = u"Its team has these now. Each starts on this board, in its place, with its lines.";
+inline constexpr QStringView addSubtitle
+    = u"Its team has these now. Each starts on this board, in its place, with its lines.";
 
 [[nodiscard]] QString addItem(qsizetype count);
 [[nodiscard]] QString removeItem(qsizetype count);
@@ -45,6 +46,9 @@ inline constexpr QStringView addSubtitle = u"Its team has these now. Each starts
 // shares that computer's folder, so without one it can start only in the cloud. Agents not
 // in `agents`, in the cloud or placed where this copy does not know count for nothing.
 [[nodiscard]] bool hasMac(const TeamRun &run, const QHash<QString, PlatformAgent> &agents);
+// What the choice of this computer carries for a waiting member: none when it may be chosen,
+// else `macDisabled`.
+[[nodiscard]] std::optional<QString> macReason(const TeamRun &run, const QHash<QString, PlatformAgent> &agents);
 [[nodiscard]] RemoveConfirm removeConfirm(const QStringList &names, const QString &team);
 // {"node", "placement", "name"?}: no device and no folder, the run's own are used.
 [[nodiscard]] JSONValue request(const QString &node, AddTeam::Placement placement, const std::optional<QString> &name);

@@ -73,7 +73,8 @@ TEST(AddTeamTest, RowsNumberNamesTakenOnTheBoardOrByAnEarlierMember)
         }
         EXPECT_EQ(AddTeam::renamedAny(team, rows), c.renamed);
     }
-    EXPECT_EQ(AddTeam::collisionHint(u"Main"_s), u"Main already has agents with these names, so the new ones get a number."_s);
+    EXPECT_EQ(AddTeam::collisionHint(u"Main"_s),
+        u"Main already has agents with these names, so the new ones get a number."_s);
 }
 
 TEST(AddTeamTest, PlacementsReadOnlyThePlatformWords)
@@ -127,7 +128,8 @@ TEST(AddTeamTest, FolderWriterIsTheLeadOrTheFirstOfTwoOrMoreRowsOnThisComputer)
         std::optional<QString> writer;
     };
     const Case cases[] = {
-        { "one row on the computer", { addTeamRow(u"a"_s, kAddCloud), addTeamRow(u"b"_s, kAddMac) }, u"b"_s, std::nullopt },
+        { "one row on the computer", { addTeamRow(u"a"_s, kAddCloud), addTeamRow(u"b"_s, kAddMac) }, u"b"_s,
+            std::nullopt },
         { "all in the cloud", { addTeamRow(u"a"_s, kAddCloud), addTeamRow(u"b"_s, kAddCloud) }, u"a"_s, std::nullopt },
         { "lead in the cloud",
             { addTeamRow(u"a"_s, kAddCloud), addTeamRow(u"b"_s, kAddMac), addTeamRow(u"c"_s, kAddMac),
@@ -159,7 +161,8 @@ TEST(AddTeamTest, OriginIsRightOfEveryCardAndLevelWithTheTopmost)
 TEST(AddTeamTest, RequestNamesTheComputerOnlyForRowsThatRunThere)
 {
     const PlatformTeam team = addTeamOf({ u"Lead"_s, u"Writer"_s });
-    const QList<AddTeam::Row> inCloud { addTeamRow(u"m0"_s, kAddCloud, u"Lead"_s), addTeamRow(u"m1"_s, kAddCloud, u"Writer 2"_s) };
+    const QList<AddTeam::Row> inCloud { addTeamRow(u"m0"_s, kAddCloud, u"Lead"_s),
+        addTeamRow(u"m1"_s, kAddCloud, u"Writer 2"_s) };
     const AddTeam::Mac withFolder { u"dev-1"_s, u"grant-7"_s, true };
     const AddTeam::Mac bare { u"dev-1"_s, std::nullopt, true };
 
@@ -192,8 +195,9 @@ protected:
         QJsonObject stored = *boards.board(boardID);
         stored.insert(u"layout"_s,
             QJsonObject { { u"cards"_s,
-                QJsonArray { QJsonObject { { u"id"_s, u"00000000-0000-4000-8000-0000000000aa"_s }, { u"kind"_s, u"agent"_s },
-                    { u"agent"_s, kAddTeamHere }, { u"x"_s, 100 }, { u"y"_s, 40 }, { u"w"_s, 400 }, { u"h"_s, 188 } } } } });
+                QJsonArray { QJsonObject { { u"id"_s, u"00000000-0000-4000-8000-0000000000aa"_s },
+                    { u"kind"_s, u"agent"_s }, { u"agent"_s, kAddTeamHere }, { u"x"_s, 100 }, { u"y"_s, 40 },
+                    { u"w"_s, 400 }, { u"h"_s, 188 } } } } });
         boards.putBoard(stored);
         boards.routeAgents();
         teams.putTeam(jsonObject(R"({"schema":1,"id":"crew","name":"Crew","nodes":[
@@ -222,7 +226,8 @@ TEST_F(AddTeamCallTest, StartsOneAgentPerMemberWithTheTeamsLinesAndLead)
     rows[1].placement = kAddMac;
     rows[2].placement = kAddMac;
     const CanvasPoint at = AddTeam::origin({ { 100, 40, 400, 188 } });
-    const JSONValue body = AddTeam::request(team, at, rows, team.lead()->key, AddTeam::Mac { u"dev-1"_s, std::nullopt, false });
+    const JSONValue body
+        = AddTeam::request(team, at, rows, team.lead()->key, AddTeam::Mac { u"dev-1"_s, std::nullopt, false });
 
     const AddTeam::Started started = runTask(AddTeam::addTeam(client(), boardID, body));
 
@@ -239,8 +244,8 @@ TEST_F(AddTeamCallTest, StartsOneAgentPerMemberWithTheTeamsLinesAndLead)
     QHash<QString, QString> agentOf;
     for (const TeamRunMember &member : started.run.members)
         agentOf.insert(member.node, member.agent);
-    const std::pair<QString, QString> expected[] = { { u"lead"_s, u"Lead"_s }, { u"writer"_s, u"Writer 2"_s },
-        { u"review"_s, u"Writer 3"_s } };
+    const std::pair<QString, QString> expected[]
+        = { { u"lead"_s, u"Lead"_s }, { u"writer"_s, u"Writer 2"_s }, { u"review"_s, u"Writer 3"_s } };
     for (qsizetype index = 0; index < 3; ++index) {
         const auto &[key, name] = expected[index];
         SCOPED_TRACE(key.toStdString());
@@ -290,13 +295,14 @@ TEST_F(AddTeamCallTest, BadBoardIdsSendNothing)
 
 TEST_F(AddTeamCallTest, RepliesWithoutABoardOrRunFailAndUnreadableAgentsAreSkipped)
 {
-    const QByteArray run = R"({"id":"trn-00000000c0de","board":"brd-000000000001","name":"Crew","agents":["agt-000000000001"]})";
+    const QByteArray run
+        = R"({"id":"trn-00000000c0de","board":"brd-000000000001","name":"Crew","agents":["agt-000000000001"]})";
     const QByteArray board = R"({"id":"brd-000000000001","name":"Main"})";
     const JSONValue body = AddTeam::request(team, {}, AddTeam::rows(team, {}), std::nullopt, std::nullopt);
 
     const QList<QByteArray> unreadable { "{\"run\":" + run + "}", "{\"board\":" + board + "}",
-             "{\"board\":\"brd-000000000001\",\"run\":" + run + "}", "{\"board\":" + board + ",\"run\":{}}",
-             QByteArray("[]") };
+        "{\"board\":\"brd-000000000001\",\"run\":" + run + "}", "{\"board\":" + board + ",\"run\":{}}",
+        QByteArray("[]") };
     for (const QByteArray &reply : unreadable) {
         SCOPED_TRACE(reply.toStdString());
         boards.malform(FakeBoardsArea::Route::addTeam, reply);

@@ -51,7 +51,8 @@ TEST(SaveAsTeamTest, DefaultLeadStartsTheMostLinesFirstInOrderOnATie)
         { "no agents", {}, saveAsTeamLines({ { u"a", u"b" } }), std::nullopt },
         { "no lines", { u"a"_s, u"b"_s }, {}, u"a"_s },
         { "b and c tie above a", { u"a"_s, u"b"_s, u"c"_s },
-            saveAsTeamLines({ { u"a", u"b" }, { u"b", u"a" }, { u"b", u"c" }, { u"c", u"a" }, { u"c", u"b" } }), u"b"_s },
+            saveAsTeamLines({ { u"a", u"b" }, { u"b", u"a" }, { u"b", u"c" }, { u"c", u"a" }, { u"c", u"b" } }),
+            u"b"_s },
         { "only lines into an agent", { u"a"_s, u"b"_s }, saveAsTeamLines({ { u"a", u"b" }, { u"a", u"b" } }), u"a"_s },
         { "lines of agents not listed do not count", { u"a"_s, u"b"_s },
             saveAsTeamLines({ { u"x", u"a" }, { u"x", u"b" }, { u"b", u"a" } }), u"b"_s },
@@ -136,7 +137,8 @@ TEST(SaveAsTeamTest, RequestSendsTheBriefAsGivenOnlyWhenItHoldsText)
     const QStringList agents { u"agt-000000000002"_s, u"agt-000000000001"_s };
     const QString lead = u"agt-000000000001"_s;
     EXPECT_EQ(SaveAsTeam::request(u"crew"_s, u"Crew"_s, std::nullopt, agents, lead),
-        json(R"({"id":"crew","name":"Crew","agents":["agt-000000000002","agt-000000000001"],"lead":"agt-000000000001"})"));
+        json(
+            R"({"id":"crew","name":"Crew","agents":["agt-000000000002","agt-000000000001"],"lead":"agt-000000000001"})"));
     for (const QString &blank : { QString(), u"  \n\t \u2028"_s })
         EXPECT_EQ(SaveAsTeam::request(u"crew"_s, u"Crew"_s, blank, agents, lead)->member(u"brief"_s), std::nullopt);
     EXPECT_EQ(SaveAsTeam::request(u"crew"_s, u"Crew"_s, u"  Ship it \n"_s, agents, lead)->member(u"brief"_s),
@@ -164,8 +166,10 @@ protected:
         boards.routeAgents();
         ASSERT_TRUE(boards.setEdges(boardID,
             QJsonArray {
-                QJsonObject { { u"from"_s, kSaveLead }, { u"to"_s, kSaveWriter }, { u"may"_s, QJsonArray { u"send_message"_s } } },
-                QJsonObject { { u"from"_s, kSaveWriter }, { u"to"_s, kSaveOther }, { u"may"_s, QJsonArray { u"send_message"_s } } },
+                QJsonObject { { u"from"_s, kSaveLead }, { u"to"_s, kSaveWriter },
+                    { u"may"_s, QJsonArray { u"send_message"_s } } },
+                QJsonObject { { u"from"_s, kSaveWriter }, { u"to"_s, kSaveOther },
+                    { u"may"_s, QJsonArray { u"send_message"_s } } },
             }));
     }
 

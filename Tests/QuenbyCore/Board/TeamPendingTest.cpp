@@ -4,10 +4,10 @@
 #include "Board/TeamRunPending.h"
 #include "Platform/PlatformAgent.h"
 
+#include "Board/TeamRunEndpoints.h"
 #include "Fakes/Platform/FakeAgentsArea.h"
 #include "Fakes/Platform/FakeBoardsArea.h"
 #include "Fakes/Platform/FakeTeamsArea.h"
-#include "Board/TeamRunEndpoints.h"
 #include "Support/EndpointTest.h"
 #include "Support/JsonText.h"
 #include "Support/RunTask.h"
@@ -100,6 +100,8 @@ TEST(TeamPendingTest, ThisComputerIsOfferedOnlyWhenAMemberAlreadyRunsOnOne)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(TeamPending::hasMac(run, c.agents), c.hasMac);
+        EXPECT_EQ(TeamPending::macReason(run, c.agents),
+            c.hasMac ? std::nullopt : std::optional(u"Needs a member on this computer already"_s));
     }
     EXPECT_EQ(TeamPending::macDisabled, u"Needs a member on this computer already");
     EXPECT_FALSE(TeamPending::macDisabled.contains(u"Mac"));
@@ -157,7 +159,8 @@ TEST_F(TeamPendingCallTest, AWaitingMemberStartsOnTheRunWithTheBodyBuiltHere)
         { u"name"_s, u"Crew"_s },
         { u"agents"_s, QJsonArray { u"agt-000000000001"_s } },
         { u"lead"_s, u"agt-000000000001"_s },
-        { u"members"_s, QJsonArray { QJsonObject { { u"node"_s, u"lead"_s }, { u"agent"_s, u"agt-000000000001"_s } } } },
+        { u"members"_s,
+            QJsonArray { QJsonObject { { u"node"_s, u"lead"_s }, { u"agent"_s, u"agt-000000000001"_s } } } },
         { u"pending"_s, QJsonObject { { u"add"_s, QJsonArray { u"tester"_s } }, { u"remove"_s, QJsonArray() } } },
     }));
 

@@ -112,6 +112,8 @@ TEST(SaveAsTeamTest, CapsCutNamesByCharacterAndBriefsByBytesWithoutSplittingOne)
     ASSERT_EQ(over.toUtf8().size(), 4097);
     EXPECT_EQ(SaveAsTeam::cappedBrief(over).toUtf8().size(), 4094);
     EXPECT_EQ(SaveAsTeam::cappedBrief(over), u"x"_s.repeated(4094));
+    // A character that ends exactly on the limit stays.
+    EXPECT_EQ(SaveAsTeam::cappedBrief(exact + u'x'), exact);
     // A family emoji is one character of 25 bytes: it goes whole or not at all.
     const QString family = u"👩‍👩‍👧‍👦"_s;
     const QString padded = u"x"_s.repeated(4080) + family;

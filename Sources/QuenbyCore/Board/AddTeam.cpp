@@ -1,11 +1,12 @@
 #include "AddTeam.h"
 
+#include "Board/BoardEndpoints.h"
+
 #include "Board/PlatformTeam.h"
 #include "Board/TeamDraft.h"
 #include "Board/TeamRunEndpoints.h"
 #include "Cloud/CloudFailure.h"
 #include "Support/JsonMembers.h"
-#include "Support/WholeMatch.h"
 
 #include <algorithm>
 
@@ -168,17 +169,9 @@ JSONValue request(const PlatformTeam &team, CanvasPoint at, const QList<Row> &ro
     return JSONValue(std::move(body));
 }
 
-QString boardPath(const QString &board)
-{
-    static const WholeMatch pattern(u"brd-[0-9a-f]{12}"_s);
-    if (!pattern.matches(board))
-        throw CloudFailure(u"invalid_request"_s, std::nullopt);
-    return u"/v1/platform/boards/"_s + board;
-}
-
 QCoro::Task<Started> addTeam(CloudHTTPClient client, QString board, JSONValue body)
 {
-    const QString path = boardPath(board) + u"/teams"_s;
+    const QString path = BoardEndpoints::boardPath(board) + u"/teams"_s;
     const QByteArray reply = co_await client.send(path, "POST", body.toJSON());
     const JSONValue answer = JSONValue::fromJSON(reply);
 

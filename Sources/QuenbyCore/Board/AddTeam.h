@@ -106,9 +106,5 @@ inline constexpr QStringView folderHint = u"Agents in the cloud get their own co
 // A reply that is not JSON throws DecodingError; send failures pass unchanged.
 [[nodiscard]] QCoro::Task<Started> addTeam(CloudHTTPClient client, QString board, JSONValue body);
 
-// "/v1/platform/boards/" + id, for a board id of the platform's form; CloudFailure
-// "invalid_request" otherwise.
-[[nodiscard]] QString boardPath(const QString &board);
-
 } // namespace AddTeam
 } // namespace quenby

@@ -1,6 +1,7 @@
 #include "BoardEndpoints.h"
 
 #include "Board/BoardLayoutConflict.h"
+#include "Board/BoardLines.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/OptionalService.h"
 #include "Platform/AgentEndpoints.h"
@@ -155,6 +156,43 @@ QCoro::Task<PlatformAgent> setAgentBoard(CloudHTTPClient client, QString agent, 
     const QByteArray body = JSONValue(JSONValue::Object { { u"board"_s, onBoard } }).toJSON();
     const QByteArray reply = co_await client.send(path, "POST", body);
     co_return AgentEndpoints::agent(reply);
+}
+
+QCoro::Task<PlatformBoard> saveBoardEdges(CloudHTTPClient client, QString board, QList<BoardEdge> lines, qint64 version)
+{
+    const QString path = boardPath(board) + u"/edges"_s;
+    JSONValue::Array edges;
+    for (const BoardEdge &line : BoardLines::unique(lines))
+        edges.append(line.json());
+    const JSONValue body(JSONValue::Object {
+        { u"edges"_s, JSONValue(std::move(edges)) },
+        { u"edgesVersion"_s, JSONValue(version) },
+    });
+    const QByteArray reply = co_await client.send(path, "PUT", body.toJSON());
+    co_return boardInAnswer(reply);
+}
+
+QCoro::Task<PlatformBoard> saveLineEdit(
+    CloudHTTPClient client, QString board, QList<BoardEdge> base, QList<BoardEdge> next, qint64 version)
+{
+    try {
+        co_return co_await saveBoardEdges(client, board, next, version);
+    } catch (const CloudFailure &failure) {
+        if (!failure.code().endsWith(u"conflict"_s))
+            throw;
+    }
+
+    const std::optional<QList<PlatformBoard>> boards = co_await platformBoards(client);
+    std::optional<PlatformBoard> fresh;
+    for (const PlatformBoard &candidate : boards.value_or(QList<PlatformBoard> {})) {
+        if (candidate.id == board) {
+            fresh = candidate;
+            break;
+        }
+    }
+    if (!fresh)
+        refuseBoardCall(u"board_not_found"_s);
+    co_return co_await saveBoardEdges(client, board, BoardLines::rebase(base, next, fresh->edges), fresh->edgesVersion);
 }
 
 } // namespace quenby::BoardEndpoints

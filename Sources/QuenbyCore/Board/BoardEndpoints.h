@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Board/BoardEdge.h"
 #include "Board/BoardLayout.h"
 #include "Board/BoardsSupport.h"
 #include "Board/PlatformBoard.h"
@@ -62,6 +63,24 @@ namespace BoardEndpoints {
 // as the platform now has it; CloudFailure "unavailable" when the answer holds no agent.
 [[nodiscard]] QCoro::Task<PlatformAgent> setAgentBoard(
     CloudHTTPClient client, QString agent, std::optional<QString> board);
+
+// ---- Lines: PUT "/v1/platform/boards/<id>/edges" with the whole list and the lines version
+// last read.
+
+// Sends the lines made unique, in order, and gives the board as the platform now has it (its
+// `edgesVersion` is the one to send next); CloudFailure "unavailable" when the answer holds
+// no board. A clash ("board_edges_conflict") is raised like any refusal: nothing is retried.
+[[nodiscard]] QCoro::Task<PlatformBoard> saveBoardEdges(
+    CloudHTTPClient client, QString board, QList<BoardEdge> lines, qint64 version);
+
+// Saves the edit that turned `base` into `next` with the lines version `base` was read at.
+// When the platform refuses with a code ending in "conflict", reads the boards again, carries
+// the edit onto the fresh lines of the same board (BoardLines::rebase) and saves once more
+// with that board's lines version; a second refusal is raised. The re-read's own failure is
+// raised; a re-read without the board (or without a boards service) fails with
+// "board_not_found".
+[[nodiscard]] QCoro::Task<PlatformBoard> saveLineEdit(
+    CloudHTTPClient client, QString board, QList<BoardEdge> base, QList<BoardEdge> next, qint64 version);
 
 } // namespace BoardEndpoints
 } // namespace quenby

@@ -1,5 +1,7 @@
 #include "SaveAsTeam.h"
 
+#include "Board/BoardEndpoints.h"
+
 #include "Board/AddTeam.h"
 #include "Board/TeamDraft.h"
 #include "Cloud/CloudFailure.h"
@@ -140,7 +142,7 @@ std::optional<JSONValue> request(const QString &id, const QString &name, const s
 
 QCoro::Task<Saved> saveBoardAsTeam(CloudHTTPClient client, QString board, JSONValue body)
 {
-    const QString path = AddTeam::boardPath(board) + u"/team"_s;
+    const QString path = BoardEndpoints::boardPath(board) + u"/team"_s;
     const QByteArray reply = co_await client.send(path, "POST", body.toJSON());
     const JSONValue answer = JSONValue::fromJSON(reply);
 

@@ -1,4 +1,4 @@
-#include "Board/BoardEdgeEndpoints.h"
+#include "Board/BoardEndpoints.h"
 
 #include "Cloud/CloudFailure.h"
 #include "Support/DecodingError.h"
@@ -65,7 +65,7 @@ struct PlatformLines
     bool busy = false;
 };
 
-class BoardEdgeEndpointsTest : public EndpointTest
+class BoardLineSaveTest : public EndpointTest
 {
 protected:
     void serveLines(PlatformLines &state)
@@ -93,7 +93,7 @@ protected:
 
 } // namespace
 
-TEST_F(BoardEdgeEndpointsTest, SavesTheUniqueLinesWithTheVersionAndGivesTheBoard)
+TEST_F(BoardLineSaveTest, SavesTheUniqueLinesWithTheVersionAndGivesTheBoard)
 {
     const QList<BoardEdge> lines {
         savedLine(kAgentA, kAgentB, { LinePermission::sendMessage }),
@@ -104,7 +104,7 @@ TEST_F(BoardEdgeEndpointsTest, SavesTheUniqueLinesWithTheVersionAndGivesTheBoard
         savedLine(kAgentC, kAgentD, { LinePermission::delegateTask }, { u"watch"_s }) };
     answer("PUT", kLinesPath, "{\"board\":" + boardObject(edgesJSON(saved), 8) + ",\"extra\":1}");
 
-    const PlatformBoard board = runTask(BoardEdgeEndpoints::saveBoardEdges(client(), kLinesBoard, lines, 7));
+    const PlatformBoard board = runTask(BoardEndpoints::saveBoardEdges(client(), kLinesBoard, lines, 7));
 
     EXPECT_EQ(board.id, kLinesBoard);
     EXPECT_EQ(board.edgesVersion, 8);
@@ -127,39 +127,39 @@ TEST_F(BoardEdgeEndpointsTest, SavesTheUniqueLinesWithTheVersionAndGivesTheBoard
             .array());
 }
 
-TEST_F(BoardEdgeEndpointsTest, BadBoardIdsAreRefusedBeforeSending)
+TEST_F(BoardLineSaveTest, BadBoardIdsAreRefusedBeforeSending)
 {
     for (const QString &id : { u"brd-0123456789AB"_s, u"brd-0123456789a"_s, u"brd-0123456789abc"_s, u"0123456789ab"_s,
              u"brd-0123456789ab/../x"_s, u"agt-0123456789ab"_s, QString() }) {
         SCOPED_TRACE(qPrintable(id));
-        EXPECT_EQ(refusedCode(BoardEdgeEndpoints::saveBoardEdges(client(), id, {}, 1)), u"invalid_request"_s);
-        EXPECT_EQ(refusedCode(BoardEdgeEndpoints::saveLineEdit(client(), id, {}, {}, 1)), u"invalid_request"_s);
+        EXPECT_EQ(refusedCode(BoardEndpoints::saveBoardEdges(client(), id, {}, 1)), u"invalid_request"_s);
+        EXPECT_EQ(refusedCode(BoardEndpoints::saveLineEdit(client(), id, {}, {}, 1)), u"invalid_request"_s);
     }
     EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_EQ(tokenAsks, 0);
 }
 
-TEST_F(BoardEdgeEndpointsTest, AnAnswerWithoutABoardIsUnavailable)
+TEST_F(BoardLineSaveTest, AnAnswerWithoutABoardIsUnavailable)
 {
     for (const QByteArray &reply : { QByteArray("{}"), QByteArray("[]"), QByteArray("{\"board\":{}}"),
              QByteArray("{\"board\":3}"), QByteArray("{\"board\":{\"id\":\"brd-0123456789ab\"}}") }) {
         SCOPED_TRACE(reply.constData());
         answer("PUT", kLinesPath, reply);
-        EXPECT_EQ(refusedCode(BoardEdgeEndpoints::saveBoardEdges(client(), kLinesBoard, {}, 1)), u"unavailable"_s);
+        EXPECT_EQ(refusedCode(BoardEndpoints::saveBoardEdges(client(), kLinesBoard, {}, 1)), u"unavailable"_s);
     }
     answer("PUT", kLinesPath, QByteArray("not json"));
-    EXPECT_THROW(runTask(BoardEdgeEndpoints::saveBoardEdges(client(), kLinesBoard, {}, 1)), DecodingError);
+    EXPECT_THROW(runTask(BoardEndpoints::saveBoardEdges(client(), kLinesBoard, {}, 1)), DecodingError);
 }
 
-TEST_F(BoardEdgeEndpointsTest, SavingAloneRaisesAClashWithoutRereading)
+TEST_F(BoardLineSaveTest, SavingAloneRaisesAClashWithoutRereading)
 {
     answer("PUT", kLinesPath, FakeResponse::error(409, u"board_edges_conflict"_s, u"Reload."_s));
-    EXPECT_EQ(failureCode(BoardEdgeEndpoints::saveBoardEdges(client(), kLinesBoard, {}, 1)), u"board_edges_conflict"_s);
+    EXPECT_EQ(failureCode(BoardEndpoints::saveBoardEdges(client(), kLinesBoard, {}, 1)), u"board_edges_conflict"_s);
     EXPECT_EQ(lastDetail, u"Reload."_s);
     EXPECT_EQ(fake.requestCount(), 1);
 }
 
-TEST_F(BoardEdgeEndpointsTest, AClashIsRebasedOntoTheFreshLinesAndSavedOnce)
+TEST_F(BoardLineSaveTest, AClashIsRebasedOntoTheFreshLinesAndSavedOnce)
 {
     const BoardEdge abBoth = savedLine(kAgentA, kAgentB, kEveryPermission);
     const BoardEdge baBoth = savedLine(kAgentB, kAgentA, kEveryPermission);
@@ -172,7 +172,7 @@ TEST_F(BoardEdgeEndpointsTest, AClashIsRebasedOntoTheFreshLinesAndSavedOnce)
     // The edit began at version 4 from both lines of A and B, took tasks-only on A to B and
     // deleted B to A.
     const PlatformBoard board
-        = runTask(BoardEdgeEndpoints::saveLineEdit(client(), kLinesBoard, { abBoth, baBoth }, { abTasks }, 4));
+        = runTask(BoardEndpoints::saveLineEdit(client(), kLinesBoard, { abBoth, baBoth }, { abTasks }, 4));
 
     const QList<RecordedRequest> sent = fake.requests();
     ASSERT_EQ(sent.size(), 3);
@@ -188,29 +188,29 @@ TEST_F(BoardEdgeEndpointsTest, AClashIsRebasedOntoTheFreshLinesAndSavedOnce)
     EXPECT_EQ(platform.edges, edgesJSON({ abTasks, watching }));
 }
 
-TEST_F(BoardEdgeEndpointsTest, ASaveWithoutClashIsSentOnce)
+TEST_F(BoardLineSaveTest, ASaveWithoutClashIsSentOnce)
 {
     PlatformLines platform { {}, 4 };
     serveLines(platform);
     const BoardEdge watching = savedLine(kAgentC, kAgentD, {}, { u"watch"_s });
     const PlatformBoard board
-        = runTask(BoardEdgeEndpoints::saveLineEdit(client(), kLinesBoard, {}, { watching, watching }, 4));
+        = runTask(BoardEndpoints::saveLineEdit(client(), kLinesBoard, {}, { watching, watching }, 4));
     EXPECT_EQ(fake.requestCount(), 1);
     EXPECT_EQ(board.edges, QList<BoardEdge> { watching });
     EXPECT_EQ(board.edgesVersion, 5);
 }
 
-TEST_F(BoardEdgeEndpointsTest, ASecondClashIsRaised)
+TEST_F(BoardLineSaveTest, ASecondClashIsRaised)
 {
     PlatformLines platform { {}, 5, true };
     serveLines(platform);
     EXPECT_EQ(
-        failureCode(BoardEdgeEndpoints::saveLineEdit(client(), kLinesBoard, {}, {}, 4)), u"board_edges_conflict"_s);
+        failureCode(BoardEndpoints::saveLineEdit(client(), kLinesBoard, {}, {}, 4)), u"board_edges_conflict"_s);
     EXPECT_EQ(fake.requestCount(), 3);
     EXPECT_EQ(platform.version, 6);
 }
 
-TEST_F(BoardEdgeEndpointsTest, AClashWhoseRereadFindsNoBoardEndsInBoardNotFound)
+TEST_F(BoardLineSaveTest, AClashWhoseRereadFindsNoBoardEndsInBoardNotFound)
 {
     answer("PUT", kLinesPath, FakeResponse::error(409, u"board_edges_conflict"_s));
     const struct
@@ -228,15 +228,15 @@ TEST_F(BoardEdgeEndpointsTest, AClashWhoseRereadFindsNoBoardEndsInBoardNotFound)
         SCOPED_TRACE(c.name);
         fake.clearRequests();
         answer("GET", kBoardsListPath, c.reread);
-        EXPECT_EQ(failureCode(BoardEdgeEndpoints::saveLineEdit(client(), kLinesBoard, {}, {}, 1)), c.code);
+        EXPECT_EQ(failureCode(BoardEndpoints::saveLineEdit(client(), kLinesBoard, {}, {}, 1)), c.code);
         EXPECT_EQ(fake.requestCount(), 2);
     }
 }
 
-TEST_F(BoardEdgeEndpointsTest, OtherRefusalsAreRaisedWithoutRereading)
+TEST_F(BoardLineSaveTest, OtherRefusalsAreRaisedWithoutRereading)
 {
     answer("PUT", kLinesPath, FakeResponse::error(422, u"board_edges_invalid"_s));
     EXPECT_EQ(
-        failureCode(BoardEdgeEndpoints::saveLineEdit(client(), kLinesBoard, {}, {}, 1)), u"board_edges_invalid"_s);
+        failureCode(BoardEndpoints::saveLineEdit(client(), kLinesBoard, {}, {}, 1)), u"board_edges_invalid"_s);
     EXPECT_EQ(fake.requestCount(), 1);
 }

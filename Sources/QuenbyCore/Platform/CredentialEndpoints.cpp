@@ -6,6 +6,8 @@
 #include "Support/DecodingError.h"
 #include "Support/JSONValue.h"
 
+#include <QSet>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::CredentialEndpoints {
@@ -18,12 +20,13 @@ QString credentialPath(const QString &id)
     return AgentEndpoints::platformPath(u"credentials"_s, id);
 }
 
-// Whether a failure of one entry's fetch concerns the whole list: without a sign-in every
-// further entry would fail the same way, so a list made of the rest would look complete
-// while being empty or short.
-bool concernsWholeList(const CloudFailure &failure)
+// Refusals that speak of the one entry fetched, not of the account or the connection: the
+// list goes on without that entry. Anything else (an expired sign-in, a server failure)
+// would make a short list look complete, with credentials seemingly deleted.
+bool leavesOnlyThatCredentialOut(const CloudFailure &failure)
 {
-    return failure.code() == u"sign_in_required"_s;
+    static const QSet<QString> codes { u"credential_invalid"_s, u"credential_not_found"_s, u"invalid_request"_s };
+    return codes.contains(failure.code());
 }
 
 } // namespace
@@ -38,14 +41,14 @@ QCoro::Task<QList<PlatformCredential>> credentials(CloudHTTPClient client)
         const std::optional<JSONValue> id = object.member(u"id"_s);
         if (!id || !id->string())
             continue;
-        // Only the entry's own refusal or unreadable answer leaves it out. Transport
-        // failures, cancellation and the token source's own errors are not caught here and
-        // end the whole call.
+        // Only the entry's own refusal or unreadable answer leaves it out. Every other
+        // refusal, transport failures, cancellation and the token source's own errors end
+        // the whole call.
         try {
             VersionedCredential entry = co_await credential(client, *id->string());
             fetched.append(std::move(entry.credential));
         } catch (const CloudFailure &failure) {
-            if (concernsWholeList(failure))
+            if (!leavesOnlyThatCredentialOut(failure))
                 throw;
         } catch (const DecodingError &) { }
     }

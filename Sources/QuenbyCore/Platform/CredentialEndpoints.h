@@ -26,9 +26,9 @@ struct VersionedCredential
 };
 
 // Every listed credential, each fetched on its own, one after another, in list order.
-// An entry is left out only for a failure of its own: a refusal of its fetch (its id refused
-// included, and "credential_invalid") or an answer that is not JSON. A failure that concerns
-// the whole list rather than the entry - no token, "sign_in_required", a dropped connection,
+// An entry is left out only for a failure of its own: "credential_invalid",
+// "credential_not_found", "invalid_request" (its id refused) or an answer that is not JSON.
+// Any other failure - no token, "sign_in_required", a server failure, a dropped connection,
 // cancellation - fails the call, so a short list is never passed off as complete.
 [[nodiscard]] QCoro::Task<QList<PlatformCredential>> credentials(CloudHTTPClient client);
 // Fails with "credential_invalid" when the answer holds no "credential" object that reads.

@@ -7,8 +7,8 @@
 
 #include "Fakes/Platform/FakeLibraryArea.h"
 #include "Support/EndpointTest.h"
-#include "Support/RunTask.h"
 #include "Support/JsonText.h"
+#include "Support/RunTask.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -199,31 +199,43 @@ TEST_F(CredentialEndpointsTest, TheListFetchesEachEntryInTurnAndDropsTheirVersio
     EXPECT_THROW(runTask(CredentialEndpoints::credentials(client())), DecodingError);
 }
 
-TEST_F(CredentialEndpointsTest, TheListLeavesOutEntriesWhoseOwnFetchFails)
+// Only a failure that speaks of the one entry leaves it out; any other would pass off a
+// short list as complete, so an expired sign-in or a server failure looks like deletions.
+TEST_F(CredentialEndpointsTest, TheListLeavesOutOnlyEntriesWhoseOwnFetchFails)
 {
     struct Case
     {
         const char *name;
         FakeResponse answer;
+        // Empty when the entry is left out and the list goes on.
+        QString failure;
     };
     const QList<Case> cases {
-        { "not found", FakeResponse::error(404, u"not_found"_s) },
-        { "refused with another code", FakeResponse::error(403, u"forbidden"_s, u"not yours"_s) },
-        { "server failure without a body", FakeResponse::empty(500) },
-        { "no credential object", FakeResponse::ok(R"({"credential":"b","version":1})") },
-        { "a credential that does not read", FakeResponse::ok(R"({"credential":{"id":"b"},"version":1})") },
-        { "an answer that is not JSON", FakeResponse::ok("<html>") },
+        { "the credential is gone", FakeResponse::error(404, u"credential_not_found"_s), {} },
+        { "refused as invalid", FakeResponse::error(422, u"credential_invalid"_s), {} },
+        { "refused as a bad request", FakeResponse::error(400, u"invalid_request"_s), {} },
+        { "no credential object", FakeResponse::ok(R"({"credential":"b","version":1})"), {} },
+        { "a credential that does not read", FakeResponse::ok(R"({"credential":{"id":"b"},"version":1})"), {} },
+        { "an answer that is not JSON", FakeResponse::ok("<html>"), {} },
+        { "sign-in expired", FakeResponse::error(401, u"sign_in_required"_s), u"sign_in_required"_s },
+        { "refused with another code", FakeResponse::error(403, u"forbidden"_s, u"not yours"_s), u"forbidden"_s },
+        { "server failure without a body", FakeResponse::empty(500), u"unavailable"_s },
+        { "a bare not found", FakeResponse::empty(404), u"not_deployed"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fake.clearRequests();
-        library.putCredential(credentialObject(u"a"_s));
-        library.putCredential(credentialObject(u"b"_s));
-        library.putCredential(credentialObject(u"c"_s));
+        plantThree();
         library.forceCredential(u"b"_s, c.answer);
 
-        EXPECT_EQ(idsOf(runTask(CredentialEndpoints::credentials(client()))), (QStringList { u"a"_s, u"c"_s }));
-        EXPECT_EQ(fake.requestCount(), 4);
+        if (c.failure.isEmpty()) {
+            EXPECT_EQ(idsOf(runTask(CredentialEndpoints::credentials(client()))), (QStringList { u"a"_s, u"c"_s }));
+            EXPECT_EQ(fake.requestCount(), 4);
+        } else {
+            EXPECT_EQ(failureCode(CredentialEndpoints::credentials(client())), c.failure);
+            // Nothing is asked after the failure.
+            EXPECT_EQ(fetchedPaths().last(), u"/v1/platform/credentials/b"_s);
+        }
     }
 }
 

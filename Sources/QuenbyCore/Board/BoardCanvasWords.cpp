@@ -62,4 +62,40 @@ std::optional<QString> quiet(const BoardCardState::Kind &kind, const PlatformAge
     return std::nullopt;
 }
 
+namespace LineWords {
+
+QString sentence(const QString &source, const QString &target, const QSet<LinePermission> &may)
+{
+    const bool messages = may.contains(LinePermission::sendMessage);
+    const bool tasks = may.contains(LinePermission::delegateTask);
+    if (messages && tasks)
+        return source + u" can message "_s + target + u" and give it tasks. Answers to a task always come back."_s;
+    if (messages)
+        return source + u" can message "_s + target + u"."_s;
+    if (tasks)
+        return source + u" can give "_s + target + u" tasks. Answers to a task always come back."_s;
+    // A line that holds only permissions of a newer platform: say which way it runs and
+    // nothing this client cannot vouch for.
+    return pill(source, target);
+}
+
+QString bothWaysHint(const QString &source, const QString &target)
+{
+    return u"Adds "_s + pill(target, source);
+}
+
+QString pill(const QString &first, const QString &second)
+{
+    return first + u" \u2192 "_s + second;
+}
+
+std::optional<QString> deleteHint(int openTasks)
+{
+    if (openTasks > 0)
+        return u"Its open task finishes; nothing new can be sent."_s;
+    return std::nullopt;
+}
+
+} // namespace LineWords
+
 } // namespace quenby::BoardCanvasWords

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Board/BoardCardState.h"
+#include "Board/LinePermission.h"
 #include "Presentation/EmptyWords.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -40,6 +42,25 @@ inline constexpr int toastSeconds = 8;
 [[nodiscard]] QString zoom(double scale);
 // The line a card shows in place of a conversation it does not show; none when it shows one.
 [[nodiscard]] std::optional<QString> quiet(const BoardCardState::Kind &kind, const PlatformAgentState &state);
+
+// What the lines layer says while a person connects agents and looks at a line.
+namespace LineWords {
+
+inline constexpr QStringView lastBox = u"Delete the line instead";
+inline constexpr QStringView noTasks = u"No open tasks";
+inline constexpr QStringView connecting = u"Connecting agents";
+inline constexpr QStringView connectingBody = u"Drag from one agent to another. Click a line to remove it.";
+inline constexpr QStringView connectHint = u"Esc to finish";
+
+// What the line from `source` to `target` lets the source do.
+[[nodiscard]] QString sentence(const QString &source, const QString &target, const QSet<LinePermission> &may);
+// The reverse line the both-ways switch would add: target, then source.
+[[nodiscard]] QString bothWaysHint(const QString &source, const QString &target);
+[[nodiscard]] QString pill(const QString &first, const QString &second);
+// Said before a line with open tasks is deleted; none without open tasks.
+[[nodiscard]] std::optional<QString> deleteHint(int openTasks);
+
+} // namespace LineWords
 
 } // namespace BoardCanvasWords
 } // namespace quenby

@@ -281,6 +281,18 @@ struct MovePhase
 
 } // namespace
 
+bool BoardCardState::asks(const PlatformAgent &agent, const std::optional<ConversationModel::Status> &status)
+{
+    return agent.state == PlatformAgentState::waitingUser
+           || (status && std::holds_alternative<ConversationModel::NeedsOK>(*status))
+           || (agent.waiting && agent.state == PlatformAgentState::suspended);
+}
+
+bool BoardCardState::live(const PlatformAgent &agent)
+{
+    return agent.state != PlatformAgentState::terminated;
+}
+
 BoardCardState BoardCardState::of(const PlatformAgent &agent,
                                   const std::optional<ConversationModel::Status> &status,
                                   const QList<PlatformDevice> &devices,
@@ -292,9 +304,7 @@ BoardCardState BoardCardState::of(const PlatformAgent &agent,
 {
     CardStateFacts facts { agent, status, devices, credits, renews, now, zone };
     facts.place = placeLine(agent, devices, thisDevice);
-    facts.asks = agent.state == PlatformAgentState::waitingUser
-                 || (status && std::holds_alternative<ConversationModel::NeedsOK>(*status))
-                 || (agent.waiting && agent.state == PlatformAgentState::suspended);
+    facts.asks = asks(agent, status);
     // A loss stamped in the future (clocks apart) still counts as recent.
     facts.restarted = agent.lostAt && agent.lostAt->secsTo(now) < restartedFor;
     for (const CardStateRow row : cardStateRows) {

@@ -89,6 +89,12 @@ struct BoardCardState
                                            const QDateTime &now,
                                            const QTimeZone &zone = QTimeZone::systemTimeZone());
 
+    // The agent asks for the person: it waits for them, it sleeps with an approval waiting,
+    // or its conversation holds an approval. The ring and every board count use this rule.
+    [[nodiscard]] static bool asks(const PlatformAgent &agent, const std::optional<ConversationModel::Status> &status);
+    // Anything but an ended agent; an unknown state counts as live.
+    [[nodiscard]] static bool live(const PlatformAgent &agent);
+
     // The sentence for a card reduced to one line; none for chips that have no such line.
     [[nodiscard]] static std::optional<QString> summary(Chip chip);
 

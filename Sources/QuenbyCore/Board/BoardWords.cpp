@@ -32,4 +32,28 @@ QString incoming(const QString &profile, const QString &board)
     return u"From the "_s + profile + u" profile, on "_s + board + u"."_s;
 }
 
+QString spoken(int agents, bool needsYou)
+{
+    QString words = agents == 1 ? u"1 agent"_s : QString::number(agents) + u" agents"_s;
+    if (needsYou)
+        words += u", needs your OK"_s;
+    return words;
+}
+
+std::optional<QString> asking(int count)
+{
+    if (count < 1)
+        return std::nullopt;
+    if (count == 1)
+        return u"1 agent needs your OK"_s;
+    return QString::number(count) + u" agents need your OK"_s;
+}
+
+std::optional<QString> here(int count)
+{
+    if (count < 1)
+        return std::nullopt;
+    return QString::number(count) + u" here"_s;
+}
+
 } // namespace quenby::BoardWords

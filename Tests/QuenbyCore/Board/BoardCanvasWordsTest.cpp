@@ -79,4 +79,32 @@ TEST(BoardCanvasWordsTest, SentencesWithANameOrCountAndTheEmptyBoard)
     EXPECT_EQ(BoardCanvasWords::toastSeconds, 8);
 }
 
+TEST(BoardCanvasWordsTest, LineSentencesSayWhatALineAllows)
+{
+    namespace LineWords = BoardCanvasWords::LineWords;
+    const QString ada = u"Ada"_s;
+    const QString bo = u"Bo"_s;
+    const QSet<LinePermission> both { LinePermission::delegateTask, LinePermission::sendMessage };
+    EXPECT_EQ(LineWords::sentence(ada, bo, both),
+        u"Ada can message Bo and give it tasks. Answers to a task always come back."_s);
+    EXPECT_EQ(LineWords::sentence(ada, bo, { LinePermission::sendMessage }), u"Ada can message Bo."_s);
+    const QString tasksOnly = LineWords::sentence(ada, bo, { LinePermission::delegateTask });
+    EXPECT_EQ(tasksOnly, u"Ada can give Bo tasks. Answers to a task always come back."_s);
+    EXPECT_FALSE(tasksOnly.contains(u"message"_s));
+    // A line of permissions this client does not know promises nothing.
+    EXPECT_EQ(LineWords::sentence(ada, bo, {}), u"Ada \u2192 Bo"_s);
+
+    EXPECT_EQ(LineWords::bothWaysHint(ada, bo), u"Adds Bo \u2192 Ada"_s);
+    EXPECT_EQ(LineWords::pill(ada, bo), u"Ada \u2192 Bo"_s);
+    EXPECT_EQ(LineWords::deleteHint(0), std::nullopt);
+    EXPECT_EQ(LineWords::deleteHint(-1), std::nullopt);
+    EXPECT_EQ(LineWords::deleteHint(1), u"Its open task finishes; nothing new can be sent."_s);
+    EXPECT_EQ(LineWords::deleteHint(3), u"Its open task finishes; nothing new can be sent."_s);
+    EXPECT_EQ(LineWords::lastBox, u"Delete the line instead");
+    EXPECT_EQ(LineWords::noTasks, u"No open tasks");
+    EXPECT_EQ(LineWords::connecting, u"Connecting agents");
+    EXPECT_EQ(LineWords::connectingBody, u"Drag from one agent to another. Click a line to remove it.");
+    EXPECT_EQ(LineWords::connectHint, u"Esc to finish");
+}
+
 } // namespace quenby

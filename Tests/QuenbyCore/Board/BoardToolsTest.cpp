@@ -1,10 +1,13 @@
 #include "Board/BoardTools.h"
 
+#include "Board/BoardCard.h"
 #include "Board/PlatformPort.h"
 #include "Cloud/CloudWords.h"
 #include "Platform/PlatformTerminalMessage.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -91,6 +94,136 @@ TEST(BoardToolsTest, OtherRefusalsFallToTheTerminalsWording)
         SCOPED_TRACE(code.toStdString());
         EXPECT_EQ(BoardTools::refusal(code), sentence);
         EXPECT_EQ(BoardTools::refusal(code), PlatformTerminalMessage::words(code));
+    }
+}
+
+BoardCard toolsCardWithZoom(const std::optional<JSONValue> &zoom, const QString &kind = u"web"_s)
+{
+    BoardCard card;
+    card.kind = kind;
+    card.agent = u"agt-000000000001"_s;
+    card.frame = { 0, 0, 400, 188 };
+    card.extra.insert(u"title"_s, JSONValue(u"docs"_s));
+    if (zoom)
+        card.extra.insert(u"zoom"_s, *zoom);
+    return card;
+}
+
+TEST(BoardToolsTest, OnlyTerminalAndWebCardsLayTheirContentOutAgain)
+{
+    const std::pair<QString, bool> cases[] = {
+        { u"agent"_s, true },
+        { u"web"_s, false },
+        { u"terminal"_s, false },
+        { u"Web"_s, true },
+        { u"web "_s, true },
+        { u"sticky"_s, true },
+        { QString(), true },
+    };
+    for (const auto &[kind, pure] : cases) {
+        SCOPED_TRACE(kind.toStdString());
+        EXPECT_EQ(BoardTools::pureScaled(kind), pure);
+        EXPECT_EQ(BoardTools::pureScaled(toolsCardWithZoom(std::nullopt, kind)), pure);
+    }
+}
+
+TEST(BoardToolsTest, ContentZoomIsReadFromTheCardAndHeldToItsRange)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::pair<std::optional<JSONValue>, double> cases[] = {
+        { std::nullopt, 1 },
+        { JSONValue(1.3), 1.3 },
+        { JSONValue(2), 2 },
+        { JSONValue(3), 2.5 },
+        { JSONValue(0.1), 0.5 },
+        { JSONValue(-2), 0.5 },
+        { JSONValue(u"2"_s), 1 },
+        { JSONValue(true), 1 },
+        { JSONValue(), 1 },
+        { JSONValue(infinity), 1 },
+        { JSONValue(std::numeric_limits<double>::quiet_NaN()), 1 },
+    };
+    for (const auto &[zoom, expected] : cases) {
+        SCOPED_TRACE(zoom ? zoom->toJSON().toStdString() : "missing");
+        EXPECT_EQ(BoardTools::contentZoom(toolsCardWithZoom(zoom)), expected);
+    }
+}
+
+TEST(BoardToolsTest, ZoomingStepsByAFactorToThreeDecimals)
+{
+    struct Case
+    {
+        double zoom;
+        int step;
+        double expected;
+    };
+    const Case cases[] = {
+        { 1, 1, 1.15 },
+        { 2, 1, 2.3 },
+        { 1.3, 1, 1.495 },
+        { 2.4, 1, 2.5 },
+        { 2.5, 1, 2.5 },
+        { 0.55, -1, 0.5 },
+        { 1, -1, 0.87 },
+        { 1.15, -1, 1 },
+        { 2, 0, 1 },
+        { 0.5, 0, 1 },
+        { 1, 5, 1.15 },
+        { 1, -7, 0.87 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.zoom << " by " << c.step);
+        EXPECT_EQ(BoardTools::zoomed(c.zoom, c.step), c.expected);
+    }
+}
+
+TEST(BoardToolsTest, AContentZoomOfOneLeavesNoKeyOnTheCard)
+{
+    const BoardCard card = toolsCardWithZoom(std::nullopt);
+    const BoardCard zoomedIn = BoardTools::withContentZoom(card, BoardTools::zoomed(1, 1));
+    EXPECT_EQ(zoomedIn.extra.value(u"zoom"_s), JSONValue(1.15));
+    EXPECT_EQ(BoardTools::contentZoom(zoomedIn), 1.15);
+    const BoardCard reset = BoardTools::withContentZoom(zoomedIn, BoardTools::zoomed(1.15, -1));
+    EXPECT_EQ(reset, card);
+    EXPECT_FALSE(reset.extra.contains(u"zoom"_s));
+    EXPECT_EQ(reset.extra.value(u"title"_s), JSONValue(u"docs"_s));
+}
+
+TEST(BoardToolsTest, TerminalTextGoesByHalfPointsWithinItsLimits)
+{
+    const std::pair<double, double> cases[] = {
+        { 1, 13 },
+        { 0.25, 6 },
+        { 1.02, 13.5 },
+        { 10, 48 },
+        { 0.5, 6.5 },
+        { 2.5, 32.5 },
+        { 1.5, 19.5 },
+    };
+    for (const auto &[zoom, points] : cases) {
+        SCOPED_TRACE(zoom);
+        EXPECT_EQ(BoardTools::terminalFont(zoom), points);
+    }
+}
+
+TEST(BoardToolsTest, ContentIsLaidOutInTheCardSizeDividedByItsZoom)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::pair<double, CanvasSize> cases[] = {
+        { 2, { 200, 94 } },
+        { 1, { 400, 188 } },
+        { 0.5, { 800, 376 } },
+        { 0.05, { 8000, 3760 } },
+        { 0, { 8000, 3760 } },
+        { -1, { 8000, 3760 } },
+        { infinity, { 8000, 3760 } },
+        { std::numeric_limits<double>::quiet_NaN(), { 8000, 3760 } },
+    };
+    for (const auto &[zoom, size] : cases) {
+        SCOPED_TRACE(zoom);
+        const CanvasSize laidOut = BoardTools::laidOut({ 400, 188 }, zoom);
+        EXPECT_DOUBLE_EQ(laidOut.w, size.w);
+        EXPECT_DOUBLE_EQ(laidOut.h, size.h);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Board/BoardWords.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,6 +34,31 @@ TEST(BoardWordsTest, ToastAndIncomingSentences)
     EXPECT_EQ(BoardWords::incoming(u"Researcher"_s, u"Launch"_s), u"From the Researcher profile, on Launch."_s);
     EXPECT_EQ(BoardWords::undo, u"Undo");
     EXPECT_EQ(BoardWords::naming, u"Name the board in the sidebar · Return to keep it");
+}
+
+} // namespace quenby
+
+namespace quenby {
+
+TEST(BoardWordsTest, SidebarRowSpokenAndCountedLines)
+{
+    struct Case
+    {
+        int agents;
+        bool needsYou;
+        QString spoken;
+    };
+    const QList<Case> cases {
+        { 0, false, u"0 agents"_s },
+        { 1, false, u"1 agent"_s },
+        { 1, true, u"1 agent, needs your OK"_s },
+        { 12, true, u"12 agents, needs your OK"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.spoken.toStdString());
+        EXPECT_EQ(BoardWords::spoken(c.agents, c.needsYou), c.spoken);
+    }
+    EXPECT_EQ(BoardWords::deleteMenu, u"Delete board\u2026");
 }
 
 } // namespace quenby

@@ -1,0 +1,197 @@
+#include "Board/BoardLayoutSaver.h"
+
+#include "Board/BoardLayoutConflict.h"
+#include "Board/BoardSaveTimer.h"
+#include "Board/PlatformBoard.h"
+#include "Cloud/CloudFailure.h"
+#include "Support/Clock.h"
+#include "Support/DefaultsStore.h"
+#include "Support/Failure.h"
+#include "Support/JSONValue.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace quenby {
+
+namespace {
+
+std::optional<BoardSyncUnsaved> storedBoardUnsaved(const DefaultsStore &defaults, const QString &key)
+{
+    const std::optional<JSONValue> value = defaults.value(key);
+    return value ? BoardSyncUnsaved::fromJSON(*value) : std::nullopt;
+}
+
+} // namespace
+
+BoardLayoutSaver::BoardLayoutSaver(QString boardId, BoardLayout storedLayout, Services services, QObject *parent)
+    : QObject(parent)
+    , m_boardId(std::move(boardId))
+    , m_services(std::move(services))
+    , m_sync(PlatformBoard(m_boardId, {}, 0, std::move(storedLayout), 0),
+          storedBoardUnsaved(*m_services.defaults, unsavedKey(m_boardId)))
+{ }
+
+BoardLayoutSaver::~BoardLayoutSaver() = default;
+
+QString BoardLayoutSaver::unsavedKey(const QString &boardId)
+{
+    return u"board.unsaved."_s + boardId;
+}
+
+void BoardLayoutSaver::edit(const BoardLayout &next)
+{
+    const BoardSync before = m_sync;
+    m_sync.edit(next);
+    if (m_sync == before)
+        return;
+    if (m_hold == Hold::UntilEdit)
+        m_hold = Hold::None;
+    storeUnsaved();
+    restartWait();
+}
+
+void BoardLayoutSaver::received(const PlatformBoard &board, const QDateTime &readAt)
+{
+    if (board.id != m_boardId)
+        return;
+    m_read = true;
+    const bool presenceHeld = m_hold == Hold::UntilBoardSeen || m_hold == Hold::BoardGone;
+    if (presenceHeld && readAt >= m_heldSince)
+        m_hold = Hold::None;
+    const bool changed = m_sync.received(board, readAt);
+    storeUnsaved();
+    if (!m_services.timer->isActive())
+        scheduleWait();
+    if (changed)
+        Q_EMIT layoutChanged();
+}
+
+void BoardLayoutSaver::boardListRead(const QList<PlatformBoard> &boards, const QDateTime &readAt)
+{
+    const auto found = std::find_if(
+        boards.cbegin(), boards.cend(), [this](const PlatformBoard &board) { return board.id == m_boardId; });
+    if (found != boards.cend()) {
+        received(*found, readAt);
+        return;
+    }
+    holdSaves(Hold::BoardGone, readAt);
+    storeUnsaved();
+}
+
+void BoardLayoutSaver::pushNow()
+{
+    if (!m_read || m_hold != Hold::None)
+        return;
+    std::optional<BoardSync::Push> push = m_sync.push(m_services.clock->now());
+    if (!push)
+        return;
+    storeUnsaved();
+    send(std::move(*push));
+}
+
+QCoro::Task<void> BoardLayoutSaver::send(BoardSync::Push push)
+{
+    QPointer<BoardLayoutSaver> self(this);
+    std::optional<PlatformBoard> saved;
+    std::optional<PlatformBoard> conflicting;
+    QString failure;
+    try {
+        saved = co_await m_services.save(m_boardId, std::move(push.layout), push.version);
+    } catch (const BoardLayoutConflict &conflict) {
+        conflicting = conflict.board();
+    } catch (const Failure &error) {
+        failure = error.code();
+    } catch (const std::exception &) {
+        // Whatever went wrong, the edits stay and the save is tried again.
+        failure = u"unknown"_s;
+    }
+    if (self.isNull())
+        co_return;
+    if (saved)
+        answerSaved(*saved);
+    else if (conflicting)
+        answerConflict(*conflicting);
+    else
+        answerFailure(failure);
+}
+
+void BoardLayoutSaver::answerSaved(const PlatformBoard &board)
+{
+    const BoardLayout before = m_sync.layout();
+    m_sync.saved(board);
+    storeUnsaved();
+    restartWait();
+    if (m_sync.layout() != before)
+        Q_EMIT layoutChanged();
+}
+
+void BoardLayoutSaver::answerConflict(const PlatformBoard &board)
+{
+    const BoardLayout before = m_sync.layout();
+    const bool again = m_sync.conflict(board, m_services.reconcile);
+    storeUnsaved();
+    if (m_sync.layout() != before)
+        Q_EMIT layoutChanged();
+    if (again) {
+        m_services.timer->stop();
+        pushNow();
+    } else {
+        restartWait();
+    }
+}
+
+void BoardLayoutSaver::answerFailure(const QString &code)
+{
+    m_sync.failed();
+    // A board list that already showed the board gone outranks what this save learnt.
+    const bool gone = m_hold == Hold::BoardGone;
+    if (!gone && code == u"board_layout_invalid"_s)
+        holdSaves(Hold::UntilEdit, m_services.clock->now());
+    else if (!gone && code == u"board_not_found"_s)
+        holdSaves(Hold::UntilBoardSeen, m_services.clock->now());
+    storeUnsaved();
+    restartWait();
+}
+
+void BoardLayoutSaver::scheduleWait()
+{
+    const std::optional<double> factor = m_sync.nextPush();
+    if (!factor || m_hold != Hold::None) {
+        m_services.timer->stop();
+        return;
+    }
+    const auto wait = std::chrono::milliseconds(qRound64(*factor * double(baseDelay.count())));
+    m_services.timer->start(wait, [this] { pushNow(); });
+}
+
+void BoardLayoutSaver::restartWait()
+{
+    m_services.timer->stop();
+    scheduleWait();
+}
+
+void BoardLayoutSaver::storeUnsaved()
+{
+    const QString key = unsavedKey(m_boardId);
+    const std::optional<BoardSyncUnsaved> unsaved = m_sync.unsaved();
+    // Edits of a board the platform no longer lists have nowhere to go.
+    if (!unsaved || m_hold == Hold::BoardGone)
+        m_services.defaults->remove(key);
+    else
+        m_services.defaults->set(key, unsaved->json());
+}
+
+void BoardLayoutSaver::holdSaves(Hold hold, const QDateTime &since)
+{
+    m_hold = hold;
+    m_heldSince = since;
+    m_services.timer->stop();
+}
+
+} // namespace quenby

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Board/BoardLayout.h"
+#include "Board/BoardSync.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quenby {
+
+class BoardSaveTimer;
+class Clock;
+class DefaultsStore;
+struct PlatformBoard;
+
+// Keeps one board's card layout saved: routes edits through a BoardSync, keeps its unsaved
+// edits in the user defaults, waits the sync's delay and sends the layout once the board has
+// been read from the platform. Lives on the main thread.
+class BoardLayoutSaver final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The saved board, or throws BoardLayoutConflict or CloudFailure.
+    using SaveLayout = std::function<QCoro::Task<PlatformBoard>(QString boardId, BoardLayout layout, qint64 version)>;
+    using Reconcile = BoardSync::Reconcile;
+
+    // The wait the sync's factors multiply.
+    static constexpr std::chrono::milliseconds baseDelay { 1000 };
+
+    struct Services
+    {
+        std::shared_ptr<DefaultsStore> defaults;
+        std::shared_ptr<Clock> clock;
+        std::unique_ptr<BoardSaveTimer> timer;
+        SaveLayout save;
+        Reconcile reconcile;
+    };
+
+    // Starts from the layout kept on this computer and the unsaved edits stored for the board;
+    // a stored record that does not read is ignored.
+    BoardLayoutSaver(QString boardId, BoardLayout storedLayout, Services services, QObject *parent = nullptr);
+    ~BoardLayoutSaver() override;
+
+    // "board.unsaved." followed by the board id.
+    [[nodiscard]] static QString unsavedKey(const QString &boardId);
+
+    [[nodiscard]] const QString &boardId() const { return m_boardId; }
+    [[nodiscard]] const BoardSync &sync() const { return m_sync; }
+    [[nodiscard]] const BoardLayout &layout() const { return m_sync.layout(); }
+    [[nodiscard]] bool boardRead() const { return m_read; }
+
+    void edit(const BoardLayout &next);
+    // A read of this board; `readAt` is when its request was sent, so a read that left before
+    // a push began cannot pass for one that saw that push's save.
+    void received(const PlatformBoard &board, const QDateTime &readAt);
+    // A board list that was read successfully: reads this board when it is listed; when it is
+    // not, the board is gone and its stored edits with it.
+    void boardListRead(const QList<PlatformBoard> &boards, const QDateTime &readAt);
+
+Q_SIGNALS:
+    // The shown layout changed through the platform (a read, a save's answer or a merge).
+    void layoutChanged();
+
+private:
+    // Why no save goes even though edits wait.
+    enum class Hold {
+        None,
+        // The platform refused the layout itself; sending it again would be refused again.
+        UntilEdit,
+        // The platform did not know the board; wait until a read shows it.
+        UntilBoardSeen,
+        // A board list no longer holds the board.
+        BoardGone,
+    };
+
+    void pushNow();
+    QCoro::Task<void> send(BoardSync::Push push);
+    void answerSaved(const PlatformBoard &board);
+    void answerConflict(const PlatformBoard &board);
+    void answerFailure(const QString &code);
+    void scheduleWait();
+    void restartWait();
+    void storeUnsaved();
+    void holdSaves(Hold hold, const QDateTime &since);
+
+    QString m_boardId;
+    Services m_services;
+    BoardSync m_sync;
+    bool m_read = false;
+    Hold m_hold = Hold::None;
+    // When the hold began; only a read sent after it can lift a hold on the board's presence.
+    QDateTime m_heldSince;
+};
+
+} // namespace quenby

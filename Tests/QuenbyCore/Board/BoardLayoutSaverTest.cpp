@@ -1,0 +1,518 @@
+#include "Board/BoardLayoutSaver.h"
+
+#include "Board/BoardLayoutConflict.h"
+#include "Board/BoardSaveTimer.h"
+#include "Board/PlatformBoard.h"
+#include "Cloud/CloudFailure.h"
+#include "Support/Failure.h"
+#include "Support/MemoryDefaultsStore.h"
+#include "Support/RunTask.h"
+#include "Support/TestClock.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace quenby {
+
+namespace {
+
+const QString saverBoardId = u"brd-0000000000c3"_s;
+
+// The saver's wait, moved by hand.
+struct ManualSaveWait
+{
+    std::optional<std::chrono::milliseconds> wait;
+    std::function<void()> action;
+    int starts = 0;
+};
+
+class ManualBoardSaveTimer final : public BoardSaveTimer
+{
+public:
+    explicit ManualBoardSaveTimer(std::shared_ptr<ManualSaveWait> state)
+        : m_state(std::move(state))
+    { }
+
+    void start(std::chrono::milliseconds wait, std::function<void()> action) override
+    {
+        m_state->wait = wait;
+        m_state->action = std::move(action);
+        ++m_state->starts;
+    }
+
+    void stop() override
+    {
+        m_state->wait.reset();
+        m_state->action = {};
+    }
+
+    [[nodiscard]] bool isActive() const override { return m_state->wait.has_value(); }
+
+private:
+    std::shared_ptr<ManualSaveWait> m_state;
+};
+
+// One layout save the test answers when it chooses.
+struct SaverCall
+{
+    QString boardId;
+    BoardLayout layout;
+    qint64 version = 0;
+    std::coroutine_handle<> waiting;
+    std::optional<PlatformBoard> board;
+    std::exception_ptr error;
+};
+
+struct SaverCallAnswer
+{
+    std::shared_ptr<SaverCall> call;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting) { call->waiting = waiting; }
+    void await_resume() const noexcept { }
+};
+
+QCoro::Task<PlatformBoard> scriptedLayoutSave(std::shared_ptr<SaverCall> call)
+{
+    // Awaited as a named value: gcc 12 ends a temporary awaiter too early.
+    SaverCallAnswer answer { call };
+    co_await answer;
+    if (call->error)
+        std::rethrow_exception(call->error);
+    PlatformBoard board = *call->board;
+    co_return board;
+}
+
+class ScriptedLayoutSaves
+{
+public:
+    ~ScriptedLayoutSaves()
+    {
+        // Unanswered saves end as cancelled, so no suspended task outlives the test.
+        for (const std::shared_ptr<SaverCall> &call : m_calls) {
+            if (call->waiting && !call->board && !call->error)
+                fail(*call, std::make_exception_ptr(CancelledError()));
+        }
+    }
+
+    BoardLayoutSaver::SaveLayout function()
+    {
+        return [this](QString boardId, BoardLayout layout, qint64 version) {
+            auto call = std::make_shared<SaverCall>();
+            call->boardId = std::move(boardId);
+            call->layout = std::move(layout);
+            call->version = version;
+            m_calls.push_back(call);
+            return scriptedLayoutSave(call);
+        };
+    }
+
+    [[nodiscard]] int count() const { return int(m_calls.size()); }
+    [[nodiscard]] SaverCall &last() { return *m_calls.back(); }
+
+    void answer(PlatformBoard board)
+    {
+        SaverCall &call = last();
+        call.board = std::move(board);
+        call.waiting.resume();
+    }
+
+    void refuse(std::exception_ptr error) { fail(last(), std::move(error)); }
+
+private:
+    static void fail(SaverCall &call, std::exception_ptr error)
+    {
+        call.error = std::move(error);
+        call.waiting.resume();
+    }
+
+    std::vector<std::shared_ptr<SaverCall>> m_calls;
+};
+
+BoardCard saverCard(int n, double x = 0)
+{
+    return BoardCard { .id = QUuid(uint(n), 0, 0, 0, 0, 0, 0, 0, 0, 0, 7), .kind = u"agent"_s,
+        .agent = u"agt-%1"_s.arg(n), .frame = { x, 0, 400, 188 }, .extra = {} };
+}
+
+BoardLayout saverLayout(QList<BoardCard> cards)
+{
+    BoardLayout layout;
+    layout.cards = std::move(cards);
+    return layout;
+}
+
+PlatformBoard saverBoard(BoardLayout layout, qint64 version)
+{
+    return PlatformBoard(saverBoardId, u"Plans"_s, 0, std::move(layout), version);
+}
+
+std::exception_ptr cloudRefusal(const QString &code)
+{
+    return std::make_exception_ptr(CloudFailure(code, std::nullopt));
+}
+
+class BoardLayoutSaverTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { saver = makeSaver(); }
+
+    std::unique_ptr<BoardLayoutSaver> makeSaver(BoardLayout stored = saverLayout({ saverCard(1), saverCard(2) }))
+    {
+        return std::make_unique<BoardLayoutSaver>(saverBoardId, std::move(stored),
+            BoardLayoutSaver::Services {
+                .defaults = defaults,
+                .clock = clock,
+                .timer = std::make_unique<ManualBoardSaveTimer>(wait),
+                .save = saves.function(),
+                .reconcile = [this](BoardLayout merged) {
+                    ++reconciled;
+                    merged.cards.append(saverCard(50));
+                    return merged;
+                },
+            });
+    }
+
+    // The platform's copy as read now, at version 3.
+    void readPlatform(BoardLayout layout = saverLayout({ saverCard(1), saverCard(2) }), qint64 version = 3)
+    {
+        saver->boardListRead({ saverBoard(std::move(layout), version) }, clock->now());
+    }
+
+    void moveCard(int n, double x)
+    {
+        BoardLayout next = saver->layout();
+        for (BoardCard &card : next.cards) {
+            if (card.id == saverCard(n).id)
+                card.frame.x = x;
+        }
+        saver->edit(next);
+    }
+
+    // Ends the running wait, which must be `expected` long.
+    void endWait(std::chrono::milliseconds expected)
+    {
+        ASSERT_EQ(wait->wait, expected);
+        clock->advance(expected);
+        std::function<void()> action = std::exchange(wait->action, {});
+        wait->wait.reset();
+        action();
+    }
+
+    [[nodiscard]] std::optional<BoardSyncUnsaved> stored() const
+    {
+        const std::optional<JSONValue> value = defaults->value(BoardLayoutSaver::unsavedKey(saverBoardId));
+        return value ? BoardSyncUnsaved::fromJSON(*value) : std::nullopt;
+    }
+
+    [[nodiscard]] bool keyStored() const
+    {
+        return defaults->value(BoardLayoutSaver::unsavedKey(saverBoardId)).has_value();
+    }
+
+    std::shared_ptr<test::TestClock> clock = std::make_shared<test::TestClock>();
+    std::shared_ptr<test::MemoryDefaultsStore> defaults = std::make_shared<test::MemoryDefaultsStore>();
+    std::shared_ptr<ManualSaveWait> wait = std::make_shared<ManualSaveWait>();
+    int reconciled = 0;
+    ScriptedLayoutSaves saves;
+    std::unique_ptr<BoardLayoutSaver> saver;
+};
+
+} // namespace
+
+TEST_F(BoardLayoutSaverTest, SavesOneSecondAfterTheLastEdit)
+{
+    readPlatform();
+    moveCard(1, 20);
+    EXPECT_EQ(wait->wait, 1000ms);
+    clock->advance(600ms);
+    moveCard(1, 40);
+    EXPECT_EQ(stored()->layout, saver->layout());
+    endWait(1000ms);
+
+    ASSERT_EQ(saves.count(), 1);
+    EXPECT_EQ(saves.last().boardId, saverBoardId);
+    EXPECT_EQ(saves.last().layout, saverLayout({ saverCard(1, 40), saverCard(2) }));
+    EXPECT_EQ(saves.last().version, 3);
+    // Kept while the save is out, so a relaunch now loses nothing.
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->changed, QSet<QUuid> { saverCard(1).id });
+
+    saves.answer(saverBoard(saves.last().layout, 4));
+    EXPECT_FALSE(keyStored());
+    EXPECT_FALSE(wait->wait);
+    EXPECT_EQ(saver->sync().version(), 4);
+}
+
+TEST_F(BoardLayoutSaverTest, PushesOnlyOnceTheBoardWasRead)
+{
+    moveCard(1, 20);
+    endWait(1000ms);
+    EXPECT_EQ(saves.count(), 0);
+    EXPECT_TRUE(saver->sync().pending());
+
+    readPlatform();
+    EXPECT_TRUE(saver->boardRead());
+    endWait(1000ms);
+    ASSERT_EQ(saves.count(), 1);
+    EXPECT_EQ(saves.last().version, 3);
+}
+
+TEST_F(BoardLayoutSaverTest, ReadKeepsARunningWait)
+{
+    readPlatform();
+    moveCard(1, 20);
+    const int starts = wait->starts;
+    readPlatform(saverLayout({ saverCard(1), saverCard(2), saverCard(3) }), 3);
+    // Still the same wait: a read does not restart it.
+    EXPECT_EQ(wait->starts, starts);
+    EXPECT_EQ(wait->wait, 1000ms);
+    EXPECT_EQ(saver->layout(), saverLayout({ saverCard(1, 20), saverCard(2), saverCard(3) }));
+    // An edit does.
+    moveCard(2, 10);
+    EXPECT_EQ(wait->starts, starts + 1);
+}
+
+TEST_F(BoardLayoutSaverTest, OnlyOneSaveIsOutAndNewerEditsFollowIt)
+{
+    readPlatform();
+    moveCard(1, 20);
+    endWait(1000ms);
+    moveCard(2, 60);
+    EXPECT_FALSE(wait->wait);
+    EXPECT_EQ(saves.count(), 1);
+    EXPECT_EQ(stored()->changed, (QSet<QUuid> { saverCard(1).id, saverCard(2).id }));
+
+    saves.answer(saverBoard(saves.last().layout, 4));
+    EXPECT_EQ(saver->layout(), saverLayout({ saverCard(1, 20), saverCard(2, 60) }));
+    endWait(1000ms);
+    ASSERT_EQ(saves.count(), 2);
+    EXPECT_EQ(saves.last().layout, saverLayout({ saverCard(1, 20), saverCard(2, 60) }));
+    EXPECT_EQ(saves.last().version, 4);
+}
+
+TEST_F(BoardLayoutSaverTest, FailedSavesBackOffAndKeepTheEdits)
+{
+    readPlatform();
+    moveCard(1, 20);
+    endWait(1000ms);
+    for (auto backoff : { 2s, 4s, 8s, 16s, 32s, 60s, 60s, 60s }) {
+        SCOPED_TRACE(backoff.count());
+        saves.refuse(cloudRefusal(u"unavailable"_s));
+        ASSERT_TRUE(stored());
+        EXPECT_EQ(stored()->layout, saverLayout({ saverCard(1, 20), saverCard(2) }));
+        EXPECT_EQ(stored()->changed, QSet<QUuid> { saverCard(1).id });
+        endWait(backoff);
+    }
+    // An error that is no platform refusal is tried again the same way.
+    saves.refuse(std::make_exception_ptr(std::runtime_error("socket closed")));
+    endWait(60s);
+    saves.answer(saverBoard(saves.last().layout, 4));
+    EXPECT_FALSE(keyStored());
+    moveCard(2, 5);
+    EXPECT_EQ(wait->wait, 1000ms);
+}
+
+TEST_F(BoardLayoutSaverTest, ConflictMergesReconcilesAndPushesAgainAtOnce)
+{
+    QSignalSpy changed(saver.get(), &BoardLayoutSaver::layoutChanged);
+    readPlatform();
+    moveCard(1, 20);
+    endWait(1000ms);
+    const PlatformBoard platform = saverBoard(saverLayout({ saverCard(1), saverCard(2, 90), saverCard(3) }), 6);
+    saves.refuse(std::make_exception_ptr(BoardLayoutConflict(platform)));
+
+    EXPECT_EQ(reconciled, 1);
+    ASSERT_EQ(saves.count(), 2);
+    EXPECT_EQ(saves.last().version, 6);
+    EXPECT_EQ(saves.last().layout, saverLayout({ saverCard(1, 20), saverCard(2, 90), saverCard(3), saverCard(50) }));
+    EXPECT_EQ(saver->layout(), saves.last().layout);
+    EXPECT_GE(changed.count(), 1);
+
+    // A second conflict before any edit waits with backoff instead.
+    saves.refuse(std::make_exception_ptr(BoardLayoutConflict(saverBoard(platform.layout, 7))));
+    EXPECT_EQ(saves.count(), 2);
+    EXPECT_EQ(wait->wait, 2000ms);
+    endWait(2000ms);
+    EXPECT_EQ(saves.count(), 3);
+    EXPECT_EQ(saves.last().version, 7);
+}
+
+TEST_F(BoardLayoutSaverTest, InvalidLayoutKeepsTheEditsAndWaitsForTheNextEdit)
+{
+    readPlatform();
+    moveCard(1, 20);
+    endWait(1000ms);
+    saves.refuse(cloudRefusal(u"board_layout_invalid"_s));
+    EXPECT_FALSE(wait->wait);
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->layout, saverLayout({ saverCard(1, 20), saverCard(2) }));
+
+    // Neither a read nor an edit that changes nothing sends the refused layout again.
+    readPlatform();
+    saver->edit(saver->layout());
+    EXPECT_FALSE(wait->wait);
+    EXPECT_EQ(saves.count(), 1);
+
+    moveCard(2, 30);
+    endWait(2000ms);
+    ASSERT_EQ(saves.count(), 2);
+    EXPECT_EQ(saves.last().layout, saverLayout({ saverCard(1, 20), saverCard(2, 30) }));
+}
+
+TEST_F(BoardLayoutSaverTest, UnknownBoardStopsSavingUntilAReadShowsIt)
+{
+    const QDateTime listSentBefore = clock->now();
+    readPlatform();
+    moveCard(1, 20);
+    endWait(1000ms);
+    saves.refuse(cloudRefusal(u"board_not_found"_s));
+    EXPECT_FALSE(wait->wait);
+    ASSERT_TRUE(stored());
+
+    // Edits are kept but not sent; a list sent before the refusal proves nothing.
+    moveCard(2, 30);
+    EXPECT_FALSE(wait->wait);
+    EXPECT_EQ(stored()->layout, saverLayout({ saverCard(1, 20), saverCard(2, 30) }));
+    saver->boardListRead({ saverBoard(saverLayout({ saverCard(1), saverCard(2) }), 3) }, listSentBefore);
+    EXPECT_FALSE(wait->wait);
+    EXPECT_EQ(saves.count(), 1);
+
+    readPlatform();
+    endWait(2000ms);
+    ASSERT_EQ(saves.count(), 2);
+    EXPECT_EQ(saves.last().layout, saverLayout({ saverCard(1, 20), saverCard(2, 30) }));
+}
+
+TEST_F(BoardLayoutSaverTest, StoredEditsGoOnlyWhenAListNoLongerHoldsTheBoard)
+{
+    readPlatform();
+    moveCard(1, 20);
+    endWait(1000ms);
+    saves.refuse(cloudRefusal(u"board_not_found"_s));
+    EXPECT_TRUE(keyStored());
+
+    // Another board's read changes nothing here.
+    saver->received(PlatformBoard(u"brd-0000000000ff"_s, u"Other"_s), clock->now());
+    EXPECT_TRUE(keyStored());
+
+    saver->boardListRead({ PlatformBoard(u"brd-0000000000ff"_s, u"Other"_s) }, clock->now());
+    EXPECT_FALSE(keyStored());
+    moveCard(2, 30);
+    EXPECT_FALSE(keyStored());
+    EXPECT_FALSE(wait->wait);
+    EXPECT_EQ(saves.count(), 1);
+}
+
+TEST_F(BoardLayoutSaverTest, BoardGoneDuringASaveStaysGone)
+{
+    readPlatform();
+    moveCard(1, 20);
+    endWait(1000ms);
+    saver->boardListRead({}, clock->now());
+    EXPECT_FALSE(keyStored());
+    saves.refuse(cloudRefusal(u"board_not_found"_s));
+    EXPECT_FALSE(keyStored());
+    EXPECT_FALSE(wait->wait);
+}
+
+TEST_F(BoardLayoutSaverTest, ReadSentBeforeAPushBeganIsIgnoredWhenItArrivesAfter)
+{
+    readPlatform();
+    moveCard(1, 20);
+    const QDateTime listSent = clock->now();
+    endWait(1000ms);
+    saves.refuse(cloudRefusal(u"unavailable"_s));
+
+    // The list left before the push; what it shows may predate that save.
+    QSignalSpy changed(saver.get(), &BoardLayoutSaver::layoutChanged);
+    const BoardLayout earlier = saverLayout({ saverCard(1), saverCard(2), saverCard(9) });
+    saver->boardListRead({ saverBoard(earlier, 3) }, listSent);
+    EXPECT_EQ(saver->layout(), saverLayout({ saverCard(1, 20), saverCard(2) }));
+    EXPECT_EQ(changed.count(), 0);
+
+    // The same answer to a list sent after the push began is taken.
+    saver->boardListRead({ saverBoard(earlier, 3) }, clock->now());
+    EXPECT_EQ(saver->layout(), saverLayout({ saverCard(1, 20), saverCard(2), saverCard(9) }));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(BoardLayoutSaverTest, EditsSurviveARelaunch)
+{
+    moveCard(1, 20);
+    readPlatform();
+    endWait(1000ms);
+    ASSERT_EQ(saves.count(), 1);
+    saver.reset();
+    // The save of the first run never came back.
+    ASSERT_TRUE(keyStored());
+
+    saver = makeSaver();
+    EXPECT_EQ(saver->layout(), saverLayout({ saverCard(1, 20), saverCard(2) }));
+    EXPECT_TRUE(saver->sync().pending());
+    EXPECT_EQ(saver->sync().version(), 3);
+
+    readPlatform(saverLayout({ saverCard(1), saverCard(2), saverCard(4) }), 5);
+    EXPECT_EQ(saver->layout(), saverLayout({ saverCard(1, 20), saverCard(2), saverCard(4) }));
+    endWait(1000ms);
+    ASSERT_EQ(saves.count(), 2);
+    EXPECT_EQ(saves.last().version, 5);
+    saves.answer(saverBoard(saves.last().layout, 6));
+    EXPECT_FALSE(keyStored());
+}
+
+TEST_F(BoardLayoutSaverTest, UnreadableStoredEditsAreIgnored)
+{
+    saver.reset();
+    defaults->plant(BoardLayoutSaver::unsavedKey(saverBoardId),
+        JSONValue::fromJSON(R"({"layout":{"cards":[]},"version":"5","changed":[],"removed":[]})"));
+    saver = makeSaver();
+    EXPECT_EQ(saver->layout(), saverLayout({ saverCard(1), saverCard(2) }));
+    EXPECT_FALSE(saver->sync().pending());
+    EXPECT_EQ(saver->sync().version(), 0);
+}
+
+TEST_F(BoardLayoutSaverTest, SaverGoneBeforeTheAnswerIsLeftAlone)
+{
+    readPlatform();
+    moveCard(1, 20);
+    endWait(1000ms);
+    saver.reset();
+    saves.answer(saverBoard(saverLayout({}), 4));
+    EXPECT_TRUE(keyStored());
+}
+
+TEST(BoardSaveTimerTest, EventLoopTimerRunsOnceAndStops)
+{
+    std::unique_ptr<BoardSaveTimer> timer = BoardSaveTimer::eventLoop();
+    int runs = 0;
+    timer->start(0ms, [&runs] { ++runs; });
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(test::spinFor([&runs] { return runs == 1; }));
+    EXPECT_FALSE(timer->isActive());
+
+    int stopped = 0;
+    timer->start(0ms, [&stopped] { ++stopped; });
+    timer->stop();
+    int later = 0;
+    std::unique_ptr<BoardSaveTimer> other = BoardSaveTimer::eventLoop();
+    other->start(0ms, [&later] { ++later; });
+    EXPECT_TRUE(test::spinFor([&later] { return later == 1; }));
+    EXPECT_EQ(stopped, 0);
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace quenby

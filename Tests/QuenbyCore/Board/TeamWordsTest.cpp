@@ -144,6 +144,8 @@ TEST(TeamWordsTest, StartedTodayOrOnADayInTheGivenZone)
 TEST(TeamWordsTest, DialogsFollowTheirCounts)
 {
     EXPECT_EQ(TeamWords::deleteConfirm(u"Crew"_s, 0), u"Delete Crew?"_s);
+    // A count below zero is no running copy, never "-1 running teams".
+    EXPECT_EQ(TeamWords::deleteConfirm(u"Crew"_s, -1), u"Delete Crew?"_s);
     EXPECT_EQ(TeamWords::deleteConfirm(u"Crew"_s, 1), u"Delete Crew? Its 1 running team keeps running, unlinked from it."_s);
     EXPECT_EQ(TeamWords::deleteConfirm(u"Crew"_s, 2), u"Delete Crew? Its 2 running teams keep running, unlinked from it."_s);
 

@@ -1,0 +1,18 @@
+#include "LinePopover.h"
+
+#include <algorithm>
+
+namespace quenby::LinePopover {
+
+CanvasPoint center(CanvasPoint at, CanvasSize size, CanvasSize canvas, double below, double margin)
+{
+    const double halfW = size.w / 2;
+    const double halfH = size.h / 2;
+    double x = at.x + size.w > canvas.w - margin ? at.x - halfW : at.x + halfW;
+    // Upper limit first, so the lower one wins when the canvas is too small for both.
+    x = std::max(std::min(x, canvas.w - margin - halfW), margin + halfW);
+    const double y = std::max(std::min(at.y + below, canvas.h - margin - halfH), margin + halfH);
+    return CanvasPoint { x, y };
+}
+
+} // namespace quenby::LinePopover

@@ -1,5 +1,6 @@
 #include "Board/BoardLayoutSaver.h"
 
+#include "Board/BoardEndpoints.h"
 #include "Board/BoardLayoutConflict.h"
 #include "Board/BoardSaveTimer.h"
 #include "Board/PlatformBoard.h"
@@ -38,6 +39,13 @@ BoardLayoutSaver::BoardLayoutSaver(QString boardId, BoardLayout storedLayout, Se
 { }
 
 BoardLayoutSaver::~BoardLayoutSaver() = default;
+
+BoardLayoutSaver::SaveLayout BoardLayoutSaver::savingThrough(const CloudHTTPClient &client)
+{
+    return [client](QString boardId, BoardLayout layout, qint64 version) {
+        return BoardEndpoints::saveBoardLayout(client, std::move(boardId), std::move(layout), version);
+    };
+}
 
 QString BoardLayoutSaver::unsavedKey(const QString &boardId)
 {

@@ -18,6 +18,7 @@
 namespace quenby {
 
 class BoardSaveTimer;
+class CloudHTTPClient;
 class Clock;
 class DefaultsStore;
 struct PlatformBoard;
@@ -50,6 +51,9 @@ public:
     // a stored record that does not read is ignored.
     BoardLayoutSaver(QString boardId, BoardLayout storedLayout, Services services, QObject *parent = nullptr);
     ~BoardLayoutSaver() override;
+
+    // The platform's layout save (BoardEndpoints::saveBoardLayout) through `client`.
+    [[nodiscard]] static SaveLayout savingThrough(const CloudHTTPClient &client);
 
     // "board.unsaved." followed by the board id.
     [[nodiscard]] static QString unsavedKey(const QString &boardId);

@@ -5,6 +5,7 @@
 #include "Board/PlatformBoard.h"
 #include "Cloud/CloudFailure.h"
 #include "Support/Failure.h"
+#include "Support/ManualBoardSaveTimer.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RunTask.h"
 #include "Support/TestClock.h"
@@ -30,40 +31,6 @@ namespace quenby {
 namespace {
 
 const QString saverBoardId = u"brd-0000000000c3"_s;
-
-// The saver's wait, moved by hand.
-struct ManualSaveWait
-{
-    std::optional<std::chrono::milliseconds> wait;
-    std::function<void()> action;
-    int starts = 0;
-};
-
-class ManualBoardSaveTimer final : public BoardSaveTimer
-{
-public:
-    explicit ManualBoardSaveTimer(std::shared_ptr<ManualSaveWait> state)
-        : m_state(std::move(state))
-    { }
-
-    void start(std::chrono::milliseconds wait, std::function<void()> action) override
-    {
-        m_state->wait = wait;
-        m_state->action = std::move(action);
-        ++m_state->starts;
-    }
-
-    void stop() override
-    {
-        m_state->wait.reset();
-        m_state->action = {};
-    }
-
-    [[nodiscard]] bool isActive() const override { return m_state->wait.has_value(); }
-
-private:
-    std::shared_ptr<ManualSaveWait> m_state;
-};
 
 // One layout save the test answers when it chooses.
 struct SaverCall

@@ -3,6 +3,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Support/DecodingError.h"
 
+#include "Fakes/Platform/FakeBoardsArea.h"
 #include "Fakes/Platform/FakePlatform.h"
 #include "Support/EndpointTest.h"
 #include "Support/RunTask.h"
@@ -240,3 +241,44 @@ TEST_F(BoardLineSaveTest, OtherRefusalsAreRaisedWithoutRereading)
         failureCode(BoardEndpoints::saveLineEdit(client(), kLinesBoard, {}, {}, 1)), u"board_edges_invalid"_s);
     EXPECT_EQ(fake.requestCount(), 1);
 }
+
+namespace {
+
+class BoardLineSaveOverTheFakeTest : public EndpointTest
+{ };
+
+TEST_F(BoardLineSaveOverTheFakeTest, AnEditMadeWhileAnotherDeviceSavedLinesIsCarriedOntoTheirs)
+{
+    FakeBoardsArea &boards = fake.area<FakeBoardsArea>();
+    const QString board = boards.addBoard(u"Lines"_s);
+    // The line this device read, one of them holding a permission word it does not know.
+    const BoardEdge known = savedLine(kAgentA, kAgentB, { LinePermission::sendMessage });
+    const BoardEdge foreign = savedLine(kAgentB, kAgentC, {}, { u"summon"_s });
+    ASSERT_TRUE(boards.setEdges(board, edgesJSON({ known, foreign })));
+    const std::optional<QList<PlatformBoard>> read = runTask(BoardEndpoints::platformBoards(client()));
+    ASSERT_TRUE(read && read->size() == 1);
+    const PlatformBoard seen = read->front();
+    ASSERT_EQ(seen.edges, (QList<BoardEdge> { known, foreign }));
+
+    // Another device adds a line in the meantime.
+    const BoardEdge theirs = savedLine(kAgentC, kAgentD, kEveryPermission);
+    ASSERT_TRUE(boards.setEdges(board, edgesJSON({ known, foreign, theirs })));
+    ASSERT_TRUE(boards.bumpEdgesVersion(board));
+
+    // This device deletes the known line at the version it read: clash, rebase, one retry.
+    const PlatformBoard saved
+        = runTask(BoardEndpoints::saveLineEdit(client(), board, seen.edges, { foreign }, seen.edgesVersion));
+    EXPECT_EQ(saved.edges, (QList<BoardEdge> { foreign, theirs }));
+
+    int lineSaves = 0;
+    for (const RecordedRequest &request : fake.requests())
+        lineSaves += request.method == "PUT" && request.path.endsWith(u"/edges"_s) ? 1 : 0;
+    EXPECT_EQ(lineSaves, 2);
+
+    // The platform keeps the line with the unknown word, written back as it came.
+    const std::optional<QJsonObject> stored = boards.board(board);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->value(u"edges"_s).toArray(), edgesJSON({ foreign, theirs }));
+}
+
+} // namespace

@@ -7,7 +7,6 @@
 #include "Support/JSONValue.h"
 #include "Support/JsonMembers.h"
 
-#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,14 +18,6 @@ const QString kTeamsPath = u"/v1/platform/teams"_s;
 QString teamPath(const QString &id)
 {
     return AgentEndpoints::platformPath(u"teams"_s, id);
-}
-
-// Refusals that speak of the one team read, not of the account or the connection: the
-// listing goes on without that team.
-bool leavesOnlyThatTeamOut(const CloudFailure &failure)
-{
-    static const QSet<QString> codes { u"team_invalid"_s, u"team_not_found"_s, u"invalid_request"_s };
-    return codes.contains(failure.code());
 }
 
 } // namespace
@@ -46,7 +37,7 @@ QCoro::Task<QList<VersionedTeam>> teams(CloudHTTPClient client)
         try {
             read.append(co_await team(client, id));
         } catch (const CloudFailure &failure) {
-            if (!leavesOnlyThatTeamOut(failure))
+            if (!AgentEndpoints::leavesOnlyThatEntryOut(failure, u"team"))
                 throw;
         } catch (const DecodingError &) { }
     }

@@ -102,6 +102,12 @@ QList<JSONValue> objects(const QByteArray &data, const QString &key)
     return result;
 }
 
+bool leavesOnlyThatEntryOut(const CloudFailure &failure, QStringView kind)
+{
+    const QString code = failure.code();
+    return code == u"invalid_request"_s || code == kind + u"_invalid"_s || code == kind + u"_not_found"_s;
+}
+
 PlatformAgent agent(const QByteArray &data)
 {
     return agentInAnswer(JSONValue::fromJSON(data));

@@ -20,6 +20,8 @@
 
 namespace quenby {
 
+class CloudFailure;
+
 // The platform's agents under "/v1/platform/agents", the addresses of an agent's streams,
 // and the request helpers the other "/v1/platform" families share.
 //
@@ -44,6 +46,12 @@ namespace AgentEndpoints {
 // The object elements of the array under `key` of the answer, in order; an empty list when
 // the answer is not an object or `key` holds no array. Throws DecodingError for non-JSON.
 [[nodiscard]] QList<JSONValue> objects(const QByteArray &data, const QString &key);
+// Whether a listing that reads its entries one by one goes on without an entry whose read
+// failed this way: only the entry's own refusals ("<kind>_invalid", "<kind>_not_found") and
+// "invalid_request" speak of that one entry. Anything else (an expired sign-in, a server
+// failure, a dropped connection) would make a short list look complete, with entries
+// seemingly deleted, so the listing fails instead.
+[[nodiscard]] bool leavesOnlyThatEntryOut(const CloudFailure &failure, QStringView kind);
 // The agent record under the answer's "agent"; CloudFailure "unavailable" when there is
 // none or it makes no record. Throws DecodingError for non-JSON.
 [[nodiscard]] PlatformAgent agent(const QByteArray &data);

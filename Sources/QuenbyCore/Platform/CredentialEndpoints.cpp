@@ -6,7 +6,6 @@
 #include "Support/DecodingError.h"
 #include "Support/JSONValue.h"
 
-#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,15 +17,6 @@ const QString kCredentialsPath = u"/v1/platform/credentials"_s;
 QString credentialPath(const QString &id)
 {
     return AgentEndpoints::platformPath(u"credentials"_s, id);
-}
-
-// Refusals that speak of the one entry fetched, not of the account or the connection: the
-// list goes on without that entry. Anything else (an expired sign-in, a server failure)
-// would make a short list look complete, with credentials seemingly deleted.
-bool leavesOnlyThatCredentialOut(const CloudFailure &failure)
-{
-    static const QSet<QString> codes { u"credential_invalid"_s, u"credential_not_found"_s, u"invalid_request"_s };
-    return codes.contains(failure.code());
 }
 
 } // namespace
@@ -48,7 +38,7 @@ QCoro::Task<QList<PlatformCredential>> credentials(CloudHTTPClient client)
             VersionedCredential entry = co_await credential(client, *id->string());
             fetched.append(std::move(entry.credential));
         } catch (const CloudFailure &failure) {
-            if (!leavesOnlyThatCredentialOut(failure))
+            if (!AgentEndpoints::leavesOnlyThatEntryOut(failure, u"credential"))
                 throw;
         } catch (const DecodingError &) { }
     }

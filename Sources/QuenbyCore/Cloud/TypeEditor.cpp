@@ -101,7 +101,9 @@ QString foldedForSlug(const QString &text)
             kept.append(c);
         }
     }
-    return kept.toCaseFolded().toLower();
+    // QString folds case one character for one; the full fold also turns "ß" (and "ẞ",
+    // which folds to it) into "ss".
+    return kept.toCaseFolded().replace(u'ß', u"ss"_s).toLower();
 }
 
 bool isWhiteSpaceAnywhere(const QString &text)

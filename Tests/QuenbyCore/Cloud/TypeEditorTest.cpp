@@ -60,6 +60,7 @@ TEST(TypeEditorTest, SlugFoldsAndTrims)
         { u"42"_s, std::nullopt },
         { u"Ｆｕｌｌ Ｗｉｄｔｈ"_s, u"full-width"_s },
         { u"a  --  b"_s, u"a-b"_s },
+        { u"Straße Œuvre ﬁle"_s, u"strasse-uvre-file"_s },
         { u"-9-lead"_s, u"lead"_s },
         { u"emoji 🙂🙂 end"_s, u"emoji-end"_s },
         { QString(45, u'a'), QString(40, u'a') },
@@ -144,6 +145,8 @@ TEST(TypeEditorTest, SkillTakesVisibleValidFilesOnly)
         { u"///"_s, "nothing" },
         { u"latin1.txt"_s, QByteArray("caf\xe9") },
         { u"overlong.txt"_s, QByteArray("\xc0\xaf") },
+        { u"surrogate.txt"_s, QByteArray("\xed\xa0\x80") },
+        { u"cut.txt"_s, QByteArray("ok \xe2\x82") },
         { u"big.bin"_s, QByteArray(TypeEditor::kSkillFileBytes + 1, 'b') },
         { u"edge.txt"_s, QByteArray(TypeEditor::kSkillFileBytes, 'e') },
     };

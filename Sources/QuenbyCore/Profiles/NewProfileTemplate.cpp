@@ -1,10 +1,18 @@
 #include "NewProfileTemplate.h"
 
+#include "Platform/PlatformDocument.h"
 #include "Support/JSONValue.h"
+
+#include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
+namespace {
+
+const QStringList kNewProfileAutoReviewPath { u"capabilities"_s, u"autoReview"_s };
+
+} // namespace
 
 NewProfileTemplate NewProfileTemplate::fromJSON(const std::optional<JSONValue> &json)
 {
@@ -25,6 +33,20 @@ NewProfileTemplate NewProfileTemplate::fromJSON(const std::optional<JSONValue> &
     }
     result.autoReview = capabilities.member(u"autoReview"_s).value_or(JSONValue()).boolean().value_or(false);
     return result;
+}
+
+PlatformDocument NewProfileTemplate::appliedTo(PlatformDocument document) const
+{
+    if (document.extends())
+        return document;
+    for (const PlatformTool tool : PlatformTool::allCases()) {
+        const auto decision = tools.constFind(tool);
+        if (decision != tools.constEnd() && !document.tool(tool))
+            document.setTool(tool, *decision);
+    }
+    if (autoReview && !document.value(kNewProfileAutoReviewPath))
+        document.set(kNewProfileAutoReviewPath, JSONValue(true));
+    return document;
 }
 
 } // namespace quenby

@@ -1,5 +1,6 @@
 #include "Profiles/NewProfileTemplate.h"
 
+#include "Platform/PlatformDocument.h"
 #include "Support/JSONValue.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,66 @@ TEST(NewProfileTemplateTest, AnythingElseGivesNone)
     EXPECT_EQ(NewProfileTemplate::fromJSON(std::nullopt), NewProfileTemplate::none());
     EXPECT_TRUE(NewProfileTemplate::none().tools.isEmpty());
     EXPECT_FALSE(NewProfileTemplate::none().autoReview);
+}
+
+PlatformDocument documentOf(const char *json)
+{
+    return *PlatformDocument::fromJSON(JSONValue::fromJSON(QByteArray(json)));
+}
+
+TEST(NewProfileTemplateTest, AppliedFillsOnlyWhatTheDocumentLeavesOpen)
+{
+    const NewProfileTemplate defaults { { { PlatformTool::read, PlatformDecision::allow },
+                                            { PlatformTool::shell, PlatformDecision::ask },
+                                            { PlatformTool::mcp, PlatformDecision::deny } },
+        true };
+    const struct
+    {
+        const char *document;
+        const char *expected;
+    } cases[] = {
+        { R"({"id":"p","name":"P"})",
+            R"({"capabilities":{"autoReview":true,"tools":{"filesystem.read":"allow","mcp":"deny","shell":"ask"}},"id":"p","name":"P"})" },
+        // Own rulings and an own auto review, even false, stay.
+        { R"({"capabilities":{"tools":{"shell":"allow"},"autoReview":false}})",
+            R"({"capabilities":{"autoReview":false,"tools":{"filesystem.read":"allow","mcp":"deny","shell":"allow"}}})" },
+        // Any value at all at auto review counts as the document's own; a ruling that is not
+        // one of the three words does not.
+        { R"({"capabilities":{"autoReview":"no","tools":{"shell":"ALLOW","web":"deny"}}})",
+            R"({"capabilities":{"autoReview":"no","tools":{"filesystem.read":"allow","mcp":"deny","shell":"ask","web":"deny"}}})" },
+        { R"({"extends":"base","id":"p"})", R"({"extends":"base","id":"p"})" },
+        // Only a text "extends" names a parent.
+        { R"({"extends":7})",
+            R"({"capabilities":{"autoReview":true,"tools":{"filesystem.read":"allow","mcp":"deny","shell":"ask"}},"extends":7})" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.document);
+        EXPECT_EQ(defaults.appliedTo(documentOf(c.document)), documentOf(c.expected));
+    }
+
+    const PlatformDocument fresh = PlatformDocument::profile(u"p"_s, u"P"_s);
+    EXPECT_EQ(NewProfileTemplate::none().appliedTo(fresh), fresh);
+    const NewProfileTemplate reviewOff { { { PlatformTool::write, PlatformDecision::ask } }, false };
+    EXPECT_EQ(reviewOff.appliedTo(fresh).value({ u"capabilities"_s, u"autoReview"_s }), std::nullopt);
+    EXPECT_EQ(reviewOff.appliedTo(fresh).tool(PlatformTool::write), PlatformDecision::ask);
+}
+
+TEST(NewProfileTemplateTest, ReadThenAppliedFromAPlatformReply)
+{
+    const auto reply = JSONValue::fromJSON(QByteArrayLiteral(R"({"runtimes":[],"newProfile":{"capabilities":{
+        "tools":{"shell":"ALLOW","web":"ask"},"autoReview":true}}})"));
+    const NewProfileTemplate read = NewProfileTemplate::fromJSON(reply.member(u"newProfile"_s));
+    EXPECT_EQ(read.tools, (QMap<PlatformTool, PlatformDecision> { { PlatformTool::web, PlatformDecision::ask } }));
+    const PlatformDocument applied = read.appliedTo(PlatformDocument::profile(u"p"_s, u"P"_s));
+    EXPECT_EQ(applied.tool(PlatformTool::web), PlatformDecision::ask);
+    EXPECT_EQ(applied.tool(PlatformTool::shell), std::nullopt);
+    EXPECT_EQ(applied.value({ u"capabilities"_s, u"autoReview"_s }), JSONValue(true));
+
+    for (const char *other : { R"({"runtimes":[]})", R"({"newProfile":"x"})", R"({"newProfile":[1]})" }) {
+        SCOPED_TRACE(other);
+        const auto otherReply = JSONValue::fromJSON(QByteArray(other));
+        EXPECT_EQ(NewProfileTemplate::fromJSON(otherReply.member(u"newProfile"_s)), NewProfileTemplate::none());
+    }
 }
 
 } // namespace

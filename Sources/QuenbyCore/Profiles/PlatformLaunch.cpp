@@ -19,8 +19,7 @@ QString failureSentence(const std::exception_ptr &failure)
         sentence = known.userText();
     } catch (const std::exception &other) {
         sentence = QString::fromUtf8(other.what());
-    } catch (...) {
-    }
+    } catch (...) { }
     // A failure with nothing to say still has to tell the person that the launch failed.
     if (sentence.trimmed().isEmpty())
         return CloudWords::defaultSentence();

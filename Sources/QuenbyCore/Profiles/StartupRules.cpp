@@ -58,7 +58,13 @@ bool isStartupLeader(QStringView word)
 }
 
 constexpr std::array<QStringView, 7> kRootOwnedScriptPrefixes {
-    u"/usr/", u"/opt/", u"/etc/", u"/root/", u"/bin/", u"/sbin/", u"/var/lib/larkwell/",
+    u"/usr/",
+    u"/opt/",
+    u"/etc/",
+    u"/root/",
+    u"/bin/",
+    u"/sbin/",
+    u"/var/lib/larkwell/",
 };
 
 bool isStartupQuote(QChar c)
@@ -207,8 +213,7 @@ const QRegularExpression &aptName()
 
 const QRegularExpression &npmName()
 {
-    static const QRegularExpression pattern
-        = startupWholePattern("(?:@[a-z0-9][a-z0-9._-]*/)?[a-z0-9][a-z0-9._-]*");
+    static const QRegularExpression pattern = startupWholePattern("(?:@[a-z0-9][a-z0-9._-]*/)?[a-z0-9][a-z0-9._-]*");
     return pattern;
 }
 

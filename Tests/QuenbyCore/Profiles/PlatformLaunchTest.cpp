@@ -43,8 +43,8 @@ protected:
     PlatformLaunch::Outcome launch(std::optional<QString> name = std::nullopt,
         std::optional<PlatformPlacement> placement = std::nullopt, std::optional<QString> board = std::nullopt)
     {
-        return runTask(PlatformLaunch::run(client(), u"reviewer"_s, std::move(name), std::move(placement),
-            std::move(board)));
+        return runTask(
+            PlatformLaunch::run(client(), u"reviewer"_s, std::move(name), std::move(placement), std::move(board)));
     }
 
     FakeAgentsArea &agents = fake.area<FakeAgentsArea>();
@@ -66,8 +66,7 @@ TEST_F(PlatformLaunchTest, MakesThenStartsAndGivesTheStartedAgent)
     EXPECT_EQ(sent[0].path, kLaunchAgents);
     EXPECT_EQ(sent[0].query, QByteArray());
     EXPECT_EQ(sent[0].header("Content-Type"), QByteArray("application/json"));
-    EXPECT_EQ(bodyOf(sent[0]),
-        jsonObject(R"({"profile": "reviewer", "name": "Scout", "board": "brd-1"})"));
+    EXPECT_EQ(bodyOf(sent[0]), jsonObject(R"({"profile": "reviewer", "name": "Scout", "board": "brd-1"})"));
     EXPECT_EQ(sent[1].method, "POST");
     EXPECT_EQ(sent[1].path, kLaunchAgents + u'/' + outcome.agent->id + u"/start"_s);
     EXPECT_EQ(sent[1].body, QByteArray("{}"));
@@ -189,7 +188,8 @@ TEST_F(PlatformLaunchTest, AMadeAgentWithAMalformedIDIsNotStarted)
         fake.clearRequests();
         agents.force(FakeAgentsArea::Route::create,
             FakeResponse::json(201,
-                QJsonDocument(QJsonObject { { u"agent"_s, QJsonObject { { u"id"_s, id }, { u"state"_s, u"created"_s } } } })
+                QJsonDocument(
+                    QJsonObject { { u"agent"_s, QJsonObject { { u"id"_s, id }, { u"state"_s, u"created"_s } } } })
                     .toJson()));
         const PlatformLaunch::Outcome outcome = launch();
         ASSERT_TRUE(outcome.agent);
@@ -203,13 +203,12 @@ TEST(PlatformLaunchFailureTest, EveryKindOfFailureHasASentence)
 {
     EXPECT_EQ(PlatformLaunch::failureSentence(std::make_exception_ptr(CloudFailure(u"unavailable"_s, u""_s))),
         CloudWords::sentence(u"unavailable"_s));
-    EXPECT_EQ(PlatformLaunch::failureSentence(std::make_exception_ptr(std::runtime_error("socket gone"))),
-        u"socket gone"_s);
+    EXPECT_EQ(
+        PlatformLaunch::failureSentence(std::make_exception_ptr(std::runtime_error("socket gone"))), u"socket gone"_s);
     EXPECT_EQ(PlatformLaunch::failureSentence(std::make_exception_ptr(std::runtime_error(""))),
         CloudWords::defaultSentence());
     EXPECT_EQ(PlatformLaunch::failureSentence(std::make_exception_ptr(42)), CloudWords::defaultSentence());
-    EXPECT_EQ(PlatformLaunch::failureSentence(std::make_exception_ptr(CancelledError())),
-        CancelledError().userText());
+    EXPECT_EQ(PlatformLaunch::failureSentence(std::make_exception_ptr(CancelledError())), CancelledError().userText());
 }
 
 } // namespace

@@ -128,7 +128,8 @@ TEST(StartupRulesTest, InstallLinesAreDetectedAsPackages)
         { u"pipx install ruff black"_s, std::nullopt },
         { u"pip install ruff"_s, std::nullopt },
         { u"apt-get install -y "_s + QString(201, u'a'), std::nullopt },
-        { u"apt-get install -y "_s + QString(200, u'a'), Package { PlatformSoftwareList::apt, { QString(200, u'a') } } },
+        { u"apt-get install -y "_s + QString(200, u'a'),
+            Package { PlatformSoftwareList::apt, { QString(200, u'a') } } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line.toStdString());
@@ -204,23 +205,20 @@ TEST(StartupRulesTest, TheOwnStartupTextHasALimit)
     const Case cases[] = {
         { "nothing", {}, std::nullopt, std::nullopt },
         { "exactly at the limit",
-            { StartupEntry::command(full, StartupRunAs::root()), StartupEntry::skip(QString(10, u's')) },
-            std::nullopt, std::nullopt },
-        { "one over",
-            { StartupEntry::command(full, StartupRunAs::root()), StartupEntry::skip(QString(11, u's')) }, 1,
+            { StartupEntry::command(full, StartupRunAs::root()), StartupEntry::skip(QString(10, u's')) }, std::nullopt,
+            std::nullopt },
+        { "one over", { StartupEntry::command(full, StartupRunAs::root()), StartupEntry::skip(QString(11, u's')) }, 1,
             u"1 character over the 20,000 limit"_s },
-        { "an emoji counts two",
-            { StartupEntry::command(full + u"123456789"_s + u"😀"_s, StartupRunAs::agent()) }, 1,
+        { "an emoji counts two", { StartupEntry::command(full + u"123456789"_s + u"😀"_s, StartupRunAs::agent()) }, 1,
             u"1 character over the 20,000 limit"_s },
         { "unknown elements count nothing",
             { StartupEntry::command(full, StartupRunAs::root()),
                 StartupEntry::unknown(JSONValue(QString(5000, u'u'))) },
             std::nullopt, std::nullopt },
         { "grouped in thousands",
-            { StartupEntry::command(full, StartupRunAs::root()), StartupEntry::command(QString(1510, u'y'), {}) },
-            1500, u"1,500 characters over the 20,000 limit"_s },
-        { "two",
-            { StartupEntry::command(full, StartupRunAs::root()), StartupEntry::command(QString(12, u'y'), {}) }, 2,
+            { StartupEntry::command(full, StartupRunAs::root()), StartupEntry::command(QString(1510, u'y'), {}) }, 1500,
+            u"1,500 characters over the 20,000 limit"_s },
+        { "two", { StartupEntry::command(full, StartupRunAs::root()), StartupEntry::command(QString(12, u'y'), {}) }, 2,
             u"2 characters over the 20,000 limit"_s },
     };
     for (const Case &c : cases) {

@@ -32,8 +32,8 @@ QCoro::Task<std::optional<QByteArray>> offeredList(CloudHTTPClient client, QStri
 
 QString queryValue(const QString &text)
 {
-    // QUrl leaves exactly the unreserved characters of RFC 3986 as they are. Text with a lone
-    // surrogate encodes the replacement character in its place rather than going out raw.
+    // QUrl leaves exactly the unreserved characters of RFC 3986 as they are. A lone surrogate,
+    // which has no UTF-8 form, becomes an encoded "?" rather than sending the text raw.
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 

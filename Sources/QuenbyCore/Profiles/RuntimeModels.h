@@ -60,7 +60,7 @@ struct RuntimeModels
     // and tabs and lower-cased; everything before a first "/" is a provider and left out of the
     // comparison. Empty text gives every model; text that already names a model gives none.
     [[nodiscard]] QList<RuntimeModel> matching(const QString &text) const;
-    // The first `cap` matching models and how many more match.
+    // The first `cap` matching models and how many more match; a cap below zero shows none.
     [[nodiscard]] Visible visible(const QString &text, qsizetype cap) const;
     // "Type to narrow (70 more)".
     [[nodiscard]] static QString narrowWords(qsizetype count);

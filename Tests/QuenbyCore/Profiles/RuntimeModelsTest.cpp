@@ -162,9 +162,12 @@ TEST(RuntimeModelsTest, VisibleRowsStopAtTheCap)
         u"model-113"_s, u"model-114"_s, u"model-115"_s, u"model-116"_s, u"model-117"_s, u"model-118"_s, u"model-119"_s }));
     EXPECT_EQ(few.more, 0);
 
-    const RuntimeModels::Visible none = catalogue.visible(QString(), 0);
-    EXPECT_TRUE(none.rows.isEmpty());
-    EXPECT_EQ(none.more, 120);
+    // A cap below zero shows nothing rather than failing.
+    for (const qsizetype cap : { qsizetype(0), qsizetype(-1) }) {
+        const RuntimeModels::Visible none = catalogue.visible(QString(), cap);
+        EXPECT_TRUE(none.rows.isEmpty());
+        EXPECT_EQ(none.more, 120);
+    }
 }
 
 TEST(RuntimeModelsTest, DefaultAndShownIdentifiers)

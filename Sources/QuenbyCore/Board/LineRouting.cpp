@@ -327,17 +327,6 @@ bool LineRouting::Walls::clearOfEvery(CanvasPoint p, CanvasPoint q) const
     return true;
 }
 
-bool LineRouting::Walls::knownBlocked(int i, int j) const
-{
-    if (m_rows.empty())
-        return false;
-    const auto cell = [&](std::size_t row, std::size_t column) -> int {
-        const std::uint8_t *bits = m_rows[row].get();
-        return bits ? (bits[column / 4] >> (2 * (column % 4))) & 3 : 0;
-    };
-    return cell(std::size_t(i), std::size_t(j)) == 2 || cell(std::size_t(j), std::size_t(i)) == 2;
-}
-
 bool LineRouting::Walls::cornersSeeEachOther(int i, int j)
 {
     if (m_rows.empty()) {
@@ -486,31 +475,20 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
         const double budget = std::min({under, best, cap});
         const CanvasPoint here = pointOf(node);
         const double reached = distance[node];
-        // A plain square root, shrunk far beyond its rounding, never exceeds the careful
-        // length, and rounded sums keep that order: a step this cheaper length already rules
-        // out is ruled out exactly. Most nodes need not even that: a closed one never passes,
-        // one with no bound at all always does, and one whose squared distance lies far
-        // beyond its room (by a margin that dwarfs every rounding) cannot pass.
+        // Each node's room is how much farther a step into it may reach and still pass; a
+        // closed node has none, a node with no bound at all has unlimited room. Against the
+        // squared distance with a margin that dwarfs every rounding, the room settles almost
+        // every node without a square root and without a branch: surely out (0), surely in
+        // (1), or too close to call (2), which the exact test below decides.
         for (std::size_t p = 0; p < m; ++p) {
-            const double g = gate[p];
-            if (g == -inf) {
-                pass[p] = 0;
-                continue;
-            }
-            const double room = std::min(g, budget - estimates[p]) - reached;
-            if (room == inf) {
-                pass[p] = 1;
-                continue;
-            }
+            const double room = std::min(gate[p], budget - estimates[p]) - reached;
+            const double slop = 1e-3 + (reached + estimates[p]) * 1e-9;
+            const double narrow = room * (1 - 1e-6) - slop, wide = room * (1 + 1e-6) + slop;
             const double dx = xs[p] - here.x, dy = ys[p] - here.y;
             const double squared = dx * dx + dy * dy;
-            const double wide = room * (1 + 1e-6) + 1e-3;
-            if (wide < 0 || squared > wide * wide) {
-                pass[p] = 0;
-                continue;
-            }
-            const double atLeast = reached + std::sqrt(squared) * (1 - 1e-12);
-            pass[p] = (g > atLeast) & (budget > atLeast + estimates[p]);
+            const bool surelyIn = (narrow > 0) & (squared < narrow * narrow);
+            const bool maybeIn = (wide >= 0) & (squared <= wide * wide);
+            pass[p] = static_cast<unsigned char>(surelyIn ? 1 : maybeIn ? 2 : 0);
         }
         {
             const double dx = to.x - here.x, dy = to.y - here.y;
@@ -521,8 +499,19 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
             if (!pass[p])
                 continue;
             const auto i = std::size_t(window[p]);
+            // A plain square root, shrunk far beyond its rounding, never exceeds the careful
+            // length, and rounded sums keep that order: a step this cheaper length already
+            // rules out is ruled out exactly.
+            if (pass[p] == 2 && p != atB) {
+                const double dx = xs[p] - here.x, dy = ys[p] - here.y;
+                const double atLeast = reached + std::sqrt(dx * dx + dy * dy) * (1 - 1e-12);
+                if (!(gate[p] > atLeast) || !(budget > atLeast + estimates[p]))
+                    continue;
+            }
+            const bool corners = node >= 2 && i >= 2;
             // A pair already known to be blocked never gives a step: skip the careful length.
-            if (node >= 2 && i >= 2 && walls.knownBlocked(int(node - 2), int(i - 2)))
+            const int known = corners ? walls.known(int(node - 2), int(i - 2)) : 0;
+            if (known == 2)
                 continue;
             const CanvasPoint there = pointOf(i);
             const double u = reached + LineRouting::length(here, there);
@@ -530,8 +519,9 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
                 continue;
             if (i == 1 ? !(under > u) : !(budget > u + estimate[i]))
                 continue;
-            const bool visible = (node < 2 || i < 2) ? walls.clear(here, there)
-                                                     : walls.cornersSeeEachOther(int(node - 2), int(i - 2));
+            const bool visible = !corners ? walls.clear(here, there)
+                : known == 1              ? true
+                                          : walls.cornersSeeEachOther(int(node - 2), int(i - 2));
             if (!visible)
                 continue;
             distance[i] = u;

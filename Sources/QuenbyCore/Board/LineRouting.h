@@ -75,7 +75,19 @@ public:
     // Whether corners i and j see each other; computed once per pair and kept.
     [[nodiscard]] bool cornersSeeEachOther(int i, int j);
     // Whether corners i and j are already known not to see each other.
-    [[nodiscard]] bool knownBlocked(int i, int j) const;
+    [[nodiscard]] bool knownBlocked(int i, int j) const { return known(i, j) == 2; }
+    // What is kept of corners i and j: 0 nothing yet, 1 they see each other, 2 they do not.
+    [[nodiscard]] int known(int i, int j) const
+    {
+        if (m_rows.empty())
+            return 0;
+        const auto cell = [&](std::size_t row, std::size_t column) -> int {
+            const std::uint8_t *bits = m_rows[row].get();
+            return bits ? (bits[column / 4] >> (2 * (column % 4))) & 3 : 0;
+        };
+        const int forward = cell(std::size_t(i), std::size_t(j));
+        return forward ? forward : cell(std::size_t(j), std::size_t(i));
+    }
     // How many corner pairs are known, and the bytes that keeps (for measuring the cache).
     [[nodiscard]] std::size_t knownPairs() const { return m_known; }
     [[nodiscard]] std::size_t cacheBytes() const { return m_rowCount * m_rowBytes + m_rows.size() * sizeof(void *); }

@@ -440,27 +440,32 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
     constexpr double inf = std::numeric_limits<double>::infinity();
     std::vector<double> distance(n, inf);
     std::vector<int> previous(n, -1);
-    // The window's nodes side by side in window order, so that the cheap tests of one expansion
-    // run over plain arrays without a branch per node: `gate` is the node's distance while it
-    // is open and minus infinity once closed (so no step into it passes), and `pass` marks the
-    // nodes whose cheap tests passed. The tests of one node read nothing another node's step
-    // writes, so testing them all first and stepping afterwards, in window order, takes the
-    // same steps as testing and stepping node by node.
+    // The window's open nodes side by side, so that the cheap tests of one expansion run over
+    // plain arrays without a branch per node: `gate` is the node's distance while it is open
+    // and minus infinity once closed (so no step into it passes), and `pass` marks the nodes
+    // whose cheap tests passed. A node that closes is swapped out behind the `live` open ones.
+    // The tests of one node read nothing another node's step writes, and the queue orders its
+    // entries by priority and node whatever the order they come in, so testing them all first
+    // and stepping afterwards, in any order, takes the same steps as testing and stepping node
+    // by node in node order.
     const std::size_t m = window.size();
     std::vector<double> xs(m), ys(m), estimates(m), gate(m, inf);
+    std::vector<int> nodeAt(window);
     std::vector<unsigned char> pass(m);
     std::vector<int> positionOf(n, -1);
+    double farthest = 0;
     for (std::size_t p = 0; p < m; ++p) {
         const auto k = std::size_t(window[p]);
         const CanvasPoint point = pointOf(k);
         xs[p] = point.x;
         ys[p] = point.y;
         estimates[p] = estimate[k];
+        farthest = std::max(farthest, estimate[k]);
         positionOf[k] = int(p);
     }
+    std::size_t live = m;
     distance[0] = 0;
     gate[std::size_t(positionOf[0])] = 0;
-    const std::size_t atB = std::size_t(positionOf[1]);
     LineRouting::Heap queue;
     queue.push(estimate[0], 0);
     while (const auto top = queue.pop()) {
@@ -471,6 +476,17 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
         if (node == 1)
             break;
         gate[at] = -inf;
+        const std::size_t last = --live;
+        if (at != last) {
+            std::swap(xs[at], xs[last]);
+            std::swap(ys[at], ys[last]);
+            std::swap(estimates[at], estimates[last]);
+            std::swap(gate[at], gate[last]);
+            std::swap(nodeAt[at], nodeAt[last]);
+            positionOf[std::size_t(nodeAt[at])] = int(at);
+            positionOf[node] = int(last);
+        }
+        const std::size_t atB = std::size_t(positionOf[1]);
         const double best = distance[1];
         const double budget = std::min({under, best, cap});
         const CanvasPoint here = pointOf(node);
@@ -480,9 +496,9 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
         // squared distance with a margin that dwarfs every rounding, the room settles almost
         // every node without a square root and without a branch: surely out (0), surely in
         // (1), or too close to call (2), which the exact test below decides.
-        for (std::size_t p = 0; p < m; ++p) {
+        const double slop = 1e-3 + (reached + farthest) * 1e-9;
+        for (std::size_t p = 0; p < live; ++p) {
             const double room = std::min(gate[p], budget - estimates[p]) - reached;
-            const double slop = 1e-3 + (reached + estimates[p]) * 1e-9;
             const double narrow = room * (1 - 1e-6) - slop, wide = room * (1 + 1e-6) + slop;
             const double dx = xs[p] - here.x, dy = ys[p] - here.y;
             const double squared = dx * dx + dy * dy;
@@ -495,10 +511,10 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
             const double atLeast = reached + std::sqrt(dx * dx + dy * dy) * (1 - 1e-12);
             pass[atB] = (gate[atB] > atLeast) & (under > atLeast);
         }
-        for (std::size_t p = 0; p < m; ++p) {
+        for (std::size_t p = 0; p < live; ++p) {
             if (!pass[p])
                 continue;
-            const auto i = std::size_t(window[p]);
+            const auto i = std::size_t(nodeAt[p]);
             // A plain square root, shrunk far beyond its rounding, never exceeds the careful
             // length, and rounded sums keep that order: a step this cheaper length already
             // rules out is ruled out exactly.

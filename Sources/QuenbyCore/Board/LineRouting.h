@@ -143,8 +143,8 @@ struct Ports
     friend bool operator==(const Ports &, const Ports &) = default;
 };
 
-// Walls shared by the route calls of one batch, per ordered pair of end frames. Only valid
-// for the one obstacle list they were built from.
+// Walls shared by the route calls of one batch, per ordered pair of end frames. The ones in
+// `made` are only valid for the one obstacle list they were built from.
 class WallsByPair
 {
 public:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <set>
 #include <tuple>
@@ -423,6 +424,11 @@ std::optional<std::pair<double, int>> LineRouting::Heap::pop()
 
 namespace {
 
+// Two numbers side by side, for running the same arithmetic over two nodes at once; the
+// compiler maps them onto vector registers where the target has them.
+using RoutingLanes = double __attribute__((vector_size(16)));
+using RoutingMask = long long __attribute__((vector_size(16)));
+
 // A* over the visibility graph of A (node 0), B (node 1) and the corners listed in `window`
 // (node k + 2 is corner k). The window lists its nodes in increasing order, so that steps of
 // equal length are taken in the same order as over every corner.
@@ -449,9 +455,11 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
     // and stepping afterwards, in any order, takes the same steps as testing and stepping node
     // by node in node order.
     const std::size_t m = window.size();
-    std::vector<double> xs(m), ys(m), estimates(m), gate(m, inf);
+    // Padded to whole lanes; the padding is closed, so it never passes.
+    const std::size_t padded = (m + 1) / 2 * 2;
+    std::vector<double> xs(padded, 0), ys(padded, 0), estimates(padded, 0), gate(padded, -inf);
     std::vector<int> nodeAt(window);
-    std::vector<unsigned char> pass(m);
+    std::vector<unsigned char> pass(padded);
     std::vector<int> positionOf(n, -1);
     double farthest = 0;
     for (std::size_t p = 0; p < m; ++p) {
@@ -460,6 +468,7 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
         xs[p] = point.x;
         ys[p] = point.y;
         estimates[p] = estimate[k];
+        gate[p] = inf;
         farthest = std::max(farthest, estimate[k]);
         positionOf[k] = int(p);
     }
@@ -495,21 +504,31 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
         // closed node has none, a node with no bound at all has unlimited room. Against the
         // squared distance with a margin that dwarfs every rounding, the room settles almost
         // every node without a square root and without a branch: surely out (0), surely in
-        // (1), or too close to call (2), which the exact test below decides.
+        // (3), or too close to call (2), which the exact test below decides.
         const double slop = 1e-3 + (reached + farthest) * 1e-9;
-        for (std::size_t p = 0; p < live; ++p) {
-            const double room = std::min(gate[p], budget - estimates[p]) - reached;
-            const double narrow = room * (1 - 1e-6) - slop, wide = room * (1 + 1e-6) + slop;
-            const double dx = xs[p] - here.x, dy = ys[p] - here.y;
-            const double squared = dx * dx + dy * dy;
-            const bool surelyIn = (narrow > 0) & (squared < narrow * narrow);
-            const bool maybeIn = (wide >= 0) & (squared <= wide * wide);
-            pass[p] = static_cast<unsigned char>(surelyIn ? 1 : maybeIn ? 2 : 0);
+        const RoutingLanes budgetLanes = budget - RoutingLanes{}, reachedLanes = reached - RoutingLanes{};
+        const RoutingLanes hereX = here.x - RoutingLanes{}, hereY = here.y - RoutingLanes{};
+        const RoutingLanes slopLanes = slop - RoutingLanes{};
+        for (std::size_t p = 0; p < live; p += 2) {
+            RoutingLanes g, e, x, y;
+            std::memcpy(&g, &gate[p], sizeof g);
+            std::memcpy(&e, &estimates[p], sizeof e);
+            std::memcpy(&x, &xs[p], sizeof x);
+            std::memcpy(&y, &ys[p], sizeof y);
+            const RoutingLanes left = budgetLanes - e;
+            const RoutingLanes room = (left < g ? left : g) - reachedLanes;
+            const RoutingLanes narrow = room * (1 - 1e-6) - slopLanes, wide = room * (1 + 1e-6) + slopLanes;
+            const RoutingLanes dx = x - hereX, dy = y - hereY;
+            const RoutingLanes squared = dx * dx + dy * dy;
+            const RoutingMask code = ((narrow > 0) & (squared < narrow * narrow) & 1)
+                | ((wide >= 0) & (squared <= wide * wide) & 2);
+            pass[p] = static_cast<unsigned char>(code[0]);
+            pass[p + 1] = static_cast<unsigned char>(code[1]);
         }
         {
             const double dx = to.x - here.x, dy = to.y - here.y;
             const double atLeast = reached + std::sqrt(dx * dx + dy * dy) * (1 - 1e-12);
-            pass[atB] = (gate[atB] > atLeast) & (under > atLeast);
+            pass[atB] = (gate[atB] > atLeast) & (under > atLeast) ? 3 : 0;
         }
         for (std::size_t p = 0; p < live; ++p) {
             if (!pass[p])
@@ -518,7 +537,7 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
             // A plain square root, shrunk far beyond its rounding, never exceeds the careful
             // length, and rounded sums keep that order: a step this cheaper length already
             // rules out is ruled out exactly.
-            if (pass[p] == 2 && p != atB) {
+            if (pass[p] == 2) {
                 const double dx = xs[p] - here.x, dy = ys[p] - here.y;
                 const double atLeast = reached + std::sqrt(dx * dx + dy * dy) * (1 - 1e-12);
                 if (!(gate[p] > atLeast) || !(budget > atLeast + estimates[p]))

@@ -130,6 +130,12 @@ void BoardRoutesDragOneCard(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["routesChanged"] = batches ? double(changed) / double(batches) : 0;
+    // What the memo keeps of walls and their corner visibility from one batch to the next.
+    double keptBytes = 0;
+    for (const auto &[pair, walls] : memo.walls)
+        keptBytes += double(walls->bytes());
+    state.counters["keptWalls"] = double(memo.walls.size());
+    state.counters["keptBytes"] = keptBytes;
 }
 BENCHMARK(BoardRoutesDragOneCard)->Apply(routingBenchArgs)->Unit(benchmark::kMillisecond);
 

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
+#include <set>
+#include <tuple>
 
 namespace quenby {
 
@@ -160,8 +163,19 @@ QList<LineRoute::Piece> LineRouting::rounded(const QList<CanvasPoint> &input)
 // --- Walls
 
 LineRouting::Walls::Walls(const QList<CanvasRect> &rects)
-    : count(int(rects.size()))
+    : m_rects(rects)
 {
+    build();
+}
+
+void LineRouting::Walls::build()
+{
+    const QList<CanvasRect> &rects = m_rects;
+    count = int(rects.size());
+    bounds.clear();
+    corners.clear();
+    m_cornerWall.clear();
+    m_cornerOwn.clear();
     bounds.reserve(std::size_t(count) * 4);
     for (const CanvasRect &r : rects) {
         const RoutingBox box = routingBoxOf(r);
@@ -182,10 +196,12 @@ LineRouting::Walls::Walls(const QList<CanvasRect> &rects)
             }
         }
     }
+    corners.reserve(std::size_t(count) * 4);
     for (int i = 0; i < count; ++i) {
         const CanvasRect &r = rects[i];
         const CanvasPoint own[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
-        for (const CanvasPoint &corner : own) {
+        for (std::uint8_t k = 0; k < 4; ++k) {
+            const CanvasPoint corner = own[k];
             const bool inside = std::any_of(touching[i].begin(), touching[i].end(), [&](int other) {
                 const double *b = &bounds[std::size_t(other) * 4];
                 return corner.x > b[0] && corner.x < b[1] && corner.y > b[2] && corner.y < b[3];
@@ -193,10 +209,105 @@ LineRouting::Walls::Walls(const QList<CanvasRect> &rects)
             if (!inside) {
                 corners.push_back(corner);
                 m_cornerWall.push_back(i);
+                m_cornerOwn.push_back(k);
             }
         }
     }
     m_index = WallIndex(bounds);
+}
+
+void LineRouting::Walls::forgetAll()
+{
+    m_rows.clear();
+    m_rowBytes = 0;
+    m_rowCount = 0;
+    m_known = 0;
+}
+
+// A kept answer between two corners that did not move changes only through the moved
+// rectangles: a clear pair turns blocked exactly when it enters one in its new place, and a
+// blocked pair may turn clear only when it entered one in its old place (it is then asked
+// anew). Pairs with a corner on a moved rectangle are forgotten.
+bool LineRouting::Walls::moveTo(const QList<CanvasRect> &rects)
+{
+    // Beyond this many moved rectangles building afresh costs less than sorting out the cache.
+    constexpr std::size_t mostMoved = 16;
+    if (rects.size() != m_rects.size())
+        return false;
+    std::vector<int> moved;
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        if (rects[i] == m_rects[i])
+            continue;
+        if (moved.size() == mostMoved)
+            return false;
+        moved.push_back(int(i));
+    }
+    if (moved.empty())
+        return true;
+    std::vector<RoutingBox> before, after;
+    for (int wall : moved) {
+        const double *b = &bounds[std::size_t(wall) * 4];
+        before.push_back({b[0], b[1], b[2], b[3]});
+        after.push_back(routingBoxOf(rects[wall]));
+    }
+    const std::vector<int> oldWall = std::move(m_cornerWall);
+    const std::vector<std::uint8_t> oldOwn = std::move(m_cornerOwn);
+    m_rects = rects;
+    build();
+    // A corner that appeared or vanished renumbers the ones after it; keeping the cache would
+    // then need a renumbering, which a move so rarely needs that forgetting is simpler.
+    if (m_cornerWall != oldWall || m_cornerOwn != oldOwn) {
+        forgetAll();
+        return true;
+    }
+    if (m_rows.empty())
+        return true;
+    std::vector<char> isMoved(std::size_t(count), 0);
+    for (int wall : moved)
+        isMoved[std::size_t(wall)] = 1;
+    const auto entersAny = [](CanvasPoint p, CanvasPoint q, const std::vector<RoutingBox> &boxes) {
+        return std::any_of(
+            boxes.begin(), boxes.end(), [&](const RoutingBox &box) { return segmentEntersBox(p, q, box); });
+    };
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint8_t *row = m_rows[i].get();
+        if (!row)
+            continue;
+        const bool rowMoved = isMoved[std::size_t(m_cornerWall[i])];
+        const CanvasPoint p = corners[i];
+        for (std::size_t at = 0; at < m_rowBytes; ++at) {
+            std::uint8_t bits = row[at];
+            if (!bits)
+                continue;
+            for (std::size_t k = 0; k < 4; ++k) {
+                const int cell = (bits >> (2 * k)) & 3;
+                if (!cell)
+                    continue;
+                const std::size_t j = at * 4 + k;
+                int now = cell;
+                if (rowMoved || isMoved[std::size_t(m_cornerWall[j])])
+                    now = 0;
+                else if (cell == 2 && entersAny(p, corners[j], before))
+                    now = 0;
+                else if (cell == 1 && entersAny(p, corners[j], after))
+                    now = 2;
+                if (now == cell)
+                    continue;
+                bits = std::uint8_t((bits & ~(3u << (2 * k))) | unsigned(now) << (2 * k));
+                if (!now)
+                    --m_known;
+            }
+            row[at] = bits;
+        }
+    }
+    return true;
+}
+
+std::size_t LineRouting::Walls::bytes() const
+{
+    return cacheBytes() + std::size_t(m_rects.size()) * sizeof(CanvasRect) + bounds.size() * sizeof(double)
+        + corners.size() * (sizeof(CanvasPoint) + sizeof(int) + 1) + m_index.bytes();
 }
 
 bool LineRouting::Walls::clear(CanvasPoint p, CanvasPoint q) const
@@ -215,17 +326,6 @@ bool LineRouting::Walls::clearOfEvery(CanvasPoint p, CanvasPoint q) const
             return false;
     }
     return true;
-}
-
-bool LineRouting::Walls::knownBlocked(int i, int j) const
-{
-    if (m_rows.empty())
-        return false;
-    const auto cell = [&](std::size_t row, std::size_t column) -> int {
-        const std::uint8_t *bits = m_rows[row].get();
-        return bits ? (bits[column / 4] >> (2 * (column % 4))) & 3 : 0;
-    };
-    return cell(std::size_t(i), std::size_t(j)) == 2 || cell(std::size_t(j), std::size_t(i)) == 2;
 }
 
 bool LineRouting::Walls::cornersSeeEachOther(int i, int j)
@@ -324,6 +424,11 @@ std::optional<std::pair<double, int>> LineRouting::Heap::pop()
 
 namespace {
 
+// Two numbers side by side, for running the same arithmetic over two nodes at once; the
+// compiler maps them onto vector registers where the target has them.
+using RoutingLanes = double __attribute__((vector_size(16)));
+using RoutingMask = long long __attribute__((vector_size(16)));
+
 // A* over the visibility graph of A (node 0), B (node 1) and the corners listed in `window`
 // (node k + 2 is corner k). The window lists its nodes in increasing order, so that steps of
 // equal length are taken in the same order as over every corner.
@@ -341,47 +446,121 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
     constexpr double inf = std::numeric_limits<double>::infinity();
     std::vector<double> distance(n, inf);
     std::vector<int> previous(n, -1);
-    std::vector<char> closed(n, 0);
+    // The window's open nodes side by side, so that the cheap tests of one expansion run over
+    // plain arrays without a branch per node: `gate` is the node's distance while it is open
+    // and minus infinity once closed (so no step into it passes), and `pass` marks the nodes
+    // whose cheap tests passed. A node that closes is swapped out behind the `live` open ones.
+    // The tests of one node read nothing another node's step writes, and the queue orders its
+    // entries by priority and node whatever the order they come in, so testing them all first
+    // and stepping afterwards, in any order, takes the same steps as testing and stepping node
+    // by node in node order.
+    const std::size_t m = window.size();
+    // Padded to whole lanes; the padding is closed, so it never passes.
+    const std::size_t padded = (m + 1) / 2 * 2;
+    std::vector<double> xs(padded, 0), ys(padded, 0), estimates(padded, 0), gate(padded, -inf);
+    std::vector<int> nodeAt(window);
+    std::vector<unsigned char> pass(padded);
+    std::vector<int> positionOf(n, -1);
+    double farthest = 0;
+    for (std::size_t p = 0; p < m; ++p) {
+        const auto k = std::size_t(window[p]);
+        const CanvasPoint point = pointOf(k);
+        xs[p] = point.x;
+        ys[p] = point.y;
+        estimates[p] = estimate[k];
+        gate[p] = inf;
+        farthest = std::max(farthest, estimate[k]);
+        positionOf[k] = int(p);
+    }
+    std::size_t live = m;
     distance[0] = 0;
+    gate[std::size_t(positionOf[0])] = 0;
     LineRouting::Heap queue;
     queue.push(estimate[0], 0);
     while (const auto top = queue.pop()) {
         const auto node = std::size_t(top->second);
-        if (closed[node])
+        const auto at = std::size_t(positionOf[node]);
+        if (gate[at] == -inf)
             continue;
         if (node == 1)
             break;
-        closed[node] = 1;
+        gate[at] = -inf;
+        const std::size_t last = --live;
+        if (at != last) {
+            std::swap(xs[at], xs[last]);
+            std::swap(ys[at], ys[last]);
+            std::swap(estimates[at], estimates[last]);
+            std::swap(gate[at], gate[last]);
+            std::swap(nodeAt[at], nodeAt[last]);
+            positionOf[std::size_t(nodeAt[at])] = int(at);
+            positionOf[node] = int(last);
+        }
+        const std::size_t atB = std::size_t(positionOf[1]);
         const double best = distance[1];
         const double budget = std::min({under, best, cap});
         const CanvasPoint here = pointOf(node);
-        for (const int k : window) {
-            const auto i = std::size_t(k);
-            if (i == node || closed[i])
+        const double reached = distance[node];
+        // Each node's room is how much farther a step into it may reach and still pass; a
+        // closed node has none, a node with no bound at all has unlimited room. Against the
+        // squared distance with a margin that dwarfs every rounding, the room settles almost
+        // every node without a square root and without a branch: surely out (0), surely in
+        // (3), or too close to call (2), which the exact test below decides.
+        const double slop = 1e-3 + (reached + farthest) * 1e-9;
+        const RoutingLanes budgetLanes = budget - RoutingLanes{}, reachedLanes = reached - RoutingLanes{};
+        const RoutingLanes hereX = here.x - RoutingLanes{}, hereY = here.y - RoutingLanes{};
+        const RoutingLanes slopLanes = slop - RoutingLanes{};
+        for (std::size_t p = 0; p < live; p += 2) {
+            RoutingLanes g, e, x, y;
+            std::memcpy(&g, &gate[p], sizeof g);
+            std::memcpy(&e, &estimates[p], sizeof e);
+            std::memcpy(&x, &xs[p], sizeof x);
+            std::memcpy(&y, &ys[p], sizeof y);
+            const RoutingLanes left = budgetLanes - e;
+            const RoutingLanes room = (left < g ? left : g) - reachedLanes;
+            const RoutingLanes narrow = room * (1 - 1e-6) - slopLanes, wide = room * (1 + 1e-6) + slopLanes;
+            const RoutingLanes dx = x - hereX, dy = y - hereY;
+            const RoutingLanes squared = dx * dx + dy * dy;
+            const RoutingMask code = ((narrow > 0) & (squared < narrow * narrow) & 1)
+                | ((wide >= 0) & (squared <= wide * wide) & 2);
+            pass[p] = static_cast<unsigned char>(code[0]);
+            pass[p + 1] = static_cast<unsigned char>(code[1]);
+        }
+        {
+            const double dx = to.x - here.x, dy = to.y - here.y;
+            const double atLeast = reached + std::sqrt(dx * dx + dy * dy) * (1 - 1e-12);
+            pass[atB] = (gate[atB] > atLeast) & (under > atLeast) ? 3 : 0;
+        }
+        for (std::size_t p = 0; p < live; ++p) {
+            if (!pass[p])
                 continue;
-            const CanvasPoint there = pointOf(i);
+            const auto i = std::size_t(nodeAt[p]);
             // A plain square root, shrunk far beyond its rounding, never exceeds the careful
             // length, and rounded sums keep that order: a step this cheaper length already
             // rules out is ruled out exactly.
-            const double dx = there.x - here.x, dy = there.y - here.y;
-            const double atLeast = distance[node] + std::sqrt(dx * dx + dy * dy) * (1 - 1e-12);
-            if (!(distance[i] > atLeast))
-                continue;
-            if (i == 1 ? !(under > atLeast) : !(budget > atLeast + estimate[i]))
-                continue;
+            if (pass[p] == 2) {
+                const double dx = xs[p] - here.x, dy = ys[p] - here.y;
+                const double atLeast = reached + std::sqrt(dx * dx + dy * dy) * (1 - 1e-12);
+                if (!(gate[p] > atLeast) || !(budget > atLeast + estimates[p]))
+                    continue;
+            }
+            const bool corners = node >= 2 && i >= 2;
             // A pair already known to be blocked never gives a step: skip the careful length.
-            if (node >= 2 && i >= 2 && walls.knownBlocked(int(node - 2), int(i - 2)))
+            const int known = corners ? walls.known(int(node - 2), int(i - 2)) : 0;
+            if (known == 2)
                 continue;
-            const double u = distance[node] + LineRouting::length(here, there);
+            const CanvasPoint there = pointOf(i);
+            const double u = reached + LineRouting::length(here, there);
             if (!(distance[i] > u))
                 continue;
             if (i == 1 ? !(under > u) : !(budget > u + estimate[i]))
                 continue;
-            const bool visible = (node < 2 || i < 2) ? walls.clear(here, there)
-                                                     : walls.cornersSeeEachOther(int(node - 2), int(i - 2));
+            const bool visible = !corners ? walls.clear(here, there)
+                : known == 1              ? true
+                                          : walls.cornersSeeEachOther(int(node - 2), int(i - 2));
             if (!visible)
                 continue;
             distance[i] = u;
+            gate[p] = u;
             previous[i] = int(node);
             queue.push(u + estimate[i], int(i));
         }
@@ -572,7 +751,15 @@ LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QLi
             grown.append(inflate(o, margin));
         grown.append(inflate(a, margin));
         grown.append(inflate(b, margin));
-        walls = std::make_shared<Walls>(grown);
+        if (shared) {
+            if (const auto found = shared->earlier.find(pair); found != shared->earlier.end()) {
+                if (found->second->moveTo(grown))
+                    walls = std::move(found->second);
+                shared->earlier.erase(found);
+            }
+        }
+        if (!walls)
+            walls = std::make_shared<Walls>(grown);
         if (shared)
             shared->made.emplace(pair, walls);
     }
@@ -658,6 +845,8 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
         }
     }
     WallsByPair shared;
+    if (memo)
+        shared.earlier = std::move(memo->walls);
     QSet<QString> kept;
 
     struct Routed
@@ -738,6 +927,29 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
         for (const Routed &r : routed)
             memo->first.insert(lines[r.index].key, {r.a, r.b, r.first});
         memo->finals = std::move(finals);
+        // Walls outlive the batch only for pairs that still have a line, and only within a
+        // byte budget, largest first (they cost the most to build again): whatever the board,
+        // the memo holds no more than the budget of them.
+        std::set<WallsByPair::Pair> live;
+        for (const Routed &r : routed)
+            live.insert({routingFrameKey(r.a), routingFrameKey(r.b)});
+        std::vector<std::tuple<std::size_t, WallsByPair::Pair, std::shared_ptr<Walls>>> offered;
+        for (auto *from : {&shared.made, &shared.earlier}) {
+            for (auto &[pair, walls] : *from) {
+                if (live.contains(pair))
+                    offered.emplace_back(walls->bytes(), pair, std::move(walls));
+            }
+        }
+        std::stable_sort(offered.begin(), offered.end(),
+            [](const auto &l, const auto &r) { return std::get<0>(l) > std::get<0>(r); });
+        memo->walls.clear();
+        std::size_t used = 0;
+        for (auto &[size, pair, walls] : offered) {
+            if (size > keptWallBytes - used)
+                continue;
+            if (memo->walls.emplace(pair, std::move(walls)).second)
+                used += size;
+        }
     }
     return result;
 }

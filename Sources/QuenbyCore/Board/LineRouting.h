@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -32,6 +33,8 @@ namespace LineRouting {
 inline constexpr double margin = 18;
 inline constexpr double turnRadius = 26;
 inline constexpr double portSpacing = 16;
+// The most a memo keeps of walls between batches, in bytes.
+inline constexpr std::size_t keptWallBytes = std::size_t(16) << 20;
 
 [[nodiscard]] double length(CanvasPoint a, CanvasPoint b);
 [[nodiscard]] CanvasRect inflate(const CanvasRect &rect, double by);
@@ -57,6 +60,14 @@ public:
     // Rectangle corners not strictly inside a touching rectangle.
     std::vector<CanvasPoint> corners;
 
+    // The rectangles the walls stand for, in the order given.
+    [[nodiscard]] const QList<CanvasRect> &rects() const { return m_rects; }
+    // Moves the walls onto `rects`, the same list in which a few rectangles moved, keeping
+    // every known corner pair whose answer the move cannot change: afterwards the walls answer
+    // exactly as walls built from `rects` would. Returns false, changing nothing, when the
+    // lists differ in length or in too many places for keeping to pay.
+    [[nodiscard]] bool moveTo(const QList<CanvasRect> &rects);
+
     // Whether the segment enters none of the rectangles; only the ones filed near it are tested.
     [[nodiscard]] bool clear(CanvasPoint p, CanvasPoint q) const;
     // The same answer from every rectangle in turn (for checking the index).
@@ -64,17 +75,37 @@ public:
     // Whether corners i and j see each other; computed once per pair and kept.
     [[nodiscard]] bool cornersSeeEachOther(int i, int j);
     // Whether corners i and j are already known not to see each other.
-    [[nodiscard]] bool knownBlocked(int i, int j) const;
+    [[nodiscard]] bool knownBlocked(int i, int j) const { return known(i, j) == 2; }
+    // What is kept of corners i and j: 0 nothing yet, 1 they see each other, 2 they do not.
+    [[nodiscard]] int known(int i, int j) const
+    {
+        if (m_rows.empty())
+            return 0;
+        const auto cell = [&](std::size_t row, std::size_t column) -> int {
+            const std::uint8_t *bits = m_rows[row].get();
+            return bits ? (bits[column / 4] >> (2 * (column % 4))) & 3 : 0;
+        };
+        const int forward = cell(std::size_t(i), std::size_t(j));
+        return forward ? forward : cell(std::size_t(j), std::size_t(i));
+    }
     // How many corner pairs are known, and the bytes that keeps (for measuring the cache).
     [[nodiscard]] std::size_t knownPairs() const { return m_known; }
     [[nodiscard]] std::size_t cacheBytes() const { return m_rowCount * m_rowBytes + m_rows.size() * sizeof(void *); }
+    // The cache and the geometry together, roughly.
+    [[nodiscard]] std::size_t bytes() const;
     // Whether a point lies strictly inside some rectangle's box.
     [[nodiscard]] bool strictlyInside(CanvasPoint p) const;
 
 private:
+    // Boxes, corners and index from m_rects; the cache is left alone.
+    void build();
+    void forgetAll();
+
+    QList<CanvasRect> m_rects;
     WallIndex m_index;
-    // The rectangle each corner belongs to.
+    // The rectangle each corner belongs to, and which of its four corners it is.
     std::vector<int> m_cornerWall;
+    std::vector<std::uint8_t> m_cornerOwn;
     // Row i, when made: two bits per corner j, 0 unknown, 1 clear, 2 blocked.
     std::vector<std::unique_ptr<std::uint8_t[]>> m_rows;
     std::size_t m_rowBytes = 0;
@@ -112,8 +143,8 @@ struct Ports
     friend bool operator==(const Ports &, const Ports &) = default;
 };
 
-// Walls shared by the route calls of one batch, per ordered pair of end frames. Only valid
-// for the one obstacle list they were built from.
+// Walls shared by the route calls of one batch, per ordered pair of end frames. The ones in
+// `made` are only valid for the one obstacle list they were built from.
 class WallsByPair
 {
 public:
@@ -125,6 +156,9 @@ public:
     };
 
     std::map<Pair, std::shared_ptr<Walls>> made;
+    // Walls of an earlier batch: a pair asked for again takes its walls from here, moved onto
+    // this batch's rectangles with their cache, instead of building them anew.
+    std::map<Pair, std::shared_ptr<Walls>> earlier;
 };
 
 // The sides of `rect` that face `other` (all four when their centres coincide).

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace quenby {
@@ -31,6 +33,9 @@ public:
     QList<CanvasRect> obstacles;
     QHash<QString, First> first;
     QHash<QString, Final> finals;
+    // Walls of the last batch by pair of end frames, with their corner visibility, for the
+    // next batch to move onto its obstacles (bounded by LineRouting::keptWallBytes).
+    std::map<LineRouting::WallsByPair::Pair, std::shared_ptr<LineRouting::Walls>> walls;
 };
 
 } // namespace quenby

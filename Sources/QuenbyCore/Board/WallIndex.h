@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace quenby {
@@ -22,6 +23,7 @@ public:
 
     [[nodiscard]] int columns() const { return m_columns; }
     [[nodiscard]] int rows() const { return m_rows; }
+    [[nodiscard]] std::size_t bytes() const { return (m_cellStart.size() + m_cellWalls.size()) * sizeof(int); }
 
     // Calls `test(box)` for the boxes near the segment from p to q, cells nearer p first,
     // and stops at the first that answers true; returns whether one did.

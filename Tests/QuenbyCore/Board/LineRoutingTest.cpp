@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <queue>
@@ -577,4 +579,149 @@ TEST(LineRoutingTest, LinesBothWaysShareTheSidesOfTheirCards)
     // One line alone: its first route, ends at the middles.
     const auto single = LineRouting::routes({lines.first()}, cards, cards.values());
     EXPECT_EQ(single[u"there"_s], LineRouting::route(cards[u"a"_s], cards[u"b"_s], cards.values()));
+}
+
+TEST(LineRoutingTest, MovedWallsAnswerAsWallsBuiltAfresh)
+{
+    // Walls that answered searches, then had a few rectangles moved under them (into and out of
+    // overlaps, back and forth, or not at all), give every corner pair and every search the
+    // answer of walls built from the new rectangles.
+    std::mt19937 random(91);
+    std::uniform_real_distribution<double> anywhere(-100, 1400), nudge(-90, 90);
+    std::uniform_int_distribution<int> howMany(0, 3);
+    int pairsChecked = 0, kept = 0, searched = 0;
+    for (int board = 0; board < 12; ++board) {
+        QList<CanvasRect> grown;
+        for (const CanvasRect &card : routingTestBoard(random, 5, 5))
+            grown.append(LineRouting::inflate(card, LineRouting::margin));
+        std::uniform_int_distribution<qsizetype> pick(0, grown.size() - 1);
+        LineRouting::Walls walls(grown);
+        for (int move = 0; move < 10; ++move) {
+            for (int pair = 0; pair < 4; ++pair) {
+                const CanvasPoint a{anywhere(random), anywhere(random)}, b{anywhere(random), anywhere(random)};
+                if (!insideAnyBox(a, grown) && !insideAnyBox(b, grown))
+                    (void)LineRouting::shortest(a, b, walls);
+            }
+            QList<CanvasRect> next = grown;
+            for (int k = howMany(random); k > 0; --k) {
+                CanvasRect &r = next[pick(random)];
+                r.x += nudge(random);
+                r.y += nudge(random);
+            }
+            // A list of another length is refused and leaves the walls as they were.
+            ASSERT_FALSE(walls.moveTo(next.mid(1)));
+            ASSERT_EQ(walls.rects(), grown);
+            ASSERT_TRUE(walls.moveTo(next));
+            grown = next;
+            kept += walls.knownPairs() > 0 ? 1 : 0;
+            LineRouting::Walls fresh(grown);
+            ASSERT_EQ(walls.corners, fresh.corners);
+            ASSERT_EQ(walls.bounds, fresh.bounds);
+            const int n = int(walls.corners.size());
+            for (int i = 0; i < n; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    if (i == j)
+                        continue;
+                    const bool blocked = walls.knownBlocked(i, j);
+                    const bool expected = fresh.cornersSeeEachOther(i, j);
+                    ASSERT_FALSE(blocked && expected) << "board " << board << " move " << move;
+                    ASSERT_EQ(walls.cornersSeeEachOther(i, j), expected) << "board " << board << " move " << move;
+                    ++pairsChecked;
+                }
+            }
+            // Asking every pair filled the cache; drop back to a partly known one for the next move.
+            walls = LineRouting::Walls(grown);
+            for (int pair = 0; pair < 4; ++pair) {
+                const CanvasPoint a{anywhere(random), anywhere(random)}, b{anywhere(random), anywhere(random)};
+                if (insideAnyBox(a, grown) || insideAnyBox(b, grown))
+                    continue;
+                LineRouting::Walls built(grown);
+                ASSERT_EQ(LineRouting::shortest(a, b, walls), referenceShortest(a, b, built));
+                ++searched;
+            }
+        }
+    }
+    EXPECT_GT(pairsChecked, 100000);
+    EXPECT_GT(kept, 60);
+    EXPECT_GT(searched, 200);
+}
+
+TEST(LineRoutingTest, DraggedCardsKeepTheWallsOfTheMemoAndRouteAsAFreshBatch)
+{
+    // Dense boards with lines across them, so that many lines detour and their walls are kept;
+    // cards are dragged in small steps (one or a few at a time, the same one for a while, into
+    // and out of overlaps), and now and then a card comes or goes. Every batch that moves the
+    // kept walls must give what a batch without a memo gives.
+    std::mt19937 random(2027);
+    int batches = 0, keptWalls = 0;
+    for (int board = 0; board < 6; ++board) {
+        QHash<QString, CanvasRect> cards;
+        QList<QString> order;
+        for (const CanvasRect &card : routingTestBoard(random, 7, 6)) {
+            order.append(u"card%1"_s.arg(order.size()));
+            cards.insert(order.last(), card);
+        }
+        std::uniform_int_distribution<qsizetype> pick(0, order.size() - 1);
+        QList<LineRouting::Line> lines;
+        for (int i = 0; i < 30; ++i)
+            lines.append({u"line%1"_s.arg(i), order[pick(random)], order[pick(random)]});
+        // Corner to corner: routes that span the board and see every move.
+        lines.append({u"across"_s, order.first(), order.last()});
+        lines.append({u"back"_s, order.last(), order.first()});
+
+        const auto obstaclesOf = [&] {
+            QList<CanvasRect> obstacles;
+            for (const QString &id : std::as_const(order))
+                obstacles.append(cards[id]);
+            return obstacles;
+        };
+        LineRoutingMemo memo;
+        std::uniform_real_distribution<double> step(-40, 40);
+        std::uniform_int_distribution<int> what(0, 19), together(1, 3);
+        QString dragged = order[pick(random)];
+        for (int round = 0; round < 30; ++round) {
+            const int move = what(random);
+            if (move < 14) {
+                if (move == 0)
+                    dragged = order[pick(random)];
+                cards[dragged].x += step(random);
+                cards[dragged].y += step(random);
+            } else if (move < 17) {
+                for (int k = together(random); k > 0; --k) {
+                    CanvasRect &card = cards[order[pick(random)]];
+                    card.x += step(random) * 3;
+                    card.y += step(random) * 3;
+                }
+            } else if (move == 17) {
+                order.append(u"card%1"_s.arg(order.size()));
+                cards.insert(order.last(), {step(random) * 30, step(random) * 30, 90, 60});
+                pick = std::uniform_int_distribution<qsizetype>(0, order.size() - 1);
+            } else if (move == 18 && order.size() > 3) {
+                const qsizetype gone = pick(random);
+                if (order[gone] != dragged) {
+                    cards.remove(order.takeAt(gone));
+                    pick = std::uniform_int_distribution<qsizetype>(0, order.size() - 1);
+                }
+            }
+            const QList<CanvasRect> obstacles = obstaclesOf();
+            const auto withMemo = LineRouting::routes(lines, cards, obstacles, &memo);
+            const auto fresh = LineRouting::routes(lines, cards, obstacles);
+            ASSERT_EQ(withMemo, fresh) << "board " << board << " round " << round << " move " << move;
+            keptWalls += int(memo.walls.size());
+            ++batches;
+            // Kept walls belong to pairs of frames of lines that are still routed.
+            for (const auto &[pair, walls] : memo.walls) {
+                const bool live = std::any_of(lines.begin(), lines.end(), [&](const LineRouting::Line &line) {
+                    return cards.contains(line.from) && cards.contains(line.to)
+                        && pair.a == std::array<double, 4>{cards[line.from].x, cards[line.from].y,
+                                          cards[line.from].w, cards[line.from].h}
+                        && pair.b == std::array<double, 4>{cards[line.to].x, cards[line.to].y,
+                                          cards[line.to].w, cards[line.to].h};
+                });
+                EXPECT_TRUE(live);
+            }
+        }
+    }
+    EXPECT_EQ(batches, 180);
+    EXPECT_GT(keptWalls, 500);
 }

@@ -15,9 +15,9 @@ namespace {
 // The shapes, in the order they are tried. All but the last are anchored at both ends ("\z"
 // is the very end: "$" would also match before a final line feed); the last needs only a
 // password in an address's user part, whatever follows.
-const std::array<QRegularExpression, 8> &secretShapes()
+std::array<QRegularExpression, 8> compiledSecretShapes()
 {
-    static const std::array<QRegularExpression, 8> shapes {
+    std::array<QRegularExpression, 8> shapes {
         QRegularExpression(uR"(^Bearer\s+\S{16,}\z)"_s),
         QRegularExpression(uR"(^Basic\s+[A-Za-z0-9+/]{16,}={0,2}\z)"_s),
         // Payment and model services' secret, publishable and restricted keys; GitHub's
@@ -30,6 +30,15 @@ const std::array<QRegularExpression, 8> &secretShapes()
         QRegularExpression(uR"(^eyJ[A-Za-z0-9_-]{5,}\.[A-Za-z0-9_-]{8,}\.[A-Za-z0-9_-]{8,}\z)"_s),
         QRegularExpression(uR"(^[a-z][a-z0-9+.-]*://[^/:@\s]+:[^/@\s]+@)"_s),
     };
+    // Compiled here, once, so that matching from any thread afterwards only reads them.
+    for (QRegularExpression &shape : shapes)
+        shape.optimize();
+    return shapes;
+}
+
+const std::array<QRegularExpression, 8> &secretShapes()
+{
+    static const std::array<QRegularExpression, 8> shapes = compiledSecretShapes();
     return shapes;
 }
 

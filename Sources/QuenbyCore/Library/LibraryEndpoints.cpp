@@ -26,15 +26,6 @@ QStringList libraryIds(const QByteArray &reply, const QString &key)
     return ids;
 }
 
-// Refusals that speak of the one item read, not of the account or the connection: the list
-// goes on without that item. Anything else would make a short list look complete, with
-// skills or connections seemingly deleted.
-bool leavesOnlyThatItemOut(const CloudFailure &failure, const QString &kind)
-{
-    const QString code = failure.code();
-    return code == u"invalid_request"_s || code == kind + u"_invalid"_s || code == kind + u"_not_found"_s;
-}
-
 // The object under `key` of a read answer; CloudFailure `invalid` when there is none.
 JSONValue::Object libraryItem(const JSONValue &answer, const QString &key, const QString &invalid)
 {
@@ -62,7 +53,7 @@ QCoro::Task<QList<PlatformSkill>> skills(CloudHTTPClient client)
             VersionedSkill entry = co_await skill(client, id);
             read.append(std::move(entry.skill));
         } catch (const CloudFailure &failure) {
-            if (!leavesOnlyThatItemOut(failure, u"skill"_s))
+            if (!AgentEndpoints::leavesOnlyThatEntryOut(failure, u"skill"))
                 throw;
         } catch (const DecodingError &) { }
     }
@@ -130,7 +121,7 @@ QCoro::Task<QList<PlatformMcp>> mcps(CloudHTTPClient client)
             VersionedMcp entry = co_await mcp(client, id);
             read.append(std::move(entry.server));
         } catch (const CloudFailure &failure) {
-            if (!leavesOnlyThatItemOut(failure, u"mcp"_s))
+            if (!AgentEndpoints::leavesOnlyThatEntryOut(failure, u"mcp"))
                 throw;
         } catch (const DecodingError &) { }
     }

@@ -293,9 +293,8 @@ QList<ProfileDraft::ToolRow> ProfileDraft::toolRows() const
 {
     QList<ToolRow> rows;
     for (const PlatformTool tool : PlatformTool::allCases()) {
-        const auto found = settingAlongChain(document, m_ancestors, [tool](const PlatformDocument &d) {
-            return d.tool(tool);
-        });
+        const auto found
+            = settingAlongChain(document, m_ancestors, [tool](const PlatformDocument &d) { return d.tool(tool); });
         if (found)
             rows.append({ tool, found->value, false, found->from });
         else
@@ -318,9 +317,8 @@ void ProfileDraft::setTool(PlatformTool tool, PlatformDecision decision)
 
 ProfileDraft::RootAccess ProfileDraft::rootAccess() const
 {
-    const auto found = settingAlongChain(document, m_ancestors, [](const PlatformDocument &d) {
-        return profileFlagAt(d, rootPath());
-    });
+    const auto found = settingAlongChain(
+        document, m_ancestors, [](const PlatformDocument &d) { return profileFlagAt(d, rootPath()); });
     return found ? RootAccess { found->value, found->from } : RootAccess { true, std::nullopt };
 }
 
@@ -384,9 +382,8 @@ bool ProfileDraft::offersRuntimeSandbox() const
 
 ProfileDraft::AutoReview ProfileDraft::autoReview() const
 {
-    const auto found = settingAlongChain(document, m_ancestors, [](const PlatformDocument &d) {
-        return profileFlagAt(d, autoReviewPath());
-    });
+    const auto found = settingAlongChain(
+        document, m_ancestors, [](const PlatformDocument &d) { return profileFlagAt(d, autoReviewPath()); });
     return found ? AutoReview { found->value, found->from } : AutoReview { false, std::nullopt };
 }
 

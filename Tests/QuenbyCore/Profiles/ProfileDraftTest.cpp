@@ -102,8 +102,8 @@ QStringList minusSeven()
 TEST(ProfileDraftTest, TeamToolsStateAlongTheParentChain)
 {
     const QByteArray none;
-    const QByteArray sixOnly =
-        R"(["list_available_agents","get_agent_capabilities","send_message","delegate_task","get_task_status","cancel_task"])";
+    const QByteArray sixOnly
+        = R"(["list_available_agents","get_agent_capabilities","send_message","delegate_task","get_task_status","cancel_task"])";
     struct Case
     {
         const char *name;
@@ -116,20 +116,20 @@ TEST(ProfileDraftTest, TeamToolsStateAlongTheParentChain)
         { "all seven of its own", {}, sevenTools(), { true, std::nullopt } },
         { "six of seven, parent lists none", { toolProfile("p", none) }, sixOnly, { false, std::nullopt } },
         { "unknown names do not count", {}, sixOnly.chopped(1) + R"(,"x_future"])", { false, std::nullopt } },
-        { "inherits all from the parent", { toolProfile("p", sevenTools(), "Parent") }, none,
-            { true, u"Parent"_s } },
+        { "inherits all from the parent", { toolProfile("p", sevenTools(), "Parent") }, none, { true, u"Parent"_s } },
         { "an empty list of its own still inherits", { toolProfile("p", sevenTools(), "Parent") }, "[]",
             { true, u"Parent"_s } },
         { "a list of its own names no parent", { toolProfile("p", sevenTools(), "Parent") }, R"(["x_future"])",
             { true, std::nullopt } },
-        { "taken back by the parent", { toolProfile("p", R"(["-send_message"])", "Parent"),
-              toolProfile("g", sevenTools(), "Grand") },
-            none, { false, u"Parent"_s } },
+        { "taken back by the parent",
+            { toolProfile("p", R"(["-send_message"])", "Parent"), toolProfile("g", sevenTools(), "Grand") }, none,
+            { false, u"Parent"_s } },
         { "skips parents without a list", { toolProfile("p", none, "Parent"), toolProfile("g", sevenTools(), "Grand") },
             none, { true, u"Grand"_s } },
         { "granted again by the child", { toolProfile("p", R"(["-send_message"])"), toolProfile("g", sevenTools()) },
             R"(["send_message"])", { true, std::nullopt } },
-        { "taken back by the child", { toolProfile("p", sevenTools()) }, R"(["-cancel_task"])", { false, std::nullopt } },
+        { "taken back by the child", { toolProfile("p", sevenTools()) }, R"(["-cancel_task"])",
+            { false, std::nullopt } },
         { "the id names a parent without a name", { toolProfile("p", sevenTools()) }, none, { true, u"p"_s } },
         { "empty text for a parent without name or id", { draftProfile(R"({"capabilities":{"platformTools":["a"]}})") },
             none, { false, QString() } },
@@ -189,7 +189,8 @@ TEST(ProfileDraftTest, SettingTeamToolsLeavesTheRestOfTheDocument)
     EXPECT_EQ(draft.document.skills(), QStringList { u"s"_s });
     EXPECT_EQ(draft.document.platformTools(), minusSeven());
     draft.setTeamTools(true);
-    EXPECT_EQ(draft.document.jsonValue().toJSON(), QByteArray(R"({"capabilities":{"skills":["s"]},"extends":"p","id":"c"})"));
+    EXPECT_EQ(
+        draft.document.jsonValue().toJSON(), QByteArray(R"({"capabilities":{"skills":["s"]},"extends":"p","id":"c"})"));
 }
 
 TEST(ProfileDraftTest, EditingFindsTheParentChain)
@@ -218,8 +219,8 @@ TEST(ProfileDraftTest, AncestorsOfLongerCyclesAndMissingParents)
 
     // A document without a text "id" stands for the empty id.
     const PlatformDocument unnamedParent = draftProfile(R"({"name":"Nameless"})");
-    const QList<PlatformDocument> chain =
-        ProfileDraft::ancestors(draftProfile(R"({"id":"c","extends":""})"), { unnamedParent });
+    const QList<PlatformDocument> chain
+        = ProfileDraft::ancestors(draftProfile(R"({"id":"c","extends":""})"), { unnamedParent });
     ASSERT_EQ(chain.size(), 1);
     EXPECT_EQ(chain.first(), unnamedParent);
     EXPECT_TRUE(ProfileDraft::ancestors(draftProfile(R"({"extends":""})"), { unnamedParent }).isEmpty());
@@ -314,9 +315,8 @@ TEST(ProfileDraftTest, SetStoresOnlyOverrides)
             JSONValue(true), R"({"capabilities":{"root":true},"id":"c"})" },
         { "no parent: equal to the default removes the key and the emptied object", {},
             R"({"id":"c","capabilities":{"root":false}})", JSONValue(true), JSONValue(true), R"({"id":"c"})" },
-        { "no parent: other keys of the object stay", {},
-            R"({"id":"c","capabilities":{"root":false,"devices":"ask"}})", JSONValue(true), JSONValue(true),
-            R"({"capabilities":{"devices":"ask"},"id":"c"})" },
+        { "no parent: other keys of the object stay", {}, R"({"id":"c","capabilities":{"root":false,"devices":"ask"}})",
+            JSONValue(true), JSONValue(true), R"({"capabilities":{"devices":"ask"},"id":"c"})" },
         { "differs from the default: stored, objects made", {}, R"({"id":"c"})", JSONValue(false), JSONValue(true),
             R"({"capabilities":{"root":false},"id":"c"})" },
         { "a parent of another type never equals", { draftProfile(R"({"id":"p","capabilities":{"root":"yes"}})") },
@@ -342,8 +342,7 @@ TEST(ProfileDraftTest, RuntimeAlongTheChain)
     const Case cases[] {
         { "own", R"({"runtime":{"type":"codex"}})", { draftProfile(R"({"runtime":{"type":"opencode"}})") },
             u"codex"_s },
-        { "nearest parent with a text type",
-            R"({"runtime":{"type":7}})",
+        { "nearest parent with a text type", R"({"runtime":{"type":7}})",
             { draftProfile(R"({"runtime":{"version":"1"}})"), draftProfile(R"({"runtime":{"type":"claude-code"}})") },
             u"claude-code"_s },
         { "a runtime that is no object", R"({"runtime":"codex"})", {}, std::nullopt },
@@ -455,8 +454,7 @@ TEST(ProfileDraftTest, NewIDFromName)
         { "only dashes", u"----"_s, {}, u"profile"_s, u"profile"_s },
         { "empty", QString(), {}, u"team"_s, u"team"_s },
         { "fifty letters cut to 36", longName, {}, u"profile"_s, QString(36, u'a') },
-        { "numbered after the taken ones", u"Review"_s, { u"review"_s, u"review-2"_s }, u"profile"_s,
-            u"review-3"_s },
+        { "numbered after the taken ones", u"Review"_s, { u"review"_s, u"review-2"_s }, u"profile"_s, u"review-3"_s },
         { "leading digit", u"3d prints"_s, {}, u"profile"_s, u"profile-3d-prints"_s },
         { "runs of other characters", u"  Build & Test!!  v2 "_s, {}, u"profile"_s, u"build-test-v2"_s },
         { "one dash per character beyond the first plane", u"a😀b"_s, {}, u"profile"_s, u"a-b"_s },

@@ -119,9 +119,8 @@ TEST(ProfileDraftToolsTest, ToolWritesStoreOnlyOverrides)
             { permissionProfile(R"({"id":"p","capabilities":{"tools":{"filesystem.read":"Deny"}}})") }, R"({"id":"c"})",
             PlatformTool::read, PlatformDecision::deny,
             R"({"capabilities":{"tools":{"filesystem.read":"deny"}},"id":"c"})" },
-        { "an own value of the wrong form is replaced", {},
-            R"({"capabilities":{"tools":{"web":"Deny"}},"id":"c"})", PlatformTool::web, PlatformDecision::deny,
-            R"({"capabilities":{"tools":{"web":"deny"}},"id":"c"})" },
+        { "an own value of the wrong form is replaced", {}, R"({"capabilities":{"tools":{"web":"Deny"}},"id":"c"})",
+            PlatformTool::web, PlatformDecision::deny, R"({"capabilities":{"tools":{"web":"deny"}},"id":"c"})" },
     };
     for (const Case &c : cases) {
         ProfileDraft draft(permissionProfile(c.own), c.parents);
@@ -168,18 +167,17 @@ TEST(ProfileDraftToolsTest, PermissionWritesStoreOnlyOverrides)
         { "devices as the parent's false", R"({"capabilities":{"devices":false}})",
             R"({"capabilities":{"devices":"ask"},"id":"c"})",
             [](ProfileDraft &d) { d.setDeviceCommands(PlatformDecision::deny); }, R"({"id":"c"})" },
-        { "sandbox on with nothing inherited", "", R"({"id":"c"})",
-            [](ProfileDraft &d) { d.setRuntimeSandbox(true); },
+        { "sandbox on with nothing inherited", "", R"({"id":"c"})", [](ProfileDraft &d) { d.setRuntimeSandbox(true); },
             R"({"capabilities":{"runtimeSandbox":"workspace-write"},"id":"c"})" },
         { "sandbox off with an inherited off", R"({"capabilities":{"runtimeSandbox":"off"}})",
             R"({"capabilities":{"runtimeSandbox":"workspace-write"},"id":"c"})",
             [](ProfileDraft &d) { d.setRuntimeSandbox(false); }, R"({"id":"c"})" },
-        { "sandbox off under a read-only parent", R"({"capabilities":{"runtimeSandbox":"read-only"}})",
-            R"({"id":"c"})", [](ProfileDraft &d) { d.setRuntimeSandbox(false); },
+        { "sandbox off under a read-only parent", R"({"capabilities":{"runtimeSandbox":"read-only"}})", R"({"id":"c"})",
+            [](ProfileDraft &d) { d.setRuntimeSandbox(false); },
             R"({"capabilities":{"runtimeSandbox":"off"},"id":"c"})" },
         { "sandbox on under a read-only parent", R"({"capabilities":{"runtimeSandbox":"read-only"}})",
-            R"({"capabilities":{"runtimeSandbox":"off"},"id":"c"})",
-            [](ProfileDraft &d) { d.setRuntimeSandbox(true); }, R"({"id":"c"})" },
+            R"({"capabilities":{"runtimeSandbox":"off"},"id":"c"})", [](ProfileDraft &d) { d.setRuntimeSandbox(true); },
+            R"({"id":"c"})" },
     };
     for (const Case &c : cases) {
         QList<PlatformDocument> parents;
@@ -213,8 +211,8 @@ TEST(ProfileDraftToolsTest, SandboxOfferedByRuntime)
         { "no runtime", R"({"id":"c"})", R"({"id":"p"})", true },
         { "codex", R"({"runtime":{"type":"codex"}})", R"({"id":"p"})", true },
         { "opencode inherited", R"({"id":"c"})", R"({"runtime":{"type":"opencode"}})", false },
-        { "own codex over an opencode parent", R"({"runtime":{"type":"codex"}})",
-            R"({"runtime":{"type":"opencode"}})", true },
+        { "own codex over an opencode parent", R"({"runtime":{"type":"codex"}})", R"({"runtime":{"type":"opencode"}})",
+            true },
     };
     for (const Case &c : cases) {
         const ProfileDraft draft(permissionProfile(c.own), { permissionProfile(c.parent) });
@@ -264,8 +262,8 @@ TEST(ProfileDraftToolsTest, ReviewerOfTheRuntime)
 
 TEST(ProfileDraftToolsTest, AsksItselfAlongTheChain)
 {
-    const QByteArray allAllow =
-        R"("tools":{"filesystem.read":"allow","filesystem.write":"allow","shell":"allow","web":"allow","mcp":"allow"})";
+    const QByteArray allAllow
+        = R"("tools":{"filesystem.read":"allow","filesystem.write":"allow","shell":"allow","web":"allow","mcp":"allow"})";
     struct Case
     {
         const char *name;
@@ -281,7 +279,8 @@ TEST(ProfileDraftToolsTest, AsksItselfAlongTheChain)
             R"({"capabilities":{"rules":[{"decision":"allow"},{"decision":"ask"}]}})", true },
         { "a grandparent's rule that denies", "{" + allAllow + "}",
             R"({"capabilities":{"rules":[{"decision":"deny"}]}})", true },
-        { "rules that allow or decide nothing", "{" + allAllow + R"(,"rules":[{"decision":"allow"},{},"ask",{"decision":false}]})",
+        { "rules that allow or decide nothing",
+            "{" + allAllow + R"(,"rules":[{"decision":"allow"},{},"ask",{"decision":false}]})",
             R"({"capabilities":{"rules":{"decision":"ask"}}})", false },
         { "an own rule", "{" + allAllow + R"(,"rules":[{"decision":"Allow"}]})", R"({"id":"g"})", true },
     };
@@ -298,7 +297,8 @@ TEST(ProfileDraftToolsTest, AutoModeAllowsEveryTool)
         { permissionProfile(R"({"id":"p","capabilities":{"tools":{"web":"deny"}}})") });
     draft.setAutoMode(true);
     EXPECT_EQ(permissionText(draft),
-        QByteArray(R"({"capabilities":{"autoReview":true,"tools":{"mcp":"allow","shell":"allow","web":"allow"}},"id":"c"})"));
+        QByteArray(
+            R"({"capabilities":{"autoReview":true,"tools":{"mcp":"allow","shell":"allow","web":"allow"}},"id":"c"})"));
     EXPECT_FALSE(draft.asksItself());
 
     draft.setAutoMode(false);
@@ -312,8 +312,8 @@ TEST(ProfileDraftToolsTest, ReviewStateAndWait)
         reviewRuntime(u"claude-code"_s, true, false),
         reviewRuntime(u"codex"_s, false, true),
     };
-    const QByteArray allAllow =
-        R"("tools":{"filesystem.read":"allow","filesystem.write":"allow","shell":"allow","web":"allow","mcp":"allow"})";
+    const QByteArray allAllow
+        = R"("tools":{"filesystem.read":"allow","filesystem.write":"allow","shell":"allow","web":"allow","mcp":"allow"})";
     using Wait = ProfileDraft::ReviewWait;
     struct Case
     {
@@ -324,12 +324,14 @@ TEST(ProfileDraftToolsTest, ReviewStateAndWait)
         bool reviewed;
     };
     const Case cases[] {
-        { "sandbox reviewer, nothing asks", R"({"runtime":{"type":"codex"},"capabilities":{"autoReview":true,)" + allAllow + "}}",
-            std::nullopt, true, true },
+        { "sandbox reviewer, nothing asks",
+            R"({"runtime":{"type":"codex"},"capabilities":{"autoReview":true,)" + allAllow + "}}", std::nullopt, true,
+            true },
         { "sandbox reviewer, a tool asks", R"({"runtime":{"type":"codex"},"capabilities":{"autoReview":true}})",
             Wait::asks, false, false },
         { "sandbox reviewer, read-only sandbox",
-            R"({"runtime":{"type":"codex"},"capabilities":{"autoReview":true,"runtimeSandbox":"read-only",)" + allAllow + "}}",
+            R"({"runtime":{"type":"codex"},"capabilities":{"autoReview":true,"runtimeSandbox":"read-only",)" + allAllow
+                + "}}",
             Wait::readOnly, true, false },
         { "sandbox reviewer, auto review off", R"({"runtime":{"type":"codex"},"capabilities":{)" + allAllow + "}}",
             std::nullopt, false, false },

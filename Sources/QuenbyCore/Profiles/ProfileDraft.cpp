@@ -141,10 +141,11 @@ ProfileDraft::ProfileDraft(PlatformDocument document, std::optional<qint64> vers
     , m_ancestors(std::move(ancestors))
 { }
 
-ProfileDraft ProfileDraft::editing(PlatformDocument document, const QList<PlatformDocument> &all)
+ProfileDraft ProfileDraft::editing(
+    PlatformDocument document, const QList<PlatformDocument> &all, std::optional<qint64> version)
 {
     QList<PlatformDocument> chain = ancestors(document, all);
-    return ProfileDraft(std::move(document), std::move(chain));
+    return ProfileDraft(std::move(document), version, std::move(chain));
 }
 
 QList<PlatformDocument> ProfileDraft::ancestors(const PlatformDocument &profile, const QList<PlatformDocument> &all)

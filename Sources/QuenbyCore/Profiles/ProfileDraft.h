@@ -123,8 +123,10 @@ struct ProfileDraft
     // A draft that was never saved.
     explicit ProfileDraft(PlatformDocument document, QList<PlatformDocument> ancestors = {});
     ProfileDraft(PlatformDocument document, std::optional<qint64> version, QList<PlatformDocument> ancestors);
-    // The draft of `document` with its parent chain found among `all`.
-    [[nodiscard]] static ProfileDraft editing(PlatformDocument document, const QList<PlatformDocument> &all);
+    // The draft of `document`, saved at `version` (none for a new one), with its parent chain
+    // found among `all`.
+    [[nodiscard]] static ProfileDraft editing(
+        PlatformDocument document, const QList<PlatformDocument> &all, std::optional<qint64> version = std::nullopt);
 
     // The parent chain, nearest parent first, fixed when the draft was made.
     [[nodiscard]] const QList<PlatformDocument> &ancestors() const { return m_ancestors; }

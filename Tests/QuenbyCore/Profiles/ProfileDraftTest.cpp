@@ -202,6 +202,12 @@ TEST(ProfileDraftTest, EditingFindsTheParentChain)
     const ProfileDraft draft = ProfileDraft::editing(draftProfile(R"({"id":"c","extends":"p"})"), all);
     EXPECT_EQ(draftIDs(draft.ancestors()), (QStringList { u"p"_s, u"g"_s }));
     EXPECT_EQ(draft.teamTools(), (ProfileDraft::TeamToolsState { true, u"Grand"_s }));
+    EXPECT_EQ(draft.version, std::nullopt);
+
+    const ProfileDraft opened = ProfileDraft::editing(draftProfile(R"({"id":"c","extends":"p"})"), all, 9);
+    EXPECT_EQ(opened.version, 9);
+    EXPECT_EQ(opened.ancestors(), draft.ancestors());
+    EXPECT_FALSE(opened.changed());
 }
 
 TEST(ProfileDraftTest, AncestorsOfLongerCyclesAndMissingParents)

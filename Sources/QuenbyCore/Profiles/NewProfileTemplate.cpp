@@ -1,18 +1,12 @@
 #include "NewProfileTemplate.h"
 
 #include "Platform/PlatformDocument.h"
+#include "Profiles/ProfileDraft.h"
 #include "Support/JSONValue.h"
-
-#include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
-namespace {
-
-const QStringList kNewProfileAutoReviewPath { u"capabilities"_s, u"autoReview"_s };
-
-} // namespace
 
 NewProfileTemplate NewProfileTemplate::fromJSON(const std::optional<JSONValue> &json)
 {
@@ -44,8 +38,8 @@ PlatformDocument NewProfileTemplate::appliedTo(PlatformDocument document) const
         if (decision != tools.constEnd() && !document.tool(tool))
             document.setTool(tool, *decision);
     }
-    if (autoReview && !document.value(kNewProfileAutoReviewPath))
-        document.set(kNewProfileAutoReviewPath, JSONValue(true));
+    if (autoReview && !document.value(ProfileDraft::autoReviewPath()))
+        document.set(ProfileDraft::autoReviewPath(), JSONValue(true));
     return document;
 }
 

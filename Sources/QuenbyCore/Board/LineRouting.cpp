@@ -831,17 +831,33 @@ bool routingUnchanged(const CanvasRect &a, const CanvasRect &b, const LineRoutin
     return true;
 }
 
-double routingDistanceTo(CanvasPoint p, const CanvasRect &r)
+// The least |p - q| + |q - r| over the points q of the rectangle: p itself when inside, else a
+// point of an edge. Along an edge's line the sum is convex, least where the straight way from p
+// to r (mirrored across the line when both lie on one side) meets the line, so on the edge it
+// is least at that place held within the edge.
+double routingLeastThrough(CanvasPoint p, CanvasPoint r, const CanvasRect &rect)
 {
-    const double dx = std::max({r.x - p.x, 0.0, p.x - (r.x + r.w)});
-    const double dy = std::max({r.y - p.y, 0.0, p.y - (r.y + r.h)});
-    return std::hypot(dx, dy);
+    if (p.x >= rect.x && p.x <= rect.x + rect.w && p.y >= rect.y && p.y <= rect.y + rect.h)
+        return LineRouting::length(p, r);
+    // Points as (u, v) with the edge on v = at, u from low to high.
+    const auto alongEdge = [](double pu, double pv, double ru, double rv, double at, double low, double high) {
+        const double mirrored = (pv - at) * (rv - at) > 0 ? 2 * at - rv : rv;
+        double u = pu;
+        if (mirrored != pv)
+            u = pu + (ru - pu) * (at - pv) / (mirrored - pv);
+        u = std::clamp(u, low, high);
+        return std::hypot(u - pu, at - pv) + std::hypot(u - ru, at - rv);
+    };
+    const double left = rect.x, right = rect.x + rect.w, top = rect.y, bottom = rect.y + rect.h;
+    return std::min({alongEdge(p.x, p.y, r.x, r.y, top, left, right),
+        alongEdge(p.x, p.y, r.x, r.y, bottom, left, right), alongEdge(p.y, p.x, r.y, r.x, left, top, bottom),
+        alongEdge(p.y, p.x, r.y, r.x, right, top, bottom)});
 }
 
 // Whether the line between a and b (unchanged, with the same ports when `fixed`) may keep the
 // route of the last batch, which cost `cost`, although the cards in `changed` moved near it.
-// It may when every moved card, in its old place and in its new one, keeps off the box of
-// every direct curve tried first (so the same curves stay blocked and none turns clear), and
+// It may when every moved card, in its old place and in its new one, keeps off every direct
+// curve tried first (so the same curves stay blocked and none turns clear), and
 // every way through its wall, on every side pair searched, is longer than the route by far
 // more than any rounding. Then every path the move opened or closed costs more than the route
 // (so the same pair wins, and no shorter or equally short way appeared), and the corners it
@@ -869,6 +885,27 @@ bool routingKeptAround(const CanvasRect &a, const CanvasRect &b, const std::opti
                 pairs.emplace_back(s, t);
         }
     }
+    // Per side pair: the direct curve's samples as the router tests them, and the leads.
+    struct Tried
+    {
+        QList<CanvasPoint> samples;
+        CanvasPoint p1, t1, p2, t2;
+    };
+    std::vector<Tried> tried;
+    for (const auto &[s, t] : pairs) {
+        Tried one;
+        one.p1 = anchor(a, s, fromOffset);
+        one.p2 = anchor(b, t, toOffset);
+        one.t1 = routingPlus(one.p1, normal(s), 20);
+        one.t2 = routingPlus(one.p2, normal(t), 20);
+        const double k = std::clamp(0.42 * LineRouting::length(one.p1, one.p2), 28.0, 170.0);
+        LineRoute direct;
+        direct.start = one.p1;
+        direct.pieces = {
+            LineRoute::Piece::cubic(one.p2, routingPlus(one.p1, normal(s), k), routingPlus(one.p2, normal(t), k))};
+        one.samples = direct.samples(4);
+        tried.push_back(std::move(one));
+    }
     const double safety = 0.5 + cost * 1e-9;
     for (const auto &[old, now] : changed) {
         for (const CanvasRect &moved : {old, now}) {
@@ -876,22 +913,18 @@ bool routingKeptAround(const CanvasRect &a, const CanvasRect &b, const std::opti
                 return false;
             if (!routingRectsOverlap(moved, neighbourhood))
                 continue;
-            // A little wider than the search's own tests, so that rounding cannot slip past.
+            // A little wider than the router's own tests, so that rounding cannot slip past.
             const CanvasRect blocker = LineRouting::inflate(moved, 5);
             const CanvasRect wall = LineRouting::inflate(moved, LineRouting::margin + 1);
-            for (const auto &[s, t] : pairs) {
-                const CanvasPoint p1 = anchor(a, s, fromOffset), p2 = anchor(b, t, toOffset);
-                const double k = std::clamp(0.42 * LineRouting::length(p1, p2), 28.0, 170.0);
-                const CanvasRect hull = LineRouting::bounds(
-                    {p1, routingPlus(p1, normal(s), k), routingPlus(p2, normal(t), k), p2});
-                if (blocker.x <= hull.x + hull.w && hull.x <= blocker.x + blocker.w && blocker.y <= hull.y + hull.h
-                    && hull.y <= blocker.y + blocker.h)
+            for (const Tried &one : tried) {
+                // A card the direct curve does not enter neither blocked it nor blocks it now.
+                if (LineRouting::crosses(one.samples, blocker))
                     return false;
-                const CanvasPoint t1 = routingPlus(p1, normal(s), 20), t2 = routingPlus(p2, normal(t), 20);
                 // No way from t1 to t2 through the wall is shorter than this.
-                const double through = std::max(
-                    LineRouting::length(t1, t2), routingDistanceTo(t1, wall) + routingDistanceTo(t2, wall));
-                if (!(LineRouting::length(p1, t1) + through + LineRouting::length(t2, p2) > cost + safety))
+                const double through =
+                    std::max(LineRouting::length(one.t1, one.t2), routingLeastThrough(one.t1, one.t2, wall));
+                if (!(LineRouting::length(one.p1, one.t1) + through + LineRouting::length(one.t2, one.p2)
+                        > cost + safety))
                     return false;
             }
         }

@@ -135,6 +135,8 @@ void BoardRoutesDragOneCard(benchmark::State &state)
     for (const auto &[pair, walls] : memo.walls)
         keptBytes += double(walls->bytes());
     state.counters["keptWalls"] = double(memo.walls.size());
+    // Lines that kept their routes although the dragged card moved near them.
+    state.counters["keptAround"] = double(memo.keptAroundMoves);
     state.counters["keptBytes"] = keptBytes;
 }
 BENCHMARK(BoardRoutesDragOneCard)->Apply(routingBenchArgs)->Unit(benchmark::kMillisecond);

@@ -667,9 +667,11 @@ LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QLi
 }
 
 LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QList<CanvasRect> &obstacles,
-    const std::optional<Ports> &fixed, WallsByPair *shared)
+    const std::optional<Ports> &fixed, WallsByPair *shared, double *cost)
 {
     using CardSides::anchor;
+    if (cost)
+        *cost = std::numeric_limits<double>::quiet_NaN();
     using CardSides::normal;
     const auto [fallbackFrom, fallbackTo] = fixed ? std::pair{fixed->from, fixed->to} : sides(a, b);
     const double fromOffset = fixed ? fixed->fromOffset : 0, toOffset = fixed ? fixed->toOffset : 0;
@@ -766,6 +768,7 @@ LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QLi
 
     std::optional<LineRoute> best;
     double bestCost = 0;
+    bool bestFacing = false;
     for (const Candidate &candidate : candidates) {
         if (best && !candidate.facing)
             continue;
@@ -789,16 +792,20 @@ LineRoute LineRouting::route(const CanvasRect &a, const CanvasRect &b, const QLi
             polyline.append(found->at(i));
         polyline.append(t2);
         polyline.append(p2);
-        double cost = penalty;
+        double paid = penalty;
         for (qsizetype i = 1; i < polyline.size(); ++i)
-            cost += length(polyline[i - 1], polyline[i]);
-        if (!best || cost < bestCost) {
-            bestCost = cost;
+            paid += length(polyline[i - 1], polyline[i]);
+        if (!best || paid < bestCost) {
+            bestCost = paid;
+            bestFacing = candidate.facing;
             best = LineRoute{p1, rounded(polyline), candidate.s, candidate.t, true};
         }
     }
-    if (best)
+    if (best) {
+        if (cost && bestFacing)
+            *cost = bestCost;
         return *best;
+    }
     return directCurve(fallbackFrom, fallbackTo);
 }
 
@@ -819,6 +826,107 @@ bool routingUnchanged(const CanvasRect &a, const CanvasRect &b, const LineRoutin
                 continue;
             if (routingRectsOverlap(r, neighbourhood))
                 return false;
+        }
+    }
+    return true;
+}
+
+// The least |p - q| + |q - r| over the points q of the rectangle: p itself when inside, else a
+// point of an edge. Along an edge's line the sum is convex, least where the straight way from p
+// to r (mirrored across the line when both lie on one side) meets the line, so on the edge it
+// is least at that place held within the edge.
+double routingLeastThrough(CanvasPoint p, CanvasPoint r, const CanvasRect &rect)
+{
+    if (p.x >= rect.x && p.x <= rect.x + rect.w && p.y >= rect.y && p.y <= rect.y + rect.h)
+        return LineRouting::length(p, r);
+    // Points as (u, v) with the edge on v = at, u from low to high.
+    const auto alongEdge = [](double pu, double pv, double ru, double rv, double at, double low, double high) {
+        const double mirrored = (pv - at) * (rv - at) > 0 ? 2 * at - rv : rv;
+        double u = pu;
+        if (mirrored != pv)
+            u = pu + (ru - pu) * (at - pv) / (mirrored - pv);
+        u = std::clamp(u, low, high);
+        return std::hypot(u - pu, at - pv) + std::hypot(u - ru, at - rv);
+    };
+    const double left = rect.x, right = rect.x + rect.w, top = rect.y, bottom = rect.y + rect.h;
+    return std::min({alongEdge(p.x, p.y, r.x, r.y, top, left, right),
+        alongEdge(p.x, p.y, r.x, r.y, bottom, left, right), alongEdge(p.y, p.x, r.y, r.x, left, top, bottom),
+        alongEdge(p.y, p.x, r.y, r.x, right, top, bottom)});
+}
+
+// Whether the line between a and b (unchanged, with the same ports when `fixed`) may keep the
+// route of the last batch, which cost `cost`, although the cards in `changed` moved near it.
+// It may when every moved card, in its old place and in its new one, keeps off every direct
+// curve tried first (so the same curves stay blocked and none turns clear), and
+// every way through its wall, on every side pair searched, is longer than the route by far
+// more than any rounding. Then every path the move opened or closed costs more than the route
+// (so the same pair wins, and no shorter or equally short way appeared), and the corners it
+// added, removed or renumbered all lie beyond the route's length, so the search expands the
+// same corners in the same order (corners keep their relative numbering) and finds the same
+// path. Leads, sides and spreading are the caller's to compare; anything else says no.
+bool routingKeptAround(const CanvasRect &a, const CanvasRect &b, const std::optional<LineRouting::Ports> &fixed,
+    double cost, const std::vector<std::pair<CanvasRect, CanvasRect>> &changed)
+{
+    using CardSides::anchor;
+    using CardSides::normal;
+    if (!std::isfinite(cost))
+        return false;
+    const CanvasRect joint = routingUnion(a, b);
+    const CanvasRect neighbourhood = LineRouting::inflate(joint, std::max(joint.w, joint.h) / 2 + 240);
+    std::vector<std::pair<CardSide, CardSide>> pairs;
+    double fromOffset = 0, toOffset = 0;
+    if (fixed) {
+        pairs.emplace_back(fixed->from, fixed->to);
+        fromOffset = fixed->fromOffset;
+        toOffset = fixed->toOffset;
+    } else {
+        for (CardSide s : LineRouting::facing(a, b)) {
+            for (CardSide t : LineRouting::facing(b, a))
+                pairs.emplace_back(s, t);
+        }
+    }
+    // Per side pair: the direct curve's samples as the router tests them, and the leads.
+    struct Tried
+    {
+        QList<CanvasPoint> samples;
+        CanvasPoint p1, t1, p2, t2;
+    };
+    std::vector<Tried> tried;
+    for (const auto &[s, t] : pairs) {
+        Tried one;
+        one.p1 = anchor(a, s, fromOffset);
+        one.p2 = anchor(b, t, toOffset);
+        one.t1 = routingPlus(one.p1, normal(s), 20);
+        one.t2 = routingPlus(one.p2, normal(t), 20);
+        const double k = std::clamp(0.42 * LineRouting::length(one.p1, one.p2), 28.0, 170.0);
+        LineRoute direct;
+        direct.start = one.p1;
+        direct.pieces = {
+            LineRoute::Piece::cubic(one.p2, routingPlus(one.p1, normal(s), k), routingPlus(one.p2, normal(t), k))};
+        one.samples = direct.samples(4);
+        tried.push_back(std::move(one));
+    }
+    const double safety = 0.5 + cost * 1e-9;
+    for (const auto &[old, now] : changed) {
+        for (const CanvasRect &moved : {old, now}) {
+            if (moved == a || moved == b)
+                return false;
+            if (!routingRectsOverlap(moved, neighbourhood))
+                continue;
+            // A little wider than the router's own tests, so that rounding cannot slip past.
+            const CanvasRect blocker = LineRouting::inflate(moved, 5);
+            const CanvasRect wall = LineRouting::inflate(moved, LineRouting::margin + 1);
+            for (const Tried &one : tried) {
+                // A card the direct curve does not enter neither blocked it nor blocks it now.
+                if (LineRouting::crosses(one.samples, blocker))
+                    return false;
+                // No way from t1 to t2 through the wall is shorter than this.
+                const double through =
+                    std::max(LineRouting::length(one.t1, one.t2), routingLeastThrough(one.t1, one.t2, wall));
+                if (!(LineRouting::length(one.p1, one.t1) + through + LineRouting::length(one.t2, one.p2)
+                        > cost + safety))
+                    return false;
+            }
         }
     }
     return true;
@@ -848,12 +956,16 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
     if (memo)
         shared.earlier = std::move(memo->walls);
     QSet<QString> kept;
+    // Lines whose route stood although a card moved near them: their spread route stands only
+    // by the same test.
+    QSet<QString> keptAround;
 
     struct Routed
     {
         qsizetype index;
         CanvasRect a, b;
         LineRoute first;
+        double cost = std::numeric_limits<double>::quiet_NaN();
         double fromOffset = 0, toOffset = 0;
         bool hasOffsets = false;
     };
@@ -865,11 +977,18 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
             continue;
         Routed entry{i, *from, *to, {}};
         const auto was = memo ? memo->first.constFind(line.key) : QHash<QString, LineRoutingMemo::First>::const_iterator{};
-        if (memo && was != memo->first.constEnd() && routingUnchanged(entry.a, entry.b, *was, changed)) {
+        const bool known = memo && was != memo->first.constEnd();
+        if (known && routingUnchanged(entry.a, entry.b, *was, changed)) {
             entry.first = was->route;
+            entry.cost = was->cost;
             kept.insert(line.key);
+        } else if (known && changed && entry.a == was->a && entry.b == was->b
+            && routingKeptAround(entry.a, entry.b, std::nullopt, was->cost, *changed)) {
+            entry.first = was->route;
+            entry.cost = was->cost;
+            keptAround.insert(line.key);
         } else {
-            entry.first = route(entry.a, entry.b, obstacles, std::nullopt, &shared);
+            entry.first = route(entry.a, entry.b, obstacles, std::nullopt, &shared, &entry.cost);
         }
         routed.push_back(std::move(entry));
     }
@@ -912,10 +1031,15 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
             const Ports ports{r.first.startSide, r.first.endSide, r.fromOffset, r.toOffset};
             entry.ports = ports;
             const auto was = memo ? memo->finals.constFind(key) : QHash<QString, LineRoutingMemo::Final>::const_iterator{};
-            if (memo && kept.contains(key) && was != memo->finals.constEnd() && was->ports == ports)
+            const bool same = memo && was != memo->finals.constEnd() && was->ports == ports;
+            if (same
+                && (kept.contains(key)
+                    || (keptAround.contains(key) && routingKeptAround(r.a, r.b, ports, was->cost, *changed)))) {
                 entry.route = was->route;
-            else
-                entry.route = route(r.a, r.b, obstacles, ports, &shared);
+                entry.cost = was->cost;
+            } else {
+                entry.route = route(r.a, r.b, obstacles, ports, &shared, &entry.cost);
+            }
         }
         result.insert(key, entry.route);
         finals.insert(key, std::move(entry));
@@ -925,7 +1049,8 @@ QHash<QString, LineRoute> LineRouting::routes(const QList<Line> &lines, const QH
         memo->obstacles = obstacles;
         memo->first.clear();
         for (const Routed &r : routed)
-            memo->first.insert(lines[r.index].key, {r.a, r.b, r.first});
+            memo->first.insert(lines[r.index].key, {r.a, r.b, r.first, r.cost});
+        memo->keptAroundMoves = keptAround.size();
         memo->finals = std::move(finals);
         // Walls outlive the batch only for pairs that still have a line, and only within a
         // byte budget, largest first (they cost the most to build again): whatever the board,

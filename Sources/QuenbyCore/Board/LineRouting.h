@@ -168,7 +168,7 @@ public:
 
 [[nodiscard]] LineRoute route(const CanvasRect &from, const CanvasRect &to, const QList<CanvasRect> &obstacles);
 [[nodiscard]] LineRoute route(const CanvasRect &from, const CanvasRect &to, const QList<CanvasRect> &obstacles,
-    const std::optional<Ports> &fixed, WallsByPair *shared);
+    const std::optional<Ports> &fixed, WallsByPair *shared, double *cost = nullptr);
 
 // One line of a board: its key and the ids of its start and end cards.
 struct Line

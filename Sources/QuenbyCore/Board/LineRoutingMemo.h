@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,21 +19,27 @@ namespace quenby {
 class LineRoutingMemo
 {
 public:
+    // `cost` is what the search paid for the route (leads and penalty included) when it is a
+    // detour taken on a side pair that faces, and not a number otherwise.
     struct First
     {
         CanvasRect a;
         CanvasRect b;
         LineRoute route;
+        double cost = std::numeric_limits<double>::quiet_NaN();
     };
     struct Final
     {
         std::optional<LineRouting::Ports> ports;
         LineRoute route;
+        double cost = std::numeric_limits<double>::quiet_NaN();
     };
 
     QList<CanvasRect> obstacles;
     QHash<QString, First> first;
     QHash<QString, Final> finals;
+    // How many routes of the last batch stood although cards moved near them (for measuring).
+    qsizetype keptAroundMoves = 0;
     // Walls of the last batch by pair of end frames, with their corner visibility, for the
     // next batch to move onto its obstacles (bounded by LineRouting::keptWallBytes).
     std::map<LineRouting::WallsByPair::Pair, std::shared_ptr<LineRouting::Walls>> walls;

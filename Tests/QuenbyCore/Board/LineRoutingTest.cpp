@@ -725,3 +725,70 @@ TEST(LineRoutingTest, DraggedCardsKeepTheWallsOfTheMemoAndRouteAsAFreshBatch)
     EXPECT_EQ(batches, 180);
     EXPECT_GT(keptWalls, 500);
 }
+
+TEST(LineRoutingTest, RoutesKeptAroundADraggedCardEqualAFreshBatch)
+{
+    // Long lines that share the sides of their cards (so their ends are spread), and a card
+    // dragged about among them in steps small and large, at times onto another card, at times
+    // with a second card moving too or the drag moving to an end card. Routes that stand
+    // although the dragged card moved near them must be exactly what a batch without a memo
+    // routes, batch after batch.
+    std::mt19937 random(4051);
+    qsizetype keptAround = 0;
+    for (int board = 0; board < 8; ++board) {
+        QHash<QString, CanvasRect> cards;
+        QList<QString> order;
+        for (const CanvasRect &card : routingTestBoard(random, 9, 6)) {
+            order.append(u"card%1"_s.arg(order.size()));
+            cards.insert(order.last(), card);
+        }
+        std::uniform_int_distribution<qsizetype> pick(0, order.size() - 1);
+        QList<LineRouting::Line> lines;
+        for (int i = 0; i < 24; ++i)
+            lines.append({u"line%1"_s.arg(i), order[pick(random)], order[pick(random)]});
+        for (int i = 0; i < 4; ++i) {
+            lines.append({u"across%1"_s.arg(i), order[i], order[order.size() - 1 - i]});
+            lines.append({u"over%1"_s.arg(i), order.first(), order[order.size() - 1 - i]});
+        }
+        const auto obstaclesOf = [&] {
+            QList<CanvasRect> obstacles;
+            for (const QString &id : std::as_const(order))
+                obstacles.append(cards[id]);
+            return obstacles;
+        };
+        LineRoutingMemo memo;
+        std::uniform_real_distribution<double> small(-25, 25), large(-300, 300);
+        std::uniform_int_distribution<int> what(0, 19);
+        QString dragged = order[pick(random)];
+        for (int round = 0; round < 40; ++round) {
+            const int move = what(random);
+            CanvasRect &card = cards[dragged];
+            if (move < 12) {
+                card.x += small(random);
+                card.y += small(random);
+            } else if (move < 15) {
+                card.x += large(random);
+                card.y += large(random);
+            } else if (move == 15) {
+                const CanvasRect other = cards[order[pick(random)]];
+                card.x = other.x;
+                card.y = other.y;
+            } else if (move == 16) {
+                CanvasRect &second = cards[order[pick(random)]];
+                card.x += small(random);
+                second.y += small(random);
+            } else if (move == 17) {
+                dragged = lines[std::uniform_int_distribution<qsizetype>(0, lines.size() - 1)(random)].to;
+            } else {
+                dragged = order[pick(random)];
+            }
+            const QList<CanvasRect> obstacles = obstaclesOf();
+            const auto withMemo = LineRouting::routes(lines, cards, obstacles, &memo);
+            const auto fresh = LineRouting::routes(lines, cards, obstacles);
+            ASSERT_EQ(withMemo, fresh) << "board " << board << " round " << round << " move " << move;
+            keptAround += memo.keptAroundMoves;
+        }
+    }
+    // The boards are made so that many routes stand around the drag.
+    EXPECT_GT(keptAround, 1000);
+}

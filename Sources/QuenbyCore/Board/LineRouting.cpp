@@ -528,7 +528,7 @@ RoutingSearchResult routingSearch(CanvasPoint from, CanvasPoint to, LineRouting:
         {
             const double dx = to.x - here.x, dy = to.y - here.y;
             const double atLeast = reached + std::sqrt(dx * dx + dy * dy) * (1 - 1e-12);
-            pass[atB] = (gate[atB] > atLeast) & (under > atLeast) ? 3 : 0;
+            pass[atB] = ((gate[atB] > atLeast) && (under > atLeast)) ? 3 : 0;
         }
         for (std::size_t p = 0; p < live; ++p) {
             if (!pass[p])

@@ -6,7 +6,7 @@
 
 namespace quenby {
 
-class PlatformDocument;
+struct PlatformDocument;
 
 // Which profiles use a library item, as the library pages show it.
 namespace LibraryUsage {

@@ -7,9 +7,10 @@
 #include "Support/JSONValue.h"
 #include "Support/WholeMatch.h"
 
-#include <QRegularExpression>
+#include <QChar>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -112,9 +113,23 @@ QString refusal(const QString &text)
 
 Addresses addresses(const QString &text)
 {
-    static const QRegularExpression separators(uR"([,\s]+)"_s);
+    // Split by character class rather than a "\s" pattern, which only knows ASCII white
+    // space: names pasted from documents often sit between no-break spaces or U+2028.
+    QStringList pieces;
+    QString current;
+    for (const QChar c : text) {
+        if (c == u',' || c.isSpace()) {
+            if (!current.isEmpty())
+                pieces.append(std::exchange(current, QString()));
+        } else {
+            current.append(c);
+        }
+    }
+    if (!current.isEmpty())
+        pieces.append(current);
+
     Addresses result;
-    for (const QString &piece : text.split(separators, Qt::SkipEmptyParts)) {
+    for (const QString &piece : std::as_const(pieces)) {
         if (const auto name = address(piece)) {
             if (!result.added.contains(*name))
                 result.added.append(*name);

@@ -193,6 +193,9 @@ TEST(NetworkSettingTest, AddressesSplitPastedText)
         // The refused piece is kept as typed, not cleaned.
         { u"Bad_Name. ok.example"_s, Addresses { { u"ok.example"_s }, u"Bad_Name."_s } },
         { u"a.example\r\nb.example.\r\n"_s, Addresses { { u"a.example"_s, u"b.example"_s }, std::nullopt } },
+        // White space beyond ASCII separates names too.
+        { u"a.example\u00A0b.example\u2028c.example\u3000d.example"_s,
+            Addresses { { u"a.example"_s, u"b.example"_s, u"c.example"_s, u"d.example"_s }, std::nullopt } },
     };
     for (const auto &c : cases)
         EXPECT_EQ(NetworkSetting::addresses(c.text), c.expected) << c.text.toStdString();
@@ -356,6 +359,7 @@ TEST(NetworkSettingTest, SentencesOfTheSection)
 {
     EXPECT_EQ(NetworkSetting::saveCaption(ProfileEditorMode::agent, 3), u"Save · applies at its next restart"_s);
     EXPECT_EQ(NetworkSetting::saveCaption(ProfileEditorMode::profile, 0), u"Save"_s);
+    EXPECT_EQ(NetworkSetting::saveCaption(ProfileEditorMode::profile, -1), u"Save"_s);
     EXPECT_EQ(NetworkSetting::saveCaption(ProfileEditorMode::profile, 1), u"Save · applies to 1 agent at its next start"_s);
     EXPECT_EQ(NetworkSetting::saveCaption(ProfileEditorMode::profile, 4),
         u"Save · applies to 4 agents at their next start"_s);

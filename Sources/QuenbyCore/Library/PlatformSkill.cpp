@@ -135,6 +135,26 @@ bool PlatformSkill::isThirdParty() const
     return kind && kind->string() == u"github"_s;
 }
 
+PlatformSkill::GitHubOrigin::GitHubOrigin(QString repo, QString path, QString commit)
+    : repo(std::move(repo))
+    , path(std::move(path))
+    , commit(std::move(commit))
+{
+}
+
+std::optional<PlatformSkill::GitHubOrigin> PlatformSkill::githubOrigin() const
+{
+    const auto textOf = [this](const QString &key) {
+        const std::optional<JSONValue> value = sourceMember(key);
+        return value ? value->string() : std::nullopt;
+    };
+    std::optional<QString> repo = textOf(u"repo"_s);
+    std::optional<QString> commit = textOf(u"commit"_s);
+    if (textOf(u"kind"_s) != u"github"_s || !repo || !commit)
+        return std::nullopt;
+    return GitHubOrigin(std::move(*repo), textOf(u"path"_s).value_or(QString()), std::move(*commit));
+}
+
 bool PlatformSkill::writtenInApp() const
 {
     return sourceKind() == u"own"_s;

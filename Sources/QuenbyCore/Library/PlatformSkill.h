@@ -31,6 +31,20 @@ struct PlatformSkill
     [[nodiscard]] static std::optional<Source> sourceFromRaw(const QString &raw);
     [[nodiscard]] static QString rawValue(Source source);
 
+    // Where a skill added from a public GitHub repository was read: the repository, the
+    // folder inside it (empty for the top folder) and the commit it was pinned to.
+    struct GitHubOrigin
+    {
+        GitHubOrigin() = default;
+        GitHubOrigin(QString repo, QString path, QString commit);
+
+        bool operator==(const GitHubOrigin &) const = default;
+
+        QString repo;
+        QString path;
+        QString commit;
+    };
+
     PlatformSkill() = default;
     PlatformSkill(QString id, QString name, QString description, std::optional<QString> license, bool runsCode,
         QList<File> files);
@@ -44,6 +58,9 @@ struct PlatformSkill
     [[nodiscard]] QString sourceWords() const;
     [[nodiscard]] bool isThirdParty() const;
     [[nodiscard]] bool writtenInApp() const;
+    // Only a "source" object of kind "github" with string "repo" and "commit" gives one; a
+    // skill written or uploaded by the person has none.
+    [[nodiscard]] std::optional<GitHubOrigin> githubOrigin() const;
 
     // Keys the record does not model, kept for writing back.
     [[nodiscard]] const JSONValue::Object &unknown() const { return m_unknown; }

@@ -156,3 +156,35 @@ TEST(PlatformSkillTest, SourceRawValuesMatchExactly)
     EXPECT_EQ(PlatformSkill::rawValue(PlatformSkill::Source::own), u"own"_s);
     EXPECT_EQ(PlatformSkill::rawValue(PlatformSkill::Source::upload), u"upload"_s);
 }
+
+TEST(PlatformSkillTest, GitHubOriginOnlyFromAGitHubSourceWithRepoAndCommit)
+{
+    const auto withSource = [](const QByteArray &source) {
+        return readSkill(R"({"id":"pdf","name":"PDF","description":"d","source":)" + source + "}");
+    };
+    const std::optional<PlatformSkill> top = withSource(R"({"kind":"github","repo":"acme/tools","commit":"c0ffee"})");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->githubOrigin(), PlatformSkill::GitHubOrigin(u"acme/tools"_s, QString(), u"c0ffee"_s));
+
+    const std::optional<PlatformSkill> folder
+        = withSource(R"({"kind":"github","repo":"acme/tools","path":"skills/pdf","commit":"c0ffee"})");
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->githubOrigin(), PlatformSkill::GitHubOrigin(u"acme/tools"_s, u"skills/pdf"_s, u"c0ffee"_s));
+    EXPECT_EQ(withSource(R"({"kind":"github","repo":"acme/tools","path":3,"commit":"c0ffee"})")->githubOrigin()->path,
+        QString());
+
+    for (const QByteArray &source : {
+             QByteArray(R"({"kind":"upload","repo":"acme/tools","commit":"c0ffee"})"),
+             QByteArray(R"({"kind":"own"})"),
+             QByteArray(R"({"kind":"github","commit":"c0ffee"})"),
+             QByteArray(R"({"kind":"github","repo":"acme/tools","commit":5})"),
+             QByteArray(R"({"repo":"acme/tools","commit":"c0ffee"})"),
+             QByteArray(R"("github")"),
+         }) {
+        SCOPED_TRACE(source.toStdString());
+        const std::optional<PlatformSkill> skill = withSource(source);
+        ASSERT_TRUE(skill);
+        EXPECT_EQ(skill->githubOrigin(), std::nullopt);
+    }
+    EXPECT_EQ(readSkill(R"({"id":"pdf","name":"PDF","description":"d"})")->githubOrigin(), std::nullopt);
+}

@@ -111,10 +111,13 @@ struct PlatformDocument
 
     friend bool operator==(const PlatformDocument &, const PlatformDocument &) = default;
 
-private:
-    [[nodiscard]] std::optional<QString> text(const Path &path) const;
+    // The string elements of the array at `path`, in order (others skipped); empty when there
+    // is no array. Writing an empty list removes the key.
     [[nodiscard]] QStringList strings(const Path &path) const;
     void setStrings(const Path &path, const QStringList &values);
+
+private:
+    [[nodiscard]] std::optional<QString> text(const Path &path) const;
 };
 
 } // namespace quenby

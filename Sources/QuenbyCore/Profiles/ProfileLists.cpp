@@ -32,33 +32,6 @@ PlatformDocument::Path libraryListPath(LibraryList list)
     return { u"capabilities"_s, list == LibraryList::skills ? u"skills"_s : u"mcps"_s };
 }
 
-QStringList listStringsAt(const PlatformDocument &document, const PlatformDocument::Path &path)
-{
-    QStringList result;
-    const std::optional<JSONValue> found = document.value(path);
-    const auto elements = found ? found->array() : std::nullopt;
-    if (!elements)
-        return result;
-    for (const JSONValue &element : *elements) {
-        if (const auto text = element.string())
-            result.append(*text);
-    }
-    return result;
-}
-
-void setListStringsAt(PlatformDocument &document, const PlatformDocument::Path &path, const QStringList &values)
-{
-    if (values.isEmpty()) {
-        document.set(path, std::nullopt);
-        return;
-    }
-    JSONValue::Array array;
-    array.reserve(values.size());
-    for (const QString &value : values)
-        array.append(JSONValue(value));
-    document.set(path, JSONValue(std::move(array)));
-}
-
 // Applies one list to the rows: a marker deletes (from a parent) or marks (own list) the last
 // row of its key; any other entry replaces every row of its key and goes to the end.
 void applyListEntries(QList<SoftwareRow> &rows, const QStringList &entries, const std::optional<QString> &from,
@@ -147,22 +120,22 @@ QString softwareKey(PlatformSoftwareList list, const QString &entry)
 
 QStringList software(const PlatformDocument &document, PlatformSoftwareList list)
 {
-    return listStringsAt(document, softwareListPath(list));
+    return document.strings(softwareListPath(list));
 }
 
 void setSoftware(PlatformDocument &document, PlatformSoftwareList list, const QStringList &entries)
 {
-    setListStringsAt(document, softwareListPath(list), entries);
+    document.setStrings(softwareListPath(list), entries);
 }
 
 QStringList library(const PlatformDocument &document, LibraryList list)
 {
-    return listStringsAt(document, libraryListPath(list));
+    return document.strings(libraryListPath(list));
 }
 
 void setLibrary(PlatformDocument &document, LibraryList list, const QStringList &names)
 {
-    setListStringsAt(document, libraryListPath(list), names);
+    document.setStrings(libraryListPath(list), names);
 }
 
 QList<SoftwareRow> softwareRows(

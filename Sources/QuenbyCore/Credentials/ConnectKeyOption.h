@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -26,6 +27,14 @@ public:
 
     // The public model catalogue's home page, the key page of a provider that names none.
     [[nodiscard]] static QUrl catalogueHome();
+
+    // The fixed choices: OpenCode's own subscription key, and the keys of the two providers
+    // whose runtimes sign in by themselves.
+    [[nodiscard]] static const ConnectKeyOption &opencodeGo();
+    [[nodiscard]] static const ConnectKeyOption &anthropic();
+    [[nodiscard]] static const ConnectKeyOption &openAI();
+    // The model providers OpenCode can use with a key, in the order they are offered.
+    [[nodiscard]] static const QList<ConnectKeyOption> &providers();
 
     [[nodiscard]] const QString &id() const { return m_provider; }
     [[nodiscard]] const QString &provider() const { return m_provider; }

@@ -1,5 +1,6 @@
 #include "Library/LibraryWords.h"
 
+#include "Cloud/CloudWords.h"
 #include "Library/PlatformMcp.h"
 #include "Library/PlatformSkill.h"
 
@@ -92,3 +93,30 @@ TEST(LibraryWordsTest, LooksLikeSecret)
     for (const SecretCase &row : cases)
         EXPECT_EQ(LibraryWords::looksLikeSecret(row.text), row.secret) << row.text.toStdString();
 }
+
+namespace {
+
+// The platform's refusals of library and catalog calls name what to do next in the library's
+// own words (its tabs, the part after @ of a GitHub address).
+TEST(LibraryWordsTest, LibraryAndCatalogRefusalsSayWhatToDoNext)
+{
+    const std::pair<QString, QString> sentences[] = {
+        { u"skill_not_found"_s, u"That skill isn't in your library any more. Reload Skills."_s },
+        { u"skill_in_use"_s, u"Profiles or agents use this skill. Remove it from them first."_s },
+        { u"mcp_not_found"_s, u"That connection isn't in your library any more. Reload Connections."_s },
+        { u"mcp_invalid"_s,
+            u"That connection's settings aren't valid. Check its address or package, its version and its inputs."_s },
+        { u"mcp_in_use"_s, u"Profiles or agents use this connection. Remove it from them first."_s },
+        { u"catalog_skill_ref_not_found"_s,
+            u"That repository has no branch or tag by that name. Check the part after @."_s },
+        { u"catalog_skills_unavailable"_s, u"GitHub didn\u2019t answer. Try again in a moment."_s },
+        { u"catalog_skill_not_found"_s,
+            u"That skill isn\u2019t in the repository at that commit any more. Look it up again."_s },
+    };
+    for (const auto &[code, sentence] : sentences) {
+        SCOPED_TRACE(code.toStdString());
+        EXPECT_EQ(CloudWords::sentence(code), sentence);
+    }
+}
+
+} // namespace

@@ -46,7 +46,8 @@ qsizetype skillDraftUtf8Bytes(QStringView text)
             bytes += 1;
         } else if (unit < 0x800) {
             bytes += 2;
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size()
+            && QChar::isLowSurrogate(text[i + 1].unicode())) {
             bytes += 4;
             ++i;
         } else if (QChar::isSurrogate(unit)) {
@@ -175,7 +176,8 @@ QString SkillDraft::oneLine() const
 
 QString SkillDraft::frontmatter() const
 {
-    return kSkillDraftMarker + u"\nname: "_s + name + u"\ndescription: \""_s + oneLine() + u"\"\n"_s + kSkillDraftMarker;
+    return kSkillDraftMarker + u"\nname: "_s + name + u"\ndescription: \""_s + oneLine() + u"\"\n"_s
+        + kSkillDraftMarker;
 }
 
 QString SkillDraft::skillMarkdown() const
@@ -206,7 +208,8 @@ qsizetype SkillDraft::size() const
 bool SkillDraft::runsCode() const
 {
     const QList<QString> paths = files.keys();
-    return std::any_of(paths.begin(), paths.end(), [](const QString &path) { return path.startsWith(kSkillDraftScripts); });
+    return std::any_of(
+        paths.begin(), paths.end(), [](const QString &path) { return path.startsWith(kSkillDraftScripts); });
 }
 
 bool SkillDraft::overLimit() const

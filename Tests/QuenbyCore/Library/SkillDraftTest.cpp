@@ -16,13 +16,13 @@ using namespace quenby::test;
 
 namespace {
 
-const QString kBadNameWords = u"its name isn’t lowercase letters, numbers and hyphens"_s;
-const QString kNoDescriptionWords = u"it has no description"_s;
-const QString kLongDescriptionWords = u"its description is over 1,024 characters"_s;
-const QString kTooLargeWords = u"it’s over 2 MB or 200 files"_s;
-const QString kNoSkillWords = u"No SKILL.md found. A skill is a folder with a SKILL.md at its top."_s;
+const QString kSkillDraftBadNameWords = u"its name isn’t lowercase letters, numbers and hyphens"_s;
+const QString kSkillDraftNoDescriptionWords = u"it has no description"_s;
+const QString kSkillDraftLongDescriptionWords = u"its description is over 1,024 characters"_s;
+const QString kSkillDraftTooLargeWords = u"it’s over 2 MB or 200 files"_s;
+const QString kSkillDraftNoSkillWords = u"No SKILL.md found. A skill is a folder with a SKILL.md at its top."_s;
 
-SkillDraft pdfDraft(QMap<QString, QString> files = {})
+SkillDraft skillDraftPdf(QMap<QString, QString> files = {})
 {
     return SkillDraft(u"pdf"_s, u"Reads PDFs"_s, u"Use it."_s, std::move(files));
 }
@@ -30,26 +30,26 @@ SkillDraft pdfDraft(QMap<QString, QString> files = {})
 // The draft grown by one file that brings its texts to exactly `total` UTF-8 bytes, written
 // with two-byte characters (and one ASCII letter when the gap is odd) so that counting UTF-16
 // units would come out wrong.
-SkillDraft withTotalBytes(SkillDraft draft, qsizetype total)
+SkillDraft skillDraftWithTotalBytes(SkillDraft draft, qsizetype total)
 {
     const qsizetype gap = total - draft.size();
     draft.files.insert(u"filler.txt"_s, QString(gap / 2, u'é') + QString(gap % 2, u'x'));
     return draft;
 }
 
-SkillDraft withOtherFiles(SkillDraft draft, int count)
+SkillDraft skillDraftWithOtherFiles(SkillDraft draft, int count)
 {
     for (int i = 0; i < count; ++i)
         draft.files.insert(u"notes/"_s + QString::number(i).rightJustified(3, u'0') + u".md"_s, u"n"_s);
     return draft;
 }
 
-SkillDraft::Read text(const QString &content)
+SkillDraft::Read skillDraftText(const QString &content)
 {
     return SkillDraft::Read::text(content);
 }
 
-const QString kPdfSkillFile = u"---\nname: pdf\ndescription: Reads PDFs\n---\nUse it.\n"_s;
+const QString kSkillDraftPdfFile = u"---\nname: pdf\ndescription: Reads PDFs\n---\nUse it.\n"_s;
 
 } // namespace
 
@@ -84,7 +84,7 @@ TEST(SkillDraftTest, NameRuleIsTheLibraryIdRuleOverTheWholeName)
         const SkillDraft draft(row.name, u"Reads PDFs"_s, QString(), {});
         EXPECT_EQ(draft.nameProblem(), row.passes ? std::nullopt : std::optional(SkillDraft::nameHint()));
         EXPECT_EQ(draft.canAdd(), row.passes);
-        EXPECT_EQ(draft.addProblem(), row.passes ? std::nullopt : std::optional(kBadNameWords));
+        EXPECT_EQ(draft.addProblem(), row.passes ? std::nullopt : std::optional(kSkillDraftBadNameWords));
     }
     EXPECT_EQ(SkillDraft::nameHint(),
         u"Lowercase letters, numbers and hyphens, starting with a letter. It’s also the folder’s name."_s);
@@ -117,8 +117,8 @@ TEST(SkillDraftTest, OneLineJoinsTrimmedLinesAndKeepsBlankOnesInPlace)
 
 TEST(SkillDraftTest, WritesTheSkillFileFromItsFields)
 {
-    EXPECT_EQ(pdfDraft().frontmatter(), u"---\nname: pdf\ndescription: \"Reads PDFs\"\n---"_s);
-    EXPECT_EQ(pdfDraft().skillMarkdown(), u"---\nname: pdf\ndescription: \"Reads PDFs\"\n---\n\nUse it.\n"_s);
+    EXPECT_EQ(skillDraftPdf().frontmatter(), u"---\nname: pdf\ndescription: \"Reads PDFs\"\n---"_s);
+    EXPECT_EQ(skillDraftPdf().skillMarkdown(), u"---\nname: pdf\ndescription: \"Reads PDFs\"\n---\n\nUse it.\n"_s);
 
     struct BodyCase
     {
@@ -144,26 +144,27 @@ TEST(SkillDraftTest, WritesTheSkillFileFromItsFields)
 
 TEST(SkillDraftTest, FolderHoldsEveryFileWithTheWrittenSkillFile)
 {
-    const SkillDraft draft = pdfDraft({ { u"SKILL.md"_s, u"stale"_s }, { u"reference.md"_s, u"More."_s } });
+    const SkillDraft draft = skillDraftPdf({ { u"SKILL.md"_s, u"stale"_s }, { u"reference.md"_s, u"More."_s } });
 
     const QMap<QString, QString> folder = draft.folder();
 
     EXPECT_EQ(folder.size(), draft.files.size());
     EXPECT_EQ(folder.value(u"SKILL.md"_s), draft.skillMarkdown());
     EXPECT_EQ(folder.value(u"reference.md"_s), u"More."_s);
-    EXPECT_EQ(pdfDraft().folder(), (QMap<QString, QString> { { u"SKILL.md"_s, pdfDraft().skillMarkdown() } }));
+    EXPECT_EQ(
+        skillDraftPdf().folder(), (QMap<QString, QString> { { u"SKILL.md"_s, skillDraftPdf().skillMarkdown() } }));
 }
 
 TEST(SkillDraftTest, SizeIsTheUtf8BytesOfTheFolderTexts)
 {
-    const SkillDraft draft = pdfDraft({ { u"SKILL.md"_s, QString(5000, u'x') }, { u"a.md"_s, u"é€"_s },
+    const SkillDraft draft = skillDraftPdf({ { u"SKILL.md"_s, QString(5000, u'x') }, { u"a.md"_s, u"é€"_s },
         { u"b.md"_s, u"\U0001F600 and a lone \xD800 surrogate"_s }, { QString(300, u'p'), QString() } });
 
     qsizetype expected = 0;
     for (const QString &content : draft.folder())
         expected += content.toUtf8().size();
     EXPECT_EQ(draft.size(), expected);
-    EXPECT_EQ(pdfDraft().size(), pdfDraft().skillMarkdown().toUtf8().size());
+    EXPECT_EQ(skillDraftPdf().size(), skillDraftPdf().skillMarkdown().toUtf8().size());
 }
 
 TEST(SkillDraftTest, LimitsHoldAtTheirExactBoundaries)
@@ -175,21 +176,23 @@ TEST(SkillDraftTest, LimitsHoldAtTheirExactBoundaries)
         bool overLimit;
     };
     const QList<LimitCase> cases {
-        { "exactly the byte limit", withTotalBytes(pdfDraft(), SkillDraft::byteLimit), false },
-        { "one byte over", withTotalBytes(pdfDraft(), SkillDraft::byteLimit + 1), true },
-        { "199 other files", withOtherFiles(pdfDraft(), 199), false },
-        { "200 other files", withOtherFiles(pdfDraft(), 200), true },
+        { "exactly the byte limit", skillDraftWithTotalBytes(skillDraftPdf(), SkillDraft::byteLimit), false },
+        { "one byte over", skillDraftWithTotalBytes(skillDraftPdf(), SkillDraft::byteLimit + 1), true },
+        { "199 other files", skillDraftWithOtherFiles(skillDraftPdf(), 199), false },
+        { "200 other files", skillDraftWithOtherFiles(skillDraftPdf(), 200), true },
         // A SKILL.md among the files is the one that gets replaced, not one more.
-        { "200 files with its own SKILL.md", withOtherFiles(pdfDraft({ { u"SKILL.md"_s, u"x"_s } }), 199), false },
-        { "201 files with its own SKILL.md", withOtherFiles(pdfDraft({ { u"SKILL.md"_s, u"x"_s } }), 200), true },
+        { "200 files with its own SKILL.md",
+            skillDraftWithOtherFiles(skillDraftPdf({ { u"SKILL.md"_s, u"x"_s } }), 199), false },
+        { "201 files with its own SKILL.md",
+            skillDraftWithOtherFiles(skillDraftPdf({ { u"SKILL.md"_s, u"x"_s } }), 200), true },
     };
     for (const LimitCase &row : cases) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(row.draft.overLimit(), row.overLimit);
         EXPECT_EQ(row.draft.canAdd(), !row.overLimit);
-        EXPECT_EQ(row.draft.addProblem(), row.overLimit ? std::optional(kTooLargeWords) : std::nullopt);
+        EXPECT_EQ(row.draft.addProblem(), row.overLimit ? std::optional(kSkillDraftTooLargeWords) : std::nullopt);
     }
-    EXPECT_EQ(withTotalBytes(pdfDraft(), SkillDraft::byteLimit).size(), SkillDraft::byteLimit);
+    EXPECT_EQ(skillDraftWithTotalBytes(skillDraftPdf(), SkillDraft::byteLimit).size(), SkillDraft::byteLimit);
 }
 
 TEST(SkillDraftTest, DescriptionMustBeThereAndAtMost1024CharactersAsSeen)
@@ -204,13 +207,13 @@ TEST(SkillDraftTest, DescriptionMustBeThereAndAtMost1024CharactersAsSeen)
     };
     const QList<DescriptionCase> cases {
         { "1,024 letters", QString(1024, u'a'), std::nullopt },
-        { "1,025 letters", QString(1025, u'a'), kLongDescriptionWords },
+        { "1,025 letters", QString(1025, u'a'), kSkillDraftLongDescriptionWords },
         { "1,024 accented letters", accented.repeated(1024), std::nullopt },
-        { "1,025 accented letters", accented.repeated(1025), kLongDescriptionWords },
+        { "1,025 accented letters", accented.repeated(1025), kSkillDraftLongDescriptionWords },
         { "1,024 on two lines", QString(512, u'a') + u"\n"_s + QString(511, u'b'), std::nullopt },
         { "blanks around do not count", u"  \n"_s + QString(1024, u'a') + u" \t\n"_s, std::nullopt },
-        { "only spaces and line ends", u"  \n \r\n\t"_s, kNoDescriptionWords },
-        { "empty", QString(), kNoDescriptionWords },
+        { "only spaces and line ends", u"  \n \r\n\t"_s, kSkillDraftNoDescriptionWords },
+        { "empty", QString(), kSkillDraftNoDescriptionWords },
     };
     for (const DescriptionCase &row : cases) {
         SCOPED_TRACE(row.what);
@@ -222,16 +225,17 @@ TEST(SkillDraftTest, DescriptionMustBeThereAndAtMost1024CharactersAsSeen)
 
 TEST(SkillDraftTest, AddProblemTellsTheFirstReasonInOrder)
 {
-    const SkillDraft all = withTotalBytes(SkillDraft(u"PDF"_s, QString(), QString(), {}), SkillDraft::byteLimit + 1);
-    EXPECT_EQ(all.addProblem(), kBadNameWords);
+    const SkillDraft all
+        = skillDraftWithTotalBytes(SkillDraft(u"PDF"_s, QString(), QString(), {}), SkillDraft::byteLimit + 1);
+    EXPECT_EQ(all.addProblem(), kSkillDraftBadNameWords);
 
     SkillDraft named = all;
     named.name = u"pdf"_s;
-    EXPECT_EQ(named.addProblem(), kNoDescriptionWords);
+    EXPECT_EQ(named.addProblem(), kSkillDraftNoDescriptionWords);
     named.description = QString(1025, u'a');
-    EXPECT_EQ(named.addProblem(), kLongDescriptionWords);
+    EXPECT_EQ(named.addProblem(), kSkillDraftLongDescriptionWords);
     named.description = u"Reads PDFs"_s;
-    EXPECT_EQ(named.addProblem(), kTooLargeWords);
+    EXPECT_EQ(named.addProblem(), kSkillDraftTooLargeWords);
     EXPECT_FALSE(named.canAdd());
     named.files.remove(u"filler.txt"_s);
     EXPECT_EQ(named.addProblem(), std::nullopt);
@@ -249,9 +253,9 @@ TEST(SkillDraftTest, RunsCodeOnlyWithATopLevelScriptsFolder)
     };
     for (const auto &[path, runs] : cases) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(pdfDraft({ { path, u"echo"_s } }).runsCode(), runs);
+        EXPECT_EQ(skillDraftPdf({ { path, u"echo"_s } }).runsCode(), runs);
     }
-    EXPECT_FALSE(pdfDraft().runsCode());
+    EXPECT_FALSE(skillDraftPdf().runsCode());
 }
 
 TEST(SkillDraftTest, SplitReadsFrontMatterFieldsAndBody)
@@ -264,10 +268,12 @@ TEST(SkillDraftTest, SplitReadsFrontMatterFieldsAndBody)
     };
     using Fields = QMap<QString, QString>;
     const QList<SplitCase> cases {
-        { "plain", kPdfSkillFile,
-            SkillDraft::Split { Fields { { u"name"_s, u"pdf"_s }, { u"description"_s, u"Reads PDFs"_s } }, u"Use it.\n"_s } },
-        { "byte-order mark", u"\uFEFF"_s + kPdfSkillFile,
-            SkillDraft::Split { Fields { { u"name"_s, u"pdf"_s }, { u"description"_s, u"Reads PDFs"_s } }, u"Use it.\n"_s } },
+        { "plain", kSkillDraftPdfFile,
+            SkillDraft::Split {
+                Fields { { u"name"_s, u"pdf"_s }, { u"description"_s, u"Reads PDFs"_s } }, u"Use it.\n"_s } },
+        { "byte-order mark", u"\uFEFF"_s + kSkillDraftPdfFile,
+            SkillDraft::Split {
+                Fields { { u"name"_s, u"pdf"_s }, { u"description"_s, u"Reads PDFs"_s } }, u"Use it.\n"_s } },
         { "CR LF line ends", u"---\r\nname: pdf\r\n---\r\nUse it.\r\n"_s, std::nullopt },
         { "no front matter", u"# PDF\nUse it.\n"_s, std::nullopt },
         { "no closing marker", u"---\nname: pdf\nUse it.\n"_s, std::nullopt },
@@ -304,10 +310,12 @@ TEST(SkillDraftTest, PreviewShowsFrontMatterApartOrTheWholeText)
         { "front matter", u"---\nname: pdf\ndescription: x\n---\n\nUse it.\n"_s,
             SkillDraft::Preview { u"name: pdf\ndescription: x"_s, u"Use it.\n"_s } },
         { "empty front matter", u"---\n---\nUse it."_s, SkillDraft::Preview { QString(), u"Use it."_s } },
-        { "padded markers", u"  ---\nname: pdf\n---\t\nUse it."_s, SkillDraft::Preview { u"name: pdf"_s, u"Use it."_s } },
+        { "padded markers", u"  ---\nname: pdf\n---\t\nUse it."_s,
+            SkillDraft::Preview { u"name: pdf"_s, u"Use it."_s } },
         { "no closing marker", u"---\nname: pdf\n"_s, SkillDraft::Preview { std::nullopt, u"---\nname: pdf\n"_s } },
         { "no front matter", u"# PDF\n---\n"_s, SkillDraft::Preview { std::nullopt, u"# PDF\n---\n"_s } },
-        { "CR LF", u"---\r\nname: pdf\r\n---\r\n"_s, SkillDraft::Preview { std::nullopt, u"---\r\nname: pdf\r\n---\r\n"_s } },
+        { "CR LF", u"---\r\nname: pdf\r\n---\r\n"_s,
+            SkillDraft::Preview { std::nullopt, u"---\r\nname: pdf\r\n---\r\n"_s } },
         { "empty", QString(), SkillDraft::Preview { std::nullopt, QString() } },
     };
     for (const PreviewCase &row : cases) {
@@ -319,41 +327,44 @@ TEST(SkillDraftTest, PreviewShowsFrontMatterApartOrTheWholeText)
 TEST(SkillDraftTest, DraftFromFilesTakesDescriptionAndBodyFromItsSkillFile)
 {
     const QMap<QString, QString> files { { u"SKILL.md"_s, u"---\nname: other\n---\nBody\n"_s }, { u"a.md"_s, u"A"_s } };
-    EXPECT_EQ(SkillDraft::fromFiles(u"pdf"_s, files), SkillDraft(u"pdf"_s, QString(), u"Body\n"_s, { { u"a.md"_s, u"A"_s } }));
+    EXPECT_EQ(SkillDraft::fromFiles(u"pdf"_s, files),
+        SkillDraft(u"pdf"_s, QString(), u"Body\n"_s, { { u"a.md"_s, u"A"_s } }));
     EXPECT_EQ(SkillDraft::fromFiles(u"pdf"_s, { { u"a.md"_s, u"A"_s } }), std::nullopt);
     EXPECT_EQ(SkillDraft::fromFiles(u"pdf"_s, { { u"SKILL.md"_s, u"# PDF\n"_s } }), std::nullopt);
 
     // What a draft writes reads back as the same draft once its description is one line and
     // its body ends in a line feed.
-    const SkillDraft written(u"pdf"_s, u"Reads \"big\" PDFs: fast"_s, u"Use it.\n"_s, { { u"scripts/run.sh"_s, u"echo"_s } });
+    const SkillDraft written(
+        u"pdf"_s, u"Reads \"big\" PDFs: fast"_s, u"Use it.\n"_s, { { u"scripts/run.sh"_s, u"echo"_s } });
     EXPECT_EQ(SkillDraft::fromFiles(written.name, written.folder()), written);
 }
 
 TEST(SkillDraftTest, UploadOfOneSkillLeavesOutFilesThatAreNotText)
 {
     const QMap<QString, SkillDraft::Read> reads {
-        { u"SKILL.md"_s, text(kPdfSkillFile) },
+        { u"SKILL.md"_s, skillDraftText(kSkillDraftPdfFile) },
         { u"images/diagram.png"_s, SkillDraft::Read::binary() },
-        { u"reference.md"_s, text(u"More."_s) },
+        { u"reference.md"_s, skillDraftText(u"More."_s) },
     };
 
     const SkillDraft::Upload upload = SkillDraft::uploaded(reads);
 
     const SkillDraft expected(u"pdf"_s, u"Reads PDFs"_s, u"Use it.\n"_s, { { u"reference.md"_s, u"More."_s } });
-    EXPECT_EQ(upload, (SkillDraft::Upload { { expected },
-                          { u"images/diagram.png isn’t a text file. Skills hold text only for now."_s } }));
+    EXPECT_EQ(upload,
+        (SkillDraft::Upload {
+            { expected }, { u"images/diagram.png isn’t a text file. Skills hold text only for now."_s } }));
 }
 
 TEST(SkillDraftTest, UploadOfSeveralSkillsReadsEachFolderWithASkillFileAtItsTop)
 {
     const QMap<QString, SkillDraft::Read> reads {
-        { u"pdf/SKILL.md"_s, text(kPdfSkillFile) },
-        { u"pdf/scripts/run.sh"_s, text(u"echo"_s) },
-        { u"pdfx/notes.md"_s, text(u"not pdf's"_s) },
-        { u"docs/SKILL.md"_s, text(u"---\nname: docs\ndescription: Writes docs\n---\nWrite.\n"_s) },
-        { u"docs/extra/SKILL.md"_s, text(u"nested"_s) },
+        { u"pdf/SKILL.md"_s, skillDraftText(kSkillDraftPdfFile) },
+        { u"pdf/scripts/run.sh"_s, skillDraftText(u"echo"_s) },
+        { u"pdfx/notes.md"_s, skillDraftText(u"not pdf's"_s) },
+        { u"docs/SKILL.md"_s, skillDraftText(u"---\nname: docs\ndescription: Writes docs\n---\nWrite.\n"_s) },
+        { u"docs/extra/SKILL.md"_s, skillDraftText(u"nested"_s) },
         { u"docs/logo.png"_s, SkillDraft::Read::binary() },
-        { u"README.md"_s, text(u"top"_s) },
+        { u"README.md"_s, skillDraftText(u"top"_s) },
     };
 
     const SkillDraft::Upload upload = SkillDraft::uploaded(reads);
@@ -370,11 +381,11 @@ TEST(SkillDraftTest, UploadOfSeveralSkillsReadsEachFolderWithASkillFileAtItsTop)
 TEST(SkillDraftTest, UploadProblemsDoNotStopTheOtherSkills)
 {
     const QMap<QString, SkillDraft::Read> reads {
-        { u"pdf/SKILL.md"_s, text(u"# PDF\nNo front matter.\n"_s) },
-        { u"crlf/SKILL.md"_s, text(u"---\r\nname: crlf\r\n---\r\n"_s) },
-        { u"nameless/SKILL.md"_s, text(u"---\ndescription: x\n---\n"_s) },
+        { u"pdf/SKILL.md"_s, skillDraftText(u"# PDF\nNo front matter.\n"_s) },
+        { u"crlf/SKILL.md"_s, skillDraftText(u"---\r\nname: crlf\r\n---\r\n"_s) },
+        { u"nameless/SKILL.md"_s, skillDraftText(u"---\ndescription: x\n---\n"_s) },
         { u"binary/SKILL.md"_s, SkillDraft::Read::binary() },
-        { u"docs/SKILL.md"_s, text(u"---\nname: PDF Tools\ndescription: Docs\n---\n"_s) },
+        { u"docs/SKILL.md"_s, skillDraftText(u"---\nname: PDF Tools\ndescription: Docs\n---\n"_s) },
         { u"docs/z.bin"_s, SkillDraft::Read::binary() },
         { u"docs/a.bin"_s, SkillDraft::Read::binary() },
     };
@@ -385,32 +396,35 @@ TEST(SkillDraftTest, UploadProblemsDoNotStopTheOtherSkills)
     ASSERT_EQ(upload.skills.size(), 1);
     EXPECT_EQ(upload.skills.front(), SkillDraft(u"PDF Tools"_s, u"Docs"_s, QString(), {}));
     EXPECT_FALSE(upload.skills.front().canAdd());
-    EXPECT_EQ(upload.skills.front().addProblem(), kBadNameWords);
-    EXPECT_EQ(upload.problems, (QStringList {
-                                   u"binary/SKILL.md doesn’t start with its name and description."_s,
-                                   u"binary/SKILL.md isn’t a text file. Skills hold text only for now."_s,
-                                   u"crlf/SKILL.md doesn’t start with its name and description."_s,
-                                   u"docs/a.bin isn’t a text file. Skills hold text only for now."_s,
-                                   u"docs/z.bin isn’t a text file. Skills hold text only for now."_s,
-                                   u"nameless/SKILL.md doesn’t start with its name and description."_s,
-                                   u"pdf/SKILL.md doesn’t start with its name and description."_s,
-                               }));
+    EXPECT_EQ(upload.skills.front().addProblem(), kSkillDraftBadNameWords);
+    EXPECT_EQ(upload.problems,
+        (QStringList {
+            u"binary/SKILL.md doesn’t start with its name and description."_s,
+            u"binary/SKILL.md isn’t a text file. Skills hold text only for now."_s,
+            u"crlf/SKILL.md doesn’t start with its name and description."_s,
+            u"docs/a.bin isn’t a text file. Skills hold text only for now."_s,
+            u"docs/z.bin isn’t a text file. Skills hold text only for now."_s,
+            u"nameless/SKILL.md doesn’t start with its name and description."_s,
+            u"pdf/SKILL.md doesn’t start with its name and description."_s,
+        }));
 }
 
 TEST(SkillDraftTest, UploadWithoutASkillFileAtTheTopOrOneDownFindsNoSkill)
 {
     const QList<QMap<QString, SkillDraft::Read>> uploads {
         {},
-        { { u"README.md"_s, text(u"top"_s) }, { u"a/b/SKILL.md"_s, text(kPdfSkillFile) } },
-        { { u"skills/SKILL.md.bak"_s, text(kPdfSkillFile) }, { u"skill.md"_s, text(kPdfSkillFile) } },
+        { { u"README.md"_s, skillDraftText(u"top"_s) }, { u"a/b/SKILL.md"_s, skillDraftText(kSkillDraftPdfFile) } },
+        { { u"skills/SKILL.md.bak"_s, skillDraftText(kSkillDraftPdfFile) },
+            { u"skill.md"_s, skillDraftText(kSkillDraftPdfFile) } },
     };
     for (const QMap<QString, SkillDraft::Read> &reads : uploads) {
         SCOPED_TRACE(reads.keys().join(u", ").toStdString());
-        EXPECT_EQ(SkillDraft::uploaded(reads), (SkillDraft::Upload { {}, { kNoSkillWords } }));
+        EXPECT_EQ(SkillDraft::uploaded(reads), (SkillDraft::Upload { {}, { kSkillDraftNoSkillWords } }));
     }
 
     // A top SKILL.md without front matter names no folder but the file itself.
-    EXPECT_EQ(SkillDraft::uploaded({ { u"SKILL.md"_s, text(u"Use it."_s) }, { u"pdf/SKILL.md"_s, text(kPdfSkillFile) } }),
+    EXPECT_EQ(SkillDraft::uploaded({ { u"SKILL.md"_s, skillDraftText(u"Use it."_s) },
+                  { u"pdf/SKILL.md"_s, skillDraftText(kSkillDraftPdfFile) } }),
         (SkillDraft::Upload { {}, { u"SKILL.md doesn’t start with its name and description."_s } }));
 }
 
@@ -422,7 +436,7 @@ protected:
 
 TEST_F(SkillDraftSaveTest, SavingADraftSendsItsWholeFolderUnderItsName)
 {
-    const SkillDraft draft = pdfDraft({ { u"reference.md"_s, u"More."_s } });
+    const SkillDraft draft = skillDraftPdf({ { u"reference.md"_s, u"More."_s } });
 
     EXPECT_EQ(runTask(LibraryEndpoints::saveSkill(client(), draft, std::nullopt, PlatformSkill::Source::own)), 1);
 

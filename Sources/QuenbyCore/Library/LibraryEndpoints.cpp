@@ -1,6 +1,7 @@
 #include "LibraryEndpoints.h"
 
 #include "Cloud/CloudFailure.h"
+#include "Library/SkillDraft.h"
 #include "Platform/AgentEndpoints.h"
 #include "Platform/PlatformVersion.h"
 #include "Support/DecodingError.h"
@@ -103,6 +104,12 @@ QCoro::Task<qint64> saveSkill(CloudHTTPClient client, QString id, QMap<QString, 
     const QString path = AgentEndpoints::platformPath(u"skills"_s, id);
     const QByteArray reply = co_await client.send(path, "PUT", JSONValue(body).toJSON());
     co_return PlatformVersion::saved(JSONValue::fromJSON(reply));
+}
+
+QCoro::Task<qint64> saveSkill(CloudHTTPClient client, const SkillDraft &draft, std::optional<qint64> version,
+    std::optional<PlatformSkill::Source> source)
+{
+    return saveSkill(std::move(client), draft.name, draft.folder(), version, source);
 }
 
 QCoro::Task<void> deleteSkill(CloudHTTPClient client, QString id)

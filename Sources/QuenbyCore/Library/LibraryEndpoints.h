@@ -14,6 +14,8 @@
 
 namespace quenby {
 
+struct SkillDraft;
+
 // The skills and connections of the account's library under "/v1/platform/skills" and
 // "/v1/platform/mcps". Both are versioned: a save sends the version last read (none for a new
 // item) and yields the new one; a clash with a change made elsewhere comes back as the
@@ -49,6 +51,9 @@ struct VersionedMcp
 [[nodiscard]] QCoro::Task<QMap<QString, QString>> skillFiles(CloudHTTPClient client, QString id);
 // Yields the new version.
 [[nodiscard]] QCoro::Task<qint64> saveSkill(CloudHTTPClient client, QString id, QMap<QString, QString> files,
+    std::optional<qint64> version, std::optional<PlatformSkill::Source> source);
+// A draft saved as its whole folder (SKILL.md written from it) under its name.
+[[nodiscard]] QCoro::Task<qint64> saveSkill(CloudHTTPClient client, const SkillDraft &draft,
     std::optional<qint64> version, std::optional<PlatformSkill::Source> source);
 [[nodiscard]] QCoro::Task<void> deleteSkill(CloudHTTPClient client, QString id);
 

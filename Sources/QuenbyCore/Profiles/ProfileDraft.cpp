@@ -1,7 +1,7 @@
 #include "ProfileDraft.h"
 
-#include "Platform/PlatformRuntime.h"
 #include "Platform/PlatformEnvironmentIssue.h"
+#include "Platform/PlatformRuntime.h"
 #include "Profiles/StartupEdits.h"
 #include "Profiles/StartupEntry.h"
 #include "Profiles/StartupProblem.h"

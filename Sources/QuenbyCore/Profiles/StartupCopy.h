@@ -23,9 +23,8 @@ inline constexpr QStringView when
 inline constexpr QStringView profileIntro = u"Every agent from this profile runs these on each new machine, before "
                                             u"its own. Added or changed ones run at its next start.";
 inline constexpr QStringView agentHelp = u"Runs as the agent, in /home/agent. Use it for anything the agent owns.";
-inline constexpr SentenceParts agentHelpParts {
-    u"Runs as the agent, in ", u"/home/agent", u". Use it for anything the agent owns."
-};
+inline constexpr SentenceParts agentHelpParts { u"Runs as the agent, in ", u"/home/agent",
+    u". Use it for anything the agent owns." };
 inline constexpr QStringView rootHelp = u"Runs as root, from /. Use it for system packages.";
 inline constexpr SentenceParts rootHelpParts { u"Runs as root, from ", u"/", u". Use it for system packages." };
 inline constexpr QStringView terminal = u"The agent can add one too:";
@@ -43,9 +42,8 @@ inline constexpr QStringView skipped = u"skipped here";
 inline constexpr QStringView placeholder = u"Add a command, like apt-get install -y ripgrep";
 inline constexpr QStringView agentHint
     = u"Runs as Agent: it uses the agent’s own files. Choose Root only if it needs root.";
-inline constexpr SentenceParts agentHintParts {
-    u"Runs as ", u"Agent", u": it uses the agent’s own files. Choose Root only if it needs root."
-};
+inline constexpr SentenceParts agentHintParts { u"Runs as ", u"Agent",
+    u": it uses the agent’s own files. Choose Root only if it needs root." };
 inline constexpr QStringView runAs = u"Run as";
 inline constexpr QStringView editNote = u"Several lines run as one command, stopping at the first that fails.";
 // The first half of the sentence for a line refused as root.

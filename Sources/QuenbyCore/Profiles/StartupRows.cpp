@@ -21,9 +21,8 @@ namespace quenby::StartupRows {
 namespace {
 
 // The lists whose packages the editor shows as install lines, in row order.
-constexpr PlatformSoftwareList startupPackageLists[] = {
-    PlatformSoftwareList::apt, PlatformSoftwareList::npm, PlatformSoftwareList::uv
-};
+constexpr PlatformSoftwareList startupPackageLists[]
+    = { PlatformSoftwareList::apt, PlatformSoftwareList::npm, PlatformSoftwareList::uv };
 
 struct StartupPackageGroups
 {

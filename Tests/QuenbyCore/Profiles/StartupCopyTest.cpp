@@ -81,9 +81,8 @@ TEST(StartupCopyTest, SentencesWithAValue)
     EXPECT_EQ(StartupCopy::editing(3), u"Editing 3"_s);
 
     // The parts put together read as the whole sentence.
-    const auto joined = [](const StartupCopy::SentenceParts &parts) {
-        return QString(parts[0].toString() + parts[1] + parts[2]);
-    };
+    const auto joined
+        = [](const StartupCopy::SentenceParts &parts) { return QString(parts[0].toString() + parts[1] + parts[2]); };
     EXPECT_EQ(joined(StartupCopy::agentHelpParts), StartupCopy::agentHelp);
     EXPECT_EQ(joined(StartupCopy::rootHelpParts), StartupCopy::rootHelp);
     EXPECT_EQ(joined(StartupCopy::agentHintParts), StartupCopy::agentHint);

@@ -70,9 +70,10 @@ TEST(StartupEditsTest, APackageLineGoesToItsListAndOnlyOnce)
 
 TEST(StartupEditsTest, ProblemsOfATypedLine)
 {
-    const QByteArray parent = R"({"id": "p", "software": {"setup": ["make", "bash /tmp/inherited.sh"], "apt": ["git"]}})";
-    const ProfileDraft draft
-        = editsDraft(R"({"id": "c", "software": {"setup": [{"skip": "make"}, "echo own"], "apt": ["-git"]}})", { parent });
+    const QByteArray parent
+        = R"({"id": "p", "software": {"setup": ["make", "bash /tmp/inherited.sh"], "apt": ["git"]}})";
+    const ProfileDraft draft = editsDraft(
+        R"({"id": "c", "software": {"setup": [{"skip": "make"}, "echo own"], "apt": ["-git"]}})", { parent });
     struct Case
     {
         QString text;
@@ -184,7 +185,8 @@ TEST(StartupEditsTest, RemovingAndRestoringInheritedRows)
     EXPECT_EQ(editsText(draft), test::canonicalJSON(R"({"id": "c", "software": {"setup": ["own"]}})"));
     draft.editStartup(make, u""_s, editsRoot);
     draft.removeStartup(make);
-    EXPECT_EQ(editsText(draft), test::canonicalJSON(R"({"id": "c", "software": {"setup": [{"skip": "make"}, "own"]}})"));
+    EXPECT_EQ(
+        editsText(draft), test::canonicalJSON(R"({"id": "c", "software": {"setup": [{"skip": "make"}, "own"]}})"));
     EXPECT_TRUE(editsRow(draft, u"profile:0"_s).removed);
 
     // Restoring takes back every equal skip.
@@ -206,7 +208,8 @@ TEST(StartupEditsTest, RemovingAndRestoringInheritedRows)
 TEST(StartupEditsTest, RestoringWithNothingToTakeBackLeavesTheDocumentAlone)
 {
     // Writing the list back would turn the stored string into an array.
-    ProfileDraft draft = editsDraft(R"({"id": "c", "software": {"setup": "make"}})", { R"({"id": "p", "software": {"setup": ["ls"]}})" });
+    ProfileDraft draft = editsDraft(
+        R"({"id": "c", "software": {"setup": "make"}})", { R"({"id": "p", "software": {"setup": ["ls"]}})" });
     draft.restoreStartup(editsRow(draft, u"profile:0"_s));
     draft.restoreStartup(editsRow(draft, u"own:0"_s));
     EXPECT_FALSE(draft.changed());
@@ -257,7 +260,8 @@ TEST(StartupEditsTest, MovingOwnCommands)
         EXPECT_EQ(draft.document.value({ u"software"_s, u"setup"_s }), test::json(c.setup));
     }
 
-    ProfileDraft draft = editsDraft(R"({"id": "c", "software": {"setup": ["a", "b", "c"]}})", { R"({"id": "p", "software": {"setup": ["x"]}})" });
+    ProfileDraft draft = editsDraft(
+        R"({"id": "c", "software": {"setup": ["a", "b", "c"]}})", { R"({"id": "p", "software": {"setup": ["x"]}})" });
     draft.moveStartup(editsRow(draft, u"own:2"_s), -2);
     EXPECT_EQ(draft.document.value({ u"software"_s, u"setup"_s }), test::json(R"(["c", "a", "b"])"));
     // Rows without an own index, and a zero offset, move nothing.
@@ -270,7 +274,8 @@ TEST(StartupEditsTest, MovingOwnCommands)
 TEST(StartupEditsTest, RunAsOfAnOwnCommand)
 {
     ProfileDraft draft = editsDraft(R"({"id": "c", "software": {"setup": ["make",
-        {"command": "sync", "runAs": "agent", "machine": true}]}})", { R"({"id": "p", "software": {"setup": ["x"]}})" });
+        {"command": "sync", "runAs": "agent", "machine": true}]}})",
+        { R"({"id": "p", "software": {"setup": ["x"]}})" });
 
     // The same run-as leaves even a plain string as it is.
     draft.setStartupRunAs(editsRow(draft, u"own:0"_s), editsRoot);

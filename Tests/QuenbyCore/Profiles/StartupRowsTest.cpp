@@ -66,8 +66,7 @@ PlatformEnvironmentIssue rowsIssue(const QString &code, std::optional<qint64> co
 TEST(StartupRowsTest, InheritedCommandsFollowTheChainAndItsSkips)
 {
     const QByteArray grandparent = R"({"id": "g", "name": "Base", "software": {"setup": ["x", "y"]}})";
-    const QByteArray parent
-        = R"({"id": "p", "extends": "g", "software": {"setup": ["make", {"skip": "x"}]}})";
+    const QByteArray parent = R"({"id": "p", "extends": "g", "software": {"setup": ["make", {"skip": "x"}]}})";
 
     const ProfileDraft plain = rowsSavedDraft(R"({"id": "c", "extends": "p"})", { parent, grandparent });
     EXPECT_EQ(rowsOutline(plain.startupRows()),
@@ -148,11 +147,11 @@ TEST(StartupRowsTest, OnlyANewOwnRootLineIsRefused)
     };
     const QByteArray parent = R"({"id": "p", "software": {"setup": ["bash /tmp/inherited.sh"], "apt": ["jq"]}})";
     const Case cases[] = {
-        { "new root line", R"({"id": "c"})", R"({"id": "c", "software": {"setup": ["ls", "bash /tmp/x.sh"]}})",
-            { 4 } },
+        { "new root line", R"({"id": "c"})", R"({"id": "c", "software": {"setup": ["ls", "bash /tmp/x.sh"]}})", { 4 } },
         { "line saved before", R"({"id": "c", "software": {"setup": ["bash /tmp/x.sh"]}})",
             R"({"id": "c", "name": "renamed", "software": {"setup": ["bash /tmp/x.sh"]}})", {} },
-        { "saved as agent, now root", R"({"id": "c", "software": {"setup": [{"command": "bash /tmp/x.sh", "runAs": "agent"}]}})",
+        { "saved as agent, now root",
+            R"({"id": "c", "software": {"setup": [{"command": "bash /tmp/x.sh", "runAs": "agent"}]}})",
             R"({"id": "c", "software": {"setup": [{"command": "bash /tmp/x.sh", "runAs": "root"}]}})", { 3 } },
         { "run as agent", R"({"id": "c"})",
             R"({"id": "c", "software": {"setup": [{"command": "bash /tmp/x.sh", "runAs": "agent"}]}})", {} },
@@ -198,8 +197,8 @@ TEST(StartupRowsTest, FailureMarksTheLineThatRanAtTheGivenCount)
             StartupFailure { u"Ran out of time at its last start · 600 s"_s, u"still waiting"_s } },
         { "inherited line counts first", { oneInherited }, { rowsIssue(u"setup_failed"_s, 2) }, 3,
             StartupFailure { u"Failed at its last start"_s, std::nullopt } },
-        { "the inherited line itself", { oneInherited }, { rowsIssue(u"setup_failed"_s, 1, 2, std::nullopt, u""_s) },
-            1, StartupFailure { u"Failed at its last start · exit 2"_s, std::nullopt } },
+        { "the inherited line itself", { oneInherited }, { rowsIssue(u"setup_failed"_s, 1, 2, std::nullopt, u""_s) }, 1,
+            StartupFailure { u"Failed at its last start · exit 2"_s, std::nullopt } },
         { "issues naming no command are passed over", {},
             { rowsIssue(u"apt_failed"_s, 1), rowsIssue(u"setup_failed"_s, std::nullopt),
                 rowsIssue(u"setup_failed"_s, 1, 5) },
@@ -245,8 +244,7 @@ TEST(StartupRowsTest, FailureFollowsTheSavedLineNotItsPlace)
 
     // A line skipped since it ran keeps no failure on the struck-out row.
     ProfileDraft skipped = rowsSavedDraft(R"({"id": "c", "software": {"setup": ["b"]}})", { parent });
-    skipped.document
-        = rowsDocument(R"({"id": "c", "software": {"setup": ["b", {"skip": "make"}]}})");
+    skipped.document = rowsDocument(R"({"id": "c", "software": {"setup": ["b", {"skip": "make"}]}})");
     EXPECT_EQ(skipped.startupFailedRow({ rowsIssue(u"setup_failed"_s, 1) }), std::nullopt);
 }
 
@@ -286,7 +284,8 @@ TEST(StartupRowsTest, SavingNeedsAChangeRoomAndNoRefusedLine)
     ProfileDraft tooLong = refused;
     const QString longLine = u"echo "_s + QString(20000, u'x');
     tooLong.edit([&](PlatformDocument &document) {
-        document.set({ u"software"_s, u"setup"_s }, JSONValue(JSONValue::Array { JSONValue(u"bash /tmp/a.sh"_s), JSONValue(longLine) }));
+        document.set({ u"software"_s, u"setup"_s },
+            JSONValue(JSONValue::Array { JSONValue(u"bash /tmp/a.sh"_s), JSONValue(longLine) }));
     });
     EXPECT_EQ(tooLong.startupRefused(), QList<qsizetype> { 1 });
     EXPECT_FALSE(tooLong.canSave());

@@ -1,7 +1,12 @@
 #include "ProfileDraft.h"
 
+#include "Platform/PlatformEnvironmentIssue.h"
 #include "Platform/PlatformRuntime.h"
+#include "Profiles/StartupEdits.h"
 #include "Profiles/StartupEntry.h"
+#include "Profiles/StartupProblem.h"
+#include "Profiles/StartupRow.h"
+#include "Profiles/StartupRows.h"
 #include "Profiles/StartupRules.h"
 #include "Profiles/TeamTools.h"
 #include "Support/TextRules.h"
@@ -506,6 +511,94 @@ void ProfileDraft::setTeamTools(bool on)
         }
     }
     document.setPlatformTools(own);
+}
+
+// ---- Start-up commands ----
+
+QList<PlatformDocument> ProfileDraft::profiles() const
+{
+    return StartupRows::profiles(*this);
+}
+
+QList<StartupRow> ProfileDraft::startupRows() const
+{
+    return StartupRows::rows(*this);
+}
+
+QList<StartupRow> ProfileDraft::startupRows(const QList<PlatformEnvironmentIssue> &issues) const
+{
+    return StartupRows::rows(*this, issues);
+}
+
+QList<qsizetype> ProfileDraft::startupRefused() const
+{
+    return StartupRows::refused(*this);
+}
+
+std::optional<qsizetype> ProfileDraft::startupFailedRow(const QList<PlatformEnvironmentIssue> &issues) const
+{
+    return StartupRows::failedRow(*this, issues);
+}
+
+std::optional<PlatformDocument> ProfileDraft::startupProfileDocument() const
+{
+    return StartupRows::profileDocument(*this);
+}
+
+std::optional<QString> ProfileDraft::startupProfile() const
+{
+    return StartupRows::profile(*this);
+}
+
+bool ProfileDraft::canSave() const
+{
+    return StartupRows::canSave(*this);
+}
+
+std::optional<QString> ProfileDraft::saveProblem() const
+{
+    return StartupRows::saveProblem(*this);
+}
+
+std::optional<StartupProblem> ProfileDraft::startupProblem(
+    const QString &text, const StartupRunAs &runAs, const StartupRow *editing) const
+{
+    return StartupEdits::problem(*this, text, runAs, editing);
+}
+
+bool ProfileDraft::addStartup(const QString &text, const StartupRunAs &runAs)
+{
+    return StartupEdits::add(*this, text, runAs);
+}
+
+void ProfileDraft::editStartup(const StartupRow &row, const QString &text, const StartupRunAs &runAs)
+{
+    StartupEdits::edit(*this, row, text, runAs);
+}
+
+void ProfileDraft::removeStartup(const StartupRow &row)
+{
+    StartupEdits::remove(*this, row);
+}
+
+void ProfileDraft::restoreStartup(const StartupRow &row)
+{
+    StartupEdits::restore(*this, row);
+}
+
+void ProfileDraft::setStartupRunAs(const StartupRow &row, const StartupRunAs &runAs)
+{
+    StartupEdits::setRunAs(*this, row, runAs);
+}
+
+void ProfileDraft::moveStartup(qsizetype from, qsizetype to)
+{
+    StartupEdits::move(*this, from, to);
+}
+
+void ProfileDraft::moveStartup(const StartupRow &row, qsizetype offset)
+{
+    StartupEdits::move(*this, row, offset);
 }
 
 std::optional<QString> ProfileDraft::defaultProvider(const std::optional<QString> &runtimeType)

@@ -17,7 +17,11 @@
 
 namespace quenby {
 
+struct PlatformEnvironmentIssue;
 struct PlatformRuntime;
+struct StartupProblem;
+struct StartupRow;
+struct StartupRunAs;
 
 // The profile editor's model of one profile document with its parent chain.
 //
@@ -217,6 +221,38 @@ struct ProfileDraft
     // else the seven names to switch on, or a "-" entry for each tool the parents grant to
     // switch off.
     void setTeamTools(bool on);
+
+    // ---- Start-up commands (StartupRows and StartupEdits) ----
+
+    // The parents without the document that stands for an agent's machine, nearest first.
+    [[nodiscard]] QList<PlatformDocument> profiles() const;
+    // The editor's numbered rows; the agent's environment issues mark the line that failed
+    // at its last start.
+    [[nodiscard]] QList<StartupRow> startupRows() const;
+    [[nodiscard]] QList<StartupRow> startupRows(const QList<PlatformEnvironmentIssue> &issues) const;
+    // The numbers of the rows refused as root.
+    [[nodiscard]] QList<qsizetype> startupRefused() const;
+    [[nodiscard]] std::optional<qsizetype> startupFailedRow(const QList<PlatformEnvironmentIssue> &issues) const;
+    // The nearest parent that gives inherited rows, and its name.
+    [[nodiscard]] std::optional<PlatformDocument> startupProfileDocument() const;
+    [[nodiscard]] std::optional<QString> startupProfile() const;
+    // Changed, within the start-up text limit and with no row refused as root; the profiles
+    // model sends nothing else.
+    [[nodiscard]] bool canSave() const;
+    // Why the draft can't be saved as it stands; none when only a lack of changes stops it.
+    [[nodiscard]] std::optional<QString> saveProblem() const;
+
+    [[nodiscard]] std::optional<StartupProblem> startupProblem(
+        const QString &text, const StartupRunAs &runAs, const StartupRow *editing = nullptr) const;
+    // False, with nothing changed, when the line has a problem.
+    bool addStartup(const QString &text, const StartupRunAs &runAs);
+    void editStartup(const StartupRow &row, const QString &text, const StartupRunAs &runAs);
+    void removeStartup(const StartupRow &row);
+    void restoreStartup(const StartupRow &row);
+    void setStartupRunAs(const StartupRow &row, const StartupRunAs &runAs);
+    // Indexes into the own command list.
+    void moveStartup(qsizetype from, qsizetype to);
+    void moveStartup(const StartupRow &row, qsizetype offset);
 
     // The provider a runtime's models come from when nothing else names one: "openai" for
     // "codex", "anthropic" for "claude-code", none otherwise.

@@ -3,6 +3,7 @@
 #include "Support/JSONValue.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -23,6 +24,15 @@ struct CatalogSkill
 
     // repo@commit/path; a skill at the top folder ends in "/".
     [[nodiscard]] QString id() const;
+
+    // The lines the catalog shows for the skill, worded in SkillCatalog.cpp with the rest of
+    // the catalog's sentences.
+    // repo · license · commit and its first seven characters.
+    [[nodiscard]] QString sourceLine() const;
+    // The skill's folder on GitHub's web pages at the pinned commit.
+    [[nodiscard]] std::optional<QUrl> sourceURL() const;
+    // Why the skill can't be added, as a sentence; none when it can.
+    [[nodiscard]] std::optional<QString> problemWords() const;
 
     bool operator==(const CatalogSkill &) const = default;
 

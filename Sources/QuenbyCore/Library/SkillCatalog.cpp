@@ -296,8 +296,8 @@ std::optional<CatalogSkill> folder(const DirectorySkill &entry, const SkillLooku
 
 InLibrary inLibrary(const CatalogSkill &skill, const QList<PlatformSkill> &library)
 {
-    const auto same = std::find_if(library.cbegin(), library.cend(),
-        [&skill](const PlatformSkill &kept) { return kept.id == skill.name; });
+    const auto same = std::find_if(
+        library.cbegin(), library.cend(), [&skill](const PlatformSkill &kept) { return kept.id == skill.name; });
     if (same == library.cend())
         return InLibrary::no;
     const std::optional<PlatformSkill::GitHubOrigin> origin = same->githubOrigin();
@@ -397,7 +397,8 @@ QString lookupFailure(const QString &code, const QString &repo, const std::optio
     if (code == u"catalog_skill_ref_not_found"_s)
         return repo + u" has no branch or tag called "_s + ref.value_or(u"that"_s) + u'.';
     if (code == u"catalog_skill_repo_too_large"_s)
-        return repo + u" is too big to read here. Point at the skill\u2019s folder in a smaller repository, or upload it."_s;
+        return repo
+            + u" is too big to read here. Point at the skill\u2019s folder in a smaller repository, or upload it."_s;
     return u"GitHub didn\u2019t answer. Try again."_s;
 }
 

@@ -52,8 +52,8 @@ struct Query
     };
 
     [[nodiscard]] static Query words(QString text) { return { Words { std::move(text) } }; }
-    [[nodiscard]] static Query address(QString repo, std::optional<QString> path = std::nullopt,
-        std::optional<QString> ref = std::nullopt)
+    [[nodiscard]] static Query address(
+        QString repo, std::optional<QString> path = std::nullopt, std::optional<QString> ref = std::nullopt)
     {
         return { Address { std::move(repo), std::move(path), std::move(ref) } };
     }

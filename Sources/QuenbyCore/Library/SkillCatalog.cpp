@@ -17,7 +17,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -430,7 +429,7 @@ std::optional<QUrl> CatalogSkill::sourceURL() const
     url.setScheme(u"https"_s);
     url.setHost(SkillCatalog::githubHost());
     // Taken as plain text, so a folder named "a b" or "50%" is escaped into the link rather
-    // than read as escapes or as a query.
+    // than read as escapes or as a query; the check stays for anything QUrl still refuses.
     url.setPath(page, QUrl::DecodedMode);
     if (!url.isValid())
         return std::nullopt;

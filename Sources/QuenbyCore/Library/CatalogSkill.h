@@ -3,6 +3,7 @@
 #include "Support/JSONValue.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -23,6 +24,17 @@ struct CatalogSkill
 
     // repo@commit/path; a skill at the top folder ends in "/".
     [[nodiscard]] QString id() const;
+
+    // What the catalog shows of the skill; written in SkillCatalog.cpp with the rest of the
+    // catalog's sentences, so the wording stays in one place.
+
+    // "acme/tools · MIT · commit 0123456".
+    [[nodiscard]] QString sourceLine() const;
+    // The skill's folder on GitHub's web pages at the pinned commit, the folder's name taken
+    // as text (escaped, never read as escapes, a query or a fragment).
+    [[nodiscard]] std::optional<QUrl> sourceURL() const;
+    // Why the skill can't be added, as a sentence; none when it can.
+    [[nodiscard]] std::optional<QString> problemWords() const;
 
     bool operator==(const CatalogSkill &) const = default;
 

@@ -20,6 +20,9 @@ struct DirectorySkill
     // repo/skill: also the id the directory is asked about.
     [[nodiscard]] QString id() const;
 
+    // "1.5K installs": worded in SkillCatalog.cpp with the rest of the catalog's sentences.
+    [[nodiscard]] QString installsWords() const;
+
     bool operator==(const DirectorySkill &) const = default;
 
     QString repo;

@@ -12,6 +12,11 @@ namespace quenby {
 // The answer to a repository lookup: the skills found at the commit it resolved.
 struct SkillLookup
 {
+    // "MAIN → 0123456 · 3 SKILLS": the folder shown, else the ref, then the commit and the
+    // number of skills shown, else of all; in capitals. Worded in SkillCatalog.cpp with the
+    // rest of the catalog's sentences.
+    [[nodiscard]] QString header(const std::optional<QString> &folder, std::optional<qsizetype> shown) const;
+
     bool operator==(const SkillLookup &) const = default;
 
     // The repository as asked for.

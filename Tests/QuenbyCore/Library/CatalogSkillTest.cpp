@@ -76,3 +76,47 @@ TEST(CatalogSkillFileTest, ReadsFilesAndTellsCode)
     EXPECT_FALSE(CatalogSkillFile(u"docs/scripts/run.py"_s, 0, std::nullopt, false).runsCode());
     EXPECT_FALSE(CatalogSkillFile(u"scripts"_s, 0, std::nullopt, false).runsCode());
 }
+
+TEST(CatalogSkillTest, SourceLineNamesRepositoryLicenseAndCommit)
+{
+    const QString dot = u" \u00B7 "_s;
+    CatalogSkill skill(u"acme/tools"_s, u"0123456789abcdef"_s, u"skills/pdf"_s, u"pdf"_s, QString(), u"MIT"_s, false, 0,
+        0, std::nullopt, std::nullopt);
+    EXPECT_EQ(skill.sourceLine(), u"acme/tools"_s + dot + u"MIT"_s + dot + u"commit 0123456"_s);
+    skill.license = std::nullopt;
+    skill.commit = u"abc"_s;
+    EXPECT_EQ(skill.sourceLine(), u"acme/tools"_s + dot + u"commit abc"_s);
+}
+
+TEST(CatalogSkillTest, SourceAddressIsTheFolderAtItsCommit)
+{
+    struct Case
+    {
+        QString path;
+        QString address;
+    };
+    for (const Case &c : {
+             Case { QString(), u"https://github.com/acme/tools/tree/c0ffee"_s },
+             Case { u"skills/pdf"_s, u"https://github.com/acme/tools/tree/c0ffee/skills/pdf"_s },
+             // Folder names are text, never escapes, a query or a fragment of the address.
+             Case { u"my skill/50%"_s, u"https://github.com/acme/tools/tree/c0ffee/my%20skill/50%25"_s },
+             Case { u"a#b?c"_s, u"https://github.com/acme/tools/tree/c0ffee/a%23b%3Fc"_s },
+         }) {
+        SCOPED_TRACE(c.path.toStdString());
+        const CatalogSkill skill(u"acme/tools"_s, u"c0ffee"_s, c.path, u"pdf"_s, QString(), std::nullopt, false, 0, 0,
+            std::nullopt, std::nullopt);
+        const std::optional<QUrl> address = skill.sourceURL();
+        ASSERT_TRUE(address);
+        EXPECT_EQ(address->toString(QUrl::FullyEncoded), c.address);
+        EXPECT_EQ(address->host(), u"github.com"_s);
+    }
+}
+
+TEST(CatalogSkillTest, ProblemWordsSayWhyItCannotBeAdded)
+{
+    CatalogSkill skill(u"acme/tools"_s, u"c0ffee"_s, QString(), u"pdf"_s, QString(), std::nullopt, false, 0, 0,
+        std::nullopt, std::nullopt);
+    EXPECT_EQ(skill.problemWords(), std::nullopt);
+    skill.problem = u"its description is over 1,024 characters"_s;
+    EXPECT_EQ(skill.problemWords(), u"Can\u2019t be added: its description is over 1,024 characters"_s);
+}

@@ -42,3 +42,29 @@ TEST(DirectorySkillTest, NoRecordWithoutRepoAndSkillOrAnObject)
         EXPECT_EQ(DirectorySkill::fromJSON(json(text)), std::nullopt);
     }
 }
+
+TEST(DirectorySkillTest, InstallsAreWordedShort)
+{
+    struct Case
+    {
+        qint64 installs;
+        QString text;
+    };
+    for (const Case &c : {
+             Case { 0, u"0 installs"_s },
+             Case { 1, u"1 install"_s },
+             Case { 2, u"2 installs"_s },
+             Case { 999, u"999 installs"_s },
+             Case { 1000, u"1K installs"_s },
+             Case { 1500, u"1.5K installs"_s },
+             Case { 99'960, u"100K installs"_s },
+             Case { 100'500, u"101K installs"_s },
+             Case { 999'999, u"1000K installs"_s },
+             Case { 1'000'000, u"1M installs"_s },
+             Case { 1'200'000, u"1.2M installs"_s },
+             Case { 250'000'000, u"250M installs"_s },
+         }) {
+        SCOPED_TRACE(c.installs);
+        EXPECT_EQ(DirectorySkill(u"acme/tools"_s, u"pdf"_s, c.installs).installsWords(), c.text);
+    }
+}

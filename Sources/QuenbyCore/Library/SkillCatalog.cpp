@@ -6,6 +6,7 @@
 #include "Library/DirectorySkill.h"
 #include "Library/LibraryWords.h"
 #include "Library/PlatformSkill.h"
+#include "Library/SkillDraft.h"
 #include "Library/SkillLookup.h"
 #include "Support/TextRules.h"
 #include "Support/WholeMatch.h"
@@ -242,17 +243,7 @@ std::optional<QList<std::pair<QString, QString>>> frontmatter(const QString &tex
 
 QString body(const QString &text)
 {
-    const QStringList lines = text.split(u'\n');
-    const auto isMarker = [](const QString &line) { return TextRules::trimmedBlanks(line) == u"---"_s; };
-    if (!isMarker(lines.first()))
-        return text;
-    const auto closing = std::find_if(lines.cbegin() + 1, lines.cend(), isMarker);
-    if (closing == lines.cend())
-        return text;
-    QString rest = QStringList(closing + 1, lines.cend()).join(u'\n');
-    if (rest.startsWith(u'\n'))
-        rest.remove(0, 1);
-    return rest;
+    return SkillDraft::preview(text).body;
 }
 
 QList<ChatMarkdown::Block> bodyBlocks(const QString &text)

@@ -305,4 +305,9 @@ SkillDraft::Upload SkillDraft::uploaded(const QMap<QString, Read> &reads)
     return upload;
 }
 
+bool SkillDraft::Upload::operator==(const Upload &other) const
+{
+    return skills == other.skills && problems == other.problems;
+}
+
 } // namespace quenby

@@ -48,7 +48,8 @@ struct SkillDraft
         QList<SkillDraft> skills;
         QStringList problems;
 
-        bool operator==(const Upload &) const = default;
+        // Out of line: a draft is not complete yet where this record is declared.
+        bool operator==(const Upload &other) const;
     };
 
     // A SKILL.md read for saving: its front matter's "key: value" lines and the text after it.

@@ -93,8 +93,8 @@ QList<PlatformCredential> tokens(const QList<PlatformCredential> &credentials)
     return found;
 }
 
-QList<Option> options(
-    const QList<PlatformCredential> &credentials, const std::optional<QString> &login, const std::optional<QString> &shown)
+QList<Option> options(const QList<PlatformCredential> &credentials, const std::optional<QString> &login,
+    const std::optional<QString> &shown)
 {
     QList<Option> entries;
     entries.append(Option { QString(), login ? accountTitle(*login) : none() });

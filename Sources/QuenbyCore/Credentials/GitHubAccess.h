@@ -57,8 +57,8 @@ struct Option
 
 // The picker's entries: the default entry, every GitHub token, and "No GitHub access" while an
 // account is connected or while it is the choice in effect.
-[[nodiscard]] QList<Option> options(
-    const QList<PlatformCredential> &credentials, const std::optional<QString> &login, const std::optional<QString> &shown);
+[[nodiscard]] QList<Option> options(const QList<PlatformCredential> &credentials, const std::optional<QString> &login,
+    const std::optional<QString> &shown);
 // The sentence under the picker.
 [[nodiscard]] QString help(const std::optional<QString> &shown, const std::optional<QString> &login, bool hasTokens);
 

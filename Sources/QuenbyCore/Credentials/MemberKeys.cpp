@@ -14,22 +14,22 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby::MemberKeys {
 namespace {
 
-bool isVariableHead(char32_t c)
+bool isMemberVariableHead(char32_t c)
 {
     return c == U'_' || (c >= U'A' && c <= U'Z');
 }
 
-bool isVariableTail(char32_t c)
+bool isMemberVariableTail(char32_t c)
 {
-    return isVariableHead(c) || (c >= U'0' && c <= U'9');
+    return isMemberVariableHead(c) || (c >= U'0' && c <= U'9');
 }
 
-bool isVariableName(const QString &name)
+bool isMemberVariableName(const QString &name)
 {
-    if (name.isEmpty() || !isVariableHead(name.front().unicode()))
+    if (name.isEmpty() || !isMemberVariableHead(name.front().unicode()))
         return false;
     for (const QChar c : name) {
-        if (!isVariableTail(c.unicode()))
+        if (!isMemberVariableTail(c.unicode()))
             return false;
     }
     return true;
@@ -45,7 +45,7 @@ std::optional<QString> modelProviderOf(const PlatformDocument &document)
 
 QString variable(const PlatformCredential &credential)
 {
-    if (credential.key && isVariableName(*credential.key))
+    if (credential.key && isMemberVariableName(*credential.key))
         return *credential.key;
 
     QString name = u"LARKWELL_"_s;
@@ -78,7 +78,8 @@ std::optional<QString> variable(const PlatformCredential &credential, const std:
     return variable(credential);
 }
 
-std::optional<QString> signInProvider(const std::optional<QString> &runtime, const std::optional<QString> &modelProvider)
+std::optional<QString> signInProvider(
+    const std::optional<QString> &runtime, const std::optional<QString> &modelProvider)
 {
     if (runtime == u"claude-code"_s)
         return u"anthropic"_s;

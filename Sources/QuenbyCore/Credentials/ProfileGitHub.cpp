@@ -97,8 +97,8 @@ GitHubChoice githubChoice(const ProfileDraft &draft, const QList<PlatformCredent
     return choice;
 }
 
-bool setGitHubToken(ProfileDraft &draft, const std::optional<QString> &choice,
-    const QList<PlatformCredential> &credentials)
+bool setGitHubToken(
+    ProfileDraft &draft, const std::optional<QString> &choice, const QList<PlatformCredential> &credentials)
 {
     const QSet<QString> candidates = githubCandidates(credentials);
     if (choice && !candidates.contains(*choice))

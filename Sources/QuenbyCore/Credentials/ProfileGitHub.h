@@ -28,8 +28,8 @@ namespace ProfileGitHub {
 // choice in effect, with as few own entries as that takes. A choice that names neither
 // "github.off" nor a GitHub token of `credentials` changes nothing and gives false: the
 // picker offers only those, so anything else is a stale pick and must not grant a credential.
-bool setGitHubToken(ProfileDraft &draft, const std::optional<QString> &choice,
-    const QList<PlatformCredential> &credentials);
+bool setGitHubToken(
+    ProfileDraft &draft, const std::optional<QString> &choice, const QList<PlatformCredential> &credentials);
 
 } // namespace ProfileGitHub
 } // namespace quenby

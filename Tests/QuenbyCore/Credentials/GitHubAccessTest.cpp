@@ -18,8 +18,8 @@ namespace {
 
 using GitHubAccess::Option;
 
-PlatformCredential accessCredential(const QString &id, PlatformCredentialKind kind, const QString &provider,
-    std::optional<QString> name = std::nullopt)
+PlatformCredential accessCredential(
+    const QString &id, PlatformCredentialKind kind, const QString &provider, std::optional<QString> name = std::nullopt)
 {
     return PlatformCredential(id, std::move(name), std::nullopt, kind, provider);
 }
@@ -132,7 +132,8 @@ TEST(GitHubAccessTest, HelpSentence)
             u"included, and commit with your GitHub name. Choose a token to limit them, or No GitHub access."_s },
         { std::nullopt, std::nullopt, true,
             u"Connect GitHub in Credentials and its members use gh and git as you, or choose a GitHub token."_s },
-        { std::nullopt, std::nullopt, false, u"Connect GitHub in Credentials and its members use gh and git as you."_s },
+        { std::nullopt, std::nullopt, false,
+            u"Connect GitHub in Credentials and its members use gh and git as you."_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.help.toStdString());

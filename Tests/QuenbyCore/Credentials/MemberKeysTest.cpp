@@ -19,8 +19,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-PlatformCredential memberKeyCredential(const QString &id, PlatformCredentialKind kind, const QString &provider,
-    std::optional<QString> key = std::nullopt)
+PlatformCredential memberKeyCredential(
+    const QString &id, PlatformCredentialKind kind, const QString &provider, std::optional<QString> key = std::nullopt)
 {
     return PlatformCredential(id, std::nullopt, std::nullopt, kind, provider, std::move(key));
 }
@@ -56,8 +56,8 @@ TEST(MemberKeysTest, VariableNameOfACredential)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id.toStdString());
-        EXPECT_EQ(MemberKeys::variable(memberKeyCredential(c.id, PlatformCredentialKind::apiKey, u"p"_s, c.key)),
-            c.variable);
+        EXPECT_EQ(
+            MemberKeys::variable(memberKeyCredential(c.id, PlatformCredentialKind::apiKey, u"p"_s, c.key)), c.variable);
     }
 }
 
@@ -91,8 +91,8 @@ TEST(MemberKeysTest, WhichCredentialsBecomeVariables)
         { "oauth", memberKeyCredential(u"o"_s, PlatformCredentialKind::oauth, u"x"_s), none, none },
         { "unknown kind", memberKeyCredential(u"u"_s, PlatformCredentialKind::fromRaw(u"API-KEY"_s), u"x"_s), none,
             none },
-        { "github token", memberKeyCredential(u"gh"_s, PlatformCredentialKind::token, u"github"_s, u"GH_TOKEN"_s),
-            none, none },
+        { "github token", memberKeyCredential(u"gh"_s, PlatformCredentialKind::token, u"github"_s, u"GH_TOKEN"_s), none,
+            none },
         { "github api key", memberKeyCredential(u"gh"_s, PlatformCredentialKind::apiKey, u"github"_s, u"GH_KEY"_s),
             none, u"GH_KEY"_s },
         { "token of provider GitHub in other case",
@@ -171,8 +171,7 @@ TEST(MemberKeysTest, KeyVariableOfAClaudeCodeProfile)
     const ProfileDraft draft(test::platformDocument(R"({"id":"p","runtime":{"type":"claude-code"}})"));
     const PlatformCredential anthropic
         = memberKeyCredential(u"an"_s, PlatformCredentialKind::apiKey, u"anthropic"_s, u"ANTHROPIC_API_KEY"_s);
-    const PlatformCredential openai
-        = memberKeyCredential(u"openai-key"_s, PlatformCredentialKind::apiKey, u"openai"_s);
+    const PlatformCredential openai = memberKeyCredential(u"openai-key"_s, PlatformCredentialKind::apiKey, u"openai"_s);
     EXPECT_EQ(MemberKeys::keyVariable(draft, anthropic), std::nullopt);
     const std::optional<QString> variable = MemberKeys::keyVariable(draft, openai);
     EXPECT_EQ(variable, u"LARKWELL_OPENAI_KEY"_s);

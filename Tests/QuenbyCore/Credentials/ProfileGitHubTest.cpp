@@ -28,8 +28,8 @@ void PrintTo(const GitHubChoice &choice, std::ostream *out)
     const auto field = [](const std::optional<QString> &value) {
         return value ? "\"" + value->toStdString() + "\"" : std::string("none");
     };
-    *out << "{own " << field(choice.own) << ", inherited " << field(choice.inherited) << ", from "
-         << field(choice.from) << ", shown " << field(choice.shown) << "}";
+    *out << "{own " << field(choice.own) << ", inherited " << field(choice.inherited) << ", from " << field(choice.from)
+         << ", shown " << field(choice.shown) << "}";
 }
 
 namespace {
@@ -76,8 +76,7 @@ TEST(ProfileGitHubTest, MergingCredentialLists)
         { "a held name keeps its place", { u"a"_s, u"b"_s }, { u"a"_s, u"c"_s }, { u"a"_s, u"b"_s, u"c"_s } },
         { "removing a name not held changes nothing", { u"a"_s }, { u"-x"_s }, { u"a"_s } },
         { "a removal never enters the list", {}, { u"-a"_s }, {} },
-        { "removed, then given again, goes to the end", { u"a"_s, u"b"_s }, { u"-a"_s, u"a"_s },
-            { u"b"_s, u"a"_s } },
+        { "removed, then given again, goes to the end", { u"a"_s, u"b"_s }, { u"-a"_s, u"a"_s }, { u"b"_s, u"a"_s } },
     };
     for (const Case &c : cases)
         EXPECT_EQ(ProfileGitHub::mergedCredentials(c.base, c.entries), c.merged) << c.name;
@@ -97,8 +96,7 @@ TEST(ProfileGitHubTest, ReadingTheChoiceAlongTheChain)
     const QList<Case> cases {
         { "nothing anywhere is the connected account", { u"openai-key"_s }, { u"gh-api"_s }, {}, {} },
         { "own token", { u"tok-a"_s }, {}, {}, { u"tok-a"_s, absent, absent, u"tok-a"_s } },
-        { "inherited token taken back", { u"-tok-a"_s }, { u"tok-a"_s }, {},
-            { absent, u"tok-a"_s, u"P1"_s, absent } },
+        { "inherited token taken back", { u"-tok-a"_s }, { u"tok-a"_s }, {}, { absent, u"tok-a"_s, u"P1"_s, absent } },
         { "the nearer parent's choice comes last", {}, { u"tok-b"_s }, { u"tok-a"_s },
             { absent, u"tok-b"_s, u"P1"_s, u"tok-b"_s } },
         { "a parent takes the farther one's back", {}, { u"-tok-a"_s }, { u"tok-a"_s }, {} },
@@ -142,22 +140,20 @@ TEST(ProfileGitHubTest, WritingTheChoice)
     const QList<Case> cases {
         { "picking the inherited token leaves no GitHub entry", { u"x"_s, u"-tok-a"_s, u"github.off"_s },
             { u"tok-a"_s }, {}, u"tok-a"_s, { u"x"_s } },
-        { "off under an inherited token", {}, { u"tok-a"_s }, {}, u"github.off"_s,
-            { u"-tok-a"_s, u"github.off"_s } },
+        { "off under an inherited token", {}, { u"tok-a"_s }, {}, u"github.off"_s, { u"-tok-a"_s, u"github.off"_s } },
         { "the account under an inherited token: only its removal", { u"tok-b"_s }, { u"tok-a"_s }, {}, std::nullopt,
             { u"-tok-a"_s } },
         { "another token under an inherited one", {}, { u"tok-a"_s }, {}, u"tok-b"_s, { u"-tok-a"_s, u"tok-b"_s } },
         { "the account with nothing inherited keeps the rest in order",
             { u"a"_s, u"tok-a"_s, u"b"_s, u"-tok-b"_s, u"github.off"_s, u"c"_s }, {}, {}, std::nullopt,
             { u"a"_s, u"b"_s, u"c"_s } },
-        { "a token with nothing inherited", { u"a"_s, u"github.off"_s }, {}, {}, u"tok-b"_s,
-            { u"a"_s, u"tok-b"_s } },
+        { "a token with nothing inherited", { u"a"_s, u"github.off"_s }, {}, {}, u"tok-b"_s, { u"a"_s, u"tok-b"_s } },
         { "other entries and the connection name stay as written",
             { u"-openai-key"_s, u"github.connection"_s, u"gh-api"_s }, { u"openai-key"_s }, {}, u"github.off"_s,
             { u"-openai-key"_s, u"github.connection"_s, u"gh-api"_s, u"github.off"_s } },
         // Taking back only the parent's token would bring the grandparent's into effect.
-        { "the account under two inherited tokens takes both back", {}, { u"tok-b"_s }, { u"tok-a"_s },
-            std::nullopt, { u"-tok-a"_s, u"-tok-b"_s } },
+        { "the account under two inherited tokens takes both back", {}, { u"tok-b"_s }, { u"tok-a"_s }, std::nullopt,
+            { u"-tok-a"_s, u"-tok-b"_s } },
         { "an older inherited token picked again", {}, { u"github.off"_s }, { u"tok-a"_s, u"tok-b"_s }, u"tok-a"_s,
             { u"-tok-b"_s, u"-github.off"_s, u"tok-a"_s } },
     };

@@ -36,13 +36,13 @@ ConnectFlow cloudFlow(ConnectRuntime runtime)
     return flow;
 }
 
-const ConnectKeyOption &groqOption()
+const ConnectKeyOption &flowTestOption(const QString &provider)
 {
     for (const ConnectKeyOption &option : ConnectKeyOption::providers()) {
-        if (option.provider() == u"groq"_s)
+        if (option.provider() == provider)
             return option;
     }
-    throw std::logic_error("no groq option");
+    throw std::logic_error("no such key option");
 }
 
 TEST(ConnectFlowTest, NewFlowsLookForTheToolOrStartOnTheFirstKey)
@@ -84,7 +84,7 @@ TEST(ConnectFlowTest, FoundMovesOnFromLookingAndDecidesThePrimaryWay)
     EXPECT_EQ(codex.primary(), Route::key);
 
     ConnectFlow opencode(ConnectRuntime::opencode);
-    opencode.chose(ConnectKeyOption::providers().constFirst());
+    opencode.chose(flowTestOption(u"google"_s));
     opencode.found(true);
     EXPECT_EQ(opencode.cliFound(), false);
     EXPECT_EQ(opencode.phase(), Phase::key(ConnectKeyOption::opencodeGo()));
@@ -112,7 +112,7 @@ TEST(ConnectFlowTest, ChoosingWays)
 
     // The key way keeps an option already chosen and otherwise takes the first.
     ConnectFlow opencode(ConnectRuntime::opencode);
-    const ConnectKeyOption google = ConnectKeyOption::providers().constFirst();
+    const ConnectKeyOption google = flowTestOption(u"google"_s);
     opencode.chose(google);
     opencode.chose(Route::key);
     EXPECT_EQ(opencode.phase(), Phase::key(google));
@@ -334,10 +334,10 @@ TEST(ConnectFlowTest, TheTimeConstants)
 
 TEST(ConnectFlowTest, KeyOptionsAreComparedByEveryField)
 {
-    const ConnectKeyOption groq = groqOption();
+    const ConnectKeyOption groq = flowTestOption(u"groq"_s);
     const ConnectKeyOption otherTitle(groq.provider(), u"Groq Cloud"_s, groq.link(), groq.credentialName(), groq.keyName());
     EXPECT_NE(Phase::key(groq), Phase::key(otherTitle));
-    EXPECT_EQ(Phase::key(groq), Phase::key(groqOption()));
+    EXPECT_EQ(Phase::key(groq), Phase::key(flowTestOption(u"groq"_s)));
     EXPECT_NE(Phase::cloudWaiting(std::nullopt, std::nullopt), Phase::cloudWaiting(QUrl(u"https://claude.ai/"_s), std::nullopt));
     EXPECT_NE(Phase::done(u"a"_s), Phase::failed(u"a"_s));
 }

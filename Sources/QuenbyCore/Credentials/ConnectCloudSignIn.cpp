@@ -12,7 +12,7 @@
 namespace quenby::ConnectCloudSignIn {
 namespace {
 
-bool sessionEnded(const ConnectSession &session)
+bool connectSessionEnded(const ConnectSession &session)
 {
     using State = ConnectSession::State;
     const State::Case state = session.state.value();
@@ -20,7 +20,7 @@ bool sessionEnded(const ConnectSession &session)
 }
 
 // Cancelling is a courtesy to the platform; whether it worked changes nothing for the person.
-QCoro::Task<void> cancelQuietly(CloudHTTPClient client, QString id)
+QCoro::Task<void> cancelConnectQuietly(CloudHTTPClient client, QString id)
 {
     try {
         co_await ConnectEndpoints::connectCancel(std::move(client), std::move(id));
@@ -44,7 +44,7 @@ QCoro::Task<std::optional<ConnectSession>> run(CloudHTTPClient client, ConnectRu
     // here to be cancelled, or it would wait on the platform for nobody.
     const QString id = co_await ConnectEndpoints::connectStart(client, runtime);
     if (stop.stop_requested()) {
-        co_await cancelQuietly(client, id);
+        co_await cancelConnectQuietly(client, id);
         throw CancelledError();
     }
     if (hooks.started)
@@ -64,10 +64,10 @@ QCoro::Task<std::optional<ConnectSession>> run(CloudHTTPClient client, ConnectRu
                 if (hooks.open)
                     hooks.open(*session.url);
             }
-            if (sessionEnded(session))
+            if (connectSessionEnded(session))
                 co_return session;
             if (clock->monotonic() - begun >= ConnectFlow::cloudLimit) {
-                co_await cancelQuietly(client, id);
+                co_await cancelConnectQuietly(client, id);
                 co_return std::nullopt;
             }
             co_await pause(ConnectFlow::pollInterval, stop);
@@ -77,7 +77,7 @@ QCoro::Task<std::optional<ConnectSession>> run(CloudHTTPClient client, ConnectRu
     } catch (...) {
         failure = std::current_exception();
     }
-    co_await cancelQuietly(client, id);
+    co_await cancelConnectQuietly(client, id);
     std::rethrow_exception(failure);
 }
 

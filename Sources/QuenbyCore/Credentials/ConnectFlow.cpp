@@ -25,7 +25,7 @@ QList<ConnectStep> connectSteps(const QList<QString> &titles, int current)
     return steps;
 }
 
-bool isCloudPhase(ConnectFlow::Phase::Case phase)
+bool isConnectCloudPhase(ConnectFlow::Phase::Case phase)
 {
     using Case = ConnectFlow::Phase::Case;
     return phase == Case::cloudStarting || phase == Case::cloudWaiting || phase == Case::cloudNeedsCode;
@@ -208,7 +208,7 @@ void ConnectFlow::back()
 void ConnectFlow::cloudAbsent()
 {
     m_cloudOffered = false;
-    if (!isCloudPhase(m_phase.value()))
+    if (!isConnectCloudPhase(m_phase.value()))
         return;
     if (m_runtime.signsIn() && m_cliFound == true) {
         m_phase = Phase(Phase::Case::choose);

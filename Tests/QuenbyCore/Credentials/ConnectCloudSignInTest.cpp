@@ -137,6 +137,20 @@ TEST_F(ConnectCloudSignInTest, StoppingCancelsTheSessionAndCallsNothingBack)
     EXPECT_EQ(fake.requestCount(), 0);
 }
 
+TEST_F(ConnectCloudSignInTest, AStopWhileStartingStillCancelsTheSessionThePlatformMade)
+{
+    std::stop_source source;
+    fake.on("POST", u"/v1/platform/connect/codex"_s, [&source](const RecordedRequest &) {
+        source.request_stop();
+        return FakeResponse::ok(R"({"session":"made-while-stopping"})");
+    });
+    EXPECT_THROW(runTask(follow(ConnectRuntime::codex, source.get_token())), CancelledError);
+    EXPECT_EQ(fake.requestCount(), 2);
+    EXPECT_EQ(fake.lastRequest().method, "DELETE");
+    EXPECT_EQ(fake.lastRequest().path, u"/v1/platform/connect/sessions/made-while-stopping"_s);
+    EXPECT_TRUE(sessionID.isEmpty());
+}
+
 TEST_F(ConnectCloudSignInTest, AFailedReadIsPassedUpAfterTheSessionIsCancelled)
 {
     area.setReads({ signInRecord(u"waiting"_s) });

@@ -39,7 +39,8 @@ QCoro::Task<QString> connectStart(CloudHTTPClient client, ConnectRuntime runtime
 {
     if (!runtime.signsIn())
         throw CloudFailure(u"invalid_request"_s, std::nullopt);
-    const QByteArray reply = co_await client.send(kConnectPath + runtime.id(), "POST", QByteArray(R"({"where":"vault"})"));
+    const QByteArray reply
+        = co_await client.send(kConnectPath + runtime.id(), "POST", QByteArray(R"({"where":"vault"})"));
     const std::optional<JSONValue> session = JSONValue::fromJSON(reply).member(u"session"_s);
     const std::optional<QString> id = session ? session->string() : std::nullopt;
     if (!id)

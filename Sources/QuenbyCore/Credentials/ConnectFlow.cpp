@@ -18,8 +18,8 @@ QList<ConnectStep> connectSteps(const QList<QString> &titles, int current)
     QList<ConnectStep> steps;
     for (int position = 0; position < titles.size(); ++position) {
         const ConnectStep::State state = position < current ? ConnectStep::State::done
-            : position == current                         ? ConnectStep::State::now
-                                                          : ConnectStep::State::later;
+            : position == current                           ? ConnectStep::State::now
+                                                            : ConnectStep::State::later;
         steps.append(ConnectStep { titles.at(position), state });
     }
     return steps;
@@ -117,26 +117,42 @@ QList<ConnectStep> ConnectFlow::progress() const
     if (m_route == Route::cloud) {
         int current = -1;
         switch (phase) {
-        case Case::cloudStarting: current = 0; break;
+        case Case::cloudStarting:
+            current = 0;
+            break;
         case Case::cloudWaiting:
-        case Case::cloudNeedsCode: current = 1; break;
-        case Case::saving: current = 2; break;
-        case Case::done: current = 3; break;
-        default: return {};
+        case Case::cloudNeedsCode:
+            current = 1;
+            break;
+        case Case::saving:
+            current = 2;
+            break;
+        case Case::done:
+            current = 3;
+            break;
+        default:
+            return {};
         }
         const QString middle = phase == Case::cloudNeedsCode ? ConnectWords::stepPasteCode.toString()
             : m_runtime == ConnectRuntime::codex             ? ConnectWords::stepEnterCode.toString()
                                                              : ConnectWords::stepApprove.toString();
-        return connectSteps({ ConnectWords::stepCloudStart.toString(), middle, ConnectWords::stepSaveInVault.toString() },
-            current);
+        return connectSteps(
+            { ConnectWords::stepCloudStart.toString(), middle, ConnectWords::stepSaveInVault.toString() }, current);
     }
     if (m_route == Route::mac) {
         int current = -1;
         switch (phase) {
-        case Case::browser: current = 1; break;
-        case Case::saving: current = 2; break;
-        case Case::done: current = 3; break;
-        default: return {};
+        case Case::browser:
+            current = 1;
+            break;
+        case Case::saving:
+            current = 2;
+            break;
+        case Case::done:
+            current = 3;
+            break;
+        default:
+            return {};
         }
         return connectSteps({ ConnectWords::stepMacStarted(m_runtime), ConnectWords::stepApprove.toString(),
                                 ConnectWords::stepSave.toString() },
@@ -183,8 +199,12 @@ void ConnectFlow::found(bool found)
 void ConnectFlow::chose(Route route)
 {
     switch (route) {
-    case Route::mac: m_phase = Phase::browser(std::nullopt, false); break;
-    case Route::cloud: m_phase = m_cloudOffered ? Phase(Phase::Case::cloudStarting) : Phase(Phase::Case::choose); break;
+    case Route::mac:
+        m_phase = Phase::browser(std::nullopt, false);
+        break;
+    case Route::cloud:
+        m_phase = m_cloudOffered ? Phase(Phase::Case::cloudStarting) : Phase(Phase::Case::choose);
+        break;
     case Route::key:
         if (m_phase.value() != Phase::Case::key)
             m_phase = firstKey();
@@ -245,16 +265,27 @@ void ConnectFlow::apply(const ConnectSession &session, const QString &unnamedCre
 {
     using State = ConnectSession::State;
     switch (session.state.value()) {
-    case State::starting: m_phase = Phase(Phase::Case::cloudStarting); break;
-    case State::waiting: m_phase = Phase::cloudWaiting(session.url, session.userCode); break;
-    case State::needsCode: m_phase = Phase::cloudNeedsCode(session.url); break;
-    case State::done:
-        m_phase = Phase::done(session.credential && session.credential->name ? *session.credential->name
-                                                                               : unnamedCredential);
+    case State::starting:
+        m_phase = Phase(Phase::Case::cloudStarting);
         break;
-    case State::failed: m_phase = Phase::failed(ConnectWords::failure(session.error, m_runtime)); break;
-    case State::cancelled: m_phase = Phase::failed(ConnectWords::cancelled.toString()); break;
-    case State::unknown: break;
+    case State::waiting:
+        m_phase = Phase::cloudWaiting(session.url, session.userCode);
+        break;
+    case State::needsCode:
+        m_phase = Phase::cloudNeedsCode(session.url);
+        break;
+    case State::done:
+        m_phase = Phase::done(
+            session.credential && session.credential->name ? *session.credential->name : unnamedCredential);
+        break;
+    case State::failed:
+        m_phase = Phase::failed(ConnectWords::failure(session.error, m_runtime));
+        break;
+    case State::cancelled:
+        m_phase = Phase::failed(ConnectWords::cancelled.toString());
+        break;
+    case State::unknown:
+        break;
     }
 }
 

@@ -31,7 +31,18 @@ public:
     class Phase
     {
     public:
-        enum class Case { looking, choose, browser, cloudStarting, cloudWaiting, cloudNeedsCode, key, saving, done, failed };
+        enum class Case {
+            looking,
+            choose,
+            browser,
+            cloudStarting,
+            cloudWaiting,
+            cloudNeedsCode,
+            key,
+            saving,
+            done,
+            failed
+        };
 
         // The phases without data: looking, choose, cloudStarting and saving. The others are
         // made with the makers below; built from their case here they carry empty data.

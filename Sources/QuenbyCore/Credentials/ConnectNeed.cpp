@@ -23,9 +23,12 @@ const QSet<QString> kNeedNotCredentials { u"github.off"_s, u"github.connection"_
 QStringList needProviders(ConnectRuntime runtime)
 {
     switch (runtime.value()) {
-    case ConnectRuntime::claude: return { u"anthropic"_s };
-    case ConnectRuntime::codex: return { u"openai"_s };
-    case ConnectRuntime::opencode: break;
+    case ConnectRuntime::claude:
+        return { u"anthropic"_s };
+    case ConnectRuntime::codex:
+        return { u"openai"_s };
+    case ConnectRuntime::opencode:
+        break;
     }
     QStringList providers { ConnectKeyOption::opencodeGo().provider() };
     for (const ConnectKeyOption &option : ConnectKeyOption::providers())
@@ -60,9 +63,12 @@ std::optional<QString> needFirstText(const QList<PlatformDocument> &chain, const
 QList<PlatformCredentialKind> rankedKinds(ConnectRuntime runtime)
 {
     switch (runtime.value()) {
-    case ConnectRuntime::claude: return { Kind::subscriptionToken, Kind::loginFile, Kind::apiKey };
-    case ConnectRuntime::codex: return { Kind::loginFile, Kind::apiKey };
-    case ConnectRuntime::opencode: break;
+    case ConnectRuntime::claude:
+        return { Kind::subscriptionToken, Kind::loginFile, Kind::apiKey };
+    case ConnectRuntime::codex:
+        return { Kind::loginFile, Kind::apiKey };
+    case ConnectRuntime::opencode:
+        break;
     }
     return { Kind::apiKey };
 }
@@ -83,8 +89,10 @@ std::optional<QString> provider(ConnectRuntime runtime, const std::optional<QStr
         if (!modelProvider || *modelProvider == u"anthropic"_s)
             return u"anthropic"_s;
         return std::nullopt;
-    case ConnectRuntime::codex: return u"openai"_s;
-    case ConnectRuntime::opencode: break;
+    case ConnectRuntime::codex:
+        return u"openai"_s;
+    case ConnectRuntime::opencode:
+        break;
     }
     if (modelProvider && needProviders(runtime).contains(*modelProvider))
         return modelProvider;
@@ -110,14 +118,14 @@ std::optional<ConnectRuntime> missing(const PlatformDocument &profile, const QLi
 {
     if (unreadable != 0)
         return std::nullopt;
-    const QList<PlatformDocument> chain = QList<PlatformDocument> { profile } + ProfileDraft::ancestors(profile, profiles);
+    const QList<PlatformDocument> chain
+        = QList<PlatformDocument> { profile } + ProfileDraft::ancestors(profile, profiles);
 
     const std::optional<QString> type = needFirstText(chain, { u"runtime"_s, u"type"_s });
     const std::optional<ConnectRuntime> runtime = type ? ConnectRuntime::fromRuntime(*type) : std::nullopt;
     if (!runtime)
         return std::nullopt;
-    const std::optional<QString> needed
-        = provider(*runtime, needFirstText(chain, { u"model"_s, u"provider"_s }));
+    const std::optional<QString> needed = provider(*runtime, needFirstText(chain, { u"model"_s, u"provider"_s }));
     if (!needed)
         return std::nullopt;
 
@@ -144,9 +152,8 @@ std::optional<ConnectRuntime> missing(const PlatformDocument &profile, const QLi
     });
     if (grantIsGone)
         return runtime;
-    const bool hasDefault = std::any_of(credentials.cbegin(), credentials.cend(), [&](const PlatformCredential &c) {
-        return c.isDefault == true && c.provider == *needed && usable(c);
-    });
+    const bool hasDefault = std::any_of(credentials.cbegin(), credentials.cend(),
+        [&](const PlatformCredential &c) { return c.isDefault == true && c.provider == *needed && usable(c); });
     return hasDefault ? std::nullopt : runtime;
 }
 

@@ -16,9 +16,12 @@ QString stepMacStarted(ConnectRuntime runtime)
 QString phrase(ConnectRuntime runtime)
 {
     switch (runtime.value()) {
-    case ConnectRuntime::claude: return u"your Claude subscription"_s;
-    case ConnectRuntime::codex: return u"your ChatGPT plan"_s;
-    case ConnectRuntime::opencode: break;
+    case ConnectRuntime::claude:
+        return u"your Claude subscription"_s;
+    case ConnectRuntime::codex:
+        return u"your ChatGPT plan"_s;
+    case ConnectRuntime::opencode:
+        break;
     }
     return u"an OpenCode Go subscription or a provider's key"_s;
 }
@@ -78,7 +81,8 @@ QString choose(const ConnectFlow &flow, ConnectFlow::Route route)
             + (runtime == ConnectRuntime::codex ? u"enter the code Larkwell shows"_s
                                                 : u"paste the code it shows back here"_s)
             + u". Nothing is installed on this computer."_s;
-    case ConnectFlow::Route::key: break;
+    case ConnectFlow::Route::key:
+        break;
     }
     if (!runtime.signsIn())
         return u"Paste an OpenCode Go key, or a key from one of the providers OpenCode can use."_s;
@@ -90,15 +94,19 @@ QString status(const ConnectFlow::Phase &phase, const ConnectFlow &flow)
     using Case = ConnectFlow::Phase::Case;
     static const QString waitingForBrowser = u"Waiting for you to approve the sign-in in your browser\u2026"_s;
     switch (phase.value()) {
-    case Case::looking: return u"Looking for "_s + flow.runtime().name() + u" on this computer\u2026"_s;
-    case Case::choose: return u"Choose how to connect, and where it\u2019s kept."_s;
+    case Case::looking:
+        return u"Looking for "_s + flow.runtime().name() + u" on this computer\u2026"_s;
+    case Case::choose:
+        return u"Choose how to connect, and where it\u2019s kept."_s;
     case Case::browser:
         return phase.pasteCode() ? u"Approve the sign-in in your browser. If the page shows a code, paste it here."_s
                                  : waitingForBrowser;
-    case Case::cloudStarting: return u"Starting a sign-in in the cloud\u2026"_s;
+    case Case::cloudStarting:
+        return u"Starting a sign-in in the cloud\u2026"_s;
     case Case::cloudWaiting:
         return phase.userCode() ? u"Open the page, sign in, and enter this code there."_s : waitingForBrowser;
-    case Case::cloudNeedsCode: return u"Sign in on the page, then paste the code it shows."_s;
+    case Case::cloudNeedsCode:
+        return u"Sign in on the page, then paste the code it shows."_s;
     case Case::key: {
         if (!phase.option())
             break;
@@ -106,11 +114,13 @@ QString status(const ConnectFlow::Phase &phase, const ConnectFlow &flow)
             return u"Paste your OpenCode Go key."_s;
         return u"Paste your "_s + phase.option()->title() + u" API key."_s;
     }
-    case Case::saving: return u"Saving\u2026"_s;
+    case Case::saving:
+        return u"Saving\u2026"_s;
     case Case::done:
         return flow.runtime().name() + u" is connected, saved as "_s + phase.text()
             + u". Agents use it whenever their profile names no other credential."_s;
-    case Case::failed: return phase.text();
+    case Case::failed:
+        return phase.text();
     }
     return QString();
 }
@@ -118,9 +128,12 @@ QString status(const ConnectFlow::Phase &phase, const ConnectFlow &flow)
 QString headline(const ConnectFlow::Phase &phase, const ConnectFlow &flow)
 {
     switch (phase.value()) {
-    case ConnectFlow::Phase::Case::done: return connected.toString();
-    case ConnectFlow::Phase::Case::failed: return notConnectedHeadline.toString();
-    default: return status(phase, flow);
+    case ConnectFlow::Phase::Case::done:
+        return connected.toString();
+    case ConnectFlow::Phase::Case::failed:
+        return notConnectedHeadline.toString();
+    default:
+        return status(phase, flow);
     }
 }
 

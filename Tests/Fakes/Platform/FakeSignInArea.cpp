@@ -108,10 +108,14 @@ FakeResponse FakeSignInArea::serve(const RecordedRequest &request)
     if (const auto forced = m_forced.constFind(route); forced != m_forced.cend())
         return *forced;
     switch (route) {
-    case Route::start: return start(rest, request);
-    case Route::read: return read(id);
-    case Route::code: return code(id, request);
-    case Route::cancel: break;
+    case Route::start:
+        return start(rest, request);
+    case Route::read:
+        return read(id);
+    case Route::code:
+        return code(id, request);
+    case Route::cancel:
+        break;
     }
     return cancel(id);
 }

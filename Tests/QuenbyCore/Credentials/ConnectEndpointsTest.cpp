@@ -54,8 +54,8 @@ TEST_F(ConnectEndpointsTest, StartRefusesOpenCodeAndReadsOnlyATextSession)
 
 TEST_F(ConnectEndpointsTest, SessionReadsTheRecordAndPassesRefusalsUp)
 {
-    area.setReads({ QJsonObject { { u"state"_s, u"waiting"_s }, { u"url"_s, u"https://claude.ai/a"_s },
-        { u"userCode"_s, u"WXYZ"_s } } });
+    area.setReads({ QJsonObject {
+        { u"state"_s, u"waiting"_s }, { u"url"_s, u"https://claude.ai/a"_s }, { u"userCode"_s, u"WXYZ"_s } } });
     const QString id = runTask(ConnectEndpoints::connectStart(client(), ConnectRuntime::claude));
     const ConnectSession session = runTask(ConnectEndpoints::connectSession(client(), id, endpointTestPageHost));
     EXPECT_EQ(session.state.value(), ConnectSession::State::waiting);
@@ -79,10 +79,11 @@ TEST_F(ConnectEndpointsTest, SessionIdsOutsideTheRuleAreRefusedBeforeSending)
     EXPECT_EQ(fake.lastRequest().path, u"/v1/platform/connect/sessions/"_s + longest);
     fake.clearRequests();
 
-    for (const QString &id : { QString(129, u'a'), QString(), u"a/b"_s, u"a.b"_s, u".."_s, u"a b"_s, u"a\n"_s,
-             u"\u00e9t\u00e9"_s }) {
+    for (const QString &id :
+        { QString(129, u'a'), QString(), u"a/b"_s, u"a.b"_s, u".."_s, u"a b"_s, u"a\n"_s, u"\u00e9t\u00e9"_s }) {
         SCOPED_TRACE(id.toStdString());
-        EXPECT_EQ(refusedCode(ConnectEndpoints::connectSession(client(), id, endpointTestPageHost)), u"invalid_request"_s);
+        EXPECT_EQ(
+            refusedCode(ConnectEndpoints::connectSession(client(), id, endpointTestPageHost)), u"invalid_request"_s);
         EXPECT_EQ(refusedCode(ConnectEndpoints::connectCode(client(), id, u"c"_s, endpointTestPageHost)),
             u"invalid_request"_s);
         EXPECT_EQ(refusedCode(ConnectEndpoints::connectCancel(client(), id)), u"invalid_request"_s);
@@ -93,8 +94,8 @@ TEST_F(ConnectEndpointsTest, SessionIdsOutsideTheRuleAreRefusedBeforeSending)
 
 TEST_F(ConnectEndpointsTest, CodeIsSentTrimmedWithoutControlCharacters)
 {
-    area.setAfterCode(QJsonObject { { u"state"_s, u"done"_s },
-        { u"credential"_s, QJsonObject { { u"id"_s, u"claude-connect"_s } } } });
+    area.setAfterCode(QJsonObject {
+        { u"state"_s, u"done"_s }, { u"credential"_s, QJsonObject { { u"id"_s, u"claude-connect"_s } } } });
     const QString id = runTask(ConnectEndpoints::connectStart(client(), ConnectRuntime::claude));
     const QString pasted = u"  \tab\u001b[0mc#d\u007fe\u0000f \u00e9\r\n"_s;
     const ConnectSession after = runTask(ConnectEndpoints::connectCode(client(), id, pasted, endpointTestPageHost));
@@ -110,7 +111,10 @@ TEST_F(ConnectEndpointsTest, CodeIsSentTrimmedWithoutControlCharacters)
 
 TEST(ConnectPastedCodeTest, TrimsThenDropsC0ControlsAndDelete)
 {
-    struct Case { QString pasted, sent; };
+    struct Case
+    {
+        QString pasted, sent;
+    };
     const Case cases[] = {
         { u"abc"_s, u"abc"_s },
         { u"\n abc \r\n"_s, u"abc"_s },

@@ -55,7 +55,8 @@ TEST(ConnectFlowTest, NewFlowsLookForTheToolOrStartOnTheFirstKey)
     EXPECT_TRUE(opencode.cloudOffered());
     EXPECT_FALSE(opencode.local());
 
-    for (const ConnectRuntime runtime : { ConnectRuntime(ConnectRuntime::claude), ConnectRuntime(ConnectRuntime::codex) }) {
+    for (const ConnectRuntime runtime :
+        { ConnectRuntime(ConnectRuntime::claude), ConnectRuntime(ConnectRuntime::codex) }) {
         const ConnectFlow flow(runtime);
         EXPECT_EQ(flow.phase(), Phase(Case::looking));
         EXPECT_EQ(flow.route(), std::nullopt);
@@ -129,7 +130,8 @@ TEST(ConnectFlowTest, ChoosingWays)
 
 TEST(ConnectFlowTest, CloudAbsentHidesTheCloudForGoodAndLeavesACloudPhase)
 {
-    struct Case {
+    struct Case
+    {
         ConnectRuntime runtime;
         bool cliFound;
         Phase phase;
@@ -142,8 +144,8 @@ TEST(ConnectFlowTest, CloudAbsentHidesTheCloudForGoodAndLeavesACloudPhase)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.runtime.id().toStdString());
-        for (const ConnectSession::State state : { ConnectSession::State::starting, ConnectSession::State::waiting,
-                 ConnectSession::State::needsCode }) {
+        for (const ConnectSession::State state :
+            { ConnectSession::State::starting, ConnectSession::State::waiting, ConnectSession::State::needsCode }) {
             ConnectFlow flow(c.runtime);
             flow.found(c.cliFound);
             flow.chose(Route::cloud);
@@ -261,14 +263,17 @@ TEST(ConnectFlowTest, ProgressOfTheCloudWay)
     ConnectFlow codex = cloudFlow(ConnectRuntime::codex);
     const QString start = u"Start a sign-in in the cloud"_s;
     const QString vault = u"Save it in the vault"_s;
-    EXPECT_EQ(codex.progress(), (QList<ConnectStep> { { start, StepState::now },
-                                    { u"Enter the code on the page"_s, StepState::later }, { vault, StepState::later } }));
+    EXPECT_EQ(codex.progress(),
+        (QList<ConnectStep> { { start, StepState::now }, { u"Enter the code on the page"_s, StepState::later },
+            { vault, StepState::later } }));
     codex.apply(flowTestSession(ConnectSession::State::waiting), kFlowTestUnnamed);
-    EXPECT_EQ(codex.progress(), (QList<ConnectStep> { { start, StepState::done },
-                                    { u"Enter the code on the page"_s, StepState::now }, { vault, StepState::later } }));
+    EXPECT_EQ(codex.progress(),
+        (QList<ConnectStep> { { start, StepState::done }, { u"Enter the code on the page"_s, StepState::now },
+            { vault, StepState::later } }));
     codex.apply(flowTestSession(ConnectSession::State::needsCode), kFlowTestUnnamed);
-    EXPECT_EQ(codex.progress(), (QList<ConnectStep> { { start, StepState::done },
-                                    { u"Paste the code from the page"_s, StepState::now }, { vault, StepState::later } }));
+    EXPECT_EQ(codex.progress(),
+        (QList<ConnectStep> { { start, StepState::done }, { u"Paste the code from the page"_s, StepState::now },
+            { vault, StepState::later } }));
     codex.saving();
     EXPECT_EQ(codex.progress().at(2), (ConnectStep { vault, StepState::now }));
     codex.saved(u"Codex (Connect)"_s);
@@ -335,10 +340,12 @@ TEST(ConnectFlowTest, TheTimeConstants)
 TEST(ConnectFlowTest, KeyOptionsAreComparedByEveryField)
 {
     const ConnectKeyOption groq = flowTestOption(u"groq"_s);
-    const ConnectKeyOption otherTitle(groq.provider(), u"Groq Cloud"_s, groq.link(), groq.credentialName(), groq.keyName());
+    const ConnectKeyOption otherTitle(
+        groq.provider(), u"Groq Cloud"_s, groq.link(), groq.credentialName(), groq.keyName());
     EXPECT_NE(Phase::key(groq), Phase::key(otherTitle));
     EXPECT_EQ(Phase::key(groq), Phase::key(flowTestOption(u"groq"_s)));
-    EXPECT_NE(Phase::cloudWaiting(std::nullopt, std::nullopt), Phase::cloudWaiting(QUrl(u"https://claude.ai/"_s), std::nullopt));
+    EXPECT_NE(Phase::cloudWaiting(std::nullopt, std::nullopt),
+        Phase::cloudWaiting(QUrl(u"https://claude.ai/"_s), std::nullopt));
     EXPECT_NE(Phase::done(u"a"_s), Phase::failed(u"a"_s));
 }
 

@@ -114,7 +114,8 @@ TEST(ConnectNeedTest, TheRuntimeIsInheritedAndAKeyringItemCountsOnlyOnThisComput
     EXPECT_EQ(needMissing(child, profiles, { inVault }), kNoNeed);
     EXPECT_EQ(needMissing(child, profiles, { inVault }, true), kNoNeed);
 
-    const NeedCredential onComputer { u"codex-connect"_s, u"openai"_s, Kind::loginFile, true, std::nullopt, u"item-1"_s };
+    const NeedCredential onComputer { u"codex-connect"_s, u"openai"_s, Kind::loginFile, true, std::nullopt,
+        u"item-1"_s };
     EXPECT_EQ(needMissing(child, profiles, { onComputer }, false), kNoNeed);
     EXPECT_EQ(needMissing(child, profiles, { onComputer }, true), ConnectRuntime::codex);
 
@@ -125,8 +126,8 @@ TEST(ConnectNeedTest, TheRuntimeIsInheritedAndAKeyringItemCountsOnlyOnThisComput
 
 TEST(ConnectNeedTest, TheModelsProviderDecidesWhatIsNeeded)
 {
-    EXPECT_EQ(needMissing(R"({"id":"p","runtime":{"type":"claude-code"},"model":{"provider":"openai","model":"x"}})",
-                  {}, {}),
+    EXPECT_EQ(
+        needMissing(R"({"id":"p","runtime":{"type":"claude-code"},"model":{"provider":"openai","model":"x"}})", {}, {}),
         kNoNeed);
     EXPECT_EQ(needMissing(R"({"id":"p","runtime":{"type":"claude"}})", {}, {}), ConnectRuntime::claude);
     EXPECT_EQ(needMissing(R"({"id":"p","runtime":{"type":"claude-code"}})", {},
@@ -134,13 +135,13 @@ TEST(ConnectNeedTest, TheModelsProviderDecidesWhatIsNeeded)
         kNoNeed);
 
     // A "model" without a text provider passes on to the parent's.
-    const QList<PlatformDocument> profiles {
-        platformDocument(R"({"id":"base","runtime":{"type":"opencode"},"model":{"provider":"google","model":"g"}})")
-    };
+    const QList<PlatformDocument> profiles { platformDocument(
+        R"({"id":"base","runtime":{"type":"opencode"},"model":{"provider":"google","model":"g"}})") };
     const QByteArray child = R"({"id":"child","extends":"base","model":{"model":"gemini","provider":3},
         "access":{"credentials":["google-key"]}})";
     EXPECT_EQ(needMissing(child, profiles, { { u"google-key"_s, u"google"_s, Kind::apiKey } }), kNoNeed);
-    EXPECT_EQ(needMissing(child, profiles, { { u"google-key"_s, u"google"_s, Kind::token } }), ConnectRuntime::opencode);
+    EXPECT_EQ(
+        needMissing(child, profiles, { { u"google-key"_s, u"google"_s, Kind::token } }), ConnectRuntime::opencode);
     EXPECT_EQ(needMissing(child, profiles, { { u"google-key"_s, u"google"_s, Kind::apiKey, false, std::nullopt } }),
         ConnectRuntime::opencode);
     EXPECT_EQ(needMissing(R"({"id":"p","runtime":{"type":"opencode"},"model":{"provider":"acme"}})", {}, {}), kNoNeed);
@@ -163,7 +164,8 @@ TEST(ConnectNeedTest, AGrantOfACredentialThatIsGoneNeedsConnecting)
 
     // A grant of another provider's credential that exists is no broken grant.
     const QByteArray other = R"({"id":"p","runtime":{"type":"codex"},"access":{"credentials":["gh"]}})";
-    EXPECT_EQ(needMissing(other, {}, { { u"gh"_s, u"github"_s, Kind::token }, { u"d"_s, u"openai"_s, Kind::loginFile, true } }),
+    EXPECT_EQ(needMissing(
+                  other, {}, { { u"gh"_s, u"github"_s, Kind::token }, { u"d"_s, u"openai"_s, Kind::loginFile, true } }),
         kNoNeed);
 
     // Granted credentials of the provider decide on their own: no fallback to a default.
@@ -175,9 +177,8 @@ TEST(ConnectNeedTest, AGrantOfACredentialThatIsGoneNeedsConnecting)
 
 TEST(ConnectNeedTest, AGrantTakenBackLeavesTheDecisionToTheDefault)
 {
-    const QList<PlatformDocument> profiles {
-        platformDocument(R"({"id":"base","runtime":{"type":"codex"},"access":{"credentials":["gone"]}})")
-    };
+    const QList<PlatformDocument> profiles { platformDocument(
+        R"({"id":"base","runtime":{"type":"codex"},"access":{"credentials":["gone"]}})") };
     const QByteArray child = R"({"id":"child","extends":"base","access":{"credentials":["-gone"]}})";
     EXPECT_EQ(needMissing(child, profiles, { { u"d"_s, u"openai"_s, Kind::apiKey, true } }), kNoNeed);
     EXPECT_EQ(needMissing(child, profiles, {}), ConnectRuntime::codex);

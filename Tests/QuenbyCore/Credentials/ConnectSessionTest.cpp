@@ -40,12 +40,20 @@ TEST(ConnectSessionTest, BareAndWrappedRecordsReadAlike)
 
 TEST(ConnectSessionTest, StatesAreExactWordsAndOthersKeepTheirText)
 {
-    struct Case { const char *raw; ConnectSession::State::Case value; };
+    struct Case
+    {
+        const char *raw;
+        ConnectSession::State::Case value;
+    };
     const Case cases[] = {
-        { "starting", ConnectSession::State::starting }, { "waiting", ConnectSession::State::waiting },
-        { "needs_code", ConnectSession::State::needsCode }, { "done", ConnectSession::State::done },
-        { "failed", ConnectSession::State::failed }, { "cancelled", ConnectSession::State::cancelled },
-        { "NEEDS_CODE", ConnectSession::State::unknown }, { "expired", ConnectSession::State::unknown },
+        { "starting", ConnectSession::State::starting },
+        { "waiting", ConnectSession::State::waiting },
+        { "needs_code", ConnectSession::State::needsCode },
+        { "done", ConnectSession::State::done },
+        { "failed", ConnectSession::State::failed },
+        { "cancelled", ConnectSession::State::cancelled },
+        { "NEEDS_CODE", ConnectSession::State::unknown },
+        { "expired", ConnectSession::State::unknown },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.raw);
@@ -61,9 +69,9 @@ TEST(ConnectSessionTest, StatesAreExactWordsAndOthersKeepTheirText)
 
 TEST(ConnectSessionTest, AnswersWithoutATextStateAreUnavailableAndNonJSONIsTheReadersError)
 {
-    for (const QByteArray &text : { QByteArray(R"({})"), QByteArray(R"({"state":3})"),
-             QByteArray(R"({"session":{"url":"https://claude.ai/"}})"), QByteArray(R"(["waiting"])"),
-             QByteArray(R"("waiting")") }) {
+    for (const QByteArray &text :
+        { QByteArray(R"({})"), QByteArray(R"({"state":3})"), QByteArray(R"({"session":{"url":"https://claude.ai/"}})"),
+            QByteArray(R"(["waiting"])"), QByteArray(R"("waiting")") }) {
         SCOPED_TRACE(text.toStdString());
         try {
             readSession(text);
@@ -78,7 +86,11 @@ TEST(ConnectSessionTest, AnswersWithoutATextStateAreUnavailableAndNonJSONIsTheRe
 
 TEST(ConnectSessionTest, OnlyHttpsAddressesOnSignInHostsAreKept)
 {
-    struct Case { const char *url; bool kept; };
+    struct Case
+    {
+        const char *url;
+        bool kept;
+    };
     const Case cases[] = {
         { "https://claude.ai/oauth/authorize?code=true", true },
         { "https://console.claude.ai/x", true },
@@ -110,7 +122,8 @@ TEST(ConnectSessionTest, MembersOfAWrongTypeReadAsAbsent)
 {
     const ConnectSession session = readSession(R"({"state":"failed","url":7,"userCode":false,"error":["x"],
         "credential":{"name":"No id"}})");
-    EXPECT_EQ(session, (ConnectSession { ConnectSession::State::failed, std::nullopt, std::nullopt, std::nullopt, std::nullopt }));
+    EXPECT_EQ(session,
+        (ConnectSession { ConnectSession::State::failed, std::nullopt, std::nullopt, std::nullopt, std::nullopt }));
 
     EXPECT_EQ(readSession(R"({"state":"done","credential":{"id":"c1"}})").credential,
         (ConnectSession::Credential { u"c1"_s, std::nullopt }));

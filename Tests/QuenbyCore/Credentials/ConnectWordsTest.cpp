@@ -16,7 +16,8 @@ using Route = ConnectFlow::Route;
 
 TEST(ConnectWordsTest, SentencesBuiltFromARuntime)
 {
-    struct Expected {
+    struct Expected
+    {
         ConnectRuntime runtime;
         QString connect, signIn, card, title, notConnected, blocked;
     };
@@ -52,7 +53,8 @@ TEST(ConnectWordsTest, ShownTextsNameThisComputer)
     EXPECT_EQ(ConnectWords::choose(ConnectFlow(ConnectRuntime::claude), Route::cloud),
         u"Your browser opens Claude\u2019s sign-in page; approve it, then paste the code it shows back here. Nothing "
         u"is installed on this computer."_s);
-    EXPECT_EQ(ConnectWords::stepMacStarted(ConnectRuntime::claude), u"Claude\u2019s sign-in started on this computer"_s);
+    EXPECT_EQ(
+        ConnectWords::stepMacStarted(ConnectRuntime::claude), u"Claude\u2019s sign-in started on this computer"_s);
 }
 
 TEST(ConnectWordsTest, ButtonsAndWays)
@@ -82,7 +84,11 @@ TEST(ConnectWordsTest, StatusAndHeadlineOfEachPhase)
     const ConnectFlow claude(ConnectRuntime::claude);
     const QString waiting = u"Waiting for you to approve the sign-in in your browser\u2026"_s;
     const QUrl page(u"https://claude.ai/x"_s);
-    struct Case { Phase phase; QString status; };
+    struct Case
+    {
+        Phase phase;
+        QString status;
+    };
     const ConnectKeyOption groq = [] {
         for (const ConnectKeyOption &option : ConnectKeyOption::providers()) {
             if (option.provider() == u"groq"_s)
@@ -93,8 +99,10 @@ TEST(ConnectWordsTest, StatusAndHeadlineOfEachPhase)
     ASSERT_EQ(groq.provider(), u"groq"_s);
     const Case cases[] = {
         { Phase(Phase::Case::choose), u"Choose how to connect, and where it\u2019s kept."_s },
-        { Phase::browser(page, true), u"Approve the sign-in in your browser. If the page shows a code, paste it here."_s },
-        { Phase::browser(std::nullopt, true), u"Approve the sign-in in your browser. If the page shows a code, paste it here."_s },
+        { Phase::browser(page, true),
+            u"Approve the sign-in in your browser. If the page shows a code, paste it here."_s },
+        { Phase::browser(std::nullopt, true),
+            u"Approve the sign-in in your browser. If the page shows a code, paste it here."_s },
         { Phase::browser(page, false), waiting },
         { Phase(Phase::Case::cloudStarting), u"Starting a sign-in in the cloud\u2026"_s },
         { Phase::cloudWaiting(std::nullopt, u"AB-12"_s), u"Open the page, sign in, and enter this code there."_s },

@@ -24,7 +24,7 @@ namespace ConnectEndpoints {
 
 // What is sent for a pasted code: the text trimmed of white space at both ends, then without
 // any C0 control character or DEL. A code copied from a page or a terminal often brings a line
-// break or an escape along, and the platform would take those as part of the code.
+// break or an escape along, and the platform would take those for characters of the code.
 [[nodiscard]] QString pastedCode(const QString &code);
 
 // Starts a sign-in whose result goes to the vault; yields the new session's id. OpenCode has

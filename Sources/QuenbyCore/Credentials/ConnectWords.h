@@ -13,7 +13,7 @@ class ConnectRuntime;
 
 // The words of connecting a runtime: every sentence and button title of the connect sheet,
 // the connect panel and the notices that send the person there. Typographic apostrophes and
-// ellipses are part of the texts.
+// ellipses belong to the texts.
 namespace ConnectWords {
 
 inline constexpr QStringView useKey = u"Use an API key";

@@ -462,4 +462,27 @@ TEST_F(ConnectSaveTest, RetireWithoutAKeyringStoreLeavesItemsAndGoesOn)
     EXPECT_FALSE(document(u"old"_s).has_value());
 }
 
+TEST_F(ConnectSaveTest, NoSecretReachesTheLogWhenSavesAreUndone)
+{
+    startKeyring({}, { { u"credentialDelete"_s, refusal(u"keychain_locked"_s) } });
+    const LogCapture capture;
+    const QByteArray secret = "sk-ant-oat01-planted-secret-value";
+    library.refuse(FakeLibraryArea::Route::saveCredential, 503, u"unavailable"_s);
+    vault.force(FakeKeysArea::Route::remove, FakeResponse::error(500, u"server_error"_s));
+
+    const PlatformCredential inVault = ConnectSave::entry(ConnectRuntime::claude, false, {}, {});
+    EXPECT_EQ(outcomeOf(ConnectSave::run(client(), inVault, secret, keychain, false)), u"unavailable"_s);
+    const PlatformCredential onThisComputer = ConnectSave::entry(ConnectRuntime::claude, true, {}, {});
+    EXPECT_EQ(outcomeOf(ConnectSave::run(client(), onThisComputer, secret, keychain, false)), u"unavailable"_s);
+
+    const QString logged = capture.text();
+    EXPECT_TRUE(logged.contains(u"could not be removed"_s)) << logged.toStdString();
+    EXPECT_FALSE(logged.contains(QString::fromLatin1(secret))) << logged.toStdString();
+    EXPECT_FALSE(logged.contains(QString::fromLatin1(secret.toBase64())));
+    // What is left: the key and the item whose removal was refused, and no entry.
+    EXPECT_EQ(vault.names(), QStringList { u"CLAUDE_CODE_OAUTH_TOKEN"_s });
+    EXPECT_EQ(keyring().size(), 1);
+    EXPECT_FALSE(document(u"claude-connect"_s).has_value());
+}
+
 } // namespace

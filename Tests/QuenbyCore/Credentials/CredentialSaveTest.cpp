@@ -3,9 +3,6 @@
 #include "CredentialStoresFixture.h"
 #include "Support/RunTask.h"
 
-#include <QLoggingCategory>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <gtest/gtest.h>
 
@@ -296,45 +293,13 @@ TEST_P(CredentialSaveRollbackTest, LeavesEachSideAsTheCaseSays)
 INSTANTIATE_TEST_SUITE_P(FailurePoints, CredentialSaveRollbackTest, ::testing::ValuesIn(saveCases()),
     [](const ::testing::TestParamInfo<SaveCase> &info) { return info.param.name; });
 
-// Every message Qt's logging gets while it is installed.
-class SaveMessageCapture
-{
-public:
-    SaveMessageCapture()
-    {
-        QLoggingCategory::setFilterRules(u"*.debug=true\n*.info=true"_s);
-        s_previous = qInstallMessageHandler(&SaveMessageCapture::handle);
-    }
-    ~SaveMessageCapture()
-    {
-        qInstallMessageHandler(s_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    [[nodiscard]] QString text() const
-    {
-        QMutexLocker guard(&s_lock);
-        return s_text;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        QMutexLocker guard(&s_lock);
-        s_text += message + u'\n';
-    }
-
-    static inline QtMessageHandler s_previous = nullptr;
-    static inline QMutex s_lock;
-    static inline QString s_text;
-};
-
 class CredentialSaveTest : public CredentialStoresFixture
 { };
 
 TEST_F(CredentialSaveTest, NoSecretReachesTheLogOnAnyPath)
 {
     startKeyring();
-    const SaveMessageCapture capture;
+    const LogCapture capture;
     const QString secret = QString::fromUtf8(kSaveSecret);
 
     // Refusals on every side, so that every failure path that logs has run.

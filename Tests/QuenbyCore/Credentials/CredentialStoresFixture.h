@@ -14,12 +14,51 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QMap>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <memory>
 #include <optional>
 
 namespace quenby::test {
+
+// Every message Qt's logging gets while it is installed, debug and info included.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true\n*.info=true"));
+        {
+            QMutexLocker guard(&s_lock);
+            s_text.clear();
+        }
+        s_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(s_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    [[nodiscard]] QString text() const
+    {
+        QMutexLocker guard(&s_lock);
+        return s_text;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        QMutexLocker guard(&s_lock);
+        s_text += message + QLatin1Char('\n');
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QMutex s_lock;
+    static inline QString s_text;
+};
 
 // The three places a credential save writes to, each a fake that keeps what it was given:
 // the platform's credential documents (FakeLibraryArea), the vault (FakeKeysArea) and this

@@ -116,6 +116,38 @@ QString stamp(const QDateTime &date)
     return date.toUTC().toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"_s);
 }
 
+std::optional<QString> updated(const std::optional<QDateTime> &time, const QDateTime &now, const QLocale &locale)
+{
+    if (!time)
+        return std::nullopt;
+    const qint64 seconds = time->secsTo(now);
+    if (seconds < 60)
+        return u"Updated just now"_s;
+
+    struct RelativeUnit
+    {
+        qint64 seconds;
+        QStringView one;
+        QStringView many;
+    };
+    // Largest first; a month and a year are counted in their average lengths.
+    static const RelativeUnit units[] = {
+        { 31'556'952, u"year", u"years" },
+        { 2'629'746, u"month", u"months" },
+        { 604'800, u"week", u"weeks" },
+        { 86'400, u"day", u"days" },
+        { 3'600, u"hour", u"hours" },
+        { 60, u"minute", u"minutes" },
+    };
+    for (const RelativeUnit &unit : units) {
+        const qint64 count = seconds / unit.seconds;
+        if (count >= 1)
+            return u"Updated "_s + locale.toString(count) + u' ' + (count == 1 ? unit.one : unit.many).toString()
+                + u" ago"_s;
+    }
+    return u"Updated just now"_s;
+}
+
 QString message(const std::exception &error)
 {
     const auto *failure = dynamic_cast<const CloudFailure *>(&error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -43,6 +44,12 @@ inline constexpr qsizetype fileLimit = 65536;
 [[nodiscard]] std::optional<QDateTime> date(const QString &text);
 // The date in the first of those forms, in UTC: "2025-01-02T03:04:05.000Z".
 [[nodiscard]] QString stamp(const QDateTime &date);
+
+// "Updated just now" for a time less than a minute before `now` (a time after it included),
+// else "Updated " and how long ago in whole units, written out ("Updated 2 hours ago"); none
+// without a time. English phrases; `locale` writes the number.
+[[nodiscard]] std::optional<QString> updated(
+    const std::optional<QDateTime> &time, const QDateTime &now, const QLocale &locale = QLocale(QLocale::English));
 
 // The sentence shown for any error raised by a key call.
 [[nodiscard]] QString message(const std::exception &error);

@@ -106,6 +106,37 @@ JSONValue PlatformCredential::json() const
     return document.jsonValue();
 }
 
+QString PlatformCredential::suggestedKey(const Kind &kind, const QString &provider)
+{
+    struct KnownKey
+    {
+        Kind::Case kind;
+        QStringView provider;
+        QStringView key;
+    };
+    static const KnownKey known[] = {
+        { Kind::apiKey, u"anthropic", u"ANTHROPIC_API_KEY" },
+        { Kind::apiKey, u"openai", u"OPENAI_API_KEY" },
+        { Kind::subscriptionToken, u"anthropic", u"CLAUDE_CODE_OAUTH_TOKEN" },
+        { Kind::loginFile, u"openai", u"CODEX_AUTH" },
+    };
+    for (const KnownKey &entry : known) {
+        if (kind == Kind(entry.kind) && provider == entry.provider)
+            return entry.key.toString();
+    }
+
+    QString base;
+    for (const char32_t scalar : provider.toUpper().toUcs4()) {
+        if (QChar::isLetterOrNumber(scalar))
+            base.append(QString::fromUcs4(&scalar, 1));
+        else
+            base.append(u'_');
+    }
+    if (base.isEmpty() || !QChar::isLetter(base.toUcs4().front()))
+        base = u"KEY"_s;
+    return base + (kind.isFile() ? u"_FILE"_s : u"_TOKEN"_s);
+}
+
 QString PlatformCredential::label() const
 {
     return name.value_or(id);

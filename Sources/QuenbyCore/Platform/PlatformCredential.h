@@ -48,6 +48,12 @@ struct PlatformCredential
     // The document to send: the kept keys with the modelled fields written over them.
     [[nodiscard]] JSONValue json() const;
 
+    // The vault key name a credential of this kind and provider is offered: a fixed name for
+    // the well-known pairs, else the provider in upper case with every character that is no
+    // letter or number turned into "_" ("KEY" when that is empty or starts with no letter),
+    // and "_FILE" for a file kind or "_TOKEN" for any other.
+    [[nodiscard]] static QString suggestedKey(const Kind &kind, const QString &provider);
+
     // `name` when present (even empty), else the id.
     [[nodiscard]] QString label() const;
 

@@ -207,4 +207,31 @@ TEST(CloudKeysTest, SuggestionsAreValidNames)
     EXPECT_EQ(CloudKeys::githubTokenPage().path(), u"/settings/personal-access-tokens/new"_s);
 }
 
+TEST(CloudKeysTest, UpdatedSaysJustNowForTheLastMinuteAndTheFutureElseHowLongAgo)
+{
+    const QDateTime now = utc(2025, 6, 1, 12, 0, 0);
+    EXPECT_EQ(CloudKeys::updated(std::nullopt, now), std::nullopt);
+    struct UpdatedCase
+    {
+        qint64 secondsAgo;
+        QString sentence;
+    };
+    const UpdatedCase cases[] = {
+        { 0, u"Updated just now"_s },
+        { 59, u"Updated just now"_s },
+        { -3600, u"Updated just now"_s },
+        { 60, u"Updated 1 minute ago"_s },
+        { 119, u"Updated 1 minute ago"_s },
+        { 2 * 3600 + 5, u"Updated 2 hours ago"_s },
+        { 86400, u"Updated 1 day ago"_s },
+        { 15 * 86400, u"Updated 2 weeks ago"_s },
+        { 65 * 86400, u"Updated 2 months ago"_s },
+        { 3 * 366 * 86400, u"Updated 3 years ago"_s },
+    };
+    for (const UpdatedCase &c : cases) {
+        SCOPED_TRACE(c.secondsAgo);
+        EXPECT_EQ(CloudKeys::updated(now.addSecs(-c.secondsAgo), now), c.sentence);
+    }
+}
+
 } // namespace

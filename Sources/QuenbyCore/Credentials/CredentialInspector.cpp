@@ -32,15 +32,17 @@ Inspector unnamedValueInspector(const CredentialLine &line)
     Inspector inspector;
     inspector.title = line.name;
     inspector.kind = line.kind;
-    inspector.places = { InspectorPlace { InspectorPlace::Glyph::cloud, u"Cloud"_s, u"Larkwell vault"_s, false, false } };
-    inspector.banner = InspectorBanner { BannerTone::info, std::nullopt, u"No credential names it, so no agent gets it."_s };
+    inspector.places
+        = { InspectorPlace { InspectorPlace::Glyph::cloud, u"Cloud"_s, u"Larkwell vault"_s, false, false } };
+    inspector.banner
+        = InspectorBanner { BannerTone::info, std::nullopt, u"No credential names it, so no agent gets it."_s };
     inspector.nobody = u"Nothing uses it."_s;
     inspector.deletes = true;
     return inspector;
 }
 
-QList<InspectorPlace> entryPlaces(const PlatformCredential &credential, const CredentialLine &line,
-    const QList<CloudKey> &keys)
+QList<InspectorPlace> entryPlaces(
+    const PlatformCredential &credential, const CredentialLine &line, const QList<CloudKey> &keys)
 {
     QList<InspectorPlace> places;
     if (credential.keychainItem) {
@@ -115,7 +117,8 @@ InspectorStatusView statusView(const PlatformCredential &credential, const Crede
                      u"keeps its copy."_s),
             { InspectorAct::replaceValue } };
     case CredentialStatus::vaultFailed:
-        return { banner(BannerTone::bad, u"It wasn\u2019t saved."_s, line.copyFailure.value_or(u"Try again in a moment."_s)),
+        return { banner(BannerTone::bad, u"It wasn\u2019t saved."_s,
+                     line.copyFailure.value_or(u"Try again in a moment."_s)),
             { InspectorAct::tryAgain, InspectorAct::replaceValue } };
     case CredentialStatus::delete_:
         break;
@@ -136,8 +139,8 @@ QList<Inspector::User> entryUsers(const PlatformCredential &credential, const QL
     QList<Inspector::User> users;
     QSet<QString> runByListedAgents;
     for (const PlatformCredentialUse &use : credential.usedBy.value_or(QList<PlatformCredentialUse> {})) {
-        const auto agent = std::find_if(
-            agents.cbegin(), agents.cend(), [&use](const PlatformAgent &candidate) { return candidate.id == use.agent; });
+        const auto agent = std::find_if(agents.cbegin(), agents.cend(),
+            [&use](const PlatformAgent &candidate) { return candidate.id == use.agent; });
         Inspector::User user;
         user.name = agent == agents.cend() ? use.agent : agent->name;
         const PlatformDocument *profile = nullptr;
@@ -155,8 +158,8 @@ QList<Inspector::User> entryUsers(const PlatformCredential &credential, const QL
         // A profile is shown through its agent when one of them is listed.
         if (runByListedAgents.contains(profile.id()))
             continue;
-        users.append(Inspector::User { profile.name(), ProfileIcon::name(profile), std::nullopt,
-            Inspector::User::Opens::profile(profile.id()) });
+        users.append(Inspector::User {
+            profile.name(), ProfileIcon::name(profile), std::nullopt, Inspector::User::Opens::profile(profile.id()) });
     }
     return users;
 }
@@ -182,8 +185,10 @@ CredentialInspector CredentialInspector::of(const CredentialLine &line, const QL
 
     if (credential->kind == PlatformCredentialKind::oauth) {
         // The connection that made it renews it; a value typed here would be overwritten.
-        inspector.banner = Banner { Banner::Tone::info, std::nullopt,
-            u"Made by a connection\u2019s sign-in. Larkwell renews it; sign in again from Connections to change it."_s };
+        inspector.banner = Banner {
+            Banner::Tone::info, std::nullopt,
+            u"Made by a connection\u2019s sign-in. Larkwell renews it; sign in again from Connections to change it."_s
+        };
     } else {
         InspectorStatusView view = statusView(*credential, line);
         inspector.banner = std::move(view.banner);

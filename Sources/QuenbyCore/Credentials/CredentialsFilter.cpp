@@ -155,7 +155,8 @@ QList<LibraryViews::Pill<Pill>> pills(const QList<CredentialGroup> &groups)
     return counted;
 }
 
-QList<CredentialGroup> apply(const QList<CredentialGroup> &groups, Pill pill, Kind kind, const QString &search, Sort sort)
+QList<CredentialGroup> apply(
+    const QList<CredentialGroup> &groups, Pill pill, Kind kind, const QString &search, Sort sort)
 {
     const QStringView needle = TextRules::trimmedBlanks(search);
     QList<CredentialGroup> shown;

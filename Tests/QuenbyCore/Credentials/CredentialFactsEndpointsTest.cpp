@@ -32,7 +32,8 @@ TEST_F(CredentialFactsEndpointsTest, ReadsTheFactsWithOnePlainGet)
         QJsonObject { { u"id"_s, u"gh"_s }, { u"kind"_s, u"token"_s }, { u"provider"_s, u"github"_s } });
     facts.putFacts(u"gh"_s,
         QJsonObject { { u"expiresAt"_s, u"2026-05-01T12:00:00Z"_s },
-            { u"usedBy"_s, QJsonArray { QJsonObject { { u"agent"_s, u"ag-1"_s }, { u"at"_s, u"2026-04-30T08:00:00.5Z"_s } } } } });
+            { u"usedBy"_s,
+                QJsonArray { QJsonObject { { u"agent"_s, u"ag-1"_s }, { u"at"_s, u"2026-04-30T08:00:00.5Z"_s } } } } });
     facts.putFacts(u"plain"_s);
     facts.listExtra(QJsonObject { { u"id"_s, 3 } });
 

@@ -42,19 +42,19 @@ CredentialLine entryLineOf(std::optional<QString> key, std::optional<QString> it
     CredentialStatus status = CredentialStatus::ok, PlatformCredential::Kind kind = PlatformCredential::Kind::apiKey)
 {
     CredentialLine line;
-    line.subject = PlatformCredential(u"c"_s, u"OpenAI key"_s, u"For the coder"_s, kind, u"openai"_s, std::move(key),
-        std::move(item));
+    line.subject = PlatformCredential(
+        u"c"_s, u"OpenAI key"_s, u"For the coder"_s, kind, u"openai"_s, std::move(key), std::move(item));
     line.name = u"OpenAI key"_s;
     line.kind = u"API key"_s;
     line.status = status;
     return line;
 }
 
-CredentialInspector inspect(const CredentialLine &line, const QList<PlatformDocument> &profiles = {},
-    const QList<PlatformAgent> &agents = {})
+CredentialInspector inspect(
+    const CredentialLine &line, const QList<PlatformDocument> &profiles = {}, const QList<PlatformAgent> &agents = {})
 {
-    return CredentialInspector::of(line, profiles, agents, { inspectorKey(u"OPENAI_API_KEY"_s) }, std::nullopt,
-        kInspectorNow, {});
+    return CredentialInspector::of(
+        line, profiles, agents, { inspectorKey(u"OPENAI_API_KEY"_s) }, std::nullopt, kInspectorNow, {});
 }
 
 QStringList buttonWords(const CredentialInspector &inspector)
@@ -97,15 +97,13 @@ TEST(CredentialInspectorTest, PlacesAndTheirFoldedForm)
         QList<Place> places;
         QList<Place> kept;
     } cases[] = {
-        { "both places, here and readable",
-            entryLineOf(u"OPENAI_API_KEY"_s, u"kc-1"_s),
+        { "both places, here and readable", entryLineOf(u"OPENAI_API_KEY"_s, u"kc-1"_s),
             { { Glyph::mac, u"This Computer"_s, u"Keyring"_s, false, false },
                 { Glyph::cloud, u"Cloud"_s, u"Larkwell vault"_s, false, false },
                 { std::nullopt, u"Saved in the vault as"_s, u"OPENAI_API_KEY"_s, true, false } },
             { { Glyph::mac, u"This Computer"_s, u"Keyring"_s, false, false },
                 { Glyph::cloud, u"Cloud"_s, u"Larkwell vault \u00b7 OPENAI_API_KEY"_s, true, false } } },
-        { "vault name with no value",
-            entryLineOf(u"GONE"_s, std::nullopt),
+        { "vault name with no value", entryLineOf(u"GONE"_s, std::nullopt),
             { { Glyph::cloud, u"Cloud"_s, u"No value"_s, false, false },
                 { std::nullopt, u"Saved in the vault as"_s, u"GONE"_s, true, false } },
             { { Glyph::cloud, u"Cloud"_s, u"No value \u00b7 GONE"_s, true, false } } },

@@ -107,8 +107,8 @@ TEST(CredentialListingTest, StatusOfOneCredentialByTheFirstRuleThatHolds)
         { "failed copy", listedCredential(u"c"_s, std::nullopt, u"kc-1"_s), true, {}, true,
             { { u"c"_s, VaultCopy::failed(u"The vault is full."_s) } }, CredentialSection::onlyOnThisMac,
             CredentialStatus::vaultFailed, u"Keyring"_s, u"The vault is full."_s },
-        { "unused even when expired and its copy failed", listedCredential(u"c"_s, u"K"_s, std::nullopt, -1), false,
-            {}, false, { { u"c"_s, VaultCopy::failed(u"no"_s) } }, CredentialSection::nothingUses,
+        { "unused even when expired and its copy failed", listedCredential(u"c"_s, u"K"_s, std::nullopt, -1), false, {},
+            false, { { u"c"_s, VaultCopy::failed(u"no"_s) } }, CredentialSection::nothingUses,
             CredentialStatus::delete_, u"Vault"_s, std::nullopt },
         { "vault value missing beats expired", listedCredential(u"c"_s, u"GONE"_s, std::nullopt, -1), true, {}, false,
             {}, CredentialSection::usedByAgents, CredentialStatus::noValue, u"Vault"_s, std::nullopt },
@@ -134,9 +134,9 @@ TEST(CredentialListingTest, StatusOfOneCredentialByTheFirstRuleThatHolds)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const CredentialLine line = onlyLine(CredentialListing::groups({ c.credential },
-            c.namedByProfile ? kUsingProfile : QList<PlatformDocument> {}, {}, { vaultKey(u"K"_s) }, {}, c.mac,
-            c.exports, c.copies, kListingNow, {}, AgentUses::known));
+        const CredentialLine line = onlyLine(
+            CredentialListing::groups({ c.credential }, c.namedByProfile ? kUsingProfile : QList<PlatformDocument> {},
+                {}, { vaultKey(u"K"_s) }, {}, c.mac, c.exports, c.copies, kListingNow, {}, AgentUses::known));
         EXPECT_EQ(line.section, c.section);
         EXPECT_EQ(line.status, c.status);
         EXPECT_EQ(line.kept, c.kept);
@@ -155,8 +155,8 @@ TEST(CredentialListingTest, AgentUsesNameTheAgentsAndTheLatestUse)
     };
     const QList<PlatformAgent> agents { listedAgent(u"a"_s, u"Alpha"_s, true), listedAgent(u"b"_s, u"Beta"_s, false) };
 
-    const CredentialLine line = onlyLine(CredentialListing::groups({ credential }, {}, agents, { vaultKey(u"K"_s) },
-        {}, std::nullopt, false, {}, kListingNow, {}, AgentUses::known));
+    const CredentialLine line = onlyLine(CredentialListing::groups({ credential }, {}, agents, { vaultKey(u"K"_s) }, {},
+        std::nullopt, false, {}, kListingNow, {}, AgentUses::known));
 
     EXPECT_EQ(line.id(), u"entry:c"_s);
     EXPECT_EQ(line.name, u"OpenAI key"_s);
@@ -248,8 +248,9 @@ TEST(CredentialListingTest, SectionsInPageOrderWithUnnamedVaultValuesLast)
     EXPECT_EQ(stray.value()->revision, 1);
     EXPECT_EQ(stray.value()->kind, std::nullopt);
 
-    EXPECT_TRUE(CredentialListing::groups({}, {}, {}, {}, {}, std::nullopt, false, {}, kListingNow, {},
-        AgentUses::known).isEmpty());
+    EXPECT_TRUE(
+        CredentialListing::groups({}, {}, {}, {}, {}, std::nullopt, false, {}, kListingNow, {}, AgentUses::known)
+            .isEmpty());
 }
 
 // Before the agents' uses are read, "no profile names it" says nothing about the agents: the
@@ -281,15 +282,15 @@ TEST(CredentialListingTest, WithoutTheAgentsUsesNoCredentialIsCalledUnused)
         EXPECT_EQ(unknown.usedBy, u"\u2014"_s);
 
         // Once they are known to be none, the same credential is unused.
-        const CredentialLine known = onlyLine(CredentialListing::groups({ c.credential }, {}, {},
-            { vaultKey(u"K"_s) }, {}, std::nullopt, false, {}, kListingNow, {}, AgentUses::known));
+        const CredentialLine known = onlyLine(CredentialListing::groups({ c.credential }, {}, {}, { vaultKey(u"K"_s) },
+            {}, std::nullopt, false, {}, kListingNow, {}, AgentUses::known));
         EXPECT_EQ(known.section, CredentialSection::nothingUses);
         EXPECT_EQ(known.status, CredentialStatus::delete_);
     }
 
     // Vault values that no credential names do not depend on the agents' uses.
-    const QList<CredentialGroup> values = CredentialListing::groups({}, {}, {}, { vaultKey(u"X"_s) }, { u"X"_s },
-        std::nullopt, false, {}, kListingNow, {}, AgentUses::unknown);
+    const QList<CredentialGroup> values = CredentialListing::groups(
+        {}, {}, {}, { vaultKey(u"X"_s) }, { u"X"_s }, std::nullopt, false, {}, kListingNow, {}, AgentUses::unknown);
     EXPECT_EQ(onlyLine(values).status, CredentialStatus::delete_);
 }
 

@@ -16,15 +16,15 @@ namespace {
 
 PlatformCredential rowCredential(const QString &id, std::optional<QString> key, std::optional<QString> item)
 {
-    return PlatformCredential(id, std::nullopt, std::nullopt, PlatformCredential::Kind::apiKey, u"openai"_s,
-        std::move(key), std::move(item));
+    return PlatformCredential(
+        id, std::nullopt, std::nullopt, PlatformCredential::Kind::apiKey, u"openai"_s, std::move(key), std::move(item));
 }
 
-PlatformMcp rowConnection(const QString &id, QMap<QString, PlatformMcp::Input> headers,
-    std::optional<QString> signIn = std::nullopt)
+PlatformMcp rowConnection(
+    const QString &id, QMap<QString, PlatformMcp::Input> headers, std::optional<QString> signIn = std::nullopt)
 {
-    PlatformMcp mcp(id, id, PlatformMcp::Run::remote(u"https://mcp.example"_s, u"http"_s), {}, std::move(headers),
-        {}, std::nullopt, std::nullopt);
+    PlatformMcp mcp(id, id, PlatformMcp::Run::remote(u"https://mcp.example"_s, u"http"_s), {}, std::move(headers), {},
+        std::nullopt, std::nullopt);
     mcp.signIn = std::move(signIn);
     return mcp;
 }

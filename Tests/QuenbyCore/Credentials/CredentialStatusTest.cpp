@@ -1,5 +1,5 @@
-#include "Credentials/CredentialSection.h"
 #include "Credentials/CredentialStatus.h"
+#include "Credentials/CredentialSection.h"
 
 #include <gtest/gtest.h>
 

@@ -48,7 +48,8 @@ QList<CredentialGroup> sampleGroups()
 {
     return {
         { CredentialSection::usedByAgents,
-            { filterLine(u"GitHub deploy"_s, CredentialSection::usedByAgents, u"Token"_s, CredentialStatus::expiring(2), 60),
+            { filterLine(
+                  u"GitHub deploy"_s, CredentialSection::usedByAgents, u"Token"_s, CredentialStatus::expiring(2), 60),
                 filterLine(u"Claude"_s, CredentialSection::usedByAgents, u"Sign-in"_s, CredentialStatus::ok, 3600) } },
         { CredentialSection::onlyOnThisMac,
             { filterLine(u"Local key"_s, CredentialSection::onlyOnThisMac, u"API key"_s, CredentialStatus::expired) } },

@@ -1,0 +1,85 @@
+#include "ProfileIcon.h"
+
+#include "Platform/PlatformDocument.h"
+
+#include <QList>
+#include <QStringView>
+
+#include <array>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::ProfileIcon {
+namespace {
+
+struct ProfileIconRule
+{
+    QStringView picture;
+    // Unused places are empty.
+    std::array<QStringView, 3> prefixes;
+    std::array<QStringView, 1> words;
+};
+
+// In order: the first rule that any word of the text matches gives the picture.
+constexpr std::array<ProfileIconRule, 4> kProfileIconRules { {
+    { u"type-web", { u"web", u"front", u"site" }, { u"ui" } },
+    { u"type-qa", { u"review", u"test" }, { u"qa" } },
+    { u"type-writer", { u"doc", u"write", u"changelog" }, {} },
+    { u"type-data", { u"data", u"analy", u"report" }, {} },
+} };
+
+// Runs of letters of the lower-cased text; everything else (digits too) separates words.
+QList<QString> profileIconWords(const QString &text)
+{
+    QList<QString> words;
+    QString word;
+    for (const char32_t scalar : text.toLower().toUcs4()) {
+        if (QChar::isLetter(scalar)) {
+            word += QString::fromUcs4(&scalar, 1);
+        } else if (!word.isEmpty()) {
+            words.append(word);
+            word.clear();
+        }
+    }
+    if (!word.isEmpty())
+        words.append(word);
+    return words;
+}
+
+std::optional<QString> profileIconPicture(const QString &text)
+{
+    const QList<QString> words = profileIconWords(text);
+    for (const ProfileIconRule &rule : kProfileIconRules) {
+        for (const QString &word : words) {
+            for (const QStringView whole : rule.words) {
+                if (!whole.isEmpty() && word == whole)
+                    return rule.picture.toString();
+            }
+            for (const QStringView prefix : rule.prefixes) {
+                if (!prefix.isEmpty() && word.startsWith(prefix))
+                    return rule.picture.toString();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString name(const PlatformDocument &profile)
+{
+    return name(profile.name(), profile.description());
+}
+
+QString name(const QString &name, const std::optional<QString> &description)
+{
+    if (std::optional<QString> chosen = profileIconPicture(name))
+        return *chosen;
+    if (description) {
+        if (std::optional<QString> chosen = profileIconPicture(*description))
+            return *chosen;
+    }
+    return u"type-custom"_s;
+}
+
+} // namespace quenby::ProfileIcon

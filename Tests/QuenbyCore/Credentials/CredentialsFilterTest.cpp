@@ -13,7 +13,7 @@ using namespace quenby;
 namespace {
 
 using Pill = CredentialsFilter::Pill;
-using Kind = CredentialsFilter::Kind;
+using FilterKind = CredentialsFilter::Kind;
 using Sort = CredentialsFilter::Sort;
 
 const QDateTime kFilterNow(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::utc());
@@ -81,7 +81,7 @@ TEST(CredentialsFilterTest, RawValuesAndTitles)
     }
     EXPECT_EQ(read, pills);
     read.clear();
-    for (const Kind kind : CredentialsFilter::allKinds) {
+    for (const FilterKind kind : CredentialsFilter::allKinds) {
         read.append(CredentialsFilter::raw(kind) + u':' + CredentialsFilter::title(kind));
         EXPECT_EQ(CredentialsFilter::kindFromRaw(CredentialsFilter::raw(kind)), kind);
     }
@@ -119,32 +119,32 @@ TEST(CredentialsFilterTest, ApplyFiltersSearchesAndSortsWithinSections)
     {
         const char *name;
         Pill pill;
-        Kind kind;
+        FilterKind kind;
         QString search;
         Sort sort;
         QStringList shown;
     } cases[] = {
-        { "everything by name", Pill::all, Kind::any, QString(), Sort::name,
+        { "everything by name", Pill::all, FilterKind::any, QString(), Sort::name,
             { u"[usedByAgents]"_s, u"Claude"_s, u"GitHub deploy"_s, u"[onlyOnThisMac]"_s, u"Local key"_s,
                 u"[nothingUses]"_s, u"GH_TOKEN"_s, u"LOGIN"_s, u"Old key"_s } },
-        { "by last use, never used last in their order", Pill::all, Kind::any, QString(), Sort::lastUsed,
+        { "by last use, never used last in their order", Pill::all, FilterKind::any, QString(), Sort::lastUsed,
             { u"[usedByAgents]"_s, u"GitHub deploy"_s, u"Claude"_s, u"[onlyOnThisMac]"_s, u"Local key"_s,
                 u"[nothingUses]"_s, u"Old key"_s, u"GH_TOKEN"_s, u"LOGIN"_s } },
-        { "expiring", Pill::expiring, Kind::any, QString(), Sort::name,
+        { "expiring", Pill::expiring, FilterKind::any, QString(), Sort::name,
             { u"[usedByAgents]"_s, u"GitHub deploy"_s, u"[onlyOnThisMac]"_s, u"Local key"_s } },
-        { "unused", Pill::unused, Kind::any, QString(), Sort::lastUsed,
+        { "unused", Pill::unused, FilterKind::any, QString(), Sort::lastUsed,
             { u"[nothingUses]"_s, u"Old key"_s, u"GH_TOKEN"_s, u"LOGIN"_s } },
-        { "kinds never keep a value line", Pill::all, Kind::apiKey, QString(), Sort::name,
+        { "kinds never keep a value line", Pill::all, FilterKind::apiKey, QString(), Sort::name,
             { u"[onlyOnThisMac]"_s, u"Local key"_s, u"[nothingUses]"_s, u"Old key"_s } },
-        { "sign-in is not sign-in file", Pill::all, Kind::signIn, QString(), Sort::name,
+        { "sign-in is not sign-in file", Pill::all, FilterKind::signIn, QString(), Sort::name,
             { u"[usedByAgents]"_s, u"Claude"_s } },
-        { "a search of blanks keeps all", Pill::used, Kind::any, u" \t "_s, Sort::lastUsed,
+        { "a search of blanks keeps all", Pill::used, FilterKind::any, u" \t "_s, Sort::lastUsed,
             { u"[usedByAgents]"_s, u"GitHub deploy"_s, u"Claude"_s } },
-        { "search ignores case, trims blanks, reads only names", Pill::all, Kind::any, u" git\t"_s, Sort::name,
+        { "search ignores case, trims blanks, reads only names", Pill::all, FilterKind::any, u" git\t"_s, Sort::name,
             { u"[usedByAgents]"_s, u"GitHub deploy"_s } },
-        { "search never matches kinds", Pill::all, Kind::any, u"token"_s, Sort::name,
+        { "search never matches kinds", Pill::all, FilterKind::any, u"token"_s, Sort::name,
             { u"[nothingUses]"_s, u"GH_TOKEN"_s } },
-        { "nothing left", Pill::onlyOnThisMac, Kind::token, QString(), Sort::name, {} },
+        { "nothing left", Pill::onlyOnThisMac, FilterKind::token, QString(), Sort::name, {} },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +159,7 @@ TEST(CredentialsFilterTest, NameOrderComparesDigitsByValueAndIgnoresCase)
             filterLine(u"Key 2"_s, CredentialSection::usedByAgents, u"Token"_s),
             filterLine(u"KEY 2"_s, CredentialSection::usedByAgents, u"Token"_s),
             filterLine(u"alpha"_s, CredentialSection::usedByAgents, u"Token"_s) } } };
-    EXPECT_EQ(shownNames(CredentialsFilter::apply(groups, Pill::all, Kind::any, QString(), Sort::name)),
+    EXPECT_EQ(shownNames(CredentialsFilter::apply(groups, Pill::all, FilterKind::any, QString(), Sort::name)),
         (QStringList { u"[usedByAgents]"_s, u"alpha"_s, u"Key 2"_s, u"KEY 2"_s, u"key 10"_s }));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Credentials/CloudKey.h"
 #include "Credentials/CloudKeys.h"
+#include "Credentials/CredentialFormKinds.h"
 #include "Credentials/VaultKeys.h"
 #include "Profiles/ProfileDraft.h"
 
@@ -25,27 +26,18 @@ QSet<QString> CredentialForm::savedKeys(const QList<PlatformCredential> &credent
 
 QList<PlatformCredential::Kind> CredentialForm::kinds(const QString &provider)
 {
-    using Kind = PlatformCredential::Kind;
-    if (provider == u"anthropic"_s)
-        return { Kind::subscriptionToken, Kind::apiKey, Kind::loginFile };
-    if (provider == u"openai"_s)
-        return { Kind::apiKey, Kind::loginFile };
-    if (provider == u"github"_s)
-        return { Kind::token };
-    return { Kind::apiKey, Kind::subscriptionToken, Kind::loginFile, Kind::token };
+    return CredentialFormKinds::kinds(provider);
 }
 
 void CredentialForm::choose(const QString &chosen)
 {
     provider = chosen;
-    const QList<PlatformCredential::Kind> offered = kinds();
-    if (!offered.contains(kind))
-        kind = offered.front();
+    kind = CredentialFormKinds::chosen(kind, provider);
 }
 
 bool CredentialForm::kindFixed() const
 {
-    return provider == u"github"_s;
+    return CredentialFormKinds::kindFixed(provider);
 }
 
 QString CredentialForm::effectiveKey() const

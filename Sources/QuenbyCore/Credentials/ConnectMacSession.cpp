@@ -383,8 +383,9 @@ void ConnectMacSession::start()
         return;
     m_started = true;
     const QFileInfo tool(m_executable);
+    // An empty root would put the home at the top of the file system.
     if (!m_runtime.signsIn() || !m_executable.startsWith(u'/') || !tool.isFile() || !tool.isExecutable()
-        || m_shared->wake < 0) {
+        || !m_temporaryRoot.startsWith(u'/') || m_shared->wake < 0) {
         qCInfo(lcConnect) << "sign-in of" << m_runtime.id() << "could not start";
         m_shared->post([failure = ConnectFailure(ConnectFailure::couldNotStart, m_runtime)](
                            ConnectMacSession *session) { Q_EMIT session->finished(failure); });

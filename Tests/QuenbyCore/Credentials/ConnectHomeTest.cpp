@@ -18,7 +18,7 @@ using namespace quenby;
 
 namespace {
 
-void setModified(const QString &path, qint64 secondsSinceEpoch)
+void setHomeModified(const QString &path, qint64 secondsSinceEpoch)
 {
     const timespec times[2] { { time_t(secondsSinceEpoch), 0 }, { time_t(secondsSinceEpoch), 0 } };
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
@@ -64,12 +64,12 @@ TEST(ConnectHomeTest, SweepRemovesOnlyOldHomesOfOurOwn)
     dir.write(u"target/keep"_s, "keep");
     dir.write(u"larkwell-connect-file"_s, "x");
     ASSERT_TRUE(QFile::link(dir.filePath(u"target"_s), dir.filePath(u"larkwell-connect-link"_s)));
-    setModified(dir.filePath(u"larkwell-connect-old"_s), nowSeconds - 3601);
-    setModified(dir.filePath(u"larkwell-connect-hour"_s), nowSeconds - 3600);
-    setModified(dir.filePath(u"other-old"_s), nowSeconds - 100'000);
-    setModified(dir.filePath(u"larkwell-connect-file"_s), nowSeconds - 100'000);
-    setModified(dir.filePath(u"target"_s), nowSeconds - 100'000);
-    setModified(dir.filePath(u"larkwell-connect-link"_s), nowSeconds - 100'000);
+    setHomeModified(dir.filePath(u"larkwell-connect-old"_s), nowSeconds - 3601);
+    setHomeModified(dir.filePath(u"larkwell-connect-hour"_s), nowSeconds - 3600);
+    setHomeModified(dir.filePath(u"other-old"_s), nowSeconds - 100'000);
+    setHomeModified(dir.filePath(u"larkwell-connect-file"_s), nowSeconds - 100'000);
+    setHomeModified(dir.filePath(u"target"_s), nowSeconds - 100'000);
+    setHomeModified(dir.filePath(u"larkwell-connect-link"_s), nowSeconds - 100'000);
 
     ConnectHome::sweep(dir.path(), now);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"larkwell-connect-old"_s)));
@@ -91,7 +91,7 @@ TEST(ConnectHomeTest, SweepLeavesAnotherUsersHome)
     const QString theirs = dir.filePath(u"larkwell-connect-theirs"_s);
     dir.write(u"larkwell-connect-theirs/x"_s, "x");
     ASSERT_EQ(::lchown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
-    setModified(theirs, now.toSecsSinceEpoch() - 100'000);
+    setHomeModified(theirs, now.toSecsSinceEpoch() - 100'000);
     ConnectHome::sweep(dir.path(), now);
     EXPECT_TRUE(QFileInfo(theirs).isDir());
 }

@@ -27,6 +27,7 @@
 #include <variant>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -42,7 +43,7 @@ using Event = ConnectMacSession::Event;
 using Outcome = ConnectMacSession::Outcome;
 
 // Short pauses, so each sign-in here ends well within a second.
-ConnectMacSession::Timing quickTiming()
+ConnectMacSession::Timing quickSignInTiming()
 {
     ConnectMacSession::Timing timing;
     timing.enterDelay = 30ms;
@@ -179,7 +180,7 @@ protected:
     }
 
     std::unique_ptr<ConnectMacSession> session(ConnectRuntime runtime, const QString &tool,
-        std::chrono::milliseconds timeout = 5s, ConnectMacSession::Timing timing = quickTiming(),
+        std::chrono::milliseconds timeout = 5s, ConnectMacSession::Timing timing = quickSignInTiming(),
         const QMap<QString, QString> &passing = {})
     {
         return std::make_unique<ConnectMacSession>(
@@ -243,7 +244,7 @@ printf 'Successfully logged in\r\n'
 exit 0
 )SH");
     const QString nvm = bench.marks();
-    auto signIn = session(ConnectRuntime::codex, tool, 5s, quickTiming(),
+    auto signIn = session(ConnectRuntime::codex, tool, 5s, quickSignInTiming(),
         { { u"NVM_DIR"_s, nvm }, { u"PNPM_HOME"_s, u"relative/pnpm"_s }, { u"FOO"_s, u"/foo"_s } });
     EXPECT_EQ(signIn->passing(), (QMap<QString, QString> { { u"NVM_DIR"_s, nvm } }));
     SessionRecord record;
@@ -292,13 +293,19 @@ exit 0
 
 TEST_F(ConnectMacSessionTest, ClaudeHomeHoldsItsSettingsAndTheTerminalIsWide)
 {
+    // A descriptor this process opened without close-on-exec, as a library might.
+    const int stray = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(stray, 0);
+    const auto closeStray = qScopeGuard([stray] { ::close(stray); });
     const QString tool = bench.tool(u"claude"_s, R"SH(echo $$ > MARKS/pid
 cat "$CLAUDE_CONFIG_DIR/.claude.json" > MARKS/settings
 printf '%s %s\n' "$DISABLE_AUTOUPDATER" "$(stty size)" > MARKS/facts
-ls -l /proc/$$/fd | grep -c -- '->' > MARKS/descriptors
+[ -e /proc/$$/fd/STRAY ] && echo leaked > MARKS/stray
 [ -t 0 ] && [ -t 1 ] && [ -t 2 ] && echo yes > MARKS/terminal
+set -- $(cat /proc/$$/stat)
+[ "$6" -eq $$ ] && [ "$7" -ne 0 ] && echo yes > MARKS/session
 exit 0
-)SH");
+)SH"_ba.replace("STRAY", QByteArray::number(stray)));
     auto signIn = session(ConnectRuntime::claude, tool);
     SessionRecord record;
     record.attach(*signIn);
@@ -308,14 +315,14 @@ exit 0
     EXPECT_EQ(bench.mark(u"settings"_s), R"({"hasCompletedOnboarding":true,"theme":"dark"})");
     EXPECT_EQ(bench.mark(u"facts"_s), "1 50 400\n");
     EXPECT_EQ(bench.mark(u"terminal"_s), "yes\n");
-    // Standard input, output and error, and the one ls opened to list them: nothing of ours.
-    EXPECT_EQ(bench.mark(u"descriptors"_s).trimmed().toInt(), 4);
+    EXPECT_EQ(bench.mark(u"session"_s), "yes\n");
+    EXPECT_EQ(bench.mark(u"stray"_s), QByteArray());
     EXPECT_EQ(bench.homes(), QStringList());
 }
 
 TEST_F(ConnectMacSessionTest, EndingsWithoutAResult)
 {
-    ConnectMacSession::Timing quickEarly = quickTiming();
+    ConnectMacSession::Timing quickEarly = quickSignInTiming();
     quickEarly.earlyExit = 0ms;
     const struct
     {
@@ -326,24 +333,24 @@ TEST_F(ConnectMacSessionTest, EndingsWithoutAResult)
         ConnectFailure::Case failure;
     } cases[] = {
         { "failing at once", ConnectRuntime::claude, "echo $$ > MARKS/pid\necho 'cannot run here'\nexit 3\n",
-            quickTiming(), ConnectFailure::exitedAtOnce },
+            quickSignInTiming(), ConnectFailure::exitedAtOnce },
         { "failing after the early window", ConnectRuntime::claude, "echo $$ > MARKS/pid\nexit 3\n", quickEarly,
             ConnectFailure::noResult },
         { "failing after an address", ConnectRuntime::codex,
-            "echo $$ > MARKS/pid\nprintf 'https://auth.openai.com/oauth/x\\r\\n'\nexit 1\n", quickTiming(),
+            "echo $$ > MARKS/pid\nprintf 'https://auth.openai.com/oauth/x\\r\\n'\nexit 1\n", quickSignInTiming(),
             ConnectFailure::noResult },
-        { "ending well without a file", ConnectRuntime::codex, "echo $$ > MARKS/pid\nexit 0\n", quickTiming(),
+        { "ending well without a file", ConnectRuntime::codex, "echo $$ > MARKS/pid\nexit 0\n", quickSignInTiming(),
             ConnectFailure::noResult },
         { "ending with a file that holds nothing usable", ConnectRuntime::codex,
             "echo $$ > MARKS/pid\nprintf '{\"tokens\":{\"refresh_token\":\"\"}}' > \"$CODEX_HOME/auth.json\"\nexit 0\n",
-            quickTiming(), ConnectFailure::noResult },
+            quickSignInTiming(), ConnectFailure::noResult },
         { "a file that is a link out", ConnectRuntime::codex,
             "echo $$ > MARKS/pid\nprintf '{\"OPENAI_API_KEY\":\"k\"}' > MARKS/elsewhere.json\n"
             "ln -s MARKS/elsewhere.json \"$CODEX_HOME/auth.json\"\nexit 0\n",
-            quickTiming(), ConnectFailure::noResult },
+            quickSignInTiming(), ConnectFailure::noResult },
         { "a token without its end", ConnectRuntime::claude,
             "echo $$ > MARKS/pid\nprintf 'sk-ant-oat01-abcdefghijabcdefghijabcdefghijabcdefghij0123456789'\nexit 0\n",
-            quickTiming(), ConnectFailure::noResult },
+            quickSignInTiming(), ConnectFailure::noResult },
     };
     for (const auto &entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -423,6 +430,41 @@ while :; do sleep 1; done
     }
 }
 
+TEST_F(ConnectMacSessionTest, CancelAsksTheToolToEndBeforeKillingIt)
+{
+    const QString tool = bench.tool(u"claude"_s, R"SH(echo $$ > MARKS/pid
+trap 'echo term > MARKS/term; exit 0' TERM
+printf 'https://claude.ai/oauth/authorize?x=1\n'
+while :; do sleep 5 & wait; done
+)SH");
+    auto signIn = session(ConnectRuntime::claude, tool);
+    SessionRecord record;
+    record.attach(*signIn);
+    QObject::connect(signIn.get(), &ConnectMacSession::event, signIn.get(), [&](const Event &) { signIn->cancel(); });
+    signIn->start();
+    ASSERT_TRUE(record.await());
+    EXPECT_EQ(record.failure(), ConnectFailure::cancelled);
+    EXPECT_EQ(bench.mark(u"term"_s), "term\n");
+    EXPECT_TRUE(groupGone(bench.pid()));
+    EXPECT_EQ(bench.homes(), QStringList());
+}
+
+TEST_F(ConnectMacSessionTest, ATokenWithoutItsClosingWordsWaitsForTheToolUntilTheDeadline)
+{
+    const QString tool = bench.tool(u"claude"_s, R"SH(echo $$ > MARKS/pid
+printf 'TOKEN\033[0m\n'
+exec sleep 30
+)SH"_ba.replace("TOKEN", QByteArray(sessionTokenHead + sessionTokenTail)));
+    auto signIn = session(ConnectRuntime::claude, tool, 300ms);
+    SessionRecord record;
+    record.attach(*signIn);
+    signIn->start();
+    ASSERT_TRUE(record.await());
+    EXPECT_EQ(record.failure(), ConnectFailure::timedOut);
+    EXPECT_TRUE(groupGone(bench.pid()));
+    EXPECT_EQ(bench.homes(), QStringList());
+}
+
 TEST_F(ConnectMacSessionTest, SessionsThatCannotStartMakeNothing)
 {
     const QString script = bench.tool(u"claude"_s, "exit 0\n");
@@ -453,6 +495,14 @@ TEST_F(ConnectMacSessionTest, SessionsThatCannotStartMakeNothing)
         EXPECT_TRUE(record.events.empty());
         EXPECT_EQ(bench.homes(), QStringList());
     }
+    // Nor does one without a root for its home.
+    ConnectMacSession rootless(
+        ConnectRuntime::claude, script, u"/usr/bin:/bin"_s, {}, 5s, QString(), quickSignInTiming());
+    SessionRecord record;
+    record.attach(rootless);
+    rootless.start();
+    ASSERT_TRUE(record.await());
+    EXPECT_EQ(record.failure(), ConnectFailure::couldNotStart);
 }
 
 TEST_F(ConnectMacSessionTest, RunGivesTheOutcomeAndAStopCancels)

@@ -1,5 +1,8 @@
 #include "Credentials/CodexAuth.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 using namespace quenby;

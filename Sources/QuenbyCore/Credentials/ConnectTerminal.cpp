@@ -185,8 +185,12 @@ std::optional<int> ConnectTerminal::ended()
         return std::nullopt;
     siginfo_t info {};
     while (::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
-        if (errno != EINTR)
-            return std::nullopt;
+        if (errno == EINTR)
+            continue;
+        // Someone else reaped it (SIGCHLD ignored, a stray wait): it has ended, its status is
+        // gone, and its id may already be another process's, so nothing is sent to it again.
+        m_reaped = true;
+        return 0;
     }
     if (info.si_pid == 0)
         return std::nullopt;

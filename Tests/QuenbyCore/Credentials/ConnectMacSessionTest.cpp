@@ -465,6 +465,28 @@ exec sleep 30
     EXPECT_EQ(bench.homes(), QStringList());
 }
 
+TEST_F(ConnectMacSessionTest, AChildReapedElsewhereStillCountsAsEnded)
+{
+    // With SIGCHLD ignored the system reaps children itself, and waiting for one fails.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &before), 0);
+    const auto restore = qScopeGuard([&] { ::sigaction(SIGCHLD, &before, nullptr); });
+    const QString tool = bench.tool(u"codex"_s, R"SH(echo $$ > MARKS/pid
+printf '{"OPENAI_API_KEY":"k"}' > "$CODEX_HOME/auth.json"
+exit 0
+)SH");
+    auto signIn = session(ConnectRuntime::codex, tool, 3s);
+    SessionRecord record;
+    record.attach(*signIn);
+    signIn->start();
+    ASSERT_TRUE(record.await());
+    ASSERT_TRUE(record.outcome().has_value());
+    EXPECT_EQ(record.outcome()->value, R"({"OPENAI_API_KEY":"k"})");
+    EXPECT_EQ(bench.homes(), QStringList());
+}
+
 TEST_F(ConnectMacSessionTest, SessionsThatCannotStartMakeNothing)
 {
     const QString script = bench.tool(u"claude"_s, "exit 0\n");

@@ -1,15 +1,30 @@
 #include "ConnectCLI.h"
 
-#include "Agentd/NativeCommand.h"
 #include "ConnectRuntime.h"
 #include "Support/Failure.h"
 
+#include <QByteArrayList>
+#include <QFile>
 #include <QFileInfo>
+#include <QFuture>
+#include <QScopeGuard>
+#include <QThreadPool>
+#include <QtConcurrentRun>
 
-#include <pwd.h>
-#include <unistd.h>
+#include <QCoroFuture>
 
 #include <array>
+#include <cerrno>
+#include <csignal>
+#include <exception>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,6 +57,180 @@ bool isExecutableFile(const QString &path)
 QStringList lookupFlags()
 {
     return { u"-lc"_s, u"-ilc"_s };
+}
+
+// More than any search path and ten folders; a shell set-up that prints without end is cut off.
+constexpr qsizetype lookupOutputLimit = 1'048'576;
+constexpr std::chrono::milliseconds lookupTick { 10 };
+
+QThreadPool &lookupPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+// Between fork and exec only async-signal-safe calls: this process has other threads.
+[[noreturn]] void execLookupShell(int nullDevice, int output, int report, const char *path, char *const *argv)
+{
+    // A session of its own has no controlling terminal: an interactive shell started from
+    // an application that was itself started in a terminal would otherwise open that terminal,
+    // find itself in a background group and stop until it is killed.
+    ::setsid();
+    ::dup2(nullDevice, STDIN_FILENO);
+    ::dup2(output, STDOUT_FILENO);
+    ::dup2(nullDevice, STDERR_FILENO);
+    if (report > STDERR_FILENO + 1)
+        ::close_range(STDERR_FILENO + 1, unsigned(report - 1), 0);
+    ::close_range(unsigned(report + 1), ~0U, 0);
+    struct sigaction standard
+    {
+    };
+    standard.sa_handler = SIG_DFL;
+    for (int number = 1; number < NSIG; ++number)
+        ::sigaction(number, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(path, argv, environ);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = ::write(report, &error, sizeof error);
+    ::_exit(127);
+}
+
+// Waits for the shell, which is stopped first unless it ended: a shell that ended is only
+// reaped, and what it left running in the background is its own business.
+void endLookupShell(pid_t pid, bool kill)
+{
+    if (kill) {
+        ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        const pid_t reaped = ::waitpid(pid, nullptr, WNOHANG);
+        if (reaped == pid || (reaped < 0 && errno != EINTR))
+            return;
+        if (reaped == 0 && std::chrono::steady_clock::now() >= until) {
+            std::thread([pid] {
+                while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
+            }).detach();
+            return;
+        }
+        if (reaped == 0)
+            std::this_thread::sleep_for(lookupTick);
+    }
+}
+
+struct LookupRun
+{
+    // The shell's standard output, when it ran and ended within the limit.
+    std::optional<QByteArray> output;
+    bool cancelled = false;
+};
+
+// Runs `shell` with `flags` and `script` in a session of its own, input from the null
+// device, errors dropped, the environment this process has. Blocks the calling thread.
+LookupRun runLookupShell(const QString &shell, const QString &flags, const QString &script,
+    std::chrono::milliseconds limit, const std::stop_token &stop)
+{
+    QByteArrayList words { QFile::encodeName(shell), flags.toUtf8(), script.toUtf8() };
+    for (const QByteArray &word : words) {
+        if (word.contains('\0'))
+            return {};
+    }
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const int nullDevice = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nullDevice < 0)
+        return {};
+    int output[2];
+    int report[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) {
+        ::close(nullDevice);
+        return {};
+    }
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        ::close(nullDevice);
+        ::close(output[0]);
+        ::close(output[1]);
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        execLookupShell(nullDevice, output[1], report[1], argv[0], argv.data());
+    ::close(nullDevice);
+    ::close(output[1]);
+    ::close(report[1]);
+    const int readEnd = output[0];
+    const auto closeReadEnd = qScopeGuard([readEnd] { ::close(readEnd); });
+    if (pid < 0) {
+        ::close(report[0]);
+        return {};
+    }
+    int error = 0;
+    ssize_t reported = 0;
+    do {
+        reported = ::read(report[0], &error, sizeof error);
+    } while (reported < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (reported > 0) {
+        endLookupShell(pid, false);
+        return {};
+    }
+    const int flagsNow = ::fcntl(readEnd, F_GETFL);
+    if (flagsNow >= 0)
+        ::fcntl(readEnd, F_SETFL, flagsNow | O_NONBLOCK);
+
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    QByteArray collected;
+    bool open = true;
+    for (;;) {
+        if (stop.stop_requested()) {
+            endLookupShell(pid, true);
+            return { std::nullopt, true };
+        }
+        if (std::chrono::steady_clock::now() >= deadline || collected.size() > lookupOutputLimit) {
+            endLookupShell(pid, true);
+            return {};
+        }
+        bool gotBytes = false;
+        while (open) {
+            char chunk[16'384];
+            const ssize_t count = ::read(readEnd, chunk, sizeof chunk);
+            if (count > 0) {
+                collected.append(chunk, count);
+                gotBytes = true;
+                if (collected.size() > lookupOutputLimit)
+                    break;
+                continue;
+            }
+            if (count < 0 && errno == EINTR)
+                continue;
+            open = count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+            break;
+        }
+        if (gotBytes)
+            continue;
+        siginfo_t info {};
+        const int waited = ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        if ((waited == 0 && info.si_pid == pid) || (waited != 0 && errno == ECHILD)) {
+            // Output written before the end is in the pipe by now.
+            while (open) {
+                char chunk[16'384];
+                const ssize_t count = ::read(readEnd, chunk, sizeof chunk);
+                if (count <= 0 || collected.size() > lookupOutputLimit)
+                    break;
+                collected.append(chunk, count);
+            }
+            endLookupShell(pid, false);
+            return { collected, false };
+        }
+        pollfd entry { open ? readEnd : -1, POLLIN, 0 };
+        ::poll(&entry, 1, int(lookupTick.count()));
+    }
 }
 
 } // namespace
@@ -161,24 +350,16 @@ QCoro::Task<std::optional<Found>> find(ConnectRuntime runtime, QString shell, st
     const QString script = lookupScript(runtime);
     if (script.isEmpty())
         co_return std::nullopt;
-    const double seconds = double(limit.count()) / 1000.0;
     const QStringList tries = lookupFlags();
     for (const QString &flags : tries) {
-        std::optional<NativeCommand::Result> result;
-        QStringList arguments;
-        arguments << flags << script;
-        try {
-            result = co_await NativeCommand::run(shell, arguments, std::nullopt, seconds, false, stop);
-        } catch (const CancelledError &) {
-            throw;
-        } catch (const Failure &) {
-            // A shell that cannot start or runs too long counts as finding nothing.
-        }
-        if (stop.stop_requested())
+        QFuture<LookupRun> work = QtConcurrent::run(&lookupPool(),
+            [shell, flags, script, limit, stop] { return runLookupShell(shell, flags, script, limit, stop); });
+        const LookupRun run = co_await work;
+        if (run.cancelled || stop.stop_requested())
             throw CancelledError();
-        if (!result)
+        if (!run.output)
             continue;
-        std::optional<Found> found = parse(QString::fromUtf8(result->output));
+        std::optional<Found> found = parse(QString::fromUtf8(*run.output));
         if (found && isExecutableFile(found->path))
             co_return found;
     }

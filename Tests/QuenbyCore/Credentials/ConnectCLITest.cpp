@@ -1,5 +1,6 @@
 #include "Credentials/ConnectCLI.h"
 #include "Credentials/ConnectRuntime.h"
+#include "Credentials/ConnectTerminal.h"
 #include "Support/Failure.h"
 
 #include "Support/RunTask.h"
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <stop_token>
+
+#include <poll.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -163,6 +167,34 @@ TEST(ConnectCLITest, ZshFindsWhatOnlyItsInteractiveSetUpAdds)
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->path, home.tool);
     EXPECT_EQ(found->environment.value(u"NVM_DIR"_s), home.nvm);
+}
+
+TEST(ConnectCLITest, InteractiveLookupWorksForAnApplicationStartedInATerminal)
+{
+    // This test program runs the zsh lookup again as a child that leads its own session with
+    // a terminal of its own, as an application started from a terminal does. An interactive
+    // shell started there in a background process group would stop itself at the terminal.
+    std::optional<ConnectTerminal> terminal = ConnectTerminal::open(24, 80);
+    ASSERT_TRUE(terminal.has_value());
+    QByteArrayList environment;
+    for (char **entry = environ; *entry; ++entry)
+        environment.append(QByteArray(*entry));
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    ASSERT_TRUE(terminal->spawn(program,
+        { program, "--gtest_color=no", "--gtest_filter=ConnectCLITest.ZshFindsWhatOnlyItsInteractiveSetUpAdds" }, environment));
+    QByteArray output;
+    std::optional<int> status;
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (!status && std::chrono::steady_clock::now() < until) {
+        pollfd entry { terminal->master(), POLLIN, 0 };
+        ::poll(&entry, 1, 50);
+        while (terminal->read(output, 4096) == ConnectTerminal::ReadResult::Bytes) { }
+        status = terminal->ended();
+    }
+    while (terminal->read(output, 4096) == ConnectTerminal::ReadResult::Bytes) { }
+    terminal->reap(1s, 5ms);
+    ASSERT_EQ(status, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 TEST(ConnectCLITest, AFoundPathThatIsNotExecutableCountsAsNothing)

@@ -60,9 +60,11 @@ struct Found
 
 // Runs the script with `shell` and "-lc", then, when that finds no executable tool, once more
 // with "-ilc" (an interactive shell reads the set-up that only terminals read). Each run gets
-// the null device as its input, its own process group, and `limit` before the group is
-// killed; the shell's errors are dropped. Nothing found for a runtime without a tool, or when
-// neither run gives an executable file. Throws CancelledError when `stop` is requested.
+// this process's environment, the null device as its input and for its errors, and a session
+// of its own without a controlling terminal (so an interactive shell never waits at the
+// terminal the application was started from); past `limit` its process group is killed.
+// Nothing found for a runtime without a tool, or when neither run gives an executable file.
+// Throws CancelledError when `stop` is requested.
 [[nodiscard]] QCoro::Task<std::optional<Found>> find(ConnectRuntime runtime, QString shell,
     std::chrono::milliseconds limit = lookupLimit, std::stop_token stop = {});
 

@@ -1,6 +1,8 @@
 #include "ConnectFlow.h"
 
 #include "Cloud/CloudFailure.h"
+#include "Credentials/ConnectFailure.h"
+#include "Credentials/ConnectSave.h"
 #include "Credentials/ConnectSession.h"
 #include "Credentials/ConnectWords.h"
 
@@ -161,6 +163,11 @@ QList<ConnectStep> ConnectFlow::progress() const
     return {};
 }
 
+std::optional<ConnectFlow::Route> ConnectFlow::fallback(const ConnectFailure &after) const
+{
+    return fallback(after.value() == ConnectFailure::exitedAtOnce);
+}
+
 std::optional<ConnectFlow::Route> ConnectFlow::fallback(bool exitedAtOnce) const
 {
     if (exitedAtOnce && m_runtime.signsIn() && m_cloudOffered)
@@ -259,6 +266,11 @@ void ConnectFlow::saved(const QString &credentialName)
 void ConnectFlow::failed(const QString &sentence)
 {
     m_phase = Phase::failed(sentence);
+}
+
+void ConnectFlow::apply(const ConnectSession &session)
+{
+    apply(session, ConnectSave::name(m_runtime));
 }
 
 void ConnectFlow::apply(const ConnectSession &session, const QString &unnamedCredential)

@@ -14,6 +14,8 @@
 
 namespace quenby {
 
+class ConnectFailure;
+
 struct ConnectSession;
 
 // The state machine of connecting one runtime: the way chosen (the runtime's own sign-in on
@@ -118,6 +120,7 @@ public:
     // Where to go after the sign-in on this computer failed: the cloud when the tool stopped
     // as soon as it started (pass whether that was the failure) and the cloud is offered.
     [[nodiscard]] std::optional<Route> fallback(bool exitedAtOnce) const;
+    [[nodiscard]] std::optional<Route> fallback(const ConnectFailure &after) const;
     // Whether an error means the platform has no cloud sign-in at all: a CloudFailure
     // "not_deployed" or "Not Found", exactly.
     [[nodiscard]] static bool isAbsent(const std::exception &error);
@@ -139,6 +142,8 @@ public:
     // ends in `unnamedCredential`, the name the sign-in credential of this runtime is saved
     // under (ConnectSave::name).
     void apply(const ConnectSession &session, const QString &unnamedCredential);
+    // The same, with the name the connect save gives this runtime's sign-in credential.
+    void apply(const ConnectSession &session);
 
     friend bool operator==(const ConnectFlow &, const ConnectFlow &) = default;
 

@@ -1,6 +1,7 @@
 #include "ConnectSession.h"
 
 #include "Cloud/CloudFailure.h"
+#include "Credentials/ConnectOutput.h"
 #include "Support/JSONValue.h"
 
 #include <array>
@@ -98,6 +99,11 @@ ConnectSession ConnectSession::fromAnswer(const QByteArray &answer, const PageHo
     if (!session)
         throw CloudFailure(u"unavailable"_s, std::nullopt);
     return std::move(*session);
+}
+
+ConnectSession::PageHosts ConnectSession::signInHosts()
+{
+    return [](const QString &host) { return ConnectOutput::isPageHost(host); };
 }
 
 } // namespace quenby

@@ -54,6 +54,8 @@ struct ConnectSession
     // runtimes' own sign-in sites, the same list the output of a sign-in on this computer is
     // read against.
     using PageHosts = std::function<bool(const QString &host)>;
+    // The runtimes' own sign-in sites, as the output of a sign-in on this computer reads them.
+    [[nodiscard]] static PageHosts signInHosts();
 
     State state = State(State::starting);
     // Only ever an https address on a sign-in host: it is opened in the browser as it stands.

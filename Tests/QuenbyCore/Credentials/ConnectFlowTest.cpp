@@ -1,6 +1,7 @@
 #include "Credentials/ConnectFlow.h"
 
 #include "Cloud/CloudFailure.h"
+#include "Credentials/ConnectFailure.h"
 #include "Credentials/ConnectSession.h"
 #include "Credentials/ConnectWords.h"
 #include "Support/DecodingError.h"
@@ -230,7 +231,10 @@ TEST(ConnectFlowTest, ApplyReplacesThePhaseFromEachSessionRead)
     done.credential = ConnectSession::Credential { u"codex-connect"_s, std::nullopt };
     flow.apply(done, u"Codex (Connect)"_s);
     EXPECT_EQ(flow.phase(), Phase::done(u"Codex (Connect)"_s));
-    done.credential->name = u"Team Codex"_s;
+    done.credential = std::nullopt;
+    flow.apply(done);
+    EXPECT_EQ(flow.phase(), Phase::done(u"Codex (Connect)"_s));
+    done.credential = ConnectSession::Credential { u"codex-connect"_s, u"Team Codex"_s };
     flow.apply(done, kFlowTestUnnamed);
     EXPECT_EQ(flow.phase(), Phase::done(u"Team Codex"_s));
     EXPECT_TRUE(flow.finished());
@@ -311,6 +315,8 @@ TEST(ConnectFlowTest, FallbackToTheCloudOnlyWhenTheToolStoppedAtOnce)
     ConnectFlow claude(ConnectRuntime::claude);
     EXPECT_EQ(claude.fallback(true), Route::cloud);
     EXPECT_EQ(claude.fallback(false), std::nullopt);
+    EXPECT_EQ(claude.fallback(ConnectFailure(ConnectFailure::exitedAtOnce, ConnectRuntime::claude)), Route::cloud);
+    EXPECT_EQ(claude.fallback(ConnectFailure(ConnectFailure::timedOut, ConnectRuntime::claude)), std::nullopt);
     claude.cloudAbsent();
     EXPECT_EQ(claude.fallback(true), std::nullopt);
     EXPECT_EQ(ConnectFlow(ConnectRuntime::opencode).fallback(true), std::nullopt);

@@ -118,6 +118,15 @@ TEST(ConnectSessionTest, OnlyHttpsAddressesOnSignInHostsAreKept)
     EXPECT_EQ(ConnectSession::signInAddress(u"https://claude.ai/"_s, {}), std::nullopt);
 }
 
+TEST(ConnectSessionTest, TheSignInHostsAreThoseTheSignInOutputIsReadAgainst)
+{
+    const ConnectSession::PageHosts hosts = ConnectSession::signInHosts();
+    EXPECT_TRUE(ConnectSession::signInAddress(u"https://claude.ai/oauth"_s, hosts));
+    EXPECT_TRUE(ConnectSession::signInAddress(u"https://auth.openai.com/authorize"_s, hosts));
+    EXPECT_FALSE(ConnectSession::signInAddress(u"https://claude.ai.evil.example/"_s, hosts));
+    EXPECT_FALSE(ConnectSession::signInAddress(u"http://claude.ai/oauth"_s, hosts));
+}
+
 TEST(ConnectSessionTest, MembersOfAWrongTypeReadAsAbsent)
 {
     const ConnectSession session = readSession(R"({"state":"failed","url":7,"userCode":false,"error":["x"],

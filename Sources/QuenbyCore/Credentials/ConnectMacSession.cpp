@@ -273,12 +273,12 @@ ConnectMacSession::Ending runSignIn(const ConnectSignIn &work)
             if (address && address != announced) {
                 announced = address;
                 shared.post([event = ConnectMacSession::Event { ConnectMacSession::Event::url, *address }](
-                                ConnectMacSession *session) { Q_EMIT session->event(event); });
+                                ConnectMacSession *session) { Q_EMIT session->reported(event); });
             }
             if (!askedForCode && output.asksForCode()) {
                 askedForCode = true;
                 shared.post([](ConnectMacSession *session) {
-                    Q_EMIT session->event(ConnectMacSession::Event { ConnectMacSession::Event::asksForCode, {} });
+                    Q_EMIT session->reported(ConnectMacSession::Event { ConnectMacSession::Event::asksForCode, {} });
                 });
             }
             if (work.runtime == ConnectRuntime::claude && !tokenSeen && output.tokenComplete())
@@ -410,7 +410,7 @@ void ConnectMacSession::start()
 QCoro::Task<ConnectMacSession::Outcome> ConnectMacSession::run(
     std::function<void(const Event &)> onEvent, std::stop_token stop)
 {
-    const QMetaObject::Connection events = connect(this, &ConnectMacSession::event, this, [onEvent](const Event &e) {
+    const QMetaObject::Connection events = connect(this, &ConnectMacSession::reported, this, [onEvent](const Event &e) {
         if (onEvent)
             onEvent(e);
     });

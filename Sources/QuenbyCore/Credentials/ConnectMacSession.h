@@ -49,7 +49,7 @@ struct ConnectSignInTiming
 // file, or a ConnectFailure. The temporary home is removed on every way out.
 //
 // The object lives on the thread that made it (the main thread); the sign-in thread reaches
-// it only by queued calls, so `event` and `finished` are emitted there, in the order things
+// it only by queued calls, so `reported` and `finished` are emitted there, in the order things
 // happened. The address is only reported: opening it is the application's business.
 // `submit` and `cancel` may be called from any thread. Destroying a running session cancels
 // it; the sign-in thread then stops the tool and removes the home by itself.
@@ -116,7 +116,7 @@ public:
     static void sweep(const QString &temporaryRoot, const QDateTime &now);
 
 Q_SIGNALS:
-    void event(const quenby::ConnectMacSession::Event &event);
+    void reported(const quenby::ConnectMacSession::Event &event);
     void finished(const quenby::ConnectMacSession::Ending &ending);
 
 private:

@@ -110,7 +110,7 @@ struct SessionRecord
 
     void attach(ConnectMacSession &session)
     {
-        QObject::connect(&session, &ConnectMacSession::event, &session, [this](const Event &event) {
+        QObject::connect(&session, &ConnectMacSession::reported, &session, [this](const Event &event) {
             offMainThread = offMainThread || QThread::currentThread() != QCoreApplication::instance()->thread();
             events.push_back(event);
         });
@@ -250,7 +250,7 @@ exit 0
     SessionRecord record;
     record.attach(*signIn);
     // Pasted once the tool asks, from the handler on the main thread.
-    QObject::connect(signIn.get(), &ConnectMacSession::event, signIn.get(), [&](const Event &event) {
+    QObject::connect(signIn.get(), &ConnectMacSession::reported, signIn.get(), [&](const Event &event) {
         if (event.kind == Event::asksForCode)
             signIn->submit(u"rt-PLANTED-refresh"_s);
     });
@@ -414,7 +414,7 @@ while :; do sleep 1; done
         auto signIn = session(ConnectRuntime::claude, tool, 5s);
         SessionRecord record;
         record.attach(*signIn);
-        QObject::connect(signIn.get(), &ConnectMacSession::event, signIn.get(), [&](const Event &) {
+        QObject::connect(signIn.get(), &ConnectMacSession::reported, signIn.get(), [&](const Event &) {
             signIn->cancel();
             signIn->cancel();
         });
@@ -440,7 +440,7 @@ while :; do sleep 5 & wait; done
     auto signIn = session(ConnectRuntime::claude, tool);
     SessionRecord record;
     record.attach(*signIn);
-    QObject::connect(signIn.get(), &ConnectMacSession::event, signIn.get(), [&](const Event &) { signIn->cancel(); });
+    QObject::connect(signIn.get(), &ConnectMacSession::reported, signIn.get(), [&](const Event &) { signIn->cancel(); });
     signIn->start();
     ASSERT_TRUE(record.await());
     EXPECT_EQ(record.failure(), ConnectFailure::cancelled);

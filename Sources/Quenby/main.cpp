@@ -2,6 +2,8 @@
 #include "Agentd/ProcessEnvironment.h"
 #include "Account/LarkwellAccount.h"
 #include "AppMode.h"
+#include "Credentials/ConnectHome.h"
+#include "Credentials/ConnectMacSession.h"
 #include "DesktopEntry.h"
 #include "Shell/AccountMenuRender.h"
 #include "Shell/AppTray.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLoggingCategory>
 
 #include <cstdio>
@@ -96,6 +99,10 @@ int runApplication(int argc, char **argv)
         qCWarning(lcLaunch) << "Sign-in callbacks will not reach this copy";
     }
     DesktopEntry::install();
+    // Runtime sign-ins cut short by a crash or a power cut leave their throw-away homes, with
+    // whatever the tool wrote there; the ones older than an hour go now.
+    if (const std::optional<QString> signInRoot = ConnectHome::defaultRoot())
+        ConnectMacSession::sweep(*signInRoot, QDateTime::currentDateTimeUtc());
 
     LarkwellAccount &account = LarkwellAccount::shared();
     // There is no settings window yet: the menu's Settings row stays disabled.

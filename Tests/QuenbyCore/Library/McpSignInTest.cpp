@@ -236,6 +236,7 @@ TEST_F(McpSignInCallsTest, StartOpensOnlyHttpsOrLoopbackHttpPages)
              Case { u"http://[::1]:9000/"_s, true },
              Case { u"http://auth.example.test/authorize"_s, false },
              Case { u"http://127.0.0.1.example.test/"_s, false },
+             Case { u"http://localhost@auth.example.test/"_s, false },
              Case { u"ftp://auth.example.test/"_s, false },
              Case { u"HTTPS://auth.example.test/"_s, false },
              Case { u"https:///no-host"_s, false },

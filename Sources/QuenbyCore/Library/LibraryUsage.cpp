@@ -21,7 +21,8 @@ ItemSay usageOfItem(const PlatformDocument &document, const QString &id, Kind ki
     return list.contains(id, Qt::CaseSensitive) ? ItemSay::includes : ItemSay::nothing;
 }
 
-ItemSay ownUsageOfItem(const PlatformAgent &agent, const QString &id, Kind kind, const QMap<QString, PlatformDocument> &own)
+ItemSay ownUsageOfItem(
+    const PlatformAgent &agent, const QString &id, Kind kind, const QMap<QString, PlatformDocument> &own)
 {
     const auto found = own.constFind(agent.id);
     return found == own.constEnd() ? ItemSay::nothing : usageOfItem(*found, id, kind);
@@ -74,8 +75,11 @@ QList<PlatformAgent> restarting(const QString &id, Kind kind, const QList<Platfo
         if (agent.state == PlatformAgentState::terminated)
             continue;
         switch (ownUsageOfItem(agent, id, kind, own)) {
-        case ItemSay::excludes: break;
-        case ItemSay::includes: taken.append(agent); break;
+        case ItemSay::excludes:
+            break;
+        case ItemSay::includes:
+            taken.append(agent);
+            break;
         case ItemSay::nothing:
             if (profileIds.contains(agent.profileID))
                 taken.append(agent);
@@ -139,8 +143,8 @@ std::optional<QString> saveConfirmation(const QStringList &profiles, const QStri
     return u"It changes for "_s + usageNamesAnd(profiles) + u". "_s + agentSentence;
 }
 
-QList<AccessLine> accessCredentials(const QList<PlatformCredential> &credentials, const QList<PlatformMcp> &servers,
-    const QStringList &ticked)
+QList<AccessLine> accessCredentials(
+    const QList<PlatformCredential> &credentials, const QList<PlatformMcp> &servers, const QStringList &ticked)
 {
     QList<AccessLine> lines;
     for (const PlatformCredential &credential : credentials) {

@@ -53,8 +53,8 @@ struct AccessLine
 };
 // The credentials in input order, less those a connection uses and the profile does not
 // list: such a key is managed with its connection.
-[[nodiscard]] QList<AccessLine> accessCredentials(const QList<PlatformCredential> &credentials,
-    const QList<PlatformMcp> &servers, const QStringList &ticked);
+[[nodiscard]] QList<AccessLine> accessCredentials(
+    const QList<PlatformCredential> &credentials, const QList<PlatformMcp> &servers, const QStringList &ticked);
 [[nodiscard]] QString connectionKeysNote();
 
 // The first connection, in list order, whose inputs refer to the credential.

@@ -122,9 +122,12 @@ const std::array<McpDraft::Kind, 3> &McpDraft::kinds()
 QString McpDraft::rawValue(Kind kind)
 {
     switch (kind) {
-    case Kind::remote: return u"remote"_s;
-    case Kind::npm: return u"npm"_s;
-    case Kind::pypi: break;
+    case Kind::remote:
+        return u"remote"_s;
+    case Kind::npm:
+        return u"npm"_s;
+    case Kind::pypi:
+        break;
     }
     return u"pypi"_s;
 }
@@ -214,7 +217,8 @@ QStringList McpDraft::problems() const
         goodNames.append(goodName);
         if (!goodName) {
             found.append(mcpDraftQuoted(row.name)
-                + (kind == Kind::remote ? u" isn\u2019t a header name."_s : u" isn\u2019t a variable name, like API_KEY."_s));
+                + (kind == Kind::remote ? u" isn\u2019t a header name."_s
+                                        : u" isn\u2019t a variable name, like API_KEY."_s));
         }
         if (row.value.isEmpty())
             found.append(row.name + u": give it a value."_s);
@@ -344,8 +348,8 @@ QStringList McpDraft::words(const QString &text)
 
 QString McpDraft::credentialId(const QString &connectionId, const QString &inputName)
 {
-    return mcpDraftFirstCodePoints(connectionId + u"-"_s + mcpDraftSlugged(inputName.toLower(), U'-'),
-        kMcpDraftIdLength);
+    return mcpDraftFirstCodePoints(
+        connectionId + u"-"_s + mcpDraftSlugged(inputName.toLower(), U'-'), kMcpDraftIdLength);
 }
 
 QString McpDraft::credentialKey(const QString &connectionId, const QString &inputName)

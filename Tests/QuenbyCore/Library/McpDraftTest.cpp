@@ -95,9 +95,11 @@ TEST(McpDraftTest, ListsSplitAtCommasAndLineBreaksAndWordsAtWhiteSpace)
         QStringList words;
     };
     const QList<SplitCase> cases {
-        { u"a.example.com, b.example.com\n\n ,c.example.com"_s, { u"a.example.com"_s, u"b.example.com"_s, u"c.example.com"_s },
+        { u"a.example.com, b.example.com\n\n ,c.example.com"_s,
+            { u"a.example.com"_s, u"b.example.com"_s, u"c.example.com"_s },
             { u"a.example.com,"_s, u"b.example.com"_s, u",c.example.com"_s } },
-        { u"a\r\nb\u2028c\u0085d\te"_s, { u"a"_s, u"b"_s, u"c"_s, u"d\te"_s }, { u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s } },
+        { u"a\r\nb\u2028c\u0085d\te"_s, { u"a"_s, u"b"_s, u"c"_s, u"d\te"_s },
+            { u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s } },
         { u" x , x ,,\u00A0"_s, { u"x"_s, u"x"_s }, { u"x"_s, u","_s, u"x"_s, u",,"_s } },
         { u"--limit 5\t --flag"_s, { u"--limit 5\t --flag"_s }, { u"--limit"_s, u"5"_s, u"--flag"_s } },
         { QString(), {}, {} },
@@ -138,20 +140,24 @@ TEST(McpDraftTest, ProblemsListEveryFailingCheckInOrder)
                 d.fixedId = u"saved-id"_s;
             },
             {} },
-        { "bad fixed id", Kind::remote, [](McpDraft &d) { d.fixedId = u"Saved"_s; }, { u"Its name needs a letter."_s } },
+        { "bad fixed id", Kind::remote, [](McpDraft &d) { d.fixedId = u"Saved"_s; },
+            { u"Its name needs a letter."_s } },
         { "npm upper case", Kind::npm, [](McpDraft &d) { d.package = u"@Scope/Name"_s; }, { npmName } },
         { "pypi name", Kind::pypi, [](McpDraft &d) { d.package = u"-bad"_s; }, { u"A PyPI package name."_s } },
         { "range version", Kind::npm, [](McpDraft &d) { d.version = u"^0.6.2"_s; }, { McpDraft::versionHint() } },
         { "latest version", Kind::pypi, [](McpDraft &d) { d.version = u"latest"_s; }, { McpDraft::versionHint() } },
         // "$" of the engine would let a final line feed through; it must not.
-        { "version with line feed", Kind::npm, [](McpDraft &d) { d.version = u"1.0.0\n"_s; }, { McpDraft::versionHint() } },
+        { "version with line feed", Kind::npm, [](McpDraft &d) { d.version = u"1.0.0\n"_s; },
+            { McpDraft::versionHint() } },
         { "empty command", Kind::npm, [](McpDraft &d) { d.bin.clear(); }, { command } },
         { "hosts", Kind::npm, [](McpDraft &d) { d.hosts = u"db.example.com, *.example.org\nlocalhost,Example.com"_s; },
             { quotedInDraftTest(u"localhost"_s) + u" isn\u2019t a host name, like db.example.com."_s,
                 quotedInDraftTest(u"Example.com"_s) + u" isn\u2019t a host name, like db.example.com."_s } },
         { "remote hosts unchecked", Kind::remote, [](McpDraft &d) { d.hosts = u"localhost"_s; }, {} },
-        { "capital scheme", Kind::remote, [](McpDraft &d) { d.url = u"HTTPS://api.example.com"_s; }, { McpDraft::httpsHint() } },
-        { "plain http", Kind::remote, [](McpDraft &d) { d.url = u"http://api.example.com"_s; }, { McpDraft::httpsHint() } },
+        { "capital scheme", Kind::remote, [](McpDraft &d) { d.url = u"HTTPS://api.example.com"_s; },
+            { McpDraft::httpsHint() } },
+        { "plain http", Kind::remote, [](McpDraft &d) { d.url = u"http://api.example.com"_s; },
+            { McpDraft::httpsHint() } },
         { "scheme alone", Kind::remote, [](McpDraft &d) { d.url = u"https://"_s; }, { McpDraft::httpsHint() } },
         { "variable name", Kind::npm, [](McpDraft &d) { d.inputs = { Row(u"1KEY"_s, false, u"v"_s) }; },
             { quotedInDraftTest(u"1KEY"_s) + u" isn\u2019t a variable name, like API_KEY."_s } },
@@ -166,10 +172,15 @@ TEST(McpDraftTest, ProblemsListEveryFailingCheckInOrder)
             { u"AUTH: "_s + McpDraft::secretHint() } },
         { "secret kept secret", Kind::npm, [bearer](McpDraft &d) { d.inputs = { Row(u"AUTH"_s, true, bearer) }; }, {} },
         { "same names", Kind::npm,
-            [](McpDraft &d) { d.inputs = { Row(u"KEY"_s, false, u"a"_s), Row(u"KEY"_s, false, u"b"_s), Row(u"KEY"_s, false, u"c"_s) }; },
+            [](McpDraft &d) {
+                d.inputs = { Row(u"KEY"_s, false, u"a"_s), Row(u"KEY"_s, false, u"b"_s), Row(u"KEY"_s, false, u"c"_s) };
+            },
             { u"Each input needs its own name."_s } },
         { "names differ by case", Kind::npm,
-            [](McpDraft &d) { d.inputs = { Row(u"KEY"_s, false, u"a"_s), Row(u"key"_s, false, u"b"_s) }; }, {} },
+            [](McpDraft &d) {
+                d.inputs = { Row(u"KEY"_s, false, u"a"_s), Row(u"key"_s, false, u"b"_s) };
+            },
+            {} },
         { "tools", Kind::remote,
             [](McpDraft &d) {
                 d.include = u"read_file, write file"_s;
@@ -185,10 +196,12 @@ TEST(McpDraftTest, ProblemsListEveryFailingCheckInOrder)
                 d.inputs = { Row(u"A B"_s, false, QString()), Row(u"A B"_s, false, u"v"_s) };
                 d.exclude = u"?"_s;
             },
-            { u"Its name needs a letter."_s, npmName, quotedInDraftTest(u"x"_s) + u" isn\u2019t a host name, like db.example.com."_s,
-                quotedInDraftTest(u"A B"_s) + u" isn\u2019t a variable name, like API_KEY."_s, u"A B: give it a value."_s,
-                quotedInDraftTest(u"A B"_s) + u" isn\u2019t a variable name, like API_KEY."_s, u"Each input needs its own name."_s,
-                quotedInDraftTest(u"?"_s) + u" isn\u2019t a tool name."_s } },
+            { u"Its name needs a letter."_s, npmName,
+                quotedInDraftTest(u"x"_s) + u" isn\u2019t a host name, like db.example.com."_s,
+                quotedInDraftTest(u"A B"_s) + u" isn\u2019t a variable name, like API_KEY."_s,
+                u"A B: give it a value."_s,
+                quotedInDraftTest(u"A B"_s) + u" isn\u2019t a variable name, like API_KEY."_s,
+                u"Each input needs its own name."_s, quotedInDraftTest(u"?"_s) + u" isn\u2019t a tool name."_s } },
     };
     for (const ProblemCase &row : cases) {
         SCOPED_TRACE(row.name);
@@ -220,8 +233,10 @@ TEST(McpDraftTest, SecretRowsThatWouldShareACredentialAreRefused)
             { quotedInDraftTest(u"X_Key"_s) + u" isn\u2019t a header name."_s,
                 quotedInDraftTest(u"X-Key"_s) + u" and "_s + quotedInDraftTest(u"X_Key"_s) + shared } },
         // Ids cut to 40 characters: names that differ only after the cut share an id.
-        { "cut to forty", Kind::npm, { Row(longName, true, u"a"_s), Row(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789_TWO"_s, true, u"b"_s) },
-            { quotedInDraftTest(longName) + u" and "_s + quotedInDraftTest(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789_TWO"_s) + shared } },
+        { "cut to forty", Kind::npm,
+            { Row(longName, true, u"a"_s), Row(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789_TWO"_s, true, u"b"_s) },
+            { quotedInDraftTest(longName) + u" and "_s
+                + quotedInDraftTest(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789_TWO"_s) + shared } },
         // Only secrets become credentials.
         { "one not secret", Kind::npm, { Row(u"KEY"_s, false, u"a"_s), Row(u"key"_s, true, u"b"_s) }, {} },
         { "same name says it once", Kind::npm, { Row(u"KEY"_s, true, u"a"_s), Row(u"KEY"_s, true, u"b"_s) },
@@ -250,7 +265,8 @@ TEST(McpDraftTest, SecretRowsThatWouldShareACredentialAreRefused)
 TEST(McpDraftTest, SecretRowsBecomeVaultCredentialsNamedFromTheConnection)
 {
     McpDraft draft(u"GitHub"_s, Kind::npm);
-    draft.inputs = { Row(u"API_KEY"_s, true, u" s3cret "_s), Row(u"PLAIN"_s, false, u"v"_s), Row(u"OTHER"_s, true, u"x"_s) };
+    draft.inputs
+        = { Row(u"API_KEY"_s, true, u" s3cret "_s), Row(u"PLAIN"_s, false, u"v"_s), Row(u"OTHER"_s, true, u"x"_s) };
     const QList<McpDraft::SecretCredential> made = draft.secretCredentials();
     ASSERT_EQ(made.size(), 2);
     EXPECT_EQ(made[0].entry,

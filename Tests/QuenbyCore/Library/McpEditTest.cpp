@@ -12,8 +12,8 @@ namespace {
 PlatformMcp editedPackage(const QString &id, const QString &title)
 {
     PlatformMcp server(id, title, PlatformMcp::Run::npm(u"pg-mcp"_s, u"1.0.0"_s, u"pg-mcp"_s),
-        { { u"TOKEN"_s, PlatformMcp::Input::credential(id + u"-token"_s) } }, {}, { u"db.example.com"_s, u"*.example.org"_s },
-        QStringList { u"query"_s }, std::nullopt);
+        { { u"TOKEN"_s, PlatformMcp::Input::credential(id + u"-token"_s) } }, {},
+        { u"db.example.com"_s, u"*.example.org"_s }, QStringList { u"query"_s }, std::nullopt);
     server.signIn = u"kept"_s;
     server.setRegistrySource(u"io.pg/pg"_s, u"1.0.0"_s);
     return server;
@@ -21,8 +21,8 @@ PlatformMcp editedPackage(const QString &id, const QString &title)
 
 PlatformMcp editedRemote()
 {
-    return PlatformMcp(u"linear"_s, u"Linear"_s, PlatformMcp::Run::remote(u"https://mcp.linear.app"_s, u"sse"_s), {}, {},
-        { u"saved.example.com"_s }, std::nullopt, QStringList { u"a"_s, u"b"_s });
+    return PlatformMcp(u"linear"_s, u"Linear"_s, PlatformMcp::Run::remote(u"https://mcp.linear.app"_s, u"sse"_s), {},
+        {}, { u"saved.example.com"_s }, std::nullopt, QStringList { u"a"_s, u"b"_s });
 }
 
 QString toolProblem(const QString &name)
@@ -91,8 +91,8 @@ TEST(McpEditTest, ProblemsNameBadHostsAndToolsAndNeverTheUnchangeableTitle)
     const QList<EditCase> cases {
         { "tools, include first", editedRemote(), QString(), u"read_file, write file"_s, u"x y"_s,
             { toolProblem(u"write file"_s), toolProblem(u"x y"_s) } },
-        { "hosts of a package", editedPackage(u"pg"_s, u"Postgres"_s), u"db.example.com, localhost"_s, QString(), QString(),
-            { u"\u201Clocalhost\u201D isn\u2019t a host name, like db.example.com."_s } },
+        { "hosts of a package", editedPackage(u"pg"_s, u"Postgres"_s), u"db.example.com, localhost"_s, QString(),
+            QString(), { u"\u201Clocalhost\u201D isn\u2019t a host name, like db.example.com."_s } },
         // A title that makes no id (the catalog can save one) must not lock the settings:
         // the saved id is what the connection keeps.
         { "title of digits", editedPackage(u"server-123"_s, u"123"_s), u"db.example.com"_s, u"query"_s, QString(), {} },

@@ -73,6 +73,12 @@ std::optional<QString> warning(const PlatformSkill &, bool writtenHere)
     return codeWarning();
 }
 
+QString uploadFoot(qsizetype count)
+{
+    return u"Adds "_s + QString::number(count) + (count == 1 ? u" skill"_s : u" skills"_s)
+        + u" to your library, as your own."_s;
+}
+
 QString reaches(const QStringList &allow)
 {
     const QString internet = u"The internet, like the agent"_s;

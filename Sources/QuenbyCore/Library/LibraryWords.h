@@ -22,6 +22,8 @@ namespace LibraryWords {
 [[nodiscard]] QString warning(const PlatformMcp &server);
 // None for a skill written here; otherwise the code warning, whatever the skill holds.
 [[nodiscard]] std::optional<QString> warning(const PlatformSkill &skill, bool writtenHere);
+// The foot line of an upload: "Adds 4 skills to your library, as your own."
+[[nodiscard]] QString uploadFoot(qsizetype count);
 // What a connection reaches: the internet, and the hosts it names.
 [[nodiscard]] QString reaches(const QStringList &allow);
 

@@ -246,4 +246,79 @@ void PlatformMcp::setUnknown(const QString &key, std::optional<JSONValue> value)
         m_unknown.remove(key);
 }
 
+std::optional<PlatformMcp::RegistrySource> PlatformMcp::registrySource() const
+{
+    const auto found = m_unknown.constFind(u"source"_s);
+    if (found == m_unknown.constEnd())
+        return std::nullopt;
+    const std::optional<JSONValue::Object> source = found->object();
+    if (!source || mcpString(*source, u"registry"_s) != u"official"_s)
+        return std::nullopt;
+    std::optional<QString> name = mcpString(*source, u"name"_s);
+    std::optional<QString> version = mcpString(*source, u"version"_s);
+    if (!name || !version)
+        return std::nullopt;
+    return RegistrySource { std::move(*name), std::move(*version) };
+}
+
+void PlatformMcp::setRegistrySource(const QString &name, const QString &version)
+{
+    m_unknown.insert(u"source"_s,
+        JSONValue(JSONValue::Object {
+            { u"registry"_s, JSONValue(u"official"_s) },
+            { u"name"_s, JSONValue(name) },
+            { u"version"_s, JSONValue(version) },
+        }));
+}
+
+QString PlatformMcp::runWords() const
+{
+    return run.runsOnMachine() ? u"On the machine"_s : u"Remote"_s;
+}
+
+QString PlatformMcp::versionWords() const
+{
+    return std::visit(
+        Overloaded {
+            [this](const Run::Remote &) {
+                const std::optional<RegistrySource> source = registrySource();
+                return source ? source->version : u"\u2014"_s;
+            },
+            [](const Run::Package &package) { return package.version; },
+        },
+        run.value);
+}
+
+QString PlatformMcp::keyWords() const
+{
+    const QStringList names = credentials();
+    return names.isEmpty() ? u"no key"_s : u"key \u00B7 "_s + names.join(u", "_s);
+}
+
+QString PlatformMcp::metaWords() const
+{
+    QStringList words;
+    if (registrySource())
+        words.append(u"Official registry"_s);
+    if (const QString version = versionWords(); version != u"\u2014"_s)
+        words.append(version);
+    words.append(runWords());
+    if (!credentials().isEmpty())
+        words.append(u"key"_s);
+    if (run.runsOnMachine() && !allow.isEmpty())
+        words.append(QString::number(allow.size()) + (allow.size() == 1 ? u" host"_s : u" hosts"_s));
+    return words.join(u" \u00B7 "_s);
+}
+
+QString PlatformMcp::toolFilterWords() const
+{
+    if (toolsInclude && !toolsInclude->isEmpty()) {
+        const qsizetype count = toolsInclude->size();
+        return QString::number(count) + (count == 1 ? u" tool only"_s : u" tools only"_s);
+    }
+    if (toolsExclude && !toolsExclude->isEmpty())
+        return u"All tools but "_s + QString::number(toolsExclude->size());
+    return u"All tools"_s;
+}
+
 } // namespace quenby

@@ -85,6 +85,31 @@ struct PlatformMcp
     // The credential names the inputs refer to, each once: env in name order, then headers.
     [[nodiscard]] QStringList credentials() const;
 
+    // The catalog server a connection was added from: its registry name and version.
+    struct RegistrySource
+    {
+        QString name;
+        QString version;
+        bool operator==(const RegistrySource &) const = default;
+    };
+    // Read from "source" among the unknown keys: an object whose "registry" is "official"
+    // and whose "name" and "version" are strings; none for anything else, a connection of
+    // the person's own included.
+    [[nodiscard]] std::optional<RegistrySource> registrySource() const;
+    // Marks the connection as added from the catalog, replacing whatever "source" held.
+    void setRegistrySource(const QString &name, const QString &version);
+
+    // "Remote", or "On the machine" for a package.
+    [[nodiscard]] QString runWords() const;
+    // A package's version; for a remote server the catalog version, else "—".
+    [[nodiscard]] QString versionWords() const;
+    // "no key", or "key · " and the credential names joined with ", ".
+    [[nodiscard]] QString keyWords() const;
+    // The one-line facts under a connection: origin, version, where it runs, key, hosts.
+    [[nodiscard]] QString metaWords() const;
+    // How its tools are limited: "3 tools only", "All tools but 2" or "All tools".
+    [[nodiscard]] QString toolFilterWords() const;
+
     // Keys the record does not model; the connection catalog reads and sets "source" here.
     [[nodiscard]] const JSONValue::Object &unknown() const { return m_unknown; }
     void setUnknown(const QString &key, std::optional<JSONValue> value);

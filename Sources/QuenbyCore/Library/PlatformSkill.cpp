@@ -177,4 +177,23 @@ QString PlatformSkill::sourceWords() const
     return u"Yours"_s;
 }
 
+std::optional<QString> PlatformSkill::licenseWords() const
+{
+    if (license)
+        return license;
+    if (runsCode)
+        return std::nullopt;
+    return u"no licence"_s;
+}
+
+QString PlatformSkill::metaWords() const
+{
+    const QString kind = sourceKind();
+    if (kind == u"own"_s)
+        return u"Your own"_s;
+    if (kind == u"upload"_s)
+        return u"Uploaded"_s;
+    return sourceWords();
+}
+
 } // namespace quenby

@@ -56,6 +56,11 @@ struct PlatformSkill
     [[nodiscard]] QString sourceKind() const;
     // The short line that says where the skill came from.
     [[nodiscard]] QString sourceWords() const;
+    // The licence, or "no licence" for a skill that runs no code; none for one that does,
+    // whose code warning says more.
+    [[nodiscard]] std::optional<QString> licenseWords() const;
+    // The facts under a skill: "Your own", "Uploaded", or where it came from.
+    [[nodiscard]] QString metaWords() const;
     [[nodiscard]] bool isThirdParty() const;
     [[nodiscard]] bool writtenInApp() const;
     // Only a "source" object of kind "github" with string "repo" and "commit" gives one; a

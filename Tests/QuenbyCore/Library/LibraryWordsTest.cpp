@@ -120,3 +120,10 @@ TEST(LibraryWordsTest, LibraryAndCatalogRefusalsSayWhatToDoNext)
 }
 
 } // namespace
+
+TEST(LibraryWordsTest, UploadFootCountsSkills)
+{
+    EXPECT_EQ(LibraryWords::uploadFoot(1), u"Adds 1 skill to your library, as your own."_s);
+    EXPECT_EQ(LibraryWords::uploadFoot(4), u"Adds 4 skills to your library, as your own."_s);
+    EXPECT_EQ(LibraryWords::uploadFoot(0), u"Adds 0 skills to your library, as your own."_s);
+}

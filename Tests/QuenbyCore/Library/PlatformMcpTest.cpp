@@ -168,3 +168,114 @@ TEST(PlatformMcpTest, CredentialsAreListedOnceEnvThenHeadersByName)
         EXPECT_EQ(server->credentials(), row.names);
     }
 }
+
+TEST(PlatformMcpTest, RegistrySourceReadsOnlyAnOfficialMarkWithStringNameAndVersion)
+{
+    struct SourceCase
+    {
+        const char *source;
+        std::optional<PlatformMcp::RegistrySource> expected;
+    };
+    const QList<SourceCase> cases {
+        { "", std::nullopt },
+        { R"(,"source":{"kind":"own"})", std::nullopt },
+        { R"(,"source":"official")", std::nullopt },
+        { R"(,"source":{"registry":"community","name":"io.x/y","version":"1.0.0"})", std::nullopt },
+        { R"(,"source":{"registry":"Official","name":"io.x/y","version":"1.0.0"})", std::nullopt },
+        { R"(,"source":{"registry":"official","name":"io.x/y","version":1})", std::nullopt },
+        { R"(,"source":{"registry":"official","version":"1.0.0"})", std::nullopt },
+        { R"(,"source":{"registry":"official","name":"io.x/y","version":"1.0.0","extra":true})",
+            PlatformMcp::RegistrySource { u"io.x/y"_s, u"1.0.0"_s } },
+    };
+    for (const SourceCase &row : cases) {
+        SCOPED_TRACE(row.source);
+        const std::optional<PlatformMcp> read = readMcp(remoteWith(row.source));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->registrySource(), row.expected);
+    }
+}
+
+TEST(PlatformMcpTest, SettingTheRegistrySourceReplacesTheMarkAndKeepsEverythingElse)
+{
+    std::optional<PlatformMcp> server = readMcp(remoteWith(R"(,"source":{"kind":"own","note":1},"schema":2,"x":"y")"));
+    ASSERT_TRUE(server);
+    const PlatformMcp before = *server;
+    server->setRegistrySource(u"io.github/server"_s, u"2.1.0"_s);
+    EXPECT_EQ(server->registrySource(), (PlatformMcp::RegistrySource { u"io.github/server"_s, u"2.1.0"_s }));
+    EXPECT_EQ(server->unknown().value(u"source"_s).toJSON(),
+        canonicalJSON(R"({"registry":"official","name":"io.github/server","version":"2.1.0"})"));
+    EXPECT_EQ(server->unknown().size(), before.unknown().size());
+    EXPECT_EQ(server->unknown().value(u"x"_s), before.unknown().value(u"x"_s));
+    EXPECT_EQ(server->id, before.id);
+    EXPECT_EQ(server->run, before.run);
+
+    // The mark is what the platform stores, and it reads back.
+    const std::optional<PlatformMcp> again = readMcp(writtenMcp(*server));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->registrySource(), server->registrySource());
+}
+
+TEST(PlatformMcpTest, WordsOfADefinition)
+{
+    using Input = PlatformMcp::Input;
+    PlatformMcp catalogRemote(u"linear"_s, u"Linear"_s, PlatformMcp::Run::remote(u"https://a.example"_s, u"sse"_s), {},
+        { { u"Authorization"_s, Input::credential(u"linear-authorization"_s) } }, { u"ignored.example.com"_s },
+        std::nullopt, std::nullopt);
+    catalogRemote.setRegistrySource(u"app.linear/linear"_s, u"1.4.0"_s);
+    PlatformMcp catalogPackage(u"pg"_s, u"Postgres"_s, PlatformMcp::Run::npm(u"pg-mcp"_s, u"1.2.0"_s, u"pg-mcp"_s),
+        { { u"B"_s, Input::credential(u"pg-b"_s) }, { u"A"_s, Input::literal(u"x"_s) }, { u"C"_s, Input::credential(u"pg-a"_s) } },
+        {}, { u"db.example.com"_s, u"*.example.org"_s }, std::nullopt, std::nullopt);
+    catalogPackage.setRegistrySource(u"io.pg/pg"_s, u"9.9.9"_s);
+    const PlatformMcp ownRemote(u"mine"_s, u"Mine"_s, PlatformMcp::Run::remote(u"https://b.example"_s, u"sse"_s), {}, {},
+        {}, std::nullopt, std::nullopt);
+    const PlatformMcp ownPypi(u"py"_s, u"Py"_s, PlatformMcp::Run::pypi(u"p"_s, u"0.6.2"_s, u"b"_s),
+        { { u"K"_s, Input::literal(u"v"_s) } }, {}, { u"one.example.com"_s }, std::nullopt, std::nullopt);
+
+    struct WordsCase
+    {
+        const PlatformMcp *server;
+        QString run;
+        QString version;
+        QString key;
+        QString meta;
+    };
+    const QList<WordsCase> cases {
+        { &catalogRemote, u"Remote"_s, u"1.4.0"_s, u"key \u00B7 linear-authorization"_s,
+            u"Official registry \u00B7 1.4.0 \u00B7 Remote \u00B7 key"_s },
+        // A package reads its own version, not the catalog's; hosts count only on the machine.
+        { &catalogPackage, u"On the machine"_s, u"1.2.0"_s, u"key \u00B7 pg-b, pg-a"_s,
+            u"Official registry \u00B7 1.2.0 \u00B7 On the machine \u00B7 key \u00B7 2 hosts"_s },
+        { &ownRemote, u"Remote"_s, u"\u2014"_s, u"no key"_s, u"Remote"_s },
+        { &ownPypi, u"On the machine"_s, u"0.6.2"_s, u"no key"_s, u"0.6.2 \u00B7 On the machine \u00B7 1 host"_s },
+    };
+    for (const WordsCase &row : cases) {
+        SCOPED_TRACE(row.server->id.toStdString());
+        EXPECT_EQ(row.server->runWords(), row.run);
+        EXPECT_EQ(row.server->versionWords(), row.version);
+        EXPECT_EQ(row.server->keyWords(), row.key);
+        EXPECT_EQ(row.server->metaWords(), row.meta);
+    }
+}
+
+TEST(PlatformMcpTest, ToolFilterWordsLetTheIncludeListWin)
+{
+    struct FilterCase
+    {
+        std::optional<QStringList> include;
+        std::optional<QStringList> exclude;
+        QString words;
+    };
+    const QList<FilterCase> cases {
+        { QStringList { u"a"_s, u"b"_s, u"c"_s }, std::nullopt, u"3 tools only"_s },
+        { QStringList { u"a"_s }, QStringList { u"b"_s }, u"1 tool only"_s },
+        { QStringList {}, QStringList { u"b"_s, u"c"_s }, u"All tools but 2"_s },
+        { std::nullopt, QStringList {}, u"All tools"_s },
+        { std::nullopt, std::nullopt, u"All tools"_s },
+    };
+    for (const FilterCase &row : cases) {
+        SCOPED_TRACE(row.words.toStdString());
+        const PlatformMcp server(u"s"_s, u"S"_s, PlatformMcp::Run::remote(u"https://s.example"_s, u"sse"_s), {}, {}, {},
+            row.include, row.exclude);
+        EXPECT_EQ(server.toolFilterWords(), row.words);
+    }
+}

@@ -188,3 +188,29 @@ TEST(PlatformSkillTest, GitHubOriginOnlyFromAGitHubSourceWithRepoAndCommit)
     }
     EXPECT_EQ(readSkill(R"({"id":"pdf","name":"PDF","description":"d"})")->githubOrigin(), std::nullopt);
 }
+
+TEST(PlatformSkillTest, LicenceAndMetaWords)
+{
+    struct MetaCase
+    {
+        QByteArray members;
+        std::optional<QString> license;
+        QString meta;
+    };
+    const QList<MetaCase> cases {
+        { R"(,"license":"MIT","runsCode":true)", u"MIT"_s, u"Your own"_s },
+        { R"(,"runsCode":true,"source":{"kind":"upload"})", std::nullopt, u"Uploaded"_s },
+        { R"(,"runsCode":false,"source":{"kind":"own"})", u"no licence"_s, u"Your own"_s },
+        { R"(,"source":{"kind":5})", u"no licence"_s, u"Your own"_s },
+        { R"(,"source":{"kind":"github","repo":"acme/skills","commit":"0123456789"})", u"no licence"_s,
+            u"acme/skills \u00B7 0123456"_s },
+        { R"(,"source":{"kind":"marketplace"})", u"no licence"_s, u"Yours"_s },
+    };
+    for (const MetaCase &row : cases) {
+        SCOPED_TRACE(row.members.toStdString());
+        const std::optional<PlatformSkill> skill = readSkill(R"({"id":"a","name":"A","description":"d")" + row.members + "}");
+        ASSERT_TRUE(skill);
+        EXPECT_EQ(skill->licenseWords(), row.license);
+        EXPECT_EQ(skill->metaWords(), row.meta);
+    }
+}

@@ -1,6 +1,7 @@
 #include "NativeCommand.h"
 
 #include "Cloud/CloudFailure.h"
+#include "Support/ChildExec.h"
 #include "Support/Clock.h"
 #include "Support/Failure.h"
 #include "Support/PosixError.h"
@@ -129,16 +130,6 @@ NativeLaunch prepareLaunch(
     return launch;
 }
 
-std::vector<char *> cStrings(QByteArrayList &words)
-{
-    std::vector<char *> pointers;
-    pointers.reserve(size_t(words.size()) + 1);
-    for (QByteArray &word : words)
-        pointers.push_back(word.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 pid_t spawnChild(NativeLaunch &launch, int writeEnd, bool captureErrors)
 {
     posix_spawn_file_actions_t actions;
@@ -185,10 +176,10 @@ pid_t spawnChild(NativeLaunch &launch, int writeEnd, bool captureErrors)
     if (error)
         throw PosixError(error);
 
-    std::vector<char *> argv = cStrings(launch.arguments);
+    std::vector<char *> argv = ChildExec::cStrings(launch.arguments);
     std::vector<char *> envp;
     if (launch.environment)
-        envp = cStrings(*launch.environment);
+        envp = ChildExec::cStrings(*launch.environment);
     pid_t pid = 0;
     error = posix_spawn(
         &pid, launch.path.constData(), &actions, &attributes, argv.data(), launch.environment ? envp.data() : environ);

@@ -1,6 +1,7 @@
 #include "ConnectCLI.h"
 
 #include "ConnectRuntime.h"
+#include "Support/ChildExec.h"
 #include "Support/Failure.h"
 
 #include <QByteArrayList>
@@ -79,22 +80,7 @@ QThreadPool &lookupPool()
     ::dup2(nullDevice, STDIN_FILENO);
     ::dup2(output, STDOUT_FILENO);
     ::dup2(nullDevice, STDERR_FILENO);
-    if (report > STDERR_FILENO + 1)
-        ::close_range(STDERR_FILENO + 1, unsigned(report - 1), 0);
-    ::close_range(unsigned(report + 1), ~0U, 0);
-    struct sigaction standard
-    {
-    };
-    standard.sa_handler = SIG_DFL;
-    for (int number = 1; number < NSIG; ++number)
-        ::sigaction(number, &standard, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execve(path, argv, environ);
-    const int error = errno;
-    [[maybe_unused]] const ssize_t written = ::write(report, &error, sizeof error);
-    ::_exit(127);
+    ChildExec::execKeepingOnly(report, path, argv, environ);
 }
 
 // Waits for the shell, which is stopped first unless it ended: a shell that ended is only
@@ -138,10 +124,7 @@ LookupRun runLookupShell(const QString &shell, const QString &flags, const QStri
         if (word.contains('\0'))
             return {};
     }
-    std::vector<char *> argv;
-    for (QByteArray &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char *> argv = ChildExec::cStrings(words);
 
     const int nullDevice = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (nullDevice < 0)

@@ -1,5 +1,7 @@
 #include "ConnectTerminal.h"
 
+#include "Support/ChildExec.h"
+
 #include <QScopeGuard>
 
 #include <array>
@@ -19,16 +21,6 @@
 namespace quenby {
 namespace {
 
-std::vector<char *> terminalCStrings(QByteArrayList &words)
-{
-    std::vector<char *> pointers;
-    pointers.reserve(size_t(words.size()) + 1);
-    for (QByteArray &word : words)
-        pointers.push_back(word.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 // Between fork and exec only async-signal-safe calls are made: this process has other
 // threads, whose locks the child's copy of memory may hold.
 [[noreturn]] void execInTerminal(int slave, int report, const char *path, char *const *argv, char *const *envp)
@@ -39,22 +31,7 @@ std::vector<char *> terminalCStrings(QByteArrayList &words)
     ::dup2(slave, STDOUT_FILENO);
     ::dup2(slave, STDERR_FILENO);
     // The report pipe is close-on-exec: it stays open until exec succeeds, to carry an error.
-    if (report > STDERR_FILENO + 1)
-        ::close_range(STDERR_FILENO + 1, unsigned(report - 1), 0);
-    ::close_range(unsigned(report + 1), ~0U, 0);
-    struct sigaction standard
-    {
-    };
-    standard.sa_handler = SIG_DFL;
-    for (int number = 1; number < NSIG; ++number)
-        ::sigaction(number, &standard, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execve(path, argv, envp);
-    const int error = errno;
-    [[maybe_unused]] const ssize_t written = ::write(report, &error, sizeof error);
-    ::_exit(127);
+    ChildExec::execKeepingOnly(report, path, argv, envp);
 }
 
 } // namespace
@@ -107,8 +84,8 @@ bool ConnectTerminal::spawn(const QByteArray &path, const QByteArrayList &argume
 {
     QByteArrayList argumentWords = arguments;
     QByteArrayList environmentWords = environment;
-    std::vector<char *> argv = terminalCStrings(argumentWords);
-    std::vector<char *> envp = terminalCStrings(environmentWords);
+    std::vector<char *> argv = ChildExec::cStrings(argumentWords);
+    std::vector<char *> envp = ChildExec::cStrings(environmentWords);
     const auto closeSlave = qScopeGuard([this] {
         ::close(m_slave);
         m_slave = -1;

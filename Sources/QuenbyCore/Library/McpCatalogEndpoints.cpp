@@ -65,4 +65,17 @@ QCoro::Task<McpCatalogServer> catalogServer(CloudHTTPClient client, QString name
     co_return std::move(*read);
 }
 
+QCoro::Task<std::optional<QByteArray>> catalogIcon(CloudHTTPClient client, QString name, std::stop_token stop)
+{
+    const QString query = CloudHTTPClient::query({ { u"name"_s, name } });
+    std::optional<QByteArray> icon;
+    try {
+        icon = co_await client.send(kMcpCatalogPath + u"/icon"_s, "GET", std::nullopt, query, {}, false, stop);
+    } catch (const CloudFailure &failure) {
+        if (failure.code() != u"not_deployed"_s)
+            throw;
+    }
+    co_return icon;
+}
+
 } // namespace quenby::McpCatalogEndpoints

@@ -5,6 +5,7 @@
 #include "Library/McpCatalogPage.h"
 #include "Library/McpCatalogServer.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -47,6 +48,11 @@ inline constexpr qsizetype maxSearchCharacters = 100;
 // object that reads.
 [[nodiscard]] QCoro::Task<McpCatalogServer> catalogServer(
     CloudHTTPClient client, QString name, QString version, std::stop_token stop = {});
+
+// The icon of a catalog server as the platform serves it (the answer's bytes); none when the
+// platform has none ("not_deployed", also a bare 404). Other failures are passed on.
+[[nodiscard]] QCoro::Task<std::optional<QByteArray>> catalogIcon(
+    CloudHTTPClient client, QString name, std::stop_token stop = {});
 
 } // namespace McpCatalogEndpoints
 } // namespace quenby

@@ -113,7 +113,8 @@ QString McpCatalogEntry::displayTitle() const
     const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
     const QString last = parts.isEmpty() ? name : parts.last();
     QStringList words;
-    for (const QString &word : last.split(QRegularExpression(u"[-_.]"_s), Qt::SkipEmptyParts))
+    static const QRegularExpression kTitleSeparators(u"[-_.]"_s);
+    for (const QString &word : last.split(kTitleSeparators, Qt::SkipEmptyParts))
         words.append(word.compare(u"mcp"_s, Qt::CaseInsensitive) == 0 ? u"MCP"_s : upperFirst(word));
     return words.join(u' ');
 }
@@ -179,7 +180,8 @@ QString McpCatalogField::label() const
         return name;
     const QString trimmed = TextRules::trimmedBy(name, [](QChar c) { return c == u'-'; }).toString();
     QStringList words;
-    for (const QString &part : trimmed.split(QRegularExpression(u"[-_]"_s), Qt::SkipEmptyParts)) {
+    static const QRegularExpression kLabelSeparators(u"[-_]"_s);
+    for (const QString &part : trimmed.split(kLabelSeparators, Qt::SkipEmptyParts)) {
         const QString word = part.toLower();
         const bool capital = std::find(kLabelCapitals.cbegin(), kLabelCapitals.cend(), word) != kLabelCapitals.cend()
             || (word.size() < 5 && isAllLettersWithoutVowels(word));

@@ -126,6 +126,22 @@ TEST(McpIconCacheTest, AFailedReadIsTriedAgainOnlyAfterThePause)
     EXPECT_EQ(reads.asked.size(), 2);
 }
 
+TEST(McpIconCacheTest, ThePauseIsMeasuredByElapsedTimeNotTheWallClock)
+{
+    HeldIconReads reads;
+    reads.failing.append(u"a/b"_s);
+    const auto clock = std::make_shared<TestClock>();
+    McpIconCache cache(reads.load(), clock);
+    EXPECT_EQ(runTask(cache.icon(u"a/b"_s)), std::nullopt);
+    // The wall clock set back an hour does not hold the retry back for another hour.
+    clock->advance(-3600s);
+    clock->advance(300s);
+    reads.failing.clear();
+    reads.immediate.insert(u"a/b"_s, QByteArray("PNG"));
+    EXPECT_EQ(runTask(cache.icon(u"a/b"_s)), QByteArray("PNG"));
+    EXPECT_EQ(reads.asked.size(), 2);
+}
+
 TEST(McpIconCacheTest, AReadThatFailsWhileOthersWaitGivesThemAllNone)
 {
     HeldIconReads reads;

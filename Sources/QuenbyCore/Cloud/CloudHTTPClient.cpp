@@ -13,6 +13,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QStringEncoder>
+#include <QStringList>
 #include <QTimer>
 
 #include <QCoroNetworkReply>
@@ -72,6 +74,24 @@ QString CloudHTTPClient::definitionPath(const QString &name)
     if (!pattern.matches(name))
         throw CloudFailure(u"invalid_request"_s, std::nullopt);
     return u"/v1/pods/definitions/"_s + name;
+}
+
+QString CloudHTTPClient::query(const QueryItems &items)
+{
+    // Beyond the unreserved characters, which QUrl never encodes.
+    static const QByteArray kQueryKept = QByteArrayLiteral("!$'()*,;:@");
+    QStringList pairs;
+    for (const auto &[name, value] : items) {
+        QByteArray encoded;
+        if (value) {
+            QStringEncoder toUtf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            const QByteArray bytes = toUtf8.encode(*value);
+            if (!toUtf8.hasError())
+                encoded = bytes.toPercentEncoding(kQueryKept);
+        }
+        pairs.append(name + u'=' + QString::fromLatin1(encoded));
+    }
+    return pairs.join(u'&');
 }
 
 std::optional<QUrl> CloudHTTPClient::address(const QString &path, const std::optional<QString> &query) const

@@ -66,6 +66,14 @@ public:
     // otherwise throws CloudFailure "invalid_request".
     [[nodiscard]] static QString definitionPath(const QString &name);
 
+    using QueryItems = QList<std::pair<QString, std::optional<QString>>>;
+    // A query text for `send`: each name as it stands, "=", and the value (empty for none)
+    // percent-encoded as UTF-8, pairs joined with "&". Only letters, digits and
+    // - . _ ~ ! $ ' ( ) * , ; : @ stay as they are, so "&", "=", "+", "?", "/" and "#" in a
+    // value can never start, split or end an item. A value holding a lone surrogate has no
+    // UTF-8 form and is sent empty.
+    [[nodiscard]] static QString query(const QueryItems &items);
+
     // The address `send` uses for a path and query; none when the query cannot stand in an
     // address as given.
     [[nodiscard]] std::optional<QUrl> address(const QString &path, const std::optional<QString> &query) const;

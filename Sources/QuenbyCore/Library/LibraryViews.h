@@ -180,7 +180,8 @@ struct OrderKeys
 [[nodiscard]] QList<qsizetype> orderedPositions(Sort sort, qsizetype itemCount, const OrderKeys &keys);
 
 template<typename Item>
-[[nodiscard]] QList<Item> order(const QList<Item> &items, Sort sort, const std::type_identity_t<OrderReaders<Item>> &read)
+[[nodiscard]] QList<Item> order(
+    const QList<Item> &items, Sort sort, const std::type_identity_t<OrderReaders<Item>> &read)
 {
     OrderKeys keys;
     for (const Item &item : items) {

@@ -1,23 +1,15 @@
 #include "McpIcons.h"
 
 #include "Library/PlatformMcp.h"
-#include "Support/JSONValue.h"
-#include "Support/JsonMembers.h"
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::McpIcons {
 
 std::optional<QString> name(const PlatformMcp &server)
 {
-    // The catalog origin is kept in the definition's "source" member: {"registry": "official",
-    // "name", "version"}, all strings; anything else is a connection of the person's own.
-    const auto source = server.unknown().constFind(u"source"_s);
-    if (source == server.unknown().constEnd())
-        return std::nullopt;
-    if (stringMember(*source, u"registry"_s) != u"official"_s || !stringMember(*source, u"version"_s))
-        return std::nullopt;
-    return stringMember(*source, u"name"_s);
+    // Only a connection added from the catalog has an icon there, under its registry name.
+    if (const std::optional<PlatformMcp::RegistrySource> source = server.registrySource())
+        return source->name;
+    return std::nullopt;
 }
 
 } // namespace quenby::McpIcons

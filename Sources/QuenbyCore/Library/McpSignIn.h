@@ -79,8 +79,8 @@ struct TokenUse
 [[nodiscard]] QCoro::Task<QUrl> startMcpSignIn(CloudHTTPClient client, QString connectionId, std::stop_token stop = {});
 // GET "/v1/platform/mcp/oauth/status?mcp=<id>". The id is refused with CloudFailure
 // "mcp_invalid" before anything is sent when McpConnectionId::canTravel refuses it, and
-// travels as McpConnectionId::escaped gives it. A body that is not JSON fails with DecodingError; one that gives no
-// state fails with CloudFailure "unavailable".
+// travels as McpConnectionId::escaped gives it. A body that is not JSON fails with
+// DecodingError; one that gives no state fails with CloudFailure "unavailable".
 [[nodiscard]] QCoro::Task<McpSignInState> mcpSignInStatus(
     CloudHTTPClient client, QString connectionId, std::stop_token stop = {});
 // The query the status call sends for an id; none for an id it refuses.

@@ -4,6 +4,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Credentials/CloudKeys.h"
 #include "Library/LibraryEndpoints.h"
+#include "Library/McpConnectionId.h"
 #include "Placement/MoveTracker.h"
 #include "Support/Clock.h"
 #include "Support/DecodingError.h"
@@ -30,15 +31,6 @@ const QString kMcpSignInStatusPath = u"/v1/platform/mcp/oauth/status"_s;
 // Copilot service's.
 const QString kMcpGitHubDomain = u"github.com"_s;
 const QString kMcpCopilotDomain = u"githubcopilot.com"_s;
-
-// The characters an address never needs to escape. "." and "~" stay too: an escaped one
-// means the same to every server, and the send path keeps queries exactly as written, which
-// QUrl would not do for them.
-bool isAsciiUnreservedForMcp(char32_t c)
-{
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U'-' || c == U'_'
-        || c == U'.' || c == U'~';
-}
 
 // "MCP_" + the text upper-cased, every character that is neither a letter nor a digit of any
 // script turned into "_".
@@ -155,21 +147,12 @@ QCoro::Task<QUrl> startMcpSignIn(CloudHTTPClient client, QString connectionId, s
 
 std::optional<QString> statusQuery(const QString &connectionId)
 {
-    // The id stands alone in the query, but a server that maps it onto a path would read "."
-    // and ".." as steps; an empty id names nothing. Every other byte outside the unreserved
-    // ASCII set is escaped, letters of other scripts included: the send path takes the query
-    // as written and refuses one that an address cannot carry unescaped.
-    if (connectionId.isEmpty() || connectionId == u"."_s || connectionId == u".."_s || !connectionId.isValidUtf16())
+    // The send path takes the query as written and refuses one an address cannot carry
+    // unescaped, so letters of other scripts are escaped too.
+    const std::optional<QString> id = McpConnectionId::escaped(connectionId);
+    if (!id)
         return std::nullopt;
-    QString query = u"mcp="_s;
-    for (const char c : connectionId.toUtf8()) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (isAsciiUnreservedForMcp(byte))
-            query.append(QLatin1Char(char(byte)));
-        else
-            query.append(u'%' + QString::number(byte, 16).toUpper().rightJustified(2, u'0'));
-    }
-    return query;
+    return u"mcp="_s + *id;
 }
 
 QCoro::Task<McpSignInState> mcpSignInStatus(CloudHTTPClient client, QString connectionId, std::stop_token stop)

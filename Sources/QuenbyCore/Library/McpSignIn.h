@@ -78,11 +78,9 @@ struct TokenUse
 // fails with CloudFailure "unavailable".
 [[nodiscard]] QCoro::Task<QUrl> startMcpSignIn(CloudHTTPClient client, QString connectionId, std::stop_token stop = {});
 // GET "/v1/platform/mcp/oauth/status?mcp=<id>". The id is refused with CloudFailure
-// "mcp_invalid" before anything is sent when it is empty, "." or "..", or not valid text; it
-// travels percent-encoded as its UTF-8 bytes with only ASCII letters, digits, "-", "_", "."
-// and "~" left as they are. A
-// body that is not JSON fails with DecodingError; one that gives no state fails with
-// CloudFailure "unavailable".
+// "mcp_invalid" before anything is sent when McpConnectionId::canTravel refuses it, and
+// travels as McpConnectionId::escaped gives it. A body that is not JSON fails with
+// DecodingError; one that gives no state fails with CloudFailure "unavailable".
 [[nodiscard]] QCoro::Task<McpSignInState> mcpSignInStatus(
     CloudHTTPClient client, QString connectionId, std::stop_token stop = {});
 // The query the status call sends for an id; none for an id it refuses.

@@ -44,7 +44,8 @@ QString pickDateFormat(const QLocale &locale)
 {
     QString format = locale.dateFormat(QLocale::LongFormat);
     static const QRegularExpression weekdayFirst(u"d{3,4}[\\s,.\u060C]*"_s);
-    static const QRegularExpression weekdayLast(u"[\\s,.\u060C]*d{3,4}"_s);
+    // A weekday at the end leaves the day's own dot ("yyyy. MMMM d., dddd").
+    static const QRegularExpression weekdayLast(u"[\\s,\u060C]*d{3,4}"_s);
     format.remove(weekdayFirst.match(format).capturedStart() == 0 ? weekdayFirst : weekdayLast);
     static const QRegularExpression paddedDay(u"(?<!d)dd(?!d)"_s);
     format.replace(paddedDay, u"d"_s);

@@ -475,6 +475,13 @@ TEST(McpCatalogPickTest, FactsWarningAndRemoteHostFollowTheWay)
     const QLocale american(QLocale::English, QLocale::UnitedStates);
     const McpCatalogPick dated(pickTestEntry(u"Acme Files"_s, { PickKind::remote }, published), pickTestServer(), {}, {});
     EXPECT_EQ(dated.facts(american, utc).last().second, u"1.2.0 \u00B7 Mar 4, 2025"_s);
+    const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
+    EXPECT_EQ(dated.facts(hungarian, utc).last().second, u"1.2.0 \u00B7 2025. m\u00E1rc. 4."_s);
+    // The date is the one in the person's zone.
+    const McpCatalogPick late(pickTestEntry(u"Acme Files"_s, { PickKind::remote },
+                                  QDateTime(QDate(2025, 3, 4), QTime(23, 30), QTimeZone::utc())),
+        pickTestServer(), {}, {});
+    EXPECT_EQ(late.facts(british, QTimeZone(3600)).last().second, u"1.2.0 \u00B7 5 Mar 2025"_s);
 
     EXPECT_EQ(pickTestPick().remoteHost(), u"mcp.acme.com"_s);
     EXPECT_EQ(McpCatalogPick(pickTestEntry(u"A"_s, {}), none, {}, {}).remoteHost(), std::nullopt);

@@ -1,0 +1,312 @@
+#include "McpCatalogPick.h"
+
+#include "Library/LibraryWords.h"
+#include "Library/McpCatalog.h"
+#include "Library/PlatformMcp.h"
+#include "Support/TextRules.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+QString pickTrimmedWhiteSpace(const QString &text)
+{
+    return TextRules::trimmedWhiteSpace(text).toString();
+}
+
+// The host of an address, as the parser gives it; none for text that is no address or has
+// no host ("db.example.com" alone is a path, not an address).
+std::optional<QString> pickHostOf(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    return url.host();
+}
+
+// The last non-empty "/"-separated part of a package identifier, or the whole identifier.
+QString pickBinOf(const QString &identifier)
+{
+    const QStringList parts = identifier.split(u'/', Qt::SkipEmptyParts);
+    return parts.isEmpty() ? identifier : parts.last();
+}
+
+// Day, abbreviated month and year in the locale's own order: its long date without the
+// weekday, the month shortened and the day unpadded.
+QString pickDateFormat(const QLocale &locale)
+{
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    static const QRegularExpression weekdayFirst(u"d{3,4}[\\s,.\u060C]*"_s);
+    // A weekday at the end leaves the day's own dot ("yyyy. MMMM d., dddd").
+    static const QRegularExpression weekdayLast(u"[\\s,\u060C]*d{3,4}"_s);
+    format.remove(weekdayFirst.match(format).capturedStart() == 0 ? weekdayFirst : weekdayLast);
+    static const QRegularExpression paddedDay(u"(?<!d)dd(?!d)"_s);
+    format.replace(paddedDay, u"d"_s);
+    static const QRegularExpression fullMonth(u"M{4}"_s);
+    format.replace(fullMonth, u"MMM"_s);
+    return format;
+}
+
+} // namespace
+
+McpCatalogPick::McpCatalogPick(
+    McpCatalogEntry entry, McpCatalogServer server, const QSet<QString> &taken, const QStringList &credentialIds)
+    : m_entry(std::move(entry))
+    , m_server(std::move(server))
+{
+    QString base = McpDraft(m_entry.displayTitle(), McpDraft::Kind::remote).id();
+    if (base.isEmpty())
+        base = u"server"_s;
+    m_id = McpCatalog::freeId(base, taken, credentialIds);
+    choose(m_entry.ways.isEmpty() ? McpDraft::Kind::remote : m_entry.ways.first());
+}
+
+void McpCatalogPick::choose(McpDraft::Kind newWay)
+{
+    way = newWay;
+    values.clear();
+    for (const McpCatalogField &field : fields()) {
+        if (field.secret)
+            continue;
+        if (field.defaultValue)
+            values.insert(field.id(), *field.defaultValue);
+        else if (!field.choices.isEmpty())
+            values.insert(field.id(), field.choices.first());
+    }
+    if (const std::optional<McpCatalogServer::Package> package = m_server.package(way))
+        bin = pickBinOf(package->identifier);
+    hosts = inferredHosts().join(u", "_s);
+}
+
+QString McpCatalogPick::typed(const McpCatalogField &field) const
+{
+    return values.value(field.id());
+}
+
+QList<McpCatalogField> McpCatalogPick::fields() const
+{
+    QList<McpCatalogField> offered;
+    if (way == McpDraft::Kind::remote) {
+        if (const std::optional<McpCatalogServer::Remote> remote = m_server.remote())
+            offered = remote->headers;
+    } else if (const std::optional<McpCatalogServer::Package> package = m_server.package(way)) {
+        offered = package->env;
+        for (const McpCatalogField &argument : package->arguments) {
+            if (argument.required || argument.defaultValue)
+                offered.append(argument);
+        }
+    }
+    offered.removeIf([](const McpCatalogField &field) { return field.fixed().has_value(); });
+    std::stable_partition(
+        offered.begin(), offered.end(), [](const McpCatalogField &field) { return field.required; });
+    return offered;
+}
+
+QStringList McpCatalogPick::inferredHosts() const
+{
+    QStringList found;
+    for (const McpCatalogField &field : fields()) {
+        if (!field.defaultValue)
+            continue;
+        const std::optional<QString> host = pickHostOf(*field.defaultValue);
+        if (!host)
+            continue;
+        const QString lowered = host->toLower();
+        if (lowered.contains(u'.') && !found.contains(lowered))
+            found.append(lowered);
+    }
+    return found;
+}
+
+QStringList McpCatalogPick::suggestedHosts() const
+{
+    QSet<QString> known;
+    for (const QString &piece : McpDraft::list(hosts))
+        known.insert(piece.toLower());
+    QStringList found;
+    for (const McpCatalogField &field : fields()) {
+        if (!values.contains(field.id()))
+            continue;
+        const std::optional<QString> host = pickHostOf(TextRules::trimmedBlanks(values.value(field.id())).toString());
+        if (!host)
+            continue;
+        const QString lowered = host->toLower();
+        if (lowered.contains(u'.') && !known.contains(lowered) && !found.contains(lowered))
+            found.append(lowered);
+    }
+    return found;
+}
+
+std::optional<QString> McpCatalogPick::firstEmptyField() const
+{
+    for (const McpCatalogField &field : fields()) {
+        if (pickTrimmedWhiteSpace(typed(field)).isEmpty())
+            return field.id();
+    }
+    return std::nullopt;
+}
+
+bool McpCatalogPick::mightSignIn() const
+{
+    if (way != McpDraft::Kind::remote)
+        return false;
+    const QList<McpCatalogField> all = fields();
+    return std::none_of(all.cbegin(), all.cend(), [](const McpCatalogField &field) { return field.secret; });
+}
+
+McpDraft McpCatalogPick::draft() const
+{
+    McpDraft made(m_entry.displayTitle(), way);
+    made.fixedId = m_id;
+    made.include = include;
+    made.exclude = exclude;
+
+    const auto rowsOf = [this](const QList<McpCatalogField> &all) {
+        QList<McpDraft::InputRow> rows;
+        for (const McpCatalogField &field : all) {
+            if (const std::optional<QString> fixed = field.fixed()) {
+                rows.append(McpDraft::InputRow(field.name, false, *fixed));
+                continue;
+            }
+            const QString value = pickTrimmedWhiteSpace(typed(field));
+            if (!value.isEmpty())
+                rows.append(McpDraft::InputRow(field.name, field.secret, value));
+        }
+        return rows;
+    };
+
+    if (way == McpDraft::Kind::remote) {
+        if (const std::optional<McpCatalogServer::Remote> remote = m_server.remote()) {
+            made.url = remote->url;
+            made.transport = remote->transport;
+            made.inputs = rowsOf(remote->headers);
+        }
+        return made;
+    }
+
+    made.hosts = hosts;
+    if (const std::optional<McpCatalogServer::Package> package = m_server.package(way)) {
+        made.package = package->identifier;
+        made.version = package->version;
+        made.bin = bin;
+        QStringList words;
+        for (const McpCatalogField &argument : package->arguments) {
+            const QString value = argument.fixed().value_or(pickTrimmedWhiteSpace(typed(argument)));
+            if (value.isEmpty())
+                continue;
+            if (argument.named)
+                words.append(argument.name);
+            words.append(value);
+        }
+        made.args = words.join(u' ');
+        made.inputs = rowsOf(package->env);
+    }
+    return made;
+}
+
+QStringList McpCatalogPick::problems() const
+{
+    QStringList found;
+    if (!m_entry.ways.contains(way))
+        found.append(m_entry.cantAddDetail().value_or(u"It can\u2019t be added this way."_s));
+
+    const QList<McpCatalogField> all = fields();
+    for (const McpCatalogField &field : all) {
+        if (field.required && pickTrimmedWhiteSpace(typed(field)).isEmpty())
+            found.append(field.label() + u" is required."_s);
+    }
+    for (const McpCatalogField &field : all) {
+        if (field.secret || !values.contains(field.id()))
+            continue;
+        if (LibraryWords::looksLikeSecret(pickTrimmedWhiteSpace(values.value(field.id()))))
+            found.append(field.label() + u": "_s + McpDraft::secretHint());
+    }
+
+    // The draft repeats some of these with the input's raw name; the field's label says it
+    // better, and a secret-looking fixed value is the catalog's, not something to fix here.
+    const QStringList own = found;
+    for (const QString &sentence : draft().problems()) {
+        if (!own.contains(sentence) && !sentence.endsWith(McpDraft::secretHint()))
+            found.append(sentence);
+    }
+    return found;
+}
+
+bool McpCatalogPick::canAdd() const
+{
+    return problems().isEmpty();
+}
+
+std::optional<PlatformMcp> McpCatalogPick::mcp() const
+{
+    if (!canAdd())
+        return std::nullopt;
+    std::optional<PlatformMcp> made = draft().server();
+    if (made)
+        made->setRegistrySource(m_entry.name, m_server.version);
+    return made;
+}
+
+QList<McpDraft::SecretCredential> McpCatalogPick::secretCredentials() const
+{
+    return draft().secretCredentials();
+}
+
+QString McpCatalogPick::credentialId(const McpCatalogField &field) const
+{
+    return McpDraft::credentialId(m_id, field.name);
+}
+
+std::optional<McpToolPreview> McpCatalogPick::toolPreview() const
+{
+    QStringList required;
+    for (const McpCatalogField &field : fields()) {
+        if (field.required)
+            required.append(typed(field));
+    }
+    return McpToolPreview::of(way, required, draft());
+}
+
+QList<std::pair<QString, QString>> McpCatalogPick::facts(const QLocale &locale, const QTimeZone &zone) const
+{
+    QList<std::pair<QString, QString>> made;
+    const QString separator = u" \u00B7 "_s;
+    if (way == McpDraft::Kind::remote) {
+        const std::optional<McpCatalogServer::Remote> remote = m_server.remote();
+        made.append({ u"RUNS"_s, u"Remote"_s + separator + m_entry.displayTitle() + u"\u2019s server"_s });
+        made.append({ u"TRANSPORT"_s,
+            remote && remote->transport == u"sse"_s ? u"SSE"_s : u"Streamable HTTP"_s });
+    } else {
+        made.append({ u"RUNS"_s,
+            u"On the agent\u2019s machine"_s + separator + (way == McpDraft::Kind::npm ? u"npm"_s : u"PyPI"_s) });
+        if (const std::optional<McpCatalogServer::Package> package = m_server.package(way))
+            made.append({ u"PACKAGE"_s, package->identifier });
+    }
+    QString version = m_server.version;
+    if (m_entry.publishedAt)
+        version += separator + locale.toString(m_entry.publishedAt->toTimeZone(zone).date(), pickDateFormat(locale));
+    made.append({ u"VERSION"_s, version });
+    return made;
+}
+
+QString McpCatalogPick::warning() const
+{
+    return way == McpDraft::Kind::remote ? LibraryWords::serviceWarning() : LibraryWords::codeWarning();
+}
+
+std::optional<QString> McpCatalogPick::remoteHost() const
+{
+    const std::optional<McpCatalogServer::Remote> remote = m_server.remote();
+    if (!remote)
+        return std::nullopt;
+    return pickHostOf(remote->url);
+}
+
+} // namespace quenby

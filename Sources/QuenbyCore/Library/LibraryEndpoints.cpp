@@ -4,8 +4,12 @@
 #include "Library/SkillDraft.h"
 #include "Platform/AgentEndpoints.h"
 #include "Platform/PlatformVersion.h"
+#include "Pods/CloudTimestamp.h"
 #include "Support/DecodingError.h"
 #include "Support/JSONValue.h"
+#include "Support/JsonMembers.h"
+
+#include <QDateTime>
 
 
 using namespace Qt::Literals::StringLiterals;
@@ -116,6 +120,19 @@ QCoro::Task<void> deleteSkill(CloudHTTPClient client, QString id)
 {
     const QString path = AgentEndpoints::platformPath(u"skills"_s, id);
     co_await client.send(path, "DELETE", QByteArray("{}"));
+}
+
+QCoro::Task<QMap<QString, QDateTime>> skillDates(CloudHTTPClient client)
+{
+    const QByteArray reply = co_await client.send(kSkillsPath, "GET");
+    QMap<QString, QDateTime> dates;
+    for (const JSONValue &object : AgentEndpoints::objects(reply, u"skills"_s)) {
+        const std::optional<QString> id = stringMember(object, u"id"_s);
+        const std::optional<QDateTime> date = CloudTimestamp::member(object, u"updatedAt"_s);
+        if (id && date)
+            dates.insert(*id, *date);
+    }
+    co_return dates;
 }
 
 QCoro::Task<QList<PlatformMcp>> mcps(CloudHTTPClient client)

@@ -4,6 +4,7 @@
 #include "Library/PlatformMcp.h"
 #include "Library/PlatformSkill.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -56,6 +57,11 @@ struct VersionedMcp
 [[nodiscard]] QCoro::Task<qint64> saveSkill(CloudHTTPClient client, const SkillDraft &draft,
     std::optional<qint64> version, std::optional<PlatformSkill::Source> source);
 [[nodiscard]] QCoro::Task<void> deleteSkill(CloudHTTPClient client, QString id);
+// When each listed skill last changed on the platform, by skill id, from the list's string
+// "id" and "updatedAt" (an internet date-time with or without fractional seconds). Entries of
+// another shape and an answer without a "skills" array are left out, never a failure; a later
+// entry for the same id wins.
+[[nodiscard]] QCoro::Task<QMap<QString, QDateTime>> skillDates(CloudHTTPClient client);
 
 // The same rules for connections, with "mcp_invalid" and "mcp_not_found".
 [[nodiscard]] QCoro::Task<QList<PlatformMcp>> mcps(CloudHTTPClient client);

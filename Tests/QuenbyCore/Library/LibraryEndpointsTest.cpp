@@ -350,3 +350,48 @@ TEST_F(LibraryEndpointsTest, ListsLeaveOutOnlyItemsWhoseOwnReadFails)
         }
     }
 }
+
+TEST_F(LibraryEndpointsTest, SkillDatesReadBothInternetFormsAndSkipOddEntries)
+{
+    library.malform(FakeSkillsArea::Route::skillList, R"({"skills":[
+        {"id":"pdf","updatedAt":"2026-03-04T05:06:07.250Z"},
+        {"id":"docs","updatedAt":"2026-03-04T05:06:07+02:00"},
+        {"id":7,"updatedAt":"2026-01-01T00:00:00Z"},
+        {"id":"nodate"},
+        {"id":"badnumber","updatedAt":1700000000},
+        {"id":"blank","updatedAt":"2026-03-04 05:06:07Z"},
+        {"id":"nozone","updatedAt":"2026-03-04T05:06:07"},
+        "pdf",
+        {"id":"twice","updatedAt":"2026-01-01T00:00:00Z"},
+        {"id":"twice","updatedAt":"2026-02-01T00:00:00Z"}]})");
+
+    const QMap<QString, QDateTime> dates = runTask(LibraryEndpoints::skillDates(client()));
+
+    const QMap<QString, QDateTime> expected {
+        { u"pdf"_s, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 250), Qt::UTC) },
+        { u"docs"_s, QDateTime(QDate(2026, 3, 4), QTime(3, 6, 7), Qt::UTC) },
+        { u"twice"_s, QDateTime(QDate(2026, 2, 1), QTime(0, 0), Qt::UTC) },
+    };
+    ASSERT_EQ(dates.keys(), expected.keys());
+    for (auto entry = expected.constBegin(); entry != expected.constEnd(); ++entry)
+        EXPECT_EQ(dates.value(entry.key()).toMSecsSinceEpoch(), entry.value().toMSecsSinceEpoch()) << entry.key().toStdString();
+    const RecordedRequest sent = fake.lastRequest();
+    EXPECT_EQ(sent.method, "GET");
+    EXPECT_EQ(sent.path, u"/v1/platform/skills"_s);
+    EXPECT_TRUE(sent.body.isEmpty());
+    EXPECT_EQ(fake.requestCount(), 1);
+}
+
+TEST_F(LibraryEndpointsTest, SkillDatesOfOtherShapesAreEmptyAndFailuresPassOn)
+{
+    for (const QByteArray &body : { QByteArray(R"({"skills":{}})"), QByteArray(R"({})"), QByteArray(R"([])"),
+             QByteArray(R"("skills")"), QByteArray(R"({"skills":[1,null,[]]})") }) {
+        SCOPED_TRACE(body.toStdString());
+        library.malform(FakeSkillsArea::Route::skillList, body);
+        EXPECT_TRUE(runTask(LibraryEndpoints::skillDates(client())).isEmpty());
+    }
+    library.malform(FakeSkillsArea::Route::skillList, "not json");
+    EXPECT_THROW(runTask(LibraryEndpoints::skillDates(client())), DecodingError);
+    library.refuse(FakeSkillsArea::Route::skillList, 401, u"sign_in_required"_s);
+    EXPECT_EQ(failureCode(LibraryEndpoints::skillDates(client())), u"sign_in_required"_s);
+}

@@ -1,5 +1,7 @@
 #include "SkillShelves.h"
 
+#include "Library/Marketplace.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -8,33 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::Marketplace {
 namespace {
-
-// Whether the text mentions one of the words: a word of letters and digits only must be a
-// whole token of the lower-cased text (tokens split at anything else), any other word
-// ("next.js", "best-practices") a piece of it. Mirrors the storefront's word test; the
-// category model keeps the one shared copy, this file's is kept in step with it.
-bool shelfMentions(const QString &text, const QStringList &words)
-{
-    const QString lowered = text.toLower();
-    QSet<QString> tokens;
-    QString token;
-    for (const QChar character : lowered) {
-        if (character.isLetterOrNumber()) {
-            token.append(character);
-        } else if (!token.isEmpty()) {
-            tokens.insert(token);
-            token.clear();
-        }
-    }
-    if (!token.isEmpty())
-        tokens.insert(token);
-    for (const QString &word : words) {
-        const bool plain = std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetterOrNumber(); });
-        if (plain ? tokens.contains(word) : lowered.contains(word))
-            return true;
-    }
-    return false;
-}
 
 QList<DirectorySkill> byInstalls(QList<DirectorySkill> skills)
 {
@@ -79,15 +54,20 @@ QList<DirectorySkill> trending(const QList<QList<DirectorySkill>> &lists, qsizet
     return kept.first(std::clamp<qsizetype>(count, 0, kept.size()));
 }
 
+QList<DirectorySkill> skillShelf(const QList<DirectorySkill> &skills, SkillCategory category)
+{
+    return skillShelf(skills, words(category));
+}
+
 QList<DirectorySkill> skillShelf(const QList<DirectorySkill> &skills, const QStringList &categoryWords)
 {
     const QList<DirectorySkill> sorted = byInstalls(skills);
     QList<DirectorySkill> named;
     QList<DirectorySkill> described;
     for (const DirectorySkill &skill : sorted) {
-        if (shelfMentions(skill.skill, categoryWords))
+        if (has(skill.skill, categoryWords))
             named.append(skill);
-        else if (skill.description && shelfMentions(*skill.description, categoryWords))
+        else if (skill.description && has(*skill.description, categoryWords))
             described.append(skill);
     }
     if (named.isEmpty() && described.isEmpty())

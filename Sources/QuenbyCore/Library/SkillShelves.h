@@ -18,6 +18,8 @@ namespace quenby {
 // known by its key, DirectorySkill::id() (repo/skill). Pure; safe on any thread.
 namespace Marketplace {
 
+enum class SkillCategory;
+
 // The searches whose answers make the trending shelf, in this order.
 [[nodiscard]] const QStringList &trendingSearches();
 
@@ -32,6 +34,8 @@ inline constexpr qsizetype aboutBatchSize = 20;
 // search words, then those whose description alone does; every skill when none does.
 // `categoryWords` is the category's word list (SkillCategory words).
 [[nodiscard]] QList<DirectorySkill> skillShelf(const QList<DirectorySkill> &skills, const QStringList &categoryWords);
+// The same for a category, by its words.
+[[nodiscard]] QList<DirectorySkill> skillShelf(const QList<DirectorySkill> &skills, SkillCategory category);
 
 // The keys of the skills without a description that are not in `asked`, each once, in order,
 // cut into batches of aboutBatchSize; no keys give no batches.

@@ -1,5 +1,7 @@
 #include "Library/SkillShelves.h"
 
+#include "Library/Marketplace.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -99,6 +101,12 @@ TEST(SkillShelvesTest, CategoryShelfPutsNamedSkillsBeforeDescribedOnes)
     const QList<DirectorySkill> coding { shelfSkill(u"o/r/web"_s, 1, u"Apps in Next.js"_s),
         shelfSkill(u"o/r/other"_s, 2, u"nextjsish"_s) };
     EXPECT_EQ(shelfKeys(Marketplace::skillShelf(coding, { u"nextjs"_s, u"next.js"_s })), QStringList { u"o/r/web"_s });
+
+    // A category shelves by its own words.
+    const QList<DirectorySkill> mixed { shelfSkill(u"o/r/pdf"_s, 9), shelfSkill(u"o/r/e2e-testing"_s, 1) };
+    EXPECT_EQ(shelfKeys(Marketplace::skillShelf(mixed, Marketplace::SkillCategory::testing)),
+        shelfKeys(Marketplace::skillShelf(mixed, Marketplace::words(Marketplace::SkillCategory::testing))));
+    EXPECT_EQ(shelfKeys(Marketplace::skillShelf(mixed, Marketplace::SkillCategory::testing)).first(), u"o/r/e2e-testing"_s);
 }
 
 TEST(SkillShelvesTest, AboutBatchesAskEachMissingDescriptionOnce)

@@ -742,6 +742,51 @@ PlatformMcp updated(const PlatformMcp &mcp, const McpCatalogServer &server)
     return copy;
 }
 
+namespace {
+
+// The host and port an address reaches, lower-cased; the whole text for one that does not
+// read, so an unreadable address never counts as the same host.
+QString reachedHost(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return address;
+    const int defaultPort = url.scheme() == u"http" ? 80 : 443;
+    return url.host().toLower() + u':' + QString::number(url.port(defaultPort));
+}
+
+} // namespace
+
+std::optional<HostMove> hostMove(const PlatformMcp &mcp, const McpCatalogServer &server)
+{
+    const auto *remote = std::get_if<PlatformMcp::Run::Remote>(&mcp.run.value);
+    if (!remote || (mcp.headers.isEmpty() && !mcp.signIn))
+        return std::nullopt;
+    const std::optional<McpCatalogServer::Remote> next = server.remote();
+    if (!next)
+        return std::nullopt;
+    HostMove move { reachedHost(remote->url), reachedHost(next->url) };
+    if (move.from == move.to)
+        return std::nullopt;
+    return move;
+}
+
+QString hostMoveQuestion(const HostMove &move, const QString &title)
+{
+    return u"This version of "_s + title + u" moves it from "_s + move.from + u" to "_s + move.to
+        + u". Its headers and sign-in would be sent to the new host. Update it anyway?"_s;
+}
+
+std::optional<PlatformMcp> updated(const PlatformMcp &mcp, const McpCatalogServer &server,
+    const std::function<bool(const HostMove &move)> &agrees)
+{
+    if (const std::optional<HostMove> move = hostMove(mcp, server)) {
+        if (!agrees || !agrees(*move))
+            return std::nullopt;
+    }
+    return updated(mcp, server);
+}
+
 const QHash<QString, QString> &shortOwners()
 {
     static const QHash<QString, QString> owners { { u"modelcontextprotocol"_s, u"mcp"_s } };

@@ -13,6 +13,7 @@
 #include <QTimeZone>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace quenby {
@@ -221,6 +222,26 @@ struct AddTarget
 [[nodiscard]] std::optional<QString> update(const PlatformMcp &mcp, const std::optional<McpCatalogEntry> &latest);
 // The connection moved to the server's version: address or package version, and its origin.
 [[nodiscard]] PlatformMcp updated(const PlatformMcp &mcp, const McpCatalogServer &server);
+
+// A catalog version that points a remote connection at another host while the connection
+// carries headers or a sign-in, which would then be sent to that host. Hosts are lower-cased
+// and carry their port (the scheme's own when none is written).
+struct HostMove
+{
+    QString from;
+    QString to;
+    bool operator==(const HostMove &) const = default;
+};
+// None when the update keeps the host, or the connection has neither headers nor a sign-in.
+[[nodiscard]] std::optional<HostMove> hostMove(const PlatformMcp &mcp, const McpCatalogServer &server);
+// The question asked before such an update, and its two answers.
+[[nodiscard]] QString hostMoveQuestion(const HostMove &move, const QString &title);
+inline constexpr QStringView hostMoveAgree = u"Update and Send There";
+inline constexpr QStringView hostMoveDecline = u"Keep This Version";
+// The update once the person has answered any host move: none when they declined it, so the
+// connection stays as it was.
+[[nodiscard]] std::optional<PlatformMcp> updated(const PlatformMcp &mcp, const McpCatalogServer &server,
+    const std::function<bool(const HostMove &move)> &agrees);
 // The short name of a catalog publisher ("io.github.acme/weather" gives "acme").
 [[nodiscard]] QString publisher(const QString &name);
 // The GitHub owners with a short form, lower case.

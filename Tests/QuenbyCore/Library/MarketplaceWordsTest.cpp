@@ -305,3 +305,77 @@ TEST(MarketplaceWords, OwnVersionLabel)
     // The day is the person's own.
     EXPECT_EQ(Marketplace::ownVersion(late, false, QTimeZone("Europe/Berlin")), u"5 Mar"_s);
 }
+
+namespace {
+
+// A new catalog version may point a remote connection at another host; its headers and
+// sign-in would follow, so the update waits for the person's word.
+TEST(MarketplaceWords, AnUpdateThatMovesHeadersOrASignInToAnotherHostAsksFirst)
+{
+    McpCatalogServer server;
+    server.name = u"com.example/mcp"_s;
+    server.version = u"2.0.0"_s;
+    const auto serverAt = [&](const QString &url) {
+        McpCatalogServer at = server;
+        at.remotes = { { u"streamable-http"_s, url, {} } };
+        return at;
+    };
+    const auto remoteMcp = [](const QString &url, bool headers, bool signIn) {
+        PlatformMcp mcp = marketWordsMcp(PlatformMcp::Run::remote(url, u"streamable-http"_s));
+        mcp.env.clear();
+        if (headers)
+            mcp.headers = { { u"Authorization"_s, PlatformMcp::Input::credential(u"mcp-tool-authorization"_s) } };
+        mcp.signIn = signIn ? std::optional<QString>(u"mcp-tool"_s) : std::nullopt;
+        return mcp;
+    };
+    struct Case
+    {
+        const char *what;
+        QString from;
+        QString to;
+        bool headers;
+        bool signIn;
+        std::optional<Marketplace::HostMove> move;
+    };
+    const Case cases[] = {
+        { "another host with headers", u"https://old.example.com/mcp"_s, u"https://new.example.com/mcp"_s, true, false,
+            Marketplace::HostMove { u"old.example.com:443"_s, u"new.example.com:443"_s } },
+        { "another host with a sign-in", u"https://old.example.com/mcp"_s, u"https://evil.example/mcp"_s, false, true,
+            Marketplace::HostMove { u"old.example.com:443"_s, u"evil.example:443"_s } },
+        { "another port is another host", u"https://a.example.com/mcp"_s, u"https://a.example.com:8443/mcp"_s, true,
+            false, Marketplace::HostMove { u"a.example.com:443"_s, u"a.example.com:8443"_s } },
+        { "the same host in other letters and a new path", u"https://A.Example.com/v1"_s,
+            u"https://a.example.com:443/v2"_s, true, true, std::nullopt },
+        { "another host with nothing to carry", u"https://old.example.com/mcp"_s, u"https://new.example.com/mcp"_s,
+            false, false, std::nullopt },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlatformMcp mcp = remoteMcp(c.from, c.headers, c.signIn);
+        const McpCatalogServer next = serverAt(c.to);
+        EXPECT_EQ(Marketplace::hostMove(mcp, next), c.move);
+
+        int asked = 0;
+        const std::optional<PlatformMcp> declined
+            = Marketplace::updated(mcp, next, [&](const Marketplace::HostMove &) { return ++asked, false; });
+        EXPECT_EQ(asked, c.move ? 1 : 0);
+        EXPECT_EQ(declined.has_value(), !c.move);
+        const std::optional<PlatformMcp> agreed
+            = Marketplace::updated(mcp, next, [](const Marketplace::HostMove &) { return true; });
+        ASSERT_TRUE(agreed);
+        EXPECT_EQ(*agreed, Marketplace::updated(mcp, next));
+    }
+
+    // A package connection never moves hosts this way.
+    PlatformMcp npm = marketWordsMcp(PlatformMcp::Run::npm(u"pkg"_s, u"1"_s, u"bin"_s));
+    npm.signIn = u"mcp-tool"_s;
+    EXPECT_EQ(Marketplace::hostMove(npm, serverAt(u"https://new.example.com/mcp"_s)), std::nullopt);
+
+    const QString question = Marketplace::hostMoveQuestion(
+        Marketplace::HostMove { u"old.example.com:443"_s, u"new.example.com:443"_s }, u"Weather"_s);
+    EXPECT_EQ(question,
+        u"This version of Weather moves it from old.example.com:443 to new.example.com:443. Its headers and sign-in "
+        "would be sent to the new host. Update it anyway?"_s);
+}
+
+} // namespace

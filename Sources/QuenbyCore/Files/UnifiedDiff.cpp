@@ -1,0 +1,196 @@
+#include "Files/UnifiedDiff.h"
+
+#include <QHashFunctions>
+
+#include <limits>
+
+namespace quenby {
+
+namespace {
+
+using DiffNumber = std::int64_t;
+
+// An optional sign and decimal digits only, within the 64-bit range; anything else is no number.
+std::optional<DiffNumber> diffDecimal(QStringView piece)
+{
+    qsizetype at = 0;
+    bool negative = false;
+    if (!piece.isEmpty() && (piece.front() == u'+' || piece.front() == u'-')) {
+        negative = piece.front() == u'-';
+        at = 1;
+    }
+    if (at == piece.size())
+        return std::nullopt;
+    // Accumulate towards the negative side, which has room for every value of both signs.
+    constexpr DiffNumber lowest = std::numeric_limits<DiffNumber>::min();
+    DiffNumber value = 0;
+    for (; at < piece.size(); ++at) {
+        const char16_t c = piece[at].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c - u'0';
+        if (value < (lowest + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (negative)
+        return value;
+    if (value == lowest)
+        return std::nullopt;
+    return -value;
+}
+
+// The start of the first word opening with `sign`: the first non-empty comma piece after it.
+std::optional<DiffNumber> diffHunkStart(QStringView header, QChar sign)
+{
+    qsizetype at = 0;
+    const qsizetype size = header.size();
+    while (at < size) {
+        while (at < size && header[at] == u' ')
+            ++at;
+        qsizetype end = at;
+        while (end < size && header[end] != u' ')
+            ++end;
+        const QStringView word = header.sliced(at, end - at);
+        at = end;
+        if (word.size() < 2 || word.front() != sign)
+            continue;
+        for (const QStringView piece : word.sliced(1).tokenize(u',', Qt::SkipEmptyParts))
+            return diffDecimal(piece);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QStringView diffSectionText(QStringView header)
+{
+    const qsizetype marker = header.indexOf(u"@@", 2);
+    if (marker < 0)
+        return {};
+    QStringView rest = header.sliced(marker + 2);
+    while (!rest.isEmpty() && (rest.front() == u' ' || rest.front() == u'\t'))
+        rest = rest.sliced(1);
+    while (!rest.isEmpty() && (rest.back() == u' ' || rest.back() == u'\t'))
+        rest.chop(1);
+    return rest;
+}
+
+// Counters stop at the largest value: a start near it followed by more lines must not wrap.
+void diffStep(DiffNumber &counter)
+{
+    if (counter < std::numeric_limits<DiffNumber>::max())
+        ++counter;
+}
+
+void flushDiffRuns(std::vector<UnifiedDiff::Row> &rows, std::vector<const UnifiedDiff::Line *> &deleted,
+                   std::vector<const UnifiedDiff::Line *> &added)
+{
+    using UnifiedDiff::Line;
+    using UnifiedDiff::Side;
+    const size_t count = std::max(deleted.size(), added.size());
+    for (size_t i = 0; i < count; ++i) {
+        UnifiedDiff::Row row;
+        if (i < deleted.size())
+            row.left = Side { deleted[i]->oldNumber, deleted[i]->text, Line::Kind::deleted };
+        if (i < added.size())
+            row.right = Side { added[i]->newNumber, added[i]->text, Line::Kind::added };
+        rows.push_back(std::move(row));
+    }
+    deleted.clear();
+    added.clear();
+}
+
+} // namespace
+
+UnifiedDiff::Diff UnifiedDiff::parse(const QString &text)
+{
+    using Kind = Line::Kind;
+    Diff diff;
+    diff.source = text;
+    QStringView rest(diff.source);
+    if (rest.endsWith(u'\n'))
+        rest.chop(1);
+    if (rest.isEmpty())
+        return diff;
+    diff.lines.reserve(size_t(rest.count(u'\n')) + 1);
+
+    DiffNumber oldCounter = 0;
+    DiffNumber newCounter = 0;
+    bool headerSeen = false;
+    qsizetype at = 0;
+    const qsizetype size = rest.size();
+    while (at <= size) {
+        qsizetype end = rest.indexOf(u'\n', at);
+        if (end < 0)
+            end = size;
+        const QStringView line = rest.sliced(at, end - at);
+        at = end + 1;
+
+        if (line.startsWith(u"@@")) {
+            if (const auto start = diffHunkStart(line, u'-'))
+                oldCounter = *start;
+            if (const auto start = diffHunkStart(line, u'+'))
+                newCounter = *start;
+            if (headerSeen)
+                diff.lines.push_back(Line { Kind::hunk, std::nullopt, std::nullopt, diffSectionText(line) });
+            headerSeen = true;
+            continue;
+        }
+        const QChar first = line.isEmpty() ? QChar() : line.front();
+        const QStringView body = line.isEmpty() ? QStringView() : line.sliced(1);
+        if (first == u'\\')
+            continue;
+        if (first == u'+') {
+            diff.lines.push_back(Line { Kind::added, std::nullopt, newCounter, body });
+            diffStep(newCounter);
+        } else if (first == u'-') {
+            diff.lines.push_back(Line { Kind::deleted, oldCounter, std::nullopt, body });
+            diffStep(oldCounter);
+        } else {
+            diff.lines.push_back(Line { Kind::context, oldCounter, newCounter, body });
+            diffStep(oldCounter);
+            diffStep(newCounter);
+        }
+    }
+    return diff;
+}
+
+std::vector<UnifiedDiff::Row> UnifiedDiff::sideBySide(std::span<const Line> lines)
+{
+    using Kind = Line::Kind;
+    std::vector<Row> rows;
+    rows.reserve(lines.size());
+    std::vector<const Line *> deleted;
+    std::vector<const Line *> added;
+    for (const Line &line : lines) {
+        switch (line.kind) {
+        case Kind::deleted:
+            if (!added.empty())
+                flushDiffRuns(rows, deleted, added);
+            deleted.push_back(&line);
+            break;
+        case Kind::added:
+            added.push_back(&line);
+            break;
+        case Kind::context:
+            flushDiffRuns(rows, deleted, added);
+            rows.push_back(Row { Side { line.oldNumber, line.text, Kind::context },
+                                 Side { line.newNumber, line.text, Kind::context } });
+            break;
+        case Kind::hunk:
+            flushDiffRuns(rows, deleted, added);
+            rows.push_back(Row { Side { std::nullopt, line.text, Kind::hunk },
+                                 Side { std::nullopt, line.text, Kind::hunk } });
+            break;
+        }
+    }
+    flushDiffRuns(rows, deleted, added);
+    return rows;
+}
+
+size_t qHash(UnifiedDiff::Line::Kind kind, size_t seed) noexcept
+{
+    return ::qHash(static_cast<int>(kind), seed);
+}
+
+} // namespace quenby

@@ -2,7 +2,9 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace quenby {
 

@@ -62,6 +62,7 @@ struct Row
 // The lines of one diff text, with the text they view.
 struct Diff
 {
+    // The text the lines view; changing it in place would leave them pointing at freed memory.
     QString source;
     std::vector<Line> lines;
 };

@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <stop_token>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -137,6 +138,14 @@ TEST_F(ProjectGitTest, StateOfAPlainFolderIsNotARepository)
         EXPECT_EQ(failure.userText(),
             plain + u" is not a git repository. Larkwell moves code with git, so run `git init` here first."_s);
     }
+}
+
+TEST_F(ProjectGitTest, ACancelledStateReadsAsNoRepository)
+{
+    const QString folder = makeRepository(u"cancelled"_s);
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW((void)runTask(ProjectGit::state(folder, stop.get_token())), ProjectGitFailure);
 }
 
 TEST_F(ProjectGitTest, StatusAnswersSeparatedByNulKeepNamesWhole)

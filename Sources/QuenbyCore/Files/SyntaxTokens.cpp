@@ -217,14 +217,16 @@ public:
             const qsizetype end = syntaxCharacterEnd(m_text, w);
             const bool single = end == w + 1;
             const char16_t c = single ? m_text[w].unicode() : 0;
-            const qsizetype nextEnd = end < m_n ? syntaxCharacterEnd(m_text, end) : end;
-            const bool slashNext = end < m_n && syntaxIsMark(m_text, end, nextEnd, u'/');
-            const bool starNext = end < m_n && syntaxIsMark(m_text, end, nextEnd, u'*');
-            if (cLike && c == u'/' && slashNext) {
+            // "/" opens a comment only with a "/" or "*" standing alone right after it.
+            const char16_t after = cLike && c == u'/' && end < m_n && !syntaxContinuesAt(m_text, end + 1)
+                ? m_text[end].unicode()
+                : 0;
+            if (after == u'/') {
                 add(Kind::comment, w, m_n);
                 break;
             }
-            if (cLike && c == u'/' && starNext) {
+            if (after == u'*') {
+                const qsizetype nextEnd = end + 1;
                 const qsizetype close = findClose(nextEnd);
                 if (close < 0) {
                     add(Kind::comment, w, m_n);
@@ -440,6 +442,7 @@ QList<LineTokens> lines(QStringView text, QStringView path)
     const Language chosen = language(path);
     State state;
     QList<LineTokens> result;
+    result.reserve(text.count(u'\n') + 1);
     qsizetype start = 0;
     while (true) {
         const qsizetype feed = text.indexOf(u'\n', start);

@@ -5,6 +5,8 @@
 #include <QStringView>
 
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace quenby::MarkdownBlocks {
 namespace {

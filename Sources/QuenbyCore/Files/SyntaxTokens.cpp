@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QString>
 
+#include <utility>
+
 namespace quenby::SyntaxTokens {
 namespace {
 

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <string>
+#include <variant>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -133,6 +134,9 @@ TEST(SyntaxTokensTest, LinesAreCutIntoKindsByLocalRules)
         { Language::cLike, u"Ce\u0301 x"_s, { { Kind::type, u"Ce\u0301"_s }, { Kind::plain, u" x"_s } } },
         { Language::cLike, u"\u00C9t\u00E9"_s, { { Kind::type, u"\u00C9t\u00E9"_s } } },
         { Language::cLike, u"'\u0301x"_s, { { Kind::plain, u"'\u0301x"_s } } },
+        { Language::cLike, u"a /\u0301/ b /*\u0301 c"_s, { { Kind::plain, u"a /\u0301/ b /*\u0301 c"_s } } },
+        { Language::cLike, u"/* a *\u0301/ b */ c"_s, { { Kind::comment, u"/* a *\u0301/ b */"_s },
+            { Kind::plain, u" c"_s } } },
         { Language::cLike, u"a \u2167 \u00BD"_s, { { Kind::plain, u"a "_s }, { Kind::number, u"\u2167"_s },
             { Kind::plain, u" "_s }, { Kind::number, u"\u00BD"_s } } },
         { Language::plain, u"const x = 1 // not code"_s, { { Kind::plain, u"const x = 1 // not code"_s } } },
@@ -238,6 +242,11 @@ TEST(SyntaxTokensTest, LongLinesAndRunsComeOutWhole)
     }
     EXPECT_EQ(commentLines.last().tokens,
         (QList<SyntaxTokens::Token> { { 0, 6, Kind::comment }, { 6, 2, Kind::plain } }));
+
+    // A letter carrying a long run of marks is one character, so the digit after it joins the word.
+    const QString marked = u"x"_s + QString(size, QChar(0x0301)) + u"1 2"_s;
+    EXPECT_EQ(SyntaxTokens::line(marked, Language::cLike, state),
+        (QList<SyntaxTokens::Token> { { 0, size + 3, Kind::plain }, { size + 3, 1, Kind::number } }));
 
     const QString unclosed = u"/*"_s + QString(size, u'*');
     state = {};

@@ -171,7 +171,8 @@ bool syntaxIsLetter(char32_t cp)
 {
     if (cp < 0x80)
         return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
-    return QChar::isLetter(cp) || QChar::category(cp) == QChar::Number_Letter;
+    // Letter numbers and circled letters are alphabetic too, though not in a letter category.
+    return QChar::isLetter(cp) || QChar::category(cp) == QChar::Number_Letter || (cp >= 0x24B6 && cp <= 0x24E9);
 }
 
 bool syntaxIsNumber(char32_t cp)
@@ -185,7 +186,8 @@ bool syntaxIsUppercase(QStringView character)
 {
     const SyntaxCodePoint first = syntaxCodePointAt(character, 0);
     if (first.size == character.size())
-        return QChar::isUpper(first.value);
+        return QChar::isUpper(first.value) || (first.value >= 0x2160 && first.value <= 0x216F)
+            || (first.value >= 0x24B6 && first.value <= 0x24CF);
     const QString upper = character.toString().toUpper();
     return upper == character && character.toString().toLower() != character;
 }

@@ -139,6 +139,8 @@ TEST(SyntaxTokensTest, LinesAreCutIntoKindsByLocalRules)
             { Kind::plain, u" c"_s } } },
         { Language::cLike, u"a \u2167 \u00BD"_s, { { Kind::plain, u"a "_s }, { Kind::number, u"\u2167"_s },
             { Kind::plain, u" "_s }, { Kind::number, u"\u00BD"_s } } },
+        { Language::cLike, u"\u24B6x \u24D0y"_s, { { Kind::type, u"\u24B6x"_s }, { Kind::plain, u" \u24D0y"_s } } },
+        { Language::cLike, u"x\u2167 \u2167"_s, { { Kind::plain, u"x\u2167 "_s }, { Kind::number, u"\u2167"_s } } },
         { Language::plain, u"const x = 1 // not code"_s, { { Kind::plain, u"const x = 1 // not code"_s } } },
         { Language::cLike, QString(), { { Kind::plain, QString() } } },
     };

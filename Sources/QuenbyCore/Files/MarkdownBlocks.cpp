@@ -1,5 +1,7 @@
 #include "Files/MarkdownBlocks.h"
 
+#include "Support/TextRules.h"
+
 #include <QChar>
 #include <QStringList>
 #include <QStringView>
@@ -26,36 +28,6 @@ QStringView markdownTrimmed(QStringView text)
     while (end > start && markdownIsBlank(text[end - 1]))
         --end;
     return text.sliced(start, end - start);
-}
-
-// A decimal integer: an optional sign and ASCII digits only, within the signed 64-bit range.
-std::optional<qint64> markdownInteger(QStringView text)
-{
-    qsizetype at = 0;
-    bool negative = false;
-    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
-        negative = text[0] == u'-';
-        at = 1;
-    }
-    if (at == text.size())
-        return std::nullopt;
-    // Gathered as a negative number so the most negative value fits.
-    qint64 value = 0;
-    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
-    for (; at < text.size(); ++at) {
-        const char16_t unit = text[at].unicode();
-        if (unit < u'0' || unit > u'9')
-            return std::nullopt;
-        const int digit = unit - u'0';
-        if (value < (lowest + digit) / 10)
-            return std::nullopt;
-        value = value * 10 - digit;
-    }
-    if (negative)
-        return value;
-    if (value == lowest)
-        return std::nullopt;
-    return -value;
 }
 
 // The number of "#" that open a heading, or 0 when the line is no heading.
@@ -133,7 +105,7 @@ private:
             return;
         }
         if (const qsizetype dot = t.indexOf(u'.'); dot > 0 && dot + 1 < t.size() && t[dot + 1] == u' ') {
-            if (const std::optional<qint64> number = markdownInteger(t.first(dot))) {
+            if (const std::optional<qint64> number = TextRules::decimal(t.first(dot))) {
                 flush();
                 m_blocks.append(Block { Item { markdownTrimmed(t.sliced(dot + 1)).toString(), number } });
                 return;

@@ -1,5 +1,7 @@
 #include "Files/UnifiedDiff.h"
 
+#include "Support/TextRules.h"
+
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -11,36 +13,6 @@ namespace quenby {
 namespace {
 
 using DiffNumber = std::int64_t;
-
-// An optional sign and decimal digits only, within the 64-bit range; anything else is no number.
-std::optional<DiffNumber> diffDecimal(QStringView piece)
-{
-    qsizetype at = 0;
-    bool negative = false;
-    if (!piece.isEmpty() && (piece.front() == u'+' || piece.front() == u'-')) {
-        negative = piece.front() == u'-';
-        at = 1;
-    }
-    if (at == piece.size())
-        return std::nullopt;
-    // Accumulate towards the negative side, which has room for every value of both signs.
-    constexpr DiffNumber lowest = std::numeric_limits<DiffNumber>::min();
-    DiffNumber value = 0;
-    for (; at < piece.size(); ++at) {
-        const char16_t c = piece[at].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        const int digit = c - u'0';
-        if (value < (lowest + digit) / 10)
-            return std::nullopt;
-        value = value * 10 - digit;
-    }
-    if (negative)
-        return value;
-    if (value == lowest)
-        return std::nullopt;
-    return -value;
-}
 
 // The start of the first word opening with `sign`: the first non-empty comma piece after it.
 std::optional<DiffNumber> diffHunkStart(QStringView header, QChar sign)
@@ -58,7 +30,7 @@ std::optional<DiffNumber> diffHunkStart(QStringView header, QChar sign)
         if (word.size() < 2 || word.front() != sign)
             continue;
         for (const QStringView piece : word.sliced(1).tokenize(u',', Qt::SkipEmptyParts))
-            return diffDecimal(piece);
+            return TextRules::decimal(piece);
         return std::nullopt;
     }
     return std::nullopt;

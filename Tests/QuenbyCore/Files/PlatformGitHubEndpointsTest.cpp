@@ -2,6 +2,7 @@
 
 #include "Support/DecodingError.h"
 
+#include "Fakes/Platform/FakeGitHubArea.h"
 #include "Support/EndpointTest.h"
 #include "Support/RunTask.h"
 
@@ -182,6 +183,37 @@ TEST_F(PlatformGitHubEndpointsTest, OperationReadsFollowTheState)
     answer("GET", path, FakeResponse::error(404, u"github_operation_not_found"_s));
     EXPECT_EQ(failureCode(PlatformGitHubEndpoints::githubOperation(client(), kGitHubAgent, u"op-00000000000f"_s)),
         u"github_operation_not_found"_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlatformGitHubEndpointsTest, AFollowedTransferRunsUntilItEnds)
+{
+    FakeGitHubArea &github = fake.area<FakeGitHubArea>();
+    github.setRunningReads(2);
+    const QString id
+        = runTask(PlatformGitHubEndpoints::pullBranch(client(), kGitHubAgent, u"."_s, u"dev"_s, u"a/b"_s));
+    EXPECT_EQ(github.starts().size(), 1);
+
+    QList<PlatformGitHubOperation> seen;
+    for (int read = 0; read < 4; ++read)
+        seen.append(runTask(PlatformGitHubEndpoints::githubOperation(client(), kGitHubAgent, id)));
+    const PlatformGitHubOperation pushed = PlatformGitHubOperation::done(JSONValue(u"pushed"_s));
+    EXPECT_EQ(seen, (QList { PlatformGitHubOperation::running(), PlatformGitHubOperation::running(), pushed, pushed }));
+
+    // The id means nothing under another agent.
+    EXPECT_EQ(failureCode(PlatformGitHubEndpoints::githubOperation(client(), u"agt-aaaaaaaaaaaa"_s, id)),
+        u"github_operation_not_found"_s);
+
+    github.setRunningReads(0);
+    github.setEnding(QJsonObject { { u"state"_s, u"failed"_s }, { u"error"_s, u"push_rejected"_s } });
+    const QString second
+        = runTask(PlatformGitHubEndpoints::pushBranch(client(), kGitHubAgent, u"."_s, u"dev"_s, u"a/b"_s));
+    EXPECT_NE(second, id);
+    EXPECT_EQ(runTask(PlatformGitHubEndpoints::githubOperation(client(), kGitHubAgent, second)),
+        PlatformGitHubOperation::failed(u"push_rejected"_s));
 }
 
 } // namespace

@@ -1,0 +1,76 @@
+#include "FakeGitHubArea.h"
+
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QStringList>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+
+namespace {
+
+const QString kFakeGitHubAgentsPath = u"/v1/platform/agents/"_s;
+
+FakeResponse fakeGitHubAnswer(const QJsonObject &operation)
+{
+    return FakeResponse::ok(QJsonDocument(QJsonObject { { u"operation"_s, operation } }).toJson());
+}
+
+} // namespace
+
+FakeGitHubArea::FakeGitHubArea(FakePlatform &fake)
+    : m_ending { { u"state"_s, u"done"_s }, { u"result"_s, u"pushed"_s } }
+{
+    fake.onPrefix("*", kFakeGitHubAgentsPath, [this](const RecordedRequest &r) { return route(r); });
+}
+
+void FakeGitHubArea::setRunningReads(int reads)
+{
+    const QMutexLocker locker(&m_lock);
+    m_runningReads = reads;
+}
+
+void FakeGitHubArea::setEnding(QJsonObject ending)
+{
+    const QMutexLocker locker(&m_lock);
+    m_ending = std::move(ending);
+}
+
+QList<QJsonObject> FakeGitHubArea::starts() const
+{
+    const QMutexLocker locker(&m_lock);
+    return m_starts;
+}
+
+FakeResponse FakeGitHubArea::route(const RecordedRequest &request)
+{
+    const QMutexLocker locker(&m_lock);
+    // <agent>/github/<word> or <agent>/github/operations/<op>
+    const QStringList parts = request.path.mid(kFakeGitHubAgentsPath.size()).split(u'/');
+    if (parts.size() < 3 || parts[1] != u"github"_s)
+        return FakeResponse::notFound();
+    const QString &agent = parts[0];
+    if (request.method == "POST" && parts.size() == 3
+        && (parts[2] == u"import"_s || parts[2] == u"push"_s || parts[2] == u"pull"_s)) {
+        m_starts.append(QJsonDocument::fromJson(request.body).object());
+        const QString id = u"op-"_s + QString::number(m_next++, 16).rightJustified(12, u'0');
+        m_operations.insert(id, GitHubFakeOperation { agent, m_runningReads, m_ending });
+        return fakeGitHubAnswer(QJsonObject { { u"id"_s, id }, { u"state"_s, u"running"_s } });
+    }
+    if (request.method == "GET" && parts.size() == 4 && parts[2] == u"operations"_s) {
+        const auto found = m_operations.find(parts[3]);
+        if (found == m_operations.end() || found->agent != agent)
+            return FakeResponse::error(404, u"github_operation_not_found"_s);
+        if (found->runningReads > 0) {
+            --found->runningReads;
+            return fakeGitHubAnswer(QJsonObject { { u"id"_s, parts[3] }, { u"state"_s, u"running"_s } });
+        }
+        QJsonObject ended = found->ending;
+        ended.insert(u"id"_s, parts[3]);
+        return fakeGitHubAnswer(ended);
+    }
+    return FakeResponse::notFound();
+}
+
+} // namespace quenby::test

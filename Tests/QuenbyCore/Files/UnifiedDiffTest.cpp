@@ -18,7 +18,7 @@ using namespace quenby;
 
 namespace {
 
-using Kind = UnifiedDiff::Line::Kind;
+using DiffLineKind = UnifiedDiff::Line::Kind;
 using UnifiedDiff::Line;
 using UnifiedDiff::Row;
 using UnifiedDiff::Side;
@@ -28,11 +28,11 @@ constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
 
 Line context(std::int64_t oldNumber, std::int64_t newNumber, QStringView text)
 {
-    return Line { Kind::context, oldNumber, newNumber, text };
+    return Line { DiffLineKind::context, oldNumber, newNumber, text };
 }
-Line added(std::int64_t newNumber, QStringView text) { return Line { Kind::added, absent, newNumber, text }; }
-Line deleted(std::int64_t oldNumber, QStringView text) { return Line { Kind::deleted, oldNumber, absent, text }; }
-Line hunk(QStringView text) { return Line { Kind::hunk, absent, absent, text }; }
+Line added(std::int64_t newNumber, QStringView text) { return Line { DiffLineKind::added, absent, newNumber, text }; }
+Line deleted(std::int64_t oldNumber, QStringView text) { return Line { DiffLineKind::deleted, oldNumber, absent, text }; }
+Line hunk(QStringView text) { return Line { DiffLineKind::hunk, absent, absent, text }; }
 
 std::string describeDiffLines(const std::vector<Line> &lines)
 {
@@ -118,16 +118,16 @@ TEST(UnifiedDiffTest, PairsRemovedRunsWithTheAddedRunsAfterThem)
 {
     const QString text = u"@@ -3,4 +3,5 @@ func main()\n a\n-b\n-c\n+B\n+C\n+D\n d\n@@ -20 +21,2 @@ next\n+x\n-y"_s;
     const UnifiedDiff::Diff diff = UnifiedDiff::parse(text);
-    auto half = [](Number number, QStringView halfText, Kind kind) { return Side { number, halfText, kind }; };
+    auto half = [](Number number, QStringView halfText, DiffLineKind kind) { return Side { number, halfText, kind }; };
     const std::vector<Row> expected = {
-        { half(3, u"a", Kind::context), half(3, u"a", Kind::context) },
-        { half(4, u"b", Kind::deleted), half(4, u"B", Kind::added) },
-        { half(5, u"c", Kind::deleted), half(5, u"C", Kind::added) },
-        { std::nullopt, half(6, u"D", Kind::added) },
-        { half(6, u"d", Kind::context), half(7, u"d", Kind::context) },
-        { half(absent, u"next", Kind::hunk), half(absent, u"next", Kind::hunk) },
-        { std::nullopt, half(21, u"x", Kind::added) },
-        { half(20, u"y", Kind::deleted), std::nullopt },
+        { half(3, u"a", DiffLineKind::context), half(3, u"a", DiffLineKind::context) },
+        { half(4, u"b", DiffLineKind::deleted), half(4, u"B", DiffLineKind::added) },
+        { half(5, u"c", DiffLineKind::deleted), half(5, u"C", DiffLineKind::added) },
+        { std::nullopt, half(6, u"D", DiffLineKind::added) },
+        { half(6, u"d", DiffLineKind::context), half(7, u"d", DiffLineKind::context) },
+        { half(absent, u"next", DiffLineKind::hunk), half(absent, u"next", DiffLineKind::hunk) },
+        { std::nullopt, half(21, u"x", DiffLineKind::added) },
+        { half(20, u"y", DiffLineKind::deleted), std::nullopt },
     };
     EXPECT_EQ(UnifiedDiff::sideBySide(diff.lines), expected);
     EXPECT_TRUE(UnifiedDiff::sideBySide(UnifiedDiff::parse(u"\n"_s).lines).empty());
@@ -136,10 +136,10 @@ TEST(UnifiedDiffTest, PairsRemovedRunsWithTheAddedRunsAfterThem)
     // and a run broken by a hunk line.
     const std::vector<Line> odd = { deleted(1, u"p"), deleted(2, u"q"), added(9, u"r"), hunk(u"h"), added(3, u"s") };
     const std::vector<Row> oddRows = {
-        { half(1, u"p", Kind::deleted), half(9, u"r", Kind::added) },
-        { half(2, u"q", Kind::deleted), std::nullopt },
-        { half(absent, u"h", Kind::hunk), half(absent, u"h", Kind::hunk) },
-        { std::nullopt, half(3, u"s", Kind::added) },
+        { half(1, u"p", DiffLineKind::deleted), half(9, u"r", DiffLineKind::added) },
+        { half(2, u"q", DiffLineKind::deleted), std::nullopt },
+        { half(absent, u"h", DiffLineKind::hunk), half(absent, u"h", DiffLineKind::hunk) },
+        { std::nullopt, half(3, u"s", DiffLineKind::added) },
     };
     EXPECT_EQ(UnifiedDiff::sideBySide(odd), oddRows);
 }
@@ -265,9 +265,9 @@ TEST(UnifiedDiffTest, ReadsWhatGitWrites)
                 EXPECT_EQ(line.text, newLines[*line.newNumber - 1]);
                 rebuiltNew.append(line.text.toString());
             }
-            addedCount += line.kind == Kind::added;
-            deletedCount += line.kind == Kind::deleted;
-            hunkCount += line.kind == Kind::hunk;
+            addedCount += line.kind == DiffLineKind::added;
+            deletedCount += line.kind == DiffLineKind::deleted;
+            hunkCount += line.kind == DiffLineKind::hunk;
         }
         const qsizetype gitHeaders = hunks.count(u"\n@@"_s) + 1;
         ASSERT_EQ(gitHeaders, testCase.headers) << hunks.toStdString();
@@ -289,9 +289,9 @@ TEST(UnifiedDiffTest, ReadsWhatGitWrites)
         QStringList rightTexts;
         for (const Row &row : UnifiedDiff::sideBySide(diff.lines)) {
             ASSERT_TRUE(row.left || row.right);
-            if (row.left && row.left->kind != Kind::hunk)
+            if (row.left && row.left->kind != DiffLineKind::hunk)
                 leftTexts.append(row.left->text.toString());
-            if (row.right && row.right->kind != Kind::hunk)
+            if (row.right && row.right->kind != DiffLineKind::hunk)
                 rightTexts.append(row.right->text.toString());
         }
         EXPECT_EQ(leftTexts, rebuiltOld);

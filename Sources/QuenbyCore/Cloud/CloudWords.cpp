@@ -118,7 +118,7 @@ constexpr CodeRow codeRows[] = {
     {u"catalog_skill_not_addable", u"That skill can\u2019t be added: it breaks one of the rules shown beside it. Pick another one."},
 
     // Versions, agent state, ports and merges
-    {u"version_not_found", u"That version of the agent's work isn't there anymore. Refresh the list of versions."},
+    {u"version_not_found", u"That version of the agent's work doesn't exist. Choose another one."},
     {u"merge_unrelated", u"These agents' work doesn't share a common start, so it can't be merged. Choose agents forked from the same one."},
     {u"merge_empty", u"There's nothing to merge: both sides already hold the same work. Carry on with either agent."},
     {u"agent_not_running", u"This agent isn't running. Start it, then try again."},
@@ -161,19 +161,19 @@ constexpr CodeRow codeRows[] = {
     {u"merge_sides_missing", u"One side of this merge isn't there anymore. Refresh, then start the merge again."},
 
     // Agent files
-    {u"files_path_invalid", u"That file name or path isn't allowed. Choose another name."},
+    {u"files_path_invalid", u"That isn't a file or folder in this agent's workspace. Choose one from its files."},
     {u"file_not_found", u"That file or folder isn't there anymore. Refresh the agent's files."},
-    {u"files_not_a_folder", u"That path is a file, not a folder. Open the folder that holds it instead."},
-    {u"files_not_a_file", u"That's a folder, not a file. Choose a file."},
-    {u"files_mac_offline", u"The computer this agent runs on is offline, so its files can't be reached. Wake that computer, then try again."},
-    {u"files_in_folder", u"Something with that name is already in this folder. Choose another name."},
+    {u"files_not_a_folder", u"That's a file, not a folder. Open it to see what's in it."},
+    {u"files_not_a_file", u"That's a folder, not a file. Open it to see its files, or download it as a zip."},
+    {u"files_mac_offline", u"This agent works in a folder on your computer, and that computer is offline. Its files show here again once Larkwell is running on it."},
+    {u"files_in_folder", u"These files are already on your computer, in the agent's folder. Use Show in Files to open them."},
     {u"files_zip_too_large", u"That's too much for one download: a zip holds at most 2 GB and 50,000 files. Download a smaller folder."},
-    {u"files_version_too_large", u"That version of the file is too large to show. Download it instead."},
-    {u"files_rate_limited", u"There were too many file requests in a short time. Wait a moment, then try again."},
-    {u"files_busy", u"The agent's files are busy right now. Try again in a moment."},
-    {u"files_unavailable", u"The agent's files can't be reached right now. Try again in a few minutes."},
-    {u"files_not_deployed", u"Agent files aren't available on this server yet. Ask whoever runs it to turn them on."},
-    {u"files_deleted", u"That file was deleted. Refresh the agent's files to see what's there now."},
+    {u"files_version_too_large", u"This agent's saved work is too large to read while it sleeps. Start the agent to see its files."},
+    {u"files_rate_limited", u"Too many file requests or downloads at once. Wait a moment, then try again."},
+    {u"files_busy", u"Larkwell is busy reading other saved work right now. Try again in a minute."},
+    {u"files_unavailable", u"This agent's files couldn't be read right now. Try again in a moment."},
+    {u"files_not_deployed", u"Files aren't available on this server."},
+    {u"files_deleted", u"This agent ended a while ago, so its saved files have been deleted."},
 
     // Boards
     {u"board_not_found", u"That board doesn't exist anymore. Refresh and try again."},

@@ -5,6 +5,7 @@
 #include "Support/TempDir.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStringList>

@@ -12,7 +12,12 @@
 #include "Fakes/Platform/FakeGitHubArea.h"
 #include "Support/RunTask.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QtEndian>
+
+#include <QCoroNetworkReply>
 #include <QSize>
 #include <QStringList>
 
@@ -415,6 +420,58 @@ TEST_F(FilesClientTest, TheFilesAreaLeavesTheOtherAgentRoutesToTheirAreas)
     const CloudHTTPClient cloud(both.origin(), tokens());
     runTask(cloud.send(u"/v1/platform/agents/agt-0123456789ab/github/push"_s, "POST", QByteArray("{}")));
     EXPECT_EQ(github.starts().size(), 1);
+}
+
+// One plain GET of the fake, for what the client's reads do not show: headers and raw bodies.
+struct FakeFilesFetched
+{
+    int status = 0;
+    QByteArray body;
+    QByteArray source;
+    qint64 announced = -1;
+};
+
+QCoro::Task<FakeFilesFetched> fetchFromFakeFiles(QUrl url)
+{
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
+    co_await reply.get();
+    co_return FakeFilesFetched { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
+        reply->rawHeader("X-Larkwell-Source"), reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() };
+}
+
+TEST_F(FilesClientTest, TheFakeServesFilesAndZipsWholeWithTheirSource)
+{
+    files.putFile(kFilesAgent, u"src/a.txt"_s, "alpha");
+    files.putFile(kFilesAgent, u"src/deep/b.txt"_s, "bravo!");
+    files.putFile(kFilesAgent, u"top.txt"_s, "top");
+    files.setDownloadSource("version:v7");
+    const FilesClient reader(fake.origin(), kFilesAgent, tokens());
+
+    const FakeFilesFetched file = runTask(fetchFromFakeFiles(reader.downloadRequest(u"src/deep/b.txt"_s, false).url()));
+    EXPECT_EQ(file.status, 200);
+    EXPECT_EQ(file.body, "bravo!");
+    EXPECT_EQ(file.announced, 6);
+    EXPECT_EQ(file.source, "version:v7");
+
+    const FakeFilesFetched zip = runTask(fetchFromFakeFiles(reader.downloadRequest(u"src"_s, true).url()));
+    EXPECT_EQ(zip.status, 200);
+    EXPECT_EQ(zip.announced, zip.body.size());
+    // The archive ends in its end record: signature, then the member count twice.
+    ASSERT_GE(zip.body.size(), 22);
+    const QByteArray end = zip.body.right(22);
+    EXPECT_EQ(end.left(4), "PK\x05\x06"_ba);
+    EXPECT_EQ(qFromLittleEndian<quint16>(end.constData() + 10), 2);
+    EXPECT_TRUE(zip.body.contains("deep/b.txt"));
+    EXPECT_FALSE(zip.body.contains("top.txt"));
+
+    files.setDownloadSource(std::nullopt);
+    const FakeFilesFetched whole = runTask(fetchFromFakeFiles(reader.downloadRequest(std::nullopt, true).url()));
+    EXPECT_EQ(qFromLittleEndian<quint16>(whole.body.right(22).constData() + 10), 3);
+    EXPECT_TRUE(whole.source.isEmpty());
+
+    EXPECT_EQ(runTask(fetchFromFakeFiles(reader.downloadRequest(u"src"_s, false).url())).status, 400);
+    EXPECT_EQ(runTask(fetchFromFakeFiles(reader.downloadRequest(u"gone.txt"_s, false).url())).status, 404);
 }
 
 TEST(FilesRefusingReaderTest, RefusesEveryReadAsNotDeployed)

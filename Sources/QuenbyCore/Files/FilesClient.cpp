@@ -79,12 +79,12 @@ const QUrl &FilesClient::origin() const
     return m_state->origin;
 }
 
-QUrl FilesClient::address(const QString &suffix, const QueryMembers &members) const
+std::optional<QUrl> FilesClient::address(const QString &suffix, const QueryMembers &members) const
 {
     return addressOf(*m_state, suffix, members);
 }
 
-QUrl FilesClient::addressOf(const State &state, const QString &suffix, const QueryMembers &members)
+std::optional<QUrl> FilesClient::addressOf(const State &state, const QString &suffix, const QueryMembers &members)
 {
     QUrl url = state.origin;
     QString base = url.path(QUrl::FullyEncoded);
@@ -101,17 +101,29 @@ QUrl FilesClient::addressOf(const State &state, const QString &suffix, const Que
     }
     if (formed.isEmpty())
         return url;
-    QUrl withQuery = url;
-    // Already encoded; strict mode refuses rather than quietly rewrites what does not fit.
-    withQuery.setQuery(formed.join(u'&'), QUrl::StrictMode);
-    return withQuery.isValid() ? withQuery : url;
+    // The query goes exactly as formed or not at all. Sent without it, a zip of one folder
+    // would become a zip of the whole workspace and a folder page the top folder's, each
+    // taken for what was asked; and a query that QUrl rewrites names some other file.
+    const QString query = formed.join(u'&');
+    url.setQuery(query, QUrl::StrictMode);
+    if (!url.isValid() || url.query(QUrl::FullyEncoded) != query)
+        return std::nullopt;
+    return url;
+}
+
+QNetworkRequest FilesClient::requestOf(const State &state, const QString &suffix, const QueryMembers &members)
+{
+    const std::optional<QUrl> url = addressOf(state, suffix, members);
+    if (!url)
+        throw CloudFailure(u"invalid_request"_s, std::nullopt);
+    QNetworkRequest request(*url);
+    CloudNetwork::prepare(request, dataWait);
+    return request;
 }
 
 QNetworkRequest FilesClient::request(const QString &suffix, const QueryMembers &members) const
 {
-    QNetworkRequest request(address(suffix, members));
-    CloudNetwork::prepare(request, dataWait);
-    return request;
+    return requestOf(*m_state, suffix, members);
 }
 
 QNetworkRequest FilesClient::downloadRequest(const std::optional<QString> &path, bool zip) const
@@ -139,9 +151,8 @@ QCoro::Task<JSONValue> FilesClient::exchangeJSON(std::shared_ptr<const State> st
     if (stop.stop_requested())
         throw CancelledError();
 
-    // Built before the token is asked for; `state`, not the client, which may be gone later.
-    QNetworkRequest request(addressOf(*state, suffix, members));
-    CloudNetwork::prepare(request, dataWait);
+    // Built before the token is asked for, so a read that cannot be asked asks nothing.
+    QNetworkRequest request = requestOf(*state, suffix, members);
 
     const QString token = co_await state->token();
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());

@@ -69,8 +69,10 @@ public:
 
     // The address of an operation: the agent's files address, the suffix ("" or "/search"...)
     // and the members that have a value, in order, each value encoded by PlatformFiles::encode.
-    [[nodiscard]] QUrl address(const QString &suffix, const QueryMembers &members) const;
-    // A GET of that address on this client's terms, without the token.
+    // None when the query cannot stand in an address as formed (a value with no UTF-8 form).
+    [[nodiscard]] std::optional<QUrl> address(const QString &suffix, const QueryMembers &members) const;
+    // A GET of that address on this client's terms, without the token. Throws CloudFailure
+    // "invalid_request" when there is no address.
     [[nodiscard]] QNetworkRequest request(const QString &suffix, const QueryMembers &members) const;
     // What a download asks for, without the token: the file, or the folder as a zip.
     [[nodiscard]] QNetworkRequest downloadRequest(const std::optional<QString> &path, bool zip) const;
@@ -82,7 +84,9 @@ public:
 private:
     struct State;
 
-    [[nodiscard]] static QUrl addressOf(const State &state, const QString &suffix, const QueryMembers &members);
+    [[nodiscard]] static std::optional<QUrl> addressOf(
+        const State &state, const QString &suffix, const QueryMembers &members);
+    [[nodiscard]] static QNetworkRequest requestOf(const State &state, const QString &suffix, const QueryMembers &members);
     [[nodiscard]] static QCoro::Task<JSONValue> exchangeJSON(
         std::shared_ptr<const State> state, QString suffix, QueryMembers members);
 

@@ -132,6 +132,8 @@ TEST_F(FilesClientTest, EachReadSendsOneAuthorisedGetWithItsMembersInOrder)
             "q=a%20b%26c%3Dd" },
         { [](FilesClient &c) { return discardFilesAnswer(c.search(u"main"_s, u"100"_s)); }, u"/search"_s,
             "q=main&cursor=100" },
+        { [](FilesClient &c) { return discardFilesAnswer(c.search(u"[a]!$'()*,;~"_s, std::nullopt)); }, u"/search"_s,
+            "q=%5Ba%5D%21%24%27%28%29%2A%2C%3B~" },
         { [](FilesClient &c) { return discardFilesAnswer(c.preview(u"docs/über+?#.md"_s)); }, u"/preview"_s,
             "path=docs/%C3%BCber%2B%3F%23.md" },
         { [](FilesClient &c) { return discardFilesAnswer(c.versions()); }, u"/versions"_s, "" },
@@ -372,9 +374,31 @@ TEST_F(FilesClientTest, AnOriginWithAPathKeepsIt)
     QUrl origin = fake.origin();
     origin.setPath(u"/base/"_s);
     const FilesClient under(origin, kFilesAgent, tokens());
-    EXPECT_EQ(under.address(u"/versions"_s, {}).path(), u"/base/v1/platform/agents/agt-0123456789ab/files/versions"_s);
-    EXPECT_EQ(under.address(QString(), { { u"path"_s, u"x"_s }, { u"cursor"_s, std::nullopt } }).query(QUrl::FullyEncoded),
+    EXPECT_EQ(under.address(u"/versions"_s, {}).value_or(QUrl()).path(),
+        u"/base/v1/platform/agents/agt-0123456789ab/files/versions"_s);
+    EXPECT_EQ(under.address(QString(), { { u"path"_s, u"x"_s }, { u"cursor"_s, std::nullopt } })
+                  .value_or(QUrl())
+                  .query(QUrl::FullyEncoded),
         u"path=x"_s);
+}
+
+TEST_F(FilesClientTest, AValueThatCannotGoAsFormedIsRefusedNotDropped)
+{
+    // A lone surrogate has no UTF-8 form, so the value goes unencoded; with a "%" after it the
+    // query is no longer a query. Dropped, it would turn a zip of "src" into a zip of everything.
+    const QString broken = u"src"_s + QChar(0xD800) + u"%zz"_s;
+    const QString lone = u"src"_s + QChar(0xD800);
+    auto reader = client();
+    for (const QString &path : { broken, lone }) {
+        EXPECT_EQ(reader->address(u"/zip"_s, { { u"path"_s, path } }), std::nullopt);
+        EXPECT_THROW((void)reader->downloadRequest(path, true), CloudFailure);
+        EXPECT_EQ(codeOf([path](FilesClient &c) { return discardFilesAnswer(c.browse(path, std::nullopt, 500)); }),
+            u"invalid_request"_s);
+        EXPECT_EQ(codeOf([path](FilesClient &c) { return discardFilesAnswer(c.download(path, true, QUrl(u"file:///tmp/x.zip"_s))); }),
+            u"invalid_request"_s);
+    }
+    EXPECT_EQ(tokenAsks, 0);
+    EXPECT_EQ(fake.requestCount(), 0);
 }
 
 TEST_F(FilesClientTest, SupportedTellsWhetherTheFilesCanBeShown)

@@ -96,8 +96,13 @@ using ReplyHandle = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
 // Sends the request; a plain GET goes through get() so every scheme Qt knows can answer
 // it, any other method is sent as given.
-ReplyHandle send(const QNetworkRequest &request, const QByteArray &method, const std::optional<QByteArray> &body)
+ReplyHandle send(QNetworkRequest request, const QByteArray &method, const std::optional<QByteArray> &body)
 {
+    // Every body is asked for as it stands. Qt would expand a compressed one, but it takes
+    // a compressed stream cut short for a whole one, and an expanded body may grow without
+    // bound; the cap and the declared length measure what the caller gets. Setting the
+    // header keeps Qt from asking for compression on its own.
+    request.setRawHeader("Accept-Encoding", "identity");
     QNetworkAccessManager &network = manager();
     QNetworkReply *sent = nullptr;
     if (body)
@@ -184,10 +189,8 @@ struct Ending
 };
 
 // How a finished reply ended, read the same way for a body kept in memory and one written
-// elsewhere; `received` counts the body's bytes taken from the reply, after Qt expanded them
-// when `expanded`.
-Ending judge(const QNetworkReply &raw, const QByteArray &method, qint64 received, bool expanded, Cut cut,
-    bool timedOut, bool stopped)
+// elsewhere; `received` counts the body's bytes taken from the reply.
+Ending judge(const QNetworkReply &raw, const QByteArray &method, qint64 received, Cut cut, bool timedOut, bool stopped)
 {
     // Qt's file replies fake a 200 status, so the scheme decides what counts as HTTP.
     const QString scheme = raw.url().scheme();
@@ -198,12 +201,11 @@ Ending judge(const QNetworkReply &raw, const QByteArray &method, qint64 received
     // Whole only when the transfer ended cleanly; a refusal carries Qt's error for its status.
     // Qt does not always tell a body cut short from a whole one (the error of its status can
     // win over the early close, and a close seen with nothing left to read can pass for the
-    // end), so a declared length is held against what arrived too. An encoded body is
-    // measured after expansion, where its declared length says nothing.
+    // end), so a declared length is held against what arrived too.
     bool declaredOk = false;
     const qint64 declared = raw.header(QNetworkRequest::ContentLengthHeader).toLongLong(&declaredOk);
     const bool bodyless = method == "HEAD" || (status && (*status == 204 || *status == 304));
-    const bool lengthHolds = !declaredOk || bodyless || expanded || received == declared;
+    const bool lengthHolds = !declaredOk || bodyless || received == declared;
     const bool cleanEnd = cut != Cut::Unasked && lengthHolds
         && (raw.error() == QNetworkReply::NoError || (refusal && raw.error() == statusError(*status)));
 
@@ -294,10 +296,6 @@ void prepare(QNetworkRequest &request, std::chrono::milliseconds dataWait)
 QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::optional<QByteArray> body,
     std::chrono::milliseconds wholeExchange, qint64 maxBytes, std::stop_token stop)
 {
-    // The platform's replies are small JSON, so the body is asked for as it stands: nothing
-    // to expand, and the cap and the declared length measure what the caller would get.
-    // Setting the header also keeps Qt from decompressing on its own.
-    request.setRawHeader("Accept-Encoding", "identity");
     const ReplyHandle reply = send(request, method, body);
     QNetworkReply *raw = reply.get();
 
@@ -337,7 +335,7 @@ QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::
             cut = Cut::OverCap;
     }
 
-    const Ending ending = judge(*raw, method, result.body.size(), false, cut, limits.timedOut(), stop.stop_requested());
+    const Ending ending = judge(*raw, method, result.body.size(), cut, limits.timedOut(), stop.stop_requested());
     switch (ending.outcome) {
     case EndKind::Finished:
         result.outcome = Outcome::Finished;
@@ -364,9 +362,6 @@ QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::
 QCoro::Task<Reception> receive(
     QNetworkRequest request, QIODevice &sink, std::chrono::milliseconds wholeExchange, std::stop_token stop)
 {
-    // No Accept-Encoding of our own: Qt then asks for what it can expand and expands it, so
-    // the sink gets the body as meant. A body that arrives encoded is measured after
-    // expansion, so its declared length (of the encoded bytes) is not held against it.
     const ReplyHandle reply = send(request, "GET", std::nullopt);
     QNetworkReply *raw = reply.get();
 
@@ -374,6 +369,12 @@ QCoro::Task<Reception> receive(
     qint64 received = 0;
     ReplyLimits limits(raw, wholeExchange, stop);
 
+    // A peer that compresses anyway would have its compressed bytes written out under a
+    // plain name; it is not read at all.
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [&] {
+        if (cut == Cut::None && encoded(*raw))
+            limits.cut(cut, Cut::Unasked);
+    });
     const auto drain = [&] {
         if (cut != Cut::None)
             return;
@@ -394,7 +395,7 @@ QCoro::Task<Reception> receive(
     if (raw->isOpen())
         drain();
 
-    const Ending ending = judge(*raw, "GET", received, encoded(*raw), cut, limits.timedOut(), stop.stop_requested());
+    const Ending ending = judge(*raw, "GET", received, cut, limits.timedOut(), stop.stop_requested());
     Reception result;
     switch (ending.outcome) {
     case EndKind::Finished:

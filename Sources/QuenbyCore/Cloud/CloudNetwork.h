@@ -79,12 +79,10 @@ struct Reception
 };
 
 // Sends `request` as a GET and writes the body into `sink` as it arrives, under the same
-// policies as `exchange` but with no size cap, for answers too large to hold in memory.
-// Unlike `exchange`, it lets Qt ask for the encodings it can expand and expand them (with
-// Qt's own check against archive bombs): what reaches the sink is the body as meant, never
-// compressed bytes under a plain name. The declared length is held against what arrived
-// only for a body that came unencoded. `sink` is open for writing and outlives the task; a
-// write it refuses ends the transfer with SinkFailed (the sink knows why).
+// policies as `exchange` (a body asked for as it stands, and one sent compressed anyway not
+// taken) but with no size cap, for answers too large to hold in memory. `sink` is open for
+// writing and outlives the task; a write it refuses ends the transfer with SinkFailed (the
+// sink knows why).
 [[nodiscard]] QCoro::Task<Reception> receive(
     QNetworkRequest request, QIODevice &sink, std::chrono::milliseconds wholeExchange, std::stop_token stop);
 

@@ -168,7 +168,8 @@ std::optional<QByteArray> headerValue(const QList<std::pair<QByteArray, QByteArr
 }
 
 // The length the answer announced, as long as it measures the file as written: an answer
-// in a content encoding announces the length of its encoded bytes.
+// in a content encoding announces the length of its encoded bytes. (The transfer takes no
+// encoded answer today; the rule keeps the check right should it ever.)
 std::optional<qint64> expectedLength(const QList<std::pair<QByteArray, QByteArray>> &headers)
 {
     const std::optional<QByteArray> announced = headerValue(headers, "Content-Length");

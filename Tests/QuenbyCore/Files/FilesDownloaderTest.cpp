@@ -19,8 +19,12 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
+#include <exception>
 #include <optional>
 #include <stop_token>
+
+#include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -376,6 +380,37 @@ TEST_F(FilesDownloaderTest, AFolderInTheWayFailsWithTheFileSystemsError)
         EXPECT_EQ(failure.errorNumber(), EISDIR);
     }
     EXPECT_EQ(m_folder.read(u"report.txt/inside.txt"_s), "kept");
+    EXPECT_EQ(folderEntries(), QStringList { u"report.txt"_s });
+}
+
+TEST_F(FilesDownloaderTest, AFileThatCannotBeWrittenEndsTheTransferWithTheFileSystemsError)
+{
+    m_folder.write(u"report.txt"_s, "the old contents");
+    const RawHttpPeer peer(withLength(okHead(), patterned(2 * 1024 * 1024)), RawHttpPeer::Then::Close);
+    // The process may write no file past 64 KiB for the length of the download; with the
+    // signal ignored, a write past it fails with EFBIG, as a full disk fails with ENOSPC.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    const sighandler_t savedHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::exception_ptr error;
+    try {
+        download(peer, false);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, savedHandler);
+
+    ASSERT_TRUE(error) << "the download succeeded";
+    try {
+        std::rethrow_exception(error);
+    } catch (const PosixError &failure) {
+        EXPECT_EQ(failure.errorNumber(), EFBIG);
+    }
+    EXPECT_EQ(m_folder.read(u"report.txt"_s), "the old contents");
     EXPECT_EQ(folderEntries(), QStringList { u"report.txt"_s });
 }
 

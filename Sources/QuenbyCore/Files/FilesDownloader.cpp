@@ -185,7 +185,9 @@ std::optional<qint64> expectedLength(const QList<std::pair<QByteArray, QByteArra
 
 qint64 sizeAt(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_size) : 0;
 }
 

@@ -203,10 +203,9 @@ TEST_F(FilesDownloaderTest, WholeAnswersArePlacedAtTheDestination)
             u"cloud"_s },
         { "an archive", withLength(okHead(), archive), true, true, archive, std::nullopt },
         { "a large chunked file, past any cap of a reply held in memory",
-            okHead("Transfer-Encoding: chunked\r\n") + "\r\n" + chunkedBody(large), false, false, large,
-            std::nullopt },
-        { "a file with no length, to the end of the connection", okHead("Connection: close\r\n") + "\r\n" + text,
-            false, true, text, std::nullopt },
+            okHead("Transfer-Encoding: chunked\r\n") + "\r\n" + chunkedBody(large), false, false, large, std::nullopt },
+        { "a file with no length, to the end of the connection", okHead("Connection: close\r\n") + "\r\n" + text, false,
+            true, text, std::nullopt },
         { "a plain encoding named as such", withLength(okHead("Content-Encoding: identity\r\n"), text), false, false,
             text, std::nullopt },
         { "an empty file", withLength(okHead(), {}), false, true, {}, std::nullopt },
@@ -227,7 +226,8 @@ TEST_F(FilesDownloaderTest, WholeAnswersArePlacedAtTheDestination)
         EXPECT_TRUE(m_folder.read(u"report.txt"_s) == c.expected) << m_folder.read(u"report.txt"_s).size() << " bytes";
         EXPECT_EQ(folderEntries(), QStringList { u"report.txt"_s });
         const QByteArray head = peer.lastRequestHead();
-        EXPECT_TRUE(head.startsWith("GET /v1/platform/agents/agt-0123456789ab/files/download HTTP/1.1")) << head.constData();
+        EXPECT_TRUE(head.startsWith("GET /v1/platform/agents/agt-0123456789ab/files/download HTTP/1.1"))
+            << head.constData();
         EXPECT_TRUE(head.contains("\r\nAuthorization: Bearer token-1")) << head.constData();
         EXPECT_TRUE(head.contains("\r\nAccept-Encoding: identity")) << head.constData();
     }
@@ -259,8 +259,8 @@ TEST_F(FilesDownloaderTest, RefusedShortOrDamagedAnswersLeaveTheDestinationAlone
         // short for a whole one, so none is taken, whole or not.
         { "a gzip-encoded file", withLength(okHead("Content-Encoding: gzip\r\n"), downloadTestGzip(text)), false,
             u"network_unreachable"_s },
-        { "a gzip-encoded archive", withLength(okHead("Content-Encoding: GZIP\r\n"), downloadTestGzip(archive)),
-            true, u"network_unreachable"_s },
+        { "a gzip-encoded archive", withLength(okHead("Content-Encoding: GZIP\r\n"), downloadTestGzip(archive)), true,
+            u"network_unreachable"_s },
         { "a gzip body cut inside its stream", withLength(okHead("Content-Encoding: gzip\r\n"), cutGzip), false,
             u"network_unreachable"_s },
         { "a refusal naming its code",
@@ -274,8 +274,8 @@ TEST_F(FilesDownloaderTest, RefusedShortOrDamagedAnswersLeaveTheDestinationAlone
         { "a 500 in plain text", withLength("HTTP/1.1 500 Internal Server Error\r\n"_ba, "oops"), false,
             u"unavailable"_s },
         { "a refusal cut short, whose partial body explains nothing",
-            "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 400\r\n\r\n" + R"({"error":"files_busy"})"_ba,
-            false, u"unavailable"_s },
+            "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 400\r\n\r\n" + R"({"error":"files_busy"})"_ba, false,
+            u"unavailable"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -300,8 +300,8 @@ TEST_F(FilesDownloaderTest, RefusedShortOrDamagedAnswersLeaveTheDestinationAlone
 TEST_F(FilesDownloaderTest, ARedirectIsARefusalAndIsNotFollowed)
 {
     const RawHttpPeer elsewhere(withLength(okHead(), "the file"), RawHttpPeer::Then::Close);
-    const RawHttpPeer peer("HTTP/1.1 302 Found\r\nLocation: " + elsewhere.url(u"/file"_s).toEncoded()
-            + "\r\nContent-Length: 0\r\n\r\n",
+    const RawHttpPeer peer(
+        "HTTP/1.1 302 Found\r\nLocation: " + elsewhere.url(u"/file"_s).toEncoded() + "\r\nContent-Length: 0\r\n\r\n",
         RawHttpPeer::Then::Close);
     try {
         download(peer, false);
@@ -389,7 +389,9 @@ TEST_F(FilesDownloaderTest, AFileThatCannotBeWrittenEndsTheTransferWithTheFileSy
     const RawHttpPeer peer(withLength(okHead(), patterned(2 * 1024 * 1024)), RawHttpPeer::Then::Close);
     // The process may write no file past 64 KiB for the length of the download; with the
     // signal ignored, a write past it fails with EFBIG, as a full disk fails with ENOSPC.
-    struct rlimit saved {};
+    struct rlimit saved
+    {
+    };
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     struct rlimit small = saved;
     small.rlim_cur = 64 * 1024;
@@ -437,8 +439,8 @@ TEST(FilesCompletenessTest, LengthsAndArchiveEndRecordsDecide)
         { "an archive with one byte after its record", archive + "x", std::nullopt, true, false },
         { "a record announcing a 5-byte comment, followed by 5 bytes", downloadTestZip("a.txt", "alpha", "12345"),
             std::nullopt, true, true },
-        { "a record announcing a 5-byte comment, followed by 4 bytes",
-            downloadTestZip("a.txt", "alpha", "1234", 5), std::nullopt, true, false },
+        { "a record announcing a 5-byte comment, followed by 4 bytes", downloadTestZip("a.txt", "alpha", "1234", 5),
+            std::nullopt, true, false },
         { "a comment holding a signature that does not fit", downloadTestZip("a.txt", "alpha", decoy), std::nullopt,
             true, true },
         { "a record as far from the end as a comment allows", farRecord, std::nullopt, true, true },

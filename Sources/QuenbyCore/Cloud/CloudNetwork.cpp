@@ -1,6 +1,7 @@
 #include "CloudNetwork.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -91,6 +92,157 @@ bool encoded(const QNetworkReply &reply)
     return !encoding.isEmpty() && encoding != "identity";
 }
 
+using ReplyHandle = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+// Sends the request; a plain GET goes through get() so every scheme Qt knows can answer
+// it, any other method is sent as given.
+ReplyHandle send(QNetworkRequest request, const QByteArray &method, const std::optional<QByteArray> &body)
+{
+    // Every body is asked for as it stands. Qt would expand a compressed one, but it takes
+    // a compressed stream cut short for a whole one, and an expanded body may grow without
+    // bound; the cap and the declared length measure what the caller gets. Setting the
+    // header keeps Qt from asking for compression on its own.
+    request.setRawHeader("Accept-Encoding", "identity");
+    QNetworkAccessManager &network = manager();
+    QNetworkReply *sent = nullptr;
+    if (body)
+        sent = network.sendCustomRequest(request, method, *body);
+    else if (method == "GET")
+        sent = network.get(request);
+    else
+        sent = network.sendCustomRequest(request, method);
+    ReplyHandle reply(sent);
+    // Bound what Qt buffers between two readyRead signals; the body is drained as it comes.
+    reply->setReadBufferSize(256 * 1024);
+    return reply;
+}
+
+// Why the caller itself ended a transfer before its end.
+enum class Cut {
+    None,
+    OverCap, // the body passed the cap
+    Unasked, // the body came encoded although a plain one was asked for
+    SinkFailed, // the place the body goes refused it
+};
+
+// Aborts a reply from wherever a stop is requested. request_stop may come from another
+// thread; the abort is queued onto the reply's thread and touches nothing but the reply,
+// which guards the call.
+struct AbortReplyOnStop
+{
+    QNetworkReply *reply;
+    void operator()() const
+    {
+        QNetworkReply *raw = reply;
+        QMetaObject::invokeMethod(raw, [raw] {
+            if (raw->isRunning())
+                raw->abort();
+        });
+    }
+};
+
+// The limits every exchange runs under besides Qt's own data-wait: the whole-exchange timer
+// and the caller's stop token. Lives on the awaiting frame for as long as the reply runs.
+class ReplyLimits
+{
+public:
+    ReplyLimits(QNetworkReply *reply, std::chrono::milliseconds wholeExchange, std::stop_token stop)
+        : m_reply(reply)
+        , m_onStop(std::move(stop), AbortReplyOnStop { reply })
+    {
+        m_whole.setSingleShot(true);
+        QObject::connect(&m_whole, &QTimer::timeout, reply, [this] {
+            m_timedOut = true;
+            m_reply->abort();
+        });
+        m_whole.start(wholeExchange);
+    }
+    ReplyLimits(const ReplyLimits &) = delete;
+    ReplyLimits &operator=(const ReplyLimits &) = delete;
+
+    // Ends the transfer for one of the caller's own reasons, noted in `cut`.
+    void cut(Cut &cut, Cut reason)
+    {
+        cut = reason;
+        m_reply->abort();
+    }
+    void stop() { m_whole.stop(); }
+    [[nodiscard]] bool timedOut() const { return m_timedOut; }
+
+private:
+    QNetworkReply *m_reply;
+    QTimer m_whole;
+    bool m_timedOut = false;
+    std::stop_callback<AbortReplyOnStop> m_onStop;
+};
+
+// Every way a transfer can end, before it is told as an exchange's or a reception's outcome.
+enum class EndKind { Finished, OverCap, TransportFailed, Cancelled, SinkFailed };
+
+struct Ending
+{
+    EndKind outcome = EndKind::Finished;
+    std::optional<int> status;
+    bool wholeBody = false;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorText;
+};
+
+// How a finished reply ended, read the same way for a body kept in memory and one written
+// elsewhere; `received` counts the body's bytes taken from the reply.
+Ending judge(const QNetworkReply &raw, const QByteArray &method, qint64 received, Cut cut, bool timedOut, bool stopped)
+{
+    // Qt's file replies fake a 200 status, so the scheme decides what counts as HTTP.
+    const QString scheme = raw.url().scheme();
+    const bool http = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    const QVariant statusValue = raw.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const std::optional<int> status = http && statusValue.isValid() ? std::optional(statusValue.toInt()) : std::nullopt;
+    const bool refusal = status && *status >= 400;
+    // Whole only when the transfer ended cleanly; a refusal carries Qt's error for its status.
+    // Qt does not always tell a body cut short from a whole one (the error of its status can
+    // win over the early close, and a close seen with nothing left to read can pass for the
+    // end), so a declared length is held against what arrived too.
+    bool declaredOk = false;
+    const qint64 declared = raw.header(QNetworkRequest::ContentLengthHeader).toLongLong(&declaredOk);
+    const bool bodyless = method == "HEAD" || (status && (*status == 204 || *status == 304));
+    const bool lengthHolds = !declaredOk || bodyless || received == declared;
+    const bool cleanEnd = cut != Cut::Unasked && lengthHolds
+        && (raw.error() == QNetworkReply::NoError || (refusal && raw.error() == statusError(*status)));
+
+    Ending ending;
+    if (stopped) {
+        ending.outcome = EndKind::Cancelled;
+    } else if (cut == Cut::OverCap) {
+        ending.outcome = EndKind::OverCap;
+    } else if (cut == Cut::SinkFailed) {
+        ending.outcome = EndKind::SinkFailed;
+    } else if (timedOut) {
+        ending.outcome = EndKind::TransportFailed;
+        ending.error = QNetworkReply::TimeoutError;
+        ending.errorText = QStringLiteral("The whole exchange took too long.");
+    } else if (refusal) {
+        // A refusal is told by its status even when its body was cut or unreadable; only a
+        // whole body may explain it.
+        ending.status = status;
+        ending.wholeBody = cleanEnd;
+    } else if (cut == Cut::Unasked) {
+        ending.outcome = EndKind::TransportFailed;
+        ending.error = QNetworkReply::ProtocolFailure;
+        ending.errorText = QStringLiteral("The reply came compressed although it was asked for plainly.");
+    } else if (!cleanEnd) {
+        // Cut short after the status arrived, or never an HTTP reply at all: either way,
+        // what arrived is not the body that was sent. Nothing here aborted the reply, so a
+        // cancellation is Qt's own data-wait limit running out (or the application ending).
+        ending.outcome = EndKind::TransportFailed;
+        ending.error = raw.error() == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError : raw.error();
+        ending.errorText = raw.errorString();
+    } else {
+        ending.status = status;
+        ending.wholeBody = true;
+    }
+    return ending;
+}
+
 } // namespace
 
 void releaseMainManager()
@@ -144,127 +296,128 @@ void prepare(QNetworkRequest &request, std::chrono::milliseconds dataWait)
 QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::optional<QByteArray> body,
     std::chrono::milliseconds wholeExchange, qint64 maxBytes, std::stop_token stop)
 {
-    QNetworkAccessManager &network = manager();
-    // The platform's replies are small JSON, so the body is asked for as it stands: nothing
-    // to expand, and the cap and the declared length measure what the caller would get.
-    // Setting the header also keeps Qt from decompressing on its own.
-    request.setRawHeader("Accept-Encoding", "identity");
-    // A plain GET goes through get() so every scheme Qt knows can answer it; any other
-    // method is sent as given.
-    QNetworkReply *sent = nullptr;
-    if (body)
-        sent = network.sendCustomRequest(request, method, *body);
-    else if (method == "GET")
-        sent = network.get(request);
-    else
-        sent = network.sendCustomRequest(request, method);
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(sent);
+    const ReplyHandle reply = send(request, method, body);
     QNetworkReply *raw = reply.get();
-    // Bound what Qt buffers between two readyRead signals; the body is drained as it comes.
-    raw->setReadBufferSize(256 * 1024);
 
     Exchange result;
-    bool overCap = false;
-    bool timedOut = false;
-    bool unasked = false; // the body came encoded although a plain one was asked for
-
-    const auto stopOver = [&](bool &flag) {
-        flag = true;
-        raw->abort();
-    };
+    Cut cut = Cut::None;
+    ReplyLimits limits(raw, wholeExchange, stop);
 
     // The cap is enforced while the body arrives, so a hostile reply cannot fill memory:
     // a declared length over the cap stops the transfer before any body is read.
     QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [&] {
-        if (overCap || unasked)
+        if (cut != Cut::None)
             return;
         bool ok = false;
         const qint64 declared = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
         if (ok && declared > maxBytes)
-            stopOver(overCap);
+            limits.cut(cut, Cut::OverCap);
         // A peer that compresses anyway sends what could expand without bound; it is not
         // read at all.
         else if (encoded(*raw))
-            stopOver(unasked);
+            limits.cut(cut, Cut::Unasked);
     });
     QObject::connect(raw, &QNetworkReply::readyRead, raw, [&] {
-        if (overCap || unasked)
+        if (cut != Cut::None)
             return;
         result.body += raw->readAll();
         if (result.body.size() > maxBytes)
-            stopOver(overCap);
-    });
-
-    QTimer whole;
-    whole.setSingleShot(true);
-    QObject::connect(&whole, &QTimer::timeout, raw, [&] { stopOver(timedOut); });
-    whole.start(wholeExchange);
-
-    // request_stop may come from another thread; the abort is queued onto the reply's
-    // thread and touches nothing but the reply, which guards the call.
-    std::stop_callback onStop(stop, [raw] {
-        QMetaObject::invokeMethod(raw, [raw] {
-            if (raw->isRunning())
-                raw->abort();
-        });
+            limits.cut(cut, Cut::OverCap);
     });
 
     if (!raw->isFinished())
         co_await raw;
-    whole.stop();
+    limits.stop();
 
-    if (!overCap && !unasked && raw->isOpen()) {
+    if (cut == Cut::None && raw->isOpen()) {
         result.body += raw->readAll();
-        overCap = result.body.size() > maxBytes;
+        if (result.body.size() > maxBytes)
+            cut = Cut::OverCap;
     }
 
-    // Qt's file replies fake a 200 status, so the scheme decides what counts as HTTP.
-    const QString scheme = raw->url().scheme();
-    const bool http = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-    const QVariant statusValue = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const std::optional<int> status = http && statusValue.isValid() ? std::optional(statusValue.toInt()) : std::nullopt;
-    const bool refusal = status && *status >= 400;
-    // Whole only when the transfer ended cleanly; a refusal carries Qt's error for its status.
-    // Qt does not always tell a refusal cut short from a whole one (the error of its status
-    // can win over the early close), so a declared length is held against what arrived too.
-    bool declaredOk = false;
-    const qint64 declared = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&declaredOk);
-    const bool bodyless = method == "HEAD" || (status && (*status == 204 || *status == 304));
-    const bool lengthHolds = !declaredOk || bodyless || result.body.size() == declared;
-    const bool cleanEnd = !unasked && lengthHolds
-        && (raw->error() == QNetworkReply::NoError || (refusal && raw->error() == statusError(*status)));
-
-    if (stop.stop_requested()) {
-        result.outcome = Outcome::Cancelled;
-    } else if (overCap) {
+    const Ending ending = judge(*raw, method, result.body.size(), cut, limits.timedOut(), stop.stop_requested());
+    switch (ending.outcome) {
+    case EndKind::Finished:
+        result.outcome = Outcome::Finished;
+        break;
+    case EndKind::OverCap:
         result.outcome = Outcome::OverCap;
-    } else if (timedOut) {
+        break;
+    case EndKind::TransportFailed:
+    case EndKind::SinkFailed: // no sink here
         result.outcome = Outcome::TransportFailed;
-        result.error = QNetworkReply::TimeoutError;
-        result.errorText = QStringLiteral("The whole exchange took too long.");
-    } else if (refusal) {
-        // A refusal is told by its status even when its body was cut or unreadable; only a
-        // whole body may explain it.
-        result.status = status;
-        if (!cleanEnd)
-            result.body.clear();
-    } else if (unasked) {
-        result.outcome = Outcome::TransportFailed;
-        result.error = QNetworkReply::ProtocolFailure;
-        result.errorText = QStringLiteral("The reply came compressed although it was asked for plainly.");
-    } else if (!cleanEnd) {
-        // Cut short after the status arrived, or never an HTTP reply at all: either way,
-        // what arrived is not the body that was sent. Nothing here aborted the reply, so a
-        // cancellation is Qt's own data-wait limit running out (or the application ending).
-        result.outcome = Outcome::TransportFailed;
-        result.error
-            = raw->error() == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError : raw->error();
-        result.errorText = raw->errorString();
-    } else {
-        result.status = status;
+        break;
+    case EndKind::Cancelled:
+        result.outcome = Outcome::Cancelled;
+        break;
     }
-    if (result.outcome != Outcome::Finished)
+    result.status = ending.status;
+    result.error = ending.error;
+    result.errorText = ending.errorText;
+    if (result.outcome != Outcome::Finished || !ending.wholeBody)
         result.body.clear();
+    co_return result;
+}
+
+QCoro::Task<Reception> receive(
+    QNetworkRequest request, QIODevice &sink, std::chrono::milliseconds wholeExchange, std::stop_token stop)
+{
+    const ReplyHandle reply = send(request, "GET", std::nullopt);
+    QNetworkReply *raw = reply.get();
+
+    Cut cut = Cut::None;
+    qint64 received = 0;
+    ReplyLimits limits(raw, wholeExchange, stop);
+
+    // A peer that compresses anyway would have its compressed bytes written out under a
+    // plain name; it is not read at all.
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [&] {
+        if (cut == Cut::None && encoded(*raw))
+            limits.cut(cut, Cut::Unasked);
+    });
+    const auto drain = [&] {
+        if (cut != Cut::None)
+            return;
+        const QByteArray piece = raw->readAll();
+        if (piece.isEmpty())
+            return;
+        if (sink.write(piece) != piece.size()) {
+            limits.cut(cut, Cut::SinkFailed);
+            return;
+        }
+        received += piece.size();
+    };
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, drain);
+
+    if (!raw->isFinished())
+        co_await raw;
+    limits.stop();
+    if (raw->isOpen())
+        drain();
+
+    const Ending ending = judge(*raw, "GET", received, cut, limits.timedOut(), stop.stop_requested());
+    Reception result;
+    switch (ending.outcome) {
+    case EndKind::Finished:
+        result.outcome = ReceptionOutcome::Finished;
+        break;
+    case EndKind::OverCap: // nothing caps a received body
+    case EndKind::TransportFailed:
+        result.outcome = ReceptionOutcome::TransportFailed;
+        break;
+    case EndKind::SinkFailed:
+        result.outcome = ReceptionOutcome::SinkFailed;
+        break;
+    case EndKind::Cancelled:
+        result.outcome = ReceptionOutcome::Cancelled;
+        break;
+    }
+    result.status = ending.status;
+    result.wholeBody = ending.wholeBody;
+    result.error = ending.error;
+    result.errorText = ending.outcome == EndKind::SinkFailed ? sink.errorString() : ending.errorText;
+    if (result.outcome == ReceptionOutcome::Finished)
+        result.headers = raw->rawHeaderPairs();
     co_return result;
 }
 

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <optional>
 #include <stop_token>
+#include <utility>
 
+class QIODevice;
 class QNetworkAccessManager;
 
 namespace quenby {
@@ -52,6 +54,37 @@ struct Exchange
 // Sends `request` with `method` and `body` and waits for the whole reply.
 [[nodiscard]] QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::optional<QByteArray> body,
     std::chrono::milliseconds wholeExchange, qint64 maxBytes, std::stop_token stop);
+
+// How a received body's transfer ended: as an exchange's, with no cap to pass but a sink
+// that may refuse a write.
+enum class ReceptionOutcome {
+    Finished, // see Outcome::Finished
+    TransportFailed, // see Outcome::TransportFailed
+    Cancelled, // the stop token was requested
+    SinkFailed, // the sink refused a write; the transfer was stopped
+};
+
+struct Reception
+{
+    ReceptionOutcome outcome = ReceptionOutcome::Finished;
+    std::optional<int> status;
+    // The sink holds the whole body: always so for a Finished answer below 400; a refusal
+    // whose body was cut short is told by its status alone, and its partial body explains
+    // nothing.
+    bool wholeBody = false;
+    // The answer's headers as sent, names in their own case; empty unless Finished.
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorText;
+};
+
+// Sends `request` as a GET and writes the body into `sink` as it arrives, under the same
+// policies as `exchange` (a body asked for as it stands, and one sent compressed anyway not
+// taken) but with no size cap, for answers too large to hold in memory. `sink` is open for
+// writing and outlives the task; a write it refuses ends the transfer with SinkFailed (the
+// sink knows why).
+[[nodiscard]] QCoro::Task<Reception> receive(
+    QNetworkRequest request, QIODevice &sink, std::chrono::milliseconds wholeExchange, std::stop_token stop);
 
 } // namespace CloudNetwork
 } // namespace quenby

@@ -131,20 +131,6 @@ QNetworkRequest FilesClient::downloadRequest(const std::optional<QString> &path,
     return request(zip ? u"/zip"_s : u"/download"_s, { { u"path"_s, path } });
 }
 
-CloudFailure FilesClient::refusal(int status, const QByteArray &body)
-{
-    // The detail stays out: the files views show their own sentences for the codes, and the
-    // service's detail is not written for people.
-    try {
-        if (const std::optional<JSONValue> error = JSONValue::fromJSON(body).member(u"error"_s)) {
-            if (std::optional<QString> code = error->string())
-                return CloudFailure(std::move(*code), std::nullopt);
-        }
-    } catch (const DecodingError &) {
-    }
-    return CloudFailure(status == 404 ? u"not_deployed"_s : u"unavailable"_s, std::nullopt);
-}
-
 QCoro::Task<JSONValue> FilesClient::exchangeJSON(std::shared_ptr<const State> state, QString suffix, QueryMembers members)
 {
     const std::stop_token stop = state->source.get_token();
@@ -177,7 +163,7 @@ QCoro::Task<JSONValue> FilesClient::exchangeJSON(std::shared_ptr<const State> st
         throw CloudFailure(u"unavailable"_s, std::nullopt);
     // Redirects are not followed, so a 3xx lands here as the refusal it is.
     if (*exchange.status < 200 || *exchange.status > 299)
-        throw refusal(*exchange.status, exchange.body);
+        throw PlatformFiles::refusal(*exchange.status, exchange.body);
     co_return JSONValue::fromJSON(exchange.body);
 }
 

@@ -77,10 +77,6 @@ public:
     // What a download asks for, without the token: the file, or the folder as a zip.
     [[nodiscard]] QNetworkRequest downloadRequest(const std::optional<QString> &path, bool zip) const;
 
-    // The failure of an answer outside 2xx: the code of a JSON object's string "error" (its
-    // detail is not kept), else "not_deployed" for 404 and "unavailable" for anything else.
-    [[nodiscard]] static CloudFailure refusal(int status, const QByteArray &body);
-
 private:
     struct State;
 

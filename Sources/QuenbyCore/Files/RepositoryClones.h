@@ -40,6 +40,8 @@ using Map = QMap<QString, RepositoryClone>;
 
 // One JSON object from agent id to record.
 [[nodiscard]] JSONValue json(const Map &clones);
+// That object as compact JSON bytes. Writing a JSON value cannot fail here, so there are
+// always bytes; callers still treat none as nothing to keep.
 [[nodiscard]] std::optional<QByteArray> encode(const Map &clones);
 
 // The list from its JSON object, record by record: a record that cannot be read is left

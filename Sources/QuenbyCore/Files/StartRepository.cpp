@@ -209,25 +209,25 @@ QString detail(const PlatformGitHubRepo &repo)
 
 QList<PlatformGitHubRepo> filter(const QList<PlatformGitHubRepo> &repos, const QString &text)
 {
-    QStringList pieces;
-    QString piece;
+    QStringList searchWords;
+    QString searchWord;
     for (const QChar character : text.toLower()) {
         if (character.isSpace()) {
-            if (!piece.isEmpty())
-                pieces.append(std::exchange(piece, QString()));
+            if (!searchWord.isEmpty())
+                searchWords.append(std::exchange(searchWord, QString()));
         } else {
-            piece.append(character);
+            searchWord.append(character);
         }
     }
-    if (!piece.isEmpty())
-        pieces.append(piece);
-    if (pieces.isEmpty())
+    if (!searchWord.isEmpty())
+        searchWords.append(searchWord);
+    if (searchWords.isEmpty())
         return repos;
 
     QList<PlatformGitHubRepo> kept;
     for (const PlatformGitHubRepo &repo : repos) {
         const QString name = repo.fullName.toLower();
-        if (std::all_of(pieces.cbegin(), pieces.cend(), [&](const QString &word) { return name.contains(word); }))
+        if (std::all_of(searchWords.cbegin(), searchWords.cend(), [&](const QString &wanted) { return name.contains(wanted); }))
             kept.append(repo);
     }
     return kept;

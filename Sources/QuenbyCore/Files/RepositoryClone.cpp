@@ -39,8 +39,7 @@ RepositoryClone::RepositoryClone(
     , phase(phase)
     , operation(std::move(operation))
     , code(std::move(code))
-{
-}
+{ }
 
 QString RepositoryClone::phaseText(Phase phase)
 {

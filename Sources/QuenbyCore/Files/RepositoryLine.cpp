@@ -160,8 +160,8 @@ QString result(const QString &status, bool pull, const QString &branch, const QS
     if (status != u"up-to-date"_s)
         return PlatformGitHubWords::result(status, branch, repo);
     if (pull)
-        return u"GitHub has nothing newer on "_s + branch + u". To send the agent’s commits to "_s + repo
-            + u", use "_s + push() + u"."_s;
+        return u"GitHub has nothing newer on "_s + branch + u". To send the agent’s commits to "_s + repo + u", use "_s
+            + push() + u"."_s;
     return u"GitHub already has everything on "_s + branch + u"."_s;
 }
 

@@ -23,8 +23,7 @@ namespace {
 
 // The GitHub access in effect for the profile, over its parents' credential lists: a GitHub
 // token's id, "github.off", or none for the connected account.
-std::optional<QString> effectiveGitHubChoice(
-    const ProfileDraft &draft, const QList<PlatformCredential> &credentials)
+std::optional<QString> effectiveGitHubChoice(const ProfileDraft &draft, const QList<PlatformCredential> &credentials)
 {
     return ProfileGitHub::githubChoice(draft, credentials).shown;
 }
@@ -141,8 +140,7 @@ Access access(const std::optional<PlatformGitHubStatus> &github, const std::opti
     if (!profile)
         return Access::ready(github->login, std::nullopt);
 
-    const std::optional<QString> choice
-        = effectiveGitHubChoice(ProfileDraft::editing(*profile, profiles), credentials);
+    const std::optional<QString> choice = effectiveGitHubChoice(ProfileDraft::editing(*profile, profiles), credentials);
     if (!choice)
         return Access::ready(github->login, std::nullopt);
     if (*choice == GitHubAccess::off())
@@ -227,7 +225,8 @@ QList<PlatformGitHubRepo> filter(const QList<PlatformGitHubRepo> &repos, const Q
     QList<PlatformGitHubRepo> kept;
     for (const PlatformGitHubRepo &repo : repos) {
         const QString name = repo.fullName.toLower();
-        if (std::all_of(searchWords.cbegin(), searchWords.cend(), [&](const QString &wanted) { return name.contains(wanted); }))
+        if (std::all_of(
+                searchWords.cbegin(), searchWords.cend(), [&](const QString &wanted) { return name.contains(wanted); }))
             kept.append(repo);
     }
     return kept;

@@ -129,7 +129,8 @@ TEST_F(PlatformGitHubFollowTest, ReadFailuresArePassedOn)
 {
     fake.area<FakeGitHubArea>();
     // Never started on the platform, and an id that is not one at all.
-    EXPECT_EQ(failureCode(PlatformGitHubFollow::operation(client(), kFollowAgent, u"op-0000000000ff"_s, recordingSleep())),
+    EXPECT_EQ(
+        failureCode(PlatformGitHubFollow::operation(client(), kFollowAgent, u"op-0000000000ff"_s, recordingSleep())),
         u"github_operation_not_found"_s);
     EXPECT_EQ(failureCode(PlatformGitHubFollow::operation(client(), kFollowAgent, u"OP-1"_s, recordingSleep())),
         u"invalid_request"_s);
@@ -143,19 +144,19 @@ TEST_F(PlatformGitHubFollowTest, AStopEndsFollowingWithoutFurtherReads)
     const QString id = startImport();
 
     // Stopped during the third pause: two reads were made, the third never is.
-    EXPECT_THROW(runTask(PlatformGitHubFollow::operation(
-                     client(), kFollowAgent, id, recordingSleep(3), stopSource.get_token())),
+    EXPECT_THROW(
+        runTask(PlatformGitHubFollow::operation(client(), kFollowAgent, id, recordingSleep(3), stopSource.get_token())),
         CancelledError);
     EXPECT_EQ(operationReads(id), 2);
     EXPECT_EQ(pauses->size(), 3);
 
     // Stopped before it began: nothing is read and nothing waited for.
     pauses->clear();
-    EXPECT_THROW(runTask(PlatformGitHubFollow::operation(
-                     client(), kFollowAgent, id, recordingSleep(), stopSource.get_token())),
+    EXPECT_THROW(
+        runTask(PlatformGitHubFollow::operation(client(), kFollowAgent, id, recordingSleep(), stopSource.get_token())),
         CancelledError);
-    EXPECT_THROW(runTask(PlatformGitHubFollow::connection(client(), recordingSleep(), stopSource.get_token())),
-        CancelledError);
+    EXPECT_THROW(
+        runTask(PlatformGitHubFollow::connection(client(), recordingSleep(), stopSource.get_token())), CancelledError);
     EXPECT_EQ(operationReads(id), 2);
     EXPECT_EQ(readsOf(u"/v1/platform/github"_s), 0);
     EXPECT_TRUE(pauses->isEmpty());
@@ -175,8 +176,7 @@ TEST_F(PlatformGitHubFollowTest, WaitsForTheConnectionEveryThreeSeconds)
         { "after four reads", 4, PlatformGitHubStatus(true, u"ann"_s, std::nullopt), 5 },
         { "on the last read", PlatformGitHubFollow::connectionReads - 1,
             PlatformGitHubStatus(true, u"ann"_s, std::nullopt), 60 },
-        { "never", PlatformGitHubFollow::connectionReads, PlatformGitHubStatus(false, std::nullopt, std::nullopt),
-            60 },
+        { "never", PlatformGitHubFollow::connectionReads, PlatformGitHubStatus(false, std::nullopt, std::nullopt), 60 },
     };
     FakeGitHubArea &github = fake.area<FakeGitHubArea>();
     for (const Case &c : cases) {
@@ -193,8 +193,8 @@ TEST_F(PlatformGitHubFollowTest, WaitsForTheConnectionEveryThreeSeconds)
     pauses->clear();
     fake.clearRequests();
     github.setConnectingReads(10, u"ann"_s);
-    EXPECT_THROW(runTask(PlatformGitHubFollow::connection(client(), recordingSleep(2), stopSource.get_token())),
-        CancelledError);
+    EXPECT_THROW(
+        runTask(PlatformGitHubFollow::connection(client(), recordingSleep(2), stopSource.get_token())), CancelledError);
     EXPECT_EQ(readsOf(u"/v1/platform/github"_s), 1);
 }
 

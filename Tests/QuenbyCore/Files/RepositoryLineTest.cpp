@@ -71,15 +71,15 @@ TEST(RepositoryLineTest, TitleFolderSyncAndSentence)
         { "the workspace, ahead and behind", lineRepository(u"."_s, std::nullopt, u"main"_s, false, 2, 1),
             u"workspace"_s, u"/workspace"_s, u"2 commits to push · 1 commit to pull"_s,
             u"workspace, on main, 2 commits to push · 1 commit to pull"_s },
-        { "no branch, dirty, no counts", lineRepository(u"tools"_s, std::nullopt, std::nullopt, true),
-            u"tools"_s, u"/workspace/tools"_s, std::nullopt, u"tools, on no branch, with uncommitted changes"_s },
-        { "zero counts give no part", lineRepository(u"lib/x"_s, std::nullopt, std::nullopt, true, 0, 0),
-            u"lib/x"_s, u"/workspace/lib/x"_s, std::nullopt, u"lib/x, on no branch, with uncommitted changes"_s },
-        { "on GitHub, only behind", lineRepository(u"app"_s, u"acme/app"_s, u"dev"_s, true, 0, 5),
-            u"acme/app"_s, u"/workspace/app"_s, u"5 commits to pull"_s,
+        { "no branch, dirty, no counts", lineRepository(u"tools"_s, std::nullopt, std::nullopt, true), u"tools"_s,
+            u"/workspace/tools"_s, std::nullopt, u"tools, on no branch, with uncommitted changes"_s },
+        { "zero counts give no part", lineRepository(u"lib/x"_s, std::nullopt, std::nullopt, true, 0, 0), u"lib/x"_s,
+            u"/workspace/lib/x"_s, std::nullopt, u"lib/x, on no branch, with uncommitted changes"_s },
+        { "on GitHub, only behind", lineRepository(u"app"_s, u"acme/app"_s, u"dev"_s, true, 0, 5), u"acme/app"_s,
+            u"/workspace/app"_s, u"5 commits to pull"_s,
             u"acme/app, on dev, with uncommitted changes, 5 commits to pull"_s },
-        { "only one ahead", lineRepository(u"."_s, u"acme/root"_s, u"main"_s, false, 1, std::nullopt),
-            u"acme/root"_s, u"/workspace"_s, u"1 commit to push"_s, u"acme/root, on main, 1 commit to push"_s },
+        { "only one ahead", lineRepository(u"."_s, u"acme/root"_s, u"main"_s, false, 1, std::nullopt), u"acme/root"_s,
+            u"/workspace"_s, u"1 commit to push"_s, u"acme/root, on main, 1 commit to push"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -98,8 +98,8 @@ TEST(StartRepositoryTest, AccessFollowsTheStatusAndTheProfilesGitHubChoice)
             Access::profileOff(u"ann"_s) },
         { "off inherited from a parent", kConnectedAsAnn, startRepositoryProfile(u"p"_s, {}, u"base"_s),
             Access::profileOff(u"ann"_s) },
-        { "inherited off taken back", kConnectedAsAnn,
-            startRepositoryProfile(u"p"_s, { u"-github.off"_s }, u"base"_s), Access::ready(u"ann"_s, std::nullopt) },
+        { "inherited off taken back", kConnectedAsAnn, startRepositoryProfile(u"p"_s, { u"-github.off"_s }, u"base"_s),
+            Access::ready(u"ann"_s, std::nullopt) },
         { "a named token", kConnectedAsAnn, startRepositoryProfile(u"p"_s, { u"tok-work"_s }, u"base"_s),
             Access::ready(u"ann"_s, u"Work token"_s) },
         { "a token without a name shows its id", kConnectedAsAnn, startRepositoryProfile(u"p"_s, { u"tok-bare"_s }),
@@ -130,8 +130,8 @@ TEST(StartRepositoryTest, UsingTheAccountChangesOnlyAProfileWhoseGitHubIsOff)
     const Case cases[] = {
         { "inherited off gets a removal mark", startRepositoryProfile(u"p"_s, { u"oa-key"_s }, u"base"_s),
             QStringList { u"oa-key"_s, u"-github.off"_s } },
-        { "own off is dropped, other credentials stay", startRepositoryProfile(u"p"_s, { u"github.off"_s, u"oa-key"_s }),
-            QStringList { u"oa-key"_s } },
+        { "own off is dropped, other credentials stay",
+            startRepositoryProfile(u"p"_s, { u"github.off"_s, u"oa-key"_s }), QStringList { u"oa-key"_s } },
         { "a token needs no change", startRepositoryProfile(u"p"_s, { u"tok-work"_s }, u"base"_s), std::nullopt },
         { "the account already", startRepositoryProfile(u"p"_s, { u"oa-key"_s }), std::nullopt },
     };

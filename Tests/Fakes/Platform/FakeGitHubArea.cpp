@@ -4,6 +4,8 @@
 #include <QMutexLocker>
 #include <QStringList>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::test {
@@ -20,7 +22,8 @@ FakeResponse fakeGitHubAnswer(const QJsonObject &operation)
 } // namespace
 
 FakeGitHubArea::FakeGitHubArea(FakePlatform &fake)
-    : m_ending { { u"state"_s, u"done"_s }, { u"result"_s, u"pushed"_s } }
+    : m_fake(fake)
+    , m_ending { { u"state"_s, u"done"_s }, { u"result"_s, u"pushed"_s } }
 {
     fake.onPrefix("*", kFakeGitHubAgentsPath, [this](const RecordedRequest &r) { return route(r); });
 }
@@ -35,6 +38,30 @@ void FakeGitHubArea::setEnding(QJsonObject ending)
 {
     const QMutexLocker locker(&m_lock);
     m_ending = std::move(ending);
+}
+
+void FakeGitHubArea::setConnectingReads(int reads, QString login)
+{
+    bool route = false;
+    {
+        const QMutexLocker locker(&m_lock);
+        m_connectingReads = reads;
+        m_login = std::move(login);
+        route = !std::exchange(m_statusRouted, true);
+    }
+    if (route)
+        m_fake.on("GET", u"/v1/platform/github"_s, [this](const RecordedRequest &) { return status(); });
+}
+
+FakeResponse FakeGitHubArea::status()
+{
+    const QMutexLocker locker(&m_lock);
+    QJsonObject github { { u"connected"_s, false } };
+    if (m_connectingReads > 0)
+        --m_connectingReads;
+    else
+        github = QJsonObject { { u"connected"_s, true }, { u"login"_s, m_login } };
+    return FakeResponse::ok(QJsonDocument(QJsonObject { { u"github"_s, github } }).toJson());
 }
 
 QList<QJsonObject> FakeGitHubArea::starts() const

@@ -14,6 +14,8 @@ namespace quenby::test {
 //
 //   POST /v1/platform/agents/<agent>/github/{import,push,pull}    starts an operation
 //   GET  /v1/platform/agents/<agent>/github/operations/<op>       reads it
+//   GET  /v1/platform/github                                      the account's connection,
+//                                                                 once setConnectingReads is called
 //
 // Each started operation answers "running" for a set number of reads and then its ending
 // (done with a result, or failed with a code) on every read after; ids count up from
@@ -29,6 +31,11 @@ public:
     // The ending of the next operations: {"state":"done","result":"pushed"} at first.
     void setEnding(QJsonObject ending);
 
+    // From now on the account's status answers "not connected" for `reads` reads and then
+    // connected as `login` on every read after. Until this is called the area leaves that
+    // route to the test.
+    void setConnectingReads(int reads, QString login);
+
     // The bodies of the start requests, oldest first.
     [[nodiscard]] QList<QJsonObject> starts() const;
 
@@ -41,6 +48,9 @@ private:
     };
 
     FakeResponse route(const RecordedRequest &request);
+    FakeResponse status();
+
+    FakePlatform &m_fake;
 
     mutable QMutex m_lock;
     int m_runningReads = 1;
@@ -48,6 +58,9 @@ private:
     int m_next = 1;
     QMap<QString, GitHubFakeOperation> m_operations;
     QList<QJsonObject> m_starts;
+    bool m_statusRouted = false;
+    int m_connectingReads = 0;
+    QString m_login;
 };
 
 } // namespace quenby::test

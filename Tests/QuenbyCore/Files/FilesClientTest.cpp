@@ -11,10 +11,12 @@
 #include "Fakes/Platform/FakeFilesArea.h"
 #include "Fakes/Platform/FakeGitHubArea.h"
 #include "Support/RunTask.h"
+#include "Support/TempDir.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QDir>
 #include <QtEndian>
 
 #include <QCoroNetworkReply>
@@ -496,6 +498,52 @@ TEST_F(FilesClientTest, TheFakeServesFilesAndZipsWholeWithTheirSource)
 
     EXPECT_EQ(runTask(fetchFromFakeFiles(reader.downloadRequest(u"src"_s, false).url())).status, 400);
     EXPECT_EQ(runTask(fetchFromFakeFiles(reader.downloadRequest(u"gone.txt"_s, false).url())).status, 404);
+}
+
+TEST_F(FilesClientTest, DownloadsLandWholeAtTheDestinationOrNotAtAll)
+{
+    QByteArray large(3 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char('a' + i % 26);
+    files.putFile(kFilesAgent, u"src/a.txt"_s, "alpha");
+    files.putFile(kFilesAgent, u"src/large.bin"_s, large);
+    files.setDownloadSource("version:v3");
+    const TempDir folder;
+    auto reader = client();
+
+    // A short file, replacing what was there, with the answer's source.
+    const QString report = folder.write(u"a.txt"_s, "old contents");
+    const FilesDownload small = runTask(reader->download(u"src/a.txt"_s, false, QUrl::fromLocalFile(report)));
+    EXPECT_EQ(small.url, QUrl::fromLocalFile(report));
+    EXPECT_EQ(small.bytes, 5);
+    EXPECT_EQ(small.source, u"version:v3"_s);
+    EXPECT_EQ(folder.read(u"a.txt"_s), "alpha");
+
+    // A long one arrives byte for byte.
+    const FilesDownload big = runTask(reader->download(u"src/large.bin"_s, false, QUrl::fromLocalFile(folder.filePath(u"large.bin"_s))));
+    EXPECT_EQ(big.bytes, large.size());
+    EXPECT_TRUE(folder.read(u"large.bin"_s) == large);
+
+    // The whole workspace as an archive that ends in its end record.
+    files.setDownloadSource(std::nullopt);
+    const QString archive = folder.filePath(u"all.zip"_s);
+    const FilesDownload zip = runTask(reader->download(std::nullopt, true, QUrl::fromLocalFile(archive)));
+    EXPECT_EQ(zip.source, std::nullopt);
+    EXPECT_TRUE(PlatformFiles::isComplete(archive, zip.bytes, true));
+    EXPECT_TRUE(folder.read(u"all.zip"_s).contains("large.bin"));
+
+    // A body cut short and a refusal leave the earlier archive as it was.
+    const QByteArray before = folder.read(u"all.zip"_s);
+    files.setFault(FakeFilesArea::Fault::truncated());
+    EXPECT_THROW(runTask(reader->download(std::nullopt, true, QUrl::fromLocalFile(archive))), Failure);
+    files.setFault(FakeFilesArea::Fault::refuse(404, R"({"error":"file_not_found"})"));
+    const std::optional<CloudFailure> refused = refusal(reader->download(u"gone"_s, true, QUrl::fromLocalFile(archive)));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code(), u"file_not_found"_s);
+    EXPECT_TRUE(folder.read(u"all.zip"_s) == before);
+
+    // Nothing but the three files is left behind: no partial or hidden transfer files.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
 }
 
 TEST(FilesRefusingReaderTest, RefusesEveryReadAsNotDeployed)

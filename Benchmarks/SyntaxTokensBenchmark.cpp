@@ -215,9 +215,19 @@ BENCHMARK_CAPTURE(SyntaxTokensMemory, open_comment, TokensBenchKind::openComment
 BENCHMARK_CAPTURE(SourceHighlight, cpp_headers, TokensBenchKind::cppHeaders)->Apply(tokensBenchSizes)->UseManualTime();
 BENCHMARK_CAPTURE(SourceHighlight, python, TokensBenchKind::python)->Apply(tokensBenchSizes)->UseManualTime();
 BENCHMARK_CAPTURE(SourceHighlight, json, TokensBenchKind::json)->Apply(tokensBenchSizes)->UseManualTime();
-BENCHMARK_CAPTURE(SourceHighlight, one_long_line, TokensBenchKind::oneLongLine)->Apply(tokensBenchHardSize)->UseManualTime();
+// source-highlight slows down with the square of a line's length: a single line of 64 KiB
+// already takes it more than a minute, so its long-line shapes are measured at 16 and 32 KiB.
+BENCHMARK_CAPTURE(SourceHighlight, one_long_line, TokensBenchKind::oneLongLine)
+    ->Arg(16)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(SourceHighlight, backslashes, TokensBenchKind::backslashes)
+    ->Arg(16)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK_CAPTURE(SourceHighlight, open_comment, TokensBenchKind::openComment)->Apply(tokensBenchHardSize)->UseManualTime();
-BENCHMARK_CAPTURE(SourceHighlight, backslashes, TokensBenchKind::backslashes)->Apply(tokensBenchHardSize)->UseManualTime();
 BENCHMARK_CAPTURE(SourceHighlight, spaces, TokensBenchKind::spaces)->Apply(tokensBenchHardSize)->UseManualTime();
 
 } // namespace

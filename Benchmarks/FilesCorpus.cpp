@@ -93,7 +93,7 @@ QByteArray corpusConcatenation(const QStringList &files, qsizetype target)
 {
     QByteArray text;
     text.reserve(target + 65'536);
-    for (qsizetype round = 0; text.size() < target && !files.isEmpty(); ++round) {
+    while (text.size() < target && !files.isEmpty()) {
         const qsizetype before = text.size();
         for (const QString &path : files) {
             QFile file(path);

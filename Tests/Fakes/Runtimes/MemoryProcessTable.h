@@ -52,7 +52,7 @@ public:
         m_order.removeAll(pid);
     }
 
-    [[nodiscard]] const QList<Signal> &signals() const { return m_signals; }
+    [[nodiscard]] const QList<Signal> &sent() const { return m_signals; }
 
     QList<qint32> processIDs() const override { return m_order; }
 

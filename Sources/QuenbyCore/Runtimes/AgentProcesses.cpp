@@ -1,6 +1,8 @@
 #include "AgentProcesses.h"
 
 #include "Agentd/NativeCommand.h"
+#include "Cloud/CloudFailure.h"
+#include "Placement/MoveTracker.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/AgentAdapterRegistry.h"
 
@@ -8,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <csignal>
 #include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
@@ -106,6 +109,43 @@ QList<AgentProcessIdentity> sessionClients(
         found.append({ identity(*record, table), record->parent });
     }
     return outermostClients(found);
+}
+
+// Signals the process only while it is the run `wanted` names: the identity is checked here,
+// and the table checks the start ticks again on a handle that pins the process.
+bool signalRun(const AgentProcessIdentity &wanted, int number, const ProcessTable &table)
+{
+    const auto record = table.record(wanted.pid);
+    if (!liveRecordOfThisUser(record, table) || identity(*record, table) != wanted)
+        return false;
+    return table.signal(wanted.pid, record->startTicks, number);
+}
+
+void signalAlive(const QList<AgentProcessIdentity> &identities, int number, const ProcessTable &table)
+{
+    for (const AgentProcessIdentity &each : identities)
+        (void)signalRun(each, number, table);
+}
+
+bool anyAlive(const QList<AgentProcessIdentity> &identities, const ProcessTable &table)
+{
+    return std::any_of(identities.cbegin(), identities.cend(),
+        [&](const AgentProcessIdentity &each) { return isAlive(each, table); });
+}
+
+// Pauses up to `pauses` times until none is alive; true when all ended. After the last pause
+// nothing is checked any more: the caller escalates or gives up.
+QCoro::Task<bool> awaitEnded(
+    QList<AgentProcessIdentity> identities, int pauses, std::stop_token stop, const ProcessTable *table, Sleep sleep)
+{
+    if (!anyAlive(identities, *table))
+        co_return true;
+    for (int pause = 1; pause <= pauses; ++pause) {
+        co_await sleep(signalPause, stop);
+        if (pause < pauses && !anyAlive(identities, *table))
+            co_return true;
+    }
+    co_return false;
 }
 
 } // namespace
@@ -347,6 +387,56 @@ QList<AgentProcess> discover(const QUuid &tab, const ProcessTable &table, const 
             outermost.append(process);
     }
     return outermost;
+}
+
+QCoro::Task<void> terminate(
+    QList<AgentProcessIdentity> identities, std::stop_token stop, const ProcessTable *table, Sleep sleep)
+{
+    if (!table)
+        table = &LocalProcessTable::shared();
+    if (!sleep)
+        sleep = MoveTracker::pauseFor;
+    signalAlive(identities, SIGTERM, *table);
+    if (co_await awaitEnded(identities, terminatePauses, stop, table, sleep))
+        co_return;
+    signalAlive(identities, SIGKILL, *table);
+    if (co_await awaitEnded(identities, killPauses, stop, table, sleep))
+        co_return;
+    throw CloudFailure(u"terminal_busy"_s, std::nullopt);
+}
+
+QCoro::Task<void> stop(AgentProcess process, std::stop_token stopToken, const ProcessTable *table, Sleep sleep)
+{
+    if (!table)
+        table = &LocalProcessTable::shared();
+    if (!sleep)
+        sleep = MoveTracker::pauseFor;
+    if (!isAlive(process.identity, *table))
+        co_return;
+    QList<ProcessRecord> snapshot;
+    for (const qint32 pid : processIDs(*table)) {
+        auto record = table->record(pid);
+        if (record && record->uid == table->effectiveUserID())
+            snapshot.append(std::move(*record));
+    }
+    QList<AgentProcessIdentity> targets { process.identity };
+    QSet<qint32> members { process.identity.pid };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const ProcessRecord &record : std::as_const(snapshot)) {
+            if (members.contains(record.parent) && !members.contains(record.pid)) {
+                members.insert(record.pid);
+                targets.append(identity(record, *table));
+                grew = true;
+            }
+        }
+    }
+    // The runtime last: its children should not see it go and be restarted or orphaned first.
+    QList<AgentProcessIdentity> reversed(targets.crbegin(), targets.crend());
+    signalAlive(reversed, SIGTERM, *table);
+    if (co_await awaitEnded(targets, stopPauses, stopToken, table, sleep))
+        co_return;
+    throw CloudFailure(u"source_running"_s, std::nullopt);
 }
 
 std::optional<QString> workingDirectory(qint32 pid, const ProcessTable &table)

@@ -14,7 +14,12 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
 #include <optional>
+#include <stop_token>
 #include <utility>
 
 namespace quenby {
@@ -100,6 +105,30 @@ inline constexpr double versionProbeSeconds = 5.0;
 // in any case), in the table's order, without those a runtime started of itself.
 [[nodiscard]] QList<AgentProcess> discover(const QUuid &tab, const ProcessTable &table = LocalProcessTable::shared(),
     const AgentAdapterRegistry &registry = AgentAdapters::shared(), const Clock *clock = nullptr);
+
+// Waits for the given time; throws CancelledError when the token is stopped.
+using Sleep = std::function<QCoro::Task<void>(std::chrono::milliseconds, std::stop_token)>;
+
+// The pause between two looks at whether signalled processes have ended, and how many pauses
+// `terminate` makes after SIGTERM and after SIGKILL, and `stop` after SIGTERM.
+inline constexpr std::chrono::milliseconds signalPause { 100 };
+inline constexpr int terminatePauses = 30;
+inline constexpr int killPauses = 20;
+inline constexpr int stopPauses = 50;
+
+// Sends SIGTERM to the identities that are alive, in order; those still alive after
+// `terminatePauses` pauses get SIGKILL. Fails with CloudFailure "terminal_busy" when one is
+// still alive `killPauses` pauses later. A process is signalled only while it is the run its
+// identity names. `table` is this machine's when null and must outlive the task; `sleep` is a
+// precise timer when empty. Cancelling ends the wait with CancelledError; signals sent stay sent.
+[[nodiscard]] QCoro::Task<void> terminate(QList<AgentProcessIdentity> identities, std::stop_token stop = {},
+    const ProcessTable *table = nullptr, Sleep sleep = {});
+
+// Sends SIGTERM to the process and everything it started that runs as this user, the
+// process itself last, and waits for them all to end; fails with CloudFailure
+// "source_running" when one is still alive after `stopPauses` pauses. Never sends SIGKILL.
+[[nodiscard]] QCoro::Task<void> stop(AgentProcess process, std::stop_token stop = {},
+    const ProcessTable *table = nullptr, Sleep sleep = {});
 
 // The current folder of a process of this user; absent for another user's or a gone process.
 [[nodiscard]] std::optional<QString> workingDirectory(

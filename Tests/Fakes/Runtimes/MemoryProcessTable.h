@@ -11,8 +11,8 @@
 namespace quenby::test {
 
 // A process table held in memory. Processes are listed in the order they were added; a
-// signal is recorded, and SIGKILL (or SIGTERM, for processes that do not ignore it) turns the
-// process into a zombie, as the kernel would before its parent reaps it.
+// signal is recorded, and SIGKILL (or SIGTERM, for processes that do not ignore it) turns a
+// process that is not stuck into a zombie, as the kernel would before its parent reaps it.
 class MemoryProcessTable final : public ProcessTable
 {
 public:
@@ -25,6 +25,8 @@ public:
         QMap<QString, QString> environment;
         std::optional<QString> folder;
         bool ignoresTerminate = false;
+        // Stuck in the kernel: not even SIGKILL ends it.
+        bool stuck = false;
     };
 
     struct Signal
@@ -100,7 +102,7 @@ public:
             || it->record.isZombie())
             return false;
         m_signals.append(Signal { pid, number });
-        if (number == SIGKILL || (number == SIGTERM && !it->ignoresTerminate))
+        if (!it->stuck && (number == SIGKILL || (number == SIGTERM && !it->ignoresTerminate)))
             it->record.state = 'Z';
         return true;
     }

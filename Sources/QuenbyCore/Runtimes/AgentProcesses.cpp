@@ -451,4 +451,12 @@ std::optional<QString> workingDirectory(qint32 pid, const ProcessTable &table)
     return folder;
 }
 
+std::optional<QStringList> openFiles(qint32 pid, const ProcessTable &table)
+{
+    const auto record = table.record(pid);
+    if (!record || record->uid != table.effectiveUserID())
+        return std::nullopt;
+    return table.openFiles(pid);
+}
+
 } // namespace quenby::AgentProcesses

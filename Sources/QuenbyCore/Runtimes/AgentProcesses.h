@@ -134,5 +134,8 @@ inline constexpr int stopPauses = 50;
 [[nodiscard]] std::optional<QString> workingDirectory(
     qint32 pid, const ProcessTable &table = LocalProcessTable::shared());
 
+// The files a process of this user holds open; absent for another user's or a gone process.
+[[nodiscard]] std::optional<QStringList> openFiles(qint32 pid, const ProcessTable &table = LocalProcessTable::shared());
+
 } // namespace AgentProcesses
 } // namespace quenby

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -180,6 +181,36 @@ std::optional<QString> LocalProcessTable::workingDirectory(qint32 pid) const
     if (!link)
         return std::nullopt;
     return QFile::decodeName(*link);
+}
+
+std::optional<QStringList> LocalProcessTable::openFiles(qint32 pid) const
+{
+    const QByteArray folderPath = path(pid, "fd");
+    DIR *folder = ::opendir(folderPath.constData());
+    if (!folder)
+        return std::nullopt;
+    QList<int> descriptors;
+    while (const dirent *entry = ::readdir(folder)) {
+        const char *name = entry->d_name;
+        const char *end = name + std::strlen(name);
+        int descriptor = -1;
+        const auto [stop, error] = std::from_chars(name, end, descriptor);
+        if (error == std::errc() && stop == end && descriptor >= 0)
+            descriptors.append(descriptor);
+    }
+    ::closedir(folder);
+    std::sort(descriptors.begin(), descriptors.end());
+    QStringList files;
+    for (const int descriptor : std::as_const(descriptors)) {
+        // A descriptor closed since the folder was listed is simply passed over.
+        const auto link = procLink(folderPath + '/' + QByteArray::number(descriptor));
+        if (!link)
+            continue;
+        const auto file = ProcessFiles::openFile(*link);
+        if (file && !files.contains(*file))
+            files.append(*file);
+    }
+    return files;
 }
 
 quint32 LocalProcessTable::effectiveUserID() const

@@ -20,6 +20,7 @@ public:
     [[nodiscard]] std::optional<QString> executable(qint32 pid) const override;
     [[nodiscard]] std::optional<ProcessCommand> command(qint32 pid, const QSet<QString> &keys) const override;
     [[nodiscard]] std::optional<QString> workingDirectory(qint32 pid) const override;
+    [[nodiscard]] std::optional<QStringList> openFiles(qint32 pid) const override;
     [[nodiscard]] quint32 effectiveUserID() const override;
     [[nodiscard]] quint64 bootSeconds() const override;
     [[nodiscard]] quint64 ticksPerSecond() const override;

@@ -149,4 +149,11 @@ QString executable(QByteArrayView link)
     return QString::fromUtf8(path);
 }
 
+std::optional<QString> openFile(QByteArrayView link)
+{
+    if (!link.startsWith('/') || link.endsWith(" (deleted)"))
+        return std::nullopt;
+    return QString::fromUtf8(link);
+}
+
 } // namespace quenby::ProcessFiles

@@ -44,5 +44,9 @@ inline constexpr qsizetype maximumArguments = 9'999;
 // removed or replaced since the process started it.
 [[nodiscard]] QString executable(QByteArrayView link);
 
+// The file an entry of "fd" names, or nothing for a pipe, a socket, another kernel object
+// (none of which is an absolute path) and a file removed since it was opened.
+[[nodiscard]] std::optional<QString> openFile(QByteArrayView link);
+
 } // namespace ProcessFiles
 } // namespace quenby

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -29,6 +30,9 @@ public:
     [[nodiscard]] virtual std::optional<ProcessCommand> command(qint32 pid, const QSet<QString> &keys) const = 0;
     // The process's current folder.
     [[nodiscard]] virtual std::optional<QString> workingDirectory(qint32 pid) const = 0;
+    // The files the process holds open, by ascending descriptor, each once; pipes, sockets and
+    // removed files are left out.
+    [[nodiscard]] virtual std::optional<QStringList> openFiles(qint32 pid) const = 0;
 
     // The user this process runs as; only processes of that user are ever signalled.
     [[nodiscard]] virtual quint32 effectiveUserID() const = 0;

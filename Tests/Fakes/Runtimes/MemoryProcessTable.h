@@ -24,6 +24,7 @@ public:
         // Every variable, as the process has it; `command` keeps only those asked for.
         QMap<QString, QString> environment;
         std::optional<QString> folder;
+        std::optional<QStringList> openFiles;
         bool ignoresTerminate = false;
         // Stuck in the kernel: not even SIGKILL ends it.
         bool stuck = false;
@@ -89,6 +90,12 @@ public:
     {
         const auto it = m_entries.constFind(pid);
         return it == m_entries.cend() ? std::nullopt : it->folder;
+    }
+
+    std::optional<QStringList> openFiles(qint32 pid) const override
+    {
+        const auto it = m_entries.constFind(pid);
+        return it == m_entries.cend() ? std::nullopt : it->openFiles;
     }
 
     quint32 effectiveUserID() const override { return ownUser; }

@@ -289,16 +289,23 @@ TEST(AgentProcessesTest, DiscoverFindsTheTabsOutermostRuntimes)
     EXPECT_TRUE(AgentProcesses::discover(QUuid::createUuid(), table, processTestCatalogue()).isEmpty());
 }
 
-TEST(AgentProcessesTest, WorkingDirectoryOnlyOfThisUsersProcesses)
+TEST(AgentProcessesTest, FolderAndOpenFilesOnlyOfThisUsersProcesses)
 {
     MemoryProcessTable table;
-    table.add(50, 1).folder = u"/home/a/project"_s;
-    table.add(51, 1, 500, /*uid*/ 0).folder = u"/root"_s;
+    MemoryProcessTable::Entry &own = table.add(50, 1);
+    own.folder = u"/home/a/project"_s;
+    own.openFiles = QStringList { u"/home/a/.codex/sessions/s.jsonl"_s };
+    MemoryProcessTable::Entry &other = table.add(51, 1, 500, /*uid*/ 0);
+    other.folder = u"/root"_s;
+    other.openFiles = QStringList { u"/root/.codex/sessions/s.jsonl"_s };
     table.add(52, 1).folder = QString();
     table.add(53, 1);
     EXPECT_EQ(AgentProcesses::workingDirectory(50, table), u"/home/a/project"_s);
+    EXPECT_EQ(AgentProcesses::openFiles(50, table), QStringList { u"/home/a/.codex/sessions/s.jsonl"_s });
     for (const qint32 pid : { 51, 52, 53, 54 }) {
         SCOPED_TRACE(pid);
         EXPECT_EQ(AgentProcesses::workingDirectory(pid, table), std::nullopt);
     }
+    EXPECT_EQ(AgentProcesses::openFiles(51, table), std::nullopt);
+    EXPECT_EQ(AgentProcesses::openFiles(54, table), std::nullopt);
 }

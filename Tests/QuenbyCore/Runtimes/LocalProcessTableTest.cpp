@@ -181,7 +181,7 @@ TEST(LocalProcessTableTest, ReadsATreeOfOwnChildren)
     test::TempDir folder;
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath(u"ready"_s)).constData(), 0600), 0);
     TaggedProcessTree tree(
-        "( cat ./ready >/dev/null & echo \"grandchild $!\"; wait ) &\n"
+        "( cat ./ready >/dev/null 2>/dev/null & echo \"grandchild $!\"; wait ) &\n"
         "echo \"child $!\"\n"
         "exec cat <&3 >/dev/null\n",
         folder.path(), { { "SECRET_TOKEN", "do-not-keep" }, { "HOME", "/home/tree" } });
@@ -217,7 +217,11 @@ TEST(LocalProcessTableTest, ReadsATreeOfOwnChildren)
     EXPECT_EQ(read->environment.value(u"LARKWELL_TAB_ID"_s), tree.tab());
     EXPECT_EQ(read->environment.value(u"HOME"_s), u"/home/tree"_s);
     EXPECT_FALSE(read->environment.contains(u"SECRET_TOKEN"_s));
-    EXPECT_EQ(AgentProcesses::workingDirectory(grandchild, table), QFileInfo(folder.path()).canonicalFilePath());
+    const QString canonicalFolder = QFileInfo(folder.path()).canonicalFilePath();
+    EXPECT_EQ(AgentProcesses::workingDirectory(grandchild, table), canonicalFolder);
+    // Its standard descriptors are all the null device; the control pipe it inherited is left out.
+    EXPECT_EQ(AgentProcesses::openFiles(grandchild, table),
+        (QStringList { u"/dev/null"_s, canonicalFolder + u"/ready"_s }));
 
     EXPECT_EQ(tree.finish(), 0);
     EXPECT_FALSE(AgentProcesses::isAlive(rootIdentity, table));

@@ -144,6 +144,28 @@ TEST(ProcessFilesTest, EnvironmentKeepsOnlyTheNamedVariables)
     }
 }
 
+TEST(ProcessFilesTest, OpenFilesAreAbsolutePathsThatStillExist)
+{
+    const struct
+    {
+        QByteArray link;
+        std::optional<QString> file;
+    } cases[] = {
+        { "/home/a/.claude/projects/x/session.jsonl", u"/home/a/.claude/projects/x/session.jsonl"_s },
+        { "/dev/null", u"/dev/null"_s },
+        { "/tmp/with blank", u"/tmp/with blank"_s },
+        { "pipe:[40213]", std::nullopt },
+        { "socket:[40214]", std::nullopt },
+        { "anon_inode:[eventfd]", std::nullopt },
+        { "/tmp/old.jsonl (deleted)", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.link.constData());
+        EXPECT_EQ(ProcessFiles::openFile(each.link), each.file);
+    }
+}
+
 TEST(ProcessFilesTest, ExecutableLosesTheDeletedMark)
 {
     struct Case

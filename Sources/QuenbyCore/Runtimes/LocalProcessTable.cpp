@@ -35,10 +35,11 @@ public:
     ProcFileBytes &operator=(const ProcFileBytes &) = delete;
     ~ProcFileBytes() { wipe(m_buffer); }
 
-    // Reads the whole file; false when it cannot be opened or read, or passes the limit.
-    bool read(const QByteArray &path)
+    // Reads the whole file `name` of the folder `folder`; false when it cannot be opened or
+    // read, or passes the limit.
+    bool read(int folder, const char *name)
     {
-        const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        const int descriptor = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
         if (descriptor < 0)
             return false;
         m_buffer = QByteArray(procFileFirstRead, '\0');
@@ -83,16 +84,45 @@ private:
     qsizetype m_used = 0;
 };
 
-std::optional<QByteArray> procLink(const QByteArray &path)
+std::optional<QByteArray> procLink(int folder, const char *name)
 {
     QByteArray target(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
+    const ssize_t length = ::readlinkat(folder, name, target.data(), size_t(target.size()));
     // A target as long as the buffer may have been cut short.
     if (length <= 0 || length >= target.size())
         return std::nullopt;
     target.truncate(length);
     return target;
 }
+
+// The folder /proc/PID of one process. Files opened through it belong to the process the
+// folder was opened for: once that process is gone they can no longer be opened, even when its
+// pid has been given to a new process, so what is read through one folder never mixes two.
+class ProcFolder
+{
+public:
+    explicit ProcFolder(const QByteArray &path)
+        : m_descriptor(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    { }
+    ProcFolder(const ProcFolder &) = delete;
+    ProcFolder &operator=(const ProcFolder &) = delete;
+    ~ProcFolder()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+
+    [[nodiscard]] bool isOpen() const { return m_descriptor >= 0; }
+    [[nodiscard]] int descriptor() const { return m_descriptor; }
+    bool read(const char *name, ProcFileBytes &bytes) const { return isOpen() && bytes.read(m_descriptor, name); }
+    [[nodiscard]] std::optional<QByteArray> link(const char *name) const
+    {
+        return isOpen() ? procLink(m_descriptor, name) : std::nullopt;
+    }
+
+private:
+    int m_descriptor;
+};
 
 int openProcessHandle(qint32 pid)
 {
@@ -111,9 +141,9 @@ const LocalProcessTable &LocalProcessTable::shared()
     return table;
 }
 
-QByteArray LocalProcessTable::path(qint32 pid, const char *entry) const
+QByteArray LocalProcessTable::path(qint32 pid) const
 {
-    return m_root + '/' + QByteArray::number(pid) + '/' + entry;
+    return m_root + '/' + QByteArray::number(pid);
 }
 
 QList<qint32> LocalProcessTable::processIDs() const
@@ -136,14 +166,13 @@ QList<qint32> LocalProcessTable::processIDs() const
 
 std::optional<ProcessRecord> LocalProcessTable::record(qint32 pid) const
 {
+    const ProcFolder folder(path(pid));
     ProcFileBytes stat;
     ProcFileBytes status;
-    if (!stat.read(path(pid, "stat")) || !status.read(path(pid, "status")))
+    if (!folder.read("stat", stat) || !folder.read("status", status))
         return std::nullopt;
     auto record = ProcessFiles::stat(stat.bytes());
     const auto uid = ProcessFiles::realUserID(status.bytes());
-    // The two files are read one after the other: a pid handed to a new process in between
-    // would mix two processes into one record.
     if (!record || !uid || record->pid != pid)
         return std::nullopt;
     record->uid = *uid;
@@ -152,7 +181,7 @@ std::optional<ProcessRecord> LocalProcessTable::record(qint32 pid) const
 
 std::optional<QString> LocalProcessTable::executable(qint32 pid) const
 {
-    const auto link = procLink(path(pid, "exe"));
+    const auto link = ProcFolder(path(pid)).link("exe");
     if (!link)
         return std::nullopt;
     return ProcessFiles::executable(*link);
@@ -160,24 +189,25 @@ std::optional<QString> LocalProcessTable::executable(qint32 pid) const
 
 std::optional<ProcessCommand> LocalProcessTable::command(qint32 pid, const QSet<QString> &keys) const
 {
-    auto program = executable(pid);
-    if (!program)
+    const ProcFolder folder(path(pid));
+    const auto link = folder.link("exe");
+    if (!link)
         return std::nullopt;
     ProcFileBytes cmdline;
-    if (!cmdline.read(path(pid, "cmdline")))
+    if (!folder.read("cmdline", cmdline))
         return std::nullopt;
     auto arguments = ProcessFiles::arguments(cmdline.bytes());
     if (!arguments)
         return std::nullopt;
     ProcFileBytes environ;
-    if (!environ.read(path(pid, "environ")))
+    if (!folder.read("environ", environ))
         return std::nullopt;
-    return ProcessCommand { std::move(*program), std::move(*arguments), ProcessFiles::environment(environ.bytes(), keys) };
+    return ProcessCommand { ProcessFiles::executable(*link), std::move(*arguments), ProcessFiles::environment(environ.bytes(), keys) };
 }
 
 std::optional<QString> LocalProcessTable::workingDirectory(qint32 pid) const
 {
-    const auto link = procLink(path(pid, "cwd"));
+    const auto link = ProcFolder(path(pid)).link("cwd");
     if (!link)
         return std::nullopt;
     return QFile::decodeName(*link);
@@ -185,10 +215,18 @@ std::optional<QString> LocalProcessTable::workingDirectory(qint32 pid) const
 
 std::optional<QStringList> LocalProcessTable::openFiles(qint32 pid) const
 {
-    const QByteArray folderPath = path(pid, "fd");
-    DIR *folder = ::opendir(folderPath.constData());
-    if (!folder)
+    const ProcFolder process(path(pid));
+    if (!process.isOpen())
         return std::nullopt;
+    const int listing = ::openat(process.descriptor(), "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return std::nullopt;
+    // The listing's descriptor is kept open for the links below and closed with the stream.
+    DIR *folder = ::fdopendir(listing);
+    if (!folder) {
+        ::close(listing);
+        return std::nullopt;
+    }
     QList<int> descriptors;
     while (const dirent *entry = ::readdir(folder)) {
         const char *name = entry->d_name;
@@ -198,18 +236,18 @@ std::optional<QStringList> LocalProcessTable::openFiles(qint32 pid) const
         if (error == std::errc() && stop == end && descriptor >= 0)
             descriptors.append(descriptor);
     }
-    ::closedir(folder);
     std::sort(descriptors.begin(), descriptors.end());
     QStringList files;
     for (const int descriptor : std::as_const(descriptors)) {
         // A descriptor closed since the folder was listed is simply passed over.
-        const auto link = procLink(folderPath + '/' + QByteArray::number(descriptor));
+        const auto link = procLink(listing, QByteArray::number(descriptor).constData());
         if (!link)
             continue;
         const auto file = ProcessFiles::openFile(*link);
         if (file && !files.contains(*file))
             files.append(*file);
     }
+    ::closedir(folder);
     return files;
 }
 
@@ -224,7 +262,8 @@ quint64 LocalProcessTable::bootSeconds() const
     // the clock is set; read once, it keeps the start times of one run comparable.
     std::call_once(m_bootOnce, [this] {
         ProcFileBytes stat;
-        if (!stat.read(m_root + "/stat"))
+        const ProcFolder root(m_root);
+        if (!root.read("stat", stat))
             return;
         const QByteArrayView bytes = stat.bytes();
         const qsizetype at = bytes.indexOf("\nbtime ");

@@ -30,7 +30,7 @@ public:
     [[nodiscard]] static const LocalProcessTable &shared();
 
 private:
-    [[nodiscard]] QByteArray path(qint32 pid, const char *entry) const;
+    [[nodiscard]] QByteArray path(qint32 pid) const;
 
     QByteArray m_root;
     mutable std::once_flag m_bootOnce;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -180,6 +181,7 @@ TEST(LocalProcessTableTest, ReadsATreeOfOwnChildren)
     const LocalProcessTable &table = LocalProcessTable::shared();
     test::TempDir folder;
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath(u"ready"_s)).constData(), 0600), 0);
+    const quint64 before = quint64(::time(nullptr));
     TaggedProcessTree tree(
         "( cat ./ready >/dev/null 2>/dev/null & echo \"grandchild $!\"; wait ) &\n"
         "echo \"child $!\"\n"
@@ -200,6 +202,9 @@ TEST(LocalProcessTableTest, ReadsATreeOfOwnChildren)
     EXPECT_EQ(table.record(grandchild)->parent, child);
 
     const AgentProcessIdentity rootIdentity = AgentProcesses::identity(*root, table);
+    // Seconds since 1970: the boot time counts in whole seconds, so the start may be off by one.
+    EXPECT_GE(rootIdentity.startedSeconds + 2, before);
+    EXPECT_LE(rootIdentity.startedSeconds, quint64(::time(nullptr)) + 2);
     EXPECT_TRUE(AgentProcesses::isAlive(rootIdentity, table));
     AgentProcessIdentity later = rootIdentity;
     later.startedMicroseconds += 10'000;

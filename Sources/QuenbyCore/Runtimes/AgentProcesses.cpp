@@ -49,11 +49,13 @@ QString lastPathComponent(const QString &path)
     return path.section(u'/', -1);
 }
 
-QString probeUtf8Text(const QByteArray &bytes, bool &valid)
+std::optional<QString> probeUtf8Text(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
-    valid = !decoder.hasError();
+    if (decoder.hasError())
+        return std::nullopt;
     return text;
 }
 
@@ -62,11 +64,7 @@ std::optional<QString> runVersionProbe(const QString &executable, const QStringL
     try {
         const NativeCommand::Result result = NativeCommand::runBlocking(
             executable, launcher + QStringList { u"--version"_s }, std::nullopt, versionProbeSeconds, false, {}, clock);
-        bool valid = false;
-        QString text = probeUtf8Text(result.output, valid);
-        if (!valid)
-            return std::nullopt;
-        return text;
+        return probeUtf8Text(result.output);
     } catch (...) {
         // A program that cannot start, runs past the limit or floods its output has no
         // version to tell.
@@ -129,8 +127,8 @@ void signalAlive(const QList<AgentProcessIdentity> &identities, int number, cons
 
 bool anyAlive(const QList<AgentProcessIdentity> &identities, const ProcessTable &table)
 {
-    return std::any_of(identities.cbegin(), identities.cend(),
-        [&](const AgentProcessIdentity &each) { return isAlive(each, table); });
+    return std::any_of(
+        identities.cbegin(), identities.cend(), [&](const AgentProcessIdentity &each) { return isAlive(each, table); });
 }
 
 // Pauses up to `pauses` times until none is alive; true when all ended. After the last pause
@@ -254,7 +252,8 @@ std::optional<CLIProvider> classify(
     const QString &executable, const QStringList &arguments, const AgentAdapterRegistry &registry, const Clock *clock)
 {
     const QString name = lastPathComponent(executable);
-    const QString commandLine = (QStringList { executable } + arguments.first(std::min(arguments.size(), classifiedArguments))).join(u' ');
+    const QString commandLine
+        = (QStringList { executable } + arguments.first(std::min(arguments.size(), classifiedArguments))).join(u' ');
 
     for (const AgentAdapter &adapter : registry.all()) {
         if (adapter.command == name || adapter.command + u".exe"_s == name
@@ -350,8 +349,8 @@ std::optional<QString> namedTerminal(const QStringList &arguments)
     return std::nullopt;
 }
 
-QList<AgentProcess> discover(const QUuid &tab, const ProcessTable &table, const AgentAdapterRegistry &registry,
-    const Clock *clock)
+QList<AgentProcess> discover(
+    const QUuid &tab, const ProcessTable &table, const AgentAdapterRegistry &registry, const Clock *clock)
 {
     const QString wanted = tab.toString(QUuid::WithoutBraces).toLower();
     const QSet<QString> keys = environmentKeys(registry);

@@ -95,8 +95,8 @@ inline constexpr double versionProbeSeconds = 5.0;
 [[nodiscard]] QList<AgentProcessIdentity> remoteTerminals(
     const QUuid &session, const ProcessTable &table = LocalProcessTable::shared());
 // The same, limited to the clients naming `terminal`, or naming none when it is absent.
-[[nodiscard]] QList<AgentProcessIdentity> remoteTerminals(const QUuid &session,
-    const std::optional<QString> &terminal, const ProcessTable &table = LocalProcessTable::shared());
+[[nodiscard]] QList<AgentProcessIdentity> remoteTerminals(const QUuid &session, const std::optional<QString> &terminal,
+    const ProcessTable &table = LocalProcessTable::shared());
 
 // The terminal an ssh argument vector names in a "SetEnv=" option, by "LARKWELL_TERMINAL=".
 [[nodiscard]] std::optional<QString> namedTerminal(const QStringList &arguments);
@@ -127,8 +127,8 @@ inline constexpr int stopPauses = 50;
 // Sends SIGTERM to the process and everything it started that runs as this user, the
 // process itself last, and waits for them all to end; fails with CloudFailure
 // "source_running" when one is still alive after `stopPauses` pauses. Never sends SIGKILL.
-[[nodiscard]] QCoro::Task<void> stop(AgentProcess process, std::stop_token stop = {},
-    const ProcessTable *table = nullptr, Sleep sleep = {});
+[[nodiscard]] QCoro::Task<void> stop(
+    AgentProcess process, std::stop_token stop = {}, const ProcessTable *table = nullptr, Sleep sleep = {});
 
 // The current folder of a process of this user; absent for another user's or a gone process.
 [[nodiscard]] std::optional<QString> workingDirectory(

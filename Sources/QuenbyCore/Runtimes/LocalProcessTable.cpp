@@ -202,7 +202,8 @@ std::optional<ProcessCommand> LocalProcessTable::command(qint32 pid, const QSet<
     ProcFileBytes environ;
     if (!folder.read("environ", environ))
         return std::nullopt;
-    return ProcessCommand { ProcessFiles::executable(*link), std::move(*arguments), ProcessFiles::environment(environ.bytes(), keys) };
+    return ProcessCommand { ProcessFiles::executable(*link), std::move(*arguments),
+        ProcessFiles::environment(environ.bytes(), keys) };
 }
 
 std::optional<QString> LocalProcessTable::workingDirectory(qint32 pid) const

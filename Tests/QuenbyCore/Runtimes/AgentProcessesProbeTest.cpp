@@ -50,7 +50,8 @@ qsizetype probeRuns(const test::TempDir &folder)
     return folder.read(u"runs"_s).count('\n');
 }
 
-std::optional<QString> probeClassified(const QString &executable, const QStringList &arguments, const Clock *clock = nullptr)
+std::optional<QString> probeClassified(
+    const QString &executable, const QStringList &arguments, const Clock *clock = nullptr)
 {
     const auto provider = AgentProcesses::classify(executable, arguments, probeTestCatalogue(), clock);
     return provider ? std::optional(provider->rawValue()) : std::nullopt;
@@ -147,14 +148,15 @@ TEST(AgentProcessesProbeTest, NodeLaunchersAreAskedOnceAndToldByMarker)
 {
     test::TempDir folder;
     const QString node = writeProbeScript(folder, u"node"_s,
-        "printf '%s\\n' \"$*\" >> '" + QFile::encodeName(folder.filePath(u"runs"_s)) + "'\n"
-            "case \"$1\" in\n"
-            "  */both/*) echo 'Codex bridge for Claude Code 1.0' ;;\n"
-            "  */claude/*) echo 'CLAUDE CODE 2.1.0' ;;\n"
-            "  */codex/*) echo 'codex-cli 0.5.0' ;;\n"
-            "  */bad/*) printf 'claude code \\377\\n' ;;\n"
-            "  *) echo 'v20.11.0' ;;\n"
-            "esac\n");
+        "printf '%s\\n' \"$*\" >> '" + QFile::encodeName(folder.filePath(u"runs"_s))
+            + "'\n"
+              "case \"$1\" in\n"
+              "  */both/*) echo 'Codex bridge for Claude Code 1.0' ;;\n"
+              "  */claude/*) echo 'CLAUDE CODE 2.1.0' ;;\n"
+              "  */codex/*) echo 'codex-cli 0.5.0' ;;\n"
+              "  */bad/*) printf 'claude code \\377\\n' ;;\n"
+              "  *) echo 'v20.11.0' ;;\n"
+              "esac\n");
 
     const struct
     {
@@ -185,10 +187,13 @@ TEST(AgentProcessesProbeTest, HangingProbeIsKilledWithItsGroupAndNotRetried)
     const QByteArray fifo = QFile::encodeName(folder.filePath(u"pids"_s));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     const QString node = writeProbeScript(folder, u"node"_s,
-        "echo run >> '" + QFile::encodeName(folder.filePath(u"runs"_s)) + "'\n"
-            "sleep 600 &\n"
-            "echo $! > '" + fifo + "'\n"
-            "wait\n");
+        "echo run >> '" + QFile::encodeName(folder.filePath(u"runs"_s))
+            + "'\n"
+              "sleep 600 &\n"
+              "echo $! > '"
+            + fifo
+            + "'\n"
+              "wait\n");
 
     ProbeDeadlineClock clock(fifo);
     EXPECT_EQ(AgentProcesses::versionText(node, { u"/opt/claude/cli.js"_s }, &clock), std::nullopt);

@@ -92,7 +92,8 @@ TEST(AgentProcessesStopTest, TerminateEscalatesOnlyForWhatStillRuns)
         for (const qint32 pid : table.processIDs())
             identities.append(stopTestIdentity(table, pid));
         CountedPauses pauses;
-        EXPECT_EQ(failureCode([&] { test::runTask(AgentProcesses::terminate(identities, {}, &table, pauses.sleep())); }),
+        EXPECT_EQ(
+            failureCode([&] { test::runTask(AgentProcesses::terminate(identities, {}, &table, pauses.sleep())); }),
             each.failure);
         EXPECT_EQ(table.sent(), each.sent);
         EXPECT_EQ(pauses.count, each.pauses);
@@ -163,7 +164,8 @@ TEST(AgentProcessesStopTest, StopNeverKillsAndGivesUp)
     table.add(90, 1).ignoresTerminate = true;
     table.add(91, 90);
     CountedPauses pauses;
-    EXPECT_EQ(failureCode([&] { test::runTask(AgentProcesses::stop(stopTestRuntime(table, 90), {}, &table, pauses.sleep())); }),
+    EXPECT_EQ(failureCode(
+                  [&] { test::runTask(AgentProcesses::stop(stopTestRuntime(table, 90), {}, &table, pauses.sleep())); }),
         u"source_running"_s);
     EXPECT_EQ(table.sent(), (QList<Sent> { { 91, SIGTERM }, { 90, SIGTERM } }));
     EXPECT_EQ(pauses.count, AgentProcesses::stopPauses);

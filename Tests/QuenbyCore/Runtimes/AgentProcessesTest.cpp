@@ -257,7 +257,8 @@ TEST(AgentProcessesTest, DiscoverFindsTheTabsOutermostRuntimes)
     const QUuid tab = QUuid::fromString(u"0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"_s);
     const QString tabText = tab.toString(QUuid::WithoutBraces);
     MemoryProcessTable table;
-    const auto runtime = [&](qint32 pid, qint32 parent, const QString &executable, const QString &tabID) -> auto & {
+    const auto runtime = [&](qint32 pid, qint32 parent, const QString &executable, const QString &tabID) -> auto &
+    {
         MemoryProcessTable::Entry &entry = table.add(pid, parent);
         entry.executable = executable;
         entry.arguments = QStringList { executable.section(u'/', -1) };
@@ -282,7 +283,8 @@ TEST(AgentProcessesTest, DiscoverFindsTheTabsOutermostRuntimes)
     EXPECT_EQ(found[0].executable, u"/usr/local/bin/claude"_s);
     EXPECT_EQ(found[0].arguments, QStringList { u"claude"_s });
     EXPECT_EQ(found[0].profileEnvironment,
-        (QMap<QString, QString> { { u"LARKWELL_TAB_ID"_s, tabText.toUpper() }, { u"CLAUDE_CONFIG_DIR"_s, u"/h/.claude"_s } }));
+        (QMap<QString, QString> {
+            { u"LARKWELL_TAB_ID"_s, tabText.toUpper() }, { u"CLAUDE_CONFIG_DIR"_s, u"/h/.claude"_s } }));
     EXPECT_EQ(found[1].identity, identityIn(table, 303));
     EXPECT_EQ(found[1].provider.rawValue(), u"codex"_s);
 

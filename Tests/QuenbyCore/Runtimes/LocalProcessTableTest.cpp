@@ -182,10 +182,9 @@ TEST(LocalProcessTableTest, ReadsATreeOfOwnChildren)
     test::TempDir folder;
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath(u"ready"_s)).constData(), 0600), 0);
     const quint64 before = quint64(::time(nullptr));
-    TaggedProcessTree tree(
-        "( cat ./ready >/dev/null 2>/dev/null & echo \"grandchild $!\"; wait ) &\n"
-        "echo \"child $!\"\n"
-        "exec cat <&3 >/dev/null\n",
+    TaggedProcessTree tree("( cat ./ready >/dev/null 2>/dev/null & echo \"grandchild $!\"; wait ) &\n"
+                           "echo \"child $!\"\n"
+                           "exec cat <&3 >/dev/null\n",
         folder.path(), { { "SECRET_TOKEN", "do-not-keep" }, { "HOME", "/home/tree" } });
     ASSERT_GT(tree.root(), 0);
     const QMap<QByteArray, qint32> pids = tree.reported(2);
@@ -225,8 +224,8 @@ TEST(LocalProcessTableTest, ReadsATreeOfOwnChildren)
     const QString canonicalFolder = QFileInfo(folder.path()).canonicalFilePath();
     EXPECT_EQ(AgentProcesses::workingDirectory(grandchild, table), canonicalFolder);
     // Its standard descriptors are all the null device; the control pipe it inherited is left out.
-    EXPECT_EQ(AgentProcesses::openFiles(grandchild, table),
-        (QStringList { u"/dev/null"_s, canonicalFolder + u"/ready"_s }));
+    EXPECT_EQ(
+        AgentProcesses::openFiles(grandchild, table), (QStringList { u"/dev/null"_s, canonicalFolder + u"/ready"_s }));
 
     EXPECT_EQ(tree.finish(), 0);
     EXPECT_FALSE(AgentProcesses::isAlive(rootIdentity, table));
@@ -300,7 +299,8 @@ TEST(LocalProcessTableTest, AnotherUsersProcessIsNeverOurs)
 
     const auto root = table.record(tree.root());
     ASSERT_TRUE(root.has_value());
-    EXPECT_EQ(AgentProcesses::descendants(AgentProcesses::identity(*root, table), table), QList<qint32> { tree.root() });
+    EXPECT_EQ(
+        AgentProcesses::descendants(AgentProcesses::identity(*root, table), table), QList<qint32> { tree.root() });
     EXPECT_EQ(tree.finish(), 0);
 }
 

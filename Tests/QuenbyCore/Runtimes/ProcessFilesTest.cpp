@@ -39,7 +39,8 @@ TEST(ProcessFilesTest, StatIsReadFromTheLastParenthesis)
     const Case cases[] = {
         { "plain name", statLine("1234 (claude)", "S", "987654"),
             ProcessRecord { 1234, u"claude"_s, 'S', 41, 42, 0, 987654 } },
-        { "name with blanks", statLine("77 (my tool x)", "R", "5"), ProcessRecord { 77, u"my tool x"_s, 'R', 41, 42, 0, 5 } },
+        { "name with blanks", statLine("77 (my tool x)", "R", "5"),
+            ProcessRecord { 77, u"my tool x"_s, 'R', 41, 42, 0, 5 } },
         { "name with ) and (", statLine("78 (a) S 1 (b)", "S", "6"),
             ProcessRecord { 78, u"a) S 1 (b"_s, 'S', 41, 42, 0, 6 } },
         { "name that is only )", statLine("79 ())", "S", "7"), ProcessRecord { 79, u")"_s, 'S', 41, 42, 0, 7 } },
@@ -90,7 +91,8 @@ TEST(ProcessFilesTest, ArgumentsNeedEveryStringClosed)
         std::optional<QStringList> expected;
     };
     const Case cases[] = {
-        { "two arguments", procBytes("node\0/opt/claude/cli.js\0"), QStringList { u"node"_s, u"/opt/claude/cli.js"_s } },
+        { "two arguments", procBytes("node\0/opt/claude/cli.js\0"),
+            QStringList { u"node"_s, u"/opt/claude/cli.js"_s } },
         { "blanks stay inside an argument", procBytes("sh\0-c\0echo a b\0"),
             QStringList { u"sh"_s, u"-c"_s, u"echo a b"_s } },
         { "empty arguments", procBytes("x\0\0\0"), QStringList { u"x"_s, u""_s, u""_s } },

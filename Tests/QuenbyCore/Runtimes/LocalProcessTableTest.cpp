@@ -1,6 +1,7 @@
 #include "Runtimes/LocalProcessTable.h"
 
 #include "Runtimes/AgentProcesses.h"
+#include "Support/RunTask.h"
 #include "Support/SourceTree.h"
 #include "Support/TempDir.h"
 
@@ -328,4 +329,48 @@ TEST(LocalProcessTableTest, DiscoverFindsTheRuntimeOfATab)
     EXPECT_EQ(found[0].arguments, (QStringList { u"./claude"_s, u"./ready"_s }));
     EXPECT_EQ(found[0].profileEnvironment.value(u"CLAUDE_CONFIG_DIR"_s), u"/home/tree/.claude"_s);
     EXPECT_EQ(tree.finish(), 0);
+}
+
+TEST(LocalProcessTableTest, StopEndsOwnTreeAndSparesAnotherUsersChild)
+{
+    const bool asRoot = ::geteuid() == 0;
+    test::TempDir folder;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath(u"ready"_s)).constData(), 0600), 0);
+    const QByteArray other = asRoot ? "setpriv --reuid=nobody --regid=nogroup --clear-groups "
+                                      "/bin/sh -c 'echo \"other $$\"; exec cat >/dev/null' <&3 &\n"
+                                    : "echo \"other 0\"\n";
+    TaggedProcessTree tree("( cat ./ready >/dev/null 2>/dev/null & echo \"grandchild $!\"; wait ) &\n"
+                           "echo \"child $!\"\n"
+            + other + "exec cat <&3 >/dev/null\n",
+        folder.path());
+    ASSERT_GT(tree.root(), 0);
+    const QMap<QByteArray, qint32> pids = tree.reported(3);
+    ASSERT_EQ(pids.size(), 3);
+    ASSERT_TRUE(tree.awaitReader(folder.filePath(u"ready"_s)));
+
+    const LocalProcessTable &table = LocalProcessTable::shared();
+    const auto identityOf = [&](qint32 pid) { return AgentProcesses::identity(*table.record(pid), table); };
+    const AgentProcessIdentity root = identityOf(tree.root());
+    const AgentProcessIdentity child = identityOf(pids.value("child"));
+    const AgentProcessIdentity grandchild = identityOf(pids.value("grandchild"));
+    std::optional<AgentProcessIdentity> stranger;
+    if (asRoot)
+        stranger = identityOf(pids.value("other"));
+
+    const AgentAdapterRegistry &registry = liveTestCatalogue();
+    const AgentProcess runtime { root, ::getpid(), root.pid, *CLIProvider::fromRawValue(u"claude"_s, registry),
+        u"/usr/bin/cat"_s, { u"cat"_s }, {} };
+    test::runTask(AgentProcesses::stop(runtime));
+
+    for (const AgentProcessIdentity &each : { root, child, grandchild })
+        EXPECT_FALSE(AgentProcesses::isAlive(each, table)) << each.pid;
+    if (stranger) {
+        const auto record = table.record(stranger->pid);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_FALSE(record->isZombie());
+        EXPECT_EQ(AgentProcesses::identity(*record, table), *stranger);
+    }
+    const int status = tree.finish();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }

@@ -26,10 +26,10 @@ namespace quenby {
 
 class Clock;
 
-// Finding, naming and telling apart the agent runtimes' local processes. Every operation reads
-// the process table it is given (this machine's by default) and never throws: a process it
-// cannot read, or that ends while it is read, is simply left out. Only processes of the user
-// this application runs as are ever taken into account.
+// Finding, naming, telling apart and stopping the agent runtimes' local processes. Every
+// operation reads the process table it is given (this machine's by default); those that only
+// read never throw: a process they cannot read, or that ends while it is read, is simply left
+// out. Only processes of the user this application runs as are ever taken into account.
 namespace AgentProcesses {
 
 // The names of the variables kept from a process's environment: every runtime's home

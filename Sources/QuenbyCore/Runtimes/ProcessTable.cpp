@@ -1,0 +1,7 @@
+#include "ProcessTable.h"
+
+namespace quenby {
+
+ProcessTable::~ProcessTable() = default;
+
+} // namespace quenby

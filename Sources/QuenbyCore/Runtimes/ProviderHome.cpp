@@ -132,6 +132,15 @@ HomeDescriptor homeEnter(int parent, const QByteArray &name, bool follow)
     const int flags = kFolderFlags | (follow ? 0 : O_NOFOLLOW);
     if (const int fd = ::openat(parent, name.constData(), flags); fd >= 0)
         return HomeDescriptor(fd);
+    if (errno == ENOTDIR && !follow) {
+        // With O_DIRECTORY a link reads as "not a folder"; say what it is.
+        struct stat status
+        {
+        };
+        if (::fstatat(parent, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
+            throw PosixError(ELOOP);
+        errno = ENOTDIR;
+    }
     if (errno != ENOENT)
         throw PosixError(errno);
     bool made = true;

@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -631,4 +632,25 @@ TEST(ProviderHomeTest, ImportableLeavesOutHiddenAndPersonalNames)
     EXPECT_EQ(ProviderHome::personalNames().keys(), (QStringList { u"claude"_s, u"codex"_s }));
     EXPECT_EQ(ProviderHome::personalNames().value(u"claude"_s).size(), 16);
     EXPECT_EQ(ProviderHome::personalNames().value(u"codex"_s).size(), 10);
+}
+
+TEST(ProviderHomeTest, ProviderFormsAnswerFromTheSharedCatalogue)
+{
+    if (qEnvironmentVariableIsSet("LARKWELL_ADAPTERS_PATH"))
+        GTEST_SKIP() << "the environment names another catalogue";
+    const QUrl home = homeURL(u"/home/me"_s);
+    for (const QString &id : homeCatalogue().ids()) {
+        SCOPED_TRACE(id.toStdString());
+        const std::optional<CLIProvider> provider = CLIProvider::fromRawValue(id);
+        ASSERT_TRUE(provider.has_value());
+        const AgentAdapter &adapter = *homeCatalogue().by(id);
+        EXPECT_EQ(ProviderHome::environmentKey(*provider), adapter.homeEnvironmentKey);
+        EXPECT_EQ(ProviderHome::systemDirectory(*provider, home), ProviderHome::systemDirectory(adapter, home));
+        EXPECT_EQ(ProviderHome::environment(*provider, home), ProviderHome::environment(adapter, home));
+        for (const QString &path : { u"agents/x.md"_s, u"history.jsonl"_s, u"auth.json"_s, u".env"_s }) {
+            EXPECT_EQ(ProviderHome::importable(path, *provider),
+                ProviderHome::importable(path, adapter, homeCatalogue().sharedNever()))
+                << path.toStdString();
+        }
+    }
 }

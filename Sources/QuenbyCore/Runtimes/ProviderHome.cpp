@@ -589,12 +589,12 @@ const QMap<QString, QSet<QString>> &personalNames()
 {
     static const QMap<QString, QSet<QString>> names {
         { u"codex"_s,
-            { u"sessions"_s, u"archived_sessions"_s, u"log"_s, u"logs"_s, u"tmp"_s, u"history.jsonl"_s,
-                u"memories"_s, u"shell_snapshots"_s, u"packages"_s, u"cache"_s } },
+            { u"sessions"_s, u"archived_sessions"_s, u"log"_s, u"logs"_s, u"tmp"_s, u"history.jsonl"_s, u"memories"_s,
+                u"shell_snapshots"_s, u"packages"_s, u"cache"_s } },
         { u"claude"_s,
-            { u"projects"_s, u"todos"_s, u"file-history"_s, u"paste-cache"_s, u"backups"_s, u"cache"_s,
-                u"sessions"_s, u"history.jsonl"_s, u"debug"_s, u"telemetry"_s, u"statsig"_s,
-                u"shell-snapshots"_s, u"session-env"_s, u"ide"_s, u"downloads"_s, u"plans"_s } },
+            { u"projects"_s, u"todos"_s, u"file-history"_s, u"paste-cache"_s, u"backups"_s, u"cache"_s, u"sessions"_s,
+                u"history.jsonl"_s, u"debug"_s, u"telemetry"_s, u"statsig"_s, u"shell-snapshots"_s, u"session-env"_s,
+                u"ide"_s, u"downloads"_s, u"plans"_s } },
     };
     return names;
 }

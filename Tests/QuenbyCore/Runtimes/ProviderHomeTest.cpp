@@ -37,8 +37,8 @@ namespace {
 
 const AgentAdapterRegistry &homeCatalogue()
 {
-    static const AgentAdapterRegistry registry =
-        AgentAdapters::load(SourceTree::root() + u"/Resources/AgentAdapters.json"_s);
+    static const AgentAdapterRegistry registry
+        = AgentAdapters::load(SourceTree::root() + u"/Resources/AgentAdapters.json"_s);
     return registry;
 }
 
@@ -48,8 +48,8 @@ AgentAdapter homeAdapter(const QString &id, const QString &systemHome, bool macK
     object.insert(u"systemHome"_s, systemHome);
     object.insert(u"homeEnvironmentKey"_s, QString(id.toUpper() + u"_HOME"_s));
     object.insert(u"credentials"_s,
-        QJsonObject { { u"files"_s, QJsonArray {} }, { u"environment"_s, QJsonArray {} },
-            { u"macKeychain"_s, macKeychain } });
+        QJsonObject {
+            { u"files"_s, QJsonArray {} }, { u"environment"_s, QJsonArray {} }, { u"macKeychain"_s, macKeychain } });
     return AgentAdapter::decode(object);
 }
 
@@ -91,8 +91,8 @@ QStringList homeTreeListing(const QString &root)
 {
     QStringList result;
     QDir dir(root);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList entries
+        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();
         const QString mode = QString::number(homeMode(entry.filePath()), 8);
@@ -348,8 +348,7 @@ TEST(ProviderHomeTest, PrepareSystemHomesReportsEachFailureAndGoesOn)
 
     EXPECT_EQ(failures.keys(), QStringList { u"codex"_s });
     EXPECT_EQ(failures.value(u"codex"_s), PosixError(ENOTDIR).userText());
-    EXPECT_EQ(log.lines,
-        QStringList { u"provider home codex was not prepared: "_s + PosixError(ENOTDIR).userText() });
+    EXPECT_EQ(log.lines, QStringList { u"provider home codex was not prepared: "_s + PosixError(ENOTDIR).userText() });
     EXPECT_EQ(homeMode(dir.filePath(u".claude"_s)), 0700);
     EXPECT_EQ(homeMode(dir.filePath(u".config/opencode"_s)), 0700);
 }
@@ -419,9 +418,8 @@ TEST(ProviderHomeTest, CopyTreeKeepsContentsModesAndLinksAndWritesThroughNoLink)
     dir.write(u"victim"_s, "untouched");
     ASSERT_TRUE(QDir().mkpath(dir.filePath(u"trap"_s)));
     ASSERT_TRUE(QFile::link(dir.filePath(u"victim"_s), dir.filePath(u"trap/settings.json"_s)));
-    EXPECT_EQ(homePosixErrorOf([&] {
-        ProviderHome::copyTree(homeURL(dir.filePath(u"from"_s)), homeURL(dir.filePath(u"trap"_s)));
-    }),
+    EXPECT_EQ(homePosixErrorOf(
+                  [&] { ProviderHome::copyTree(homeURL(dir.filePath(u"from"_s)), homeURL(dir.filePath(u"trap"_s))); }),
         EEXIST);
     EXPECT_EQ(dir.read(u"victim"_s), "untouched");
 
@@ -465,8 +463,8 @@ TEST_F(ProviderHomeMigrationTest, BothHomesAreKeptAsTheyAreWithOneLogLine)
     ProviderLogCapture log;
 
     EXPECT_EQ(migrate(), MigrationResult::kept);
-    EXPECT_EQ(log.lines,
-        QStringList { u"provider home agentx exists in both places; keeping the old one at "_s + oldPath });
+    EXPECT_EQ(
+        log.lines, QStringList { u"provider home agentx exists in both places; keeping the old one at "_s + oldPath });
     EXPECT_EQ(homeTreeListing(oldPath), before);
     EXPECT_EQ(homeTreeListing(newPath), newBefore);
 }

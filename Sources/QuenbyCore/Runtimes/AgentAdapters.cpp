@@ -49,6 +49,7 @@ QStringList installedCandidates()
         result.append(QDir::cleanPath(executable.filePath(u"../share/larkwell/"_s + fileName)));
     }
     result.append(SourceTree::root() + u"/Resources/"_s + fileName);
+    result.append(resourcePath.toString());
     return result;
 }
 

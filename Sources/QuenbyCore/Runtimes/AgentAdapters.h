@@ -18,10 +18,12 @@ namespace AgentAdapters {
 // The file name of the catalogue and the variable that names another one.
 inline constexpr QStringView fileName = u"AgentAdapters.json";
 inline constexpr QStringView pathVariable = u"LARKWELL_ADAPTERS_PATH";
+// The copy compiled into the library, so a program moved away from every file still has one.
+inline constexpr QStringView resourcePath = u":/runtimes/AgentAdapters.json";
 
 // The places tried after the environment variable, in order: beside the executable, in
-// "../share/larkwell" from it (both only once an application object exists), then the
-// source tree's "Resources" folder.
+// "../share/larkwell" from it (both only once an application object exists), the source
+// tree's "Resources" folder, and last the built-in copy (`resourcePath`).
 [[nodiscard]] QStringList installedCandidates();
 
 // The first existing file or folder among `LARKWELL_ADAPTERS_PATH` from `environment`

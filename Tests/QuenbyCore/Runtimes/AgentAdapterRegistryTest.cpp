@@ -8,6 +8,7 @@
 #include "Support/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -215,13 +216,39 @@ TEST(AgentAdapterRegistryTest, LocateTakesARelativeVariableFromTheCurrentFolder)
         QFileInfo(*literalTilde).canonicalFilePath(), QFileInfo(dir.filePath(u"~/sub/cat.json"_s)).canonicalFilePath());
 }
 
-TEST(AgentAdapterRegistryTest, InstalledCandidatesEndInTheSourceTree)
+TEST(AgentAdapterRegistryTest, InstalledCandidatesEndInTheSourceTreeThenTheBuiltInCopy)
 {
     const QStringList candidates = AgentAdapters::installedCandidates();
-    ASSERT_FALSE(candidates.isEmpty());
-    EXPECT_EQ(candidates.last(), realCatalogue);
+    ASSERT_GE(candidates.size(), 2);
+    EXPECT_EQ(candidates.at(candidates.size() - 2), realCatalogue);
+    EXPECT_EQ(candidates.last(), AgentAdapters::resourcePath.toString());
     for (const QString &candidate : candidates)
         EXPECT_TRUE(candidate.endsWith(u"/AgentAdapters.json"_s)) << candidate.toStdString();
+}
+
+TEST(AgentAdapterRegistryTest, BuiltInCopyIsFoundAndLoadedWhenNoFileExists)
+{
+    TempDir dir;
+    const QString missing = dir.filePath(u"missing.json"_s);
+    const QString builtIn = AgentAdapters::resourcePath.toString();
+
+    const auto found = AgentAdapters::locate({ { AgentAdapters::pathVariable.toString(), missing } },
+        { missing, dir.filePath(u"share/larkwell/AgentAdapters.json"_s), builtIn });
+    ASSERT_EQ(found, builtIn);
+
+    // The built-in copy is the source tree's file as it was built, entry for entry.
+    QFile source(realCatalogue);
+    QFile compiled(builtIn);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(compiled.open(QIODevice::ReadOnly));
+    EXPECT_EQ(compiled.readAll(), source.readAll());
+    const AgentAdapterRegistry loaded = AgentAdapters::load(*found);
+    EXPECT_EQ(loaded.all(), AgentAdapters::load(realCatalogue).all());
+    EXPECT_EQ(loaded.sharedNever(), AgentAdapters::load(realCatalogue).sharedNever());
+
+    // A file that exists still wins over the built-in copy.
+    const QString named = dir.write(u"named.json"_s, "{}");
+    EXPECT_EQ(AgentAdapters::locate({ { AgentAdapters::pathVariable.toString(), named } }, { builtIn }), named);
 }
 
 TEST(AgentAdapterRegistryTest, LoadReadsAFileAndRaisesWhatGoesWrong)

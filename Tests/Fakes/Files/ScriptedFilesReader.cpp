@@ -5,6 +5,7 @@
 
 #include <QCoroFuture>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -16,6 +17,7 @@ struct ScriptedFilesReader::Pending
     QPromise<void> gate;
     std::optional<Answer> answer;
     std::exception_ptr error;
+    bool resumed = false;
 };
 
 ScriptedFilesReader::ScriptedFilesReader() = default;
@@ -38,6 +40,7 @@ template<typename T> QCoro::Task<T> ScriptedFilesReader::wait(Call call)
     m_pending.append(pending);
 
     co_await opened;
+    pending->resumed = true;
     if (pending->error)
         std::rethrow_exception(pending->error);
     if (!pending->answer)
@@ -86,6 +89,19 @@ QList<ScriptedFilesReader::Call> ScriptedFilesReader::calls() const
     for (const auto &pending : m_pending)
         calls.append(pending->call);
     return calls;
+}
+
+void ScriptedFilesReader::failWaiting(std::exception_ptr error)
+{
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        if (!m_pending.at(i)->call.answered)
+            fail(i, error);
+    }
+}
+
+bool ScriptedFilesReader::settled() const
+{
+    return std::all_of(m_pending.cbegin(), m_pending.cend(), [](const auto &pending) { return pending->resumed; });
 }
 
 qsizetype ScriptedFilesReader::count() const

@@ -55,6 +55,10 @@ public:
     void answer(qsizetype index, Answer answer);
     // Lets call `index` throw `error`.
     void fail(qsizetype index, std::exception_ptr error);
+    // Lets every call not answered yet throw `error`.
+    void failWaiting(std::exception_ptr error);
+    // Every read has been answered and has resumed its caller.
+    [[nodiscard]] bool settled() const;
 
 private:
     struct Pending;

@@ -46,21 +46,28 @@ public:
             const QFuture<void> opened = pause->gate.future();
             m_pauses.append(pause);
             co_await opened;
+            // What the pause's awaiter does next runs before the event loop looks at this.
+            ++m_ended;
         };
     }
 
     [[nodiscard]] qsizetype count() const { return m_pauses.size(); }
+    // Pauses whose awaiters have been resumed.
+    [[nodiscard]] qsizetype ended() const { return m_ended; }
     [[nodiscard]] const Pause &at(qsizetype index) const { return *m_pauses.at(index); }
     void end(qsizetype index) { m_pauses.at(index)->gate.finish(); }
 
-    ~FilesSessionSleeps()
+    void endAll()
     {
-        for (const auto &pause : m_pauses)
-            pause->gate.finish();
+        for (const auto &pause : m_pauses) {
+            if (!pause->gate.future().isFinished())
+                pause->gate.finish();
+        }
     }
 
 private:
     QList<std::shared_ptr<Pause>> m_pauses;
+    qsizetype m_ended = 0;
 };
 
 FilesSource sessionSource(const QString &kind)
@@ -143,6 +150,24 @@ protected:
     FilesSessionSleeps sleeps;
     std::unique_ptr<FilesSession> session
         = std::make_unique<FilesSession>(reader, FilesSession::searchDelay, sleeps.sleep());
+
+    // No read or pause may outlive the test that started it, and none may crash the model
+    // once it is gone.
+    void TearDown() override
+    {
+        session.reset();
+        reader->failWaiting(std::make_exception_ptr(CancelledError()));
+        sleeps.endAll();
+        EXPECT_TRUE(spinFor([&] { return reader->settled() && sleeps.ended() == sleeps.count(); }));
+    }
+
+    // A fresh model on a fresh reader, for one case of a table.
+    void restart()
+    {
+        ASSERT_TRUE(reader->settled()) << "every read of the case before was answered";
+        reader = std::make_shared<ScriptedFilesReader>();
+        session = std::make_unique<FilesSession>(reader, FilesSession::searchDelay, sleeps.sleep());
+    }
 
     // A finished load of a root with the folder src and the file a.txt, no versions and no
     // changes.
@@ -234,8 +259,7 @@ TEST_F(FilesSessionTest, FailuresKeepARefusalsCodeAndCallEverythingElseUnavailab
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        reader = std::make_shared<ScriptedFilesReader>();
-        session = std::make_unique<FilesSession>(reader, FilesSession::searchDelay, sleeps.sleep());
+        restart();
         auto first = session->load();
         reader->answer(0, sessionPage(QString(), {}));
         reader->answer(1, FilesVersionList { { sessionVersion(u"v1"_s) }, false });
@@ -311,8 +335,7 @@ TEST_F(FilesSessionTest, PreviewOrDiffInFlightWhenLoadRunsIsDropped)
 {
     for (const FilesSession::Mode mode : { FilesSession::Mode::all, FilesSession::Mode::changed }) {
         SCOPED_TRACE(mode == FilesSession::Mode::all ? "preview" : "diff");
-        reader = std::make_shared<ScriptedFilesReader>();
-        session = std::make_unique<FilesSession>(reader, FilesSession::searchDelay, sleeps.sleep());
+        restart();
         loaded({ sessionEntry(u"a.txt"_s, u"file"_s) });
         runTask(session->setMode(mode));
 
@@ -409,8 +432,7 @@ TEST_F(FilesSessionTest, ChangedModeReadsTheListOnlyWhenItIsNotLoadedOrInFlight)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        reader = std::make_shared<ScriptedFilesReader>();
-        session = std::make_unique<FilesSession>(reader, FilesSession::searchDelay, sleeps.sleep());
+        restart();
         auto load = session->load();
         reader->answer(0, sessionPage(QString(), { sessionEntry(u"a.txt"_s, u"file"_s) }));
         reader->answer(1, FilesVersionList {});
@@ -472,8 +494,7 @@ TEST_F(FilesSessionTest, ANewRangeRereadsTheChangedListAndTheShownDiff)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        reader = std::make_shared<ScriptedFilesReader>();
-        session = std::make_unique<FilesSession>(reader, FilesSession::searchDelay, sleeps.sleep());
+        restart();
         loaded({ sessionEntry(u"a.txt"_s, u"file"_s) });
         runTask(session->setMode(c.mode));
         if (c.select) {
@@ -553,7 +574,8 @@ TEST_F(FilesSessionTest, BlankTextCancelsThePendingSearch)
     EXPECT_TRUE(sleeps.at(1).stop.stop_requested());
     sleeps.end(0);
     sleeps.end(1);
-    EXPECT_FALSE(spinFor([&] { return reader->count() > 1; }, 50ms));
+    ASSERT_TRUE(spinFor([&] { return sleeps.ended() == 2; }));
+    EXPECT_EQ(reader->count(), 1);
     EXPECT_TRUE(session->results().isIdle());
 
     // Return on a blank query asks nothing either.
@@ -576,8 +598,7 @@ TEST_F(FilesSessionTest, SearchAnswerIsAppliedOnlyWhileTheQueryStillFitsIt)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        reader = std::make_shared<ScriptedFilesReader>();
-        session = std::make_unique<FilesSession>(reader, FilesSession::searchDelay, sleeps.sleep());
+        restart();
         session->type(u"ab"_s);
         auto now = session->searchNow();
         session->type(c.typedAfter);
@@ -651,8 +672,7 @@ TEST_F(FilesSessionTest, FailedFirstPageLeavesTheFolderClosed)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        reader = std::make_shared<ScriptedFilesReader>();
-        session = std::make_unique<FilesSession>(reader, FilesSession::searchDelay, sleeps.sleep());
+        restart();
         loaded({ sessionEntry(u"src"_s, u"folder"_s) });
         auto open = session->toggle(u"src"_s);
         const qsizetype page = reader->pending(Op::browse);
@@ -723,8 +743,10 @@ TEST_F(FilesSessionTest, FreedModelIgnoresReadsThatComeLater)
     runTask(std::move(changed));
     runTask(std::move(search));
 
-    sleeps.end(sleeps.count() - 1);
-    EXPECT_FALSE(spinFor([&] { return reader->count() > asked; }, 50ms)) << "the delayed search finds the model gone";
+    ASSERT_EQ(sleeps.count(), 1);
+    sleeps.end(0);
+    ASSERT_TRUE(spinFor([&] { return sleeps.ended() == 1; }));
+    EXPECT_EQ(reader->count(), asked) << "the delayed search finds the model gone";
 }
 
 TEST_F(FilesSessionTest, SignalsFireOnlyOnRealChanges)

@@ -27,8 +27,8 @@ struct ChangedTreeName
     bool folder = false;
 };
 
-void appendChangedRows(const ChangedTreeNode &node, const QString &path, int depth, const FilesOrder &order,
-    QList<FilesRow> &rows)
+void appendChangedRows(
+    const ChangedTreeNode &node, const QString &path, int depth, const FilesOrder &order, QList<FilesRow> &rows)
 {
     std::vector<ChangedTreeName> names;
     names.reserve(node.folders.size() + node.files.size());

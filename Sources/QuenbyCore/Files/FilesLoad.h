@@ -22,9 +22,11 @@ template<typename T> struct FilesLoad
         QString text;
     };
     struct Idle
-    { };
+    {
+    };
     struct Loading
-    { };
+    {
+    };
 
     std::variant<Loaded, Failed, Idle, Loading> state = Idle {};
 
@@ -56,8 +58,7 @@ template<typename T> struct FilesLoad
         return std::nullopt;
     }
 
-    friend bool operator==(const FilesLoad &a, const FilesLoad &b)
-        requires std::equality_comparable<T>
+    friend bool operator==(const FilesLoad &a, const FilesLoad &b) requires std::equality_comparable<T>
     {
         if (a.state.index() != b.state.index())
             return false;

@@ -62,7 +62,8 @@ QCoro::Task<void> filesSessionDelayedSearch(
 
 } // namespace
 
-FilesSession::FilesSession(std::shared_ptr<FilesReading> reader, std::chrono::milliseconds delay, Sleep sleep, QObject *parent)
+FilesSession::FilesSession(
+    std::shared_ptr<FilesReading> reader, std::chrono::milliseconds delay, Sleep sleep, QObject *parent)
     : QObject(parent)
     , m_reader(std::move(reader))
     , m_delay(delay)
@@ -330,16 +331,14 @@ bool FilesSession::isFolder(const QString &path) const
     const QString name = path.mid(slash + 1);
     const auto listing = m_tree.folders.constFind(parent);
     if (listing != m_tree.folders.cend()) {
-        const bool entry = std::any_of(listing->entries.cbegin(), listing->entries.cend(), [&name](const FilesEntry &e) {
-            return e.name == name && e.kind == FilesEntryKind::folder;
-        });
+        const bool entry = std::any_of(listing->entries.cbegin(), listing->entries.cend(),
+            [&name](const FilesEntry &e) { return e.name == name && e.kind == FilesEntryKind::folder; });
         if (entry)
             return true;
     }
     if (const FilesSearchResult *result = m_results.get()) {
-        return std::any_of(result->matches.cbegin(), result->matches.cend(), [&path](const FilesMatch &match) {
-            return match.path == path && match.kind == FilesEntryKind::folder;
-        });
+        return std::any_of(result->matches.cbegin(), result->matches.cend(),
+            [&path](const FilesMatch &match) { return match.path == path && match.kind == FilesEntryKind::folder; });
     }
     return false;
 }
@@ -394,8 +393,7 @@ QString FilesSession::failureText(std::exception_ptr error)
             std::rethrow_exception(error);
     } catch (const CloudFailure &failure) {
         return failure.code();
-    } catch (...) {
-    }
+    } catch (...) { }
     return u"unavailable"_s;
 }
 

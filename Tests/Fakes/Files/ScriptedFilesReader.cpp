@@ -48,14 +48,16 @@ template<typename T> QCoro::Task<T> ScriptedFilesReader::wait(Call call)
     co_return std::get<T>(std::move(*pending->answer));
 }
 
-QCoro::Task<FilesListing> ScriptedFilesReader::browse(QString path, std::optional<QString> cursor, std::optional<int> limit)
+QCoro::Task<FilesListing> ScriptedFilesReader::browse(
+    QString path, std::optional<QString> cursor, std::optional<int> limit)
 {
     return wait<FilesListing>(Call { Operation::browse, std::move(path), std::move(cursor), limit, std::nullopt });
 }
 
 QCoro::Task<FilesSearchResult> ScriptedFilesReader::search(QString query, std::optional<QString> cursor)
 {
-    return wait<FilesSearchResult>(Call { Operation::search, std::move(query), std::move(cursor), std::nullopt, std::nullopt });
+    return wait<FilesSearchResult>(
+        Call { Operation::search, std::move(query), std::move(cursor), std::nullopt, std::nullopt });
 }
 
 QCoro::Task<FilesPreview> ScriptedFilesReader::preview(QString path)
@@ -80,7 +82,8 @@ QCoro::Task<FilesDiff> ScriptedFilesReader::diff(QString path, FilesSince since)
 
 QCoro::Task<FilesDownload> ScriptedFilesReader::download(std::optional<QString> path, bool, QUrl)
 {
-    return wait<FilesDownload>(Call { Operation::download, path.value_or(QString()), std::nullopt, std::nullopt, std::nullopt });
+    return wait<FilesDownload>(
+        Call { Operation::download, path.value_or(QString()), std::nullopt, std::nullopt, std::nullopt });
 }
 
 QList<ScriptedFilesReader::Call> ScriptedFilesReader::calls() const

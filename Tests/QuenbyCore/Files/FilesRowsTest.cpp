@@ -20,16 +20,15 @@ namespace {
 QString filesRowLine(const FilesRow &row)
 {
     QString line = row.id + u" \""_s + row.name + u"\" @"_s + QString::number(row.depth) + u' ';
-    line += std::visit(Overloaded {
-                           [](const FilesRow::Kind::Folder &folder) { return folder.open ? u"open-folder"_s : u"folder"_s; },
-                           [](const FilesRow::Kind::More &more) {
-                               return u"more(%1/%2)"_s.arg(more.shown).arg(more.total);
-                           },
-                           [](const FilesRow::Kind::File &) { return u"file"_s; },
-                           [](const FilesRow::Kind::Image &) { return u"image"_s; },
-                           [](const FilesRow::Kind::Link &) { return u"link"_s; },
-                           [](const FilesRow::Kind::Other &) { return u"other"_s; },
-                       },
+    line += std::visit(
+        Overloaded {
+            [](const FilesRow::Kind::Folder &folder) { return folder.open ? u"open-folder"_s : u"folder"_s; },
+            [](const FilesRow::Kind::More &more) { return u"more(%1/%2)"_s.arg(more.shown).arg(more.total); },
+            [](const FilesRow::Kind::File &) { return u"file"_s; },
+            [](const FilesRow::Kind::Image &) { return u"image"_s; },
+            [](const FilesRow::Kind::Link &) { return u"link"_s; },
+            [](const FilesRow::Kind::Other &) { return u"other"_s; },
+        },
         row.kind.value);
     if (row.path != row.id)
         line += u" path="_s + row.path;
@@ -63,8 +62,8 @@ FilesEntry treeEntry(const QString &name, const QString &kind, std::optional<qin
     return FilesEntry { name, FilesEntryKind(kind), size, std::nullopt };
 }
 
-FilesListing treePage(const QString &path, QList<FilesEntry> entries, qint64 total = -1,
-    std::optional<QString> next = std::nullopt)
+FilesListing treePage(
+    const QString &path, QList<FilesEntry> entries, qint64 total = -1, std::optional<QString> next = std::nullopt)
 {
     FilesListing listing;
     listing.source = FilesSource::live;
@@ -93,7 +92,8 @@ TEST(FilesTreeTest, RowsWalkOpenFoldersInThePlatformsOrder)
                           treeEntry(u"Makefile"_s, u"file"_s), treeEntry(u"current"_s, u"link"_s),
                           treeEntry(u"fifo"_s, u"other"_s), treeEntry(u"sock"_s, u"socket"_s) }),
         false);
-    tree.received(treePage(u"src"_s, { treeEntry(u"app"_s, u"folder"_s), treeEntry(u"main.c"_s, u"file"_s, 40) }), false);
+    tree.received(
+        treePage(u"src"_s, { treeEntry(u"app"_s, u"folder"_s), treeEntry(u"main.c"_s, u"file"_s, 40) }), false);
     tree.received(treePage(u"src/app"_s, { treeEntry(u"icon.png"_s, u"file"_s) }), false);
     // Cached but closed: its children stay hidden.
     tree.received(treePage(u"docs"_s, { treeEntry(u"guide.md"_s, u"file"_s) }), false);
@@ -128,7 +128,8 @@ TEST(FilesTreeTest, MissingListingsShowNothing)
 
     // An open folder whose page is still being read, or failed, has no placeholder row.
     FilesTree openUnread;
-    openUnread.received(treePage(QString(), { treeEntry(u"src"_s, u"folder"_s), treeEntry(u"lib"_s, u"folder"_s) }), false);
+    openUnread.received(
+        treePage(QString(), { treeEntry(u"src"_s, u"folder"_s), treeEntry(u"lib"_s, u"folder"_s) }), false);
     ASSERT_TRUE(openUnread.toggle(u"src"_s));
     openUnread.reading(u"src"_s);
     ASSERT_TRUE(openUnread.toggle(u"lib"_s));
@@ -196,7 +197,8 @@ TEST(FilesTreeTest, ClosingAndReopeningKeepsTheListing)
 TEST(FilesTreeTest, FoldersWithFurtherPagesEndInOnePagingRow)
 {
     FilesTree tree;
-    tree.received(treePage(QString(), { treeEntry(u"src"_s, u"folder"_s), treeEntry(u"a.txt"_s, u"file"_s) }, 7, u"r2"_s), false);
+    tree.received(
+        treePage(QString(), { treeEntry(u"src"_s, u"folder"_s), treeEntry(u"a.txt"_s, u"file"_s) }, 7, u"r2"_s), false);
     tree.open.insert(u"src"_s);
     tree.received(treePage(u"src"_s, { treeEntry(u"x.c"_s, u"file"_s) }, 3, u"s2"_s), false);
 
@@ -328,8 +330,10 @@ TEST(ChangedTreeTest, NamesInNaturalCaseIgnoringOrder)
         QStringList paths;
         QStringList names;
     } cases[] = {
-        { "digit runs as numbers", { u"file10.txt"_s, u"file9.txt"_s, u"file100.txt"_s }, { u"file9.txt"_s, u"file10.txt"_s, u"file100.txt"_s } },
-        { "case ignored", { u"Beta.txt"_s, u"alpha.txt"_s, u"Gamma"_s }, { u"alpha.txt"_s, u"Beta.txt"_s, u"Gamma"_s } },
+        { "digit runs as numbers", { u"file10.txt"_s, u"file9.txt"_s, u"file100.txt"_s },
+            { u"file9.txt"_s, u"file10.txt"_s, u"file100.txt"_s } },
+        { "case ignored", { u"Beta.txt"_s, u"alpha.txt"_s, u"Gamma"_s },
+            { u"alpha.txt"_s, u"Beta.txt"_s, u"Gamma"_s } },
         { "folders before files", { u"a.txt"_s, u"zeta/z.txt"_s }, { u"zeta"_s, u"z.txt"_s, u"a.txt"_s } },
     };
     for (const auto &c : cases) {
@@ -393,7 +397,8 @@ TEST(FilesRowTest, IdDefaultsToThePathAndFolderKindDecidesIsFolder)
     const FilesRow plain = FilesRow::make(u"a/b"_s, u"b"_s, 1, FilesRow::Kind { FilesRow::Kind::File {} });
     EXPECT_EQ(plain.id, u"a/b"_s);
     EXPECT_FALSE(plain.isFolder());
-    const FilesRow named = FilesRow::make(u"a"_s, QString(), 1, FilesRow::Kind { FilesRow::Kind::More { 1, 2 } }, u"a/<more>"_s);
+    const FilesRow named
+        = FilesRow::make(u"a"_s, QString(), 1, FilesRow::Kind { FilesRow::Kind::More { 1, 2 } }, u"a/<more>"_s);
     EXPECT_EQ(named.id, u"a/<more>"_s);
     EXPECT_FALSE(named.isFolder());
     EXPECT_TRUE(FilesRow::make(u"a"_s, u"a"_s, 0, FilesRow::Kind { FilesRow::Kind::Folder { false } }).isFolder());

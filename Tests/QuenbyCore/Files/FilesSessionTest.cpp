@@ -171,7 +171,8 @@ protected:
 
     // A finished load of a root with the folder src and the file a.txt, no versions and no
     // changes.
-    void loaded(QList<FilesEntry> entries = { sessionEntry(u"src"_s, u"folder"_s), sessionEntry(u"a.txt"_s, u"file"_s) },
+    void loaded(
+        QList<FilesEntry> entries = { sessionEntry(u"src"_s, u"folder"_s), sessionEntry(u"a.txt"_s, u"file"_s) },
         FilesChangedList changes = sessionChanges({}))
     {
         auto load = session->load();
@@ -229,7 +230,8 @@ TEST_F(FilesSessionTest, LoadReadsThreeThingsAtOnceAndAppliesThemWhateverOrderTh
 
     reader->answer(2, sessionChanges({ sessionChange(u"a.txt"_s, u"M"_s) }, 40));
     reader->answer(1, FilesVersionList { { sessionVersion(u"v2"_s), sessionVersion(u"v1"_s) }, true });
-    reader->answer(0, sessionPage(QString(), { sessionEntry(u"src"_s, u"folder"_s), sessionEntry(u"a.txt"_s, u"file"_s) }));
+    reader->answer(
+        0, sessionPage(QString(), { sessionEntry(u"src"_s, u"folder"_s), sessionEntry(u"a.txt"_s, u"file"_s) }));
     runTask(std::move(load));
 
     EXPECT_EQ(session->root(), FilesLoad<FilesSource>::loaded(FilesSource::live));
@@ -253,7 +255,8 @@ TEST_F(FilesSessionTest, FailuresKeepARefusalsCodeAndCallEverythingElseUnavailab
         QString text;
     } cases[] = {
         { "deleted workspace", refusal(u"files_deleted"_s), u"files_deleted"_s },
-        { "refusal with a detail", std::make_exception_ptr(CloudFailure(u"files_mac_offline"_s, u"asleep"_s)), u"files_mac_offline"_s },
+        { "refusal with a detail", std::make_exception_ptr(CloudFailure(u"files_mac_offline"_s, u"asleep"_s)),
+            u"files_mac_offline"_s },
         { "cancellation", std::make_exception_ptr(CancelledError()), u"unavailable"_s },
         { "transport failure", std::make_exception_ptr(std::runtime_error("reset")), u"unavailable"_s },
     };
@@ -273,7 +276,8 @@ TEST_F(FilesSessionTest, FailuresKeepARefusalsCodeAndCallEverythingElseUnavailab
         runTask(std::move(load));
         EXPECT_EQ(session->root(), FilesLoad<FilesSource>::failed(c.text));
         EXPECT_EQ(session->changed(), FilesLoad<FilesChangedList>::failed(c.text));
-        EXPECT_EQ(session->versions(), QList<FilesVersion> { sessionVersion(u"v1"_s) }) << "a failed versions read keeps the list";
+        EXPECT_EQ(session->versions(), QList<FilesVersion> { sessionVersion(u"v1"_s) })
+            << "a failed versions read keeps the list";
         EXPECT_TRUE(session->tree().loading.isEmpty());
         EXPECT_FALSE(session->hasFiles());
         EXPECT_FALSE(session->isEmpty());
@@ -392,7 +396,8 @@ TEST_F(FilesSessionTest, SelectingAFolderChangesNothing)
     session->type(u"deep"_s);
     auto search = session->searchNow();
     reader->answer(reader->pending(Op::search),
-        sessionMatches(u"deep"_s, { FilesMatch { u"x/deep"_s, FilesEntryKind(u"folder"_s), std::nullopt, std::nullopt } }));
+        sessionMatches(
+            u"deep"_s, { FilesMatch { u"x/deep"_s, FilesEntryKind(u"folder"_s), std::nullopt, std::nullopt } }));
     runTask(std::move(search));
     // The preview of a.txt waits; what follows must not touch it.
     auto waiting = session->select(u"a.txt"_s);
@@ -699,9 +704,10 @@ TEST_F(FilesSessionTest, FailedFirstPageLeavesTheFolderClosed)
 
 TEST_F(FilesSessionTest, BrowseRowsMarkFilesFromTheLoadedChangedList)
 {
-    loaded({ sessionEntry(u"src"_s, u"folder"_s), sessionEntry(u"a.txt"_s, u"file"_s), sessionEntry(u"b.txt"_s, u"file"_s) },
-        sessionChanges({ sessionChange(u"a.txt"_s, u"A"_s), sessionChange(u"src"_s, u"M"_s), sessionChange(u"a.txt"_s, u"M"_s),
-            sessionChange(u"src/<more>"_s, u"D"_s) }));
+    loaded({ sessionEntry(u"src"_s, u"folder"_s), sessionEntry(u"a.txt"_s, u"file"_s),
+               sessionEntry(u"b.txt"_s, u"file"_s) },
+        sessionChanges({ sessionChange(u"a.txt"_s, u"A"_s), sessionChange(u"src"_s, u"M"_s),
+            sessionChange(u"a.txt"_s, u"M"_s), sessionChange(u"src/<more>"_s, u"D"_s) }));
     auto open = session->toggle(u"src"_s);
     reader->answer(reader->pending(Op::browse), sessionPage(u"src"_s, {}, u"next"_s));
     runTask(std::move(open));

@@ -67,7 +67,7 @@ FilesSession::FilesSession(
     : QObject(parent)
     , m_reader(std::move(reader))
     , m_delay(delay)
-    , m_sleep(sleep ? std::move(sleep) : Sleep(&FilesSession::pause))
+    , m_sleep(sleep ? std::move(sleep) : Sleep(&pauseFor))
 { }
 
 FilesSession::~FilesSession()
@@ -400,29 +400,6 @@ QString FilesSession::failureText(std::exception_ptr error)
 QString FilesSession::searchedText(const QString &query)
 {
     return TextRules::firstCharacters(TextRules::trimmedBlanks(query).toString(), queryLimit);
-}
-
-QCoro::Task<void> FilesSession::pause(std::chrono::milliseconds duration, std::stop_token stop)
-{
-    if (stop.stop_requested())
-        throw CancelledError();
-    // QTimer takes whole milliseconds as an int.
-    const auto wait = std::clamp<std::chrono::milliseconds::rep>(duration.count(), 0, INT_MAX);
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.start(int(wait));
-    {
-        // The stop may come from another thread: the timer is restarted on its own thread by a
-        // queued call, which Qt drops once the timer is gone.
-        std::stop_callback cut(stop, [&timer] {
-            QMetaObject::invokeMethod(
-                &timer, [&timer] { timer.start(0); }, Qt::QueuedConnection);
-        });
-        co_await TimerTimeout(&timer);
-    }
-    if (stop.stop_requested())
-        throw CancelledError();
 }
 
 } // namespace quenby

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Files/FilesChangedList.h"
+#include "Support/Pause.h"
 #include "Files/FilesDiff.h"
 #include "Files/FilesLoad.h"
 #include "Files/FilesPreview.h"
@@ -48,7 +49,7 @@ public:
     enum class DiffStyle { sideBySide, unified };
 
     // Waits for the given time; may throw when the token is stopped first.
-    using Sleep = std::function<QCoro::Task<void>(std::chrono::milliseconds, std::stop_token)>;
+    using Sleep = quenby::Sleep;
 
     // The pause between the last keystroke and the search that the application uses.
     static constexpr std::chrono::milliseconds searchDelay { 250 };
@@ -118,8 +119,6 @@ public:
     [[nodiscard]] static QString failureText(std::exception_ptr error);
     // The query as searched: without blanks at its ends, cut to `queryLimit` characters.
     [[nodiscard]] static QString searchedText(const QString &query);
-    // A timer on the current thread, raced against the token.
-    [[nodiscard]] static QCoro::Task<void> pause(std::chrono::milliseconds duration, std::stop_token stop);
 
 Q_SIGNALS:
     void modeChanged();

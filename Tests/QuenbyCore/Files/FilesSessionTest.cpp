@@ -781,18 +781,4 @@ TEST_F(FilesSessionTest, SignalsFireOnlyOnRealChanges)
     EXPECT_EQ(fired, (QStringList { u"diffStyle"_s, u"notice"_s, u"query"_s }));
 }
 
-TEST(FilesSessionPauseTest, EndsAfterItsTimeOrThrowsWhenStopped)
-{
-    runTask(FilesSession::pause(0ms, {}));
-
-    std::stop_source stopped;
-    stopped.request_stop();
-    EXPECT_THROW(runTask(FilesSession::pause(0ms, stopped.get_token())), CancelledError);
-
-    std::stop_source later;
-    auto waiting = FilesSession::pause(std::chrono::hours(1), later.get_token());
-    later.request_stop();
-    EXPECT_THROW(runTask(std::move(waiting), 5s), CancelledError);
-}
-
 } // namespace

@@ -103,17 +103,15 @@ QByteArray FakeNpmRegistry::document() const
 {
     QJsonObject versions;
     for (const QString &version : m_versions) {
-        const QByteArray served = tarball(version);
+        // With the switch on, the digests describe other bytes than those served.
+        const QByteArray described = m_wrongIntegrity ? tarball(version) + "tampered" : tarball(version);
+        QJsonObject dist;
+        dist.insert(u"tarball"_s, tarballURL(version).toString());
+        dist.insert(u"integrity"_s, fakeNpmSri(described));
+        dist.insert(
+            u"shasum"_s, QString::fromLatin1(QCryptographicHash::hash(described, QCryptographicHash::Sha1).toHex()));
         QJsonObject entry = manifest(version);
-        entry.insert(u"dist"_s,
-            QJsonObject {
-                { u"tarball"_s, tarballURL(version).toString() },
-                { u"integrity"_s, fakeNpmSri(m_wrongIntegrity ? served + "tampered" : served) },
-                { u"shasum"_s,
-                    QString::fromLatin1(QCryptographicHash::hash(m_wrongIntegrity ? served + "tampered" : served,
-                        QCryptographicHash::Sha1)
-                                            .toHex()) },
-            });
+        entry.insert(u"dist"_s, dist);
         versions.insert(version, entry);
     }
     const QJsonObject tags
@@ -138,8 +136,8 @@ FakeResponse FakeNpmRegistry::answer(const RecordedRequest &request) const
     if (path == u'/' + m_packageName) {
         if (m_documentStatus != 200)
             return FakeResponse::json(m_documentStatus, R"({"error":"Not found"})");
-        const bool abbreviated = request.header("Accept").value_or(QByteArray()).contains(
-            "application/vnd.npm.install-v1+json");
+        const bool abbreviated
+            = request.header("Accept").value_or(QByteArray()).contains("application/vnd.npm.install-v1+json");
         return FakeResponse::ok(document())
             .withHeader("Content-Type", abbreviated ? "application/vnd.npm.install-v1+json" : "application/json");
     }
@@ -162,17 +160,16 @@ std::optional<QByteArray> FakeNpmRegistry::pack(const QString &version)
     const QString script
         = m_work.write(folder + u"/package/bin/"_s + m_toolName, fakeNpmToolScript(versionLine(version)));
     QFile::setPermissions(script,
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-            | QFile::ReadOther | QFile::ExeOther);
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::ExeOther);
 
     const QString archive = m_work.filePath(folder + u".tgz"_s);
     QProcess tar;
     tar.setProcessChannelMode(QProcess::MergedChannels);
     // Fixed owners and times, as npm packs, so a tarball's bytes depend only on its files.
     tar.start(u"tar"_s,
-        { u"--create"_s, u"--gzip"_s, u"--file"_s, archive, u"--directory"_s, m_work.filePath(folder),
-            u"--owner=0"_s, u"--group=0"_s, u"--numeric-owner"_s, u"--mtime=@499162500"_s, u"--sort=name"_s,
-            u"package"_s });
+        { u"--create"_s, u"--gzip"_s, u"--file"_s, archive, u"--directory"_s, m_work.filePath(folder), u"--owner=0"_s,
+            u"--group=0"_s, u"--numeric-owner"_s, u"--mtime=@499162500"_s, u"--sort=name"_s, u"package"_s });
     if (!tar.waitForFinished(60'000) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0) {
         m_setupError = u"tar could not pack "_s + version + u": "_s + tar.errorString() + u' '
             + QString::fromUtf8(tar.readAll());

@@ -5,13 +5,13 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -102,14 +102,14 @@ TEST(FakeNpmRegistryTest, MachineNpmInstallsFromTheFake)
         bool installs;
     };
     const QList<Case> cases = {
-        {"plain package", u"larkwell-fixture-tool"_s, [](FakeNpmRegistry &) {}, true},
-        {"scoped package", u"@larkwell/fixture-tool"_s, [](FakeNpmRegistry &) {}, true},
-        {"tarball with the wrong digest", u"larkwell-fixture-tool"_s,
-            [](FakeNpmRegistry &fake) { fake.setWrongIntegrity(true); }, false},
-        {"tarball missing", u"larkwell-fixture-tool"_s, [](FakeNpmRegistry &fake) { fake.setTarballStatus(404); },
-            false},
-        {"document missing", u"larkwell-fixture-tool"_s, [](FakeNpmRegistry &fake) { fake.setDocumentStatus(404); },
-            false},
+        { "plain package", u"larkwell-fixture-tool"_s, [](FakeNpmRegistry &) {}, true },
+        { "scoped package", u"@larkwell/fixture-tool"_s, [](FakeNpmRegistry &) {}, true },
+        { "tarball with the wrong digest", u"larkwell-fixture-tool"_s,
+            [](FakeNpmRegistry &fake) { fake.setWrongIntegrity(true); }, false },
+        { "tarball missing", u"larkwell-fixture-tool"_s, [](FakeNpmRegistry &fake) { fake.setTarballStatus(404); },
+            false },
+        { "document missing", u"larkwell-fixture-tool"_s, [](FakeNpmRegistry &fake) { fake.setDocumentStatus(404); },
+            false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

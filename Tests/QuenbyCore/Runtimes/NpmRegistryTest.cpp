@@ -72,25 +72,25 @@ TEST(NpmRegistryTest, FormsTheAddressOfAPackage)
     const QUrl publicRegistry = Toolchain::npmRegistry();
     const QUrl local(u"http://127.0.0.1:4873/npm/"_s);
     const QList<Case> cases = {
-        {"plain name unchanged", u"tool"_s, publicRegistry, u"https://registry.npmjs.org/tool"_s},
-        {"name with dots, dashes, underscores", u"my-tool.cli_2"_s, publicRegistry,
-            u"https://registry.npmjs.org/my-tool.cli_2"_s},
-        {"scoped name with the slash encoded", u"@scope/tool"_s, publicRegistry,
-            u"https://registry.npmjs.org/@scope%2Ftool"_s},
-        {"another registry with a path", u"@scope/tool"_s, local, u"http://127.0.0.1:4873/npm/@scope%2Ftool"_s},
-        {"empty name", u""_s, publicRegistry, std::nullopt},
-        {"parent folder", u".."_s, publicRegistry, std::nullopt},
-        {"walks out of the registry", u"../admin"_s, publicRegistry, std::nullopt},
-        {"slash without a scope", u"tool/extra"_s, publicRegistry, std::nullopt},
-        {"scope without a name", u"@scope"_s, publicRegistry, std::nullopt},
-        {"empty scope", u"@/tool"_s, publicRegistry, std::nullopt},
-        {"second slash", u"@scope/tool/x"_s, publicRegistry, std::nullopt},
-        {"scoped parent folder", u"@scope/.."_s, publicRegistry, std::nullopt},
-        {"query", u"tool?write=1"_s, publicRegistry, std::nullopt},
-        {"fragment", u"tool#x"_s, publicRegistry, std::nullopt},
-        {"blank", u"my tool"_s, publicRegistry, std::nullopt},
-        {"percent sign", u"tool%2f..%2f"_s, publicRegistry, std::nullopt},
-        {"letter outside ASCII", u"t\u00f6ol"_s, publicRegistry, std::nullopt},
+        { "plain name unchanged", u"tool"_s, publicRegistry, u"https://registry.npmjs.org/tool"_s },
+        { "name with dots, dashes, underscores", u"my-tool.cli_2"_s, publicRegistry,
+            u"https://registry.npmjs.org/my-tool.cli_2"_s },
+        { "scoped name with the slash encoded", u"@scope/tool"_s, publicRegistry,
+            u"https://registry.npmjs.org/@scope%2Ftool"_s },
+        { "another registry with a path", u"@scope/tool"_s, local, u"http://127.0.0.1:4873/npm/@scope%2Ftool"_s },
+        { "empty name", u""_s, publicRegistry, std::nullopt },
+        { "parent folder", u".."_s, publicRegistry, std::nullopt },
+        { "walks out of the registry", u"../admin"_s, publicRegistry, std::nullopt },
+        { "slash without a scope", u"tool/extra"_s, publicRegistry, std::nullopt },
+        { "scope without a name", u"@scope"_s, publicRegistry, std::nullopt },
+        { "empty scope", u"@/tool"_s, publicRegistry, std::nullopt },
+        { "second slash", u"@scope/tool/x"_s, publicRegistry, std::nullopt },
+        { "scoped parent folder", u"@scope/.."_s, publicRegistry, std::nullopt },
+        { "query", u"tool?write=1"_s, publicRegistry, std::nullopt },
+        { "fragment", u"tool#x"_s, publicRegistry, std::nullopt },
+        { "blank", u"my tool"_s, publicRegistry, std::nullopt },
+        { "percent sign", u"tool%2f..%2f"_s, publicRegistry, std::nullopt },
+        { "letter outside ASCII", u"t\u00f6ol"_s, publicRegistry, std::nullopt },
     };
     // QUrl writes percent escapes in capitals; "%2F" and "%2f" are the same address.
     for (const Case &c : cases) {
@@ -115,31 +115,31 @@ TEST(NpmRegistryTest, TakesOnlyAStrictLatestVersionFromTheAnswer)
         std::optional<QString> version;
     };
     const QList<Case> cases = {
-        {"latest tag", R"({"name":"tool","dist-tags":{"latest":"2.1.0","next":"3.0.0-rc.1"},"versions":{}})",
-            u"2.1.0"_s},
-        {"latest pre-release with build", R"({"dist-tags":{"latest":"3.0.0-rc.1+b7"}})", u"3.0.0-rc.1+b7"_s},
-        {"only other tags", R"({"dist-tags":{"next":"3.0.0"}})", std::nullopt},
-        {"empty latest", R"({"dist-tags":{"latest":""}})", std::nullopt},
-        {"latest a number", R"({"dist-tags":{"latest":2}})", std::nullopt},
-        {"latest null", R"({"dist-tags":{"latest":null}})", std::nullopt},
-        {"dist-tags a list", R"({"dist-tags":["2.1.0"]})", std::nullopt},
-        {"dist-tags a text", R"({"dist-tags":"2.1.0"})", std::nullopt},
-        {"no dist-tags", R"({"name":"tool","versions":{"2.1.0":{}}})", std::nullopt},
-        {"top level a list", R"([{"dist-tags":{"latest":"2.1.0"}}])", std::nullopt},
-        {"top level a text", R"("2.1.0")", std::nullopt},
-        {"not JSON", "<html>registry down</html>", std::nullopt},
-        {"JSON cut short", R"({"dist-tags":{"latest":"2.1.0")", std::nullopt},
-        {"empty body", "", std::nullopt},
+        { "latest tag", R"({"name":"tool","dist-tags":{"latest":"2.1.0","next":"3.0.0-rc.1"},"versions":{}})",
+            u"2.1.0"_s },
+        { "latest pre-release with build", R"({"dist-tags":{"latest":"3.0.0-rc.1+b7"}})", u"3.0.0-rc.1+b7"_s },
+        { "only other tags", R"({"dist-tags":{"next":"3.0.0"}})", std::nullopt },
+        { "empty latest", R"({"dist-tags":{"latest":""}})", std::nullopt },
+        { "latest a number", R"({"dist-tags":{"latest":2}})", std::nullopt },
+        { "latest null", R"({"dist-tags":{"latest":null}})", std::nullopt },
+        { "dist-tags a list", R"({"dist-tags":["2.1.0"]})", std::nullopt },
+        { "dist-tags a text", R"({"dist-tags":"2.1.0"})", std::nullopt },
+        { "no dist-tags", R"({"name":"tool","versions":{"2.1.0":{}}})", std::nullopt },
+        { "top level a list", R"([{"dist-tags":{"latest":"2.1.0"}}])", std::nullopt },
+        { "top level a text", R"("2.1.0")", std::nullopt },
+        { "not JSON", "<html>registry down</html>", std::nullopt },
+        { "JSON cut short", R"({"dist-tags":{"latest":"2.1.0")", std::nullopt },
+        { "empty body", "", std::nullopt },
         // texts that would name a folder outside the tools root or another package
-        {"parent folders", R"({"dist-tags":{"latest":"../../x"}})", std::nullopt},
-        {"npm alias", R"({"dist-tags":{"latest":"npm:evil@1.0.0"}})", std::nullopt},
-        {"line end after the version", R"({"dist-tags":{"latest":"1.0.0\n"}})", std::nullopt},
-        {"absolute path", R"({"dist-tags":{"latest":"/etc"}})", std::nullopt},
-        {"address", R"({"dist-tags":{"latest":"https://example.com/x.tgz"}})", std::nullopt},
-        {"leading v", R"({"dist-tags":{"latest":"v1.0.0"}})", std::nullopt},
-        {"over the length limit",
+        { "parent folders", R"({"dist-tags":{"latest":"../../x"}})", std::nullopt },
+        { "npm alias", R"({"dist-tags":{"latest":"npm:evil@1.0.0"}})", std::nullopt },
+        { "line end after the version", R"({"dist-tags":{"latest":"1.0.0\n"}})", std::nullopt },
+        { "absolute path", R"({"dist-tags":{"latest":"/etc"}})", std::nullopt },
+        { "address", R"({"dist-tags":{"latest":"https://example.com/x.tgz"}})", std::nullopt },
+        { "leading v", R"({"dist-tags":{"latest":"v1.0.0"}})", std::nullopt },
+        { "over the length limit",
             R"({"dist-tags":{"latest":"1.0.0-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}})",
-            std::nullopt},
+            std::nullopt },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,8 +148,8 @@ TEST(NpmRegistryTest, TakesOnlyAStrictLatestVersionFromTheAnswer)
         if (c.version) {
             EXPECT_EQ(runTask(Toolchain::latest(registryAdapter(u"@scope/tool"_s), fetch)), *c.version);
         } else {
-            EXPECT_EQ(registryFailureCode(Toolchain::latest(registryAdapter(u"@scope/tool"_s), fetch)),
-                kRegistryUnavailable);
+            EXPECT_EQ(
+                registryFailureCode(Toolchain::latest(registryAdapter(u"@scope/tool"_s), fetch)), kRegistryUnavailable);
         }
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(asked.front(), QUrl(u"https://registry.npmjs.org/@scope%2ftool"_s));
@@ -164,11 +164,11 @@ TEST(NpmRegistryTest, AnyFailureOfTheFetchBecomesUnavailable)
         std::function<void()> raise;
     };
     const QList<Case> cases = {
-        {"transport error", [] { throw TransportError(QNetworkReply::TimeoutError, u"timed out"_s); }},
-        {"another refusal", [] { throw CloudFailure(u"rate_limited"_s, u"slow down"_s); }},
-        {"cancelled", [] { throw CancelledError(); }},
-        {"standard error", [] { throw std::runtime_error("disk on fire"); }},
-        {"not even an exception", [] { throw 42; }},
+        { "transport error", [] { throw TransportError(QNetworkReply::TimeoutError, u"timed out"_s); } },
+        { "another refusal", [] { throw CloudFailure(u"rate_limited"_s, u"slow down"_s); } },
+        { "cancelled", [] { throw CancelledError(); } },
+        { "standard error", [] { throw std::runtime_error("disk on fire"); } },
+        { "not even an exception", [] { throw 42; } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,19 +223,25 @@ TEST(NpmRegistryTest, LatestThroughTheNetworkAsksEveryTimeAndRefusesBadAnswers)
         std::optional<QString> version;
     };
     const QList<Case> cases = {
-        {"newest version tagged", [](FakeNpmRegistry &) {}, u"1.2.3"_s},
-        {"not found", [](FakeNpmRegistry &fake) { fake.setDocumentStatus(404); }, std::nullopt},
-        {"server error", [](FakeNpmRegistry &fake) { fake.setDocumentStatus(500); }, std::nullopt},
-        {"malformed document", [](FakeNpmRegistry &fake) { fake.setMalformedDocument(true); }, std::nullopt},
-        {"tag walks out of the tools root",
-            [](FakeNpmRegistry &fake) { fake.setDistTags(QJsonObject { { u"latest"_s, u"../../x"_s } }); },
-            std::nullopt},
-        {"tag names another package",
-            [](FakeNpmRegistry &fake) { fake.setDistTags(QJsonObject { { u"latest"_s, u"npm:evil@1.0.0"_s } }); },
-            std::nullopt},
-        {"tag with a line end",
-            [](FakeNpmRegistry &fake) { fake.setDistTags(QJsonObject { { u"latest"_s, u"1.0.0\n"_s } }); },
-            std::nullopt},
+        { "newest version tagged", [](FakeNpmRegistry &) {}, u"1.2.3"_s },
+        { "not found", [](FakeNpmRegistry &fake) { fake.setDocumentStatus(404); }, std::nullopt },
+        { "server error", [](FakeNpmRegistry &fake) { fake.setDocumentStatus(500); }, std::nullopt },
+        { "malformed document", [](FakeNpmRegistry &fake) { fake.setMalformedDocument(true); }, std::nullopt },
+        { "tag walks out of the tools root",
+            [](FakeNpmRegistry &fake) {
+                fake.setDistTags(QJsonObject { { u"latest"_s, u"../../x"_s } });
+            },
+            std::nullopt },
+        { "tag names another package",
+            [](FakeNpmRegistry &fake) {
+                fake.setDistTags(QJsonObject { { u"latest"_s, u"npm:evil@1.0.0"_s } });
+            },
+            std::nullopt },
+        { "tag with a line end",
+            [](FakeNpmRegistry &fake) {
+                fake.setDistTags(QJsonObject { { u"latest"_s, u"1.0.0\n"_s } });
+            },
+            std::nullopt },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -60,7 +60,8 @@ QUrl npmRegistry()
 QUrl registryURL(const AgentAdapter &adapter, const QUrl &registry)
 {
     const QString &name = adapter.install.package;
-    if (!isNpmPackageName(name))
+    // Without its closing "/", the base would run into the name and ask for another path.
+    if (!registry.isValid() || !registry.path().endsWith(u'/') || !isNpmPackageName(name))
         return {};
     QString encoded = name;
     encoded.replace(u'/', u"%2f"_s);

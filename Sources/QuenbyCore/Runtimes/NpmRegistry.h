@@ -35,7 +35,8 @@ inline constexpr qint64 registryMaximumBytes = 32 * 1024 * 1024;
 // `registry` (which ends in "/") followed by the runtime's package name with every "/" written
 // as "%2f", so @scope/tool is asked for as @scope%2ftool. An invalid address when the package
 // name is empty or holds a character npm never allows in one (anything but ASCII letters,
-// digits, "-", ".", "_", "~", a leading "@" and the scope's "/"), or is "." or "..".
+// digits, "-", ".", "_", "~", a leading "@" and the scope's "/"), or is "." or "..", and
+// when `registry` does not end in "/".
 [[nodiscard]] QUrl registryURL(const AgentAdapter &adapter, const QUrl &registry = npmRegistry());
 
 // One GET of npm's abbreviated package document at `location`, with no redirect followed and

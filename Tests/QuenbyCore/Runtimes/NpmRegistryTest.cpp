@@ -78,6 +78,8 @@ TEST(NpmRegistryTest, FormsTheAddressOfAPackage)
         { "scoped name with the slash encoded", u"@scope/tool"_s, publicRegistry,
             u"https://registry.npmjs.org/@scope%2Ftool"_s },
         { "another registry with a path", u"@scope/tool"_s, local, u"http://127.0.0.1:4873/npm/@scope%2Ftool"_s },
+        { "registry without its closing slash", u"tool"_s, QUrl(u"http://127.0.0.1:4873/npm"_s), std::nullopt },
+        { "registry that is no address", u"tool"_s, QUrl(), std::nullopt },
         { "empty name", u""_s, publicRegistry, std::nullopt },
         { "parent folder", u".."_s, publicRegistry, std::nullopt },
         { "walks out of the registry", u"../admin"_s, publicRegistry, std::nullopt },

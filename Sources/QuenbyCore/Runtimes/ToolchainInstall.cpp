@@ -75,6 +75,8 @@ template<typename T> struct ToolchainOutcome
     std::exception_ptr failure;
 };
 
+// The public operations hand this task on rather than await it themselves: gcc 12 destroys
+// a lambda's captures twice when the lambda is a temporary inside a co_await.
 template<typename T, typename Work> QCoro::Task<T> onToolchainPool(Work work)
 {
     QFuture<ToolchainOutcome<T>> future = QtConcurrent::run(&toolchainPool(), [work = std::move(work)]() mutable {
@@ -372,7 +374,7 @@ QCoro::Task<Manifest> install(AgentAdapter adapter, QString version, QString fol
 {
     if (!clock)
         clock = Clock::system();
-    co_return co_await onToolchainPool<Manifest>([adapter = std::move(adapter), version = std::move(version),
+    return onToolchainPool<Manifest>([adapter = std::move(adapter), version = std::move(version),
                                                      folderRoot = std::move(folderRoot),
                                                      environment = std::move(environment),
                                                      locations = std::move(locations), timeout,
@@ -383,7 +385,7 @@ QCoro::Task<Manifest> install(AgentAdapter adapter, QString version, QString fol
 
 QCoro::Task<QString> probe(AgentAdapter adapter, QString executable, double timeout, std::stop_token stop)
 {
-    co_return co_await onToolchainPool<QString>(
+    return onToolchainPool<QString>(
         [adapter = std::move(adapter), executable = std::move(executable), timeout, stop = std::move(stop)] {
             return probeBlocking(adapter, executable, timeout, stop);
         });
@@ -394,7 +396,7 @@ QCoro::Task<std::optional<QString>> reconcile(AgentAdapter adapter, QString fold
 {
     if (!clock)
         clock = Clock::system();
-    co_return co_await onToolchainPool<std::optional<QString>>(
+    return onToolchainPool<std::optional<QString>>(
         [adapter = std::move(adapter), folderRoot = std::move(folderRoot), timeout, stop = std::move(stop),
             clock = std::move(clock)] { return reconcileBlocking(adapter, folderRoot, timeout, stop, *clock); });
 }

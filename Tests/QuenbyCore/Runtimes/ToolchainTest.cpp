@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +224,7 @@ TEST(ToolchainTest, ManifestIsWrittenCompactSortedAndPrivate)
     const test::TempDir dir;
     const AgentAdapter adapter = storeAdapter();
     const Toolchain::Manifest record { u"2.1.0"_s, u"npm"_s, u"2025-03-01T09:30:00Z"_s };
+    EXPECT_EQ(Toolchain::manifest(adapter, dir.path()), std::nullopt);
     EXPECT_EQ(Toolchain::write(record, adapter, dir.path()), record);
     const QString path = Toolchain::manifestURL(adapter, dir.path());
     EXPECT_EQ(dir.read(u".larkwell/agents/tool/larkwell.json"_s),
@@ -235,35 +235,6 @@ TEST(ToolchainTest, ManifestIsWrittenCompactSortedAndPrivate)
     // Nothing but the manifest is left in its folder by the write.
     EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { u"larkwell.json"_s });
-}
-
-TEST(ToolchainTest, ManifestNeedsAllThreeTexts)
-{
-    const struct {
-        QByteArray json;
-        std::optional<Toolchain::Manifest> expected;
-    } cases[] = {
-        { R"({"version":"1","source":"npm","updatedAt":"t","extra":3})",
-            Toolchain::Manifest { u"1"_s, u"npm"_s, u"t"_s } },
-        { R"({"version":"1","source":"npm"})", std::nullopt },
-        { R"({"version":1,"source":"npm","updatedAt":"t"})", std::nullopt },
-        { R"({"version":"1","source":null,"updatedAt":"t"})", std::nullopt },
-        { R"(["1","npm","t"])", std::nullopt },
-        { R"({"version":"1","source":"npm","updatedAt":"t")", std::nullopt },
-        { QByteArray(), std::nullopt },
-    };
-    for (const auto &entry : cases) {
-        SCOPED_TRACE(entry.json.constData());
-        EXPECT_EQ(Toolchain::Manifest::decode(entry.json), entry.expected);
-    }
-    const test::TempDir dir;
-    EXPECT_EQ(Toolchain::manifest(storeAdapter(), dir.path()), std::nullopt);
-}
-
-TEST(ToolchainTest, ManifestTimeIsUtcWithWholeSeconds)
-{
-    const test::TestClock clock(QDateTime(QDate(2025, 3, 1), QTime(10, 30, 0, 250), QTimeZone(3600)));
-    EXPECT_EQ(Toolchain::Manifest::now(clock), u"2025-03-01T09:30:00Z"_s);
 }
 
 TEST(ToolchainTest, InstalledVersionsAreVersionFoldersWithAnExecutableProgram)

@@ -48,14 +48,14 @@ namespace Toolchain {
 // The version `executable` reports with the runtime's version arguments and pattern, run in
 // the application's environment. Throws CloudFailure "toolchain_version_unverified" for a
 // status other than 0 or no version in the output, and the run's own failure otherwise.
-[[nodiscard]] QCoro::Task<QString> probe(AgentAdapter adapter, QString executable, double timeout,
-    std::stop_token stop = {});
+[[nodiscard]] QCoro::Task<QString> probe(
+    AgentAdapter adapter, QString executable, double timeout, std::stop_token stop = {});
 
 // Probes the version in use and writes the manifest when it says otherwise. Nothing when
 // there is no version in use or the probe fails. Throws PosixError when the manifest cannot
 // be written.
-[[nodiscard]] QCoro::Task<std::optional<QString>> reconcile(AgentAdapter adapter, QString folderRoot,
-    double timeout, std::stop_token stop = {}, std::shared_ptr<Clock> clock = {});
+[[nodiscard]] QCoro::Task<std::optional<QString>> reconcile(AgentAdapter adapter, QString folderRoot, double timeout,
+    std::stop_token stop = {}, std::shared_ptr<Clock> clock = {});
 
 // How long the program of a fresh install has to say its version.
 inline constexpr double installProbeTimeout = 15.0;

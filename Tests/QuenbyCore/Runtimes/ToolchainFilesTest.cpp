@@ -50,8 +50,8 @@ TEST(ToolchainFilesTest, AtomicWriteReplacesTheFileWithTheModeAskedFor)
         EXPECT_EQ(QDir(dir.filePath(u"f"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList { u"file"_s });
     }
-    EXPECT_EQ(toolchainFilesError([&] { ToolchainFiles::writeAtomically(dir.filePath(u"none/file"_s), "x", 0600); }),
-        ENOENT);
+    EXPECT_EQ(
+        toolchainFilesError([&] { ToolchainFiles::writeAtomically(dir.filePath(u"none/file"_s), "x", 0600); }), ENOENT);
 }
 
 TEST(ToolchainFilesTest, FoldersAreMadePrivateWithTheirParents)

@@ -104,8 +104,8 @@ struct InstallBench
         return result;
     }
 
-    QCoro::Task<Toolchain::Manifest> start(const QString &version, const QMap<QString, QString> &env,
-        std::stop_token stop = {}) const
+    QCoro::Task<Toolchain::Manifest> start(
+        const QString &version, const QMap<QString, QString> &env, std::stop_token stop = {}) const
     {
         return Toolchain::install(installAdapter(), version, root, env, {}, 60, std::move(stop), clock);
     }
@@ -118,8 +118,8 @@ struct InstallBench
     // What the launcher's program prints, or the exit status when it fails.
     [[nodiscard]] QByteArray runLauncher() const
     {
-        const NativeCommand::Result result = NativeCommand::runBlocking(
-            Toolchain::shim(installAdapter(), root), {}, std::nullopt, 20, true);
+        const NativeCommand::Result result
+            = NativeCommand::runBlocking(Toolchain::shim(installAdapter(), root), {}, std::nullopt, 20, true);
         return result.status == 0 ? result.output : "exit " + QByteArray::number(result.status);
     }
 
@@ -212,7 +212,8 @@ TEST(ToolchainInstallTest, NpmIsTheFirstExecutableOnTheGivenPathThenInTheLocatio
                   d = dir.filePath(u"d"_s), none = dir.filePath(u"none"_s);
     Q_UNUSED(plain)
 
-    const struct {
+    const struct
+    {
         const char *name;
         std::optional<QString> path;
         QStringList locations;
@@ -257,8 +258,8 @@ TEST(ToolchainInstallTest, InstallRunsNpmIntoItsOwnPrefixAndPutsTheVersionInUse)
     QDir().mkpath(Toolchain::tools(installAdapter(), bench.root) + u"/.install-0.9.0/bin"_s);
     const QString envDump = bench.dir.filePath(u"npm.env"_s);
 
-    const Toolchain::Manifest manifest = bench.install(u"1.2.0"_s,
-        bench.with({ { u"FAKE_NPM_STAMP"_s, u"first"_s }, { u"FAKE_NPM_ENV"_s, envDump } }));
+    const Toolchain::Manifest manifest = bench.install(
+        u"1.2.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"first"_s }, { u"FAKE_NPM_ENV"_s, envDump } }));
 
     const Toolchain::Manifest expected { u"1.2.0"_s, u"npm"_s, u"2026-01-01T12:00:00Z"_s };
     EXPECT_EQ(manifest, expected);
@@ -308,7 +309,8 @@ TEST(ToolchainInstallTest, AnAbsoluteLinkIntoTheBuildFolderIsMadeRelative)
 
 TEST(ToolchainInstallTest, AFailedReinstallLeavesTheWorkingInstallInPlace)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QString mode;
         QString code;
@@ -320,11 +322,13 @@ TEST(ToolchainInstallTest, AFailedReinstallLeavesTheWorkingInstallInPlace)
     for (const auto &entry : cases) {
         SCOPED_TRACE(entry.name);
         const InstallBench bench;
-        const Toolchain::Manifest first = bench.install(u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"first"_s } }));
+        const Toolchain::Manifest first
+            = bench.install(u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"first"_s } }));
         bench.clock->advance(std::chrono::hours(1));
 
         EXPECT_EQ(installFailureCode([&] {
-            bench.install(u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"second"_s }, { u"FAKE_NPM_MODE"_s, entry.mode } }));
+            bench.install(
+                u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"second"_s }, { u"FAKE_NPM_MODE"_s, entry.mode } }));
         }),
             entry.code);
         EXPECT_EQ(bench.runLauncher(), QByteArray("tool 1.0.0 first\n"));
@@ -332,7 +336,9 @@ TEST(ToolchainInstallTest, AFailedReinstallLeavesTheWorkingInstallInPlace)
         EXPECT_EQ(bench.toolsEntries(), (QStringList { u".lock"_s, u"1.0.0"_s }));
 
         // A first install that fails leaves no folder for its version.
-        EXPECT_EQ(installFailureCode([&] { bench.install(u"1.1.0"_s, bench.with({ { u"FAKE_NPM_MODE"_s, entry.mode } })); }),
+        EXPECT_EQ(installFailureCode([&] {
+            bench.install(u"1.1.0"_s, bench.with({ { u"FAKE_NPM_MODE"_s, entry.mode } }));
+        }),
             entry.code);
         EXPECT_EQ(bench.toolsEntries(), (QStringList { u".lock"_s, u"1.0.0"_s }));
         EXPECT_EQ(Toolchain::current(installAdapter(), bench.root), u"1.0.0"_s);
@@ -359,12 +365,14 @@ TEST(ToolchainInstallTest, CancellingWhileNpmRunsStopsItAndKeepsTheWorkingInstal
 
     std::stop_source stop;
     auto task = bench.start(u"1.0.0"_s,
-        bench.with({ { u"FAKE_NPM_STAMP"_s, u"second"_s }, { u"FAKE_NPM_STARTED"_s, started }, { u"FAKE_NPM_GO"_s, go } }),
+        bench.with(
+            { { u"FAKE_NPM_STAMP"_s, u"second"_s }, { u"FAKE_NPM_STARTED"_s, started }, { u"FAKE_NPM_GO"_s, go } }),
         stop.get_token());
     ASSERT_TRUE(awaitPipeLine(started));
     stop.request_stop();
 
-    EXPECT_EQ(installFailureCode([&] { test::runTask(std::move(task)); }), Toolchain::Failure::installFailed.toString());
+    EXPECT_EQ(
+        installFailureCode([&] { test::runTask(std::move(task)); }), Toolchain::Failure::installFailed.toString());
     EXPECT_EQ(bench.runLauncher(), QByteArray("tool 1.0.0 first\n"));
     EXPECT_EQ(bench.toolsEntries(), (QStringList { u".lock"_s, u"1.0.0"_s }));
 }
@@ -379,7 +387,8 @@ TEST(ToolchainInstallTest, InstallsOfOneRuntimeWaitForEachOther)
     const QString lockFile = Toolchain::tools(installAdapter(), bench.root) + u"/.lock"_s;
 
     auto first = bench.start(u"1.0.0"_s,
-        bench.with({ { u"FAKE_NPM_STAMP"_s, u"first"_s }, { u"FAKE_NPM_STARTED"_s, started }, { u"FAKE_NPM_GO"_s, go } }));
+        bench.with(
+            { { u"FAKE_NPM_STAMP"_s, u"first"_s }, { u"FAKE_NPM_STARTED"_s, started }, { u"FAKE_NPM_GO"_s, go } }));
     ASSERT_TRUE(awaitPipeLine(started));
     EXPECT_EQ(tryInstallLock(lockFile), EWOULDBLOCK);
 
@@ -414,7 +423,9 @@ TEST(ToolchainInstallTest, OnlyAVersionTextIsEverInstalled)
 TEST(ToolchainInstallTest, WithoutNpmNothingIsMade)
 {
     const InstallBench bench;
-    EXPECT_EQ(installFailureCode([&] { bench.install(u"1.0.0"_s, { { u"PATH"_s, bench.dir.filePath(u"none"_s) } }); }),
+    EXPECT_EQ(installFailureCode([&] {
+        bench.install(u"1.0.0"_s, { { u"PATH"_s, bench.dir.filePath(u"none"_s) } });
+    }),
         Toolchain::Failure::npmMissing.toString());
     EXPECT_EQ(installFailureCode([&] { bench.install(u"1.0.0"_s, {}); }), Toolchain::Failure::npmMissing.toString());
     EXPECT_FALSE(QFileInfo::exists(bench.root));
@@ -434,7 +445,8 @@ void plantProbedVersion(const QString &root, const QString &version, const QByte
 
 TEST(ToolchainInstallTest, ProbeTakesTheVersionThePatternFinds)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray output;
         int status;
@@ -467,7 +479,8 @@ TEST(ToolchainInstallTest, ProbeTakesTheVersionThePatternFinds)
 
 TEST(ToolchainInstallTest, ReconcileWritesTheManifestOnlyWhenTheProgramSaysOtherwise)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         bool launcher;
         int status;

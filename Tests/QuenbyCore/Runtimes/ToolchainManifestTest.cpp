@@ -19,7 +19,8 @@ namespace {
 
 TEST(ToolchainManifestTest, NeedsAllThreeTexts)
 {
-    const struct {
+    const struct
+    {
         QByteArray json;
         std::optional<Toolchain::Manifest> expected;
     } cases[] = {
@@ -47,7 +48,8 @@ TEST(ToolchainManifestTest, TimeIsUtcWithWholeSeconds)
 TEST(ToolchainManifestTest, WritesCompactJSONInKeyOrder)
 {
     const Toolchain::Manifest manifest { u"2.0.0-rc.1"_s, u"npm"_s, u"2025-03-01T09:30:00Z"_s };
-    EXPECT_EQ(manifest.json(), QByteArray(R"({"source":"npm","updatedAt":"2025-03-01T09:30:00Z","version":"2.0.0-rc.1"})"));
+    EXPECT_EQ(
+        manifest.json(), QByteArray(R"({"source":"npm","updatedAt":"2025-03-01T09:30:00Z","version":"2.0.0-rc.1"})"));
     EXPECT_EQ(Toolchain::Manifest::decode(manifest.json()), manifest);
 }
 

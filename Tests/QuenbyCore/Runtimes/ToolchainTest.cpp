@@ -40,8 +40,8 @@ void plantStoreVersion(const test::TempDir &dir, const QString &root, const QStr
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done\n");
     file.close();
-    ASSERT_TRUE(file.setPermissions(executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                               : QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(file.setPermissions(
+        executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner : QFile::ReadOwner | QFile::WriteOwner));
     Q_UNUSED(dir)
 }
 
@@ -72,8 +72,7 @@ TEST(ToolchainTest, LayoutPathsLieUnderTheRoot)
     EXPECT_EQ(Toolchain::local(root), u"/r/Larkwell/.larkwell/local"_s);
     EXPECT_EQ(Toolchain::tools(adapter, root), u"/r/Larkwell/.larkwell/local/tools/tool"_s);
     EXPECT_EQ(Toolchain::directory(adapter, u"1.2.3"_s, root), u"/r/Larkwell/.larkwell/local/tools/tool/1.2.3"_s);
-    EXPECT_EQ(Toolchain::target(adapter, u"1.2.3"_s, root),
-        u"/r/Larkwell/.larkwell/local/tools/tool/1.2.3/bin/tool"_s);
+    EXPECT_EQ(Toolchain::target(adapter, u"1.2.3"_s, root), u"/r/Larkwell/.larkwell/local/tools/tool/1.2.3/bin/tool"_s);
     EXPECT_EQ(Toolchain::bin(root), u"/r/Larkwell/.larkwell/local/bin"_s);
     EXPECT_EQ(Toolchain::shim(adapter, root), u"/r/Larkwell/.larkwell/local/bin/toolcmd"_s);
     EXPECT_EQ(Toolchain::cache(root), u"/r/Larkwell/.larkwell/local/cache/npm"_s);
@@ -82,7 +81,8 @@ TEST(ToolchainTest, LayoutPathsLieUnderTheRoot)
 
 TEST(ToolchainTest, OnlyPlainSemanticVersionsAreVersionTexts)
 {
-    const struct {
+    const struct
+    {
         QString text;
         bool accepted;
     } cases[] = {
@@ -132,7 +132,8 @@ TEST(ToolchainTest, OnlyPlainSemanticVersionsAreVersionTexts)
 
 TEST(ToolchainTest, VersionsOrderByLeadingNumbersThenText)
 {
-    const struct {
+    const struct
+    {
         QString a;
         QString b;
         int order;
@@ -161,7 +162,8 @@ TEST(ToolchainTest, VersionsOrderByLeadingNumbersThenText)
 
 TEST(ToolchainTest, LocationOfAFoundProgramNamesRootIdAndVersion)
 {
-    const struct {
+    const struct
+    {
         QString path;
         std::optional<Toolchain::Location> expected;
     } cases[] = {
@@ -196,7 +198,8 @@ TEST(ToolchainTest, LauncherStartsTheProgramWithFixedThenCallerArguments)
     const test::TempDir dir;
     AgentAdapter adapter = storeAdapter();
     adapter.launchArguments = { u"it's"_s, u"$HOME"_s };
-    const struct {
+    const struct
+    {
         QString root;
         bool found;
     } roots[] = {
@@ -211,8 +214,8 @@ TEST(ToolchainTest, LauncherStartsTheProgramWithFixedThenCallerArguments)
         const QString launcher = Toolchain::shim(adapter, entry.root);
         EXPECT_EQ(storeMode(launcher), mode_t(0755));
         EXPECT_EQ(storeMode(Toolchain::bin(entry.root)), mode_t(0700));
-        const NativeCommand::Result result = NativeCommand::runBlocking(
-            launcher, { u"two words"_s, u"\"q\""_s }, std::nullopt, 20, true);
+        const NativeCommand::Result result
+            = NativeCommand::runBlocking(launcher, { u"two words"_s, u"\"q\""_s }, std::nullopt, 20, true);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.output, QByteArray("it's\n$HOME\ntwo words\n\"q\"\n"));
         EXPECT_EQ(Toolchain::current(adapter, entry.root).has_value(), entry.found);
@@ -295,7 +298,8 @@ TEST(ToolchainTest, UseSwitchesLauncherAndManifestOnlyToAnInstalledVersion)
 
 TEST(ToolchainTest, PruneKeepsTheVersionInUseAndTheNewest)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QStringList versions;
         std::optional<QString> launcher;
@@ -310,8 +314,7 @@ TEST(ToolchainTest, PruneKeepsTheVersionInUseAndTheNewest)
         { "negative keeps the one in use", { u"1.0.0"_s, u"2.0.0"_s }, u"1.0.0"_s, std::nullopt, -4, { u"2.0.0"_s } },
         { "manifest names the one in use", { u"1.0.0"_s, u"2.0.0"_s, u"3.0.0"_s }, std::nullopt, u"1.0.0"_s, 1,
             { u"3.0.0"_s, u"2.0.0"_s } },
-        { "manifest names a missing version", { u"1.0.0"_s, u"2.0.0"_s }, std::nullopt, u"5.0.0"_s, 1,
-            { u"1.0.0"_s } },
+        { "manifest names a missing version", { u"1.0.0"_s, u"2.0.0"_s }, std::nullopt, u"5.0.0"_s, 1, { u"1.0.0"_s } },
         { "room for all", { u"1.0.0"_s, u"2.0.0"_s }, u"1.0.0"_s, std::nullopt, 5, {} },
         { "nothing installed", {}, std::nullopt, std::nullopt, 1, {} },
     };
@@ -349,8 +352,8 @@ TEST(ToolchainTest, PruneRemovesLinksInsideAVersionNotWhatTheyPointAt)
     plantStoreVersion(dir, dir.path(), u"1.0.0"_s);
     plantStoreVersion(dir, dir.path(), u"2.0.0"_s);
     const QString outside = dir.write(u"outside/keep.txt"_s, "kept");
-    ASSERT_TRUE(QFile::link(QFileInfo(outside).path(),
-        Toolchain::directory(adapter, u"1.0.0"_s, dir.path()) + u"/lib-link"_s));
+    ASSERT_TRUE(
+        QFile::link(QFileInfo(outside).path(), Toolchain::directory(adapter, u"1.0.0"_s, dir.path()) + u"/lib-link"_s));
 
     EXPECT_EQ(Toolchain::prune(adapter, dir.path(), 1), QStringList { u"1.0.0"_s });
     EXPECT_EQ(dir.read(u"outside/keep.txt"_s), QByteArray("kept"));

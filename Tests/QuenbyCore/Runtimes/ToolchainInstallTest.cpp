@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <mutex>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -284,14 +285,50 @@ TEST(ToolchainInstallTest, InstallRunsNpmIntoItsOwnPrefixAndPutsTheVersionInUse)
     EXPECT_TRUE(QFileInfo(Toolchain::cache(bench.root)).isDir());
 }
 
+// Collects the lines logged while it lives, from any thread.
+class ToolchainLogCapture
+{
+public:
+    ToolchainLogCapture() { m_previous = qInstallMessageHandler(&ToolchainLogCapture::take); }
+    ~ToolchainLogCapture() { qInstallMessageHandler(m_previous); }
+
+    [[nodiscard]] static QStringList lines()
+    {
+        const std::lock_guard guard(lock());
+        return taken();
+    }
+
+private:
+    static std::mutex &lock()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static QStringList &taken()
+    {
+        static QStringList list;
+        return list;
+    }
+    static void take(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        const std::lock_guard guard(lock());
+        taken().append(QString::fromUtf8(context.category) + u": "_s + message);
+    }
+
+    QtMessageHandler m_previous = nullptr;
+};
+
 TEST(ToolchainInstallTest, AProgramReportingAnotherVersionIsKeptUnderTheVersionAskedFor)
 {
     const InstallBench bench;
+    const ToolchainLogCapture log;
     const Toolchain::Manifest manifest
         = bench.install(u"2.0.0"_s, bench.with({ { u"FAKE_NPM_REPORTS"_s, u"2.0.0-build.7"_s } }));
     EXPECT_EQ(manifest.version, u"2.0.0-build.7"_s);
     EXPECT_EQ(Toolchain::current(installAdapter(), bench.root), u"2.0.0"_s);
     EXPECT_EQ(Toolchain::installed(installAdapter(), bench.root), QStringList { u"2.0.0"_s });
+    EXPECT_TRUE(
+        ToolchainLogCapture::lines().contains(u"cloud: toolchain tool installed 2.0.0 which reports 2.0.0-build.7"_s));
 }
 
 TEST(ToolchainInstallTest, AnAbsoluteLinkIntoTheBuildFolderIsMadeRelative)
@@ -377,32 +414,55 @@ TEST(ToolchainInstallTest, CancellingWhileNpmRunsStopsItAndKeepsTheWorkingInstal
     EXPECT_EQ(bench.toolsEntries(), (QStringList { u".lock"_s, u"1.0.0"_s }));
 }
 
-TEST(ToolchainInstallTest, InstallsOfOneRuntimeWaitForEachOther)
+QCoro::Task<std::optional<QString>> reportedVersionOf(QCoro::Task<Toolchain::Manifest> install)
 {
-    const InstallBench bench;
-    const QString started = bench.dir.filePath(u"started"_s);
-    const QString go = bench.dir.filePath(u"go"_s);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(started).constData(), 0600), 0);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(go).constData(), 0600), 0);
-    const QString lockFile = Toolchain::tools(installAdapter(), bench.root) + u"/.lock"_s;
+    const Toolchain::Manifest manifest = co_await std::move(install);
+    co_return manifest.version;
+}
 
-    auto first = bench.start(u"1.0.0"_s,
-        bench.with(
-            { { u"FAKE_NPM_STAMP"_s, u"first"_s }, { u"FAKE_NPM_STARTED"_s, started }, { u"FAKE_NPM_GO"_s, go } }));
-    ASSERT_TRUE(awaitPipeLine(started));
-    EXPECT_EQ(tryInstallLock(lockFile), EWOULDBLOCK);
+TEST(ToolchainInstallTest, InstallsAndReconcilesWaitForARunningInstall)
+{
+    const struct
+    {
+        const char *name;
+        bool reconcile;
+        std::optional<QString> result;
+        const char *launcher;
+        int npmRuns;
+    } cases[] = {
+        { "another install", false, u"1.0.0"_s, "tool 1.0.0 second\n", 3 },
+        // Probing before the install ends would find the old program and keep its version.
+        { "a reconcile", true, u"1.0.0-new"_s, "tool 1.0.0-new first\n", 2 },
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const InstallBench bench;
+        bench.install(u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"zero"_s } }));
+        const QString started = bench.dir.filePath(u"started"_s);
+        const QString go = bench.dir.filePath(u"go"_s);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(started).constData(), 0600), 0);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(go).constData(), 0600), 0);
+        const QString lockFile = Toolchain::tools(installAdapter(), bench.root) + u"/.lock"_s;
 
-    auto second = bench.start(u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"second"_s } }));
-    ASSERT_TRUE(someoneWaitsFor(lockFile));
-    // The second npm has not run while the first holds the lock.
-    EXPECT_EQ(readInstallFile(bench.log()).count("--\n"), 1);
-    releasePipe(go);
+        auto first = bench.start(u"1.0.0"_s,
+            bench.with({ { u"FAKE_NPM_STAMP"_s, u"first"_s }, { u"FAKE_NPM_REPORTS"_s, u"1.0.0-new"_s },
+                { u"FAKE_NPM_STARTED"_s, started }, { u"FAKE_NPM_GO"_s, go } }));
+        ASSERT_TRUE(awaitPipeLine(started));
+        EXPECT_EQ(tryInstallLock(lockFile), EWOULDBLOCK);
 
-    test::runTask(std::move(first));
-    test::runTask(std::move(second));
-    EXPECT_EQ(readInstallFile(bench.log()).count("--\n"), 2);
-    EXPECT_EQ(bench.runLauncher(), QByteArray("tool 1.0.0 second\n"));
-    EXPECT_EQ(tryInstallLock(lockFile), 0);
+        auto second = entry.reconcile
+            ? Toolchain::reconcile(installAdapter(), bench.root, 20, {}, bench.clock)
+            : reportedVersionOf(bench.start(u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"second"_s } })));
+        ASSERT_TRUE(someoneWaitsFor(lockFile));
+        EXPECT_EQ(readInstallFile(bench.log()).count("--\n"), 2);
+        releasePipe(go);
+
+        test::runTask(std::move(first));
+        EXPECT_EQ(test::runTask(std::move(second)), entry.result);
+        EXPECT_EQ(readInstallFile(bench.log()).count("--\n"), entry.npmRuns);
+        EXPECT_EQ(bench.runLauncher(), QByteArray(entry.launcher));
+        EXPECT_EQ(tryInstallLock(lockFile), 0);
+    }
 }
 
 TEST(ToolchainInstallTest, OnlyAVersionTextIsEverInstalled)

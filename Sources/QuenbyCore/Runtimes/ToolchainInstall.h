@@ -36,7 +36,8 @@ namespace Toolchain {
 // then asked for its version (15 seconds). The install is built in a hidden folder beside the
 // version's and swapped into place only once the program answered, so a failed reinstall
 // leaves the working one as it was. Installs of one runtime wait for each other (a lock
-// file in its tools folder).
+// file in its tools folder); `stop` ends npm and the probe, not that wait, which lasts no
+// longer than the other install's own time limits.
 //
 // Throws CloudFailure "toolchain_install_failed" (not a version text, npm failed, was stopped
 // or exited with a status other than 0), "npm_unavailable", "toolchain_version_unverified";

@@ -4,6 +4,7 @@
 #include "Cloud/CloudNetwork.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/ToolVersion.h"
+#include "Runtimes/ToolchainFailure.h"
 #include "Support/Failure.h"
 #include "Support/JSONValue.h"
 #include "Support/JsonMembers.h"
@@ -21,7 +22,7 @@ namespace {
 
 CloudFailure registryLatestUnavailable()
 {
-    return CloudFailure(u"toolchain_latest_unavailable"_s, std::nullopt);
+    return CloudFailure(Failure::latestUnavailable.toString(), std::nullopt);
 }
 
 bool isNpmNameCharacter(QChar c)

@@ -19,8 +19,9 @@ struct AgentAdapter;
 namespace quenby::ProviderHome {
 
 // The largest file the scan reads. Setup files are a few kilobytes; a bigger one is passed
-// over like an unreadable one rather than held in memory whole.
-inline constexpr qint64 scannedFileByteLimit = 32 * 1024 * 1024;
+// over like an unreadable one, since every quoted value in it can become a finding and a
+// file of that size is not a setup anyone wrote by hand.
+inline constexpr qint64 scannedFileByteLimit = 4 * 1024 * 1024;
 
 // One finding per quoted value of a "command" or "args" line whose program exists only on
 // macOS, with the line's number and "<program> is not available in the cloud".

@@ -100,6 +100,8 @@ TEST(AbsolutePathScanTest, ScanTOMLReportsOutsidePathsOfCommandCwdAndArgsLines)
         {"key before the first equals sign", u"command = \"a=b\" '/x=y'"_s, {at(1, u"/x=y"_s)}},
         {"carriage returns end lines like line feeds",
             u"command = \"/a\"\r\n\r\ncwd = \"/b\"\r\n"_s, {at(1, u"/a"_s), at(3, u"/b"_s)}},
+        {"a carriage return alone does not end a line", u"command = '/a'\rcwd = '/b'"_s,
+            {at(1, u"/a"_s), at(1, u"/b"_s)}},
         {"a header may follow blanks", u"   [projects]\ncommand = '/a'"_s, {}},
         {"same path twice gives two findings", u"args = ['/a', '/a']"_s, {at(1, u"/a"_s), at(1, u"/a"_s)}},
         {"empty text", u""_s, {}},

@@ -8,9 +8,9 @@
 
 namespace quenby {
 
-// Programs that ship only with macOS (or only through Homebrew there). A setup that calls
-// them works on the person's Mac and fails on a cloud machine, so the import scan and the
-// setup checks both name them.
+// Programs that ship only with macOS (or come with Homebrew there). A setup that calls them
+// was written for a Mac and fails on a cloud machine, so the import scan and the setup
+// checks both name them.
 namespace MacOnlyCommand {
 
 // The program names, built once on first use and never changed.

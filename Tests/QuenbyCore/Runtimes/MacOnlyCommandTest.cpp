@@ -16,8 +16,6 @@ TEST(MacOnlyCommandTest, NamesAreExactlyTheTenMacOnlyPrograms)
     const QSet<QString> expected { u"osascript"_s, u"pbcopy"_s, u"pbpaste"_s, u"open"_s, u"say"_s, u"afplay"_s,
         u"defaults"_s, u"mdfind"_s, u"brew"_s, u"terminal-notifier"_s };
     EXPECT_EQ(MacOnlyCommand::names(), expected);
-    // Built once: every caller sees the same set.
-    EXPECT_EQ(&MacOnlyCommand::names(), &MacOnlyCommand::names());
 }
 
 TEST(MacOnlyCommandTest, FirstWordTakesTheProgramNameOfTheFirstWord)

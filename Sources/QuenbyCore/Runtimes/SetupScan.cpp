@@ -233,7 +233,7 @@ void scanClaudeUserFile(const QString &userHome, QList<SetupItem> &items, QList<
             SetupItem::JsonPayload { fileName, { u"theme"_s }, json(theme.value()) } });
     }
     if (document->contains(u"projects"_s))
-        leftOut.append(scanFinding(u".claude.json projects"_s, u"per-folder settings keyed by this Mac\u2019s paths"_s));
+        leftOut.append(scanFinding(u".claude.json projects"_s, u"per-folder settings keyed by this computer\u2019s paths"_s));
 }
 
 // A table name cut once at its first ".", empty pieces dropped.
@@ -368,11 +368,11 @@ void scanCodexConfig(const QString &home, QList<SetupItem> &items, QList<ImportF
         const QString bracketed = u'[' + name + u']';
         const SetupItem::TomlPayload payload { name, true, table.text };
         if (head == u"projects"_s) {
-            leftOut.append(scanFinding(u"[projects."_s + rest + u']', u"trust settings for this Mac\u2019s folders"_s));
+            leftOut.append(scanFinding(u"[projects."_s + rest + u']', u"trust settings for this computer\u2019s folders"_s));
         } else if (head == u"plugins"_s) {
             leftOut.append(scanFinding(bracketed, u"plugins are installed from inside a pod"_s));
         } else if (name.startsWith(u"hooks.state"_s)) {
-            leftOut.append(scanFinding(bracketed, u"Codex\u2019s approvals of hooks on this Mac"_s));
+            leftOut.append(scanFinding(bracketed, u"Codex\u2019s approvals of hooks on this computer"_s));
         } else if (codexManaged().contains(head)) {
             leftOut.append(scanFinding(bracketed, u"set by the pod itself"_s));
         } else if (head == u"mcp_servers"_s && !rest.isEmpty()) {
@@ -398,7 +398,7 @@ BoundedRead readInside(const QString &path, const QString &root, qint64 cap)
     if (file.get() < 0)
         return { errno == ENOENT || errno == ENOTDIR ? ReadStatus::missing : ReadStatus::failed, {} };
     if (!scanDescriptorInside(file.get(), root))
-        return { ReadStatus::outside, {} };
+        return { ReadStatus::outside, {}, {} };
     struct stat facts {};
     if (::fstat(file.get(), &facts) != 0)
         return { ReadStatus::failed, {} };
@@ -426,7 +426,7 @@ BoundedRead readInside(const QString &path, const QString &root, qint64 cap)
     if (filled > cap)
         return { ReadStatus::tooLarge, {} };
     bytes.truncate(filled);
-    return { ReadStatus::read, bytes };
+    return { ReadStatus::read, bytes, QFile::decodeName(scanDescriptorPath(file.get()).value_or(QByteArray())) };
 }
 
 bool existsInside(const QString &path, const QString &root)

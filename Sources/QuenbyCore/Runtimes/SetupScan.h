@@ -66,6 +66,8 @@ struct BoundedRead
 {
     ReadStatus status = ReadStatus::failed;
     QByteArray bytes;
+    // Where the file read really is, every link resolved; empty unless read.
+    QString location;
 };
 
 // The bytes of the regular file at `path`, read only when the file it opens lies inside the

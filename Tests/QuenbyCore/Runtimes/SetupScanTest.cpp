@@ -228,7 +228,7 @@ TEST(SetupScanTest, ClaudeUserFileGivesServersThemeAndProjects)
             scanClaudeJson(SetupItem::Kind::theme, u"theme"_s, u".claude.json"_s, { u"theme"_s }, uR"("dark")"_s) }));
     EXPECT_EQ(result.leftOut,
         (QList<ImportFinding> {
-            scanLeftOut(u".claude.json projects"_s, u"per-folder settings keyed by this Mac\u2019s paths"_s) }));
+            scanLeftOut(u".claude.json projects"_s, u"per-folder settings keyed by this computer\u2019s paths"_s) }));
 }
 
 TEST(SetupScanTest, DocumentsThatCannotBeReadStandAsOneUnreadableItem)
@@ -304,11 +304,11 @@ TEST(SetupScanTest, CodexConfigSplitsIntoItemsAndFindings)
     }
     EXPECT_EQ(result.leftOut,
         (QList<ImportFinding> { scanLeftOut(u"sandbox_mode"_s, u"set by the pod itself"_s),
-            scanLeftOut(u"[projects./Users/me/app]"_s, u"trust settings for this Mac\u2019s folders"_s),
-            scanLeftOut(u"[hooks.state.abc]"_s, u"Codex\u2019s approvals of hooks on this Mac"_s),
+            scanLeftOut(u"[projects./Users/me/app]"_s, u"trust settings for this computer\u2019s folders"_s),
+            scanLeftOut(u"[hooks.state.abc]"_s, u"Codex\u2019s approvals of hooks on this computer"_s),
             scanLeftOut(u"[plugins.x]"_s, u"plugins are installed from inside a pod"_s),
             scanLeftOut(u"[sandbox_workspace_write]"_s, u"set by the pod itself"_s),
-            scanLeftOut(u"[projects.]"_s, u"trust settings for this Mac\u2019s folders"_s) }));
+            scanLeftOut(u"[projects.]"_s, u"trust settings for this computer\u2019s folders"_s) }));
 
     const QList<std::pair<QByteArray, QList<SetupItem>>> unreadable = {
         { "model = ", { scanUnreadable(SetupProvider::codex, u"config.toml"_s) } },

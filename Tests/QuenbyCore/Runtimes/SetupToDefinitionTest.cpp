@@ -4,6 +4,12 @@
 #include "Runtimes/DefinitionImportReport.h"
 #include "Runtimes/SetupItem.h"
 #include "Support/TempDir.h"
+#include "Cloud/TypeEditor.h"
+#include "Support/DecodingError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
 
 #include "Credentials/CloudKeys.h"
 #include "Support/JsonText.h"
@@ -504,4 +510,126 @@ TEST(SetupToDefinitionTest, ServersAndSettingValuesFromEachPayload)
 
     EXPECT_EQ(SetupToDefinition::home(SetupProvider::claude), u"~/.claude"_s);
     EXPECT_EQ(SetupToDefinition::home(SetupProvider::codex), u"~/.codex"_s);
+}
+
+TEST(SetupToDefinitionTest, ReaderTakesFilesAndFoldersInsideTheHomeOnly)
+{
+    const test::TempDir user;
+    const test::TempDir elsewhere;
+    elsewhere.write(u"secret.md"_s, "outside");
+    elsewhere.write(u"folder/SKILL.md"_s, "outside");
+    user.write(u".claude/commands/review.md"_s, "Review.");
+    user.write(u".claude/commands/huge.md"_s, QByteArray(SetupToDefinition::maxItemFileBytes + 1, 'a'));
+    user.write(u".claude/skills/review/SKILL.md"_s, "Skill.");
+    user.write(u".claude/skills/review/docs/a.md"_s, "A.");
+    user.write(u".claude/skills/review/.hidden"_s, "no");
+    user.write(u".claude/skills/review/.git/config"_s, "no");
+    user.write(u".claude/skills/review/big.bin"_s, QByteArray(TypeEditor::kSkillFileBytes + 1, 'b'));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(u"secret.md"_s), user.filePath(u".claude/skills/review/out.md"_s)));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(u"folder"_s), user.filePath(u".claude/skills/review/linked"_s)));
+    ASSERT_TRUE(QFile::link(user.filePath(u".claude/skills/review/docs/a.md"_s), user.filePath(u".claude/skills/review/alias.md"_s)));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(u"folder"_s), user.filePath(u".claude/skills/away"_s)));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(u"secret.md"_s), user.filePath(u".claude/commands/away.md"_s)));
+    for (int i = 0; i < 250; ++i)
+        user.write(u".codex/skills/many/f%1.md"_s.arg(i, 3, 10, QChar(u'0')), "x");
+
+    const SetupToDefinition::ReadFunction read = SetupToDefinition::reader(user.path());
+    const auto files = [&read](SetupProvider provider, const QString &path) {
+        return read(mergeFiles(provider, SetupItem::Kind::skill, u"x"_s, path));
+    };
+    EXPECT_EQ(files(SetupProvider::claude, u"commands/review.md"_s), (MergeFiles { { u"review.md"_s, "Review." } }));
+    EXPECT_EQ(files(SetupProvider::claude, u"commands/missing.md"_s), std::nullopt);
+    EXPECT_EQ(files(SetupProvider::claude, u"commands/huge.md"_s), std::nullopt);
+    EXPECT_EQ(files(SetupProvider::claude, u"commands/away.md"_s), std::nullopt);
+    EXPECT_EQ(files(SetupProvider::claude, u"../../"_s + QFileInfo(elsewhere.path()).fileName() + u"/secret.md"_s),
+        std::nullopt);
+    // A link inside the folder to a file inside it is read under the file's own path.
+    EXPECT_EQ(files(SetupProvider::claude, u"skills/review"_s),
+        (MergeFiles { { u"SKILL.md"_s, "Skill." }, { u"docs/a.md"_s, "A." } }));
+    EXPECT_EQ(files(SetupProvider::claude, u"skills/away"_s), MergeFiles());
+    EXPECT_EQ(files(SetupProvider::codex, u"skills/many"_s)->size(), SetupToDefinition::maxSkillFolderFiles);
+    EXPECT_EQ(read(mergeJson(SetupItem::Kind::setting, u"m"_s, u"settings.json"_s, { u"m"_s }, u"1"_s)), std::nullopt);
+}
+
+TEST(SetupToDefinitionTest, UndoNeedsTheSameAccountAndAnUnchangedVersion)
+{
+    const QByteArray before = R"({"name":"base"})";
+    const auto report = [&before](std::optional<QByteArray> previous, std::optional<qint64> imported,
+                            std::optional<QString> account) {
+        DefinitionImportReport made(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        made.previous = std::move(previous);
+        made.importedVersion = imported;
+        made.account = std::move(account);
+        made.previousVersion = 6;
+        return made;
+    };
+    const QString me = u"me@example.com"_s;
+    using Outcome = std::variant<SetupToDefinition::UndoPlan, SetupToDefinition::UndoRefusal>;
+    struct UndoCase
+    {
+        const char *label;
+        DefinitionImportReport report;
+        qint64 current;
+        std::optional<QString> account;
+        Outcome outcome;
+    };
+    const QList<UndoCase> cases = {
+        { "fresh", DefinitionImportReport(QDateTime::currentDateTimeUtc()), 7, me,
+            SetupToDefinition::UndoRefusal::nothingToUndo },
+        { "array before", report("[1]", 7, me), 7, me, SetupToDefinition::UndoRefusal::nothingToUndo },
+        { "not JSON before", report("{", 7, me), 7, me, SetupToDefinition::UndoRefusal::nothingToUndo },
+        { "no imported version", report(before, std::nullopt, me), 7, me, SetupToDefinition::UndoRefusal::nothingToUndo },
+        { "no accounts", report(before, 7, std::nullopt), 7, std::nullopt, SetupToDefinition::UndoRefusal::otherAccount },
+        { "no current account", report(before, 7, me), 7, std::nullopt, SetupToDefinition::UndoRefusal::otherAccount },
+        { "other account first", report(before, 7, me), 8, u"you@example.com"_s,
+            SetupToDefinition::UndoRefusal::otherAccount },
+        { "changed since", report(before, 7, me), 8, me, SetupToDefinition::UndoRefusal::changedSince },
+        { "undoable", report(before, 7, me), 7, me,
+            SetupToDefinition::UndoPlan { CloudDefinition::fromData(before), 7 } },
+    };
+    for (const UndoCase &c : cases)
+        EXPECT_EQ(SetupToDefinition::undo(c.report, c.current, c.account), c.outcome) << c.label;
+
+    const QStringList sentences = {
+        u"There’s no import to undo."_s,
+        u"Your Default setup changed after the import, so it can’t be undone automatically. Edit it in Agents instead."_s,
+        u"That import was made on another Larkwell account, so it can’t be undone from this one."_s,
+    };
+    ASSERT_EQ(SetupToDefinition::UndoRefusal::allCases.size(), sentences.size());
+    for (qsizetype i = 0; i < sentences.size(); ++i)
+        EXPECT_EQ(SetupToDefinition::UndoRefusal::allCases[i].sentence(), sentences[i]);
+}
+
+TEST(SetupToDefinitionTest, ImportReportsRoundTripAndNeedTheirLists)
+{
+    DefinitionImportReport bare(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 600), Qt::UTC));
+    const QJsonObject bareJson = bare.encode();
+    QStringList keys = bareJson.keys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys,
+        (QStringList { u"already"_s, u"date"_s, u"imported"_s, u"keysToSave"_s, u"leftOut"_s, u"refused"_s }));
+    EXPECT_EQ(DefinitionImportReport::decode(bareJson), bare);
+
+    DefinitionImportReport full = bare;
+    full.imported = { u"claude/skill/review"_s };
+    full.already = { u"codex/profile/slow"_s };
+    full.refused = { { u"claude/plugin/p"_s, u"Plugins are installed from inside a session"_s } };
+    full.leftOut = { u"claude/hook/x"_s };
+    full.keysToSave = { u"API_TOKEN"_s };
+    full.previous = QByteArray("{\"name\":\"b\xC3\xA9\"}\n\x01", 15);
+    full.previousVersion = 6;
+    full.importedVersion = 7;
+    full.account = u"me@example.com"_s;
+    EXPECT_EQ(full.encode().size(), 10);
+    EXPECT_EQ(DefinitionImportReport::decode(full.encode()), full);
+
+    for (const QString &required :
+        { u"date"_s, u"imported"_s, u"already"_s, u"refused"_s, u"leftOut"_s, u"keysToSave"_s }) {
+        QJsonObject missing = full.encode();
+        missing.remove(required);
+        EXPECT_THROW((void)DefinitionImportReport::decode(missing), DecodingError) << required.toStdString();
+    }
+    QJsonObject badBytes = full.encode();
+    badBytes.insert(u"previous"_s, u"not base64!"_s);
+    EXPECT_THROW((void)DefinitionImportReport::decode(badBytes), DecodingError);
 }

@@ -58,8 +58,8 @@ DefinitionImportReport DefinitionImportReport::decode(const QJsonObject &object)
     report.leftOut = JsonRead::requiredStringList(object, u"leftOut"_s);
     report.keysToSave = JsonRead::requiredStringList(object, u"keysToSave"_s);
     if (const std::optional<QString> previous = JsonRead::optionalString(object, u"previous"_s)) {
-        const QByteArray::FromBase64Result bytes =
-            QByteArray::fromBase64Encoding(previous->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const QByteArray::FromBase64Result bytes
+            = QByteArray::fromBase64Encoding(previous->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!bytes)
             throw DecodingError(u"previous"_s, u"not base64"_s);
         report.previous = *bytes;

@@ -43,8 +43,8 @@ const SetupKindWords &setupKindWords(SetupItem::Kind::Case value)
 
 } // namespace
 
-const std::array<SetupItem::Kind, 12> SetupItem::Kind::allCases = { skill, command, agent, outputStyle, memory, prompt,
-    hook, mcpServer, setting, theme, profile, plugin };
+const std::array<SetupItem::Kind, 12> SetupItem::Kind::allCases
+    = { skill, command, agent, outputStyle, memory, prompt, hook, mcpServer, setting, theme, profile, plugin };
 
 std::optional<SetupItem::Kind> SetupItem::Kind::fromRaw(const QString &raw)
 {

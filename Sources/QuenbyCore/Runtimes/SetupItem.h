@@ -21,7 +21,20 @@ struct SetupItem
     class Kind
     {
     public:
-        enum Case { skill, command, agent, outputStyle, memory, prompt, hook, mcpServer, setting, theme, profile, plugin };
+        enum Case {
+            skill,
+            command,
+            agent,
+            outputStyle,
+            memory,
+            prompt,
+            hook,
+            mcpServer,
+            setting,
+            theme,
+            profile,
+            plugin
+        };
 
         Kind(Case value) noexcept
             : m_value(value)

@@ -161,10 +161,10 @@ void scanHooks(const JSONValue::Object &hooks, QList<SetupItem> &items)
         if (!groups)
             continue;
         for (const JSONValue::Object &group : *groups) {
-            const std::optional<QString> matcher =
-                group.contains(u"matcher"_s) ? group.value(u"matcher"_s).string() : std::nullopt;
-            const std::optional<QList<JSONValue::Object>> entries =
-                group.contains(u"hooks"_s) ? scanObjectList(group.value(u"hooks"_s)) : std::nullopt;
+            const std::optional<QString> matcher
+                = group.contains(u"matcher"_s) ? group.value(u"matcher"_s).string() : std::nullopt;
+            const std::optional<QList<JSONValue::Object>> entries
+                = group.contains(u"hooks"_s) ? scanObjectList(group.value(u"hooks"_s)) : std::nullopt;
             for (const JSONValue::Object &entry : entries.value_or(QList<JSONValue::Object>())) {
                 const QString command = entry.value(u"command"_s).string().value_or(u"?"_s);
                 QStringList parts;
@@ -184,11 +184,11 @@ void scanClaudeSettingsFile(const QString &home, QList<SetupItem> &items, QList<
     const BoundedRead read = readInside(scanJoin(home, u"settings.json"_s), home, maxDocumentBytes);
     if (read.status != ReadStatus::read && read.status != ReadStatus::tooLarge)
         return;
-    const std::optional<JSONValue::Object> settings =
-        read.status == ReadStatus::read ? scanObjectDocument(read.bytes) : std::nullopt;
+    const std::optional<JSONValue::Object> settings
+        = read.status == ReadStatus::read ? scanObjectDocument(read.bytes) : std::nullopt;
     if (!settings) {
-        items.append(SetupItem { SetupProvider::claude, SetupItem::Kind::setting, u"settings.json"_s,
-            SetupItem::NoPayload {} });
+        items.append(
+            SetupItem { SetupProvider::claude, SetupItem::Kind::setting, u"settings.json"_s, SetupItem::NoPayload {} });
         return;
     }
     for (auto member = settings->begin(); member != settings->end(); ++member) {
@@ -216,8 +216,8 @@ void scanClaudeUserFile(const QString &userHome, QList<SetupItem> &items, QList<
     const BoundedRead read = readInside(scanJoin(userHome, fileName), userHome, maxDocumentBytes);
     if (read.status != ReadStatus::read && read.status != ReadStatus::tooLarge)
         return;
-    const std::optional<JSONValue::Object> document =
-        read.status == ReadStatus::read ? scanObjectDocument(read.bytes) : std::nullopt;
+    const std::optional<JSONValue::Object> document
+        = read.status == ReadStatus::read ? scanObjectDocument(read.bytes) : std::nullopt;
     if (!document) {
         items.append(SetupItem { SetupProvider::claude, SetupItem::Kind::setting, fileName, SetupItem::NoPayload {} });
         return;
@@ -233,7 +233,8 @@ void scanClaudeUserFile(const QString &userHome, QList<SetupItem> &items, QList<
             SetupItem::JsonPayload { fileName, { u"theme"_s }, json(theme.value()) } });
     }
     if (document->contains(u"projects"_s))
-        leftOut.append(scanFinding(u".claude.json projects"_s, u"per-folder settings keyed by this computer\u2019s paths"_s));
+        leftOut.append(
+            scanFinding(u".claude.json projects"_s, u"per-folder settings keyed by this computer\u2019s paths"_s));
 }
 
 // A table name cut once at its first ".", empty pieces dropped.
@@ -256,8 +257,8 @@ const QSet<QString> &claudeSettings()
 
 const QSet<QString> &codexManaged()
 {
-    static const QSet<QString> keys = { u"sandbox_mode"_s, u"cli_auth_credentials_store"_s,
-        u"sandbox_workspace_write"_s };
+    static const QSet<QString> keys
+        = { u"sandbox_mode"_s, u"cli_auth_credentials_store"_s, u"sandbox_workspace_write"_s };
     return keys;
 }
 
@@ -305,7 +306,8 @@ Result scan(SetupProvider provider, const QString &userHome, const AgentAdapterR
         }
     }
     if (existsInside(scanJoin(home, memory), home))
-        result.items.append(SetupItem { provider, SetupItem::Kind::memory, memory, SetupItem::FilesPayload { memory } });
+        result.items.append(
+            SetupItem { provider, SetupItem::Kind::memory, memory, SetupItem::FilesPayload { memory } });
 
     const AgentAdapter *adapter = catalogue.by(provider.rawValue());
     for (const QString &name : namesInside(home, home)) {
@@ -368,7 +370,8 @@ void scanCodexConfig(const QString &home, QList<SetupItem> &items, QList<ImportF
         const QString bracketed = u'[' + name + u']';
         const SetupItem::TomlPayload payload { name, true, table.text };
         if (head == u"projects"_s) {
-            leftOut.append(scanFinding(u"[projects."_s + rest + u']', u"trust settings for this computer\u2019s folders"_s));
+            leftOut.append(
+                scanFinding(u"[projects."_s + rest + u']', u"trust settings for this computer\u2019s folders"_s));
         } else if (head == u"plugins"_s) {
             leftOut.append(scanFinding(bracketed, u"plugins are installed from inside a pod"_s));
         } else if (name.startsWith(u"hooks.state"_s)) {
@@ -399,7 +402,9 @@ BoundedRead readInside(const QString &path, const QString &root, qint64 cap)
         return { errno == ENOENT || errno == ENOTDIR ? ReadStatus::missing : ReadStatus::failed, {} };
     if (!scanDescriptorInside(file.get(), root))
         return { ReadStatus::outside, {}, {} };
-    struct stat facts {};
+    struct stat facts
+    {
+    };
     if (::fstat(file.get(), &facts) != 0)
         return { ReadStatus::failed, {} };
     if (!S_ISREG(facts.st_mode))
@@ -434,7 +439,9 @@ bool existsInside(const QString &path, const QString &root)
     const ScanDescriptor entry(::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC));
     if (entry.get() < 0 || !scanDescriptorInside(entry.get(), root))
         return false;
-    struct stat facts {};
+    struct stat facts
+    {
+    };
     return ::fstat(entry.get(), &facts) == 0 && (S_ISREG(facts.st_mode) || S_ISDIR(facts.st_mode));
 }
 

@@ -1,9 +1,9 @@
 #include "Runtimes/SetupScan.h"
 
-#include "Support/JSONValue.h"
-#include "Support/TempDir.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Support/DecodingError.h"
+#include "Support/JSONValue.h"
+#include "Support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +24,8 @@ SetupItem scanFilesItem(SetupProvider provider, SetupItem::Kind kind, const QStr
     return SetupItem { provider, kind, name, SetupItem::FilesPayload { path } };
 }
 
-SetupItem scanClaudeJson(SetupItem::Kind kind, const QString &name, const QString &file, const QStringList &path,
-    const QString &value)
+SetupItem scanClaudeJson(
+    SetupItem::Kind kind, const QString &name, const QString &file, const QStringList &path, const QString &value)
 {
     return SetupItem { SetupProvider::claude, kind, name, SetupItem::JsonPayload { file, path, value } };
 }
@@ -55,7 +55,11 @@ void scanLink(const QString &target, const QString &link)
 
 TEST(SetupScanTest, ProvidersAndKindsKeepTheirWords)
 {
-    struct ProviderCase { SetupProvider provider; QString raw, display, home, cloud, memory; };
+    struct ProviderCase
+    {
+        SetupProvider provider;
+        QString raw, display, home, cloud, memory;
+    };
     const QList<ProviderCase> providers = {
         { SetupProvider::claude, u"claude"_s, u"Claude"_s, u".claude"_s, u"/agents/claude"_s, u"CLAUDE.md"_s },
         { SetupProvider::codex, u"codex"_s, u"Codex"_s, u".codex"_s, u"/agents/codex"_s, u"AGENTS.md"_s },
@@ -77,11 +81,11 @@ TEST(SetupScanTest, ProvidersAndKindsKeepTheirWords)
     EXPECT_EQ(SetupProvider::fromRaw(u"Claude"_s), std::nullopt);
     EXPECT_THROW((void)SetupProvider::decode(QJsonValue(u"opencode"_s)), DecodingError);
 
-    const QList<std::pair<QString, QString>> kinds = { { u"skill"_s, u"Skill"_s }, { u"command"_s, u"Command"_s },
-        { u"agent"_s, u"Agent"_s }, { u"outputStyle"_s, u"Output style"_s }, { u"memory"_s, u"Instructions"_s },
-        { u"prompt"_s, u"Prompt"_s }, { u"hook"_s, u"Hook"_s }, { u"mcpServer"_s, u"MCP server"_s },
-        { u"setting"_s, u"Setting"_s }, { u"theme"_s, u"Theme"_s }, { u"profile"_s, u"Profile"_s },
-        { u"plugin"_s, u"Plugin"_s } };
+    const QList<std::pair<QString, QString>> kinds
+        = { { u"skill"_s, u"Skill"_s }, { u"command"_s, u"Command"_s }, { u"agent"_s, u"Agent"_s },
+              { u"outputStyle"_s, u"Output style"_s }, { u"memory"_s, u"Instructions"_s }, { u"prompt"_s, u"Prompt"_s },
+              { u"hook"_s, u"Hook"_s }, { u"mcpServer"_s, u"MCP server"_s }, { u"setting"_s, u"Setting"_s },
+              { u"theme"_s, u"Theme"_s }, { u"profile"_s, u"Profile"_s }, { u"plugin"_s, u"Plugin"_s } };
     ASSERT_EQ(SetupItem::Kind::allCases.size(), kinds.size());
     for (qsizetype i = 0; i < kinds.size(); ++i) {
         const SetupItem::Kind kind = SetupItem::Kind::allCases[i];
@@ -93,7 +97,8 @@ TEST(SetupScanTest, ProvidersAndKindsKeepTheirWords)
     EXPECT_EQ(SetupItem::Kind::fromRaw(u"output-style"_s), std::nullopt);
     EXPECT_THROW((void)SetupItem::Kind::decode(QJsonValue(3)), DecodingError);
 
-    const SetupItem skill = scanFilesItem(SetupProvider::claude, SetupItem::Kind::skill, u"review"_s, u"skills/review"_s);
+    const SetupItem skill
+        = scanFilesItem(SetupProvider::claude, SetupItem::Kind::skill, u"review"_s, u"skills/review"_s);
     EXPECT_EQ(skill.id(), u"claude/skill/review"_s);
     EXPECT_EQ(skill.kindLabel(), u"Skill"_s);
     // Same kind and name, another payload: a different item.
@@ -185,11 +190,11 @@ TEST(SetupScanTest, ClaudeSettingsGiveHooksSettingsAndFindingsInKeyOrder)
         "model": "opus"
     })"_ba.replace("\n", "\r\n"));
     const SetupScan::Result result = SetupScan::scan(SetupProvider::claude, user.path());
-    const auto hook = [](const QString &name, const QString &event, std::optional<QString> matcher,
-                          const QString &entry) {
-        return SetupItem { SetupProvider::claude, SetupItem::Kind::hook, name,
-            SetupItem::HookPayload { event, std::move(matcher), entry } };
-    };
+    const auto hook
+        = [](const QString &name, const QString &event, std::optional<QString> matcher, const QString &entry) {
+              return SetupItem { SetupProvider::claude, SetupItem::Kind::hook, name,
+                  SetupItem::HookPayload { event, std::move(matcher), entry } };
+          };
     const QList<SetupItem> expected = {
         hook(u"PreToolUse \u00B7 Bash \u00B7 npm test"_s, u"PreToolUse"_s, u"Bash"_s,
             uR"({"command":"npm test","type":"command"})"_s),
@@ -208,10 +213,9 @@ TEST(SetupScanTest, ClaudeSettingsGiveHooksSettingsAndFindingsInKeyOrder)
     user.write(u".claude/settings.json"_s, R"({"hooks": [{"x": 1}], "env": {"A": "1"}})");
     const SetupScan::Result listHooks = SetupScan::scan(SetupProvider::claude, user.path());
     EXPECT_EQ(listHooks.items,
-        (QList<SetupItem> { scanClaudeJson(
-            SetupItem::Kind::setting, u"env"_s, u"settings.json"_s, { u"env"_s }, uR"({"A":"1"})"_s) }));
-    EXPECT_EQ(listHooks.leftOut,
-        (QList<ImportFinding> { scanLeftOut(u"hooks"_s, u"not a setting the cloud uses"_s) }));
+        (QList<SetupItem> {
+            scanClaudeJson(SetupItem::Kind::setting, u"env"_s, u"settings.json"_s, { u"env"_s }, uR"({"A":"1"})"_s) }));
+    EXPECT_EQ(listHooks.leftOut, (QList<ImportFinding> { scanLeftOut(u"hooks"_s, u"not a setting the cloud uses"_s) }));
 }
 
 TEST(SetupScanTest, ClaudeUserFileGivesServersThemeAndProjects)
@@ -240,13 +244,14 @@ TEST(SetupScanTest, DocumentsThatCannotBeReadStandAsOneUnreadableItem)
         QByteArray user;
         QList<SetupItem> items;
     };
-    const SetupItem model = scanClaudeJson(
-        SetupItem::Kind::setting, u"model"_s, u"settings.json"_s, { u"model"_s }, uR"("opus")"_s);
+    const SetupItem model
+        = scanClaudeJson(SetupItem::Kind::setting, u"model"_s, u"settings.json"_s, { u"model"_s }, uR"("opus")"_s);
     const QByteArray tooLarge = "{\"model\": \"" + QByteArray(SetupScan::maxDocumentBytes, 'a') + "\"}";
     const QList<DocumentCase> cases = {
         { "array at the top", "[1, 2]", {}, { scanUnreadable(SetupProvider::claude, u"settings.json"_s) } },
         { "broken settings", "{\"model\": ", {}, { scanUnreadable(SetupProvider::claude, u"settings.json"_s) } },
-        { "invalid UTF-8", "{\"model\": \"\xC3\x28\"}", {}, { scanUnreadable(SetupProvider::claude, u"settings.json"_s) } },
+        { "invalid UTF-8", "{\"model\": \"\xC3\x28\"}", {},
+            { scanUnreadable(SetupProvider::claude, u"settings.json"_s) } },
         { "too large", tooLarge, {}, { scanUnreadable(SetupProvider::claude, u"settings.json"_s) } },
         { "deep nesting", QByteArray(100'000, '['), {}, { scanUnreadable(SetupProvider::claude, u"settings.json"_s) } },
         // A broken ~/.claude.json keeps what settings.json gave but loses theme and projects.
@@ -285,8 +290,8 @@ TEST(SetupScanTest, CodexConfigSplitsIntoItemsAndFindings)
             u"[mcp_servers.docs]\r\ncommand = \"docs\""_s),
         scanCodexToml(SetupItem::Kind::mcpServer, u"docs.env"_s, u"mcp_servers.docs.env"_s, true,
             u"[mcp_servers.docs.env]\r\nTOKEN = \"x\""_s),
-        scanCodexToml(SetupItem::Kind::profile, u"fast"_s, u"profiles.fast"_s, true,
-            u"[profiles.fast]\r\nmodel = \"mini\""_s),
+        scanCodexToml(
+            SetupItem::Kind::profile, u"fast"_s, u"profiles.fast"_s, true, u"[profiles.fast]\r\nmodel = \"mini\""_s),
         scanCodexToml(SetupItem::Kind::setting, u"[mcp_servers]"_s, u"mcp_servers"_s, true, u"[mcp_servers]"_s),
         scanCodexToml(SetupItem::Kind::setting, u"[tui]"_s, u"tui"_s, true, u"[tui]\r\nnotifications = true"_s),
     };
@@ -350,8 +355,8 @@ TEST(SetupScanTest, LinksOutOfTheHomeAreNotFollowed)
         (QList<SetupItem> {
             scanFilesItem(SetupProvider::claude, SetupItem::Kind::skill, u"stolen"_s, u"skills/stolen"_s),
             scanFilesItem(SetupProvider::claude, SetupItem::Kind::memory, u"CLAUDE.md"_s, u"CLAUDE.md"_s),
-            scanClaudeJson(SetupItem::Kind::setting, u"model"_s, u"settings.json"_s, { u"model"_s },
-                uR"("outside")"_s) }));
+            scanClaudeJson(
+                SetupItem::Kind::setting, u"model"_s, u"settings.json"_s, { u"model"_s }, uR"("outside")"_s) }));
 }
 
 TEST(SetupScanTest, SpecialFilesAreNotReadAndNamesThatCannotBeShownArePassedOver)
@@ -378,7 +383,8 @@ TEST(SetupScanTest, SpecialFilesAreNotReadAndNamesThatCannotBeShownArePassedOver
 TEST(SetupScanTest, JsonTextIsCompactSortedAndKeepsSlashes)
 {
     const QList<std::pair<QByteArray, QString>> cases = {
-        { R"({"b": [1, 2.5, true, null], "a": {"z": "x/y", "c": "\u00e9"}})", uR"({"a":{"c":"é","z":"x/y"},"b":[1,2.5,true,null]})"_s },
+        { R"({"b": [1, 2.5, true, null], "a": {"z": "x/y", "c": "\u00e9"}})",
+            uR"({"a":{"c":"é","z":"x/y"},"b":[1,2.5,true,null]})"_s },
         { R"("plain")", uR"("plain")"_s },
         { "12345678901234567", u"12345678901234567"_s },
         { "false", u"false"_s },

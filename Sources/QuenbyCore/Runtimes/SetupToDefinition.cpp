@@ -267,7 +267,7 @@ namespace {
 const QString mergeCredentialSentence =
     u"Holds a credential. Save it in Accounts & keys, then refer to it from the Builder."_s;
 
-QString couldNotRead(const QString &what)
+QString setupCouldNotRead(const QString &what)
 {
     return u"Couldn\u2019t read "_s + what;
 }
@@ -282,7 +282,7 @@ std::optional<QString> mergeStrictText(const QByteArray &bytes)
 }
 
 // A vendor's token form found in text that is going into the document as it stands.
-bool textHoldsToken(const QString &text)
+bool setupTextHoldsToken(const QString &text)
 {
     return holdsCredential(JSONValue(text), u"content"_s);
 }
@@ -321,7 +321,7 @@ JSONValue::Object mergeTextMembers(const JSONValue::Object &table)
 
 // A text that only refers to environment variables, possibly after an authorization scheme
 // such as "Bearer ${TOKEN}", carries no secret of its own.
-bool onlyEnvironmentReferences(const QString &text)
+bool setupOnlyEnvironmentReferences(const QString &text)
 {
     static const QRegularExpression reference(uR"(\$\{[A-Za-z_][A-Za-z0-9_]*\})"_s);
     if (!text.contains(reference))
@@ -331,9 +331,9 @@ bool onlyEnvironmentReferences(const QString &text)
     return schemes.contains(rest, Qt::CaseInsensitive);
 }
 
-bool argumentHolds(const QString &name, const QString &value)
+bool setupArgumentHolds(const QString &name, const QString &value)
 {
-    if (onlyEnvironmentReferences(value))
+    if (setupOnlyEnvironmentReferences(value))
         return false;
     QString normalised = name;
     while (normalised.startsWith(u'-'))
@@ -343,16 +343,16 @@ bool argumentHolds(const QString &name, const QString &value)
 }
 
 // "Name: value", as a header is passed to a proxy program's "--header".
-bool headerArgumentHolds(const QString &argument)
+bool setupHeaderArgumentHolds(const QString &argument)
 {
     static const QRegularExpression header(uR"(\A([A-Za-z0-9_-]+):\s*(.+)\z)"_s);
     const QRegularExpressionMatch match = header.match(argument);
-    return match.hasMatch() && argumentHolds(match.captured(1), match.captured(2));
+    return match.hasMatch() && setupArgumentHolds(match.captured(1), match.captured(2));
 }
 
-bool addressHolds(const QString &address)
+bool setupAddressHolds(const QString &address)
 {
-    if (onlyEnvironmentReferences(address))
+    if (setupOnlyEnvironmentReferences(address))
         return false;
     if (holdsCredential(JSONValue(address), u"url"_s))
         return true;
@@ -363,10 +363,10 @@ bool addressHolds(const QString &address)
         return true;
     const QList<std::pair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
     return std::any_of(items.begin(), items.end(),
-        [](const std::pair<QString, QString> &item) { return argumentHolds(item.first, item.second); });
+        [](const std::pair<QString, QString> &item) { return setupArgumentHolds(item.first, item.second); });
 }
 
-struct Merger
+struct SetupMerger
 {
     const ReadFunction &read;
     JSONValue::Object document;
@@ -407,7 +407,7 @@ struct Merger
             already(item);
             return;
         }
-        if (std::any_of(built->files.begin(), built->files.end(), textHoldsToken)) {
+        if (std::any_of(built->files.begin(), built->files.end(), setupTextHoldsToken)) {
             refuse(item, mergeCredentialSentence);
             return;
         }
@@ -430,7 +430,7 @@ struct Merger
         const auto *payload = std::get_if<SetupItem::FilesPayload>(&item.payload);
         const std::optional<QString> text = payload ? readText(item) : std::nullopt;
         if (!text) {
-            refuse(item, couldNotRead(item.name));
+            refuse(item, setupCouldNotRead(item.name));
             return;
         }
         const QString key = home(item.provider) + u'/' + payload->path;
@@ -439,7 +439,7 @@ struct Merger
             already(item);
             return;
         }
-        if (textHoldsToken(*text)) {
+        if (setupTextHoldsToken(*text)) {
             refuse(item, mergeCredentialSentence);
             return;
         }
@@ -453,7 +453,7 @@ struct Merger
         const std::optional<QString> read = readText(item);
         const QString text = read ? read->trimmed() : QString();
         if (text.isEmpty()) {
-            refuse(item, couldNotRead(item.name));
+            refuse(item, setupCouldNotRead(item.name));
             return;
         }
         const QString old = document.value(u"instructions"_s).string().value_or(QString());
@@ -461,7 +461,7 @@ struct Merger
             already(item);
             return;
         }
-        if (textHoldsToken(text)) {
+        if (setupTextHoldsToken(text)) {
             refuse(item, mergeCredentialSentence);
             return;
         }
@@ -525,7 +525,7 @@ struct Merger
             return;
         const std::optional<JSONValue::Object> server = mcpServer(item, codexEnv);
         if (!server) {
-            refuse(item, couldNotRead(item.name + u"\u2019s settings"_s));
+            refuse(item, setupCouldNotRead(item.name + u"\u2019s settings"_s));
             return;
         }
         JSONValue::Object servers = mergeObjectAt(document, u"mcp"_s);
@@ -676,7 +676,7 @@ const QMap<QString, QString> &hookEvents()
 Result merge(const QList<SetupItem> &items, const ReadFunction &read, const CloudDefinition &definition,
     const QSet<QString> &savedKeys)
 {
-    Merger merger { read, definition.json(), Result { definition, {}, {}, {}, {} }, {}, {} };
+    SetupMerger merger { read, definition.json(), Result { definition, {}, {}, {}, {} }, {}, {} };
     for (const SetupItem &item : items) {
         const auto *payload = std::get_if<SetupItem::TomlPayload>(&item.payload);
         if (item.provider != SetupProvider::codex || item.kind != SetupItem::Kind::mcpServer || !payload
@@ -738,7 +738,7 @@ std::variant<RawSetting, RefusalReason> rawSettingValue(const SetupItem &item)
             return RefusalReason { u"Pods set "_s + item.name + u" themselves"_s };
         const std::optional<JSONValue> value = mergeParsed(json->value);
         if (!value)
-            return RefusalReason { couldNotRead(item.name) };
+            return RefusalReason { setupCouldNotRead(item.name) };
         return RawSetting { u"settings.json"_s, json->path.first(), *value };
     }
     if (const auto *toml = std::get_if<SetupItem::TomlPayload>(&item.payload)) {
@@ -747,7 +747,7 @@ std::variant<RawSetting, RefusalReason> rawSettingValue(const SetupItem &item)
             const std::optional<QVariantMap> table = TOMLValues::table(toml->text);
             std::optional<JSONValue> value = table ? JSONValue::fromVariant(*table) : std::nullopt;
             if (parts.isEmpty() || !value)
-                return RefusalReason { couldNotRead(u'[' + toml->key + u']') };
+                return RefusalReason { setupCouldNotRead(u'[' + toml->key + u']') };
             for (qsizetype i = parts.size() - 1; i >= 1; --i)
                 value = JSONValue(JSONValue::Object { { parts[i], *value } });
             return RawSetting { u"config.toml"_s, parts.first(), *value };
@@ -755,10 +755,10 @@ std::variant<RawSetting, RefusalReason> rawSettingValue(const SetupItem &item)
         const std::optional<std::pair<QString, QVariant>> assignment = TOMLValues::assignment(toml->text);
         const std::optional<JSONValue> value = assignment ? JSONValue::fromVariant(assignment->second) : std::nullopt;
         if (!value)
-            return RefusalReason { couldNotRead(toml->key) };
+            return RefusalReason { setupCouldNotRead(toml->key) };
         return RawSetting { u"config.toml"_s, assignment->first, *value };
     }
-    return RefusalReason { couldNotRead(item.name) };
+    return RefusalReason { setupCouldNotRead(item.name) };
 }
 
 std::optional<JSONValue::Object> mcpServer(const SetupItem &item, const QMap<QString, QVariantMap> &codexEnv)
@@ -815,26 +815,26 @@ std::optional<JSONValue::Object> mcpServer(const SetupItem &item, const QMap<QSt
 
 bool serverHoldsCredential(const JSONValue::Object &server)
 {
-    if (const std::optional<QString> url = server.value(u"url"_s).string(); url && addressHolds(*url))
+    if (const std::optional<QString> url = server.value(u"url"_s).string(); url && setupAddressHolds(*url))
         return true;
     QStringList arguments;
     for (const JSONValue &argument : server.value(u"args"_s).array().value_or(JSONValue::Array()))
         arguments.append(argument.string().value_or(QString()));
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
-        if (onlyEnvironmentReferences(argument))
+        if (setupOnlyEnvironmentReferences(argument))
             continue;
-        if (holdsCredential(JSONValue(argument), u"args"_s) || headerArgumentHolds(argument))
+        if (holdsCredential(JSONValue(argument), u"args"_s) || setupHeaderArgumentHolds(argument))
             return true;
         if (argument.startsWith(u'-')) {
             const qsizetype equals = argument.indexOf(u'=');
-            if (equals > 0 && argumentHolds(argument.left(equals), argument.mid(equals + 1)))
+            if (equals > 0 && setupArgumentHolds(argument.left(equals), argument.mid(equals + 1)))
                 return true;
             if (equals < 0 && i + 1 < arguments.size() && !arguments[i + 1].startsWith(u'-')
-                && argumentHolds(argument, arguments[i + 1]))
+                && setupArgumentHolds(argument, arguments[i + 1]))
                 return true;
         }
-        if (argument.contains(u"://"_s) && addressHolds(argument))
+        if (argument.contains(u"://"_s) && setupAddressHolds(argument))
             return true;
     }
     return false;

@@ -1,12 +1,17 @@
 #include "Runtimes/SetupScan.h"
 
 #include "Runtimes/AgentAdapter.h"
+#include "Runtimes/AgentAdapterRegistry.h"
+#include "Runtimes/AgentAdapters.h"
 #include "Support/DecodingError.h"
 #include "Support/JSONValue.h"
 #include "Support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -125,7 +130,7 @@ TEST(SetupScanTest, FolderEntriesMemoryFileAndTheRestOfTheHome)
              ".claude/commands/notes.txt", ".claude/commands/review.md", ".claude/commands/sub/x.md",
              ".claude/commands/README.MD", ".claude/agents/planner.md", ".claude/output-styles/terse.md",
              ".claude/CLAUDE.md", ".claude/history.jsonl", ".claude/projects/a/b.jsonl", ".claude/statsig/x",
-             ".claude/.DS_Store", ".claude/notes.txt", ".claude/settings.json" })
+             ".claude/.DS_Store", ".claude/notes.txt", ".claude/settings.json", ".claude/config.toml" })
         user.write(QString::fromUtf8(name), "{}");
     const SetupScan::Result claude = SetupScan::scan(SetupProvider::claude, user.path());
     const QList<SetupItem> expectedItems = {
@@ -152,6 +157,27 @@ TEST(SetupScanTest, FolderEntriesMemoryFileAndTheRestOfTheHome)
     }
     EXPECT_EQ(leftOut, expectedLeftOut);
     EXPECT_EQ(claude.leftOut.size(), expectedLeftOut.size());
+
+    // A catalogue without the runtime still gives the items; nothing is classified.
+    QFile catalogueFile(AgentAdapters::resourcePath.toString());
+    ASSERT_TRUE(catalogueFile.open(QIODevice::ReadOnly));
+    QJsonObject catalogue = QJsonDocument::fromJson(catalogueFile.readAll()).object();
+    QJsonArray others;
+    for (const QJsonValue &entry : catalogue.value(u"adapters"_s).toArray()) {
+        if (entry.toObject().value(u"id"_s).toString() != u"claude"_s)
+            others.append(entry);
+    }
+    catalogue.insert(u"adapters"_s, others);
+    const AgentAdapterRegistry withoutClaude = AgentAdapterRegistry::load(QJsonDocument(catalogue).toJson());
+    const SetupScan::Result unknown = SetupScan::scan(SetupProvider::claude, user.path(), withoutClaude);
+    EXPECT_EQ(unknown.items, expectedItems);
+    QMap<QString, QString> unclassified;
+    for (const ImportFinding &finding : unknown.leftOut)
+        unclassified.insert(finding.file, finding.detail);
+    QMap<QString, QString> fallback;
+    for (auto it = expectedLeftOut.begin(); it != expectedLeftOut.end(); ++it)
+        fallback.insert(it.key(), u"not part of what the import brings"_s);
+    EXPECT_EQ(unclassified, fallback);
 
     for (const char *name : { ".codex/skills/tidy/SKILL.md", ".codex/prompts/fix.md", ".codex/prompts/fix.txt",
              ".codex/AGENTS.md", ".codex/history.jsonl", ".codex/auth.json", ".codex/config.toml",

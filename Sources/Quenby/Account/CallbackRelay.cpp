@@ -2,6 +2,7 @@
 
 #include "Account/AccountAuthorization.h"
 #include "Support/PrivateFolder.h"
+#include "Support/TextRules.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -43,15 +44,6 @@ std::optional<uid_t> peerUid(qintptr descriptor)
     if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return std::nullopt;
     return credentials.uid;
-}
-
-std::optional<QString> strictUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
 }
 
 } // namespace
@@ -214,7 +206,7 @@ void CallbackRelay::readFrom(QLocalSocket *socket)
         Q_EMIT showRequested();
         return;
     }
-    const std::optional<QString> text = strictUtf8(line);
+    const std::optional<QString> text = TextRules::strictUtf8(line);
     if (!text || !accepts(*text)) {
         // The text itself is not logged: it may hold an authorization code.
         qCWarning(lcRelay) << "Refused a sign-in callback that is not one";

@@ -52,17 +52,6 @@ const WholeMatch &skillNameRule()
     return rule;
 }
 
-// The text when the bytes are valid UTF-8 throughout. A leading byte order mark is kept as
-// a character so the file's text comes back exactly.
-std::optional<QString> strictUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 bool isSkippedSkillPath(const QString &path)
 {
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
@@ -138,7 +127,7 @@ std::optional<CloudDefinition::Skill> skill(const QString &folder, const QMap<QS
             continue;
         if (bytes.size() > kSkillFileBytes || total + bytes.size() > kSkillTotalBytes)
             continue;
-        const auto text = strictUtf8(bytes);
+        const auto text = TextRules::strictUtf8(bytes, true);
         if (!text)
             continue;
         taken.insert(path, *text);

@@ -2,6 +2,7 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Credentials/CredentialVault.h"
+#include "Support/TextRules.h"
 
 #include <QStringDecoder>
 
@@ -22,11 +23,7 @@ QString freeName(const QString &base, const QSet<QString> &taken)
 
 std::optional<QString> utf8Text(const QByteArray &value)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(value);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return TextRules::strictUtf8(value, true);
 }
 
 QCoro::Task<CloudKey> createFree(

@@ -2,6 +2,7 @@
 
 #include "Support/DecodingError.h"
 #include "Support/JsonRead.h"
+#include "Support/TextRules.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -11,21 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
-
-// Braces and the option dash are compared as whole user-perceived characters, so a brace
-// carrying a combining mark is ordinary text and not a placeholder delimiter.
-QStringList characters(const QString &text)
-{
-    QStringList result;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
-        if (end > start)
-            result.append(text.sliced(start, end - start));
-        start = end;
-    }
-    return result;
-}
 
 QString joinedRange(const QStringList &pieces, qsizetype from, qsizetype to)
 {
@@ -351,7 +337,7 @@ QStringList AgentAdapter::substitute(const QStringList &templates, const QMap<QS
     QStringList output;
     bool pendingOption = false;
     for (const QString &text : templates) {
-        const QStringList pieces = characters(text);
+        const QStringList pieces = TextRules::characters(text);
         const bool literal = !pieces.contains(open);
         const std::optional<QString> value = literal ? std::optional<QString>(text) : expand(pieces, values);
         if (value) {

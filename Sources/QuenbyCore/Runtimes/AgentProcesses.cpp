@@ -5,6 +5,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/AgentAdapterRegistry.h"
+#include "Support/TextRules.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -49,22 +50,12 @@ QString lastPathComponent(const QString &path)
     return path.section(u'/', -1);
 }
 
-std::optional<QString> probeUtf8Text(const QByteArray &bytes)
-{
-    QStringDecoder decoder(
-        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 std::optional<QString> runVersionProbe(const QString &executable, const QStringList &launcher, const Clock *clock)
 {
     try {
         const NativeCommand::Result result = NativeCommand::runBlocking(
             executable, launcher + QStringList { u"--version"_s }, std::nullopt, versionProbeSeconds, false, {}, clock);
-        return probeUtf8Text(result.output);
+        return TextRules::strictUtf8(result.output, true);
     } catch (...) {
         // A program that cannot start, runs past the limit or floods its output has no
         // version to tell.

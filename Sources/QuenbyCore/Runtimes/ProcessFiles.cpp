@@ -1,4 +1,5 @@
 #include "ProcessFiles.h"
+#include "Support/TextRules.h"
 
 #include <QStringDecoder>
 
@@ -14,16 +15,6 @@ constexpr qsizetype statStateField = 0;
 constexpr qsizetype statParentField = 1;
 constexpr qsizetype statGroupField = 2;
 constexpr qsizetype statStartField = 19;
-
-std::optional<QString> processFileUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(
-        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
 
 template<typename Number> std::optional<Number> processFileNumber(QByteArrayView word)
 {
@@ -110,7 +101,7 @@ std::optional<QStringList> arguments(QByteArrayView bytes)
         const qsizetype end = bytes.indexOf('\0', start);
         if (list.size() == maximumArguments)
             return std::nullopt;
-        const auto text = processFileUtf8(bytes.sliced(start, end - start));
+        const auto text = TextRules::strictUtf8(bytes.sliced(start, end - start), true);
         if (!text)
             return std::nullopt;
         list.append(*text);
@@ -127,7 +118,7 @@ QMap<QString, QString> environment(QByteArrayView bytes, const QSet<QString> &ke
         const qsizetype end = bytes.indexOf('\0', start);
         if (end < 0)
             break;
-        const auto entry = processFileUtf8(bytes.sliced(start, end - start));
+        const auto entry = TextRules::strictUtf8(bytes.sliced(start, end - start), true);
         if (!entry)
             break;
         start = end + 1;

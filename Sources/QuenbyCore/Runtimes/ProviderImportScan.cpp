@@ -6,6 +6,7 @@
 #include "Runtimes/MacOnlyCommand.h"
 #include "Support/DecodingError.h"
 #include "Support/JSONValue.h"
+#include "Support/TextRules.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -66,16 +67,6 @@ std::optional<QByteArray> readScannedFile(const QString &path, qint64 limit)
         return std::nullopt;
     bytes.truncate(filled);
     return bytes;
-}
-
-// Strict UTF-8: a file with a single bad sequence is not text the line scan may read.
-std::optional<QString> scannedUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
 }
 
 bool consideredSettingsPath(const QString &keyPath)
@@ -182,7 +173,7 @@ ImportReport scanImported(const QString &home, const AgentAdapter &adapter, cons
         // The projection reads the file again by itself; it is asked only about a file
         // already known to be a regular one within the limit.
         if (const std::optional<QByteArray> bytes = readScannedFile(path, byteLimit)) {
-            if (const std::optional<QString> text = scannedUtf8(*bytes)) {
+            if (const std::optional<QString> text = TextRules::strictUtf8(*bytes)) {
                 report.absolutePathsOutsideFolder.append(AbsolutePathScan::scanTOML(*text, name, folderRoot));
                 report.macOnlyCommands.append(macOnly(*text, name));
             }

@@ -7,6 +7,7 @@
 #include "Runtimes/SetupScan.h"
 #include "Runtimes/TOMLValues.h"
 #include "Support/DecodingError.h"
+#include "Support/TextRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,20 +104,6 @@ std::optional<QString> environmentReference(const QString &text)
     return match.hasMatch() ? std::optional(match.captured(1)) : std::nullopt;
 }
 
-// User-perceived characters, so a letter with a combining mark counts, and is replaced, as one.
-QStringList setupGraphemes(const QString &text)
-{
-    QStringList result;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
-        if (end > start)
-            result.append(text.sliced(start, end - start));
-        start = end;
-    }
-    return result;
-}
-
 bool isAsciiLetterOrDigit(QChar c)
 {
     const char16_t u = c.unicode();
@@ -195,7 +182,7 @@ bool looksSecret(const QString &name, const QString &value)
     if (containsAnyOf(name.toUpper(), secretLookingWords()))
         return true;
     const QString trimmed = trimmedOfSpacesAndTabs(value);
-    if (setupGraphemes(trimmed).size() < 24 || trimmed.contains(u' '))
+    if (TextRules::characters(trimmed).size() < 24 || trimmed.contains(u' '))
         return false;
     const bool hasNumber = std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isNumber(); });
     const bool hasLetter = std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isLetter(); });
@@ -235,7 +222,7 @@ SecretSafeValue withoutSecrets(const JSONValue::Object &server, const QString &n
 QString keyName(const QString &text)
 {
     QString name;
-    for (const QString &character : setupGraphemes(text.toUpper()))
+    for (const QString &character : TextRules::characters(text.toUpper()))
         name.append(character.size() == 1 && isAsciiLetterOrDigit(character.front()) ? character.front() : QChar(u'_'));
     qsizetype firstLetter = 0;
     while (firstLetter < name.size() && !name.at(firstLetter).isLetter())
@@ -270,15 +257,6 @@ const QString mergeCredentialSentence =
 QString setupCouldNotRead(const QString &what)
 {
     return u"Couldn\u2019t read "_s + what;
-}
-
-std::optional<QString> mergeStrictText(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
 }
 
 // A vendor's token form found in text that is going into the document as it stands.
@@ -389,7 +367,7 @@ struct SetupMerger
         const std::optional<QMap<QString, QByteArray>> files = readItem(item);
         if (!files || files->isEmpty())
             return std::nullopt;
-        return mergeStrictText(files->first());
+        return TextRules::strictUtf8(files->first());
     }
 
     void skill(const SetupItem &item)

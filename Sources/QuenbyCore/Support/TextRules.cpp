@@ -1,5 +1,7 @@
 #include "TextRules.h"
 
+#include <QStringDecoder>
+#include <QStringList>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -127,6 +129,30 @@ qsizetype characterCount(const QString &text)
     while (finder.toNextBoundary() >= 0)
         ++count;
     return count;
+}
+
+QStringList characters(const QString &text)
+{
+    QStringList result;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+        if (end > start)
+            result.append(text.sliced(start, end - start));
+        start = end;
+    }
+    return result;
+}
+
+std::optional<QString> strictUtf8(QByteArrayView bytes, bool keepByteOrderMark)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+        keepByteOrderMark ? QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom
+                          : QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 bool isControl(QChar c)

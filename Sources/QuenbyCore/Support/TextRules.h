@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -51,6 +53,12 @@ template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView tex
 [[nodiscard]] QString firstCharacters(const QString &text, qsizetype count);
 // The number of characters as a person sees them (grapheme clusters).
 [[nodiscard]] qsizetype characterCount(const QString &text);
+// The characters as a person sees them, each as its own text.
+[[nodiscard]] QStringList characters(const QString &text);
+
+// The text when `bytes` are valid UTF-8 throughout, else none. A leading byte order mark is
+// dropped unless `keepByteOrderMark`, which gives a file's text back exactly.
+[[nodiscard]] std::optional<QString> strictUtf8(QByteArrayView bytes, bool keepByteOrderMark = false);
 
 // C0 controls (U+0000-U+001F), DEL and C1 controls (U+0080-U+009F): characters a terminal
 // acts on rather than shows.

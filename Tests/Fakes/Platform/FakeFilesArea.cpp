@@ -1,5 +1,7 @@
 #include "FakeFilesArea.h"
 
+#include "Fakes/Archives/ArchiveBytes.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,93 +57,6 @@ std::optional<int> fakeFilesNumber(const QString &text)
     bool ok = false;
     const int number = text.toInt(&ok);
     return ok && number >= 0 ? std::optional(number) : std::nullopt;
-}
-
-quint32 fakeFilesCrc32(const QByteArray &bytes)
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> made {};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            made[n] = c;
-        }
-        return made;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes)
-        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void fakeZip16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void fakeZip32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-// A zip archive of stored (uncompressed) members, ending in its end-of-directory record.
-QByteArray fakeFilesZip(const QList<std::pair<QString, QByteArray>> &members)
-{
-    constexpr quint16 kFakeZipDate = 0x21; // 1980-01-01
-    QByteArray archive;
-    QByteArray directory;
-    for (const auto &[name, bytes] : members) {
-        const QByteArray encodedName = name.toUtf8();
-        const quint32 crc = fakeFilesCrc32(bytes);
-        const quint32 offset = quint32(archive.size());
-        fakeZip32(archive, 0x04034b50);
-        fakeZip16(archive, 20);
-        fakeZip16(archive, 0x0800); // names in UTF-8
-        fakeZip16(archive, 0);
-        fakeZip16(archive, 0);
-        fakeZip16(archive, kFakeZipDate);
-        fakeZip32(archive, crc);
-        fakeZip32(archive, quint32(bytes.size()));
-        fakeZip32(archive, quint32(bytes.size()));
-        fakeZip16(archive, quint16(encodedName.size()));
-        fakeZip16(archive, 0);
-        archive.append(encodedName).append(bytes);
-
-        fakeZip32(directory, 0x02014b50);
-        fakeZip16(directory, 20);
-        fakeZip16(directory, 20);
-        fakeZip16(directory, 0x0800);
-        fakeZip16(directory, 0);
-        fakeZip16(directory, 0);
-        fakeZip16(directory, kFakeZipDate);
-        fakeZip32(directory, crc);
-        fakeZip32(directory, quint32(bytes.size()));
-        fakeZip32(directory, quint32(bytes.size()));
-        fakeZip16(directory, quint16(encodedName.size()));
-        fakeZip16(directory, 0);
-        fakeZip16(directory, 0);
-        fakeZip16(directory, 0);
-        fakeZip16(directory, 0);
-        fakeZip32(directory, 0);
-        fakeZip32(directory, offset);
-        directory.append(encodedName);
-    }
-    const quint32 directoryOffset = quint32(archive.size());
-    archive.append(directory);
-    fakeZip32(archive, 0x06054b50);
-    fakeZip16(archive, 0);
-    fakeZip16(archive, 0);
-    fakeZip16(archive, quint16(members.size()));
-    fakeZip16(archive, quint16(members.size()));
-    fakeZip32(archive, quint32(directory.size()));
-    fakeZip32(archive, directoryOffset);
-    fakeZip16(archive, 0);
-    return archive;
 }
 
 FakeResponse fakeFilesRefusal(int status, const QString &code)
@@ -514,7 +429,7 @@ FakeResponse FakeFilesArea::zip(const Workspace &workspace, const QMap<QString, 
     if (workspace.files.contains(folder))
         return fakeFilesRefusal(400, u"files_not_a_folder"_s);
     const QString prefix = folder.isEmpty() ? QString() : folder + u'/';
-    QList<std::pair<QString, QByteArray>> members;
+    QList<ArchiveBytes::ZipMember> members;
     for (auto it = workspace.files.cbegin(); it != workspace.files.cend(); ++it) {
         if (it.key().startsWith(prefix))
             members.append({ it.key().mid(prefix.size()), it->bytes });
@@ -522,7 +437,7 @@ FakeResponse FakeFilesArea::zip(const Workspace &workspace, const QMap<QString, 
     if (!folder.isEmpty() && members.isEmpty())
         return fakeFilesRefusal(404, u"file_not_found"_s);
     FakeResponse response = FakeResponse::bytes(0);
-    response.body = fakeFilesZip(members);
+    response.body = ArchiveBytes::storedZip(members);
     response.withHeader("Content-Type", "application/zip");
     if (m_downloadSource)
         response.withHeader("X-Larkwell-Source", *m_downloadSource);

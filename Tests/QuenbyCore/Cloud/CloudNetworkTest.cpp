@@ -1,6 +1,7 @@
 #include "Cloud/CloudNetwork.h"
 
 #include "Fakes/Network/RawHttpPeer.h"
+#include "Fakes/Archives/ArchiveBytes.h"
 #include "Support/RunTask.h"
 #include "Support/TransportError.h"
 
@@ -22,38 +23,6 @@ using namespace quenby::test;
 namespace {
 
 constexpr qint64 exchangeCap = 2 * 1024 * 1024;
-
-// `text` in the gzip format, built from zlib's stream as qCompress writes it.
-QByteArray gzipped(const QByteArray &text)
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> entries {};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[n] = c;
-        }
-        return entries;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : text)
-        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
-    crc ^= 0xFFFFFFFFu;
-
-    // qCompress: four bytes of length, then a zlib stream (two bytes of header, the deflate
-    // data, four bytes of checksum).
-    const QByteArray zlib = qCompress(text, 9);
-    QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
-    gzip += zlib.mid(6, zlib.size() - 10);
-    const auto appendLittleEndian = [&gzip](quint32 value) {
-        for (int shift = 0; shift < 32; shift += 8)
-            gzip += char((value >> shift) & 0xFF);
-    };
-    appendLittleEndian(crc);
-    appendLittleEndian(quint32(text.size()));
-    return gzip;
-}
 
 QByteArray chunked(const QByteArray &body)
 {
@@ -80,7 +49,7 @@ CloudNetwork::Exchange exchangeWith(const test::RawHttpPeer &peer, std::chrono::
 TEST(CloudNetworkTest, RepliesCutShortOrSentCompressedNeverHandOnABody)
 {
     // Eight mebibytes of one letter: far past the cap once expanded, a few kilobytes sent.
-    const QByteArray bomb = gzipped(QByteArray(8 * 1024 * 1024, 'a'));
+    const QByteArray bomb = ArchiveBytes::gzipped(QByteArray(8 * 1024 * 1024, 'a'));
     ASSERT_LT(bomb.size(), 64 * 1024);
     const QByteArray corrupt = QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10) + QByteArray(64, '\x5a');
     const QByteArray ten(10, 'x');
@@ -176,7 +145,7 @@ TEST(CloudNetworkTest, RefusalsKeepTheirStatusButOnlyAWholeBody)
             500, {} },
         { "a compressed refusal",
             "HTTP/1.1 503 Service Unavailable\r\nContent-Encoding: gzip\r\nContent-Length: "
-                + QByteArray::number(gzipped(body).size()) + "\r\n\r\n" + gzipped(body),
+                + QByteArray::number(ArchiveBytes::gzipped(body).size()) + "\r\n\r\n" + ArchiveBytes::gzipped(body),
             503, {} },
     };
     for (const Row &row : rows) {

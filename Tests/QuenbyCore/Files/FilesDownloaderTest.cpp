@@ -5,6 +5,7 @@
 #include "Fakes/Network/RawHttpPeer.h"
 #include "Files/PlatformFiles.h"
 #include "Support/PosixError.h"
+#include "Fakes/Archives/ArchiveBytes.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 #include "Support/TransportError.h"
@@ -31,90 +32,6 @@ using namespace quenby;
 using namespace quenby::test;
 
 namespace {
-
-quint32 downloadTestCrc32(const QByteArray &bytes)
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> entries {};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[n] = c;
-        }
-        return entries;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes)
-        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void appendLittleEndian(QByteArray &out, quint32 value, int bytes)
-{
-    for (int at = 0; at < bytes; ++at)
-        out += char((value >> (8 * at)) & 0xFF);
-}
-
-// A zip archive of one stored (uncompressed) file, ending in its end record with `comment`.
-// `commentLength` is what the record announces; by default the comment's own length.
-QByteArray downloadTestZip(
-    const QByteArray &name, const QByteArray &contents, const QByteArray &comment = {}, int commentLength = -1)
-{
-    const quint32 crc = downloadTestCrc32(contents);
-    QByteArray archive = QByteArray("PK\x03\x04", 4);
-    appendLittleEndian(archive, 20, 2); // version needed
-    appendLittleEndian(archive, 0, 2); // flags
-    appendLittleEndian(archive, 0, 2); // stored
-    appendLittleEndian(archive, 0, 4); // time and date
-    appendLittleEndian(archive, crc, 4);
-    appendLittleEndian(archive, quint32(contents.size()), 4);
-    appendLittleEndian(archive, quint32(contents.size()), 4);
-    appendLittleEndian(archive, quint32(name.size()), 2);
-    appendLittleEndian(archive, 0, 2); // extra
-    archive += name + contents;
-
-    const quint32 directoryAt = quint32(archive.size());
-    QByteArray directory = QByteArray("PK\x01\x02", 4);
-    appendLittleEndian(directory, 20, 2); // made by
-    appendLittleEndian(directory, 20, 2); // needed
-    appendLittleEndian(directory, 0, 2);
-    appendLittleEndian(directory, 0, 2);
-    appendLittleEndian(directory, 0, 4);
-    appendLittleEndian(directory, crc, 4);
-    appendLittleEndian(directory, quint32(contents.size()), 4);
-    appendLittleEndian(directory, quint32(contents.size()), 4);
-    appendLittleEndian(directory, quint32(name.size()), 2);
-    appendLittleEndian(directory, 0, 2); // extra
-    appendLittleEndian(directory, 0, 2); // comment
-    appendLittleEndian(directory, 0, 2); // disk
-    appendLittleEndian(directory, 0, 2); // internal attributes
-    appendLittleEndian(directory, 0, 4); // external attributes
-    appendLittleEndian(directory, 0, 4); // local header at
-    directory += name;
-    archive += directory;
-
-    archive += QByteArray("PK\x05\x06", 4);
-    appendLittleEndian(archive, 0, 2);
-    appendLittleEndian(archive, 0, 2);
-    appendLittleEndian(archive, 1, 2);
-    appendLittleEndian(archive, 1, 2);
-    appendLittleEndian(archive, quint32(directory.size()), 4);
-    appendLittleEndian(archive, directoryAt, 4);
-    appendLittleEndian(archive, quint32(commentLength < 0 ? comment.size() : commentLength), 2);
-    return archive + comment;
-}
-
-// `text` in the gzip format, from zlib's stream as qCompress writes it.
-QByteArray downloadTestGzip(const QByteArray &text)
-{
-    const QByteArray zlib = qCompress(text, 9);
-    QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
-    gzip += zlib.mid(6, zlib.size() - 10);
-    appendLittleEndian(gzip, downloadTestCrc32(text), 4);
-    appendLittleEndian(gzip, quint32(text.size()), 4);
-    return gzip;
-}
 
 QByteArray okHead(const QByteArray &headers = {})
 {
@@ -185,7 +102,7 @@ protected:
 TEST_F(FilesDownloaderTest, WholeAnswersArePlacedAtTheDestination)
 {
     const QByteArray text = "line one\nline two\n";
-    const QByteArray archive = downloadTestZip("a.txt", "alpha");
+    const QByteArray archive = ArchiveBytes::storedZip({ { u"a.txt"_s, "alpha" } });
     const QByteArray large = patterned(5 * 1024 * 1024 + 17);
     struct Case
     {
@@ -235,11 +152,11 @@ TEST_F(FilesDownloaderTest, WholeAnswersArePlacedAtTheDestination)
 
 TEST_F(FilesDownloaderTest, RefusedShortOrDamagedAnswersLeaveTheDestinationAlone)
 {
-    const QByteArray archive = downloadTestZip("a.txt", "alpha");
+    const QByteArray archive = ArchiveBytes::storedZip({ { u"a.txt"_s, "alpha" } });
     // Over 64 KiB, so only its start is read, which is not JSON on its own.
     const QByteArray longRefusal = R"({"error":"file_not_found","padding":")" + QByteArray(70 * 1024, 'x') + R"("})";
     const QByteArray text = "line one\nline two\n";
-    const QByteArray cutGzip = downloadTestGzip(text.repeated(50)).chopped(12);
+    const QByteArray cutGzip = ArchiveBytes::gzipped(text.repeated(50)).chopped(12);
     struct Case
     {
         const char *what;
@@ -257,9 +174,9 @@ TEST_F(FilesDownloaderTest, RefusedShortOrDamagedAnswersLeaveTheDestinationAlone
         { "an empty archive", withLength(okHead(), {}), true, u"files_unavailable"_s },
         // Sent compressed although asked for plainly: Qt would take a compressed stream cut
         // short for a whole one, so none is taken, whole or not.
-        { "a gzip-encoded file", withLength(okHead("Content-Encoding: gzip\r\n"), downloadTestGzip(text)), false,
+        { "a gzip-encoded file", withLength(okHead("Content-Encoding: gzip\r\n"), ArchiveBytes::gzipped(text)), false,
             u"network_unreachable"_s },
-        { "a gzip-encoded archive", withLength(okHead("Content-Encoding: GZIP\r\n"), downloadTestGzip(archive)), true,
+        { "a gzip-encoded archive", withLength(okHead("Content-Encoding: GZIP\r\n"), ArchiveBytes::gzipped(archive)), true,
             u"network_unreachable"_s },
         { "a gzip body cut inside its stream", withLength(okHead("Content-Encoding: gzip\r\n"), cutGzip), false,
             u"network_unreachable"_s },
@@ -420,10 +337,10 @@ TEST(FilesCompletenessTest, LengthsAndArchiveEndRecordsDecide)
 {
     const TempDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QByteArray archive = downloadTestZip("a.txt", "alpha");
+    const QByteArray archive = ArchiveBytes::storedZip({ { u"a.txt"_s, "alpha" } });
     // A comment holding a signature of its own whose comment length does not fit.
     const QByteArray decoy = QByteArray("PK\x05\x06", 4) + QByteArray(16, '\0') + QByteArray("\x09\x00", 2) + "abc";
-    const QByteArray farRecord = downloadTestZip("big.bin", patterned(100000), QByteArray(65535, 'c'));
+    const QByteArray farRecord = ArchiveBytes::storedZip({ { u"big.bin"_s, patterned(100000) } }, QByteArray(65535, 'c'));
     struct Case
     {
         const char *what;
@@ -437,11 +354,11 @@ TEST(FilesCompletenessTest, LengthsAndArchiveEndRecordsDecide)
         { "an archive with its length", archive, archive.size(), true, true },
         { "an archive one byte longer than announced", archive, archive.size() - 1, true, false },
         { "an archive with one byte after its record", archive + "x", std::nullopt, true, false },
-        { "a record announcing a 5-byte comment, followed by 5 bytes", downloadTestZip("a.txt", "alpha", "12345"),
+        { "a record announcing a 5-byte comment, followed by 5 bytes", ArchiveBytes::storedZip({ { u"a.txt"_s, "alpha" } }, "12345"),
             std::nullopt, true, true },
-        { "a record announcing a 5-byte comment, followed by 4 bytes", downloadTestZip("a.txt", "alpha", "1234", 5),
+        { "a record announcing a 5-byte comment, followed by 4 bytes", ArchiveBytes::storedZip({ { u"a.txt"_s, "alpha" } }, "1234", 5),
             std::nullopt, true, false },
-        { "a comment holding a signature that does not fit", downloadTestZip("a.txt", "alpha", decoy), std::nullopt,
+        { "a comment holding a signature that does not fit", ArchiveBytes::storedZip({ { u"a.txt"_s, "alpha" } }, decoy), std::nullopt,
             true, true },
         { "a record as far from the end as a comment allows", farRecord, std::nullopt, true, true },
         { "an archive with no record", archive.left(archive.size() - 22), std::nullopt, true, false },

@@ -1,6 +1,8 @@
 #include "Support/TextRules.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,39 @@ TEST(TextRulesTest, CodePointOrderPutsCharactersBeyondTheFirstPlaneLast)
     EXPECT_TRUE(TextRules::codePointLess(u"a"_s, u"ab"_s));
     EXPECT_FALSE(TextRules::codePointLess(u"ab"_s, u"ab"_s));
     EXPECT_TRUE(TextRules::codePointLess(QString(), u"a"_s));
+}
+
+TEST(TextRulesTest, CharactersKeepMarksAndSequencesWhole)
+{
+    EXPECT_EQ(TextRules::characters(QString()), QStringList());
+    EXPECT_EQ(TextRules::characters(u"ab"_s), (QStringList { u"a"_s, u"b"_s }));
+    // A letter with a combining accent, then a family emoji joined by zero-width joiners.
+    const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s;
+    EXPECT_EQ(TextRules::characters(u"e\u0301"_s + family + u"x"_s), (QStringList { u"e\u0301"_s, family, u"x"_s }));
+}
+
+TEST(TextRulesTest, StrictUtf8RefusesAnyBadSequenceAndDropsTheMarkUnlessAsked)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool keepMark;
+        std::optional<QString> expected;
+    } cases[] = {
+        { "plain", "caf\xc3\xa9", false, u"caf\u00e9"_s },
+        { "empty", QByteArray(), false, QString() },
+        { "a byte that starts nothing", "ab\xff", false, std::nullopt },
+        { "a sequence cut at the end", "ab\xc3", false, std::nullopt },
+        { "an overlong slash", "\xc0\xaf", false, std::nullopt },
+        { "an encoded surrogate", "\xed\xa0\x80", false, std::nullopt },
+        { "a byte order mark dropped", "\xef\xbb\xbfx", false, u"x"_s },
+        { "a byte order mark kept", "\xef\xbb\xbfx", true, u"\ufeffx"_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextRules::strictUtf8(c.bytes, c.keepMark), c.expected);
+    }
 }
 
 } // namespace

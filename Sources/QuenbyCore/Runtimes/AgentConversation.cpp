@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QTime>
 
-
 namespace quenby {
 
 using namespace Qt::Literals::StringLiterals;

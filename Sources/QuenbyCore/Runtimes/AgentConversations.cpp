@@ -21,7 +21,6 @@
 #include <QJsonValue>
 #include <QSet>
 
-
 #include <algorithm>
 #include <cerrno>
 #include <optional>
@@ -82,8 +81,7 @@ private:
 
 QDateTime modificationTime(const struct stat &status)
 {
-    const qint64 milliseconds
-        = qint64(status.st_mtim.tv_sec) * 1000 + qint64(status.st_mtim.tv_nsec) / 1'000'000;
+    const qint64 milliseconds = qint64(status.st_mtim.tv_sec) * 1000 + qint64(status.st_mtim.tv_nsec) / 1'000'000;
     return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC);
 }
 
@@ -94,8 +92,7 @@ struct ConversationMark
     QUuid id;
 };
 
-std::optional<ConversationMark> conversationMark(
-    const QByteArray &line, AgentAdapter::Conversations::CWDKey layout)
+std::optional<ConversationMark> conversationMark(const QByteArray &line, AgentAdapter::Conversations::CWDKey layout)
 {
     const QJsonDocument document = QJsonDocument::fromJson(line);
     if (!document.isObject())
@@ -156,7 +153,9 @@ std::optional<ConversationHead> readHead(int folder, const char *name)
         throw PosixError(errno);
     }
     const ConversationDescriptor file(opened);
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(file.get(), &status) != 0)
         throw PosixError(errno);
     if (!S_ISREG(status.st_mode))
@@ -221,7 +220,9 @@ public:
 private:
     void visit(int folder, const char *name, const QString &path)
     {
-        struct stat status {};
+        struct stat status
+        {
+        };
         if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
             // Runtimes remove and rename their files while they run; one gone since the
             // folder was listed is simply no longer there.
@@ -328,8 +329,8 @@ QList<AgentConversation> list(const CLIProvider &provider, const QUrl &configura
     return newestPerID(walk.found());
 }
 
-QCoro::Task<QList<AgentConversation>> candidates(AgentProcess process, AgentInstallation installation,
-    QString directory, std::stop_token stop, Sources sources)
+QCoro::Task<QList<AgentConversation>> candidates(
+    AgentProcess process, AgentInstallation installation, QString directory, std::stop_token stop, Sources sources)
 {
     const AgentAdapterRegistry &registry = sources.registry ? *sources.registry : AgentAdapters::shared();
     const ProcessTable &table = sources.table ? *sources.table : LocalProcessTable::shared();
@@ -363,8 +364,7 @@ QCoro::Task<QList<AgentConversation>> candidates(AgentProcess process, AgentInst
     if (!writing.isEmpty())
         co_return writing;
 
-    const QDateTime since
-        = QDateTime::fromSecsSinceEpoch(qint64(process.identity.startedSeconds) - 2, Qt::UTC);
+    const QDateTime since = QDateTime::fromSecsSinceEpoch(qint64(process.identity.startedSeconds) - 2, Qt::UTC);
     QList<AgentConversation> recent;
     for (const AgentConversation &conversation : conversations) {
         if (conversation.modified >= since)

@@ -58,8 +58,8 @@ struct Sources
 // the process started; else those whose id is one of its arguments. In the order of `list`,
 // and possibly empty. Throws what `list` throws, CloudFailure "session_not_found" when the
 // process has ended, CancelledError when `stop` is requested.
-[[nodiscard]] QCoro::Task<QList<AgentConversation>> candidates(AgentProcess process,
-    AgentInstallation installation, QString directory, std::stop_token stop = {}, Sources sources = {});
+[[nodiscard]] QCoro::Task<QList<AgentConversation>> candidates(AgentProcess process, AgentInstallation installation,
+    QString directory, std::stop_token stop = {}, Sources sources = {});
 
 } // namespace AgentConversations
 } // namespace quenby

@@ -38,12 +38,10 @@ const QHash<QString, InstallationOptionGrammar> &installationGrammar()
 {
     static const QHash<QString, InstallationOptionGrammar> grammar {
         { u"codex"_s,
-            { { u"resume"_s, u"fork"_s, u"--last"_s, u"--all"_s, u"--include-non-interactive"_s,
-                  u"--fork-session"_s },
+            { { u"resume"_s, u"fork"_s, u"--last"_s, u"--all"_s, u"--include-non-interactive"_s, u"--fork-session"_s },
                 { u"-C"_s, u"--cd"_s, u"-i"_s, u"--image"_s },
-                { u"--oss"_s, u"--search"_s, u"--no-alt-screen"_s,
-                    u"--dangerously-bypass-approvals-and-sandbox"_s, u"--dangerously-bypass-hook-trust"_s,
-                    u"--strict-config"_s } } },
+                { u"--oss"_s, u"--search"_s, u"--no-alt-screen"_s, u"--dangerously-bypass-approvals-and-sandbox"_s,
+                    u"--dangerously-bypass-hook-trust"_s, u"--strict-config"_s } } },
         { u"claude"_s,
             { { u"-c"_s, u"--continue"_s, u"--fork-session"_s }, { u"-r"_s, u"--resume"_s, u"--session-id"_s },
                 { u"--dangerously-skip-permissions"_s, u"--allow-dangerously-skip-permissions"_s, u"--debug"_s,
@@ -110,7 +108,8 @@ QCoro::Task<AgentInstallation> AgentInstallation::inspect(AgentProcess process, 
     std::optional<QString> version;
     if (const auto location = Toolchain::location(process.executable)) {
         // A managed install answers from its manifest even when its program cannot say.
-        if (const auto manifest = Toolchain::manifest(adapter, location->folderRoot); manifest && !manifest->version.isEmpty())
+        if (const auto manifest = Toolchain::manifest(adapter, location->folderRoot);
+            manifest && !manifest->version.isEmpty())
             version = manifest->version;
     }
     if (!version) {

@@ -5,6 +5,7 @@
 #include "Runtimes/AgentAdapterRegistry.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Runtimes/AgentProcesses.h"
+#include "Runtimes/LocalProcessTable.h"
 #include "Support/DecodingError.h"
 #include "Support/RunTask.h"
 #include "Support/SourceTree.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <algorithm>
 #include <optional>
@@ -56,13 +58,13 @@ QByteArray codexMeta(const QString &cwd, const QString &id)
         .toJson(QJsonDocument::Compact);
 }
 
-void setModified(const QString &path, qint64 seconds)
+void setConversationModified(const QString &path, qint64 seconds)
 {
     const struct timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
 
-QString uuidText(int n)
+QString conversationUuid(int n)
 {
     return u"00000000-0000-4000-8000-%1"_s.arg(n, 12, 10, QChar(u'0'));
 }
@@ -97,7 +99,7 @@ TEST(AgentConversationsTest, ListsOnlyRegularJsonLinesFilesInsideTheRoot)
     const QString root = home.filePath(u"config/projects"_s);
     int next = 1;
     auto plant = [&](const QString &relative) {
-        return home.write(u"config/projects/"_s + relative, claudeRecord(work, uuidText(next++)) + '\n');
+        return home.write(u"config/projects/"_s + relative, claudeRecord(work, conversationUuid(next++)) + '\n');
     };
     const QStringList listed { plant(u"-work/a.jsonl"_s), plant(u".hidden/deep/er/b.jsonl"_s), plant(u"c.d.jsonl"_s) };
     for (const QString &passedOver : { u"-work/b.JSONL"_s, u"-work/subagents/c.jsonl"_s, u"-work/d.json"_s,
@@ -106,7 +108,7 @@ TEST(AgentConversationsTest, ListsOnlyRegularJsonLinesFilesInsideTheRoot)
 
     // Links lead nowhere: neither a linked folder full of conversations nor a linked file is
     // read, and a pipe named like a conversation is never opened (it would block the walk).
-    const QString outside = home.write(u"outside/f.jsonl"_s, claudeRecord(work, uuidText(90)) + '\n');
+    const QString outside = home.write(u"outside/f.jsonl"_s, claudeRecord(work, conversationUuid(90)) + '\n');
     ASSERT_EQ(::symlink(QFile::encodeName(home.filePath(u"outside"_s)).constData(),
                   QFile::encodeName(root + u"/linked"_s).constData()),
         0);
@@ -128,7 +130,7 @@ TEST(AgentConversationsTest, TheFirstRecordNamingAFolderDecidesTheFile)
     const QString work = home.filePath(u"work"_s);
     const QString other = home.filePath(u"other"_s);
     QDir().mkpath(work);
-    const QString id = uuidText(7);
+    const QString id = conversationUuid(7);
     const qsizetype limit = qsizetype(AgentConversations::readLimit);
 
     auto padded = [](qsizetype size) -> QByteArray {
@@ -153,14 +155,14 @@ TEST(AgentConversationsTest, TheFirstRecordNamingAFolderDecidesTheFile)
         { "lines that do not parse or lack a key are passed over", u"claude"_s,
             "not json\n[1,2]\n\n{\"cwd\":\"" + work.toUtf8() + "\"}\n{\"cwd\":5,\"sessionId\":\"" + id.toUtf8()
                 + "\"}\n{\"cwd\":\"" + work.toUtf8() + "\",\"sessionId\":\"not-a-uuid\"}\n{\"cwd\":\"" + work.toUtf8()
-                + "\",\"sessionId\":\"" + uuidText(1).toUtf8() + "\",\"isSidechain\":true}\n" + claudeRecord(work, id)
-                + "\n{\"cwd\":",
+                + "\",\"sessionId\":\"" + conversationUuid(1).toUtf8() + "\",\"isSidechain\":true}\n"
+                + claudeRecord(work, id) + "\n{\"cwd\":",
             id },
         { "a side chain flag that is not a boolean counts for nothing", u"claude"_s,
             "{\"cwd\":\"" + work.toUtf8() + "\",\"sessionId\":\"" + id.toUtf8() + "\",\"isSidechain\":\"true\"}", id },
         { "an upper-case id is a UUID too", u"claude"_s, claudeRecord(work, id.toUpper()), id },
         { "another folder first keeps the file out", u"claude"_s,
-            claudeRecord(other, uuidText(2)) + '\n' + claudeRecord(work, id) + '\n', std::nullopt },
+            claudeRecord(other, conversationUuid(2)) + '\n' + claudeRecord(work, id) + '\n', std::nullopt },
         { "a record after the first mebibyte is never read", u"claude"_s,
             padded(limit) + '\n' + claudeRecord(work, id) + '\n', std::nullopt },
         { "a record cut off at the limit does not parse", u"claude"_s, padded(limit - 40) + '\n' + record(200) + '\n',
@@ -168,7 +170,7 @@ TEST(AgentConversationsTest, TheFirstRecordNamingAFolderDecidesTheFile)
         { "a record that ends exactly at the limit is whole", u"claude"_s,
             padded(limit - 401) + '\n' + record(400) + "\n", id },
         { "session meta: earlier lines and a meta line without a payload object are passed over", u"codex"_s,
-            claudeRecord(work, uuidText(3))
+            claudeRecord(work, conversationUuid(3))
                 + "\n{\"type\":\"session_meta\",\"payload\":\"x\"}\n{\"type\":\"session_meta\"}\n" + codexMeta(work, id)
                 + '\n',
             id },
@@ -199,19 +201,20 @@ TEST(AgentConversationsTest, KeepsTheNewestFileOfEachIdNewestFirst)
     const test::TempDir home;
     const QString work = home.filePath(u"work"_s);
     QDir().mkpath(work);
-    const QString older = home.write(u"config/sessions/a.jsonl"_s, codexMeta(work, uuidText(1)));
-    const QString newer = home.write(u"config/sessions/b/b.jsonl"_s, codexMeta(work, uuidText(1)));
-    const QString middle = home.write(u"config/sessions/c.jsonl"_s, codexMeta(work, uuidText(2)));
-    setModified(older, 1'700'000'100);
-    setModified(newer, 1'700'000'300);
-    setModified(middle, 1'700'000'200);
+    const QString older = home.write(u"config/sessions/a.jsonl"_s, codexMeta(work, conversationUuid(1)));
+    const QString newer = home.write(u"config/sessions/b/b.jsonl"_s, codexMeta(work, conversationUuid(1)));
+    const QString middle = home.write(u"config/sessions/c.jsonl"_s, codexMeta(work, conversationUuid(2)));
+    setConversationModified(older, 1'700'000'100);
+    setConversationModified(newer, 1'700'000'300);
+    setConversationModified(middle, 1'700'000'200);
 
     const QList<AgentConversation> found = AgentConversations::list(conversationProvider(u"codex"_s),
         QUrl::fromLocalFile(home.filePath(u"config"_s)), work, conversationCatalogue());
     EXPECT_EQ(found,
-        (QList<AgentConversation> {
-            { QUuid::fromString(uuidText(1)), newer, work, QDateTime::fromSecsSinceEpoch(1'700'000'300, Qt::UTC) },
-            { QUuid::fromString(uuidText(2)), middle, work, QDateTime::fromSecsSinceEpoch(1'700'000'200, Qt::UTC) } }));
+        (QList<AgentConversation> { { QUuid::fromString(conversationUuid(1)), newer, work,
+                                        QDateTime::fromSecsSinceEpoch(1'700'000'300, Qt::UTC) },
+            { QUuid::fromString(conversationUuid(2)), middle, work,
+                QDateTime::fromSecsSinceEpoch(1'700'000'200, Qt::UTC) } }));
 }
 
 TEST(AgentConversationsTest, FoldersCompareInCanonicalForm)
@@ -240,7 +243,7 @@ TEST(AgentConversationsTest, FoldersCompareInCanonicalForm)
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.name);
-        home.write(u"config/projects/x.jsonl"_s, claudeRecord(entry.recorded, uuidText(5)));
+        home.write(u"config/projects/x.jsonl"_s, claudeRecord(entry.recorded, conversationUuid(5)));
         const QList<AgentConversation> found = AgentConversations::list(conversationProvider(u"claude"_s),
             QUrl::fromLocalFile(home.filePath(u"config"_s)), entry.asked, conversationCatalogue());
         EXPECT_EQ(found.size(), entry.listed ? 1 : 0);
@@ -283,11 +286,11 @@ TEST(AgentConversationsTest, AWalkPastTheEntryLimitFails)
 
 TEST(AgentConversationsTest, ConversationsEncodeAndDecode)
 {
-    const AgentConversation conversation { QUuid::fromString(uuidText(3)), u"/c/x.jsonl"_s, u"/w"_s,
+    const AgentConversation conversation { QUuid::fromString(conversationUuid(3)), u"/c/x.jsonl"_s, u"/w"_s,
         QDateTime::fromMSecsSinceEpoch(1'700'000'000'123, Qt::UTC) };
     const QJsonObject encoded = conversation.encode();
     EXPECT_EQ(encoded.keys(), (QStringList { u"directory"_s, u"id"_s, u"modified"_s, u"path"_s }));
-    EXPECT_EQ(encoded.value(u"id"_s).toString(), uuidText(3));
+    EXPECT_EQ(encoded.value(u"id"_s).toString(), conversationUuid(3));
     EXPECT_EQ(AgentConversation::decode(encoded), conversation);
 
     AgentConversation ancient = conversation;
@@ -320,9 +323,9 @@ struct CandidateFixture
 
     QString conversation(int n, qint64 modified)
     {
-        const QString path = home.write(
-            u"settings/projects/-work/"_s + QString::number(n) + u".jsonl"_s, claudeRecord(work, uuidText(n)) + '\n');
-        setModified(path, modified);
+        const QString path = home.write(u"settings/projects/-work/"_s + QString::number(n) + u".jsonl"_s,
+            claudeRecord(work, conversationUuid(n)) + '\n');
+        setConversationModified(path, modified);
         return path;
     }
 
@@ -373,8 +376,9 @@ TEST(AgentConversationsTest, CandidatesPreferOpenFilesThenRecentOnesThenNamedIds
             { 2 } },
         { "newest first among the recent", { start + 1, start + 9, start - 100 }, 0, { u"claude"_s }, { 2, 1 } },
         { "an id among the arguments, in either case", { start - 100, start - 200, start - 300 }, 0,
-            { u"claude"_s, u"--resume"_s, uuidText(3).toUpper() }, { 3 } },
-        { "nothing to go by", { start - 100, start - 200 }, 0, { u"claude"_s, u"--resume="_s + uuidText(1) }, {} },
+            { u"claude"_s, u"--resume"_s, conversationUuid(3).toUpper() }, { 3 } },
+        { "nothing to go by", { start - 100, start - 200 }, 0, { u"claude"_s, u"--resume="_s + conversationUuid(1) },
+            {} },
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -387,7 +391,7 @@ TEST(AgentConversationsTest, CandidatesPreferOpenFilesThenRecentOnesThenNamedIds
             fixture.table.add(503, 502, 700).openFiles = QStringList { paths.at(entry.open - 1) };
         QList<QUuid> expected;
         for (const int n : entry.expected)
-            expected.append(QUuid::fromString(uuidText(n)));
+            expected.append(QUuid::fromString(conversationUuid(n)));
         EXPECT_EQ(fixture.candidates(fixture.process(entry.arguments), fixture.installation()), expected);
     }
 }
@@ -407,7 +411,8 @@ TEST(AgentConversationsTest, CandidatesFindTheSettingsFolderAndMatchRealPaths)
     fixture.table.add(502, 500, 700).openFiles = QStringList { path };
     AgentInstallation installation = fixture.installation();
     installation.configuration.reset();
-    EXPECT_EQ(fixture.candidates(fixture.process(), installation), QList<QUuid> { QUuid::fromString(uuidText(1)) });
+    EXPECT_EQ(
+        fixture.candidates(fixture.process(), installation), QList<QUuid> { QUuid::fromString(conversationUuid(1)) });
 }
 
 TEST(AgentConversationsTest, CandidatesOfAnEndedProcessFailAfterTheList)
@@ -435,4 +440,42 @@ TEST(AgentConversationsTest, CandidatesOfAnEndedProcessFailAfterTheList)
     std::stop_source stop;
     stop.request_stop();
     EXPECT_EQ(failure(fixture.installation(), stop.get_token()), CancelledError().code());
+}
+
+// On this machine's own process table: a child of the runtime that holds its conversation file
+// open makes that file the answer, though another one is newer.
+TEST(AgentConversationsTest, CandidatesSeeTheFilesALiveProcessTreeHoldsOpen)
+{
+    const test::TempDir home;
+    const QString work = home.filePath(u"work"_s);
+    QDir().mkpath(work);
+    const QString held = home.write(u"settings/projects/-work/a.jsonl"_s, claudeRecord(work, conversationUuid(1)));
+    setConversationModified(held, 1'000'000'000);
+    const QString newer = home.write(u"settings/projects/-work/b.jsonl"_s, claudeRecord(work, conversationUuid(2)));
+    setConversationModified(newer, 4'000'000'000);
+
+    // The shell opens the file, starts a child that inherits it and waits for its input to
+    // close, then lets go of the file itself: only the child holds it when "ready" comes.
+    QProcess runtime;
+    runtime.start(u"/bin/sh"_s, { u"-c"_s, u"exec 3<\"$1\"; cat <&0 & exec 3<&-; echo ready; wait"_s, u"sh"_s, held });
+    ASSERT_TRUE(runtime.waitForStarted(60'000));
+    ASSERT_TRUE(runtime.waitForReadyRead(60'000));
+    EXPECT_EQ(runtime.readLine().trimmed(), QByteArray("ready"));
+
+    const LocalProcessTable &table = LocalProcessTable::shared();
+    const std::optional<ProcessRecord> record = table.record(qint32(runtime.processId()));
+    ASSERT_TRUE(record);
+    const AgentProcess process { AgentProcesses::identity(*record, table), record->parent, record->group,
+        conversationProvider(u"claude"_s), u"/bin/sh"_s, { u"sh"_s }, {} };
+    const AgentInstallation installation { conversationProvider(u"claude"_s), u"/bin/sh"_s, {}, u"1.0.0"_s, home.path(),
+        home.filePath(u"settings"_s), {} };
+
+    QList<QUuid> ids;
+    for (const AgentConversation &found : test::runTask(AgentConversations::candidates(
+             process, installation, work, {}, AgentConversations::Sources { &table, &conversationCatalogue() })))
+        ids.append(found.id);
+    EXPECT_EQ(ids, QList<QUuid> { QUuid::fromString(conversationUuid(1)) });
+
+    runtime.closeWriteChannel();
+    ASSERT_TRUE(runtime.waitForFinished(60'000));
 }

@@ -72,7 +72,7 @@ QString writeInstallationProbe(const test::TempDir &folder, const QString &name,
     return path;
 }
 
-QStringList recordedLines(const QString &path)
+QStringList recordedProbeLines(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -108,7 +108,7 @@ std::optional<QString> inspectFailure(const AgentProcess &process, const AgentIn
     return std::nullopt;
 }
 
-void writeManifest(const QString &folderRoot, const QString &id, const QByteArray &json)
+void writeToolManifest(const QString &folderRoot, const QString &id, const QByteArray &json)
 {
     const QString path = folderRoot + u"/.larkwell/agents/"_s + id + u"/larkwell.json"_s;
     QDir().mkpath(QFileInfo(path).path());
@@ -268,9 +268,9 @@ TEST(AgentInstallationTest, InspectReadsTheRunningProcess)
     EXPECT_EQ(installation,
         (AgentInstallation { process.provider, claude, {}, u"2.1.4"_s, u"/home/tab"_s, u"/home/tab/.claude-2"_s,
             { u"--model"_s, u"opus"_s } }));
-    EXPECT_EQ(recordedLines(claude + u".args"_s), QStringList { u"--version"_s });
+    EXPECT_EQ(recordedProbeLines(claude + u".args"_s), QStringList { u"--version"_s });
     // The process's variables lie over the application's own.
-    EXPECT_EQ(recordedLines(claude + u".env"_s), (QStringList { u"/home/tab/.claude-2"_s, u"app"_s }));
+    EXPECT_EQ(recordedProbeLines(claude + u".env"_s), (QStringList { u"/home/tab/.claude-2"_s, u"app"_s }));
 }
 
 TEST(AgentInstallationTest, InspectFindsTheNodeLauncherAndFallsBackForUnsetFolders)
@@ -305,7 +305,7 @@ TEST(AgentInstallationTest, InspectFindsTheNodeLauncherAndFallsBackForUnsetFolde
         const AgentInstallation installation
             = test::runTask(AgentInstallation::inspect(process, {}, installationContext()));
         EXPECT_EQ(installation.launcher, entry.launcher);
-        EXPECT_EQ(recordedLines(node + u".args"_s), entry.probeArguments);
+        EXPECT_EQ(recordedProbeLines(node + u".args"_s), entry.probeArguments);
         EXPECT_EQ(installation.home, entry.home);
         EXPECT_EQ(installation.configuration, entry.configuration);
         EXPECT_EQ(installation.arguments, entry.kept);
@@ -349,7 +349,7 @@ TEST(AgentInstallationTest, VersionComesFromThePatternOrTheManifest)
         SCOPED_TRACE(entry.name);
         QDir(managedRoot).removeRecursively();
         if (entry.manifest)
-            writeManifest(managedRoot, entry.provider, *entry.manifest);
+            writeToolManifest(managedRoot, entry.provider, *entry.manifest);
         const QString program = writeInstallationProbe(folder, entry.program, entry.output, entry.status);
         const AgentProcess process = installationProcess(
             installationProvider(entry.provider, patternCatalogue()), program, { entry.provider });

@@ -152,7 +152,8 @@ void writeShim(const AgentAdapter &adapter, const QString &version, const QStrin
     if (!isVersion(version))
         throw PosixError(EINVAL);
     ToolchainFiles::makeFolder(bin(folderRoot));
-    ToolchainFiles::writeAtomically(shim(adapter, folderRoot), shimContent(adapter, version, folderRoot).toUtf8(), 0755);
+    ToolchainFiles::writeAtomically(
+        shim(adapter, folderRoot), shimContent(adapter, version, folderRoot).toUtf8(), 0755);
 }
 
 QStringList installed(const AgentAdapter &adapter, const QString &folderRoot)
@@ -210,8 +211,8 @@ bool descending(const QString &a, const QString &b)
     return compare(a, b) == 1;
 }
 
-Manifest use(const AgentAdapter &adapter, const QString &version, const QString &folderRoot,
-    std::shared_ptr<Clock> clock)
+Manifest use(
+    const AgentAdapter &adapter, const QString &version, const QString &folderRoot, std::shared_ptr<Clock> clock)
 {
     if (!isVersion(version) || !ToolchainFiles::isExecutableFile(target(adapter, version, folderRoot)))
         throw CloudFailure(Failure::notInstalled.toString(), std::nullopt);

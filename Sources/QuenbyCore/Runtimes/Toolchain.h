@@ -77,8 +77,8 @@ void writeShim(const AgentAdapter &adapter, const QString &version, const QStrin
 // Makes an installed version the one in use (launcher and manifest) without probing it.
 // Throws CloudFailure "toolchain_not_installed" when its program is not there (or the text is
 // not a version), PosixError when a file cannot be written.
-Manifest use(const AgentAdapter &adapter, const QString &version, const QString &folderRoot,
-    std::shared_ptr<Clock> clock = {});
+Manifest use(
+    const AgentAdapter &adapter, const QString &version, const QString &folderRoot, std::shared_ptr<Clock> clock = {});
 
 // Removes installed versions beyond the `keeping` newest (at least one), never the one in
 // use, and gives the removed ones in order. Throws the first removal's PosixError.

@@ -95,7 +95,8 @@ bool isExecutableFile(const QString &path)
     struct stat status
     {
     };
-    return ::stat(native.constData(), &status) == 0 && S_ISREG(status.st_mode) && ::access(native.constData(), X_OK) == 0;
+    return ::stat(native.constData(), &status) == 0 && S_ISREG(status.st_mode)
+        && ::access(native.constData(), X_OK) == 0;
 }
 
 bool exists(const QString &path)

@@ -28,7 +28,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -209,8 +208,8 @@ QString probeBlocking(const AgentAdapter &adapter, const QString &executable, do
     return *version;
 }
 
-QStringList npmArguments(const AgentAdapter &adapter, const QString &version, const QString &prefix,
-    const QString &folderRoot)
+QStringList npmArguments(
+    const AgentAdapter &adapter, const QString &version, const QString &prefix, const QString &folderRoot)
 {
     return { u"install"_s, u"-g"_s, u"--prefix"_s, prefix, u"--allow-scripts="_s + adapter.install.package,
         u"--no-audit"_s, u"--no-fund"_s, u"--cache"_s, cache(folderRoot), adapter.install.package + u'@' + version };
@@ -237,8 +236,9 @@ Manifest installBlocking(const AgentAdapter &adapter, const QString &version, co
     const ToolchainLock lock(toolsFolder);
 
     // Whatever an install cut short left behind is of no use to anyone while the lock is held.
-    const QStringList leftovers = QDir(toolsFolder).entryList({ stagingPrefix() + u'*' },
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList leftovers = QDir(toolsFolder)
+                                      .entryList({ stagingPrefix() + u'*' },
+                                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : leftovers)
         removeQuietly(adapter, toolsFolder + u'/' + name);
 
@@ -247,8 +247,8 @@ Manifest installBlocking(const AgentAdapter &adapter, const QString &version, co
 
     NativeCommand::Result result;
     try {
-        result = NativeCommand::runBlocking(*program, npmArguments(adapter, version, staging, folderRoot),
-            environment, timeout, false, stop);
+        result = NativeCommand::runBlocking(
+            *program, npmArguments(adapter, version, staging, folderRoot), environment, timeout, false, stop);
     } catch (const std::exception &error) {
         removeQuietly(adapter, staging);
         qCCritical(lcToolchainInstall, "toolchain %s install failed: %s", qUtf8Printable(adapter.id), error.what());
@@ -256,7 +256,8 @@ Manifest installBlocking(const AgentAdapter &adapter, const QString &version, co
     }
     if (result.status != 0) {
         removeQuietly(adapter, staging);
-        qCCritical(lcToolchainInstall, "toolchain %s install exited %d", qUtf8Printable(adapter.id), int(result.status));
+        qCCritical(
+            lcToolchainInstall, "toolchain %s install exited %d", qUtf8Printable(adapter.id), int(result.status));
         failToolchain(Failure::installFailed);
     }
 
@@ -293,8 +294,8 @@ Manifest installBlocking(const AgentAdapter &adapter, const QString &version, co
     return write(Manifest { reported, u"npm"_s, Manifest::now(clock) }, adapter, folderRoot);
 }
 
-std::optional<QString> reconcileBlocking(const AgentAdapter &adapter, const QString &folderRoot, double timeout,
-    std::stop_token stop, const Clock &clock)
+std::optional<QString> reconcileBlocking(
+    const AgentAdapter &adapter, const QString &folderRoot, double timeout, std::stop_token stop, const Clock &clock)
 {
     const QString toolsFolder = tools(adapter, folderRoot);
     if (!QFileInfo(toolsFolder).isDir())
@@ -374,13 +375,12 @@ QCoro::Task<Manifest> install(AgentAdapter adapter, QString version, QString fol
 {
     if (!clock)
         clock = Clock::system();
-    return onToolchainPool<Manifest>([adapter = std::move(adapter), version = std::move(version),
-                                                     folderRoot = std::move(folderRoot),
-                                                     environment = std::move(environment),
-                                                     locations = std::move(locations), timeout,
-                                                     stop = std::move(stop), clock = std::move(clock)] {
-        return installBlocking(adapter, version, folderRoot, environment, locations, timeout, stop, *clock);
-    });
+    return onToolchainPool<Manifest>(
+        [adapter = std::move(adapter), version = std::move(version), folderRoot = std::move(folderRoot),
+            environment = std::move(environment), locations = std::move(locations), timeout, stop = std::move(stop),
+            clock = std::move(clock)] {
+            return installBlocking(adapter, version, folderRoot, environment, locations, timeout, stop, *clock);
+        });
 }
 
 QCoro::Task<QString> probe(AgentAdapter adapter, QString executable, double timeout, std::stop_token stop)
@@ -391,8 +391,8 @@ QCoro::Task<QString> probe(AgentAdapter adapter, QString executable, double time
         });
 }
 
-QCoro::Task<std::optional<QString>> reconcile(AgentAdapter adapter, QString folderRoot, double timeout,
-    std::stop_token stop, std::shared_ptr<Clock> clock)
+QCoro::Task<std::optional<QString>> reconcile(
+    AgentAdapter adapter, QString folderRoot, double timeout, std::stop_token stop, std::shared_ptr<Clock> clock)
 {
     if (!clock)
         clock = Clock::system();

@@ -36,7 +36,8 @@ namespace Toolchain {
 // then asked for its version (15 seconds). The install is built in a hidden folder beside the
 // version's and swapped into place only once the program answered, so a failed reinstall
 // leaves the working one as it was. Installs of one runtime wait for each other (a lock
-// file in its tools folder).
+// file in its tools folder); `stop` ends npm and the probe, not that wait, which lasts no
+// longer than the other install's own time limits.
 //
 // Throws CloudFailure "toolchain_install_failed" (not a version text, npm failed, was stopped
 // or exited with a status other than 0), "npm_unavailable", "toolchain_version_unverified";
@@ -48,14 +49,14 @@ namespace Toolchain {
 // The version `executable` reports with the runtime's version arguments and pattern, run in
 // the application's environment. Throws CloudFailure "toolchain_version_unverified" for a
 // status other than 0 or no version in the output, and the run's own failure otherwise.
-[[nodiscard]] QCoro::Task<QString> probe(AgentAdapter adapter, QString executable, double timeout,
-    std::stop_token stop = {});
+[[nodiscard]] QCoro::Task<QString> probe(
+    AgentAdapter adapter, QString executable, double timeout, std::stop_token stop = {});
 
 // Probes the version in use and writes the manifest when it says otherwise. Nothing when
 // there is no version in use or the probe fails. Throws PosixError when the manifest cannot
 // be written.
-[[nodiscard]] QCoro::Task<std::optional<QString>> reconcile(AgentAdapter adapter, QString folderRoot,
-    double timeout, std::stop_token stop = {}, std::shared_ptr<Clock> clock = {});
+[[nodiscard]] QCoro::Task<std::optional<QString>> reconcile(AgentAdapter adapter, QString folderRoot, double timeout,
+    std::stop_token stop = {}, std::shared_ptr<Clock> clock = {});
 
 // How long the program of a fresh install has to say its version.
 inline constexpr double installProbeTimeout = 15.0;

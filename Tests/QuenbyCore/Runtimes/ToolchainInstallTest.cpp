@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <mutex>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -104,8 +105,8 @@ struct InstallBench
         return result;
     }
 
-    QCoro::Task<Toolchain::Manifest> start(const QString &version, const QMap<QString, QString> &env,
-        std::stop_token stop = {}) const
+    QCoro::Task<Toolchain::Manifest> start(
+        const QString &version, const QMap<QString, QString> &env, std::stop_token stop = {}) const
     {
         return Toolchain::install(installAdapter(), version, root, env, {}, 60, std::move(stop), clock);
     }
@@ -118,8 +119,8 @@ struct InstallBench
     // What the launcher's program prints, or the exit status when it fails.
     [[nodiscard]] QByteArray runLauncher() const
     {
-        const NativeCommand::Result result = NativeCommand::runBlocking(
-            Toolchain::shim(installAdapter(), root), {}, std::nullopt, 20, true);
+        const NativeCommand::Result result
+            = NativeCommand::runBlocking(Toolchain::shim(installAdapter(), root), {}, std::nullopt, 20, true);
         return result.status == 0 ? result.output : "exit " + QByteArray::number(result.status);
     }
 
@@ -212,7 +213,8 @@ TEST(ToolchainInstallTest, NpmIsTheFirstExecutableOnTheGivenPathThenInTheLocatio
                   d = dir.filePath(u"d"_s), none = dir.filePath(u"none"_s);
     Q_UNUSED(plain)
 
-    const struct {
+    const struct
+    {
         const char *name;
         std::optional<QString> path;
         QStringList locations;
@@ -257,8 +259,8 @@ TEST(ToolchainInstallTest, InstallRunsNpmIntoItsOwnPrefixAndPutsTheVersionInUse)
     QDir().mkpath(Toolchain::tools(installAdapter(), bench.root) + u"/.install-0.9.0/bin"_s);
     const QString envDump = bench.dir.filePath(u"npm.env"_s);
 
-    const Toolchain::Manifest manifest = bench.install(u"1.2.0"_s,
-        bench.with({ { u"FAKE_NPM_STAMP"_s, u"first"_s }, { u"FAKE_NPM_ENV"_s, envDump } }));
+    const Toolchain::Manifest manifest = bench.install(
+        u"1.2.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"first"_s }, { u"FAKE_NPM_ENV"_s, envDump } }));
 
     const Toolchain::Manifest expected { u"1.2.0"_s, u"npm"_s, u"2026-01-01T12:00:00Z"_s };
     EXPECT_EQ(manifest, expected);
@@ -283,14 +285,50 @@ TEST(ToolchainInstallTest, InstallRunsNpmIntoItsOwnPrefixAndPutsTheVersionInUse)
     EXPECT_TRUE(QFileInfo(Toolchain::cache(bench.root)).isDir());
 }
 
+// Collects the lines logged while it lives, from any thread.
+class ToolchainLogCapture
+{
+public:
+    ToolchainLogCapture() { m_previous = qInstallMessageHandler(&ToolchainLogCapture::take); }
+    ~ToolchainLogCapture() { qInstallMessageHandler(m_previous); }
+
+    [[nodiscard]] static QStringList lines()
+    {
+        const std::lock_guard guard(lock());
+        return taken();
+    }
+
+private:
+    static std::mutex &lock()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static QStringList &taken()
+    {
+        static QStringList list;
+        return list;
+    }
+    static void take(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        const std::lock_guard guard(lock());
+        taken().append(QString::fromUtf8(context.category) + u": "_s + message);
+    }
+
+    QtMessageHandler m_previous = nullptr;
+};
+
 TEST(ToolchainInstallTest, AProgramReportingAnotherVersionIsKeptUnderTheVersionAskedFor)
 {
     const InstallBench bench;
+    const ToolchainLogCapture log;
     const Toolchain::Manifest manifest
         = bench.install(u"2.0.0"_s, bench.with({ { u"FAKE_NPM_REPORTS"_s, u"2.0.0-build.7"_s } }));
     EXPECT_EQ(manifest.version, u"2.0.0-build.7"_s);
     EXPECT_EQ(Toolchain::current(installAdapter(), bench.root), u"2.0.0"_s);
     EXPECT_EQ(Toolchain::installed(installAdapter(), bench.root), QStringList { u"2.0.0"_s });
+    EXPECT_TRUE(
+        ToolchainLogCapture::lines().contains(u"cloud: toolchain tool installed 2.0.0 which reports 2.0.0-build.7"_s));
 }
 
 TEST(ToolchainInstallTest, AnAbsoluteLinkIntoTheBuildFolderIsMadeRelative)
@@ -308,7 +346,8 @@ TEST(ToolchainInstallTest, AnAbsoluteLinkIntoTheBuildFolderIsMadeRelative)
 
 TEST(ToolchainInstallTest, AFailedReinstallLeavesTheWorkingInstallInPlace)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QString mode;
         QString code;
@@ -320,11 +359,13 @@ TEST(ToolchainInstallTest, AFailedReinstallLeavesTheWorkingInstallInPlace)
     for (const auto &entry : cases) {
         SCOPED_TRACE(entry.name);
         const InstallBench bench;
-        const Toolchain::Manifest first = bench.install(u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"first"_s } }));
+        const Toolchain::Manifest first
+            = bench.install(u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"first"_s } }));
         bench.clock->advance(std::chrono::hours(1));
 
         EXPECT_EQ(installFailureCode([&] {
-            bench.install(u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"second"_s }, { u"FAKE_NPM_MODE"_s, entry.mode } }));
+            bench.install(
+                u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"second"_s }, { u"FAKE_NPM_MODE"_s, entry.mode } }));
         }),
             entry.code);
         EXPECT_EQ(bench.runLauncher(), QByteArray("tool 1.0.0 first\n"));
@@ -332,7 +373,9 @@ TEST(ToolchainInstallTest, AFailedReinstallLeavesTheWorkingInstallInPlace)
         EXPECT_EQ(bench.toolsEntries(), (QStringList { u".lock"_s, u"1.0.0"_s }));
 
         // A first install that fails leaves no folder for its version.
-        EXPECT_EQ(installFailureCode([&] { bench.install(u"1.1.0"_s, bench.with({ { u"FAKE_NPM_MODE"_s, entry.mode } })); }),
+        EXPECT_EQ(installFailureCode([&] {
+            bench.install(u"1.1.0"_s, bench.with({ { u"FAKE_NPM_MODE"_s, entry.mode } }));
+        }),
             entry.code);
         EXPECT_EQ(bench.toolsEntries(), (QStringList { u".lock"_s, u"1.0.0"_s }));
         EXPECT_EQ(Toolchain::current(installAdapter(), bench.root), u"1.0.0"_s);
@@ -359,41 +402,67 @@ TEST(ToolchainInstallTest, CancellingWhileNpmRunsStopsItAndKeepsTheWorkingInstal
 
     std::stop_source stop;
     auto task = bench.start(u"1.0.0"_s,
-        bench.with({ { u"FAKE_NPM_STAMP"_s, u"second"_s }, { u"FAKE_NPM_STARTED"_s, started }, { u"FAKE_NPM_GO"_s, go } }),
+        bench.with(
+            { { u"FAKE_NPM_STAMP"_s, u"second"_s }, { u"FAKE_NPM_STARTED"_s, started }, { u"FAKE_NPM_GO"_s, go } }),
         stop.get_token());
     ASSERT_TRUE(awaitPipeLine(started));
     stop.request_stop();
 
-    EXPECT_EQ(installFailureCode([&] { test::runTask(std::move(task)); }), Toolchain::Failure::installFailed.toString());
+    EXPECT_EQ(
+        installFailureCode([&] { test::runTask(std::move(task)); }), Toolchain::Failure::installFailed.toString());
     EXPECT_EQ(bench.runLauncher(), QByteArray("tool 1.0.0 first\n"));
     EXPECT_EQ(bench.toolsEntries(), (QStringList { u".lock"_s, u"1.0.0"_s }));
 }
 
-TEST(ToolchainInstallTest, InstallsOfOneRuntimeWaitForEachOther)
+QCoro::Task<std::optional<QString>> reportedVersionOf(QCoro::Task<Toolchain::Manifest> install)
 {
-    const InstallBench bench;
-    const QString started = bench.dir.filePath(u"started"_s);
-    const QString go = bench.dir.filePath(u"go"_s);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(started).constData(), 0600), 0);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(go).constData(), 0600), 0);
-    const QString lockFile = Toolchain::tools(installAdapter(), bench.root) + u"/.lock"_s;
+    const Toolchain::Manifest manifest = co_await std::move(install);
+    co_return manifest.version;
+}
 
-    auto first = bench.start(u"1.0.0"_s,
-        bench.with({ { u"FAKE_NPM_STAMP"_s, u"first"_s }, { u"FAKE_NPM_STARTED"_s, started }, { u"FAKE_NPM_GO"_s, go } }));
-    ASSERT_TRUE(awaitPipeLine(started));
-    EXPECT_EQ(tryInstallLock(lockFile), EWOULDBLOCK);
+TEST(ToolchainInstallTest, InstallsAndReconcilesWaitForARunningInstall)
+{
+    const struct
+    {
+        const char *name;
+        bool reconcile;
+        std::optional<QString> result;
+        const char *launcher;
+        int npmRuns;
+    } cases[] = {
+        { "another install", false, u"1.0.0"_s, "tool 1.0.0 second\n", 3 },
+        // Probing before the install ends would find the old program and keep its version.
+        { "a reconcile", true, u"1.0.0-new"_s, "tool 1.0.0-new first\n", 2 },
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const InstallBench bench;
+        bench.install(u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"zero"_s } }));
+        const QString started = bench.dir.filePath(u"started"_s);
+        const QString go = bench.dir.filePath(u"go"_s);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(started).constData(), 0600), 0);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(go).constData(), 0600), 0);
+        const QString lockFile = Toolchain::tools(installAdapter(), bench.root) + u"/.lock"_s;
 
-    auto second = bench.start(u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"second"_s } }));
-    ASSERT_TRUE(someoneWaitsFor(lockFile));
-    // The second npm has not run while the first holds the lock.
-    EXPECT_EQ(readInstallFile(bench.log()).count("--\n"), 1);
-    releasePipe(go);
+        auto first = bench.start(u"1.0.0"_s,
+            bench.with({ { u"FAKE_NPM_STAMP"_s, u"first"_s }, { u"FAKE_NPM_REPORTS"_s, u"1.0.0-new"_s },
+                { u"FAKE_NPM_STARTED"_s, started }, { u"FAKE_NPM_GO"_s, go } }));
+        ASSERT_TRUE(awaitPipeLine(started));
+        EXPECT_EQ(tryInstallLock(lockFile), EWOULDBLOCK);
 
-    test::runTask(std::move(first));
-    test::runTask(std::move(second));
-    EXPECT_EQ(readInstallFile(bench.log()).count("--\n"), 2);
-    EXPECT_EQ(bench.runLauncher(), QByteArray("tool 1.0.0 second\n"));
-    EXPECT_EQ(tryInstallLock(lockFile), 0);
+        auto second = entry.reconcile
+            ? Toolchain::reconcile(installAdapter(), bench.root, 20, {}, bench.clock)
+            : reportedVersionOf(bench.start(u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"second"_s } })));
+        ASSERT_TRUE(someoneWaitsFor(lockFile));
+        EXPECT_EQ(readInstallFile(bench.log()).count("--\n"), 2);
+        releasePipe(go);
+
+        test::runTask(std::move(first));
+        EXPECT_EQ(test::runTask(std::move(second)), entry.result);
+        EXPECT_EQ(readInstallFile(bench.log()).count("--\n"), entry.npmRuns);
+        EXPECT_EQ(bench.runLauncher(), QByteArray(entry.launcher));
+        EXPECT_EQ(tryInstallLock(lockFile), 0);
+    }
 }
 
 TEST(ToolchainInstallTest, OnlyAVersionTextIsEverInstalled)
@@ -414,7 +483,9 @@ TEST(ToolchainInstallTest, OnlyAVersionTextIsEverInstalled)
 TEST(ToolchainInstallTest, WithoutNpmNothingIsMade)
 {
     const InstallBench bench;
-    EXPECT_EQ(installFailureCode([&] { bench.install(u"1.0.0"_s, { { u"PATH"_s, bench.dir.filePath(u"none"_s) } }); }),
+    EXPECT_EQ(installFailureCode([&] {
+        bench.install(u"1.0.0"_s, { { u"PATH"_s, bench.dir.filePath(u"none"_s) } });
+    }),
         Toolchain::Failure::npmMissing.toString());
     EXPECT_EQ(installFailureCode([&] { bench.install(u"1.0.0"_s, {}); }), Toolchain::Failure::npmMissing.toString());
     EXPECT_FALSE(QFileInfo::exists(bench.root));
@@ -434,7 +505,8 @@ void plantProbedVersion(const QString &root, const QString &version, const QByte
 
 TEST(ToolchainInstallTest, ProbeTakesTheVersionThePatternFinds)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray output;
         int status;
@@ -467,7 +539,8 @@ TEST(ToolchainInstallTest, ProbeTakesTheVersionThePatternFinds)
 
 TEST(ToolchainInstallTest, ReconcileWritesTheManifestOnlyWhenTheProgramSaysOtherwise)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         bool launcher;
         int status;

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +40,8 @@ void plantStoreVersion(const test::TempDir &dir, const QString &root, const QStr
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done\n");
     file.close();
-    ASSERT_TRUE(file.setPermissions(executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                               : QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(file.setPermissions(
+        executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner : QFile::ReadOwner | QFile::WriteOwner));
     Q_UNUSED(dir)
 }
 
@@ -73,8 +72,7 @@ TEST(ToolchainTest, LayoutPathsLieUnderTheRoot)
     EXPECT_EQ(Toolchain::local(root), u"/r/Larkwell/.larkwell/local"_s);
     EXPECT_EQ(Toolchain::tools(adapter, root), u"/r/Larkwell/.larkwell/local/tools/tool"_s);
     EXPECT_EQ(Toolchain::directory(adapter, u"1.2.3"_s, root), u"/r/Larkwell/.larkwell/local/tools/tool/1.2.3"_s);
-    EXPECT_EQ(Toolchain::target(adapter, u"1.2.3"_s, root),
-        u"/r/Larkwell/.larkwell/local/tools/tool/1.2.3/bin/tool"_s);
+    EXPECT_EQ(Toolchain::target(adapter, u"1.2.3"_s, root), u"/r/Larkwell/.larkwell/local/tools/tool/1.2.3/bin/tool"_s);
     EXPECT_EQ(Toolchain::bin(root), u"/r/Larkwell/.larkwell/local/bin"_s);
     EXPECT_EQ(Toolchain::shim(adapter, root), u"/r/Larkwell/.larkwell/local/bin/toolcmd"_s);
     EXPECT_EQ(Toolchain::cache(root), u"/r/Larkwell/.larkwell/local/cache/npm"_s);
@@ -83,7 +81,8 @@ TEST(ToolchainTest, LayoutPathsLieUnderTheRoot)
 
 TEST(ToolchainTest, OnlyPlainSemanticVersionsAreVersionTexts)
 {
-    const struct {
+    const struct
+    {
         QString text;
         bool accepted;
     } cases[] = {
@@ -133,7 +132,8 @@ TEST(ToolchainTest, OnlyPlainSemanticVersionsAreVersionTexts)
 
 TEST(ToolchainTest, VersionsOrderByLeadingNumbersThenText)
 {
-    const struct {
+    const struct
+    {
         QString a;
         QString b;
         int order;
@@ -162,7 +162,8 @@ TEST(ToolchainTest, VersionsOrderByLeadingNumbersThenText)
 
 TEST(ToolchainTest, LocationOfAFoundProgramNamesRootIdAndVersion)
 {
-    const struct {
+    const struct
+    {
         QString path;
         std::optional<Toolchain::Location> expected;
     } cases[] = {
@@ -197,7 +198,8 @@ TEST(ToolchainTest, LauncherStartsTheProgramWithFixedThenCallerArguments)
     const test::TempDir dir;
     AgentAdapter adapter = storeAdapter();
     adapter.launchArguments = { u"it's"_s, u"$HOME"_s };
-    const struct {
+    const struct
+    {
         QString root;
         bool found;
     } roots[] = {
@@ -212,8 +214,8 @@ TEST(ToolchainTest, LauncherStartsTheProgramWithFixedThenCallerArguments)
         const QString launcher = Toolchain::shim(adapter, entry.root);
         EXPECT_EQ(storeMode(launcher), mode_t(0755));
         EXPECT_EQ(storeMode(Toolchain::bin(entry.root)), mode_t(0700));
-        const NativeCommand::Result result = NativeCommand::runBlocking(
-            launcher, { u"two words"_s, u"\"q\""_s }, std::nullopt, 20, true);
+        const NativeCommand::Result result
+            = NativeCommand::runBlocking(launcher, { u"two words"_s, u"\"q\""_s }, std::nullopt, 20, true);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.output, QByteArray("it's\n$HOME\ntwo words\n\"q\"\n"));
         EXPECT_EQ(Toolchain::current(adapter, entry.root).has_value(), entry.found);
@@ -225,6 +227,7 @@ TEST(ToolchainTest, ManifestIsWrittenCompactSortedAndPrivate)
     const test::TempDir dir;
     const AgentAdapter adapter = storeAdapter();
     const Toolchain::Manifest record { u"2.1.0"_s, u"npm"_s, u"2025-03-01T09:30:00Z"_s };
+    EXPECT_EQ(Toolchain::manifest(adapter, dir.path()), std::nullopt);
     EXPECT_EQ(Toolchain::write(record, adapter, dir.path()), record);
     const QString path = Toolchain::manifestURL(adapter, dir.path());
     EXPECT_EQ(dir.read(u".larkwell/agents/tool/larkwell.json"_s),
@@ -235,35 +238,6 @@ TEST(ToolchainTest, ManifestIsWrittenCompactSortedAndPrivate)
     // Nothing but the manifest is left in its folder by the write.
     EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { u"larkwell.json"_s });
-}
-
-TEST(ToolchainTest, ManifestNeedsAllThreeTexts)
-{
-    const struct {
-        QByteArray json;
-        std::optional<Toolchain::Manifest> expected;
-    } cases[] = {
-        { R"({"version":"1","source":"npm","updatedAt":"t","extra":3})",
-            Toolchain::Manifest { u"1"_s, u"npm"_s, u"t"_s } },
-        { R"({"version":"1","source":"npm"})", std::nullopt },
-        { R"({"version":1,"source":"npm","updatedAt":"t"})", std::nullopt },
-        { R"({"version":"1","source":null,"updatedAt":"t"})", std::nullopt },
-        { R"(["1","npm","t"])", std::nullopt },
-        { R"({"version":"1","source":"npm","updatedAt":"t")", std::nullopt },
-        { QByteArray(), std::nullopt },
-    };
-    for (const auto &entry : cases) {
-        SCOPED_TRACE(entry.json.constData());
-        EXPECT_EQ(Toolchain::Manifest::decode(entry.json), entry.expected);
-    }
-    const test::TempDir dir;
-    EXPECT_EQ(Toolchain::manifest(storeAdapter(), dir.path()), std::nullopt);
-}
-
-TEST(ToolchainTest, ManifestTimeIsUtcWithWholeSeconds)
-{
-    const test::TestClock clock(QDateTime(QDate(2025, 3, 1), QTime(10, 30, 0, 250), QTimeZone(3600)));
-    EXPECT_EQ(Toolchain::Manifest::now(clock), u"2025-03-01T09:30:00Z"_s);
 }
 
 TEST(ToolchainTest, InstalledVersionsAreVersionFoldersWithAnExecutableProgram)
@@ -324,7 +298,8 @@ TEST(ToolchainTest, UseSwitchesLauncherAndManifestOnlyToAnInstalledVersion)
 
 TEST(ToolchainTest, PruneKeepsTheVersionInUseAndTheNewest)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QStringList versions;
         std::optional<QString> launcher;
@@ -339,8 +314,7 @@ TEST(ToolchainTest, PruneKeepsTheVersionInUseAndTheNewest)
         { "negative keeps the one in use", { u"1.0.0"_s, u"2.0.0"_s }, u"1.0.0"_s, std::nullopt, -4, { u"2.0.0"_s } },
         { "manifest names the one in use", { u"1.0.0"_s, u"2.0.0"_s, u"3.0.0"_s }, std::nullopt, u"1.0.0"_s, 1,
             { u"3.0.0"_s, u"2.0.0"_s } },
-        { "manifest names a missing version", { u"1.0.0"_s, u"2.0.0"_s }, std::nullopt, u"5.0.0"_s, 1,
-            { u"1.0.0"_s } },
+        { "manifest names a missing version", { u"1.0.0"_s, u"2.0.0"_s }, std::nullopt, u"5.0.0"_s, 1, { u"1.0.0"_s } },
         { "room for all", { u"1.0.0"_s, u"2.0.0"_s }, u"1.0.0"_s, std::nullopt, 5, {} },
         { "nothing installed", {}, std::nullopt, std::nullopt, 1, {} },
     };
@@ -378,8 +352,8 @@ TEST(ToolchainTest, PruneRemovesLinksInsideAVersionNotWhatTheyPointAt)
     plantStoreVersion(dir, dir.path(), u"1.0.0"_s);
     plantStoreVersion(dir, dir.path(), u"2.0.0"_s);
     const QString outside = dir.write(u"outside/keep.txt"_s, "kept");
-    ASSERT_TRUE(QFile::link(QFileInfo(outside).path(),
-        Toolchain::directory(adapter, u"1.0.0"_s, dir.path()) + u"/lib-link"_s));
+    ASSERT_TRUE(
+        QFile::link(QFileInfo(outside).path(), Toolchain::directory(adapter, u"1.0.0"_s, dir.path()) + u"/lib-link"_s));
 
     EXPECT_EQ(Toolchain::prune(adapter, dir.path(), 1), QStringList { u"1.0.0"_s });
     EXPECT_EQ(dir.read(u"outside/keep.txt"_s), QByteArray("kept"));

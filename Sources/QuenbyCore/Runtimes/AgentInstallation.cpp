@@ -186,15 +186,18 @@ QString AgentInstallation::resume(const std::optional<QUuid> &conversation, cons
     const QStringList resumeWords = adapter.resume.arguments(existing, { { u"cwd"_s, directory } });
 
     const auto location = Toolchain::location(executable);
-    const QString program = location ? Toolchain::shim(adapter, location->folderRoot) : executable;
+    QString program = location ? Toolchain::shim(adapter, location->folderRoot) : executable;
+    // env reads a word starting with "-" as its own option; the same file in the current
+    // folder is named without one.
+    if (isOptionWord(program))
+        program.prepend(u"./"_s);
 
     QStringList words { u"/usr/bin/env"_s };
     if (configuration)
         words.append(adapter.homeEnvironmentKey + u'=' + *configuration);
-    // env reads a word holding "=" as one more assignment and a word starting with "-" as its
-    // own option, so such a program would never be the one started. A shell started by env
-    // runs it instead, taking it as a plain argument.
-    if (program.contains(u'=') || isOptionWord(program))
+    // env reads a word holding "=" as one more assignment, so such a program would never be
+    // the one started. A shell started by env runs it instead, taking it as a plain argument.
+    if (program.contains(u'='))
         words << u"/bin/sh"_s << u"-c"_s << u"exec \"$@\""_s << u"sh"_s;
     words.append(program);
     if (!location)

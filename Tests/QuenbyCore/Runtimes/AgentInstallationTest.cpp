@@ -176,6 +176,12 @@ TEST(AgentInstallationTest, ResumeBuildsOneQuotedCommandLine)
     codex.executable = u"/usr/local/bin/codex"_s;
     AgentInstallation managed = claude;
     managed.executable = u"/srv/it's/.larkwell/local/tools/claude/2.0.1/node_modules/.bin/claude"_s;
+    AgentInstallation assigning = bare;
+    assigning.executable = u"/opt/a=b/claude"_s;
+    AgentInstallation dashed = bare;
+    dashed.executable = u"-i"_s;
+    AgentInstallation both = bare;
+    both.executable = u"-a=b"_s;
 
     struct Case
     {
@@ -201,6 +207,12 @@ TEST(AgentInstallationTest, ResumeBuildsOneQuotedCommandLine)
         { "a managed install runs its shim, without the launcher", managed, std::nullopt, u"/w"_s, true,
             u"cd -- '/w' && '/usr/bin/env' 'CLAUDE_CONFIG_DIR=/home/u/.claude-work' "
             "'/srv/it'\\''s/.larkwell/local/bin/claude' '--model' 'opus'"_s },
+        // env would take these for an assignment or its own option.
+        { "a program holding =", assigning, std::nullopt, u"/w"_s, true,
+            u"cd -- '/w' && '/usr/bin/env' '/bin/sh' '-c' 'exec \"$@\"' 'sh' '/opt/a=b/claude'"_s },
+        { "a program starting with -", dashed, std::nullopt, u"/w"_s, true, u"cd -- '/w' && '/usr/bin/env' './-i'"_s },
+        { "both", both, std::nullopt, u"/w"_s, true,
+            u"cd -- '/w' && '/usr/bin/env' '/bin/sh' '-c' 'exec \"$@\"' 'sh' './-a=b'"_s },
         { "not running: only the change of folder", claude, id, u"/it's here"_s, false, u"cd -- '/it'\\''s here'"_s },
     };
     for (const Case &entry : cases) {

@@ -454,10 +454,12 @@ TEST(AgentConversationsTest, CandidatesSeeTheFilesALiveProcessTreeHoldsOpen)
     const QString newer = home.write(u"settings/projects/-work/b.jsonl"_s, claudeRecord(work, conversationUuid(2)));
     setConversationModified(newer, 4'000'000'000);
 
-    // The shell opens the file, starts a child that inherits it and waits for its input to
-    // close, then lets go of the file itself: only the child holds it when "ready" comes.
+    // The shell opens the file, starts a child that inherits it and waits for the test's input
+    // to close, then lets go of the file itself: only the child holds it when "ready" comes. A
+    // background child's own input is the null device, so the input is handed on as fd 4.
     QProcess runtime;
-    runtime.start(u"/bin/sh"_s, { u"-c"_s, u"exec 3<\"$1\"; cat <&0 & exec 3<&-; echo ready; wait"_s, u"sh"_s, held });
+    runtime.start(
+        u"/bin/sh"_s, { u"-c"_s, u"exec 3<\"$1\" 4<&0; cat <&4 & exec 3<&- 4<&-; echo ready; wait"_s, u"sh"_s, held });
     ASSERT_TRUE(runtime.waitForStarted(60'000));
     ASSERT_TRUE(runtime.waitForReadyRead(60'000));
     EXPECT_EQ(runtime.readLine().trimmed(), QByteArray("ready"));

@@ -1,8 +1,8 @@
 #include "ConnectCloudSignIn.h"
+#include "Support/Pause.h"
 
 #include "Credentials/ConnectEndpoints.h"
 #include "Credentials/ConnectFlow.h"
-#include "Placement/MoveTracker.h"
 #include "Support/Clock.h"
 #include "Support/Failure.h"
 
@@ -33,7 +33,7 @@ QCoro::Task<std::optional<ConnectSession>> run(CloudHTTPClient client, ConnectRu
     ConnectSession::PageHosts pageHosts, std::shared_ptr<Clock> clock, Pause pause, Hooks hooks, std::stop_token stop)
 {
     if (!pause)
-        pause = MoveTracker::pauseFor;
+        pause = pauseFor;
     if (!clock)
         clock = Clock::system();
     if (stop.stop_requested())

@@ -48,7 +48,7 @@ struct Hooks
     std::function<void(const QUrl &address)> open;
 };
 
-// With no pause, MoveTracker::pauseFor; the limit is measured on `clock`'s monotonic reading.
+// With no pause, pauseFor; the limit is measured on `clock`'s monotonic reading.
 [[nodiscard]] QCoro::Task<std::optional<ConnectSession>> run(CloudHTTPClient client, ConnectRuntime runtime,
     ConnectSession::PageHosts pageHosts, std::shared_ptr<Clock> clock, Pause pause, Hooks hooks,
     std::stop_token stop = {});

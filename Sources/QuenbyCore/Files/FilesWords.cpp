@@ -241,6 +241,15 @@ QString counts(std::optional<qint64> added, std::optional<qint64> removed, bool 
     return parts.join(u' ');
 }
 
+QString sizeColumn(const FilesRow &row, bool showCounts)
+{
+    if (row.isFolder())
+        return QString();
+    if (showCounts && row.mark)
+        return counts(row.added, row.removed, row.binary);
+    return size(row.size);
+}
+
 QString rangeTitle(const FilesSince &since, const QList<FilesVersion> &versions, const QDateTime &now, const QTimeZone &zone)
 {
     return std::visit(Overloaded {

@@ -14,6 +14,7 @@ class QTimeZone;
 namespace quenby {
 
 struct FilesDiff;
+struct FilesRow;
 struct FilesSince;
 struct FilesSource;
 struct FilesVersion;
@@ -104,6 +105,9 @@ inline constexpr QStringView anotherMac = u"another computer";
 [[nodiscard]] QString previewLine(const FilesPreview &preview, const QDateTime &now, const QTimeZone &zone);
 // "binary", or "+12 −3" with each side only when above zero.
 [[nodiscard]] QString counts(std::optional<qint64> added, std::optional<qint64> removed, bool binary);
+// The size column of a row: nothing for a folder; the line counts of a marked row when
+// `showCounts` (the changed list); else its size.
+[[nodiscard]] QString sizeColumn(const FilesRow &row, bool showCounts);
 
 // The title of the range button ("my"; a version with its time).
 [[nodiscard]] QString rangeTitle(

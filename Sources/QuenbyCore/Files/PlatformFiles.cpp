@@ -3,7 +3,6 @@
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
 #include "Files/FilesClient.h"
-#include "Placement/MoveTracker.h"
 #include "Pods/CloudTimestamp.h"
 #include "Support/DecodingError.h"
 #include "Support/JSONValue.h"
@@ -94,13 +93,8 @@ QCoro::Task<std::optional<bool>> supported(CloudHTTPClient client, QString agent
     co_return supported(outcome);
 }
 
-FilesSleep realSleep()
-{
-    return [](std::chrono::milliseconds pause, std::stop_token stop) { return MoveTracker::pauseFor(pause, std::move(stop)); };
-}
-
 QCoro::Task<std::optional<bool>> keepAsking(
-    QList<std::chrono::milliseconds> delays, FilesSleep sleep, FilesQuestion question, std::stop_token stop)
+    QList<std::chrono::milliseconds> delays, Sleep sleep, FilesQuestion question, std::stop_token stop)
 {
     qsizetype attempt = 0;
     if (stop.stop_requested())

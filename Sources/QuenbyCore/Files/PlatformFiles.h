@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Files/FilesVersionList.h"
+#include "Support/Pause.h"
 
 #include <QDateTime>
 #include <QList>
@@ -62,19 +63,15 @@ inline constexpr int pageSize = 500;
 // agent id the files client refuses, and none when stopped.
 [[nodiscard]] QCoro::Task<std::optional<bool>> supported(CloudHTTPClient client, QString agent, std::stop_token stop = {});
 
-// A pause; it fails (CancelledError) when stopped.
-using FilesSleep = std::function<QCoro::Task<void>(std::chrono::milliseconds, std::stop_token)>;
 using FilesQuestion = std::function<QCoro::Task<std::optional<bool>>()>;
-
-// The real pause: a precise timer, cut short by the token.
-[[nodiscard]] FilesSleep realSleep();
 
 // Asks `question` until it answers true or false, pausing between asks for the pauses in
 // order and then for the last one again and again. Answers none at once after the first ask
 // when there are no pauses, and none when a pause fails or `stop` is stopped (checked before
 // the first ask and after every pause).
 [[nodiscard]] QCoro::Task<std::optional<bool>> keepAsking(
-    QList<std::chrono::milliseconds> delays, FilesSleep sleep, FilesQuestion question, std::stop_token stop = {});
+    QList<std::chrono::milliseconds> delays, Sleep sleep, FilesQuestion question, std::stop_token stop = {});
+
 // --- Refusals, downloads and the names of downloaded files
 
 // How a files refusal reads: the service's code when the body is a JSON object with a text

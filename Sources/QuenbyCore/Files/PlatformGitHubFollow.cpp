@@ -1,7 +1,7 @@
 #include "Files/PlatformGitHubFollow.h"
+#include "Support/Pause.h"
 
 #include "Files/PlatformGitHubEndpoints.h"
-#include "Placement/MoveTracker.h"
 #include "Support/Failure.h"
 
 #include <utility>
@@ -25,7 +25,7 @@ QCoro::Task<PlatformGitHubOperation> operation(
     CloudHTTPClient client, QString agent, QString id, Sleep sleep, std::stop_token stop)
 {
     if (!sleep)
-        sleep = MoveTracker::pauseFor;
+        sleep = pauseFor;
     for (int read = 0; read < operationReads; ++read) {
         co_await githubFollowPause(sleep, operationEvery, stop);
         PlatformGitHubOperation state = co_await PlatformGitHubEndpoints::githubOperation(client, agent, id);
@@ -40,7 +40,7 @@ QCoro::Task<PlatformGitHubOperation> operation(
 QCoro::Task<PlatformGitHubStatus> connection(CloudHTTPClient client, Sleep sleep, std::stop_token stop)
 {
     if (!sleep)
-        sleep = MoveTracker::pauseFor;
+        sleep = pauseFor;
     PlatformGitHubStatus status;
     for (int read = 0; read < connectionReads; ++read) {
         co_await githubFollowPause(sleep, connectionEvery, stop);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Cloud/CloudHTTPClient.h"
+#include "Support/Pause.h"
 #include "Files/PlatformGitHubOperation.h"
 #include "Files/PlatformGitHubStatus.h"
 
@@ -22,7 +23,7 @@ namespace quenby {
 namespace PlatformGitHubFollow {
 
 // Waits for the given time; throws CancelledError when the token is stopped.
-using Sleep = std::function<QCoro::Task<void>(std::chrono::milliseconds, std::stop_token)>;
+using Sleep = quenby::Sleep;
 
 constexpr std::chrono::milliseconds operationEvery { 2000 };
 constexpr int operationReads = 1800;
@@ -32,7 +33,7 @@ constexpr int connectionReads = 60;
 // Reads the operation every operationEvery, at most operationReads times, and yields it once
 // it is done or failed. One still running after the last read counts as failed with
 // "github_transfer_failed", so an operation the platform never ends cannot hold a clone or
-// a transfer for ever. With no sleep, MoveTracker::pauseFor.
+// a transfer for ever. With no sleep, pauseFor.
 [[nodiscard]] QCoro::Task<PlatformGitHubOperation> operation(
     CloudHTTPClient client, QString agent, QString id, Sleep sleep = {}, std::stop_token stop = {});
 

@@ -1,11 +1,11 @@
 #include "McpSignIn.h"
+#include "Support/Pause.h"
 
 #include "Board/BrowserAddress.h"
 #include "Cloud/CloudFailure.h"
 #include "Credentials/CloudKeys.h"
 #include "Library/LibraryEndpoints.h"
 #include "Library/McpConnectionId.h"
-#include "Placement/MoveTracker.h"
 #include "Support/Clock.h"
 #include "Support/DecodingError.h"
 #include "Support/Failure.h"
@@ -176,7 +176,7 @@ QCoro::Task<std::optional<QString>> run(std::optional<CloudHTTPClient> client, P
     if (!clock)
         clock = Clock::system();
     if (!pause)
-        pause = MoveTracker::pauseFor;
+        pause = pauseFor;
     const QString id = connection.id;
 
     std::optional<QUrl> address;

@@ -111,7 +111,7 @@ using Pause = std::function<QCoro::Task<void>(std::chrono::milliseconds, std::st
 // sentence to show, or none: signed in, the server refused sign-in (after `unsupported`),
 // cancelled (by the token or by removing the mark). Never fails. With no client the run ends
 // at once with accountNeeded. With no clock, the system's; with no pause,
-// MoveTracker::pauseFor.
+// pauseFor.
 [[nodiscard]] QCoro::Task<std::optional<QString>> run(std::optional<CloudHTTPClient> client, PlatformMcp connection,
     RunHooks hooks, std::shared_ptr<Clock> clock = {}, Pause pause = {}, std::stop_token stop = {});
 

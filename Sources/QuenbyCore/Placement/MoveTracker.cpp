@@ -4,10 +4,6 @@
 #include "Placement/MoveAPI.h"
 #include "Support/Clock.h"
 #include "Support/Failure.h"
-#include "Support/TimerTimeout.h"
-
-#include <QMetaObject>
-#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -43,7 +39,7 @@ QCoro::Task<PlatformMove> follow(std::shared_ptr<MoveAPI> api, QString agent, QS
     std::shared_ptr<Clock> clock = Clock::system();
     Now now = [clock] { return clock->now(); };
     co_return co_await follow(std::move(api), std::move(agent), std::move(move), every, std::move(until),
-        std::move(now), Sleep(pauseFor), std::move(onChange), std::move(stop));
+        std::move(now), Sleep(quenby::pauseFor), std::move(onChange), std::move(stop));
 }
 
 QCoro::Task<PlatformMove> follow(std::shared_ptr<MoveAPI> api, QString agent, QString move,
@@ -93,27 +89,5 @@ QCoro::Task<PlatformMove> follow(std::shared_ptr<MoveAPI> api, QString agent, QS
     }
 }
 
-QCoro::Task<void> pauseFor(std::chrono::milliseconds duration, std::stop_token stop)
-{
-    if (stop.stop_requested())
-        throw CancelledError();
-    // QTimer takes whole milliseconds as an int.
-    const auto wait = std::clamp<std::chrono::milliseconds::rep>(duration.count(), 0, INT_MAX);
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.start(int(wait));
-    {
-        // The stop may come from another thread: the timer is restarted on its own thread
-        // through a queued call, which Qt drops if the timer is already gone.
-        std::stop_callback cut(stop, [&timer] {
-            QMetaObject::invokeMethod(
-                &timer, [&timer] { timer.start(0); }, Qt::QueuedConnection);
-        });
-        co_await TimerTimeout(&timer);
-    }
-    if (stop.stop_requested())
-        throw CancelledError();
-}
 
 } // namespace quenby::MoveTracker

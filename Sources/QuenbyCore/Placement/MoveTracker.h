@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Placement/PlatformMove.h"
+#include "Support/Pause.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -38,8 +39,6 @@ inline constexpr std::chrono::seconds limit { 2700 };
 using OnChange = std::function<void(const PlatformMove &)>;
 // The current wall-clock time, for the deadline.
 using Now = std::function<QDateTime()>;
-// Waits for the given time; throws CancelledError when the token is stopped.
-using Sleep = std::function<QCoro::Task<void>(std::chrono::milliseconds, std::stop_token)>;
 
 // The failure codes that end following at once: "move_not_found", "agent_not_found",
 // "not_deployed", "sign_in_required" and "invalid_request".
@@ -56,10 +55,6 @@ using Sleep = std::function<QCoro::Task<void>(std::chrono::milliseconds, std::st
 [[nodiscard]] QCoro::Task<PlatformMove> follow(std::shared_ptr<MoveAPI> api, QString agent, QString move,
     std::chrono::milliseconds every, QDateTime until, Now now, Sleep sleep, OnChange onChange,
     std::stop_token stop = {});
-
-// The real pause: a precise timer raced against the token. Throws CancelledError when the
-// token is stopped, before or during the wait.
-[[nodiscard]] QCoro::Task<void> pauseFor(std::chrono::milliseconds duration, std::stop_token stop);
 
 } // namespace MoveTracker
 } // namespace quenby

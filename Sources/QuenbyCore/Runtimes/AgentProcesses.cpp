@@ -1,8 +1,8 @@
 #include "AgentProcesses.h"
+#include "Support/Pause.h"
 
 #include "Agentd/NativeCommand.h"
 #include "Cloud/CloudFailure.h"
-#include "Placement/MoveTracker.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/AgentAdapterRegistry.h"
 
@@ -394,7 +394,7 @@ QCoro::Task<void> terminate(
     if (!table)
         table = &LocalProcessTable::shared();
     if (!sleep)
-        sleep = MoveTracker::pauseFor;
+        sleep = pauseFor;
     signalAlive(identities, SIGTERM, *table);
     if (co_await awaitEnded(identities, terminatePauses, stop, table, sleep))
         co_return;
@@ -409,7 +409,7 @@ QCoro::Task<void> stop(AgentProcess process, std::stop_token stopToken, const Pr
     if (!table)
         table = &LocalProcessTable::shared();
     if (!sleep)
-        sleep = MoveTracker::pauseFor;
+        sleep = pauseFor;
     if (!isAlive(process.identity, *table))
         co_return;
     QList<ProcessRecord> snapshot;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Cloud/CLIProvider.h"
+#include "Support/Pause.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Runtimes/AgentProcess.h"
 #include "Runtimes/AgentProcessIdentity.h"
@@ -107,7 +108,7 @@ inline constexpr double versionProbeSeconds = 5.0;
     const AgentAdapterRegistry &registry = AgentAdapters::shared(), const Clock *clock = nullptr);
 
 // Waits for the given time; throws CancelledError when the token is stopped.
-using Sleep = std::function<QCoro::Task<void>(std::chrono::milliseconds, std::stop_token)>;
+using Sleep = quenby::Sleep;
 
 // The pause between two looks at whether signalled processes have ended, and how many pauses
 // `terminate` makes after SIGTERM and after SIGKILL, and `stop` after SIGTERM.

@@ -4,6 +4,7 @@
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/ToolchainFailure.h"
 #include "Runtimes/ToolchainFiles.h"
+#include "Runtimes/ToolVersion.h"
 #include "Support/Clock.h"
 #include "Support/PosixError.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,18 +22,6 @@ namespace quenby::Toolchain {
 namespace {
 
 Q_LOGGING_CATEGORY(lcToolchainStore, "cloud")
-
-constexpr qsizetype longestVersionText = 64;
-
-// Semantic versions as semver.org writes them, in ASCII only.
-const QRegularExpression &semanticVersionExpression()
-{
-    static const QRegularExpression expression(uR"(\A(0|[1-9][0-9]*)\.(0|[1-9][0-9]*)\.(0|[1-9][0-9]*))"
-                                               uR"((-(0|[1-9][0-9]*|[0-9]*[A-Za-z-][0-9A-Za-z-]*))"
-                                               uR"((\.(0|[1-9][0-9]*|[0-9]*[A-Za-z-][0-9A-Za-z-]*))*)?)"
-                                               uR"((\+[0-9A-Za-z-]+(\.[0-9A-Za-z-]+)*)?\z)"_s);
-    return expression;
-}
 
 // The leading number of a version component; 0 when there is none or it does not read as a
 // 64-bit decimal.
@@ -48,11 +36,6 @@ qint64 leadingVersionNumber(const QString &component)
 }
 
 } // namespace
-
-bool isVersion(const QString &text)
-{
-    return text.size() <= longestVersionText && semanticVersionExpression().match(text).hasMatch();
-}
 
 QString local(const QString &folderRoot)
 {
@@ -149,7 +132,7 @@ QString shimContent(const AgentAdapter &adapter, const QString &version, const Q
 
 void writeShim(const AgentAdapter &adapter, const QString &version, const QString &folderRoot)
 {
-    if (!isVersion(version))
+    if (!ToolVersion::isStrict(version))
         throw PosixError(EINVAL);
     ToolchainFiles::makeFolder(bin(folderRoot));
     ToolchainFiles::writeAtomically(
@@ -165,7 +148,7 @@ QStringList installed(const AgentAdapter &adapter, const QString &folderRoot)
     const QStringList names
         = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString &name : names) {
-        if (name.startsWith(u'.') || !isVersion(name))
+        if (name.startsWith(u'.') || !ToolVersion::isStrict(name))
             continue;
         if (ToolchainFiles::isExecutableFile(target(adapter, name, folderRoot)))
             versions.append(name);
@@ -214,7 +197,7 @@ bool descending(const QString &a, const QString &b)
 Manifest use(
     const AgentAdapter &adapter, const QString &version, const QString &folderRoot, std::shared_ptr<Clock> clock)
 {
-    if (!isVersion(version) || !ToolchainFiles::isExecutableFile(target(adapter, version, folderRoot)))
+    if (!ToolVersion::isStrict(version) || !ToolchainFiles::isExecutableFile(target(adapter, version, folderRoot)))
         throw CloudFailure(Failure::notInstalled.toString(), std::nullopt);
     writeShim(adapter, version, folderRoot);
     if (!clock)

@@ -23,13 +23,9 @@ class Clock;
 // Nothing is kept in memory; the state is the folders and the two files.
 namespace Toolchain {
 
-// A version text that may become a folder name and an npm package spec: a semantic version
-// (MAJOR.MINOR.PATCH, optional "-" pre-release and "+" build parts made of ASCII letters,
-// digits and hyphens separated by dots, numbers without leading zeros) of at most 64
-// characters. Registry answers and callers' choices are checked with it before any path or
+// Registry answers and callers' choices are held to ToolVersion::isStrict before any path or
 // command is formed, so "../.." cannot lead a removal out of the store and "npm:other"
 // cannot install another package.
-[[nodiscard]] bool isVersion(const QString &text);
 
 // Layout. None of them checks its inputs; callers that act on a version check it first.
 [[nodiscard]] QString local(const QString &folderRoot);

@@ -4,6 +4,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/Toolchain.h"
+#include "Runtimes/ToolVersion.h"
 #include "Runtimes/ToolchainFailure.h"
 #include "Runtimes/ToolchainFiles.h"
 #include "Support/Clock.h"
@@ -221,7 +222,7 @@ Manifest installBlocking(const AgentAdapter &adapter, const QString &version, co
 {
     // The version text becomes a folder name and part of npm's package spec; anything but a
     // plain version is refused before either is formed.
-    if (!isVersion(version)) {
+    if (!ToolVersion::isStrict(version)) {
         qCCritical(lcToolchainInstall, "toolchain %s install failed: %s is not a version", qUtf8Printable(adapter.id),
             qUtf8Printable(version));
         failToolchain(Failure::installFailed);

@@ -2,6 +2,7 @@
 
 #include "Files/FilesDiff.h"
 #include "Files/FilesPreview.h"
+#include "Files/FilesRow.h"
 #include "Files/FilesSince.h"
 #include "Files/FilesSource.h"
 #include "Files/FilesVersion.h"
@@ -363,6 +364,36 @@ TEST(FilesWordsTest, LineCountsShowOnlyWhatChanged)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.expected.toStdString());
         EXPECT_EQ(FilesWords::counts(row.added, row.removed, row.binary), row.expected);
+    }
+}
+
+TEST(FilesWordsTest, TheSizeColumnShowsCountsOnlyForMarkedRowsWhenAsked)
+{
+    FilesRow file = FilesRow::make(u"src/a.txt"_s, u"a.txt"_s, 1, { FilesRow::Kind::File {} });
+    file.size = 1536;
+    FilesRow changed = file;
+    changed.mark = FilesChangeStatus(u"M"_s);
+    changed.added = 12;
+    changed.removed = 3;
+    FilesRow folder = FilesRow::make(u"src"_s, u"src"_s, 0, { FilesRow::Kind::Folder { true } });
+    folder.size = 4096;
+    const struct
+    {
+        const char *name;
+        const FilesRow &row;
+        bool showCounts;
+        QString expected;
+    } rows[] = {
+        { "a file in the tree", file, false, u"1.5 KB"_s },
+        { "an unmarked file among changes", file, true, u"1.5 KB"_s },
+        { "a marked file among changes", changed, true, u"+12 \u22123"_s },
+        { "a marked file in the tree", changed, false, u"1.5 KB"_s },
+        { "a folder", folder, false, QString() },
+        { "a folder among changes", folder, true, QString() },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(FilesWords::sizeColumn(row.row, row.showCounts), row.expected);
     }
 }
 

@@ -130,7 +130,7 @@ struct KeepAskingScript
         };
     }
 
-    PlatformFiles::FilesSleep sleep()
+    Sleep sleep()
     {
         return [this](std::chrono::milliseconds pause, std::stop_token) -> QCoro::Task<void> {
             const int index = int(pauses.size());
@@ -187,7 +187,7 @@ TEST(PlatformFilesTest, KeepAskingEndsWithoutAnAnswerWhenStoppedOrAPauseFails)
     // The real pause gives way to a stop at once, without waiting.
     std::stop_source stopped;
     stopped.request_stop();
-    EXPECT_THROW(quenby::test::runTask(PlatformFiles::realSleep()(std::chrono::hours(1), stopped.get_token())),
+    EXPECT_THROW(quenby::test::runTask(pauseFor(std::chrono::hours(1), stopped.get_token())),
         CancelledError);
 }
 

@@ -271,7 +271,7 @@ TEST_F(MoveTrackerTest, AStopDuringAPauseEndsFollowingWithoutAnotherRead)
     QTimer::singleShot(0, [&source] { source.request_stop(); });
 
     EXPECT_THROW(runTask(MoveTracker::follow(api, kTrackedAgent, kTrackedMove, 1h, inAWhile(),
-                             [this] { return clock.now(); }, MoveTracker::pauseFor,
+                             [this] { return clock.now(); }, pauseFor,
                              [this](const PlatformMove &move) { reported.append(move); }, source.get_token()),
                      5s),
         CancelledError);
@@ -340,22 +340,6 @@ TEST_F(MoveTrackerTest, APauseThatIgnoresTheStopLeadsToNoFurtherRead)
                      {}, source.get_token())),
         CancelledError);
     EXPECT_EQ(api->reads, 1);
-}
-
-TEST_F(MoveTrackerTest, TheRealPauseEndsWhenStoppedFromAnotherThread)
-{
-    std::stop_source source;
-    QCoro::Task<void> pause = MoveTracker::pauseFor(1h, source.get_token());
-    std::thread stopper([&source] { source.request_stop(); });
-    stopper.join();
-
-    EXPECT_THROW(runTask(std::move(pause), 5s), CancelledError);
-
-    std::stop_source stopped;
-    stopped.request_stop();
-    EXPECT_THROW(runTask(MoveTracker::pauseFor(1h, stopped.get_token()), 5s), CancelledError);
-    EXPECT_NO_THROW(runTask(MoveTracker::pauseFor(0ms, std::stop_token()), 5s));
-    EXPECT_NO_THROW(runTask(MoveTracker::pauseFor(-5s, std::stop_token()), 5s));
 }
 
 TEST_F(MoveTrackerTest, TheWallClockFormTestsTheDeadlineAgainstTheSystemTime)

@@ -1,4 +1,5 @@
 #include "Runtimes/Toolchain.h"
+#include "Runtimes/ToolVersion.h"
 
 #include "Agentd/NativeCommand.h"
 #include "Cloud/CloudFailure.h"
@@ -126,7 +127,7 @@ TEST(ToolchainTest, OnlyPlainSemanticVersionsAreVersionTexts)
     };
     for (const auto &entry : cases) {
         SCOPED_TRACE(qPrintable(entry.text));
-        EXPECT_EQ(Toolchain::isVersion(entry.text), entry.accepted);
+        EXPECT_EQ(ToolVersion::isStrict(entry.text), entry.accepted);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Support/TransportError.h"
 
 #include "Fakes/Npm/FakeNpmProgram.h"
+#include "Fakes/Npm/FakeNpmRegistry.h"
 #include "Support/AdapterFixtures.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
@@ -511,4 +512,67 @@ TEST(ToolchainCatalogTest, AnUpdateKeepsTheSettingsItStartedWithWhenTheCatalogCh
 
     EXPECT_EQ(test::runTask(std::move(update)), (Toolchain::Manifest { u"2.0.0"_s, u"npm"_s, kBenchNow }));
     EXPECT_EQ(bench.npmRuns(), 1);
+}
+
+// The whole way with the machine's npm: the registry read through the network fetch, npm
+// installing from the same loopback registry, and the launcher starting what was chosen.
+TEST(ToolchainCatalogTest, MachineNpmUpdatesInstallsAndSwitchesThroughTheRegistry)
+{
+    if (!QFileInfo(u"/usr/bin/npm"_s).isExecutable())
+        GTEST_SKIP() << "npm is not installed at /usr/bin/npm (Debian packages nodejs and npm)";
+    test::FakeNpmRegistry fake(u"@larkwell/fixture-tool"_s, u"fixture-tool"_s, { u"1.0.0"_s, u"1.2.3"_s });
+    ASSERT_TRUE(fake.isReady()) << fake.setupError().toStdString();
+    const test::TempDir work;
+    const QString root = work.filePath(u"Larkwell"_s);
+    const auto clock = std::make_shared<test::TestClock>();
+
+    AgentAdapter adapter = AgentAdapter::decode(test::adapterEntry(u"fixture"_s));
+    adapter.command = u"fixture-tool"_s;
+    adapter.install.package = fake.packageName();
+    adapter.install.binary = u"bin/fixture-tool"_s;
+    adapter.version.pattern = u"version ([0-9.]+)"_s;
+    // Every file npm would read or write lies inside `work`, and the fake is its one registry.
+    const QMap<QString, QString> environment {
+        { u"PATH"_s, u"/usr/local/bin:/usr/bin:/bin"_s },
+        { u"HOME"_s, work.filePath(u"home"_s) },
+        { u"npm_config_registry"_s, fake.registry().toString() },
+        { u"npm_config_userconfig"_s, work.filePath(u"home/.npmrc"_s) },
+        { u"npm_config_globalconfig"_s, work.filePath(u"npmrc"_s) },
+        { u"npm_config_update_notifier"_s, u"false"_s },
+        { u"npm_config_fetch_retries"_s, u"0"_s },
+        { u"npm_config_loglevel"_s, u"warn"_s },
+    };
+    const ToolchainCatalog catalog(adapter, root, environment, {}, Toolchain::networkFetch, clock, fake.registry());
+    const auto tarballsFetched = [&fake] {
+        int count = 0;
+        for (const test::RecordedRequest &request : fake.requests())
+            count += request.path.endsWith(u".tgz"_s) ? 1 : 0;
+        return count;
+    };
+    const auto launcherSays = [&] {
+        const NativeCommand::Result result = NativeCommand::runBlocking(
+            Toolchain::shim(adapter, root), { u"--version"_s }, std::nullopt, 60, true);
+        return QString::fromUtf8(result.output).trimmed();
+    };
+
+    const Toolchain::Manifest newest { u"1.2.3"_s, u"npm"_s, kBenchNow };
+    EXPECT_EQ(test::runTask(catalog.update(), std::chrono::minutes(3)), newest);
+    EXPECT_EQ(catalog.versions(), catalogList({ { "1.2.3", true } }));
+    EXPECT_EQ(launcherSays(), fake.versionLine(u"1.2.3"_s));
+    const int fetchedOnce = tarballsFetched();
+    EXPECT_EQ(fetchedOnce, 1);
+
+    // Already there: asked again, nothing fetched or written.
+    clock->advance(std::chrono::hours(1));
+    EXPECT_EQ(test::runTask(catalog.update(), std::chrono::minutes(3)), newest);
+    EXPECT_EQ(tarballsFetched(), fetchedOnce);
+
+    EXPECT_EQ(test::runTask(catalog.install(u"1.0.0"_s), std::chrono::minutes(3)),
+        (Toolchain::Manifest { u"1.0.0"_s, u"npm"_s, u"2026-01-01T13:00:00Z"_s }));
+    EXPECT_EQ(catalog.versions(), catalogList({ { "1.2.3", false }, { "1.0.0", true } }));
+    EXPECT_EQ(launcherSays(), fake.versionLine(u"1.0.0"_s));
+
+    EXPECT_EQ(catalog.use(u"1.2.3"_s), (Toolchain::Manifest { u"1.2.3"_s, u"npm"_s, u"2026-01-01T13:00:00Z"_s }));
+    EXPECT_EQ(catalog.versions(), catalogList({ { "1.2.3", true }, { "1.0.0", false } }));
+    EXPECT_EQ(launcherSays(), fake.versionLine(u"1.2.3"_s));
 }

@@ -7,6 +7,8 @@
 
 #include <QLoggingCategory>
 
+#include <cstring>
+
 namespace quenby {
 namespace {
 
@@ -49,7 +51,7 @@ QCoro::Task<Toolchain::Manifest> catalogUpdate(ToolchainCatalog catalog, std::st
         Toolchain::prune(adapter, root, ToolchainCatalog::keptAfterUpdate);
     } catch (const PosixError &error) {
         qCWarning(lcToolchainCatalog, "toolchain %s prune after update failed: %s", qUtf8Printable(adapter.id),
-            error.what());
+            std::strerror(error.errorNumber()));
     }
     co_return installed;
 }

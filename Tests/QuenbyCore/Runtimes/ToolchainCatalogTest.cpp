@@ -142,8 +142,8 @@ struct CatalogBench
     [[nodiscard]] QMap<QString, QByteArray> snapshot() const
     {
         QMap<QString, QByteArray> entries;
-        QDirIterator walk(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-            QDirIterator::Subdirectories);
+        QDirIterator walk(
+            root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (walk.hasNext()) {
             const QString path = walk.next();
             QFile file(path);
@@ -319,8 +319,9 @@ TEST(ToolchainCatalogTest, UpdateInstallsOnlyWhenTheLauncherAndTheRecordDoNotBot
             catalogRegistry(u"2.0.0"_s), std::nullopt, u"none"_s, kOldRecord, 0,
             catalogList({ { "2.0.0", true }, { "1.0.0", false } }), "tool 2.0.0 planted\n" },
         { "in use but not recorded: installed again", { u"2.0.0"_s }, u"2.0.0"_s, std::nullopt,
-            catalogRegistry(u"2.0.0"_s), std::nullopt, u"none"_s, Toolchain::Manifest { u"2.0.0"_s, u"npm"_s, kBenchNow },
-            1, catalogList({ { "2.0.0", true } }), "tool 2.0.0 \n" },
+            catalogRegistry(u"2.0.0"_s), std::nullopt, u"none"_s,
+            Toolchain::Manifest { u"2.0.0"_s, u"npm"_s, kBenchNow }, 1, catalogList({ { "2.0.0", true } }),
+            "tool 2.0.0 \n" },
         { "in use but recorded as another: installed again", { u"2.0.0"_s }, u"2.0.0"_s,
             Toolchain::Manifest { u"1.9.0"_s, u"npm"_s, u"2025-06-01T08:00:00Z"_s }, catalogRegistry(u"2.0.0"_s),
             std::nullopt, u"none"_s, Toolchain::Manifest { u"2.0.0"_s, u"npm"_s, kBenchNow }, 1,
@@ -357,7 +358,8 @@ TEST(ToolchainCatalogTest, UpdateInstallsOnlyWhenTheLauncherAndTheRecordDoNotBot
         if (entry.npmRuns == 0)
             EXPECT_EQ(bench.snapshot(), before);
         else
-            EXPECT_EQ(bench.lastNpmPackage(), "@acme/tool@" + entry.result.value_or(Toolchain::Manifest {}).version.toUtf8());
+            EXPECT_EQ(
+                bench.lastNpmPackage(), "@acme/tool@" + entry.result.value_or(Toolchain::Manifest {}).version.toUtf8());
         EXPECT_EQ(catalog.pinned(), entry.result ? entry.result : entry.record);
     }
 }
@@ -403,8 +405,8 @@ TEST(ToolchainCatalogTest, AProgramReportingAnotherVersionIsInstalledOnEveryUpda
 
     EXPECT_EQ(test::runTask(catalog.update()), expected);
     bench.clock->advance(std::chrono::hours(1));
-    EXPECT_EQ(test::runTask(catalog.update()), (Toolchain::Manifest { expected.version, u"npm"_s,
-                                                   u"2026-01-01T13:00:00Z"_s }));
+    EXPECT_EQ(test::runTask(catalog.update()),
+        (Toolchain::Manifest { expected.version, u"npm"_s, u"2026-01-01T13:00:00Z"_s }));
     EXPECT_EQ(bench.npmRuns(), 2);
     EXPECT_EQ(catalog.versions(), catalogList({ { "2.0.0", true } }));
 }
@@ -440,11 +442,12 @@ TEST(ToolchainCatalogTest, InstallPutsTheChosenVersionInUseWithTheCatalogsSettin
     const QString programs = bench.dir.filePath(u"programs"_s);
     QDir().mkpath(programs);
     for (const char *program : { "mkdir", "chmod", "ln", "env" })
-        ASSERT_TRUE(QFile::link(u"/usr/bin/"_s + QLatin1StringView(program), programs + u'/' + QLatin1StringView(program)));
+        ASSERT_TRUE(
+            QFile::link(u"/usr/bin/"_s + QLatin1StringView(program), programs + u'/' + QLatin1StringView(program)));
     bench.environment = { { u"PATH"_s, programs }, { u"FAKE_NPM_LOG"_s, bench.npmLog() },
         { u"FAKE_NPM_ENV"_s, envDump }, { u"FAKE_NPM_STAMP"_s, u"chosen"_s } };
-    const ToolchainCatalog catalog(
-        catalogAdapter(), bench.root, bench.environment, { bench.npmFolder }, unreachableCatalogRegistry(), bench.clock);
+    const ToolchainCatalog catalog(catalogAdapter(), bench.root, bench.environment, { bench.npmFolder },
+        unreachableCatalogRegistry(), bench.clock);
 
     EXPECT_EQ(test::runTask(catalog.install(u"0.5.0"_s)), (Toolchain::Manifest { u"0.5.0"_s, u"npm"_s, kBenchNow }));
     EXPECT_EQ(catalog.versions(),
@@ -466,8 +469,8 @@ TEST(ToolchainCatalogTest, UseSwitchesOnlyToAnInstalledVersion)
     EXPECT_EQ(bench.runLauncher(), QByteArray("tool 1.0.0 planted\n"));
 
     const QMap<QString, QByteArray> before = bench.snapshot();
-    EXPECT_EQ(catalogFailureCode<Toolchain::Manifest>([&] { return catalog.use(u"3.0.0"_s); }),
-        u"toolchain_not_installed"_s);
+    EXPECT_EQ(
+        catalogFailureCode<Toolchain::Manifest>([&] { return catalog.use(u"3.0.0"_s); }), u"toolchain_not_installed"_s);
     EXPECT_EQ(bench.snapshot(), before);
     EXPECT_EQ(bench.npmRuns(), 0);
 }
@@ -484,8 +487,8 @@ TEST(ToolchainCatalogTest, ATextThatIsNotAVersionNeverReachesTheStoreOrNpm)
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(catalogFailureCode<Toolchain::Manifest>([&] { return test::runTask(catalog.install(text)); }),
             u"toolchain_install_failed"_s);
-        EXPECT_EQ(catalogFailureCode<Toolchain::Manifest>([&] { return catalog.use(text); }),
-            u"toolchain_not_installed"_s);
+        EXPECT_EQ(
+            catalogFailureCode<Toolchain::Manifest>([&] { return catalog.use(text); }), u"toolchain_not_installed"_s);
     }
     EXPECT_EQ(bench.npmRuns(), 0);
     EXPECT_EQ(bench.snapshot(), before);
@@ -550,8 +553,8 @@ TEST(ToolchainCatalogTest, MachineNpmUpdatesInstallsAndSwitchesThroughTheRegistr
         return count;
     };
     const auto launcherSays = [&] {
-        const NativeCommand::Result result = NativeCommand::runBlocking(
-            Toolchain::shim(adapter, root), { u"--version"_s }, std::nullopt, 60, true);
+        const NativeCommand::Result result
+            = NativeCommand::runBlocking(Toolchain::shim(adapter, root), { u"--version"_s }, std::nullopt, 60, true);
         return QString::fromUtf8(result.output).trimmed();
     };
 

@@ -2,10 +2,10 @@
 
 #include "Agentd/NativeCommand.h"
 #include "Cloud/CloudFailure.h"
+#include "Fakes/Npm/FakeNpmProgram.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/Toolchain.h"
 #include "Runtimes/ToolchainFailure.h"
-#include "Fakes/Npm/FakeNpmProgram.h"
 #include "Support/AdapterFixtures.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"

@@ -14,12 +14,12 @@ namespace quenby::test {
 inline constexpr char fakeNpmScript[] = R"sh(#!/bin/sh
 prefix=""
 previous=""
-spec=""
+wanted=""
 for argument in "$@"; do
     [ -n "$FAKE_NPM_LOG" ] && printf '%s\n' "$argument" >> "$FAKE_NPM_LOG"
     [ "$previous" = "--prefix" ] && prefix="$argument"
     previous="$argument"
-    spec="$argument"
+    wanted="$argument"
 done
 [ -n "$FAKE_NPM_LOG" ] && printf '%s\n' "--" >> "$FAKE_NPM_LOG"
 [ -n "$FAKE_NPM_ENV" ] && env > "$FAKE_NPM_ENV"
@@ -27,7 +27,7 @@ if [ -n "$FAKE_NPM_STARTED" ]; then
     echo started > "$FAKE_NPM_STARTED"
     read go < "$FAKE_NPM_GO"
 fi
-reported="${FAKE_NPM_REPORTS:-${spec##*@}}"
+reported="${FAKE_NPM_REPORTS:-${wanted##*@}}"
 package="$prefix/lib/node_modules/tool"
 mkdir -p "$package" "$prefix/bin" || exit 9
 case "$FAKE_NPM_MODE" in

@@ -2,6 +2,7 @@
 
 #include "Agentd/NativeCommand.h"
 #include "Cloud/CloudFailure.h"
+#include "Fakes/Npm/FakeNpmProgram.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/Toolchain.h"
 #include "Runtimes/ToolchainFailure.h"
@@ -33,44 +34,6 @@ using namespace quenby;
 
 namespace {
 
-// Stands in for npm: it records its arguments, then lays out in the --prefix folder what an
-// install of the package would, with a program that prints "tool" and a version. Switches in
-// its environment make it fail, leave a broken program or an absolute link, or wait on a
-// pair of named pipes so a test can act while it runs.
-constexpr char fakeNpmScript[] = R"sh(#!/bin/sh
-prefix=""
-previous=""
-spec=""
-for argument in "$@"; do
-    [ -n "$FAKE_NPM_LOG" ] && printf '%s\n' "$argument" >> "$FAKE_NPM_LOG"
-    [ "$previous" = "--prefix" ] && prefix="$argument"
-    previous="$argument"
-    spec="$argument"
-done
-[ -n "$FAKE_NPM_LOG" ] && printf '%s\n' "--" >> "$FAKE_NPM_LOG"
-[ -n "$FAKE_NPM_ENV" ] && env > "$FAKE_NPM_ENV"
-if [ -n "$FAKE_NPM_STARTED" ]; then
-    echo started > "$FAKE_NPM_STARTED"
-    read go < "$FAKE_NPM_GO"
-fi
-reported="${FAKE_NPM_REPORTS:-${spec##*@}}"
-package="$prefix/lib/node_modules/tool"
-mkdir -p "$package" "$prefix/bin" || exit 9
-case "$FAKE_NPM_MODE" in
-    fail) exit 3 ;;
-    silent) printf '#!/bin/sh\necho no number here\n' > "$package/cli" ;;
-    broken) printf '#!/bin/sh\necho "tool %s"\nexit 1\n' "$reported" > "$package/cli" ;;
-    *) printf '#!/bin/sh\necho "tool %s %s"\n' "$reported" "$FAKE_NPM_STAMP" > "$package/cli" ;;
-esac
-chmod 755 "$package/cli"
-if [ "$FAKE_NPM_MODE" = absolute ]; then
-    ln -s "$package/cli" "$prefix/bin/tool"
-else
-    ln -s ../lib/node_modules/tool/cli "$prefix/bin/tool"
-fi
-exit 0
-)sh";
-
 AgentAdapter installAdapter()
 {
     AgentAdapter adapter = AgentAdapter::decode(test::adapterEntry(u"tool"_s));
@@ -90,8 +53,7 @@ struct InstallBench
 
     InstallBench()
     {
-        const QString npm = dir.write(u"npm-bin/npm"_s, fakeNpmScript);
-        QFile::setPermissions(npm, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        test::writeFakeNpm(dir, u"npm-bin/npm"_s);
         environment = { { u"PATH"_s, npmFolder + u":/usr/bin:/bin"_s }, { u"FAKE_NPM_LOG"_s, log() } };
     }
 

@@ -387,10 +387,14 @@ QCoro::Task<void> terminate(
     if (!sleep)
         sleep = pauseFor;
     signalAlive(identities, SIGTERM, *table);
-    if (co_await awaitEnded(identities, terminatePauses, stop, table, sleep))
+    // Each answer is awaited into a variable: gcc 12 never destroys the task of a co_await
+    // written inside an if condition when that task has already finished, leaking its frame.
+    const bool endedOnTerminate = co_await awaitEnded(identities, terminatePauses, stop, table, sleep);
+    if (endedOnTerminate)
         co_return;
     signalAlive(identities, SIGKILL, *table);
-    if (co_await awaitEnded(identities, killPauses, stop, table, sleep))
+    const bool endedOnKill = co_await awaitEnded(identities, killPauses, stop, table, sleep);
+    if (endedOnKill)
         co_return;
     throw CloudFailure(u"terminal_busy"_s, std::nullopt);
 }
@@ -424,7 +428,8 @@ QCoro::Task<void> stop(AgentProcess process, std::stop_token stopToken, const Pr
     // The runtime last: its children should not see it go and be restarted or orphaned first.
     QList<AgentProcessIdentity> reversed(targets.crbegin(), targets.crend());
     signalAlive(reversed, SIGTERM, *table);
-    if (co_await awaitEnded(targets, stopPauses, stopToken, table, sleep))
+    const bool ended = co_await awaitEnded(targets, stopPauses, stopToken, table, sleep);
+    if (ended)
         co_return;
     throw CloudFailure(u"source_running"_s, std::nullopt);
 }

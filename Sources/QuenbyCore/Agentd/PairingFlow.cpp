@@ -86,7 +86,8 @@ QCoro::Task<void> pairingCleaned(std::shared_ptr<DeviceAPI> api, std::shared_ptr
             continue;
         const PlatformDevice *listed = pairingFound(devices, id);
         if (listed && !listed->lastSeen && !listed->online) {
-            if (co_await pairingDelete(api, id) != PairingDeletion::kept)
+            const PairingDeletion deletion = co_await pairingDelete(api, id);
+            if (deletion != PairingDeletion::kept)
                 ledger->remove(id);
         } else {
             ledger->remove(id);
@@ -181,7 +182,8 @@ QCoro::Task<PairingOutcome> run(std::shared_ptr<DeviceAPI> api, std::shared_ptr<
     if (pairFailure) {
         // An unpaired registration would linger in the account as a computer that never
         // connects; when it cannot be deleted now, the ledger keeps it for the next run.
-        if (co_await pairingDelete(api, fresh) == PairingDeletion::deleted)
+        const PairingDeletion deletion = co_await pairingDelete(api, fresh);
+        if (deletion == PairingDeletion::deleted)
             ledger->remove(fresh);
         co_return pairingRefused(pairFailure);
     }

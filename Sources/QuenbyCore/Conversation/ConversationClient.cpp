@@ -83,7 +83,8 @@ QCoro::Task<void> ConversationClient::run(Apply apply, Ended ended, std::stop_to
             co_return;
         const int pauseLevel = ending.starting ? std::min(ending.level, 1) : ending.level;
         co_await m_pause(pauseLevel, stop);
-        if (!co_await m_keepGoing())
+        const bool keepGoing = co_await m_keepGoing();
+        if (!keepGoing)
             co_return;
         level = pauseLevel + 1;
     }

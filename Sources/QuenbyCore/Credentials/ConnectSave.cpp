@@ -183,7 +183,8 @@ QCoro::Task<Retired> retire(CloudHTTPClient client, std::shared_ptr<AgentdCreden
     for (const PlatformCredential &credential : deleted) {
         if (credential.key && !keptKeys.contains(*credential.key)) {
             try {
-                if (co_await KeyEndpoints::deleteKey(client, *credential.key))
+                const bool deleted = co_await KeyEndpoints::deleteKey(client, *credential.key);
+                if (deleted)
                     retired.keys.append(*credential.key);
             } catch (...) {
                 noteFailure(std::current_exception());
@@ -192,7 +193,8 @@ QCoro::Task<Retired> retire(CloudHTTPClient client, std::shared_ptr<AgentdCreden
         }
         if (keychain && credential.keychainItem && !keptItems.contains(*credential.keychainItem)) {
             try {
-                if (co_await keychain->deleteItem(*credential.keychainItem))
+                const bool deleted = co_await keychain->deleteItem(*credential.keychainItem);
+                if (deleted)
                     retired.items.append(*credential.keychainItem);
             } catch (...) {
                 noteFailure(std::current_exception());

@@ -393,7 +393,8 @@ QCoro::Task<ProjectGitState> state(QString folder, std::stop_token stop)
 QCoro::Task<void> commitAll(QString folder, QString message)
 {
     const QStringList addWords { u"add"_s, u"--all"_s };
-    if (!co_await run(addWords, folder, projectGitStepLimit))
+    const std::optional<QString> added = co_await run(addWords, folder, projectGitStepLimit);
+    if (!added)
         throw ProjectGitFailure(ProjectGitFailure::Kind::NotARepository, folder);
     const QStringList commitWords { u"commit"_s, u"--message="_s + message };
     // The message is glued to its option, so no message is ever read as one.
@@ -403,7 +404,8 @@ QCoro::Task<void> commitAll(QString folder, QString message)
 
 QCoro::Task<bool> push(QString folder, QString branch)
 {
-    if (!co_await isBranchName(branch, folder))
+    const bool named = co_await isBranchName(branch, folder);
+    if (!named)
         co_return false;
     const QStringList pushWords { u"push"_s, u"--set-upstream"_s, u"origin"_s, projectGitEndOfOptions, branch };
     const auto answer = co_await run(pushWords, folder, projectGitPushLimit);
@@ -431,7 +433,8 @@ QCoro::Task<void> stage(QString root, std::optional<QString> branch, QStringList
 
     const QStringList cloneWords { u"clone"_s, u"--no-hardlinks"_s, u"--quiet"_s, u"--"_s, root, into };
 
-    if (!co_await run(cloneWords, root, projectGitCloneLimit))
+    const std::optional<QString> cloned = co_await run(cloneWords, root, projectGitCloneLimit);
+    if (!cloned)
         throw ProjectGitFailure(ProjectGitFailure::Kind::NotARepository, root);
     // A relative destination is taken from `root`, as git took it.
     const QString target = QDir::isAbsolutePath(into) ? into : root + u'/' + into;

@@ -35,8 +35,7 @@ namespace {
 // passed over rather than read into memory whole.
 std::optional<QByteArray> checksReadFile(const QString &path)
 {
-    const int descriptor
-        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (descriptor < 0)
         return std::nullopt;
     struct ChecksDescriptorCloser
@@ -45,7 +44,9 @@ std::optional<QByteArray> checksReadFile(const QString &path)
         ~ChecksDescriptorCloser() { ::close(descriptor); }
     } closer { descriptor };
 
-    struct stat facts {};
+    struct stat facts
+    {
+    };
     if (::fstat(descriptor, &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size > readLimit)
         return std::nullopt;
 
@@ -138,7 +139,9 @@ ChecksWalk checksWalk(const QString &folder)
         }
         const QString name = top.names[top.next++];
         const QString path = top.folder + u'/' + name;
-        struct stat facts {};
+        struct stat facts
+        {
+        };
         if (::lstat(QFile::encodeName(path).constData(), &facts) != 0)
             continue;
         if (S_ISLNK(facts.st_mode)) {
@@ -290,8 +293,8 @@ const QRegularExpression &macPath()
         // A path runs to white space, a quote, a backtick, ")", "]" or ",". Alternatives are
         // tried in this order at each position.
         const QString rest = uR"([^\s"'`)\],])"_s;
-        QRegularExpression expression(u"/Users/"_s + rest + u"+|/Applications/"_s + rest + u"*|/opt/homebrew"_s
-                + rest + u"*|/System/"_s + rest + u"*|/Library/"_s + rest + u"*|~/Library"_s + rest + u'*',
+        QRegularExpression expression(u"/Users/"_s + rest + u"+|/Applications/"_s + rest + u"*|/opt/homebrew"_s + rest
+                + u"*|/System/"_s + rest + u"*|/Library/"_s + rest + u"*|~/Library"_s + rest + u'*',
             QRegularExpression::UseUnicodePropertiesOption);
         // Compiled here, once, so threads that share it later only read it.
         expression.optimize();
@@ -345,7 +348,9 @@ std::optional<QString> reason(
 
 std::optional<QString> fileReason(const QString &location, const QString &relative, bool paths)
 {
-    struct stat facts {};
+    struct stat facts
+    {
+    };
     if (::lstat(QFile::encodeName(location).constData(), &facts) != 0)
         return checksCouldNotRead(relative);
     if (S_ISLNK(facts.st_mode))

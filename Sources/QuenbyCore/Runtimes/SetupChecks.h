@@ -13,8 +13,6 @@ class QRegularExpression;
 
 namespace quenby {
 
-struct SetupItem;
-
 // Looks at each item of a runtime's own setup for what would not work on a cloud machine:
 // a program only macOS has, a path into a Mac's own folders, a program the machine lacks, a
 // secret nobody has provided, a link, a file that cannot be read. The checks read the

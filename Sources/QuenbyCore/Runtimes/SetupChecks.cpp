@@ -1,0 +1,498 @@
+#include "Runtimes/SetupChecks.h"
+
+#include "Runtimes/MacOnlyCommand.h"
+#include "Runtimes/SetupItem.h"
+#include "Runtimes/SetupProvider.h"
+#include "Support/DecodingError.h"
+#include "Support/JSONValue.h"
+#include "Support/TextRules.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QRegularExpression>
+#include <QRegularExpressionMatch>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::SetupChecks {
+
+namespace {
+
+// The bytes of a regular file of at most `readLimit` bytes. Opened without blocking and
+// without following a link, so a pipe or device under a setup file's name cannot stall the
+// checks, and read only to one byte past the limit, so a file that grows meanwhile is still
+// passed over rather than read into memory whole.
+std::optional<QByteArray> checksReadFile(const QString &path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct ChecksDescriptorCloser
+    {
+        int descriptor;
+        ~ChecksDescriptorCloser() { ::close(descriptor); }
+    } closer { descriptor };
+
+    struct stat facts
+    {
+    };
+    if (::fstat(descriptor, &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size > readLimit)
+        return std::nullopt;
+
+    QByteArray bytes;
+    bytes.resize(qsizetype(readLimit) + 1);
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t count = ::read(descriptor, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (count == 0)
+            break;
+        filled += count;
+    }
+    if (filled > readLimit)
+        return std::nullopt;
+    bytes.truncate(filled);
+    return bytes;
+}
+
+// The file's text; nothing when it cannot be read, is too large or is not UTF-8.
+std::optional<QString> checksReadText(const QString &path)
+{
+    const std::optional<QByteArray> bytes = checksReadFile(path);
+    if (!bytes)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(*bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> checksLinkDestination(const QString &path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    std::string destination(4096, '\0');
+    const ssize_t length = ::readlink(encoded.constData(), destination.data(), destination.size());
+    if (length < 0 || size_t(length) >= destination.size())
+        return std::nullopt;
+    return QFile::decodeName(QByteArray(destination.data(), qsizetype(length)));
+}
+
+struct ChecksWalk
+{
+    QStringList files;
+    std::optional<QString> link;
+};
+
+// The names in a folder, sorted so the walk, and with it the first link or file named,
+// does not depend on the order the file system hands them out.
+QStringList checksFolderNames(const QString &folder)
+{
+    QStringList names;
+    DIR *directory = ::opendir(QFile::encodeName(folder).constData());
+    if (!directory)
+        return names;
+    while (const dirent *entry = ::readdir(directory)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        names.append(QFile::decodeName(name));
+    }
+    ::closedir(directory);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every regular file below `folder`, depth first, each folder's entries before the next
+// sibling; stops at the first link. An explicit stack keeps a deep tree off the call stack.
+ChecksWalk checksWalk(const QString &folder)
+{
+    ChecksWalk walk;
+    struct Pending
+    {
+        QString folder;
+        QStringList names;
+        qsizetype next = 0;
+    };
+    std::vector<Pending> stack;
+    stack.push_back(Pending { folder, checksFolderNames(folder) });
+    while (!stack.empty()) {
+        Pending &top = stack.back();
+        if (top.next >= top.names.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const QString name = top.names[top.next++];
+        const QString path = top.folder + u'/' + name;
+        struct stat facts
+        {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &facts) != 0)
+            continue;
+        if (S_ISLNK(facts.st_mode)) {
+            walk.link = name;
+            return walk;
+        }
+        if (S_ISREG(facts.st_mode)) {
+            walk.files.append(path);
+        } else if (S_ISDIR(facts.st_mode)) {
+            QStringList names = checksFolderNames(path);
+            stack.push_back(Pending { path, std::move(names) });
+        }
+    }
+    return walk;
+}
+
+// The first Mac path in the text, without the sentence punctuation that follows it.
+std::optional<QString> checksFirstMacPath(const QString &text)
+{
+    const QRegularExpressionMatch match = macPath().match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    QString path = match.captured(0);
+    while (!path.isEmpty() && (path.endsWith(u'.') || path.endsWith(u':') || path.endsWith(u';')))
+        path.chop(1);
+    return path;
+}
+
+QString checksRuntimeHome(const SetupItem &item, const QString &userHome)
+{
+    return userHome + u'/' + item.provider.macHome();
+}
+
+QString checksCouldNotRead(const QString &what)
+{
+    return u"Couldn\u2019t read "_s + what;
+}
+
+std::optional<JSONValue> checksParseJson(const QString &text)
+{
+    try {
+        return JSONValue::fromJSON(text.toUtf8());
+    } catch (const DecodingError &) {
+        return std::nullopt;
+    }
+}
+
+// The command of a JSON MCP server, the program followed by its arguments; nothing when it
+// names no program.
+QStringList checksServerCommands(const JSONValue::Object &server)
+{
+    const std::optional<QString> command = server.value(u"command"_s).string();
+    if (!command)
+        return {};
+    QStringList words { *command };
+    if (const std::optional<JSONValue::Array> args = server.value(u"args"_s).array()) {
+        QStringList texts;
+        for (const JSONValue &arg : *args) {
+            const std::optional<QString> text = arg.string();
+            if (!text)
+                return { *command };
+            texts.append(*text);
+        }
+        words.append(texts);
+    }
+    return { words.join(u' ') };
+}
+
+// The names the server's own environment provides: a plain value counts, a value that
+// refers on to another secret does not.
+QSet<QString> checksServerDefined(const JSONValue::Object &server, const QSet<QString> &keys)
+{
+    QSet<QString> defined = keys;
+    if (const std::optional<JSONValue::Object> env = server.value(u"env"_s).object()) {
+        for (auto it = env->cbegin(); it != env->cend(); ++it) {
+            const std::optional<QString> text = it.value().string();
+            if (!(text && text->contains(u"${"_s)))
+                defined.insert(it.key());
+        }
+    }
+    return defined;
+}
+
+std::optional<QString> checksJsonReason(const SetupItem &item, const SetupItem::JsonPayload &payload,
+    const QSet<QString> &installed, const QSet<QString> &keys)
+{
+    const std::optional<JSONValue> value = checksParseJson(payload.value);
+    if (!value)
+        return checksCouldNotRead(item.name);
+
+    QStringList commands;
+    const std::optional<JSONValue::Object> object = value->object();
+    if (item.kind == SetupItem::Kind::mcpServer && object) {
+        commands = checksServerCommands(*object);
+        if (std::optional<QString> secret = missingSecret(payload.value, checksServerDefined(*object, keys)))
+            return secret;
+    } else if (item.kind == SetupItem::Kind::setting && item.name == u"statusLine"_s && object) {
+        if (const std::optional<QString> command = object->value(u"command"_s).string())
+            commands = { *command };
+    }
+    if (std::optional<QString> found = commandReason(commands, installed))
+        return found;
+    return pathReason(payload.value);
+}
+
+std::optional<QString> checksHookReason(const SetupItem::HookPayload &payload, const QSet<QString> &installed)
+{
+    // An entry that cannot be read still runs nothing the cloud lacks; it is looked at as an
+    // empty command and for paths.
+    QString command;
+    if (const std::optional<JSONValue> entry = checksParseJson(payload.entry)) {
+        if (const std::optional<QString> text = entry->member(u"command"_s).value_or(JSONValue()).string())
+            command = *text;
+    }
+    if (std::optional<QString> found = commandReason({ command }, installed))
+        return found;
+    return pathReason(payload.entry);
+}
+
+std::optional<QString> checksTomlReason(const SetupItem &item, const SetupItem::TomlPayload &payload,
+    const QSet<QString> &installed, const QSet<QString> &keys)
+{
+    QStringList commands;
+    if (item.kind == SetupItem::Kind::mcpServer) {
+        if (const std::optional<QString> command = tomlString(payload.text, u"command"))
+            commands = { *command };
+        if (std::optional<QString> secret = missingSecret(payload.text, keys))
+            return secret;
+    }
+    if (std::optional<QString> found = commandReason(commands, installed))
+        return found;
+    return pathReason(payload.text);
+}
+
+} // namespace
+
+const QSet<QString> &machinePrograms()
+{
+    static const QSet<QString> programs { u"node"_s, u"npx"_s, u"npm"_s, u"corepack"_s, u"python3"_s, u"bash"_s,
+        u"sh"_s, u"git"_s, u"gh"_s, u"jq"_s, u"curl"_s, u"rg"_s, u"make"_s, u"env"_s, u"tar"_s, u"unzip"_s, u"less"_s,
+        u"cat"_s, u"echo"_s, u"printf"_s, u"sed"_s, u"awk"_s, u"grep"_s, u"head"_s, u"tail"_s, u"date"_s, u"test"_s,
+        u"true"_s, u"claude"_s, u"codex"_s };
+    return programs;
+}
+
+const QRegularExpression &macPath()
+{
+    static const QRegularExpression pattern = [] {
+        // A path runs to white space, a quote, a backtick, ")", "]" or ",". Alternatives are
+        // tried in this order at each position.
+        const QString rest = uR"([^\s"'`)\],])"_s;
+        QRegularExpression expression(u"/Users/"_s + rest + u"+|/Applications/"_s + rest + u"*|/opt/homebrew"_s + rest
+                + u"*|/System/"_s + rest + u"*|/Library/"_s + rest + u"*|~/Library"_s + rest + u'*',
+            QRegularExpression::UseUnicodePropertiesOption);
+        // Compiled here, once, so threads that share it later only read it.
+        expression.optimize();
+        return expression;
+    }();
+    return pattern;
+}
+
+const QRegularExpression &reference()
+{
+    static const QRegularExpression pattern = [] {
+        QRegularExpression expression(uR"(\$\{([A-Za-z_][A-Za-z0-9_]*)\})"_s);
+        expression.optimize();
+        return expression;
+    }();
+    return pattern;
+}
+
+SetupVerdict check(
+    const SetupItem &item, const QString &userHome, const QSet<QString> &installed, const QSet<QString> &keys)
+{
+    const auto *files = std::get_if<SetupItem::FilesPayload>(&item.payload);
+    if (item.kind != SetupItem::Kind::memory || !files)
+        return SetupVerdict { item, reason(item, userHome, installed, keys), std::nullopt };
+
+    // An instruction file is prose: a path in it is something to reword, not a reason to
+    // leave the file behind.
+    const QString file = checksRuntimeHome(item, userHome) + u'/' + files->path;
+    if (std::optional<QString> found = fileReason(file, files->path, false))
+        return SetupVerdict { item, std::move(found), std::nullopt };
+    const std::optional<QString> path = checksFirstMacPath(checksReadText(file).value_or(QString()));
+    if (!path)
+        return SetupVerdict { item, std::nullopt, std::nullopt };
+    return SetupVerdict { item, std::nullopt,
+        u"Mentions a path on this computer ("_s + *path + u"). Change it after importing."_s };
+}
+
+std::optional<QString> reason(
+    const SetupItem &item, const QString &userHome, const QSet<QString> &installed, const QSet<QString> &keys)
+{
+    if (const auto *files = std::get_if<SetupItem::FilesPayload>(&item.payload))
+        return fileReason(checksRuntimeHome(item, userHome) + u'/' + files->path, files->path, true);
+    if (const auto *json = std::get_if<SetupItem::JsonPayload>(&item.payload))
+        return checksJsonReason(item, *json, installed, keys);
+    if (const auto *hook = std::get_if<SetupItem::HookPayload>(&item.payload))
+        return checksHookReason(*hook, installed);
+    if (const auto *toml = std::get_if<SetupItem::TomlPayload>(&item.payload))
+        return checksTomlReason(item, *toml, installed, keys);
+    return checksCouldNotRead(item.name);
+}
+
+std::optional<QString> fileReason(const QString &location, const QString &relative, bool paths)
+{
+    struct stat facts
+    {
+    };
+    if (::lstat(QFile::encodeName(location).constData(), &facts) != 0)
+        return checksCouldNotRead(relative);
+    if (S_ISLNK(facts.st_mode))
+        return u"Is a link to "_s + checksLinkDestination(location).value_or(u"somewhere else"_s);
+
+    QStringList files;
+    if (S_ISDIR(facts.st_mode)) {
+        const ChecksWalk walk = checksWalk(location);
+        if (walk.link)
+            return u"Contains a link ("_s + *walk.link + u')';
+        files = walk.files;
+    } else {
+        files = { location };
+    }
+
+    for (const QString &file : std::as_const(files)) {
+        const std::optional<QString> text = checksReadText(file);
+        if (!text)
+            continue;
+        if (const std::optional<QString> program = macOnlyInCode(*text))
+            return u"Uses a Mac-only program ("_s + *program + u')';
+        if (paths) {
+            if (const std::optional<QString> path = checksFirstMacPath(*text))
+                return u"Points at a Mac folder ("_s + *path + u')';
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> commandReason(const QStringList &commands, const QSet<QString> &installed)
+{
+    for (const QString &command : commands) {
+        if (TextRules::trimmedBlanks(command).isEmpty())
+            continue;
+        if (const std::optional<QString> program = macOnlyIn(command))
+            return u"Uses a Mac-only program ("_s + *program + u')';
+        if (std::optional<QString> path = pathReason(command))
+            return path;
+        for (const QString &segment : segments(command)) {
+            const std::optional<QString> program = MacOnlyCommand::firstWord(segment);
+            if (!program)
+                continue;
+            const QList<QStringView> pieces = QStringView(segment).split(u' ', Qt::SkipEmptyParts);
+            const QString firstWord = pieces.isEmpty() ? *program : pieces.front().toString();
+            // FOO=1 in front of a program sets a variable for it; the line is not read further.
+            if (firstWord.contains(u'=') && !firstWord.startsWith(u'='))
+                continue;
+            if (firstWord.endsWith(u".app"_s) || firstWord.contains(u".app/"_s))
+                return u"Is a Mac app ("_s + *program + u')';
+            if (machinePrograms().contains(*program) || installed.contains(*program))
+                continue;
+            return u"Needs "_s + *program + u", which pods don\u2019t have"_s;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> missingSecret(const QString &text, const QSet<QString> &defined)
+{
+    QRegularExpressionMatchIterator matches = reference().globalMatch(text);
+    while (matches.hasNext()) {
+        const QString name = matches.next().captured(1);
+        if (!defined.contains(name))
+            return u"Needs "_s + name + u". Add it in Keys"_s;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> pathReason(const QString &text)
+{
+    if (const std::optional<QString> path = checksFirstMacPath(text))
+        return u"Points at a Mac folder ("_s + *path + u')';
+    return std::nullopt;
+}
+
+std::optional<QString> macOnlyIn(QStringView command)
+{
+    for (const QString &segment : segments(command)) {
+        const std::optional<QString> program = MacOnlyCommand::firstWord(segment);
+        if (program && (MacOnlyCommand::names().contains(*program) || *program == u"security"_s))
+            return program;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> macOnlyInCode(QStringView text)
+{
+    bool inFence = false;
+    for (const QStringView raw : TextRules::splitLines(text)) {
+        const QStringView line = TextRules::trimmedBlanks(raw);
+        if (line.startsWith(u"```")) {
+            inFence = !inFence;
+            continue;
+        }
+        QStringView command;
+        if (inFence)
+            command = line;
+        else if (line.startsWith(u'!'))
+            command = line.sliced(1);
+        else
+            continue;
+        if (std::optional<QString> program = macOnlyIn(command))
+            return program;
+    }
+    return std::nullopt;
+}
+
+QStringList segments(QStringView command)
+{
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype index = 0; index <= command.size(); ++index) {
+        if (index < command.size()) {
+            const QChar c = command[index];
+            if (c != u'|' && c != u';' && c != u'&')
+                continue;
+        }
+        const QStringView piece = TextRules::trimmedBlanks(command.sliced(start, index - start));
+        if (!piece.isEmpty())
+            pieces.append(piece.toString());
+        start = index + 1;
+    }
+    return pieces;
+}
+
+std::optional<QString> tomlString(QStringView text, QStringView key)
+{
+    for (const QStringView raw : TextRules::splitLines(text)) {
+        const QStringView line = TextRules::trimmedBlanks(raw);
+        if (!line.startsWith(key))
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0 || TextRules::trimmedBlanks(line.first(equals)) != key)
+            continue;
+        const QStringView value = TextRules::trimmedBlanks(line.sliced(equals + 1));
+        if (value.isEmpty() || (value.front() != u'"' && value.front() != u'\''))
+            continue;
+        const QStringView inside = value.sliced(1);
+        const qsizetype close = inside.indexOf(value.front());
+        return (close < 0 ? inside : inside.first(close)).toString();
+    }
+    return std::nullopt;
+}
+
+} // namespace quenby::SetupChecks

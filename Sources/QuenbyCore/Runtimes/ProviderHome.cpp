@@ -596,8 +596,7 @@ void copyFile(const QString &from, const QUrl &root, QStringView relative, std::
     QStringList parents;
     for (const QStringView component : std::as_const(components))
         parents.append(component.toString());
-    const HomeDescriptor folder
-        = parents.isEmpty() ? homePrepare(root) : homePrepareBelow(root, parents.join(u'/'));
+    const HomeDescriptor folder = parents.isEmpty() ? homePrepare(root) : homePrepareBelow(root, parents.join(u'/'));
 
     const HomeDescriptor source(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (source.get() < 0)

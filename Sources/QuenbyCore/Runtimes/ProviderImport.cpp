@@ -10,6 +10,7 @@
 #include "Runtimes/ProviderHome.h"
 #include "Runtimes/ProviderImportScan.h"
 #include "Runtimes/ProviderLog.h"
+#include "Support/Failure.h"
 #include "Support/JSONValue.h"
 #include "Support/PosixError.h"
 
@@ -94,48 +95,35 @@ struct ImportWalkItem
     int error = 0;
 };
 
-// Depth first through the tree under `root`, links never followed. `visit` answers whether to
-// walk into a folder; `unlisted` hears of a folder below the root that could not be listed.
-// Throws PosixError when the root itself cannot be listed.
+// Depth first through the folder `absolute` (relative path `relative`, empty at the root),
+// names in order, links never followed, each folder entered right after it is met. `visit`
+// answers whether to walk into a folder; `unlisted` hears of a folder below the root that
+// could not be listed. Throws PosixError when the root itself cannot be listed.
 template<typename Visit, typename Unlisted>
-void importWalk(const QString &root, const QString &skipFolder, Visit &&visit, Unlisted &&unlisted)
+void importWalk(
+    const QString &absolute, const QString &relative, const QString &skipFolder, Visit &visit, Unlisted &unlisted)
 {
-    struct Pending
-    {
-        QString absolute;
-        QString relative;
-    };
-    QList<Pending> stack { { root, QString() } };
-    bool atRoot = true;
-    while (!stack.isEmpty()) {
-        const Pending folder = stack.takeLast();
-        QStringList names;
-        try {
-            names = importListing(folder.absolute);
-        } catch (const PosixError &) {
-            if (atRoot)
-                throw;
-            unlisted(folder.relative);
+    QStringList names;
+    try {
+        names = importListing(absolute);
+    } catch (const PosixError &) {
+        if (relative.isEmpty())
+            throw;
+        unlisted(relative);
+        return;
+    }
+    for (const QString &name : std::as_const(names)) {
+        ImportWalkItem item;
+        item.absolute = importJoined(absolute, name);
+        item.relative = relative.isEmpty() ? name : relative + u'/' + name;
+        if (::lstat(QFile::encodeName(item.absolute).constData(), &item.status) != 0)
+            item.error = errno;
+        // A home kept inside the settings folder would otherwise be copied into itself
+        // without end.
+        if (item.error == 0 && S_ISDIR(item.status.st_mode) && item.absolute == skipFolder)
             continue;
-        }
-        atRoot = false;
-        QList<Pending> children;
-        for (const QString &name : std::as_const(names)) {
-            ImportWalkItem item;
-            item.absolute = importJoined(folder.absolute, name);
-            item.relative = folder.relative.isEmpty() ? name : folder.relative + u'/' + name;
-            if (::lstat(QFile::encodeName(item.absolute).constData(), &item.status) != 0)
-                item.error = errno;
-            // A home kept inside the settings folder would otherwise be copied into itself
-            // without end.
-            if (item.error == 0 && S_ISDIR(item.status.st_mode) && item.absolute == skipFolder)
-                continue;
-            if (visit(item) && item.error == 0 && S_ISDIR(item.status.st_mode))
-                children.append({ item.absolute, item.relative });
-        }
-        // Reversed onto the stack, so folders are entered in name order.
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-            stack.append(*it);
+        if (visit(item) && item.error == 0 && S_ISDIR(item.status.st_mode))
+            importWalk(item.absolute, item.relative, skipFolder, visit, unlisted);
     }
 }
 
@@ -143,6 +131,14 @@ void importWalk(const QString &root, const QString &skipFolder, Visit &&visit, U
 QString importResolved(const QUrl &folder)
 {
     return QFileInfo(folder.toLocalFile()).canonicalFilePath();
+}
+
+// The sentence of a failure for the log: the errno text tells more than the exception's code.
+QByteArray importFailureText(const std::exception &error)
+{
+    if (const auto *failure = dynamic_cast<const Failure *>(&error))
+        return failure->userText().toUtf8();
+    return QByteArray(importFailureText(error).constData());
 }
 
 QString importLeftBehindDetail(AgentProfileClass profileClass)
@@ -317,8 +313,8 @@ QCoro::Task<ImportReport> importSetup(const CLIProvider &provider, QUrl from, QU
         std::move(folderRoot), std::move(sharedSkills), std::move(progress));
 }
 
-ImportReport walkImport(const AgentAdapter &adapter, const QStringList &sharedNever, const QUrl &from,
-    const QUrl &into, const QUrl &folderRoot, const QUrl &sharedSkills, const ImportProgressHandler &progress)
+ImportReport walkImport(const AgentAdapter &adapter, const QStringList &sharedNever, const QUrl &from, const QUrl &into,
+    const QUrl &folderRoot, const QUrl &sharedSkills, const ImportProgressHandler &progress)
 {
     const auto ends = importEnds(from, into);
     if (!ends)
@@ -326,53 +322,52 @@ ImportReport walkImport(const AgentAdapter &adapter, const QStringList &sharedNe
     const auto &[source, home] = *ends;
 
     ImportReport report;
+    const auto visit = [&](const ImportWalkItem &item) {
+        if (item.error != 0) {
+            report.errors.append({ item.relative, std::nullopt, ImportDetail::unreadable.toString() });
+            return false;
+        }
+        const AgentProfileClass profileClass = AgentProfileClass::classify(item.relative, adapter, sharedNever);
+        if (profileClass != AgentProfileClass::setup) {
+            report.skipped += 1;
+            report.leftBehind.append({ item.relative, std::nullopt, importLeftBehindDetail(profileClass) });
+            return false;
+        }
+        if (S_ISLNK(item.status.st_mode)) {
+            report.skipped += 1;
+            report.skippedLinks.append({ item.relative, std::nullopt, ImportDetail::symbolicLink.toString() });
+            return false;
+        }
+        if (!S_ISREG(item.status.st_mode))
+            return true;
+        if (item.relative.startsWith(u"plugins/marketplaces/"_s) && item.relative.contains(u"/.git/"_s)) {
+            if (const std::optional<QString> marketplace = marketplaceRoot(item.relative)) {
+                const bool named = std::any_of(report.largeItems.cbegin(), report.largeItems.cend(),
+                    [&](const ImportFinding &finding) { return finding.file == *marketplace; });
+                if (!named)
+                    report.largeItems.append(
+                        { *marketplace, std::nullopt, ImportDetail::marketplaceHistory.toString() });
+            }
+        }
+        try {
+            copyFile(item.absolute, into, item.relative);
+        } catch (const std::exception &error) {
+            qCWarning(
+                ProviderLog::provider, "import could not copy %s: %s", qUtf8Printable(item.relative), importFailureText(error).constData());
+            report.errors.append({ item.relative, std::nullopt, ImportDetail::notCopied.toString() });
+            return false;
+        }
+        report.files += 1;
+        report.bytes += qint64(item.status.st_size);
+        if (progress)
+            progress(ImportProgress { report.files, report.bytes, item.relative });
+        return false;
+    };
+    const auto unlisted = [&](const QString &relative) {
+        report.errors.append({ relative, std::nullopt, ImportDetail::unreadable.toString() });
+    };
     try {
-        importWalk(
-            source, home,
-            [&](const ImportWalkItem &item) {
-                if (item.error != 0) {
-                    report.errors.append({ item.relative, std::nullopt, ImportDetail::unreadable.toString() });
-                    return false;
-                }
-                const AgentProfileClass profileClass = AgentProfileClass::classify(item.relative, adapter, sharedNever);
-                if (profileClass != AgentProfileClass::setup) {
-                    report.skipped += 1;
-                    report.leftBehind.append({ item.relative, std::nullopt, importLeftBehindDetail(profileClass) });
-                    return false;
-                }
-                if (S_ISLNK(item.status.st_mode)) {
-                    report.skipped += 1;
-                    report.skippedLinks.append({ item.relative, std::nullopt, ImportDetail::symbolicLink.toString() });
-                    return false;
-                }
-                if (!S_ISREG(item.status.st_mode))
-                    return true;
-                if (item.relative.startsWith(u"plugins/marketplaces/"_s) && item.relative.contains(u"/.git/"_s)) {
-                    if (const std::optional<QString> marketplace = marketplaceRoot(item.relative)) {
-                        const bool named = std::any_of(report.largeItems.cbegin(), report.largeItems.cend(),
-                            [&](const ImportFinding &finding) { return finding.file == *marketplace; });
-                        if (!named)
-                            report.largeItems.append(
-                                { *marketplace, std::nullopt, ImportDetail::marketplaceHistory.toString() });
-                    }
-                }
-                try {
-                    copyFile(item.absolute, into, item.relative);
-                } catch (const std::exception &error) {
-                    qCWarning(ProviderLog::provider, "import could not copy %s: %s", qUtf8Printable(item.relative),
-                        error.what());
-                    report.errors.append({ item.relative, std::nullopt, ImportDetail::notCopied.toString() });
-                    return false;
-                }
-                report.files += 1;
-                report.bytes += qint64(item.status.st_size);
-                if (progress)
-                    progress(ImportProgress { report.files, report.bytes, item.relative });
-                return false;
-            },
-            [&](const QString &relative) {
-                report.errors.append({ relative, std::nullopt, ImportDetail::unreadable.toString() });
-            });
+        importWalk(source, QString(), home, visit, unlisted);
     } catch (const PosixError &) {
         return {};
     }
@@ -381,7 +376,7 @@ ImportReport walkImport(const AgentAdapter &adapter, const QStringList &sharedNe
         importProjectionFrom(adapter, source, into);
     } catch (const std::exception &error) {
         qCWarning(ProviderLog::provider, "import of the %s configuration was dropped: %s", qUtf8Printable(adapter.id),
-            error.what());
+            importFailureText(error).constData());
     }
 
     const auto takeLists = [&report](const ImportReport &part) {
@@ -405,7 +400,8 @@ ImportReport importSetup(const CLIProvider &provider, const QUrl &from, const QU
     return importSetup(provider.adapter(), AgentAdapters::shared().sharedNever(), from, into);
 }
 
-ImportReport importSetup(const AgentAdapter &adapter, const QStringList &sharedNever, const QUrl &from, const QUrl &into)
+ImportReport importSetup(
+    const AgentAdapter &adapter, const QStringList &sharedNever, const QUrl &from, const QUrl &into)
 {
     const auto ends = importEnds(from, into);
     if (!ends)
@@ -418,27 +414,26 @@ ImportReport importSetup(const AgentAdapter &adapter, const QStringList &sharedN
     } catch (const PosixError &) {
         return {};
     }
-    importWalk(
-        source, home,
-        [&](const ImportWalkItem &item) {
-            if (item.error != 0)
-                throw PosixError(item.error);
-            if (!importable(item.relative, adapter, sharedNever)) {
-                report.skipped += 1;
-                return false;
-            }
-            if (S_ISLNK(item.status.st_mode)) {
-                report.skipped += 1;
-                return false;
-            }
-            if (!S_ISREG(item.status.st_mode))
-                return true;
-            copyFile(item.absolute, into, item.relative);
-            report.files += 1;
-            report.bytes += qint64(item.status.st_size);
+    const auto visit = [&](const ImportWalkItem &item) {
+        if (item.error != 0)
+            throw PosixError(item.error);
+        if (!importable(item.relative, adapter, sharedNever)) {
+            report.skipped += 1;
             return false;
-        },
-        [&](const QString &) { throw PosixError(EACCES); });
+        }
+        if (S_ISLNK(item.status.st_mode)) {
+            report.skipped += 1;
+            return false;
+        }
+        if (!S_ISREG(item.status.st_mode))
+            return true;
+        copyFile(item.absolute, into, item.relative);
+        report.files += 1;
+        report.bytes += qint64(item.status.st_size);
+        return false;
+    };
+    const auto unlisted = [](const QString &) { throw PosixError(EACCES); };
+    importWalk(source, QString(), home, visit, unlisted);
     importProjectionFrom(adapter, source, into);
     return report;
 }
@@ -449,8 +444,7 @@ void importPortableConfiguration(const QString &configuration, const QUrl &home,
         return;
     const AgentConfigProjection projection = AgentConfigProjection::read(configuration, {});
 
-    const int folder
-        = ::open(QFile::encodeName(home.toLocalFile()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(QFile::encodeName(home.toLocalFile()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         throw PosixError(errno);
     try {
@@ -490,8 +484,8 @@ ImportReport copyFileBackedCredential(const AgentAdapter &adapter, const QUrl &f
         try {
             copyFile(source, into, name, mode_t(0600));
         } catch (const std::exception &error) {
-            qCWarning(ProviderLog::provider, "sign-in %s was not carried across: %s", qUtf8Printable(name),
-                error.what());
+            qCWarning(
+                ProviderLog::provider, "sign-in %s was not carried across: %s", qUtf8Printable(name), importFailureText(error).constData());
             report.errors.append({ name, std::nullopt, ImportDetail::signIn.toString() });
         }
     }
@@ -541,12 +535,13 @@ ImportReport mergeSharedSkills(const QUrl &home, const QUrl &sharedSkills)
             if (::mkdir(QFile::encodeName(target).constData(), 0700) != 0)
                 throw PosixError(errno);
             made = true;
-            const QStringList links = copyTreeWithoutLinks(QUrl::fromLocalFile(entry), QUrl::fromLocalFile(target));
-            for (const QString &link : links)
+            QStringList links = copyTreeWithoutLinks(QUrl::fromLocalFile(entry), QUrl::fromLocalFile(target));
+            std::sort(links.begin(), links.end());
+            for (const QString &link : std::as_const(links))
                 report.skippedLinks.append(
                     { relative + u'/' + link, std::nullopt, ImportDetail::symbolicLink.toString() });
         } catch (const std::exception &error) {
-            qCWarning(ProviderLog::provider, "shared skill %s was not copied: %s", qUtf8Printable(name), error.what());
+            qCWarning(ProviderLog::provider, "shared skill %s was not copied: %s", qUtf8Printable(name), importFailureText(error).constData());
             report.errors.append({ relative, std::nullopt, ImportDetail::sharedSkillNotCopied.toString() });
             // Half a skill would pass for the home's own next time and keep the whole one out.
             if (made) {

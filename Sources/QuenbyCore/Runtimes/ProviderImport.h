@@ -50,8 +50,8 @@ inline constexpr QStringView sharedSkillNotCopied = u"shared skill could not be 
 // The import on a background thread; the caller only waits, and an import once started runs
 // to its end. `progress` is called on that thread once per copied file, in copy order.
 // Throws what `walkImport` throws.
-[[nodiscard]] QCoro::Task<ImportReport> importSetup(AgentAdapter adapter, QStringList sharedNever, QUrl from,
-    QUrl into, QUrl folderRoot, QUrl sharedSkills, ImportProgressHandler progress);
+[[nodiscard]] QCoro::Task<ImportReport> importSetup(AgentAdapter adapter, QStringList sharedNever, QUrl from, QUrl into,
+    QUrl folderRoot, QUrl sharedSkills, ImportProgressHandler progress);
 [[nodiscard]] QCoro::Task<ImportReport> importSetup(const CLIProvider &provider, QUrl from, QUrl into, QUrl folderRoot,
     QUrl sharedSkills, ImportProgressHandler progress);
 

@@ -138,7 +138,7 @@ QByteArray importFailureText(const std::exception &error)
 {
     if (const auto *failure = dynamic_cast<const Failure *>(&error))
         return failure->userText().toUtf8();
-    return QByteArray(importFailureText(error).constData());
+    return QByteArray(error.what());
 }
 
 QString importLeftBehindDetail(AgentProfileClass profileClass)
@@ -352,8 +352,8 @@ ImportReport walkImport(const AgentAdapter &adapter, const QStringList &sharedNe
         try {
             copyFile(item.absolute, into, item.relative);
         } catch (const std::exception &error) {
-            qCWarning(
-                ProviderLog::provider, "import could not copy %s: %s", qUtf8Printable(item.relative), importFailureText(error).constData());
+            qCWarning(ProviderLog::provider, "import could not copy %s: %s", qUtf8Printable(item.relative),
+                importFailureText(error).constData());
             report.errors.append({ item.relative, std::nullopt, ImportDetail::notCopied.toString() });
             return false;
         }
@@ -484,8 +484,8 @@ ImportReport copyFileBackedCredential(const AgentAdapter &adapter, const QUrl &f
         try {
             copyFile(source, into, name, mode_t(0600));
         } catch (const std::exception &error) {
-            qCWarning(
-                ProviderLog::provider, "sign-in %s was not carried across: %s", qUtf8Printable(name), importFailureText(error).constData());
+            qCWarning(ProviderLog::provider, "sign-in %s was not carried across: %s", qUtf8Printable(name),
+                importFailureText(error).constData());
             report.errors.append({ name, std::nullopt, ImportDetail::signIn.toString() });
         }
     }
@@ -541,7 +541,8 @@ ImportReport mergeSharedSkills(const QUrl &home, const QUrl &sharedSkills)
                 report.skippedLinks.append(
                     { relative + u'/' + link, std::nullopt, ImportDetail::symbolicLink.toString() });
         } catch (const std::exception &error) {
-            qCWarning(ProviderLog::provider, "shared skill %s was not copied: %s", qUtf8Printable(name), importFailureText(error).constData());
+            qCWarning(ProviderLog::provider, "shared skill %s was not copied: %s", qUtf8Printable(name),
+                importFailureText(error).constData());
             report.errors.append({ relative, std::nullopt, ImportDetail::sharedSkillNotCopied.toString() });
             // Half a skill would pass for the home's own next time and keep the whole one out.
             if (made) {

@@ -4,6 +4,7 @@
 #include "Runtimes/MigrationFailure.h"
 #include "Runtimes/ProviderHome.h"
 #include "Support/JSONValue.h"
+#include "Support/PosixError.h"
 
 #include "Support/AdapterFixtures.h"
 #include "Support/RunTask.h"
@@ -18,6 +19,7 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include <sys/stat.h>
@@ -416,6 +418,74 @@ TEST_F(ProviderImportTest, BackgroundImportHandsBackTheReportOrTheFailure)
     EXPECT_THROW((void)runTask(ProviderHome::importSetup(importAdapter({}), {}, importURL(source()),
                      importURL(source()), importURL(work()), importURL(skills()), {})),
         MigrationFailure);
+}
+
+TEST(ProviderHomeCopyFileTest, ReplacesWhatStandsAtTheTargetAndFollowsNoLink)
+{
+    struct Case
+    {
+        const char *name;
+        QString relative;
+        std::optional<mode_t> mode;
+        // What the case plants before the copy, inside the temporary folder.
+        std::function<void(const TempDir &)> plant;
+        std::optional<int> error;
+        mode_t expectedMode;
+    };
+    const auto link = [](const TempDir &dir, const QString &target, const QString &at) {
+        ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath(target)).constData(),
+                      QFile::encodeName(dir.filePath(at)).constData()),
+            0);
+    };
+    const QList<Case> cases {
+        { "new file keeps the source mode", u"a/b/c.md"_s, std::nullopt, [](const TempDir &) {}, std::nullopt, 0640 },
+        { "given mode wins", u"c.md"_s, mode_t(0600), [](const TempDir &) {}, std::nullopt, 0600 },
+        { "folder at the target is replaced", u"c.md"_s, std::nullopt,
+            [](const TempDir &dir) { dir.write(u"root/c.md/inner/x"_s, "x"); }, std::nullopt, 0640 },
+        { "link at the target is replaced", u"c.md"_s, std::nullopt,
+            [&link](const TempDir &dir) {
+                dir.write(u"victim"_s, "victim");
+                QDir().mkpath(dir.filePath(u"root"_s));
+                link(dir, u"victim"_s, u"root/c.md"_s);
+            },
+            std::nullopt, 0640 },
+        { "link on the way is refused", u"a/c.md"_s, std::nullopt,
+            [&link](const TempDir &dir) {
+                QDir().mkpath(dir.filePath(u"elsewhere"_s));
+                QDir().mkpath(dir.filePath(u"root"_s));
+                link(dir, u"elsewhere"_s, u"root/a"_s);
+            },
+            ELOOP, 0 },
+        { "linked source is refused", u"c.md"_s, std::nullopt,
+            [&link](const TempDir &dir) {
+                QFile::remove(dir.filePath(u"source"_s));
+                dir.write(u"real"_s, "secret");
+                link(dir, u"real"_s, u"source"_s);
+            },
+            ELOOP, 0 },
+        { "climbing out is refused", u"../c.md"_s, std::nullopt, [](const TempDir &) {}, EINVAL, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write(u"source"_s, "content");
+        ::chmod(QFile::encodeName(dir.filePath(u"source"_s)).constData(), 0640);
+        c.plant(dir);
+        const QString target = dir.filePath(u"root/"_s + c.relative);
+        try {
+            ProviderHome::copyFile(dir.filePath(u"source"_s), importURL(dir.filePath(u"root"_s)), c.relative, c.mode);
+            EXPECT_FALSE(c.error.has_value());
+            EXPECT_EQ(dir.read(u"root/"_s + c.relative), "content");
+            EXPECT_FALSE(importIsLink(target));
+            EXPECT_EQ(importMode(target), c.expectedMode);
+        } catch (const PosixError &error) {
+            EXPECT_EQ(std::optional<int>(error.errorNumber()), c.error);
+        }
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"elsewhere/c.md"_s)));
+        if (QFileInfo::exists(dir.filePath(u"victim"_s))) {
+            EXPECT_EQ(dir.read(u"victim"_s), "victim");
+        }
+    }
 }
 
 TEST(ProviderImportPathsTest, MarketplaceRootAndSharedSkillsFolder)

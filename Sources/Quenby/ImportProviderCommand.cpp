@@ -8,8 +8,13 @@
 #include "Runtimes/ProviderImport.h"
 #include "Support/Failure.h"
 
+#include <QFile>
+
 #include <exception>
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,6 +51,13 @@ int run(const AgentAdapterRegistry &registry, const QString &runtime, const QStr
         return 1;
     }
     const QString kept = homeInUse.toLocalFile() + u'/' + ProviderHome::ImportReport::fileName;
+    // The report file is replaced through its name, which would write through a link left
+    // there; the link goes first, and the report takes its place.
+    struct stat present
+    {
+    };
+    if (::lstat(QFile::encodeName(kept).constData(), &present) == 0 && S_ISLNK(present.st_mode))
+        ::unlink(QFile::encodeName(kept).constData());
     for (const QString &path : { kept, reportPath }) {
         if (const std::optional<QString> failure = report.write(path)) {
             message = u"Could not write the import report to "_s + path + u": "_s + *failure;

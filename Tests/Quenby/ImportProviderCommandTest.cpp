@@ -63,6 +63,10 @@ TEST(ImportProviderCommandTest, ImportIntoAnotherHomeWritesTheReportTwice)
     home.write(u".agents/skills/tidy/SKILL.md"_s, "tidy");
     const QString inUse = home.filePath(u"Larkwell/.larkwell/agents/claude"_s);
     const QString reportPath = home.filePath(u"report.json"_s);
+    // A link left at the report's name in the home is replaced, not written through.
+    home.write(u"victim"_s, "victim");
+    QDir().mkpath(inUse);
+    ASSERT_TRUE(QFile::link(home.filePath(u"victim"_s), inUse + u'/' + ProviderHome::ImportReport::fileName));
 
     QString message;
     const int status = ImportProviderCommand::run(importCommandCatalogue(), u"claude"_s, reportPath,
@@ -79,6 +83,8 @@ TEST(ImportProviderCommandTest, ImportIntoAnotherHomeWritesTheReportTwice)
         report);
     EXPECT_EQ(home.read(u"Larkwell/.larkwell/agents/claude/agents/reviewer.md"_s), "review");
     EXPECT_EQ(home.read(u"Larkwell/.larkwell/agents/claude/skills/tidy/SKILL.md"_s), "tidy");
+    EXPECT_EQ(home.read(u"victim"_s), "victim");
+    EXPECT_FALSE(QFileInfo(inUse + u'/' + ProviderHome::ImportReport::fileName).isSymLink());
 }
 
 TEST(ImportProviderCommandTest, UnknownRuntimeAndUnwritableReportFail)

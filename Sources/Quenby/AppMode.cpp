@@ -30,6 +30,12 @@ AppMode AppMode::decide(const QStringList &arguments)
                     + AccountMenuSamples::names().join(u", "_s) + u'.' };
         return { .kind = AppModeKind::RenderAccountMenu, .sample = *sample, .output = arguments.at(3) };
     }
+    if (arguments.size() >= 2 && arguments.at(1) == u"--import-provider"_s) {
+        if (arguments.size() != 4 || arguments.at(2).isEmpty() || arguments.at(3).isEmpty())
+            return { .kind = AppModeKind::UsageError,
+                .problem = u"--import-provider takes a runtime id and a report file."_s };
+        return { .kind = AppModeKind::ImportProvider, .output = arguments.at(3), .runtime = arguments.at(2) };
+    }
     return { AppModeKind::Application };
 }
 

@@ -15,6 +15,7 @@ enum class AppModeKind {
     Help, // print the usage text
     SignInCallback, // hand `callback` to the running copy and exit
     RenderAccountMenu, // render the account menu in `sample` to the PNG file `output`
+    ImportProvider, // import runtime `runtime`'s own setup into its home, the report to `output`
     UsageError, // print `problem` and the usage text, exit 2
     Application, // the desktop application
 };
@@ -25,6 +26,7 @@ struct AppMode
     QString callback;
     AccountMenuSample sample = AccountMenuSample::signedOut;
     QString output;
+    QString runtime;
     QString problem;
 
     // `arguments` is the vector as the process received it, the program path first.

@@ -5,6 +5,9 @@
 #include "Credentials/ConnectHome.h"
 #include "Credentials/ConnectMacSession.h"
 #include "DesktopEntry.h"
+#include "ImportProviderCommand.h"
+#include "Runtimes/AgentAdapters.h"
+#include "Runtimes/ProviderHome.h"
 #include "Shell/AccountMenuRender.h"
 #include "Shell/AppTray.h"
 #include "WorkspaceFont.h"
@@ -43,7 +46,10 @@ constexpr const char *usage
       "  larkwell --render-account-menu STATE FILE\n"
       "                                draw the account menu to a PNG file; STATE is one of\n"
       "                                signed-out, signing-in, signed-in-free, signed-in-paid,\n"
-      "                                no-config\n";
+      "                                no-config\n"
+      "  larkwell --import-provider RUNTIME FILE\n"
+      "                                import the runtime's own setup into the home it runs\n"
+      "                                with and write the import report to FILE\n";
 
 // The copy the desktop starts with the sign-in callback: hand the address over and go.
 int deliverCallback(int argc, char **argv, const QString &callback)
@@ -79,6 +85,17 @@ int renderAccountMenu(int argc, char **argv, const AppMode &mode)
     return 0;
 }
 
+int importProvider(int argc, char **argv, const AppMode &mode)
+{
+    QCoreApplication app(argc, argv);
+    QString message;
+    const int status = ImportProviderCommand::run(
+        AgentAdapters::shared(), mode.runtime, mode.output, ProviderHome::userHome(), message);
+    if (!message.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    return status;
+}
+
 int runApplication(int argc, char **argv)
 {
     // Started from inside an agent session, the application would hand that session's
@@ -103,6 +120,9 @@ int runApplication(int argc, char **argv)
     // whatever the tool wrote there; the ones older than an hour go now.
     if (const std::optional<QString> signInRoot = ConnectHome::defaultRoot())
         ConnectMacSession::sweep(*signInRoot, QDateTime::currentDateTimeUtc());
+    // Every runtime started here runs with its own settings folder as its home; a folder that
+    // cannot be made is logged and that runtime makes it itself when it starts.
+    (void)ProviderHome::prepareSystemHomes(AgentAdapters::shared(), ProviderHome::userHome());
 
     LarkwellAccount &account = LarkwellAccount::shared();
     // There is no settings window yet: the menu's Settings row stays disabled.
@@ -138,6 +158,8 @@ int main(int argc, char **argv)
         return deliverCallback(argc, argv, mode.callback);
     case AppModeKind::RenderAccountMenu:
         return renderAccountMenu(argc, argv, mode);
+    case AppModeKind::ImportProvider:
+        return importProvider(argc, argv, mode);
     case AppModeKind::Application:
         break;
     }

@@ -35,6 +35,13 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--render-account-menu"_s, u"signed-in"_s, u"/tmp/m.png"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--render-account-menu"_s, u"signed-out"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--render-account-menu"_s, u"signed-out"_s, u"a.png"_s, u"b"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--import-provider"_s, u"claude"_s, u"/tmp/r.json"_s }, AppModeKind::ImportProvider },
+        { { u"larkwell"_s, u"--import-provider"_s, u"claude"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--import-provider"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--import-provider"_s, u"claude"_s, u"r.json"_s, u"x"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--import-provider"_s, u""_s, u"r.json"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--import-provider"_s, u"claude"_s, u""_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"x"_s, u"--import-provider"_s, u"claude"_s }, AppModeKind::Application },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -68,4 +75,14 @@ TEST(AppModeTest, KeepsWhatTheModeNeeds)
     }
     EXPECT_TRUE(AppMode::decide({ u"larkwell"_s, u"--render-account-menu"_s, u"bogus"_s, u"o.png"_s })
                     .problem.contains(u"bogus"_s));
+}
+
+TEST(AppModeTest, ImportProviderKeepsTheRuntimeAndTheReportFile)
+{
+    const AppMode mode = AppMode::decide({ u"larkwell"_s, u"--import-provider"_s, u"codex"_s, u"out/report.json"_s });
+    EXPECT_EQ(mode.kind, AppModeKind::ImportProvider);
+    EXPECT_EQ(mode.runtime, u"codex"_s);
+    EXPECT_EQ(mode.output, u"out/report.json"_s);
+    EXPECT_TRUE(AppMode::decide({ u"larkwell"_s, u"--import-provider"_s, u"codex"_s })
+                    .problem.contains(u"--import-provider"_s));
 }

@@ -12,10 +12,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cerrno>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include <dirent.h>
@@ -221,11 +223,10 @@ void homeMeasureInside(int folder, std::pair<qint64, qint64> &total)
     }
 }
 
-void homeCopyFile(int from, int to, const QByteArray &name, const struct stat &status)
+// Copies the open regular file `source` to the new file `name` in `to`, with the mode
+// `mode` (set-id bits dropped) and the times of `status`.
+void homeCopyOpened(int source, int to, const QByteArray &name, const struct stat &status, mode_t mode)
 {
-    const HomeDescriptor source(::openat(from, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (source.get() < 0)
-        throw PosixError(errno);
     // O_EXCL with O_NOFOLLOW: a name that appeared meanwhile, a link above all, is never
     // written through.
     const HomeDescriptor target(
@@ -234,7 +235,7 @@ void homeCopyFile(int from, int to, const QByteArray &name, const struct stat &s
         throw PosixError(errno);
     std::vector<char> buffer(64 * 1024);
     for (;;) {
-        const ssize_t got = ::read(source.get(), buffer.data(), buffer.size());
+        const ssize_t got = ::read(source, buffer.data(), buffer.size());
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -253,14 +254,24 @@ void homeCopyFile(int from, int to, const QByteArray &name, const struct stat &s
         }
     }
     // Set-id bits are dropped: a home holds settings, not programs to run as someone else.
-    if (::fchmod(target.get(), status.st_mode & 0777) != 0)
+    if (::fchmod(target.get(), mode & 0777) != 0)
         throw PosixError(errno);
     const timespec times[2] = { status.st_atim, status.st_mtim };
     if (::futimens(target.get(), times) != 0)
         throw PosixError(errno);
 }
 
-void homeCopyInside(int from, int to)
+void homeCopyFile(int from, int to, const QByteArray &name, const struct stat &status)
+{
+    const HomeDescriptor source(::openat(from, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (source.get() < 0)
+        throw PosixError(errno);
+    homeCopyOpened(source.get(), to, name, status, status.st_mode);
+}
+
+// `skippedLinks`, when given, takes the relative path (after `prefix`) of every link met,
+// and the link is not copied.
+void homeCopyInside(int from, int to, QStringList *skippedLinks = nullptr, const QString &prefix = {})
 {
     HomeFolderEntries entries(from);
     for (QByteArray name = entries.next(); !name.isEmpty(); name = entries.next()) {
@@ -271,6 +282,8 @@ void homeCopyInside(int from, int to)
             throw PosixError(errno);
         if (S_ISREG(status.st_mode)) {
             homeCopyFile(from, to, name, status);
+        } else if (S_ISLNK(status.st_mode) && skippedLinks) {
+            skippedLinks->append(prefix + QFile::decodeName(name));
         } else if (S_ISLNK(status.st_mode)) {
             QByteArray target(qsizetype(status.st_size) + 1, Qt::Uninitialized);
             const ssize_t length = ::readlinkat(from, name.constData(), target.data(), size_t(target.size()));
@@ -293,7 +306,7 @@ void homeCopyInside(int from, int to)
             const HomeDescriptor target(::openat(to, name.constData(), kFolderFlags | O_NOFOLLOW));
             if (target.get() < 0)
                 throw PosixError(errno);
-            homeCopyInside(source.get(), target.get());
+            homeCopyInside(source.get(), target.get(), skippedLinks, prefix + QFile::decodeName(name) + u'/');
             // The folder's own mode last, so a read-only folder can still be filled.
             if (::fchmod(target.get(), status.st_mode & 0777) != 0)
                 throw PosixError(errno);
@@ -334,6 +347,24 @@ void homeRemoveInside(int folder)
             throw PosixError(errno);
         }
     }
+}
+
+void homeCopyTree(const QUrl &from, const QUrl &to, QStringList *skippedLinks)
+{
+    const HomeDescriptor source = homeOpenTree(from.toLocalFile());
+    if (source.get() < 0)
+        throw PosixError(errno);
+    const HomeDescriptor target = homeOpenTree(to.toLocalFile());
+    if (target.get() < 0)
+        throw PosixError(errno);
+    homeCopyInside(source.get(), target.get(), skippedLinks);
+    struct stat status
+    {
+    };
+    if (::fstat(source.get(), &status) != 0)
+        throw PosixError(errno);
+    if (::fchmod(target.get(), status.st_mode & 0777) != 0)
+        throw PosixError(errno);
 }
 
 bool homeSomethingAt(const QString &path)
@@ -546,20 +577,59 @@ std::pair<qint64, qint64> measure(const QUrl &folder)
 
 void copyTree(const QUrl &from, const QUrl &to)
 {
-    const HomeDescriptor source = homeOpenTree(from.toLocalFile());
+    homeCopyTree(from, to, nullptr);
+}
+
+QStringList copyTreeWithoutLinks(const QUrl &from, const QUrl &to)
+{
+    QStringList links;
+    homeCopyTree(from, to, &links);
+    return links;
+}
+
+void copyFile(const QString &from, const QUrl &root, QStringView relative, std::optional<mode_t> mode)
+{
+    QList<QStringView> components = relative.split(u'/', Qt::SkipEmptyParts);
+    if (components.isEmpty() || components.last() == u"." || components.last() == u"..")
+        throw PosixError(EINVAL);
+    const QByteArray name = QFile::encodeName(components.takeLast().toString());
+    QStringList parents;
+    for (const QStringView component : std::as_const(components))
+        parents.append(component.toString());
+    const HomeDescriptor folder = parents.isEmpty() ? homePrepare(root) : homePrepareBelow(root, parents.join(u'/'));
+
+    const HomeDescriptor source(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (source.get() < 0)
         throw PosixError(errno);
-    const HomeDescriptor target = homeOpenTree(to.toLocalFile());
-    if (target.get() < 0)
-        throw PosixError(errno);
-    homeCopyInside(source.get(), target.get());
     struct stat status
     {
     };
     if (::fstat(source.get(), &status) != 0)
         throw PosixError(errno);
-    if (::fchmod(target.get(), status.st_mode & 0777) != 0)
+    if (!S_ISREG(status.st_mode))
+        throw PosixError(EINVAL);
+
+    // What stands at the target goes first, itself: a link is removed, never followed.
+    struct stat present
+    {
+    };
+    if (::fstatat(folder.get(), name.constData(), &present, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(present.st_mode)) {
+            {
+                const HomeDescriptor child(::openat(folder.get(), name.constData(), kFolderFlags | O_NOFOLLOW));
+                if (child.get() < 0)
+                    throw PosixError(errno);
+                homeRemoveInside(child.get());
+            }
+            if (::unlinkat(folder.get(), name.constData(), AT_REMOVEDIR) != 0)
+                throw PosixError(errno);
+        } else if (::unlinkat(folder.get(), name.constData(), 0) != 0 && errno != ENOENT) {
+            throw PosixError(errno);
+        }
+    } else if (errno != ENOENT) {
         throw PosixError(errno);
+    }
+    homeCopyOpened(source.get(), folder.get(), name, status, mode.value_or(status.st_mode));
 }
 
 void removeTree(const QUrl &folder)

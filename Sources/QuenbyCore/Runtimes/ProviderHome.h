@@ -11,7 +11,10 @@
 #include <QUrl>
 #include <QtGlobal>
 
+#include <optional>
 #include <utility>
+
+#include <sys/types.h>
 
 namespace quenby {
 
@@ -99,6 +102,16 @@ void prepareNamespace(const QUrl &folderRoot);
 // modes (set-id bits dropped) and times; sockets, pipes and devices are left out. Throws
 // PosixError on the first failure.
 void copyTree(const QUrl &from, const QUrl &to);
+// As `copyTree`, but links are neither copied nor followed: each one met is left out and
+// its path, relative to `from`, given back in walk order. For trees taken from outside
+// the runtime's own folder, where a link could bring in anything the person can read.
+[[nodiscard]] QStringList copyTreeWithoutLinks(const QUrl &from, const QUrl &to);
+// Copies the regular file at `from` (a link there is refused, not followed) to `relative`
+// under `root`. Missing folders are made 0700 as `prepare(root, ...)` makes them, and a
+// link at any of them fails with ELOOP; whatever stands at the target itself is removed
+// first, a link as the link. The copy gets `mode`, else the source's mode without set-id
+// bits. Throws PosixError; a failure may leave the target removed.
+void copyFile(const QString &from, const QUrl &root, QStringView relative, std::optional<mode_t> mode = std::nullopt);
 // Removes a folder and everything in it without following links; a link given is removed
 // itself. Throws PosixError on the first failure.
 void removeTree(const QUrl &folder);

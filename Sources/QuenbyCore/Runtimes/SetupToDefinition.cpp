@@ -612,27 +612,33 @@ struct SetupMerger
 
 // Regular files under the folder, hidden ones skipped, by their path inside it once links
 // are resolved; a file that resolves outside the folder is not taken. Linked folders are not
-// walked, so a link cannot make the walk go round in a circle.
-void readSkillFolder(const QString &resolvedFolder, const QString &current, int depth, QMap<QString, QByteArray> &files)
+// walked, so a link cannot make the walk go round in a circle. `met` counts the files taken
+// and those too large to take, which are looked at but never read: a folder of large files
+// ends the walk as soon as one of small files would.
+void readSkillFolder(
+    const QString &resolvedFolder, const QString &current, int depth, QMap<QString, QByteArray> &files, qsizetype &met)
 {
     if (depth > maxSkillFolderDepth)
         return;
     const QFileInfoList entries =
         QDir(current).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {
-        if (files.size() >= maxSkillFolderFiles)
+        if (met >= maxSkillFolderFiles)
             return;
         if (entry.fileName().startsWith(u'.'))
             continue;
         if (entry.isDir()) {
             if (!entry.isSymLink())
-                readSkillFolder(resolvedFolder, entry.filePath(), depth + 1, files);
+                readSkillFolder(resolvedFolder, entry.filePath(), depth + 1, files, met);
             continue;
         }
         const SetupScan::BoundedRead read =
             SetupScan::readInside(entry.filePath(), resolvedFolder, TypeEditor::kSkillFileBytes);
+        if (read.status == SetupScan::ReadStatus::tooLarge)
+            ++met;
         if (read.status != SetupScan::ReadStatus::read || !read.location.startsWith(resolvedFolder + u'/'))
             continue;
+        ++met;
         files.insert(read.location.mid(resolvedFolder.size() + 1), read.bytes);
     }
 }
@@ -699,7 +705,8 @@ ReadFunction reader(const QString &userHome)
         // The folder itself must be inside the runtime's home, and every file inside it.
         if (resolved.isEmpty() || resolvedHome.isEmpty() || !resolved.startsWith(resolvedHome + u'/'))
             return files;
-        readSkillFolder(resolved, resolved, 0, files);
+        qsizetype met = 0;
+        readSkillFolder(resolved, resolved, 0, files, met);
         return files;
     };
 }

@@ -551,6 +551,30 @@ TEST(SetupToDefinitionTest, ReaderTakesFilesAndFoldersInsideTheHomeOnly)
     EXPECT_EQ(read(mergeJson(SetupItem::Kind::setting, u"m"_s, u"settings.json"_s, { u"m"_s }, u"1"_s)), std::nullopt);
 }
 
+TEST(SetupToDefinitionTest, ReaderCountsSkillFilesTooLargeToReadWithoutReadingThem)
+{
+    const test::TempDir user;
+    struct Case
+    {
+        qint64 size;
+        bool taken;
+    };
+    // At the limit a file is read; one byte past it, it is only looked at.
+    for (const Case c : { Case { TypeEditor::kSkillFileBytes, true }, Case { TypeEditor::kSkillFileBytes + 1, false } }) {
+        SCOPED_TRACE(c.size);
+        const QString folder = u"skills/s%1"_s.arg(c.size);
+        user.write(u".codex/"_s + folder + u"/a-large.md"_s, QByteArray(c.size, 'z'));
+        for (int i = 0; i < 250; ++i)
+            user.write(u".codex/%1/f%2.md"_s.arg(folder).arg(i, 3, 10, QChar(u'0')), "x");
+        const std::optional<MergeFiles> files = SetupToDefinition::reader(user.path())(
+            mergeFiles(SetupProvider::codex, SetupItem::Kind::skill, u"x"_s, folder));
+        ASSERT_TRUE(files.has_value());
+        EXPECT_EQ(files->contains(u"a-large.md"_s), c.taken);
+        EXPECT_EQ(files->size(), SetupToDefinition::maxSkillFolderFiles - (c.taken ? 0 : 1));
+        EXPECT_FALSE(files->contains(u"f199.md"_s));
+    }
+}
+
 TEST(SetupToDefinitionTest, UndoNeedsTheSameAccountAndAnUnchangedVersion)
 {
     const QByteArray before = R"({"name":"base"})";

@@ -6,6 +6,7 @@
 #include "Runtimes/MacOnlyCommand.h"
 #include "Support/DecodingError.h"
 #include "Support/JSONValue.h"
+#include "Support/RegularFile.h"
 #include "Support/TextRules.h"
 
 #include <QByteArray>
@@ -31,44 +32,6 @@ QString notInCloudSentence(const QString &program)
     return program + u" is not available in the cloud"_s;
 }
 
-// The bytes of a regular file of at most `limit` bytes. Opened without blocking, so a pipe
-// or device planted under a setup file's name cannot stall the import, and read only up to
-// one byte past the limit, so a file that grows while it is read is still refused.
-std::optional<QByteArray> readScannedFile(const QString &path, qint64 limit)
-{
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
-        return std::nullopt;
-    struct ScanDescriptorCloser
-    {
-        int descriptor;
-        ~ScanDescriptorCloser() { ::close(descriptor); }
-    } closer { descriptor };
-
-    struct stat facts {};
-    if (::fstat(descriptor, &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size > limit)
-        return std::nullopt;
-
-    QByteArray bytes;
-    bytes.resize(qsizetype(limit) + 1);
-    qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t count = ::read(descriptor, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        if (count == 0)
-            break;
-        filled += count;
-    }
-    if (filled > limit)
-        return std::nullopt;
-    bytes.truncate(filled);
-    return bytes;
-}
-
 bool consideredSettingsPath(const QString &keyPath)
 {
     return keyPath.contains(u"hooks"_s) || keyPath.endsWith(u".command"_s) || keyPath.endsWith(u".cwd"_s)
@@ -79,7 +42,7 @@ bool consideredSettingsPath(const QString &keyPath)
 void scanSettingsFile(ImportReport &report, const QString &home, const QString &name, const QString &folderRoot,
     qint64 byteLimit)
 {
-    const std::optional<QByteArray> bytes = readScannedFile(QDir(home).filePath(name), byteLimit);
+    const std::optional<QByteArray> bytes = RegularFile::read(QDir(home).filePath(name), byteLimit);
     if (!bytes)
         return;
     std::optional<JSONValue::Object> top;
@@ -172,7 +135,7 @@ ImportReport scanImported(const QString &home, const AgentAdapter &adapter, cons
         const QString path = QDir(home).filePath(name);
         // The projection reads the file again by itself; it is asked only about a file
         // already known to be a regular one within the limit.
-        if (const std::optional<QByteArray> bytes = readScannedFile(path, byteLimit)) {
+        if (const std::optional<QByteArray> bytes = RegularFile::read(path, byteLimit)) {
             if (const std::optional<QString> text = TextRules::strictUtf8(*bytes)) {
                 report.absolutePathsOutsideFolder.append(AbsolutePathScan::scanTOML(*text, name, folderRoot));
                 report.macOnlyCommands.append(macOnly(*text, name));

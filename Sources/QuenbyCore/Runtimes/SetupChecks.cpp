@@ -5,6 +5,7 @@
 #include "Runtimes/SetupProvider.h"
 #include "Support/DecodingError.h"
 #include "Support/JSONValue.h"
+#include "Support/RegularFile.h"
 #include "Support/TextRules.h"
 
 #include <QByteArray>
@@ -29,58 +30,13 @@ namespace quenby::SetupChecks {
 
 namespace {
 
-// The bytes of a regular file of at most `readLimit` bytes. Opened without blocking and
-// without following a link, so a pipe or device under a setup file's name cannot stall the
-// checks, and read only to one byte past the limit, so a file that grows meanwhile is still
-// passed over rather than read into memory whole.
-std::optional<QByteArray> checksReadFile(const QString &path)
-{
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (descriptor < 0)
-        return std::nullopt;
-    struct ChecksDescriptorCloser
-    {
-        int descriptor;
-        ~ChecksDescriptorCloser() { ::close(descriptor); }
-    } closer { descriptor };
-
-    struct stat facts
-    {
-    };
-    if (::fstat(descriptor, &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size > readLimit)
-        return std::nullopt;
-
-    QByteArray bytes;
-    bytes.resize(qsizetype(readLimit) + 1);
-    qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t count = ::read(descriptor, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        if (count == 0)
-            break;
-        filled += count;
-    }
-    if (filled > readLimit)
-        return std::nullopt;
-    bytes.truncate(filled);
-    return bytes;
-}
-
 // The file's text; nothing when it cannot be read, is too large or is not UTF-8.
 std::optional<QString> checksReadText(const QString &path)
 {
-    const std::optional<QByteArray> bytes = checksReadFile(path);
+    const std::optional<QByteArray> bytes = RegularFile::read(path, readLimit, RegularFile::FinalLink::refuse);
     if (!bytes)
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(*bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return TextRules::strictUtf8(*bytes);
 }
 
 std::optional<QString> checksLinkDestination(const QString &path)

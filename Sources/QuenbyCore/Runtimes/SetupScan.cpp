@@ -7,6 +7,7 @@
 #include "Support/CompactJSON.h"
 #include "Support/DecodingError.h"
 #include "Support/JSONValue.h"
+#include "Support/TextRules.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -347,10 +348,10 @@ void scanCodexConfig(const QString &home, QList<SetupItem> &items, QList<ImportF
     }
     if (read.status != ReadStatus::read)
         return;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(read.bytes);
-    if (decoder.hasError())
+    const std::optional<QString> decoded = TextRules::strictUtf8(read.bytes);
+    if (!decoded)
         return;
+    const QString &text = *decoded;
     const std::optional<TOMLLite::Segments> segments = TOMLLite::segments(text);
     if (!segments) {
         items.append(SetupItem { SetupProvider::codex, SetupItem::Kind::setting, fileName, SetupItem::NoPayload {} });

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace quenby {
+
+// Reading a file that someone else may have put in place: a pipe or device planted under its
+// name must not stall the reader, and a file that grows while it is read must not be taken
+// into memory whole.
+namespace RegularFile {
+
+enum class FinalLink { follow, refuse };
+
+// The bytes of the regular file at `path` when it holds at most `limit` bytes. Opened without
+// blocking (and, with FinalLink::refuse, not through a link at its last component) and read
+// only to one byte past the limit, so a file that grows meanwhile is still passed over.
+// Nothing for a missing, unreadable, oversized or non-regular file.
+[[nodiscard]] std::optional<QByteArray> read(const QString &path, qint64 limit, FinalLink link = FinalLink::follow);
+
+} // namespace RegularFile
+} // namespace quenby

@@ -1,0 +1,42 @@
+#include "Support/RegularFile.h"
+
+#include "Support/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using quenby::test::TempDir;
+
+namespace {
+
+TEST(RegularFileTest, ReadsOnlyRegularFilesWithinTheLimit)
+{
+    const TempDir folder;
+    const QString small = folder.write(u"small.txt"_s, "12345");
+    const QString exact = folder.write(u"exact.txt"_s, "1234567890");
+    const QString over = folder.write(u"over.txt"_s, "12345678901");
+    const QString pipe = folder.filePath(u"pipe"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = folder.filePath(u"link.txt"_s);
+    ASSERT_TRUE(QFile::link(small, link));
+
+    EXPECT_EQ(RegularFile::read(small, 10), QByteArray("12345"));
+    EXPECT_EQ(RegularFile::read(exact, 10), QByteArray("1234567890"));
+    EXPECT_EQ(RegularFile::read(over, 10), std::nullopt);
+    EXPECT_EQ(RegularFile::read(folder.filePath(u"missing"_s), 10), std::nullopt);
+    EXPECT_EQ(RegularFile::read(folder.path(), 10), std::nullopt);
+    // A pipe with no writer would block an ordinary read for ever.
+    EXPECT_EQ(RegularFile::read(pipe, 10), std::nullopt);
+    EXPECT_EQ(RegularFile::read(u"/dev/zero"_s, 10), std::nullopt);
+    EXPECT_EQ(RegularFile::read(link, 10), QByteArray("12345"));
+    EXPECT_EQ(RegularFile::read(link, 10, RegularFile::FinalLink::refuse), std::nullopt);
+    EXPECT_EQ(RegularFile::read(small, -1), std::nullopt);
+}
+
+} // namespace

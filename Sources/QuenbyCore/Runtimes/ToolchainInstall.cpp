@@ -220,8 +220,8 @@ Manifest installBlocking(const AgentAdapter &adapter, const QString &version, co
     const QMap<QString, QString> &environment, const QStringList &locations, double timeout, std::stop_token stop,
     const Clock &clock)
 {
-    // The version text becomes a folder name and part of npm's package spec; anything but a
-    // plain version is refused before either is formed.
+    // The version text becomes a folder name and part of the package argument npm is given;
+    // anything but a plain version is refused before either is formed.
     if (!ToolVersion::isStrict(version)) {
         qCCritical(lcToolchainInstall, "toolchain %s install failed: %s is not a version", qUtf8Printable(adapter.id),
             qUtf8Printable(version));

@@ -37,7 +37,7 @@ TEST(ToolVersionTest, AcceptsOnlyStrictSemanticVersions)
         { "backslash", u"1.0.0\\x"_s, false },
         { "npm alias", u"npm:evil@1.0.0"_s, false },
         { "at sign", u"1.0.0@x"_s, false },
-        { "file spec", u"file:/tmp/x"_s, false },
+        { "a file address", u"file:/tmp/x"_s, false },
         { "git address", u"git+https://example.com/x.git"_s, false },
         { "range", u"^1.0.0"_s, false },
         { "tag name", u"latest"_s, false },

@@ -1,5 +1,11 @@
 #include "PlanRefresh.h"
 
+#include "Platform/PlatformAgent.h"
+
+#include <QHash>
+
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -37,6 +43,41 @@ bool PlanRefresh::note(const std::optional<QString> &code)
     if (!code || !billingCodes.contains(*code))
         return false;
     return ask();
+}
+
+void PlanRefresh::note(const QList<PlatformAgent> &agents, const QList<PlatformAgent> &was)
+{
+    QHash<QString, std::optional<QString>> before;
+    for (const PlatformAgent &agent : was)
+        if (!before.contains(agent.id)) // the first entry of an id wins
+            before.insert(agent.id, agent.reason);
+
+    for (const PlatformAgent &agent : agents) {
+        if (!agent.reason)
+            continue;
+        const auto found = before.constFind(agent.id);
+        const bool changed = found == before.cend() || !found.value() || *found.value() != *agent.reason;
+        if (changed && billingCodes.contains(*agent.reason) && ask())
+            return;
+    }
+}
+
+bool PlanRefresh::cloudAwake(const QList<PlatformAgent> &agents)
+{
+    return std::any_of(agents.cbegin(), agents.cend(), [](const PlatformAgent &agent) {
+        if (!agent.placement.isCloud())
+            return false;
+        switch (agent.state.value()) {
+        case PlatformAgentState::starting:
+        case PlatformAgentState::running:
+        case PlatformAgentState::waitingUser:
+        case PlatformAgentState::waitingAgent:
+        case PlatformAgentState::idle:
+            return true;
+        default:
+            return false;
+        }
+    });
 }
 
 void PlanRefresh::reset()

@@ -2,6 +2,7 @@
 
 #include "Support/Clock.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,8 @@
 #include <optional>
 
 namespace quenby {
+
+struct PlatformAgent;
 
 // Decides when to ask the account service for a fresh copy of the plan: refusals that mean
 // the stored plan is stale turn into at most one ask per ten seconds. Safe from any thread.
@@ -35,8 +38,16 @@ public:
     // Reports the error code of one refused request; true when this call asked for a refresh.
     bool note(const std::optional<QString> &code);
 
+    // Reports a new agent list and the one it replaces: an agent that newly carries a billing
+    // reason asks, at most once per call.
+    void note(const QList<PlatformAgent> &agents, const QList<PlatformAgent> &was);
+
     // Forgets the last ask, so the next billing sign asks at once.
     void reset();
+
+    // Whether cloud agents are spending credits, so the shell should refresh the plan every
+    // `interval`.
+    [[nodiscard]] static bool cloudAwake(const QList<PlatformAgent> &agents);
 
 private:
     bool ask();

@@ -1,10 +1,15 @@
 #include "Presentation/PlanRefresh.h"
 
+#include "Platform/PlatformAgent.h"
+
 #include "Support/TestClock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -12,6 +17,12 @@ using namespace quenby;
 using namespace quenby::test;
 
 namespace {
+
+PlatformAgent planAgent(const QString &id, std::optional<QString> reason,
+    PlatformAgentState state = PlatformAgentState::running, PlatformPlacement placement = PlatformPlacement::cloud())
+{
+    return PlatformAgent { .id = id, .state = std::move(state), .reason = std::move(reason), .placement = std::move(placement) };
+}
 
 class PlanRefreshTest : public ::testing::Test
 {
@@ -96,6 +107,115 @@ TEST_F(PlanRefreshTest, HandlerMayReenterWithoutDeadlock)
     });
     EXPECT_TRUE(refresh.note(u"credits_exhausted"_s));
     EXPECT_EQ(nested, 1);
+}
+
+TEST_F(PlanRefreshTest, AgentListAsksWhenABillingReasonIsNew)
+{
+    const std::optional<QString> none;
+    const QString credits = u"credits_exhausted"_s;
+    const QString subscription = u"subscription_required"_s;
+    const QString review = u"billing_review_required"_s;
+    struct Case
+    {
+        const char *name;
+        QList<PlatformAgent> was;
+        QList<PlatformAgent> agents;
+        int asks;
+    };
+    const Case cases[] = {
+        { "reason appears", { planAgent(u"a"_s, none) }, { planAgent(u"a"_s, subscription) }, 1 },
+        { "reason kept", { planAgent(u"a"_s, subscription) }, { planAgent(u"a"_s, subscription) }, 0 },
+        { "billing reason changes", { planAgent(u"a"_s, credits) }, { planAgent(u"a"_s, review) }, 1 },
+        { "new agent", {}, { planAgent(u"n"_s, credits) }, 1 },
+        { "non-billing reason", { planAgent(u"a"_s, credits) }, { planAgent(u"a"_s, u"not_deployed"_s) }, 0 },
+        { "reason gone", { planAgent(u"a"_s, credits) }, { planAgent(u"a"_s, none) }, 0 },
+        { "billing reason of another agent", { planAgent(u"a"_s, credits) }, { planAgent(u"b"_s, none) }, 0 },
+        // The first entry of a repeated id is the one compared against.
+        { "first duplicate wins", { planAgent(u"a"_s, none), planAgent(u"a"_s, credits) },
+            { planAgent(u"a"_s, credits) }, 1 },
+        { "two new reasons ask once", { planAgent(u"a"_s, none), planAgent(u"b"_s, none) },
+            { planAgent(u"a"_s, credits), planAgent(u"b"_s, review) }, 1 },
+        { "empty lists", {}, {}, 0 },
+    };
+    for (const Case &c : cases) {
+        refresh.reset();
+        asks = 0;
+        refresh.note(c.agents, c.was);
+        EXPECT_EQ(asks, c.asks) << c.name;
+    }
+}
+
+TEST_F(PlanRefreshTest, AgentListSharesTheTenSecondWindow)
+{
+    const QList<PlatformAgent> was { planAgent(u"a"_s, std::nullopt) };
+    const QList<PlatformAgent> agents { planAgent(u"a"_s, u"credits_exhausted"_s) };
+
+    EXPECT_TRUE(refresh.note(u"credits_exhausted"_s));
+    refresh.note(agents, was);
+    EXPECT_EQ(asks, 1);
+
+    clock->advance(10s);
+    refresh.note(agents, was);
+    EXPECT_EQ(asks, 2);
+    // The list's ask started a new window for refused requests too.
+    EXPECT_FALSE(refresh.note(u"credits_exhausted"_s));
+}
+
+TEST_F(PlanRefreshTest, ConcurrentRefusalsAskOnce)
+{
+    std::atomic<int> handled = 0;
+    std::atomic<int> answeredTrue = 0;
+    refresh.setHandler([&] { ++handled; });
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] {
+            if (refresh.note(u"credits_exhausted"_s))
+                ++answeredTrue;
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(answeredTrue, 1);
+    EXPECT_EQ(handled, 1);
+}
+
+TEST(PlanRefreshCloudAwakeTest, OnlyCloudAgentsAtWorkCount)
+{
+    using S = PlatformAgentState;
+    const PlatformPlacement cloud = PlatformPlacement::cloud();
+    const PlatformPlacement local = PlatformPlacement::local(u"device-1"_s);
+    const PlatformPlacement unknown = PlatformPlacement::unknown(u"moon"_s);
+    struct Case
+    {
+        PlatformAgentState state;
+        PlatformPlacement placement;
+        bool awake;
+    };
+    const Case cases[] = {
+        { S::starting, cloud, true },
+        { S::running, cloud, true },
+        { S::waitingUser, cloud, true },
+        { S::waitingAgent, cloud, true },
+        { S::idle, cloud, true },
+        { S::created, cloud, false },
+        { S::suspended, cloud, false },
+        { S::archived, cloud, false },
+        { S::moving, cloud, false },
+        { S::failed, cloud, false },
+        { S::terminated, cloud, false },
+        { S::fromRaw(u"hibernating"_s), cloud, false },
+        { S::running, local, false },
+        { S::idle, unknown, false },
+    };
+    for (const Case &c : cases) {
+        const PlatformAgent agent = planAgent(u"a"_s, std::nullopt, c.state, c.placement);
+        EXPECT_EQ(PlanRefresh::cloudAwake({ agent }), c.awake) << c.state.raw().toStdString() << " kind "
+                                                               << int(c.placement.kind());
+    }
+
+    EXPECT_FALSE(PlanRefresh::cloudAwake({}));
+    const PlatformAgent asleep = planAgent(u"a"_s, std::nullopt, S::suspended);
+    const PlatformAgent working = planAgent(u"b"_s, std::nullopt, S::idle);
+    EXPECT_TRUE(PlanRefresh::cloudAwake({ asleep, working }));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Presentation/HalvingCache.h"
 
+#include <QList>
 #include <QString>
 
 #include <gtest/gtest.h>

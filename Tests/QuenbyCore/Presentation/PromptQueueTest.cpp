@@ -4,6 +4,9 @@
 #include "Conversation/ConversationLine.h"
 #include "Conversation/ConversationRefusal.h"
 
+#include <QList>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,5 +1,8 @@
 #include "Presentation/PromptQueueWords.h"
 
+#include <QList>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;

@@ -2,6 +2,8 @@
 
 #include "Support/TestClock.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 #include <variant>

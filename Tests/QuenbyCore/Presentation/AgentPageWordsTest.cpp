@@ -112,7 +112,7 @@ TEST(AgentPageHeaderTest, BackLabelsAndSubtitles)
         { u"codex"_s, u"Launch"_s, u"Codex · on Launch"_s },
         { u"opencode"_s, u"Q3 plans"_s, u"OpenCode · on Q3 plans"_s },
         { u"gemini"_s, u"Launch"_s, u"gemini · on Launch"_s },
-        { u"Codex"_s, std::nullopt, u"Codex"_s },
+        { u"CODEX"_s, std::nullopt, u"CODEX"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.runtime.toStdString());

@@ -18,10 +18,10 @@ namespace AgentClock {
 [[nodiscard]] QString day(const QDateTime &date, const QTimeZone &zone);
 // When a version was saved: "today HH:mm" when `date` falls on the same calendar day as
 // `now` in that zone, else "MMM d, HH:mm".
+[[nodiscard]] QString saved(const QDateTime &date, const QDateTime &now, const QTimeZone &zone);
 // The whole seconds from `date` to `now` in words: "just now" under a minute (and for a
 // time in the future), "N min ago", "N h ago", "1 day ago", "N days ago".
 [[nodiscard]] QString since(const QDateTime &date, const QDateTime &now);
-[[nodiscard]] QString saved(const QDateTime &date, const QDateTime &now, const QTimeZone &zone);
 
 } // namespace AgentClock
 } // namespace quenby

@@ -1,0 +1,12 @@
+#include "ApprovalAlert.h"
+
+#include "Presentation/ApprovalAlerts.h"
+
+namespace quenby {
+
+QString ApprovalAlert::identifier() const
+{
+    return ApprovalAlerts::identifier(approvalID);
+}
+
+} // namespace quenby

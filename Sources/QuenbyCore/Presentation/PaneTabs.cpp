@@ -1,8 +1,16 @@
 #include "Presentation/PaneTabs.h"
 
+#include "Support/DecodingError.h"
+#include "Support/JSONValue.h"
+#include "Support/JsonRead.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,8 +27,8 @@ PaneTabs::Node paneTabsUpdating(const PaneTabs::Node &node, const QString &id, c
     if (const PaneTabs::Pane *pane = node.asPane())
         return pane->id == id ? PaneTabs::Node::pane(change(*pane)) : node;
     const PaneTabs::Split &split = *node.asSplit();
-    return PaneTabs::Node::split(split.id, split.horizontal, split.fraction,
-        paneTabsUpdating(*split.first, id, change), paneTabsUpdating(*split.second, id, change));
+    return PaneTabs::Node::split(split.id, split.horizontal, split.fraction, paneTabsUpdating(*split.first, id, change),
+        paneTabsUpdating(*split.second, id, change));
 }
 
 PaneTabs::Node paneTabsInserting(const PaneTabs::Pane &fresh, const QString &anchor, PaneTabs::Edge edge,
@@ -76,6 +84,59 @@ void paneTabsCollect(const PaneTabs::Node &node, QList<PaneTabs::Pane> &into)
 PaneTabs::Pane paneTabsPane(const QString &id, const QString &tab)
 {
     return PaneTabs::Pane { id, { tab }, tab };
+}
+
+JSONValue paneTabsNodeJSON(const PaneTabs::Node &node)
+{
+    if (const PaneTabs::Pane *pane = node.asPane()) {
+        JSONValue::Object fields {
+            { u"id"_s, JSONValue(pane->id) },
+            { u"tabs"_s, JSONValue(JSONValue::Array(pane->tabs.cbegin(), pane->tabs.cend())) },
+        };
+        if (pane->selected)
+            fields.insert(u"selected"_s, JSONValue(*pane->selected));
+        return JSONValue(
+            JSONValue::Object { { u"pane"_s, JSONValue(JSONValue::Object { { u"_0"_s, JSONValue(fields) } }) } });
+    }
+    const PaneTabs::Split &split = *node.asSplit();
+    return JSONValue(JSONValue::Object { { u"split"_s,
+        JSONValue(JSONValue::Object {
+            { u"id"_s, JSONValue(split.id) },
+            { u"horizontal"_s, JSONValue(split.horizontal) },
+            { u"fraction"_s, JSONValue(split.fraction) },
+            { u"first"_s, paneTabsNodeJSON(*split.first) },
+            { u"second"_s, paneTabsNodeJSON(*split.second) },
+        }) } });
+}
+
+PaneTabs::Node paneTabsDecodeNode(const QJsonValue &value)
+{
+    const QJsonObject node = JsonRead::object(value, QString());
+    if (node.size() != 1)
+        throw DecodingError(QString(), u"Invalid number of keys found, expected one."_s);
+    if (node.contains(u"pane"_s)) {
+        const QJsonObject wrapper = JsonRead::requiredObject(node, u"pane"_s);
+        const QJsonObject pane
+            = JsonRead::nested(u"pane"_s, [&] { return JsonRead::requiredObject(wrapper, u"_0"_s); });
+        return JsonRead::nested(u"pane._0"_s, [&] {
+            return PaneTabs::Node::pane(PaneTabs::Pane { JsonRead::requiredString(pane, u"id"_s),
+                JsonRead::requiredStringList(pane, u"tabs"_s), JsonRead::optionalString(pane, u"selected"_s) });
+        });
+    }
+    if (node.contains(u"split"_s)) {
+        const QJsonObject split = JsonRead::requiredObject(node, u"split"_s);
+        return JsonRead::nested(u"split"_s, [&] {
+            QString id = JsonRead::requiredString(split, u"id"_s);
+            const bool horizontal = JsonRead::requiredBool(split, u"horizontal"_s);
+            const double fraction = JsonRead::requiredDouble(split, u"fraction"_s);
+            PaneTabs::Node first
+                = JsonRead::nested(u"first"_s, [&] { return paneTabsDecodeNode(split.value(u"first"_s)); });
+            PaneTabs::Node second
+                = JsonRead::nested(u"second"_s, [&] { return paneTabsDecodeNode(split.value(u"second"_s)); });
+            return PaneTabs::Node::split(std::move(id), horizontal, fraction, std::move(first), std::move(second));
+        });
+    }
+    throw DecodingError(QString(), u"unknown case \u201c%1\u201d"_s.arg(node.constBegin().key()));
 }
 
 } // namespace
@@ -255,8 +316,8 @@ void PaneTabs::split(const QString &tab, Edge edge)
         return;
     const qint64 number = nextPane;
     const Pane fresh = paneTabsPane(u"p"_s + QString::number(number), tab);
-    root = paneTabsInserting(fresh, focused, edge == Edge::center ? Edge::right : edge, root,
-        u"s"_s + QString::number(number + 1));
+    root = paneTabsInserting(
+        fresh, focused, edge == Edge::center ? Edge::right : edge, root, u"s"_s + QString::number(number + 1));
     nextPane = number + 2;
     focused = fresh.id;
 }
@@ -396,6 +457,23 @@ std::optional<PaneTabs> PaneTabs::keeping(const QSet<QString> &kept) const
         copy.remove(tab);
     }
     return copy;
+}
+
+JSONValue PaneTabs::toJSON() const
+{
+    return JSONValue(JSONValue::Object {
+        { u"root"_s, paneTabsNodeJSON(root) },
+        { u"focused"_s, JSONValue(focused) },
+        { u"nextPane"_s, JSONValue(nextPane) },
+    });
+}
+
+PaneTabs PaneTabs::decode(const JSONValue &value)
+{
+    const QJsonObject layout = JsonRead::object(value.toQJsonValue(), QString());
+    Node decodedRoot = JsonRead::nested(u"root"_s, [&] { return paneTabsDecodeNode(layout.value(u"root"_s)); });
+    return PaneTabs(std::move(decodedRoot), JsonRead::requiredString(layout, u"focused"_s),
+        JsonRead::requiredInteger(layout, u"nextPane"_s));
 }
 
 } // namespace quenby

@@ -6,12 +6,13 @@
 #include <QStringList>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
 
 namespace quenby {
+
+class JSONValue;
 
 // The layout of an agent page's terminal tabs, or of its web-preview tabs: a tree whose leaves
 // are panes (strips of tabs with one selected) and whose inner nodes split an area between two
@@ -106,6 +107,12 @@ public:
     void resize(const QString &splitId, double fraction);
     // A copy without the tabs outside `kept`; nothing when that would take away every tab.
     [[nodiscard]] std::optional<PaneTabs> keeping(const QSet<QString> &kept) const;
+
+    // The saved JSON form: a node is an object with the one key "pane" (holding "_0") or
+    // "split". Decoding reads the shape only and throws DecodingError where it does not hold;
+    // whether the tree keeps its own rules is for the reader to ask.
+    [[nodiscard]] JSONValue toJSON() const;
+    [[nodiscard]] static PaneTabs decode(const JSONValue &value);
 
 private:
     void remove(const QString &tab);

@@ -81,8 +81,8 @@ TEST(PaneTabsTest, SplitPlacesTheNewPaneAtTheEdge)
         SCOPED_TRACE(PaneTabs::edgeText(c.edge).toStdString());
         PaneTabs layout(u"a"_s);
         layout.split(u"b"_s, c.edge);
-        EXPECT_EQ(layout.root,
-            Node::split(u"s3"_s, c.horizontal, 0.5, c.newFirst ? fresh : old, c.newFirst ? old : fresh));
+        EXPECT_EQ(
+            layout.root, Node::split(u"s3"_s, c.horizontal, 0.5, c.newFirst ? fresh : old, c.newFirst ? old : fresh));
     }
 }
 
@@ -121,8 +121,8 @@ TEST(PaneTabsTest, MovingATabOnlyTabCollapsesItsPaneIntoTheTarget)
     PaneTabs layout = threePanes();
     layout.move(u"c"_s, u"p1"_s, Edge::center);
     EXPECT_EQ(layout.root,
-        Node::split(u"s3"_s, true, 0.5, paneNode(u"p1"_s, { u"a"_s, u"c"_s }, u"c"_s),
-            paneNode(u"p2"_s, { u"b"_s }, u"b"_s)));
+        Node::split(
+            u"s3"_s, true, 0.5, paneNode(u"p1"_s, { u"a"_s, u"c"_s }, u"c"_s), paneNode(u"p2"_s, { u"b"_s }, u"b"_s)));
     EXPECT_EQ(layout.focused, u"p1"_s);
     EXPECT_EQ(layout.nextPane, 6);
 }
@@ -134,8 +134,8 @@ TEST(PaneTabsTest, MovingATabToAnEdgeOfItsOwnPaneMakesANewPane)
     layout.add(u"c"_s);
     layout.move(u"b"_s, u"p1"_s, Edge::left);
     EXPECT_EQ(layout.root,
-        Node::split(u"s3"_s, true, 0.5, paneNode(u"p2"_s, { u"b"_s }, u"b"_s),
-            paneNode(u"p1"_s, { u"a"_s, u"c"_s }, u"c"_s)));
+        Node::split(
+            u"s3"_s, true, 0.5, paneNode(u"p2"_s, { u"b"_s }, u"b"_s), paneNode(u"p1"_s, { u"a"_s, u"c"_s }, u"c"_s)));
     EXPECT_EQ(layout.focused, u"p2"_s);
     EXPECT_EQ(layout.nextPane, 4);
 

@@ -2,6 +2,7 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Runtimes/AgentAdapter.h"
+#include "Runtimes/ProviderLog.h"
 #include "Runtimes/ToolchainFailure.h"
 #include "Runtimes/ToolchainFiles.h"
 #include "Runtimes/ToolVersion.h"
@@ -20,8 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::Toolchain {
 namespace {
-
-Q_LOGGING_CATEGORY(lcToolchainStore, "cloud")
 
 // The leading number of a version component; 0 when there is none or it does not read as a
 // 64-bit decimal.
@@ -231,7 +230,7 @@ QStringList prune(const AgentAdapter &adapter, const QString &folderRoot, int ke
         removed.append(version);
     }
     if (!removed.isEmpty())
-        qCInfo(lcToolchainStore, "toolchain %s pruned %lld version(s)", qUtf8Printable(adapter.id),
+        qCInfo(ProviderLog::cloud, "toolchain %s pruned %lld version(s)", qUtf8Printable(adapter.id),
             static_cast<long long>(removed.size()));
     return removed;
 }

@@ -1,5 +1,6 @@
 #include "ToolchainCatalog.h"
 
+#include "Runtimes/ProviderLog.h"
 #include "Runtimes/Toolchain.h"
 #include "Runtimes/ToolchainInstall.h"
 #include "Support/Clock.h"
@@ -11,8 +12,6 @@
 
 namespace quenby {
 namespace {
-
-Q_LOGGING_CATEGORY(lcToolchainCatalog, "cloud")
 
 // The operations take the catalog by value: the frame then owns everything it reads after a
 // suspension, whatever becomes of the caller's catalog meanwhile.
@@ -50,7 +49,7 @@ QCoro::Task<Toolchain::Manifest> catalogUpdate(ToolchainCatalog catalog, std::st
     try {
         Toolchain::prune(adapter, root, ToolchainCatalog::keptAfterUpdate);
     } catch (const PosixError &error) {
-        qCWarning(lcToolchainCatalog, "toolchain %s prune after update failed: %s", qUtf8Printable(adapter.id),
+        qCWarning(ProviderLog::cloud, "toolchain %s prune after update failed: %s", qUtf8Printable(adapter.id),
             std::strerror(error.errorNumber()));
     }
     co_return installed;

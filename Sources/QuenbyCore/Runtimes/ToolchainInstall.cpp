@@ -3,6 +3,7 @@
 #include "Agentd/NativeCommand.h"
 #include "Cloud/CloudFailure.h"
 #include "Runtimes/AgentAdapter.h"
+#include "Runtimes/ProviderLog.h"
 #include "Runtimes/Toolchain.h"
 #include "Runtimes/ToolVersion.h"
 #include "Runtimes/ToolchainFailure.h"
@@ -36,8 +37,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::Toolchain {
 namespace {
-
-Q_LOGGING_CATEGORY(lcToolchainInstall, "cloud")
 
 // The name of the folder an install is built in, beside the version folders. It begins
 // with "." so that no listing of installed versions ever takes it for one.
@@ -127,7 +126,7 @@ void removeQuietly(const AgentAdapter &adapter, const QString &path)
     try {
         ToolchainFiles::removeTree(path);
     } catch (const std::exception &error) {
-        qCWarning(lcToolchainInstall, "toolchain %s could not remove %s: %s", qUtf8Printable(adapter.id),
+        qCWarning(ProviderLog::cloud, "toolchain %s could not remove %s: %s", qUtf8Printable(adapter.id),
             qUtf8Printable(path), error.what());
     }
 }
@@ -223,7 +222,7 @@ Manifest installBlocking(const AgentAdapter &adapter, const QString &version, co
     // The version text becomes a folder name and part of the package argument npm is given;
     // anything but a plain version is refused before either is formed.
     if (!ToolVersion::isStrict(version)) {
-        qCCritical(lcToolchainInstall, "toolchain %s install failed: %s is not a version", qUtf8Printable(adapter.id),
+        qCCritical(ProviderLog::cloud, "toolchain %s install failed: %s is not a version", qUtf8Printable(adapter.id),
             qUtf8Printable(version));
         failToolchain(Failure::installFailed);
     }
@@ -252,13 +251,13 @@ Manifest installBlocking(const AgentAdapter &adapter, const QString &version, co
             *program, npmArguments(adapter, version, staging, folderRoot), environment, timeout, false, stop);
     } catch (const std::exception &error) {
         removeQuietly(adapter, staging);
-        qCCritical(lcToolchainInstall, "toolchain %s install failed: %s", qUtf8Printable(adapter.id), error.what());
+        qCCritical(ProviderLog::cloud, "toolchain %s install failed: %s", qUtf8Printable(adapter.id), error.what());
         failToolchain(Failure::installFailed);
     }
     if (result.status != 0) {
         removeQuietly(adapter, staging);
         qCCritical(
-            lcToolchainInstall, "toolchain %s install exited %d", qUtf8Printable(adapter.id), int(result.status));
+            ProviderLog::cloud, "toolchain %s install exited %d", qUtf8Printable(adapter.id), int(result.status));
         failToolchain(Failure::installFailed);
     }
 
@@ -279,7 +278,7 @@ Manifest installBlocking(const AgentAdapter &adapter, const QString &version, co
         failToolchain(Failure::unverified);
     }
     if (reported != version)
-        qCInfo(lcToolchainInstall, "toolchain %s installed %s which reports %s", qUtf8Printable(adapter.id),
+        qCInfo(ProviderLog::cloud, "toolchain %s installed %s which reports %s", qUtf8Printable(adapter.id),
             qUtf8Printable(version), qUtf8Printable(reported));
 
     try {
@@ -316,7 +315,7 @@ std::optional<QString> reconcileBlocking(
     const std::optional<Manifest> old = manifest(adapter, folderRoot);
     if (old && old->version == reported)
         return reported;
-    qCInfo(lcToolchainInstall, "toolchain %s reconciled %s to %s", qUtf8Printable(adapter.id),
+    qCInfo(ProviderLog::cloud, "toolchain %s reconciled %s to %s", qUtf8Printable(adapter.id),
         old ? qUtf8Printable(old->version) : "none", qUtf8Printable(reported));
     write(Manifest { reported, old ? old->source : u"npm"_s, Manifest::now(clock) }, adapter, folderRoot);
     return reported;

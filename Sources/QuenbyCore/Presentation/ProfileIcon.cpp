@@ -1,6 +1,7 @@
 #include "ProfileIcon.h"
 
 #include "Platform/PlatformDocument.h"
+#include "Platform/PlatformProfileSummary.h"
 
 #include <QList>
 #include <QStringView>
@@ -28,13 +29,20 @@ constexpr std::array<ProfileIconRule, 4> kProfileIconRules { {
     { u"type-data", { u"data", u"analy", u"report" }, {} },
 } };
 
+// A combining accent belongs to the letter it sits on: a name typed in decomposed form
+// ("re\u0301sume\u0301") must give the same words as the composed one.
+bool profileIconWordScalar(char32_t scalar)
+{
+    return QChar::isLetter(scalar) || QChar::isMark(scalar);
+}
+
 // Runs of letters of the lower-cased text; everything else (digits too) separates words.
 QList<QString> profileIconWords(const QString &text)
 {
     QList<QString> words;
     QString word;
     for (const char32_t scalar : text.toLower().toUcs4()) {
-        if (QChar::isLetter(scalar)) {
+        if (profileIconWordScalar(scalar)) {
             word += QString::fromUcs4(&scalar, 1);
         } else if (!word.isEmpty()) {
             words.append(word);
@@ -65,6 +73,11 @@ std::optional<QString> profileIconPicture(const QString &text)
 }
 
 } // namespace
+
+QString name(const PlatformProfileSummary &profile)
+{
+    return profileIconPicture(profile.name).value_or(u"type-custom"_s);
+}
 
 QString name(const PlatformDocument &profile)
 {

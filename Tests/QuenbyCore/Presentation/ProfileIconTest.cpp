@@ -1,6 +1,7 @@
 #include "Presentation/ProfileIcon.h"
 
 #include "Platform/PlatformDocument.h"
+#include "Platform/PlatformProfileSummary.h"
 
 #include "Support/JsonText.h"
 
@@ -31,6 +32,11 @@ TEST(ProfileIconTest, FirstRuleThatAnyWordMatchesGivesThePicture)
         { u"quality"_s, std::nullopt, u"type-custom"_s },
         { u"data_sync"_s, std::nullopt, u"type-data"_s },
         { QString(), u""_s, u"type-custom"_s },
+        // A combining accent is part of its word, as in the composed spelling, so it never
+        // splits off a piece that a rule would match.
+        { u"Ca\u0301data"_s, std::nullopt, u"type-custom"_s },
+        { u"C\u00e1data"_s, std::nullopt, u"type-custom"_s },
+        { u"qa\u0301"_s, std::nullopt, u"type-custom"_s },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -44,6 +50,33 @@ TEST(ProfileIconTest, ADocumentIsReadByItsNameThenItsDescription)
         u"type-data"_s);
     EXPECT_EQ(ProfileIcon::name(platformDocument(R"({"id":"site-builder"})")), u"type-web"_s);
     EXPECT_EQ(ProfileIcon::name(platformDocument(R"({"id":"x","name":"Helper"})")), u"type-custom"_s);
+}
+
+TEST(ProfileIconTest, ASummaryIsReadByItsNameAlone)
+{
+    const struct
+    {
+        QString name;
+        QString icon;
+    } cases[] = {
+        { u"Site builder"_s, u"type-web"_s },
+        { u"Changelog writer"_s, u"type-writer"_s },
+        { u"Quiet assistant"_s, u"type-custom"_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(ProfileIcon::name(PlatformProfileSummary { u"p"_s, c.name, std::nullopt, 1 }), c.icon);
+    }
+}
+
+TEST(ProfileIconTest, EveryPictureARuleOrTheFallbackGivesIsListed)
+{
+    const QStringList shown { ProfileIcon::name(u"web"_s), ProfileIcon::name(u"qa"_s), ProfileIcon::name(u"docs"_s),
+        ProfileIcon::name(u"data"_s), ProfileIcon::name(u"other"_s) };
+    QStringList listed;
+    for (const QStringView picture : ProfileIcon::all)
+        listed.append(picture.toString());
+    EXPECT_EQ(listed, shown);
 }
 
 } // namespace

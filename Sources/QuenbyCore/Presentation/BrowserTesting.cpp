@@ -4,7 +4,6 @@
 #include "Library/PlatformSkill.h"
 
 #include <array>
-#include <type_traits>
 #include <variant>
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,14 +36,9 @@ bool drivesBrowser(const PlatformSkill &skill)
 
 bool drivesBrowser(const PlatformMcp &mcp)
 {
-    const auto *package = std::visit(
-        [](const auto &run) -> const PlatformMcp::Run::Package * {
-            if constexpr (std::is_base_of_v<PlatformMcp::Run::Package, std::decay_t<decltype(run)>>)
-                return &run;
-            else
-                return nullptr;
-        },
-        mcp.run.value);
+    const PlatformMcp::Run::Package *package = std::get_if<PlatformMcp::Run::Npm>(&mcp.run.value);
+    if (!package)
+        package = std::get_if<PlatformMcp::Run::Pypi>(&mcp.run.value);
     if (!package)
         return false;
     QStringList texts { mcp.id, mcp.title, package->package };

@@ -1,5 +1,7 @@
 #include "PlanUpgrade.h"
 
+#include "Platform/CreditsMeter.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::PlanUpgrade {
@@ -13,6 +15,13 @@ const QStringList &upgradable()
 bool offered(const std::optional<AccountPlan> &plan, bool billing)
 {
     return billing && plan && plan->plan == u"free"_s;
+}
+
+bool flagged(const std::optional<AccountPlan> &plan, bool billing, const CreditsMeter &meter)
+{
+    if (!offered(plan, billing))
+        return false;
+    return !(meter.button && meter.button->link == link);
 }
 
 } // namespace quenby::PlanUpgrade

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Cloud/CLIProvider.h"
+#include "Cloud/CloudLifecycle.h"
+#include "Cloud/CloudMachine.h"
+#include "Cloud/CloudPhase.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace quenby {
+
+struct CloudSessionRecord;
+
+// The flat, display-ready view of one pod session that the pod lists show. It holds no
+// clock: everything that depends on the time takes `now`.
+struct CloudInstance
+{
+    QUuid id;
+    // The computer that owns the pod.
+    QUuid device;
+    QString project;
+    // Absent when the catalogue does not know the runtime id.
+    std::optional<CLIProvider> agent;
+    QString agentName;
+    CloudMachine machine = CloudMachine::standard;
+    CloudPhase phase = CloudPhase::unknown;
+    // A workspace pod has no folder on a computer behind it.
+    bool isWorkspace = false;
+    // When the pod reached the cloud.
+    std::optional<QDateTime> startedAt;
+    std::optional<QString> error;
+    std::optional<CloudLifecycle> lifecycle;
+
+    explicit CloudInstance(const CloudSessionRecord &record);
+
+    // Anything but a pod that is back on its computer or failed counts as running.
+    [[nodiscard]] bool isRunning() const;
+    // Only a parked workspace can be started again; a pod with a folder goes back to it.
+    [[nodiscard]] bool canResume() const;
+    // Seconds in the cloud, never below 0; absent for a stopped pod or an unknown start.
+    [[nodiscard]] std::optional<double> elapsed(const QDateTime &now) const;
+    // Running hours weighted by the machine size; absent exactly when `elapsed` is.
+    [[nodiscard]] std::optional<double> machineHours(const QDateTime &now) const;
+
+    friend bool operator==(const CloudInstance &, const CloudInstance &) = default;
+};
+
+} // namespace quenby

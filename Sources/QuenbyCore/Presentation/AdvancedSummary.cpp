@@ -1,0 +1,146 @@
+#include "AdvancedSummary.h"
+
+#include "Platform/PlatformDecision.h"
+#include "Platform/PlatformEnvironmentIssue.h"
+#include "Presentation/PlatformSoftwareList.h"
+#include "Profiles/NetworkSetting.h"
+#include "Profiles/ProfileDraft.h"
+#include "Profiles/ProfileLists.h"
+#include "Profiles/StartupRow.h"
+#include "Support/JSONValue.h"
+
+#include <algorithm>
+#include <optional>
+#include <variant>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::AdvancedSummary {
+namespace {
+
+constexpr QStringView kSummaryJoin = u" · ";
+constexpr QStringView kMayDoAnything = u"Anything";
+// What the platform does with an agent that has no idle time set anywhere.
+constexpr QStringView kDefaultSleep = u"5m";
+
+const ProfileDraft::Path &projectInstructionsPath()
+{
+    static const ProfileDraft::Path path { u"instructions"_s, u"useProjectInstructions"_s };
+    return path;
+}
+
+std::optional<bool> projectInstructionsSetting(const ProfileDraft &draft)
+{
+    const std::optional<JSONValue> value = draft.value(projectInstructionsPath());
+    return value ? value->boolean() : std::nullopt;
+}
+
+QString sleepValue(const ProfileDraft &draft)
+{
+    const std::optional<JSONValue> value = draft.value({ u"lifecycle"_s, u"idle"_s });
+    const std::optional<QString> idle = value ? value->string() : std::nullopt;
+    return u"After "_s + idle.value_or(kDefaultSleep.toString());
+}
+
+QString capitalizedFirst(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
+}
+
+} // namespace
+
+QString autoMode()
+{
+    return u"Auto mode"_s;
+}
+
+QString projectFilesOff()
+{
+    return u"Not followed"_s;
+}
+
+QList<Part> parts(const QString &network, qsizetype commands, qsizetype failed, qsizetype fromMachine)
+{
+    QString startup = QString::number(commands);
+    if (failed > 0)
+        startup += kSummaryJoin + QString::number(failed) + u" failed"_s;
+    if (fromMachine > 0)
+        startup += kSummaryJoin + QString::number(fromMachine) + u" from its machine"_s;
+    return {
+        Part { u"NETWORK"_s, network },
+        Part { u"STARTUP COMMANDS"_s, startup },
+    };
+}
+
+QString mayDo(const QList<PlatformDecision> &decisions)
+{
+    const auto asks = std::count(decisions.begin(), decisions.end(), PlatformDecision::ask);
+    const auto denies = std::count(decisions.begin(), decisions.end(), PlatformDecision::deny);
+    if (asks > 0) {
+        QString text = u"Asks for "_s + QString::number(asks);
+        if (denies > 0)
+            text += u", never "_s + QString::number(denies);
+        return text;
+    }
+    if (denies > 0)
+        return u"Never "_s + QString::number(denies);
+    return kMayDoAnything.toString();
+}
+
+QString mayDo(const QList<PlatformDecision> &decisions, bool reviewed)
+{
+    const QString text = mayDo(decisions);
+    if (!reviewed)
+        return text;
+    if (text == kMayDoAnything)
+        return autoMode();
+    return text + kSummaryJoin + autoMode().toLower();
+}
+
+QList<Part> advancedParts(
+    const ProfileDraft &draft, ProfileEditorMode mode, const QList<PlatformEnvironmentIssue> &issues, bool reviewed)
+{
+    qsizetype commands = 0;
+    qsizetype failed = 0;
+    qsizetype fromMachine = 0;
+    for (const StartupRow &row : draft.startupRows(issues)) {
+        if (row.removed)
+            continue;
+        ++commands;
+        if (row.failure)
+            ++failed;
+        if (row.machine || std::holds_alternative<StartupRow::Found>(row.origin))
+            ++fromMachine;
+    }
+
+    QList<PlatformDecision> decisions;
+    for (const ProfileDraft::ToolRow &tool : draft.toolRows())
+        decisions.append(tool.decision);
+
+    QList<Part> summary {
+        Part { u"MAY DO"_s, mayDo(decisions, reviewed) },
+        Part { u"SLEEP"_s, sleepValue(draft) },
+    };
+    summary.append(parts(capitalizedFirst(NetworkSetting::networkSummary(draft)), commands, failed, fromMachine));
+
+    const QList<ProfileLists::SoftwareRow> languages
+        = ProfileLists::softwareRows(draft, PlatformSoftwareList::languages);
+    const auto kept = std::count_if(
+        languages.begin(), languages.end(), [](const ProfileLists::SoftwareRow &row) { return !row.dropped; });
+    if (kept > 0)
+        summary.append(Part { u"LANGUAGES"_s, QString::number(kept) });
+
+    // An agent follows whatever its profile says, so only the profile editor shows the line.
+    if (mode == ProfileEditorMode::profile && projectInstructionsSetting(draft) == false)
+        summary.append(Part { u"PROJECT FILES"_s, projectFilesOff() });
+    return summary;
+}
+
+bool followsProjectFiles(const ProfileDraft &draft)
+{
+    return projectInstructionsSetting(draft).value_or(true);
+}
+
+} // namespace quenby::AdvancedSummary

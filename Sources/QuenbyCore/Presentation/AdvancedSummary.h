@@ -38,7 +38,7 @@ struct Part
 [[nodiscard]] QString mayDo(const QList<PlatformDecision> &decisions);
 // The same with the runtime's reviewer deciding: "Auto mode" in place of "Anything", and
 // " · auto mode" after any other text.
-[[nodiscard]] QString mayDo(const QList<PlatformDecision> &decisions, bool autoMode);
+[[nodiscard]] QString mayDo(const QList<PlatformDecision> &decisions, bool reviewed);
 
 // The lines of the folded advanced section of a draft: MAY DO, SLEEP, NETWORK and STARTUP
 // COMMANDS, then LANGUAGES and (for a profile) PROJECT FILES when they have something to say.

@@ -18,6 +18,9 @@ struct DeleteWords
         QString kind;
         std::optional<QString> count;
 
+        // The name, the kind and the count when there is one, as one line of the dialog.
+        [[nodiscard]] QString line() const;
+
         friend bool operator==(const Dependent &, const Dependent &) = default;
     };
 
@@ -29,6 +32,14 @@ struct DeleteWords
     bool permanent = false;
     // The title of the confirming button.
     QString button;
+
+    // The usual wording: the question "<verb> <name>?" and the button "<verb> <noun>" (for
+    // instance Delete Research? and Delete team).
+    [[nodiscard]] static DeleteWords asking(const QString &name, const QString &noun, QString message,
+        QList<Dependent> dependents, bool permanent, const QString &verb);
+
+    // What the dialog adds for a permanent deletion.
+    [[nodiscard]] static QString undone();
 
     friend bool operator==(const DeleteWords &, const DeleteWords &) = default;
 };

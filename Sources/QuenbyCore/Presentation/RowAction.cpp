@@ -9,29 +9,46 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-constexpr WordTable<RowAction::Case, 19> kRowActionTitles { {
-    { RowAction::custom, u"" },
-    { RowAction::open, u"Open" },
-    { RowAction::rename, u"Rename…" },
-    { RowAction::duplicate, u"Duplicate" },
-    { RowAction::addToBoard, u"Add to board…" },
-    { RowAction::update, u"Update" },
-    { RowAction::reconnect, u"Reconnect…" },
-    { RowAction::pasteKey, u"Paste a key…" },
-    { RowAction::replaceValue, u"Replace value…" },
-    { RowAction::useIn, u"Use in…" },
-    { RowAction::makeLead, u"Make lead" },
-    { RowAction::stopAll, u"Stop all" },
-    { RowAction::endAll, u"End all…" },
-    { RowAction::removeFromBoard, u"Remove from board" },
-    { RowAction::unlink, u"Unlink" },
-    { RowAction::end, u"End…" },
-    { RowAction::delete_, u"Delete…" },
-    { RowAction::remove, u"Remove from My library…" },
-    { RowAction::removeItem, u"Remove…" },
+struct RowActionFacts
+{
+    RowAction::Case value;
+    QStringView raw;
+    QStringView shortcut;
+    bool destructive;
+    int section;
+    int order;
+};
+
+// Custom actions sit among the changing ones, after every fixed one there but stop all.
+// Shortcuts follow this platform's writing of the keys (Return, Ctrl).
+constexpr std::array<RowActionFacts, 19> kRowActionFacts { {
+    { RowAction::custom, u"", u"", false, 2, 19 },
+    { RowAction::open, u"Open", u"Return", false, 1, 0 },
+    { RowAction::rename, u"Rename…", u"Ctrl+R", false, 2, 10 },
+    { RowAction::duplicate, u"Duplicate", u"Ctrl+D", false, 2, 11 },
+    { RowAction::addToBoard, u"Add to board…", u"", false, 2, 12 },
+    { RowAction::update, u"Update", u"", false, 2, 15 },
+    { RowAction::reconnect, u"Reconnect…", u"", false, 2, 16 },
+    { RowAction::pasteKey, u"Paste a key…", u"", false, 2, 17 },
+    { RowAction::replaceValue, u"Replace value…", u"", false, 2, 18 },
+    { RowAction::useIn, u"Use in…", u"", false, 2, 13 },
+    { RowAction::makeLead, u"Make lead", u"", false, 2, 14 },
+    { RowAction::stopAll, u"Stop all", u"", false, 2, 20 },
+    { RowAction::endAll, u"End all…", u"", false, 3, 32 },
+    { RowAction::removeFromBoard, u"Remove from board", u"", false, 3, 30 },
+    { RowAction::unlink, u"Unlink", u"", false, 3, 31 },
+    { RowAction::end, u"End…", u"", false, 3, 33 },
+    { RowAction::delete_, u"Delete…", u"Ctrl+Backspace", true, 3, 40 },
+    { RowAction::remove, u"Remove from My library…", u"", true, 3, 40 },
+    { RowAction::removeItem, u"Remove…", u"", true, 3, 40 },
 } };
 
-static_assert(listsCasesInOrder(kRowActionTitles));
+static_assert(listsCasesInOrder(kRowActionFacts));
+
+const RowActionFacts &rowActionFacts(RowAction::Case value)
+{
+    return kRowActionFacts[static_cast<size_t>(value)];
+}
 
 } // namespace
 
@@ -46,7 +63,35 @@ QString RowAction::title() const
 {
     if (m_value == custom)
         return m_title;
-    return kRowActionTitles[static_cast<size_t>(m_value)].raw.toString();
+    return rowActionFacts(m_value).raw.toString();
+}
+
+std::optional<QString> RowAction::shortcut() const
+{
+    const QStringView keys = rowActionFacts(m_value).shortcut;
+    if (keys.isEmpty())
+        return std::nullopt;
+    return keys.toString();
+}
+
+bool RowAction::destructive() const
+{
+    return rowActionFacts(m_value).destructive;
+}
+
+bool RowAction::opensModal() const
+{
+    return title().endsWith(u'…');
+}
+
+int RowAction::section() const
+{
+    return rowActionFacts(m_value).section;
+}
+
+int RowAction::orderKey() const
+{
+    return rowActionFacts(m_value).order;
 }
 
 size_t qHash(const RowAction &action, size_t seed) noexcept

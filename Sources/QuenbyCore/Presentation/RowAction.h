@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 namespace quenby {
 
@@ -47,6 +48,16 @@ public:
     [[nodiscard]] Case value() const noexcept { return m_value; }
     // The menu words.
     [[nodiscard]] QString title() const;
+    // The key combination shown beside the title, in this platform's writing.
+    [[nodiscard]] std::optional<QString> shortcut() const;
+    // Drawn in the warning colour: the action throws something away.
+    [[nodiscard]] bool destructive() const;
+    // The title ends in "…": the action asks in a dialog or sheet before it acts.
+    [[nodiscard]] bool opensModal() const;
+    // The menu section it belongs to, 1 to 3: opening, changing, ending or removing.
+    [[nodiscard]] int section() const;
+    // Its place inside a menu; lower comes first.
+    [[nodiscard]] int orderKey() const;
 
     friend bool operator==(const RowAction &, const RowAction &) = default;
 

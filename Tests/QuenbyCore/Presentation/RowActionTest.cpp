@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,4 +55,40 @@ TEST(RowAction, CustomActionsAreEqualOnlyWithTheSameWords)
     const QSet<RowAction> set { json, RowAction::customTitled(u"Edit as JSON"_s),
         RowAction::customTitled(u"Edit as form"_s), RowAction::open, RowAction::open };
     EXPECT_EQ(set.size(), 3);
+}
+
+TEST(RowAction, ShortcutsDangerAndDialogsFollowTheMenuTable)
+{
+    struct FactsCase
+    {
+        RowAction action;
+        std::optional<QString> shortcut;
+        bool destructive;
+        bool opensModal;
+    };
+    const QList<FactsCase> cases {
+        { RowAction::open, u"Return"_s, false, false },
+        { RowAction::rename, u"Ctrl+R"_s, false, true },
+        { RowAction::duplicate, u"Ctrl+D"_s, false, false },
+        { RowAction::addToBoard, std::nullopt, false, true },
+        { RowAction::makeLead, std::nullopt, false, false },
+        { RowAction::stopAll, std::nullopt, false, false },
+        // Ending keeps the agent's files for a while, so it is not drawn as dangerous.
+        { RowAction::endAll, std::nullopt, false, true },
+        { RowAction::end, std::nullopt, false, true },
+        { RowAction::removeFromBoard, std::nullopt, false, false },
+        { RowAction::delete_, u"Ctrl+Backspace"_s, true, true },
+        { RowAction::remove, std::nullopt, true, true },
+        { RowAction::removeItem, std::nullopt, true, true },
+        { RowAction::customTitled(u"Export…"_s), std::nullopt, false, true },
+        // Three full stops are not the ellipsis character.
+        { RowAction::customTitled(u"Export..."_s), std::nullopt, false, false },
+        { RowAction::customTitled(QString()), std::nullopt, false, false },
+    };
+    for (const FactsCase &entry : cases) {
+        SCOPED_TRACE(entry.action.title().toStdString());
+        EXPECT_EQ(entry.action.shortcut(), entry.shortcut);
+        EXPECT_EQ(entry.action.destructive(), entry.destructive);
+        EXPECT_EQ(entry.action.opensModal(), entry.opensModal);
+    }
 }

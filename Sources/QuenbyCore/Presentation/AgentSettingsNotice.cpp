@@ -30,10 +30,16 @@ bool AgentSettingsNotice::restartable(const PlatformAgentState &state)
     return false;
 }
 
+bool AgentSettingsNotice::restartAllowed(const PlatformAgent &agent)
+{
+    // A restart in the middle of a move would race the move's own pause and resume.
+    return restartable(agent.state) && !agent.move.has_value();
+}
+
 AgentSettingsNotice AgentSettingsNotice::of(const PlatformAgent &agent, std::optional<qint64> startupRow)
 {
     AgentSettingsNotice notice;
-    notice.canRestart = restartable(agent.state) && !agent.move.has_value();
+    notice.canRestart = restartAllowed(agent);
     if (notice.canRestart && agent.restartToApply)
         notice.restart = u"Settings changed since this agent started"_s;
     if (agent.state == PlatformAgentState::terminated)

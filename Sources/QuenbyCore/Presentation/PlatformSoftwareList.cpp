@@ -1,7 +1,10 @@
 #include "PlatformSoftwareList.h"
 
+#include "Support/TextRules.h"
 #include "Support/WholeMatch.h"
 #include "Support/WordTable.h"
+
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,6 +18,32 @@ constexpr WordTable<PlatformSoftwareList::Case, 5> kSoftwareListWords { {
     { PlatformSoftwareList::languages, u"languages" },
     { PlatformSoftwareList::allow, u"allow" },
 } };
+
+struct SoftwareListWords
+{
+    PlatformSoftwareList::Case value;
+    QStringView title;
+    QStringView placeholder;
+};
+
+constexpr std::array<SoftwareListWords, 5> kSoftwareListTexts { {
+    { PlatformSoftwareList::apt, u"System packages (apt)", u"ripgrep" },
+    { PlatformSoftwareList::npm, u"npm packages, global", u"pnpm@10" },
+    { PlatformSoftwareList::uv, u"Python tools (uv)", u"ruff" },
+    { PlatformSoftwareList::languages, u"Languages", u"python@3.13" },
+    { PlatformSoftwareList::allow, u"Hosts it may reach", u"bun.sh" },
+} };
+
+const SoftwareListWords &softwareListTexts(PlatformSoftwareList::Case value)
+{
+    for (const SoftwareListWords &row : kSoftwareListTexts) {
+        if (row.value == value)
+            return row;
+    }
+    return kSoftwareListTexts.front();
+}
+
+constexpr QChar kSoftwareDropMark = u'-';
 
 const WholeMatch &packageName()
 {
@@ -54,6 +83,16 @@ QString PlatformSoftwareList::raw() const
     return wordOf(kSoftwareListWords, m_value).value_or(QStringView()).toString();
 }
 
+QString PlatformSoftwareList::title() const
+{
+    return softwareListTexts(m_value).title.toString();
+}
+
+QString PlatformSoftwareList::placeholder() const
+{
+    return softwareListTexts(m_value).placeholder.toString();
+}
+
 bool PlatformSoftwareList::accepts(QStringView text) const
 {
     switch (m_value) {
@@ -67,6 +106,40 @@ bool PlatformSoftwareList::accepts(QStringView text) const
         return host().matches(text);
     }
     return false;
+}
+
+std::optional<QString> PlatformSoftwareList::entry(QStringView text) const
+{
+    const QStringView trimmed = TextRules::trimmedBlanks(text);
+    if (trimmed.isEmpty() || trimmed.startsWith(kSoftwareDropMark) || !accepts(trimmed))
+        return std::nullopt;
+    return trimmed.toString();
+}
+
+std::optional<QString> PlatformSoftwareList::addHint(QStringView text) const
+{
+    const QStringView trimmed = TextRules::trimmedBlanks(text);
+    if (trimmed.isEmpty() || entry(trimmed))
+        return std::nullopt;
+    if (trimmed.startsWith(kSoftwareDropMark))
+        return dropHint();
+    return u"Letters, digits and @ / . _ + = : - only"_s + (m_value == languages ? u", as name@version."_s : u"."_s);
+}
+
+QString PlatformSoftwareList::dropHint()
+{
+    return u"A name can\u2019t start with -. To leave out an inherited one, use Remove on its row."_s;
+}
+
+QString PlatformSoftwareList::key(const QString &entry) const
+{
+    if (m_value != languages)
+        return entry;
+    for (const QStringView piece : QStringView(entry).tokenize(u'@')) {
+        if (!piece.isEmpty())
+            return piece.toString();
+    }
+    return entry;
 }
 
 } // namespace quenby

@@ -11,7 +11,12 @@ namespace quenby {
 // The kinds of software list an agent's settings hold: packages for three package managers,
 // language versions and the hosts the agent may reach. Each kind has its own rule for the
 // entries it accepts; an entry that begins with "-" takes something away that a lower layer
-// added.
+// added. Documents may hold such entries, but only the Remove button of an inherited row
+// writes one: typed text that starts with "-" is refused, so the person cannot leave out
+// something they cannot see.
+//
+// The lists live in a profile document under "software" → raw(); ProfileLists reads and
+// writes them there.
 class PlatformSoftwareList
 {
 public:
@@ -30,8 +35,23 @@ public:
     [[nodiscard]] static std::optional<PlatformSoftwareList> fromRaw(const QString &raw);
     [[nodiscard]] QString raw() const;
 
+    // The heading of the list's editor rows and the example shown in its empty field.
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QString placeholder() const;
+
     // Whether the whole text is an entry of this kind (a trailing line feed is not allowed).
     [[nodiscard]] bool accepts(QStringView text) const;
+    // What to store for typed text: the text without surrounding spaces and tabs, when the
+    // person may add it; none when it is refused.
+    [[nodiscard]] std::optional<QString> entry(QStringView text) const;
+    // The line under the field for typed text that entry() refuses; none while nothing is
+    // typed or the text is fine.
+    [[nodiscard]] std::optional<QString> addHint(QStringView text) const;
+    // The hint for typed text that starts with "-".
+    [[nodiscard]] static QString dropHint();
+    // What makes two entries the same thing: for languages the first non-empty piece before
+    // an "@", so one language at two versions is one thing; the entry itself otherwise.
+    [[nodiscard]] QString key(const QString &entry) const;
 
     friend bool operator==(PlatformSoftwareList, PlatformSoftwareList) = default;
 

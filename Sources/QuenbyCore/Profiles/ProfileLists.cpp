@@ -109,13 +109,7 @@ bool anyListRow(const QList<SoftwareRow> &rows, const std::function<bool(const S
 
 QString softwareKey(PlatformSoftwareList list, const QString &entry)
 {
-    if (list != PlatformSoftwareList::languages)
-        return entry;
-    for (const QStringView piece : QStringView(entry).tokenize(u'@')) {
-        if (!piece.isEmpty())
-            return piece.toString();
-    }
-    return entry;
+    return list.key(entry);
 }
 
 QStringList software(const PlatformDocument &document, PlatformSoftwareList list)

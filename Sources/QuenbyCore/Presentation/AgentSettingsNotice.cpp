@@ -3,6 +3,7 @@
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformAgentState.h"
 #include "Presentation/AgentRestartOutcome.h"
+#include "Presentation/AgentSettingsCopy.h"
 #include "Presentation/AgentSetupIssues.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,7 +42,7 @@ AgentSettingsNotice AgentSettingsNotice::of(const PlatformAgent &agent, std::opt
     AgentSettingsNotice notice;
     notice.canRestart = restartAllowed(agent);
     if (notice.canRestart && agent.restartToApply)
-        notice.restart = u"Settings changed since this agent started"_s;
+        notice.restart = AgentSettingsCopy::changed.toString();
     if (agent.state == PlatformAgentState::terminated)
         return notice;
     // An agent record without a runtime type would name an empty runtime in "… started

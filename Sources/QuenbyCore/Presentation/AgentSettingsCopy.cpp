@@ -1,6 +1,7 @@
 #include "AgentSettingsCopy.h"
 
 #include "Platform/PlatformAgent.h"
+#include "Presentation/AgentRestartOutcome.h"
 #include "Profiles/StartupCopy.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -69,6 +70,19 @@ QString instructionsReplace(const QString &name)
 QString setupOver(qsizetype over)
 {
     return StartupCopy::setupOver(over);
+}
+
+QString restarted(const QString &name, const AgentRestartOutcome &outcome)
+{
+    switch (outcome.kind()) {
+    case AgentRestartOutcome::now:
+        return name + u": restarts now"_s;
+    case AgentRestartOutcome::afterTurn:
+        return name + u": restarts after its turn"_s;
+    case AgentRestartOutcome::failed:
+        break;
+    }
+    return name + u": "_s + outcome.reason();
 }
 
 std::optional<QString> profileSaved(qint64 following)

@@ -9,6 +9,7 @@
 
 namespace quenby {
 
+class AgentRestartOutcome;
 struct PlatformAgent;
 
 // The fixed words of the agent settings sheet, the profile editor form and the restart
@@ -58,6 +59,8 @@ inline constexpr QStringView changedElsewhere
 [[nodiscard]] QString instructionsReplace(const QString &name);
 // Setup text that runs `over` characters past its limit.
 [[nodiscard]] QString setupOver(qsizetype over);
+// The answer to a restart request for the agent called `name`.
+[[nodiscard]] QString restarted(const QString &name, const AgentRestartOutcome &outcome);
 // The line under a saved profile about the agents that pick it up; none for no agent.
 [[nodiscard]] std::optional<QString> profileSaved(qint64 following);
 

@@ -1,6 +1,7 @@
 #include "Profiles/NetworkSetting.h"
 
 #include "Platform/PlatformDocument.h"
+#include "Presentation/AgentSettingsCopy.h"
 #include "Presentation/PlatformSoftwareList.h"
 #include "Presentation/ProfileEditorMode.h"
 #include "Profiles/ProfileDraft.h"
@@ -210,7 +211,7 @@ std::optional<Label> label(const ProfileDraft &draft, ProfileEditorMode mode)
 QString saveCaption(ProfileEditorMode mode, qint64 agents)
 {
     if (mode == ProfileEditorMode::agent)
-        return u"Save · applies at its next restart"_s;
+        return AgentSettingsCopy::save.toString();
     if (agents <= 0)
         return u"Save"_s;
     return u"Save · applies to "_s + egressPlural(agents, u" agent"_s, u" agents"_s) + u" at "_s

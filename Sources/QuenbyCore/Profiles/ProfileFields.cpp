@@ -1,6 +1,7 @@
 #include "Profiles/ProfileFields.h"
 
 #include "Platform/PlatformDocument.h"
+#include "Presentation/AgentSettingsCopy.h"
 #include "Presentation/ProfileEditorMode.h"
 #include "Support/JSONValue.h"
 #include "Support/TextRules.h"
@@ -134,8 +135,7 @@ std::optional<QString> instructionsHelp(const ProfileDraft &draft, ProfileEditor
     const std::optional<QString> from = instructionsField(draft).from;
     if (!from)
         return std::nullopt;
-    return u"What you write here replaces "_s + *from
-        + u"’s instructions for this agent. Clear it to follow the profile’s again."_s;
+    return AgentSettingsCopy::instructionsReplace(*from);
 }
 
 void applyRuntime(ProfileDraft &draft, const QString &type)

@@ -1,6 +1,7 @@
 #include "Presentation/AgentSettingsCopy.h"
 
 #include "Platform/PlatformAgent.h"
+#include "Presentation/AgentRestartOutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,24 @@ TEST(AgentSettingsCopyTest, NamedSentences)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.over);
         EXPECT_EQ(AgentSettingsCopy::setupOver(c.over), c.words);
+    }
+}
+
+TEST(AgentSettingsCopyTest, RestartedNamesTheAgentAndItsAnswer)
+{
+    struct Case
+    {
+        AgentRestartOutcome outcome;
+        QString words;
+    };
+    const QList<Case> cases {
+        { AgentRestartOutcome::now, u"Reviewer: restarts now"_s },
+        { AgentRestartOutcome::afterTurn, u"Reviewer: restarts after its turn"_s },
+        { AgentRestartOutcome::failure(u"The agent is moving."_s), u"Reviewer: The agent is moving."_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.words.toStdString());
+        EXPECT_EQ(AgentSettingsCopy::restarted(u"Reviewer"_s, c.outcome), c.words);
     }
 }
 

@@ -1,0 +1,51 @@
+#include "Presentation/AgentSettingsPage.h"
+
+#include "Cloud/CloudWords.h"
+#include "Platform/PlatformAgentSettings.h"
+#include "Support/JsonText.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QList>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+
+namespace {
+
+TEST(AgentSettingsPageTest, ProblemLineAndReset)
+{
+    const QString locked = CloudWords::sentence(u"agent_settings_locked"_s);
+    ASSERT_NE(locked, CloudWords::defaultSentence());
+    struct Case
+    {
+        const char *name;
+        QByteArray overrides;
+        std::optional<QString> problem;
+        AgentSettingsPage page;
+    };
+    const QList<Case> cases {
+        { "no own settings, no problem", R"({})", std::nullopt, { std::nullopt, false } },
+        { "own settings", R"({"model":{"model":"m"}})", std::nullopt, { std::nullopt, true } },
+        { "a known code adds its sentence", R"({})", u"agent_settings_locked"_s,
+            { u"These settings don\u2019t apply right now. "_s + locked, false } },
+        // The fallback sentence is about the cloud connection, not these settings.
+        { "an unknown code", R"({"model":{}})", u"profile_gone_fishing"_s,
+            { u"These settings don\u2019t apply right now."_s, true } },
+        { "the empty code", R"({})", u""_s, { u"These settings don\u2019t apply right now."_s, false } },
+        { "a code the table keeps without words here", R"({})", u"app_translocated"_s,
+            { u"These settings don\u2019t apply right now."_s, false } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformAgentSettings settings;
+        settings.overrides = test::platformDocument(c.overrides);
+        settings.problem = c.problem;
+        EXPECT_EQ(AgentSettingsPage::of(settings), c.page);
+    }
+}
+
+} // namespace

@@ -3,14 +3,13 @@
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformAgentState.h"
 #include "Platform/PlatformDocument.h"
+#include "Presentation/AgentSettingsCopy.h"
 #include "Presentation/AgentSettingsNotice.h"
 #include "Presentation/RestartAsks.h"
 #include "Profiles/ProfileDraft.h"
 
 #include <algorithm>
 #include <iterator>
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
@@ -21,19 +20,6 @@ QList<PlatformAgent> agentsWhere(const QList<PlatformAgent> &agents, Keep keep)
     QList<PlatformAgent> kept;
     std::copy_if(agents.cbegin(), agents.cend(), std::back_inserter(kept), keep);
     return kept;
-}
-
-QString restartLine(const ProfileRestarts::Result &result)
-{
-    switch (result.outcome.kind()) {
-    case AgentRestartOutcome::now:
-        return result.name + u": restarts now"_s;
-    case AgentRestartOutcome::afterTurn:
-        return result.name + u": restarts after its turn"_s;
-    case AgentRestartOutcome::failed:
-        return result.name + u": "_s + result.outcome.reason();
-    }
-    return result.name;
 }
 
 } // namespace
@@ -70,7 +56,7 @@ QStringList ProfileRestarts::lines() const
     QStringList lines;
     lines.reserve(results.size());
     for (const Result &result : results)
-        lines.append(restartLine(result));
+        lines.append(AgentSettingsCopy::restarted(result.name, result.outcome));
     return lines;
 }
 

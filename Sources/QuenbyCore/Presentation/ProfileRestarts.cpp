@@ -14,8 +14,7 @@
 namespace quenby {
 namespace {
 
-template<typename Keep>
-QList<PlatformAgent> agentsWhere(const QList<PlatformAgent> &agents, Keep keep)
+template<typename Keep> QList<PlatformAgent> agentsWhere(const QList<PlatformAgent> &agents, Keep keep)
 {
     QList<PlatformAgent> kept;
     std::copy_if(agents.cbegin(), agents.cend(), std::back_inserter(kept), keep);
@@ -26,8 +25,8 @@ QList<PlatformAgent> agentsWhere(const QList<PlatformAgent> &agents, Keep keep)
 
 void ProfileRestarts::record(const PlatformAgent &agent, const AgentRestartOutcome &outcome)
 {
-    const auto found
-        = std::find_if(results.begin(), results.end(), [&agent](const Result &result) { return result.id == agent.id; });
+    const auto found = std::find_if(
+        results.begin(), results.end(), [&agent](const Result &result) { return result.id == agent.id; });
     if (found == results.end()) {
         results.append(Result { agent.id, agent.name, outcome });
         return;
@@ -39,9 +38,8 @@ void ProfileRestarts::record(const PlatformAgent &agent, const AgentRestartOutco
 QList<PlatformAgent> ProfileRestarts::remaining(const QList<PlatformAgent> &agents) const
 {
     return agentsWhere(agents, [this](const PlatformAgent &agent) {
-        return std::none_of(results.cbegin(), results.cend(), [&agent](const Result &result) {
-            return result.id == agent.id && result.outcome.isUnderWay();
-        });
+        return std::none_of(results.cbegin(), results.cend(),
+            [&agent](const Result &result) { return result.id == agent.id && result.outcome.isUnderWay(); });
     });
 }
 

@@ -36,9 +36,8 @@ bool RestartAsks::offers(const PlatformAgent &agent) const
 void RestartAsks::prune(const QList<PlatformAgent> &agents)
 {
     m_asks.removeIf([&agents](const QHash<QString, Ask>::iterator &entry) {
-        return std::none_of(agents.cbegin(), agents.cend(), [&entry](const PlatformAgent &agent) {
-            return agent.id == entry.key() && entry.value().stillFits(agent);
-        });
+        return std::none_of(agents.cbegin(), agents.cend(),
+            [&entry](const PlatformAgent &agent) { return agent.id == entry.key() && entry.value().stillFits(agent); });
     });
 }
 

@@ -14,13 +14,14 @@ using namespace quenby;
 
 namespace {
 
-PlatformEnvironmentIssue noticePackageIssue(const QString &manager, const std::optional<QString> &package, const QString &code)
+PlatformEnvironmentIssue noticePackageIssue(
+    const QString &manager, const std::optional<QString> &package, const QString &code)
 {
     return PlatformEnvironmentIssue { .manager = manager, .package = package, .code = code };
 }
 
-PlatformEnvironmentIssue noticeCommandIssue(const QString &code, std::optional<qint64> command, std::optional<qint64> exitCode,
-    std::optional<QString> output = std::nullopt)
+PlatformEnvironmentIssue noticeCommandIssue(const QString &code, std::optional<qint64> command,
+    std::optional<qint64> exitCode, std::optional<QString> output = std::nullopt)
 {
     return PlatformEnvironmentIssue {
         .manager = u"setup"_s, .code = code, .exitCode = exitCode, .output = std::move(output), .command = command
@@ -74,34 +75,45 @@ TEST(AgentSettingsNoticeTest, NoticeOfAnAgent)
             std::nullopt, AgentSettingsNotice { .restart = changed, .canRestart = true } },
         { "archived", PlatformAgent { .id = u"a"_s, .state = PlatformAgentState::archived, .restartToApply = true },
             std::nullopt, AgentSettingsNotice { .restart = changed, .canRestart = true } },
-        { "moving record", PlatformAgent { .id = u"a"_s, .state = PlatformAgentState::running, .move = move,
-                               .restartToApply = true },
+        { "moving record",
+            PlatformAgent { .id = u"a"_s, .state = PlatformAgentState::running, .move = move, .restartToApply = true },
             std::nullopt, AgentSettingsNotice {} },
         { "starting", PlatformAgent { .id = u"a"_s, .state = PlatformAgentState::starting, .restartToApply = true },
             std::nullopt, AgentSettingsNotice {} },
         { "issues with output",
-            PlatformAgent { .id = u"a"_s, .runtimeType = u"codex"_s, .state = PlatformAgentState::running,
+            PlatformAgent { .id = u"a"_s,
+                .runtimeType = u"codex"_s,
+                .state = PlatformAgentState::running,
                 .environmentIssues = failedCommand },
             std::nullopt,
             AgentSettingsNotice { .issues = packagesThen
-                    + u"A startup command failed at its last start (exit 127). Codex started anyway."_s + kNoticeRepeatWarning,
+                    + u"A startup command failed at its last start (exit 127). Codex started anyway."_s
+                    + kNoticeRepeatWarning,
                 .output = u"sh: make: not found"_s,
                 .canRestart = true } },
         { "issues shown beside the startup list leave the output to it",
-            PlatformAgent { .id = u"a"_s, .runtimeType = u"claude-code"_s, .state = PlatformAgentState::waitingAgent,
+            PlatformAgent { .id = u"a"_s,
+                .runtimeType = u"claude-code"_s,
+                .state = PlatformAgentState::waitingAgent,
                 .environmentIssues = failedCommand },
             1,
             AgentSettingsNotice { .issues = packagesThen
                     + u"Startup command 1 failed at its last start (exit 127). Claude Code started anyway."_s
                     + kNoticeRepeatWarning } },
         { "no runtime type names no runtime",
-            PlatformAgent { .id = u"a"_s, .state = PlatformAgentState::failed, .environmentIssues = { failedCommand[1] } },
+            PlatformAgent {
+                .id = u"a"_s, .state = PlatformAgentState::failed, .environmentIssues = { failedCommand[1] } },
             std::nullopt,
-            AgentSettingsNotice { .issues = u"A startup command failed at its last start (exit 127)."_s + kNoticeRepeatWarning,
+            AgentSettingsNotice {
+                .issues = u"A startup command failed at its last start (exit 127)."_s + kNoticeRepeatWarning,
                 .output = u"sh: make: not found"_s,
                 .canRestart = true } },
-        { "ended agent", PlatformAgent { .id = u"a"_s, .runtimeType = u"codex"_s, .state = PlatformAgentState::terminated,
-                             .restartToApply = true, .environmentIssues = failedCommand },
+        { "ended agent",
+            PlatformAgent { .id = u"a"_s,
+                .runtimeType = u"codex"_s,
+                .state = PlatformAgentState::terminated,
+                .restartToApply = true,
+                .environmentIssues = failedCommand },
             std::nullopt, AgentSettingsNotice {} },
     };
     for (const Case &c : cases) {

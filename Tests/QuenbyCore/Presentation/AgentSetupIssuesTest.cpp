@@ -11,13 +11,14 @@ using namespace quenby;
 
 namespace {
 
-PlatformEnvironmentIssue packageIssue(const QString &manager, const std::optional<QString> &package, const QString &code)
+PlatformEnvironmentIssue packageIssue(
+    const QString &manager, const std::optional<QString> &package, const QString &code)
 {
     return PlatformEnvironmentIssue { .manager = manager, .package = package, .code = code };
 }
 
-PlatformEnvironmentIssue commandIssue(const QString &code, std::optional<qint64> command, std::optional<qint64> exitCode,
-    std::optional<QString> output = std::nullopt)
+PlatformEnvironmentIssue commandIssue(const QString &code, std::optional<qint64> command,
+    std::optional<qint64> exitCode, std::optional<QString> output = std::nullopt)
 {
     return PlatformEnvironmentIssue {
         .manager = u"setup"_s, .code = code, .exitCode = exitCode, .output = std::move(output), .command = command
@@ -100,8 +101,8 @@ TEST(AgentSetupIssuesTest, OnlyTheFirstStartupCommandMakesASentence)
             u"A startup command failed at its last start (exit 127). Codex started anyway."_s + kRepeatWarning },
         { "command failed in a row", commandIssue(u"setup_failed"_s, 3, std::nullopt), u"claude-code"_s, 4,
             u"Startup command 4 failed at its last start. Claude Code started anyway."_s + kRepeatWarning },
-        { "command timed out, unnamed runtime kept as it is", commandIssue(u"setup_timed_out"_s, 1, 1),
-            u"goose"_s, 2, u"Startup command 2 ran out of time at its last start. goose started anyway."_s + kRepeatWarning },
+        { "command timed out, unnamed runtime kept as it is", commandIssue(u"setup_timed_out"_s, 1, 1), u"goose"_s, 2,
+            u"Startup command 2 ran out of time at its last start. goose started anyway."_s + kRepeatWarning },
         { "no runtime", commandIssue(u"setup_timed_out"_s, 1, std::nullopt), std::nullopt, std::nullopt,
             u"A startup command ran out of time at its last start."_s + kRepeatWarning },
     };
@@ -109,7 +110,8 @@ TEST(AgentSetupIssuesTest, OnlyTheFirstStartupCommandMakesASentence)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AgentSettingsCopy::issues({ c.issue }, c.runtime, c.startupRow), c.line);
         // A later setup issue neither adds a sentence nor replaces the first.
-        EXPECT_EQ(AgentSettingsCopy::issues({ c.issue, commandIssue(u"setup_failed"_s, 7, 1) }, c.runtime, c.startupRow),
+        EXPECT_EQ(
+            AgentSettingsCopy::issues({ c.issue, commandIssue(u"setup_failed"_s, 7, 1) }, c.runtime, c.startupRow),
             c.line);
     }
 }

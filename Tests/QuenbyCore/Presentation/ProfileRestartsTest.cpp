@@ -1,11 +1,11 @@
 #include "Presentation/ProfileRestarts.h"
 
-#include "Support/JsonText.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformAgentState.h"
 #include "Platform/PlatformDocument.h"
 #include "Presentation/AgentRestartOutcome.h"
 #include "Presentation/RestartAsks.h"
+#include "Support/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,12 @@ using namespace quenby;
 
 namespace {
 
-PlatformAgent profileAgent(const QString &id, const QString &profile, PlatformAgentState state, bool restartToApply = false)
+PlatformAgent profileAgent(
+    const QString &id, const QString &profile, PlatformAgentState state, bool restartToApply = false)
 {
-    return PlatformAgent { .id = id, .name = id.toUpper(), .profileID = profile, .state = state, .restartToApply = restartToApply };
+    return PlatformAgent {
+        .id = id, .name = id.toUpper(), .profileID = profile, .state = state, .restartToApply = restartToApply
+    };
 }
 
 QStringList agentIDs(const QList<PlatformAgent> &agents)
@@ -59,7 +62,8 @@ TEST(ProfileRestartsTest, ChainIsTheProfileAndWhatItExtends)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.profile.toStdString());
-        EXPECT_EQ(ProfileRestarts::chain(profileAgent(u"x"_s, c.profile, PlatformAgentState::idle), kProfileChainDocuments),
+        EXPECT_EQ(
+            ProfileRestarts::chain(profileAgent(u"x"_s, c.profile, PlatformAgentState::idle), kProfileChainDocuments),
             c.chain);
     }
 }
@@ -124,8 +128,8 @@ TEST(ProfileRestartsTest, ResultsKeepOneLinePerAgentInFirstOrder)
     restarts.record(first, AgentRestartOutcome::failure(u"The agent’s machine is offline."_s));
     restarts.record(second, AgentRestartOutcome::afterTurn);
     EXPECT_TRUE(restarts.anyRestarting());
-    EXPECT_EQ(restarts.lines(),
-        (QStringList { u"A1: The agent’s machine is offline."_s, u"A2: restarts after its turn"_s }));
+    EXPECT_EQ(
+        restarts.lines(), (QStringList { u"A1: The agent’s machine is offline."_s, u"A2: restarts after its turn"_s }));
     EXPECT_EQ(agentIDs(restarts.remaining(agents)), (QStringList { u"a1"_s, u"a3"_s }));
 
     // Asked again, the first agent keeps its place and its line takes its name as it is now.
@@ -164,7 +168,8 @@ TEST(ProfileRestartsTest, RestartableAfterASaveLeavesOutRestartsUnderWay)
 
     EXPECT_EQ(agentIDs(restarts.restartable(u"base"_s, agents, kProfileChainDocuments, asks)),
         (QStringList { u"fresh"_s, u"failed-here"_s, u"failed-elsewhere"_s }));
-    EXPECT_EQ(agentIDs(restarts.restartable(u"mine"_s, agents, kProfileChainDocuments, asks)), (QStringList { u"fresh"_s }));
+    EXPECT_EQ(
+        agentIDs(restarts.restartable(u"mine"_s, agents, kProfileChainDocuments, asks)), (QStringList { u"fresh"_s }));
 }
 
 } // namespace

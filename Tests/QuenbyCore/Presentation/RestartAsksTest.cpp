@@ -70,12 +70,15 @@ TEST(RestartAsksTest, OffersWhileNoRestartIsUnderWay)
     };
     const std::vector<Case> cases {
         { "never asked", askedAgent(u"a"_s, PlatformAgentState::idle, true), std::nullopt, true },
-        { "ask failed", askedAgent(u"a"_s, PlatformAgentState::idle, true), AgentRestartOutcome::failure(u"Busy."_s), true },
+        { "ask failed", askedAgent(u"a"_s, PlatformAgentState::idle, true), AgentRestartOutcome::failure(u"Busy."_s),
+            true },
         { "restarting now", askedAgent(u"a"_s, PlatformAgentState::idle, true), AgentRestartOutcome::now, false },
-        { "after its turn", askedAgent(u"a"_s, PlatformAgentState::running, true), AgentRestartOutcome::afterTurn, false },
+        { "after its turn", askedAgent(u"a"_s, PlatformAgentState::running, true), AgentRestartOutcome::afterTurn,
+            false },
         { "moving", moving, std::nullopt, false },
         { "starting", askedAgent(u"a"_s, PlatformAgentState::starting, true), std::nullopt, false },
-        { "ended", askedAgent(u"a"_s, PlatformAgentState::terminated, true), AgentRestartOutcome::failure(u"Busy."_s), false },
+        { "ended", askedAgent(u"a"_s, PlatformAgentState::terminated, true), AgentRestartOutcome::failure(u"Busy."_s),
+            false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

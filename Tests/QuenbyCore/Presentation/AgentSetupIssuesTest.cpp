@@ -109,7 +109,7 @@ TEST(AgentSetupIssuesTest, OnlyTheFirstStartupCommandMakesASentence)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AgentSettingsCopy::issues({ c.issue }, c.runtime, c.startupRow), c.line);
-        // A later setup issue neither adds a sentence nor replaces the first.
+        // A later failed startup command neither adds a sentence nor replaces the first.
         EXPECT_EQ(
             AgentSettingsCopy::issues({ c.issue, commandIssue(u"setup_failed"_s, 7, 1) }, c.runtime, c.startupRow),
             c.line);

@@ -4,7 +4,7 @@
 #include "Platform/PlatformAgentState.h"
 #include "Presentation/AgentRestartOutcome.h"
 #include "Presentation/AgentSettingsCopy.h"
-#include "Presentation/AgentSetupIssues.h"
+#include "Presentation/AgentSetupWords.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "Presentation/AgentSetupIssues.h"
+#include "Presentation/AgentSetupWords.h"
 
 #include "Platform/PlatformEnvironmentIssue.h"
 
@@ -27,7 +27,7 @@ PlatformEnvironmentIssue commandIssue(const QString &code, std::optional<qint64>
 
 const QString kRepeatWarning = u" It runs again at the next start, so make sure it’s safe to repeat."_s;
 
-TEST(AgentSetupIssuesTest, PackageProblemsAreSortedIntoSentences)
+TEST(AgentSetupWordsTest, PackageProblemsAreSortedIntoSentences)
 {
     struct Case
     {
@@ -80,7 +80,7 @@ TEST(AgentSetupIssuesTest, PackageProblemsAreSortedIntoSentences)
     }
 }
 
-TEST(AgentSetupIssuesTest, OnlyTheFirstStartupCommandMakesASentence)
+TEST(AgentSetupWordsTest, OnlyTheFirstStartupCommandMakesASentence)
 {
     struct Case
     {
@@ -116,7 +116,7 @@ TEST(AgentSetupIssuesTest, OnlyTheFirstStartupCommandMakesASentence)
     }
 }
 
-TEST(AgentSetupIssuesTest, OutputComesFromTheFirstSetupCommandThatPrintedSomething)
+TEST(AgentSetupWordsTest, OutputComesFromTheFirstSetupCommandThatPrintedSomething)
 {
     const QList<PlatformEnvironmentIssue> issues {
         PlatformEnvironmentIssue { .manager = u"apt"_s, .code = u"install_failed"_s, .output = u"E: no ripgrep"_s },

@@ -1,4 +1,4 @@
-#include "Presentation/AgentSetupIssues.h"
+#include "Presentation/AgentSetupWords.h"
 
 #include "Platform/PlatformEnvironmentIssue.h"
 #include "Platform/PlatformWords.h"

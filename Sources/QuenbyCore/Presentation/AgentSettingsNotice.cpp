@@ -3,7 +3,8 @@
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformAgentState.h"
 #include "Presentation/AgentRestartOutcome.h"
-#include "Presentation/AgentSetupIssues.h"
+#include "Presentation/AgentSettingsCopy.h"
+#include "Presentation/AgentSetupWords.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,12 +31,18 @@ bool AgentSettingsNotice::restartable(const PlatformAgentState &state)
     return false;
 }
 
+bool AgentSettingsNotice::restartAllowed(const PlatformAgent &agent)
+{
+    // A restart in the middle of a move would race the move's own pause and resume.
+    return restartable(agent.state) && !agent.move.has_value();
+}
+
 AgentSettingsNotice AgentSettingsNotice::of(const PlatformAgent &agent, std::optional<qint64> startupRow)
 {
     AgentSettingsNotice notice;
-    notice.canRestart = restartable(agent.state) && !agent.move.has_value();
+    notice.canRestart = restartAllowed(agent);
     if (notice.canRestart && agent.restartToApply)
-        notice.restart = u"Settings changed since this agent started"_s;
+        notice.restart = AgentSettingsCopy::changed.toString();
     if (agent.state == PlatformAgentState::terminated)
         return notice;
     // An agent record without a runtime type would name an empty runtime in "… started

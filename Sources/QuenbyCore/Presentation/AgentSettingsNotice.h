@@ -27,6 +27,9 @@ struct AgentSettingsNotice
     // Whether an agent in this state can be restarted: not while it starts, waits on another
     // agent, moves or has ended, and not in a state this copy does not know.
     [[nodiscard]] static bool restartable(const PlatformAgentState &state);
+    // `canRestart` of the agent's notice, without making the rest of it: a restartable state
+    // and no move under way.
+    [[nodiscard]] static bool restartAllowed(const PlatformAgent &agent);
 
     // The notice of `agent`. `startupRow` is the number under which the settings list shows
     // the failed startup command; a caller that shows that list passes it and shows the

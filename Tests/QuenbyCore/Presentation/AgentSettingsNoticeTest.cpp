@@ -4,7 +4,6 @@
 #include "Platform/PlatformAgentState.h"
 #include "Platform/PlatformEnvironmentIssue.h"
 #include "Presentation/AgentRestartOutcome.h"
-#include "Presentation/AgentSetupIssues.h"
 
 #include <gtest/gtest.h>
 
@@ -15,134 +14,21 @@ using namespace quenby;
 
 namespace {
 
-PlatformEnvironmentIssue packageIssue(const QString &manager, const std::optional<QString> &package, const QString &code)
+PlatformEnvironmentIssue noticePackageIssue(
+    const QString &manager, const std::optional<QString> &package, const QString &code)
 {
     return PlatformEnvironmentIssue { .manager = manager, .package = package, .code = code };
 }
 
-PlatformEnvironmentIssue commandIssue(const QString &code, std::optional<qint64> command, std::optional<qint64> exitCode,
-    std::optional<QString> output = std::nullopt)
+PlatformEnvironmentIssue noticeCommandIssue(const QString &code, std::optional<qint64> command,
+    std::optional<qint64> exitCode, std::optional<QString> output = std::nullopt)
 {
     return PlatformEnvironmentIssue {
         .manager = u"setup"_s, .code = code, .exitCode = exitCode, .output = std::move(output), .command = command
     };
 }
 
-const QString kRepeatWarning = u" It runs again at the next start, so make sure it’s safe to repeat."_s;
-
-TEST(AgentRestartOutcomeTest, OnlyAfterTurnWaitsForTheTurn)
-{
-    EXPECT_EQ(AgentRestartOutcome::fromWhen(u"after-turn"_s), AgentRestartOutcome::afterTurn);
-    for (const QString &when : { u"now"_s, QString(), u"After-turn"_s, u"after-turn "_s, u"later"_s }) {
-        SCOPED_TRACE(when.toStdString());
-        EXPECT_EQ(AgentRestartOutcome::fromWhen(when), AgentRestartOutcome::now);
-    }
-    EXPECT_EQ(AgentRestartOutcome::failure(u"Offline."_s), AgentRestartOutcome::failure(u"Offline."_s));
-    EXPECT_NE(AgentRestartOutcome::failure(u"Offline."_s), AgentRestartOutcome::failure(u"Busy."_s));
-    EXPECT_NE(AgentRestartOutcome::failure(QString()), AgentRestartOutcome::now);
-}
-
-TEST(AgentSetupIssuesTest, PackageProblemsAreSortedIntoSentences)
-{
-    struct Case
-    {
-        const char *name;
-        QList<PlatformEnvironmentIssue> issues;
-        std::optional<QString> line;
-    };
-    const std::vector<Case> cases {
-        { "nothing", {}, std::nullopt },
-        { "one install", { packageIssue(u"apt"_s, u"ripgrep"_s, u"install_failed"_s) },
-            u"1 package didn’t install: ripgrep (apt)"_s },
-        { "two installs",
-            { packageIssue(u"apt"_s, u"ripgrep"_s, u"install_failed"_s),
-                packageIssue(u"npm"_s, u"typescript"_s, u"install_failed"_s) },
-            u"2 packages didn’t install: ripgrep (apt), typescript (npm)"_s },
-        { "language without a package", { packageIssue(u"mise"_s, std::nullopt, u"install_failed"_s) },
-            u"1 package didn’t install: language"_s },
-        { "empty package counts as none", { packageIssue(u"playwright"_s, QString(), u"install_failed"_s) },
-            u"1 package didn’t install: browser"_s },
-        { "remove", { packageIssue(u"uv"_s, u"ruff"_s, u"remove_failed"_s) }, u"Couldn’t remove ruff (uv)"_s },
-        { "one blocked", { packageIssue(u"apt"_s, u"curl"_s, u"remove_blocked"_s) },
-            u"Couldn’t remove curl (apt): other software needs it"_s },
-        { "two blocked",
-            { packageIssue(u"apt"_s, u"curl"_s, u"remove_blocked"_s),
-                packageIssue(u"apt"_s, u"git"_s, u"remove_blocked"_s) },
-            u"Couldn’t remove curl (apt), git (apt): other software needs them"_s },
-        { "other code", { packageIssue(u"npm"_s, u"pnpm"_s, u"checksum_mismatch"_s) },
-            u"Something went wrong with pnpm (npm)"_s },
-        { "unknown manager names the package under other problems",
-            { packageIssue(u"brew"_s, u"jq"_s, u"install_failed"_s) }, u"Something went wrong with jq"_s },
-        { "unknown manager without a package", { packageIssue(u"brew"_s, std::nullopt, u"install_failed"_s) },
-            u"Something went wrong setting up this agent"_s },
-        { "a named problem replaces the general one",
-            { packageIssue(u"brew"_s, std::nullopt, u"install_failed"_s),
-                packageIssue(u"brew"_s, u"jq"_s, u"install_failed"_s) },
-            u"Something went wrong with jq"_s },
-        { "all kinds in their order, whatever the order of the issues",
-            { packageIssue(u"brew"_s, u"jq"_s, u"oops"_s),
-                commandIssue(u"setup_timed_out"_s, std::nullopt, std::nullopt),
-                packageIssue(u"apt"_s, u"git"_s, u"remove_blocked"_s),
-                packageIssue(u"uv"_s, u"ruff"_s, u"remove_failed"_s),
-                packageIssue(u"apt"_s, u"ripgrep"_s, u"install_failed"_s) },
-            u"1 package didn’t install: ripgrep (apt) · Couldn’t remove ruff (uv) · "
-            u"Couldn’t remove git (apt): other software needs it · Something went wrong with jq · "
-            u"Setup commands ran out of time"_s },
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(AgentSettingsCopy::issues(c.issues, u"codex"_s, std::nullopt), c.line);
-    }
-}
-
-TEST(AgentSetupIssuesTest, OnlyTheFirstStartupCommandMakesASentence)
-{
-    struct Case
-    {
-        const char *name;
-        PlatformEnvironmentIssue issue;
-        std::optional<QString> runtime;
-        std::optional<qint64> startupRow;
-        QString line;
-    };
-    const std::vector<Case> cases {
-        { "setup timed out", commandIssue(u"setup_timed_out"_s, std::nullopt, 9), u"claude-code"_s, 2,
-            u"Setup commands ran out of time"_s },
-        { "setup failed with exit", commandIssue(u"setup_failed"_s, std::nullopt, 2), u"claude-code"_s, 2,
-            u"Setup commands failed (exit 2)"_s },
-        { "setup failed", commandIssue(u"setup_failed"_s, std::nullopt, std::nullopt), std::nullopt, std::nullopt,
-            u"Setup commands failed"_s },
-        { "command failed, no row", commandIssue(u"setup_failed"_s, 0, 127), u"codex"_s, std::nullopt,
-            u"A startup command failed at its last start (exit 127). Codex started anyway."_s + kRepeatWarning },
-        { "command failed in a row", commandIssue(u"setup_failed"_s, 3, std::nullopt), u"claude-code"_s, 4,
-            u"Startup command 4 failed at its last start. Claude Code started anyway."_s + kRepeatWarning },
-        { "command timed out, unnamed runtime kept as it is", commandIssue(u"setup_timed_out"_s, 1, 1),
-            u"goose"_s, 2, u"Startup command 2 ran out of time at its last start. goose started anyway."_s + kRepeatWarning },
-        { "no runtime", commandIssue(u"setup_timed_out"_s, 1, std::nullopt), std::nullopt, std::nullopt,
-            u"A startup command ran out of time at its last start."_s + kRepeatWarning },
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(AgentSettingsCopy::issues({ c.issue }, c.runtime, c.startupRow), c.line);
-        // A later setup issue neither adds a sentence nor replaces the first.
-        EXPECT_EQ(AgentSettingsCopy::issues({ c.issue, commandIssue(u"setup_failed"_s, 7, 1) }, c.runtime, c.startupRow),
-            c.line);
-    }
-}
-
-TEST(AgentSetupIssuesTest, OutputComesFromTheFirstSetupCommandThatPrintedSomething)
-{
-    const QList<PlatformEnvironmentIssue> issues {
-        PlatformEnvironmentIssue { .manager = u"apt"_s, .code = u"install_failed"_s, .output = u"E: no ripgrep"_s },
-        commandIssue(u"setup_failed"_s, 0, 1, QString()),
-        commandIssue(u"setup_timed_out"_s, 1, std::nullopt),
-        commandIssue(u"setup_timed_out"_s, 2, std::nullopt, u"waiting for db…"_s),
-        commandIssue(u"setup_failed"_s, 3, 1, u"later"_s),
-    };
-    EXPECT_EQ(AgentSettingsCopy::setupOutput(issues), u"waiting for db…"_s);
-    EXPECT_EQ(AgentSettingsCopy::setupOutput(issues.first(3)), std::nullopt);
-    EXPECT_EQ(AgentSettingsCopy::setupOutput({}), std::nullopt);
-}
+const QString kNoticeRepeatWarning = u" It runs again at the next start, so make sure it’s safe to repeat."_s;
 
 TEST(AgentSettingsNoticeTest, RestartableStates)
 {
@@ -170,8 +56,8 @@ TEST(AgentSettingsNoticeTest, NoticeOfAnAgent)
 {
     const QString changed = u"Settings changed since this agent started"_s;
     const QList<PlatformEnvironmentIssue> failedCommand {
-        packageIssue(u"apt"_s, u"ripgrep"_s, u"install_failed"_s),
-        commandIssue(u"setup_failed"_s, 0, 127, u"sh: make: not found"_s),
+        noticePackageIssue(u"apt"_s, u"ripgrep"_s, u"install_failed"_s),
+        noticeCommandIssue(u"setup_failed"_s, 0, 127, u"sh: make: not found"_s),
     };
     const QString packagesThen = u"1 package didn’t install: ripgrep (apt) · "_s;
     const PlatformAgentMove move { .id = u"m1"_s };
@@ -189,34 +75,45 @@ TEST(AgentSettingsNoticeTest, NoticeOfAnAgent)
             std::nullopt, AgentSettingsNotice { .restart = changed, .canRestart = true } },
         { "archived", PlatformAgent { .id = u"a"_s, .state = PlatformAgentState::archived, .restartToApply = true },
             std::nullopt, AgentSettingsNotice { .restart = changed, .canRestart = true } },
-        { "moving record", PlatformAgent { .id = u"a"_s, .state = PlatformAgentState::running, .move = move,
-                               .restartToApply = true },
+        { "moving record",
+            PlatformAgent { .id = u"a"_s, .state = PlatformAgentState::running, .move = move, .restartToApply = true },
             std::nullopt, AgentSettingsNotice {} },
         { "starting", PlatformAgent { .id = u"a"_s, .state = PlatformAgentState::starting, .restartToApply = true },
             std::nullopt, AgentSettingsNotice {} },
         { "issues with output",
-            PlatformAgent { .id = u"a"_s, .runtimeType = u"codex"_s, .state = PlatformAgentState::running,
+            PlatformAgent { .id = u"a"_s,
+                .runtimeType = u"codex"_s,
+                .state = PlatformAgentState::running,
                 .environmentIssues = failedCommand },
             std::nullopt,
             AgentSettingsNotice { .issues = packagesThen
-                    + u"A startup command failed at its last start (exit 127). Codex started anyway."_s + kRepeatWarning,
+                    + u"A startup command failed at its last start (exit 127). Codex started anyway."_s
+                    + kNoticeRepeatWarning,
                 .output = u"sh: make: not found"_s,
                 .canRestart = true } },
         { "issues shown beside the startup list leave the output to it",
-            PlatformAgent { .id = u"a"_s, .runtimeType = u"claude-code"_s, .state = PlatformAgentState::waitingAgent,
+            PlatformAgent { .id = u"a"_s,
+                .runtimeType = u"claude-code"_s,
+                .state = PlatformAgentState::waitingAgent,
                 .environmentIssues = failedCommand },
             1,
             AgentSettingsNotice { .issues = packagesThen
                     + u"Startup command 1 failed at its last start (exit 127). Claude Code started anyway."_s
-                    + kRepeatWarning } },
+                    + kNoticeRepeatWarning } },
         { "no runtime type names no runtime",
-            PlatformAgent { .id = u"a"_s, .state = PlatformAgentState::failed, .environmentIssues = { failedCommand[1] } },
+            PlatformAgent {
+                .id = u"a"_s, .state = PlatformAgentState::failed, .environmentIssues = { failedCommand[1] } },
             std::nullopt,
-            AgentSettingsNotice { .issues = u"A startup command failed at its last start (exit 127)."_s + kRepeatWarning,
+            AgentSettingsNotice {
+                .issues = u"A startup command failed at its last start (exit 127)."_s + kNoticeRepeatWarning,
                 .output = u"sh: make: not found"_s,
                 .canRestart = true } },
-        { "ended agent", PlatformAgent { .id = u"a"_s, .runtimeType = u"codex"_s, .state = PlatformAgentState::terminated,
-                             .restartToApply = true, .environmentIssues = failedCommand },
+        { "ended agent",
+            PlatformAgent { .id = u"a"_s,
+                .runtimeType = u"codex"_s,
+                .state = PlatformAgentState::terminated,
+                .restartToApply = true,
+                .environmentIssues = failedCommand },
             std::nullopt, AgentSettingsNotice {} },
     };
     for (const Case &c : cases) {

@@ -1,4 +1,4 @@
-#include "Presentation/AgentSetupIssues.h"
+#include "Presentation/AgentSetupWords.h"
 
 #include "Platform/PlatformEnvironmentIssue.h"
 #include "Platform/PlatformWords.h"
@@ -42,8 +42,8 @@ bool isSetupCommandIssue(const PlatformEnvironmentIssue &issue)
     return issue.code == u"setup_failed"_s || issue.code == u"setup_timed_out"_s;
 }
 
-QString setupSentence(const PlatformEnvironmentIssue &issue, const std::optional<QString> &runtime,
-    std::optional<qint64> startupRow)
+QString setupSentence(
+    const PlatformEnvironmentIssue &issue, const std::optional<QString> &runtime, std::optional<qint64> startupRow)
 {
     const bool timedOut = issue.code == u"setup_timed_out"_s;
     if (!issue.command) {

@@ -1,5 +1,6 @@
 #include "PlaceLabel.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <algorithm>
@@ -10,7 +11,9 @@ namespace quenby::PlaceLabel {
 
 QString words(const QString &label)
 {
-    if (label != label.toUpper() || std::ranges::none_of(label, [](QChar c) { return c.isLetter(); }))
+    // By code point: a letter beyond the first plane is two UTF-16 units, neither a letter.
+    const QList<uint> points = label.toUcs4();
+    if (label != label.toUpper() || std::ranges::none_of(points, [](uint c) { return QChar::isLetter(char32_t(c)); }))
         return label;
     // Split at every single space and keep empty pieces, so runs of spaces survive as written.
     QStringList pieces = label.toLower().split(u' ');

@@ -156,7 +156,7 @@ void sortByName(QList<PlatformAgent> &agents)
 {
     const FilesOrder order;
     std::stable_sort(agents.begin(), agents.end(),
-                     [&order](const PlatformAgent &a, const PlatformAgent &b) { return order(a.name, b.name); });
+        [&order](const PlatformAgent &a, const PlatformAgent &b) { return order(a.name, b.name); });
 }
 
 // The state sort ranks every computer as online: the order says what an agent does, not
@@ -179,23 +179,68 @@ int pillCount(const QList<PlatformAgent> &live, Pill pill, const MacOnline &macO
 
 } // namespace
 
-QString raw(Tab tab) { return agentsPageWordOf(agentsPageTabWords, tab).raw.toString(); }
-QString raw(Pill pill) { return agentsPageWordOf(agentsPagePillWords, pill).raw.toString(); }
-QString raw(Where place) { return agentsPageWordOf(agentsPagePlaceWords, place).raw.toString(); }
-QString raw(Sort sort) { return agentsPageWordOf(agentsPageSortWords, sort).raw.toString(); }
-QString raw(EndedSort sort) { return agentsPageWordOf(agentsPageEndedSortWords, sort).raw.toString(); }
+QString raw(Tab tab)
+{
+    return agentsPageWordOf(agentsPageTabWords, tab).raw.toString();
+}
+QString raw(Pill pill)
+{
+    return agentsPageWordOf(agentsPagePillWords, pill).raw.toString();
+}
+QString raw(Where place)
+{
+    return agentsPageWordOf(agentsPagePlaceWords, place).raw.toString();
+}
+QString raw(Sort sort)
+{
+    return agentsPageWordOf(agentsPageSortWords, sort).raw.toString();
+}
+QString raw(EndedSort sort)
+{
+    return agentsPageWordOf(agentsPageEndedSortWords, sort).raw.toString();
+}
 
-std::optional<Tab> tabFromRaw(QStringView raw) { return agentsPageChoiceOf(agentsPageTabWords, raw); }
-std::optional<Pill> pillFromRaw(QStringView raw) { return agentsPageChoiceOf(agentsPagePillWords, raw); }
-std::optional<Where> placeFromRaw(QStringView raw) { return agentsPageChoiceOf(agentsPagePlaceWords, raw); }
-std::optional<Sort> sortFromRaw(QStringView raw) { return agentsPageChoiceOf(agentsPageSortWords, raw); }
-std::optional<EndedSort> endedSortFromRaw(QStringView raw) { return agentsPageChoiceOf(agentsPageEndedSortWords, raw); }
+std::optional<Tab> tabFromRaw(QStringView raw)
+{
+    return agentsPageChoiceOf(agentsPageTabWords, raw);
+}
+std::optional<Pill> pillFromRaw(QStringView raw)
+{
+    return agentsPageChoiceOf(agentsPagePillWords, raw);
+}
+std::optional<Where> placeFromRaw(QStringView raw)
+{
+    return agentsPageChoiceOf(agentsPagePlaceWords, raw);
+}
+std::optional<Sort> sortFromRaw(QStringView raw)
+{
+    return agentsPageChoiceOf(agentsPageSortWords, raw);
+}
+std::optional<EndedSort> endedSortFromRaw(QStringView raw)
+{
+    return agentsPageChoiceOf(agentsPageEndedSortWords, raw);
+}
 
-QString title(Tab tab) { return agentsPageWordOf(agentsPageTabWords, tab).title.toString(); }
-QString title(Pill pill) { return agentsPageWordOf(agentsPagePillWords, pill).title.toString(); }
-QString title(Where place) { return agentsPageWordOf(agentsPagePlaceWords, place).title.toString(); }
-QString title(Sort sort) { return agentsPageWordOf(agentsPageSortWords, sort).title.toString(); }
-QString title(EndedSort sort) { return agentsPageWordOf(agentsPageEndedSortWords, sort).title.toString(); }
+QString title(Tab tab)
+{
+    return agentsPageWordOf(agentsPageTabWords, tab).title.toString();
+}
+QString title(Pill pill)
+{
+    return agentsPageWordOf(agentsPagePillWords, pill).title.toString();
+}
+QString title(Where place)
+{
+    return agentsPageWordOf(agentsPagePlaceWords, place).title.toString();
+}
+QString title(Sort sort)
+{
+    return agentsPageWordOf(agentsPageSortWords, sort).title.toString();
+}
+QString title(EndedSort sort)
+{
+    return agentsPageWordOf(agentsPageEndedSortWords, sort).title.toString();
+}
 
 size_t qHash(const BoardFilter &filter, size_t seed) noexcept
 {
@@ -214,7 +259,8 @@ QList<PlatformAgent> agents(const QList<PlatformAgent> &agents, Tab tab)
 
 int count(const QList<PlatformAgent> &agents, Tab tab)
 {
-    return int(std::ranges::count_if(agents, [tab](const PlatformAgent &agent) { return isEndedAgent(agent) == (tab == Tab::ended); }));
+    return int(std::ranges::count_if(
+        agents, [tab](const PlatformAgent &agent) { return isEndedAgent(agent) == (tab == Tab::ended); }));
 }
 
 bool keeps(Pill pill, const PlatformAgent &agent, const MacOnline &macOnline)
@@ -298,15 +344,9 @@ std::optional<Tally> tally(const QList<PlatformAgent> &all, const MacOnline &mac
     return Tally { counted(int(live.size()), u" agents"), Tally::Tone::resting };
 }
 
-QList<PlatformAgent> live(const QList<PlatformAgent> &all,
-                          Pill pill,
-                          Where place,
-                          const BoardFilter &board,
-                          const QString &search,
-                          Sort sort,
-                          const std::optional<QString> &thisDevice,
-                          const ProfileName &profileName,
-                          const MacOnline &macOnline)
+QList<PlatformAgent> live(const QList<PlatformAgent> &all, Pill pill, Where place, const BoardFilter &board,
+    const QString &search, Sort sort, const std::optional<QString> &thisDevice, const ProfileName &profileName,
+    const MacOnline &macOnline)
 {
     const QString folded = foldedSearch(search);
     QList<PlatformAgent> kept;
@@ -325,7 +365,7 @@ QList<PlatformAgent> live(const QList<PlatformAgent> &all,
         break;
     case Sort::state:
         std::stable_sort(kept.begin(), kept.end(),
-                         [](const PlatformAgent &a, const PlatformAgent &b) { return stateRank(a) < stateRank(b); });
+            [](const PlatformAgent &a, const PlatformAgent &b) { return stateRank(a) < stateRank(b); });
         break;
     }
     return kept;
@@ -349,10 +389,8 @@ QList<PlatformAgent> held(const QList<PlatformAgent> &agents, const QStringList 
     return named + rest;
 }
 
-QList<PlatformAgent> ended(const QList<PlatformAgent> &all,
-                           const QString &search,
-                           EndedSort sort,
-                           const ProfileName &profileName)
+QList<PlatformAgent> ended(
+    const QList<PlatformAgent> &all, const QString &search, EndedSort sort, const ProfileName &profileName)
 {
     const QString folded = foldedSearch(search);
     QList<PlatformAgent> kept;

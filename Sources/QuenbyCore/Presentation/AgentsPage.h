@@ -107,28 +107,21 @@ using ProfileName = std::function<std::optional<QString>(const PlatformAgent &ag
 // ignoring case by the person's language; an empty search matches every agent.
 [[nodiscard]] bool matches(const QString &search, const PlatformAgent &agent, const std::optional<QString> &profile);
 
-// The five pills in their order, each counting the live agents its rule keeps.
+// The five pills in their order, each counting the live agents its rule keeps. Callers that
+// read the pills include Library/LibraryViews.h.
 [[nodiscard]] QList<LibraryViews::Pill<Pill>> pills(const QList<PlatformAgent> &agents, const MacOnline &macOnline);
 // None when no agent is live.
 [[nodiscard]] std::optional<Tally> tally(const QList<PlatformAgent> &agents, const MacOnline &macOnline);
 
 // The live agents that every filter keeps, sorted; ties keep their incoming order.
-[[nodiscard]] QList<PlatformAgent> live(const QList<PlatformAgent> &agents,
-                                        Pill pill,
-                                        Where place,
-                                        const BoardFilter &board,
-                                        const QString &search,
-                                        Sort sort,
-                                        const std::optional<QString> &thisDevice,
-                                        const ProfileName &profileName,
-                                        const MacOnline &macOnline);
+[[nodiscard]] QList<PlatformAgent> live(const QList<PlatformAgent> &agents, Pill pill, Where place,
+    const BoardFilter &board, const QString &search, Sort sort, const std::optional<QString> &thisDevice,
+    const ProfileName &profileName, const MacOnline &macOnline);
 // The agents named in `order` first, in that order, then the rest in their incoming order.
 // The page holds its rows still this way while the person works in the list.
 [[nodiscard]] QList<PlatformAgent> held(const QList<PlatformAgent> &agents, const QStringList &order);
-[[nodiscard]] QList<PlatformAgent> ended(const QList<PlatformAgent> &agents,
-                                         const QString &search,
-                                         EndedSort sort,
-                                         const ProfileName &profileName);
+[[nodiscard]] QList<PlatformAgent> ended(
+    const QList<PlatformAgent> &agents, const QString &search, EndedSort sort, const ProfileName &profileName);
 
 // The runtime's words, and " · " with the profile's name when it differs from the agent's.
 [[nodiscard]] QString meta(const QString &runtime, const std::optional<QString> &profile, const QString &name);

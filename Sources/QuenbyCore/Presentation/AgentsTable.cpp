@@ -75,21 +75,16 @@ std::optional<Team> team(const PlatformAgent &agent, const BoardsSupport &boards
     return std::nullopt;
 }
 
-AgentsTableRow row(const PlatformAgent &agent,
-                   const QList<PlatformProfileSummary> &profiles,
-                   const BoardsSupport &boards,
-                   const QList<PlatformDevice> &devices,
-                   const std::optional<QString> &thisDevice,
-                   CreditsMeter::State credits,
-                   const QDateTime &now,
-                   const QList<PlatformTeam> &teams,
-                   const QTimeZone &zone)
+AgentsTableRow row(const PlatformAgent &agent, const QList<PlatformProfileSummary> &profiles,
+    const BoardsSupport &boards, const QList<PlatformDevice> &devices, const std::optional<QString> &thisDevice,
+    CreditsMeter::State credits, const QDateTime &now, const QList<PlatformTeam> &teams, const QTimeZone &zone)
 {
     const bool ended = agent.state == PlatformAgentState::terminated;
-    const BoardCardState card = BoardCardState::of(agent, std::nullopt, devices, thisDevice, credits, std::nullopt, now, zone);
+    const BoardCardState card
+        = BoardCardState::of(agent, std::nullopt, devices, thisDevice, credits, std::nullopt, now, zone);
     const auto summary = std::ranges::find(profiles, agent.profileID, &PlatformProfileSummary::id);
-    const std::optional<QString> profileName =
-        summary == profiles.end() ? std::nullopt : std::optional<QString>(summary->name);
+    const std::optional<QString> profileName
+        = summary == profiles.end() ? std::nullopt : std::optional<QString>(summary->name);
     const std::optional<QString> board = boardName(agent.board, boards);
     const std::optional<Team> agentTeam = team(agent, boards, teams);
 
@@ -104,7 +99,8 @@ AgentsTableRow row(const PlatformAgent &agent,
     row.restarted = card.restarted;
     row.needsYou = card.kind.value == BoardCardState::Kind::needsYou;
     row.place = rowPlace(agent, ended);
-    row.whereText = ended ? EndedAgent::keptLine(agent, zone) : PlatformLocation::whereWords(agent, devices, thisDevice);
+    row.whereText
+        = ended ? EndedAgent::keptLine(agent, zone) : PlatformLocation::whereWords(agent, devices, thisDevice);
     row.board = board.value_or(noBoard.toString());
     if (agent.updatedAt)
         row.last = ended ? AgentClock::day(*agent.updatedAt, zone) : PlatformWords::ago(*agent.updatedAt, now);

@@ -43,20 +43,13 @@ struct Team
 
 // None for an agent started in no team, or whose run no listed board holds. The name is the
 // saved team's when that team is listed, else the run's own.
-[[nodiscard]] std::optional<Team> team(const PlatformAgent &agent,
-                                       const BoardsSupport &boards,
-                                       const QList<PlatformTeam> &teams);
+[[nodiscard]] std::optional<Team> team(
+    const PlatformAgent &agent, const BoardsSupport &boards, const QList<PlatformTeam> &teams);
 
 // The row of one agent. `thisDevice` is this computer's device id; times are written in `zone`.
-[[nodiscard]] AgentsTableRow row(const PlatformAgent &agent,
-                                 const QList<PlatformProfileSummary> &profiles,
-                                 const BoardsSupport &boards,
-                                 const QList<PlatformDevice> &devices,
-                                 const std::optional<QString> &thisDevice,
-                                 CreditsMeter::State credits,
-                                 const QDateTime &now,
-                                 const QList<PlatformTeam> &teams,
-                                 const QTimeZone &zone);
+[[nodiscard]] AgentsTableRow row(const PlatformAgent &agent, const QList<PlatformProfileSummary> &profiles,
+    const BoardsSupport &boards, const QList<PlatformDevice> &devices, const std::optional<QString> &thisDevice,
+    CreditsMeter::State credits, const QDateTime &now, const QList<PlatformTeam> &teams, const QTimeZone &zone);
 
 } // namespace AgentsTable
 } // namespace quenby

@@ -19,17 +19,15 @@ bool wasWorkingHere(const PlatformAgent &agent, const QString &device)
 {
     using S = PlatformAgentState;
     const PlatformAgentState &state = agent.state;
-    const bool working = state == S::running || state == S::waitingUser || state == S::waitingAgent
-        || state == S::idle || state == S::starting;
+    const bool working = state == S::running || state == S::waitingUser || state == S::waitingAgent || state == S::idle
+        || state == S::starting;
     return working && !agent.move && agent.placement.isLocal() && agent.placement.device() == device;
 }
 
 } // namespace
 
 std::optional<ThisMacPausedBanner> ThisMacPausedBanner::of(const QList<PlatformAgent> &agents,
-                                                           const QList<PlatformDevice> &devices,
-                                                           const std::optional<QString> &thisDevice,
-                                                           const QTimeZone &zone)
+    const QList<PlatformDevice> &devices, const std::optional<QString> &thisDevice, const QTimeZone &zone)
 {
     if (!thisDevice)
         return std::nullopt;
@@ -39,7 +37,7 @@ std::optional<ThisMacPausedBanner> ThisMacPausedBanner::of(const QList<PlatformA
 
     QList<PlatformAgent> paused;
     std::ranges::copy_if(agents, std::back_inserter(paused),
-                         [&thisDevice](const PlatformAgent &agent) { return wasWorkingHere(agent, *thisDevice); });
+        [&thisDevice](const PlatformAgent &agent) { return wasWorkingHere(agent, *thisDevice); });
     if (paused.isEmpty())
         return std::nullopt;
 
@@ -51,7 +49,8 @@ std::optional<ThisMacPausedBanner> ThisMacPausedBanner::of(const QList<PlatformA
     if (paused.size() == 1)
         banner.text = paused.constFirst().name + u" is paused; it carries on when the computer is back."_s;
     else
-        banner.text = QString::number(paused.size()) + u" agents are paused; they carry on when the computer is back."_s;
+        banner.text
+            = QString::number(paused.size()) + u" agents are paused; they carry on when the computer is back."_s;
     banner.button = u"Open This Computer"_s;
     return banner;
 }

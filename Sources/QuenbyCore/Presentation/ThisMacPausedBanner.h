@@ -23,9 +23,7 @@ struct ThisMacPausedBanner
     // None unless this computer is listed, is not online, and holds at least one agent that
     // was working (running, waiting, idle or starting) and is not moving away.
     [[nodiscard]] static std::optional<ThisMacPausedBanner> of(const QList<PlatformAgent> &agents,
-                                                               const QList<PlatformDevice> &devices,
-                                                               const std::optional<QString> &thisDevice,
-                                                               const QTimeZone &zone);
+        const QList<PlatformDevice> &devices, const std::optional<QString> &thisDevice, const QTimeZone &zone);
 
     friend bool operator==(const ThisMacPausedBanner &, const ThisMacPausedBanner &) = default;
 };

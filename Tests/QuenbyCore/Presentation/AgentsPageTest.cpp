@@ -115,13 +115,13 @@ TEST_F(AgentsPageTest, ChoicesHaveRawTextsAndTitlesInPageOrder)
         EXPECT_EQ(endedSortFromRaw(raw(sort)), sort);
     }
     EXPECT_EQ(raws,
-              QStringList({ u"live"_s, u"ended"_s, u"all"_s, u"needsYou"_s, u"running"_s, u"moving"_s, u"paused"_s,
-                            u"anywhere"_s, u"cloud"_s, u"thisMac"_s, u"lastActive"_s, u"name"_s, u"state"_s,
-                            u"endedLast"_s, u"name"_s }));
+        QStringList(
+            { u"live"_s, u"ended"_s, u"all"_s, u"needsYou"_s, u"running"_s, u"moving"_s, u"paused"_s, u"anywhere"_s,
+                u"cloud"_s, u"thisMac"_s, u"lastActive"_s, u"name"_s, u"state"_s, u"endedLast"_s, u"name"_s }));
     EXPECT_EQ(titles,
-              QStringList({ u"Live"_s, u"Ended"_s, u"All"_s, u"Needs you"_s, u"Running"_s, u"Moving"_s, u"Paused"_s,
-                            u"Anywhere"_s, u"Cloud"_s, u"This Computer"_s, u"Last active"_s, u"Name"_s, u"State"_s,
-                            u"Ended last"_s, u"Name"_s }));
+        QStringList(
+            { u"Live"_s, u"Ended"_s, u"All"_s, u"Needs you"_s, u"Running"_s, u"Moving"_s, u"Paused"_s, u"Anywhere"_s,
+                u"Cloud"_s, u"This Computer"_s, u"Last active"_s, u"Name"_s, u"State"_s, u"Ended last"_s, u"Name"_s }));
 
     EXPECT_FALSE(tabFromRaw(u"Live"));
     EXPECT_FALSE(pillFromRaw(u"needs-you"));
@@ -167,7 +167,7 @@ TEST_F(AgentsPageTest, PillRulesDecideWhereAnAgentCounts)
         { "waiting for the person", pageAgent(u"a"_s, S::waitingUser), { u"all"_s, u"needsYou"_s } },
         { "failed", pageAgent(u"a"_s, S::failed), { u"all"_s, u"needsYou"_s } },
         { "asleep with an approval", withWaiting(pageAgent(u"a"_s, S::suspended)),
-          { u"all"_s, u"needsYou"_s, u"paused"_s } },
+            { u"all"_s, u"needsYou"_s, u"paused"_s } },
         { "asleep", pageAgent(u"a"_s, S::suspended), { u"all"_s, u"paused"_s } },
         { "archived", pageAgent(u"a"_s, S::archived), { u"all"_s, u"paused"_s } },
         { "running with an approval", withWaiting(pageAgent(u"a"_s, S::running)), { u"all"_s, u"running"_s } },
@@ -176,14 +176,14 @@ TEST_F(AgentsPageTest, PillRulesDecideWhereAnAgentCounts)
         { "waiting for another agent", pageAgent(u"a"_s, S::waitingAgent), { u"all"_s, u"running"_s } },
         { "idle on an online computer", onMac(pageAgent(u"a"_s, S::idle), u"dev-on"_s), { u"all"_s, u"running"_s } },
         { "running on an offline computer", onMac(pageAgent(u"a"_s, S::running), u"dev-off"_s),
-          { u"all"_s, u"paused"_s } },
+            { u"all"_s, u"paused"_s } },
         { "waiting for the person on an offline computer", onMac(pageAgent(u"a"_s, S::waitingUser), u"dev-off"_s),
-          { u"all"_s, u"needsYou"_s } },
+            { u"all"_s, u"needsYou"_s } },
         { "idle with a move", withMove(pageAgent(u"a"_s, S::idle)), { u"all"_s, u"moving"_s } },
         { "moving state without a move", pageAgent(u"a"_s, S::moving), { u"all"_s, u"moving"_s } },
         { "asleep and moving", withMove(pageAgent(u"a"_s, S::suspended)), { u"all"_s, u"moving"_s } },
         { "offline computer and moving", withMove(onMac(pageAgent(u"a"_s, S::running), u"dev-off"_s)),
-          { u"all"_s, u"moving"_s } },
+            { u"all"_s, u"moving"_s } },
         { "created", pageAgent(u"a"_s, S::created), all },
         { "unknown state", pageAgent(u"a"_s, S::fromRaw(u"hibernating"_s)), all },
     };
@@ -192,8 +192,7 @@ TEST_F(AgentsPageTest, PillRulesDecideWhereAnAgentCounts)
         EXPECT_EQ(keptBy(c.agent, agentsPageOffline), c.kept);
     }
     // Without a test every computer counts as online.
-    EXPECT_EQ(keptBy(onMac(pageAgent(u"a"_s, S::running), u"dev-off"_s), {}),
-              QStringList({ u"all"_s, u"running"_s }));
+    EXPECT_EQ(keptBy(onMac(pageAgent(u"a"_s, S::running), u"dev-off"_s), {}), QStringList({ u"all"_s, u"running"_s }));
 }
 
 TEST_F(AgentsPageTest, PillsCountOnlyLiveAgents)
@@ -218,27 +217,27 @@ TEST_F(AgentsPageTest, TallyTakesTheFirstLineThatApplies)
     const Case cases[] = {
         { "only ended agents", { pageAgent(u"a"_s, S::terminated) }, std::nullopt },
         { "one needs you", { pageAgent(u"a"_s, S::failed), pageAgent(u"b"_s, S::running) },
-          t(u"1 needs you", Tally::Tone::needsYou) },
+            t(u"1 needs you", Tally::Tone::needsYou) },
         { "two need you", { pageAgent(u"a"_s, S::failed), pageAgent(u"b"_s, S::waitingUser) },
-          t(u"2 need you", Tally::Tone::needsYou) },
+            t(u"2 need you", Tally::Tone::needsYou) },
         { "one running", { pageAgent(u"a"_s, S::running), pageAgent(u"b"_s, S::suspended) },
-          t(u"1 running", Tally::Tone::running) },
+            t(u"1 running", Tally::Tone::running) },
         { "moving", { withMove(pageAgent(u"a"_s, S::running)), pageAgent(u"b"_s, S::suspended) },
-          t(u"1 moving", Tally::Tone::running) },
+            t(u"1 moving", Tally::Tone::running) },
         { "two asleep", { pageAgent(u"a"_s, S::suspended), pageAgent(u"b"_s, S::suspended) },
-          t(u"2 asleep", Tally::Tone::resting) },
+            t(u"2 asleep", Tally::Tone::resting) },
         { "asleep and archived", { pageAgent(u"a"_s, S::suspended), pageAgent(u"b"_s, S::archived) },
-          t(u"2 paused", Tally::Tone::resting) },
+            t(u"2 paused", Tally::Tone::resting) },
         { "asleep and on an offline computer",
-          { pageAgent(u"a"_s, S::suspended), onMac(pageAgent(u"b"_s, S::idle), u"dev-off"_s) },
-          t(u"2 paused", Tally::Tone::resting) },
+            { pageAgent(u"a"_s, S::suspended), onMac(pageAgent(u"b"_s, S::idle), u"dev-off"_s) },
+            t(u"2 paused", Tally::Tone::resting) },
         { "asleep beside one just created", { pageAgent(u"a"_s, S::suspended), pageAgent(u"b"_s, S::created) },
-          t(u"1 asleep", Tally::Tone::resting) },
+            t(u"1 asleep", Tally::Tone::resting) },
         { "one created", { pageAgent(u"a"_s, S::created), pageAgent(u"b"_s, S::terminated) },
-          t(u"1 agent", Tally::Tone::resting) },
+            t(u"1 agent", Tally::Tone::resting) },
         { "three in unknown states",
-          { pageAgent(u"a"_s, S::created), pageAgent(u"b"_s, S::fromRaw(u"x"_s)), pageAgent(u"c"_s, S::created) },
-          t(u"3 agents", Tally::Tone::resting) },
+            { pageAgent(u"a"_s, S::created), pageAgent(u"b"_s, S::fromRaw(u"x"_s)), pageAgent(u"c"_s, S::created) },
+            t(u"3 agents", Tally::Tone::resting) },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -351,21 +350,21 @@ TEST_F(AgentsPageTest, LiveAppliesEveryFilterAndSorts)
 
     // Newest first; equal and missing times keep their incoming order, missing ones last.
     EXPECT_EQ(ids(Pill::all, Where::anywhere, BoardFilter::any(), {}, Sort::lastActive),
-              QStringList({ u"off"_s, u"b1"_s, u"mv"_s, u"old"_s, u"never"_s, u"ask"_s, u"never2"_s }));
+        QStringList({ u"off"_s, u"b1"_s, u"mv"_s, u"old"_s, u"never"_s, u"ask"_s, u"never2"_s }));
     // Case ignored, digits by value, equal names in incoming order.
     EXPECT_EQ(ids(Pill::all, Where::anywhere, BoardFilter::any(), {}, Sort::name),
-              QStringList({ u"b1"_s, u"old"_s, u"off"_s, u"never"_s, u"never2"_s, u"mv"_s, u"ask"_s }));
+        QStringList({ u"b1"_s, u"old"_s, u"off"_s, u"never"_s, u"never2"_s, u"mv"_s, u"ask"_s }));
     // The offline computer's agent still ranks as running.
     EXPECT_EQ(ids(Pill::all, Where::anywhere, BoardFilter::any(), {}, Sort::state),
-              QStringList({ u"ask"_s, u"mv"_s, u"old"_s, u"off"_s, u"b1"_s, u"never"_s, u"never2"_s }));
+        QStringList({ u"ask"_s, u"mv"_s, u"old"_s, u"off"_s, u"b1"_s, u"never"_s, u"never2"_s }));
 
     EXPECT_EQ(ids(Pill::paused, Where::anywhere, BoardFilter::any(), {}, Sort::lastActive),
-              QStringList({ u"off"_s, u"never"_s }));
+        QStringList({ u"off"_s, u"never"_s }));
     EXPECT_EQ(ids(Pill::all, Where::thisMac, BoardFilter::any(), {}, Sort::lastActive), QStringList({ u"off"_s }));
     EXPECT_EQ(ids(Pill::all, Where::anywhere, BoardFilter::board(u"brd-1"_s), {}, Sort::lastActive),
-              QStringList({ u"b1"_s }));
+        QStringList({ u"b1"_s }));
     EXPECT_EQ(ids(Pill::all, Where::anywhere, BoardFilter::any(), u" WRITER "_s, Sort::lastActive),
-              QStringList({ u"old"_s }));
+        QStringList({ u"old"_s }));
     EXPECT_EQ(ids(Pill::running, Where::cloud, BoardFilter::none(), u"agent"_s, Sort::name), QStringList({ u"old"_s }));
 }
 
@@ -405,11 +404,10 @@ TEST_F(AgentsPageTest, EndedSearchesAndSorts)
         return agent.id == u"e"_s ? std::optional(u"Writers"_s) : std::nullopt;
     };
     EXPECT_EQ(agentIds(ended(agents, {}, EndedSort::endedLast, profiles)),
-              QStringList({ u"c"_s, u"d"_s, u"a"_s, u"b"_s, u"e"_s }));
+        QStringList({ u"c"_s, u"d"_s, u"a"_s, u"b"_s, u"e"_s }));
     EXPECT_EQ(agentIds(ended(agents, {}, EndedSort::name, profiles)),
-              QStringList({ u"e"_s, u"b"_s, u"d"_s, u"a"_s, u"c"_s }));
-    EXPECT_EQ(agentIds(ended(agents, u"writer"_s, EndedSort::name, profiles)),
-              QStringList({ u"e"_s, u"a"_s, u"c"_s }));
+        QStringList({ u"e"_s, u"b"_s, u"d"_s, u"a"_s, u"c"_s }));
+    EXPECT_EQ(agentIds(ended(agents, u"writer"_s, EndedSort::name, profiles)), QStringList({ u"e"_s, u"a"_s, u"c"_s }));
 }
 
 TEST_F(AgentsPageTest, MetaAndChips)
@@ -454,16 +452,17 @@ TEST_F(AgentsPageTest, EndedAndFilesWordsInTheGivenZone)
     };
     const Case cases[] = {
         { "no time", std::nullopt, QTimeZone::utc(), u"Ended"_s, u"Files kept for 30 days"_s },
-        { "earlier today", now.addSecs(-3600), QTimeZone::utc(), u"Ended today · 22:30"_s, u"Files kept until Apr 3"_s },
+        { "earlier today", now.addSecs(-3600), QTimeZone::utc(), u"Ended today · 22:30"_s,
+            u"Files kept until Apr 3"_s },
         { "today in UTC is yesterday an hour east", now.addSecs(-3600), plusOne, u"Ended Mar 4"_s,
-          u"Files kept until Apr 3"_s },
+            u"Files kept until Apr 3"_s },
         { "the same day an hour east", now.addSecs(60), plusOne, u"Ended today · 00:31"_s,
-          u"Files kept until Apr 4"_s },
+            u"Files kept until Apr 4"_s },
         { "days ago", now.addDays(-3), QTimeZone::utc(), u"Ended Mar 1"_s, u"Files kept until Mar 31"_s },
         { "expiring this very second", now.addSecs(-2'592'000), QTimeZone::utc(), u"Ended Feb 2"_s,
-          u"Files deleted Mar 4"_s },
+            u"Files deleted Mar 4"_s },
         { "a second before expiry", now.addSecs(-2'591'999), QTimeZone::utc(), u"Ended Feb 2"_s,
-          u"Files kept until Mar 4"_s },
+            u"Files kept until Mar 4"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -35,15 +35,16 @@ PlatformBoard tableBoard(const QString &id, const QString &name, QList<TeamRun> 
 
 TeamRun tableRun(const QString &id, std::optional<QString> team, const QString &name, std::optional<QString> lead)
 {
-    return TeamRun { id, std::move(team), u"brd-1"_s, name, { u"agt-1"_s }, std::nullopt, std::move(lead), std::nullopt };
+    return TeamRun { id, std::move(team), u"brd-1"_s, name, { u"agt-1"_s }, std::nullopt, std::move(lead),
+        std::nullopt };
 }
 
 const BoardsSupport tableBoards = BoardsSupport::present({
     tableBoard(u"brd-0"_s, u"Empty"_s),
     tableBoard(u"brd-1"_s, u"Launch"_s,
-               { tableRun(u"trn-1"_s, u"tm-1"_s, u"Review crew"_s, u"agt-lead"_s),
-                 tableRun(u"trn-2"_s, u"tm-gone"_s, u"Night shift"_s, std::nullopt),
-                 tableRun(u"trn-3"_s, std::nullopt, u"Loose run"_s, u"agt-other"_s) }),
+        { tableRun(u"trn-1"_s, u"tm-1"_s, u"Review crew"_s, u"agt-lead"_s),
+            tableRun(u"trn-2"_s, u"tm-gone"_s, u"Night shift"_s, std::nullopt),
+            tableRun(u"trn-3"_s, std::nullopt, u"Loose run"_s, u"agt-other"_s) }),
     tableBoard(u"brd-2"_s, u"Later"_s, { tableRun(u"trn-1"_s, std::nullopt, u"Shadowed run"_s, std::nullopt) }),
 });
 
@@ -68,7 +69,7 @@ const QList<PlatformProfileSummary> tableProfiles { { u"prf-1"_s, u"Docs Writer"
 AgentsTableRow rowOf(const PlatformAgent &agent, const BoardsSupport &boards = tableBoards)
 {
     return AgentsTable::row(agent, tableProfiles, boards, tableDevices, u"dev-here"_s, CreditsMeter::State::plenty,
-                            tableNow, tableTeams, tableZone);
+        tableNow, tableTeams, tableZone);
 }
 
 TEST(AgentsTableTest, BoardNameIsTheFirstListedBoardWithTheId)
@@ -108,8 +109,10 @@ TEST(AgentsTableTest, TeamIsTheFirstRunWithTheAgentsTeamRun)
         std::optional<AgentsTable::Team> team;
     };
     const Case cases[] = {
-        { "saved team listed, lead", u"agt-lead"_s, u"trn-1"_s, tableBoards, AgentsTable::Team { u"Reviewers"_s, true } },
-        { "saved team listed, not lead", u"agt-1"_s, u"trn-1"_s, tableBoards, AgentsTable::Team { u"Reviewers"_s, false } },
+        { "saved team listed, lead", u"agt-lead"_s, u"trn-1"_s, tableBoards,
+            AgentsTable::Team { u"Reviewers"_s, true } },
+        { "saved team listed, not lead", u"agt-1"_s, u"trn-1"_s, tableBoards,
+            AgentsTable::Team { u"Reviewers"_s, false } },
         { "saved team not listed", u"agt-1"_s, u"trn-2"_s, tableBoards, AgentsTable::Team { u"Night shift"_s, false } },
         { "run of no saved team", u"agt-1"_s, u"trn-3"_s, tableBoards, AgentsTable::Team { u"Loose run"_s, false } },
         { "no team run", u"agt-lead"_s, std::nullopt, tableBoards, std::nullopt },
@@ -126,8 +129,11 @@ TEST(AgentsTableTest, TeamIsTheFirstRunWithTheAgentsTeamRun)
 
 TEST(AgentsTableTest, RowOfALiveAgentWithProfileBoardAndTeam)
 {
-    PlatformAgent agent { .id = u"agt-lead"_s, .name = u"Scout"_s, .profileID = u"prf-1"_s,
-        .runtimeType = u"claude-code"_s, .state = PlatformAgentState::running };
+    PlatformAgent agent { .id = u"agt-lead"_s,
+        .name = u"Scout"_s,
+        .profileID = u"prf-1"_s,
+        .runtimeType = u"claude-code"_s,
+        .state = PlatformAgentState::running };
     agent.updatedAt = tableNow.addSecs(-300);
     agent.board = u"brd-1"_s;
     agent.restartToApply = true;
@@ -147,8 +153,11 @@ TEST(AgentsTableTest, RowOfALiveAgentWithProfileBoardAndTeam)
 
 TEST(AgentsTableTest, RowOfAnEndedAgentWithoutAKnownProfile)
 {
-    PlatformAgent agent { .id = u"agt-1"_s, .name = u"QA bot"_s, .profileID = u"prf-gone"_s,
-        .runtimeType = u"aider"_s, .state = PlatformAgentState::terminated };
+    PlatformAgent agent { .id = u"agt-1"_s,
+        .name = u"QA bot"_s,
+        .profileID = u"prf-gone"_s,
+        .runtimeType = u"aider"_s,
+        .state = PlatformAgentState::terminated };
     agent.placement = PlatformPlacement::local(u"dev-here"_s);
     agent.updatedAt = tableNow.addDays(-1);
     agent.board = u"brd-9"_s;
@@ -194,25 +203,36 @@ TEST(AgentsTableTest, RowPlaceWordsAndColumnsOfLiveAgents)
         QString profile;
         QString meta;
     };
-    PlatformAgent moving { .id = u"agt-2"_s, .name = u"Mover"_s, .profileID = u"prf-2"_s, .runtimeType = u"codex"_s,
-        .state = PlatformAgentState::idle, .placement = PlatformPlacement::local(u"dev-here"_s) };
+    PlatformAgent moving { .id = u"agt-2"_s,
+        .name = u"Mover"_s,
+        .profileID = u"prf-2"_s,
+        .runtimeType = u"codex"_s,
+        .state = PlatformAgentState::idle,
+        .placement = PlatformPlacement::local(u"dev-here"_s) };
     moving.move = PlatformAgentMove { .id = u"mov-1"_s, .to = PlatformPlacement::cloud() };
     moving.board = u"brd-1"_s;
-    PlatformAgent away { .id = u"agt-3"_s, .name = u"Scout"_s, .profileID = u"prf-2"_s, .runtimeType = u"opencode"_s,
-        .state = PlatformAgentState::waitingUser, .placement = PlatformPlacement::local(u"dev-away"_s) };
+    PlatformAgent away { .id = u"agt-3"_s,
+        .name = u"Scout"_s,
+        .profileID = u"prf-2"_s,
+        .runtimeType = u"opencode"_s,
+        .state = PlatformAgentState::waitingUser,
+        .placement = PlatformPlacement::local(u"dev-away"_s) };
     away.updatedAt = tableNow.addSecs(-7200);
     away.board = u"brd-1"_s;
-    PlatformAgent unknown { .id = u"agt-4"_s, .name = u"Probe"_s, .runtimeType = u"aider"_s,
-        .state = PlatformAgentState::running, .placement = PlatformPlacement::unknown(u"moon"_s) };
+    PlatformAgent unknown { .id = u"agt-4"_s,
+        .name = u"Probe"_s,
+        .runtimeType = u"aider"_s,
+        .state = PlatformAgentState::running,
+        .placement = PlatformPlacement::unknown(u"moon"_s) };
     const Case cases[] = {
         { "moving off this computer, boards not known", moving, BoardsSupport::unknown(), RowPlace::moving,
-          u"Local → Cloud"_s, u"Computer → Cloud"_s, Tone::moving, u""_s, u"—"_s, false, u"scout"_s,
-          u"Codex · scout"_s },
+            u"Local → Cloud"_s, u"Computer → Cloud"_s, Tone::moving, u""_s, u"—"_s, false, u"scout"_s,
+            u"Codex · scout"_s },
         { "waiting on another computer; profile named like the agent", away, tableBoards, RowPlace::local,
-          u"Local, Anna’s Mac"_s, u"Anna’s Mac"_s, Tone::local, u"2 h"_s, u"Launch"_s, true, u"scout"_s,
-          u"OpenCode"_s },
+            u"Local, Anna’s Mac"_s, u"Anna’s Mac"_s, Tone::local, u"2 h"_s, u"Launch"_s, true, u"scout"_s,
+            u"OpenCode"_s },
         { "unknown place, no profile", unknown, BoardsSupport::absent(), RowPlace::unknown, u"moon"_s, u"moon"_s,
-          Tone::unknown, u""_s, u"—"_s, false, u"aider"_s, u"aider"_s },
+            Tone::unknown, u""_s, u"—"_s, false, u"aider"_s, u"aider"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

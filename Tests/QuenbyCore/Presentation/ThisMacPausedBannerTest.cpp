@@ -40,7 +40,7 @@ TEST(ThisMacPausedBannerTest, NamesThisComputersWorkingAgents)
     const QList<PlatformAgent> one = resting + QList<PlatformAgent> { agentOn(u"Scout"_s, u"dev-here"_s, S::idle) };
     const QList<PlatformAgent> three = one
         + QList<PlatformAgent> { agentOn(u"Writer"_s, u"dev-here"_s, S::waitingUser),
-                                 agentOn(u"Starter"_s, u"dev-here"_s, S::starting) };
+              agentOn(u"Starter"_s, u"dev-here"_s, S::starting) };
 
     const QDateTime seen(QDate(2025, 3, 4), QTime(8, 5), QTimeZone::utc());
     const QList<PlatformDevice> asleep { bannerDevice(u"dev-here"_s, u"Studio"_s, false, seen),
@@ -59,13 +59,11 @@ TEST(ThisMacPausedBannerTest, NamesThisComputersWorkingAgents)
     };
     const Case cases[] = {
         { "one agent, last seen", one, asleep, u"dev-here"_s,
-          ThisMacPausedBanner { u"Studio stopped answering at 09:05."_s,
-                                u"Scout is paused; it carries on when the computer is back."_s,
-                                u"Open This Computer"_s } },
+            ThisMacPausedBanner { u"Studio stopped answering at 09:05."_s,
+                u"Scout is paused; it carries on when the computer is back."_s, u"Open This Computer"_s } },
         { "three agents, never seen", three, neverSeen, u"dev-here"_s,
-          ThisMacPausedBanner { u"Studio isn’t answering."_s,
-                                u"3 agents are paused; they carry on when the computer is back."_s,
-                                u"Open This Computer"_s } },
+            ThisMacPausedBanner { u"Studio isn’t answering."_s,
+                u"3 agents are paused; they carry on when the computer is back."_s, u"Open This Computer"_s } },
         { "only asleep, ended, moving and elsewhere", resting, asleep, u"dev-here"_s, std::nullopt },
         { "this computer online", three, awake, u"dev-here"_s, std::nullopt },
         { "this computer not listed", three, others, u"dev-here"_s, std::nullopt },

@@ -1,13 +1,24 @@
 #pragma once
 
+#include "Platform/CreditsMeter.h"
+
+#include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
 
+class QDateTime;
+class QTimeZone;
+
 namespace quenby {
 
 class BoardsSupport;
+struct AgentsTableRow;
+struct PlatformAgent;
+struct PlatformDevice;
+struct PlatformProfileSummary;
+struct PlatformTeam;
 
 // The rows of the agents table, one per agent, made from the agent record and the records
 // around it. Nothing is kept between calls; the page recomputes whenever the platform model
@@ -20,6 +31,25 @@ inline constexpr QStringView noBoard = u"\u2014";
 // The name of the first listed board with this id; none for no id, for boards not known yet or
 // not offered, and for an id no listed board has.
 [[nodiscard]] std::optional<QString> boardName(const std::optional<QString> &id, const BoardsSupport &boards);
+
+// The team an agent was started in, by its team run on the listed boards.
+struct Team
+{
+    QString name;
+    bool lead = false;
+
+    friend bool operator==(const Team &, const Team &) = default;
+};
+
+// None for an agent started in no team, or whose run no listed board holds. The name is the
+// saved team's when that team is listed, else the run's own.
+[[nodiscard]] std::optional<Team> team(
+    const PlatformAgent &agent, const BoardsSupport &boards, const QList<PlatformTeam> &teams);
+
+// The row of one agent. `thisDevice` is this computer's device id; times are written in `zone`.
+[[nodiscard]] AgentsTableRow row(const PlatformAgent &agent, const QList<PlatformProfileSummary> &profiles,
+    const BoardsSupport &boards, const QList<PlatformDevice> &devices, const std::optional<QString> &thisDevice,
+    CreditsMeter::State credits, const QDateTime &now, const QList<PlatformTeam> &teams, const QTimeZone &zone);
 
 } // namespace AgentsTable
 } // namespace quenby

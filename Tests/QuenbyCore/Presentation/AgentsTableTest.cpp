@@ -1,12 +1,76 @@
 #include "Presentation/AgentsTable.h"
 
+#include "Agentd/PlatformDevice.h"
 #include "Board/BoardsSupport.h"
 #include "Board/PlatformBoard.h"
+#include "Board/PlatformTeam.h"
+#include "Platform/PlatformAgent.h"
+#include "Platform/PlatformProfileSummary.h"
+#include "Presentation/AgentsTableRow.h"
+
+#include <QDateTime>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
+
+namespace {
+
+using Chip = BoardCardState::Chip;
+using Tone = BoardCardState::PlaceTone;
+using RowPlace = AgentsTableRow::Place;
+
+// 23:30 in UTC is already the next day an hour east, where the rows are written.
+const QDateTime tableNow(QDate(2025, 3, 4), QTime(23, 30), QTimeZone::utc());
+const QTimeZone tableZone(3600);
+
+PlatformBoard tableBoard(const QString &id, const QString &name, QList<TeamRun> runs = {})
+{
+    PlatformBoard board(id, name);
+    board.runs = std::move(runs);
+    return board;
+}
+
+TeamRun tableRun(const QString &id, std::optional<QString> team, const QString &name, std::optional<QString> lead)
+{
+    return TeamRun { id, std::move(team), u"brd-1"_s, name, { u"agt-1"_s }, std::nullopt, std::move(lead),
+        std::nullopt };
+}
+
+const BoardsSupport tableBoards = BoardsSupport::present({
+    tableBoard(u"brd-0"_s, u"Empty"_s),
+    tableBoard(u"brd-1"_s, u"Launch"_s,
+        { tableRun(u"trn-1"_s, u"tm-1"_s, u"Review crew"_s, u"agt-lead"_s),
+            tableRun(u"trn-2"_s, u"tm-gone"_s, u"Night shift"_s, std::nullopt),
+            tableRun(u"trn-3"_s, std::nullopt, u"Loose run"_s, u"agt-other"_s) }),
+    tableBoard(u"brd-2"_s, u"Later"_s, { tableRun(u"trn-1"_s, std::nullopt, u"Shadowed run"_s, std::nullopt) }),
+});
+
+const QList<PlatformTeam> tableTeams { PlatformTeam(u"tm-1"_s, u"Reviewers"_s, std::nullopt, {}, {}) };
+
+PlatformDevice tableDevice(const QString &id, const QString &name, bool online, std::optional<QDateTime> lastSeen = {})
+{
+    PlatformDevice device;
+    device.id = id;
+    device.name = name;
+    device.online = online;
+    device.lastSeen = std::move(lastSeen);
+    return device;
+}
+
+const QList<PlatformDevice> tableDevices { tableDevice(u"dev-here"_s, u"STUDIO MAC"_s, true),
+    tableDevice(u"dev-away"_s, u"Anna’s Mac"_s, true) };
+
+const QList<PlatformProfileSummary> tableProfiles { { u"prf-1"_s, u"Docs Writer"_s, std::nullopt, 3 },
+    { u"prf-2"_s, u"scout"_s, std::nullopt, 1 } };
+
+AgentsTableRow rowOf(const PlatformAgent &agent, const BoardsSupport &boards = tableBoards)
+{
+    return AgentsTable::row(agent, tableProfiles, boards, tableDevices, u"dev-here"_s, CreditsMeter::State::plenty,
+        tableNow, tableTeams, tableZone);
+}
 
 TEST(AgentsTableTest, BoardNameIsTheFirstListedBoardWithTheId)
 {
@@ -34,8 +98,161 @@ TEST(AgentsTableTest, BoardNameIsTheFirstListedBoardWithTheId)
     }
 }
 
-TEST(AgentsTableTest, NoBoardIsOneEmDash)
+TEST(AgentsTableTest, TeamIsTheFirstRunWithTheAgentsTeamRun)
 {
-    EXPECT_EQ(AgentsTable::noBoard.size(), 1);
-    EXPECT_EQ(AgentsTable::noBoard.at(0), QChar(0x2014));
+    struct Case
+    {
+        const char *what;
+        QString agent;
+        std::optional<QString> teamRun;
+        BoardsSupport boards;
+        std::optional<AgentsTable::Team> team;
+    };
+    const Case cases[] = {
+        { "saved team listed, lead", u"agt-lead"_s, u"trn-1"_s, tableBoards,
+            AgentsTable::Team { u"Reviewers"_s, true } },
+        { "saved team listed, not lead", u"agt-1"_s, u"trn-1"_s, tableBoards,
+            AgentsTable::Team { u"Reviewers"_s, false } },
+        { "saved team not listed", u"agt-1"_s, u"trn-2"_s, tableBoards, AgentsTable::Team { u"Night shift"_s, false } },
+        { "run of no saved team", u"agt-1"_s, u"trn-3"_s, tableBoards, AgentsTable::Team { u"Loose run"_s, false } },
+        { "no team run", u"agt-lead"_s, std::nullopt, tableBoards, std::nullopt },
+        { "run on no listed board", u"agt-lead"_s, u"trn-9"_s, tableBoards, std::nullopt },
+        { "boards not known yet", u"agt-lead"_s, u"trn-1"_s, BoardsSupport::unknown(), std::nullopt },
+        { "boards not offered", u"agt-lead"_s, u"trn-1"_s, BoardsSupport::absent(), std::nullopt },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlatformAgent agent { .id = c.agent, .state = PlatformAgentState::running, .teamRun = c.teamRun };
+        EXPECT_EQ(AgentsTable::team(agent, c.boards, tableTeams), c.team);
+    }
 }
+
+TEST(AgentsTableTest, RowOfALiveAgentWithProfileBoardAndTeam)
+{
+    PlatformAgent agent { .id = u"agt-lead"_s,
+        .name = u"Scout"_s,
+        .profileID = u"prf-1"_s,
+        .runtimeType = u"claude-code"_s,
+        .state = PlatformAgentState::running };
+    agent.updatedAt = tableNow.addSecs(-300);
+    agent.board = u"brd-1"_s;
+    agent.restartToApply = true;
+    agent.teamRun = u"trn-1"_s;
+
+    AgentsTableRow expected { u"agt-lead"_s, u"Scout"_s, u"type-writer"_s, u"Docs Writer"_s, u"claude-code"_s,
+        Chip::running, u"Running"_s, false, false, RowPlace::cloud, u"Cloud"_s, u"Launch"_s, u"5 min"_s, false };
+    expected.settingsChanged = true;
+    expected.team = u"Reviewers"_s;
+    expected.teamLead = true;
+    expected.placeText = u"Cloud"_s;
+    expected.placeTone = Tone::cloud;
+    expected.meta = u"Claude Code · Docs Writer"_s;
+    expected.chips = { u"Launch"_s, u"Reviewers"_s };
+    EXPECT_EQ(rowOf(agent), expected);
+}
+
+TEST(AgentsTableTest, RowOfAnEndedAgentWithoutAKnownProfile)
+{
+    PlatformAgent agent { .id = u"agt-1"_s,
+        .name = u"QA bot"_s,
+        .profileID = u"prf-gone"_s,
+        .runtimeType = u"aider"_s,
+        .state = PlatformAgentState::terminated };
+    agent.placement = PlatformPlacement::local(u"dev-here"_s);
+    agent.updatedAt = tableNow.addDays(-1);
+    agent.board = u"brd-9"_s;
+    agent.restartToApply = true;
+    agent.teamRun = u"trn-2"_s;
+
+    const AgentsTableRow row = rowOf(agent);
+    EXPECT_EQ(row.icon, u"type-qa"_s);
+    EXPECT_EQ(row.profile, u"aider"_s);
+    EXPECT_EQ(row.chip, Chip::ended);
+    EXPECT_EQ(row.word, u"Ended"_s);
+    EXPECT_FALSE(row.needsYou);
+    EXPECT_EQ(row.place, RowPlace::ended);
+    EXPECT_EQ(row.whereText, u"Files kept until at least Apr 3"_s);
+    EXPECT_EQ(row.board, u"—"_s);
+    EXPECT_EQ(row.last, u"Mar 4"_s);
+    EXPECT_TRUE(row.dim);
+    EXPECT_FALSE(row.settingsChanged);
+    EXPECT_EQ(row.team, u"Night shift"_s);
+    EXPECT_FALSE(row.teamLead);
+    EXPECT_EQ(row.placeText, u"Studio Mac"_s);
+    EXPECT_EQ(row.placeTone, Tone::local);
+    EXPECT_EQ(row.meta, u"aider"_s);
+    EXPECT_EQ(row.chips, QStringList({ u"Not on a board"_s, u"Night shift"_s }));
+    EXPECT_EQ(row.endedWords, u"Ended Mar 4"_s);
+    EXPECT_EQ(row.filesWords, u"Files kept until Apr 3"_s);
+}
+
+TEST(AgentsTableTest, RowPlaceWordsAndColumnsOfLiveAgents)
+{
+    struct Case
+    {
+        const char *what;
+        PlatformAgent agent;
+        BoardsSupport boards;
+        RowPlace place;
+        QString whereText;
+        QString placeText;
+        Tone placeTone;
+        QString last;
+        QString board;
+        bool needsYou;
+        QString profile;
+        QString meta;
+    };
+    PlatformAgent moving { .id = u"agt-2"_s,
+        .name = u"Mover"_s,
+        .profileID = u"prf-2"_s,
+        .runtimeType = u"codex"_s,
+        .state = PlatformAgentState::idle,
+        .placement = PlatformPlacement::local(u"dev-here"_s) };
+    moving.move = PlatformAgentMove { .id = u"mov-1"_s, .to = PlatformPlacement::cloud() };
+    moving.board = u"brd-1"_s;
+    PlatformAgent away { .id = u"agt-3"_s,
+        .name = u"Scout"_s,
+        .profileID = u"prf-2"_s,
+        .runtimeType = u"opencode"_s,
+        .state = PlatformAgentState::waitingUser,
+        .placement = PlatformPlacement::local(u"dev-away"_s) };
+    away.updatedAt = tableNow.addSecs(-7200);
+    away.board = u"brd-1"_s;
+    PlatformAgent unknown { .id = u"agt-4"_s,
+        .name = u"Probe"_s,
+        .runtimeType = u"aider"_s,
+        .state = PlatformAgentState::running,
+        .placement = PlatformPlacement::unknown(u"moon"_s) };
+    const Case cases[] = {
+        { "moving off this computer, boards not known", moving, BoardsSupport::unknown(), RowPlace::moving,
+            u"Local → Cloud"_s, u"Computer → Cloud"_s, Tone::moving, u""_s, u"—"_s, false, u"scout"_s,
+            u"Codex · scout"_s },
+        { "waiting on another computer; profile named like the agent", away, tableBoards, RowPlace::local,
+            u"Local, Anna’s Mac"_s, u"Anna’s Mac"_s, Tone::local, u"2 h"_s, u"Launch"_s, true, u"scout"_s,
+            u"OpenCode"_s },
+        { "unknown place, no profile", unknown, BoardsSupport::absent(), RowPlace::unknown, u"moon"_s, u"moon"_s,
+            Tone::unknown, u""_s, u"—"_s, false, u"aider"_s, u"aider"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const AgentsTableRow row = rowOf(c.agent, c.boards);
+        EXPECT_EQ(row.place, c.place);
+        EXPECT_EQ(row.whereText, c.whereText);
+        EXPECT_EQ(row.placeText, c.placeText);
+        EXPECT_EQ(row.placeTone, c.placeTone);
+        EXPECT_EQ(row.last, c.last);
+        EXPECT_EQ(row.board, c.board);
+        EXPECT_EQ(row.needsYou, c.needsYou);
+        EXPECT_EQ(row.profile, c.profile);
+        EXPECT_EQ(row.meta, c.meta);
+        EXPECT_FALSE(row.dim);
+        EXPECT_EQ(row.team, u"—"_s);
+        EXPECT_TRUE(row.endedWords.isEmpty());
+        EXPECT_TRUE(row.filesWords.isEmpty());
+        // The chip gets the board's name or nothing, never the dash.
+        EXPECT_EQ(row.chips.constFirst(), c.board == u"—"_s ? u"Not on a board"_s : c.board);
+    }
+}
+
+} // namespace

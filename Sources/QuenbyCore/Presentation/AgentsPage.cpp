@@ -1,0 +1,445 @@
+#include "AgentsPage.h"
+
+#include "Library/LibraryViews.h"
+#include "Platform/PlatformAgent.h"
+#include "Platform/PlatformWords.h"
+#include "Presentation/AgentClock.h"
+#include "Presentation/EndedAgent.h"
+#include "Support/FilesOrder.h"
+#include "Support/TextRules.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <numeric>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::AgentsPage {
+
+namespace {
+
+template<typename Choice> struct AgentsPageWord
+{
+    Choice choice;
+    QStringView raw;
+    QStringView title;
+};
+
+// "This Mac" reads "This Computer" here; the raw text keeps the platform's word.
+constexpr AgentsPageWord<Tab> agentsPageTabWords[] = {
+    { Tab::live, u"live", u"Live" },
+    { Tab::ended, u"ended", u"Ended" },
+};
+constexpr AgentsPageWord<Pill> agentsPagePillWords[] = {
+    { Pill::all, u"all", u"All" },
+    { Pill::needsYou, u"needsYou", u"Needs you" },
+    { Pill::running, u"running", u"Running" },
+    { Pill::moving, u"moving", u"Moving" },
+    { Pill::paused, u"paused", u"Paused" },
+};
+constexpr AgentsPageWord<Where> agentsPagePlaceWords[] = {
+    { Where::anywhere, u"anywhere", u"Anywhere" },
+    { Where::cloud, u"cloud", u"Cloud" },
+    { Where::thisMac, u"thisMac", u"This Computer" },
+};
+constexpr AgentsPageWord<Sort> agentsPageSortWords[] = {
+    { Sort::lastActive, u"lastActive", u"Last active" },
+    { Sort::name, u"name", u"Name" },
+    { Sort::state, u"state", u"State" },
+};
+constexpr AgentsPageWord<EndedSort> agentsPageEndedSortWords[] = {
+    { EndedSort::endedLast, u"endedLast", u"Ended last" },
+    { EndedSort::name, u"name", u"Name" },
+};
+
+template<typename Choice, size_t N>
+const AgentsPageWord<Choice> &agentsPageWordOf(const AgentsPageWord<Choice> (&table)[N], Choice choice)
+{
+    return *std::ranges::find(table, choice, &AgentsPageWord<Choice>::choice);
+}
+
+template<typename Choice, size_t N>
+std::optional<Choice> agentsPageChoiceOf(const AgentsPageWord<Choice> (&table)[N], QStringView raw)
+{
+    const auto found = std::ranges::find(table, raw, &AgentsPageWord<Choice>::raw);
+    if (found == std::end(table))
+        return std::nullopt;
+    return found->choice;
+}
+
+bool isEndedAgent(const PlatformAgent &agent)
+{
+    return agent.state == PlatformAgentState::terminated;
+}
+
+bool isMovingAgent(const PlatformAgent &agent)
+{
+    return agent.move.has_value() || agent.state == PlatformAgentState::moving;
+}
+
+bool isAtWork(const PlatformAgentState &state)
+{
+    return state == PlatformAgentState::running || state == PlatformAgentState::starting
+        || state == PlatformAgentState::waitingAgent || state == PlatformAgentState::idle;
+}
+
+bool countsOnline(const MacOnline &macOnline, const QString &device)
+{
+    return !macOnline || macOnline(device);
+}
+
+bool needsYouRule(const PlatformAgent &agent)
+{
+    const PlatformAgentState &state = agent.state;
+    return state == PlatformAgentState::waitingUser || state == PlatformAgentState::failed
+        || (state == PlatformAgentState::suspended && agent.waiting.has_value());
+}
+
+bool pausedRule(const PlatformAgent &agent, const MacOnline &macOnline)
+{
+    if (isMovingAgent(agent))
+        return false;
+    if (agent.state == PlatformAgentState::suspended || agent.state == PlatformAgentState::archived)
+        return true;
+    // An agent whose computer stopped answering cannot be working, whatever its last state.
+    const std::optional<QString> device = agent.placement.device();
+    return device && !countsOnline(macOnline, *device) && isAtWork(agent.state);
+}
+
+bool runningRule(const PlatformAgent &agent, const MacOnline &macOnline)
+{
+    return !isMovingAgent(agent) && !pausedRule(agent, macOnline) && isAtWork(agent.state);
+}
+
+// The search as the page compares it: without blanks at either end, lower-cased by the
+// person's language so a Turkish dotless i still finds its capital.
+QString agentsPageFolded(QStringView text)
+{
+    return QLocale().toLower(text.toString());
+}
+
+bool containsFolded(const QString &text, const QString &foldedSearch)
+{
+    return agentsPageFolded(text).contains(foldedSearch, Qt::CaseInsensitive);
+}
+
+bool matchesFolded(const QString &foldedSearch, const PlatformAgent &agent, const std::optional<QString> &profile)
+{
+    if (foldedSearch.isEmpty())
+        return true;
+    return containsFolded(agent.name, foldedSearch) || (profile && containsFolded(*profile, foldedSearch));
+}
+
+QString foldedSearch(const QString &search)
+{
+    return agentsPageFolded(TextRules::trimmedBlanks(search));
+}
+
+std::optional<QString> profileOf(const ProfileName &profileName, const PlatformAgent &agent)
+{
+    return profileName ? profileName(agent) : std::nullopt;
+}
+
+// Newest first; an agent without a time counts as the distant past.
+bool newerFirst(const PlatformAgent &a, const PlatformAgent &b)
+{
+    if (!a.updatedAt || !b.updatedAt)
+        return a.updatedAt.has_value() && !b.updatedAt.has_value();
+    return *a.updatedAt > *b.updatedAt;
+}
+
+void sortByName(QList<PlatformAgent> &agents)
+{
+    const FilesOrder order;
+    std::stable_sort(agents.begin(), agents.end(),
+        [&order](const PlatformAgent &a, const PlatformAgent &b) { return order(a.name, b.name); });
+}
+
+// The state sort ranks every computer as online: the order says what an agent does, not
+// whether its computer answers at the moment.
+int stateRank(const PlatformAgent &agent)
+{
+    if (needsYouRule(agent))
+        return 0;
+    if (isMovingAgent(agent))
+        return 1;
+    if (runningRule(agent, {}))
+        return 2;
+    return 3;
+}
+
+int pillCount(const QList<PlatformAgent> &live, Pill pill, const MacOnline &macOnline)
+{
+    return int(std::ranges::count_if(live, [&](const PlatformAgent &agent) { return keeps(pill, agent, macOnline); }));
+}
+
+} // namespace
+
+QString raw(Tab tab)
+{
+    return agentsPageWordOf(agentsPageTabWords, tab).raw.toString();
+}
+QString raw(Pill pill)
+{
+    return agentsPageWordOf(agentsPagePillWords, pill).raw.toString();
+}
+QString raw(Where place)
+{
+    return agentsPageWordOf(agentsPagePlaceWords, place).raw.toString();
+}
+QString raw(Sort sort)
+{
+    return agentsPageWordOf(agentsPageSortWords, sort).raw.toString();
+}
+QString raw(EndedSort sort)
+{
+    return agentsPageWordOf(agentsPageEndedSortWords, sort).raw.toString();
+}
+
+std::optional<Tab> tabFromRaw(QStringView raw)
+{
+    return agentsPageChoiceOf(agentsPageTabWords, raw);
+}
+std::optional<Pill> pillFromRaw(QStringView raw)
+{
+    return agentsPageChoiceOf(agentsPagePillWords, raw);
+}
+std::optional<Where> placeFromRaw(QStringView raw)
+{
+    return agentsPageChoiceOf(agentsPagePlaceWords, raw);
+}
+std::optional<Sort> sortFromRaw(QStringView raw)
+{
+    return agentsPageChoiceOf(agentsPageSortWords, raw);
+}
+std::optional<EndedSort> endedSortFromRaw(QStringView raw)
+{
+    return agentsPageChoiceOf(agentsPageEndedSortWords, raw);
+}
+
+QString title(Tab tab)
+{
+    return agentsPageWordOf(agentsPageTabWords, tab).title.toString();
+}
+QString title(Pill pill)
+{
+    return agentsPageWordOf(agentsPagePillWords, pill).title.toString();
+}
+QString title(Where place)
+{
+    return agentsPageWordOf(agentsPagePlaceWords, place).title.toString();
+}
+QString title(Sort sort)
+{
+    return agentsPageWordOf(agentsPageSortWords, sort).title.toString();
+}
+QString title(EndedSort sort)
+{
+    return agentsPageWordOf(agentsPageEndedSortWords, sort).title.toString();
+}
+
+size_t qHash(const BoardFilter &filter, size_t seed) noexcept
+{
+    return qHashMulti(seed, int(filter.value), filter.id);
+}
+
+QList<PlatformAgent> agents(const QList<PlatformAgent> &agents, Tab tab)
+{
+    QList<PlatformAgent> kept;
+    for (const PlatformAgent &agent : agents) {
+        if (isEndedAgent(agent) == (tab == Tab::ended))
+            kept.append(agent);
+    }
+    return kept;
+}
+
+int count(const QList<PlatformAgent> &agents, Tab tab)
+{
+    return int(std::ranges::count_if(
+        agents, [tab](const PlatformAgent &agent) { return isEndedAgent(agent) == (tab == Tab::ended); }));
+}
+
+bool keeps(Pill pill, const PlatformAgent &agent, const MacOnline &macOnline)
+{
+    switch (pill) {
+    case Pill::all:
+        return true;
+    case Pill::needsYou:
+        return needsYouRule(agent);
+    case Pill::moving:
+        return isMovingAgent(agent);
+    case Pill::paused:
+        return pausedRule(agent, macOnline);
+    case Pill::running:
+        return runningRule(agent, macOnline);
+    }
+    return false;
+}
+
+bool keeps(Where place, const PlatformAgent &agent, const std::optional<QString> &thisDevice)
+{
+    switch (place) {
+    case Where::anywhere:
+        return true;
+    case Where::cloud:
+        return agent.placement.isCloud();
+    case Where::thisMac:
+        return agent.placement.isLocal() && (!thisDevice || agent.placement.device() == thisDevice);
+    }
+    return false;
+}
+
+bool keeps(const BoardFilter &board, const PlatformAgent &agent)
+{
+    switch (board.value) {
+    case BoardFilter::Case::any:
+        return true;
+    case BoardFilter::Case::none:
+        return !agent.board.has_value();
+    case BoardFilter::Case::board:
+        return agent.board == board.id;
+    }
+    return false;
+}
+
+bool matches(const QString &search, const PlatformAgent &agent, const std::optional<QString> &profile)
+{
+    return matchesFolded(foldedSearch(search), agent, profile);
+}
+
+QList<LibraryViews::Pill<Pill>> pills(const QList<PlatformAgent> &all, const MacOnline &macOnline)
+{
+    const QList<PlatformAgent> live = agents(all, Tab::live);
+    QList<LibraryViews::Pill<Pill>> pills;
+    for (const Pill pill : allPills)
+        pills.append({ pill, title(pill), pillCount(live, pill, macOnline) });
+    return pills;
+}
+
+std::optional<Tally> tally(const QList<PlatformAgent> &all, const MacOnline &macOnline)
+{
+    const QList<PlatformAgent> live = agents(all, Tab::live);
+    if (live.isEmpty())
+        return std::nullopt;
+    const auto counted = [](int n, QStringView words) -> QString { return QString::number(n) + words; };
+
+    if (const int n = pillCount(live, Pill::needsYou, macOnline); n > 0)
+        return Tally { n == 1 ? u"1 needs you"_s : counted(n, u" need you"), Tally::Tone::needsYou };
+    if (const int n = pillCount(live, Pill::running, macOnline); n > 0)
+        return Tally { counted(n, u" running"), Tally::Tone::running };
+    if (const int n = pillCount(live, Pill::moving, macOnline); n > 0)
+        return Tally { counted(n, u" moving"), Tally::Tone::running };
+    if (const int n = pillCount(live, Pill::paused, macOnline); n > 0) {
+        const bool allAsleep = std::ranges::all_of(live, [&macOnline](const PlatformAgent &agent) {
+            return !pausedRule(agent, macOnline) || agent.state == PlatformAgentState::suspended;
+        });
+        return Tally { counted(n, allAsleep ? u" asleep" : u" paused"), Tally::Tone::resting };
+    }
+    if (live.size() == 1)
+        return Tally { u"1 agent"_s, Tally::Tone::resting };
+    return Tally { counted(int(live.size()), u" agents"), Tally::Tone::resting };
+}
+
+QList<PlatformAgent> live(const QList<PlatformAgent> &all, Pill pill, Where place, const BoardFilter &board,
+    const QString &search, Sort sort, const std::optional<QString> &thisDevice, const ProfileName &profileName,
+    const MacOnline &macOnline)
+{
+    const QString folded = foldedSearch(search);
+    QList<PlatformAgent> kept;
+    for (const PlatformAgent &agent : all) {
+        if (isEndedAgent(agent) || !keeps(pill, agent, macOnline) || !keeps(place, agent, thisDevice)
+            || !keeps(board, agent) || !matchesFolded(folded, agent, profileOf(profileName, agent)))
+            continue;
+        kept.append(agent);
+    }
+    switch (sort) {
+    case Sort::lastActive:
+        std::stable_sort(kept.begin(), kept.end(), newerFirst);
+        break;
+    case Sort::name:
+        sortByName(kept);
+        break;
+    case Sort::state:
+        std::stable_sort(kept.begin(), kept.end(),
+            [](const PlatformAgent &a, const PlatformAgent &b) { return stateRank(a) < stateRank(b); });
+        break;
+    }
+    return kept;
+}
+
+QList<PlatformAgent> held(const QList<PlatformAgent> &agents, const QStringList &order)
+{
+    QHash<QString, qsizetype> positions;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        // An id named twice keeps its first place.
+        if (!positions.contains(order[i]))
+            positions.insert(order[i], i);
+    }
+    QList<PlatformAgent> named;
+    QList<PlatformAgent> rest;
+    for (const PlatformAgent &agent : agents)
+        (positions.contains(agent.id) ? named : rest).append(agent);
+    std::stable_sort(named.begin(), named.end(), [&positions](const PlatformAgent &a, const PlatformAgent &b) {
+        return positions.value(a.id) < positions.value(b.id);
+    });
+    return named + rest;
+}
+
+QList<PlatformAgent> ended(
+    const QList<PlatformAgent> &all, const QString &search, EndedSort sort, const ProfileName &profileName)
+{
+    const QString folded = foldedSearch(search);
+    QList<PlatformAgent> kept;
+    for (const PlatformAgent &agent : all) {
+        if (isEndedAgent(agent) && matchesFolded(folded, agent, profileOf(profileName, agent)))
+            kept.append(agent);
+    }
+    switch (sort) {
+    case EndedSort::endedLast:
+        std::stable_sort(kept.begin(), kept.end(), newerFirst);
+        break;
+    case EndedSort::name:
+        sortByName(kept);
+        break;
+    }
+    return kept;
+}
+
+QString meta(const QString &runtime, const std::optional<QString> &profile, const QString &name)
+{
+    const QString words = PlatformWords::runtime(runtime);
+    if (!profile || profile->compare(name, Qt::CaseInsensitive) == 0)
+        return words;
+    return words + u" · "_s + *profile;
+}
+
+QStringList chips(const std::optional<QString> &board, const std::optional<QString> &team)
+{
+    QStringList chips { board.value_or(u"Not on a board"_s) };
+    if (team)
+        chips.append(*team);
+    return chips;
+}
+
+QString endedWords(const PlatformAgent &agent, const QDateTime &now, const QTimeZone &zone)
+{
+    if (!agent.updatedAt)
+        return u"Ended"_s;
+    if (agent.updatedAt->toTimeZone(zone).date() == now.toTimeZone(zone).date())
+        return u"Ended today · "_s + AgentClock::clock(*agent.updatedAt, zone);
+    return u"Ended "_s + AgentClock::day(*agent.updatedAt, zone);
+}
+
+QString filesWords(const PlatformAgent &agent, const QDateTime &now, const QTimeZone &zone)
+{
+    const std::optional<QDateTime> expiry = EndedAgent::keptUntil(agent, PlatformWords::endedRetentionDays);
+    if (!expiry)
+        return u"Files kept for "_s + QString::number(PlatformWords::endedRetentionDays) + u" days"_s;
+    return (*expiry > now ? u"Files kept until "_s : u"Files deleted "_s) + AgentClock::day(*expiry, zone);
+}
+
+} // namespace quenby::AgentsPage

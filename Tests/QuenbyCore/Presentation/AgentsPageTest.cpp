@@ -1,0 +1,475 @@
+#include "Presentation/AgentsPage.h"
+
+#include "Library/LibraryViews.h"
+#include "Platform/PlatformAgent.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QSet>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::AgentsPage;
+
+namespace {
+
+using S = PlatformAgentState;
+
+const QDateTime agentsPageNoon(QDate(2025, 3, 4), QTime(12, 0), QTimeZone::utc());
+
+PlatformAgent pageAgent(const QString &id, PlatformAgentState state, const QString &name = {})
+{
+    return PlatformAgent { .id = id, .name = name.isEmpty() ? id : name, .state = state };
+}
+
+PlatformAgent onMac(PlatformAgent agent, const QString &device)
+{
+    agent.placement = PlatformPlacement::local(device);
+    return agent;
+}
+
+PlatformAgent withMove(PlatformAgent agent)
+{
+    agent.move = PlatformAgentMove { .id = u"mov-1"_s, .to = PlatformPlacement::cloud() };
+    return agent;
+}
+
+PlatformAgent withWaiting(PlatformAgent agent)
+{
+    agent.waiting = PlatformWaiting { u"apr-1"_s, u"Run tests"_s };
+    return agent;
+}
+
+PlatformAgent updated(PlatformAgent agent, std::optional<QDateTime> at)
+{
+    agent.updatedAt = std::move(at);
+    return agent;
+}
+
+QStringList agentIds(const QList<PlatformAgent> &agents)
+{
+    QStringList ids;
+    for (const PlatformAgent &agent : agents)
+        ids.append(agent.id);
+    return ids;
+}
+
+// The pills that keep an agent, by raw text, in pill order.
+QStringList keptBy(const PlatformAgent &agent, const MacOnline &macOnline)
+{
+    QStringList kept;
+    for (const Pill pill : allPills) {
+        if (keeps(pill, agent, macOnline))
+            kept.append(raw(pill));
+    }
+    return kept;
+}
+
+const MacOnline agentsPageOffline = [](const QString &device) { return device != u"dev-off"_s; };
+
+// Sorting and search follow the person's language; pin one so the order is the same everywhere.
+class AgentsPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override { QLocale::setDefault(m_previous); }
+
+private:
+    QLocale m_previous;
+};
+
+TEST_F(AgentsPageTest, ChoicesHaveRawTextsAndTitlesInPageOrder)
+{
+    QStringList raws;
+    QStringList titles;
+    for (const Tab tab : allTabs) {
+        raws.append(raw(tab));
+        titles.append(title(tab));
+        EXPECT_EQ(tabFromRaw(raw(tab)), tab);
+    }
+    for (const Pill pill : allPills) {
+        raws.append(raw(pill));
+        titles.append(title(pill));
+        EXPECT_EQ(pillFromRaw(raw(pill)), pill);
+    }
+    for (const Where place : allPlaces) {
+        raws.append(raw(place));
+        titles.append(title(place));
+        EXPECT_EQ(placeFromRaw(raw(place)), place);
+    }
+    for (const Sort sort : allSorts) {
+        raws.append(raw(sort));
+        titles.append(title(sort));
+        EXPECT_EQ(sortFromRaw(raw(sort)), sort);
+    }
+    for (const EndedSort sort : allEndedSorts) {
+        raws.append(raw(sort));
+        titles.append(title(sort));
+        EXPECT_EQ(endedSortFromRaw(raw(sort)), sort);
+    }
+    EXPECT_EQ(raws,
+        QStringList(
+            { u"live"_s, u"ended"_s, u"all"_s, u"needsYou"_s, u"running"_s, u"moving"_s, u"paused"_s, u"anywhere"_s,
+                u"cloud"_s, u"thisMac"_s, u"lastActive"_s, u"name"_s, u"state"_s, u"endedLast"_s, u"name"_s }));
+    EXPECT_EQ(titles,
+        QStringList(
+            { u"Live"_s, u"Ended"_s, u"All"_s, u"Needs you"_s, u"Running"_s, u"Moving"_s, u"Paused"_s, u"Anywhere"_s,
+                u"Cloud"_s, u"This Computer"_s, u"Last active"_s, u"Name"_s, u"State"_s, u"Ended last"_s, u"Name"_s }));
+
+    EXPECT_FALSE(tabFromRaw(u"Live"));
+    EXPECT_FALSE(pillFromRaw(u"needs-you"));
+    EXPECT_FALSE(placeFromRaw(u"this-mac"));
+    EXPECT_FALSE(sortFromRaw(u""));
+    EXPECT_FALSE(endedSortFromRaw(u"lastActive"));
+}
+
+TEST_F(AgentsPageTest, TabsSplitEndedAgentsFromEveryOtherState)
+{
+    const QList<PlatformAgent> agents { pageAgent(u"a"_s, S::running), pageAgent(u"b"_s, S::terminated),
+        pageAgent(u"c"_s, S::fromRaw(u"hibernating"_s)), pageAgent(u"d"_s, S::archived),
+        pageAgent(u"e"_s, S::terminated) };
+    EXPECT_EQ(agentIds(AgentsPage::agents(agents, Tab::live)), QStringList({ u"a"_s, u"c"_s, u"d"_s }));
+    EXPECT_EQ(agentIds(AgentsPage::agents(agents, Tab::ended)), QStringList({ u"b"_s, u"e"_s }));
+    EXPECT_EQ(count(agents, Tab::live), 3);
+    EXPECT_EQ(count(agents, Tab::ended), 2);
+}
+
+TEST_F(AgentsPageTest, EmptyListGivesZeroCountsFivePillsAndNoTally)
+{
+    EXPECT_EQ(count({}, Tab::live), 0);
+    EXPECT_EQ(count({}, Tab::ended), 0);
+    const QList<LibraryViews::Pill<Pill>> expected { { Pill::all, u"All"_s, 0 }, { Pill::needsYou, u"Needs you"_s, 0 },
+        { Pill::running, u"Running"_s, 0 }, { Pill::moving, u"Moving"_s, 0 }, { Pill::paused, u"Paused"_s, 0 } };
+    EXPECT_EQ(pills({}, {}), expected);
+    EXPECT_EQ(tally({}, {}), std::nullopt);
+    EXPECT_TRUE(live({}, Pill::all, Where::anywhere, BoardFilter::any(), {}, Sort::lastActive, {}, {}, {}).isEmpty());
+    EXPECT_TRUE(ended({}, {}, EndedSort::endedLast, {}).isEmpty());
+    EXPECT_TRUE(held({}, { u"a"_s }).isEmpty());
+}
+
+TEST_F(AgentsPageTest, PillRulesDecideWhereAnAgentCounts)
+{
+    struct Case
+    {
+        const char *what;
+        PlatformAgent agent;
+        QStringList kept;
+    };
+    const QStringList all { u"all"_s };
+    const Case cases[] = {
+        { "waiting for the person", pageAgent(u"a"_s, S::waitingUser), { u"all"_s, u"needsYou"_s } },
+        { "failed", pageAgent(u"a"_s, S::failed), { u"all"_s, u"needsYou"_s } },
+        { "asleep with an approval", withWaiting(pageAgent(u"a"_s, S::suspended)),
+            { u"all"_s, u"needsYou"_s, u"paused"_s } },
+        { "asleep", pageAgent(u"a"_s, S::suspended), { u"all"_s, u"paused"_s } },
+        { "archived", pageAgent(u"a"_s, S::archived), { u"all"_s, u"paused"_s } },
+        { "running with an approval", withWaiting(pageAgent(u"a"_s, S::running)), { u"all"_s, u"running"_s } },
+        { "running", pageAgent(u"a"_s, S::running), { u"all"_s, u"running"_s } },
+        { "starting", pageAgent(u"a"_s, S::starting), { u"all"_s, u"running"_s } },
+        { "waiting for another agent", pageAgent(u"a"_s, S::waitingAgent), { u"all"_s, u"running"_s } },
+        { "idle on an online computer", onMac(pageAgent(u"a"_s, S::idle), u"dev-on"_s), { u"all"_s, u"running"_s } },
+        { "running on an offline computer", onMac(pageAgent(u"a"_s, S::running), u"dev-off"_s),
+            { u"all"_s, u"paused"_s } },
+        { "waiting for the person on an offline computer", onMac(pageAgent(u"a"_s, S::waitingUser), u"dev-off"_s),
+            { u"all"_s, u"needsYou"_s } },
+        { "idle with a move", withMove(pageAgent(u"a"_s, S::idle)), { u"all"_s, u"moving"_s } },
+        { "moving state without a move", pageAgent(u"a"_s, S::moving), { u"all"_s, u"moving"_s } },
+        { "asleep and moving", withMove(pageAgent(u"a"_s, S::suspended)), { u"all"_s, u"moving"_s } },
+        { "offline computer and moving", withMove(onMac(pageAgent(u"a"_s, S::running), u"dev-off"_s)),
+            { u"all"_s, u"moving"_s } },
+        { "created", pageAgent(u"a"_s, S::created), all },
+        { "unknown state", pageAgent(u"a"_s, S::fromRaw(u"hibernating"_s)), all },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(keptBy(c.agent, agentsPageOffline), c.kept);
+    }
+    // Without a test every computer counts as online.
+    EXPECT_EQ(keptBy(onMac(pageAgent(u"a"_s, S::running), u"dev-off"_s), {}), QStringList({ u"all"_s, u"running"_s }));
+}
+
+TEST_F(AgentsPageTest, PillsCountOnlyLiveAgents)
+{
+    const QList<PlatformAgent> agents { pageAgent(u"a"_s, S::waitingUser), withWaiting(pageAgent(u"b"_s, S::suspended)),
+        pageAgent(u"c"_s, S::running), onMac(pageAgent(u"d"_s, S::running), u"dev-off"_s),
+        withMove(pageAgent(u"e"_s, S::idle)), pageAgent(u"f"_s, S::terminated), pageAgent(u"g"_s, S::created) };
+    const QList<LibraryViews::Pill<Pill>> expected { { Pill::all, u"All"_s, 6 }, { Pill::needsYou, u"Needs you"_s, 2 },
+        { Pill::running, u"Running"_s, 1 }, { Pill::moving, u"Moving"_s, 1 }, { Pill::paused, u"Paused"_s, 2 } };
+    EXPECT_EQ(pills(agents, agentsPageOffline), expected);
+}
+
+TEST_F(AgentsPageTest, TallyTakesTheFirstLineThatApplies)
+{
+    struct Case
+    {
+        const char *what;
+        QList<PlatformAgent> agents;
+        std::optional<Tally> tally;
+    };
+    const auto t = [](QStringView text, Tally::Tone tone) { return Tally { text.toString(), tone }; };
+    const Case cases[] = {
+        { "only ended agents", { pageAgent(u"a"_s, S::terminated) }, std::nullopt },
+        { "one needs you", { pageAgent(u"a"_s, S::failed), pageAgent(u"b"_s, S::running) },
+            t(u"1 needs you", Tally::Tone::needsYou) },
+        { "two need you", { pageAgent(u"a"_s, S::failed), pageAgent(u"b"_s, S::waitingUser) },
+            t(u"2 need you", Tally::Tone::needsYou) },
+        { "one running", { pageAgent(u"a"_s, S::running), pageAgent(u"b"_s, S::suspended) },
+            t(u"1 running", Tally::Tone::running) },
+        { "moving", { withMove(pageAgent(u"a"_s, S::running)), pageAgent(u"b"_s, S::suspended) },
+            t(u"1 moving", Tally::Tone::running) },
+        { "two asleep", { pageAgent(u"a"_s, S::suspended), pageAgent(u"b"_s, S::suspended) },
+            t(u"2 asleep", Tally::Tone::resting) },
+        { "asleep and archived", { pageAgent(u"a"_s, S::suspended), pageAgent(u"b"_s, S::archived) },
+            t(u"2 paused", Tally::Tone::resting) },
+        { "asleep and on an offline computer",
+            { pageAgent(u"a"_s, S::suspended), onMac(pageAgent(u"b"_s, S::idle), u"dev-off"_s) },
+            t(u"2 paused", Tally::Tone::resting) },
+        { "asleep beside one just created", { pageAgent(u"a"_s, S::suspended), pageAgent(u"b"_s, S::created) },
+            t(u"1 asleep", Tally::Tone::resting) },
+        { "one created", { pageAgent(u"a"_s, S::created), pageAgent(u"b"_s, S::terminated) },
+            t(u"1 agent", Tally::Tone::resting) },
+        { "three in unknown states",
+            { pageAgent(u"a"_s, S::created), pageAgent(u"b"_s, S::fromRaw(u"x"_s)), pageAgent(u"c"_s, S::created) },
+            t(u"3 agents", Tally::Tone::resting) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tally(c.agents, agentsPageOffline), c.tally);
+    }
+}
+
+TEST_F(AgentsPageTest, PlaceAndBoardFilters)
+{
+    const PlatformAgent cloud = pageAgent(u"a"_s, S::running);
+    const PlatformAgent here = onMac(pageAgent(u"b"_s, S::running), u"dev-here"_s);
+    const PlatformAgent there = onMac(pageAgent(u"c"_s, S::running), u"dev-there"_s);
+    PlatformAgent unknown = pageAgent(u"d"_s, S::running);
+    unknown.placement = PlatformPlacement::unknown(u"moon"_s);
+    const QList<PlatformAgent> agents { cloud, here, there, unknown };
+    const auto placed = [&agents](Where place, const std::optional<QString> &thisDevice) {
+        QStringList ids;
+        for (const PlatformAgent &agent : agents) {
+            if (keeps(place, agent, thisDevice))
+                ids.append(agent.id);
+        }
+        return ids;
+    };
+    EXPECT_EQ(placed(Where::anywhere, u"dev-here"_s), QStringList({ u"a"_s, u"b"_s, u"c"_s, u"d"_s }));
+    EXPECT_EQ(placed(Where::cloud, u"dev-here"_s), QStringList({ u"a"_s }));
+    EXPECT_EQ(placed(Where::thisMac, u"dev-here"_s), QStringList({ u"b"_s }));
+    EXPECT_EQ(placed(Where::thisMac, std::nullopt), QStringList({ u"b"_s, u"c"_s }));
+
+    PlatformAgent onBoard = pageAgent(u"e"_s, S::running);
+    onBoard.board = u"brd-1"_s;
+    PlatformAgent onEmptyBoard = pageAgent(u"f"_s, S::running);
+    onEmptyBoard.board = QString();
+    struct Case
+    {
+        BoardFilter filter;
+        bool cloud;
+        bool onBoard;
+        bool onEmptyBoard;
+    };
+    const Case cases[] = {
+        { BoardFilter::any(), true, true, true },
+        { BoardFilter::none(), true, false, false },
+        { BoardFilter::board(u"brd-1"_s), false, true, false },
+        { BoardFilter::board(u"brd-2"_s), false, false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.filter.value));
+        EXPECT_EQ(keeps(c.filter, cloud), c.cloud);
+        EXPECT_EQ(keeps(c.filter, onBoard), c.onBoard);
+        EXPECT_EQ(keeps(c.filter, onEmptyBoard), c.onEmptyBoard);
+    }
+
+    const QSet<BoardFilter> keys { BoardFilter::any(), BoardFilter::none(), BoardFilter::board(u"brd-1"_s),
+        BoardFilter::board(u"brd-1"_s), BoardFilter::board(u"brd-2"_s) };
+    EXPECT_EQ(keys.size(), 4);
+    EXPECT_NE(BoardFilter::board(u"brd-1"_s), BoardFilter::board(u"brd-2"_s));
+}
+
+TEST_F(AgentsPageTest, SearchFindsTrimmedTextInNameOrProfile)
+{
+    const PlatformAgent agent = pageAgent(u"a"_s, S::running, u"Release Scout"_s);
+    struct Case
+    {
+        QString search;
+        std::optional<QString> profile;
+        bool matches;
+    };
+    const Case cases[] = {
+        { u""_s, std::nullopt, true },
+        { u"   \t "_s, std::nullopt, true },
+        { u"scout"_s, std::nullopt, true },
+        { u"  SCOUT\t"_s, std::nullopt, true },
+        { u"se sc"_s, std::nullopt, true },
+        { u"scout release"_s, std::nullopt, false },
+        { u"writer"_s, std::nullopt, false },
+        { u"writer"_s, u"Docs Writer"_s, true },
+        { u"docs"_s, u"Docs Writer"_s, true },
+        // Line breaks are not trimmed, so this search looks for a line break.
+        { u"scout\n"_s, std::nullopt, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.search.toStdString());
+        EXPECT_EQ(matches(c.search, agent, c.profile), c.matches);
+    }
+}
+
+TEST_F(AgentsPageTest, LiveAppliesEveryFilterAndSorts)
+{
+    const QDateTime t = agentsPageNoon;
+    PlatformAgent boarded = updated(pageAgent(u"b1"_s, S::running, u"agent 2"_s), t.addSecs(-60));
+    boarded.board = u"brd-1"_s;
+    const QList<PlatformAgent> agents {
+        updated(pageAgent(u"old"_s, S::idle, u"Agent 10"_s), t.addSecs(-3600)),
+        updated(pageAgent(u"never"_s, S::suspended, u"beta"_s), std::nullopt),
+        updated(onMac(pageAgent(u"off"_s, S::running, u"Alpha"_s), u"dev-off"_s), t),
+        updated(pageAgent(u"gone"_s, S::terminated, u"Aardvark"_s), t.addSecs(60)),
+        boarded,
+        updated(withMove(pageAgent(u"mv"_s, S::idle, u"mover"_s)), t.addSecs(-60)),
+        updated(pageAgent(u"ask"_s, S::waitingUser, u"Zed"_s), std::nullopt),
+        updated(pageAgent(u"never2"_s, S::created, u"Beta"_s), std::nullopt),
+    };
+    const ProfileName profiles = [](const PlatformAgent &agent) -> std::optional<QString> {
+        if (agent.id == u"old"_s)
+            return u"Docs Writer"_s;
+        return std::nullopt;
+    };
+    const auto ids = [&](Pill pill, Where place, const BoardFilter &board, const QString &search, Sort sort) {
+        return agentIds(live(agents, pill, place, board, search, sort, u"dev-off"_s, profiles, agentsPageOffline));
+    };
+
+    // Newest first; equal and missing times keep their incoming order, missing ones last.
+    EXPECT_EQ(ids(Pill::all, Where::anywhere, BoardFilter::any(), {}, Sort::lastActive),
+        QStringList({ u"off"_s, u"b1"_s, u"mv"_s, u"old"_s, u"never"_s, u"ask"_s, u"never2"_s }));
+    // Case ignored, digits by value, equal names in incoming order.
+    EXPECT_EQ(ids(Pill::all, Where::anywhere, BoardFilter::any(), {}, Sort::name),
+        QStringList({ u"b1"_s, u"old"_s, u"off"_s, u"never"_s, u"never2"_s, u"mv"_s, u"ask"_s }));
+    // The offline computer's agent still ranks as running.
+    EXPECT_EQ(ids(Pill::all, Where::anywhere, BoardFilter::any(), {}, Sort::state),
+        QStringList({ u"ask"_s, u"mv"_s, u"old"_s, u"off"_s, u"b1"_s, u"never"_s, u"never2"_s }));
+
+    EXPECT_EQ(ids(Pill::paused, Where::anywhere, BoardFilter::any(), {}, Sort::lastActive),
+        QStringList({ u"off"_s, u"never"_s }));
+    EXPECT_EQ(ids(Pill::all, Where::thisMac, BoardFilter::any(), {}, Sort::lastActive), QStringList({ u"off"_s }));
+    EXPECT_EQ(ids(Pill::all, Where::anywhere, BoardFilter::board(u"brd-1"_s), {}, Sort::lastActive),
+        QStringList({ u"b1"_s }));
+    EXPECT_EQ(ids(Pill::all, Where::anywhere, BoardFilter::any(), u" WRITER "_s, Sort::lastActive),
+        QStringList({ u"old"_s }));
+    EXPECT_EQ(ids(Pill::running, Where::cloud, BoardFilter::none(), u"agent"_s, Sort::name), QStringList({ u"old"_s }));
+}
+
+TEST_F(AgentsPageTest, HeldPutsTheNamedAgentsFirst)
+{
+    const QList<PlatformAgent> agents { pageAgent(u"a"_s, S::running), pageAgent(u"b"_s, S::running),
+        pageAgent(u"c"_s, S::running) };
+    struct Case
+    {
+        QStringList order;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        { {}, { u"a"_s, u"b"_s, u"c"_s } },
+        { { u"b"_s, u"a"_s, u"b"_s }, { u"b"_s, u"a"_s, u"c"_s } },
+        { { u"x"_s, u"c"_s }, { u"c"_s, u"a"_s, u"b"_s } },
+        { { u"c"_s, u"b"_s, u"a"_s }, { u"c"_s, u"b"_s, u"a"_s } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.order.join(u',').toStdString());
+        EXPECT_EQ(agentIds(held(agents, c.order)), c.ids);
+    }
+}
+
+TEST_F(AgentsPageTest, EndedSearchesAndSorts)
+{
+    const QDateTime t = agentsPageNoon;
+    const QList<PlatformAgent> agents {
+        updated(pageAgent(u"a"_s, S::terminated, u"Writer 2"_s), t.addDays(-2)),
+        updated(pageAgent(u"b"_s, S::terminated, u"scout"_s), std::nullopt),
+        updated(pageAgent(u"live"_s, S::running, u"Writer"_s), t),
+        updated(pageAgent(u"c"_s, S::terminated, u"writer 10"_s), t.addDays(-1)),
+        updated(pageAgent(u"d"_s, S::terminated, u"Scout"_s), t.addDays(-1)),
+        updated(pageAgent(u"e"_s, S::terminated, u"Helper"_s), std::nullopt),
+    };
+    const ProfileName profiles = [](const PlatformAgent &agent) -> std::optional<QString> {
+        return agent.id == u"e"_s ? std::optional(u"Writers"_s) : std::nullopt;
+    };
+    EXPECT_EQ(agentIds(ended(agents, {}, EndedSort::endedLast, profiles)),
+        QStringList({ u"c"_s, u"d"_s, u"a"_s, u"b"_s, u"e"_s }));
+    EXPECT_EQ(agentIds(ended(agents, {}, EndedSort::name, profiles)),
+        QStringList({ u"e"_s, u"b"_s, u"d"_s, u"a"_s, u"c"_s }));
+    EXPECT_EQ(agentIds(ended(agents, u"writer"_s, EndedSort::name, profiles)), QStringList({ u"e"_s, u"a"_s, u"c"_s }));
+}
+
+TEST_F(AgentsPageTest, MetaAndChips)
+{
+    struct MetaCase
+    {
+        QString runtime;
+        std::optional<QString> profile;
+        QString name;
+        QString meta;
+    };
+    const MetaCase metaCases[] = {
+        { u"claude-code"_s, u"Docs Writer"_s, u"Scout"_s, u"Claude Code · Docs Writer"_s },
+        { u"codex"_s, std::nullopt, u"Scout"_s, u"Codex"_s },
+        { u"opencode"_s, u"scout"_s, u"SCOUT"_s, u"OpenCode"_s },
+        { u"aider"_s, u"Helper"_s, u"Scout"_s, u"aider · Helper"_s },
+        { u"CODEX"_s, std::nullopt, u"Scout"_s, u"CODEX"_s },
+    };
+    for (const MetaCase &c : metaCases) {
+        SCOPED_TRACE(c.meta.toStdString());
+        EXPECT_EQ(meta(c.runtime, c.profile, c.name), c.meta);
+    }
+    EXPECT_EQ(meta(u"claude-code"_s, u"Docs"_s, u"Scout"_s).at(12), QChar(0x00B7));
+
+    EXPECT_EQ(chips(std::nullopt, std::nullopt), QStringList({ u"Not on a board"_s }));
+    EXPECT_EQ(chips(u"Launch"_s, std::nullopt), QStringList({ u"Launch"_s }));
+    EXPECT_EQ(chips(std::nullopt, u"Reviewers"_s), QStringList({ u"Not on a board"_s, u"Reviewers"_s }));
+    EXPECT_EQ(chips(u"Launch"_s, u"Reviewers"_s), QStringList({ u"Launch"_s, u"Reviewers"_s }));
+}
+
+TEST_F(AgentsPageTest, EndedAndFilesWordsInTheGivenZone)
+{
+    const QDateTime now(QDate(2025, 3, 4), QTime(23, 30), QTimeZone::utc());
+    const QTimeZone plusOne(3600);
+    struct Case
+    {
+        const char *what;
+        std::optional<QDateTime> updatedAt;
+        QTimeZone zone;
+        QString ended;
+        QString files;
+    };
+    const Case cases[] = {
+        { "no time", std::nullopt, QTimeZone::utc(), u"Ended"_s, u"Files kept for 30 days"_s },
+        { "earlier today", now.addSecs(-3600), QTimeZone::utc(), u"Ended today · 22:30"_s,
+            u"Files kept until Apr 3"_s },
+        { "today in UTC is yesterday an hour east", now.addSecs(-3600), plusOne, u"Ended Mar 4"_s,
+            u"Files kept until Apr 3"_s },
+        { "the same day an hour east", now.addSecs(60), plusOne, u"Ended today · 00:31"_s,
+            u"Files kept until Apr 4"_s },
+        { "days ago", now.addDays(-3), QTimeZone::utc(), u"Ended Mar 1"_s, u"Files kept until Mar 31"_s },
+        { "expiring this very second", now.addSecs(-2'592'000), QTimeZone::utc(), u"Ended Feb 2"_s,
+            u"Files deleted Mar 4"_s },
+        { "a second before expiry", now.addSecs(-2'591'999), QTimeZone::utc(), u"Ended Feb 2"_s,
+            u"Files kept until Mar 4"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlatformAgent agent = updated(pageAgent(u"a"_s, S::terminated), c.updatedAt);
+        EXPECT_EQ(endedWords(agent, now, c.zone), c.ended);
+        EXPECT_EQ(filesWords(agent, now, c.zone), c.files);
+    }
+}
+
+} // namespace

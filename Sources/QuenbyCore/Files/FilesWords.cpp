@@ -2,6 +2,7 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Files/FilesDiff.h"
+#include "Files/FilesRow.h"
 #include "Files/FilesSince.h"
 #include "Files/FilesSource.h"
 #include "Files/FilesVersion.h"

@@ -22,6 +22,10 @@ using namespace Qt::StringLiterals;
 namespace quenby {
 namespace {
 
+using test::MemoryDefaultsStore;
+using test::runTask;
+using test::TestClock;
+
 // One device: its own stored edits, clock and wait, saving to the shared fake platform.
 struct LoopbackDevice
 {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringView>
+#include <QTextBoundaryFinder>
 
 #include <array>
 
@@ -54,6 +55,17 @@ QList<QString> profileIconWords(const QString &text)
     return words;
 }
 
+// The prefix ends where a character ends: "doc" followed by a combining accent is "doć", a
+// letter of its own, as it is when the same name is typed composed.
+bool profileIconStartsWith(const QString &word, QStringView prefix)
+{
+    if (!word.startsWith(prefix))
+        return false;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+    characters.setPosition(prefix.size());
+    return characters.isAtBoundary();
+}
+
 std::optional<QString> profileIconPicture(const QString &text)
 {
     const QList<QString> words = profileIconWords(text);
@@ -64,7 +76,7 @@ std::optional<QString> profileIconPicture(const QString &text)
                     return rule.picture.toString();
             }
             for (const QStringView prefix : rule.prefixes) {
-                if (!prefix.isEmpty() && word.startsWith(prefix))
+                if (!prefix.isEmpty() && profileIconStartsWith(word, prefix))
                     return rule.picture.toString();
             }
         }

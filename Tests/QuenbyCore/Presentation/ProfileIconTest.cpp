@@ -41,6 +41,8 @@ TEST(ProfileIconTest, FirstRuleThatAnyWordMatchesGivesThePicture)
         { u"Doc\u0301s"_s, std::nullopt, u"type-custom"_s },
         { u"Do\u0107s"_s, std::nullopt, u"type-custom"_s },
         { u"Doc\u0301s"_s, u"Docs"_s, u"type-writer"_s },
+        // An accent on a digit stays with the digit, so the letters after it start a word.
+        { u"2\u0301web"_s, std::nullopt, u"type-web"_s },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());

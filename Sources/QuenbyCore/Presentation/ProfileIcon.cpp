@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringView>
+#include <QTextBoundaryFinder>
 
 #include <array>
 
@@ -29,11 +30,12 @@ constexpr std::array<ProfileIconRule, 4> kProfileIconRules { {
     { u"type-data", { u"data", u"analy", u"report" }, {} },
 } };
 
-// A combining accent belongs to the letter it sits on: a name typed in decomposed form
-// ("re\u0301sume\u0301") must give the same words as the composed one.
-bool profileIconWordScalar(char32_t scalar)
+// A combining accent belongs to the character it sits on: a name typed in decomposed form
+// ("re\u0301sume\u0301") must give the same words as the composed one, and an accent on a
+// digit or a blank separates like the digit or blank itself.
+bool profileIconWordScalar(char32_t scalar, bool inWord)
 {
-    return QChar::isLetter(scalar) || QChar::isMark(scalar);
+    return QChar::isLetter(scalar) || (inWord && QChar::isMark(scalar));
 }
 
 // Runs of letters of the lower-cased text; everything else (digits too) separates words.
@@ -42,7 +44,7 @@ QList<QString> profileIconWords(const QString &text)
     QList<QString> words;
     QString word;
     for (const char32_t scalar : text.toLower().toUcs4()) {
-        if (profileIconWordScalar(scalar)) {
+        if (profileIconWordScalar(scalar, !word.isEmpty())) {
             word += QString::fromUcs4(&scalar, 1);
         } else if (!word.isEmpty()) {
             words.append(word);
@@ -52,6 +54,17 @@ QList<QString> profileIconWords(const QString &text)
     if (!word.isEmpty())
         words.append(word);
     return words;
+}
+
+// The prefix ends where a character ends: "doc" followed by a combining accent is "doć", a
+// letter of its own, as it is when the same name is typed composed.
+bool profileIconStartsWith(const QString &word, QStringView prefix)
+{
+    if (!word.startsWith(prefix))
+        return false;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+    characters.setPosition(prefix.size());
+    return characters.isAtBoundary();
 }
 
 std::optional<QString> profileIconPicture(const QString &text)
@@ -64,7 +77,7 @@ std::optional<QString> profileIconPicture(const QString &text)
                     return rule.picture.toString();
             }
             for (const QStringView prefix : rule.prefixes) {
-                if (!prefix.isEmpty() && word.startsWith(prefix))
+                if (!prefix.isEmpty() && profileIconStartsWith(word, prefix))
                     return rule.picture.toString();
             }
         }

@@ -37,6 +37,12 @@ TEST(ProfileIconTest, FirstRuleThatAnyWordMatchesGivesThePicture)
         { u"Ca\u0301data"_s, std::nullopt, u"type-custom"_s },
         { u"C\u00e1data"_s, std::nullopt, u"type-custom"_s },
         { u"qa\u0301"_s, std::nullopt, u"type-custom"_s },
+        // A prefix followed by an accent on its last letter is a different letter, composed or not.
+        { u"Doc\u0301s"_s, std::nullopt, u"type-custom"_s },
+        { u"Do\u0107s"_s, std::nullopt, u"type-custom"_s },
+        { u"Doc\u0301s"_s, u"Docs"_s, u"type-writer"_s },
+        // An accent on a digit stays with the digit, so the letters after it start a word.
+        { u"2\u0301web"_s, std::nullopt, u"type-web"_s },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Board/BoardCardChip.h"
 #include "Conversation/ConversationModel.h"
 #include "Platform/BillingLink.h"
 #include "Platform/CreditsMeter.h"
@@ -44,7 +45,7 @@ struct BoardCardState
         friend bool operator==(const Kind &, const Kind &) = default;
     };
 
-    enum class Chip { running, user, moving, asleep, paused, starting, failed, archived, ended, idle };
+    using Chip = BoardCardChip;
     enum class PlaceTone { cloud, local, moving, unknown };
     enum class StripTone { asleep, moving, warn, bad };
 

@@ -36,21 +36,21 @@ constexpr std::array<TileFaceOfState, 12> kTileFaceOfState { {
 
 struct TileFaceOfChip
 {
-    BoardCardState::Chip chip;
+    BoardCardChip chip;
     TileFace::Case face;
 };
 
 constexpr std::array<TileFaceOfChip, 10> kTileFaceOfChip { {
-    { BoardCardState::Chip::running, TileFace::awake },
-    { BoardCardState::Chip::user, TileFace::awake },
-    { BoardCardState::Chip::moving, TileFace::awake },
-    { BoardCardState::Chip::asleep, TileFace::asleep },
-    { BoardCardState::Chip::paused, TileFace::asleep },
-    { BoardCardState::Chip::starting, TileFace::awake },
-    { BoardCardState::Chip::failed, TileFace::shut },
-    { BoardCardState::Chip::archived, TileFace::asleep },
-    { BoardCardState::Chip::ended, TileFace::shut },
-    { BoardCardState::Chip::idle, TileFace::awake },
+    { BoardCardChip::running, TileFace::awake },
+    { BoardCardChip::user, TileFace::awake },
+    { BoardCardChip::moving, TileFace::awake },
+    { BoardCardChip::asleep, TileFace::asleep },
+    { BoardCardChip::paused, TileFace::asleep },
+    { BoardCardChip::starting, TileFace::awake },
+    { BoardCardChip::failed, TileFace::shut },
+    { BoardCardChip::archived, TileFace::asleep },
+    { BoardCardChip::ended, TileFace::shut },
+    { BoardCardChip::idle, TileFace::awake },
 } };
 
 template<typename Row, std::size_t N> constexpr bool tileFaceRowsInCaseOrder(const std::array<Row, N> &rows, auto key)
@@ -78,7 +78,7 @@ TileFace TileFace::forState(const PlatformAgentState &state)
     return kTileFaceOfState[static_cast<std::size_t>(state.value())].face;
 }
 
-TileFace TileFace::forChip(BoardCardState::Chip chip)
+TileFace TileFace::forChip(BoardCardChip chip)
 {
     return kTileFaceOfChip[static_cast<std::size_t>(chip)].face;
 }

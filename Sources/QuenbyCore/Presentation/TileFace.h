@@ -1,7 +1,7 @@
 #pragma once
 
 // The chip is an enumeration nested in the card's state, which cannot be declared ahead.
-#include "Board/BoardCardState.h"
+#include "Board/BoardCardChip.h"
 
 #include <QStringView>
 
@@ -29,7 +29,7 @@ public:
     // the eyes open, as a live agent's would be.
     [[nodiscard]] static TileFace forState(const PlatformAgentState &state);
     // The face of a board card showing that chip.
-    [[nodiscard]] static TileFace forChip(BoardCardState::Chip chip);
+    [[nodiscard]] static TileFace forChip(BoardCardChip chip);
 
     [[nodiscard]] constexpr Case value() const noexcept { return m_value; }
 

@@ -44,7 +44,7 @@ TEST(TileFaceTest, AgentStatesChooseTheirFace)
 
 TEST(TileFaceTest, BoardChipsChooseTheirFace)
 {
-    using Chip = BoardCardState::Chip;
+    using Chip = BoardCardChip;
     struct ChipFace
     {
         Chip chip;

@@ -25,31 +25,31 @@ PlatformAgent pageAgent(const QString &id, PlatformAgentState state, const QStri
     return PlatformAgent { .id = id, .name = name.isEmpty() ? id : name, .state = state };
 }
 
-PlatformAgent onMac(PlatformAgent agent, const QString &device)
+PlatformAgent pageOnMac(PlatformAgent agent, const QString &device)
 {
     agent.placement = PlatformPlacement::local(device);
     return agent;
 }
 
-PlatformAgent withMove(PlatformAgent agent)
+PlatformAgent pageWithMove(PlatformAgent agent)
 {
     agent.move = PlatformAgentMove { .id = u"mov-1"_s, .to = PlatformPlacement::cloud() };
     return agent;
 }
 
-PlatformAgent withWaiting(PlatformAgent agent)
+PlatformAgent pageWithWaiting(PlatformAgent agent)
 {
     agent.waiting = PlatformWaiting { u"apr-1"_s, u"Run tests"_s };
     return agent;
 }
 
-PlatformAgent updated(PlatformAgent agent, std::optional<QDateTime> at)
+PlatformAgent pageUpdated(PlatformAgent agent, std::optional<QDateTime> at)
 {
     agent.updatedAt = std::move(at);
     return agent;
 }
 
-QStringList agentIds(const QList<PlatformAgent> &agents)
+QStringList pageAgentIds(const QList<PlatformAgent> &agents)
 {
     QStringList ids;
     for (const PlatformAgent &agent : agents)
@@ -135,8 +135,8 @@ TEST_F(AgentsPageTest, TabsSplitEndedAgentsFromEveryOtherState)
     const QList<PlatformAgent> agents { pageAgent(u"a"_s, S::running), pageAgent(u"b"_s, S::terminated),
         pageAgent(u"c"_s, S::fromRaw(u"hibernating"_s)), pageAgent(u"d"_s, S::archived),
         pageAgent(u"e"_s, S::terminated) };
-    EXPECT_EQ(agentIds(AgentsPage::agents(agents, Tab::live)), QStringList({ u"a"_s, u"c"_s, u"d"_s }));
-    EXPECT_EQ(agentIds(AgentsPage::agents(agents, Tab::ended)), QStringList({ u"b"_s, u"e"_s }));
+    EXPECT_EQ(pageAgentIds(AgentsPage::agents(agents, Tab::live)), QStringList({ u"a"_s, u"c"_s, u"d"_s }));
+    EXPECT_EQ(pageAgentIds(AgentsPage::agents(agents, Tab::ended)), QStringList({ u"b"_s, u"e"_s }));
     EXPECT_EQ(count(agents, Tab::live), 3);
     EXPECT_EQ(count(agents, Tab::ended), 2);
 }
@@ -166,23 +166,23 @@ TEST_F(AgentsPageTest, PillRulesDecideWhereAnAgentCounts)
     const Case cases[] = {
         { "waiting for the person", pageAgent(u"a"_s, S::waitingUser), { u"all"_s, u"needsYou"_s } },
         { "failed", pageAgent(u"a"_s, S::failed), { u"all"_s, u"needsYou"_s } },
-        { "asleep with an approval", withWaiting(pageAgent(u"a"_s, S::suspended)),
+        { "asleep with an approval", pageWithWaiting(pageAgent(u"a"_s, S::suspended)),
             { u"all"_s, u"needsYou"_s, u"paused"_s } },
         { "asleep", pageAgent(u"a"_s, S::suspended), { u"all"_s, u"paused"_s } },
         { "archived", pageAgent(u"a"_s, S::archived), { u"all"_s, u"paused"_s } },
-        { "running with an approval", withWaiting(pageAgent(u"a"_s, S::running)), { u"all"_s, u"running"_s } },
+        { "running with an approval", pageWithWaiting(pageAgent(u"a"_s, S::running)), { u"all"_s, u"running"_s } },
         { "running", pageAgent(u"a"_s, S::running), { u"all"_s, u"running"_s } },
         { "starting", pageAgent(u"a"_s, S::starting), { u"all"_s, u"running"_s } },
         { "waiting for another agent", pageAgent(u"a"_s, S::waitingAgent), { u"all"_s, u"running"_s } },
-        { "idle on an online computer", onMac(pageAgent(u"a"_s, S::idle), u"dev-on"_s), { u"all"_s, u"running"_s } },
-        { "running on an offline computer", onMac(pageAgent(u"a"_s, S::running), u"dev-off"_s),
+        { "idle on an online computer", pageOnMac(pageAgent(u"a"_s, S::idle), u"dev-on"_s), { u"all"_s, u"running"_s } },
+        { "running on an offline computer", pageOnMac(pageAgent(u"a"_s, S::running), u"dev-off"_s),
             { u"all"_s, u"paused"_s } },
-        { "waiting for the person on an offline computer", onMac(pageAgent(u"a"_s, S::waitingUser), u"dev-off"_s),
+        { "waiting for the person on an offline computer", pageOnMac(pageAgent(u"a"_s, S::waitingUser), u"dev-off"_s),
             { u"all"_s, u"needsYou"_s } },
-        { "idle with a move", withMove(pageAgent(u"a"_s, S::idle)), { u"all"_s, u"moving"_s } },
+        { "idle with a move", pageWithMove(pageAgent(u"a"_s, S::idle)), { u"all"_s, u"moving"_s } },
         { "moving state without a move", pageAgent(u"a"_s, S::moving), { u"all"_s, u"moving"_s } },
-        { "asleep and moving", withMove(pageAgent(u"a"_s, S::suspended)), { u"all"_s, u"moving"_s } },
-        { "offline computer and moving", withMove(onMac(pageAgent(u"a"_s, S::running), u"dev-off"_s)),
+        { "asleep and moving", pageWithMove(pageAgent(u"a"_s, S::suspended)), { u"all"_s, u"moving"_s } },
+        { "offline computer and moving", pageWithMove(pageOnMac(pageAgent(u"a"_s, S::running), u"dev-off"_s)),
             { u"all"_s, u"moving"_s } },
         { "created", pageAgent(u"a"_s, S::created), all },
         { "unknown state", pageAgent(u"a"_s, S::fromRaw(u"hibernating"_s)), all },
@@ -192,14 +192,14 @@ TEST_F(AgentsPageTest, PillRulesDecideWhereAnAgentCounts)
         EXPECT_EQ(keptBy(c.agent, agentsPageOffline), c.kept);
     }
     // Without a test every computer counts as online.
-    EXPECT_EQ(keptBy(onMac(pageAgent(u"a"_s, S::running), u"dev-off"_s), {}), QStringList({ u"all"_s, u"running"_s }));
+    EXPECT_EQ(keptBy(pageOnMac(pageAgent(u"a"_s, S::running), u"dev-off"_s), {}), QStringList({ u"all"_s, u"running"_s }));
 }
 
 TEST_F(AgentsPageTest, PillsCountOnlyLiveAgents)
 {
-    const QList<PlatformAgent> agents { pageAgent(u"a"_s, S::waitingUser), withWaiting(pageAgent(u"b"_s, S::suspended)),
-        pageAgent(u"c"_s, S::running), onMac(pageAgent(u"d"_s, S::running), u"dev-off"_s),
-        withMove(pageAgent(u"e"_s, S::idle)), pageAgent(u"f"_s, S::terminated), pageAgent(u"g"_s, S::created) };
+    const QList<PlatformAgent> agents { pageAgent(u"a"_s, S::waitingUser), pageWithWaiting(pageAgent(u"b"_s, S::suspended)),
+        pageAgent(u"c"_s, S::running), pageOnMac(pageAgent(u"d"_s, S::running), u"dev-off"_s),
+        pageWithMove(pageAgent(u"e"_s, S::idle)), pageAgent(u"f"_s, S::terminated), pageAgent(u"g"_s, S::created) };
     const QList<LibraryViews::Pill<Pill>> expected { { Pill::all, u"All"_s, 6 }, { Pill::needsYou, u"Needs you"_s, 2 },
         { Pill::running, u"Running"_s, 1 }, { Pill::moving, u"Moving"_s, 1 }, { Pill::paused, u"Paused"_s, 2 } };
     EXPECT_EQ(pills(agents, agentsPageOffline), expected);
@@ -222,14 +222,14 @@ TEST_F(AgentsPageTest, TallyTakesTheFirstLineThatApplies)
             t(u"2 need you", Tally::Tone::needsYou) },
         { "one running", { pageAgent(u"a"_s, S::running), pageAgent(u"b"_s, S::suspended) },
             t(u"1 running", Tally::Tone::running) },
-        { "moving", { withMove(pageAgent(u"a"_s, S::running)), pageAgent(u"b"_s, S::suspended) },
+        { "moving", { pageWithMove(pageAgent(u"a"_s, S::running)), pageAgent(u"b"_s, S::suspended) },
             t(u"1 moving", Tally::Tone::running) },
         { "two asleep", { pageAgent(u"a"_s, S::suspended), pageAgent(u"b"_s, S::suspended) },
             t(u"2 asleep", Tally::Tone::resting) },
         { "asleep and archived", { pageAgent(u"a"_s, S::suspended), pageAgent(u"b"_s, S::archived) },
             t(u"2 paused", Tally::Tone::resting) },
         { "asleep and on an offline computer",
-            { pageAgent(u"a"_s, S::suspended), onMac(pageAgent(u"b"_s, S::idle), u"dev-off"_s) },
+            { pageAgent(u"a"_s, S::suspended), pageOnMac(pageAgent(u"b"_s, S::idle), u"dev-off"_s) },
             t(u"2 paused", Tally::Tone::resting) },
         { "asleep beside one just created", { pageAgent(u"a"_s, S::suspended), pageAgent(u"b"_s, S::created) },
             t(u"1 asleep", Tally::Tone::resting) },
@@ -248,8 +248,8 @@ TEST_F(AgentsPageTest, TallyTakesTheFirstLineThatApplies)
 TEST_F(AgentsPageTest, PlaceAndBoardFilters)
 {
     const PlatformAgent cloud = pageAgent(u"a"_s, S::running);
-    const PlatformAgent here = onMac(pageAgent(u"b"_s, S::running), u"dev-here"_s);
-    const PlatformAgent there = onMac(pageAgent(u"c"_s, S::running), u"dev-there"_s);
+    const PlatformAgent here = pageOnMac(pageAgent(u"b"_s, S::running), u"dev-here"_s);
+    const PlatformAgent there = pageOnMac(pageAgent(u"c"_s, S::running), u"dev-there"_s);
     PlatformAgent unknown = pageAgent(u"d"_s, S::running);
     unknown.placement = PlatformPlacement::unknown(u"moon"_s);
     const QList<PlatformAgent> agents { cloud, here, there, unknown };
@@ -327,17 +327,17 @@ TEST_F(AgentsPageTest, SearchFindsTrimmedTextInNameOrProfile)
 TEST_F(AgentsPageTest, LiveAppliesEveryFilterAndSorts)
 {
     const QDateTime t = agentsPageNoon;
-    PlatformAgent boarded = updated(pageAgent(u"b1"_s, S::running, u"agent 2"_s), t.addSecs(-60));
+    PlatformAgent boarded = pageUpdated(pageAgent(u"b1"_s, S::running, u"agent 2"_s), t.addSecs(-60));
     boarded.board = u"brd-1"_s;
     const QList<PlatformAgent> agents {
-        updated(pageAgent(u"old"_s, S::idle, u"Agent 10"_s), t.addSecs(-3600)),
-        updated(pageAgent(u"never"_s, S::suspended, u"beta"_s), std::nullopt),
-        updated(onMac(pageAgent(u"off"_s, S::running, u"Alpha"_s), u"dev-off"_s), t),
-        updated(pageAgent(u"gone"_s, S::terminated, u"Aardvark"_s), t.addSecs(60)),
+        pageUpdated(pageAgent(u"old"_s, S::idle, u"Agent 10"_s), t.addSecs(-3600)),
+        pageUpdated(pageAgent(u"never"_s, S::suspended, u"beta"_s), std::nullopt),
+        pageUpdated(pageOnMac(pageAgent(u"off"_s, S::running, u"Alpha"_s), u"dev-off"_s), t),
+        pageUpdated(pageAgent(u"gone"_s, S::terminated, u"Aardvark"_s), t.addSecs(60)),
         boarded,
-        updated(withMove(pageAgent(u"mv"_s, S::idle, u"mover"_s)), t.addSecs(-60)),
-        updated(pageAgent(u"ask"_s, S::waitingUser, u"Zed"_s), std::nullopt),
-        updated(pageAgent(u"never2"_s, S::created, u"Beta"_s), std::nullopt),
+        pageUpdated(pageWithMove(pageAgent(u"mv"_s, S::idle, u"mover"_s)), t.addSecs(-60)),
+        pageUpdated(pageAgent(u"ask"_s, S::waitingUser, u"Zed"_s), std::nullopt),
+        pageUpdated(pageAgent(u"never2"_s, S::created, u"Beta"_s), std::nullopt),
     };
     const ProfileName profiles = [](const PlatformAgent &agent) -> std::optional<QString> {
         if (agent.id == u"old"_s)
@@ -345,7 +345,7 @@ TEST_F(AgentsPageTest, LiveAppliesEveryFilterAndSorts)
         return std::nullopt;
     };
     const auto ids = [&](Pill pill, Where place, const BoardFilter &board, const QString &search, Sort sort) {
-        return agentIds(live(agents, pill, place, board, search, sort, u"dev-off"_s, profiles, agentsPageOffline));
+        return pageAgentIds(live(agents, pill, place, board, search, sort, u"dev-off"_s, profiles, agentsPageOffline));
     };
 
     // Newest first; equal and missing times keep their incoming order, missing ones last.
@@ -385,7 +385,7 @@ TEST_F(AgentsPageTest, HeldPutsTheNamedAgentsFirst)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.order.join(u',').toStdString());
-        EXPECT_EQ(agentIds(held(agents, c.order)), c.ids);
+        EXPECT_EQ(pageAgentIds(held(agents, c.order)), c.ids);
     }
 }
 
@@ -393,21 +393,21 @@ TEST_F(AgentsPageTest, EndedSearchesAndSorts)
 {
     const QDateTime t = agentsPageNoon;
     const QList<PlatformAgent> agents {
-        updated(pageAgent(u"a"_s, S::terminated, u"Writer 2"_s), t.addDays(-2)),
-        updated(pageAgent(u"b"_s, S::terminated, u"scout"_s), std::nullopt),
-        updated(pageAgent(u"live"_s, S::running, u"Writer"_s), t),
-        updated(pageAgent(u"c"_s, S::terminated, u"writer 10"_s), t.addDays(-1)),
-        updated(pageAgent(u"d"_s, S::terminated, u"Scout"_s), t.addDays(-1)),
-        updated(pageAgent(u"e"_s, S::terminated, u"Helper"_s), std::nullopt),
+        pageUpdated(pageAgent(u"a"_s, S::terminated, u"Writer 2"_s), t.addDays(-2)),
+        pageUpdated(pageAgent(u"b"_s, S::terminated, u"scout"_s), std::nullopt),
+        pageUpdated(pageAgent(u"live"_s, S::running, u"Writer"_s), t),
+        pageUpdated(pageAgent(u"c"_s, S::terminated, u"writer 10"_s), t.addDays(-1)),
+        pageUpdated(pageAgent(u"d"_s, S::terminated, u"Scout"_s), t.addDays(-1)),
+        pageUpdated(pageAgent(u"e"_s, S::terminated, u"Helper"_s), std::nullopt),
     };
     const ProfileName profiles = [](const PlatformAgent &agent) -> std::optional<QString> {
         return agent.id == u"e"_s ? std::optional(u"Writers"_s) : std::nullopt;
     };
-    EXPECT_EQ(agentIds(ended(agents, {}, EndedSort::endedLast, profiles)),
+    EXPECT_EQ(pageAgentIds(ended(agents, {}, EndedSort::endedLast, profiles)),
         QStringList({ u"c"_s, u"d"_s, u"a"_s, u"b"_s, u"e"_s }));
-    EXPECT_EQ(agentIds(ended(agents, {}, EndedSort::name, profiles)),
+    EXPECT_EQ(pageAgentIds(ended(agents, {}, EndedSort::name, profiles)),
         QStringList({ u"e"_s, u"b"_s, u"d"_s, u"a"_s, u"c"_s }));
-    EXPECT_EQ(agentIds(ended(agents, u"writer"_s, EndedSort::name, profiles)), QStringList({ u"e"_s, u"a"_s, u"c"_s }));
+    EXPECT_EQ(pageAgentIds(ended(agents, u"writer"_s, EndedSort::name, profiles)), QStringList({ u"e"_s, u"a"_s, u"c"_s }));
 }
 
 TEST_F(AgentsPageTest, MetaAndChips)
@@ -466,7 +466,7 @@ TEST_F(AgentsPageTest, EndedAndFilesWordsInTheGivenZone)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const PlatformAgent agent = updated(pageAgent(u"a"_s, S::terminated), c.updatedAt);
+        const PlatformAgent agent = pageUpdated(pageAgent(u"a"_s, S::terminated), c.updatedAt);
         EXPECT_EQ(endedWords(agent, now, c.zone), c.ended);
         EXPECT_EQ(filesWords(agent, now, c.zone), c.files);
     }

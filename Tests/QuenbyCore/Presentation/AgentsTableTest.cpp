@@ -18,8 +18,8 @@ using namespace quenby;
 
 namespace {
 
-using Chip = BoardCardState::Chip;
-using Tone = BoardCardState::PlaceTone;
+using TableChip = BoardCardState::Chip;
+using TablePlaceTone = BoardCardState::PlaceTone;
 using RowPlace = AgentsTableRow::Place;
 
 // 23:30 in UTC is already the next day an hour east, where the rows are written.
@@ -140,12 +140,12 @@ TEST(AgentsTableTest, RowOfALiveAgentWithProfileBoardAndTeam)
     agent.teamRun = u"trn-1"_s;
 
     AgentsTableRow expected { u"agt-lead"_s, u"Scout"_s, u"type-writer"_s, u"Docs Writer"_s, u"claude-code"_s,
-        Chip::running, u"Running"_s, false, false, RowPlace::cloud, u"Cloud"_s, u"Launch"_s, u"5 min"_s, false };
+        TableChip::running, u"Running"_s, false, false, RowPlace::cloud, u"Cloud"_s, u"Launch"_s, u"5 min"_s, false };
     expected.settingsChanged = true;
     expected.team = u"Reviewers"_s;
     expected.teamLead = true;
     expected.placeText = u"Cloud"_s;
-    expected.placeTone = Tone::cloud;
+    expected.placeTone = TablePlaceTone::cloud;
     expected.meta = u"Claude Code · Docs Writer"_s;
     expected.chips = { u"Launch"_s, u"Reviewers"_s };
     EXPECT_EQ(rowOf(agent), expected);
@@ -167,7 +167,7 @@ TEST(AgentsTableTest, RowOfAnEndedAgentWithoutAKnownProfile)
     const AgentsTableRow row = rowOf(agent);
     EXPECT_EQ(row.icon, u"type-qa"_s);
     EXPECT_EQ(row.profile, u"aider"_s);
-    EXPECT_EQ(row.chip, Chip::ended);
+    EXPECT_EQ(row.chip, TableChip::ended);
     EXPECT_EQ(row.word, u"Ended"_s);
     EXPECT_FALSE(row.needsYou);
     EXPECT_EQ(row.place, RowPlace::ended);
@@ -179,7 +179,7 @@ TEST(AgentsTableTest, RowOfAnEndedAgentWithoutAKnownProfile)
     EXPECT_EQ(row.team, u"Night shift"_s);
     EXPECT_FALSE(row.teamLead);
     EXPECT_EQ(row.placeText, u"Studio Mac"_s);
-    EXPECT_EQ(row.placeTone, Tone::local);
+    EXPECT_EQ(row.placeTone, TablePlaceTone::local);
     EXPECT_EQ(row.meta, u"aider"_s);
     EXPECT_EQ(row.chips, QStringList({ u"Not on a board"_s, u"Night shift"_s }));
     EXPECT_EQ(row.endedWords, u"Ended Mar 4"_s);
@@ -196,7 +196,7 @@ TEST(AgentsTableTest, RowPlaceWordsAndColumnsOfLiveAgents)
         RowPlace place;
         QString whereText;
         QString placeText;
-        Tone placeTone;
+        TablePlaceTone placeTone;
         QString last;
         QString board;
         bool needsYou;
@@ -224,15 +224,24 @@ TEST(AgentsTableTest, RowPlaceWordsAndColumnsOfLiveAgents)
         .runtimeType = u"aider"_s,
         .state = PlatformAgentState::running,
         .placement = PlatformPlacement::unknown(u"moon"_s) };
+    // A known runtime without a listed profile shows the runtime's display name, not its id.
+    PlatformAgent unlisted { .id = u"agt-5"_s,
+        .name = u"Helper"_s,
+        .profileID = u"prf-gone"_s,
+        .runtimeType = u"claude-code"_s,
+        .state = PlatformAgentState::starting };
+    unlisted.updatedAt = tableNow.addSecs(-5);
     const Case cases[] = {
         { "moving off this computer, boards not known", moving, BoardsSupport::unknown(), RowPlace::moving,
-            u"Local → Cloud"_s, u"Computer → Cloud"_s, Tone::moving, u""_s, u"—"_s, false, u"scout"_s,
+            u"Local → Cloud"_s, u"Computer → Cloud"_s, TablePlaceTone::moving, u""_s, u"—"_s, false, u"scout"_s,
             u"Codex · scout"_s },
         { "waiting on another computer; profile named like the agent", away, tableBoards, RowPlace::local,
-            u"Local, Anna’s Mac"_s, u"Anna’s Mac"_s, Tone::local, u"2 h"_s, u"Launch"_s, true, u"scout"_s,
+            u"Local, Anna’s Mac"_s, u"Anna’s Mac"_s, TablePlaceTone::local, u"2 h"_s, u"Launch"_s, true, u"scout"_s,
             u"OpenCode"_s },
         { "unknown place, no profile", unknown, BoardsSupport::absent(), RowPlace::unknown, u"moon"_s, u"moon"_s,
-            Tone::unknown, u""_s, u"—"_s, false, u"aider"_s, u"aider"_s },
+            TablePlaceTone::unknown, u""_s, u"—"_s, false, u"aider"_s, u"aider"_s },
+        { "cloud, profile not listed, known runtime", unlisted, tableBoards, RowPlace::cloud, u"Cloud"_s,
+            u"Cloud"_s, TablePlaceTone::cloud, u"now"_s, u"—"_s, false, u"Claude Code"_s, u"Claude Code"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

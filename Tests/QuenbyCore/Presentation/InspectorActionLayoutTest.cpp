@@ -15,6 +15,19 @@ struct LaidOutAction
 
 static_assert(InspectorAction<LaidOutAction>);
 
+// A panel must be able to tell a destructive action apart and compare actions.
+struct UnmarkedAction
+{
+    int number = 0;
+    friend bool operator==(const UnmarkedAction &, const UnmarkedAction &) = default;
+};
+struct IncomparableAction
+{
+    [[nodiscard]] bool destructive() const { return false; }
+};
+static_assert(!InspectorAction<UnmarkedAction>);
+static_assert(!InspectorAction<IncomparableAction>);
+
 QList<LaidOutAction> laidOutActions(int count)
 {
     QList<LaidOutAction> actions;

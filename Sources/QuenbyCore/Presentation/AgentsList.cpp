@@ -49,14 +49,14 @@ QString parkedDetail(const CloudSessionRecord &session, const QDateTime &now)
     return u"files kept"_s + kAgentsListJoin + pieces.mid(1).join(kAgentsListJoin);
 }
 
-QString upperFirst(QString text)
+QString upperFirstLetter(QString text)
 {
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
     return text;
 }
 
-void fillState(AgentRow &row, const CloudSessionRecord &session, const CloudInstance &instance,
+void fillSessionState(AgentRow &row, const CloudSessionRecord &session, const CloudInstance &instance,
     const QDateTime &now)
 {
     using Tone = AgentRow::Tone;
@@ -104,7 +104,7 @@ void fillState(AgentRow &row, const CloudSessionRecord &session, const CloudInst
     case CloudPhase::unknown:
         break;
     }
-    row.state = upperFirst(CloudCLI::state(session, now));
+    row.state = upperFirstLetter(CloudCLI::state(session, now));
     row.tone = Tone::idle;
     row.action = Action::none;
 }
@@ -126,7 +126,7 @@ QString sessionKind(const CloudSessionRecord &session, const QList<CloudType> &t
 }
 
 // Spelled for the small counts people read at a glance; larger ones stay digits.
-QString spelledCount(qsizetype count)
+QString spelledSessionCount(qsizetype count)
 {
     static constexpr std::array<QStringView, 10> words { u"zero", u"one", u"two", u"three", u"four", u"five",
         u"six", u"seven", u"eight", u"nine" };
@@ -179,7 +179,7 @@ AgentRow row(const CloudSessionRecord &session, const QList<CloudType> &types, c
     row.name = session.project;
     row.kind = sessionKind(session, types);
     row.place = u"CLOUD"_s;
-    fillState(row, session, instance, now);
+    fillSessionState(row, session, instance, now);
     if (session.repository) {
         row.project = repositoryName(session.repository->url);
         row.projectDetail = session.repository->ref;
@@ -231,11 +231,11 @@ QString summary(const QList<AgentRow> &rows)
         return u"No sessions yet."_s;
     const auto working = qsizetype(std::count_if(rows.begin(), rows.end(),
         [](const AgentRow &candidate) { return candidate.tone == AgentRow::Tone::working; }));
-    const QString head = total == 1 ? u"One session"_s : upperFirst(spelledCount(total)) + u" sessions"_s;
+    const QString head = total == 1 ? u"One session"_s : upperFirstLetter(spelledSessionCount(total)) + u" sessions"_s;
     if (working == 0)
         return head + u'.';
     if (working < total)
-        return head + u", "_s + spelledCount(working) + u" of them working right now."_s;
+        return head + u", "_s + spelledSessionCount(working) + u" of them working right now."_s;
     if (total == 1)
         return u"One session, working right now."_s;
     return head + u", all of them working right now."_s;

@@ -49,18 +49,18 @@ QString parkedDetail(const CloudSessionRecord &session, const QDateTime &now)
     return u"files kept"_s + kAgentsListJoin + pieces.mid(1).join(kAgentsListJoin);
 }
 
-QString upperFirst(QString text)
+QString upperFirstLetter(QString text)
 {
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
     return text;
 }
 
-void fillState(AgentsListRow &row, const CloudSessionRecord &session, const CloudInstance &instance,
+void fillSessionState(AgentRow &row, const CloudSessionRecord &session, const CloudInstance &instance,
     const QDateTime &now)
 {
-    using Tone = AgentsListRow::Tone;
-    using Action = AgentsListRow::Action;
+    using Tone = AgentRow::Tone;
+    using Action = AgentRow::Action;
     switch (session.phase.value()) {
     case CloudPhase::preparing:
     case CloudPhase::ready:
@@ -96,7 +96,7 @@ void fillState(AgentsListRow &row, const CloudSessionRecord &session, const Clou
         }
         break;
     case CloudPhase::failed:
-        row.state = u"Didn\u2019t start"_s;
+        row.state = u"Didn't start"_s;
         row.stateDetail = sessionErrorDetail(session);
         row.tone = Tone::attention;
         row.action = Action::none;
@@ -104,7 +104,7 @@ void fillState(AgentsListRow &row, const CloudSessionRecord &session, const Clou
     case CloudPhase::unknown:
         break;
     }
-    row.state = upperFirst(CloudCLI::state(session, now));
+    row.state = upperFirstLetter(CloudCLI::state(session, now));
     row.tone = Tone::idle;
     row.action = Action::none;
 }
@@ -126,7 +126,7 @@ QString sessionKind(const CloudSessionRecord &session, const QList<CloudType> &t
 }
 
 // Spelled for the small counts people read at a glance; larger ones stay digits.
-QString spelledCount(qsizetype count)
+QString spelledSessionCount(qsizetype count)
 {
     static constexpr std::array<QStringView, 10> words { u"zero", u"one", u"two", u"three", u"four", u"five",
         u"six", u"seven", u"eight", u"nine" };
@@ -171,15 +171,15 @@ QString repositoryName(const QString &url)
     return name.mid(first, last - first);
 }
 
-AgentsListRow row(const CloudSessionRecord &session, const QList<CloudType> &types, const QDateTime &now)
+AgentRow row(const CloudSessionRecord &session, const QList<CloudType> &types, const QDateTime &now)
 {
     const CloudInstance instance(session);
-    AgentsListRow row;
+    AgentRow row;
     row.id = session.id;
     row.name = session.project;
     row.kind = sessionKind(session, types);
     row.place = u"CLOUD"_s;
-    fillState(row, session, instance, now);
+    fillSessionState(row, session, instance, now);
     if (session.repository) {
         row.project = repositoryName(session.repository->url);
         row.projectDetail = session.repository->ref;
@@ -194,27 +194,27 @@ AgentsListRow row(const CloudSessionRecord &session, const QList<CloudType> &typ
     return row;
 }
 
-QList<AgentsListRow> rows(const QList<CloudSessionRecord> &sessions, const QList<CloudType> &types,
+QList<AgentRow> rows(const QList<CloudSessionRecord> &sessions, const QList<CloudType> &types,
     const QDateTime &now)
 {
-    QList<AgentsListRow> result;
+    QList<AgentRow> result;
     result.reserve(sessions.size());
     for (const CloudSessionRecord &session : sessions)
         result.append(row(session, types, now));
     return result;
 }
 
-std::optional<AgentsBanner> banner(const QList<AgentsListRow> &rows)
+std::optional<AgentsBanner> banner(const QList<AgentRow> &rows)
 {
     qsizetype behind = 0;
     AgentsBanner result;
-    for (const AgentsListRow &candidate : rows) {
+    for (const AgentRow &candidate : rows) {
         if (!candidate.behind)
             continue;
         ++behind;
-        if (candidate.action == AgentsListRow::Action::start)
+        if (candidate.action == AgentRow::Action::start)
             result.updatable.append(candidate.id);
-        else if (candidate.action == AgentsListRow::Action::open)
+        else if (candidate.action == AgentRow::Action::open)
             ++result.running;
     }
     if (behind == 0)
@@ -224,18 +224,18 @@ std::optional<AgentsBanner> banner(const QList<AgentsListRow> &rows)
     return result;
 }
 
-QString summary(const QList<AgentsListRow> &rows)
+QString summary(const QList<AgentRow> &rows)
 {
     const qsizetype total = rows.size();
     if (total == 0)
         return u"No sessions yet."_s;
     const auto working = qsizetype(std::count_if(rows.begin(), rows.end(),
-        [](const AgentsListRow &candidate) { return candidate.tone == AgentsListRow::Tone::working; }));
-    const QString head = total == 1 ? u"One session"_s : upperFirst(spelledCount(total)) + u" sessions"_s;
+        [](const AgentRow &candidate) { return candidate.tone == AgentRow::Tone::working; }));
+    const QString head = total == 1 ? u"One session"_s : upperFirstLetter(spelledSessionCount(total)) + u" sessions"_s;
     if (working == 0)
         return head + u'.';
     if (working < total)
-        return head + u", "_s + spelledCount(working) + u" of them working right now."_s;
+        return head + u", "_s + spelledSessionCount(working) + u" of them working right now."_s;
     if (total == 1)
         return u"One session, working right now."_s;
     return head + u", all of them working right now."_s;

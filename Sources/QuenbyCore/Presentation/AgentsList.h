@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Presentation/AgentsBanner.h"
-#include "Presentation/AgentsListRow.h"
+#include "Presentation/AgentRow.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,15 +19,15 @@ struct CloudType;
 namespace AgentsList {
 
 // One row per session, in the order given.
-[[nodiscard]] QList<AgentsListRow> rows(const QList<CloudSessionRecord> &sessions, const QList<CloudType> &types,
+[[nodiscard]] QList<AgentRow> rows(const QList<CloudSessionRecord> &sessions, const QList<CloudType> &types,
     const QDateTime &now);
 // `types` name the session types, so a session shows its type's title.
-[[nodiscard]] AgentsListRow row(const CloudSessionRecord &session, const QList<CloudType> &types,
+[[nodiscard]] AgentRow row(const CloudSessionRecord &session, const QList<CloudType> &types,
     const QDateTime &now);
 // Absent when no row runs an older setup.
-[[nodiscard]] std::optional<AgentsBanner> banner(const QList<AgentsListRow> &rows);
+[[nodiscard]] std::optional<AgentsBanner> banner(const QList<AgentRow> &rows);
 // "No sessions yet.", "One session.", "Three sessions, two of them working right now." ...
-[[nodiscard]] QString summary(const QList<AgentsListRow> &rows);
+[[nodiscard]] QString summary(const QList<AgentRow> &rows);
 // The owner/name part of a repository's web or ssh address.
 [[nodiscard]] QString repositoryName(const QString &url);
 

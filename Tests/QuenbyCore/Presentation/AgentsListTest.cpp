@@ -24,9 +24,9 @@ CloudSessionRecord agentsListSession()
         R"("activatedAt":"2026-01-01T10:55:00Z"})"));
 }
 
-AgentsListRow agentsListRowWith(AgentsListRow::Tone tone, AgentsListRow::Action action, bool behind, int id)
+AgentRow agentsListRowWith(AgentRow::Tone tone, AgentRow::Action action, bool behind, int id)
 {
-    AgentsListRow row;
+    AgentRow row;
     row.id = QUuid::fromString(u"00000000-0000-4000-8000-%1"_s.arg(id, 12, 10, QChar(u'0')));
     row.tone = tone;
     row.action = action;
@@ -44,21 +44,21 @@ TEST(AgentsListTest, ARunningSessionBecomesAFullRow)
     session.repository = CloudRepository { u"https://github.com/acme/shop.git"_s, u"main"_s, u"abc123"_s };
     const QList<CloudType> types { CloudType { u"web"_s, u"Web shop"_s, u"root"_s, 3 } };
 
-    AgentsListRow expected;
+    AgentRow expected;
     expected.id = session.id;
     expected.name = u"shop"_s;
     expected.kind = u"Web shop · helper-bot"_s;
     expected.place = u"CLOUD"_s;
     expected.state = u"Running"_s;
-    expected.tone = AgentsListRow::Tone::working;
+    expected.tone = AgentRow::Tone::working;
     expected.project = u"acme/shop"_s;
     expected.projectDetail = u"main"_s;
     expected.time = u"1h 5m"_s;
     expected.cost = u"1.08 machine-hours"_s;
-    expected.action = AgentsListRow::Action::open;
+    expected.action = AgentRow::Action::open;
     EXPECT_EQ(AgentsList::row(session, types, clock.now()), expected);
 
-    const QList<AgentsListRow> rows = AgentsList::rows({ session, agentsListSession() }, types, clock.now());
+    const QList<AgentRow> rows = AgentsList::rows({ session, agentsListSession() }, types, clock.now());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.first(), expected);
     EXPECT_EQ(rows.last().kind, u"helper-bot"_s);
@@ -69,8 +69,8 @@ TEST(AgentsListTest, ARunningSessionBecomesAFullRow)
 TEST(AgentsListTest, StateDetailToneAndButtonFollowThePhase)
 {
     const test::TestClock clock;
-    using Tone = AgentsListRow::Tone;
-    using Action = AgentsListRow::Action;
+    using Tone = AgentRow::Tone;
+    using Action = AgentRow::Action;
     const auto parked = [](CloudSessionRecord &r) {
         r.phase = CloudPhase::local;
         r.lifecycle = CloudLifecycle::suspended;
@@ -124,17 +124,28 @@ TEST(AgentsListTest, StateDetailToneAndButtonFollowThePhase)
           },
             u"Stopped"_s, u"Sign in to Larkwell to use your agents."_s, Tone::stopped, Action::start, u"—"_s },
         { "failed without an error", [](CloudSessionRecord &r) { r.phase = CloudPhase::failed; },
-            u"Didn’t start"_s, std::nullopt, Tone::attention, Action::none, u"—"_s },
+            u"Didn't start"_s, std::nullopt, Tone::attention, Action::none, u"—"_s },
+        { "failed with a known error", [](CloudSessionRecord &r) {
+              r.phase = CloudPhase::failed;
+              r.error = u"worker_start_failed"_s;
+          },
+            u"Didn't start"_s, u"The pod couldn't start. Your files are preserved; try again."_s, Tone::attention,
+            Action::none, u"—"_s },
+        { "parked with a code the table keeps silent on", [&](CloudSessionRecord &r) {
+              parked(r);
+              r.error = u"app_translocated"_s;
+          },
+            u"Stopped"_s, u"app_translocated"_s, Tone::stopped, Action::start, u"—"_s },
         { "failed with an unknown code", [](CloudSessionRecord &r) {
               r.phase = CloudPhase::failed;
               r.error = u"quota_gremlins"_s;
           },
-            u"Didn’t start"_s, u"quota_gremlins"_s, Tone::attention, Action::none, u"—"_s },
+            u"Didn't start"_s, u"quota_gremlins"_s, Tone::attention, Action::none, u"—"_s },
         { "failed with a code the table keeps silent on", [](CloudSessionRecord &r) {
               r.phase = CloudPhase::failed;
               r.error = u"app_translocated"_s;
           },
-            u"Didn’t start"_s, u"app_translocated"_s, Tone::attention, Action::none, u"—"_s },
+            u"Didn't start"_s, u"app_translocated"_s, Tone::attention, Action::none, u"—"_s },
         { "parked with a folder cannot resume", [&](CloudSessionRecord &r) {
               parked(r);
               r.localPath = u"/home/ada/shop"_s;
@@ -149,7 +160,7 @@ TEST(AgentsListTest, StateDetailToneAndButtonFollowThePhase)
         SCOPED_TRACE(c.name);
         CloudSessionRecord session = agentsListSession();
         c.change(session);
-        const AgentsListRow row = AgentsList::row(session, {}, clock.now());
+        const AgentRow row = AgentsList::row(session, {}, clock.now());
         EXPECT_EQ(row.state, c.state);
         EXPECT_EQ(row.stateDetail, c.detail);
         EXPECT_EQ(row.tone, c.tone);
@@ -199,12 +210,12 @@ TEST(AgentsListTest, RepositoryNamesComeFromWebAndSshAddresses)
 
 TEST(AgentsListTest, BannerCountsSessionsWithAnOlderSetup)
 {
-    using Tone = AgentsListRow::Tone;
-    using Action = AgentsListRow::Action;
-    const AgentsListRow stoppedBehind = agentsListRowWith(Tone::stopped, Action::start, true, 1);
-    const AgentsListRow runningBehind = agentsListRowWith(Tone::working, Action::open, true, 2);
-    const AgentsListRow startingBehind = agentsListRowWith(Tone::working, Action::none, true, 3);
-    const AgentsListRow current = agentsListRowWith(Tone::stopped, Action::start, false, 4);
+    using Tone = AgentRow::Tone;
+    using Action = AgentRow::Action;
+    const AgentRow stoppedBehind = agentsListRowWith(Tone::stopped, Action::start, true, 1);
+    const AgentRow runningBehind = agentsListRowWith(Tone::working, Action::open, true, 2);
+    const AgentRow startingBehind = agentsListRowWith(Tone::working, Action::none, true, 3);
+    const AgentRow current = agentsListRowWith(Tone::stopped, Action::start, false, 4);
 
     EXPECT_EQ(AgentsList::banner({}), std::nullopt);
     EXPECT_EQ(AgentsList::banner({ current }), std::nullopt);
@@ -216,13 +227,13 @@ TEST(AgentsListTest, BannerCountsSessionsWithAnOlderSetup)
 
 TEST(AgentsListTest, SummarySpellsSmallCounts)
 {
-    using Tone = AgentsListRow::Tone;
+    using Tone = AgentRow::Tone;
     const auto rowsOf = [](int working, int other) {
-        QList<AgentsListRow> rows;
+        QList<AgentRow> rows;
         for (int i = 0; i < working; ++i)
-            rows.append(agentsListRowWith(Tone::working, AgentsListRow::Action::open, false, i));
+            rows.append(agentsListRowWith(Tone::working, AgentRow::Action::open, false, i));
         for (int i = 0; i < other; ++i)
-            rows.append(agentsListRowWith(Tone::idle, AgentsListRow::Action::none, false, 100 + i));
+            rows.append(agentsListRowWith(Tone::idle, AgentRow::Action::none, false, 100 + i));
         return rows;
     };
     struct Case

@@ -29,6 +29,7 @@ TEST(PlanUpgradeTest, OfferedOnlyForTheFreePlanWithBilling)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PlanUpgrade::offered(c.plan, c.billing), c.offered);
     }
+    EXPECT_TRUE(PlanUpgrade::upgradable().contains(u"starter"_s));
     EXPECT_TRUE(PlanUpgrade::upgradable().contains(u"pro"_s));
     EXPECT_FALSE(PlanUpgrade::upgradable().contains(u"free"_s));
 }

@@ -96,7 +96,8 @@ void fillSessionState(AgentRow &row, const CloudSessionRecord &session, const Cl
         }
         break;
     case CloudPhase::failed:
-        row.state = u"Didn't start"_s;
+        // Words people read take the typographic apostrophe, as everywhere in the app.
+        row.state = u"Didn\u2019t start"_s;
         row.stateDetail = sessionErrorDetail(session);
         row.tone = Tone::attention;
         row.action = Action::none;

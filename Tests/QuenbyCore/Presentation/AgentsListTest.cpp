@@ -124,12 +124,12 @@ TEST(AgentsListTest, StateDetailToneAndButtonFollowThePhase)
           },
             u"Stopped"_s, u"Sign in to Larkwell to use your agents."_s, Tone::stopped, Action::start, u"—"_s },
         { "failed without an error", [](CloudSessionRecord &r) { r.phase = CloudPhase::failed; },
-            u"Didn't start"_s, std::nullopt, Tone::attention, Action::none, u"—"_s },
+            u"Didn\u2019t start"_s, std::nullopt, Tone::attention, Action::none, u"—"_s },
         { "failed with a known error", [](CloudSessionRecord &r) {
               r.phase = CloudPhase::failed;
               r.error = u"worker_start_failed"_s;
           },
-            u"Didn't start"_s, u"The pod couldn't start. Your files are preserved; try again."_s, Tone::attention,
+            u"Didn\u2019t start"_s, u"The pod couldn't start. Your files are preserved; try again."_s, Tone::attention,
             Action::none, u"—"_s },
         { "parked with a code the table keeps silent on", [&](CloudSessionRecord &r) {
               parked(r);
@@ -140,12 +140,12 @@ TEST(AgentsListTest, StateDetailToneAndButtonFollowThePhase)
               r.phase = CloudPhase::failed;
               r.error = u"quota_gremlins"_s;
           },
-            u"Didn't start"_s, u"quota_gremlins"_s, Tone::attention, Action::none, u"—"_s },
+            u"Didn\u2019t start"_s, u"quota_gremlins"_s, Tone::attention, Action::none, u"—"_s },
         { "failed with a code the table keeps silent on", [](CloudSessionRecord &r) {
               r.phase = CloudPhase::failed;
               r.error = u"app_translocated"_s;
           },
-            u"Didn't start"_s, u"app_translocated"_s, Tone::attention, Action::none, u"—"_s },
+            u"Didn\u2019t start"_s, u"app_translocated"_s, Tone::attention, Action::none, u"—"_s },
         { "parked with a folder cannot resume", [&](CloudSessionRecord &r) {
               parked(r);
               r.localPath = u"/home/ada/shop"_s;

@@ -1,5 +1,7 @@
 #include "Presentation/PaneTabsWords.h"
 
+#include "Support/TextRules.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::PaneTabsWords {
@@ -34,18 +36,9 @@ QString terminal(const QString &tab)
     const qsizetype dash = tab.lastIndexOf(u'-');
     if (dash < 0)
         return u"Terminal"_s;
-    // A decimal integer as the standard reader takes it: an optional sign, then digits only.
-    QString digits = tab.mid(dash + 1);
-    if (digits.startsWith(u'+'))
-        digits.remove(0, 1);
-    if (digits.isEmpty())
-        return u"Terminal"_s;
-    for (const QChar c : digits)
-        if (c < u'0' || c > u'9')
-            return u"Terminal"_s;
-    bool ok = false;
-    const qint64 number = digits.toLongLong(&ok);
-    return ok ? u"Terminal "_s + QString::number(number) : u"Terminal"_s;
+    // The standard reading of a whole decimal: an optional sign, then digits only.
+    const std::optional<qint64> number = TextRules::decimal(QStringView(tab).mid(dash + 1));
+    return number ? u"Terminal "_s + QString::number(*number) : u"Terminal"_s;
 }
 
 QString preview(const std::optional<QString> &address)

@@ -10,28 +10,28 @@ using namespace quenby;
 
 namespace {
 
-using Edge = PaneTabs::Edge;
-using Node = PaneTabs::Node;
-using Pane = PaneTabs::Pane;
+using PaneEdge = PaneTabs::Edge;
+using PaneNode = PaneTabs::Node;
+using TabPane = PaneTabs::Pane;
 
-Node paneNode(const QString &id, const QStringList &tabs, std::optional<QString> selected)
+PaneNode paneNode(const QString &id, const QStringList &tabs, std::optional<QString> selected)
 {
-    return Node::pane(Pane { id, tabs, std::move(selected) });
+    return PaneNode::pane(TabPane { id, tabs, std::move(selected) });
 }
 
 // p1 [a] on the left; on the right p2 [b] above p4 [c]; p4 focused.
 PaneTabs threePanes()
 {
     PaneTabs layout(u"a"_s);
-    layout.split(u"b"_s, Edge::right);
-    layout.split(u"c"_s, Edge::bottom);
+    layout.split(u"b"_s, PaneEdge::right);
+    layout.split(u"c"_s, PaneEdge::bottom);
     return layout;
 }
 
 QStringList paneIds(const PaneTabs &layout)
 {
     QStringList ids;
-    for (const Pane &pane : layout.panes())
+    for (const TabPane &pane : layout.panes())
         ids.append(pane.id);
     return ids;
 }
@@ -44,16 +44,17 @@ TEST(PaneTabsTest, SplitsTakeFreshNamesAndTheFocus)
     EXPECT_EQ(layout.nextPane, 2);
     EXPECT_FALSE(layout.isSplit());
 
-    layout.split(u"b"_s, Edge::right);
+    layout.split(u"b"_s, PaneEdge::right);
     EXPECT_EQ(layout.root,
-        Node::split(u"s3"_s, true, 0.5, paneNode(u"p1"_s, { u"a"_s }, u"a"_s), paneNode(u"p2"_s, { u"b"_s }, u"b"_s)));
+        PaneNode::split(
+            u"s3"_s, true, 0.5, paneNode(u"p1"_s, { u"a"_s }, u"a"_s), paneNode(u"p2"_s, { u"b"_s }, u"b"_s)));
     EXPECT_EQ(layout.focused, u"p2"_s);
     EXPECT_EQ(layout.nextPane, 4);
 
-    layout.split(u"c"_s, Edge::top);
+    layout.split(u"c"_s, PaneEdge::top);
     EXPECT_EQ(layout.root,
-        Node::split(u"s3"_s, true, 0.5, paneNode(u"p1"_s, { u"a"_s }, u"a"_s),
-            Node::split(
+        PaneNode::split(u"s3"_s, true, 0.5, paneNode(u"p1"_s, { u"a"_s }, u"a"_s),
+            PaneNode::split(
                 u"s5"_s, false, 0.5, paneNode(u"p4"_s, { u"c"_s }, u"c"_s), paneNode(u"p2"_s, { u"b"_s }, u"b"_s))));
     EXPECT_EQ(layout.focused, u"p4"_s);
     EXPECT_EQ(layout.nextPane, 6);
@@ -65,24 +66,24 @@ TEST(PaneTabsTest, SplitPlacesTheNewPaneAtTheEdge)
 {
     const struct
     {
-        Edge edge;
+        PaneEdge edge;
         bool horizontal;
         bool newFirst;
     } cases[] = {
-        { Edge::center, true, false },
-        { Edge::left, true, true },
-        { Edge::right, true, false },
-        { Edge::top, false, true },
-        { Edge::bottom, false, false },
+        { PaneEdge::center, true, false },
+        { PaneEdge::left, true, true },
+        { PaneEdge::right, true, false },
+        { PaneEdge::top, false, true },
+        { PaneEdge::bottom, false, false },
     };
-    const Node old = paneNode(u"p1"_s, { u"a"_s }, u"a"_s);
-    const Node fresh = paneNode(u"p2"_s, { u"b"_s }, u"b"_s);
+    const PaneNode old = paneNode(u"p1"_s, { u"a"_s }, u"a"_s);
+    const PaneNode fresh = paneNode(u"p2"_s, { u"b"_s }, u"b"_s);
     for (const auto &c : cases) {
         SCOPED_TRACE(PaneTabs::edgeText(c.edge).toStdString());
         PaneTabs layout(u"a"_s);
         layout.split(u"b"_s, c.edge);
-        EXPECT_EQ(
-            layout.root, Node::split(u"s3"_s, c.horizontal, 0.5, c.newFirst ? fresh : old, c.newFirst ? old : fresh));
+        EXPECT_EQ(layout.root,
+            PaneNode::split(u"s3"_s, c.horizontal, 0.5, c.newFirst ? fresh : old, c.newFirst ? old : fresh));
     }
 }
 
@@ -90,11 +91,11 @@ TEST(PaneTabsTest, OpenTabsAreSelectedRatherThanOpenedAgain)
 {
     PaneTabs layout = threePanes();
     const PaneTabs before = layout;
-    layout.split(u"a"_s, Edge::left);
+    layout.split(u"a"_s, PaneEdge::left);
     EXPECT_EQ(layout, before) << "a split of an open tab changes nothing, the next name included";
 
     layout.add(u"d"_s);
-    EXPECT_EQ(layout.focusedPane(), (Pane { u"p4"_s, { u"c"_s, u"d"_s }, u"d"_s }));
+    EXPECT_EQ(layout.focusedPane(), (TabPane { u"p4"_s, { u"c"_s, u"d"_s }, u"d"_s }));
 
     layout.add(u"a"_s);
     EXPECT_EQ(layout.focused, u"p1"_s);
@@ -102,14 +103,14 @@ TEST(PaneTabsTest, OpenTabsAreSelectedRatherThanOpenedAgain)
     EXPECT_EQ(layout.tabs().size(), 4);
 
     layout.select(u"c"_s);
-    EXPECT_EQ(layout.focusedPane(), (Pane { u"p4"_s, { u"c"_s, u"d"_s }, u"c"_s }));
+    EXPECT_EQ(layout.focusedPane(), (TabPane { u"p4"_s, { u"c"_s, u"d"_s }, u"c"_s }));
 
     const PaneTabs settled = layout;
     layout.select(u"zz"_s);
     layout.focus(u"p9"_s);
     layout.resize(u"s9"_s, 0.3);
-    layout.move(u"zz"_s, u"p1"_s, Edge::left);
-    layout.move(u"a"_s, u"p9"_s, Edge::left);
+    layout.move(u"zz"_s, u"p1"_s, PaneEdge::left);
+    layout.move(u"a"_s, u"p9"_s, PaneEdge::left);
     EXPECT_EQ(layout, settled) << "unknown tabs, panes and splits change nothing";
 
     layout.focus(u"p2"_s);
@@ -119,9 +120,9 @@ TEST(PaneTabsTest, OpenTabsAreSelectedRatherThanOpenedAgain)
 TEST(PaneTabsTest, MovingATabOnlyTabCollapsesItsPaneIntoTheTarget)
 {
     PaneTabs layout = threePanes();
-    layout.move(u"c"_s, u"p1"_s, Edge::center);
+    layout.move(u"c"_s, u"p1"_s, PaneEdge::center);
     EXPECT_EQ(layout.root,
-        Node::split(
+        PaneNode::split(
             u"s3"_s, true, 0.5, paneNode(u"p1"_s, { u"a"_s, u"c"_s }, u"c"_s), paneNode(u"p2"_s, { u"b"_s }, u"b"_s)));
     EXPECT_EQ(layout.focused, u"p1"_s);
     EXPECT_EQ(layout.nextPane, 6);
@@ -132,9 +133,9 @@ TEST(PaneTabsTest, MovingATabToAnEdgeOfItsOwnPaneMakesANewPane)
     PaneTabs layout(u"a"_s);
     layout.add(u"b"_s);
     layout.add(u"c"_s);
-    layout.move(u"b"_s, u"p1"_s, Edge::left);
+    layout.move(u"b"_s, u"p1"_s, PaneEdge::left);
     EXPECT_EQ(layout.root,
-        Node::split(
+        PaneNode::split(
             u"s3"_s, true, 0.5, paneNode(u"p2"_s, { u"b"_s }, u"b"_s), paneNode(u"p1"_s, { u"a"_s, u"c"_s }, u"c"_s)));
     EXPECT_EQ(layout.focused, u"p2"_s);
     EXPECT_EQ(layout.nextPane, 4);
@@ -142,21 +143,21 @@ TEST(PaneTabsTest, MovingATabToAnEdgeOfItsOwnPaneMakesANewPane)
     // The only tab of a pane stays where it is, only selected and focused.
     const PaneTabs before = layout;
     layout.focus(u"p1"_s);
-    layout.move(u"b"_s, u"p2"_s, Edge::bottom);
+    layout.move(u"b"_s, u"p2"_s, PaneEdge::bottom);
     EXPECT_EQ(layout, before);
     // The centre of the own pane only selects.
-    layout.move(u"a"_s, u"p1"_s, Edge::center);
-    EXPECT_EQ(layout.focusedPane(), (Pane { u"p1"_s, { u"a"_s, u"c"_s }, u"a"_s }));
+    layout.move(u"a"_s, u"p1"_s, PaneEdge::center);
+    EXPECT_EQ(layout.focusedPane(), (TabPane { u"p1"_s, { u"a"_s, u"c"_s }, u"a"_s }));
 }
 
 TEST(PaneTabsTest, MovingAnOnlyTabBesideItsNeighbourAnchorsOnTheTargetOrTheFirstPane)
 {
     // p4's only tab to the top of p2: p4 leaves, the new pane p6 sits above p2 in s7.
     PaneTabs layout = threePanes();
-    layout.move(u"c"_s, u"p2"_s, Edge::top);
+    layout.move(u"c"_s, u"p2"_s, PaneEdge::top);
     EXPECT_EQ(layout.root,
-        Node::split(u"s3"_s, true, 0.5, paneNode(u"p1"_s, { u"a"_s }, u"a"_s),
-            Node::split(
+        PaneNode::split(u"s3"_s, true, 0.5, paneNode(u"p1"_s, { u"a"_s }, u"a"_s),
+            PaneNode::split(
                 u"s7"_s, false, 0.5, paneNode(u"p6"_s, { u"c"_s }, u"c"_s), paneNode(u"p2"_s, { u"b"_s }, u"b"_s))));
     EXPECT_EQ(layout.focused, u"p6"_s);
     EXPECT_EQ(layout.nextPane, 8);
@@ -183,7 +184,7 @@ TEST(PaneTabsTest, CloseMovesTheSelectionAndKeepsTheLastTab)
         layout.add(u"c"_s);
         layout.select(c.selectedBefore);
         EXPECT_TRUE(layout.close(c.closed));
-        EXPECT_EQ(layout.focusedPane(), (Pane { u"p1"_s, c.tabsAfter, c.selectedAfter }));
+        EXPECT_EQ(layout.focusedPane(), (TabPane { u"p1"_s, c.tabsAfter, c.selectedAfter }));
     }
 
     PaneTabs single(u"a"_s);
@@ -197,7 +198,8 @@ TEST(PaneTabsTest, ClosingAFocusedPaneOnlyTabPassesTheFocusToTheFirstPane)
     PaneTabs layout = threePanes();
     EXPECT_TRUE(layout.close(u"c"_s));
     EXPECT_EQ(layout.root,
-        Node::split(u"s3"_s, true, 0.5, paneNode(u"p1"_s, { u"a"_s }, u"a"_s), paneNode(u"p2"_s, { u"b"_s }, u"b"_s)));
+        PaneNode::split(
+            u"s3"_s, true, 0.5, paneNode(u"p1"_s, { u"a"_s }, u"a"_s), paneNode(u"p2"_s, { u"b"_s }, u"b"_s)));
     EXPECT_EQ(layout.focused, u"p1"_s);
 
     // A pane that was not focused leaves the focus where it was.
@@ -294,16 +296,16 @@ TEST(PaneTabsTest, DropEdgeIsTheNearestSideWithinAQuarter)
     {
         double x;
         double y;
-        Edge edge;
+        PaneEdge edge;
     } cases[] = {
-        { 0.1, 0.05, Edge::top },
-        { 0.5, 0.5, Edge::center },
-        { 0.2, 0.2, Edge::left },
-        { 0.9, 0.5, Edge::right },
-        { 0.5, 0.9, Edge::bottom },
-        { 0.95, 0.8, Edge::right },
-        { 0.25, 0.75, Edge::center },
-        { 0.8, 0.8, Edge::right },
+        { 0.1, 0.05, PaneEdge::top },
+        { 0.5, 0.5, PaneEdge::center },
+        { 0.2, 0.2, PaneEdge::left },
+        { 0.9, 0.5, PaneEdge::right },
+        { 0.5, 0.9, PaneEdge::bottom },
+        { 0.95, 0.8, PaneEdge::right },
+        { 0.25, 0.75, PaneEdge::center },
+        { 0.8, 0.8, PaneEdge::right },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
@@ -311,7 +313,7 @@ TEST(PaneTabsTest, DropEdgeIsTheNearestSideWithinAQuarter)
     }
 
     QStringList names;
-    for (const Edge edge : PaneTabs::allEdges()) {
+    for (const PaneEdge edge : PaneTabs::allEdges()) {
         names.append(PaneTabs::edgeText(edge));
         EXPECT_EQ(PaneTabs::edgeNamed(PaneTabs::edgeText(edge)), edge);
     }
@@ -346,10 +348,10 @@ TEST(PaneTabsTest, QueriesFollowTreeOrder)
     EXPECT_EQ(layout.corner(), u"p2"_s);
 
     PaneTabs left(u"a"_s);
-    left.split(u"b"_s, Edge::left);
+    left.split(u"b"_s, PaneEdge::left);
     EXPECT_EQ(left.corner(), u"p1"_s);
     PaneTabs below(u"a"_s);
-    below.split(u"b"_s, Edge::bottom);
+    below.split(u"b"_s, PaneEdge::bottom);
     EXPECT_EQ(below.corner(), u"p1"_s);
 
     PaneTabs web(u"web"_s);

@@ -21,6 +21,9 @@ TEST(PaneTabsWordsTest, TerminalTabsAreNamedByTheirNumber)
         { u"zsh-"_s, u"Terminal"_s },
         { u"zsh-x"_s, u"Terminal"_s },
         { u"zsh-2x"_s, u"Terminal"_s },
+        { u"zsh-+3"_s, u"Terminal 3"_s },
+        { u"zsh-+"_s, u"Terminal"_s },
+        { u"zsh-\u0663"_s, u"Terminal"_s },
         { u"zsh- 2"_s, u"Terminal"_s },
         { u"zsh-99999999999999999999"_s, u"Terminal"_s },
     };

@@ -14,6 +14,12 @@ TEST(PromptQueueWordsTest, Texts)
     EXPECT_EQ(PromptQueueWords::more(3), u"+3 more queued"_s);
     EXPECT_EQ(PromptQueueWords::drop(), u"Don\u2019t send this"_s);
     EXPECT_EQ(PromptQueueWords::sending(), u"sending\u2026"_s);
+    EXPECT_EQ(PromptQueueWords::row(), u"sends when this turn ends"_s);
+    EXPECT_EQ(PromptQueueWords::rowShort(), u"queued"_s);
+    EXPECT_EQ(PromptQueueWords::handed(), u"read at its next step"_s);
+    EXPECT_EQ(PromptQueueWords::edit(), u"Edit: back in the box to change"_s);
+    EXPECT_EQ(PromptQueueWords::cardRows, 2);
+    EXPECT_EQ(PromptQueueWords::pageRows, 5);
 }
 
 TEST(PromptQueueWordsTest, LinePutsTextOnOneLine)
@@ -32,6 +38,7 @@ TEST(PromptQueueWordsTest, LinePutsTextOnOneLine)
         { "inner blanks kept", u"a  b\t c"_s, u"a  b\t c"_s },
         { "only breaks and blanks", u" \n\t\r\n "_s, u""_s },
         { "no-break space is not trimmed", u"\u00A0x"_s, u"\u00A0x"_s },
+        { "blank lines between breaks", u"a\r\n \t\r\n\nb\u2028"_s, u"a b"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

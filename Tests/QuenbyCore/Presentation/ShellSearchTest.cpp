@@ -179,6 +179,19 @@ TEST(ShellSearchTest, AtMostEightOfEachAndNoEndedAgents)
     }
     EXPECT_EQ(ShellSearch::results(u"fix"_s, agents, boards, profiles), expected);
 
+    // The eight are the best ranked, not the first eight given: a title that begins with the
+    // query comes in ahead of earlier ones that only hold it.
+    QList<PlatformAgent> holding;
+    QList<ShellSearch::Result> best { { SearchKind::agent, u"late"_s, u"fix late"_s } };
+    for (int i = 1; i <= 8; ++i) {
+        const QString n = QString::number(i);
+        holding.append(searchAgent(u"h"_s + n, u"prefix "_s + n));
+        if (i <= 7)
+            best.append({ SearchKind::agent, u"h"_s + n, u"prefix "_s + n });
+    }
+    holding.append(searchAgent(u"late"_s, u"fix late"_s));
+    EXPECT_EQ(ShellSearch::results(u"fix"_s, holding, {}, {}), best);
+
     // A blank query lists every command in palette order, then the first eight of each.
     const QList<ShellCommand> all(ShellCommand::allCases.begin(), ShellCommand::allCases.end());
     EXPECT_EQ(ShellSearch::results(u" \t"_s, agents, boards, profiles), searchCommands(all) + expected);

@@ -5,6 +5,8 @@
 #include "Platform/PlatformProfileSummary.h"
 #include "Presentation/ShellCommand.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <limits>

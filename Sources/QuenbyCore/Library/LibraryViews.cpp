@@ -87,22 +87,6 @@ bool isProfileOrTeam(Section section)
     return section == Section::profiles || section == Section::teams;
 }
 
-// Case and accents dropped, so "Café" and "cafe" read the same: the text is decomposed,
-// its combining marks removed and the rest case-folded.
-QString searchFolded(const QString &text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString bare;
-    bare.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        const QChar::Category category = c.category();
-        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
-            && category != QChar::Mark_Enclosing)
-            bare.append(c);
-    }
-    return bare.toCaseFolded();
-}
-
 } // namespace
 
 QString raw(Section section)
@@ -358,7 +342,7 @@ QList<qsizetype> orderedPositions(Sort sort, qsizetype itemCount, const OrderKey
 
 bool matches(const QString &text, const QString &query)
 {
-    const QString folded = searchFolded(text);
+    const QString folded = TextRules::searchFolded(text);
     qsizetype start = 0;
     const qsizetype length = query.size();
     while (start < length) {
@@ -367,7 +351,7 @@ bool matches(const QString &text, const QString &query)
         qsizetype end = start;
         while (end < length && !TextRules::isWhiteSpace(query[end]))
             ++end;
-        if (end > start && !folded.contains(searchFolded(query.sliced(start, end - start))))
+        if (end > start && !folded.contains(TextRules::searchFolded(query.sliced(start, end - start))))
             return false;
         start = end;
     }

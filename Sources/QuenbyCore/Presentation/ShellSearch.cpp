@@ -4,6 +4,7 @@
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformProfileSummary.h"
 #include "Presentation/ShellCommand.h"
+#include "Support/TextRules.h"
 
 #include <QChar>
 
@@ -14,22 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::ShellSearch {
 namespace {
-
-// Case and accents count for nothing, with no locale: "É" and "e" fold alike. The text is
-// decomposed, its combining marks dropped and the rest case-folded.
-QString paletteFolded(const QString &text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString bare;
-    bare.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        const QChar::Category category = c.category();
-        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
-            && category != QChar::Mark_Enclosing)
-            bare.append(c);
-    }
-    return bare.toCaseFolded();
-}
 
 // Whether the character before `at` leaves `at` at a word start: the title's beginning, or
 // anything but a letter or a number (a blank, a hyphen, a slash ...).
@@ -83,7 +68,7 @@ QList<Result> paletteRanked(const QList<Item> &items,
     for (const Item &item : items) {
         Result result = row(item);
         result.kind = kind;
-        if (const std::optional<PaletteRank> rank = paletteRank(paletteFolded(result.title), query, inside))
+        if (const std::optional<PaletteRank> rank = paletteRank(TextRules::searchFolded(result.title), query, inside))
             ranked.append(Ranked { *rank, std::move(result) });
     }
     // Stable, so equal ranks keep the order the items came in.
@@ -118,7 +103,7 @@ QList<Result> results(const QString &query,
                       const QList<PlatformBoard> &boards,
                       const QList<PlatformProfileSummary> &profiles)
 {
-    const QString folded = paletteFolded(query.trimmed());
+    const QString folded = TextRules::searchFolded(query.trimmed());
 
     const QList<ShellCommand> commands(ShellCommand::allCases.begin(), ShellCommand::allCases.end());
     QList<PlatformAgent> live;

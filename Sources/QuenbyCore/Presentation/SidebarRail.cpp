@@ -1,22 +1,19 @@
 #include "SidebarRail.h"
 
 #include "Board/BoardsSidebar.h"
+#include "Support/TextRules.h"
 
-#include <QStringView>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::SidebarRail {
 namespace {
 
-// The first user character of `text`, a surrogate pair kept whole, and where the next starts.
-QStringView railFirstCharacter(QStringView text)
+// The first character as a person sees it: a letter with its accents, a flag or an emoji
+// sequence stays whole, so a tile never shows half of one.
+QString railFirstCharacter(const QString &text)
 {
-    if (text.isEmpty())
-        return {};
-    if (text.size() > 1 && text.front().isHighSurrogate() && text.at(1).isLowSurrogate())
-        return text.first(2);
-    return text.first(1);
+    return TextRules::firstCharacters(text, 1);
 }
 
 QStringList railWords(const QString &name)
@@ -41,17 +38,23 @@ struct RailName
     QString letter;
     // The two-letter code; empty for a name without words.
     QString code;
+    // The letter and code composed, so an accent written as its own mark and the same
+    // accented letter written as one character count as one letter.
+    QString letterKey;
+    QString codeKey;
 };
 
 RailName railName(const QString &name)
 {
-    RailName rail { railWords(name), u"?"_s, {} };
+    RailName rail { railWords(name), u"?"_s, {}, u"?"_s, {} };
     if (rail.words.isEmpty())
         return rail;
-    const QStringView first(rail.words.first());
-    const QStringView head = railFirstCharacter(first);
-    rail.letter = head.toString().toUpper();
-    rail.code = rail.letter + railFirstCharacter(first.sliced(head.size())).toString().toLower();
+    const QString &first = rail.words.first();
+    const QString head = railFirstCharacter(first);
+    rail.letter = head.toUpper();
+    rail.code = rail.letter + railFirstCharacter(first.sliced(head.size())).toLower();
+    rail.letterKey = rail.letter.normalized(QString::NormalizationForm_C);
+    rail.codeKey = rail.code.normalized(QString::NormalizationForm_C);
     return rail;
 }
 
@@ -114,10 +117,10 @@ QStringList tiles(const QStringList &names)
         qsizetype sameLetter = 0;
         qsizetype sameCode = 0;
         for (const RailName &other : rails) {
-            if (other.letter != rail.letter)
+            if (other.letterKey != rail.letterKey)
                 continue;
             ++sameLetter;
-            if (other.code == rail.code)
+            if (other.codeKey == rail.codeKey)
                 ++sameCode;
         }
         if (sameLetter == 1) {
@@ -126,7 +129,7 @@ QStringList tiles(const QStringList &names)
         }
         QString tile = rail.code;
         if (sameCode >= 2 && rail.words.size() >= 2)
-            tile += railFirstCharacter(rail.words.at(1)).toString().toUpper();
+            tile += railFirstCharacter(rail.words.at(1)).toUpper();
         result.append(tile);
     }
     return result;

@@ -144,6 +144,41 @@ QStringList characters(const QString &text)
     return result;
 }
 
+QString searchFolded(const QString &text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString bare;
+    bare.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
+            && category != QChar::Mark_Enclosing)
+            bare.append(c);
+    }
+    // Decomposing also splits every Hangul syllable into its letters; composed again, one
+    // syllable typed cannot match the first half of another.
+    bare = bare.normalized(QString::NormalizationForm_C);
+
+    QString folded;
+    folded.reserve(bare.size());
+    for (qsizetype i = 0; i < bare.size();) {
+        const qsizetype width =
+            bare.at(i).isHighSurrogate() && i + 1 < bare.size() && bare.at(i + 1).isLowSurrogate() ? 2 : 1;
+        if (bare.at(i).unicode() < 0x80) {
+            folded.append(bare.at(i).toLower());
+        } else {
+            // QString folds one character into one; where the full fold gives more ("ß"
+            // and "ẞ" give "ss", the "ﬁ" ligature "fi"), the upper case is that longer
+            // form, and folding it gives the full fold.
+            const QString one = bare.sliced(i, width).toCaseFolded();
+            const QString upper = one.toUpper();
+            folded += upper.size() > one.size() ? upper.toCaseFolded() : one;
+        }
+        i += width;
+    }
+    return folded;
+}
+
 std::optional<QString> strictUtf8(QByteArrayView bytes, bool keepByteOrderMark)
 {
     QStringDecoder decoder(QStringDecoder::Utf8,

@@ -56,6 +56,10 @@ template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView tex
 // The characters as a person sees them, each as its own text.
 [[nodiscard]] QStringList characters(const QString &text);
 
+// The text with case and accents folded away, with no locale, for searching names for what a
+// person typed: "É", "é" and "e" read alike, and so do "Straße" and "STRASSE".
+[[nodiscard]] QString searchFolded(const QString &text);
+
 // The text when `bytes` are valid UTF-8 throughout, else none. A leading byte order mark is
 // dropped unless `keepByteOrderMark`, which gives a file's text back exactly.
 [[nodiscard]] std::optional<QString> strictUtf8(QByteArrayView bytes, bool keepByteOrderMark = false);

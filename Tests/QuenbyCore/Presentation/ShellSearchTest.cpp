@@ -5,6 +5,8 @@
 #include "Platform/PlatformProfileSummary.h"
 #include "Presentation/ShellCommand.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -113,6 +115,37 @@ TEST(ShellSearchTest, RecordsRankByStartWordStartAndInside)
     }
 }
 
+TEST(ShellSearchTest, FoldingIgnoresCaseAndAccentsButKeepsLettersWhole)
+{
+    const QList<PlatformBoard> boards {
+        PlatformBoard(u"b1"_s, u"Stra\u00DFe team"_s),
+        PlatformBoard(u"b2"_s, u"\uD55C\uAD6D ops"_s),
+        PlatformBoard(u"b3"_s, u"\uFB01nance"_s),
+        PlatformBoard(u"b4"_s, u"\u00C4rger"_s),
+    };
+    struct Case
+    {
+        QString query;
+        QStringList ids;
+    };
+    const QList<Case> cases {
+        { u"STRASSE"_s, { u"b1"_s } },
+        { u"stra\u00DFe"_s, { u"b1"_s } },
+        { u"fin"_s, { u"b3"_s } },
+        { u"arg"_s, { u"b4"_s } },
+        { u"\uD55C"_s, { u"b2"_s } },
+        // One syllable does not match the first half of another.
+        { u"\uD558"_s, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        QStringList ids;
+        for (const ShellSearch::Result &row : ShellSearch::results(c.query, {}, boards, {}))
+            ids.append(row.id);
+        EXPECT_EQ(ids, c.ids);
+    }
+}
+
 TEST(ShellSearchTest, OverlappingOccurrenceCanStandAtAWordStart)
 {
     // In "xa-a-a" the query "a-a" first sits inside a word at 1; the occurrence at 3, which
@@ -147,6 +180,19 @@ TEST(ShellSearchTest, AtMostEightOfEachAndNoEndedAgents)
         }
     }
     EXPECT_EQ(ShellSearch::results(u"fix"_s, agents, boards, profiles), expected);
+
+    // The eight are the best ranked, not the first eight given: a title that begins with the
+    // query comes in ahead of earlier ones that only hold it.
+    QList<PlatformAgent> holding;
+    QList<ShellSearch::Result> best { { SearchKind::agent, u"late"_s, u"fix late"_s } };
+    for (int i = 1; i <= 8; ++i) {
+        const QString n = QString::number(i);
+        holding.append(searchAgent(u"h"_s + n, u"prefix "_s + n));
+        if (i <= 7)
+            best.append({ SearchKind::agent, u"h"_s + n, u"prefix "_s + n });
+    }
+    holding.append(searchAgent(u"late"_s, u"fix late"_s));
+    EXPECT_EQ(ShellSearch::results(u"fix"_s, holding, {}, {}), best);
 
     // A blank query lists every command in palette order, then the first eight of each.
     const QList<ShellCommand> all(ShellCommand::allCases.begin(), ShellCommand::allCases.end());

@@ -87,6 +87,13 @@ TEST(SidebarRailTest, TilesTellNamesWithOneInitialApart)
         { "character outside the basic plane", { u"\U0001F600 smile"_s, u"\U0001F600 grin"_s },
           { u"\U0001F600S"_s, u"\U0001F600G"_s } },
         { "accented letters", { u"\u00E9t\u00C9 one"_s, u"\u00C9T\u00C9 two"_s }, { u"\u00C9tO"_s, u"\u00C9tT"_s } },
+        // A tile holds whole characters as a person sees them, never half a flag or an
+        // emoji sequence, and an accent written as its own mark stays with its letter.
+        { "emoji sequences", { u"\U0001F469\u200D\U0001F4BB dev"_s, u"\U0001F469\u200D\U0001F4BB ops"_s, u"\U0001F1E9\U0001F1EA Berlin"_s },
+          { u"\U0001F469\u200D\U0001F4BBD"_s, u"\U0001F469\u200D\U0001F4BBO"_s, u"\U0001F1E9\U0001F1EA"_s } },
+        { "accent as its own mark", { u"e\u0301cole"_s, u"Eagle"_s }, { u"E\u0301"_s, u"E"_s } },
+        { "one accented letter written two ways", { u"\u00C9cole"_s, u"E\u0301tude"_s },
+          { u"\u00C9c"_s, u"E\u0301t"_s } },
         { "none", {}, {} },
     };
     for (const Case &c : cases) {

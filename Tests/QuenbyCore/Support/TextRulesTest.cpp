@@ -1,10 +1,13 @@
 #include "Support/TextRules.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -105,6 +108,29 @@ TEST(TextRulesTest, CharactersKeepMarksAndSequencesWhole)
     // A letter with a combining accent, then a family emoji joined by zero-width joiners.
     const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s;
     EXPECT_EQ(TextRules::characters(u"e\u0301"_s + family + u"x"_s), (QStringList { u"e\u0301"_s, family, u"x"_s }));
+}
+
+TEST(TextRulesTest, SearchFoldingDropsCaseAndAccentsOnly)
+{
+    const QList<std::pair<QString, QString>> cases {
+        { u"Caf\u00C9 Bot"_s, u"cafe bot"_s },
+        { u"Cafe\u0301"_s, u"cafe"_s },
+        { u"\u0130stanbul"_s, u"istanbul"_s },
+        // The full fold: one character can become two.
+        { u"Stra\u00DFe"_s, u"strasse"_s },
+        { u"STRA\u1E9EE"_s, u"strasse"_s },
+        { u"\uFB01nance"_s, u"finance"_s },
+        // A dotless i has no fold of its own and stays what it is.
+        { u"\u0131"_s, u"\u0131"_s },
+        // Hangul syllables stay whole.
+        { u"\uD55C\uAD6D"_s, u"\uD55C\uAD6D"_s },
+        { u"\U00010400x"_s, u"\U00010428x"_s },
+        { QString(), QString() },
+    };
+    for (const auto &[text, folded] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(TextRules::searchFolded(text), folded);
+    }
 }
 
 TEST(TextRulesTest, StrictUtf8RefusesAnyBadSequenceAndDropsTheMarkUnlessAsked)

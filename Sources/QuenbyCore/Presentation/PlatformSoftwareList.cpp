@@ -4,6 +4,8 @@
 #include "Support/WholeMatch.h"
 #include "Support/WordTable.h"
 
+#include <QHashFunctions>
+
 #include <array>
 
 using namespace Qt::Literals::StringLiterals;
@@ -140,6 +142,11 @@ QString PlatformSoftwareList::key(const QString &entry) const
             return piece.toString();
     }
     return entry;
+}
+
+size_t qHash(PlatformSoftwareList list, size_t seed) noexcept
+{
+    return ::qHash(static_cast<int>(list.value()), seed);
 }
 
 } // namespace quenby

@@ -37,23 +37,23 @@ std::optional<bool> projectInstructionsSetting(const ProfileDraft &draft)
     return value ? value->boolean() : std::nullopt;
 }
 
-QString sleepValue(const ProfileDraft &draft)
+QString summarySleepValue(const ProfileDraft &draft)
 {
     const std::optional<JSONValue> value = draft.value({ u"lifecycle"_s, u"idle"_s });
     const std::optional<QString> idle = value ? value->string() : std::nullopt;
     return u"After "_s + idle.value_or(kDefaultSleep.toString());
 }
 
-struct StartupCounts
+struct SummaryStartupCounts
 {
     qsizetype commands = 0;
     qsizetype failed = 0;
     qsizetype fromMachine = 0;
 };
 
-StartupCounts startupCounts(const ProfileDraft &draft, const QList<PlatformEnvironmentIssue> &issues)
+SummaryStartupCounts summaryStartupCounts(const ProfileDraft &draft, const QList<PlatformEnvironmentIssue> &issues)
 {
-    StartupCounts counts;
+    SummaryStartupCounts counts;
     for (const StartupRow &row : draft.startupRows(issues)) {
         if (row.removed)
             continue;
@@ -87,7 +87,7 @@ void addSummaryCount(QStringList &parts, qsizetype count, QStringView singular, 
         parts.append(QString::number(count) + u' ' + (count == 1 ? singular : plural));
 }
 
-QString capitalizedFirst(QString text)
+QString summaryCapitalizedFirst(QString text)
 {
     if (!text.isEmpty())
         text[0] = text.at(0).toUpper();
@@ -147,7 +147,7 @@ QString mayDo(const QList<PlatformDecision> &decisions, bool reviewed)
 QList<Part> advancedParts(
     const ProfileDraft &draft, ProfileEditorMode mode, const QList<PlatformEnvironmentIssue> &issues, bool reviewed)
 {
-    const StartupCounts counts = startupCounts(draft, issues);
+    const SummaryStartupCounts counts = summaryStartupCounts(draft, issues);
 
     QList<PlatformDecision> decisions;
     for (const ProfileDraft::ToolRow &tool : draft.toolRows())
@@ -155,10 +155,10 @@ QList<Part> advancedParts(
 
     QList<Part> summary {
         Part { u"MAY DO"_s, mayDo(decisions, reviewed) },
-        Part { u"SLEEP"_s, sleepValue(draft) },
+        Part { u"SLEEP"_s, summarySleepValue(draft) },
     };
-    summary.append(parts(
-        capitalizedFirst(NetworkSetting::networkSummary(draft)), counts.commands, counts.failed, counts.fromMachine));
+    const QString network = summaryCapitalizedFirst(NetworkSetting::networkSummary(draft));
+    summary.append(parts(network, counts.commands, counts.failed, counts.fromMachine));
 
     const qsizetype kept = keptLanguages(draft);
     if (kept > 0)
@@ -172,7 +172,7 @@ QList<Part> advancedParts(
 
 QString line(const ProfileDraft &draft, ProfileEditorMode mode, const QList<PlatformEnvironmentIssue> &issues)
 {
-    const StartupCounts counts = startupCounts(draft, issues);
+    const SummaryStartupCounts counts = summaryStartupCounts(draft, issues);
     QStringList pieces;
     addSummaryCount(pieces, counts.commands, u"startup command", u"startup commands");
     addSummaryCount(pieces, counts.fromMachine, u"from its machine", u"from its machine");

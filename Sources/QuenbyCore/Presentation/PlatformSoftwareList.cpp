@@ -4,6 +4,8 @@
 #include "Support/WholeMatch.h"
 #include "Support/WordTable.h"
 
+#include <QHashFunctions>
+
 #include <array>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,19 +47,19 @@ const SoftwareListWords &softwareListTexts(PlatformSoftwareList::Case value)
 
 constexpr QChar kSoftwareDropMark = u'-';
 
-const WholeMatch &packageName()
+const WholeMatch &softwarePackagePattern()
 {
     static const WholeMatch pattern(u"-?[A-Za-z0-9@][A-Za-z0-9@/._+=:-]{0,199}"_s);
     return pattern;
 }
 
-const WholeMatch &language()
+const WholeMatch &softwareLanguagePattern()
 {
     static const WholeMatch pattern(u"-[a-z][a-z0-9-]{0,31}|[a-z][a-z0-9-]{0,31}@[0-9][0-9.]{0,15}"_s);
     return pattern;
 }
 
-const WholeMatch &host()
+const WholeMatch &softwareHostPattern()
 {
     static const WholeMatch pattern(u"-?[a-z0-9*][a-z0-9.*-]{0,252}"_s);
     return pattern;
@@ -99,11 +101,11 @@ bool PlatformSoftwareList::accepts(QStringView text) const
     case apt:
     case npm:
     case uv:
-        return packageName().matches(text);
+        return softwarePackagePattern().matches(text);
     case languages:
-        return language().matches(text);
+        return softwareLanguagePattern().matches(text);
     case allow:
-        return host().matches(text);
+        return softwareHostPattern().matches(text);
     }
     return false;
 }
@@ -140,6 +142,11 @@ QString PlatformSoftwareList::key(const QString &entry) const
             return piece.toString();
     }
     return entry;
+}
+
+size_t qHash(PlatformSoftwareList list, size_t seed) noexcept
+{
+    return ::qHash(static_cast<int>(list.value()), seed);
 }
 
 } // namespace quenby

@@ -59,4 +59,7 @@ private:
     Case m_value;
 };
 
+// Kinds are values the editor may key a QHash or QSet with.
+[[nodiscard]] size_t qHash(PlatformSoftwareList list, size_t seed = 0) noexcept;
+
 } // namespace quenby

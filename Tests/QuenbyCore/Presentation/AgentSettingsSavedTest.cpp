@@ -2,6 +2,7 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudWords.h"
+#include "Placement/PlatformAgentMove.h"
 #include "Platform/PlatformAgent.h"
 #include "Support/Failure.h"
 
@@ -61,6 +62,7 @@ TEST(AgentSettingsSavedTest, ASaveOffersARestartOnlyWhereOneMayBeAsked)
         bool restartToApply;
         PlatformAgentState state;
         AgentSettingsSaved::Kind kind;
+        bool moving = false;
     };
     const QList<Case> cases {
         { "running, changes wait", true, PlatformAgentState::running, AgentSettingsSaved::Kind::restartDue },
@@ -68,10 +70,14 @@ TEST(AgentSettingsSavedTest, ASaveOffersARestartOnlyWhereOneMayBeAsked)
         { "running, nothing waits", false, PlatformAgentState::running, AgentSettingsSaved::Kind::close },
         { "starting", true, PlatformAgentState::starting, AgentSettingsSaved::Kind::close },
         { "ended", true, PlatformAgentState::terminated, AgentSettingsSaved::Kind::close },
+        // A restart now would fight the move; the change waits for the next start.
+        { "running, moving", true, PlatformAgentState::running, AgentSettingsSaved::Kind::close, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const PlatformAgent agent { .id = u"a"_s, .state = c.state };
+        PlatformAgent agent { .id = u"a"_s, .state = c.state };
+        if (c.moving)
+            agent.move = PlatformAgentMove { .id = u"m"_s };
         const AgentSettingsSaved saved = AgentSettingsSaved::of(c.restartToApply, agent);
         EXPECT_EQ(saved.kind, c.kind);
         EXPECT_TRUE(saved.text.isEmpty());

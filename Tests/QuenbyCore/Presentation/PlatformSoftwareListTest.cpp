@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -26,6 +27,12 @@ TEST(PlatformSoftwareListTest, RawTextsReadBackExactly)
         EXPECT_EQ(PlatformSoftwareList::allCases()[i].raw(), raws[i]);
         EXPECT_EQ(PlatformSoftwareList::fromRaw(raws[i]), PlatformSoftwareList::allCases()[i]);
     }
+    // Read back from its raw text, a kind finds its own entry of a set.
+    const QSet<PlatformSoftwareList> kinds(
+        PlatformSoftwareList::allCases().cbegin(), PlatformSoftwareList::allCases().cend());
+    EXPECT_EQ(kinds.size(), raws.size());
+    for (const QString &raw : raws)
+        EXPECT_TRUE(kinds.contains(*PlatformSoftwareList::fromRaw(raw))) << raw.toStdString();
     EXPECT_EQ(PlatformSoftwareList::fromRaw(u"Apt"_s), std::nullopt);
     EXPECT_EQ(PlatformSoftwareList::fromRaw(u"pip"_s), std::nullopt);
     EXPECT_EQ(PlatformSoftwareList::fromRaw(QString()), std::nullopt);

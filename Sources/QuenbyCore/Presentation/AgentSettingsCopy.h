@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Profiles/ProfileDraft.h"
+#include "Profiles/ProfileReviewer.h"
 
 #include <QString>
 #include <QStringView>
@@ -50,9 +50,9 @@ inline constexpr QStringView changedElsewhere
 [[nodiscard]] std::optional<QString> dot(const PlatformAgent &agent);
 
 // What Auto mode does for the runtime's kind of reviewer; `runtime` is its display name.
-[[nodiscard]] QString autoModeHelp(ProfileDraft::Reviewer reviewer, const QString &runtime);
+[[nodiscard]] QString autoModeHelp(ProfileReviewer reviewer, const QString &runtime);
 // Why Auto mode is on but cannot act.
-[[nodiscard]] QString autoModeWait(ProfileDraft::Reviewer reviewer, const QString &runtime);
+[[nodiscard]] QString autoModeWait(ProfileReviewer reviewer, const QString &runtime);
 // The runtime sandbox switch, off then on; `runtimeType` is the runtime's id.
 [[nodiscard]] QString runtimeSandboxHelp(const std::optional<QString> &runtimeType, const QString &runtime);
 // The help of an agent's own instructions field while `name` gives some.

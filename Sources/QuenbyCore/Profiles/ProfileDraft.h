@@ -4,6 +4,7 @@
 #include "Platform/PlatformDocument.h"
 #include "Platform/PlatformTool.h"
 #include "Presentation/DeleteWords.h"
+#include "Profiles/ProfileReviewer.h"
 #include "Profiles/TeamToolsState.h"
 #include "Support/JSONValue.h"
 
@@ -104,9 +105,7 @@ struct ProfileDraft
         friend bool operator==(const AutoReview &, const AutoReview &) = default;
     };
 
-    // The kind of reviewer a runtime offers: one that looks at the actions the agent takes
-    // by itself, or one that decides when a command needs to leave the runtime's sandbox.
-    enum class Reviewer { actions, sandbox };
+    using Reviewer = ProfileReviewer;
     // Why auto review is not in effect: the sandbox keeps the runtime read-only, or
     // something still asks the person.
     enum class ReviewWait { readOnly, asks };

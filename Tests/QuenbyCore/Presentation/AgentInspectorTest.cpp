@@ -4,6 +4,7 @@
 #include "Agentd/PlatformDevice.h"
 #include "Board/BoardsSupport.h"
 #include "Board/PlatformBoard.h"
+#include "Cloud/CloudWords.h"
 #include "Placement/PlatformMove.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformDocument.h"
@@ -447,6 +448,9 @@ TEST(AgentInspectorTest, FollowedMoveStandsInForTheRecordAndReadsTypographically
     EXPECT_EQ(panel.moving->total, MoveSteps::total(followed, records.now));
     EXPECT_TRUE(panel.moving->total);
     EXPECT_EQ(panel.cancelBlockedBy, u"move_not_cancellable"_s);
+    // The panel shows the sentence of that code.
+    EXPECT_EQ(CloudWords::sentence(*panel.cancelBlockedBy),
+        u"This move is past the point where it can be cancelled. It finishes, or puts the agent back where it was, on its own."_s);
     ASSERT_FALSE(panel.moving->lines.isEmpty());
     for (const MoveSteps::Line &line : panel.moving->lines) {
         EXPECT_FALSE(line.title.contains(u'\''));

@@ -452,6 +452,8 @@ TEST(AgentInspectorTest, FollowedMoveStandsInForTheRecordAndReadsTypographically
     EXPECT_EQ(CloudWords::sentence(*panel.cancelBlockedBy),
         u"This move is past the point where it can be cancelled. It finishes, or puts the agent back where it was, on its own."_s);
     ASSERT_FALSE(panel.moving->lines.isEmpty());
+    // The apostrophe of the computer's name is turned, not dropped.
+    EXPECT_EQ(panel.moving->lines.first().title, u"Ann’s Laptop is ready"_s);
     for (const MoveSteps::Line &line : panel.moving->lines) {
         EXPECT_FALSE(line.title.contains(u'\''));
         EXPECT_FALSE(line.detail.value_or(QString()).contains(u'\''));

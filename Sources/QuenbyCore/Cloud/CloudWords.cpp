@@ -245,7 +245,7 @@ constexpr CodeRow codeRows[] = {
     {u"move_copy_stranded", u"An earlier move left a copy of the agent behind. Open the agent's page to keep or remove it."},
     {u"presync_failed", u"The agent's files couldn't be copied ahead of the move, so nothing moved. Try again."},
     {u"move_not_found", u"This move isn't there any more. Refresh the agent to see where it is."},
-    {u"move_not_cancellable", u"This move is too far along to cancel. Let it finish, then move the agent back if you want."},
+    {u"move_not_cancellable", u"This move is past the point where it can be cancelled. It finishes, or puts the agent back where it was, on its own."},
     {u"copy_not_found", u"That copy of the agent isn't there anymore. Refresh the agent's page."},
     {u"move_turn_running", u"The agent was in the middle of a turn, or its terminal was open, so it stayed where it was. Stop it or wait for it to finish, then move it again."},
     {u"move_save_failed", u"The agent's work couldn't be saved before the move, so nothing moved. Try again."},

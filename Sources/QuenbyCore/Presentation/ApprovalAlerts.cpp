@@ -95,7 +95,8 @@ std::optional<ApprovalAlerts> ApprovalAlerts::fromJSON(const std::optional<JSONV
         if (!approvalID)
             return std::nullopt;
         std::optional<QString> agentID;
-        if (const std::optional<JSONValue> agent = item.member(u"agent"_s)) {
+        // A null agent reads as none, as an optional member does everywhere else.
+        if (const std::optional<JSONValue> agent = item.member(u"agent"_s); agent && !agent->isNull()) {
             agentID = agent->string();
             if (!agentID)
                 return std::nullopt;

@@ -1,5 +1,7 @@
 #include "PlatformWaiting.h"
 
+#include "Support/JSONValue.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {

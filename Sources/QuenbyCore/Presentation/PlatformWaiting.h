@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Support/JSONValue.h"
-
 #include <QString>
 
 #include <optional>
 
 namespace quenby {
+
+class JSONValue;
 
 // An approval that waits for the person on an agent.
 struct PlatformWaiting

@@ -4,6 +4,7 @@
 #include "Agentd/PlatformDevice.h"
 #include "Board/BoardsSupport.h"
 #include "Board/PlatformBoard.h"
+#include "Cloud/CloudWords.h"
 #include "Placement/PlatformMove.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformDocument.h"
@@ -299,6 +300,67 @@ TEST(AgentInspectorTest, LiveActionsAndRestartFollowTheState)
     }
 }
 
+TEST(AgentInspectorTest, LiveNoteNamesTheSaveReasonWhenItHasWords)
+{
+    const PanelRecords records;
+    const PlatformAgent agent = panelAgent(PlatformAgentState::idle);
+    struct Case
+    {
+        AgentInspector::SavedVersion saved;
+        QString note;
+    };
+    const Case cases[] = {
+        { { records.now.addSecs(-2 * 3600 - 59), u"turn-ended"_s }, u"Last saved 2 h ago · after a turn"_s },
+        { { records.now.addSecs(-30), u"github"_s }, u"Last saved just now · from GitHub"_s },
+        { { records.now.addSecs(-3 * 86400), QString() }, u"Last saved 3 days ago"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.note.toStdString());
+        EXPECT_EQ(records.panel(agent, std::nullopt, c.saved).note, c.note);
+    }
+    EXPECT_EQ(records.panel(agent).note, std::nullopt);
+}
+
+TEST(AgentInspectorTest, EndedComesBeforeMovingAndMovingBeforeLive)
+{
+    const PanelRecords records;
+    const PlatformAgentMove recorded { .id = u"mv-1"_s, .to = PlatformPlacement::local(panelLaptop) };
+    PlatformMove followed;
+    followed.id = u"mv-2"_s;
+    followed.from = PlatformPlacement::cloud();
+    followed.to = PlatformPlacement::local(panelLaptop);
+    followed.state = PlatformMove::State(u"running"_s);
+    struct Case
+    {
+        const char *label;
+        PlatformAgentState state;
+        std::optional<PlatformAgentMove> recorded;
+        std::optional<PlatformMove> followed;
+        BoardCardState::Chip chip;
+        bool moving;
+        Action first;
+    };
+    const Case cases[] = {
+        { "ended while its record still names a move", PlatformAgentState::terminated, recorded, followed,
+            BoardCardState::Chip::ended, false, Action::starting(u"Start"_s) },
+        { "any state with a move in its record", PlatformAgentState::idle, recorded, std::nullopt,
+            BoardCardState::Chip::moving, true, Action::openChat },
+        // The page may still follow a move that has left the record: the record decides.
+        { "a followed move alone does not make it moving", PlatformAgentState::idle, std::nullopt, followed,
+            BoardCardState::Chip::idle, false, Action::open },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        PlatformAgent agent = panelAgent(c.state);
+        agent.move = c.recorded;
+        const AgentInspector panel = records.panel(agent, c.followed);
+        EXPECT_EQ(panel.chip, c.chip);
+        EXPECT_EQ(panel.moving.has_value(), c.moving);
+        ASSERT_FALSE(panel.actions.isEmpty());
+        EXPECT_EQ(panel.actions.first(), c.first);
+    }
+}
+
 TEST(AgentInspectorTest, MovingStateWithoutAMoveStillShowsTheMove)
 {
     const PanelRecords records;
@@ -315,7 +377,7 @@ TEST(AgentInspectorTest, MovingStateWithoutAMoveStillShowsTheMove)
     EXPECT_EQ(panel.moving->total, std::nullopt);
     EXPECT_EQ(panel.chip, BoardCardState::Chip::moving);
     EXPECT_EQ(panel.word, u"Moving"_s);
-    EXPECT_TRUE(panel.moveLine);
+    EXPECT_EQ(panel.moveLine, u"Local, Ann's Laptop"_s);
     EXPECT_EQ(panel.banner, AgentInspector::safe);
     EXPECT_EQ(panel.actions, (QList<Action> { Action::openChat, Action::move, Action::cancelMove, Action::end }));
     EXPECT_EQ(panel.cancelBlockedBy, std::nullopt);
@@ -386,7 +448,12 @@ TEST(AgentInspectorTest, FollowedMoveStandsInForTheRecordAndReadsTypographically
     EXPECT_EQ(panel.moving->total, MoveSteps::total(followed, records.now));
     EXPECT_TRUE(panel.moving->total);
     EXPECT_EQ(panel.cancelBlockedBy, u"move_not_cancellable"_s);
+    // The panel shows the sentence of that code.
+    EXPECT_EQ(CloudWords::sentence(*panel.cancelBlockedBy),
+        u"This move is past the point where it can be cancelled. It finishes, or puts the agent back where it was, on its own."_s);
     ASSERT_FALSE(panel.moving->lines.isEmpty());
+    // The apostrophe of the computer's name is turned, not dropped.
+    EXPECT_EQ(panel.moving->lines.first().title, u"Ann’s Laptop is ready"_s);
     for (const MoveSteps::Line &line : panel.moving->lines) {
         EXPECT_FALSE(line.title.contains(u'\''));
         EXPECT_FALSE(line.detail.value_or(QString()).contains(u'\''));

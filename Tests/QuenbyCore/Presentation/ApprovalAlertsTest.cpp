@@ -161,6 +161,9 @@ TEST(ApprovalAlertsTest, StoredFormRoundTripsAndBadDataStartsEmpty)
         { R"({"entries":[{"approval":"ap1","agent":"a1"},{"approval":"ap2"},{"approval":"ap1","agent":"a9"}]})",
             { { u"ap1"_s, u"a1"_s }, { u"ap2"_s, std::nullopt } } },
         { R"({"entries":[{"approval":"ap1"},{"agent":"a1"}]})", {} },
+        // A null agent is an absent one, as an optional member reads anywhere else.
+        { R"({"entries":[{"approval":"ap1","agent":null},{"approval":"ap2","agent":"a2"}]})",
+            { { u"ap1"_s, std::nullopt }, { u"ap2"_s, u"a2"_s } } },
         { R"({"entries":[{"approval":"ap1","agent":7}]})", {} },
         { R"({"entries":[{"approval":3}]})", {} },
         { R"({"entries":["ap1"]})", {} },

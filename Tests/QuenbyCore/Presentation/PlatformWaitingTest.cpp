@@ -1,5 +1,7 @@
 #include "Presentation/PlatformWaiting.h"
 
+#include "Support/JSONValue.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;

@@ -541,6 +541,14 @@ QString sentence(const QString &code)
     return defaultSentence();
 }
 
+std::optional<QString> ownSentence(const QString &code)
+{
+    const CodeRow *row = findCodeRow(code);
+    if (row && !row->text.isEmpty())
+        return render(*row);
+    return std::nullopt;
+}
+
 QStringList knownCodes()
 {
     QStringList codes;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace quenby {
 
 // The user sentences of the platform's error codes: one table, one default sentence.
@@ -24,6 +26,9 @@ void setMakerAddresses(MakerAddresses addresses);
 // table does not know, and for one it knows that has nothing to say on this system.
 [[nodiscard]] QString sentence(const QString &code);
 [[nodiscard]] QString defaultSentence();
+// The table's own sentence for `code`; none for a code it does not know or one it knows that
+// has nothing to say on this system. For callers whose own words beat the default sentence.
+[[nodiscard]] std::optional<QString> ownSentence(const QString &code);
 // Every code the table knows, in table order.
 [[nodiscard]] QStringList knownCodes();
 

@@ -16,11 +16,9 @@ AgentSettingsPage AgentSettingsPage::of(const PlatformAgentSettings &settings)
         return page;
     // The fallback sentence speaks of the cloud connection, which says nothing about these
     // settings, so an unknown code keeps to the plain line.
-    const QString sentence = CloudWords::sentence(*settings.problem);
-    if (sentence == CloudWords::sentence(QString()))
-        page.problem = AgentSettingsCopy::notApplying.toString();
-    else
-        page.problem = AgentSettingsCopy::notApplying + u' ' + sentence;
+    const std::optional<QString> sentence = CloudWords::ownSentence(*settings.problem);
+    page.problem = sentence ? AgentSettingsCopy::notApplying + u' ' + *sentence
+                            : AgentSettingsCopy::notApplying.toString();
     return page;
 }
 

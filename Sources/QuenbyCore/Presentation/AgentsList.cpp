@@ -24,12 +24,7 @@ constexpr QStringView kAgentsListJoin = u" \u00b7 ";
 // came, which tells more than the general fallback sentence would.
 QString sessionErrorWords(const QString &code)
 {
-    if (CloudWords::knownCodes().contains(code)) {
-        const QString sentence = CloudWords::sentence(code);
-        if (sentence != CloudWords::defaultSentence())
-            return sentence;
-    }
-    return code;
+    return CloudWords::ownSentence(code).value_or(code);
 }
 
 std::optional<QString> sessionErrorDetail(const CloudSessionRecord &session)

@@ -298,3 +298,16 @@ TEST(CloudFailureTest, ACodeWithNothingToSayHereReadsAsTheDefaultWithItsDetail)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CloudFailureTest, OwnSentenceIsNoneWhereOnlyTheDefaultWouldSpeak)
+{
+    EXPECT_EQ(CloudWords::ownSentence(u"device_not_found"_s), CloudWords::sentence(u"device_not_found"_s));
+    EXPECT_EQ(CloudWords::ownSentence(u"app_translocated"_s), std::nullopt);
+    EXPECT_EQ(CloudWords::ownSentence(u"quota_gremlins"_s), std::nullopt);
+    EXPECT_EQ(CloudWords::ownSentence(QString()), std::nullopt);
+    EXPECT_EQ(CloudWords::ownSentence(u"DEVICE_NOT_FOUND"_s), std::nullopt);
+}
+
+} // namespace

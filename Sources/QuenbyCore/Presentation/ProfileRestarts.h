@@ -9,7 +9,7 @@
 
 namespace quenby {
 
-class PlatformDocument;
+struct PlatformDocument;
 class RestartAsks;
 struct PlatformAgent;
 

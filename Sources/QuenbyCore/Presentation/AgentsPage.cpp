@@ -7,6 +7,7 @@
 #include "Presentation/EndedAgent.h"
 #include "Support/FilesOrder.h"
 #include "Support/TextRules.h"
+#include "Support/WordTable.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,51 +26,48 @@ namespace {
 
 template<typename Choice> struct AgentsPageWord
 {
-    Choice choice;
+    Choice value;
     QStringView raw;
     QStringView title;
 };
 
+template<typename Choice, std::size_t N> using AgentsPageWords = std::array<AgentsPageWord<Choice>, N>;
+
 // "This Mac" reads "This Computer" here; the raw text keeps the platform's word.
-constexpr AgentsPageWord<Tab> agentsPageTabWords[] = {
+constexpr AgentsPageWords<Tab, 2> agentsPageTabWords { {
     { Tab::live, u"live", u"Live" },
     { Tab::ended, u"ended", u"Ended" },
-};
-constexpr AgentsPageWord<Pill> agentsPagePillWords[] = {
+} };
+constexpr AgentsPageWords<Pill, 5> agentsPagePillWords { {
     { Pill::all, u"all", u"All" },
     { Pill::needsYou, u"needsYou", u"Needs you" },
     { Pill::running, u"running", u"Running" },
     { Pill::moving, u"moving", u"Moving" },
     { Pill::paused, u"paused", u"Paused" },
-};
-constexpr AgentsPageWord<Where> agentsPagePlaceWords[] = {
+} };
+constexpr AgentsPageWords<Where, 3> agentsPagePlaceWords { {
     { Where::anywhere, u"anywhere", u"Anywhere" },
     { Where::cloud, u"cloud", u"Cloud" },
     { Where::thisMac, u"thisMac", u"This Computer" },
-};
-constexpr AgentsPageWord<Sort> agentsPageSortWords[] = {
+} };
+constexpr AgentsPageWords<Sort, 3> agentsPageSortWords { {
     { Sort::lastActive, u"lastActive", u"Last active" },
     { Sort::name, u"name", u"Name" },
     { Sort::state, u"state", u"State" },
-};
-constexpr AgentsPageWord<EndedSort> agentsPageEndedSortWords[] = {
+} };
+constexpr AgentsPageWords<EndedSort, 2> agentsPageEndedSortWords { {
     { EndedSort::endedLast, u"endedLast", u"Ended last" },
     { EndedSort::name, u"name", u"Name" },
-};
+} };
+// Each choice indexes its own row.
+static_assert(listsCasesInOrder(agentsPageTabWords) && listsCasesInOrder(agentsPagePillWords)
+    && listsCasesInOrder(agentsPagePlaceWords) && listsCasesInOrder(agentsPageSortWords)
+    && listsCasesInOrder(agentsPageEndedSortWords));
 
-template<typename Choice, size_t N>
-const AgentsPageWord<Choice> &agentsPageWordOf(const AgentsPageWord<Choice> (&table)[N], Choice choice)
+template<typename Choice, std::size_t N>
+const AgentsPageWord<Choice> &agentsPageWordOf(const AgentsPageWords<Choice, N> &table, Choice choice)
 {
-    return *std::ranges::find(table, choice, &AgentsPageWord<Choice>::choice);
-}
-
-template<typename Choice, size_t N>
-std::optional<Choice> agentsPageChoiceOf(const AgentsPageWord<Choice> (&table)[N], QStringView raw)
-{
-    const auto found = std::ranges::find(table, raw, &AgentsPageWord<Choice>::raw);
-    if (found == std::end(table))
-        return std::nullopt;
-    return found->choice;
+    return table[static_cast<std::size_t>(choice)];
 }
 
 bool isEndedAgent(const PlatformAgent &agent)
@@ -202,23 +201,23 @@ QString raw(EndedSort sort)
 
 std::optional<Tab> tabFromRaw(QStringView raw)
 {
-    return agentsPageChoiceOf(agentsPageTabWords, raw);
+    return caseOf(agentsPageTabWords, raw);
 }
 std::optional<Pill> pillFromRaw(QStringView raw)
 {
-    return agentsPageChoiceOf(agentsPagePillWords, raw);
+    return caseOf(agentsPagePillWords, raw);
 }
 std::optional<Where> placeFromRaw(QStringView raw)
 {
-    return agentsPageChoiceOf(agentsPagePlaceWords, raw);
+    return caseOf(agentsPagePlaceWords, raw);
 }
 std::optional<Sort> sortFromRaw(QStringView raw)
 {
-    return agentsPageChoiceOf(agentsPageSortWords, raw);
+    return caseOf(agentsPageSortWords, raw);
 }
 std::optional<EndedSort> endedSortFromRaw(QStringView raw)
 {
-    return agentsPageChoiceOf(agentsPageEndedSortWords, raw);
+    return caseOf(agentsPageEndedSortWords, raw);
 }
 
 QString title(Tab tab)

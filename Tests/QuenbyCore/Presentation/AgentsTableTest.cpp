@@ -50,18 +50,9 @@ const BoardsSupport tableBoards = BoardsSupport::present({
 
 const QList<PlatformTeam> tableTeams { PlatformTeam(u"tm-1"_s, u"Reviewers"_s, std::nullopt, {}, {}) };
 
-PlatformDevice tableDevice(const QString &id, const QString &name, bool online, std::optional<QDateTime> lastSeen = {})
-{
-    PlatformDevice device;
-    device.id = id;
-    device.name = name;
-    device.online = online;
-    device.lastSeen = std::move(lastSeen);
-    return device;
-}
-
-const QList<PlatformDevice> tableDevices { tableDevice(u"dev-here"_s, u"STUDIO MAC"_s, true),
-    tableDevice(u"dev-away"_s, u"Anna’s Mac"_s, true) };
+const QList<PlatformDevice> tableDevices { PlatformDevice {
+                                               .id = u"dev-here"_s, .name = u"STUDIO MAC"_s, .online = true },
+    PlatformDevice { .id = u"dev-away"_s, .name = u"Anna’s Mac"_s, .online = true } };
 
 const QList<PlatformProfileSummary> tableProfiles { { u"prf-1"_s, u"Docs Writer"_s, std::nullopt, 3 },
     { u"prf-2"_s, u"scout"_s, std::nullopt, 1 } };
@@ -240,8 +231,8 @@ TEST(AgentsTableTest, RowPlaceWordsAndColumnsOfLiveAgents)
             u"OpenCode"_s },
         { "unknown place, no profile", unknown, BoardsSupport::absent(), RowPlace::unknown, u"moon"_s, u"moon"_s,
             TablePlaceTone::unknown, u""_s, u"—"_s, false, u"aider"_s, u"aider"_s },
-        { "cloud, profile not listed, known runtime", unlisted, tableBoards, RowPlace::cloud, u"Cloud"_s,
-            u"Cloud"_s, TablePlaceTone::cloud, u"now"_s, u"—"_s, false, u"Claude Code"_s, u"Claude Code"_s },
+        { "cloud, profile not listed, known runtime", unlisted, tableBoards, RowPlace::cloud, u"Cloud"_s, u"Cloud"_s,
+            TablePlaceTone::cloud, u"now"_s, u"—"_s, false, u"Claude Code"_s, u"Claude Code"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,16 +16,6 @@ namespace {
 // The time the computer was last seen is written an hour east of UTC.
 const QTimeZone bannerZone(3600);
 
-PlatformDevice bannerDevice(const QString &id, const QString &name, bool online, std::optional<QDateTime> lastSeen = {})
-{
-    PlatformDevice device;
-    device.id = id;
-    device.name = name;
-    device.online = online;
-    device.lastSeen = std::move(lastSeen);
-    return device;
-}
-
 TEST(ThisMacPausedBannerTest, NamesThisComputersWorkingAgents)
 {
     using S = PlatformAgentState;
@@ -43,11 +33,15 @@ TEST(ThisMacPausedBannerTest, NamesThisComputersWorkingAgents)
               agentOn(u"Starter"_s, u"dev-here"_s, S::starting) };
 
     const QDateTime seen(QDate(2025, 3, 4), QTime(8, 5), QTimeZone::utc());
-    const QList<PlatformDevice> asleep { bannerDevice(u"dev-here"_s, u"Studio"_s, false, seen),
-        bannerDevice(u"dev-here"_s, u"Duplicate"_s, true) };
-    const QList<PlatformDevice> neverSeen { bannerDevice(u"dev-here"_s, u"Studio"_s, false) };
-    const QList<PlatformDevice> awake { bannerDevice(u"dev-here"_s, u"Studio"_s, true) };
-    const QList<PlatformDevice> others { bannerDevice(u"dev-away"_s, u"Anna’s Mac"_s, false) };
+    const QList<PlatformDevice> asleep {
+        PlatformDevice { .id = u"dev-here"_s, .name = u"Studio"_s, .online = false, .lastSeen = seen },
+        PlatformDevice { .id = u"dev-here"_s, .name = u"Duplicate"_s, .online = true }
+    };
+    const QList<PlatformDevice> neverSeen { PlatformDevice {
+        .id = u"dev-here"_s, .name = u"Studio"_s, .online = false } };
+    const QList<PlatformDevice> awake { PlatformDevice { .id = u"dev-here"_s, .name = u"Studio"_s, .online = true } };
+    const QList<PlatformDevice> others { PlatformDevice {
+        .id = u"dev-away"_s, .name = u"Anna’s Mac"_s, .online = false } };
 
     struct Case
     {

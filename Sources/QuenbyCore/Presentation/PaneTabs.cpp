@@ -86,6 +86,12 @@ PaneTabs::Pane paneTabsPane(const QString &id, const QString &tab)
     return PaneTabs::Pane { id, { tab }, tab };
 }
 
+bool paneTabsHasPane(const PaneTabs &layout, const QString &id)
+{
+    const QList<PaneTabs::Pane> all = layout.panes();
+    return std::any_of(all.cbegin(), all.cend(), [&id](const PaneTabs::Pane &pane) { return pane.id == id; });
+}
+
 JSONValue paneTabsNodeJSON(const PaneTabs::Node &node)
 {
     if (const PaneTabs::Pane *pane = node.asPane()) {
@@ -291,11 +297,7 @@ void PaneTabs::add(const QString &tab)
         select(tab);
         return;
     }
-    root = paneTabsUpdating(root, focused, [&tab](Pane pane) {
-        pane.tabs.append(tab);
-        pane.selected = tab;
-        return pane;
-    });
+    appendTo(focused, tab);
 }
 
 void PaneTabs::select(const QString &tab)
@@ -303,10 +305,7 @@ void PaneTabs::select(const QString &tab)
     const std::optional<Pane> holder = paneOf(tab);
     if (!holder)
         return;
-    root = paneTabsUpdating(root, holder->id, [&tab](Pane pane) {
-        pane.selected = tab;
-        return pane;
-    });
+    selectIn(holder->id, tab);
     focused = holder->id;
 }
 
@@ -314,21 +313,13 @@ void PaneTabs::split(const QString &tab, Edge edge)
 {
     if (paneOf(tab))
         return;
-    const qint64 number = nextPane;
-    const Pane fresh = paneTabsPane(u"p"_s + QString::number(number), tab);
-    root = paneTabsInserting(
-        fresh, focused, edge == Edge::center ? Edge::right : edge, root, u"s"_s + QString::number(number + 1));
-    nextPane = number + 2;
-    focused = fresh.id;
+    placeNewPane(tab, focused, edge == Edge::center ? Edge::right : edge);
 }
 
 void PaneTabs::move(const QString &tab, const QString &targetPane, Edge edge)
 {
     const std::optional<Pane> source = paneOf(tab);
-    const QList<Pane> all = panes();
-    const bool targetExists
-        = std::any_of(all.cbegin(), all.cend(), [&targetPane](const Pane &pane) { return pane.id == targetPane; });
-    if (!source || !targetExists)
+    if (!source || !paneTabsHasPane(*this, targetPane))
         return;
     if (source->id == targetPane) {
         if (edge == Edge::center || source->tabs.size() == 1) {
@@ -341,11 +332,7 @@ void PaneTabs::move(const QString &tab, const QString &targetPane, Edge edge)
     }
     remove(tab);
     if (edge == Edge::center) {
-        root = paneTabsUpdating(root, targetPane, [&tab](Pane pane) {
-            pane.tabs.append(tab);
-            pane.selected = tab;
-            return pane;
-        });
+        appendTo(targetPane, tab);
         focused = targetPane;
         return;
     }
@@ -356,14 +343,26 @@ void PaneTabs::placeNewPane(const QString &tab, const QString &target, Edge edge
 {
     const qint64 number = nextPane;
     const Pane fresh = paneTabsPane(u"p"_s + QString::number(number), tab);
-    nextPane = number + 1;
-    const QList<Pane> all = panes();
-    const bool targetLeft
-        = std::any_of(all.cbegin(), all.cend(), [&target](const Pane &pane) { return pane.id == target; });
-    const QString anchor = targetLeft ? target : all.first().id;
-    root = paneTabsInserting(fresh, anchor, edge, root, u"s"_s + QString::number(number + 1));
+    root = paneTabsInserting(fresh, target, edge, root, u"s"_s + QString::number(number + 1));
     nextPane = number + 2;
     focused = fresh.id;
+}
+
+void PaneTabs::selectIn(const QString &paneId, const QString &tab)
+{
+    root = paneTabsUpdating(root, paneId, [&tab](Pane pane) {
+        pane.selected = tab;
+        return pane;
+    });
+}
+
+void PaneTabs::appendTo(const QString &paneId, const QString &tab)
+{
+    root = paneTabsUpdating(root, paneId, [&tab](Pane pane) {
+        pane.tabs.append(tab);
+        pane.selected = tab;
+        return pane;
+    });
 }
 
 bool PaneTabs::close(const QString &tab)
@@ -404,8 +403,7 @@ void PaneTabs::remove(const QString &tab)
 
 void PaneTabs::focus(const QString &paneId)
 {
-    const QList<Pane> all = panes();
-    if (std::any_of(all.cbegin(), all.cend(), [&paneId](const Pane &pane) { return pane.id == paneId; }))
+    if (paneTabsHasPane(*this, paneId))
         focused = paneId;
 }
 
@@ -419,11 +417,7 @@ void PaneTabs::cycle(qint64 steps)
     if (index < 0 || count < 2)
         return;
     const qint64 next = (index + (steps % count) + count) % count;
-    const QString tab = pane->tabs.at(next);
-    root = paneTabsUpdating(root, pane->id, [&tab](Pane changed) {
-        changed.selected = tab;
-        return changed;
-    });
+    selectIn(pane->id, pane->tabs.at(next));
 }
 
 void PaneTabs::selectNumber(qint64 number)
@@ -433,11 +427,7 @@ void PaneTabs::selectNumber(qint64 number)
         return;
     if (number < 9 && pane->tabs.size() < number)
         return;
-    const QString tab = number >= 9 ? pane->tabs.last() : pane->tabs.at(number - 1);
-    root = paneTabsUpdating(root, pane->id, [&tab](Pane changed) {
-        changed.selected = tab;
-        return changed;
-    });
+    selectIn(pane->id, number >= 9 ? pane->tabs.last() : pane->tabs.at(number - 1));
 }
 
 void PaneTabs::resize(const QString &splitId, double fraction)

@@ -116,7 +116,11 @@ public:
 
 private:
     void remove(const QString &tab);
+    // A new pane holding `tab` beside the pane `target`, taking the next two names, focused.
     void placeNewPane(const QString &tab, const QString &target, Edge edge);
+    void selectIn(const QString &paneId, const QString &tab);
+    // Appends the tab to the pane and selects it there.
+    void appendTo(const QString &paneId, const QString &tab);
 };
 
 } // namespace quenby

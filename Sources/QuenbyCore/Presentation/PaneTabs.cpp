@@ -3,6 +3,7 @@
 #include "Support/DecodingError.h"
 #include "Support/JSONValue.h"
 #include "Support/JsonRead.h"
+#include "Support/WordTable.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,6 +19,16 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 
 namespace {
+
+constexpr WordTable<PaneTabs::Edge, 5> kPaneTabsEdgeWords { {
+    { PaneTabs::Edge::center, u"center" },
+    { PaneTabs::Edge::left, u"left" },
+    { PaneTabs::Edge::right, u"right" },
+    { PaneTabs::Edge::top, u"top" },
+    { PaneTabs::Edge::bottom, u"bottom" },
+} };
+
+static_assert(listsCasesInOrder(kPaneTabsEdgeWords));
 
 using PaneChange = std::function<PaneTabs::Pane(PaneTabs::Pane)>;
 
@@ -166,32 +177,20 @@ PaneTabs::Node PaneTabs::Node::split(QString id, bool horizontal, double fractio
 
 std::array<PaneTabs::Edge, 5> PaneTabs::allEdges()
 {
-    return { Edge::center, Edge::left, Edge::right, Edge::top, Edge::bottom };
+    std::array<Edge, 5> edges {};
+    std::transform(kPaneTabsEdgeWords.cbegin(), kPaneTabsEdgeWords.cend(), edges.begin(),
+        [](const Word<Edge> &word) { return word.value; });
+    return edges;
 }
 
 QString PaneTabs::edgeText(Edge edge)
 {
-    switch (edge) {
-    case Edge::center:
-        return u"center"_s;
-    case Edge::left:
-        return u"left"_s;
-    case Edge::right:
-        return u"right"_s;
-    case Edge::top:
-        return u"top"_s;
-    case Edge::bottom:
-        return u"bottom"_s;
-    }
-    return u"center"_s;
+    return kPaneTabsEdgeWords[static_cast<size_t>(edge)].raw.toString();
 }
 
 std::optional<PaneTabs::Edge> PaneTabs::edgeNamed(const QString &text)
 {
-    for (const Edge edge : allEdges())
-        if (edgeText(edge) == text)
-            return edge;
-    return std::nullopt;
+    return caseOf(kPaneTabsEdgeWords, text);
 }
 
 bool PaneTabs::isHorizontal(Edge edge)

@@ -13,36 +13,28 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-constexpr WordTable<PlatformSoftwareList::Case, 5> kSoftwareListWords { {
-    { PlatformSoftwareList::apt, u"apt" },
-    { PlatformSoftwareList::npm, u"npm" },
-    { PlatformSoftwareList::uv, u"uv" },
-    { PlatformSoftwareList::languages, u"languages" },
-    { PlatformSoftwareList::allow, u"allow" },
-} };
-
 struct SoftwareListWords
 {
     PlatformSoftwareList::Case value;
+    QStringView raw;
     QStringView title;
     QStringView placeholder;
 };
 
-constexpr std::array<SoftwareListWords, 5> kSoftwareListTexts { {
-    { PlatformSoftwareList::apt, u"System packages (apt)", u"ripgrep" },
-    { PlatformSoftwareList::npm, u"npm packages, global", u"pnpm@10" },
-    { PlatformSoftwareList::uv, u"Python tools (uv)", u"ruff" },
-    { PlatformSoftwareList::languages, u"Languages", u"python@3.13" },
-    { PlatformSoftwareList::allow, u"Hosts it may reach", u"bun.sh" },
+constexpr std::array<SoftwareListWords, 5> kSoftwareListWords { {
+    { PlatformSoftwareList::apt, u"apt", u"System packages (apt)", u"ripgrep" },
+    { PlatformSoftwareList::npm, u"npm", u"npm packages, global", u"pnpm@10" },
+    { PlatformSoftwareList::uv, u"uv", u"Python tools (uv)", u"ruff" },
+    { PlatformSoftwareList::languages, u"languages", u"Languages", u"python@3.13" },
+    { PlatformSoftwareList::allow, u"allow", u"Hosts it may reach", u"bun.sh" },
 } };
 
-const SoftwareListWords &softwareListTexts(PlatformSoftwareList::Case value)
+// Rows are read by case.
+static_assert(listsCasesInOrder(kSoftwareListWords));
+
+const SoftwareListWords &softwareListWords(PlatformSoftwareList::Case value)
 {
-    for (const SoftwareListWords &row : kSoftwareListTexts) {
-        if (row.value == value)
-            return row;
-    }
-    return kSoftwareListTexts.front();
+    return kSoftwareListWords[static_cast<size_t>(value)];
 }
 
 constexpr QChar kSoftwareDropMark = u'-';
@@ -82,17 +74,17 @@ std::optional<PlatformSoftwareList> PlatformSoftwareList::fromRaw(const QString 
 
 QString PlatformSoftwareList::raw() const
 {
-    return wordOf(kSoftwareListWords, m_value).value_or(QStringView()).toString();
+    return softwareListWords(m_value).raw.toString();
 }
 
 QString PlatformSoftwareList::title() const
 {
-    return softwareListTexts(m_value).title.toString();
+    return softwareListWords(m_value).title.toString();
 }
 
 QString PlatformSoftwareList::placeholder() const
 {
-    return softwareListTexts(m_value).placeholder.toString();
+    return softwareListWords(m_value).placeholder.toString();
 }
 
 bool PlatformSoftwareList::accepts(QStringView text) const

@@ -1,6 +1,7 @@
 #include "TileFace.h"
 
 #include "Platform/PlatformAgentState.h"
+#include "Support/WordTable.h"
 
 #include <QHashFunctions>
 #include <QList>
@@ -14,7 +15,7 @@ constexpr int kTileFaceSteps = 560;
 
 struct TileFaceOfState
 {
-    PlatformAgentState::Case state;
+    PlatformAgentState::Case value;
     TileFace::Case face;
 };
 
@@ -36,7 +37,7 @@ constexpr std::array<TileFaceOfState, 12> kTileFaceOfState { {
 
 struct TileFaceOfChip
 {
-    BoardCardChip chip;
+    BoardCardChip value;
     TileFace::Case face;
 };
 
@@ -53,18 +54,8 @@ constexpr std::array<TileFaceOfChip, 10> kTileFaceOfChip { {
     { BoardCardChip::idle, TileFace::awake },
 } };
 
-template<typename Row, std::size_t N> constexpr bool tileFaceRowsInCaseOrder(const std::array<Row, N> &rows, auto key)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        if (static_cast<std::size_t>(rows[i].*key) != i)
-            return false;
-    }
-    return true;
-}
-
 // Each row sits at its case's index, so a case looks its face up directly.
-static_assert(tileFaceRowsInCaseOrder(kTileFaceOfState, &TileFaceOfState::state));
-static_assert(tileFaceRowsInCaseOrder(kTileFaceOfChip, &TileFaceOfChip::chip));
+static_assert(listsCasesInOrder(kTileFaceOfState) && listsCasesInOrder(kTileFaceOfChip));
 
 double tileFaceBlinkShare(QStringView agentID)
 {

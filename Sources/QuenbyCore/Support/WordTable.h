@@ -23,10 +23,16 @@ template<typename Case> struct Word
 
 template<typename Case, std::size_t N> using WordTable = std::array<Word<Case>, N>;
 
+// A row of facts per case, its case named `value`.
 template<typename Row>
-concept WordRow = requires(const Row &row)
+concept CaseRow = requires(const Row &row)
 {
     row.value;
+};
+
+template<typename Row>
+concept WordRow = CaseRow<Row> && requires(const Row &row)
+{
     {
         row.raw
         } -> std::convertible_to<QStringView>;
@@ -58,8 +64,8 @@ template<WordRow Row, std::size_t N>
 }
 
 // Whether row i holds the case whose value is i, so a case can index the table directly.
-// Meant for a static_assert next to a table that is read that way.
-template<WordRow Row, std::size_t N> [[nodiscard]] constexpr bool listsCasesInOrder(const std::array<Row, N> &table)
+// Meant for a static_assert next to a table that is read that way; the rows need no word.
+template<CaseRow Row, std::size_t N> [[nodiscard]] constexpr bool listsCasesInOrder(const std::array<Row, N> &table)
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (static_cast<std::size_t>(table[i].value) != i)

@@ -89,7 +89,7 @@ std::optional<QString> profileIconPicture(const QString &text)
 
 QString name(const PlatformProfileSummary &profile)
 {
-    return profileIconPicture(profile.name).value_or(u"type-custom"_s);
+    return name(profile.name);
 }
 
 QString name(const PlatformDocument &profile)

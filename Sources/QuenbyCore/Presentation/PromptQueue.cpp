@@ -152,8 +152,9 @@ void PromptQueue::apply(const ConversationLine &line, qint64 seen)
     if (user == nullptr)
         return;
     const QString &echo = user->text;
+    const QString whole = joinedPrompts(sending, sending.size());
 
-    if (sending.size() >= 2 && echo != joinedPrompts(sending, sending.size())) {
+    if (sending.size() >= 2 && echo != whole) {
         for (qsizetype count = 1; count < sending.size(); ++count) {
             if (echo == joinedPrompts(sending, count)) {
                 sending.remove(0, count);
@@ -170,7 +171,7 @@ void PromptQueue::apply(const ConversationLine &line, qint64 seen)
         sending.clear();
         return;
     }
-    if (echo == joinedPrompts(sending, sending.size()))
+    if (echo == whole)
         sending.clear();
     else
         read(echo);

@@ -1,6 +1,7 @@
 #include "PlatformWaiting.h"
 
 #include "Support/JSONValue.h"
+#include "Support/JsonMembers.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -8,16 +9,16 @@ namespace quenby {
 
 std::optional<PlatformWaiting> PlatformWaiting::fromJSON(const std::optional<JSONValue> &json)
 {
-    if (!json || !json->object())
+    // A value that is not an object has no members, so it reads as nothing below.
+    if (!json)
         return std::nullopt;
-    const std::optional<JSONValue> approval = json->member(u"approvalId"_s);
-    const std::optional<QString> approvalID = approval ? approval->string() : std::nullopt;
+    std::optional<QString> approvalID = stringMember(*json, u"approvalId"_s);
     if (!approvalID || approvalID->isEmpty())
         return std::nullopt;
-    const std::optional<JSONValue> title = json->member(u"title"_s);
-    if (!title || !title->string())
+    std::optional<QString> title = stringMember(*json, u"title"_s);
+    if (!title)
         return std::nullopt;
-    return PlatformWaiting { *approvalID, *title->string() };
+    return PlatformWaiting { std::move(*approvalID), std::move(*title) };
 }
 
 } // namespace quenby

@@ -35,6 +35,18 @@ QString checkedFilesAgent(QString agent)
     return agent;
 }
 
+// Sets the token on a request; a read stopped while the token was fetched (a renewal may take
+// a while) is not sent.
+QCoro::Task<QNetworkRequest> filesClientAuthorised(
+    QNetworkRequest request, FilesClient::TokenSource token, std::stop_token stop)
+{
+    const QString bearer = co_await token();
+    request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
+    if (stop.stop_requested())
+        throw CancelledError();
+    co_return request;
+}
+
 } // namespace
 
 struct FilesClient::State
@@ -131,20 +143,16 @@ QNetworkRequest FilesClient::downloadRequest(const std::optional<QString> &path,
     return request(zip ? u"/zip"_s : u"/download"_s, { { u"path"_s, path } });
 }
 
-QCoro::Task<JSONValue> FilesClient::exchangeJSON(std::shared_ptr<const State> state, QString suffix, QueryMembers members)
+QCoro::Task<JSONValue> FilesClient::exchangeJSON(
+    std::shared_ptr<const State> state, QString suffix, QueryMembers members)
 {
     const std::stop_token stop = state->source.get_token();
     if (stop.stop_requested())
         throw CancelledError();
 
     // Built before the token is asked for, so a read that cannot be asked asks nothing.
-    QNetworkRequest request = requestOf(*state, suffix, members);
-
-    const QString token = co_await state->token();
-    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    // The token may take a while (a renewal); a read stopped meanwhile is not sent.
-    if (stop.stop_requested())
-        throw CancelledError();
+    const QNetworkRequest request
+        = co_await filesClientAuthorised(requestOf(*state, suffix, members), state->token, stop);
 
     const CloudNetwork::Exchange exchange
         = co_await CloudNetwork::exchange(request, "GET", std::nullopt, wholeExchange, maxAnswerBytes, stop);
@@ -225,11 +233,7 @@ QCoro::Task<FilesDownload> FilesClient::download(std::optional<QString> path, bo
     const std::stop_token stop = state->source.get_token();
     if (stop.stop_requested())
         throw CancelledError();
-    QNetworkRequest request = downloadRequest(path, zip);
-    const QString token = co_await state->token();
-    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    if (stop.stop_requested())
-        throw CancelledError();
+    QNetworkRequest request = co_await filesClientAuthorised(downloadRequest(path, zip), state->token, stop);
     co_return co_await FilesDownloader::run(std::move(request), zip, std::move(destination), stop);
 }
 

@@ -98,29 +98,21 @@ std::optional<QUrl> FilesClient::address(const QString &suffix, const QueryMembe
 
 std::optional<QUrl> FilesClient::addressOf(const State &state, const QString &suffix, const QueryMembers &members)
 {
-    QUrl url = state.origin;
-    QString base = url.path(QUrl::FullyEncoded);
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    url.setPath(base + u"/v1/platform/agents/"_s + state.agent + u"/files"_s + suffix, QUrl::TolerantMode);
-    url.setQuery(QString());
-    url.setFragment(QString());
+    // Nothing of the origin's own query or fragment goes along.
+    QUrl origin = state.origin;
+    origin.setQuery(QString());
+    origin.setFragment(QString());
 
     QStringList formed;
     for (const auto &[name, value] : members) {
         if (value)
             formed.append(name + u'=' + PlatformFiles::encode(*value));
     }
-    if (formed.isEmpty())
-        return url;
     // The query goes exactly as formed or not at all. Sent without it, a zip of one folder
     // would become a zip of the whole workspace and a folder page the top folder's, each
     // taken for what was asked; and a query that QUrl rewrites names some other file.
-    const QString query = formed.join(u'&');
-    url.setQuery(query, QUrl::StrictMode);
-    if (!url.isValid() || url.query(QUrl::FullyEncoded) != query)
-        return std::nullopt;
-    return url;
+    return CloudHTTPClient::address(origin, u"/v1/platform/agents/"_s + state.agent + u"/files"_s + suffix,
+        formed.isEmpty() ? std::nullopt : std::optional(formed.join(u'&')));
 }
 
 QNetworkRequest FilesClient::requestOf(const State &state, const QString &suffix, const QueryMembers &members)

@@ -96,7 +96,13 @@ QString CloudHTTPClient::query(const QueryItems &items)
 
 std::optional<QUrl> CloudHTTPClient::address(const QString &path, const std::optional<QString> &query) const
 {
-    QUrl url = m_state->origin;
+    return address(m_state->origin, path, query);
+}
+
+std::optional<QUrl> CloudHTTPClient::address(
+    const QUrl &origin, const QString &path, const std::optional<QString> &query)
+{
+    QUrl url = origin;
     QString base = url.path(QUrl::FullyEncoded);
     while (base.endsWith(u'/'))
         base.chop(1);

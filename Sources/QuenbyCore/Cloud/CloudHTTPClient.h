@@ -77,6 +77,9 @@ public:
     // The address `send` uses for a path and query; none when the query cannot stand in an
     // address as given.
     [[nodiscard]] std::optional<QUrl> address(const QString &path, const std::optional<QString> &query) const;
+    // The same under any origin, for callers that send on terms of their own.
+    [[nodiscard]] static std::optional<QUrl> address(
+        const QUrl &origin, const QString &path, const std::optional<QString> &query);
 
 private:
     struct State;

@@ -1,10 +1,10 @@
 #include "ConnectCloudSignIn.h"
-#include "Support/Pause.h"
 
 #include "Credentials/ConnectEndpoints.h"
 #include "Credentials/ConnectFlow.h"
 #include "Support/Clock.h"
 #include "Support/Failure.h"
+#include "Support/Pause.h"
 
 #include <exception>
 #include <utility>

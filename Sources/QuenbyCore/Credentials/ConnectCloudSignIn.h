@@ -3,6 +3,7 @@
 #include "Cloud/CloudHTTPClient.h"
 #include "Credentials/ConnectRuntime.h"
 #include "Credentials/ConnectSession.h"
+#include "Support/Pause.h"
 
 #include <QString>
 #include <QUrl>
@@ -36,7 +37,7 @@ class Clock;
 namespace ConnectCloudSignIn {
 
 // Waits for the given time on a continuous clock; throws CancelledError when the token is stopped.
-using Pause = std::function<QCoro::Task<void>(std::chrono::milliseconds, std::stop_token)>;
+using Pause = quenby::Sleep;
 
 struct Hooks
 {

@@ -4,8 +4,6 @@
 #include "Credentials/CredentialVault.h"
 #include "Support/TextRules.h"
 
-#include <QStringDecoder>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::VaultKeys {

@@ -35,6 +35,18 @@ QString checkedFilesAgent(QString agent)
     return agent;
 }
 
+// Sets the token on a request; a read stopped while the token was fetched (a renewal may take
+// a while) is not sent.
+QCoro::Task<QNetworkRequest> filesClientAuthorised(
+    QNetworkRequest request, FilesClient::TokenSource token, std::stop_token stop)
+{
+    const QString bearer = co_await token();
+    request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
+    if (stop.stop_requested())
+        throw CancelledError();
+    co_return request;
+}
+
 } // namespace
 
 struct FilesClient::State
@@ -86,29 +98,21 @@ std::optional<QUrl> FilesClient::address(const QString &suffix, const QueryMembe
 
 std::optional<QUrl> FilesClient::addressOf(const State &state, const QString &suffix, const QueryMembers &members)
 {
-    QUrl url = state.origin;
-    QString base = url.path(QUrl::FullyEncoded);
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    url.setPath(base + u"/v1/platform/agents/"_s + state.agent + u"/files"_s + suffix, QUrl::TolerantMode);
-    url.setQuery(QString());
-    url.setFragment(QString());
+    // Nothing of the origin's own query or fragment goes along.
+    QUrl origin = state.origin;
+    origin.setQuery(QString());
+    origin.setFragment(QString());
 
     QStringList formed;
     for (const auto &[name, value] : members) {
         if (value)
             formed.append(name + u'=' + PlatformFiles::encode(*value));
     }
-    if (formed.isEmpty())
-        return url;
     // The query goes exactly as formed or not at all. Sent without it, a zip of one folder
     // would become a zip of the whole workspace and a folder page the top folder's, each
     // taken for what was asked; and a query that QUrl rewrites names some other file.
-    const QString query = formed.join(u'&');
-    url.setQuery(query, QUrl::StrictMode);
-    if (!url.isValid() || url.query(QUrl::FullyEncoded) != query)
-        return std::nullopt;
-    return url;
+    return CloudHTTPClient::address(origin, u"/v1/platform/agents/"_s + state.agent + u"/files"_s + suffix,
+        formed.isEmpty() ? std::nullopt : std::optional(formed.join(u'&')));
 }
 
 QNetworkRequest FilesClient::requestOf(const State &state, const QString &suffix, const QueryMembers &members)
@@ -131,20 +135,16 @@ QNetworkRequest FilesClient::downloadRequest(const std::optional<QString> &path,
     return request(zip ? u"/zip"_s : u"/download"_s, { { u"path"_s, path } });
 }
 
-QCoro::Task<JSONValue> FilesClient::exchangeJSON(std::shared_ptr<const State> state, QString suffix, QueryMembers members)
+QCoro::Task<JSONValue> FilesClient::exchangeJSON(
+    std::shared_ptr<const State> state, QString suffix, QueryMembers members)
 {
     const std::stop_token stop = state->source.get_token();
     if (stop.stop_requested())
         throw CancelledError();
 
     // Built before the token is asked for, so a read that cannot be asked asks nothing.
-    QNetworkRequest request = requestOf(*state, suffix, members);
-
-    const QString token = co_await state->token();
-    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    // The token may take a while (a renewal); a read stopped meanwhile is not sent.
-    if (stop.stop_requested())
-        throw CancelledError();
+    const QNetworkRequest request
+        = co_await filesClientAuthorised(requestOf(*state, suffix, members), state->token, stop);
 
     const CloudNetwork::Exchange exchange
         = co_await CloudNetwork::exchange(request, "GET", std::nullopt, wholeExchange, maxAnswerBytes, stop);
@@ -225,11 +225,7 @@ QCoro::Task<FilesDownload> FilesClient::download(std::optional<QString> path, bo
     const std::stop_token stop = state->source.get_token();
     if (stop.stop_requested())
         throw CancelledError();
-    QNetworkRequest request = downloadRequest(path, zip);
-    const QString token = co_await state->token();
-    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    if (stop.stop_requested())
-        throw CancelledError();
+    QNetworkRequest request = co_await filesClientAuthorised(downloadRequest(path, zip), state->token, stop);
     co_return co_await FilesDownloader::run(std::move(request), zip, std::move(destination), stop);
 }
 

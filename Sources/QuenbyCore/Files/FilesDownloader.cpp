@@ -2,6 +2,7 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudNetwork.h"
+#include "Files/FilesClient.h"
 #include "Files/PlatformFiles.h"
 #include "Support/PosixError.h"
 #include "Support/TransportError.h"
@@ -14,21 +15,15 @@
 #include <QUuid>
 
 #include <cerrno>
-#include <chrono>
 #include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace std::chrono_literals;
-
 namespace quenby::FilesDownloader {
 namespace {
 
-// The longest wait for the next data, and the longest a whole download may take.
-constexpr std::chrono::milliseconds downloadDataWait = 60s;
-constexpr std::chrono::milliseconds downloadWholeExchange = 660s;
 // Only this much of a refusal's body is read back to find its code.
 constexpr qint64 refusalBodyLimit = 64 * 1024;
 
@@ -208,9 +203,9 @@ QCoro::Task<FilesDownload> run(QNetworkRequest request, bool zip, QUrl destinati
     DownloadTransferFile file(transferPath(target));
     file.create();
 
-    CloudNetwork::prepare(request, downloadDataWait);
+    CloudNetwork::prepare(request, FilesClient::dataWait);
     const CloudNetwork::Reception reception
-        = co_await CloudNetwork::receive(request, file, downloadWholeExchange, stop);
+        = co_await CloudNetwork::receive(request, file, FilesClient::wholeExchange, stop);
 
     switch (reception.outcome) {
     case CloudNetwork::ReceptionOutcome::Finished:

@@ -29,6 +29,11 @@ template<typename T> struct FilesSessionAnswer
 {
     std::optional<T> value;
     QString failure;
+
+    [[nodiscard]] FilesLoad<T> load() const
+    {
+        return value ? FilesLoad<T>::loaded(*value) : FilesLoad<T>::failed(failure);
+    }
 };
 
 template<typename T> QCoro::Task<FilesSessionAnswer<T>> filesSessionAnswer(QCoro::Task<T> read)
@@ -142,10 +147,7 @@ QCoro::Task<void> FilesSession::load()
     const FilesSessionAnswer<FilesChangedList> changed = co_await std::move(changedRead);
     if (!self || m_changedAsked != changedTicket)
         co_return;
-    if (changed.value)
-        assign(m_changed, FilesLoad<FilesChangedList>::loaded(*changed.value), &FilesSession::changedListChanged);
-    else
-        assign(m_changed, FilesLoad<FilesChangedList>::failed(changed.failure), &FilesSession::changedListChanged);
+    assign(m_changed, changed.load(), &FilesSession::changedListChanged);
 }
 
 QCoro::Task<void> FilesSession::toggle(QString path)
@@ -224,10 +226,7 @@ QCoro::Task<void> FilesSession::select(QString path)
     const FilesSessionAnswer<FilesPreview> preview = co_await filesSessionAnswer(reader->preview(path));
     if (!self || m_asked != ticket)
         co_return;
-    if (preview.value)
-        assign(m_preview, FilesLoad<FilesPreview>::loaded(*preview.value), &FilesSession::previewChanged);
-    else
-        assign(m_preview, FilesLoad<FilesPreview>::failed(preview.failure), &FilesSession::previewChanged);
+    assign(m_preview, preview.load(), &FilesSession::previewChanged);
 }
 
 QCoro::Task<void> FilesSession::readDiff(QString path, qint64 ask)
@@ -238,10 +237,7 @@ QCoro::Task<void> FilesSession::readDiff(QString path, qint64 ask)
     const FilesSessionAnswer<FilesDiff> diff = co_await filesSessionAnswer(reader->diff(path, m_since));
     if (!self || m_asked != ask)
         co_return;
-    if (diff.value)
-        assign(m_diff, FilesLoad<FilesDiff>::loaded(*diff.value), &FilesSession::diffChanged);
-    else
-        assign(m_diff, FilesLoad<FilesDiff>::failed(diff.failure), &FilesSession::diffChanged);
+    assign(m_diff, diff.load(), &FilesSession::diffChanged);
 }
 
 QCoro::Task<void> FilesSession::setMode(Mode mode)
@@ -267,10 +263,7 @@ QCoro::Task<void> FilesSession::readChanged()
     const FilesSessionAnswer<FilesChangedList> changed = co_await filesSessionAnswer(reader->changed(m_since));
     if (!self || m_changedAsked != ticket)
         co_return;
-    if (changed.value)
-        assign(m_changed, FilesLoad<FilesChangedList>::loaded(*changed.value), &FilesSession::changedListChanged);
-    else
-        assign(m_changed, FilesLoad<FilesChangedList>::failed(changed.failure), &FilesSession::changedListChanged);
+    assign(m_changed, changed.load(), &FilesSession::changedListChanged);
 }
 
 QCoro::Task<void> FilesSession::setSince(FilesSince since)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Files/FilesChangedList.h"
-#include "Support/Pause.h"
 #include "Files/FilesDiff.h"
 #include "Files/FilesLoad.h"
 #include "Files/FilesPreview.h"
@@ -11,6 +10,7 @@
 #include "Files/FilesSource.h"
 #include "Files/FilesTree.h"
 #include "Files/FilesVersion.h"
+#include "Support/Pause.h"
 
 #include <QList>
 #include <QObject>

@@ -6,10 +6,10 @@
 #include "Pods/CloudTimestamp.h"
 #include "Support/DecodingError.h"
 #include "Support/JSONValue.h"
+#include "Support/TextRules.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
 #include <QUrl>
@@ -192,23 +192,6 @@ bool completeOpenFile(int descriptor, std::optional<qint64> expectedLength, bool
     return false;
 }
 
-// White space without line breaks: spaces of every kind and the tab.
-bool isBlankWithinLine(QChar character)
-{
-    return character == u'\t' || character.category() == QChar::Separator_Space;
-}
-
-QString trimBlanksWithinLine(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && isBlankWithinLine(text.at(first)))
-        ++first;
-    while (last > first && isBlankWithinLine(text.at(last - 1)))
-        --last;
-    return text.mid(first, last - first);
-}
-
 // True when `text` begins with the lower-case ASCII `prefix`, compared without regard to
 // ASCII case (a non-ASCII letter never lowers to ASCII here).
 bool startsWithAsciiFolded(const QString &text, QLatin1StringView prefix)
@@ -255,11 +238,7 @@ std::optional<QString> percentDecodedUtf8(const QString &text)
         bytes += char((high << 4) | low);
         at += 2;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return decoded;
+    return TextRules::strictUtf8(bytes);
 }
 
 } // namespace
@@ -304,7 +283,7 @@ std::optional<QString> filename(const std::optional<QString> &contentDisposition
     std::optional<QString> plain;
     const QStringList pieces = contentDisposition->split(u';', Qt::SkipEmptyParts);
     for (const QString &untrimmed : pieces) {
-        const QString piece = trimBlanksWithinLine(untrimmed);
+        const QString piece = TextRules::trimmedBlanks(untrimmed).toString();
         if (startsWithAsciiFolded(piece, QLatin1StringView("filename*="))) {
             QString value = piece.mid(10);
             // The character set and language before the quotes are not needed: the value is
@@ -318,14 +297,7 @@ std::optional<QString> filename(const std::optional<QString> &contentDisposition
             return name.isEmpty() ? std::nullopt : std::optional(name);
         }
         if (startsWithAsciiFolded(piece, QLatin1StringView("filename="))) {
-            QString value = piece.mid(9);
-            qsizetype first = 0;
-            qsizetype last = value.size();
-            while (first < last && value.at(first) == u'"')
-                ++first;
-            while (last > first && value.at(last - 1) == u'"')
-                --last;
-            plain = value.mid(first, last - first);
+            plain = TextRules::trimmedBy(QStringView(piece).mid(9), [](QChar c) { return c == u'"'; }).toString();
         }
     }
     if (plain) {

@@ -1,8 +1,8 @@
 #include "Files/PlatformGitHubFollow.h"
-#include "Support/Pause.h"
 
 #include "Files/PlatformGitHubEndpoints.h"
 #include "Support/Failure.h"
+#include "Support/Pause.h"
 
 #include <utility>
 

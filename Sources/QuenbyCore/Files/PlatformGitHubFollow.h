@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Cloud/CloudHTTPClient.h"
-#include "Support/Pause.h"
 #include "Files/PlatformGitHubOperation.h"
 #include "Files/PlatformGitHubStatus.h"
+#include "Support/Pause.h"
 
 #include <QString>
 

@@ -1,6 +1,8 @@
 #include "Files/RepositoryClone.h"
 
-#include <array>
+#include "Support/JsonMembers.h"
+#include "Support/WordTable.h"
+
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -9,13 +11,7 @@ namespace quenby {
 
 namespace {
 
-struct ClonePhaseWord
-{
-    RepositoryClone::Phase phase;
-    QStringView text;
-};
-
-constexpr std::array<ClonePhaseWord, 3> kClonePhaseWords { {
+constexpr WordTable<RepositoryClone::Phase, 3> kClonePhaseWords { {
     { RepositoryClone::Phase::waiting, u"waiting" },
     { RepositoryClone::Phase::cloning, u"cloning" },
     { RepositoryClone::Phase::failed, u"failed" },
@@ -43,20 +39,12 @@ RepositoryClone::RepositoryClone(
 
 QString RepositoryClone::phaseText(Phase phase)
 {
-    for (const ClonePhaseWord &word : kClonePhaseWords) {
-        if (word.phase == phase)
-            return word.text.toString();
-    }
-    return QString();
+    return wordOf(kClonePhaseWords, phase).value_or(QStringView()).toString();
 }
 
 std::optional<RepositoryClone::Phase> RepositoryClone::phaseFrom(const QString &text)
 {
-    for (const ClonePhaseWord &word : kClonePhaseWords) {
-        if (word.text == text)
-            return word.phase;
-    }
-    return std::nullopt;
+    return caseOf(kClonePhaseWords, text);
 }
 
 JSONValue RepositoryClone::json() const
@@ -76,10 +64,8 @@ std::optional<RepositoryClone> RepositoryClone::fromJSON(const JSONValue &value)
 {
     if (!value.object())
         return std::nullopt;
-    const std::optional<JSONValue> repoMember = value.member(u"repo"_s);
-    const std::optional<JSONValue> phaseMember = value.member(u"phase"_s);
-    const std::optional<QString> repo = repoMember ? repoMember->string() : std::nullopt;
-    const std::optional<QString> phaseWord = phaseMember ? phaseMember->string() : std::nullopt;
+    const std::optional<QString> repo = stringMember(value, u"repo"_s);
+    const std::optional<QString> phaseWord = stringMember(value, u"phase"_s);
     if (!repo || !phaseWord)
         return std::nullopt;
     const std::optional<Phase> phase = phaseFrom(*phaseWord);

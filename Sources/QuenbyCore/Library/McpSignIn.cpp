@@ -1,5 +1,4 @@
 #include "McpSignIn.h"
-#include "Support/Pause.h"
 
 #include "Board/BrowserAddress.h"
 #include "Cloud/CloudFailure.h"
@@ -11,6 +10,7 @@
 #include "Support/Failure.h"
 #include "Support/JSONValue.h"
 #include "Support/LinkPolicy.h"
+#include "Support/Pause.h"
 #include "Support/TextRules.h"
 
 #include <QStringView>

@@ -4,6 +4,7 @@
 #include "Library/McpSignInState.h"
 #include "Library/PlatformMcp.h"
 #include "Platform/PlatformCredential.h"
+#include "Support/Pause.h"
 
 #include <QString>
 #include <QUrl>
@@ -104,7 +105,7 @@ struct RunHooks
     std::function<void()> ended;
 };
 // Waits for the given time; throws CancelledError when the token is stopped.
-using Pause = std::function<QCoro::Task<void>(std::chrono::milliseconds, std::stop_token)>;
+using Pause = quenby::Sleep;
 
 // Names the sign-in credential in the definition first when it names none, starts the
 // sign-in, opens the browser, then asks every pollEvery while keepsAsking holds. Yields the

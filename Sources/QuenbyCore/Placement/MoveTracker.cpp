@@ -5,8 +5,6 @@
 #include "Support/Clock.h"
 #include "Support/Failure.h"
 
-#include <algorithm>
-#include <climits>
 #include <optional>
 #include <utility>
 
@@ -88,6 +86,5 @@ QCoro::Task<PlatformMove> follow(std::shared_ptr<MoveAPI> api, QString agent, QS
             throw CancelledError();
     }
 }
-
 
 } // namespace quenby::MoveTracker

@@ -6,6 +6,7 @@
 #include "Files/FilesSince.h"
 #include "Files/FilesSource.h"
 #include "Files/FilesVersion.h"
+#include "Support/EnglishNumber.h"
 #include "Support/Overloaded.h"
 
 #include <QDateTime>
@@ -47,15 +48,10 @@ constexpr QStringView filesWordsDot = u" \u00b7 ";
 constexpr QStringView filesSizeUnits[] = { u"KB", u"MB", u"GB", u"TB" };
 
 // The C locale writes English month abbreviations and ASCII digits whatever the person's
-// settings; its number form has no grouping, which grouped() adds on purpose.
+// settings; its number form has no grouping, which EnglishNumber::grouped adds on purpose.
 QString filesDate(const QDateTime &date, const QTimeZone &zone, QStringView pattern)
 {
     return QLocale::c().toString(date.toTimeZone(zone), pattern);
-}
-
-QString grouped(qint64 number)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(number);
 }
 
 // Where `date` sits against `now` once both are in `zone`: the clock decides neither.
@@ -119,7 +115,8 @@ QString pickerTime(const std::optional<QDateTime> &date, const QDateTime &now, c
     return filesOtherDay(*date, when, zone);
 }
 
-std::optional<QString> lastMessageTime(const std::optional<QDateTime> &date, const QDateTime &now, const QTimeZone &zone)
+std::optional<QString> lastMessageTime(
+    const std::optional<QDateTime> &date, const QDateTime &now, const QTimeZone &zone)
 {
     if (!date)
         return std::nullopt;
@@ -147,20 +144,20 @@ QString changedSegment(std::optional<qint64> count)
 {
     if (!count)
         return u"Changed"_s;
-    return u"Changed"_s + filesWordsDot + grouped(*count);
+    return u"Changed"_s + filesWordsDot + EnglishNumber::grouped(*count);
 }
 
 std::optional<QString> showing(qint64 shown, qint64 total, bool partial)
 {
     if (shown >= total && !partial)
         return std::nullopt;
-    return u"Showing "_s + grouped(shown) + u" of "_s + (partial ? u"more than "_s : QString()) + grouped(total)
-        + u". Refine with search."_s;
+    return u"Showing "_s + EnglishNumber::grouped(shown) + u" of "_s + (partial ? u"more than "_s : QString())
+        + EnglishNumber::grouped(total) + u". Refine with search."_s;
 }
 
 QString folderMore(qint64 shown, qint64 total)
 {
-    return u"Showing "_s + grouped(shown) + u" of "_s + grouped(total);
+    return u"Showing "_s + EnglishNumber::grouped(shown) + u" of "_s + EnglishNumber::grouped(total);
 }
 
 QString size(std::optional<qint64> bytes)
@@ -251,7 +248,8 @@ QString sizeColumn(const FilesRow &row, bool showCounts)
     return size(row.size);
 }
 
-QString rangeTitle(const FilesSince &since, const QList<FilesVersion> &versions, const QDateTime &now, const QTimeZone &zone)
+QString rangeTitle(
+    const FilesSince &since, const QList<FilesVersion> &versions, const QDateTime &now, const QTimeZone &zone)
 {
     return std::visit(Overloaded {
                           [](const FilesSince::Time &) { return u"today"_s; },

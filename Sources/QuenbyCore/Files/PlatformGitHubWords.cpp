@@ -1,9 +1,9 @@
 #include "Files/PlatformGitHubWords.h"
 
 #include "Files/PlatformGitHubStatus.h"
+#include "Support/EnglishNumber.h"
 
 #include <QList>
-#include <QLocale>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -80,7 +80,7 @@ QString status(const PlatformGitHubStatus &status)
 QString more(qint64 listed)
 {
     const GitHubWordTable &words = gitHubWordTable();
-    return words.moreStart + QLocale(QLocale::English, QLocale::UnitedStates).toString(listed) + words.moreEnd;
+    return words.moreStart + EnglishNumber::grouped(listed) + words.moreEnd;
 }
 
 QString result(const QString &code, const QString &branch, const QString &repo)

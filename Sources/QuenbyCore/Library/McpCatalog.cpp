@@ -4,10 +4,10 @@
 #include "Library/McpCatalogField.h"
 #include "Library/McpCatalogServer.h"
 #include "Support/DecodingError.h"
+#include "Support/EnglishNumber.h"
 #include "Support/JSONValue.h"
 #include "Support/TextRules.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -259,7 +259,7 @@ std::optional<QString> total(std::optional<qint64> count)
 {
     if (!count)
         return std::nullopt;
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(*count);
+    return EnglishNumber::grouped(*count);
 }
 
 std::optional<QString> countWords(qint64 matching, std::optional<qint64> of, const QString &search)

@@ -1,6 +1,6 @@
 #include "McpToolWords.h"
+#include "Support/EnglishNumber.h"
 
-#include <QLocale>
 #include <QStringView>
 #include <QTimeZone>
 
@@ -80,13 +80,12 @@ QString listed(const QDateTime &at, const QDateTime &now)
     const bool past = when < now;
     const std::array<qint64, 7> counts = past ? mcpToolAgeCounts(when, now) : mcpToolAgeCounts(now, when);
 
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
     for (std::size_t index = 0; index < counts.size(); ++index) {
         const qint64 count = counts[index];
         if (count == 0)
             continue;
         const McpToolAgeUnit &unit = kMcpToolAgeUnits[index];
-        const QString amount = english.toString(count) + u' ' + (count == 1 ? unit.one : unit.many).toString();
+        const QString amount = EnglishNumber::grouped(count) + u' ' + (count == 1 ? unit.one : unit.many).toString();
         return u"listed "_s + (past ? amount + u" ago"_s : u"in "_s + amount);
     }
     return u"listed in 0 seconds"_s;

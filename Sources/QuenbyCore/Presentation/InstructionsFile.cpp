@@ -1,25 +1,13 @@
 #include "InstructionsFile.h"
 
+#include "Support/EnglishNumber.h"
 #include "Support/TextRules.h"
-
-#include <QLocale>
 
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::InstructionsFile {
-namespace {
-
-// Grouped "250,000" whatever the person's own locale would write.
-QString instructionsFileCount(qsizetype count)
-{
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString(qint64(count));
-}
-
-} // namespace
-
 Read read(QByteArrayView bytes, bool readable)
 {
     if (!readable)
@@ -42,8 +30,8 @@ QString replaceQuestion(const QString &name)
 
 QString tooLong(const QString &name, qsizetype count)
 {
-    return name + u" is "_s + instructionsFileCount(count) + u" characters. Instructions can be "_s
-        + instructionsFileCount(limit) + u" at most."_s;
+    return name + u" is "_s + EnglishNumber::grouped(count) + u" characters. Instructions can be "_s
+        + EnglishNumber::grouped(limit) + u" at most."_s;
 }
 
 QString unreadable(const QString &name)

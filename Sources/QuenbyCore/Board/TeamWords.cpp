@@ -5,6 +5,7 @@
 #include "Board/TeamRun.h"
 #include "Platform/PlatformAgentState.h"
 #include "Presentation/AgentClock.h"
+#include "Support/WordTable.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -47,15 +48,7 @@ constexpr std::array<TeamChipRow, 12> kTeamChipRows { {
     { PlatformAgentState::unknown, TeamChip::ended, u"Ended" },
 } };
 
-constexpr bool teamChipRowsInOrder()
-{
-    for (std::size_t i = 0; i < kTeamChipRows.size(); ++i) {
-        if (static_cast<std::size_t>(kTeamChipRows[i].value) != i)
-            return false;
-    }
-    return true;
-}
-static_assert(teamChipRowsInOrder(), "the chip rows are read by the state's case");
+static_assert(listsCasesInOrder(kTeamChipRows), "the chip rows are read by the state's case");
 
 // One or many of a thing, as "1 line" or "3 lines".
 QString teamCounted(qsizetype n, QStringView one, QStringView many)

@@ -1,6 +1,7 @@
 #include "PlatformMergeWords.h"
 
 #include "Platform/PlatformAgent.h"
+#include "Support/WordTable.h"
 
 #include <QHash>
 #include <QStringList>
@@ -117,17 +118,9 @@ constexpr QStringView kTagsPrefix = u"refs/tags/";
 constexpr QStringView kBranchMarker = u".git:refs/";
 
 // The rows are read by case, so each table lists its cases in declaration order.
-template<typename Row, std::size_t N> constexpr bool rowsInCaseOrder(const std::array<Row, N> &rows)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        if (static_cast<std::size_t>(rows[i].value) != i)
-            return false;
-    }
-    return true;
-}
-static_assert(rowsInCaseOrder(kConflictKindRows));
-static_assert(rowsInCaseOrder(kResolutionRows));
-static_assert(rowsInCaseOrder(kBranchOutcomeRows));
+static_assert(listsCasesInOrder(kConflictKindRows));
+static_assert(listsCasesInOrder(kResolutionRows));
+static_assert(listsCasesInOrder(kBranchOutcomeRows));
 
 const ConflictKindRow &conflictRow(const PlatformConflict::Kind &kind)
 {

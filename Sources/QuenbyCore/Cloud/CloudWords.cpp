@@ -549,6 +549,11 @@ std::optional<QString> ownSentence(const QString &code)
     return std::nullopt;
 }
 
+bool knows(const QString &code)
+{
+    return findCodeRow(code) != nullptr;
+}
+
 QStringList knownCodes()
 {
     QStringList codes;

@@ -29,6 +29,8 @@ void setMakerAddresses(MakerAddresses addresses);
 // The table's own sentence for `code`; none for a code it does not know or one it knows that
 // has nothing to say on this system. For callers whose own words beat the default sentence.
 [[nodiscard]] std::optional<QString> ownSentence(const QString &code);
+// Whether the table has a row for `code`, with or without a sentence.
+[[nodiscard]] bool knows(const QString &code);
 // Every code the table knows, in table order.
 [[nodiscard]] QStringList knownCodes();
 

@@ -310,4 +310,14 @@ TEST(CloudFailureTest, OwnSentenceIsNoneWhereOnlyTheDefaultWouldSpeak)
     EXPECT_EQ(CloudWords::ownSentence(u"DEVICE_NOT_FOUND"_s), std::nullopt);
 }
 
+TEST(CloudFailureTest, KnowsEveryListedCodeAndNoOther)
+{
+    for (const QString &code : CloudWords::knownCodes())
+        EXPECT_TRUE(CloudWords::knows(code)) << code.toStdString();
+    EXPECT_TRUE(CloudWords::knows(u"app_translocated"_s));
+    EXPECT_FALSE(CloudWords::knows(u"quota_gremlins"_s));
+    EXPECT_FALSE(CloudWords::knows(u"DEVICE_NOT_FOUND"_s));
+    EXPECT_FALSE(CloudWords::knows(QString()));
+}
+
 } // namespace

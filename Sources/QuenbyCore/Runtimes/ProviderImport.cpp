@@ -98,9 +98,10 @@ struct ImportWalkItem
 // Depth first through the folder `absolute` (relative path `relative`, empty at the root),
 // names in order, links never followed, each folder entered right after it is met. `visit`
 // answers whether to walk into a folder; `unlisted` hears of a folder below the root that
-// could not be listed. Throws PosixError when the root itself cannot be listed.
+// could not be listed. False, with nothing visited, when the root itself cannot be listed;
+// what `visit` and `unlisted` throw goes through.
 template<typename Visit, typename Unlisted>
-void importWalk(
+bool importWalk(
     const QString &absolute, const QString &relative, const QString &skipFolder, Visit &visit, Unlisted &unlisted)
 {
     QStringList names;
@@ -108,9 +109,9 @@ void importWalk(
         names = importListing(absolute);
     } catch (const PosixError &) {
         if (relative.isEmpty())
-            throw;
+            return false;
         unlisted(relative);
-        return;
+        return true;
     }
     for (const QString &name : std::as_const(names)) {
         ImportWalkItem item;
@@ -125,6 +126,7 @@ void importWalk(
         if (visit(item) && item.error == 0 && S_ISDIR(item.status.st_mode))
             importWalk(item.absolute, item.relative, skipFolder, visit, unlisted);
     }
+    return true;
 }
 
 // The folder with every link resolved, or empty when it does not exist.
@@ -366,11 +368,8 @@ ImportReport walkImport(const AgentAdapter &adapter, const QStringList &sharedNe
     const auto unlisted = [&](const QString &relative) {
         report.errors.append({ relative, std::nullopt, ImportDetail::unreadable.toString() });
     };
-    try {
-        importWalk(source, QString(), home, visit, unlisted);
-    } catch (const PosixError &) {
+    if (!importWalk(source, QString(), home, visit, unlisted))
         return {};
-    }
 
     try {
         importProjectionFrom(adapter, source, into);
@@ -409,11 +408,6 @@ ImportReport importSetup(
     const auto &[source, home] = *ends;
 
     ImportReport report;
-    try {
-        importListing(source);
-    } catch (const PosixError &) {
-        return {};
-    }
     const auto visit = [&](const ImportWalkItem &item) {
         if (item.error != 0)
             throw PosixError(item.error);
@@ -433,7 +427,8 @@ ImportReport importSetup(
         return false;
     };
     const auto unlisted = [](const QString &) { throw PosixError(EACCES); };
-    importWalk(source, QString(), home, visit, unlisted);
+    if (!importWalk(source, QString(), home, visit, unlisted))
+        return {};
     importProjectionFrom(adapter, source, into);
     return report;
 }

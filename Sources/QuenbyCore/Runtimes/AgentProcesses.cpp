@@ -8,7 +8,6 @@
 #include "Support/TextRules.h"
 
 #include <QHash>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <csignal>

@@ -318,6 +318,8 @@ void homeCopyInside(int from, int to, QStringList *skippedLinks = nullptr, const
     }
 }
 
+void homeRemoveEntry(int folder, const QByteArray &name);
+
 void homeRemoveInside(int folder)
 {
     // Names are gathered first: removing while reading may skip entries.
@@ -327,25 +329,33 @@ void homeRemoveInside(int folder)
         for (QByteArray name = entries.next(); !name.isEmpty(); name = entries.next())
             names.append(name);
     }
-    for (const QByteArray &name : std::as_const(names)) {
-        struct stat status
+    for (const QByteArray &name : std::as_const(names))
+        homeRemoveEntry(folder, name);
+}
+
+// Removes `name` inside `folder`, a folder with everything in it, without following links:
+// a link is removed itself. Nothing there is no failure.
+void homeRemoveEntry(int folder, const QByteArray &name)
+{
+    struct stat status
+    {
+    };
+    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return;
+        throw PosixError(errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
         {
-        };
-        if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT)
-                continue;
-            throw PosixError(errno);
-        }
-        if (S_ISDIR(status.st_mode)) {
             const HomeDescriptor child(::openat(folder, name.constData(), kFolderFlags | O_NOFOLLOW));
             if (child.get() < 0)
                 throw PosixError(errno);
             homeRemoveInside(child.get());
-            if (::unlinkat(folder, name.constData(), AT_REMOVEDIR) != 0)
-                throw PosixError(errno);
-        } else if (::unlinkat(folder, name.constData(), 0) != 0 && errno != ENOENT) {
-            throw PosixError(errno);
         }
+        if (::unlinkat(folder, name.constData(), AT_REMOVEDIR) != 0)
+            throw PosixError(errno);
+    } else if (::unlinkat(folder, name.constData(), 0) != 0 && errno != ENOENT) {
+        throw PosixError(errno);
     }
 }
 
@@ -610,25 +620,7 @@ void copyFile(const QString &from, const QUrl &root, QStringView relative, std::
         throw PosixError(EINVAL);
 
     // What stands at the target goes first, itself: a link is removed, never followed.
-    struct stat present
-    {
-    };
-    if (::fstatat(folder.get(), name.constData(), &present, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(present.st_mode)) {
-            {
-                const HomeDescriptor child(::openat(folder.get(), name.constData(), kFolderFlags | O_NOFOLLOW));
-                if (child.get() < 0)
-                    throw PosixError(errno);
-                homeRemoveInside(child.get());
-            }
-            if (::unlinkat(folder.get(), name.constData(), AT_REMOVEDIR) != 0)
-                throw PosixError(errno);
-        } else if (::unlinkat(folder.get(), name.constData(), 0) != 0 && errno != ENOENT) {
-            throw PosixError(errno);
-        }
-    } else if (errno != ENOENT) {
-        throw PosixError(errno);
-    }
+    homeRemoveEntry(folder.get(), name);
     homeCopyOpened(source.get(), folder.get(), name, status, mode.value_or(status.st_mode));
 }
 

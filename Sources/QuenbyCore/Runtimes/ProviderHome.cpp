@@ -1,5 +1,6 @@
 #include "ProviderHome.h"
 
+#include "Agentd/AgentdLocation.h"
 #include "Cloud/CLIProvider.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/AgentAdapterRegistry.h"
@@ -22,7 +23,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -478,16 +478,9 @@ QUrl userHome()
 {
     if (const QString variable = qEnvironmentVariable("HOME"); !variable.isEmpty())
         return QUrl::fromLocalFile(variable);
-    // getpwuid_r: other threads may read the password database at the same time.
-    const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(hint > 0 ? size_t(hint) : 16384);
-    passwd entry {};
-    passwd *found = nullptr;
-    while (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE)
-        buffer.resize(buffer.size() * 2);
-    if (found && found->pw_dir && *found->pw_dir)
-        return QUrl::fromLocalFile(QFile::decodeName(found->pw_dir));
-    return QUrl::fromLocalFile(u"/"_s);
+    // The password database's, as the helper's own folder is found; with HOME empty too,
+    // its last resort is the root.
+    return QUrl::fromLocalFile(AgentdLocation::userHome());
 }
 
 QMap<QString, QString> prepareSystemHomes(const AgentAdapterRegistry &registry, const QUrl &home)

@@ -12,20 +12,17 @@
 #include "Runtimes/ProviderLog.h"
 #include "Support/Failure.h"
 #include "Support/JSONValue.h"
+#include "Support/PoolTask.h"
 #include "Support/PosixError.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrentRun>
-
-#include <QCoroFuture>
 
 #include <algorithm>
 #include <cerrno>
@@ -260,31 +257,6 @@ QThreadPool &importPool()
     return holder.pool;
 }
 
-struct ImportOutcome
-{
-    std::optional<ImportReport> report;
-    std::exception_ptr failure;
-};
-
-// Handed on rather than awaited in place: gcc 12 destroys a lambda's captures twice when the
-// lambda is a temporary inside a co_await.
-template<typename Work> QCoro::Task<ImportReport> importOnPool(Work work)
-{
-    QFuture<ImportOutcome> future = QtConcurrent::run(&importPool(), [work = std::move(work)]() mutable {
-        ImportOutcome outcome;
-        try {
-            outcome.report.emplace(work());
-        } catch (...) {
-            outcome.failure = std::current_exception();
-        }
-        return outcome;
-    });
-    ImportOutcome outcome = co_await future;
-    if (outcome.failure)
-        std::rethrow_exception(outcome.failure);
-    co_return std::move(*outcome.report);
-}
-
 } // namespace
 
 QUrl sharedSkillsDirectory(const QUrl &home)
@@ -301,11 +273,12 @@ QUrl sharedSkillsDirectory()
 QCoro::Task<ImportReport> importSetup(AgentAdapter adapter, QStringList sharedNever, QUrl from, QUrl into,
     QUrl folderRoot, QUrl sharedSkills, ImportProgressHandler progress)
 {
-    return importOnPool([adapter = std::move(adapter), sharedNever = std::move(sharedNever), from = std::move(from),
-                            into = std::move(into), folderRoot = std::move(folderRoot),
-                            sharedSkills = std::move(sharedSkills), progress = std::move(progress)] {
-        return walkImport(adapter, sharedNever, from, into, folderRoot, sharedSkills, progress);
-    });
+    return onPool<ImportReport>(importPool(),
+        [adapter = std::move(adapter), sharedNever = std::move(sharedNever), from = std::move(from),
+            into = std::move(into), folderRoot = std::move(folderRoot), sharedSkills = std::move(sharedSkills),
+            progress = std::move(progress)] {
+            return walkImport(adapter, sharedNever, from, into, folderRoot, sharedSkills, progress);
+        });
 }
 
 QCoro::Task<ImportReport> importSetup(const CLIProvider &provider, QUrl from, QUrl into, QUrl folderRoot,

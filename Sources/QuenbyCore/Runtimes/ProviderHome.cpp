@@ -8,6 +8,7 @@
 #include "Runtimes/AgentProfilePolicy.h"
 #include "Runtimes/MigrationFailure.h"
 #include "Runtimes/ProviderLog.h"
+#include "Support/Failure.h"
 #include "Support/PosixError.h"
 
 #include <QByteArray>
@@ -385,13 +386,6 @@ bool homeSomethingAt(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
-QString homeFailureText(const std::exception &error)
-{
-    if (const auto *failure = dynamic_cast<const Failure *>(&error))
-        return failure->userText();
-    return QString::fromLocal8Bit(error.what());
-}
-
 } // namespace
 
 QUrl agents(const QUrl &folderRoot)
@@ -490,7 +484,7 @@ QMap<QString, QString> prepareSystemHomes(const AgentAdapterRegistry &registry, 
         try {
             prepare(systemDirectory(adapter, home));
         } catch (const std::exception &error) {
-            const QString sentence = homeFailureText(error);
+            const QString sentence = Failure::sentenceOf(error);
             failures.insert(adapter.id, sentence);
             qCWarning(ProviderLog::provider, "provider home %s was not prepared: %s", qUtf8Printable(adapter.id),
                 qUtf8Printable(sentence));
@@ -563,7 +557,7 @@ MigrationResult migrate(
             }
         }
         qCCritical(ProviderLog::provider, "provider home %s was left in place: %s", id.constData(),
-            qUtf8Printable(homeFailureText(error)));
+            qUtf8Printable(Failure::sentenceOf(error)));
         throw;
     }
 }

@@ -132,14 +132,6 @@ QString importResolved(const QUrl &folder)
     return QFileInfo(folder.toLocalFile()).canonicalFilePath();
 }
 
-// The sentence of a failure for the log: the errno text tells more than the exception's code.
-QByteArray importFailureText(const std::exception &error)
-{
-    if (const auto *failure = dynamic_cast<const Failure *>(&error))
-        return failure->userText().toUtf8();
-    return QByteArray(error.what());
-}
-
 QString importLeftBehindDetail(AgentProfileClass profileClass)
 {
     switch (profileClass.value()) {
@@ -328,7 +320,7 @@ ImportReport walkImport(const AgentAdapter &adapter, const QStringList &sharedNe
             copyFile(item.absolute, into, item.relative);
         } catch (const std::exception &error) {
             qCWarning(ProviderLog::provider, "import could not copy %s: %s", qUtf8Printable(item.relative),
-                importFailureText(error).constData());
+                qUtf8Printable(Failure::sentenceOf(error)));
             report.errors.append({ item.relative, std::nullopt, ImportDetail::notCopied.toString() });
             return false;
         }
@@ -348,7 +340,7 @@ ImportReport walkImport(const AgentAdapter &adapter, const QStringList &sharedNe
         importProjectionFrom(adapter, source, into);
     } catch (const std::exception &error) {
         qCWarning(ProviderLog::provider, "import of the %s configuration was dropped: %s", qUtf8Printable(adapter.id),
-            importFailureText(error).constData());
+            qUtf8Printable(Failure::sentenceOf(error)));
     }
 
     const auto takeLists = [&report](const ImportReport &part) {
@@ -453,7 +445,7 @@ ImportReport copyFileBackedCredential(const AgentAdapter &adapter, const QUrl &f
             copyFile(source, into, name, mode_t(0600));
         } catch (const std::exception &error) {
             qCWarning(ProviderLog::provider, "sign-in %s was not carried across: %s", qUtf8Printable(name),
-                importFailureText(error).constData());
+                qUtf8Printable(Failure::sentenceOf(error)));
             report.errors.append({ name, std::nullopt, ImportDetail::signIn.toString() });
         }
     }
@@ -510,7 +502,7 @@ ImportReport mergeSharedSkills(const QUrl &home, const QUrl &sharedSkills)
                     { relative + u'/' + link, std::nullopt, ImportDetail::symbolicLink.toString() });
         } catch (const std::exception &error) {
             qCWarning(ProviderLog::provider, "shared skill %s was not copied: %s", qUtf8Printable(name),
-                importFailureText(error).constData());
+                qUtf8Printable(Failure::sentenceOf(error)));
             report.errors.append({ relative, std::nullopt, ImportDetail::sharedSkillNotCopied.toString() });
             // Half a skill would pass for the home's own next time and keep the whole one out.
             if (made) {

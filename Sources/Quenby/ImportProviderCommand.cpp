@@ -43,11 +43,8 @@ int run(const AgentAdapterRegistry &registry, const QString &runtime, const QStr
         report = ProviderHome::walkImport(*adapter, registry.sharedNever(),
             ProviderHome::systemDirectory(*adapter, userHome), homeInUse, LarkwellFolder(userHome).url,
             ProviderHome::sharedSkillsDirectory(userHome), {});
-    } catch (const Failure &failure) {
-        message = failure.userText();
-        return 1;
     } catch (const std::exception &error) {
-        message = QString::fromLocal8Bit(error.what());
+        message = Failure::sentenceOf(error);
         return 1;
     }
     const QString kept = homeInUse.toLocalFile() + u'/' + ProviderHome::ImportReport::fileName;

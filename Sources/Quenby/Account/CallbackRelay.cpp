@@ -8,7 +8,6 @@
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QTimer>
 
 #include <cstring>

@@ -1,5 +1,6 @@
 #include "Runtimes/AgentInstallation.h"
 
+#include "Agentd/AgentdLocation.h"
 #include "Agentd/NativeCommand.h"
 #include "Cloud/CloudFailure.h"
 #include "Runtimes/AgentAdapter.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
-#include <QProcessEnvironment>
 #include <QSet>
 
 #include <utility>
@@ -62,15 +62,6 @@ bool joinsValueOption(const QString &word, const QSet<QString> &withValue)
     return equals > 0 && withValue.contains(word.left(equals));
 }
 
-QMap<QString, QString> processEnvironment()
-{
-    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
-    QMap<QString, QString> environment;
-    for (const QString &key : system.keys())
-        environment.insert(key, system.value(key));
-    return environment;
-}
-
 // A variable set to the empty text names no folder: the runtime then keeps its default, and
 // an empty path would otherwise be read relative to whatever folder a caller runs in.
 std::optional<QString> namedFolder(const QMap<QString, QString> &environment, const QString &key)
@@ -97,7 +88,8 @@ QCoro::Task<AgentInstallation> AgentInstallation::inspect(AgentProcess process, 
     if (QFileInfo(process.executable).fileName() == u"node"_s && process.arguments.size() > 1)
         launcher.append(process.arguments.at(1));
 
-    QMap<QString, QString> environment = context.environment ? *context.environment : processEnvironment();
+    QMap<QString, QString> environment
+        = context.environment ? *context.environment : AgentdLocation::processEnvironment();
     for (auto it = process.profileEnvironment.cbegin(); it != process.profileEnvironment.cend(); ++it)
         environment.insert(it.key(), it.value());
 

@@ -8,7 +8,6 @@
 #include "Support/TextRules.h"
 
 #include <QHash>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <csignal>
@@ -122,6 +121,32 @@ bool anyAlive(const QList<AgentProcessIdentity> &identities, const ProcessTable 
         identities.cbegin(), identities.cend(), [&](const AgentProcessIdentity &each) { return isAlive(each, table); });
 }
 
+// The records below `root` among this user's processes, in the order they are found: each
+// pass over the table takes in the children of what is already taken, until one adds
+// nothing. Zombies still link their children.
+QList<ProcessRecord> recordsBelow(qint32 root, const ProcessTable &table)
+{
+    QList<ProcessRecord> snapshot;
+    for (const qint32 pid : processIDs(table)) {
+        auto record = table.record(pid);
+        if (record && record->uid == table.effectiveUserID())
+            snapshot.append(std::move(*record));
+    }
+    QList<ProcessRecord> below;
+    QSet<qint32> members { root };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const ProcessRecord &record : std::as_const(snapshot)) {
+            if (members.contains(record.parent) && !members.contains(record.pid)) {
+                members.insert(record.pid);
+                below.append(record);
+                grew = true;
+            }
+        }
+    }
+    return below;
+}
+
 // Pauses up to `pauses` times until none is alive; true when all ended. After the last pause
 // nothing is checked any more: the caller escalates or gives up.
 QCoro::Task<bool> awaitEnded(
@@ -203,23 +228,9 @@ QList<qint32> descendants(const AgentProcessIdentity &root, const ProcessTable &
 {
     if (!isAlive(root, table))
         return {};
-    QList<ProcessRecord> snapshot;
-    for (const qint32 pid : processIDs(table)) {
-        auto record = table.record(pid);
-        if (record && record->uid == table.effectiveUserID())
-            snapshot.append(std::move(*record));
-    }
-    QSet<qint32> members { root.pid };
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const ProcessRecord &record : std::as_const(snapshot)) {
-            if (members.contains(record.parent) && !members.contains(record.pid)) {
-                members.insert(record.pid);
-                grew = true;
-            }
-        }
-    }
-    QList<qint32> sorted(members.cbegin(), members.cend());
+    QList<qint32> sorted { root.pid };
+    for (const ProcessRecord &record : recordsBelow(root.pid, table))
+        sorted.append(record.pid);
     std::sort(sorted.begin(), sorted.end());
     return sorted;
 }
@@ -407,24 +418,9 @@ QCoro::Task<void> stop(AgentProcess process, std::stop_token stopToken, const Pr
         sleep = pauseFor;
     if (!isAlive(process.identity, *table))
         co_return;
-    QList<ProcessRecord> snapshot;
-    for (const qint32 pid : processIDs(*table)) {
-        auto record = table->record(pid);
-        if (record && record->uid == table->effectiveUserID())
-            snapshot.append(std::move(*record));
-    }
     QList<AgentProcessIdentity> targets { process.identity };
-    QSet<qint32> members { process.identity.pid };
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const ProcessRecord &record : std::as_const(snapshot)) {
-            if (members.contains(record.parent) && !members.contains(record.pid)) {
-                members.insert(record.pid);
-                targets.append(identity(record, *table));
-                grew = true;
-            }
-        }
-    }
+    for (const ProcessRecord &record : recordsBelow(process.identity.pid, *table))
+        targets.append(identity(record, *table));
     // The runtime last: its children should not see it go and be restarted or orphaned first.
     QList<AgentProcessIdentity> reversed(targets.crbegin(), targets.crend());
     signalAlive(reversed, SIGTERM, *table);

@@ -1,7 +1,6 @@
 #include "ProcessFiles.h"
 #include "Support/TextRules.h"
 
-#include <QStringDecoder>
 
 #include <charconv>
 

@@ -1,5 +1,6 @@
 #include "ProviderHome.h"
 
+#include "Agentd/AgentdLocation.h"
 #include "Cloud/CLIProvider.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/AgentAdapterRegistry.h"
@@ -7,6 +8,7 @@
 #include "Runtimes/AgentProfilePolicy.h"
 #include "Runtimes/MigrationFailure.h"
 #include "Runtimes/ProviderLog.h"
+#include "Support/Failure.h"
 #include "Support/PosixError.h"
 
 #include <QByteArray>
@@ -22,7 +24,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -318,6 +319,8 @@ void homeCopyInside(int from, int to, QStringList *skippedLinks = nullptr, const
     }
 }
 
+void homeRemoveEntry(int folder, const QByteArray &name);
+
 void homeRemoveInside(int folder)
 {
     // Names are gathered first: removing while reading may skip entries.
@@ -327,25 +330,33 @@ void homeRemoveInside(int folder)
         for (QByteArray name = entries.next(); !name.isEmpty(); name = entries.next())
             names.append(name);
     }
-    for (const QByteArray &name : std::as_const(names)) {
-        struct stat status
+    for (const QByteArray &name : std::as_const(names))
+        homeRemoveEntry(folder, name);
+}
+
+// Removes `name` inside `folder`, a folder with everything in it, without following links:
+// a link is removed itself. Nothing there is no failure.
+void homeRemoveEntry(int folder, const QByteArray &name)
+{
+    struct stat status
+    {
+    };
+    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return;
+        throw PosixError(errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
         {
-        };
-        if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT)
-                continue;
-            throw PosixError(errno);
-        }
-        if (S_ISDIR(status.st_mode)) {
             const HomeDescriptor child(::openat(folder, name.constData(), kFolderFlags | O_NOFOLLOW));
             if (child.get() < 0)
                 throw PosixError(errno);
             homeRemoveInside(child.get());
-            if (::unlinkat(folder, name.constData(), AT_REMOVEDIR) != 0)
-                throw PosixError(errno);
-        } else if (::unlinkat(folder, name.constData(), 0) != 0 && errno != ENOENT) {
-            throw PosixError(errno);
         }
+        if (::unlinkat(folder, name.constData(), AT_REMOVEDIR) != 0)
+            throw PosixError(errno);
+    } else if (::unlinkat(folder, name.constData(), 0) != 0 && errno != ENOENT) {
+        throw PosixError(errno);
     }
 }
 
@@ -373,13 +384,6 @@ bool homeSomethingAt(const QString &path)
     {
     };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
-
-QString homeFailureText(const std::exception &error)
-{
-    if (const auto *failure = dynamic_cast<const Failure *>(&error))
-        return failure->userText();
-    return QString::fromLocal8Bit(error.what());
 }
 
 } // namespace
@@ -468,16 +472,9 @@ QUrl userHome()
 {
     if (const QString variable = qEnvironmentVariable("HOME"); !variable.isEmpty())
         return QUrl::fromLocalFile(variable);
-    // getpwuid_r: other threads may read the password database at the same time.
-    const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(hint > 0 ? size_t(hint) : 16384);
-    passwd entry {};
-    passwd *found = nullptr;
-    while (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE)
-        buffer.resize(buffer.size() * 2);
-    if (found && found->pw_dir && *found->pw_dir)
-        return QUrl::fromLocalFile(QFile::decodeName(found->pw_dir));
-    return QUrl::fromLocalFile(u"/"_s);
+    // The password database's, as the helper's own folder is found; with HOME empty too,
+    // its last resort is the root.
+    return QUrl::fromLocalFile(AgentdLocation::userHome());
 }
 
 QMap<QString, QString> prepareSystemHomes(const AgentAdapterRegistry &registry, const QUrl &home)
@@ -487,7 +484,7 @@ QMap<QString, QString> prepareSystemHomes(const AgentAdapterRegistry &registry, 
         try {
             prepare(systemDirectory(adapter, home));
         } catch (const std::exception &error) {
-            const QString sentence = homeFailureText(error);
+            const QString sentence = Failure::sentenceOf(error);
             failures.insert(adapter.id, sentence);
             qCWarning(ProviderLog::provider, "provider home %s was not prepared: %s", qUtf8Printable(adapter.id),
                 qUtf8Printable(sentence));
@@ -560,7 +557,7 @@ MigrationResult migrate(
             }
         }
         qCCritical(ProviderLog::provider, "provider home %s was left in place: %s", id.constData(),
-            qUtf8Printable(homeFailureText(error)));
+            qUtf8Printable(Failure::sentenceOf(error)));
         throw;
     }
 }
@@ -610,25 +607,7 @@ void copyFile(const QString &from, const QUrl &root, QStringView relative, std::
         throw PosixError(EINVAL);
 
     // What stands at the target goes first, itself: a link is removed, never followed.
-    struct stat present
-    {
-    };
-    if (::fstatat(folder.get(), name.constData(), &present, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(present.st_mode)) {
-            {
-                const HomeDescriptor child(::openat(folder.get(), name.constData(), kFolderFlags | O_NOFOLLOW));
-                if (child.get() < 0)
-                    throw PosixError(errno);
-                homeRemoveInside(child.get());
-            }
-            if (::unlinkat(folder.get(), name.constData(), AT_REMOVEDIR) != 0)
-                throw PosixError(errno);
-        } else if (::unlinkat(folder.get(), name.constData(), 0) != 0 && errno != ENOENT) {
-            throw PosixError(errno);
-        }
-    } else if (errno != ENOENT) {
-        throw PosixError(errno);
-    }
+    homeRemoveEntry(folder.get(), name);
     homeCopyOpened(source.get(), folder.get(), name, status, mode.value_or(status.st_mode));
 }
 

@@ -12,20 +12,17 @@
 #include "Runtimes/ProviderLog.h"
 #include "Support/Failure.h"
 #include "Support/JSONValue.h"
+#include "Support/PoolTask.h"
 #include "Support/PosixError.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrentRun>
-
-#include <QCoroFuture>
 
 #include <algorithm>
 #include <cerrno>
@@ -98,9 +95,10 @@ struct ImportWalkItem
 // Depth first through the folder `absolute` (relative path `relative`, empty at the root),
 // names in order, links never followed, each folder entered right after it is met. `visit`
 // answers whether to walk into a folder; `unlisted` hears of a folder below the root that
-// could not be listed. Throws PosixError when the root itself cannot be listed.
+// could not be listed. False, with nothing visited, when the root itself cannot be listed;
+// what `visit` and `unlisted` throw goes through.
 template<typename Visit, typename Unlisted>
-void importWalk(
+bool importWalk(
     const QString &absolute, const QString &relative, const QString &skipFolder, Visit &visit, Unlisted &unlisted)
 {
     QStringList names;
@@ -108,9 +106,9 @@ void importWalk(
         names = importListing(absolute);
     } catch (const PosixError &) {
         if (relative.isEmpty())
-            throw;
+            return false;
         unlisted(relative);
-        return;
+        return true;
     }
     for (const QString &name : std::as_const(names)) {
         ImportWalkItem item;
@@ -125,20 +123,13 @@ void importWalk(
         if (visit(item) && item.error == 0 && S_ISDIR(item.status.st_mode))
             importWalk(item.absolute, item.relative, skipFolder, visit, unlisted);
     }
+    return true;
 }
 
 // The folder with every link resolved, or empty when it does not exist.
 QString importResolved(const QUrl &folder)
 {
     return QFileInfo(folder.toLocalFile()).canonicalFilePath();
-}
-
-// The sentence of a failure for the log: the errno text tells more than the exception's code.
-QByteArray importFailureText(const std::exception &error)
-{
-    if (const auto *failure = dynamic_cast<const Failure *>(&error))
-        return failure->userText().toUtf8();
-    return QByteArray(error.what());
 }
 
 QString importLeftBehindDetail(AgentProfileClass profileClass)
@@ -258,31 +249,6 @@ QThreadPool &importPool()
     return holder.pool;
 }
 
-struct ImportOutcome
-{
-    std::optional<ImportReport> report;
-    std::exception_ptr failure;
-};
-
-// Handed on rather than awaited in place: gcc 12 destroys a lambda's captures twice when the
-// lambda is a temporary inside a co_await.
-template<typename Work> QCoro::Task<ImportReport> importOnPool(Work work)
-{
-    QFuture<ImportOutcome> future = QtConcurrent::run(&importPool(), [work = std::move(work)]() mutable {
-        ImportOutcome outcome;
-        try {
-            outcome.report.emplace(work());
-        } catch (...) {
-            outcome.failure = std::current_exception();
-        }
-        return outcome;
-    });
-    ImportOutcome outcome = co_await future;
-    if (outcome.failure)
-        std::rethrow_exception(outcome.failure);
-    co_return std::move(*outcome.report);
-}
-
 } // namespace
 
 QUrl sharedSkillsDirectory(const QUrl &home)
@@ -299,11 +265,12 @@ QUrl sharedSkillsDirectory()
 QCoro::Task<ImportReport> importSetup(AgentAdapter adapter, QStringList sharedNever, QUrl from, QUrl into,
     QUrl folderRoot, QUrl sharedSkills, ImportProgressHandler progress)
 {
-    return importOnPool([adapter = std::move(adapter), sharedNever = std::move(sharedNever), from = std::move(from),
-                            into = std::move(into), folderRoot = std::move(folderRoot),
-                            sharedSkills = std::move(sharedSkills), progress = std::move(progress)] {
-        return walkImport(adapter, sharedNever, from, into, folderRoot, sharedSkills, progress);
-    });
+    return onPool<ImportReport>(importPool(),
+        [adapter = std::move(adapter), sharedNever = std::move(sharedNever), from = std::move(from),
+            into = std::move(into), folderRoot = std::move(folderRoot), sharedSkills = std::move(sharedSkills),
+            progress = std::move(progress)] {
+            return walkImport(adapter, sharedNever, from, into, folderRoot, sharedSkills, progress);
+        });
 }
 
 QCoro::Task<ImportReport> importSetup(const CLIProvider &provider, QUrl from, QUrl into, QUrl folderRoot,
@@ -353,7 +320,7 @@ ImportReport walkImport(const AgentAdapter &adapter, const QStringList &sharedNe
             copyFile(item.absolute, into, item.relative);
         } catch (const std::exception &error) {
             qCWarning(ProviderLog::provider, "import could not copy %s: %s", qUtf8Printable(item.relative),
-                importFailureText(error).constData());
+                qUtf8Printable(Failure::sentenceOf(error)));
             report.errors.append({ item.relative, std::nullopt, ImportDetail::notCopied.toString() });
             return false;
         }
@@ -366,17 +333,14 @@ ImportReport walkImport(const AgentAdapter &adapter, const QStringList &sharedNe
     const auto unlisted = [&](const QString &relative) {
         report.errors.append({ relative, std::nullopt, ImportDetail::unreadable.toString() });
     };
-    try {
-        importWalk(source, QString(), home, visit, unlisted);
-    } catch (const PosixError &) {
+    if (!importWalk(source, QString(), home, visit, unlisted))
         return {};
-    }
 
     try {
         importProjectionFrom(adapter, source, into);
     } catch (const std::exception &error) {
         qCWarning(ProviderLog::provider, "import of the %s configuration was dropped: %s", qUtf8Printable(adapter.id),
-            importFailureText(error).constData());
+            qUtf8Printable(Failure::sentenceOf(error)));
     }
 
     const auto takeLists = [&report](const ImportReport &part) {
@@ -409,11 +373,6 @@ ImportReport importSetup(
     const auto &[source, home] = *ends;
 
     ImportReport report;
-    try {
-        importListing(source);
-    } catch (const PosixError &) {
-        return {};
-    }
     const auto visit = [&](const ImportWalkItem &item) {
         if (item.error != 0)
             throw PosixError(item.error);
@@ -433,7 +392,8 @@ ImportReport importSetup(
         return false;
     };
     const auto unlisted = [](const QString &) { throw PosixError(EACCES); };
-    importWalk(source, QString(), home, visit, unlisted);
+    if (!importWalk(source, QString(), home, visit, unlisted))
+        return {};
     importProjectionFrom(adapter, source, into);
     return report;
 }
@@ -485,7 +445,7 @@ ImportReport copyFileBackedCredential(const AgentAdapter &adapter, const QUrl &f
             copyFile(source, into, name, mode_t(0600));
         } catch (const std::exception &error) {
             qCWarning(ProviderLog::provider, "sign-in %s was not carried across: %s", qUtf8Printable(name),
-                importFailureText(error).constData());
+                qUtf8Printable(Failure::sentenceOf(error)));
             report.errors.append({ name, std::nullopt, ImportDetail::signIn.toString() });
         }
     }
@@ -542,7 +502,7 @@ ImportReport mergeSharedSkills(const QUrl &home, const QUrl &sharedSkills)
                     { relative + u'/' + link, std::nullopt, ImportDetail::symbolicLink.toString() });
         } catch (const std::exception &error) {
             qCWarning(ProviderLog::provider, "shared skill %s was not copied: %s", qUtf8Printable(name),
-                importFailureText(error).constData());
+                qUtf8Printable(Failure::sentenceOf(error)));
             report.errors.append({ relative, std::nullopt, ImportDetail::sharedSkillNotCopied.toString() });
             // Half a skill would pass for the home's own next time and keep the whole one out.
             if (made) {

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>

@@ -10,7 +10,6 @@
 #include "Support/TextRules.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <QUrl>

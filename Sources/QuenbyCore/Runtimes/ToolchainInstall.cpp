@@ -9,18 +9,15 @@
 #include "Runtimes/ToolchainFailure.h"
 #include "Runtimes/ToolchainFiles.h"
 #include "Support/Clock.h"
+#include "Support/PoolTask.h"
 #include "Support/PosixError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFuture>
 #include <QLoggingCategory>
 #include <QSet>
 #include <QThreadPool>
-#include <QtConcurrentRun>
-
-#include <QCoroFuture>
 
 #include <algorithm>
 #include <cerrno>
@@ -66,31 +63,6 @@ QThreadPool &toolchainPool()
     };
     static Holder holder;
     return holder.pool;
-}
-
-template<typename T> struct ToolchainOutcome
-{
-    std::optional<T> value;
-    std::exception_ptr failure;
-};
-
-// The public operations hand this task on rather than await it themselves: gcc 12 destroys
-// a lambda's captures twice when the lambda is a temporary inside a co_await.
-template<typename T, typename Work> QCoro::Task<T> onToolchainPool(Work work)
-{
-    QFuture<ToolchainOutcome<T>> future = QtConcurrent::run(&toolchainPool(), [work = std::move(work)]() mutable {
-        ToolchainOutcome<T> outcome;
-        try {
-            outcome.value.emplace(work());
-        } catch (...) {
-            outcome.failure = std::current_exception();
-        }
-        return outcome;
-    });
-    ToolchainOutcome<T> outcome = co_await future;
-    if (outcome.failure)
-        std::rethrow_exception(outcome.failure);
-    co_return std::move(*outcome.value);
 }
 
 // The runtime's install lock, held from when it is taken until this goes. An flock belongs
@@ -375,7 +347,7 @@ QCoro::Task<Manifest> install(AgentAdapter adapter, QString version, QString fol
 {
     if (!clock)
         clock = Clock::system();
-    return onToolchainPool<Manifest>(
+    return onPool<Manifest>(toolchainPool(),
         [adapter = std::move(adapter), version = std::move(version), folderRoot = std::move(folderRoot),
             environment = std::move(environment), locations = std::move(locations), timeout, stop = std::move(stop),
             clock = std::move(clock)] {
@@ -385,7 +357,7 @@ QCoro::Task<Manifest> install(AgentAdapter adapter, QString version, QString fol
 
 QCoro::Task<QString> probe(AgentAdapter adapter, QString executable, double timeout, std::stop_token stop)
 {
-    return onToolchainPool<QString>(
+    return onPool<QString>(toolchainPool(),
         [adapter = std::move(adapter), executable = std::move(executable), timeout, stop = std::move(stop)] {
             return probeBlocking(adapter, executable, timeout, stop);
         });
@@ -396,7 +368,7 @@ QCoro::Task<std::optional<QString>> reconcile(
 {
     if (!clock)
         clock = Clock::system();
-    return onToolchainPool<std::optional<QString>>(
+    return onPool<std::optional<QString>>(toolchainPool(),
         [adapter = std::move(adapter), folderRoot = std::move(folderRoot), timeout, stop = std::move(stop),
             clock = std::move(clock)] { return reconcileBlocking(adapter, folderRoot, timeout, stop, *clock); });
 }

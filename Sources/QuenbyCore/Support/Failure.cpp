@@ -15,6 +15,13 @@ const char *Failure::what() const noexcept
     return m_what.constData();
 }
 
+QString Failure::sentenceOf(const std::exception &error)
+{
+    if (const auto *failure = dynamic_cast<const Failure *>(&error))
+        return failure->userText();
+    return QString::fromLocal8Bit(error.what());
+}
+
 QString CancelledError::code() const
 {
     return u"cancelled"_s;

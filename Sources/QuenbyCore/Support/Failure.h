@@ -19,6 +19,10 @@ public:
 
     const char *what() const noexcept override;
 
+    // The sentence to show or log for anything thrown: a failure's own sentence, else the
+    // exception's text as the system gave it.
+    [[nodiscard]] static QString sentenceOf(const std::exception &error);
+
 private:
     mutable QByteArray m_what;
 };

@@ -1,6 +1,7 @@
 #include "StartupCopy.h"
 
 #include "Presentation/ProfileEditorMode.h"
+#include "Support/EnglishNumber.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -10,17 +11,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::StartupCopy {
-namespace {
-
-// The person's own locale would group and mark decimals differently; these numbers are
-// written in en_US whatever it is.
-const QLocale &startupCopyEnglish()
-{
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english;
-}
-
-} // namespace
 
 QString own(ProfileEditorMode mode)
 {
@@ -69,7 +59,7 @@ std::optional<QString> cantSave(const QList<qsizetype> &numbers)
 
 QString seconds(double duration)
 {
-    QLocale english = startupCopyEnglish();
+    QLocale english = EnglishNumber::locale();
     english.setNumberOptions(QLocale::OmitGroupSeparator);
     // Rounded first, so that a value that rounds to a whole number loses its ".0" and one
     // that rounds to zero is not written "-0".
@@ -86,7 +76,7 @@ QString setupOver(qsizetype excess)
 {
     if (excess == 1)
         return u"1 character over the 20,000 limit"_s;
-    return startupCopyEnglish().toString(qint64(excess)) + u" characters over the 20,000 limit"_s;
+    return EnglishNumber::grouped(excess) + u" characters over the 20,000 limit"_s;
 }
 
 } // namespace quenby::StartupCopy

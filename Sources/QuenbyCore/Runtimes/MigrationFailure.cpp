@@ -1,5 +1,7 @@
 #include "MigrationFailure.h"
 
+#include "Support/WordTable.h"
+
 #include <QHashFunctions>
 #include <QStringView>
 
@@ -21,16 +23,7 @@ constexpr std::array<MigrationFailureRow, 3> kMigrationFailureRows { {
         u"This is already the setup Larkwell uses, so there is nothing to import." },
 } };
 
-constexpr bool migrationFailureRowsInOrder()
-{
-    for (size_t i = 0; i < kMigrationFailureRows.size(); ++i) {
-        if (static_cast<size_t>(kMigrationFailureRows[i].value) != i)
-            return false;
-    }
-    return true;
-}
-
-static_assert(migrationFailureRowsInOrder());
+static_assert(listsCasesInOrder(kMigrationFailureRows));
 
 } // namespace
 

@@ -150,13 +150,9 @@ void panelMoving(AgentInspector &panel, const PanelCommon &common, const Platfor
     panel.word = common.card.word;
     panel.moveLine = PlatformLocation::whereWords(agent, devices, thisDevice);
 
-    QList<MoveSteps::Line> lines = MoveSteps::design(move, devices, thisDevice, now);
-    for (MoveSteps::Line &line : lines) {
-        line.title.replace(u'\'', u'’');
-        if (line.detail)
-            line.detail->replace(u'\'', u'’');
-    }
-    panel.moving = AgentInspector::Moving(MoveSteps::title(move, devices), MoveSteps::total(move, now), lines);
+    // The step lines and the title come with typographic apostrophes already.
+    panel.moving = AgentInspector::Moving(MoveSteps::title(move, devices), MoveSteps::total(move, now),
+        MoveSteps::design(move, devices, thisDevice, now));
     panel.banner = AgentInspector::safe;
 
     using Action = AgentInspector::Action;

@@ -53,12 +53,10 @@ PanelCommon panelCommon(AgentInspector &panel, const PlatformAgent &agent,
 {
     PanelCommon common { BoardCardState::of(agent, std::nullopt, devices, thisDevice, credits, std::nullopt, now, zone),
         {} };
-    const auto summary = std::find_if(profiles.cbegin(), profiles.cend(),
-        [&](const PlatformProfileSummary &profile) { return profile.id == agent.profileID; });
-    const bool hasSummary = summary != profiles.cend();
+    const std::optional<QString> profile = AgentsTable::profileName(agent, profiles);
     panel.name = agent.name;
-    panel.icon = ProfileIcon::name(hasSummary ? summary->name : agent.name);
-    common.profileLine = hasSummary ? summary->name : PlatformWords::runtime(agent.runtimeType);
+    panel.icon = ProfileIcon::name(profile.value_or(agent.name));
+    common.profileLine = profile.value_or(PlatformWords::runtime(agent.runtimeType));
     if (agent.hasOwnSettings)
         common.profileLine += panelWords::ownSettings;
     return common;

@@ -12,6 +12,7 @@
 #include "Platform/PlatformWords.h"
 #include "Presentation/AgentClock.h"
 #include "Presentation/AgentRestart.h"
+#include "Presentation/AgentSettingsCopy.h"
 #include "Presentation/AgentsTable.h"
 #include "Presentation/EndedAgent.h"
 #include "Presentation/EndedCardStrip.h"
@@ -30,7 +31,6 @@ namespace {
 
 namespace panelWords {
 constexpr QStringView separator = u" · ";
-constexpr QStringView ownSettings = u" · with own settings";
 constexpr QStringView filesKept = u"Files kept";
 constexpr QStringView carryOn
     = u"Want to carry on? Start it: it picks up from its last saved version, in the same conversation.";
@@ -58,7 +58,7 @@ PanelCommon panelCommon(AgentInspector &panel, const PlatformAgent &agent,
     panel.icon = ProfileIcon::name(profile.value_or(agent.name));
     common.profileLine = profile.value_or(PlatformWords::runtime(agent.runtimeType));
     if (agent.hasOwnSettings)
-        common.profileLine += panelWords::ownSettings;
+        common.profileLine += panelWords::separator + AgentSettingsCopy::ownSettings;
     return common;
 }
 

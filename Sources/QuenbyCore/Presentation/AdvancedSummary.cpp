@@ -2,6 +2,7 @@
 
 #include "Platform/PlatformDecision.h"
 #include "Platform/PlatformEnvironmentIssue.h"
+#include "Presentation/AgentSettingsCopy.h"
 #include "Presentation/PlatformSoftwareList.h"
 #include "Profiles/NetworkSetting.h"
 #include "Profiles/ProfileDraft.h"
@@ -98,7 +99,7 @@ QString summaryCapitalizedFirst(QString text)
 
 QString autoMode()
 {
-    return u"Auto mode"_s;
+    return AgentSettingsCopy::autoModeTitle.toString();
 }
 
 QString projectFilesOff()

@@ -27,10 +27,15 @@ QString day(const QDateTime &date, const QTimeZone &zone)
     return formatAgentTime(date, zone, u"MMM d");
 }
 
-QString saved(const QDateTime &date, const QDateTime &now, const QTimeZone &zone)
+bool sameDay(const QDateTime &date, const QDateTime &now, const QTimeZone &zone)
 {
     // Calendar days are compared in the given zone, not in UTC or the machine's own zone.
-    if (date.toTimeZone(zone).date() == now.toTimeZone(zone).date())
+    return date.toTimeZone(zone).date() == now.toTimeZone(zone).date();
+}
+
+QString saved(const QDateTime &date, const QDateTime &now, const QTimeZone &zone)
+{
+    if (sameDay(date, now, zone))
         return u"today "_s + clock(date, zone);
     return day(date, zone) + u", "_s + clock(date, zone);
 }

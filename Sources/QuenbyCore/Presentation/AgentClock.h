@@ -16,6 +16,9 @@ namespace AgentClock {
 [[nodiscard]] QString clock(const QDateTime &date, const QTimeZone &zone);
 // The day as "MMM d" (Mar 4).
 [[nodiscard]] QString day(const QDateTime &date, const QTimeZone &zone);
+// Whether `date` falls on the calendar day of `now` in `zone`: what "today" means in every
+// agent time.
+[[nodiscard]] bool sameDay(const QDateTime &date, const QDateTime &now, const QTimeZone &zone);
 // When a version was saved: "today HH:mm" when `date` falls on the same calendar day as
 // `now` in that zone, else "MMM d, HH:mm".
 [[nodiscard]] QString saved(const QDateTime &date, const QDateTime &now, const QTimeZone &zone);

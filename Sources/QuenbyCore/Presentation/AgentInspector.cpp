@@ -12,6 +12,7 @@
 #include "Platform/PlatformWords.h"
 #include "Presentation/AgentClock.h"
 #include "Presentation/AgentRestart.h"
+#include "Presentation/AgentSettingsCopy.h"
 #include "Presentation/AgentsTable.h"
 #include "Presentation/EndedAgent.h"
 #include "Presentation/EndedCardStrip.h"
@@ -30,7 +31,6 @@ namespace {
 
 namespace panelWords {
 constexpr QStringView separator = u" · ";
-constexpr QStringView ownSettings = u" · with own settings";
 constexpr QStringView filesKept = u"Files kept";
 constexpr QStringView carryOn
     = u"Want to carry on? Start it: it picks up from its last saved version, in the same conversation.";
@@ -53,14 +53,12 @@ PanelCommon panelCommon(AgentInspector &panel, const PlatformAgent &agent,
 {
     PanelCommon common { BoardCardState::of(agent, std::nullopt, devices, thisDevice, credits, std::nullopt, now, zone),
         {} };
-    const auto summary = std::find_if(profiles.cbegin(), profiles.cend(),
-        [&](const PlatformProfileSummary &profile) { return profile.id == agent.profileID; });
-    const bool hasSummary = summary != profiles.cend();
+    const std::optional<QString> profile = AgentsTable::profileName(agent, profiles);
     panel.name = agent.name;
-    panel.icon = ProfileIcon::name(hasSummary ? summary->name : agent.name);
-    common.profileLine = hasSummary ? summary->name : PlatformWords::runtime(agent.runtimeType);
+    panel.icon = ProfileIcon::name(profile.value_or(agent.name));
+    common.profileLine = profile.value_or(PlatformWords::runtime(agent.runtimeType));
     if (agent.hasOwnSettings)
-        common.profileLine += panelWords::ownSettings;
+        common.profileLine += panelWords::separator + AgentSettingsCopy::ownSettings;
     return common;
 }
 
@@ -150,13 +148,9 @@ void panelMoving(AgentInspector &panel, const PanelCommon &common, const Platfor
     panel.word = common.card.word;
     panel.moveLine = PlatformLocation::whereWords(agent, devices, thisDevice);
 
-    QList<MoveSteps::Line> lines = MoveSteps::design(move, devices, thisDevice, now);
-    for (MoveSteps::Line &line : lines) {
-        line.title.replace(u'\'', u'’');
-        if (line.detail)
-            line.detail->replace(u'\'', u'’');
-    }
-    panel.moving = AgentInspector::Moving(MoveSteps::title(move, devices), MoveSteps::total(move, now), lines);
+    // The step lines and the title come with typographic apostrophes already.
+    panel.moving = AgentInspector::Moving(MoveSteps::title(move, devices), MoveSteps::total(move, now),
+        MoveSteps::design(move, devices, thisDevice, now));
     panel.banner = AgentInspector::safe;
 
     using Action = AgentInspector::Action;

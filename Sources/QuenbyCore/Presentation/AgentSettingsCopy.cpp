@@ -15,16 +15,16 @@ std::optional<QString> dot(const PlatformAgent &agent)
     return changed.toString();
 }
 
-QString autoModeHelp(ProfileDraft::Reviewer reviewer, const QString &runtime)
+QString autoModeHelp(ProfileReviewer reviewer, const QString &runtime)
 {
     // The runtime's name is a product name, so "'s" keeps the plain apostrophe here.
     switch (reviewer) {
-    case ProfileDraft::Reviewer::sandbox:
+    case ProfileReviewer::sandbox:
         return u"On: it may do anything inside its workspace, and "_s + runtime
             + u"'s own reviewer decides when a command needs to go outside it, declining what looks risky, without "
               u"stopping to ask you. What you ask for by name goes through, and after three declines in a row "_s
             + runtime + u" stops the turn. Off: you choose below what it may do."_s;
-    case ProfileDraft::Reviewer::actions:
+    case ProfileReviewer::actions:
         break;
     }
     return u"On: it may do anything, and "_s + runtime
@@ -33,13 +33,13 @@ QString autoModeHelp(ProfileDraft::Reviewer reviewer, const QString &runtime)
           u"and after three declines in a row it asks you. Off: you choose below what it may do."_s;
 }
 
-QString autoModeWait(ProfileDraft::Reviewer reviewer, const QString &runtime)
+QString autoModeWait(ProfileReviewer reviewer, const QString &runtime)
 {
     switch (reviewer) {
-    case ProfileDraft::Reviewer::sandbox:
+    case ProfileReviewer::sandbox:
         return u"Not in effect while something below asks or is never allowed: "_s + runtime
             + u" has one reviewer for everything it asks, so you answer."_s;
-    case ProfileDraft::Reviewer::actions:
+    case ProfileReviewer::actions:
         break;
     }
     return u"Not in effect: this profile keeps "_s + runtime

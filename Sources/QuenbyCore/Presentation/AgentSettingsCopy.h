@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Presentation/AgentRestart.h"
 #include "Profiles/ProfileReviewer.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ inline constexpr QStringView restartThem = u"Restart them now";
 inline constexpr QStringView retry = u"Retry";
 inline constexpr QStringView ownSettings = u"with own settings";
 inline constexpr QStringView allowHelp = u"Opened to the agent whenever it runs, not only to the startup commands.";
-inline constexpr QStringView restartingButton = u"Restarting\u2026";
+inline constexpr QStringView restartingButton = AgentRestart::restarting;
 inline constexpr QStringView restarting = u"Restarting. Each restarts between turns; the conversations continue.";
 inline constexpr QStringView notApplying = u"These settings don\u2019t apply right now.";
 inline constexpr QStringView changedElsewhere

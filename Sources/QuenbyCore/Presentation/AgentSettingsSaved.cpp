@@ -6,8 +6,6 @@
 #include "Presentation/AgentSettingsNotice.h"
 #include "Profiles/PlatformLaunch.h"
 
-#include <optional>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -28,7 +26,7 @@ AgentSettingsSaved AgentSettingsSaved::of(const std::exception_ptr &error)
 
 AgentSettingsSaved AgentSettingsSaved::of(bool restartToApply, const PlatformAgent &agent)
 {
-    if (restartToApply && AgentSettingsNotice::of(agent, std::nullopt).canRestart)
+    if (restartToApply && AgentSettingsNotice::restartAllowed(agent))
         return restartDue();
     return close();
 }

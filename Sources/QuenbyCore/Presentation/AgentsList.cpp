@@ -7,8 +7,6 @@
 #include "Pods/CloudInstance.h"
 #include "Pods/CloudInstances.h"
 
-#include <QStringList>
-
 #include <algorithm>
 #include <array>
 
@@ -38,10 +36,9 @@ std::optional<QString> sessionErrorDetail(const CloudSessionRecord &session)
 // when it is archived) follow.
 QString parkedDetail(const CloudSessionRecord &session, const QDateTime &now)
 {
-    const QStringList pieces = CloudCLI::state(session, now).split(kAgentsListJoin.toString());
-    if (pieces.size() < 2)
-        return u"files kept"_s;
-    return u"files kept"_s + kAgentsListJoin + pieces.mid(1).join(kAgentsListJoin);
+    const QString state = CloudCLI::state(session, now);
+    const qsizetype rest = state.indexOf(kAgentsListJoin);
+    return u"files kept"_s + (rest < 0 ? QStringView() : QStringView(state).sliced(rest));
 }
 
 QString upperFirstLetter(QString text)

@@ -428,7 +428,7 @@ QString endedWords(const PlatformAgent &agent, const QDateTime &now, const QTime
 {
     if (!agent.updatedAt)
         return u"Ended"_s;
-    if (agent.updatedAt->toTimeZone(zone).date() == now.toTimeZone(zone).date())
+    if (AgentClock::sameDay(*agent.updatedAt, now, zone))
         return u"Ended today · "_s + AgentClock::clock(*agent.updatedAt, zone);
     return u"Ended "_s + AgentClock::day(*agent.updatedAt, zone);
 }

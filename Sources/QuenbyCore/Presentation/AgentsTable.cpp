@@ -55,6 +55,14 @@ std::optional<QString> boardName(const std::optional<QString> &id, const BoardsS
     return found->name;
 }
 
+std::optional<QString> profileName(const PlatformAgent &agent, const QList<PlatformProfileSummary> &profiles)
+{
+    const auto summary = std::ranges::find(profiles, agent.profileID, &PlatformProfileSummary::id);
+    if (summary == profiles.end())
+        return std::nullopt;
+    return summary->name;
+}
+
 std::optional<Team> team(const PlatformAgent &agent, const BoardsSupport &boards, const QList<PlatformTeam> &teams)
 {
     if (!agent.teamRun)
@@ -82,9 +90,7 @@ AgentsTableRow row(const PlatformAgent &agent, const QList<PlatformProfileSummar
     const bool ended = agent.state == PlatformAgentState::terminated;
     const BoardCardState card
         = BoardCardState::of(agent, std::nullopt, devices, thisDevice, credits, std::nullopt, now, zone);
-    const auto summary = std::ranges::find(profiles, agent.profileID, &PlatformProfileSummary::id);
-    const std::optional<QString> profileName
-        = summary == profiles.end() ? std::nullopt : std::optional<QString>(summary->name);
+    const std::optional<QString> profile = profileName(agent, profiles);
     const std::optional<QString> board = boardName(agent.board, boards);
     const std::optional<Team> agentTeam = team(agent, boards, teams);
 
@@ -92,8 +98,8 @@ AgentsTableRow row(const PlatformAgent &agent, const QList<PlatformProfileSummar
     row.id = agent.id;
     row.name = agent.name;
     row.runtimeType = agent.runtimeType;
-    row.icon = ProfileIcon::name(profileName.value_or(agent.name));
-    row.profile = profileName.value_or(PlatformWords::runtime(agent.runtimeType));
+    row.icon = ProfileIcon::name(profile.value_or(agent.name));
+    row.profile = profile.value_or(PlatformWords::runtime(agent.runtimeType));
     row.chip = card.chip;
     row.word = card.word;
     row.restarted = card.restarted;
@@ -113,7 +119,7 @@ AgentsTableRow row(const PlatformAgent &agent, const QList<PlatformProfileSummar
     }
     row.placeText = PlaceLabel::words(card.place);
     row.placeTone = card.placeTone;
-    row.meta = AgentsPage::meta(agent.runtimeType, profileName, agent.name);
+    row.meta = AgentsPage::meta(agent.runtimeType, profile, agent.name);
     row.chips = AgentsPage::chips(board, agentTeam ? std::optional(agentTeam->name) : std::nullopt);
     if (ended) {
         row.endedWords = AgentsPage::endedWords(agent, now, zone);

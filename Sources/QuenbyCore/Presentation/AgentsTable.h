@@ -32,6 +32,11 @@ inline constexpr QStringView noBoard = u"\u2014";
 // not offered, and for an id no listed board has.
 [[nodiscard]] std::optional<QString> boardName(const std::optional<QString> &id, const BoardsSupport &boards);
 
+// The name of the first listed profile with the agent's profile id; none when no listed
+// profile has it.
+[[nodiscard]] std::optional<QString> profileName(
+    const PlatformAgent &agent, const QList<PlatformProfileSummary> &profiles);
+
 // The team an agent was started in, by its team run on the listed boards.
 struct Team
 {

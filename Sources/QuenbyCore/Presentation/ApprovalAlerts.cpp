@@ -3,6 +3,7 @@
 #include "Platform/PlatformAgent.h"
 #include "Support/DefaultsStore.h"
 #include "Support/JSONValue.h"
+#include "Support/JsonMembers.h"
 
 #include <QSet>
 
@@ -81,17 +82,15 @@ std::optional<ApprovalAlerts> ApprovalAlerts::fromJSON(const std::optional<JSONV
 {
     if (!json)
         return std::nullopt;
-    const std::optional<JSONValue> list = json->object() ? json->member(u"entries"_s) : std::nullopt;
+    const std::optional<JSONValue> list = json->member(u"entries"_s);
     const std::optional<JSONValue::Array> items = list ? list->array() : std::nullopt;
     if (!items)
         return std::nullopt;
     ApprovalAlerts alerts;
     QSet<QString> seen;
     for (const JSONValue &item : *items) {
-        if (!item.object())
-            return std::nullopt;
-        const std::optional<JSONValue> approval = item.member(u"approval"_s);
-        const std::optional<QString> approvalID = approval ? approval->string() : std::nullopt;
+        // An item that is not an object has no approval either.
+        const std::optional<QString> approvalID = stringMember(item, u"approval"_s);
         if (!approvalID)
             return std::nullopt;
         std::optional<QString> agentID;

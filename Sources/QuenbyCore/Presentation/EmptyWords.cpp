@@ -2,6 +2,7 @@
 
 #include "Agentd/ThisMac.h"
 #include "Agentd/ThisMacStatus.h"
+#include "Presentation/AgentWebWords.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,7 +84,7 @@ EmptyWords EmptyWords::web()
 {
     return EmptyWords {
         .title = u"Nothing to show yet"_s,
-        .message = u"No web server running in this agent yet. Ask it to start one, or enter a port."_s,
+        .message = AgentWebWords::empty.toString(),
         .primary = QString(),
         .second = std::nullopt,
     };

@@ -16,11 +16,6 @@ namespace {
 
 constexpr QStringView endedStripStartAgain = u" Start it to carry on from there, in the same conversation.";
 
-bool endedStripSameDay(const QDateTime &a, const QDateTime &b, const QTimeZone &zone)
-{
-    return a.toTimeZone(zone).date() == b.toTimeZone(zone).date();
-}
-
 } // namespace
 
 EndedCardStrip EndedCardStrip::of(
@@ -30,8 +25,8 @@ EndedCardStrip EndedCardStrip::of(
     strip.lead = leadOf(agent, now, zone);
     if (lastSaved) {
         strip.saved = u"last saved "_s
-            + (endedStripSameDay(*lastSaved, now, zone) ? AgentClock::clock(*lastSaved, zone)
-                                                        : AgentClock::day(*lastSaved, zone));
+            + (AgentClock::sameDay(*lastSaved, now, zone) ? AgentClock::clock(*lastSaved, zone)
+                                                          : AgentClock::day(*lastSaved, zone));
     }
     const std::optional<QDateTime> expiry = EndedAgent::keptUntil(agent, PlatformWords::endedRetentionDays);
     strip.canStart = filesKept(agent, now);
@@ -50,7 +45,7 @@ QString EndedCardStrip::leadOf(const PlatformAgent &agent, const QDateTime &now,
 {
     if (!agent.updatedAt)
         return u"Ended"_s;
-    if (endedStripSameDay(*agent.updatedAt, now, zone))
+    if (AgentClock::sameDay(*agent.updatedAt, now, zone))
         return u"Ended today"_s;
     return u"Ended "_s + AgentClock::day(*agent.updatedAt, zone);
 }

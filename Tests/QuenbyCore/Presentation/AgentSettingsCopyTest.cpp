@@ -67,7 +67,7 @@ TEST(AgentSettingsCopyTest, DotOnlyWhileARestartWouldApplyChanges)
 
 TEST(AgentSettingsCopyTest, AutoModeSentencesNameTheRuntime)
 {
-    using Reviewer = ProfileDraft::Reviewer;
+    using Reviewer = ProfileReviewer;
     const QString codex = u"Codex"_s;
     const QString claude = u"Claude Code"_s;
     EXPECT_EQ(AgentSettingsCopy::autoModeHelp(Reviewer::sandbox, codex),

@@ -47,7 +47,8 @@ struct Current
 // The heading of the step list.
 inline constexpr QStringView sheetLabel = u"Steps";
 
-// One line per group of steps: seven for a move into a folder, six for any other.
+// One line per group of steps: seven for a move into a folder, six for any other. Titles and
+// details come with typographic apostrophes, so callers show them as they are.
 [[nodiscard]] QList<Line> design(const PlatformMove &move, const QList<PlatformDevice> &devices,
     const std::optional<QString> &thisDevice, const QDateTime &now);
 // The first `now` line of `design`; none when no line is being worked on.

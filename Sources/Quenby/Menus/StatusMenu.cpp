@@ -144,7 +144,7 @@ QList<MenuEntry> statusItems(const StatusMenuInput &input)
     items.append(MenuEntry::rule());
     if (input.dictationAvailable)
         appendDictation(items, input);
-    MenuEntry login = item(u"Open at Login"_s, MenuAction::toggleLogin);
+    MenuEntry login = item(u"Open at Login"_s, MenuAction::toggleLogin, input.loginItemAvailable);
     login.checkable = true;
     login.checked = input.launchAtLogin;
     items.append(login);

@@ -34,6 +34,8 @@ struct StatusMenuInput
     // A shortcut with a mouse button cannot be a key equivalent: its text goes in the title.
     QString mouseShortcutText;
 
+    // The application's own login item can be read and changed.
+    bool loginItemAvailable = true;
     bool launchAtLogin = false;
     bool loginNeedsApproval = false;
 

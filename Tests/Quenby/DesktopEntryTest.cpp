@@ -17,7 +17,6 @@
 #include <utility>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;

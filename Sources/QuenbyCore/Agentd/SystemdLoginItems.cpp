@@ -4,10 +4,13 @@
 #include "Agentd/AgentdLocation.h"
 #include "Agentd/LoginItemError.h"
 #include "Agentd/NativeCommand.h"
+#include "Support/ExecutableTrust.h"
 #include "Support/Failure.h"
+#include "Support/UnsafeExecutableError.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -18,6 +21,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
+
+Q_LOGGING_CATEGORY(lcAgentdLoginItem, "login")
 
 struct SystemdStateRow
 {
@@ -144,8 +149,19 @@ QCoro::Task<LoginItemStatus> SystemdLoginItems::status()
     }
 }
 
+void SystemdLoginItems::checkRegistrable() const
+{
+    if (const std::optional<ExecutableTrust::Refusal> refused
+        = ExecutableTrust::judge(m_places.daemon, m_places.trustedFolder)) {
+        const UnsafeExecutableError error(m_places.daemon, *refused);
+        qCWarning(lcAgentdLoginItem, "%ls", qUtf16Printable(error.logLine()));
+        throw error;
+    }
+}
+
 QCoro::Task<void> SystemdLoginItems::registerItem()
 {
+    checkRegistrable();
     co_await writeUnit();
     co_await systemctl(systemdReload(), true);
     co_await systemctl(systemdOnUnit(u"enable"_s), true);
@@ -153,6 +169,7 @@ QCoro::Task<void> SystemdLoginItems::registerItem()
 
 QCoro::Task<void> SystemdLoginItems::reregister()
 {
+    checkRegistrable();
     co_await writeUnit();
     co_await systemctl(systemdReload(), true);
     try {

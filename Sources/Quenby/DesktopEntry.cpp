@@ -180,9 +180,7 @@ bool DesktopEntry::install(const InstallSetup &setup)
         qCWarning(lcEntry) << "No user data folder to hold the desktop entry";
         return false;
     }
-    QString trusted = QFileInfo(setup.trustedFolder).canonicalFilePath();
-    if (setup.trustedFolder.isEmpty() || trusted.isEmpty())
-        trusted = u"/"_s;
+    const QString trusted = ExecutableTrust::trustedRoot(setup.trustedFolder);
     const uint person = ::getuid();
     const auto judge = [&](const QString &candidate) {
         return refusal(candidate, ExecutableTrust::resolve(candidate, trusted), person);

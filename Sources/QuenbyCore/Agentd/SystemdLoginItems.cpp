@@ -7,6 +7,7 @@
 #include "Support/ExecutableTrust.h"
 #include "Support/Failure.h"
 #include "Support/UnsafeExecutableError.h"
+#include "Support/XdgFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,11 +106,7 @@ std::shared_ptr<LoginItems> SystemdLoginItems::system()
 
 QString SystemdLoginItems::unitFolder(const QMap<QString, QString> &environment, const QString &home)
 {
-    // A relative value is invalid for the base-directory rules and the service manager
-    // ignores it, so the unit must go where it looks instead.
-    const QString config = environment.value(u"XDG_CONFIG_HOME"_s);
-    const QString base = config.startsWith(u'/') ? config : QDir(home).filePath(u".config"_s);
-    return QDir(base).filePath(u"systemd/user"_s);
+    return QDir(XdgFolders::configHome(environment, home)).filePath(u"systemd/user"_s);
 }
 
 QByteArray SystemdLoginItems::unitText(const QString &daemon)

@@ -174,12 +174,15 @@ QList<PathStep> resolve(const QString &executable, const QString &trustedFolder)
     return steps;
 }
 
+QString trustedRoot(const QString &folder)
+{
+    const QString real = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+    return real.isEmpty() ? u"/"_s : real;
+}
+
 std::optional<Refusal> judge(const QString &executable, const QString &trustedFolder)
 {
-    QString trusted = QFileInfo(trustedFolder).canonicalFilePath();
-    if (trustedFolder.isEmpty() || trusted.isEmpty())
-        trusted = u"/"_s;
-    return refusal(executable, resolve(executable, trusted), ::getuid());
+    return refusal(executable, resolve(executable, trustedRoot(trustedFolder)), ::getuid());
 }
 
 } // namespace quenby::ExecutableTrust

@@ -47,6 +47,10 @@ struct Refusal
 // strictly above `trustedFolder` (a real path) are left out.
 [[nodiscard]] QList<PathStep> resolve(const QString &executable, const QString &trustedFolder);
 
+// The real path of `folder` to hand to resolve(): "/" when `folder` is empty or cannot be
+// resolved, so that every folder is looked at.
+[[nodiscard]] QString trustedRoot(const QString &folder);
+
 // refusal() of the path as it is on disk now, for the person running this process. Folders
 // above `trustedFolder` are taken as safe without looking; empty (the real runs): "/", so
 // every folder is looked at. Tests name a private temporary folder there.

@@ -130,8 +130,7 @@ QCoro::Task<int> checkLoginItem(std::shared_ptr<LoginItems> appItem, QString rep
             // One more try to leave the item as it was found, whatever that gives.
             try {
                 co_await appItem->unregister();
-            } catch (const std::exception &) {
-            }
+            } catch (const std::exception &) { }
         }
     }
     // Statuses are awaited before the reports are built: GCC cannot await inside an

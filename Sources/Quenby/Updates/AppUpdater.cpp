@@ -1,8 +1,13 @@
 #include "Updates/AppUpdater.h"
 
+#include "Support/ActionTimer.h"
+#include "Support/Clock.h"
+#include "Updates/FeedUpdateDriver.h"
 #include "Updates/UpdateDriver.h"
+#include "Updates/UpdateFeedAddress.h"
 #include "Updates/UpdateWords.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <array>
@@ -38,6 +43,21 @@ AppUpdater::AppUpdater(DriverFactory makeDriver, QObject *parent)
 { }
 
 AppUpdater::~AppUpdater() = default;
+
+AppUpdater::DriverFactory AppUpdater::feedDriver(std::shared_ptr<DefaultsStore> defaults)
+{
+    return [defaults = std::move(defaults)](UpdateDriverDelegate &delegate) -> std::unique_ptr<UpdateDriver> {
+        FeedUpdateDriver::Setup setup;
+        setup.feed = UpdateFeedAddress::bundled();
+        setup.currentVersion = QCoreApplication::applicationVersion();
+        setup.executable = QCoreApplication::applicationFilePath();
+        setup.defaults = defaults;
+        setup.clock = Clock::system();
+        setup.timer = ActionTimer::eventLoop();
+        setup.handOff = UpdateHandOff::Tools::system();
+        return std::make_unique<FeedUpdateDriver>(delegate, std::move(setup));
+    };
+}
 
 void AppUpdater::start()
 {

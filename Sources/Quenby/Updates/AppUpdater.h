@@ -13,6 +13,7 @@
 
 namespace quenby {
 
+class DefaultsStore;
 class UpdateDriver;
 
 // The one software-update controller of the process. It starts the update driver once,
@@ -48,6 +49,10 @@ public:
     };
 
     explicit AppUpdater(DriverFactory makeDriver, QObject *parent = nullptr);
+
+    // This system's driver: the build's update feed, the running program's release and
+    // package, the person's settings in `defaults`, a daily check on the event loop.
+    [[nodiscard]] static DriverFactory feedDriver(std::shared_ptr<DefaultsStore> defaults);
     ~AppUpdater() override;
 
     // Hook: whether the person is busy (dictation is not idle, or a shortcut is being

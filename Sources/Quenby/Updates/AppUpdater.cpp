@@ -1,5 +1,6 @@
 #include "Updates/AppUpdater.h"
 
+#include "LarkwellBrand.h"
 #include "Support/ActionTimer.h"
 #include "Support/Clock.h"
 #include "Updates/FeedUpdateDriver.h"
@@ -49,7 +50,7 @@ AppUpdater::DriverFactory AppUpdater::feedDriver(std::shared_ptr<DefaultsStore> 
     return [defaults = std::move(defaults)](UpdateDriverDelegate &delegate) -> std::unique_ptr<UpdateDriver> {
         FeedUpdateDriver::Setup setup;
         setup.feed = UpdateFeedAddress::bundled();
-        setup.currentVersion = QCoreApplication::applicationVersion();
+        setup.currentVersion = LarkwellBrand::version();
         setup.executable = QCoreApplication::applicationFilePath();
         setup.defaults = defaults;
         setup.clock = Clock::system();
@@ -66,7 +67,7 @@ void AppUpdater::start()
     m_controller = m_makeDriver ? m_makeDriver(*this) : nullptr;
     if (!m_controller) {
         setHasError(true);
-        setStatus(UpdateWords::couldNotStart());
+        setStatus(UpdateWords::couldNotStart(LarkwellBrand::webHost));
         return;
     }
     // The driver may report from any thread; each report becomes a refresh on this object's
@@ -81,7 +82,7 @@ void AppUpdater::start()
     }
     if (m_controller->start()) {
         setHasError(true);
-        setStatus(UpdateWords::couldNotStart());
+        setStatus(UpdateWords::couldNotStart(LarkwellBrand::webHost));
     }
     refresh();
 }

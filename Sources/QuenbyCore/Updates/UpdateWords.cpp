@@ -4,7 +4,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::UpdateWords {
 
-QString couldNotStart()
+QString couldNotStart(QStringView webHost)
 {
     return u"Updates couldn’t start. Reinstall Larkwell from "_s + webHost + u'.';
 }

@@ -8,9 +8,6 @@ namespace quenby {
 // The update sentences the person reads, in one place.
 namespace UpdateWords {
 
-// Setting: the host name of the product's web site, named where updates come from.
-inline constexpr QStringView webHost = u"larkwell.app";
-
 inline constexpr QStringView initial = u"Check for the latest improvements to Larkwell.";
 inline constexpr QStringView checking = u"Checking for updates…";
 inline constexpr QStringView upToDate = u"You’re up to date.";
@@ -21,8 +18,8 @@ inline constexpr QStringView canceled = u"Update canceled. You can try again whe
 inline constexpr QStringView failed = u"Couldn’t complete the update. Check your connection and try again.";
 inline constexpr QStringView checkAgain = u"You can check again whenever you like.";
 
-// "Updates couldn’t start. Reinstall Larkwell from " the web site's host and a full stop.
-[[nodiscard]] QString couldNotStart();
+// "Updates couldn’t start. Reinstall Larkwell from " the product's web host and a full stop.
+[[nodiscard]] QString couldNotStart(QStringView webHost);
 // "Larkwell " the version " is available."
 [[nodiscard]] QString available(const QString &version);
 // "Downloading Larkwell " the version "…"

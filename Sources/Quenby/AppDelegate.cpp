@@ -11,6 +11,7 @@
 #include "Shell/AppTray.h"
 #include "Shell/WorkspaceLanding.h"
 #include "Support/DefaultsStore.h"
+#include "Updates/AppUpdater.h"
 #include "WorkspaceTheme.h"
 #include "WorkspaceWindow.h"
 
@@ -82,6 +83,38 @@ void AppDelegate::launch()
     if (trayAvailable)
         m_tray->show();
 
+    if (AppUpdater *updates = m_services.updates) {
+        QPointer<AppDelegate> self(this);
+        updates->isWorkInProgress = [] {
+            // Nothing the person does here yet must hold an update back: dictation, whose
+            // recordings would, is not part of this build.
+            return false;
+        };
+        updates->showUpdateWindow = [self] {
+            if (!self)
+                return;
+            self->m_tray->dismissMenu();
+            self->m_updateWindowsOpen = true;
+            self->setPolicy(ActivationPolicy::regular);
+        };
+        updates->finishUpdateWindows = [self] {
+            QTimer::singleShot(0, self, [self] {
+                if (!self)
+                    return;
+                self->m_updateWindowsOpen = false;
+                if (!self->m_window || !self->m_window->isVisible())
+                    self->setPolicy(ActivationPolicy::accessory);
+            });
+        };
+        const auto refreshSoon = [this] { QTimer::singleShot(0, this, &AppDelegate::refreshUpdateIndicator); };
+        connect(updates, &AppUpdater::availableVersionChanged, this, refreshSoon);
+        connect(updates, &AppUpdater::needsAttentionChanged, this, refreshSoon);
+        connect(updates, &AppUpdater::canCheckChanged, this, refreshSoon);
+        connect(updates, &AppUpdater::sessionInProgressChanged, this, refreshSoon);
+        connect(updates, &AppUpdater::deferredQuitAllowed, this, &AppDelegate::quitNow);
+        if (m_switches.activateServices)
+            updates->start();
+    }
     refreshUpdateIndicator();
     auto task = launchTask();
     Q_UNUSED(task);
@@ -162,6 +195,12 @@ StatusMenuInput AppDelegate::menuInput() const
     input.launchAtLogin = m_launchAtLogin;
     input.loginNeedsApproval = m_loginNeedsApproval;
     input.loginItemAvailable = m_services.loginItem != nullptr;
+    if (const AppUpdater *updates = m_services.updates) {
+        input.availableVersion = updates->availableVersion();
+        input.sessionInProgress = updates->sessionInProgress();
+        input.canCheck = updates->canCheck();
+        input.needsAttention = updates->needsAttention();
+    }
     return input;
 }
 
@@ -204,6 +243,10 @@ void AppDelegate::perform(MenuAction action)
     case MenuAction::about:
         showAbout();
         return;
+    case MenuAction::checkForUpdates:
+        if (m_services.updates)
+            m_services.updates->check();
+        return;
     case MenuAction::feedback:
         FeedbackWindowController::shared().show(FeedbackKind::problem);
         return;
@@ -236,6 +279,10 @@ void AppDelegate::perform(MenuAction action)
 
 bool AppDelegate::requestQuit()
 {
+    // An update waiting to install while the person is busy holds the quit until the work
+    // ends (the updater then lets it through) or the update session ends.
+    if (m_services.updates && m_services.updates->quitRequested() == AppUpdater::QuitAnswer::later)
+        return false;
     quitNow();
     return true;
 }

@@ -14,6 +14,7 @@ namespace quenby {
 
 class AgentWorkspace;
 class AppTray;
+class AppUpdater;
 class DefaultsStore;
 class LarkwellAccount;
 class LoginItems;
@@ -37,6 +38,8 @@ public:
         std::shared_ptr<DefaultsStore> defaults;
         // The application's own login item (Open at Login).
         std::shared_ptr<LoginItems> loginItem;
+        // The software-update controller; none leaves updates out.
+        AppUpdater *updates = nullptr;
         // Runs when the launch task prepares this computer (runtime homes, the sweep of old
         // sign-in homes, the desktop entry); empty in tests.
         std::function<void()> prepareComputer;
@@ -69,7 +72,8 @@ public:
     void openWorkspace();
     // Carries out one row of a menu.
     void perform(MenuAction action);
-    // A person asked to quit. Gives whether it quit now.
+    // A person asked to quit: quits now unless an update waits to install while the person
+    // is busy. Gives whether it quit now.
     bool requestQuit();
 
     [[nodiscard]] ActivationPolicy activationPolicy() const { return m_policy; }

@@ -15,6 +15,7 @@
 #include "Runtimes/ProviderHome.h"
 #include "Shell/AccountMenuRender.h"
 #include "Support/JsonFileDefaultsStore.h"
+#include "Updates/AppUpdater.h"
 #include "WorkspaceFont.h"
 
 #include <QApplication>
@@ -129,10 +130,12 @@ int runApplication(int argc, char **argv, const AppMode &mode)
     }
 
     auto defaults = std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath());
+    AppUpdater updates(AppUpdater::feedDriver(defaults));
     AppDelegate::Services services {
         .account = &LarkwellAccount::shared(),
         .defaults = defaults,
         .loginItem = AutostartLoginItems::system(),
+        .updates = &updates,
         .prepareComputer =
             [] {
                 DesktopEntry::install();

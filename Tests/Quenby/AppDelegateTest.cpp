@@ -1,9 +1,11 @@
 #include "AppDelegate.h"
 
 #include "AgentWorkspace.h"
+#include "Fakes/Updates/FakeUpdateDriver.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RunTask.h"
+#include "Updates/AppUpdater.h"
 #include "WorkspaceTheme.h"
 #include "WorkspaceWindow.h"
 
@@ -23,11 +25,19 @@ struct DelegateFixture
     int quits = 0;
     int preparations = 0;
 
+    test::FakeUpdateDriver *driver = nullptr;
+    AppUpdater updates { [this](UpdateDriverDelegate &delegate) {
+        auto fake = std::make_unique<test::FakeUpdateDriver>(delegate);
+        driver = fake.get();
+        return fake;
+    } };
+
     std::unique_ptr<AppDelegate> make(bool tray, AppDelegate::Switches switches = {})
     {
         AppDelegate::Services services {
             .defaults = defaults,
             .loginItem = login,
+            .updates = &updates,
             .prepareComputer = [this] { ++preparations; },
             .trayAvailable = [tray] { return tray; },
             .quit = [this] { ++quits; },
@@ -138,4 +148,39 @@ TEST(AppDelegateTest, WideningKeepsTheWindowOnItsScreen)
     std::tie(frame, wide) = WorkspaceWindow::widened(QRect(0, 0, 900, 700), QRect(0, 0, 850, 640));
     EXPECT_EQ(frame.width(), 900);
     EXPECT_FALSE(wide);
+}
+
+TEST(AppDelegateTest, MenusFollowTheUpdaterAndItsQuitRuleIsAsked)
+{
+    DelegateFixture fixture;
+    auto delegate = fixture.make(false);
+    delegate->launch();
+    settle();
+    ASSERT_NE(fixture.driver, nullptr);
+    EXPECT_EQ(fixture.driver->starts, 1);
+    fixture.driver->setCanCheck(true);
+    settle();
+    EXPECT_TRUE(delegate->menuInput().canCheck);
+
+    fixture.updates.willHandleShowingUpdate(false, UpdateItem { u"1.4.0"_s, {} }, false);
+    settle();
+    EXPECT_EQ(delegate->menuInput().availableVersion, u"1.4.0"_s);
+    EXPECT_TRUE(delegate->menuInput().needsAttention);
+    delegate->perform(MenuAction::checkForUpdates);
+    EXPECT_EQ(fixture.driver->userChecks, 1);
+
+    // An installation is asked for, but nothing the person does here holds it back: the quit
+    // goes through at once.
+    fixture.updates.willInstallUpdate(UpdateItem { u"1.4.0"_s, {} });
+    EXPECT_TRUE(delegate->requestQuit());
+    EXPECT_EQ(fixture.quits, 1);
+}
+
+TEST(AppDelegateTest, WithoutServicesTheUpdaterIsNotStarted)
+{
+    DelegateFixture fixture;
+    auto delegate = fixture.make(false, { .activateServices = false });
+    delegate->launch();
+    settle();
+    EXPECT_EQ(fixture.driver, nullptr);
 }

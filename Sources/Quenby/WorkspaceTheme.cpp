@@ -65,4 +65,9 @@ QColor surface()
     return pick(0xfffbfbfc, 0xff232327);
 }
 
+QColor popoverShadow()
+{
+    return QColor::fromRgba(0x33000000);
+}
+
 } // namespace quenby::WorkspaceTheme

@@ -4,7 +4,8 @@ namespace quenby {
 
 AgentWorkspace::AgentWorkspace(QObject *parent)
     : QObject(parent)
-{ }
+{
+}
 
 void AgentWorkspace::setActivePopover(std::optional<WorkspacePopover> popover)
 {

@@ -83,7 +83,7 @@ void paintScrollBarFromTheme(QScrollBar &bar)
 {
     QPalette palette = bar.palette();
     for (const QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::AlternateBase })
-        palette.setColor(role, WorkspaceTheme::surface());
+        palette.setColor(role, WorkspaceTheme::background());
     for (const QPalette::ColorRole role : { QPalette::Button, QPalette::Light, QPalette::Midlight })
         palette.setColor(role, WorkspaceTheme::elevated());
     for (const QPalette::ColorRole role : { QPalette::Mid, QPalette::Dark, QPalette::Shadow })
@@ -294,7 +294,7 @@ void WorkspacePopoverOverlay::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath outline = WorkspacePopoverBubble::path(QRectF(m_card->geometry()), m_pointsUp, m_tipX);
     m_shadow.paint(painter, outline, WorkspaceTheme::popoverShadow(), popoverShadowBlur, popoverShadowOffset);
-    painter.fillPath(outline, WorkspaceTheme::surface());
+    painter.fillPath(outline, WorkspaceTheme::background());
     QPen stroke(WorkspaceTheme::line(), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     stroke.setMiterLimit(10);
     painter.strokePath(outline, stroke);

@@ -367,7 +367,7 @@ RenderedPopover renderPopover(WorkspaceTheme::Appearance appearance, bool anchor
     window.resize(420, 380);
     window.setAutoFillBackground(true);
     QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, WorkspaceTheme::surface());
+    palette.setColor(QPalette::Window, WorkspaceTheme::background());
     palette.setColor(QPalette::WindowText, WorkspaceTheme::ink());
     window.setPalette(palette);
 
@@ -375,7 +375,7 @@ RenderedPopover renderPopover(WorkspaceTheme::Appearance appearance, bool anchor
     sidebar->setGeometry(0, 0, 150, 380);
     sidebar->setAutoFillBackground(true);
     QPalette sidebarPalette = palette;
-    sidebarPalette.setColor(QPalette::Window, WorkspaceTheme::elevated());
+    sidebarPalette.setColor(QPalette::Window, WorkspaceTheme::sidebar());
     sidebar->setPalette(sidebarPalette);
     auto *footer = new QLabel(u"Ada Quill"_s, sidebar);
     footer->setGeometry(12, anchorAtTop ? 12 : 334, 110, 34);
@@ -442,8 +442,8 @@ TEST(WorkspacePopoverOverlayTest, DrawsTheCardWithItsPointerOutlineAndShadow)
             rendered.image.save(QDir(folder).filePath(QString::fromLatin1(look.name) + u".png"_s));
 
         WorkspaceTheme::setAppearanceOverride(look.appearance);
-        const QColor fill = WorkspaceTheme::surface();
-        const QColor sidebar = WorkspaceTheme::elevated();
+        const QColor fill = WorkspaceTheme::background();
+        const QColor sidebar = WorkspaceTheme::sidebar();
         WorkspaceTheme::setAppearanceOverride(std::nullopt);
 
         const QRect card = rendered.card;

@@ -85,7 +85,7 @@ void paintScrollBarFromTheme(QScrollBar &bar)
     for (const QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::AlternateBase })
         palette.setColor(role, WorkspaceTheme::background());
     for (const QPalette::ColorRole role : { QPalette::Button, QPalette::Light, QPalette::Midlight })
-        palette.setColor(role, WorkspaceTheme::elevated());
+        palette.setColor(role, WorkspaceTheme::surfaceHead());
     for (const QPalette::ColorRole role : { QPalette::Mid, QPalette::Dark, QPalette::Shadow })
         palette.setColor(role, WorkspaceTheme::line());
     palette.setColor(QPalette::ButtonText, WorkspaceTheme::secondary());

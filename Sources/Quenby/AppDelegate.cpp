@@ -6,6 +6,7 @@
 #include "AppAppearance.h"
 #include "Feedback/FeedbackWindowController.h"
 #include "LarkwellBrand.h"
+#include "LoginRegistration.h"
 #include "Presentation/SidebarRail.h"
 #include "Shell/AppTray.h"
 #include "Shell/WorkspaceLanding.h"
@@ -94,6 +95,18 @@ QCoro::Task<void> AppDelegate::launchTask()
     // Without a tray the window is the only way in, so it opens even when asked not to.
     if (!m_switches.menuBarOnly || !trayShown())
         openWorkspace();
+    if (m_switches.activateServices && m_services.loginItem) {
+        // Open at Login starts the copy that registered it: a copy run from elsewhere (an
+        // update installed to a new place) moves the entry to itself.
+        try {
+            co_await LoginRegistration::refreshIfNeeded(
+                m_services.loginItem, m_services.defaults, LoginRegistration::currentPath());
+        } catch (const std::exception &failure) {
+            qCWarning(lcDelegate) << "Open at Login still starts another copy:" << failure.what();
+        }
+        if (!self)
+            co_return;
+    }
     co_await refreshLoginState();
     if (!self)
         co_return;
@@ -256,9 +269,11 @@ QCoro::Task<void> AppDelegate::toggleLogin()
     std::shared_ptr<LoginItems> item = m_services.loginItem;
     const bool enable = !m_launchAtLogin;
     try {
-        if (enable)
+        if (enable) {
             co_await item->registerItem();
-        else
+            if (self && m_services.defaults)
+                LoginRegistration::rememberCurrentPath(*m_services.defaults);
+        } else
             co_await item->unregister();
     } catch (const std::exception &failure) {
         qCWarning(lcDelegate) << "Could not change Open at Login:" << failure.what();

@@ -36,6 +36,16 @@ AppMode AppMode::decide(const QStringList &arguments)
                 .problem = u"--import-provider takes a runtime id and a report file."_s };
         return { .kind = AppModeKind::ImportProvider, .output = arguments.at(3), .runtime = arguments.at(2) };
     }
+    const qsizetype count = arguments.size();
+    if (count == 3 && arguments.at(1) == u"--refresh-login-item"_s)
+        return { .kind = AppModeKind::RefreshLoginItem, .output = arguments.at(2) };
+    if ((count == 2 || count == 3) && arguments.at(1) == u"--check-permissions"_s)
+        return { .kind = AppModeKind::CheckPermissions, .output = count == 3 ? arguments.at(2) : QString() };
+    if (count == 3 && arguments.at(1) == u"--check-login-item"_s)
+        return { .kind = AppModeKind::CheckLoginItem, .output = arguments.at(2) };
+    if (count == 3 && arguments.at(1) == u"--generate-icons"_s)
+        return { .kind = AppModeKind::GenerateIcons, .output = arguments.at(2) };
+
     // A normal launch: the flags it honours may stand anywhere after the program.
     const QStringList flags = arguments.mid(1);
     const bool preview = flags.contains(u"--workspace-preview"_s);

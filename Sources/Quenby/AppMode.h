@@ -16,6 +16,10 @@ enum class AppModeKind {
     SignInCallback, // hand `callback` to the running copy and exit
     RenderAccountMenu, // render the account menu in `sample` to the PNG file `output`
     ImportProvider, // import runtime `runtime`'s own setup into its home, the report to `output`
+    CheckPermissions, // the permission report, to `output` or standard output when empty
+    CheckLoginItem, // register and unregister the application's login item, report to `output`
+    RefreshLoginItem, // move an enabled login item to this copy, report to `output`
+    GenerateIcons, // the application icon set into the folder `output`
     UsageError, // print `problem` and the usage text, exit 2
     Application, // the desktop application
 };

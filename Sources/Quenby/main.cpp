@@ -3,11 +3,14 @@
 #include "Agentd/ProcessEnvironment.h"
 #include "AppDelegate.h"
 #include "AppMode.h"
+#include "AutostartLoginItems.h"
 #include "Credentials/ConnectHome.h"
 #include "Credentials/ConnectMacSession.h"
 #include "DesktopEntry.h"
+#include "EntryChecks.h"
 #include "ImportProviderCommand.h"
 #include "LarkwellBrand.h"
+#include "LoginRegistration.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Runtimes/ProviderHome.h"
 #include "Shell/AccountMenuRender.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -128,6 +132,7 @@ int runApplication(int argc, char **argv, const AppMode &mode)
     AppDelegate::Services services {
         .account = &LarkwellAccount::shared(),
         .defaults = defaults,
+        .loginItem = AutostartLoginItems::system(),
         .prepareComputer =
             [] {
                 DesktopEntry::install();
@@ -155,6 +160,32 @@ int runApplication(int argc, char **argv, const AppMode &mode)
     return app.exec();
 }
 
+// The self-check jobs run as one task while the event loop keeps the process alive.
+int runEntryJob(int argc, char **argv, const AppMode &mode)
+{
+    if (mode.kind == AppModeKind::GenerateIcons) {
+        // Drawing the pictures needs a GUI application, but no display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return EntryChecks::generateIcons(mode.output);
+    }
+    QCoreApplication app(argc, argv);
+    switch (mode.kind) {
+    case AppModeKind::CheckPermissions:
+        return EntryChecks::runJob(EntryChecks::checkPermissions(
+            AutostartLoginItems::system(), mode.output.isEmpty() ? std::nullopt : std::optional<QString>(mode.output)));
+    case AppModeKind::CheckLoginItem:
+        return EntryChecks::runJob(EntryChecks::checkLoginItem(AutostartLoginItems::system(), mode.output));
+    case AppModeKind::RefreshLoginItem:
+        return EntryChecks::runJob(EntryChecks::refreshLoginItem(AutostartLoginItems::system(),
+            std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath()),
+            LoginRegistration::currentPath(), mode.output));
+    default:
+        return 2;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -179,6 +210,11 @@ int main(int argc, char **argv)
         return renderAccountMenu(argc, argv, mode);
     case AppModeKind::ImportProvider:
         return importProvider(argc, argv, mode);
+    case AppModeKind::CheckPermissions:
+    case AppModeKind::CheckLoginItem:
+    case AppModeKind::RefreshLoginItem:
+    case AppModeKind::GenerateIcons:
+        return runEntryJob(argc, argv, mode);
     case AppModeKind::Application:
         break;
     }

@@ -42,6 +42,15 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--import-provider"_s, u""_s, u"r.json"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--import-provider"_s, u"claude"_s, u""_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"x"_s, u"--import-provider"_s, u"claude"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-permissions"_s }, AppModeKind::CheckPermissions },
+        { { u"larkwell"_s, u"--check-permissions"_s, u"r.json"_s }, AppModeKind::CheckPermissions },
+        { { u"larkwell"_s, u"--check-permissions"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-login-item"_s, u"r.json"_s }, AppModeKind::CheckLoginItem },
+        { { u"larkwell"_s, u"--check-login-item"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--refresh-login-item"_s, u"r.json"_s }, AppModeKind::RefreshLoginItem },
+        { { u"larkwell"_s, u"--refresh-login-item"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--generate-icons"_s, u"icons"_s }, AppModeKind::GenerateIcons },
+        { { u"larkwell"_s, u"--generate-icons"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--menu-bar-only"_s }, AppModeKind::Application },
     };
     for (const Case &c : cases) {

@@ -98,6 +98,27 @@ void arrowUpRight(QPainter &p)
     p.drawPolyline(QList<QPointF> { { 5.5, 3.5 }, { 12.5, 3.5 }, { 12.5, 10.5 } });
 }
 
+// A filled disc with the arrow cut out of it, so whatever lies behind shows through the arrow.
+void arrowDownCircleFill(QPainter &p)
+{
+    QPainterPath disc;
+    disc.addEllipse(QRectF(1, 1, 14, 14));
+    QPainterPath arrow;
+    arrow.moveTo(8, 4.5);
+    arrow.lineTo(8, 11.2);
+    arrow.moveTo(5.2, 8.4);
+    arrow.lineTo(8, 11.2);
+    arrow.lineTo(10.8, 8.4);
+    QPainterPathStroker stroker;
+    stroker.setWidth(1.7);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    const QColor color = p.pen().color();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(disc.subtracted(stroker.createStroke(arrow).simplified()));
+}
+
 const QHash<QString, Drawing> &drawings()
 {
     static const QHash<QString, Drawing> table {
@@ -108,6 +129,7 @@ const QHash<QString, Drawing> &drawings()
         { u"rectangle.portrait.and.arrow.right"_s, rectanglePortraitAndArrowRight },
         { u"xmark.circle"_s, xmarkCircle },
         { u"arrow.up.right"_s, arrowUpRight },
+        { u"arrow.down.circle.fill"_s, arrowDownCircleFill },
     };
     return table;
 }

@@ -142,6 +142,26 @@ TEST(WorkspacePopoverOverlayTest, ShowsWhileItsPanelIsOpenAndItsAnchorIsInTheWin
     EXPECT_TRUE(w.overlay->isHidden());
 }
 
+TEST(WorkspacePopoverOverlayTest, AnAnchorThatGoesAwayClosesThePanel)
+{
+    PopoverWindow w;
+    w.show();
+    w.workspace.setActivePopover(WorkspacePopover::profile);
+    ASSERT_TRUE(w.overlay->isVisible());
+
+    delete w.footer;
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_TRUE(w.overlay->isHidden());
+    EXPECT_EQ(w.overlay->anchor(), nullptr);
+    // The model still names the panel: an anchor published again shows it.
+    auto *again = new QPushButton(u"Ada"_s, &w.window);
+    again->setGeometry(20, 640, 100, 40);
+    again->show();
+    w.overlay->setAnchor(again);
+    EXPECT_TRUE(w.overlay->isVisible());
+}
+
 TEST(WorkspacePopoverOverlayTest, AnAnchorInAnotherWindowKeepsThePanelClosed)
 {
     PopoverWindow w;

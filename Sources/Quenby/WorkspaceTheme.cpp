@@ -469,4 +469,9 @@ QList<QColor> teamAuras()
     return auras;
 }
 
+QColor popoverShadow()
+{
+    return QColor::fromRgba(0x33000000);
+}
+
 } // namespace quenby::WorkspaceTheme

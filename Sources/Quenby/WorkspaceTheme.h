@@ -26,6 +26,7 @@ void setAppearanceOverride(std::optional<Appearance> appearance);
 [[nodiscard]] QColor elevated(); // the hover fill of rows and the fill of cards
 [[nodiscard]] QColor line(); // rules and card outlines
 [[nodiscard]] QColor surface(); // the background of pop-overs and small windows
+[[nodiscard]] QColor popoverShadow(); // the shadow of anchored panels, alike in both appearances
 
 // Second names that pages use for the same colours.
 [[nodiscard]] QColor text(); // ink

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+
+class QPainter;
+
+namespace quenby {
+
+// The soft shadow a shape casts: the shape filled with a colour and blurred like a Gaussian
+// whose blur radius is twice its standard deviation. Blurring is the costly part, so the
+// picture is made once and painted again while the shape, colour, blur and pixel ratio stay
+// the same.
+class BlurredShadow final
+{
+public:
+    // Paints the shadow of `shape` (in the painter's coordinates) moved by `offset`.
+    void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qreal blurRadius, QPointF offset);
+
+    // The shadow picture of `shape` and where its top-left corner goes in the shape's
+    // coordinates; `devicePixelRatio` pixels per point.
+    struct Picture
+    {
+        QImage image;
+        QPointF origin;
+    };
+    [[nodiscard]] static Picture render(
+        const QPainterPath &shape, const QColor &color, qreal blurRadius, qreal devicePixelRatio);
+
+private:
+    QPainterPath m_shape;
+    QColor m_color;
+    qreal m_blurRadius = -1;
+    qreal m_devicePixelRatio = 0;
+    Picture m_picture;
+};
+
+} // namespace quenby

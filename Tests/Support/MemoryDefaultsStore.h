@@ -11,13 +11,13 @@
 
 namespace quenby::test {
 
-// Defaults held in memory. Saving can be switched to fail, which the store answers as the
-// file store does (false, with the value still answered), and tests can plant values of any
-// type directly or count the changes made.
+// Defaults held in memory. The store can be switched to turn changes down (false, with the
+// value that was there kept), and tests can plant values of any type directly or count the
+// changes asked for.
 class MemoryDefaultsStore final : public DefaultsStore
 {
 public:
-    bool failSave = false;
+    bool refuseChanges = false;
 
     [[nodiscard]] std::optional<JSONValue> value(const QString &key) const override
     {
@@ -32,18 +32,19 @@ public:
     bool set(const QString &key, const JSONValue &value) override
     {
         ++m_changes;
-        if (value.isNull())
-            m_values.remove(key);
-        else
-            m_values.insert(key, value);
-        return !failSave;
+        if (refuseChanges)
+            return false;
+        plant(key, value);
+        return true;
     }
 
     bool remove(const QString &key) override
     {
         ++m_changes;
+        if (refuseChanges)
+            return false;
         m_values.remove(key);
-        return !failSave;
+        return true;
     }
 
     // Puts a value in place without counting a change; a null removes the key, as set does.

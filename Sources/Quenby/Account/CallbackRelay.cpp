@@ -1,6 +1,8 @@
 #include "Account/CallbackRelay.h"
 
 #include "Account/AccountAuthorization.h"
+#include "Support/Failure.h"
+#include "Support/LockFile.h"
 #include "Support/PrivateFolder.h"
 #include "Support/TextRules.h"
 
@@ -11,6 +13,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <optional>
 #include <sys/socket.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,6 +29,9 @@ constexpr QByteArrayView refusedAnswer = "refused\n";
 constexpr QByteArrayView notTakenAnswer = "not-taken\n";
 // The whole line of a second launch that asks the running copy to come forward.
 constexpr QByteArrayView showLine = "show";
+// The lock is held only for a probe and a listen, so a copy waits for another's briefly.
+constexpr std::chrono::milliseconds lockPause { 10 };
+constexpr std::chrono::milliseconds lockWait { 5000 };
 
 // The callback scheme with its colon, taken from the redirect address the sign-in uses.
 QString callbackPrefix()
@@ -139,7 +145,18 @@ bool CallbackRelay::listen()
     }
     // Listening with access options puts the socket in place by renaming over whatever is
     // at the path, so a copy that is already listening has to be found first, or the
-    // second copy would silently take its callbacks away.
+    // second copy would silently take its callbacks away. Two copies started together
+    // would both find nobody; the lock makes the probe, the removal and the listen one
+    // step, so the second copy probes only once the first one listens.
+    std::optional<LockFile> lock;
+    try {
+        lock.emplace(LockFile::open(m_name + u".lock"_s));
+        lock->lock({ lockPause, lockWait, {} });
+    } catch (const Failure &failure) {
+        qCWarning(lcRelay).noquote() << u"Cannot take the sign-in callback lock ("_s + failure.code() + u"):"_s
+                                     << failure.userText();
+        return false;
+    }
     QLocalSocket probe;
     probe.connectToServer(m_name);
     if (probe.waitForConnected(500)) {

@@ -70,7 +70,9 @@ public:
     [[nodiscard]] static bool accepts(const QString &text);
 
     // Starts listening. A socket left behind by a copy that died is removed first; a socket
-    // on which another copy is listening is left alone and the call fails.
+    // on which another copy is listening is left alone and the call fails. The check and
+    // the listen happen under a lock file beside the socket (LockFile: the owner's alone,
+    // waited for at most a few seconds), so of copies started together exactly one listens.
     bool listen();
     [[nodiscard]] bool isListening() const;
     [[nodiscard]] const QString &name() const { return m_name; }

@@ -2,20 +2,13 @@
 
 #include "Account/AccountRenewalFailure.h"
 #include "Support/Failure.h"
-#include "Support/PosixError.h"
-#include "Support/PrivateFolder.h"
+#include "Support/LockFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTimer>
 
 #include <QCoroTimer>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,28 +33,16 @@ QCoro::Task<void> pause(std::chrono::milliseconds interval, std::stop_token stop
 QCoro::Task<std::shared_ptr<AccountRenewalLock::Lease>> acquireAt(
     QString path, AccountRenewalLock::Timing timing, std::shared_ptr<Clock> clock, std::stop_token stop)
 {
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (const int error = PrivateFolder::makePath(QFile::encodeName(QFileInfo(absolute).path())))
-        throw PosixError(error);
-
-    // flock needs no more than a read descriptor, so a lock file left read-only (restored
-    // from a backup, say) still works; nothing is ever written to it.
-    const int descriptor
-        = ::open(QFile::encodeName(absolute).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        throw PosixError(errno);
-    // From here every way out that does not hand the lease over closes the descriptor.
-    auto lease = std::make_shared<AccountRenewalLock::Lease>(descriptor);
+    // The file is the owner's alone in a private folder: anyone else who could open it could
+    // hold it (flock needs only a read descriptor) and stop every renewal.
+    LockFile file = LockFile::open(path);
 
     const auto deadline = clock->monotonic() + timing.longestWait;
     for (;;) {
         if (stop.stop_requested())
             throw CancelledError();
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
-            co_return lease;
-        const int error = errno;
-        if (error != EWOULDBLOCK && error != EINTR)
-            throw PosixError(error);
+        if (file.tryLock())
+            co_return std::make_shared<AccountRenewalLock::Lease>(file.takeDescriptor());
         if (clock->monotonic() >= deadline)
             throw AccountRenewalFailure::unreachable(u"Another app copy is still renewing the account"_s);
         co_await pause(timing.pause, stop);

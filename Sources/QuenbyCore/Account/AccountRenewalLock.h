@@ -52,11 +52,13 @@ public:
 
     [[nodiscard]] const QString &path() const { return m_path; }
 
-    // Creates the folder (0700) and the file (0600) as needed, then tries the lock every
-    // `pause` until `longestWait` has passed on the monotonic clock. Fails with
-    // AccountRenewalFailure::unreachable on time-out, PosixError when the folder or the file
-    // cannot be made or opened (a symbolic link is refused), CancelledError when `stop` is
-    // requested. No descriptor stays open after a failure.
+    // Opens the lock file as LockFile::open does (its folder made or narrowed to 0700, the
+    // file made or narrowed to 0600, either refused when another user owns it), then tries
+    // the lock every `pause` until `longestWait` has passed on the monotonic clock. Fails
+    // with AccountRenewalFailure::unreachable on time-out, LockFileFailure when the file or
+    // its folder is not ours or not what it should be, PosixError when either cannot be made
+    // or opened (a symbolic link is refused), CancelledError when `stop` is requested. No
+    // descriptor stays open after a failure.
     [[nodiscard]] QCoro::Task<std::shared_ptr<Lease>> acquire(std::stop_token stop = {}) const;
 
 private:

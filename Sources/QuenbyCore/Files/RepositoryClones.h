@@ -56,7 +56,7 @@ using Map = QMap<QString, RepositoryClone>;
 // The list as kept in the defaults.
 [[nodiscard]] Map load(const DefaultsStore &defaults);
 // Keeps the list in the defaults, removing the key for an empty list; answers whether the
-// change was saved for later launches.
+// store took the change (DefaultsStore::set).
 bool save(DefaultsStore &defaults, const Map &clones);
 
 } // namespace RepositoryClones

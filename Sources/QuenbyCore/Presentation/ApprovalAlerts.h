@@ -64,7 +64,7 @@ struct ApprovalAlerts
 
     // The value kept in `store`, or an empty one when nothing readable is kept there.
     [[nodiscard]] static ApprovalAlerts load(const DefaultsStore &store);
-    // Writes the value back; answers whether the store saved it for later launches.
+    // Writes the value back; answers whether the store took it (DefaultsStore::set).
     bool save(DefaultsStore &store) const;
 
     friend bool operator==(const ApprovalAlerts &, const ApprovalAlerts &) = default;

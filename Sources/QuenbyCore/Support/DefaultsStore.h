@@ -29,9 +29,11 @@ public:
     [[nodiscard]] virtual QStringList keys() const = 0;
 
     // Stores `value` under `key`, replacing what was there (a null value removes the key).
-    // Gives whether the change was saved for later launches. A change that could not be saved
-    // is still answered for the rest of this process and saved with the next write that
-    // succeeds, so callers that only want the value may ignore the answer.
+    // Gives whether the store took the change: a change taken is answered at once, by every
+    // reader in this process, and kept for later launches as the store does that. Taking is
+    // not saving: a store that keeps its values on disk writes them when it suits it and
+    // tells itself how its writes went (JsonFileDefaultsStore::hasUnsavedChanges and
+    // lastWriteFailure). A change not taken leaves the value that was there.
     virtual bool set(const QString &key, const JSONValue &value) = 0;
 
     // Removes `key`; a key that holds nothing counts as removed. Answers as `set` does.

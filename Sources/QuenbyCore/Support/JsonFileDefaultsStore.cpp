@@ -1,23 +1,29 @@
 #include "JsonFileDefaultsStore.h"
 
 #include "Support/DecodingError.h"
-#include "Support/PrivateFolder.h"
+#include "Support/Failure.h"
+#include "Support/LockFile.h"
+#include "Support/PosixError.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMap>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
 #include <fcntl.h>
-#include <sys/file.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,7 +77,11 @@ std::optional<QByteArray> readWholeDefaultsFile(int descriptor)
     };
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
+    // Judged by its size before a byte is read, so a huge file costs no memory at all.
+    if (status.st_size > JsonFileDefaultsStore::largestFile)
+        return std::nullopt;
     QByteArray bytes;
+    bytes.reserve(qsizetype(status.st_size));
     char buffer[16384];
     for (;;) {
         const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
@@ -83,6 +93,9 @@ std::optional<QByteArray> readWholeDefaultsFile(int descriptor)
             return std::nullopt;
         }
         bytes.append(buffer, count);
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() > JsonFileDefaultsStore::largestFile)
+            return std::nullopt;
     }
 }
 
@@ -118,39 +131,42 @@ DefaultsFileContents readDefaultsFile(const QByteArray &path)
     return { DefaultsFileCondition::Readable, *object };
 }
 
-// Holds the application-wide write lock: an exclusive flock on the folder of the file. The
-// file itself cannot carry the lock, since every write replaces it with a new one.
-class DefaultsFolderLock
+// Replaces the file at `path` with `bytes`: a new file (0600, as mkstemp makes it) written
+// and synced beside it, then renamed over it, so a reader sees the old file or the new one.
+void writeDefaultsFileAtomically(const QByteArray &path, const QByteArray &bytes)
 {
-public:
-    explicit DefaultsFolderLock(const QByteArray &folder)
-        : m_descriptor(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (m_descriptor < 0) {
-            m_error = errno;
-            return;
+    QByteArray pattern = path + ".XXXXXX";
+    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0)
+        throw PosixError(errno);
+    const auto fail = [&](int error) {
+        ::close(descriptor);
+        ::unlink(pattern.constData());
+        throw PosixError(error);
+    };
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
+        if (step < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
         }
-        while (::flock(m_descriptor, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                m_error = errno;
-                return;
-            }
-        }
+        written += step;
     }
-    ~DefaultsFolderLock()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
+    if (::fsync(descriptor) != 0)
+        fail(errno);
+    if (::close(descriptor) != 0) {
+        const int error = errno;
+        ::unlink(pattern.constData());
+        throw PosixError(error);
     }
-    DefaultsFolderLock(const DefaultsFolderLock &) = delete;
-    DefaultsFolderLock &operator=(const DefaultsFolderLock &) = delete;
-
-    [[nodiscard]] int error() const { return m_error; }
-
-private:
-    int m_descriptor;
-    int m_error = 0;
-};
+    if (::rename(pattern.constData(), path.constData()) != 0) {
+        const int error = errno;
+        ::unlink(pattern.constData());
+        throw PosixError(error);
+    }
+}
 
 // What the store keeps for a value: numbers JSON cannot hold become what the file will hold
 // (null), so this process answers what the next one reads; a null is no value at all.
@@ -162,19 +178,104 @@ std::optional<JSONValue> storableDefaultsValue(const JSONValue &value)
     return kept;
 }
 
+// The writer of JsonFileDefaultsStore::threadWriter: one thread that sleeps until the write
+// it was given is due, runs it and waits for the next.
+class DefaultsThreadWriter final : public JsonFileDefaultsStore::Writer
+{
+public:
+    DefaultsThreadWriter() = default;
+    DefaultsThreadWriter(const DefaultsThreadWriter &) = delete;
+    DefaultsThreadWriter &operator=(const DefaultsThreadWriter &) = delete;
+
+    ~DefaultsThreadWriter() override
+    {
+        {
+            const std::lock_guard guard(m_mutex);
+            m_stopping = true;
+            m_job = nullptr;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void schedule(std::chrono::milliseconds delay, std::function<void()> write) override
+    {
+        const std::lock_guard guard(m_mutex);
+        if (m_stopping)
+            return;
+        m_job = std::move(write);
+        m_due = std::chrono::steady_clock::now() + delay;
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        m_wake.notify_all();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            if (m_stopping)
+                return;
+            if (!m_job) {
+                m_wake.wait(lock);
+                continue;
+            }
+            if (std::chrono::steady_clock::now() < m_due) {
+                m_wake.wait_until(lock, m_due);
+                continue;
+            }
+            const std::function<void()> job = std::exchange(m_job, nullptr);
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::function<void()> m_job;
+    std::chrono::steady_clock::time_point m_due;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 struct JsonFileDefaultsStore::State
 {
+    // A change not yet on disk: a removal is an empty value. The number tells this change
+    // from a later one of the same key made while a write was under way.
+    struct Unsaved
+    {
+        std::optional<JSONValue> value;
+        quint64 sequence = 0;
+    };
+
     QString path;
     QByteArray encodedPath;
+    QString lockPath;
+    Timing timing;
+    std::unique_ptr<Writer> writer;
+    std::unique_ptr<QObject> quitContext;
 
-    mutable QMutex mutex;
+    // Guards everything below; never held while the disk is used for a write.
+    mutable std::mutex mutex;
     mutable bool loaded = false;
     mutable DefaultsFileStamp stamp;
     mutable JSONValue::Object stored;
-    // Changes not yet on disk, applied over the file's values: a removal is an empty value.
-    QMap<QString, std::optional<JSONValue>> unsaved;
+    QMap<QString, Unsaved> unsaved;
+    quint64 sequence = 0;
+    // A failed write waits out its pause; changes meanwhile do not bring it forward.
+    bool retrying = false;
+    int failures = 0;
+    bool failureLogged = false;
+    std::optional<WriteFailure> lastFailure;
+    bool closing = false;
+
+    // Held for the whole of a write, so writes never overlap.
+    std::mutex writing;
 
     void refresh() const
     {
@@ -191,81 +292,164 @@ struct JsonFileDefaultsStore::State
     [[nodiscard]] JSONValue::Object withUnsaved(JSONValue::Object values) const
     {
         for (auto it = unsaved.cbegin(); it != unsaved.cend(); ++it) {
-            if (it.value())
-                values.insert(it.key(), *it.value());
+            if (it->value)
+                values.insert(it.key(), *it->value);
             else
                 values.remove(it.key());
         }
         return values;
     }
 
-    bool save();
+    // Asks the writer for a write; the caller holds `mutex`.
+    void scheduleWrite(std::chrono::milliseconds delay)
+    {
+        if (!closing && writer)
+            writer->schedule(delay, [this] { writeInBackground(); });
+    }
+
+    [[nodiscard]] std::chrono::milliseconds retryDelay() const
+    {
+        std::chrono::milliseconds delay = timing.firstRetry;
+        for (int step = 1; step < failures && delay < timing.longestRetry; ++step)
+            delay *= 2;
+        return std::min(delay, timing.longestRetry);
+    }
+
+    // What follows a write, wherever it ran; the caller holds `mutex`.
+    void settle(bool saved)
+    {
+        if (saved) {
+            failures = 0;
+            retrying = false;
+            // Changes made while the write was under way, while a retry was waiting.
+            if (!unsaved.isEmpty())
+                scheduleWrite(timing.quiet);
+            return;
+        }
+        ++failures;
+        retrying = true;
+        scheduleWrite(retryDelay());
+    }
+
+    void writeInBackground()
+    {
+        const bool saved = write();
+        const std::lock_guard guard(mutex);
+        settle(saved);
+    }
+
+    bool write();
 };
 
-bool JsonFileDefaultsStore::State::save()
+bool JsonFileDefaultsStore::State::write()
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    if (const int error = PrivateFolder::makePath(folder)) {
-        qCWarning(lcDefaults) << "Cannot make the folder of" << path << std::strerror(error);
-        return false;
-    }
-    const DefaultsFolderLock lock(folder);
-    if (lock.error() != 0) {
-        qCWarning(lcDefaults) << "Cannot lock the folder of" << path << std::strerror(lock.error());
-        return false;
+    const std::lock_guard writeGuard(writing);
+    QMap<QString, Unsaved> batch;
+    {
+        const std::lock_guard guard(mutex);
+        if (unsaved.isEmpty())
+            return true;
+        batch = unsaved;
     }
 
-    const DefaultsFileStamp before = defaultsFileStamp(encodedPath);
-    const DefaultsFileContents contents = readDefaultsFile(encodedPath);
-    stored = contents.values;
-    stamp = before;
-    loaded = true;
+    try {
+        LockFile lock = LockFile::open(lockPath);
+        lock.lock({ timing.lockPause, timing.lockWait, timing.lockSleep });
 
-    const JSONValue::Object merged = withUnsaved(contents.values);
-    if (merged == contents.values) {
-        // Nothing to write; an unreadable file stays as it is.
-        unsaved.clear();
+        const DefaultsFileStamp before = defaultsFileStamp(encodedPath);
+        const DefaultsFileContents contents = readDefaultsFile(encodedPath);
+        JSONValue::Object merged = contents.values;
+        for (auto it = batch.cbegin(); it != batch.cend(); ++it) {
+            if (it->value)
+                merged.insert(it.key(), *it->value);
+            else
+                merged.remove(it.key());
+        }
+
+        DefaultsFileStamp after = before;
+        // Nothing to change leaves the file, even an unreadable one, as it is.
+        if (merged != contents.values) {
+            if (contents.condition == DefaultsFileCondition::Unreadable) {
+                const QByteArray aside = encodedPath + ".unreadable";
+                if (::rename(encodedPath.constData(), aside.constData()) != 0 && errno != ENOENT)
+                    throw PosixError(errno);
+            }
+            writeDefaultsFileAtomically(encodedPath, JSONValue(merged).toJSON() + '\n');
+            // Still under the lock, so no other writer can have replaced the file since.
+            after = defaultsFileStamp(encodedPath);
+        }
+
+        const std::lock_guard guard(mutex);
+        stored = merged;
+        stamp = after;
+        loaded = true;
+        for (auto it = batch.cbegin(); it != batch.cend(); ++it) {
+            const auto current = unsaved.constFind(it.key());
+            if (current != unsaved.cend() && current->sequence == it->sequence)
+                unsaved.remove(it.key());
+        }
+        lastFailure.reset();
+        if (failureLogged) {
+            qCInfo(lcDefaults) << "Saved the defaults to" << path << "again";
+            failureLogged = false;
+        }
         return true;
-    }
-
-    if (contents.condition == DefaultsFileCondition::Unreadable) {
-        const QByteArray aside = encodedPath + ".unreadable";
-        if (::rename(encodedPath.constData(), aside.constData()) != 0 && errno != ENOENT)
-            qCWarning(lcDefaults) << "Cannot move the unreadable" << path << "aside:" << std::strerror(errno);
-    }
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcDefaults) << "Cannot write" << path << file.errorString();
+    } catch (const Failure &failure) {
+        const std::lock_guard guard(mutex);
+        lastFailure = WriteFailure { failure.code(), failure.userText() };
+        // Once for a run of failures, not once a retry.
+        if (!failureLogged) {
+            qCWarning(lcDefaults).noquote() << "Cannot save the defaults to" << path << u'(' + failure.code() + u"):"_s
+                                            << failure.userText() << "Changes are kept and saved later.";
+            failureLogged = true;
+        }
         return false;
     }
-    // QSaveFile copies the mode of the file it replaces; the defaults are the owner's alone.
-    if (::fchmod(file.handle(), 0600) != 0) {
-        qCWarning(lcDefaults) << "Cannot restrict" << path << std::strerror(errno);
-        file.cancelWriting();
-        return false;
-    }
-    const QByteArray bytes = JSONValue(merged).toJSON() + '\n';
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcDefaults) << "Cannot write" << path << file.errorString();
-        return false;
-    }
+}
 
-    // Still under the lock, so no other writer can have replaced the file since.
-    stamp = defaultsFileStamp(encodedPath);
-    stored = merged;
-    unsaved.clear();
-    return true;
+std::unique_ptr<JsonFileDefaultsStore::Writer> JsonFileDefaultsStore::threadWriter()
+{
+    return std::make_unique<DefaultsThreadWriter>();
 }
 
 JsonFileDefaultsStore::JsonFileDefaultsStore(QString path)
+    : JsonFileDefaultsStore(std::move(path), Timing(), threadWriter())
+{ }
+
+JsonFileDefaultsStore::JsonFileDefaultsStore(QString path, Timing timing, std::unique_ptr<Writer> writer)
     : m_state(std::make_unique<State>())
 {
     m_state->encodedPath = QFile::encodeName(path);
+    m_state->lockPath = path + u".lock"_s;
     m_state->path = std::move(path);
+    m_state->timing = std::move(timing);
+    m_state->writer = std::move(writer);
+
+    // The application's quit is the last moment its event loop sees; a store that lives on
+    // past it (a static, say) still saves in time.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread()) {
+        m_state->quitContext = std::make_unique<QObject>();
+        QObject::connect(
+            application, &QCoreApplication::aboutToQuit, m_state->quitContext.get(), [state = m_state.get()] {
+                const bool saved = state->write();
+                const std::lock_guard guard(state->mutex);
+                state->settle(saved);
+            });
+    }
 }
 
-JsonFileDefaultsStore::~JsonFileDefaultsStore() = default;
+JsonFileDefaultsStore::~JsonFileDefaultsStore()
+{
+    m_state->quitContext.reset();
+    {
+        const std::lock_guard guard(m_state->mutex);
+        m_state->closing = true;
+    }
+    // Drops a write not yet started and waits for one under way; the last one runs here.
+    m_state->writer.reset();
+    m_state->write();
+}
 
 QString JsonFileDefaultsStore::standardPath()
 {
@@ -284,10 +468,10 @@ QString JsonFileDefaultsStore::path() const
 
 std::optional<JSONValue> JsonFileDefaultsStore::value(const QString &key) const
 {
-    const QMutexLocker locker(&m_state->mutex);
+    const std::lock_guard guard(m_state->mutex);
     const auto pending = m_state->unsaved.constFind(key);
     if (pending != m_state->unsaved.cend())
-        return *pending;
+        return pending->value;
     m_state->refresh();
     const auto found = m_state->stored.constFind(key);
     if (found == m_state->stored.cend())
@@ -297,26 +481,49 @@ std::optional<JSONValue> JsonFileDefaultsStore::value(const QString &key) const
 
 QStringList JsonFileDefaultsStore::keys() const
 {
-    const QMutexLocker locker(&m_state->mutex);
+    const std::lock_guard guard(m_state->mutex);
     m_state->refresh();
     return m_state->withUnsaved(m_state->stored).keys();
 }
 
 bool JsonFileDefaultsStore::set(const QString &key, const JSONValue &value)
 {
-    return change(key, storableDefaultsValue(value));
+    change(key, storableDefaultsValue(value));
+    return true;
 }
 
 bool JsonFileDefaultsStore::remove(const QString &key)
 {
-    return change(key, std::nullopt);
+    change(key, std::nullopt);
+    return true;
 }
 
-bool JsonFileDefaultsStore::change(const QString &key, const std::optional<JSONValue> &value)
+void JsonFileDefaultsStore::change(const QString &key, const std::optional<JSONValue> &value)
 {
-    const QMutexLocker locker(&m_state->mutex);
-    m_state->unsaved.insert(key, value);
-    return m_state->save();
+    const std::lock_guard guard(m_state->mutex);
+    m_state->unsaved.insert(key, { value, ++m_state->sequence });
+    if (!m_state->retrying)
+        m_state->scheduleWrite(m_state->timing.quiet);
+}
+
+bool JsonFileDefaultsStore::flush()
+{
+    const bool saved = m_state->write();
+    const std::lock_guard guard(m_state->mutex);
+    m_state->settle(saved);
+    return saved;
+}
+
+bool JsonFileDefaultsStore::hasUnsavedChanges() const
+{
+    const std::lock_guard guard(m_state->mutex);
+    return !m_state->unsaved.isEmpty();
+}
+
+std::optional<JsonFileDefaultsStore::WriteFailure> JsonFileDefaultsStore::lastWriteFailure() const
+{
+    const std::lock_guard guard(m_state->mutex);
+    return m_state->lastFailure;
 }
 
 } // namespace quenby

@@ -30,14 +30,25 @@ bool isLink(const QUrl &address)
     return isWeb(address) || isMail(address);
 }
 
+namespace {
+
+bool holdsControlCharacter(const QString &text)
+{
+    return std::any_of(
+        text.cbegin(), text.cend(), [](QChar character) { return character.category() == QChar::Other_Control; });
+}
+
+} // namespace
+
 std::optional<QUrl> mailLink(const QUrl &address)
 {
     if (!isMail(address))
         return std::nullopt;
     // A "?" among the recipients would read as the start of the fields to a mail program
-    // that decodes before it splits.
+    // that decodes before it splits; a line break (or any control character) would end the
+    // "To" line and start a header of the link's choosing, such as a hidden "Bcc".
     const QString recipients = address.path(QUrl::FullyDecoded);
-    if (recipients.contains(u'?'))
+    if (recipients.contains(u'?') || holdsControlCharacter(recipients))
         return std::nullopt;
 
     // Field names are compared decoded and in lower case, so "%61ttachment" or "Attachment"
@@ -50,7 +61,7 @@ std::optional<QUrl> mailLink(const QUrl &address)
     };
     for (const auto &[name, value] : given.queryItems(QUrl::FullyDecoded)) {
         const QString field = name.trimmed().toLower();
-        if ((field == u"cc"_s && !value.contains(u'?'))
+        if ((field == u"cc"_s && !value.contains(u'?') && !holdsControlCharacter(value))
             || ((field == u"subject"_s || field == u"body"_s) && !has(field)))
             kept.append({ field, value });
     }

@@ -21,7 +21,8 @@ namespace LinkPolicy {
 // A mail address rebuilt from its recipients and only its "subject", "body" and "cc"
 // fields: every other field ("attachment", "attach", "bcc", "to", anything unknown) could
 // make the mail program attach a local file or send where the person cannot see. None
-// when `address` is not a mail address or its recipients hold a "?".
+// when `address` is not a mail address or its recipients, once decoded, hold a "?" or a
+// control character (a line feed would start another header); a cc that does is dropped.
 [[nodiscard]] std::optional<QUrl> mailLink(const QUrl &address);
 
 // The address to hand to the desktop for a link: a web address as it stands, a mail address

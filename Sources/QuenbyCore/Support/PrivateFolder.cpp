@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,7 +39,7 @@ int makePath(const QByteArray &folder)
 int ensure(const QString &folder, uid_t owner)
 {
     const QByteArray path = QFile::encodeName(folder);
-    // A link would be followed while the folder is made; it is caught by the lstat below.
+    // A link would be followed while the folder is made; it is caught by the open below.
     struct stat status
     {
     };
@@ -47,18 +48,27 @@ int ensure(const QString &folder, uid_t owner)
             return errno;
         if (const int error = makePath(path))
             return error;
-        if (::lstat(path.constData(), &status) != 0)
-            return errno;
     }
-    if (S_ISLNK(status.st_mode))
-        return ELOOP;
-    if (!S_ISDIR(status.st_mode))
-        return ENOTDIR;
-    if (status.st_uid != owner)
-        return EPERM;
-    if ((status.st_mode & 07777) != 0700 && ::chmod(path.constData(), 0700) != 0)
-        return errno;
-    return 0;
+    // The checks and the change go through one descriptor, so a folder swapped for a link
+    // between them cannot turn the chmod onto something else.
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        const int error = errno;
+        if (error == ENOTDIR && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+            return ELOOP;
+        return error;
+    }
+    int error = 0;
+    if (::fstat(descriptor, &status) != 0)
+        error = errno;
+    else if (!S_ISDIR(status.st_mode))
+        error = ENOTDIR;
+    else if (status.st_uid != owner)
+        error = EPERM;
+    else if ((status.st_mode & 07777) != 0700 && ::fchmod(descriptor, 0700) != 0)
+        error = errno;
+    ::close(descriptor);
+    return error;
 }
 
 } // namespace quenby::PrivateFolder

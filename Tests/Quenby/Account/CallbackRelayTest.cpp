@@ -6,6 +6,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,15 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <latch>
+#include <memory>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -361,6 +365,48 @@ TEST(CallbackRelayTest, ASecondLaunchAsksTheRunningCopyToComeForward)
     EXPECT_FALSE(CallbackRelay::accepts(u"show"_s));
     EXPECT_EQ(exchangeRaw(relay.name(), "show \n"), "refused\n");
     EXPECT_EQ(shown, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Copies started at the same moment each probe, find nobody, and would each listen: the
+// probe, the removal of what is left and the listen are one step under a lock, so exactly
+// one copy serves and every other finds it. Each copy is a thread with its own relay, and
+// every relay stays until all have tried.
+TEST(CallbackRelayTest, OfCopiesStartedTogetherExactlyOneListens)
+{
+    constexpr int copies = 8;
+    constexpr int rounds = 12;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        TempDir folder;
+        const QString name = folder.filePath(u"relay"_s);
+        std::latch start(copies);
+        std::latch tried(copies);
+        std::atomic<int> listening = 0;
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int copy = 0; copy < copies; ++copy) {
+            threads.emplace_back(QThread::create([&] {
+                CallbackRelay relay(name);
+                start.arrive_and_wait();
+                if (relay.listen())
+                    ++listening;
+                tried.arrive_and_wait();
+            }));
+            threads.back()->start();
+        }
+        for (const std::unique_ptr<QThread> &thread : threads)
+            ASSERT_TRUE(thread->wait(QDeadlineTimer(60000)));
+        EXPECT_EQ(listening.load(), 1);
+        // The lock file beside the socket is the owner's alone.
+        struct stat status
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(name + u".lock"_s).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+    }
 }
 
 } // namespace

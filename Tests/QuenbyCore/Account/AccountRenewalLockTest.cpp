@@ -2,6 +2,7 @@
 
 #include "Account/AccountRenewalFailure.h"
 #include "Support/Failure.h"
+#include "Support/LockFileFailure.h"
 #include "Support/PosixError.h"
 
 #include "Fakes/Platform/FakePlatform.h"
@@ -121,6 +122,34 @@ TEST_F(AccountRenewalLockTest, AReadOnlyLockFileStillLocks)
     lease->release();
     EXPECT_TRUE(runTask(onlyIfFree(path).acquire()));
     EXPECT_EQ(modeOf(path), mode_t(S_IFREG | 0400));
+}
+
+// A lock file another user could open could be held by them, shared, so that no renewal
+// ever gets it: a loose one of ours is narrowed, one of theirs refused.
+TEST_F(AccountRenewalLockTest, ALooseLockFileIsNarrowedAndOneOfAnotherUserRefused)
+{
+    const QString path = dir.write(u"Larkwell/AccountLocks/abc.lock"_s, "");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(u"Larkwell/AccountLocks"_s)).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    auto lease = runTask(lockAt(path).acquire());
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(modeOf(dir.filePath(u"Larkwell/AccountLocks"_s)), mode_t(S_IFDIR | 0700));
+    EXPECT_EQ(modeOf(path), mode_t(S_IFREG | 0600));
+    lease->release();
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving the file to another user needs root";
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    const qsizetype descriptors = openDescriptors();
+    try {
+        runTask(lockAt(path).acquire());
+        ADD_FAILURE() << "expected a LockFileFailure";
+    } catch (const LockFileFailure &failure) {
+        EXPECT_EQ(failure.code(), u"lock_not_owned"_s);
+    }
+    EXPECT_EQ(openDescriptors(), descriptors);
+    // No attempt was made on a file that is not ours.
+    EXPECT_EQ(clock->readings, 1);
 }
 
 TEST_F(AccountRenewalLockTest, SecondAcquisitionWaitsAndGetsTheLockAtTheAttemptAfterRelease)
@@ -272,8 +301,7 @@ TEST_F(AccountRenewalLockTest, HolderKilledWhileRenewingReleasesTheLock)
     const QString path = dir.filePath(u"Larkwell/AccountLocks/abc.lock"_s);
 
     QProcess helper;
-    helper.start(
-        helperProgram(u"account_renewal_helper"_s), { store, path, fake.origin().toString() + u"/renew"_s });
+    helper.start(helperProgram(u"account_renewal_helper"_s), { store, path, fake.origin().toString() + u"/renew"_s });
     ASSERT_TRUE(helper.waitForStarted());
     // The renewal is under way, so the helper holds the lock.
     ASSERT_TRUE(spinFor([&] { return fake.requestCount() == 1; }, std::chrono::seconds(20)));

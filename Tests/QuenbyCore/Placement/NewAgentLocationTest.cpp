@@ -425,9 +425,11 @@ TEST(NewAgentLocationTest, LastPlaceIsRemembered)
         defaults.plant(u"PlatformLastLocation"_s, stored);
         EXPECT_EQ(NewAgentLocation::lastPlace(defaults), std::nullopt);
     }
-    defaults.failSave = true;
+    // A store that turns the change down says so, and keeps what it had.
+    defaults.plant(u"PlatformLastLocation"_s, JSONValue(u"mac:dev-bbbbbbbbbbbb"_s));
+    defaults.refuseChanges = true;
     EXPECT_FALSE(NewAgentLocation::rememberPlace(defaults, Choice::cloud()));
-    EXPECT_EQ(NewAgentLocation::lastPlace(defaults), Choice::cloud());
+    EXPECT_EQ(NewAgentLocation::lastPlace(defaults), Choice::mac(studioID));
 }
 
 TEST(NewAgentLocationTest, ChoicesHashAlikeWhenEqual)

@@ -109,8 +109,8 @@ TEST(NoticeDismissalsTest, StoredUnderItsKeyAndReadBack)
         EXPECT_EQ(NoticeDismissals::load(defaults), NoticeDismissals());
     }
 
-    // A store that cannot save says so.
-    defaults.failSave = true;
+    // A store that turns the change down says so.
+    defaults.refuseChanges = true;
     EXPECT_FALSE(dismissals.save(defaults));
 }
 

@@ -65,8 +65,23 @@ TEST(LinkPolicyTest, MailLinksKeepOnlyRecipientsSubjectBodyAndCc)
         { "mailto:x@y.example?subject=first&subject=second&cc=a@z.example&cc=b@z.example",
             "mailto:x@y.example?subject=first&cc=a@z.example&cc=b@z.example" },
         // Encoded separators stay inside their value.
-        { "mailto:x@y.example?body=a%26attachment%3D%2Fetc%2Fpasswd", "mailto:x@y.example?body=a%26attachment%3D%2Fetc%2Fpasswd" },
+        { "mailto:x@y.example?body=a%26attachment%3D%2Fetc%2Fpasswd",
+            "mailto:x@y.example?body=a%26attachment%3D%2Fetc%2Fpasswd" },
         { "mailto:x%3Fattachment=%2Fetc%2Fpasswd@y.example", "" },
+        // A control character in a recipient, however encoded, would end the header line
+        // and start one of the link's own: the address is refused. A cc holding one goes.
+        { "mailto:a@b.c%0Abcc:spy@evil.example", "" },
+        { "mailto:a@b.c%0D%0ABcc:%20spy@evil.example", "" },
+        { "mailto:a@b.c%0Dbcc:spy@evil.example", "" },
+        { "mailto:a@b.c%09,d@e.example", "" },
+        { "mailto:a@b.c%00", "" },
+        { "mailto:a@b.c%7F", "" },
+        { "mailto:a@b.c%C2%85bcc:spy@evil.example", "" },
+        { "mailto:a@b.c,%0Abcc:spy@evil.example?subject=S", "" },
+        { "mailto:x@y.example?cc=c@z.example%0Abcc:spy@evil.example&cc=d@z.example&subject=S",
+            "mailto:x@y.example?cc=d@z.example&subject=S" },
+        // A line break in the body is the body's own.
+        { "mailto:x@y.example?body=one%0D%0Atwo", "mailto:x@y.example?body=one%0D%0Atwo" },
         { "mailto:?attachment=/etc/passwd", "" },
         { "mailto://host/x", "" },
         { "file:///etc/passwd", "" },
@@ -85,7 +100,8 @@ TEST(LinkPolicyTest, MailLinksKeepOnlyRecipientsSubjectBodyAndCc)
 
 TEST(LinkPolicyTest, WebAddressesOpenAsTheyStand)
 {
-    for (const QString &address : { u"https://larkwell.example/docs?attachment=x&a=1#b"_s, u"http://127.0.0.1:8080/"_s }) {
+    for (const QString &address :
+        { u"https://larkwell.example/docs?attachment=x&a=1#b"_s, u"http://127.0.0.1:8080/"_s }) {
         SCOPED_TRACE(address.toStdString());
         EXPECT_EQ(LinkPolicy::openable(QUrl(address)), QUrl(address));
     }

@@ -1,0 +1,133 @@
+#include "LockFile.h"
+
+#include "Support/LockFileFailure.h"
+#include "Support/PosixError.h"
+#include "Support/PrivateFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quenby {
+
+LockFile LockFile::open(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const uid_t owner = ::geteuid();
+    if (const int error = PrivateFolder::ensure(QFileInfo(absolute).path(), owner)) {
+        if (error == EPERM)
+            throw LockFileFailure(LockFileFailure::Kind::notOwned, absolute);
+        throw PosixError(error);
+    }
+    // Without O_NONBLOCK a pipe put at the path would hold the open until someone writes.
+    const int descriptor = ::open(
+        QFile::encodeName(absolute).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (descriptor < 0) {
+        // A folder or a socket where the file should be.
+        if (errno == EISDIR || errno == ENXIO)
+            throw LockFileFailure(LockFileFailure::Kind::notRegular, absolute);
+        throw PosixError(errno);
+    }
+    // From here every way out closes the descriptor.
+    LockFile file(descriptor, absolute);
+    struct stat status
+    {
+    };
+    if (::fstat(descriptor, &status) != 0)
+        throw PosixError(errno);
+    if (!S_ISREG(status.st_mode))
+        throw LockFileFailure(LockFileFailure::Kind::notRegular, absolute);
+    if (status.st_uid != owner)
+        throw LockFileFailure(LockFileFailure::Kind::notOwned, absolute);
+    // Made readable to others by hand or by an older copy: narrowed, so nobody else can open
+    // it from now on.
+    if ((status.st_mode & 077) != 0 && ::fchmod(descriptor, 0600) != 0)
+        throw PosixError(errno);
+    return file;
+}
+
+LockFile::LockFile(int descriptor, QString path)
+    : m_descriptor(descriptor)
+    , m_path(std::move(path))
+{ }
+
+LockFile::LockFile(LockFile &&other) noexcept
+    : m_descriptor(std::exchange(other.m_descriptor, -1))
+    , m_path(std::move(other.m_path))
+{ }
+
+LockFile &LockFile::operator=(LockFile &&other) noexcept
+{
+    if (this != &other) {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = std::exchange(other.m_descriptor, -1);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+
+LockFile::~LockFile()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+bool LockFile::tryLock()
+{
+    for (;;) {
+        if (::flock(m_descriptor, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EWOULDBLOCK)
+            return false;
+        if (errno != EINTR)
+            throw PosixError(errno);
+    }
+}
+
+void LockFile::lock(const Wait &wait)
+{
+    // The time waited is counted in pauses rather than read from a clock, so a test's sleep
+    // that returns at once still runs the wait out.
+    std::chrono::milliseconds waited { 0 };
+    for (;;) {
+        if (tryLock())
+            return;
+        if (waited >= wait.limit)
+            throw LockFileFailure(LockFileFailure::Kind::busy, m_path);
+        const std::chrono::milliseconds pause = std::max(wait.pause, std::chrono::milliseconds(1));
+        if (wait.sleep)
+            wait.sleep(pause);
+        else
+            std::this_thread::sleep_for(pause);
+        waited += pause;
+    }
+}
+
+void LockFile::lock()
+{
+    lock(Wait());
+}
+
+void LockFile::unlock()
+{
+    if (m_descriptor >= 0)
+        ::flock(m_descriptor, LOCK_UN);
+}
+
+int LockFile::takeDescriptor()
+{
+    return std::exchange(m_descriptor, -1);
+}
+
+} // namespace quenby

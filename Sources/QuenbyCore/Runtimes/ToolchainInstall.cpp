@@ -4,11 +4,12 @@
 #include "Cloud/CloudFailure.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/ProviderLog.h"
-#include "Runtimes/Toolchain.h"
 #include "Runtimes/ToolVersion.h"
+#include "Runtimes/Toolchain.h"
 #include "Runtimes/ToolchainFailure.h"
 #include "Runtimes/ToolchainFiles.h"
 #include "Support/Clock.h"
+#include "Support/LockFile.h"
 #include "Support/PoolTask.h"
 #include "Support/PosixError.h"
 
@@ -67,16 +68,15 @@ QThreadPool &toolchainPool()
 
 // The runtime's install lock, held from when it is taken until this goes. An flock belongs
 // to the open file, so two installs in this process wait for each other as two processes
-// would; close-on-exec keeps npm and its children from holding it after the install.
+// would; close-on-exec keeps npm and its children from holding it after the install. The
+// file is ours alone: a lock file anyone could open is one anyone could hold, so only then
+// may the wait (on a pool thread, as long as the install before it takes) have no limit.
 class ToolchainLock
 {
 public:
     explicit ToolchainLock(const QString &toolsFolder)
+        : m_descriptor(LockFile::open(toolsFolder + u"/.lock"_s).takeDescriptor())
     {
-        const QByteArray path = QFile::encodeName(toolsFolder + u"/.lock"_s);
-        m_descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (m_descriptor < 0)
-            throw PosixError(errno);
         while (::flock(m_descriptor, LOCK_EX) != 0) {
             if (errno == EINTR)
                 continue;

@@ -540,3 +540,22 @@ TEST(ToolchainInstallTest, ReconcileWritesTheManifestOnlyWhenTheProgramSaysOther
 }
 
 } // namespace
+
+TEST(ToolchainInstallTest, AnInstallLockOfAnotherUserIsRefusedNotWaitedOn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the lock file to another user";
+    const InstallBench bench;
+    const QString tools = Toolchain::tools(installAdapter(), bench.root);
+    ASSERT_TRUE(QDir().mkpath(tools));
+    const QString lockFile = tools + u"/.lock"_s;
+    {
+        QFile file(lockFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // Someone else's file anyone may open: they could hold it for ever.
+    ASSERT_EQ(::chown(QFile::encodeName(lockFile).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), 0644), 0);
+    EXPECT_ANY_THROW(bench.install(u"1.0.0"_s, bench.with({ { u"FAKE_NPM_STAMP"_s, u"zero"_s } })));
+    EXPECT_FALSE(QFileInfo::exists(Toolchain::shim(installAdapter(), bench.root)));
+}

@@ -1,6 +1,7 @@
 #include "Feedback/FeedbackWindowController.h"
 
 #include "Account/LarkwellAccount.h"
+#include "Feedback/FeedbackDiagnostics.h"
 #include "Support/Failure.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
@@ -43,12 +44,8 @@ QString machineModel()
 
 FeedbackApp thisApp()
 {
-    return {
-        .version = QCoreApplication::applicationVersion(),
-        .build = QSysInfo::buildAbi(),
-        .os = QSysInfo::prettyProductName(),
-        .model = machineModel(),
-    };
+    return FeedbackApp(
+        QCoreApplication::applicationVersion(), QSysInfo::buildAbi(), QSysInfo::prettyProductName(), machineModel());
 }
 
 // The window's content: kind, message, Send, and one line for the outcome.
@@ -112,11 +109,8 @@ private:
     {
         if (m_sending || m_account.isNull())
             return;
-        FeedbackRequest request {
-            .kind = FeedbackKind(m_kind->currentData().toInt()),
-            .message = m_message->toPlainText().trimmed(),
-            .app = thisApp(),
-        };
+        FeedbackRequest request(
+            FeedbackKind(m_kind->currentData().toInt()), m_message->toPlainText(), thisApp(), std::nullopt);
         m_sending = true;
         updateSend();
         m_outcome->setText(u"Sending…"_s);

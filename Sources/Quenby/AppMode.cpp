@@ -36,7 +36,19 @@ AppMode AppMode::decide(const QStringList &arguments)
                 .problem = u"--import-provider takes a runtime id and a report file."_s };
         return { .kind = AppModeKind::ImportProvider, .output = arguments.at(3), .runtime = arguments.at(2) };
     }
-    return { AppModeKind::Application };
+    // A normal launch: the flags it honours may stand anywhere after the program.
+    const QStringList flags = arguments.mid(1);
+    const bool preview = flags.contains(u"--workspace-preview"_s);
+    const bool windowCheck = flags.contains(u"--check-window"_s);
+    AppMode mode { AppModeKind::Application };
+    mode.launch = {
+        .activateServices = !preview && !windowCheck,
+        .activateShortcuts = !windowCheck,
+        .prepareLaunch = !windowCheck,
+        .menuBarOnly = flags.contains(u"--menu-bar-only"_s),
+        .openSettings = flags.contains(u"--settings"_s),
+    };
+    return mode;
 }
 
 } // namespace quenby

@@ -20,6 +20,22 @@ enum class AppModeKind {
     Application, // the desktop application
 };
 
+// How a normal launch starts, read from the arguments.
+struct LaunchSwitches
+{
+    // Services (updates among them) run; off for the workspace preview and the window check.
+    bool activateServices = true;
+    bool activateShortcuts = true;
+    // The launch task prepares this computer and restores the account.
+    bool prepareLaunch = true;
+    // "--menu-bar-only": start in the tray without opening the window.
+    bool menuBarOnly = false;
+    // "--settings": open the window on its settings.
+    bool openSettings = false;
+
+    friend bool operator==(const LaunchSwitches &, const LaunchSwitches &) = default;
+};
+
 struct AppMode
 {
     AppModeKind kind = AppModeKind::Application;
@@ -28,6 +44,7 @@ struct AppMode
     QString output;
     QString runtime;
     QString problem;
+    LaunchSwitches launch;
 
     // `arguments` is the vector as the process received it, the program path first.
     [[nodiscard]] static AppMode decide(const QStringList &arguments);

@@ -1,25 +1,29 @@
 #include "Account/CallbackRelay.h"
-#include "Agentd/ProcessEnvironment.h"
 #include "Account/LarkwellAccount.h"
+#include "Agentd/ProcessEnvironment.h"
+#include "AppDelegate.h"
 #include "AppMode.h"
 #include "Credentials/ConnectHome.h"
 #include "Credentials/ConnectMacSession.h"
 #include "DesktopEntry.h"
 #include "ImportProviderCommand.h"
+#include "LarkwellBrand.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Runtimes/ProviderHome.h"
 #include "Shell/AccountMenuRender.h"
-#include "Shell/AppTray.h"
+#include "Support/JsonFileDefaultsStore.h"
 #include "WorkspaceFont.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLoggingCategory>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
 
 using namespace quenby;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -96,13 +100,17 @@ int importProvider(int argc, char **argv, const AppMode &mode)
     return status;
 }
 
-int runApplication(int argc, char **argv)
+int runApplication(int argc, char **argv, const AppMode &mode)
 {
     // Started from inside an agent session, the application would hand that session's
     // markers to every agent it starts; they go before any thread or child exists.
     ProcessEnvironment::scrubSessionMarkers();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Larkwell"));
+    QApplication::setApplicationName(u"Larkwell"_s);
+    QApplication::setApplicationVersion(LarkwellBrand::version());
+    // The tray keeps the application running while its window is closed; where the desktop
+    // has no tray, closing the window quits (the delegate decides).
+    QApplication::setQuitOnLastWindowClosed(false);
     WorkspaceFont::registerUnbundled();
 
     CallbackRelay &relay = CallbackRelay::shared();
@@ -115,24 +123,35 @@ int runApplication(int argc, char **argv)
         }
         qCWarning(lcLaunch) << "Sign-in callbacks will not reach this copy";
     }
-    DesktopEntry::install();
-    // Runtime sign-ins cut short by a crash or a power cut leave their throw-away homes, with
-    // whatever the tool wrote there; the ones older than an hour go now.
-    if (const std::optional<QString> signInRoot = ConnectHome::defaultRoot())
-        ConnectMacSession::sweep(*signInRoot, QDateTime::currentDateTimeUtc());
-    // Every runtime started here runs with its own settings folder as its home; a folder that
-    // cannot be made is logged and that runtime makes it itself when it starts.
-    (void)ProviderHome::prepareSystemHomes(AgentAdapters::shared(), ProviderHome::userHome());
 
-    LarkwellAccount &account = LarkwellAccount::shared();
-    // There is no settings window yet: the menu's Settings row stays disabled.
-    AppTray tray(account, {});
-    if (tray.show())
-        QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&relay, &CallbackRelay::showRequested, &tray, &AppTray::bringForward);
-
-    // The launch task: restore the stored session while the application runs.
-    auto restore = account.restore();
+    auto defaults = std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath());
+    AppDelegate::Services services {
+        .account = &LarkwellAccount::shared(),
+        .defaults = defaults,
+        .prepareComputer =
+            [] {
+                DesktopEntry::install();
+                // Every runtime started here runs with its own settings folder as its home; a
+                // folder that cannot be made is logged and that runtime makes it itself.
+                (void)ProviderHome::prepareSystemHomes(AgentAdapters::shared(), ProviderHome::userHome());
+                // Runtime sign-ins cut short by a crash or a power cut leave their throw-away
+                // homes; the ones older than an hour go, away from the main thread.
+                if (const std::optional<QString> signInRoot = ConnectHome::defaultRoot())
+                    (void)QtConcurrent::run(
+                        [root = *signInRoot] { ConnectMacSession::sweep(root, QDateTime::currentDateTimeUtc()); });
+            },
+    };
+    AppDelegate::Switches switches {
+        .activateServices = mode.launch.activateServices,
+        .activateShortcuts = mode.launch.activateShortcuts,
+        .prepareLaunch = mode.launch.prepareLaunch,
+        .menuBarOnly = mode.launch.menuBarOnly,
+        .openSettings = mode.launch.openSettings,
+    };
+    AppDelegate delegate(services, switches);
+    // A second launch hands over to this copy, which brings its window forward.
+    QObject::connect(&relay, &CallbackRelay::showRequested, &delegate, &AppDelegate::openWorkspace);
+    delegate.launch();
     return app.exec();
 }
 
@@ -163,5 +182,5 @@ int main(int argc, char **argv)
     case AppModeKind::Application:
         break;
     }
-    return runApplication(argc, argv);
+    return runApplication(argc, argv, mode);
 }

@@ -42,6 +42,7 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--import-provider"_s, u""_s, u"r.json"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--import-provider"_s, u"claude"_s, u""_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"x"_s, u"--import-provider"_s, u"claude"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--menu-bar-only"_s }, AppModeKind::Application },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -85,4 +86,29 @@ TEST(AppModeTest, ImportProviderKeepsTheRuntimeAndTheReportFile)
     EXPECT_EQ(mode.output, u"out/report.json"_s);
     EXPECT_TRUE(AppMode::decide({ u"larkwell"_s, u"--import-provider"_s, u"codex"_s })
                     .problem.contains(u"--import-provider"_s));
+}
+
+TEST(AppModeTest, NormalLaunchReadsItsSwitchesAnywhereAfterTheProgram)
+{
+    struct Case
+    {
+        QStringList arguments;
+        LaunchSwitches launch;
+    };
+    const QList<Case> cases {
+        { { u"larkwell"_s }, {} },
+        { { u"larkwell"_s, u"--workspace-preview"_s },
+            { .activateServices = false, .activateShortcuts = true, .prepareLaunch = true } },
+        { { u"larkwell"_s, u"--check-window"_s },
+            { .activateServices = false, .activateShortcuts = false, .prepareLaunch = false } },
+        { { u"larkwell"_s, u"--settings"_s, u"--menu-bar-only"_s }, { .menuBarOnly = true, .openSettings = true } },
+        // The program path is never read as a flag.
+        { { u"--menu-bar-only"_s }, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const AppMode mode = AppMode::decide(c.arguments);
+        EXPECT_EQ(mode.kind, AppModeKind::Application);
+        EXPECT_EQ(mode.launch, c.launch);
+    }
 }

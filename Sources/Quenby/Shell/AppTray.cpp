@@ -1,25 +1,33 @@
 #include "Shell/AppTray.h"
 
-#include "Account/AccountProfileView.h"
 #include "WorkspaceTheme.h"
 
-#include <QCursor>
+#include <QAction>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
-#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-namespace {
+AppTray::AppTray(std::function<QList<MenuEntry>()> entries, std::function<void(MenuAction)> perform, QObject *parent)
+    : QObject(parent)
+    , m_entries(std::move(entries))
+    , m_perform(std::move(perform))
+{ }
 
-// The tray's mark, drawn from the theme until the application has an icon of its own.
-QIcon trayMark()
+AppTray::~AppTray()
 {
+    delete m_icon.data();
+    delete m_menu.data();
+}
+
+QIcon AppTray::mark(bool attention)
+{
+    // Drawn from the theme until the application has artwork of its own.
     QIcon icon;
     for (const int side : { 16, 22, 24, 32, 48, 64 }) {
         QPixmap pixmap(side, side);
@@ -36,76 +44,92 @@ QIcon trayMark()
         painter.setPen(pen);
         painter.drawPolyline(
             QList<QPointF> { { side * 0.38, side * 0.3 }, { side * 0.38, side * 0.7 }, { side * 0.66, side * 0.7 } });
+        if (attention) {
+            // A dot at the top right, as on the 21-point mark (4 points at x 17, 5 from the top).
+            const qreal dot = side * 4 / 21.0;
+            painter.setPen(QPen(WorkspaceTheme::surface(), side / 21.0));
+            painter.setBrush(WorkspaceTheme::accent());
+            painter.drawEllipse(QRectF(side * 17 / 21.0 - dot / 4, side / 21.0, dot * 1.5, dot * 1.5));
+        }
         painter.end();
         icon.addPixmap(pixmap);
     }
     return icon;
 }
 
-} // namespace
-
-AppTray::AppTray(LarkwellAccount &account, std::function<void()> openSettings, QObject *parent)
-    : QObject(parent)
-    , m_account(account)
-    , m_openSettings(std::move(openSettings))
-{ }
-
-AppTray::~AppTray()
+void AppTray::fill(QMenu *menu, const QList<MenuEntry> &entries, const std::function<void(MenuAction)> &perform)
 {
-    delete m_icon.data();
-    delete m_menu.data();
-    delete m_window.data();
+    menu->clear();
+    for (const MenuEntry &entry : entries) {
+        if (entry.separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(entry.title);
+        action->setEnabled(entry.enabled);
+        action->setToolTip(entry.toolTip);
+        action->setCheckable(entry.checkable);
+        action->setChecked(entry.checked);
+        if (!entry.shortcut.isEmpty())
+            action->setShortcut(entry.shortcut);
+        if (entry.updateMark) {
+            action->setIcon(mark(true));
+            action->setIconText(u"Update available"_s);
+        }
+        const MenuAction what = entry.action;
+        if (what != MenuAction::none)
+            QObject::connect(action, &QAction::triggered, menu, [perform, what] {
+                if (perform)
+                    perform(what);
+            });
+    }
 }
 
 bool AppTray::show()
 {
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_menu = AccountProfileView::menu(m_account, m_openSettings);
-        m_icon = new QSystemTrayIcon(trayMark(), this);
-        m_icon->setToolTip(u"Larkwell"_s);
-        // The menu is popped up here instead of being set as the icon's context menu:
-        // trays that export menus over D-Bus show only plain actions, and the account menu
-        // is a widget.
-        connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
-                popUp();
-        });
-        m_icon->show();
-        return true;
-    }
-    auto *window = new QWidget;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(u"Larkwell"_s);
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AccountProfileView(m_account, m_openSettings, {}, window));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_window = window;
-    window->show();
-    return false;
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    m_menu = new QMenu;
+    m_menu->setTitle(u"Larkwell"_s);
+    m_menu->setToolTipsVisible(true);
+    fill(m_menu, m_entries ? m_entries() : QList<MenuEntry> {}, m_perform);
+    connect(m_menu, &QMenu::aboutToShow, this,
+        [this] { fill(m_menu, m_entries ? m_entries() : QList<MenuEntry> {}, m_perform); });
+    m_icon = new QSystemTrayIcon(mark(m_attention), this);
+    m_icon->setToolTip(u"Larkwell"_s);
+    m_icon->setContextMenu(m_menu);
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && m_perform)
+            m_perform(MenuAction::workspace);
+    });
+    m_icon->show();
+    return true;
 }
 
-void AppTray::bringForward()
+bool AppTray::isShown() const
 {
-    if (m_window) {
-        m_window->show();
-        m_window->raise();
-        m_window->activateWindow();
-        return;
-    }
-    if (m_menu && !m_menu->isVisible())
-        popUp();
+    return m_icon && m_icon->isVisible();
 }
 
-void AppTray::popUp()
+void AppTray::setToolTip(const QString &text)
 {
-    if (m_menu.isNull())
+    if (m_icon)
+        m_icon->setToolTip(text);
+}
+
+void AppTray::setAttention(bool attention)
+{
+    if (attention == m_attention)
         return;
-    if (m_menu->isVisible()) {
+    m_attention = attention;
+    if (m_icon)
+        m_icon->setIcon(mark(attention));
+}
+
+void AppTray::dismissMenu()
+{
+    if (m_menu)
         m_menu->hide();
-        return;
-    }
-    m_menu->popup(QCursor::pos());
 }
 
 } // namespace quenby

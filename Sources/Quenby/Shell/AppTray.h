@@ -1,44 +1,55 @@
 #pragma once
 
+#include "Menus/MenuEntry.h"
+
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 
+class QIcon;
 class QMenu;
 class QSystemTrayIcon;
-class QWidget;
 
 namespace quenby {
 
-class LarkwellAccount;
-
-// Larkwell's place on the desktop while it has no workspace window: an icon in the system
-// tray whose menu is the account menu, or, where the desktop has no tray, a small window
-// showing the same menu.
+// Larkwell's icon in the desktop's system tray. Its menu is rebuilt from the state each time
+// it opens (plain actions, which trays that show menus over D-Bus can show too); a click on
+// the icon itself opens the workspace window.
 class AppTray final : public QObject
 {
     Q_OBJECT
 
 public:
-    AppTray(LarkwellAccount &account, std::function<void()> openSettings, QObject *parent = nullptr);
+    // `entries` gives the menu's rows when it opens; `perform` carries out a chosen row.
+    AppTray(
+        std::function<QList<MenuEntry>()> entries, std::function<void(MenuAction)> perform, QObject *parent = nullptr);
     ~AppTray() override;
 
-    // Shows the tray icon, or the window when there is no tray. Gives whether it was the tray.
+    // Shows the icon; gives false, and shows nothing, where the desktop has no tray.
     bool show();
+    [[nodiscard]] bool isShown() const;
 
-    // Brings Larkwell in front of the person: the window is raised, or the tray's menu opens.
-    // For a second launch of the application, which hands over to this copy and ends.
-    void bringForward();
+    // The icon's tool tip, and whether it carries the "update available" dot.
+    void setToolTip(const QString &text);
+    void setAttention(bool attention);
+
+    // Closes the menu when it is open.
+    void dismissMenu();
+
+    // The tray's mark, with a small dot at its top right when `attention` is set.
+    [[nodiscard]] static QIcon mark(bool attention);
+
+    // Fills `menu` with `entries`; each chosen row calls `perform`.
+    static void fill(QMenu *menu, const QList<MenuEntry> &entries, const std::function<void(MenuAction)> &perform);
 
 private:
-    void popUp();
-
-    LarkwellAccount &m_account;
-    std::function<void()> m_openSettings;
+    std::function<QList<MenuEntry>()> m_entries;
+    std::function<void(MenuAction)> m_perform;
     QPointer<QMenu> m_menu;
     QPointer<QSystemTrayIcon> m_icon;
-    QPointer<QWidget> m_window;
+    bool m_attention = false;
 };
 
 } // namespace quenby

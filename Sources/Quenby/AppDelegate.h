@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Menus/StatusMenu.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+
+namespace quenby {
+
+class AgentWorkspace;
+class AppTray;
+class DefaultsStore;
+class LarkwellAccount;
+class LoginItems;
+class WorkspaceWindow;
+
+// The desktop application of a normal launch: the tray icon and its menu, the one workspace
+// window, the launch task, the quit gate and the rule that keeps Larkwell running in the
+// tray when its window closes.
+class AppDelegate final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Whether the application shows itself in the desktop's task switcher: `regular` while
+    // the workspace window or an update window is open, `accessory` (the tray only) otherwise.
+    enum class ActivationPolicy { accessory, regular };
+
+    struct Services
+    {
+        LarkwellAccount *account = nullptr;
+        std::shared_ptr<DefaultsStore> defaults;
+        // The application's own login item (Open at Login).
+        std::shared_ptr<LoginItems> loginItem;
+        // Runs when the launch task prepares this computer (runtime homes, the sweep of old
+        // sign-in homes, the desktop entry); empty in tests.
+        std::function<void()> prepareComputer;
+        // Whether the desktop has a system tray; empty asks Qt.
+        std::function<bool()> trayAvailable;
+        // Leaves the application; empty quits the Qt application.
+        std::function<void()> quit;
+    };
+
+    struct Switches
+    {
+        bool activateServices = true;
+        bool activateShortcuts = true;
+        bool prepareLaunch = true;
+        // "--menu-bar-only": start in the tray without opening the window.
+        bool menuBarOnly = false;
+        // "--settings": open the window on Settings once the launch task has run.
+        bool openSettings = false;
+    };
+
+    AppDelegate(Services services, Switches switches, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The launch sequence; starts the launch task without waiting for it.
+    void launch();
+    // The launch task; awaitable by tests.
+    QCoro::Task<void> launchTask();
+
+    // Shows the workspace window, making it on first use.
+    void openWorkspace();
+    // Carries out one row of a menu.
+    void perform(MenuAction action);
+    // A person asked to quit. Gives whether it quit now.
+    bool requestQuit();
+
+    [[nodiscard]] ActivationPolicy activationPolicy() const { return m_policy; }
+    [[nodiscard]] AgentWorkspace &workspace() const { return *m_workspace; }
+    [[nodiscard]] WorkspaceWindow *workspaceWindow() const;
+    [[nodiscard]] bool trayShown() const;
+    [[nodiscard]] bool launchAtLogin() const { return m_launchAtLogin; }
+
+    // The state the menus are built from, as it is now.
+    [[nodiscard]] StatusMenuInput menuInput() const;
+
+Q_SIGNALS:
+    void activationPolicyChanged(quenby::AppDelegate::ActivationPolicy policy);
+
+private:
+    void setPolicy(ActivationPolicy policy);
+    void workspaceClosing();
+    void refreshUpdateIndicator();
+    void applyAppearance();
+    void showAbout();
+    QCoro::Task<void> toggleLogin();
+    QCoro::Task<void> refreshLoginState();
+    void quitNow();
+
+    Services m_services;
+    Switches m_switches;
+    std::unique_ptr<AgentWorkspace> m_workspace;
+    std::unique_ptr<AppTray> m_tray;
+    QPointer<WorkspaceWindow> m_window;
+    ActivationPolicy m_policy = ActivationPolicy::accessory;
+    bool m_updateWindowsOpen = false; // an update window is open
+    bool m_launchAtLogin = false;
+    bool m_loginNeedsApproval = false;
+    bool m_sidebarCollapsed = false;
+};
+
+} // namespace quenby

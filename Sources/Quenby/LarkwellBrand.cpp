@@ -1,0 +1,10 @@
+#include "LarkwellBrand.h"
+
+namespace quenby::LarkwellBrand {
+
+QString version()
+{
+    return QStringLiteral(LARKWELL_VERSION);
+}
+
+} // namespace quenby::LarkwellBrand

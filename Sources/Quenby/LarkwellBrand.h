@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace quenby {
+
+// The product's name and facts as the application shows them.
+namespace LarkwellBrand {
+
+// This build's version text.
+[[nodiscard]] QString version();
+
+// The product's web site, a setting shown in the About panel and in update sentences.
+inline constexpr QStringView webHost = u"larkwell.app";
+
+} // namespace LarkwellBrand
+} // namespace quenby

@@ -1,0 +1,212 @@
+#include "WorkspaceWindow.h"
+
+#include "Support/DefaultsStore.h"
+#include "WorkspaceTheme.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+namespace {
+
+// The standard rows go to whatever widget has the keyboard, as they do in any Qt window.
+void sendKeys(const QKeySequence &keys)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (target == nullptr || keys.isEmpty())
+        return;
+    const QKeyCombination combination = keys[0];
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+bool isEditingAction(MenuAction action)
+{
+    switch (action) {
+    case MenuAction::undo:
+    case MenuAction::redo:
+    case MenuAction::cut:
+    case MenuAction::copy:
+    case MenuAction::paste:
+    case MenuAction::selectAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+WorkspaceWindow::WorkspaceWindow(
+    std::shared_ptr<DefaultsStore> defaults, std::function<void(MenuAction)> perform, QWidget *parent)
+    : QMainWindow(parent)
+    , m_defaults(std::move(defaults))
+    , m_perform(std::move(perform))
+{
+    setObjectName(u"workspace-window"_s);
+    setWindowTitle(u"Larkwell"_s);
+    setMinimumSize(minimumSize);
+    resize(initialSize);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, WorkspaceTheme::background());
+    palette.setColor(QPalette::WindowText, WorkspaceTheme::ink());
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
+
+WorkspaceWindow::~WorkspaceWindow() = default;
+
+void WorkspaceWindow::setMenus(const StatusMenuInput &input, bool sidebarCollapsed)
+{
+    QMenuBar *bar = menuBar();
+    bar->clear();
+    for (const StatusMenu::AppMenu &menu : StatusMenu::applicationMenus(input, sidebarCollapsed)) {
+        QMenu *submenu = bar->addMenu(menu.title);
+        for (const MenuEntry &entry : menu.entries) {
+            if (entry.separator) {
+                submenu->addSeparator();
+                continue;
+            }
+            QAction *action = submenu->addAction(entry.title);
+            action->setEnabled(entry.enabled);
+            action->setShortcut(entry.shortcut);
+            if (!entry.toolTip.isEmpty())
+                action->setToolTip(entry.toolTip);
+            const MenuAction what = entry.action;
+            const QKeySequence keys = entry.shortcut;
+            if (isEditingAction(what)) {
+                // The focused field already answers these keys; the menu row only repeats them.
+                action->setShortcutContext(Qt::WidgetShortcut);
+                connect(action, &QAction::triggered, this, [keys] { sendKeys(keys); });
+            } else if (what == MenuAction::fullScreen) {
+                connect(action, &QAction::triggered, this,
+                    [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
+            } else if (what == MenuAction::minimize) {
+                connect(action, &QAction::triggered, this, &QWidget::showMinimized);
+            } else {
+                connect(action, &QAction::triggered, this, [this, what] {
+                    if (m_perform)
+                        m_perform(what);
+                });
+            }
+        }
+    }
+}
+
+void WorkspaceWindow::setContent(QWidget *content)
+{
+    delete takeCentralWidget();
+    setCentralWidget(content);
+}
+
+QWidget *WorkspaceWindow::content() const
+{
+    return centralWidget();
+}
+
+void WorkspaceWindow::present()
+{
+    if (!m_frameRestored) {
+        m_frameRestored = true;
+        restoreFrame();
+    }
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+std::pair<QRect, bool> WorkspaceWindow::widened(const QRect &visible, const QRect &frame)
+{
+    const int width = std::min(visible.width(), std::max(frame.width(), int(wideWidth)));
+    const int x = std::max(visible.left(), std::min(frame.left(), visible.left() + visible.width() - width));
+    return { QRect(x, frame.top(), width, frame.height()), width >= wideWidth };
+}
+
+bool WorkspaceWindow::widen()
+{
+    QScreen *screen = this->screen();
+    if (screen == nullptr)
+        return false;
+    const auto [frame, wide] = widened(screen->availableGeometry(), frameGeometry());
+    const QMargins decorations(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+        frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    setGeometry(frame.marginsRemoved(decorations));
+    return wide;
+}
+
+void WorkspaceWindow::closeEvent(QCloseEvent *event)
+{
+    saveFrame();
+    Q_EMIT closing();
+    // The window is kept: the next open shows it again as it was.
+    event->accept();
+}
+
+void WorkspaceWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (m_frameRestored && isVisible())
+        saveFrame();
+}
+
+void WorkspaceWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_frameRestored && isVisible())
+        saveFrame();
+}
+
+void WorkspaceWindow::saveFrame()
+{
+    if (m_defaults == nullptr || isMinimized() || isFullScreen())
+        return;
+    const QRect frame = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const JSONValue::Array value { JSONValue(double(frame.x())), JSONValue(double(frame.y())),
+        JSONValue(double(frame.width())), JSONValue(double(frame.height())) };
+    if (m_defaults->array(frameKey.toString()) != value)
+        m_defaults->set(frameKey.toString(), JSONValue(value));
+}
+
+void WorkspaceWindow::restoreFrame()
+{
+    const std::optional<JSONValue::Array> stored = m_defaults ? m_defaults->array(frameKey.toString()) : std::nullopt;
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (stored && stored->size() == 4) {
+        int parts[4] = {};
+        bool readable = true;
+        for (int i = 0; i < 4; ++i) {
+            const std::optional<double> number = stored->at(i).number();
+            readable = readable && number && std::isfinite(*number) && std::abs(*number) < 100000;
+            parts[i] = readable ? int(*number) : 0;
+        }
+        const QRect frame(
+            parts[0], parts[1], std::max(parts[2], minimumSize.width()), std::max(parts[3], minimumSize.height()));
+        // A frame left on a screen that is gone is not used: the window would open out of reach.
+        if (readable && screen != nullptr && screen->virtualGeometry().intersects(frame)) {
+            setGeometry(frame);
+            return;
+        }
+    }
+    if (screen != nullptr) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+} // namespace quenby

@@ -2,6 +2,7 @@
 #include "Account/LarkwellAccount.h"
 #include "Agentd/ProcessEnvironment.h"
 #include "AppDelegate.h"
+#include "AppLog.h"
 #include "AppMode.h"
 #include "AutostartLoginItems.h"
 #include "Credentials/ConnectHome.h"
@@ -111,6 +112,8 @@ int runApplication(int argc, char **argv, const AppMode &mode)
     // markers to every agent it starts; they go before any thread or child exists.
     ProcessEnvironment::scrubSessionMarkers();
     QApplication app(argc, argv);
+    // Warnings and failures of this run are kept for feedback reports from here on.
+    AppLog::install();
     QApplication::setApplicationName(u"Larkwell"_s);
     QApplication::setApplicationVersion(LarkwellBrand::version());
     // The tray keeps the application running while its window is closed; where the desktop

@@ -1,0 +1,162 @@
+#include "Shell/Kit/KitBanner.h"
+
+#include "Shell/Kit/KitShape.h"
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+namespace {
+
+constexpr int bannerSidePadding = 12;
+constexpr int bannerEndPadding = 10;
+constexpr int bannerSpacing = 10;
+constexpr qreal bannerGlyph = 14;
+constexpr qreal inlineTextSize = 12;
+
+// The tone's own glyph, drawn in line strokes inside `box`.
+void paintToneGlyph(QPainter &painter, KitTone tone, const QRectF &box, const QColor &color)
+{
+    painter.save();
+    QPen pen(color, 1.5);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF inner = box.adjusted(1.5, 1.5, -1.5, -1.5);
+    const QPointF centre = inner.center();
+    switch (tone) {
+    case KitTone::ok: {
+        QPainterPath check;
+        check.moveTo(inner.left() + inner.width() * 0.12, centre.y() + inner.height() * 0.02);
+        check.lineTo(inner.left() + inner.width() * 0.40, inner.top() + inner.height() * 0.78);
+        check.lineTo(inner.right() - inner.width() * 0.08, inner.top() + inner.height() * 0.22);
+        painter.drawPath(check);
+        break;
+    }
+    case KitTone::warn: {
+        QPainterPath triangle;
+        triangle.moveTo(centre.x(), inner.top());
+        triangle.lineTo(inner.right(), inner.bottom());
+        triangle.lineTo(inner.left(), inner.bottom());
+        triangle.closeSubpath();
+        painter.drawPath(triangle);
+        painter.drawLine(QPointF(centre.x(), inner.top() + inner.height() * 0.38),
+            QPointF(centre.x(), inner.top() + inner.height() * 0.64));
+        painter.drawPoint(QPointF(centre.x(), inner.top() + inner.height() * 0.82));
+        break;
+    }
+    case KitTone::bad: {
+        const qreal reach = inner.width() * 0.36;
+        painter.drawLine(centre + QPointF(-reach, -reach), centre + QPointF(reach, reach));
+        painter.drawLine(centre + QPointF(-reach, reach), centre + QPointF(reach, -reach));
+        break;
+    }
+    case KitTone::info:
+        painter.drawEllipse(inner);
+        painter.drawLine(QPointF(centre.x(), centre.y() - inner.height() * 0.02),
+            QPointF(centre.x(), centre.y() + inner.height() * 0.26));
+        painter.drawPoint(QPointF(centre.x(), centre.y() - inner.height() * 0.24));
+        break;
+    }
+    painter.restore();
+}
+
+} // namespace
+
+KitBanner::KitBanner(Props props, QWidget *parent)
+    : QWidget(parent)
+    , m_row(new QHBoxLayout(this))
+    , m_message(new QLabel(this))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The glyph is painted in the left padding, so it stays out of the accessibility tree.
+    m_row->setContentsMargins(
+        bannerSidePadding + int(bannerGlyph) + bannerSpacing, bannerEndPadding, bannerSidePadding, bannerEndPadding);
+    m_row->setSpacing(bannerSpacing);
+    // Rich text only to set the lead's weight: both parts are escaped, so nothing in them
+    // is read as markup or as a link.
+    m_message->setTextFormat(Qt::RichText);
+    m_message->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_message->setOpenExternalLinks(false);
+    m_message->setWordWrap(true);
+    m_message->setObjectName(u"banner-text"_s);
+    m_row->addWidget(m_message, 1);
+    setProps(std::move(props));
+}
+
+QString KitBanner::sentence(const QString &lead)
+{
+    static const QString enders = u".!?:…"_s;
+    if (lead.isEmpty() || enders.contains(lead.back()))
+        return lead;
+    return lead + u'.';
+}
+
+qreal KitBanner::textSize() const
+{
+    return m_props.isInline ? inlineTextSize : m_props.size;
+}
+
+QString KitBanner::shownText() const
+{
+    if (!m_props.lead || m_props.lead->isEmpty())
+        return m_props.text;
+    return sentence(*m_props.lead) + u' ' + m_props.text;
+}
+
+bool KitBanner::centresItems() const
+{
+    return !m_props.isInline && m_props.button.has_value();
+}
+
+void KitBanner::setProps(Props props)
+{
+    m_props = std::move(props);
+    QString html;
+    if (m_props.lead && !m_props.lead->isEmpty())
+        html += u"<span style=\"font-weight:600\">"_s + sentence(*m_props.lead).toHtmlEscaped() + u"</span> "_s;
+    html += m_props.text.toHtmlEscaped();
+    m_message->setText(html);
+    m_message->setFont(WorkspaceFont::font(textSize()));
+    QPalette palette = m_message->palette();
+    palette.setColor(QPalette::WindowText, WorkspaceTheme::ink());
+    m_message->setPalette(palette);
+    m_message->setAccessibleName(shownText());
+    m_row->setAlignment(m_message, centresItems() ? Qt::AlignVCenter : Qt::AlignTop);
+    setAccessibleName(shownText());
+    updateGeometry();
+    update();
+}
+
+QRectF KitBanner::glyphBox() const
+{
+    const qreal left = bannerSidePadding;
+    if (centresItems())
+        return QRectF(left, (height() - bannerGlyph) / 2, bannerGlyph, bannerGlyph);
+    // The glyph's bottom lies 2 points below the message's first baseline.
+    const qreal baseline = m_message->geometry().top() + QFontMetricsF(m_message->font()).ascent();
+    return QRectF(left, baseline + 2 - bannerGlyph, bannerGlyph, bannerGlyph);
+}
+
+void KitBanner::paintEvent(QPaintEvent *)
+{
+    const KitToneColors colors = toneColors(m_props.tone);
+    const qreal radius = m_props.isInline ? 8 : 10;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    painter.fillPath(KitShape::roundedRect(box, radius), colors.fill);
+    KitShape::strokeInside(painter, box, radius, colors.border, 1);
+    paintToneGlyph(painter, m_props.tone, glyphBox(), colors.text);
+}
+
+} // namespace quenby

@@ -1,0 +1,99 @@
+#include "Shell/Kit/KitBanner.h"
+
+#include "Shell/Kit/KitTone.h"
+#include "Support/WidgetProbe.h"
+#include "WorkspaceTheme.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
+
+namespace {
+
+QLabel *messageOf(const KitBanner &banner)
+{
+    return banner.findChild<QLabel *>(u"banner-text"_s);
+}
+
+} // namespace
+
+TEST(KitBannerTest, LeadGetsAFullStopUnlessItAlreadyEndsASentence)
+{
+    const struct
+    {
+        QString lead;
+        QString shown;
+    } cases[] = {
+        { u"Heads up"_s, u"Heads up."_s },
+        { u"Couldn’t check for updates."_s, u"Couldn’t check for updates."_s },
+        { u"Ready?"_s, u"Ready?"_s },
+        { u"Done!"_s, u"Done!"_s },
+        { u"Note:"_s, u"Note:"_s },
+        { u"Waiting…"_s, u"Waiting…"_s },
+        { u""_s, u""_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lead.toStdString());
+        EXPECT_EQ(KitBanner::sentence(c.lead), c.shown);
+    }
+}
+
+TEST(KitBannerTest, ShowsLeadSentenceThenMessageAndReadsThemOutTogether)
+{
+    KitBanner banner({ .tone = KitTone::bad, .lead = u"Couldn’t check for updates"_s, .text = u"Try again."_s });
+    EXPECT_EQ(banner.shownText(), u"Couldn’t check for updates. Try again."_s);
+    EXPECT_EQ(banner.accessibleName(), banner.shownText());
+
+    banner.setProps({ .tone = KitTone::bad, .text = u"Only the message."_s });
+    EXPECT_EQ(banner.shownText(), u"Only the message."_s);
+}
+
+TEST(KitBannerTest, MessageIsNeverReadAsMarkup)
+{
+    KitBanner banner({ .lead = u"<i>lead</i>"_s, .text = u"<a href=\"https://example.com\">link</a>"_s });
+    const QString html = messageOf(banner)->text();
+    EXPECT_FALSE(html.contains(u"<a "_s));
+    EXPECT_FALSE(html.contains(u"<i>"_s));
+    EXPECT_TRUE(html.contains(u"&lt;a href="_s));
+}
+
+TEST(KitBannerTest, InlineFormUsesTwelvePointsWhateverSizeIsGiven)
+{
+    KitBanner banner({ .text = u"Message"_s, .size = 15 });
+    EXPECT_DOUBLE_EQ(messageOf(banner)->font().pointSizeF(), 15);
+    banner.setProps({ .text = u"Message"_s, .size = 15, .isInline = true });
+    EXPECT_DOUBLE_EQ(messageOf(banner)->font().pointSizeF(), 12);
+}
+
+TEST(KitBannerTest, SitsOnItsToneFill)
+{
+    WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::light);
+    for (KitTone tone : { KitTone::ok, KitTone::warn, KitTone::bad, KitTone::info }) {
+        SCOPED_TRACE(int(tone));
+        KitBanner banner({ .tone = tone, .text = u"Message"_s });
+        layOut(banner, 300);
+        const QImage image = picture(banner);
+        // Inside the border, in the right padding.
+        const QColor fill = image.pixelColor(banner.width() - 6, banner.height() / 2);
+        EXPECT_TRUE(sameColor(fill, toneColors(tone).fill)) << fill.name(QColor::HexArgb).toStdString();
+    }
+    WorkspaceTheme::setAppearanceOverride(std::nullopt);
+}
+
+TEST(KitBannerTest, LongMessageWrapsAndTheBannerGrows)
+{
+    KitBanner banner({ .tone = KitTone::info, .text = u"A short one."_s });
+    layOut(banner, 240);
+    const int oneLine = banner.height();
+    banner.setProps({ .tone = KitTone::info,
+        .text = u"A much longer message that cannot fit on one line of a narrow banner and so wraps."_s });
+    layOut(banner, 240);
+    EXPECT_GT(banner.height(), oneLine + 10);
+    // 10 points of padding above and below the words.
+    EXPECT_EQ(messageOf(banner)->geometry().top(), 10);
+    EXPECT_EQ(banner.height() - messageOf(banner)->geometry().bottom() - 1, 10);
+}

@@ -9,7 +9,6 @@
 #include <optional>
 
 class QHBoxLayout;
-class QLabel;
 
 namespace quenby {
 
@@ -55,7 +54,7 @@ private:
 
     Props m_props;
     QHBoxLayout *m_row = nullptr;
-    QLabel *m_message = nullptr;
+    QWidget *m_message = nullptr;
 };
 
 } // namespace quenby

@@ -4,8 +4,6 @@
 #include "Support/WidgetProbe.h"
 #include "WorkspaceTheme.h"
 
-#include <QLabel>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,9 +12,9 @@ using namespace quenby::test;
 
 namespace {
 
-QLabel *messageOf(const KitBanner &banner)
+QWidget *messageOf(const KitBanner &banner)
 {
-    return banner.findChild<QLabel *>(u"banner-text"_s);
+    return banner.findChild<QWidget *>(u"banner-text"_s);
 }
 
 } // namespace
@@ -52,21 +50,30 @@ TEST(KitBannerTest, ShowsLeadSentenceThenMessageAndReadsThemOutTogether)
     EXPECT_EQ(banner.shownText(), u"Only the message."_s);
 }
 
-TEST(KitBannerTest, MessageIsNeverReadAsMarkup)
+TEST(KitBannerTest, MessageIsShownAsWrittenNeverAsMarkup)
 {
-    KitBanner banner({ .lead = u"<i>lead</i>"_s, .text = u"<a href=\"https://example.com\">link</a>"_s });
-    const QString html = messageOf(banner)->text();
-    EXPECT_FALSE(html.contains(u"<a "_s));
-    EXPECT_FALSE(html.contains(u"<i>"_s));
-    EXPECT_TRUE(html.contains(u"&lt;a href="_s));
+    const QString text = u"<a href=\"https://example.com\">link</a> &amp;"_s;
+    KitBanner banner({ .lead = u"<i>lead</i>"_s, .text = text });
+    EXPECT_EQ(banner.shownText(), u"<i>lead</i>. "_s + text);
+    EXPECT_EQ(messageOf(banner)->accessibleName(), banner.shownText());
 }
 
 TEST(KitBannerTest, InlineFormUsesTwelvePointsWhateverSizeIsGiven)
 {
     KitBanner banner({ .text = u"Message"_s, .size = 15 });
-    EXPECT_DOUBLE_EQ(messageOf(banner)->font().pointSizeF(), 15);
+    EXPECT_DOUBLE_EQ(banner.textSize(), 15);
+    const int fullHeight = messageOf(banner)->sizeHint().height();
     banner.setProps({ .text = u"Message"_s, .size = 15, .isInline = true });
-    EXPECT_DOUBLE_EQ(messageOf(banner)->font().pointSizeF(), 12);
+    EXPECT_DOUBLE_EQ(banner.textSize(), 12);
+    EXPECT_LT(messageOf(banner)->sizeHint().height(), fullHeight);
+}
+
+TEST(KitBannerTest, LeadIsDrawnHeavierThanTheMessage)
+{
+    // The same words as lead and as message: as a lead they are semibold and so wider.
+    KitBanner asLead({ .lead = u"Couldn’t check for updates."_s, .text = u""_s });
+    KitBanner asMessage({ .text = u"Couldn’t check for updates. "_s });
+    EXPECT_GT(messageOf(asLead)->sizeHint().width(), messageOf(asMessage)->sizeHint().width());
 }
 
 TEST(KitBannerTest, SitsOnItsToneFill)

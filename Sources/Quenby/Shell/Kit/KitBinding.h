@@ -5,27 +5,18 @@
 
 namespace quenby {
 
-// A two-way value a control shows and changes but does not own: the page that owns the
-// value says how to read it and what writing it does (save a preference, ask a model).
-// A control reads it each time it draws, so it shows whatever the owner holds after a write.
+// A two-way value that a page owns and a kit piece reads and writes: the piece asks `get`
+// when it draws and calls `set` when the person changes the value.
 template<typename T> struct KitBinding
 {
     std::function<T()> get;
-    std::function<void(T)> set;
+    std::function<void(const T &)> set;
 
-    // The owner's value; the type's default while unbound.
     [[nodiscard]] T value() const { return get ? get() : T {}; }
-    // Hands `next` to the owner; nothing while unbound.
-    void write(T next) const
+    void write(const T &value) const
     {
         if (set)
-            set(std::move(next));
-    }
-
-    // A value that stays what it was made with whatever is written (renders, samples).
-    [[nodiscard]] static KitBinding constant(T fixed)
-    {
-        return { [fixed] { return fixed; }, {} };
+            set(value);
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/ExecutableTrust.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,33 +22,6 @@ class DesktopEntry
 public:
     static constexpr QStringView fileName = u"larkwell.desktop";
     static constexpr QStringView schemeHandler = u"x-scheme-handler/com.ostwyn.quenby";
-
-    // What lstat says about one name met while the kernel would resolve an executable's path,
-    // in the order it meets them: every folder walked through, every symbolic link followed
-    // (then the names of its target), and last the program itself.
-    struct PathStep
-    {
-        // Missing: the name cannot be reached (absent, a loop of links, no search right).
-        enum class Kind { Folder, Link, File, Other, Missing };
-
-        QString path;
-        Kind kind = Kind::Missing;
-        uint owner = 0;
-        // The mode's permission bits, set-id and sticky bits included (07777).
-        uint permissions = 0;
-
-        friend bool operator==(const PathStep &, const PathStep &) = default;
-    };
-
-    // Why a program may not be named as the handler: a snake_case reason and the path it is
-    // about.
-    struct Refusal
-    {
-        QString reason;
-        QString path;
-
-        friend bool operator==(const Refusal &, const Refusal &) = default;
-    };
 
     // Where install() looks and what it calls; the defaults are the real run's.
     struct InstallSetup
@@ -71,6 +46,9 @@ public:
     // entry format asks for it.
     [[nodiscard]] static std::optional<QString> execProgram(const QString &executable);
 
+    // The program that execProgram() wrote as `word`; none for a word it cannot have written.
+    [[nodiscard]] static std::optional<QString> programOf(const QString &word);
+
     // The program named by an entry that install() wrote; none for any other text. An entry
     // is ours when it is exactly contents() of an absolute path, so entries written by hand
     // or copied from a package are never taken for ours.
@@ -81,13 +59,10 @@ public:
     [[nodiscard]] static QString path();
 
     // Whether `executable` may be named as the handler, judged on the steps of its path as
-    // resolve() gives them, for the person with uid `person`; none when it may.
-    [[nodiscard]] static std::optional<Refusal> refusal(
-        const QString &executable, const QList<PathStep> &steps, uint person);
-
-    // The steps of `executable`'s path as the kernel resolves them, read with lstat. Folders
-    // strictly above `trustedFolder` (a real path) are left out.
-    [[nodiscard]] static QList<PathStep> resolve(const QString &executable, const QString &trustedFolder);
+    // ExecutableTrust::resolve() gives them, for the person with uid `person`; none when it
+    // may. On top of ExecutableTrust's rule, the path must be one an Exec line can name.
+    [[nodiscard]] static std::optional<ExecutableTrust::Refusal> refusal(
+        const QString &executable, const QList<ExecutableTrust::PathStep> &steps, uint person);
 
     // Writes the entry for this process's executable (or `executable`), unless the same text
     // is already there, and then makes it the scheme's default handler with xdg-mime, without

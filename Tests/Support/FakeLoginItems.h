@@ -13,13 +13,17 @@ namespace quenby::test {
 
 // A login item kept in memory. It records every call in order and moves between the states
 // as the service manager would; a failure set in `refusal` is thrown by every registration
-// until cleared, leaving the state as it was.
+// until cleared, leaving the state as it was, and one set in `unregisterRefusal` by every
+// unregistering. A failure set in `unsafe` is what checkRegistrable() and every registration
+// throw, as for a copy of the application that must not be registered.
 class FakeLoginItems final : public LoginItems
 {
 public:
     LoginItemStatus state = LoginItemStatus::notRegistered;
     bool movedAside = false;
     std::exception_ptr refusal;
+    std::exception_ptr unregisterRefusal;
+    std::exception_ptr unsafe;
 
     QCoro::Task<LoginItemStatus> status() override
     {
@@ -44,9 +48,17 @@ public:
     QCoro::Task<void> unregister() override
     {
         m_calls.append(QStringLiteral("unregister"));
+        if (unregisterRefusal)
+            std::rethrow_exception(unregisterRefusal);
         if (state == LoginItemStatus::enabled)
             state = LoginItemStatus::notRegistered;
         co_return;
+    }
+
+    void checkRegistrable() const override
+    {
+        if (unsafe)
+            std::rethrow_exception(unsafe);
     }
 
     [[nodiscard]] bool translocated() const override { return movedAside; }
@@ -56,6 +68,7 @@ public:
 private:
     void registerNow()
     {
+        checkRegistrable();
         if (refusal)
             std::rethrow_exception(refusal);
         // As the service manager does, a forbidden item stays forbidden until the person

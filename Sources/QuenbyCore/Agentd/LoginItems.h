@@ -6,10 +6,12 @@
 
 namespace quenby {
 
-// The daemon's login item: what makes the system start the local agent daemon when the person
-// logs in, and keeps it running. The application registers it when the person sets this
-// computer up as an agent host, registers it again to restart the daemon or after an update,
-// and unregisters it when the computer is disconnected.
+// A login item: what makes the system start a program of ours when the person logs in. There
+// are two. The daemon's (on Linux a systemd user unit) keeps the local agent daemon running:
+// the application registers it when the person sets this computer up as an agent host,
+// registers it again to restart the daemon or after an update, and unregisters it when the
+// computer is disconnected. The application's own (on Linux an autostart entry) opens
+// Larkwell at login when the person turns that on.
 class LoginItems
 {
 public:
@@ -28,6 +30,12 @@ public:
     // Unregisters the item and stops the daemon; an item that was never registered counts as
     // unregistered.
     virtual QCoro::Task<void> unregister() = 0;
+
+    // Throws what registering would throw, without trying, when this copy of the application
+    // must not be registered (the program the item would start is not one only the person and
+    // the system can replace); does nothing otherwise. A caller about to move a registration
+    // asks first, so a copy that may not have one leaves the existing one alone.
+    virtual void checkRegistrable() const { }
 
     // The application runs from a copy the system cannot keep registered.
     [[nodiscard]] virtual bool translocated() const = 0;

@@ -4,10 +4,14 @@
 #include "Agentd/AgentdLocation.h"
 #include "Agentd/LoginItemError.h"
 #include "Agentd/NativeCommand.h"
+#include "Support/ExecutableTrust.h"
 #include "Support/Failure.h"
+#include "Support/UnsafeExecutableError.h"
+#include "Support/XdgFolders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -18,6 +22,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
+
+Q_LOGGING_CATEGORY(lcAgentdLoginItem, "login")
 
 struct SystemdStateRow
 {
@@ -100,11 +106,7 @@ std::shared_ptr<LoginItems> SystemdLoginItems::system()
 
 QString SystemdLoginItems::unitFolder(const QMap<QString, QString> &environment, const QString &home)
 {
-    // A relative value is invalid for the base-directory rules and the service manager
-    // ignores it, so the unit must go where it looks instead.
-    const QString config = environment.value(u"XDG_CONFIG_HOME"_s);
-    const QString base = config.startsWith(u'/') ? config : QDir(home).filePath(u".config"_s);
-    return QDir(base).filePath(u"systemd/user"_s);
+    return QDir(XdgFolders::configHome(environment, home)).filePath(u"systemd/user"_s);
 }
 
 QByteArray SystemdLoginItems::unitText(const QString &daemon)
@@ -144,8 +146,19 @@ QCoro::Task<LoginItemStatus> SystemdLoginItems::status()
     }
 }
 
+void SystemdLoginItems::checkRegistrable() const
+{
+    if (const std::optional<ExecutableTrust::Refusal> refused
+        = ExecutableTrust::judge(m_places.daemon, m_places.trustedFolder)) {
+        const UnsafeExecutableError error(m_places.daemon, *refused);
+        qCWarning(lcAgentdLoginItem, "%ls", qUtf16Printable(error.logLine()));
+        throw error;
+    }
+}
+
 QCoro::Task<void> SystemdLoginItems::registerItem()
 {
+    checkRegistrable();
     co_await writeUnit();
     co_await systemctl(systemdReload(), true);
     co_await systemctl(systemdOnUnit(u"enable"_s), true);
@@ -153,6 +166,7 @@ QCoro::Task<void> SystemdLoginItems::registerItem()
 
 QCoro::Task<void> SystemdLoginItems::reregister()
 {
+    checkRegistrable();
     co_await writeUnit();
     co_await systemctl(systemdReload(), true);
     try {

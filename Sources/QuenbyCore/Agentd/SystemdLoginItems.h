@@ -33,6 +33,9 @@ public:
         QString unitFolder;
         // The daemon's executable, an absolute path.
         QString daemon;
+        // Folders above this one are taken as safe when the daemon's path is judged; empty:
+        // "/", so every folder is looked at. Tests name a private temporary folder here.
+        QString trustedFolder;
     };
 
     inline static constexpr QStringView unit = u"larkwell-agentd.service";
@@ -45,6 +48,7 @@ public:
     QCoro::Task<void> registerItem() override;
     QCoro::Task<void> reregister() override;
     QCoro::Task<void> unregister() override;
+    void checkRegistrable() const override;
     [[nodiscard]] bool translocated() const override { return false; }
 
     // The unit file.

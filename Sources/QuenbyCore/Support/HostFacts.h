@@ -24,6 +24,9 @@ public:
     [[nodiscard]] virtual std::optional<QString> osVersion() const = 0;
     // The processor's name, or failing that the machine's model.
     [[nodiscard]] virtual std::optional<QString> chip() const = 0;
+    // The machine's model as its maker names it (a laptop's or board's name); none when the
+    // host cannot tell.
+    [[nodiscard]] virtual std::optional<QString> model() const { return std::nullopt; }
     // The processor architecture in Qt's words ("x86_64", "arm64", ...).
     [[nodiscard]] virtual QString architecture() const = 0;
     // The identity of this installation of the system (32 lower-case hexadecimal digits), the

@@ -119,13 +119,29 @@ std::optional<QString> LinuxHostFacts::chip() const
                 return model;
         }
     }
-    const std::optional<QString> product
-        = hostFactsPresent(QString::fromUtf8(read(u"sys/class/dmi/id/product_name"_s)));
+    return dmi(u"product_name"_s);
+}
+
+std::optional<QString> LinuxHostFacts::model() const
+{
+    if (const std::optional<QString> product = dmi(u"product_name"_s)) {
+        const std::optional<QString> maker = dmi(u"sys_vendor"_s);
+        if (maker && !product->startsWith(*maker, Qt::CaseInsensitive))
+            return *maker + u' ' + *product;
+        return product;
+    }
+    // Boards without DMI name themselves in the device tree, ending in a NUL.
+    return hostFactsPresent(QString::fromUtf8(read(u"proc/device-tree/model"_s)).remove(QChar(0)));
+}
+
+std::optional<QString> LinuxHostFacts::dmi(const QString &field) const
+{
+    const std::optional<QString> value = hostFactsPresent(QString::fromUtf8(read(u"sys/class/dmi/id/"_s + field)));
     for (QStringView placeholder : hostFactsPlaceholders) {
-        if (product && product->compare(placeholder, Qt::CaseInsensitive) == 0)
+        if (value && value->compare(placeholder, Qt::CaseInsensitive) == 0)
             return std::nullopt;
     }
-    return product;
+    return value;
 }
 
 QString LinuxHostFacts::architecture() const

@@ -18,6 +18,8 @@ namespace quenby {
 //   /usr/lib/os-release;
 // - chip: the first "model name" of /proc/cpuinfo, else /sys/class/dmi/id/product_name
 //   unless it holds one of the firmware's placeholders;
+// - model: the firmware's product name with its maker (sys_vendor) in front unless the name
+//   already starts with it, placeholders left out; else the device tree's model (boards);
 // - machine id: /etc/machine-id, else the older /var/lib/dbus/machine-id, when it holds a
 //   well-formed id (a system on its first boot may still say "uninitialized").
 class LinuxHostFacts final : public HostFacts
@@ -30,6 +32,7 @@ public:
     [[nodiscard]] std::optional<QString> osName() const override;
     [[nodiscard]] std::optional<QString> osVersion() const override;
     [[nodiscard]] std::optional<QString> chip() const override;
+    [[nodiscard]] std::optional<QString> model() const override;
     [[nodiscard]] QString architecture() const override;
     [[nodiscard]] std::optional<QString> machineID() const override;
 
@@ -42,6 +45,8 @@ public:
 private:
     [[nodiscard]] QByteArray read(const QString &path) const;
     [[nodiscard]] QMap<QString, QString> osRelease() const;
+    // A DMI field of /sys/class/dmi/id, none when empty or one of the firmware's placeholders.
+    [[nodiscard]] std::optional<QString> dmi(const QString &field) const;
 
     QString m_root;
     QString m_architecture;

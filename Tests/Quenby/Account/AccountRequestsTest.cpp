@@ -1,5 +1,6 @@
 #include "Account/LarkwellAccount.h"
 
+#include "Feedback/FeedbackDiagnostics.h"
 #include "LarkwellAccountFixture.h"
 
 #include <QJsonDocument>
@@ -27,8 +28,9 @@ QByteArray overCap(const QByteArray &object)
 
 FeedbackRequest report()
 {
-    return FeedbackRequest { FeedbackKind::feature, u"Please add dark mode"_s,
-        FeedbackApp { u"1.2.0"_s, u"120"_s, u"Debian 12"_s, u"x86_64"_s }, u"log tail"_s };
+    const FeedbackDiagnostics diagnostics({ { u"os"_s, u"Linux 12"_s } }, {}, u"log tail"_s, {}, {});
+    return FeedbackRequest(FeedbackKind::problem, u"It stopped"_s,
+        FeedbackApp(u"1.2.0"_s, u"120"_s, u"Linux 12"_s, u"x86_64"_s), diagnostics);
 }
 
 class AccountRequestsTest : public LarkwellAccountFixture

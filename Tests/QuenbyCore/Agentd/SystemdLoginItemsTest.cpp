@@ -3,6 +3,7 @@
 #include "Agentd/LoginItemError.h"
 #include "Agentd/NativeCommand.h"
 #include "Support/PosixError.h"
+#include "Support/UnsafeExecutableError.h"
 
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
@@ -11,6 +12,11 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -44,13 +50,49 @@ public:
     void answer(const QByteArray &state) const { m_dir.write(u"state"_s, state); }
     void fail(const QString &verb, const QByteArray &message) const { m_dir.write(u"fail-"_s + verb, message); }
 
-    [[nodiscard]] SystemdLoginItems items(const QString &daemon = u"/opt/larkwell/libexec/larkwell/agentd"_s) const
+    // The item for a daemon planted at `daemon` inside the stand-in's private folder.
+    [[nodiscard]] SystemdLoginItems items(const QString &daemon = u"libexec/larkwell/agentd"_s) const
     {
-        return SystemdLoginItems({ .systemctl = program(), .unitFolder = unitFolder(), .daemon = daemon });
+        return SystemdLoginItems({ .systemctl = program(),
+            .unitFolder = unitFolder(),
+            .daemon = m_dir.write(daemon, "#!/bin/sh\n"),
+            .trustedFolder = m_dir.path() });
     }
+
+    [[nodiscard]] QString folder() const { return m_dir.path(); }
 
 private:
     TempDir m_dir;
+};
+
+// Collects what the login items log while it lives.
+class LoginLog
+{
+public:
+    LoginLog()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&LoginLog::collect);
+    }
+    ~LoginLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    LoginLog(const LoginLog &) = delete;
+    LoginLog &operator=(const LoginLog &) = delete;
+
+    mutable QStringList lines;
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_current && qstrcmp(context.category, "login") == 0)
+            s_current->lines.append(message);
+    }
+
+    inline static const LoginLog *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
 };
 
 TEST(SystemdLoginItemsTest, TheUnitsStateReadsAsTheLoginItems)
@@ -101,7 +143,7 @@ TEST(SystemdLoginItemsTest, TheUnitGoesWhereTheUsersServiceManagerLooks)
 TEST(SystemdLoginItemsTest, RegisteringWritesTheUnitThenEnablesAndStartsIt)
 {
     const SystemctlStandIn systemctl;
-    SystemdLoginItems items = systemctl.items(u"/opt/Lark well/100%\\\"x\"/agentd"_s);
+    SystemdLoginItems items = systemctl.items(u"Lark well/100%\\\"x\"/agentd"_s);
     EXPECT_FALSE(items.translocated());
 
     runTask(items.registerItem());
@@ -114,11 +156,13 @@ TEST(SystemdLoginItemsTest, RegisteringWritesTheUnitThenEnablesAndStartsIt)
         "[Unit]\n"
         "Description=Larkwell Agents\n"
         "\n[Service]\n"
-        "ExecStart=\"/opt/Lark well/100%%\\\\\\\"x\\\"/agentd\" serve --launchd\n"
-        "Restart=on-failure\n"
-        "RestartSec=2\n"
-        "\n[Install]\n"
-        "WantedBy=default.target\n");
+        "ExecStart=\""
+            + QFile::encodeName(systemctl.folder())
+            + "/Lark well/100%%\\\\\\\"x\\\"/agentd\" serve --launchd\n"
+              "Restart=on-failure\n"
+              "RestartSec=2\n"
+              "\n[Install]\n"
+              "WantedBy=default.target\n");
     EXPECT_EQ(
         systemctl.log(), (QStringList { u"--user daemon-reload"_s, u"--user enable --now larkwell-agentd.service"_s }));
 
@@ -176,9 +220,11 @@ TEST(SystemdLoginItemsTest, RegisteringAgainRestartsTheDaemonAndUnregisteringSto
 TEST(SystemdLoginItemsTest, WithoutAServiceManagerTheItemIsNotFound)
 {
     TempDir dir;
+    const QString daemon = dir.write(u"libexec/larkwell/agentd"_s, "#!/bin/sh\n");
     SystemdLoginItems items({ .systemctl = dir.filePath(u"no-systemctl"_s),
         .unitFolder = dir.filePath(u"units"_s),
-        .daemon = u"/opt/larkwell/libexec/larkwell/agentd"_s });
+        .daemon = daemon,
+        .trustedFolder = dir.path() });
     EXPECT_EQ(runTask(items.status()), LoginItemStatus::notFound);
     EXPECT_THROW(runTask(items.registerItem()), PosixError);
 
@@ -186,8 +232,76 @@ TEST(SystemdLoginItemsTest, WithoutAServiceManagerTheItemIsNotFound)
     dir.write(u"file"_s, "not a folder");
     SystemdLoginItems blocked({ .systemctl = dir.filePath(u"no-systemctl"_s),
         .unitFolder = dir.filePath(u"file/units"_s),
-        .daemon = u"/opt/larkwell/libexec/larkwell/agentd"_s });
+        .daemon = daemon,
+        .trustedFolder = dir.path() });
     EXPECT_THROW(runTask(blocked.registerItem()), LoginItemError);
+}
+
+// The unit runs the daemon as the person at every login: a daemon that someone else could
+// replace is never named in it, and the service manager is not even asked.
+TEST(SystemdLoginItemsTest, RegistersNothingForADaemonSomeoneElseCouldReplace)
+{
+    const LoginLog logged;
+    const SystemctlStandIn systemctl;
+    struct Case
+    {
+        const char *name;
+        QString daemon;
+        // Makes the daemon unsafe after it was planted; gives false where that cannot be done.
+        std::function<bool(const QString &)> spoil;
+        QString reason;
+        QString about;
+    };
+    const QString sharedFolder = systemctl.folder() + u"/shared"_s;
+    const QList<Case> cases {
+        { "a world-writable folder", u"shared/libexec/agentd"_s,
+            [&](const QString &) { return ::chmod(QFile::encodeName(sharedFolder).constData(), 01777) == 0; },
+            u"folder_writable_by_group_or_others"_s, sharedFolder },
+        { "a group-writable daemon", u"group/agentd"_s,
+            [](const QString &daemon) { return ::chmod(QFile::encodeName(daemon).constData(), 0775) == 0; },
+            u"program_writable_by_group_or_others"_s, QString() },
+        // Only root can give a file away; the rule itself is covered for everyone by
+        // ExecutableTrust's own tests.
+        { "someone else's daemon", u"theirs/agentd"_s,
+            [](const QString &daemon) {
+                return ::getuid() == 0 && ::chown(QFile::encodeName(daemon).constData(), 4242, 4242) == 0;
+            },
+            u"program_owned_by_another_user"_s, QString() },
+        { "a missing daemon", u"gone/agentd"_s, [](const QString &daemon) { return QFile::remove(daemon); },
+            u"program_missing"_s, QString() },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemdLoginItems items = systemctl.items(c.daemon);
+        const QString daemon = systemctl.folder() + u'/' + c.daemon;
+        if (!c.spoil(daemon))
+            continue;
+        for (const char *verb : { "register", "reregister" }) {
+            SCOPED_TRACE(verb);
+            logged.lines.clear();
+            try {
+                runTask(qstrcmp(verb, "register") == 0 ? items.registerItem() : items.reregister());
+                ADD_FAILURE() << "an unsafe daemon was registered";
+            } catch (const UnsafeExecutableError &error) {
+                EXPECT_EQ(error.code(), u"unsafe_executable"_s);
+                EXPECT_EQ(error.refusal().reason, c.reason);
+                EXPECT_EQ(error.refusal().path, c.about.isEmpty() ? daemon : c.about);
+                EXPECT_EQ(error.executable(), daemon);
+            }
+            EXPECT_THROW(items.checkRegistrable(), UnsafeExecutableError);
+            ASSERT_EQ(logged.lines.size(), 2);
+            EXPECT_TRUE(logged.lines.first().contains(c.reason)) << logged.lines.first().toStdString();
+            EXPECT_FALSE(QFile::exists(items.unitPath()));
+            EXPECT_TRUE(systemctl.log().isEmpty());
+        }
+        ::chmod(QFile::encodeName(sharedFolder).constData(), 0755);
+    }
+
+    // The same folders, made safe again, are accepted.
+    SystemdLoginItems items = systemctl.items(u"shared/libexec/agentd"_s);
+    EXPECT_NO_THROW(items.checkRegistrable());
+    runTask(items.registerItem());
+    EXPECT_TRUE(QFile::exists(items.unitPath()));
 }
 
 // The service manager's own checker reads the unit as written: a daemon path with a space, a

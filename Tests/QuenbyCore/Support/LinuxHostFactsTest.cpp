@@ -67,6 +67,29 @@ TEST(LinuxHostFactsTest, EachFactFallsBackInTurn)
     EXPECT_TRUE(facts.supportedHost());
 }
 
+TEST(LinuxHostFactsTest, TheModelIsTheFirmwaresProductWithItsMaker)
+{
+    TempDir root;
+    const LinuxHostFacts facts(root.path(), u"x86_64"_s);
+    EXPECT_EQ(facts.model(), std::nullopt);
+
+    root.write(u"proc/device-tree/model"_s, QByteArray("Raspberry Pi 5 Model B Rev 1.0\0", 31));
+    EXPECT_EQ(facts.model(), u"Raspberry Pi 5 Model B Rev 1.0"_s);
+
+    root.write(u"sys/class/dmi/id/product_name"_s, "ThinkPad X13 Gen 4\n");
+    EXPECT_EQ(facts.model(), u"ThinkPad X13 Gen 4"_s);
+    root.write(u"sys/class/dmi/id/sys_vendor"_s, "LENOVO\n");
+    EXPECT_EQ(facts.model(), u"LENOVO ThinkPad X13 Gen 4"_s);
+    root.write(u"sys/class/dmi/id/sys_vendor"_s, "Default string\n");
+    EXPECT_EQ(facts.model(), u"ThinkPad X13 Gen 4"_s);
+    // A name that already starts with its maker keeps it once.
+    root.write(u"sys/class/dmi/id/sys_vendor"_s, "Dell Inc.\n");
+    root.write(u"sys/class/dmi/id/product_name"_s, "Dell Inc. XPS 13\n");
+    EXPECT_EQ(facts.model(), u"Dell Inc. XPS 13"_s);
+    root.write(u"sys/class/dmi/id/product_name"_s, "System Product Name\n");
+    EXPECT_EQ(facts.model(), u"Raspberry Pi 5 Model B Rev 1.0"_s);
+}
+
 TEST(LinuxHostFactsTest, MachineIDIsTheSystemsOwnWhenWellFormed)
 {
     TempDir root;

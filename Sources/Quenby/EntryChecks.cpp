@@ -1,0 +1,210 @@
+#include "EntryChecks.h"
+
+#include "Agentd/LoginItemStatus.h"
+#include "Agentd/LoginItems.h"
+#include "AppIconArtwork.h"
+#include "LoginRegistration.h"
+#include "Support/DefaultsStore.h"
+#include "Support/Failure.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <exception>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::EntryChecks {
+
+namespace {
+
+JSONValue checkStatusValue(LoginItemStatus status)
+{
+    // The login-item services' own numbers: 0 not registered, 1 enabled, 2 waiting for
+    // approval, 3 not found.
+    return JSONValue(static_cast<int>(status));
+}
+
+bool checkStatusRegistered(LoginItemStatus status)
+{
+    return status == LoginItemStatus::enabled || status == LoginItemStatus::requiresApproval;
+}
+
+QCoro::Task<void> checkDrive(QCoro::Task<int> job, std::optional<int> *status)
+{
+    int code = 1;
+    try {
+        code = co_await std::move(job);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", Failure::sentenceOf(error).toUtf8().constData());
+    }
+    *status = code;
+    // Ends the loop when the job finished inside it; before the loop runs this does nothing,
+    // and runJob() answers at once.
+    QCoreApplication::exit(code);
+}
+
+} // namespace
+
+QByteArray reportBytes(const JSONValue::Object &report)
+{
+    // QJsonObject keeps its keys sorted, so the indented text is already in key order.
+    QByteArray bytes = QJsonDocument(JSONValue(report).toQJsonValue().toObject()).toJson(QJsonDocument::Indented);
+    if (!bytes.endsWith('\n'))
+        bytes.append('\n');
+    return bytes;
+}
+
+std::optional<QString> writeReport(const JSONValue::Object &report, const std::optional<QString> &path, std::FILE *out)
+{
+    const QByteArray bytes = reportBytes(report);
+    if (!path) {
+        if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out)
+                != static_cast<size_t>(bytes.size())
+            || std::fflush(out) != 0)
+            return u"The report could not be written to standard output."_s;
+        return std::nullopt;
+    }
+    QSaveFile file(*path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return *path + u": "_s + file.errorString();
+    return std::nullopt;
+}
+
+QCoro::Task<JSONValue::Object> permissionReport(std::shared_ptr<LoginItems> appItem, DefaultCaptureDevice::Places sound)
+{
+    const std::optional<DefaultCaptureDevice> input = DefaultCaptureDevice::current(sound);
+    const LoginItemStatus login = co_await appItem->status();
+    co_return JSONValue::Object {
+        // Linux gives no program a grant to read and drive other programs' windows, or to
+        // post key presses into them: what pasting dictated text will need (the display
+        // server's or a desktop portal's consent) is not asked for or checked by anything yet.
+        // So no trust is claimed; "true" would tell a script that a grant exists.
+        { u"accessibility"_s, JSONValue(false) },
+        { u"event_posting"_s, JSONValue(false) },
+        { u"microphone_authorized"_s, JSONValue(input && input->openable()) },
+        { u"input_device"_s, JSONValue(input ? input->name : DefaultCaptureDevice::noDevice.toString()) },
+        // Nothing on Linux tells that a closed lid silences the built-in microphone.
+        { u"blocked_by_lid"_s, JSONValue(false) },
+        { u"login_item_status"_s, checkStatusValue(login) },
+    };
+}
+
+QCoro::Task<int> checkPermissions(std::shared_ptr<LoginItems> appItem, std::optional<QString> reportPath,
+    DefaultCaptureDevice::Places sound, std::FILE *out, std::FILE *err)
+{
+    const JSONValue::Object report = co_await permissionReport(std::move(appItem), std::move(sound));
+    if (const std::optional<QString> failure = writeReport(report, reportPath, out)) {
+        std::fprintf(err, "%s\n", failure->toUtf8().constData());
+        co_return 1;
+    }
+    co_return 0;
+}
+
+QCoro::Task<int> checkLoginItem(std::shared_ptr<LoginItems> appItem, QString reportPath)
+{
+    const LoginItemStatus before = co_await appItem->status();
+    LoginItemStatus registered = before;
+    std::optional<QString> failure;
+    // An item that is on, or waiting for the person, is left as it is.
+    if (!checkStatusRegistered(before)) {
+        try {
+            co_await appItem->registerItem();
+        } catch (const std::exception &error) {
+            failure = Failure::sentenceOf(error);
+        }
+        bool removed = true;
+        if (!failure) {
+            registered = co_await appItem->status();
+            try {
+                co_await appItem->unregister();
+            } catch (const std::exception &error) {
+                failure = Failure::sentenceOf(error);
+                removed = false;
+            }
+        }
+        if (!removed) {
+            // One more try to leave the item as it was found, whatever that gives.
+            try {
+                co_await appItem->unregister();
+            } catch (const std::exception &) { }
+        }
+    }
+    // Statuses are awaited before the reports are built: GCC cannot await inside an
+    // initializer list.
+    if (!failure) {
+        const LoginItemStatus restored = co_await appItem->status();
+        const JSONValue::Object report {
+            { u"before"_s, checkStatusValue(before) },
+            { u"registered"_s, checkStatusValue(registered) },
+            { u"restored"_s, checkStatusValue(restored) },
+        };
+        failure = writeReport(report, reportPath);
+        if (!failure)
+            co_return checkStatusRegistered(registered) ? 0 : 2;
+    }
+    const LoginItemStatus restored = co_await appItem->status();
+    const JSONValue::Object report {
+        { u"before"_s, checkStatusValue(before) },
+        { u"error"_s, JSONValue(*failure) },
+        { u"restored"_s, checkStatusValue(restored) },
+    };
+    (void)writeReport(report, reportPath);
+    co_return 1;
+}
+
+QCoro::Task<int> refreshLoginItem(std::shared_ptr<LoginItems> appItem, std::shared_ptr<DefaultsStore> defaults,
+    QString currentPath, QString reportPath, Sleep pause)
+{
+    const LoginItemStatus before = co_await appItem->status();
+    std::optional<QString> failure;
+    try {
+        co_await LoginRegistration::refreshIfNeeded(appItem, std::move(defaults), currentPath, std::move(pause));
+    } catch (const std::exception &error) {
+        failure = Failure::sentenceOf(error);
+    }
+    if (!failure) {
+        const LoginItemStatus after = co_await appItem->status();
+        const JSONValue::Object report {
+            { u"after"_s, checkStatusValue(after) },
+            { u"before"_s, checkStatusValue(before) },
+            { u"bundle"_s, JSONValue(currentPath) },
+        };
+        failure = writeReport(report, reportPath);
+        if (!failure)
+            co_return 0;
+    }
+    const LoginItemStatus after = co_await appItem->status();
+    const JSONValue::Object report {
+        { u"after"_s, checkStatusValue(after) },
+        { u"before"_s, checkStatusValue(before) },
+        { u"error"_s, JSONValue(*failure) },
+    };
+    (void)writeReport(report, reportPath);
+    co_return 1;
+}
+
+int generateIcons(const QString &folder, std::FILE *err)
+{
+    try {
+        AppIconArtwork::generateIcons(folder);
+    } catch (const std::exception &error) {
+        std::fprintf(err, "Icon generation failed: %s\n", Failure::sentenceOf(error).toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
+
+int runJob(QCoro::Task<int> job)
+{
+    std::optional<int> status;
+    QCoro::Task<void> driver = checkDrive(std::move(job), &status);
+    if (status)
+        return *status;
+    return QCoreApplication::exec();
+}
+
+} // namespace quenby::EntryChecks

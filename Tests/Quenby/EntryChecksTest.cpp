@@ -1,0 +1,326 @@
+#include "EntryChecks.h"
+
+#include "Agentd/LoginItemError.h"
+#include "LoginRegistration.h"
+#include "Support/ExecutableTrust.h"
+#include "Support/JSONValue.h"
+#include "Support/Pause.h"
+#include "Support/UnsafeExecutableError.h"
+
+#include "Support/FakeLoginItems.h"
+#include "Support/MemoryDefaultsStore.h"
+#include "Support/RunTask.h"
+#include "Support/TempDir.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A stream in memory standing in for standard output or standard error.
+class CapturedStream
+{
+public:
+    CapturedStream()
+        : m_file(open_memstream(&m_buffer, &m_size))
+    { }
+    ~CapturedStream()
+    {
+        std::fclose(m_file);
+        std::free(m_buffer);
+    }
+    CapturedStream(const CapturedStream &) = delete;
+    CapturedStream &operator=(const CapturedStream &) = delete;
+
+    [[nodiscard]] std::FILE *file() const { return m_file; }
+    [[nodiscard]] QByteArray text() const
+    {
+        std::fflush(m_file);
+        return QByteArray(m_buffer, static_cast<qsizetype>(m_size));
+    }
+
+private:
+    char *m_buffer = nullptr;
+    size_t m_size = 0;
+    std::FILE *m_file;
+};
+
+JSONValue::Object readReport(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return JSONValue::fromJSON(file.readAll()).object().value_or(JSONValue::Object {});
+}
+
+// The keys of a report's text in the order they are written.
+QStringList keysInOrder(const QByteArray &text)
+{
+    QStringList keys;
+    for (const QByteArray &line : text.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('"'))
+            keys.append(QString::fromUtf8(trimmed.mid(1, trimmed.indexOf('"', 1) - 1)));
+    }
+    return keys;
+}
+
+std::exception_ptr checkRefusal(const QString &detail)
+{
+    return std::make_exception_ptr(LoginItemError(detail));
+}
+
+// A login item whose registration succeeds but never shows as on (as when the desktop
+// ignores what was registered).
+class UnseenLoginItems final : public LoginItems
+{
+public:
+    QCoro::Task<LoginItemStatus> status() override { co_return LoginItemStatus::notFound; }
+    QCoro::Task<void> registerItem() override { co_return; }
+    QCoro::Task<void> reregister() override { co_return; }
+    QCoro::Task<void> unregister() override { co_return; }
+    [[nodiscard]] bool translocated() const override { return false; }
+};
+
+TEST(EntryChecksTest, AReportOnStandardOutputIsSortedAndEndsWithOneLineFeed)
+{
+    TempDir dir;
+    dir.write(u"asound/pcm"_s, "01-00: USB Audio : USB Audio : capture 1\n");
+    dir.write(u"asound/cards"_s, " 1 [Microphone     ]: USB-Audio - Blue Yeti\n");
+    dir.write(u"snd/pcmC1D0c"_s, QByteArray());
+    auto item = std::make_shared<FakeLoginItems>();
+    item->state = LoginItemStatus::enabled;
+    CapturedStream out;
+    CapturedStream err;
+
+    const int status = runTask(EntryChecks::checkPermissions(
+        item, std::nullopt, { dir.filePath(u"asound"_s), dir.filePath(u"snd"_s) }, out.file(), err.file()));
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(err.text().isEmpty());
+    const QByteArray text = out.text();
+    EXPECT_TRUE(text.endsWith("}\n")) << text.toStdString();
+    EXPECT_FALSE(text.endsWith("\n\n"));
+    EXPECT_EQ(keysInOrder(text),
+        (QStringList { u"accessibility"_s, u"blocked_by_lid"_s, u"event_posting"_s, u"input_device"_s,
+            u"login_item_status"_s, u"microphone_authorized"_s }));
+    const JSONValue::Object report = JSONValue::fromJSON(text).object().value_or(JSONValue::Object {});
+    EXPECT_EQ(report.value(u"input_device"_s), JSONValue(u"Blue Yeti"_s));
+    EXPECT_EQ(report.value(u"microphone_authorized"_s), JSONValue(true));
+    EXPECT_EQ(report.value(u"login_item_status"_s), JSONValue(1));
+    EXPECT_EQ(report.value(u"accessibility"_s), JSONValue(false));
+    EXPECT_EQ(report.value(u"event_posting"_s), JSONValue(false));
+    EXPECT_EQ(report.value(u"blocked_by_lid"_s), JSONValue(false));
+}
+
+TEST(EntryChecksTest, ThePermissionReportWithoutSoundNamesNoInputDevice)
+{
+    TempDir dir;
+    auto item = std::make_shared<FakeLoginItems>();
+    item->state = LoginItemStatus::notFound;
+    const QString path = dir.filePath(u"permissions.json"_s);
+    CapturedStream out;
+    CapturedStream err;
+
+    EXPECT_EQ(runTask(EntryChecks::checkPermissions(
+                  item, path, { dir.filePath(u"asound"_s), dir.filePath(u"snd"_s) }, out.file(), err.file())),
+        0);
+    EXPECT_TRUE(out.text().isEmpty());
+
+    const JSONValue::Object report = readReport(path);
+    EXPECT_EQ(report.size(), 6);
+    EXPECT_EQ(report.value(u"input_device"_s), JSONValue(u"No input device"_s));
+    EXPECT_EQ(report.value(u"microphone_authorized"_s), JSONValue(false));
+    EXPECT_EQ(report.value(u"login_item_status"_s), JSONValue(3));
+}
+
+TEST(EntryChecksTest, AReportFileIsReplacedWholeOrNotAtAll)
+{
+    TempDir dir;
+    const QString path = dir.write(u"report.json"_s, "an earlier, longer report that must not show through");
+    struct stat before = {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+    const JSONValue::Object report { { u"b"_s, JSONValue(2) }, { u"a"_s, JSONValue(u"x"_s) } };
+    EXPECT_EQ(EntryChecks::writeReport(report, path), std::nullopt);
+    const QByteArray text = dir.read(u"report.json"_s);
+    EXPECT_EQ(text, EntryChecks::reportBytes(report));
+    EXPECT_EQ(keysInOrder(text), (QStringList { u"a"_s, u"b"_s }));
+    // Written beside and moved into place: a new file, and nothing left beside it.
+    struct stat after = {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"report.json"_s });
+
+    // A folder that is not there: a failure that names the path, and nothing written.
+    const QString nowhere = dir.filePath(u"missing/report.json"_s);
+    const std::optional<QString> failure = EntryChecks::writeReport(report, nowhere);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->startsWith(nowhere));
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+TEST(EntryChecksTest, APermissionReportThatCannotBeWrittenSaysWhyOnStandardError)
+{
+    TempDir dir;
+    auto item = std::make_shared<FakeLoginItems>();
+    CapturedStream out;
+    CapturedStream err;
+    const QString nowhere = dir.filePath(u"missing/permissions.json"_s);
+
+    EXPECT_EQ(runTask(EntryChecks::checkPermissions(item, nowhere, {}, out.file(), err.file())), 1);
+    EXPECT_TRUE(out.text().isEmpty());
+    EXPECT_TRUE(err.text().startsWith(QFile::encodeName(nowhere)));
+    EXPECT_TRUE(err.text().endsWith('\n'));
+}
+
+TEST(EntryChecksTest, TheLoginItemCheckRegistersAndRestoresOnlyAnItemThatIsOff)
+{
+    struct Case
+    {
+        const char *name;
+        LoginItemStatus state;
+        std::exception_ptr refusal;
+        std::exception_ptr unregisterRefusal;
+        int exit;
+        QStringList calls;
+        JSONValue::Object report;
+    };
+    const QList<Case> cases {
+        { "off", LoginItemStatus::notRegistered, nullptr, nullptr, 0,
+            { u"status"_s, u"register"_s, u"status"_s, u"unregister"_s, u"status"_s },
+            { { u"before"_s, JSONValue(0) }, { u"registered"_s, JSONValue(1) }, { u"restored"_s, JSONValue(0) } } },
+        { "on", LoginItemStatus::enabled, nullptr, nullptr, 0, { u"status"_s, u"status"_s },
+            { { u"before"_s, JSONValue(1) }, { u"registered"_s, JSONValue(1) }, { u"restored"_s, JSONValue(1) } } },
+        { "waiting for approval", LoginItemStatus::requiresApproval, nullptr, nullptr, 0, { u"status"_s, u"status"_s },
+            { { u"before"_s, JSONValue(2) }, { u"registered"_s, JSONValue(2) }, { u"restored"_s, JSONValue(2) } } },
+        { "registering fails", LoginItemStatus::notRegistered, checkRefusal(u"refused"_s), nullptr, 1,
+            { u"status"_s, u"register"_s, u"status"_s },
+            { { u"before"_s, JSONValue(0) }, { u"error"_s, JSONValue(LoginItemError(u"refused"_s).userText()) },
+                { u"restored"_s, JSONValue(0) } } },
+        { "taking it away fails", LoginItemStatus::notRegistered, nullptr, checkRefusal(u"stuck"_s), 1,
+            { u"status"_s, u"register"_s, u"status"_s, u"unregister"_s, u"unregister"_s, u"status"_s },
+            { { u"before"_s, JSONValue(0) }, { u"error"_s, JSONValue(LoginItemError(u"stuck"_s).userText()) },
+                { u"restored"_s, JSONValue(1) } } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QString path = dir.filePath(u"login.json"_s);
+        auto item = std::make_shared<FakeLoginItems>();
+        item->state = c.state;
+        item->refusal = c.refusal;
+        item->unregisterRefusal = c.unregisterRefusal;
+
+        EXPECT_EQ(runTask(EntryChecks::checkLoginItem(item, path)), c.exit);
+        EXPECT_EQ(item->calls(), c.calls);
+        EXPECT_EQ(readReport(path), c.report);
+    }
+}
+
+TEST(EntryChecksTest, TheLoginItemCheckFailsWithTwoWhenRegisteringLeavesTheItemOff)
+{
+    TempDir dir;
+    const QString path = dir.filePath(u"login.json"_s);
+    EXPECT_EQ(runTask(EntryChecks::checkLoginItem(std::make_shared<UnseenLoginItems>(), path)), 2);
+    EXPECT_EQ(readReport(path),
+        (JSONValue::Object {
+            { u"before"_s, JSONValue(3) }, { u"registered"_s, JSONValue(3) }, { u"restored"_s, JSONValue(3) } }));
+
+    // A report that cannot be written is a failure whatever the item did.
+    EXPECT_EQ(
+        runTask(EntryChecks::checkLoginItem(std::make_shared<FakeLoginItems>(), dir.filePath(u"no/login.json"_s))), 1);
+}
+
+TEST(EntryChecksTest, TheRefreshReportsTheBundleOrWhyItFailed)
+{
+    const QString here = u"/opt/larkwell/bin/larkwell"_s;
+    const auto noPause = [](std::chrono::milliseconds, std::stop_token) -> QCoro::Task<void> { co_return; };
+    struct Case
+    {
+        const char *name;
+        std::exception_ptr refusal;
+        std::exception_ptr unsafe;
+        int exit;
+        JSONValue::Object report;
+        bool stored;
+    };
+    const UnsafeExecutableError unsafe(here, ExecutableTrust::Refusal { u"program_missing"_s, here });
+    const QList<Case> cases {
+        { "moved", nullptr, nullptr, 0,
+            { { u"after"_s, JSONValue(1) }, { u"before"_s, JSONValue(1) }, { u"bundle"_s, JSONValue(here) } }, true },
+        { "registering fails twice", checkRefusal(u"refused"_s), nullptr, 1,
+            { { u"after"_s, JSONValue(0) }, { u"before"_s, JSONValue(1) },
+                { u"error"_s, JSONValue(LoginItemError(u"refused"_s).userText()) } },
+            false },
+        { "this copy may not be registered", nullptr, std::make_exception_ptr(unsafe), 1,
+            { { u"after"_s, JSONValue(1) }, { u"before"_s, JSONValue(1) },
+                { u"error"_s, JSONValue(unsafe.userText()) } },
+            false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QString path = dir.filePath(u"refresh.json"_s);
+        auto item = std::make_shared<FakeLoginItems>();
+        auto defaults = std::make_shared<MemoryDefaultsStore>();
+        item->state = LoginItemStatus::enabled;
+        item->refusal = c.refusal;
+        item->unsafe = c.unsafe;
+
+        EXPECT_EQ(runTask(EntryChecks::refreshLoginItem(item, defaults, here, path, noPause)), c.exit);
+        EXPECT_EQ(readReport(path), c.report);
+        EXPECT_EQ(defaults->string(LoginRegistration::pathKey.toString()).has_value(), c.stored);
+        if (c.exit != 0) {
+            EXPECT_EQ(keysInOrder(dir.read(u"refresh.json"_s)), (QStringList { u"after"_s, u"before"_s, u"error"_s }));
+        }
+    }
+}
+
+TEST(EntryChecksTest, IconGenerationThatFailsSaysSoOnStandardError)
+{
+    TempDir dir;
+    dir.write(u"blocked"_s, "a file where the folder should be");
+    CapturedStream err;
+    EXPECT_EQ(EntryChecks::generateIcons(dir.filePath(u"blocked/icons"_s), err.file()), 1);
+    EXPECT_TRUE(err.text().startsWith("Icon generation failed: ")) << err.text().toStdString();
+    EXPECT_TRUE(err.text().endsWith('\n'));
+}
+
+QCoro::Task<int> checkAfterAPause(int status)
+{
+    co_await pauseFor(0ms, {});
+    co_return status;
+}
+
+QCoro::Task<int> checkAtOnce(int status)
+{
+    co_return status;
+}
+
+QCoro::Task<int> checkThatThrows()
+{
+    co_await pauseFor(0ms, {});
+    throw LoginItemError(u"thrown"_s);
+}
+
+TEST(EntryChecksTest, AJobEndsWithTheStatusItGives)
+{
+    EXPECT_EQ(EntryChecks::runJob(checkAtOnce(2)), 2);
+    EXPECT_EQ(EntryChecks::runJob(checkAfterAPause(3)), 3);
+    EXPECT_EQ(EntryChecks::runJob(checkThatThrows()), 1);
+}
+
+} // namespace

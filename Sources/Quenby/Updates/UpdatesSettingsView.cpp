@@ -9,6 +9,7 @@
 #include "Shell/Kit/BusyIndicator.h"
 #include "Shell/Kit/KitBadge.h"
 #include "Shell/Kit/KitBanner.h"
+#include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitPanel.h"
 #include "Shell/Kit/KitText.h"
 #include "Updates/AppUpdater.h"
@@ -20,7 +21,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,21 +39,6 @@ constexpr int panelTextSpacing = 3;
 constexpr int panelTitleSpacing = 8;
 constexpr int controlSpacing = 8;
 constexpr int noteSpaceBelow = 10;
-
-enum class PageButtonStyle { ink, outline };
-enum class PageButtonSize { sm, md };
-
-QAbstractButton *pageButton(const QString &title, PageButtonStyle, PageButtonSize, std::function<void()> action,
-    const QString &identifier, QWidget *parent)
-{
-    auto *button = new QPushButton(title, parent);
-    button->setObjectName(identifier);
-    QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
-        if (action)
-            action();
-    });
-    return button;
-}
 
 // A column holding `child` with space under it, for the notes under a section's rows.
 QWidget *withSpaceBelow(QWidget *child, int below)
@@ -122,8 +107,11 @@ void UpdatesSettingsView::build()
 
     m_panelBusy = new BusyIndicator;
     m_panelBusy->setObjectName(u"updates-panel-busy"_s);
-    m_review = pageButton(
-        Words::reviewUpdate.toString(), PageButtonStyle::ink, PageButtonSize::md, check, u"updates-review"_s, nullptr);
+    m_review = new KitButton({ .title = Words::reviewUpdate.toString(),
+        .style = KitButton::Style::ink,
+        .size = KitButton::Size::md,
+        .action = check });
+    m_review->setObjectName(u"updates-review"_s);
 
     auto *panelContent = new QWidget;
     auto *panelRow = new QHBoxLayout(panelContent);
@@ -145,8 +133,12 @@ void UpdatesSettingsView::build()
     m_readyBadge->setObjectName(u"updates-ready-badge"_s);
     m_rowBusy = new BusyIndicator;
     m_rowBusy->setObjectName(u"updates-row-busy"_s);
-    m_check = pageButton(Words::checkForUpdates.toString(), PageButtonStyle::outline, PageButtonSize::sm, check,
-        u"updates-check"_s, nullptr);
+    // The settings pages' standard button is the outlined small one.
+    m_check = new KitButton({ .title = Words::checkForUpdates.toString(),
+        .style = KitButton::Style::outline,
+        .size = KitButton::Size::sm,
+        .action = check });
+    m_check->setObjectName(u"updates-check"_s);
     auto *versionControl = new QWidget;
     auto *controlRow = new QHBoxLayout(versionControl);
     controlRow->setContentsMargins(0, 0, 0, 0);
@@ -192,9 +184,11 @@ void UpdatesSettingsView::build()
     m_automaticSection->setObjectName(u"updates-section-automatic"_s);
 
     // About updates.
-    QAbstractButton *open = pageButton(
-        Words::open.toString(), PageButtonStyle::outline, PageButtonSize::sm, [this] { openReleaseHistory(); },
-        u"updates-release-history-open"_s, nullptr);
+    auto *open = new KitButton({ .title = Words::open.toString(),
+        .style = KitButton::Style::outline,
+        .size = KitButton::Size::sm,
+        .action = [this] { openReleaseHistory(); } });
+    open->setObjectName(u"updates-release-history-open"_s);
     m_historyRow
         = new SettingsRow({ Words::releaseHistory.toString(), Words::releaseHistoryDetail.toString(), true }, open);
     m_historyRow->setObjectName(u"updates-release-history-row"_s);

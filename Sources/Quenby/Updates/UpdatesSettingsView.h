@@ -6,7 +6,6 @@
 
 #include <memory>
 
-class QAbstractButton;
 class QLabel;
 
 namespace quenby {
@@ -15,6 +14,7 @@ class AppUpdater;
 class BusyIndicator;
 class KitBadge;
 class KitBanner;
+class KitButton;
 class KitPanel;
 class SettingsNote;
 class SettingsRow;
@@ -64,13 +64,13 @@ private:
     KitPanel *m_readyPanel = nullptr;
     QLabel *m_readyTitle = nullptr;
     BusyIndicator *m_panelBusy = nullptr;
-    QAbstractButton *m_review = nullptr;
+    KitButton *m_review = nullptr;
 
     SettingsSection *m_softwareSection = nullptr;
     SettingsRow *m_versionRow = nullptr;
     KitBadge *m_readyBadge = nullptr;
     BusyIndicator *m_rowBusy = nullptr;
-    QAbstractButton *m_check = nullptr;
+    KitButton *m_check = nullptr;
     QWidget *m_statusArea = nullptr;
     KitBanner *m_errorBanner = nullptr;
     SettingsNote *m_statusNote = nullptr;

@@ -9,6 +9,7 @@
 #include "Shell/Kit/BusyIndicator.h"
 #include "Shell/Kit/KitBadge.h"
 #include "Shell/Kit/KitBanner.h"
+#include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitToggle.h"
 #include "Support/RecordingUrlOpener.h"
 #include "Support/WidgetProbe.h"
@@ -407,4 +408,28 @@ TEST_F(UpdatesSettingsViewTest, NarrowLayoutStacksTheVersionAndHistoryRowsButNot
     settle();
     EXPECT_FALSE(versionRow()->stacked());
     EXPECT_GT(frameIn(*view, *checkButton()).left(), frameIn(*view, *versionRow()->titleLabel()).right());
+}
+
+TEST_F(UpdatesSettingsViewTest, ButtonsWearTheKitStylesOfThePage)
+{
+    startPage();
+    offer();
+    const struct
+    {
+        QString identifier;
+        KitButton::Style style;
+        KitButton::Size size;
+    } cases[] = {
+        { u"updates-review"_s, KitButton::Style::ink, KitButton::Size::md },
+        { u"updates-check"_s, KitButton::Style::outline, KitButton::Size::sm },
+        { u"updates-release-history-open"_s, KitButton::Style::outline, KitButton::Size::sm },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.identifier.toStdString());
+        const KitButton *button = find<KitButton>(c.identifier);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->props().style, c.style);
+        EXPECT_EQ(button->props().size, c.size);
+        EXPECT_FALSE(button->props().wide);
+    }
 }

@@ -1,5 +1,6 @@
 #include "Shell/Kit/KitBanner.h"
 
+#include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
@@ -164,6 +165,9 @@ KitBanner::KitBanner(Props props, QWidget *parent)
     m_row->setSpacing(bannerSpacing);
     m_message->setObjectName(u"banner-text"_s);
     m_row->addWidget(m_message, 1);
+    m_button = new KitButton({ .size = KitButton::Size::sm }, this);
+    m_button->setObjectName(u"banner-button"_s);
+    m_row->addWidget(m_button, 0, Qt::AlignVCenter);
     setProps(std::move(props));
 }
 
@@ -187,6 +191,11 @@ QString KitBanner::shownText() const
     return sentence(*m_props.lead) + u' ' + m_props.text;
 }
 
+KitButton *KitBanner::button() const
+{
+    return m_props.button && !m_props.isInline ? m_button : nullptr;
+}
+
 bool KitBanner::centresItems() const
 {
     return !m_props.isInline && m_props.button.has_value();
@@ -199,6 +208,15 @@ void KitBanner::setProps(Props props)
         m_props.lead ? sentence(*m_props.lead) : QString(), m_props.text, textSize());
     m_message->setAccessibleName(shownText());
     m_row->setAlignment(m_message, centresItems() ? Qt::AlignVCenter : Qt::AlignTop);
+    // The button runs whatever action the banner holds now, not the one it was made with.
+    m_button->setProps({ .title = m_props.button.value_or(QString()),
+        .style = kitRoleStyle(m_props.buttonRole),
+        .size = KitButton::Size::sm,
+        .action = [this] {
+            if (m_props.action)
+                m_props.action();
+        } });
+    m_button->setVisible(m_props.button.has_value() && !m_props.isInline);
     setAccessibleName(shownText());
     updateGeometry();
     update();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Shell/Kit/KitRole.h"
 #include "Shell/Kit/KitTone.h"
 
 #include <QString>
@@ -11,6 +12,8 @@
 class QHBoxLayout;
 
 namespace quenby {
+
+class KitButton;
 
 // A toned message strip inside a page: the tone's glyph, an optional lead sentence in
 // semibold, the message, and an optional button at the trailing edge. The message wraps
@@ -26,6 +29,8 @@ public:
         std::optional<QString> lead;
         QString text;
         std::optional<QString> button;
+        // Picks the button's style.
+        KitRole buttonRole = KitRole::primary;
         std::function<void()> action;
         // Point size of the lead and the message (12 in the inline form, whatever this says).
         qreal size = 12.5;
@@ -43,6 +48,8 @@ public:
 
     // The lead sentence, a space and the message, as read out.
     [[nodiscard]] QString shownText() const;
+    // The button, only while a title is given and the banner is not inline; else null.
+    [[nodiscard]] KitButton *button() const;
     [[nodiscard]] qreal textSize() const;
 
 protected:
@@ -55,6 +62,7 @@ private:
     Props m_props;
     QHBoxLayout *m_row = nullptr;
     QWidget *m_message = nullptr;
+    KitButton *m_button = nullptr;
 };
 
 } // namespace quenby

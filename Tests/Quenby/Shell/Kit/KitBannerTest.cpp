@@ -1,5 +1,6 @@
 #include "Shell/Kit/KitBanner.h"
 
+#include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitTone.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceTheme.h"
@@ -103,4 +104,65 @@ TEST(KitBannerTest, LongMessageWrapsAndTheBannerGrows)
     // 10 points of padding above and below the words.
     EXPECT_EQ(messageOf(banner)->geometry().top(), 10);
     EXPECT_EQ(banner.height() - messageOf(banner)->geometry().bottom() - 1, 10);
+}
+
+TEST(KitBannerTest, ButtonTakesItsStyleFromItsRoleAndRunsTheAction)
+{
+    const struct
+    {
+        KitRole role;
+        KitButton::Style style;
+    } cases[] = {
+        { KitRole::pageAdd, KitButton::Style::glow },
+        { KitRole::primary, KitButton::Style::ink },
+        { KitRole::secondary, KitButton::Style::outline },
+        { KitRole::danger, KitButton::Style::danger },
+        { KitRole::deleteConfirm, KitButton::Style::destructive },
+        { KitRole::cancel, KitButton::Style::ghost },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.role));
+        int runs = 0;
+        KitBanner banner({ .tone = KitTone::bad,
+            .text = u"Something went wrong."_s,
+            .button = u"Dismiss"_s,
+            .buttonRole = c.role,
+            .action = [&runs] { ++runs; } });
+        layOut(banner, 400);
+        KitButton *button = banner.button();
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(shownIn(banner, button));
+        EXPECT_EQ(button->props().title, u"Dismiss"_s);
+        EXPECT_EQ(button->props().style, c.style);
+        EXPECT_EQ(button->props().size, KitButton::Size::sm);
+        // At the trailing edge, inside the 12-point padding.
+        EXPECT_EQ(banner.width() - button->geometry().right() - 1, 12);
+        button->click();
+        EXPECT_EQ(runs, 1);
+    }
+}
+
+TEST(KitBannerTest, InlineBannerNeverShowsItsButton)
+{
+    KitBanner banner({ .text = u"Message"_s, .button = u"Dismiss"_s, .isInline = true });
+    layOut(banner, 400);
+    EXPECT_EQ(banner.button(), nullptr);
+    EXPECT_FALSE(shownIn(banner, banner.findChild<QWidget *>(u"banner-button"_s)));
+}
+
+TEST(KitBannerTest, FullBannerWithAButtonCentresItsMessageElseTopAligns)
+{
+    for (const bool withButton : { false, true }) {
+        SCOPED_TRACE(withButton ? "button" : "no button");
+        KitBanner banner(
+            { .text = u"Short."_s, .button = withButton ? std::optional(u"Dismiss"_s) : std::nullopt, .size = 12.5 });
+        layOut(banner, 400);
+        const QRect message = messageOf(banner)->geometry();
+        if (withButton) {
+            EXPECT_NEAR(message.center().y(), banner.height() / 2.0, 1);
+            EXPECT_GT(message.top(), 10);
+        } else {
+            EXPECT_EQ(message.top(), 10);
+        }
+    }
 }

@@ -13,5 +13,8 @@ namespace LarkwellBrand {
 // The product's web site, a setting shown in the About panel and in update sentences.
 inline constexpr QStringView webHost = u"larkwell.app";
 
+// The product's public release history, a setting opened from the Updates settings page.
+inline constexpr QStringView releaseHistory = u"https://larkwell.app/releases";
+
 } // namespace LarkwellBrand
 } // namespace quenby

@@ -5,13 +5,21 @@
 #include <QFontDatabase>
 #include <QLoggingCategory>
 
+#include <atomic>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::WorkspaceFont {
 
 namespace {
 Q_LOGGING_CATEGORY(lcFont, "workspace.font")
-}
+
+// The semibold file names its weight in its family ("Space Grotesk SemiBold", style
+// "Regular"), so asking "Space Grotesk" for weight 600 finds only the regular face and draws
+// it unchanged: semibold texts are asked of that family by name.
+constexpr QStringView semiboldFamily = u"Space Grotesk SemiBold";
+std::atomic<bool> semiboldRegistered = false;
+} // namespace
 
 QStringList folders()
 {
@@ -37,14 +45,18 @@ int registerUnbundled()
                 qCWarning(lcFont) << "Could not register the font" << dir.filePath(file);
         }
     }
-    if (!QFontDatabase::families().contains(family.toString()))
+    const QStringList families = QFontDatabase::families();
+    if (!families.contains(family.toString()))
         qCWarning(lcFont) << "Space Grotesk could not be registered; the desktop's sans-serif stands in";
+    semiboldRegistered = families.contains(semiboldFamily.toString());
     return registered;
 }
 
 QFont font(qreal points, QFont::Weight weight)
 {
     QFont result(family.toString());
+    if (weight >= QFont::DemiBold && semiboldRegistered)
+        result.setFamilies({ semiboldFamily.toString(), family.toString() });
     result.setStyleHint(QFont::SansSerif);
     result.setPointSizeF(points);
     result.setWeight(weight);

@@ -19,9 +19,20 @@ TEST(WorkspaceFontTest, TheShippedFontsRegisterInBothWeights)
     for (const QFont::Weight weight : { QFont::Normal, QFont::DemiBold }) {
         SCOPED_TRACE(int(weight));
         const QFontInfo resolved(WorkspaceFont::font(13, weight));
-        EXPECT_EQ(resolved.family(), WorkspaceFont::family.toString());
+        EXPECT_TRUE(resolved.family().startsWith(WorkspaceFont::family)) << resolved.family().toStdString();
         EXPECT_EQ(resolved.weight(), int(weight));
     }
+}
+
+TEST(WorkspaceFontTest, SemiboldTextIsDrawnWithTheSemiboldFace)
+{
+    WorkspaceFont::registerUnbundled();
+    // The semibold file is a face of its own, with heavier and so wider letters; a regular
+    // face merely asked for weight 600 would measure the same as the regular text.
+    const QString sample = u"Larkwell 1.4.0 is ready"_s;
+    const qreal regular = QFontMetricsF(WorkspaceFont::font(13)).horizontalAdvance(sample);
+    const qreal semibold = QFontMetricsF(WorkspaceFont::font(13, QFont::DemiBold)).horizontalAdvance(sample);
+    EXPECT_GT(semibold, regular);
 }
 
 TEST(WorkspaceFontTest, TheFontHasTheTypographicMarksTheTextsUse)

@@ -1,0 +1,9 @@
+#include "Settings/SettingsDivider.h"
+
+namespace quenby {
+
+SettingsDivider::SettingsDivider(QWidget *parent)
+    : KitRule(Props { false, false, false }, parent)
+{ }
+
+} // namespace quenby

@@ -1,0 +1,65 @@
+#include "Settings/SettingsRow.h"
+
+#include "Shell/Kit/KitText.h"
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+namespace quenby {
+
+SettingsRow::SettingsRow(Props props, QWidget *control, QWidget *parent)
+    : QWidget(parent)
+    , m_label(new QWidget(this))
+    , m_title(KitText::label({}, WorkspaceFont::font(13.5), WorkspaceTheme::text(), m_label))
+    , m_detail(KitText::label({}, WorkspaceFont::font(12.5), WorkspaceTheme::secondary(), m_label))
+    , m_control(control)
+    , m_form(new QBoxLayout(QBoxLayout::LeftToRight, this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_title->setWordWrap(true);
+    m_detail->setWordWrap(true);
+    m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *words = new QVBoxLayout(m_label);
+    words->setContentsMargins(0, 0, 0, 0);
+    words->setSpacing(labelSpacing);
+    words->addWidget(m_title);
+    words->addWidget(m_detail);
+
+    m_form->setContentsMargins(0, verticalInset, 0, verticalInset);
+    m_form->addWidget(m_label, 1);
+    if (m_control)
+        m_form->addWidget(m_control, 0);
+
+    setProps(std::move(props));
+}
+
+void SettingsRow::setProps(Props props)
+{
+    m_props = std::move(props);
+    m_title->setText(m_props.title);
+    // Without a detail there is no second line at all, and no gap for one.
+    m_detail->setText(m_props.detail.value_or(QString()));
+    m_detail->setVisible(m_props.detail.has_value());
+    applyForm();
+}
+
+void SettingsRow::setCompact(bool compact)
+{
+    m_compact = compact;
+    applyForm();
+}
+
+void SettingsRow::applyForm()
+{
+    const bool underWords = stacked();
+    m_form->setDirection(underWords ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_form->setSpacing(underWords ? stackedSpacing : sideBySideSpacing);
+    m_form->setStretchFactor(m_label, underWords ? 0 : 1);
+    m_form->setAlignment(m_label, underWords ? Qt::Alignment() : Qt::AlignVCenter);
+    if (m_control)
+        m_form->setAlignment(m_control, underWords ? Qt::AlignLeft : Qt::AlignVCenter);
+}
+
+} // namespace quenby

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Shell/Kit/KitButton.h"
+
+namespace quenby {
+
+// What a button does on its page, which picks its style: the page's add button glows, the
+// main action is ink, a second choice is outlined, a dangerous one is red, the confirmation
+// of a deletion is filled red and a way out is a ghost.
+enum class KitRole { pageAdd, primary, secondary, danger, deleteConfirm, cancel };
+
+[[nodiscard]] KitButton::Style kitRoleStyle(KitRole role);
+
+} // namespace quenby

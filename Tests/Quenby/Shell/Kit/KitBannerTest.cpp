@@ -1,0 +1,168 @@
+#include "Shell/Kit/KitBanner.h"
+
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitTone.h"
+#include "Support/WidgetProbe.h"
+#include "WorkspaceTheme.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
+
+namespace {
+
+QWidget *messageOf(const KitBanner &banner)
+{
+    return banner.findChild<QWidget *>(u"banner-text"_s);
+}
+
+} // namespace
+
+TEST(KitBannerTest, LeadGetsAFullStopUnlessItAlreadyEndsASentence)
+{
+    const struct
+    {
+        QString lead;
+        QString shown;
+    } cases[] = {
+        { u"Heads up"_s, u"Heads up."_s },
+        { u"Couldn’t check for updates."_s, u"Couldn’t check for updates."_s },
+        { u"Ready?"_s, u"Ready?"_s },
+        { u"Done!"_s, u"Done!"_s },
+        { u"Note:"_s, u"Note:"_s },
+        { u"Waiting…"_s, u"Waiting…"_s },
+        { u""_s, u""_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lead.toStdString());
+        EXPECT_EQ(KitBanner::sentence(c.lead), c.shown);
+    }
+}
+
+TEST(KitBannerTest, ShowsLeadSentenceThenMessageAndReadsThemOutTogether)
+{
+    KitBanner banner({ .tone = KitTone::bad, .lead = u"Couldn’t check for updates"_s, .text = u"Try again."_s });
+    EXPECT_EQ(banner.shownText(), u"Couldn’t check for updates. Try again."_s);
+    EXPECT_EQ(banner.accessibleName(), banner.shownText());
+
+    banner.setProps({ .tone = KitTone::bad, .text = u"Only the message."_s });
+    EXPECT_EQ(banner.shownText(), u"Only the message."_s);
+}
+
+TEST(KitBannerTest, MessageIsShownAsWrittenNeverAsMarkup)
+{
+    const QString text = u"<a href=\"https://example.com\">link</a> &amp;"_s;
+    KitBanner banner({ .lead = u"<i>lead</i>"_s, .text = text });
+    EXPECT_EQ(banner.shownText(), u"<i>lead</i>. "_s + text);
+    EXPECT_EQ(messageOf(banner)->accessibleName(), banner.shownText());
+}
+
+TEST(KitBannerTest, InlineFormUsesTwelvePointsWhateverSizeIsGiven)
+{
+    KitBanner banner({ .text = u"Message"_s, .size = 15 });
+    EXPECT_DOUBLE_EQ(banner.textSize(), 15);
+    const int fullHeight = messageOf(banner)->sizeHint().height();
+    banner.setProps({ .text = u"Message"_s, .size = 15, .isInline = true });
+    EXPECT_DOUBLE_EQ(banner.textSize(), 12);
+    EXPECT_LT(messageOf(banner)->sizeHint().height(), fullHeight);
+}
+
+TEST(KitBannerTest, LeadIsDrawnHeavierThanTheMessage)
+{
+    // The same words as lead and as message: as a lead they are semibold and so wider.
+    KitBanner asLead({ .lead = u"Couldn’t check for updates."_s, .text = u""_s });
+    KitBanner asMessage({ .text = u"Couldn’t check for updates. "_s });
+    EXPECT_GT(messageOf(asLead)->sizeHint().width(), messageOf(asMessage)->sizeHint().width());
+}
+
+TEST(KitBannerTest, SitsOnItsToneFill)
+{
+    WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::light);
+    for (KitTone tone : { KitTone::ok, KitTone::warn, KitTone::bad, KitTone::info }) {
+        SCOPED_TRACE(int(tone));
+        KitBanner banner({ .tone = tone, .text = u"Message"_s });
+        layOut(banner, 300);
+        const QImage image = picture(banner);
+        // Inside the border, in the right padding.
+        const QColor fill = image.pixelColor(banner.width() - 6, banner.height() / 2);
+        EXPECT_TRUE(sameColor(fill, toneColors(tone).fill)) << fill.name(QColor::HexArgb).toStdString();
+    }
+    WorkspaceTheme::setAppearanceOverride(std::nullopt);
+}
+
+TEST(KitBannerTest, LongMessageWrapsAndTheBannerGrows)
+{
+    KitBanner banner({ .tone = KitTone::info, .text = u"A short one."_s });
+    layOut(banner, 240);
+    const int oneLine = banner.height();
+    banner.setProps({ .tone = KitTone::info,
+        .text = u"A much longer message that cannot fit on one line of a narrow banner and so wraps."_s });
+    layOut(banner, 240);
+    EXPECT_GT(banner.height(), oneLine + 10);
+    // 10 points of padding above and below the words.
+    EXPECT_EQ(messageOf(banner)->geometry().top(), 10);
+    EXPECT_EQ(banner.height() - messageOf(banner)->geometry().bottom() - 1, 10);
+}
+
+TEST(KitBannerTest, ButtonTakesItsStyleFromItsRoleAndRunsTheAction)
+{
+    const struct
+    {
+        KitRole role;
+        KitButton::Style style;
+    } cases[] = {
+        { KitRole::pageAdd, KitButton::Style::glow },
+        { KitRole::primary, KitButton::Style::ink },
+        { KitRole::secondary, KitButton::Style::outline },
+        { KitRole::danger, KitButton::Style::danger },
+        { KitRole::deleteConfirm, KitButton::Style::destructive },
+        { KitRole::cancel, KitButton::Style::ghost },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.role));
+        int runs = 0;
+        KitBanner banner({ .tone = KitTone::bad,
+            .text = u"Something went wrong."_s,
+            .button = u"Dismiss"_s,
+            .buttonRole = c.role,
+            .action = [&runs] { ++runs; } });
+        layOut(banner, 400);
+        KitButton *button = banner.button();
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(shownIn(banner, button));
+        EXPECT_EQ(button->props().title, u"Dismiss"_s);
+        EXPECT_EQ(button->props().style, c.style);
+        EXPECT_EQ(button->props().size, KitButton::Size::sm);
+        // At the trailing edge, inside the 12-point padding.
+        EXPECT_EQ(banner.width() - button->geometry().right() - 1, 12);
+        button->click();
+        EXPECT_EQ(runs, 1);
+    }
+}
+
+TEST(KitBannerTest, InlineBannerNeverShowsItsButton)
+{
+    KitBanner banner({ .text = u"Message"_s, .button = u"Dismiss"_s, .isInline = true });
+    layOut(banner, 400);
+    EXPECT_EQ(banner.button(), nullptr);
+    EXPECT_FALSE(shownIn(banner, banner.findChild<QWidget *>(u"banner-button"_s)));
+}
+
+TEST(KitBannerTest, FullBannerWithAButtonCentresItsMessageElseTopAligns)
+{
+    for (const bool withButton : { false, true }) {
+        SCOPED_TRACE(withButton ? "button" : "no button");
+        KitBanner banner(
+            { .text = u"Short."_s, .button = withButton ? std::optional(u"Dismiss"_s) : std::nullopt, .size = 12.5 });
+        layOut(banner, 400);
+        const QRect message = messageOf(banner)->geometry();
+        if (withButton) {
+            EXPECT_NEAR(message.center().y(), banner.height() / 2.0, 1);
+            EXPECT_GT(message.top(), 10);
+        } else {
+            EXPECT_EQ(message.top(), 10);
+        }
+    }
+}

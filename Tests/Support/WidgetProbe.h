@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QApplication>
+#include <QImage>
+#include <QLayout>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace quenby::test {
+
+// Finds the widget a view gave `identifier` as its object name, anywhere under `root`; null
+// when there is none or when more than one carry it (an identifier names one thing).
+template<typename T = QWidget> T *byIdentifier(const QWidget &root, const QString &identifier)
+{
+    const QList<T *> found = root.findChildren<T *>(identifier);
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
+// Whether `widget` is on show inside `root` (it and every parent up to `root` visible).
+inline bool shownIn(const QWidget &root, const QWidget *widget)
+{
+    return widget && widget->isVisibleTo(&root);
+}
+
+// `widget`'s frame in `root`'s coordinates.
+inline QRect frameIn(const QWidget &root, const QWidget &widget)
+{
+    return QRect(widget.mapTo(&root, QPoint(0, 0)), widget.size());
+}
+
+// Lays `root` out at `width` (its height from its layout) the way a window would, without
+// showing it.
+inline void layOut(QWidget &root, int width)
+{
+    root.setAttribute(Qt::WA_DontShowOnScreen);
+    root.ensurePolished();
+    int height = root.sizeHint().height();
+    if (root.hasHeightForWidth())
+        height = root.heightForWidth(width);
+    root.resize(width, std::max(height, 1));
+    root.show();
+    if (root.layout())
+        root.layout()->activate();
+    QApplication::processEvents();
+}
+
+// What `widget` draws, one pixel per point, on `ground` (transparent unless given).
+inline QImage picture(QWidget &widget, const QColor &ground = QColor(Qt::transparent))
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(ground);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// Whether two colours are the same within `tolerance` on each channel (antialiasing and
+// premultiplication move a channel by one or two).
+inline bool sameColor(const QColor &a, const QColor &b, int tolerance = 2)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+// `top` laid over the opaque `ground`: what a translucent token looks like on screen.
+inline QColor over(const QColor &top, const QColor &ground)
+{
+    const qreal a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + ground.redF() * (1 - a)),
+        float(top.greenF() * a + ground.greenF() * (1 - a)), float(top.blueF() * a + ground.blueF() * (1 - a)));
+}
+
+} // namespace quenby::test

@@ -4,10 +4,12 @@
 #include "AgentWorkspace.h"
 #include "Agentd/LoginItems.h"
 #include "AppAppearance.h"
+#include "EntryChecks.h"
 #include "Feedback/FeedbackWindowController.h"
 #include "LarkwellBrand.h"
 #include "LoginRegistration.h"
 #include "Presentation/SidebarRail.h"
+#include "Settings/SettingsView.h"
 #include "Shell/AppTray.h"
 #include "Shell/WorkspaceLanding.h"
 #include "Support/DefaultsStore.h"
@@ -19,8 +21,11 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
+
+#include <QCoroTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -116,7 +121,7 @@ void AppDelegate::launch()
             updates->start();
     }
     refreshUpdateIndicator();
-    auto task = launchTask();
+    auto task = m_switches.windowCheckReport.isEmpty() ? launchTask() : windowCheckTask();
     Q_UNUSED(task);
 }
 
@@ -148,7 +153,37 @@ QCoro::Task<void> AppDelegate::launchTask()
     if (!self)
         co_return;
     if (m_switches.openSettings)
-        openWorkspace();
+        showSettings();
+}
+
+QCoro::Task<void> AppDelegate::windowCheckTask()
+{
+    QPointer<AppDelegate> self(this);
+    showSettings();
+    QTimer settle;
+    settle.setSingleShot(true);
+    settle.start(250);
+    co_await settle;
+    if (!self)
+        co_return;
+    JSONValue::Object report;
+    const bool windowShown = m_window && m_window->isVisible();
+    report[u"dock_enabled_with_settings"_s]
+        = JSONValue(m_policy == ActivationPolicy::regular && windowShown && showingSettings());
+    report[u"embedded_settings"_s] = JSONValue(!m_window || QApplication::activeModalWidget() == nullptr);
+    report[u"appearance"_s] = JSONValue(!m_window                              ? u"unknown"_s
+            : WorkspaceTheme::appearance() == WorkspaceTheme::Appearance::dark ? u"dark"_s
+                                                                               : u"light"_s);
+    m_windowCheckRunning = true;
+    if (m_window)
+        m_window->close();
+    report[u"menu_bar_only_after_close"_s] = JSONValue(m_policy == ActivationPolicy::accessory);
+    report[u"passed"_s] = JSONValue(report[u"dock_enabled_with_settings"_s].boolean().value_or(false)
+        && report[u"menu_bar_only_after_close"_s].boolean().value_or(false)
+        && report[u"embedded_settings"_s].boolean().value_or(false));
+    // A report that cannot be written ends the check all the same.
+    (void)EntryChecks::writeReport(report, m_switches.windowCheckReport);
+    quitNow();
 }
 
 void AppDelegate::openWorkspace()
@@ -159,26 +194,52 @@ void AppDelegate::openWorkspace()
     if (m_window.isNull()) {
         m_window = new WorkspaceWindow(m_services.defaults, [this](MenuAction action) { perform(action); });
         m_window->setWindowIcon(AppTray::mark(false));
-        if (m_services.account) {
-            m_window->setContent(new WorkspaceLanding(
-                *m_services.account, {}, [] { FeedbackWindowController::shared().show(FeedbackKind::problem); }));
+        m_pages = new QStackedWidget;
+        m_pages->setObjectName(u"workspace-pages"_s);
+        // The first page is home; without an account (checks, tests) it is left empty.
+        if (!m_services.account) {
+            m_pages->addWidget(new QWidget);
+        } else {
+            m_pages->addWidget(new WorkspaceLanding(
+                *m_services.account, m_services.updates, [this] { showSettings(); },
+                [] { FeedbackWindowController::shared().show(FeedbackKind::problem); }));
         }
+        m_settings = new SettingsView(m_services.updates);
+        m_settings->setBackAction([this] { showHome(); });
+        m_pages->addWidget(m_settings);
+        m_window->setContent(m_pages);
         m_window->setMenus(menuInput(), m_sidebarCollapsed);
         connect(m_window, &WorkspaceWindow::closing, this, &AppDelegate::workspaceClosing);
     }
     m_window->present();
 }
 
+void AppDelegate::showSettings()
+{
+    openWorkspace();
+    if (m_pages && m_settings)
+        m_pages->setCurrentWidget(m_settings);
+}
+
+void AppDelegate::showHome()
+{
+    if (m_pages)
+        m_pages->setCurrentIndex(0);
+}
+
+bool AppDelegate::showingSettings() const
+{
+    return m_pages && m_settings && m_window && m_window->isVisible() && m_pages->currentWidget() == m_settings;
+}
+
 void AppDelegate::workspaceClosing()
 {
-    // Without a tray nothing would be left to bring the application back: closing the
-    // window is then quitting.
-    if (!trayShown()) {
-        QTimer::singleShot(0, this, [this] { requestQuit(); });
-        return;
-    }
     if (!m_updateWindowsOpen)
         setPolicy(ActivationPolicy::accessory);
+    // Without a tray nothing would be left to bring the application back: closing the
+    // window is then quitting (the window check leaves by itself once it has measured).
+    if (!trayShown() && !m_windowCheckRunning)
+        QTimer::singleShot(0, this, [this] { requestQuit(); });
 }
 
 void AppDelegate::setPolicy(ActivationPolicy policy)
@@ -225,11 +286,13 @@ void AppDelegate::applyAppearance()
 void AppDelegate::perform(MenuAction action)
 {
     switch (action) {
-    case MenuAction::workspace:
     case MenuAction::settings:
+        showSettings();
+        return;
+    case MenuAction::workspace:
     case MenuAction::search:
     case MenuAction::sidebar:
-        // The window's pages (settings, search, the sidebar) come with the shell.
+        // Search and the sidebar come with the window's pages.
         openWorkspace();
         return;
     case MenuAction::tour:

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QStackedWidget;
+
 namespace quenby {
 
 class AgentWorkspace;
@@ -18,6 +20,7 @@ class AppUpdater;
 class DefaultsStore;
 class LarkwellAccount;
 class LoginItems;
+class SettingsView;
 class WorkspaceWindow;
 
 // The desktop application of a normal launch: the tray icon and its menu, the one workspace
@@ -58,6 +61,8 @@ public:
         bool menuBarOnly = false;
         // "--settings": open the window on Settings once the launch task has run.
         bool openSettings = false;
+        // Runs the window self-check in place of the launch task, its report to this file.
+        QString windowCheckReport;
     };
 
     AppDelegate(Services services, Switches switches, QObject *parent = nullptr);
@@ -67,9 +72,18 @@ public:
     void launch();
     // The launch task; awaitable by tests.
     QCoro::Task<void> launchTask();
+    // The window self-check: Settings shows in a window of a regular application, and
+    // closing the window goes back to the tray. Writes its report, then leaves.
+    QCoro::Task<void> windowCheckTask();
 
     // Shows the workspace window, making it on first use.
     void openWorkspace();
+    // Shows the settings in the workspace window, opening it first.
+    void showSettings();
+    // Shows the window's first page again.
+    void showHome();
+    [[nodiscard]] bool showingSettings() const;
+
     // Carries out one row of a menu.
     void perform(MenuAction action);
     // A person asked to quit: quits now unless an update waits to install while the person
@@ -103,11 +117,14 @@ private:
     std::unique_ptr<AgentWorkspace> m_workspace;
     std::unique_ptr<AppTray> m_tray;
     QPointer<WorkspaceWindow> m_window;
+    QPointer<QStackedWidget> m_pages;
+    QPointer<SettingsView> m_settings;
     ActivationPolicy m_policy = ActivationPolicy::accessory;
     bool m_updateWindowsOpen = false; // an update window is open
     bool m_launchAtLogin = false;
     bool m_loginNeedsApproval = false;
     bool m_sidebarCollapsed = false;
+    bool m_windowCheckRunning = false;
 };
 
 } // namespace quenby

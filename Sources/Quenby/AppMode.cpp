@@ -46,6 +46,12 @@ AppMode AppMode::decide(const QStringList &arguments)
     if (count == 3 && arguments.at(1) == u"--generate-icons"_s)
         return { .kind = AppModeKind::GenerateIcons, .output = arguments.at(2) };
 
+    if (count == 4 && arguments.at(1).startsWith(u"--render-settings-pane"_s))
+        return { .kind = AppModeKind::RenderSettingsPane,
+            .output = arguments.at(3),
+            .flag = arguments.at(1),
+            .width = arguments.at(2) };
+
     // A normal launch: the flags it honours may stand anywhere after the program.
     const QStringList flags = arguments.mid(1);
     const bool preview = flags.contains(u"--workspace-preview"_s);
@@ -57,6 +63,7 @@ AppMode AppMode::decide(const QStringList &arguments)
         .prepareLaunch = !windowCheck,
         .menuBarOnly = flags.contains(u"--menu-bar-only"_s),
         .openSettings = flags.contains(u"--settings"_s),
+        .windowCheckReport = count == 3 && arguments.at(1) == u"--check-window"_s ? arguments.at(2) : QString(),
     };
     return mode;
 }

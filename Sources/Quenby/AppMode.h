@@ -20,6 +20,7 @@ enum class AppModeKind {
     CheckLoginItem, // register and unregister the application's login item, report to `output`
     RefreshLoginItem, // move an enabled login item to this copy, report to `output`
     GenerateIcons, // the application icon set into the folder `output`
+    RenderSettingsPane, // the settings named by `flag` at `width` points, to the PNG file `output`
     UsageError, // print `problem` and the usage text, exit 2
     Application, // the desktop application
 };
@@ -36,6 +37,9 @@ struct LaunchSwitches
     bool menuBarOnly = false;
     // "--settings": open the window on its settings.
     bool openSettings = false;
+    // "--check-window FILE": the window self-check runs instead of the launch task and
+    // writes its report to the file.
+    QString windowCheckReport;
 
     friend bool operator==(const LaunchSwitches &, const LaunchSwitches &) = default;
 };
@@ -48,6 +52,9 @@ struct AppMode
     QString output;
     QString runtime;
     QString problem;
+    // The flag itself, for modes whose flag carries words ("--render-settings-pane-updates-").
+    QString flag;
+    QString width;
     LaunchSwitches launch;
 
     // `arguments` is the vector as the process received it, the program path first.

@@ -1,6 +1,7 @@
 #include "WorkspacePopoverOverlay.h"
 
 #include "AgentWorkspace.h"
+#include "Shell/Kit/KitScroll.h"
 #include "WorkspacePopoverBubble.h"
 #include "WorkspacePopoverLayout.h"
 #include "WorkspaceTheme.h"
@@ -77,21 +78,6 @@ protected:
         setMask(QRegion(corners.toFillPolygon().toPolygon()));
     }
 };
-
-// The scroll bar of a tall panel in the card's colours rather than the desktop's.
-void paintScrollBarFromTheme(QScrollBar &bar)
-{
-    QPalette palette = bar.palette();
-    for (const QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::AlternateBase })
-        palette.setColor(role, WorkspaceTheme::background());
-    for (const QPalette::ColorRole role : { QPalette::Button, QPalette::Light, QPalette::Midlight })
-        palette.setColor(role, WorkspaceTheme::surfaceHead());
-    for (const QPalette::ColorRole role : { QPalette::Mid, QPalette::Dark, QPalette::Shadow })
-        palette.setColor(role, WorkspaceTheme::line());
-    palette.setColor(QPalette::ButtonText, WorkspaceTheme::secondary());
-    palette.setColor(QPalette::WindowText, WorkspaceTheme::secondary());
-    bar.setPalette(palette);
-}
 
 qreal idealHeight(const QWidget &content, qreal width)
 {
@@ -224,7 +210,7 @@ void WorkspacePopoverOverlay::relayout()
 
     const Qt::ScrollBarPolicy policy = placement.scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
     if (placement.scrolls)
-        paintScrollBarFromTheme(*m_scrollArea->verticalScrollBar());
+        KitScroll::paintFromTheme(*m_scrollArea->verticalScrollBar());
     if (m_scrollArea->verticalScrollBarPolicy() != policy)
         m_scrollArea->setVerticalScrollBarPolicy(policy);
     const QRect frame = placement.frame.toRect();

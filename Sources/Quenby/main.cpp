@@ -14,6 +14,7 @@
 #include "LoginRegistration.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Runtimes/ProviderHome.h"
+#include "SettingsPaneRender.h"
 #include "Shell/AccountMenuRender.h"
 #include "Support/JsonFileDefaultsStore.h"
 #include "Updates/AppUpdater.h"
@@ -158,6 +159,7 @@ int runApplication(int argc, char **argv, const AppMode &mode)
         .prepareLaunch = mode.launch.prepareLaunch,
         .menuBarOnly = mode.launch.menuBarOnly,
         .openSettings = mode.launch.openSettings,
+        .windowCheckReport = mode.launch.windowCheckReport,
     };
     AppDelegate delegate(services, switches);
     // A second launch hands over to this copy, which brings its window forward.
@@ -169,6 +171,14 @@ int runApplication(int argc, char **argv, const AppMode &mode)
 // The self-check jobs run as one task while the event loop keeps the process alive.
 int runEntryJob(int argc, char **argv, const AppMode &mode)
 {
+    if (mode.kind == AppModeKind::RenderSettingsPane) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        QApplication::setApplicationVersion(LarkwellBrand::version());
+        WorkspaceFont::registerUnbundled();
+        return SettingsPaneRender::run(mode.flag, mode.width, mode.output);
+    }
     if (mode.kind == AppModeKind::GenerateIcons) {
         // Drawing the pictures needs a GUI application, but no display.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -220,6 +230,7 @@ int main(int argc, char **argv)
     case AppModeKind::CheckLoginItem:
     case AppModeKind::RefreshLoginItem:
     case AppModeKind::GenerateIcons:
+    case AppModeKind::RenderSettingsPane:
         return runEntryJob(argc, argv, mode);
     case AppModeKind::Application:
         break;

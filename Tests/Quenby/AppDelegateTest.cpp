@@ -5,11 +5,13 @@
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RunTask.h"
+#include "Support/TempDir.h"
 #include "Updates/AppUpdater.h"
 #include "WorkspaceTheme.h"
 #include "WorkspaceWindow.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -183,4 +185,38 @@ TEST(AppDelegateTest, WithoutServicesTheUpdaterIsNotStarted)
     delegate->launch();
     settle();
     EXPECT_EQ(fixture.driver, nullptr);
+}
+
+TEST(AppDelegateTest, SettingsShowInTheWindowAndBackReturnsHome)
+{
+    DelegateFixture fixture;
+    auto delegate = fixture.make(false, { .menuBarOnly = false });
+    delegate->launch();
+    settle();
+    EXPECT_FALSE(delegate->showingSettings());
+    delegate->perform(MenuAction::settings);
+    EXPECT_TRUE(delegate->showingSettings());
+    delegate->showHome();
+    EXPECT_FALSE(delegate->showingSettings());
+}
+
+TEST(AppDelegateTest, TheWindowCheckReportsSettingsInAWindowAndTheTrayAfterClosing)
+{
+    DelegateFixture fixture;
+    const test::TempDir dir;
+    const QString report = dir.filePath(u"window.json"_s);
+    auto delegate = fixture.make(false,
+        { .activateServices = false, .activateShortcuts = false, .prepareLaunch = false, .windowCheckReport = report });
+    test::runTask(delegate->windowCheckTask());
+    EXPECT_EQ(fixture.quits, 1);
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const JSONValue written = JSONValue::fromJSON(file.readAll());
+    EXPECT_EQ(written.member(u"passed"_s), JSONValue(true));
+    EXPECT_EQ(written.member(u"dock_enabled_with_settings"_s), JSONValue(true));
+    EXPECT_EQ(written.member(u"menu_bar_only_after_close"_s), JSONValue(true));
+    EXPECT_EQ(written.member(u"embedded_settings"_s), JSONValue(true));
+    EXPECT_EQ(written.member(u"appearance"_s), JSONValue(u"light"_s));
+    // The preparation of a normal launch did not run.
+    EXPECT_EQ(fixture.preparations, 0);
 }

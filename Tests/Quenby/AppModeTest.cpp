@@ -52,6 +52,9 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--generate-icons"_s, u"icons"_s }, AppModeKind::GenerateIcons },
         { { u"larkwell"_s, u"--generate-icons"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--menu-bar-only"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--render-settings-pane-updates-light"_s, u"520"_s, u"p.png"_s },
+            AppModeKind::RenderSettingsPane },
+        { { u"larkwell"_s, u"--render-settings-pane"_s, u"520"_s }, AppModeKind::Application },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -111,6 +114,14 @@ TEST(AppModeTest, NormalLaunchReadsItsSwitchesAnywhereAfterTheProgram)
         { { u"larkwell"_s, u"--check-window"_s },
             { .activateServices = false, .activateShortcuts = false, .prepareLaunch = false } },
         { { u"larkwell"_s, u"--settings"_s, u"--menu-bar-only"_s }, { .menuBarOnly = true, .openSettings = true } },
+        { { u"larkwell"_s, u"--check-window"_s, u"w.json"_s },
+            { .activateServices = false,
+                .activateShortcuts = false,
+                .prepareLaunch = false,
+                .windowCheckReport = u"w.json"_s } },
+        // With anything more it is a launch with the switches off, and no check.
+        { { u"larkwell"_s, u"--check-window"_s, u"w.json"_s, u"x"_s },
+            { .activateServices = false, .activateShortcuts = false, .prepareLaunch = false } },
         // The program path is never read as a flag.
         { { u"--menu-bar-only"_s }, {} },
     };

@@ -1,6 +1,7 @@
 #include "Shell/WorkspaceLanding.h"
 
 #include "Account/AccountProfileView.h"
+#include "Updates/UpdateAvailablePill.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
@@ -22,8 +23,8 @@ constexpr qreal landingCardPadding = 10;
 
 } // namespace
 
-WorkspaceLanding::WorkspaceLanding(
-    LarkwellAccount &account, std::function<void()> openSettings, std::function<void()> openFeedback, QWidget *parent)
+WorkspaceLanding::WorkspaceLanding(LarkwellAccount &account, AppUpdater *updates, std::function<void()> openSettings,
+    std::function<void()> openFeedback, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(u"workspace-landing"_s);
@@ -48,6 +49,12 @@ WorkspaceLanding::WorkspaceLanding(
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addSpacing(30);
     column->addWidget(card, 0, Qt::AlignHCenter);
+    if (updates) {
+        auto *pill = new UpdateAvailablePill(*updates, this);
+        pill->setFixedWidth(landingCardWidth);
+        column->addSpacing(18);
+        column->addWidget(pill, 0, Qt::AlignHCenter);
+    }
     column->addStretch(3);
 }
 

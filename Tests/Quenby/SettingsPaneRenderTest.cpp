@@ -1,0 +1,98 @@
+#include "SettingsPaneRender.h"
+
+#include "Support/TempDir.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace quenby;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What a render wrote on standard error.
+struct CapturedError
+{
+    std::FILE *file = std::tmpfile();
+    ~CapturedError() { std::fclose(file); }
+    [[nodiscard]] QString text() const
+    {
+        std::rewind(file);
+        QByteArray bytes(4096, '\0');
+        const std::size_t read = std::fread(bytes.data(), 1, std::size_t(bytes.size()), file);
+        return QString::fromUtf8(bytes.first(qsizetype(read)));
+    }
+};
+
+} // namespace
+
+TEST(SettingsPaneRenderTest, TheWidthIsAFiniteNumberAboveZeroAndAtMostTenThousand)
+{
+    const struct
+    {
+        QString text;
+        std::optional<double> width;
+    } cases[] = {
+        { u"520"_s, 520.0 },
+        { u"620.5"_s, 620.5 },
+        { u"10000"_s, 10000.0 },
+        { u"10000.5"_s, std::nullopt },
+        { u"inf"_s, std::nullopt },
+        { u"1e309"_s, std::nullopt },
+        { u"nan"_s, std::nullopt },
+        { u"0"_s, std::nullopt },
+        { u"-20"_s, std::nullopt },
+        { u"wide"_s, std::nullopt },
+        { u""_s, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(SettingsPaneRender::paneWidth(c.text), c.width);
+    }
+}
+
+TEST(SettingsPaneRenderTest, TheOverflowSentenceRoundsTheNeedAndCutsThePane)
+{
+    EXPECT_EQ(SettingsPaneRender::overflowSentence(u"Updates"_s, 540.5, 500.9),
+        u"Settings Updates needs 541pt in a 500pt pane"_s);
+    EXPECT_EQ(SettingsPaneRender::overflowSentence(u"Updates"_s, 540.4, 500),
+        u"Settings Updates needs 540pt in a 500pt pane"_s);
+}
+
+TEST(SettingsPaneRenderTest, WritesThePaneOrSaysWhyNot)
+{
+    const test::TempDir dir;
+    const QString output = dir.filePath(u"pane.png"_s);
+    {
+        CapturedError err;
+        EXPECT_EQ(SettingsPaneRender::run(u"--render-settings-pane-updates-light"_s, u"760"_s, output, err.file), 0);
+        EXPECT_TRUE(err.text().isEmpty());
+        const QImage image(output);
+        EXPECT_EQ(image.size(), QSize(760, 560));
+    }
+    QFile::remove(output);
+    for (const QString &width : { u"inf"_s, u"abc"_s, u"0"_s }) {
+        SCOPED_TRACE(width.toStdString());
+        CapturedError err;
+        EXPECT_EQ(SettingsPaneRender::run(u"--render-settings-pane"_s, width, output, err.file), 1);
+        EXPECT_EQ(err.text(), u"Settings pane render needs a width in points\n"_s);
+        EXPECT_FALSE(QFile::exists(output));
+    }
+    {
+        // Far narrower than the page's rows: the render refuses and writes nothing.
+        CapturedError err;
+        EXPECT_EQ(SettingsPaneRender::run(u"--render-settings-pane-updates-"_s, u"120"_s, output, err.file), 1);
+        EXPECT_TRUE(err.text().startsWith(u"Settings Updates needs "_s)) << err.text().toStdString();
+        EXPECT_TRUE(err.text().endsWith(u"pt in a 120pt pane\n"_s));
+        EXPECT_FALSE(QFile::exists(output));
+    }
+    {
+        CapturedError err;
+        EXPECT_EQ(SettingsPaneRender::run(u"--render-settings-pane-privacy-"_s, u"760"_s, output, err.file), 1);
+        EXPECT_EQ(err.text(), u"Settings Permissions has no page in this build\n"_s);
+    }
+}

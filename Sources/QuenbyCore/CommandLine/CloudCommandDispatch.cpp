@@ -23,7 +23,10 @@ using Verb = std::function<QCoro::Task<int>(CloudCommandAccount)>;
 QCoro::Task<int> signedInVerb(SignIn signIn, Verb verb, bool moveRule, CloudCommandContext context)
 {
     const std::stop_token stop = context.stop;
-    const std::optional<std::optional<CloudCommandAccount>> account = co_await untilStopped(signIn(), stop);
+    // Tasks are made before they are awaited: gcc 12 destroys temporaries inside a co_await
+    // twice.
+    QCoro::Task<std::optional<CloudCommandAccount>> signingIn = signIn();
+    const std::optional<std::optional<CloudCommandAccount>> account = co_await untilStopped(std::move(signingIn), stop);
     if (!account || stop.stop_requested())
         co_return interruptedExit;
     if (!*account)
@@ -32,7 +35,8 @@ QCoro::Task<int> signedInVerb(SignIn signIn, Verb verb, bool moveRule, CloudComm
     std::exception_ptr failure;
     std::optional<int> code;
     try {
-        code = co_await untilStopped(verb(**account), stop);
+        QCoro::Task<int> running = verb(**account);
+        code = co_await untilStopped(std::move(running), stop);
     } catch (...) {
         failure = std::current_exception();
     }

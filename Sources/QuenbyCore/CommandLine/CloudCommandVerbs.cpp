@@ -119,7 +119,9 @@ QCoro::Task<int> presyncAgent(PresyncCLICommand command, CloudCommandAccount acc
 
     const QList<PlatformDevice> devices = co_await devicesOrNone(account.client);
     const std::optional<MoveCapability> capability = co_await MoveEndpoints::moveCapability(account.client);
-    const std::optional<QString> thisDevice = co_await pairedDevice(context.agentd(presyncAgentdTimeout));
+    // Made before it is awaited: gcc 12 destroys some temporaries inside a co_await twice.
+    AgentdClient agentd = context.agentd(presyncAgentdTimeout);
+    const std::optional<QString> thisDevice = co_await pairedDevice(std::move(agentd));
     const QList<PlatformCredential> credentials = co_await grantedOrNone(account.client, agent);
     const std::optional<PresyncToggle> toggle
         = PlatformLocation::presync(agent, capability, devices, thisDevice, credentials, context.clock->now());

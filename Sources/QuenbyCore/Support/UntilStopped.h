@@ -76,7 +76,9 @@ template<typename T> QCoro::Task<std::optional<T>> untilStopped(QCoro::Task<T> t
         else
             stopNow();
     });
-    co_await RaceAwaiter<T> { race };
+    // Named, not a temporary: gcc 12 destroys temporaries of a co_await operand twice.
+    RaceAwaiter<T> finishedOrStopped { race };
+    co_await finishedOrStopped;
     if (!race->finished)
         co_return std::nullopt;
     if (race->failure)

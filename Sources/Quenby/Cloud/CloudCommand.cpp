@@ -8,8 +8,10 @@
 #include "Agentd/AgentdPeer.h"
 #include "Agentd/SystemdLoginItems.h"
 #include "CommandLine/CloudCommandDispatch.h"
+#include "CommandLine/CloudCommandVerbs.h"
 #include "CommandLine/CloudDeviceIdentifier.h"
 #include "CommandLine/CommandLineConsole.h"
+#include "CommandLine/PlatformTerminalCommand.h"
 #include "Support/Clock.h"
 
 #include <QDir>
@@ -25,6 +27,19 @@ namespace {
 
 const QString noDeploymentSentence = u"No deployment is configured."_s;
 const QString signInFirstSentence = u"Sign in first: open Larkwell, sign in, then run this again."_s;
+// The account's words for a failure it will try again after; the tool tries once.
+const QString unreachableSentence
+    = u"Larkwell couldn\u2019t reach your account. Check your connection and try again."_s;
+
+// Why the stored session gave no user, from what the restore left in the account.
+QString notSignedInSentence(const std::optional<QString> &message)
+{
+    if (!message)
+        return signInFirstSentence;
+    if (*message == AccountError::sentence(AccountError::Kind::Temporary))
+        return unreachableSentence;
+    return *message;
+}
 
 } // namespace
 
@@ -50,7 +65,7 @@ QCoro::Task<std::optional<Account>> signedIn(
     if (!account->user()) {
         // A restore that failed says why (the keyring refused, the account could not be
         // reached, the session expired); with nothing stored, the person has to sign in.
-        console->err(account->message().value_or(signInFirstSentence));
+        console->err(notSignedInSentence(account->message()));
         co_return std::nullopt;
     }
 
@@ -84,8 +99,14 @@ QCoro::Task<int> run(
 {
     std::shared_ptr<CommandLineConsole> console = context.console;
     CloudCommandDispatch::SignIn signIn = [defaults, console]() { return signedIn(defaults, console); };
-    co_return co_await CloudCommandDispatch::run(
-        std::move(arguments), std::move(directory), QDir::homePath(), std::move(signIn), std::move(context));
+    CloudCommandDispatch::Attach attach = [console, stop = context.stop](Account account, AttachRequest request) {
+        TerminalIO io;
+        // The bridge asks before it takes over a running turn; it is no unless the person says so.
+        io.ask = [console](const QString &question) { return CloudCommandVerbs::confirm(*console, question, false); };
+        return PlatformTerminalCommand::run(std::move(account.client), std::move(request), std::move(io), stop);
+    };
+    co_return co_await CloudCommandDispatch::run(std::move(arguments), std::move(directory), QDir::homePath(),
+        std::move(signIn), std::move(attach), std::move(context));
 }
 
 } // namespace quenby::CloudCommand

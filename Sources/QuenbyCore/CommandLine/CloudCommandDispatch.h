@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandLine/AttachRequest.h"
 #include "CommandLine/CloudCommandAccount.h"
 #include "CommandLine/CloudCommandContext.h"
 
@@ -20,22 +21,24 @@ namespace quenby {
 //
 // The sign-in is handed in (the application's account lives outside the model library), and
 // so is everything the verbs reach (CloudCommandContext). Once the person interrupts the tool
-// (the context's stop), the run answers `interruptedExit` without waiting for the work under
-// way, which goes on unwatched until the process ends.
+// (the context's stop), the run answers `interruptedExit` without waiting for the verb's work
+// under way, which goes on unwatched until the process ends. Attach is the exception: it is
+// waited for, since it puts the terminal back before it returns.
 namespace CloudCommandDispatch {
 
 // The signed-in account, or none after printing why.
 using SignIn = std::function<QCoro::Task<std::optional<CloudCommandAccount>>()>;
+// Joins the terminal to an agent's and answers the exit code (PlatformTerminalCommand::run).
+using Attach = std::function<QCoro::Task<int>(CloudCommandAccount account, AttachRequest request)>;
 
-// The exit codes the driver sets itself: a usage error, no signed-in account, an interrupt.
-inline constexpr int usageExit = 2;
-inline constexpr int signInExit = 10;
+// The exit code of a run the person interrupted: 128 and SIGINT's number, as a shell reports
+// it. Every other code is one of PlatformCLI's.
 inline constexpr int interruptedExit = 130;
 
 // `arguments` are the tool's words (the verb first), `directory` the folder it was started in
 // and `home` the person's home folder, which the grammar reads "~" as.
 [[nodiscard]] QCoro::Task<int> run(
-    QStringList arguments, QString directory, QString home, SignIn signIn, CloudCommandContext context);
+    QStringList arguments, QString directory, QString home, SignIn signIn, Attach attach, CloudCommandContext context);
 
 } // namespace CloudCommandDispatch
 } // namespace quenby

@@ -25,6 +25,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace quenby::test {
 
@@ -109,7 +110,8 @@ public:
     {
         daemon = std::make_unique<FakeAgentd>(
             QJsonObject { { QStringLiteral("mode"), QStringLiteral("stateful") }, { QStringLiteral("state"), state } });
-        ASSERT_TRUE(daemon->start());
+        if (!daemon->start())
+            throw std::runtime_error("the fake daemon did not start");
     }
 
     [[nodiscard]] QProcessEnvironment environment() const

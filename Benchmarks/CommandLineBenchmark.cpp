@@ -1,0 +1,65 @@
+// Start to exit of the larkwell command-line tool, as a shell runs it: the whole process, from
+// exec to its exit status. `help` is the tool alone (no account, no network); the capability
+// probe is the entry's earliest answer; `ls` signs in from the keyring, probes the platform,
+// reads the agents and the devices from the fake platform and prints the table. The `ls`
+// figure needs a Secret Service: run the program through Tests/Scripts/with-keyring.sh.
+#include "Fakes/Platform/FakeAgentsArea.h"
+#include "Fakes/Platform/FakeDevicesArea.h"
+#include "Fakes/Platform/FakeLibraryArea.h"
+#include "Support/CommandLineWorld.h"
+
+#include <QJsonObject>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby::test;
+
+namespace {
+
+void runToolOnce(benchmark::State &state, const CommandLineWorld &world, const QStringList &arguments, int exit)
+{
+    for (auto _ : state) {
+        const CommandLineRun run = world.runArguments(arguments);
+        if (run.exit != exit) {
+            state.SkipWithError(
+                ("the tool answered " + std::to_string(run.exit) + ": " + run.err.toStdString()).c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(run.out);
+    }
+}
+
+void CommandLineHelp(benchmark::State &state)
+{
+    const CommandLineWorld world;
+    runToolOnce(state, world, { u"--larkwell"_s, world.folder(u"work"_s), u"help"_s }, 0);
+}
+BENCHMARK(CommandLineHelp)->Unit(benchmark::kMillisecond);
+
+void CommandLineCapabilityProbe(benchmark::State &state)
+{
+    const CommandLineWorld world;
+    runToolOnce(state, world, { u"--larkwell-commands-v2"_s }, 0);
+}
+BENCHMARK(CommandLineCapabilityProbe)->Unit(benchmark::kMillisecond);
+
+void CommandLineList(benchmark::State &state)
+{
+    if (!keyringAvailable()) {
+        state.SkipWithError("needs a Secret Service; run through Tests/Scripts/with-keyring.sh");
+        return;
+    }
+    CommandLineWorld world;
+    world.signIn();
+    world.platform.area<FakeLibraryArea>();
+    world.platform.area<FakeDevicesArea>().addDevice(u"dev-00000000000c"_s, u"Workbench"_s);
+    FakeAgentsArea &agents = world.platform.area<FakeAgentsArea>();
+    for (int i = 1; i <= 20; ++i)
+        agents.addAgent(
+            u"agt-"_s + QString::number(i, 16).rightJustified(12, u'0'), u"idle"_s, u"agent "_s + QString::number(i));
+    runToolOnce(state, world, { u"--larkwell"_s, world.folder(u"work"_s), u"ls"_s }, 0);
+}
+BENCHMARK(CommandLineList)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "Agentd/AgentdError.h"
 #include "Agentd/AgentdStatus.h"
 #include "Agentd/PlatformDevice.h"
+#include "CommandLine/CLIColumns.h"
 #include "Placement/PlatformMove.h"
 #include "Placement/PlatformMoveOutcome.h"
 #include "Platform/PlatformAgent.h"
@@ -116,48 +117,27 @@ QString usage()
 
 QString table(const QList<PlatformAgent> &agents, const QList<PlatformDevice> &devices, const QDateTime &now)
 {
-    using Row = std::array<QString, agentColumns.size()>;
-    QList<Row> rows;
+    QStringList header;
+    for (const AgentColumn &column : agentColumns)
+        header.append(column.header.toString());
+    QList<QStringList> rows { header };
     qsizetype ended = 0;
     for (const PlatformAgent &agent : agents) {
         if (agent.state == PlatformAgentState::terminated) {
             ++ended;
             continue;
         }
-        const Row raw { agent.id, agent.name, agent.profileID, agent.shownState().words(), place(agent, devices),
-            agent.updatedAt ? ago(*agent.updatedAt, now) : tableWords::none.toString() };
-        Row row;
-        for (size_t column = 0; column < row.size(); ++column)
-            row[column] = cutCell(shownText(raw[column]), agentColumns[column].most);
+        const QStringList cells { agent.id, agent.name, agent.profileID, agent.shownState().words(),
+            place(agent, devices), agent.updatedAt ? ago(*agent.updatedAt, now) : tableWords::none.toString() };
+        QStringList row;
+        for (size_t column = 0; column < agentColumns.size(); ++column)
+            row.append(cutCell(shownText(cells.at(qsizetype(column))), agentColumns[column].most));
         rows.append(row);
     }
-    if (rows.isEmpty())
+    if (rows.size() == 1)
         return tableWords::noAgents.toString();
 
-    std::array<qsizetype, agentColumns.size()> widths {};
-    for (size_t column = 0; column < widths.size(); ++column) {
-        widths[column] = agentColumns[column].header.size();
-        for (const Row &row : std::as_const(rows))
-            widths[column] = std::max(widths[column], TextRules::characterCount(row[column]));
-    }
-    const auto line = [&](const Row &cells) {
-        QString text;
-        for (size_t column = 0; column < cells.size(); ++column) {
-            if (column + 1 == cells.size()) {
-                text += cells[column];
-                break;
-            }
-            text += cells[column] + QString(widths[column] - TextRules::characterCount(cells[column]), u' ') + u"  "_s;
-        }
-        return text;
-    };
-
-    Row header;
-    for (size_t column = 0; column < header.size(); ++column)
-        header[column] = agentColumns[column].header.toString();
-    QStringList lines { line(header) };
-    for (const Row &row : std::as_const(rows))
-        lines.append(line(row));
+    QStringList lines = CLIColumns::laidOut(rows);
     if (ended == 1)
         lines.append(tableWords::oneEnded.toString());
     else if (ended > 1)

@@ -11,7 +11,6 @@
 #include <QWebSocket>
 
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -518,9 +517,8 @@ void FakeAgentsArea::shellOutput(TerminalStream *stream)
     // The shell let go of its terminal: it is ending, and its status goes in the exit frame.
     stream->shellReader->setEnabled(false);
     stream->shell->awaitEnd(std::chrono::seconds(5), std::chrono::milliseconds(5));
-    const std::optional<int> status = stream->shell->ended();
-    act(stream,
-        TerminalPlan::exit(status && WIFEXITED(*status) ? std::optional<int>(WEXITSTATUS(*status)) : std::nullopt));
+    // Its exit code, or 128 and the signal that ended it, as a shell reports it.
+    act(stream, TerminalPlan::exit(stream->shell->ended()));
 }
 
 std::optional<FakeResponse> FakeAgentsArea::forced(Route route) const

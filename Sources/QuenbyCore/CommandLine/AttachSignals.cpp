@@ -1,5 +1,7 @@
 #include "CommandLine/AttachSignals.h"
 
+#include "CommandLine/PlatformCLI.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -32,7 +34,7 @@ void attachEnding(int number)
     const int terminal = attachSavedTerminal.load(std::memory_order_acquire);
     if (terminal >= 0)
         ::tcsetattr(terminal, TCSANOW, &attachSavedSettings);
-    ::_exit(128 + number);
+    ::_exit(number == SIGHUP ? PlatformCLI::exitHangUp : PlatformCLI::exitTerminated);
 }
 
 void attachResized(int)

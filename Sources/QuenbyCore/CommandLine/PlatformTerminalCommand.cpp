@@ -3,6 +3,7 @@
 #include "Board/BoardTools.h"
 #include "Cloud/CloudHTTPClient.h"
 #include "CommandLine/AttachSignals.h"
+#include "CommandLine/PlatformCLI.h"
 #include "CommandLine/PlatformTerminalBridge.h"
 #include "CommandLine/TerminalSize.h"
 #include "Platform/AgentEndpoints.h"
@@ -73,7 +74,7 @@ QCoro::Task<int> run(
     const auto picked = PlatformTerminalMessage::agent(request.agent, listing.agents);
     if (const auto *usage = std::get_if<CloudCLIUsageError>(&picked)) {
         say(io.error, TextRules::replacingControls(usage->message()) + u'\n');
-        co_return exitNoSuchAgent;
+        co_return PlatformCLI::exitUsage;
     }
     const PlatformAgent &agent = std::get<PlatformAgent>(picked);
     // The platform's name goes to a terminal: nothing in it may move the cursor or retitle it.
@@ -106,7 +107,7 @@ QCoro::Task<int> run(
 
         switch (outcome.kind) {
         case Outcome::Kind::exited:
-            co_return 0;
+            co_return PlatformCLI::exitDone;
         case Outcome::Kind::dropped:
             if (services.clock->monotonic() - started > kCommandSteadyConnection)
                 drops = 0;
@@ -114,7 +115,7 @@ QCoro::Task<int> run(
             if (drops >= kCommandMostDrops) {
                 say(io.error,
                     u"\r\nThe connection to "_s + name + u"'s terminal keeps dropping. Try again in a moment.\n"_s);
-                co_return exitKeepsDropping;
+                co_return PlatformCLI::exitStillRunning;
             }
             say(io.error, u"\r\nReconnecting to "_s + name + u"\u2026\n"_s);
             co_await services.sleep(std::chrono::seconds(drops), stop);
@@ -126,12 +127,12 @@ QCoro::Task<int> run(
                     force = true;
                     continue;
                 }
-                co_return 0;
+                co_return PlatformCLI::exitDone;
             }
             const QString sentence
                 = request.shell ? BoardTools::refusal(outcome.reason) : PlatformTerminalMessage::words(outcome.reason);
             say(io.error, TextRules::replacingControls(sentence) + u'\n');
-            co_return exitRefused;
+            co_return PlatformCLI::exitConflicts;
         }
     }
 }

@@ -11,6 +11,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -498,6 +500,46 @@ TEST_F(PlatformTerminalCommandTest, ARefusedUpgradeIsADrop)
         FakeResponse::ok(QJsonDocument(QJsonObject { { u"agents"_s, QJsonArray { ghost } } }).toJson()));
     EXPECT_EQ(attach(request(u"Ghost"_s), io(terminal.terminal())), 4);
     EXPECT_EQ(waits.size(), 5);
+}
+
+TEST_F(PlatformTerminalCommandTest, AHandshakeThatNeverEndsIsADrop)
+{
+    // A peer that lists the agent and then never answers an upgrade.
+    QTcpServer peer;
+    ASSERT_TRUE(peer.listen(QHostAddress::LocalHost));
+    const QByteArray list = QJsonDocument(QJsonObject { { u"agents"_s, QJsonArray { *agents.agent(kTermAgent) } } })
+                                .toJson(QJsonDocument::Compact);
+    int upgrades = 0;
+    QObject::connect(&peer, &QTcpServer::newConnection, &peer, [&] {
+        while (QTcpSocket *socket = peer.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                const QByteArray head = socket->readAll();
+                if (head.startsWith("GET /v1/platform/agents ")) {
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                        + QByteArray::number(list.size()) + "\r\n\r\n" + list);
+                } else if (head.contains("Upgrade: websocket")) {
+                    ++upgrades;
+                }
+            });
+        }
+    });
+    const CloudHTTPClient silent(QUrl(u"http://127.0.0.1:"_s + QString::number(peer.serverPort())),
+        []() -> QCoro::Task<QString> { co_return u"tok"_s; });
+    Services quick = services();
+    quick.handshakeLimit = 50ms;
+    TermPair terminal;
+    ASSERT_TRUE(terminal.isValid());
+    const termios before = terminal.settings();
+
+    detail::Outcome<int> outcome;
+    auto runner = detail::capture(
+        PlatformTerminalCommand::run(silent, request(), io(terminal.terminal()), {}, quick), &outcome);
+    detail::spinUntil(outcome.done, 20s);
+    ASSERT_FALSE(outcome.error);
+    EXPECT_EQ(*outcome.value, 4);
+    EXPECT_EQ(upgrades, 6);
+    EXPECT_EQ(waits.size(), 5);
+    EXPECT_TRUE(sameSettings(terminal.settings(), before));
 }
 
 // ---- Bytes, raw mode and sizes ----------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "CommandLine/PlatformTerminalBridge.h"
 
 #include "CommandLine/AttachSignals.h"
+#include "CommandLine/StandardConsole.h"
 #include "Platform/PlatformTerminalMessage.h"
 #include "Support/TimerTimeout.h"
 
@@ -24,21 +25,6 @@ namespace {
 constexpr qint64 kBridgeMaxMessage = 8'388'608;
 constexpr qsizetype kBridgeMaxKeys = 4'096;
 const QString kBridgeNotFound = u"not_found"_s;
-
-// Every byte, however the descriptor splits the writes; what is left after a write that
-// takes nothing is dropped, as a gone terminal cannot take it either.
-void writeAllOut(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 1)
-            return;
-        done += count;
-    }
-}
 
 bool isOpenDescriptor(int fd)
 {
@@ -198,7 +184,8 @@ void Bridge::receivedBytes(const QByteArray &bytes)
 {
     if (m_outcome)
         return;
-    writeAllOut(m_output, bytes);
+    // What a gone terminal cannot take is dropped.
+    (void)StandardConsole::writeAll(m_output, bytes);
 }
 
 void Bridge::ended()

@@ -3,6 +3,7 @@
 #include "CommandLine/AttachSignals.h"
 #include "CommandLine/StandardConsole.h"
 #include "Platform/PlatformTerminalMessage.h"
+#include "Support/SignalWatcher.h"
 #include "Support/TimerTimeout.h"
 
 #include <QNetworkRequest>
@@ -89,10 +90,8 @@ QCoro::Task<Outcome> Bridge::run(std::stop_token stop)
             finish(Outcome { Outcome::Kind::dropped, {} });
     });
 
-    if (const int resizes = m_signals.resizes(); resizes >= 0) {
-        m_resizes.reset(new QSocketNotifier(resizes, QSocketNotifier::Read));
-        QObject::connect(m_resizes.get(), &QSocketNotifier::activated, m_resizes.get(), [this] { resized(); });
-    }
+    // Cut in finish: the watcher outlives the bridge.
+    m_resizes = QObject::connect(&m_signals.resizes(), &SignalWatcher::caught, socket, [this] { resized(); });
 
     // A stop may come from another thread; the bridge's state is only touched on its own.
     QTimer *wake = m_wake.get();
@@ -152,7 +151,7 @@ void Bridge::readKeys()
 
 void Bridge::resized()
 {
-    if (m_outcome || !m_signals.takeResize())
+    if (m_outcome)
         return;
     if (!m_open) {
         m_resizePending = true;
@@ -209,7 +208,7 @@ void Bridge::finish(Outcome outcome)
         return;
     m_outcome = std::move(outcome);
     m_keys.reset();
-    m_resizes.reset();
+    QObject::disconnect(m_resizes);
     m_handshake->stop();
     if (m_saved)
         ::tcsetattr(m_input, TCSANOW, &*m_saved);

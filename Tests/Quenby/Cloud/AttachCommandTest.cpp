@@ -54,6 +54,8 @@ TEST(KeyringAttachCommandTest, TheExecutableAttachesOnARealTerminal)
             [](TerminalChild &child, const FakeAgentsArea &agents) {
                 EXPECT_TRUE(child.restored());
                 EXPECT_EQ(agents.terminalConnections().value(0).query.toString(), u"cols=90&rows=30&hold=1"_s);
+                // The command may be gone before its close reaches the platform.
+                ASSERT_TRUE(child.waitFor([&] { return agents.terminalConnections().value(0).disconnected; }));
                 EXPECT_EQ(agents.terminalConnections().value(0).clientCloseCode, 1000);
             } },
         { "a window change sends a resize frame", { AttachPlan::hold() },

@@ -67,6 +67,8 @@ TEST_F(AttachTerminalTest, BytesPassUnchangedInRawModeAndTheTerminalComesBackAtT
     EXPECT_EQ(child.exitCode(), 0);
     EXPECT_TRUE(child.restored());
     EXPECT_EQ(connection(0).query.toString(), u"cols=90&rows=30&hold=1"_s);
+    // The command may be gone before its close reaches the platform.
+    ASSERT_TRUE(child.waitFor([this] { return connection(0).disconnected; }));
     EXPECT_EQ(connection(0).clientCloseCode, 1000);
 }
 

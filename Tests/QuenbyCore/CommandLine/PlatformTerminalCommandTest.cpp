@@ -287,6 +287,7 @@ TEST_F(PlatformTerminalCommandTest, TheRemoteEndEndsWithZeroAndNothingPrinted)
         EXPECT_EQ(attach(request(), io(terminal.terminal())), 0);
     }
     EXPECT_EQ(errors.text(), QString());
+    until([this] { return connected(3) && connection(0).disconnected && connection(1).disconnected; });
     const auto all = agents.terminalConnections();
     ASSERT_EQ(all.size(), 3);
     // After an exit frame this side closes, normally.

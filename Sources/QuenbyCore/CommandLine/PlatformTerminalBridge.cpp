@@ -46,6 +46,7 @@ Bridge::Bridge(QUrl url, QString token, TerminalSize size, const TerminalIO &io,
     , m_socket(new QWebSocket())
     , m_handshake(new QTimer())
     , m_wake(new QTimer())
+    , m_self(std::make_shared<Bridge *>(this))
 {
     m_socket->setMaxAllowedIncomingMessageSize(kBridgeMaxMessage);
     m_handshake->setSingleShot(true);
@@ -94,12 +95,15 @@ QCoro::Task<Outcome> Bridge::run(std::stop_token stop)
     m_resizes = QObject::connect(&m_signals.resizes(), &SignalWatcher::caught, socket, [this] { resized(); });
 
     // A stop may come from another thread; the bridge's state is only touched on its own.
+    // The call it posts can arrive after the bridge is gone, and then finds nothing.
+    std::weak_ptr<Bridge *> self = m_self;
     QTimer *wake = m_wake.get();
-    std::stop_callback onStop(stop, [this, wake] {
+    std::stop_callback onStop(stop, [self, wake] {
         QMetaObject::invokeMethod(
             wake,
-            [this] {
-                finish(Outcome { Outcome::Kind::dropped, {} });
+            [self] {
+                if (const std::shared_ptr<Bridge *> bridge = self.lock())
+                    (*bridge)->finish(Outcome { Outcome::Kind::dropped, {} });
             },
             Qt::QueuedConnection);
     });

@@ -82,6 +82,8 @@ private:
     bool m_closing = false;
     bool m_closeFrame = false;
     std::optional<Outcome> m_outcome;
+    // Held only here: what the bridge posts to itself checks through it that it still exists.
+    std::shared_ptr<Bridge *> m_self;
 };
 
 } // namespace PlatformTerminalCommand

@@ -42,14 +42,6 @@ struct Outcome
     friend bool operator==(const Outcome &, const Outcome &) = default;
 };
 
-// Exit codes of the command beyond 0 (ended, or a switch the person declined).
-inline constexpr int exitNoSuchAgent = 2;
-inline constexpr int exitRefused = 3;
-inline constexpr int exitKeepsDropping = 4;
-// 128 plus the signal's number, as a shell reports a process a signal ended.
-inline constexpr int exitHangUp = 129;
-inline constexpr int exitTerminated = 143;
-
 // Injected so reconnect waits and their timing are tested without sleeping.
 struct Services
 {
@@ -65,10 +57,10 @@ struct Services
     [[nodiscard]] static Services real();
 };
 
-// Runs the command to its end and answers the exit code: 0 when the remote terminal ended or
-// the person declined to stop a running turn, 2 when the reference names no agent or several
-// (the message is written to `io.error`), 3 for a refusal, 4 when the connection keeps
-// dropping.
+// Runs the command to its end and answers the exit code (PlatformCLI's table): 0 when the
+// remote terminal ended or the person declined to stop a running turn, 2 when the reference
+// names no agent or several (the message is written to `io.error`), 3 for a refusal, 4 when
+// the connection keeps dropping.
 //
 // From its start until it returns, SIGHUP and SIGTERM end the process at once with 129 or 143
 // after the terminal's settings are put back; SIGWINCH while attached sends the new size.

@@ -128,6 +128,9 @@ public:
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
         environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        // The tool needs no display: a platform plugin that does not exist would end any run
+        // that made a GUI application.
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("larkwell-no-display"));
         environment.remove(QStringLiteral("LARKWELL_AGENTD_HOME"));
         environment.insert(
             QStringLiteral("LARKWELL_AGENTD_RUN"), daemon ? daemon->folder() : folder(QStringLiteral("no-daemon")));

@@ -1,6 +1,7 @@
 #include "CloudCommand.h"
 
 #include "Account/AccountConfiguration.h"
+#include "Account/AccountCredentials.h"
 #include "Account/AccountError.h"
 #include "Account/KeyringSecretStore.h"
 #include "Account/LarkwellAccount.h"
@@ -72,7 +73,9 @@ QCoro::Task<std::optional<Account>> signedIn(
     // The client asks the account for a token on every request, so a renewal needed during a
     // long move is made as the application would make it.
     CloudHTTPClient client(configuration->baseURL(), [account]() { return account->accessToken(); });
-    co_return Account { std::move(client), CloudDeviceIdentifier::current(*defaults) };
+    // The identity folder is only named; nothing is made on disk.
+    co_return Account { std::move(client), CloudDeviceIdentifier::current(*defaults),
+        CloudSSHIdentity::inDataFolder(AccountCredentials::dataFolder()) };
 }
 
 AgentdClient agentd(double timeout)

@@ -540,6 +540,18 @@ QList<ToolCase> toolCases()
             .exit = 12,
             .requests = { toolSignInRequest, u"GET /v1/platform/moves"_s } },
 
+        // ---- attach -------------------------------------------------------------------------
+        { .name = "attach to an agent nobody has is the bridge's usage error",
+            .words = { u"attach"_s, u"nobody"_s },
+            .setUp =
+                [](CommandLineWorld &world) {
+                    world.signIn();
+                    toolPut(world, toolAgentObject(toolAgent, u"scout"_s, toolCloud()));
+                },
+            .err = u"No agent is called nobody. The app's Agents page lists them.\n"_s,
+            .exit = 2,
+            .requests = { toolSignInRequest, u"GET /v1/platform/agents"_s } },
+
         // ---- presync ------------------------------------------------------------------------
         { .name = "presync of an agent nobody has answers 14",
             .words = { u"presync"_s, u"nobody"_s, u"off"_s },

@@ -68,7 +68,7 @@ protected:
             ++signIns;
             co_return CloudCommandAccount { CloudHTTPClient(platform.origin(),
                                                 []() -> QCoro::Task<QString> { co_return u"token"_s; }),
-                QUuid::createUuid() };
+                QUuid::createUuid(), CloudSSHIdentity(u"/home/ada/.local/share/Larkwell/Cloud SSH"_s) };
         };
     }
 

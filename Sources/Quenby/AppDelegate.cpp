@@ -4,6 +4,7 @@
 #include "AgentWorkspace.h"
 #include "Agentd/LoginItems.h"
 #include "AppAppearance.h"
+#include "AppIconArtwork.h"
 #include "EntryChecks.h"
 #include "Feedback/FeedbackWindowController.h"
 #include "LarkwellBrand.h"
@@ -18,8 +19,10 @@
 #include "WorkspaceWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
@@ -193,7 +196,6 @@ void AppDelegate::openWorkspace()
     setPolicy(ActivationPolicy::regular);
     if (m_window.isNull()) {
         m_window = new WorkspaceWindow(m_services.defaults, [this](MenuAction action) { perform(action); });
-        m_window->setWindowIcon(AppTray::mark(false));
         m_pages = new QStackedWidget;
         m_pages->setObjectName(u"workspace-pages"_s);
         // The first page is home; without an account (checks, tests) it is left empty.
@@ -279,6 +281,9 @@ void AppDelegate::refreshUpdateIndicator()
 void AppDelegate::applyAppearance()
 {
     WorkspaceTheme::setAppearanceOverride(nativeAppearance(m_workspace->appearance()));
+    // The application's icon matches the appearance; without artwork for it, the mark.
+    const std::optional<QImage> artwork = AppIconArtwork::image(WorkspaceTheme::appearance());
+    QApplication::setWindowIcon(artwork ? QIcon(QPixmap::fromImage(*artwork)) : AppTray::mark(false));
     if (m_window)
         m_window->update();
 }

@@ -42,7 +42,7 @@ constexpr QStringView appearanceKey = u"appearance";
 
 } // namespace
 
-AppDelegate::AppDelegate(Services services, Switches switches, QObject *parent)
+AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_switches(switches)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LaunchSwitches.h"
 #include "Menus/StatusMenu.h"
 
 #include <QObject>
@@ -52,20 +53,7 @@ public:
         std::function<void()> quit;
     };
 
-    struct Switches
-    {
-        bool activateServices = true;
-        bool activateShortcuts = true;
-        bool prepareLaunch = true;
-        // "--menu-bar-only": start in the tray without opening the window.
-        bool menuBarOnly = false;
-        // "--settings": open the window on Settings once the launch task has run.
-        bool openSettings = false;
-        // Runs the window self-check in place of the launch task, its report to this file.
-        QString windowCheckReport;
-    };
-
-    AppDelegate(Services services, Switches switches, QObject *parent = nullptr);
+    AppDelegate(Services services, LaunchSwitches switches, QObject *parent = nullptr);
     ~AppDelegate() override;
 
     // The launch sequence; starts the launch task without waiting for it.
@@ -113,7 +101,7 @@ private:
     void quitNow();
 
     Services m_services;
-    Switches m_switches;
+    LaunchSwitches m_switches;
     std::unique_ptr<AgentWorkspace> m_workspace;
     std::unique_ptr<AppTray> m_tray;
     QPointer<WorkspaceWindow> m_window;

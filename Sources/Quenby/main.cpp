@@ -153,15 +153,7 @@ int runApplication(int argc, char **argv, const AppMode &mode)
                         [root = *signInRoot] { ConnectMacSession::sweep(root, QDateTime::currentDateTimeUtc()); });
             },
     };
-    AppDelegate::Switches switches {
-        .activateServices = mode.launch.activateServices,
-        .activateShortcuts = mode.launch.activateShortcuts,
-        .prepareLaunch = mode.launch.prepareLaunch,
-        .menuBarOnly = mode.launch.menuBarOnly,
-        .openSettings = mode.launch.openSettings,
-        .windowCheckReport = mode.launch.windowCheckReport,
-    };
-    AppDelegate delegate(services, switches);
+    AppDelegate delegate(services, mode.launch);
     // A second launch hands over to this copy, which brings its window forward.
     QObject::connect(&relay, &CallbackRelay::showRequested, &delegate, &AppDelegate::openWorkspace);
     delegate.launch();

@@ -1,11 +1,35 @@
 #include "CloudInstances.h"
 
+#include "Cloud/CloudSessionRecord.h"
+
+#include <QDateTime>
+
 #include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::CloudInstances {
+
+QList<CloudInstance> live(const QList<CloudSessionRecord> &records, const QDateTime &)
+{
+    QList<CloudInstance> shown;
+    for (const CloudSessionRecord &record : records) {
+        CloudInstance instance(record);
+        const bool holdsSomething = instance.lifecycle == CloudLifecycle::suspended
+            || instance.lifecycle == CloudLifecycle::archived || instance.lifecycle == CloudLifecycle::unknown;
+        if (instance.isRunning() || holdsSomething)
+            shown.append(std::move(instance));
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const CloudInstance &a, const CloudInstance &b) {
+        if (a.startedAt.has_value() != b.startedAt.has_value())
+            return !a.startedAt.has_value();
+        if (!a.startedAt)
+            return a.id.toString(QUuid::WithoutBraces).toUpper() < b.id.toString(QUuid::WithoutBraces).toUpper();
+        return *a.startedAt > *b.startedAt;
+    });
+    return shown;
+}
 
 QString describeElapsed(double seconds)
 {

@@ -21,3 +21,13 @@ set_tests_properties(KeyringWithoutSecretService PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LARKWELL_TESTING=1"
     FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\];\\[  PASSED  \\] 0 tests"
     TIMEOUT 300)
+
+# The command-line tool end to end, signed in from a session stored in the keyring.
+add_test(NAME KeyringCommandLine
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/Scripts/with-keyring.sh
+        $<TARGET_FILE:quenby_tests> --gtest_filter=KeyringCloudCommandTest.*)
+set_tests_properties(KeyringCommandLine PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LARKWELL_TESTING=1"
+    SKIP_RETURN_CODE 77
+    FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\];\\[  PASSED  \\] 0 tests"
+    TIMEOUT 300)

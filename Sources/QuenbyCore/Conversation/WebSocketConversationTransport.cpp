@@ -10,13 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-void WebSocketConversationTransport::LaterDeleter::operator()(QObject *object) const
-{
-    // A signal of the socket may still be on its way when the transport goes.
-    object->disconnect();
-    object->deleteLater();
-}
-
 WebSocketConversationTransport::WebSocketConversationTransport(QUrl url, QString token, std::chrono::milliseconds limit)
 {
     const QString scheme = url.scheme();

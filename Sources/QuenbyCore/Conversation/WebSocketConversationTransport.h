@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Conversation/ConversationTransport.h"
+#include "Support/LaterDeleter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,16 +44,11 @@ public:
     void close() override;
 
 private:
-    struct LaterDeleter
-    {
-        void operator()(QObject *object) const;
-    };
-
     void arrive(QByteArray data);
     // The stream can deliver no more: closes with 1001 unless already closing.
     void finish();
 
-    std::unique_ptr<QWebSocket, LaterDeleter> m_socket;
+    Owned<QWebSocket> m_socket;
     QTimer m_wake;
     QTimer m_handshake;
     std::deque<QByteArray> m_queue;

@@ -2,6 +2,7 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Support/JsonMembers.h"
+#include "Support/LaterDeleter.h"
 #include "Support/TimerTimeout.h"
 #include "Support/WholeMatch.h"
 
@@ -24,14 +25,6 @@ const QByteArray kEmptyObject = QByteArrayLiteral("{}");
 {
     throw CloudFailure(code, std::nullopt);
 }
-
-// QObjects of a coroutine frame go through deleteLater: the frame may be destroyed while one
-// of their signals is still being delivered.
-struct LaterDeleter
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-template<typename T> using Owned = std::unique_ptr<T, LaterDeleter>;
 
 // The origin turned into the address of one of the agent's streams: "wss" for https, "ws"
 // otherwise, and the origin's path (without one trailing "/") followed by the agent's path.

@@ -1,11 +1,16 @@
 #include "FakeAgentsArea.h"
 
+#include "Credentials/ConnectTerminal.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QUrlQuery>
 #include <QWebSocket>
+
+#include <sys/ioctl.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -280,33 +285,240 @@ FakeResponse FakeAgentsArea::ports(const QString &id)
     return answer(200, m_ports.value(id, QJsonObject { { u"ports"_s, QJsonArray() }, { u"asleep"_s, false } }));
 }
 
+struct FakeAgentsArea::TerminalStream
+{
+    std::unique_ptr<QWebSocket> socket;
+    // Its record in m_terminalConnections.
+    qsizetype index = 0;
+    // The fake began closing: the close seen next is not the client's.
+    bool closing = false;
+    std::optional<ConnectTerminal> shell;
+    std::unique_ptr<QSocketNotifier> shellReader;
+};
+
+FakeAgentsArea::TerminalPlan FakeAgentsArea::TerminalPlan::hold(QByteArray output)
+{
+    return { Kind::hold, std::nullopt, std::nullopt, std::move(output) };
+}
+
+FakeAgentsArea::TerminalPlan FakeAgentsArea::TerminalPlan::exit(std::optional<int> code, QByteArray output)
+{
+    return { Kind::exit, code, std::nullopt, std::move(output) };
+}
+
+FakeAgentsArea::TerminalPlan FakeAgentsArea::TerminalPlan::refuse(std::optional<QString> reason)
+{
+    return { Kind::refuse, std::nullopt, std::move(reason), {} };
+}
+
+FakeAgentsArea::TerminalPlan FakeAgentsArea::TerminalPlan::close(int code)
+{
+    return { Kind::close, code, std::nullopt, {} };
+}
+
+FakeAgentsArea::TerminalPlan FakeAgentsArea::TerminalPlan::drop()
+{
+    return { Kind::drop, std::nullopt, std::nullopt, {} };
+}
+
+FakeAgentsArea::TerminalPlan FakeAgentsArea::TerminalPlan::shell()
+{
+    return { Kind::shell, std::nullopt, std::nullopt, {} };
+}
+
+void FakeAgentsArea::planTerminals(const QList<TerminalPlan> &plans)
+{
+    QMutexLocker guard(&m_lock);
+    m_terminalPlans.append(plans);
+}
+
+QList<FakeAgentsArea::TerminalConnection> FakeAgentsArea::terminalConnections() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_terminalConnections;
+}
+
+void FakeAgentsArea::endTerminal(const TerminalPlan &how)
+{
+    if (TerminalStream *stream = newestOpenStream())
+        act(stream, how);
+}
+
+void FakeAgentsArea::sendTerminalOutput(const QByteArray &bytes)
+{
+    if (TerminalStream *stream = newestOpenStream())
+        stream->socket->sendBinaryMessage(bytes);
+}
+
+void FakeAgentsArea::sendTerminalText(const QString &text)
+{
+    if (TerminalStream *stream = newestOpenStream())
+        stream->socket->sendTextMessage(text);
+}
+
+FakeAgentsArea::TerminalStream *FakeAgentsArea::newestOpenStream() const
+{
+    QMutexLocker guard(&m_lock);
+    for (auto it = m_streams.rbegin(); it != m_streams.rend(); ++it) {
+        if (!m_terminalConnections.at((*it)->index).disconnected)
+            return it->get();
+    }
+    return nullptr;
+}
+
 void FakeAgentsArea::terminal(const QString &id, std::unique_ptr<QWebSocket> socket)
 {
-    QWebSocket *stream = socket.get();
-    const QUrlQuery query(stream->requestUrl());
-    bool hold = false;
+    auto owned = std::make_unique<TerminalStream>();
+    owned->socket = std::move(socket);
+    TerminalStream *stream = owned.get();
+    const QUrlQuery query(stream->socket->requestUrl());
+    std::optional<TerminalPlan> plan;
     {
         QMutexLocker guard(&m_lock);
-        hold = m_holdTerminals;
         const bool ending = query.queryItemValue(u"mode"_s) == u"shell"_s && query.queryItemValue(u"end"_s) == u"1"_s;
         if (ending)
             m_shells[id].removeAll(query.queryItemValue(u"session"_s));
-        m_sockets.push_back(std::move(socket));
+        TerminalConnection connection;
+        connection.agent = id;
+        connection.query = query;
+        stream->index = m_terminalConnections.size();
+        m_terminalConnections.append(connection);
+        if (!m_terminalPlans.isEmpty())
+            plan = m_terminalPlans.takeFirst();
+        else if (m_holdTerminals)
+            plan = TerminalPlan::hold();
+        m_streams.push_back(std::move(owned));
     }
-    if (hold) {
-        // The fake never closes a held stream, so a close it sees is the client's, with the
-        // client's code; a client that drops the connection without closing leaves none.
-        QObject::connect(
-            stream, &QWebSocket::aboutToClose, stream,
-            [this, stream] {
-                QMutexLocker guard(&m_lock);
-                m_closeCodes.append(int(stream->closeCode()));
-            },
-            Qt::SingleShotConnection);
+    follow(stream);
+    if (plan) {
+        act(stream, *plan);
+        return;
     }
-    stream->sendTextMessage(u"{\"type\":\"hello\"}"_s);
-    if (!hold)
-        stream->close(QWebSocketProtocol::CloseCodeNormal);
+    stream->socket->sendTextMessage(u"{\"type\":\"hello\"}"_s);
+    stream->closing = true;
+    stream->socket->close(QWebSocketProtocol::CloseCodeNormal);
+}
+
+void FakeAgentsArea::follow(TerminalStream *stream)
+{
+    QWebSocket *socket = stream->socket.get();
+    QObject::connect(socket, &QWebSocket::binaryMessageReceived, socket, [this, stream](const QByteArray &bytes) {
+        {
+            QMutexLocker guard(&m_lock);
+            TerminalConnection &connection = m_terminalConnections[stream->index];
+            connection.input += bytes;
+            connection.inputMessages.append(bytes);
+        }
+        if (stream->shell)
+            stream->shell->write(bytes);
+    });
+    QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [this, stream](const QString &text) {
+        const QJsonObject frame = QJsonDocument::fromJson(text.toUtf8()).object();
+        const bool resize = frame.value(u"type"_s) == u"resize"_s && frame.value(u"cols"_s).isDouble()
+            && frame.value(u"rows"_s).isDouble();
+        {
+            QMutexLocker guard(&m_lock);
+            TerminalConnection &connection = m_terminalConnections[stream->index];
+            if (resize)
+                connection.resizes.append({ frame.value(u"cols"_s).toInt(), frame.value(u"rows"_s).toInt() });
+            else
+                connection.texts.append(text);
+        }
+        if (resize && stream->shell) {
+            winsize size {};
+            size.ws_col = static_cast<unsigned short>(frame.value(u"cols"_s).toInt());
+            size.ws_row = static_cast<unsigned short>(frame.value(u"rows"_s).toInt());
+            ::ioctl(stream->shell->master(), TIOCSWINSZ, &size);
+        }
+    });
+    QObject::connect(socket, &QWebSocket::aboutToClose, socket, [this, stream] {
+        // Emitted again as the connection goes; the first is the answer to the client's
+        // close frame, unless the fake had begun closing.
+        if (stream->closing)
+            return;
+        stream->closing = true;
+        QMutexLocker guard(&m_lock);
+        const int code = int(stream->socket->closeCode());
+        m_terminalConnections[stream->index].clientCloseCode = code;
+        m_closeCodes.append(code);
+    });
+    QObject::connect(socket, &QWebSocket::disconnected, socket, [this, stream] {
+        {
+            QMutexLocker guard(&m_lock);
+            m_terminalConnections[stream->index].disconnected = true;
+        }
+        stream->shellReader.reset();
+        stream->shell.reset();
+    });
+}
+
+void FakeAgentsArea::act(TerminalStream *stream, const TerminalPlan &plan)
+{
+    QWebSocket *socket = stream->socket.get();
+    if (!plan.output.isEmpty())
+        socket->sendBinaryMessage(plan.output);
+    switch (plan.kind) {
+    case TerminalPlan::Kind::hold:
+        break;
+    case TerminalPlan::Kind::exit: {
+        QJsonObject frame { { u"type"_s, u"exit"_s } };
+        if (plan.code)
+            frame.insert(u"code"_s, *plan.code);
+        socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+        break;
+    }
+    case TerminalPlan::Kind::refuse: {
+        QJsonObject frame { { u"type"_s, u"refused"_s } };
+        if (plan.reason)
+            frame.insert(u"reason"_s, *plan.reason);
+        socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+        break;
+    }
+    case TerminalPlan::Kind::close:
+        stream->closing = true;
+        socket->close(QWebSocketProtocol::CloseCode(plan.code.value_or(1000)));
+        break;
+    case TerminalPlan::Kind::drop:
+        stream->closing = true;
+        socket->abort();
+        break;
+    case TerminalPlan::Kind::shell:
+        startShell(stream);
+        break;
+    }
+}
+
+void FakeAgentsArea::startShell(TerminalStream *stream)
+{
+    const QUrlQuery query(stream->socket->requestUrl());
+    const auto cols = static_cast<unsigned short>(query.queryItemValue(u"cols"_s).toUShort());
+    const auto rows = static_cast<unsigned short>(query.queryItemValue(u"rows"_s).toUShort());
+    if (auto opened = ConnectTerminal::open(rows == 0 ? 24 : rows, cols == 0 ? 80 : cols))
+        stream->shell.emplace(std::move(*opened));
+    if (!stream->shell
+        || !stream->shell->spawn("/bin/sh", { "sh" }, { "PATH=/usr/bin:/bin", "TERM=dumb", "PS1=$ ", "HOME=/" })) {
+        stream->shell.reset();
+        act(stream, TerminalPlan::close(1011));
+        return;
+    }
+    stream->shellReader = std::make_unique<QSocketNotifier>(stream->shell->master(), QSocketNotifier::Read);
+    QObject::connect(stream->shellReader.get(), &QSocketNotifier::activated, stream->socket.get(),
+        [this, stream] { shellOutput(stream); });
+}
+
+void FakeAgentsArea::shellOutput(TerminalStream *stream)
+{
+    QByteArray bytes;
+    const ConnectTerminal::ReadResult result = stream->shell->read(bytes, 4096);
+    if (!bytes.isEmpty())
+        stream->socket->sendBinaryMessage(bytes);
+    if (result != ConnectTerminal::ReadResult::End)
+        return;
+    // The shell let go of its terminal: it is ending, and its status goes in the exit frame.
+    stream->shellReader->setEnabled(false);
+    stream->shell->awaitEnd(std::chrono::seconds(5), std::chrono::milliseconds(5));
+    // Its exit code, or 128 and the signal that ended it, as a shell reports it.
+    act(stream, TerminalPlan::exit(stream->shell->ended()));
 }
 
 std::optional<FakeResponse> FakeAgentsArea::forced(Route route) const

@@ -11,9 +11,11 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrlQuery>
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QWebSocket;
@@ -34,8 +36,7 @@ namespace quenby::test {
 //   POST   /v1/platform/agents/<id>/restart      "starting"             {"agent": ..., "when": ...}
 //   POST   /v1/platform/agents/<id>/purge        removes an ended agent {"purged": true}
 //   GET    /v1/platform/agents/<id>/ports        the ports answer set for the agent
-//   WS     /v1/platform/agents/<id>/terminal     ends the named extra shell for "mode=shell"
-//                                                with "end=1", then closes the stream
+//   WS     /v1/platform/agents/<id>/terminal     the agent's terminal stream (below)
 //
 // Routes of one agent are registered when the agent is added. An agent that is gone answers
 // 404 "not_found"; starting or restarting an ended agent, and purging one that has not ended,
@@ -43,10 +44,61 @@ namespace quenby::test {
 // setStartsEnded() is on); a create without a well-formed "profile" answers 400
 // "invalid_request". Every route can be made to answer something else instead (a refusal, a
 // malformed body) with force().
+//
+// The terminal stream: a stream opened with "mode=shell" and "end=1" ends the named extra
+// shell. Each connection is recorded with its query (cols, rows, hold, force, mode, session,
+// end), the bytes of its binary messages, its resize frames, its other text frames and the
+// close code of a close the client began. What a connection does comes from the plans set
+// with planTerminals(), one per connection in order: stay open, send an exit or refusal
+// frame (and wait for the client to close), close with a code (1000, 4404, 1011...), drop
+// the connection without a close frame, or run a real /bin/sh on a pseudo-terminal. Without
+// a plan a stream sends {"type":"hello"} and closes with 1000, or stays open while
+// setHoldTerminals() is on.
 class FakeAgentsArea final : public FakePlatform::Area
 {
 public:
     enum class Route { list, create, start, end, restart, purge, ports };
+
+    // What one connection of a terminal stream does.
+    struct TerminalPlan
+    {
+        enum class Kind { hold, exit, refuse, close, drop, shell };
+
+        Kind kind = Kind::hold;
+        // exit: the frame's "code" (none leaves it out); close: the close code.
+        std::optional<int> code;
+        // refuse: the frame's "reason" (none leaves it out).
+        std::optional<QString> reason;
+        // Binary output sent as soon as the stream opens, before anything else.
+        QByteArray output;
+
+        [[nodiscard]] static TerminalPlan hold(QByteArray output = {});
+        [[nodiscard]] static TerminalPlan exit(std::optional<int> code = std::nullopt, QByteArray output = {});
+        [[nodiscard]] static TerminalPlan refuse(std::optional<QString> reason);
+        [[nodiscard]] static TerminalPlan close(int code);
+        [[nodiscard]] static TerminalPlan drop();
+        // /bin/sh on a pseudo-terminal of the stream's size: keys go to it, its output comes
+        // back, resizes resize it, and its end sends an exit frame with its status.
+        [[nodiscard]] static TerminalPlan shell();
+    };
+
+    // One connection of a terminal stream as the fake saw it.
+    struct TerminalConnection
+    {
+        QString agent;
+        QUrlQuery query;
+        // The bytes of every binary message, joined, and the messages one by one.
+        QByteArray input;
+        QList<QByteArray> inputMessages;
+        // The resize frames, as (cols, rows).
+        QList<std::pair<int, int>> resizes;
+        // Text frames that are not resize frames.
+        QStringList texts;
+        // The code of a close the client began; none when the fake closed first or the
+        // client went without closing.
+        std::optional<int> clientCloseCode;
+        bool disconnected = false;
+    };
 
     explicit FakeAgentsArea(FakePlatform &fake);
     ~FakeAgentsArea() override;
@@ -77,8 +129,18 @@ public:
     [[nodiscard]] QStringList shells(const QString &agent) const;
     // Terminal streams stay open whatever the client asks, until the client closes them.
     void setHoldTerminals(bool hold);
-    // The close code of every held terminal stream the client closed, in order.
+    // The close code of every terminal stream the client closed, in order.
     [[nodiscard]] QList<int> clientCloseCodes() const;
+    // What the next terminal connections do, one plan each, after those still waiting.
+    void planTerminals(const QList<TerminalPlan> &plans);
+    // Every terminal connection so far, in the order they came.
+    [[nodiscard]] QList<TerminalConnection> terminalConnections() const;
+    // Acts on the newest connection still open: sends the plan's output, then its exit or
+    // refusal frame, close or drop, as a plan does when the connection opens.
+    void endTerminal(const TerminalPlan &how);
+    // Sends binary output / a text frame on the newest connection still open.
+    void sendTerminalOutput(const QByteArray &bytes);
+    void sendTerminalText(const QString &text);
 
     // The route answers `answer` instead of doing its work; none restores normal service.
     void force(Route route, std::optional<FakeResponse> answer);
@@ -93,7 +155,14 @@ private:
     FakeResponse restart(const QString &id);
     FakeResponse purge(const QString &id);
     FakeResponse ports(const QString &id);
+    struct TerminalStream;
+
     void terminal(const QString &id, std::unique_ptr<QWebSocket> socket);
+    void follow(TerminalStream *stream);
+    void act(TerminalStream *stream, const TerminalPlan &plan);
+    void startShell(TerminalStream *stream);
+    void shellOutput(TerminalStream *stream);
+    [[nodiscard]] TerminalStream *newestOpenStream() const;
 
     // Registers the routes of one agent; the caller does not hold the lock.
     void route(const QString &id);
@@ -116,7 +185,9 @@ private:
     bool m_startsEnded = false;
     bool m_holdTerminals = false;
     QList<int> m_closeCodes;
-    std::vector<std::unique_ptr<QWebSocket>> m_sockets;
+    QList<TerminalPlan> m_terminalPlans;
+    QList<TerminalConnection> m_terminalConnections;
+    std::vector<std::unique_ptr<TerminalStream>> m_streams;
     int m_serial = 0;
 };
 

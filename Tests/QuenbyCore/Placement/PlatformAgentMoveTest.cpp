@@ -8,7 +8,7 @@ using namespace quenby;
 namespace {
 
 using MoveState = PlatformMove::State;
-using Step = PlatformMove::Step;
+using MoveStep = PlatformMove::Step;
 
 TEST(PlatformAgentMoveTest, ReadsAMoveAndFallsBackMemberByMember)
 {
@@ -20,12 +20,12 @@ TEST(PlatformAgentMoveTest, ReadsAMoveAndFallsBackMemberByMember)
     const std::vector<Case> cases {
         { R"({"id":"mv1","to":{"target":"local","device":"mac-1"},"state":"running","step":"saved","x":1})",
             PlatformAgentMove {
-                u"mv1"_s, PlatformPlacement::local(u"mac-1"_s), MoveState(u"running"_s), Step(u"saved"_s) } },
+                u"mv1"_s, PlatformPlacement::local(u"mac-1"_s), MoveState(u"running"_s), MoveStep(u"saved"_s) } },
         { R"({"id":"mv1"})", PlatformAgentMove { u"mv1"_s, std::nullopt, std::nullopt, std::nullopt } },
         { R"({"id":"mv1","to":{"target":"local"},"state":3,"step":null})",
             PlatformAgentMove { u"mv1"_s, std::nullopt, std::nullopt, std::nullopt } },
         { R"({"id":"mv1","to":{"target":"orbit"},"state":"","step":"x"})",
-            PlatformAgentMove { u"mv1"_s, PlatformPlacement::unknown(u"orbit"_s), MoveState(QString()), Step(u"x"_s) } },
+            PlatformAgentMove { u"mv1"_s, PlatformPlacement::unknown(u"orbit"_s), MoveState(QString()), MoveStep(u"x"_s) } },
         { R"({"id":""})", std::nullopt },
         { R"({"id":12})", std::nullopt },
         { R"({"state":"running"})", std::nullopt },
@@ -47,7 +47,7 @@ TEST(PlatformAgentMoveTest, StateAndStepUseTheMoveWordsAndKeepUnknownOnes)
     ASSERT_TRUE(move->state);
     EXPECT_EQ(move->state->value(), MoveState::done);
     ASSERT_TRUE(move->step);
-    EXPECT_EQ(move->step->value(), Step::unknown);
+    EXPECT_EQ(move->step->value(), MoveStep::unknown);
     EXPECT_EQ(move->step->raw(), u"teleported"_s);
 }
 

@@ -4,6 +4,8 @@
 #include "AgentWorkspace.h"
 #include "Agentd/LoginItems.h"
 #include "AppAppearance.h"
+#include "CommandLine/CommandLineTool.h"
+#include "CommandLine/CommandLineToolInstaller.h"
 #include "EntryChecks.h"
 #include "Feedback/FeedbackWindowController.h"
 #include "LarkwellBrand.h"
@@ -18,6 +20,7 @@
 #include "WorkspaceWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
@@ -391,6 +394,16 @@ QCoro::Task<void> AppDelegate::toggleLogin()
     if (!self)
         co_return;
     co_await refreshLoginState();
+}
+
+void AppDelegate::installCommandLineTool()
+{
+    const QString script = CommandLineTool::shippedScript();
+    if (script.isEmpty())
+        return;
+    const CommandLineToolInstaller installer(
+        script, QDir::homePath(), CommandLineTool::loginPath(u"/etc"_s), QCoreApplication::applicationFilePath());
+    CommandLineToolInstaller::log(installer.install());
 }
 
 void AppDelegate::showAbout()

@@ -12,7 +12,7 @@ using namespace quenby;
 namespace {
 
 // Each step of a table: an event given to the gate and what it must answer.
-struct Step
+struct GateStep
 {
     enum Kind { postponeBusy, postponeIdle, workBusy, workIdle, cancel } kind;
     // For postpones: the answer. For the others: unused.
@@ -28,24 +28,28 @@ TEST(UpdateRestartGateTest, TransitionsRunOnlyTheFirstHeldActionOnce)
     struct Row
     {
         const char *name;
-        QList<Step> steps;
+        QList<GateStep> steps;
         QList<int> ran;
         bool waitingAtEnd;
     };
     const QList<Row> rows {
-        { "idle, postpone busy holds", { { Step::postponeBusy, true } }, {}, true },
-        { "idle, postpone not busy holds nothing", { { Step::postponeIdle, false }, { Step::workIdle } }, {}, false },
+        { "idle, postpone busy holds", { { GateStep::postponeBusy, true } }, {}, true },
+        { "idle, postpone not busy holds nothing", { { GateStep::postponeIdle, false }, { GateStep::workIdle } }, {},
+            false },
         { "waiting, second busy postpone is dropped",
-            { { Step::postponeBusy, true }, { Step::postponeBusy, true }, { Step::workIdle }, { Step::workIdle } },
+            { { GateStep::postponeBusy, true }, { GateStep::postponeBusy, true }, { GateStep::workIdle },
+                { GateStep::workIdle } },
             { 1 }, false },
         { "waiting, postpone not busy keeps the held action",
-            { { Step::postponeBusy, true }, { Step::postponeIdle, false }, { Step::workIdle } }, { 1 }, false },
-        { "waiting, still busy runs nothing", { { Step::postponeBusy, true }, { Step::workBusy } }, {}, true },
-        { "idle, work changes run nothing", { { Step::workIdle }, { Step::workBusy } }, {}, false },
-        { "cancel drops the held action", { { Step::postponeBusy, true }, { Step::cancel }, { Step::workIdle } }, {},
+            { { GateStep::postponeBusy, true }, { GateStep::postponeIdle, false }, { GateStep::workIdle } }, { 1 },
             false },
+        { "waiting, still busy runs nothing", { { GateStep::postponeBusy, true }, { GateStep::workBusy } }, {}, true },
+        { "idle, work changes run nothing", { { GateStep::workIdle }, { GateStep::workBusy } }, {}, false },
+        { "cancel drops the held action",
+            { { GateStep::postponeBusy, true }, { GateStep::cancel }, { GateStep::workIdle } }, {}, false },
         { "after running, a new postpone is held again",
-            { { Step::postponeBusy, true }, { Step::workIdle }, { Step::postponeBusy, true }, { Step::workIdle } },
+            { { GateStep::postponeBusy, true }, { GateStep::workIdle }, { GateStep::postponeBusy, true },
+                { GateStep::workIdle } },
             { 1, 2 }, false },
     };
     for (const Row &row : rows) {
@@ -54,22 +58,22 @@ TEST(UpdateRestartGateTest, TransitionsRunOnlyTheFirstHeldActionOnce)
         EXPECT_FALSE(gate.isWaiting());
         QList<int> ran;
         int offered = 0;
-        for (const Step &step : row.steps) {
+        for (const GateStep &step : row.steps) {
             switch (step.kind) {
-            case Step::postponeBusy:
-            case Step::postponeIdle: {
+            case GateStep::postponeBusy:
+            case GateStep::postponeIdle: {
                 const int number = ++offered;
-                EXPECT_EQ(gate.postpone(step.kind == Step::postponeBusy, [&ran, number] { ran.append(number); }),
+                EXPECT_EQ(gate.postpone(step.kind == GateStep::postponeBusy, [&ran, number] { ran.append(number); }),
                     step.answer);
                 break;
             }
-            case Step::workBusy:
+            case GateStep::workBusy:
                 gate.workChanged(true);
                 break;
-            case Step::workIdle:
+            case GateStep::workIdle:
                 gate.workChanged(false);
                 break;
-            case Step::cancel:
+            case GateStep::cancel:
                 gate.cancel();
                 break;
             }

@@ -13,6 +13,17 @@ AppMode AppMode::decide(const QStringList &arguments)
         return { AppModeKind::CloudCapability };
     if (arguments.size() >= 2 && arguments.at(1) == u"--larkwell-commands-v2"_s)
         return { AppModeKind::CommandsCapability };
+    // The command-line tool, from the command shim ("--larkwell", the folder, the words) or
+    // the older pod commands ("--cloud", one word, an optional folder; anything after that is
+    // ignored). Either flag alone is no tool run.
+    if (arguments.size() >= 3 && arguments.at(1) == u"--cloud"_s) {
+        const QString word = arguments.at(2);
+        return { .kind = AppModeKind::CommandLine,
+            .toolArguments = word == u"fetch"_s ? QStringList { word } : QStringList { u"cloud"_s, word },
+            .folder = arguments.size() >= 4 ? arguments.at(3) : QString() };
+    }
+    if (arguments.size() >= 3 && arguments.at(1) == u"--larkwell"_s)
+        return { .kind = AppModeKind::CommandLine, .toolArguments = arguments.mid(3), .folder = arguments.at(2) };
     if (arguments.size() == 2 && (arguments.at(1) == u"--help"_s || arguments.at(1) == u"-h"_s))
         return { AppModeKind::Help };
     // The desktop starts "larkwell %u" for the sign-in callback scheme.

@@ -12,6 +12,7 @@ namespace quenby {
 enum class AppModeKind {
     CloudCapability, // print "cloud-1"
     CommandsCapability, // print "larkwell-2"
+    CommandLine, // the larkwell tool: `toolArguments` in `folder` (empty: the current folder)
     Help, // print the usage text
     SignInCallback, // hand `callback` to the running copy and exit
     RenderAccountMenu, // render the account menu in `sample` to the PNG file `output`
@@ -56,6 +57,9 @@ struct AppMode
     QString flag;
     QString width;
     LaunchSwitches launch;
+    // The command-line tool's words, the verb first, and the folder it was started in.
+    QStringList toolArguments;
+    QString folder;
 
     // `arguments` is the vector as the process received it, the program path first.
     [[nodiscard]] static AppMode decide(const QStringList &arguments);

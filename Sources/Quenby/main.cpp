@@ -5,6 +5,8 @@
 #include "AppLog.h"
 #include "AppMode.h"
 #include "AutostartLoginItems.h"
+#include "Cloud/CloudCommand.h"
+#include "CommandLine/StandardConsole.h"
 #include "Credentials/ConnectHome.h"
 #include "Credentials/ConnectMacSession.h"
 #include "DesktopEntry.h"
@@ -17,17 +19,23 @@
 #include "SettingsPaneRender.h"
 #include "Shell/AccountMenuRender.h"
 #include "Support/JsonFileDefaultsStore.h"
+#include "Support/SignalWatcher.h"
 #include "Updates/AppUpdater.h"
 #include "WorkspaceFont.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <stop_token>
 
 using namespace quenby;
 using namespace Qt::Literals::StringLiterals;
@@ -169,6 +177,47 @@ int runApplication(int argc, char **argv, const AppMode &mode)
     return app.exec();
 }
 
+// One run of the command-line tool, as the task the event loop serves; it ends the loop with
+// the tool's exit code.
+QCoro::Task<void> runTool(QStringList words, QString folder, std::shared_ptr<DefaultsStore> defaults,
+    CloudCommandContext context, int *status)
+{
+    *status = co_await CloudCommand::run(std::move(words), std::move(folder), std::move(defaults), std::move(context));
+    QCoreApplication::exit(*status);
+}
+
+// The larkwell command: no display and no fonts, one task on the main thread, and Ctrl+C
+// turned into a stop request that the run answers.
+int runCommandLine(int argc, char **argv, const AppMode &mode)
+{
+    QCoreApplication app(argc, argv);
+    // The tool speaks through its console only; the libraries' log lines stay out of what it
+    // prints (QT_LOGGING_RULES still turns them on for a developer).
+    QLoggingCategory::setFilterRules(u"*=false"_s);
+
+    std::stop_source stop;
+    SignalWatcher interrupts({ SIGINT });
+    QObject::connect(&interrupts, &SignalWatcher::caught, &app, [&stop](int) { stop.request_stop(); });
+    auto console = std::make_shared<StandardConsole>([] { return SignalWatcher::deliveries(SIGINT) > 0; });
+
+    auto defaults = std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath());
+    const QString folder = mode.folder.isEmpty() ? QDir::currentPath() : mode.folder;
+    int status = 1;
+    QCoro::Task<void> tool;
+    // Started from the loop, so a run that ends without waiting still ends the loop.
+    QTimer::singleShot(0, &app, [&] {
+        tool = runTool(mode.toolArguments, folder, defaults, CloudCommand::context(console, stop.get_token()), &status);
+    });
+    app.exec();
+    // The device identifier a first run stored goes to disk before the process ends.
+    defaults->flush();
+    if (stop.stop_requested()) {
+        // Work the interrupt left behind (a request, a daemon exchange) is not waited for.
+        std::_Exit(status);
+    }
+    return status;
+}
+
 // The self-check jobs run as one task while the event loop keeps the process alive.
 int runEntryJob(int argc, char **argv, const AppMode &mode)
 {
@@ -215,6 +264,8 @@ int main(int argc, char **argv)
     case AppModeKind::CommandsCapability:
         std::fputs("larkwell-2\n", stdout);
         return 0;
+    case AppModeKind::CommandLine:
+        return runCommandLine(argc, argv, mode);
     case AppModeKind::Help:
         std::fputs(usage, stdout);
         return 0;

@@ -55,6 +55,18 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--render-settings-pane-updates-light"_s, u"520"_s, u"p.png"_s },
             AppModeKind::RenderSettingsPane },
         { { u"larkwell"_s, u"--render-settings-pane"_s, u"520"_s }, AppModeKind::Application },
+        // The tool needs its flag and at least one more word.
+        { { u"larkwell"_s, u"--larkwell"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--larkwell"_s, u"/home/ada"_s }, AppModeKind::CommandLine },
+        { { u"larkwell"_s, u"--larkwell"_s, u"/home/ada"_s, u"ls"_s }, AppModeKind::CommandLine },
+        { { u"larkwell"_s, u"--cloud"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--cloud"_s, u"fetch"_s }, AppModeKind::CommandLine },
+        { { u"larkwell"_s, u"x"_s, u"--larkwell"_s, u"/home/ada"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--Larkwell"_s, u"/home/ada"_s, u"ls"_s }, AppModeKind::Application },
+        // The probes come before the tool, and the tool before every job.
+        { { u"larkwell"_s, u"--larkwell-commands-v2"_s, u"--larkwell"_s, u"/"_s }, AppModeKind::CommandsCapability },
+        { { u"larkwell"_s, u"--larkwell"_s, u"--check-permissions"_s }, AppModeKind::CommandLine },
+        { { u"larkwell"_s, u"--larkwell"_s, u"com.ostwyn.quenby:/oauth/callback"_s }, AppModeKind::CommandLine },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -88,6 +100,37 @@ TEST(AppModeTest, KeepsWhatTheModeNeeds)
     }
     EXPECT_TRUE(AppMode::decide({ u"larkwell"_s, u"--render-account-menu"_s, u"bogus"_s, u"o.png"_s })
                     .problem.contains(u"bogus"_s));
+}
+
+TEST(AppModeTest, TheToolGetsItsWordsAndItsFolder)
+{
+    struct Case
+    {
+        QStringList arguments;
+        QStringList words;
+        QString folder;
+    };
+    const QList<Case> cases {
+        // The shim's form: the folder, then the words as typed, however many (none too).
+        { { u"larkwell"_s, u"--larkwell"_s, u"/work"_s }, {}, u"/work"_s },
+        { { u"larkwell"_s, u"--larkwell"_s, u"/work"_s, u"move"_s, u"ada"_s, u"--to"_s, u"cloud"_s },
+            { u"move"_s, u"ada"_s, u"--to"_s, u"cloud"_s }, u"/work"_s },
+        // Words that look like the entry's own flags are the tool's.
+        { { u"larkwell"_s, u"--larkwell"_s, u"/work"_s, u"--help"_s }, { u"--help"_s }, u"/work"_s },
+        // The older pod commands: "fetch" alone, any other word after "cloud"; without a folder
+        // the tool runs in the current one (empty here), and words after the folder are ignored.
+        { { u"larkwell"_s, u"--cloud"_s, u"fetch"_s }, { u"fetch"_s }, QString() },
+        { { u"larkwell"_s, u"--cloud"_s, u"ls"_s }, { u"cloud"_s, u"ls"_s }, QString() },
+        { { u"larkwell"_s, u"--cloud"_s, u"ls"_s, u"/pods"_s, u"extra"_s }, { u"cloud"_s, u"ls"_s }, u"/pods"_s },
+        { { u"larkwell"_s, u"--cloud"_s, u"fetch"_s, u"/pods"_s }, { u"fetch"_s }, u"/pods"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const AppMode mode = AppMode::decide(c.arguments);
+        ASSERT_EQ(mode.kind, AppModeKind::CommandLine);
+        EXPECT_EQ(mode.toolArguments, c.words);
+        EXPECT_EQ(mode.folder, c.folder);
+    }
 }
 
 TEST(AppModeTest, ImportProviderKeepsTheRuntimeAndTheReportFile)

@@ -143,8 +143,7 @@ std::variant<QString, CloudCLIUsageError> device(const PlatformAgent &agent, con
     const std::optional<QString> &mac, const QList<PlatformDevice> &devices)
 {
     if (!toggle)
-        return CloudCLIUsageError(
-            presyncWords::cannotKeepBefore + presyncShown(agent.name) + presyncWords::cannotKeepAfter);
+        return CloudCLIUsageError(cannotKeep(agent.name));
     if (const std::optional<QString> &code = toggle->disabledBy) {
         // A computer named on the command line answers every other refusal: those are about
         // the computer the toggle proposed.
@@ -188,6 +187,11 @@ QString said(const PlatformAgent &agent, const std::optional<PresyncToggle> &tog
     if (toggle->share)
         lines.append(presyncShown(*toggle->share));
     return lines.join(u'\n');
+}
+
+QString cannotKeep(const QString &name)
+{
+    return presyncWords::cannotKeepBefore + presyncShown(name) + presyncWords::cannotKeepAfter;
 }
 
 QString saidOff(const QString &name)

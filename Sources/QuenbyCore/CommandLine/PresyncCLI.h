@@ -45,6 +45,8 @@ using Parsed = std::variant<PresyncCLICommand, CloudCLIUsageError>;
 // Printed after turning presync on: what the agent now keeps, then the copy's state and its
 // share of the credits, each on its own line when known.
 [[nodiscard]] QString said(const PlatformAgent &agent, const std::optional<PresyncToggle> &toggle);
+// Printed when the platform keeps no copy for the agent, for the agent's name.
+[[nodiscard]] QString cannotKeep(const QString &name);
 // Printed after turning presync off, for the agent's name.
 [[nodiscard]] QString saidOff(const QString &name);
 

@@ -192,6 +192,7 @@ TEST(PresyncCLITest, Confirmations)
 
     EXPECT_EQ(
         PresyncCLI::saidOff(u"scout"_s), u"scout no longer keeps a copy ready. Its copy is removed after a while."_s);
+    EXPECT_EQ(PresyncCLI::cannotKeep(u"scout"_s), u"This server can't keep a copy of scout ready."_s);
 }
 
 PlatformAgent cliKept(const QString &name, PlatformPlacement placement, PlatformPresync::State state)
@@ -251,6 +252,7 @@ TEST(PresyncCLITest, PlatformNamesCannotActOnTheTerminal)
 
     EXPECT_EQ(
         PresyncCLI::saidOff(hostile), shown + u" no longer keeps a copy ready. Its copy is removed after a while."_s);
+    EXPECT_EQ(PresyncCLI::cannotKeep(hostile), u"This server can't keep a copy of "_s + shown + u" ready."_s);
     PresyncToggle toggle = cliToggle(cliAlpha);
     toggle.title = u"Keep a copy ready on Lab\u001b]0;pwned\u0007"_s;
     toggle.state = u"Ready on Lab\u0085"_s;

@@ -1,0 +1,91 @@
+#include "CloudCommand.h"
+
+#include "Account/AccountConfiguration.h"
+#include "Account/AccountError.h"
+#include "Account/KeyringSecretStore.h"
+#include "Account/LarkwellAccount.h"
+#include "Agentd/AgentdLocation.h"
+#include "Agentd/AgentdPeer.h"
+#include "Agentd/SystemdLoginItems.h"
+#include "CommandLine/CloudCommandDispatch.h"
+#include "CommandLine/CloudDeviceIdentifier.h"
+#include "CommandLine/CommandLineConsole.h"
+#include "Support/Clock.h"
+
+#include <QDir>
+
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace quenby::CloudCommand {
+
+namespace {
+
+const QString noDeploymentSentence = u"No deployment is configured."_s;
+const QString signInFirstSentence = u"Sign in first: open Larkwell, sign in, then run this again."_s;
+
+} // namespace
+
+QCoro::Task<std::optional<Account>> signedIn(
+    std::shared_ptr<DefaultsStore> defaults, std::shared_ptr<CommandLineConsole> console)
+{
+    std::optional<AccountConfiguration> configuration;
+    try {
+        configuration = AccountConfiguration::current();
+    } catch (const AccountError &) {
+        console->err(noDeploymentSentence);
+        co_return std::nullopt;
+    }
+
+    // The tool's own account, not the application's: one restore attempt, so a keyring,
+    // session bus or network that is not there fails now instead of after a minute of retries.
+    LarkwellAccount::Services services;
+    services.configuration = configuration;
+    services.secrets = std::make_shared<KeyringSecretStore>();
+    services.restoreDelays = { 0ms };
+    const auto account = std::make_shared<LarkwellAccount>(std::move(services));
+    co_await account->restore();
+    if (!account->user()) {
+        // A restore that failed says why (the keyring refused, the account could not be
+        // reached, the session expired); with nothing stored, the person has to sign in.
+        console->err(account->message().value_or(signInFirstSentence));
+        co_return std::nullopt;
+    }
+
+    // The client asks the account for a token on every request, so a renewal needed during a
+    // long move is made as the application would make it.
+    CloudHTTPClient client(configuration->baseURL(), [account]() { return account->accessToken(); });
+    co_return Account { std::move(client), CloudDeviceIdentifier::current(*defaults) };
+}
+
+AgentdClient agentd(double timeout)
+{
+    return AgentdClient(AgentdLocation::socket(AgentdLocation::installedPrefix(), AgentdLocation::processEnvironment(),
+                            AgentdLocation::honoursEnvironment()),
+        timeout, AgentdClient::defaultAskTimeout, true, AgentdPeer::app());
+}
+
+CloudCommandContext context(std::shared_ptr<CommandLineConsole> console, std::stop_token stop)
+{
+    return CloudCommandContext {
+        .console = std::move(console),
+        .agentd = &CloudCommand::agentd,
+        .daemonLoginItem = SystemdLoginItems::system(),
+        .clock = Clock::system(),
+        .sleep = {},
+        .stop = std::move(stop),
+    };
+}
+
+QCoro::Task<int> run(
+    QStringList arguments, QString directory, std::shared_ptr<DefaultsStore> defaults, CloudCommandContext context)
+{
+    std::shared_ptr<CommandLineConsole> console = context.console;
+    CloudCommandDispatch::SignIn signIn = [defaults, console]() { return signedIn(defaults, console); };
+    co_return co_await CloudCommandDispatch::run(
+        std::move(arguments), std::move(directory), QDir::homePath(), std::move(signIn), std::move(context));
+}
+
+} // namespace quenby::CloudCommand

@@ -115,8 +115,8 @@ std::optional<QString> CommandLineToolInstaller::executableRefusal() const
     const QList<ExecutableTrust::PathStep> steps
         = ExecutableTrust::resolve(*program, ExecutableTrust::trustedRoot(trustedFolder));
     if (const std::optional<ExecutableTrust::Refusal> refusal = ExecutableTrust::refusal(*program, steps, person)) {
-        return *program + u" could be replaced by someone else ("_s + refusal->reason + u": "_s + refusal->path
-            + u"), so the larkwell command was not installed."_s;
+        return *program + u" may not be named in the larkwell command ("_s + refusal->reason + u": "_s + refusal->path
+            + u"), so the command was not installed."_s;
     }
     return std::nullopt;
 }

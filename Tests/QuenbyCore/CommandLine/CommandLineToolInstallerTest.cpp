@@ -301,9 +301,7 @@ TEST_F(CommandLineToolInstallerTest, WritesNothingForAnExecutableOthersCouldRepl
         ASSERT_TRUE(result.problem);
         EXPECT_TRUE(result.problem->startsWith(program)) << result.problem->toStdString();
         EXPECT_TRUE(result.problem->contains(c.reason)) << result.problem->toStdString();
-        EXPECT_TRUE(result.problem->endsWith(u"so the larkwell command was not installed."_s)
-            || result.problem->endsWith(u"so the command was not installed."_s))
-            << result.problem->toStdString();
+        EXPECT_TRUE(result.problem->endsWith(u"so the command was not installed."_s)) << result.problem->toStdString();
         EXPECT_TRUE(QDir(shared()).isEmpty());
         EXPECT_FALSE(QFileInfo::exists(home() + u"/.local"_s));
         EXPECT_FALSE(QFileInfo::exists(zprofile()));

@@ -5,6 +5,8 @@
 #include "Agentd/LoginItems.h"
 #include "AppAppearance.h"
 #include "AppIconArtwork.h"
+#include "CommandLine/CommandLineTool.h"
+#include "CommandLine/CommandLineToolInstaller.h"
 #include "EntryChecks.h"
 #include "Feedback/FeedbackWindowController.h"
 #include "LarkwellBrand.h"
@@ -19,6 +21,7 @@
 #include "WorkspaceWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -396,6 +399,16 @@ QCoro::Task<void> AppDelegate::toggleLogin()
     if (!self)
         co_return;
     co_await refreshLoginState();
+}
+
+void AppDelegate::installCommandLineTool()
+{
+    const QString script = CommandLineTool::shippedScript();
+    if (script.isEmpty())
+        return;
+    const CommandLineToolInstaller installer(
+        script, QDir::homePath(), CommandLineTool::loginPath(u"/etc"_s), QCoreApplication::applicationFilePath());
+    CommandLineToolInstaller::log(installer.install());
 }
 
 void AppDelegate::showAbout()

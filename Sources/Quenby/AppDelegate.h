@@ -45,7 +45,7 @@ public:
         // The software-update controller; none leaves updates out.
         AppUpdater *updates = nullptr;
         // Runs when the launch task prepares this computer (runtime homes, the sweep of old
-        // sign-in homes, the desktop entry); empty in tests.
+        // sign-in homes, the desktop entry, the larkwell command); empty in tests.
         std::function<void()> prepareComputer;
         // Whether the desktop has a system tray; empty asks Qt.
         std::function<bool()> trayAvailable;
@@ -83,6 +83,11 @@ public:
     [[nodiscard]] WorkspaceWindow *workspaceWindow() const;
     [[nodiscard]] bool trayShown() const;
     [[nodiscard]] bool launchAtLogin() const { return m_launchAtLogin; }
+
+    // Puts the larkwell command in place for this executable (CommandLineToolInstaller with
+    // the shipped script, the home folder and the login PATH) and logs the outcome to the
+    // "cloud" category; shows nothing. Run at every launch that prepares this computer.
+    static void installCommandLineTool();
 
     // The state the menus are built from, as it is now.
     [[nodiscard]] StatusMenuInput menuInput() const;

@@ -151,6 +151,7 @@ int runApplication(int argc, char **argv, const AppMode &mode)
         .prepareComputer =
             [] {
                 DesktopEntry::install();
+                AppDelegate::installCommandLineTool();
                 // Every runtime started here runs with its own settings folder as its home; a
                 // folder that cannot be made is logged and that runtime makes it itself.
                 (void)ProviderHome::prepareSystemHomes(AgentAdapters::shared(), ProviderHome::userHome());

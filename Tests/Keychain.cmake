@@ -31,3 +31,13 @@ set_tests_properties(KeyringCommandLine PROPERTIES
     SKIP_RETURN_CODE 77
     FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\];\\[  PASSED  \\] 0 tests"
     TIMEOUT 300)
+
+# The attach command of the executable on a real terminal, signed in from the keyring.
+add_test(NAME KeyringAttachCommand
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/Scripts/with-keyring.sh
+        $<TARGET_FILE:quenby_tests> --gtest_filter=KeyringAttachCommandTest.*)
+set_tests_properties(KeyringAttachCommand PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LARKWELL_TESTING=1"
+    SKIP_RETURN_CODE 77
+    FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\];\\[  PASSED  \\] 0 tests"
+    TIMEOUT 300)

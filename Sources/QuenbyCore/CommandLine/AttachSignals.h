@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 namespace quenby {
+
+class SignalWatcher;
 
 // The signals of an attached terminal, watched for as long as one exists.
 //
@@ -10,8 +14,8 @@ namespace quenby {
 // mode. Ending inside the handler holds wherever the process is: waiting to reconnect, asking
 // a question, or reading the platform's answer.
 //
-// SIGWINCH only marks that the window changed: the handler writes to a pipe whose reading end
-// an event-loop notifier watches, and the size is read there.
+// SIGWINCH comes as the `caught` signal of a SignalWatcher on the event loop, where the size
+// is read.
 //
 // One watcher at a time. The handling in force before is put back when it goes.
 class AttachSignals
@@ -24,14 +28,11 @@ public:
     AttachSignals(const AttachSignals &) = delete;
     AttachSignals &operator=(const AttachSignals &) = delete;
 
-    // Readable after a SIGWINCH; -1 when the pipe could not be made.
-    [[nodiscard]] int resizes() const { return m_resizes; }
-    // Empties the pipe; true when a SIGWINCH came since the last call.
-    bool takeResize();
+    // Emits `caught` once for every SIGWINCH.
+    [[nodiscard]] SignalWatcher &resizes() const { return *m_resizes; }
 
 private:
-    int m_resizes = -1;
-    int m_resizeWriter = -1;
+    std::unique_ptr<SignalWatcher> m_resizes;
 };
 
 } // namespace quenby

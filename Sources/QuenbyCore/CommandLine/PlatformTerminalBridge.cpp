@@ -1,7 +1,9 @@
 #include "CommandLine/PlatformTerminalBridge.h"
 
 #include "CommandLine/AttachSignals.h"
+#include "CommandLine/StandardConsole.h"
 #include "Platform/PlatformTerminalMessage.h"
+#include "Support/SignalWatcher.h"
 #include "Support/TimerTimeout.h"
 
 #include <QNetworkRequest>
@@ -25,21 +27,6 @@ constexpr qint64 kBridgeMaxMessage = 8'388'608;
 constexpr qsizetype kBridgeMaxKeys = 4'096;
 const QString kBridgeNotFound = u"not_found"_s;
 
-// Every byte, however the descriptor splits the writes; what is left after a write that
-// takes nothing is dropped, as a gone terminal cannot take it either.
-void writeAllOut(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 1)
-            return;
-        done += count;
-    }
-}
-
 bool isOpenDescriptor(int fd)
 {
     return fd >= 0 && ::fcntl(fd, F_GETFD) != -1;
@@ -59,6 +46,7 @@ Bridge::Bridge(QUrl url, QString token, TerminalSize size, const TerminalIO &io,
     , m_socket(new QWebSocket())
     , m_handshake(new QTimer())
     , m_wake(new QTimer())
+    , m_self(std::make_shared<Bridge *>(this))
 {
     m_socket->setMaxAllowedIncomingMessageSize(kBridgeMaxMessage);
     m_handshake->setSingleShot(true);
@@ -103,18 +91,19 @@ QCoro::Task<Outcome> Bridge::run(std::stop_token stop)
             finish(Outcome { Outcome::Kind::dropped, {} });
     });
 
-    if (const int resizes = m_signals.resizes(); resizes >= 0) {
-        m_resizes.reset(new QSocketNotifier(resizes, QSocketNotifier::Read));
-        QObject::connect(m_resizes.get(), &QSocketNotifier::activated, m_resizes.get(), [this] { resized(); });
-    }
+    // Cut in finish: the watcher outlives the bridge.
+    m_resizes = QObject::connect(&m_signals.resizes(), &SignalWatcher::caught, socket, [this] { resized(); });
 
     // A stop may come from another thread; the bridge's state is only touched on its own.
+    // The call it posts can arrive after the bridge is gone, and then finds nothing.
+    std::weak_ptr<Bridge *> self = m_self;
     QTimer *wake = m_wake.get();
-    std::stop_callback onStop(stop, [this, wake] {
+    std::stop_callback onStop(stop, [self, wake] {
         QMetaObject::invokeMethod(
             wake,
-            [this] {
-                finish(Outcome { Outcome::Kind::dropped, {} });
+            [self] {
+                if (const std::shared_ptr<Bridge *> bridge = self.lock())
+                    (*bridge)->finish(Outcome { Outcome::Kind::dropped, {} });
             },
             Qt::QueuedConnection);
     });
@@ -166,7 +155,7 @@ void Bridge::readKeys()
 
 void Bridge::resized()
 {
-    if (m_outcome || !m_signals.takeResize())
+    if (m_outcome)
         return;
     if (!m_open) {
         m_resizePending = true;
@@ -198,7 +187,8 @@ void Bridge::receivedBytes(const QByteArray &bytes)
 {
     if (m_outcome)
         return;
-    writeAllOut(m_output, bytes);
+    // What a gone terminal cannot take is dropped.
+    (void)StandardConsole::writeAll(m_output, bytes);
 }
 
 void Bridge::ended()
@@ -222,7 +212,7 @@ void Bridge::finish(Outcome outcome)
         return;
     m_outcome = std::move(outcome);
     m_keys.reset();
-    m_resizes.reset();
+    QObject::disconnect(m_resizes);
     m_handshake->stop();
     if (m_saved)
         ::tcsetattr(m_input, TCSANOW, &*m_saved);

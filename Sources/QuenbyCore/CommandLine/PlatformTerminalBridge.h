@@ -4,6 +4,7 @@
 #include "CommandLine/TerminalSize.h"
 #include "Support/LaterDeleter.h"
 
+#include <QMetaObject>
 #include <QString>
 #include <QUrl>
 
@@ -71,9 +72,9 @@ private:
     // while one is being delivered.
     Owned<QWebSocket> m_socket;
     Owned<QSocketNotifier> m_keys;
-    Owned<QSocketNotifier> m_resizes;
     Owned<QTimer> m_handshake;
     Owned<QTimer> m_wake;
+    QMetaObject::Connection m_resizes;
     std::optional<termios> m_saved;
     bool m_open = false;
     bool m_resizePending = false;
@@ -81,6 +82,8 @@ private:
     bool m_closing = false;
     bool m_closeFrame = false;
     std::optional<Outcome> m_outcome;
+    // Held only here: what the bridge posts to itself checks through it that it still exists.
+    std::shared_ptr<Bridge *> m_self;
 };
 
 } // namespace PlatformTerminalCommand

@@ -5,16 +5,13 @@
 #include "CommandLine/AttachSignals.h"
 #include "CommandLine/PlatformCLI.h"
 #include "CommandLine/PlatformTerminalBridge.h"
+#include "CommandLine/StandardConsole.h"
 #include "CommandLine/TerminalSize.h"
 #include "Platform/AgentEndpoints.h"
 #include "Platform/PlatformTerminalMessage.h"
 #include "Support/Clock.h"
 #include "Support/Failure.h"
 #include "Support/TextRules.h"
-
-#include <cerrno>
-
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,16 +27,7 @@ constexpr int kCommandMostDrops = 6;
 // One message of the command, written in one piece.
 void say(int fd, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 1)
-            return;
-        done += count;
-    }
+    (void)StandardConsole::writeAll(fd, text.toUtf8());
 }
 
 void throwIfStopped(const std::stop_token &stop)

@@ -287,6 +287,7 @@ TEST_F(PlatformTerminalCommandTest, TheRemoteEndEndsWithZeroAndNothingPrinted)
         EXPECT_EQ(attach(request(), io(terminal.terminal())), 0);
     }
     EXPECT_EQ(errors.text(), QString());
+    until([this] { return connected(3) && connection(0).disconnected && connection(1).disconnected; });
     const auto all = agents.terminalConnections();
     ASSERT_EQ(all.size(), 3);
     // After an exit frame this side closes, normally.
@@ -466,6 +467,23 @@ TEST_F(PlatformTerminalCommandTest, DropsReconnectWithoutHoldAndTheSixthInARowEn
     }
     // One token per attempt, after the one of the agent list.
     EXPECT_EQ(tokenAsks, 7);
+}
+
+TEST_F(PlatformTerminalCommandTest, TheAgentsNameIsPrintedWithoutItsControlCharacters)
+{
+    // A name that would retitle the window and clear the screen.
+    QJsonObject agent = *agents.agent(kTermAgent);
+    agent.insert(u"name"_s, u"Scout\u001b]0;owned\u0007\u001b[2J"_s);
+    agents.putAgent(agent);
+    TermPair terminal;
+    ASSERT_TRUE(terminal.isValid());
+    answers = { false };
+    agents.planTerminals({ Plan::drop(), Plan::refuse(u"turn_running"_s) });
+    EXPECT_EQ(attach(request(kTermAgent), io(terminal.terminal())), 0);
+
+    const QString shown = u"Scout\ufffd]0;owned\ufffd\ufffd[2J"_s;
+    EXPECT_EQ(errors.text(), u"\r\nReconnecting to "_s + shown + u"\u2026\n"_s);
+    EXPECT_EQ(questions, QStringList { shown + u" is working. Switch anyway? The turn stops."_s });
 }
 
 TEST_F(PlatformTerminalCommandTest, AConnectionThatLastedOverAMinuteStartsTheCountAgain)

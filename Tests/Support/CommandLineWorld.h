@@ -22,6 +22,8 @@
 #include <QStringList>
 
 #include <chrono>
+#include <csignal>
+#include <functional>
 #include <memory>
 
 namespace quenby::test {
@@ -80,6 +82,8 @@ public:
     bool withoutBus = false;
     // Runs without a platform address.
     bool withoutDeployment = false;
+    // Checked while the tool runs; once it holds, the tool gets SIGINT.
+    std::function<bool()> interruptWhen;
 
     [[nodiscard]] QString folder(const QString &name) const { return m_root.filePath(name); }
 
@@ -161,7 +165,17 @@ public:
         process.start();
         if (!process.waitForStarted())
             return { {}, QStringLiteral("the tool did not start"), -1 };
-        const bool ended = spinFor([&] { return process.state() == QProcess::NotRunning; }, std::chrono::seconds(60));
+        bool interrupted = false;
+        const bool ended = spinFor(
+            [&] {
+                if (!interrupted && interruptWhen && interruptWhen()) {
+                    // As the terminal does for Ctrl+C.
+                    ::kill(pid_t(process.processId()), SIGINT);
+                    interrupted = true;
+                }
+                return process.state() == QProcess::NotRunning;
+            },
+            std::chrono::seconds(60));
         if (!ended) {
             process.kill();
             process.waitForFinished();

@@ -191,7 +191,7 @@ FakePlatform::FakePlatform(QObject *parent)
 
 FakePlatform::~FakePlatform()
 {
-    for (QTcpSocket *socket : std::as_const(m_stalled)) {
+    for (const QPointer<QTcpSocket> &socket : std::as_const(m_stalled)) {
         if (socket)
             socket->abort();
     }

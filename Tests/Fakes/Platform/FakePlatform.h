@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -137,7 +138,8 @@ private:
     QList<Route> m_routes;
     std::optional<FakeResponse> m_answerAll;
     std::map<QString, WebSocketHandler> m_webSockets;
-    QList<QTcpSocket *> m_stalled;
+    // Guarded: the server deletes a socket whose client went away while it stalled.
+    QList<QPointer<QTcpSocket>> m_stalled;
     std::map<std::type_index, std::unique_ptr<Area>> m_areas;
 };
 

@@ -638,5 +638,24 @@ TEST(KeyringCloudCommandTest, RunsEveryCaseOfASignedInAccount)
     runToolCases(true);
 }
 
+TEST(KeyringCloudCommandTest, CtrlCEndsTheToolWithoutWaitingForThePlatform)
+{
+    if (!keyringAvailable())
+        GTEST_SKIP() << "needs a Secret Service; run through Tests/Scripts/with-keyring.sh";
+    CommandLineWorld world;
+    world.signIn();
+    world.platform.area<FakeMovesArea>();
+    // The agent list never comes: only the interrupt can end the run.
+    world.platform.area<FakeAgentsArea>().force(FakeAgentsArea::Route::list, FakeResponse::stall());
+    world.interruptWhen = [&world] { return world.requests().contains(u"GET /v1/platform/agents"_s); };
+
+    const CommandLineRun run = world.run({ u"move"_s, u"scout"_s, u"--to"_s, u"cloud"_s });
+    EXPECT_EQ(run.exit, 130);
+    EXPECT_EQ(run.out.toStdString(), "");
+    EXPECT_EQ(run.err.toStdString(), "");
+    EXPECT_EQ(world.requests().join(u'\n').toStdString(),
+        "GET /api/auth/oauth2/userinfo\nGET /v1/platform/moves\nGET /v1/platform/agents");
+}
+
 } // namespace
 } // namespace quenby

@@ -4,6 +4,9 @@
 #include "AgentWorkspace.h"
 #include "Agentd/LoginItems.h"
 #include "AppAppearance.h"
+#include "AppIconArtwork.h"
+#include "CommandLine/CommandLineTool.h"
+#include "CommandLine/CommandLineToolInstaller.h"
 #include "EntryChecks.h"
 #include "Feedback/FeedbackWindowController.h"
 #include "LarkwellBrand.h"
@@ -18,8 +21,11 @@
 #include "WorkspaceWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
@@ -39,7 +45,7 @@ constexpr QStringView appearanceKey = u"appearance";
 
 } // namespace
 
-AppDelegate::AppDelegate(Services services, Switches switches, QObject *parent)
+AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_switches(switches)
@@ -193,7 +199,6 @@ void AppDelegate::openWorkspace()
     setPolicy(ActivationPolicy::regular);
     if (m_window.isNull()) {
         m_window = new WorkspaceWindow(m_services.defaults, [this](MenuAction action) { perform(action); });
-        m_window->setWindowIcon(AppTray::mark(false));
         m_pages = new QStackedWidget;
         m_pages->setObjectName(u"workspace-pages"_s);
         // The first page is home; without an account (checks, tests) it is left empty.
@@ -279,6 +284,9 @@ void AppDelegate::refreshUpdateIndicator()
 void AppDelegate::applyAppearance()
 {
     WorkspaceTheme::setAppearanceOverride(nativeAppearance(m_workspace->appearance()));
+    // The application's icon matches the appearance; without artwork for it, the mark.
+    const std::optional<QImage> artwork = AppIconArtwork::image(WorkspaceTheme::appearance());
+    QApplication::setWindowIcon(artwork ? QIcon(QPixmap::fromImage(*artwork)) : AppTray::mark(false));
     if (m_window)
         m_window->update();
 }
@@ -391,6 +399,16 @@ QCoro::Task<void> AppDelegate::toggleLogin()
     if (!self)
         co_return;
     co_await refreshLoginState();
+}
+
+void AppDelegate::installCommandLineTool()
+{
+    const QString script = CommandLineTool::shippedScript();
+    if (script.isEmpty())
+        return;
+    const CommandLineToolInstaller installer(
+        script, QDir::homePath(), CommandLineTool::loginPath(u"/etc"_s), QCoreApplication::applicationFilePath());
+    CommandLineToolInstaller::log(installer.install());
 }
 
 void AppDelegate::showAbout()

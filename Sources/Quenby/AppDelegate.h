@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LaunchSwitches.h"
 #include "Menus/StatusMenu.h"
 
 #include <QObject>
@@ -44,7 +45,7 @@ public:
         // The software-update controller; none leaves updates out.
         AppUpdater *updates = nullptr;
         // Runs when the launch task prepares this computer (runtime homes, the sweep of old
-        // sign-in homes, the desktop entry); empty in tests.
+        // sign-in homes, the desktop entry, the larkwell command); empty in tests.
         std::function<void()> prepareComputer;
         // Whether the desktop has a system tray; empty asks Qt.
         std::function<bool()> trayAvailable;
@@ -52,20 +53,7 @@ public:
         std::function<void()> quit;
     };
 
-    struct Switches
-    {
-        bool activateServices = true;
-        bool activateShortcuts = true;
-        bool prepareLaunch = true;
-        // "--menu-bar-only": start in the tray without opening the window.
-        bool menuBarOnly = false;
-        // "--settings": open the window on Settings once the launch task has run.
-        bool openSettings = false;
-        // Runs the window self-check in place of the launch task, its report to this file.
-        QString windowCheckReport;
-    };
-
-    AppDelegate(Services services, Switches switches, QObject *parent = nullptr);
+    AppDelegate(Services services, LaunchSwitches switches, QObject *parent = nullptr);
     ~AppDelegate() override;
 
     // The launch sequence; starts the launch task without waiting for it.
@@ -96,6 +84,11 @@ public:
     [[nodiscard]] bool trayShown() const;
     [[nodiscard]] bool launchAtLogin() const { return m_launchAtLogin; }
 
+    // Puts the larkwell command in place for this executable (CommandLineToolInstaller with
+    // the shipped script, the home folder and the login PATH) and logs the outcome to the
+    // "cloud" category; shows nothing. Run at every launch that prepares this computer.
+    static void installCommandLineTool();
+
     // The state the menus are built from, as it is now.
     [[nodiscard]] StatusMenuInput menuInput() const;
 
@@ -113,7 +106,7 @@ private:
     void quitNow();
 
     Services m_services;
-    Switches m_switches;
+    LaunchSwitches m_switches;
     std::unique_ptr<AgentWorkspace> m_workspace;
     std::unique_ptr<AppTray> m_tray;
     QPointer<WorkspaceWindow> m_window;

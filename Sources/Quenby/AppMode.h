@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LaunchSwitches.h"
 #include "Shell/AccountMenuSample.h"
 
 #include <QString>
@@ -24,25 +25,6 @@ enum class AppModeKind {
     RenderSettingsPane, // the settings named by `flag` at `width` points, to the PNG file `output`
     UsageError, // print `problem` and the usage text, exit 2
     Application, // the desktop application
-};
-
-// How a normal launch starts, read from the arguments.
-struct LaunchSwitches
-{
-    // Services (updates among them) run; off for the workspace preview and the window check.
-    bool activateServices = true;
-    bool activateShortcuts = true;
-    // The launch task prepares this computer and restores the account.
-    bool prepareLaunch = true;
-    // "--menu-bar-only": start in the tray without opening the window.
-    bool menuBarOnly = false;
-    // "--settings": open the window on its settings.
-    bool openSettings = false;
-    // "--check-window FILE": the window self-check runs instead of the launch task and
-    // writes its report to the file.
-    QString windowCheckReport;
-
-    friend bool operator==(const LaunchSwitches &, const LaunchSwitches &) = default;
 };
 
 struct AppMode

@@ -73,17 +73,7 @@ std::optional<QString> AutostartLoginItems::contents(const QString &executable)
     const std::optional<QString> program = DesktopEntry::execProgram(executable);
     if (!program)
         return std::nullopt;
-    return u"[Desktop Entry]\n"
-           u"Type=Application\n"
-           u"Version=1.5\n"
-           u"Name=Larkwell\n"
-           u"Comment=A desktop home for AI coding agents\n"
-           u"Exec="_s
-        + *program
-        + u"\n"
-          u"Terminal=false\n"
-          u"StartupNotify=false\n"
-          u"X-GNOME-Autostart-enabled=true\n"_s;
+    return DesktopEntry::launcherText(*program, u"X-GNOME-Autostart-enabled=true\n");
 }
 
 std::optional<QString> AutostartLoginItems::ownProgram(const QString &text)

@@ -83,24 +83,28 @@ std::optional<QString> DesktopEntry::execProgram(const QString &executable)
     return argument;
 }
 
-std::optional<QString> DesktopEntry::contents(const QString &executable)
+QString DesktopEntry::launcherText(const QString &exec, QStringView moreLines)
 {
-    const std::optional<QString> program = execProgram(executable);
-    if (!program)
-        return std::nullopt;
     return u"[Desktop Entry]\n"
            u"Type=Application\n"
            u"Version=1.5\n"
            u"Name=Larkwell\n"
            u"Comment=A desktop home for AI coding agents\n"
            u"Exec="_s
-        + *program
-        + u" %u\n"
+        + exec
+        + u"\n"
           u"Terminal=false\n"
-          u"StartupNotify=false\n"
-          u"Categories=Development;\n"
-          u"MimeType="_s
-        + schemeHandler.toString() + u";\n"_s;
+          u"StartupNotify=false\n"_s
+        + moreLines;
+}
+
+std::optional<QString> DesktopEntry::contents(const QString &executable)
+{
+    const std::optional<QString> program = execProgram(executable);
+    if (!program)
+        return std::nullopt;
+    return launcherText(*program + u" %u"_s,
+        QString(u"Categories=Development;\n"_s + u"MimeType="_s + schemeHandler.toString() + u";\n"_s));
 }
 
 std::optional<QString> DesktopEntry::ownProgram(const QString &text)

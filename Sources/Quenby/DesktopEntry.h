@@ -42,6 +42,9 @@ public:
     // written in an Exec line (it holds a control character).
     [[nodiscard]] static std::optional<QString> contents(const QString &executable);
 
+    // A launcher entry of Larkwell's running `exec`, with `moreLines` after the common ones.
+    [[nodiscard]] static QString launcherText(const QString &exec, QStringView moreLines);
+
     // `executable` as the first word of an Exec value: quoted and escaped where the desktop
     // entry format asks for it.
     [[nodiscard]] static std::optional<QString> execProgram(const QString &executable);

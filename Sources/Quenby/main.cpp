@@ -57,7 +57,12 @@ constexpr const char *usage
     = "Larkwell: a desktop home for AI coding agents.\n"
       "\n"
       "Usage:\n"
-      "  larkwell                      start the desktop application\n"
+      "  larkwell                      start the desktop application; it also takes\n"
+      "                                --menu-bar-only (start in the tray), --settings (open the\n"
+      "                                settings) and --workspace-preview (no updates)\n"
+      "  larkwell --larkwell FOLDER [VERB...]\n"
+      "                                the larkwell command (ls, run, move, presync, attach,\n"
+      "                                help) run in FOLDER; the installed shim calls this\n"
       "  larkwell --help               show this text\n"
       "  larkwell --cloud-capability   print the cloud capability and exit\n"
       "  larkwell --larkwell-commands-v2\n"
@@ -68,7 +73,15 @@ constexpr const char *usage
       "                                no-config\n"
       "  larkwell --import-provider RUNTIME FILE\n"
       "                                import the runtime's own setup into the home it runs\n"
-      "                                with and write the import report to FILE\n";
+      "                                with and write the import report to FILE\n"
+      "  larkwell --check-permissions [FILE]\n"
+      "  larkwell --check-login-item FILE | --refresh-login-item FILE\n"
+      "  larkwell --check-window FILE\n"
+      "                                self-checks: write a JSON report, exit 0 on a pass\n"
+      "  larkwell --generate-icons FOLDER\n"
+      "                                write the application's icon set\n"
+      "  larkwell --render-settings-pane[-TAB-][light] WIDTH FILE\n"
+      "                                draw the settings at WIDTH points to a PNG file\n";
 
 // The copy the desktop starts with the sign-in callback: hand the address over and go.
 int deliverCallback(int argc, char **argv, const QString &callback)
@@ -151,6 +164,7 @@ int runApplication(int argc, char **argv, const AppMode &mode)
         .prepareComputer =
             [] {
                 DesktopEntry::install();
+                AppDelegate::installCommandLineTool();
                 // Every runtime started here runs with its own settings folder as its home; a
                 // folder that cannot be made is logged and that runtime makes it itself.
                 (void)ProviderHome::prepareSystemHomes(AgentAdapters::shared(), ProviderHome::userHome());
@@ -161,15 +175,7 @@ int runApplication(int argc, char **argv, const AppMode &mode)
                         [root = *signInRoot] { ConnectMacSession::sweep(root, QDateTime::currentDateTimeUtc()); });
             },
     };
-    AppDelegate::Switches switches {
-        .activateServices = mode.launch.activateServices,
-        .activateShortcuts = mode.launch.activateShortcuts,
-        .prepareLaunch = mode.launch.prepareLaunch,
-        .menuBarOnly = mode.launch.menuBarOnly,
-        .openSettings = mode.launch.openSettings,
-        .windowCheckReport = mode.launch.windowCheckReport,
-    };
-    AppDelegate delegate(services, switches);
+    AppDelegate delegate(services, mode.launch);
     // A second launch hands over to this copy, which brings its window forward.
     QObject::connect(&relay, &CallbackRelay::showRequested, &delegate, &AppDelegate::openWorkspace);
     delegate.launch();

@@ -34,7 +34,7 @@ struct DelegateFixture
         return fake;
     } };
 
-    std::unique_ptr<AppDelegate> make(bool tray, AppDelegate::Switches switches = {})
+    std::unique_ptr<AppDelegate> make(bool tray, LaunchSwitches switches = {})
     {
         AppDelegate::Services services {
             .defaults = defaults,

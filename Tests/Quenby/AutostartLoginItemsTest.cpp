@@ -3,8 +3,8 @@
 #include "AutostartError.h"
 #include "Support/UnsafeExecutableError.h"
 
+#include "DesktopEntry.h"
 #include "Support/RunTask.h"
-#include "Support/SourceTree.h"
 #include "Support/TempDir.h"
 
 #include <QDateTime>
@@ -136,8 +136,7 @@ TEST(AutostartLoginItemsFolderTest, RecognisesOnlyEntriesItWrote)
         EXPECT_EQ(AutostartLoginItems::ownProgram(AutostartLoginItems::contents(program).value_or(QString())), program);
     }
     const QString ours = AutostartLoginItems::contents(u"/opt/larkwell/larkwell"_s).value_or(QString());
-    const QString packaged
-        = QString::fromUtf8(readAutostartFile(SourceTree::root() + u"/Resources/larkwell.desktop"_s));
+    const QString packaged = DesktopEntry::contents(u"/opt/larkwell/larkwell"_s).value_or(QString());
     const QList<std::pair<const char *, QString>> strangers {
         { "the launcher entry", packaged },
         { "a line added by the person", ours + u"Hidden=true\n"_s },

@@ -110,12 +110,14 @@ TEST(DesktopEntryTest, WritesTheExecutableAsTheDesktopEntryFormatAsks)
 
 TEST(DesktopEntryTest, MatchesThePackagedEntryApartFromTheProgram)
 {
-    // The entry in Resources is the one packages install; the one written at start must say
-    // the same, with the running executable's path.
-    const QString packaged = SourceTree::root() + u"/Resources/larkwell.desktop"_s;
+    // The entry in Resources is the one an installation puts in place, naming the installed
+    // executable by its path; the one written at start must say the same, with the running
+    // executable's path.
+    const QString packaged = SourceTree::root() + u"/Resources/larkwell.desktop.in"_s;
     const QByteArray expected = readEntryFile(packaged);
     ASSERT_FALSE(expected.isEmpty()) << packaged.toStdString();
-    EXPECT_EQ(DesktopEntry::contents(u"larkwell"_s), QString::fromUtf8(expected));
+    EXPECT_EQ(DesktopEntry::contents(u"/usr/bin/larkwell"_s),
+        QString::fromUtf8(expected).replace(u"@LARKWELL_EXECUTABLE@"_s, u"/usr/bin/larkwell"_s));
 
     const QString text = DesktopEntry::contents(u"/opt/larkwell/bin/larkwell"_s).value_or(QString());
     EXPECT_TRUE(text.contains(u"\nExec=/opt/larkwell/bin/larkwell %u\n"_s));
@@ -136,10 +138,10 @@ TEST(DesktopEntryTest, RecognisesOnlyEntriesItWrote)
     const QString ours = DesktopEntry::contents(u"/opt/larkwell/larkwell"_s).value_or(QString());
     QString renamed = ours;
     renamed.replace(u"Name=Larkwell"_s, u"Name=My Larkwell"_s);
-    const QString packaged = QString::fromUtf8(readEntryFile(SourceTree::root() + u"/Resources/larkwell.desktop"_s));
+    // An entry that names the program through the PATH; install() always writes a path.
+    const QString byName = QString(ours).replace(u"Exec=/opt/larkwell/larkwell %u"_s, u"Exec=larkwell %u"_s);
     const QList<std::pair<const char *, QString>> strangers {
-        // A package's entry names the program through PATH; install() always writes a path.
-        { "packaged entry", packaged },
+        { "an entry naming the program by name", byName },
         { "a line added by the person", ours + u"NoDisplay=true\n"_s },
         { "a key changed by the person", renamed },
         { "another program's arguments", QString(ours).replace(u" %u\n"_s, u" --safe %u\n"_s) },

@@ -2,9 +2,9 @@
 
 #include "Board/BoardEndpoints.h"
 #include "Board/BoardLayoutConflict.h"
-#include "Board/BoardSaveTimer.h"
 #include "Board/PlatformBoard.h"
 #include "Cloud/CloudFailure.h"
+#include "Support/ActionTimer.h"
 #include "Support/Clock.h"
 #include "Support/DefaultsStore.h"
 #include "Support/Failure.h"

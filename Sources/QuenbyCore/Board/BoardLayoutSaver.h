@@ -17,7 +17,7 @@
 
 namespace quenby {
 
-class BoardSaveTimer;
+class ActionTimer;
 class CloudHTTPClient;
 class Clock;
 class DefaultsStore;
@@ -42,7 +42,7 @@ public:
     {
         std::shared_ptr<DefaultsStore> defaults;
         std::shared_ptr<Clock> clock;
-        std::unique_ptr<BoardSaveTimer> timer;
+        std::unique_ptr<ActionTimer> timer;
         SaveLayout save;
         Reconcile reconcile;
     };

@@ -1,5 +1,6 @@
 #include "ToolchainFiles.h"
 
+#include "Support/AtomicFile.h"
 #include "Support/PosixError.h"
 #include "Support/PrivateFolder.h"
 
@@ -34,39 +35,7 @@ void makeFolder(const QString &folder)
 
 void writeAtomically(const QString &path, const QByteArray &bytes, mode_t mode)
 {
-    QByteArray pattern = QFile::encodeName(path) + ".XXXXXX";
-    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (descriptor < 0)
-        throw PosixError(errno);
-    const auto fail = [&](int error) {
-        ::close(descriptor);
-        ::unlink(pattern.constData());
-        throw PosixError(error);
-    };
-    if (::fchmod(descriptor, mode) != 0)
-        fail(errno);
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t step = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
-        if (step < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        written += step;
-    }
-    if (::fsync(descriptor) != 0)
-        fail(errno);
-    if (::close(descriptor) != 0) {
-        const int error = errno;
-        ::unlink(pattern.constData());
-        throw PosixError(error);
-    }
-    if (::rename(pattern.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int error = errno;
-        ::unlink(pattern.constData());
-        throw PosixError(error);
-    }
+    AtomicFile::write(path, bytes, mode);
 }
 
 void removeTree(const QString &path)

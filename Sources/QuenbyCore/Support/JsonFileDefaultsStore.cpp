@@ -1,5 +1,6 @@
 #include "JsonFileDefaultsStore.h"
 
+#include "Support/AtomicFile.h"
 #include "Support/DecodingError.h"
 #include "Support/Failure.h"
 #include "Support/LockFile.h"
@@ -129,43 +130,6 @@ DefaultsFileContents readDefaultsFile(const QByteArray &path)
             ++it;
     }
     return { DefaultsFileCondition::Readable, *object };
-}
-
-// Replaces the file at `path` with `bytes`: a new file (0600, as mkstemp makes it) written
-// and synced beside it, then renamed over it, so a reader sees the old file or the new one.
-void writeDefaultsFileAtomically(const QByteArray &path, const QByteArray &bytes)
-{
-    QByteArray pattern = path + ".XXXXXX";
-    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (descriptor < 0)
-        throw PosixError(errno);
-    const auto fail = [&](int error) {
-        ::close(descriptor);
-        ::unlink(pattern.constData());
-        throw PosixError(error);
-    };
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t step = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
-        if (step < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        written += step;
-    }
-    if (::fsync(descriptor) != 0)
-        fail(errno);
-    if (::close(descriptor) != 0) {
-        const int error = errno;
-        ::unlink(pattern.constData());
-        throw PosixError(error);
-    }
-    if (::rename(pattern.constData(), path.constData()) != 0) {
-        const int error = errno;
-        ::unlink(pattern.constData());
-        throw PosixError(error);
-    }
 }
 
 // What the store keeps for a value: numbers JSON cannot hold become what the file will hold
@@ -374,7 +338,7 @@ bool JsonFileDefaultsStore::State::write()
                 if (::rename(encodedPath.constData(), aside.constData()) != 0 && errno != ENOENT)
                     throw PosixError(errno);
             }
-            writeDefaultsFileAtomically(encodedPath, JSONValue(merged).toJSON() + '\n');
+            AtomicFile::write(QFile::decodeName(encodedPath), JSONValue(merged).toJSON() + '\n', 0600);
             // Still under the lock, so no other writer can have replaced the file since.
             after = defaultsFileStamp(encodedPath);
         }

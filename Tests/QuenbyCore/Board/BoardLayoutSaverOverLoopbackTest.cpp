@@ -1,11 +1,11 @@
 #include "Board/BoardEndpoints.h"
 #include "Board/BoardLayoutSaver.h"
-#include "Board/BoardSaveTimer.h"
 #include "Board/PlatformBoard.h"
+#include "Support/ActionTimer.h"
 
 #include "Fakes/Platform/FakeBoardsArea.h"
 #include "Support/EndpointTest.h"
-#include "Support/ManualBoardSaveTimer.h"
+#include "Support/ManualActionTimer.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RunTask.h"
 #include "Support/TestClock.h"
@@ -31,7 +31,7 @@ struct LoopbackDevice
 {
     std::shared_ptr<MemoryDefaultsStore> defaults = std::make_shared<MemoryDefaultsStore>();
     std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
-    std::shared_ptr<ManualSaveWait> wait = std::make_shared<ManualSaveWait>();
+    std::shared_ptr<test::ManualActionWait> wait = std::make_shared<test::ManualActionWait>();
     std::unique_ptr<BoardLayoutSaver> saver;
 
     LoopbackDevice(const QString &board, const CloudHTTPClient &client)
@@ -40,7 +40,7 @@ struct LoopbackDevice
             BoardLayoutSaver::Services {
                 .defaults = defaults,
                 .clock = clock,
-                .timer = std::make_unique<ManualBoardSaveTimer>(wait),
+                .timer = std::make_unique<test::ManualActionTimer>(wait),
                 .save = BoardLayoutSaver::savingThrough(client),
                 .reconcile = [](const BoardLayout &layout) { return layout; },
             });
@@ -68,12 +68,13 @@ struct LoopbackDevice
 
 BoardCard loopbackCard(const char *id, const char *agent, double x)
 {
-    return BoardCard { QUuid::fromString(QLatin1String(id)), BoardCard::agentKind.toString(), QString::fromLatin1(agent),
-        CanvasRect { x, 0, 400, 188 }, {} };
+    return BoardCard { QUuid::fromString(QLatin1String(id)), BoardCard::agentKind.toString(),
+        QString::fromLatin1(agent), CanvasRect { x, 0, 400, 188 }, {} };
 }
 
 class BoardLayoutSaverOverLoopbackTest : public test::EndpointTest
-{ };
+{
+};
 
 TEST_F(BoardLayoutSaverOverLoopbackTest, TwoDevicesEditingAtOnceBothKeepTheirEdits)
 {

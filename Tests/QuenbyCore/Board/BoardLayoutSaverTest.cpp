@@ -1,11 +1,11 @@
 #include "Board/BoardLayoutSaver.h"
 
 #include "Board/BoardLayoutConflict.h"
-#include "Board/BoardSaveTimer.h"
 #include "Board/PlatformBoard.h"
 #include "Cloud/CloudFailure.h"
+#include "Support/ActionTimer.h"
 #include "Support/Failure.h"
-#include "Support/ManualBoardSaveTimer.h"
+#include "Support/ManualActionTimer.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RunTask.h"
 #include "Support/TestClock.h"
@@ -111,8 +111,11 @@ private:
 
 BoardCard saverCard(int n, double x = 0)
 {
-    return BoardCard { .id = QUuid(uint(n), 0, 0, 0, 0, 0, 0, 0, 0, 0, 7), .kind = u"agent"_s,
-        .agent = u"agt-%1"_s.arg(n), .frame = { x, 0, 400, 188 }, .extra = {} };
+    return BoardCard { .id = QUuid(uint(n), 0, 0, 0, 0, 0, 0, 0, 0, 0, 7),
+        .kind = u"agent"_s,
+        .agent = u"agt-%1"_s.arg(n),
+        .frame = { x, 0, 400, 188 },
+        .extra = {} };
 }
 
 BoardLayout saverLayout(QList<BoardCard> cards)
@@ -143,13 +146,14 @@ protected:
             BoardLayoutSaver::Services {
                 .defaults = defaults,
                 .clock = clock,
-                .timer = std::make_unique<ManualBoardSaveTimer>(wait),
+                .timer = std::make_unique<test::ManualActionTimer>(wait),
                 .save = saves.function(),
-                .reconcile = [this](BoardLayout merged) {
-                    ++reconciled;
-                    merged.cards.append(saverCard(50));
-                    return merged;
-                },
+                .reconcile =
+                    [this](BoardLayout merged) {
+                        ++reconciled;
+                        merged.cards.append(saverCard(50));
+                        return merged;
+                    },
             });
     }
 
@@ -192,7 +196,7 @@ protected:
 
     std::shared_ptr<test::TestClock> clock = std::make_shared<test::TestClock>();
     std::shared_ptr<test::MemoryDefaultsStore> defaults = std::make_shared<test::MemoryDefaultsStore>();
-    std::shared_ptr<ManualSaveWait> wait = std::make_shared<ManualSaveWait>();
+    std::shared_ptr<test::ManualActionWait> wait = std::make_shared<test::ManualActionWait>();
     int reconciled = 0;
     ScriptedLayoutSaves saves;
     std::unique_ptr<BoardLayoutSaver> saver;
@@ -460,26 +464,6 @@ TEST_F(BoardLayoutSaverTest, SaverGoneBeforeTheAnswerIsLeftAlone)
     saver.reset();
     saves.answer(saverBoard(saverLayout({}), 4));
     EXPECT_TRUE(keyStored());
-}
-
-TEST(BoardSaveTimerTest, EventLoopTimerRunsOnceAndStops)
-{
-    std::unique_ptr<BoardSaveTimer> timer = BoardSaveTimer::eventLoop();
-    int runs = 0;
-    timer->start(0ms, [&runs] { ++runs; });
-    EXPECT_TRUE(timer->isActive());
-    EXPECT_TRUE(test::spinFor([&runs] { return runs == 1; }));
-    EXPECT_FALSE(timer->isActive());
-
-    int stopped = 0;
-    timer->start(0ms, [&stopped] { ++stopped; });
-    timer->stop();
-    int later = 0;
-    std::unique_ptr<BoardSaveTimer> other = BoardSaveTimer::eventLoop();
-    other->start(0ms, [&later] { ++later; });
-    EXPECT_TRUE(test::spinFor([&later] { return later == 1; }));
-    EXPECT_EQ(stopped, 0);
-    EXPECT_EQ(runs, 1);
 }
 
 } // namespace quenby

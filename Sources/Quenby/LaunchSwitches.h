@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace quenby {
+
+// How a normal launch starts, read from the arguments.
+struct LaunchSwitches
+{
+    // Services (updates among them) run; off for the workspace preview and the window check.
+    bool activateServices = true;
+    bool activateShortcuts = true;
+    // The launch task prepares this computer and restores the account.
+    bool prepareLaunch = true;
+    // "--menu-bar-only": start in the tray without opening the window.
+    bool menuBarOnly = false;
+    // "--settings": open the window on its settings.
+    bool openSettings = false;
+    // "--check-window FILE": the window self-check runs instead of the launch task and
+    // writes its report to the file.
+    QString windowCheckReport;
+
+    friend bool operator==(const LaunchSwitches &, const LaunchSwitches &) = default;
+};
+
+} // namespace quenby

@@ -1,6 +1,11 @@
 #include "WindowTitleHandle.h"
 
+#include "Support/RunTask.h"
+
 #include <QApplication>
+#include <QTimer>
+
+#include <QCoroTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -108,12 +113,20 @@ TEST(WindowTitleHandleTest, ASettingThatArrivesAfterTheHandleIsGoneChangesNothin
 {
     QWidget window;
     window.resize(600, 400);
-    auto *gate = new QObject;
+    // The setting answers only when the test lets the timer fire.
+    QTimer gate;
+    gate.setSingleShot(true);
+    gate.start(std::chrono::hours(1));
+    bool answered = false;
     WindowTitleHandle::Services services;
-    services.readSetting = [gate]() -> QCoro::Task<TitleBarSetting> {
-        co_await qCoro(gate, &QObject::destroyed);
+    // The coroutine takes what it needs as arguments: the lambda that starts it dies with
+    // the handle, before the answer comes.
+    const auto answerLater = [](QTimer *timer, bool *done) -> QCoro::Task<TitleBarSetting> {
+        co_await *timer;
+        *done = true;
         co_return TitleBarSetting {};
     };
+    services.readSetting = [&gate, &answered, answerLater] { return answerLater(&gate, &answered); };
     services.startMove = [](QWindow &) {};
     auto *handle = new WindowTitleHandle(&window, std::move(services));
     window.show();
@@ -122,7 +135,9 @@ TEST(WindowTitleHandleTest, ASettingThatArrivesAfterTheHandleIsGoneChangesNothin
         Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(handle, &event);
     delete handle;
-    delete gate; // the answer comes now
+    gate.start(0); // the answer comes now
+    ASSERT_TRUE(test::spinFor([&answered] { return answered; }));
+    QCoreApplication::processEvents();
 
     EXPECT_FALSE(window.isMaximized());
 }

@@ -52,13 +52,31 @@ int registerUnbundled()
     return registered;
 }
 
-QFont font(qreal points, QFont::Weight weight)
+QFont font(qreal size, QFont::Weight weight)
 {
     QFont result(family.toString());
     if (weight >= QFont::DemiBold && semiboldRegistered)
         result.setFamilies({ semiboldFamily.toString(), family.toString() });
     result.setStyleHint(QFont::SansSerif);
-    result.setPointSizeF(points);
+    result.setPointSizeF(size);
+    result.setWeight(weight);
+    return result;
+}
+
+QFont mono(qreal size, QFont::Weight weight)
+{
+    QFont result(u"Geist Mono"_s);
+    result.setStyleHint(QFont::Monospace);
+    result.setPointSizeF(size);
+    result.setWeight(weight);
+    return result;
+}
+
+QFont display(qreal size, QFont::Weight weight)
+{
+    QFont result(u"Lora"_s);
+    result.setStyleHint(QFont::Serif);
+    result.setPointSizeF(size);
     result.setWeight(weight);
     return result;
 }

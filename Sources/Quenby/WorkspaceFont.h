@@ -21,8 +21,12 @@ int registerUnbundled();
 // The folders `registerUnbundled` looks in, in order.
 [[nodiscard]] QStringList folders();
 
-// The workspace font at `points` (fractions allowed) and `weight`.
-[[nodiscard]] QFont font(qreal points, QFont::Weight weight = QFont::Normal);
+// The workspace's ordinary text, Space Grotesk, at `size` (fractions allowed) and `weight`.
+[[nodiscard]] QFont font(qreal size, QFont::Weight weight = QFont::Normal);
+// Code, commands, paths, keys and counts: Geist Mono.
+[[nodiscard]] QFont mono(qreal size, QFont::Weight weight = QFont::Normal);
+// Display headings (page heads, the settings head, empty-panel titles, tile letters): Lora.
+[[nodiscard]] QFont display(qreal size, QFont::Weight weight = QFont::Normal);
 
 } // namespace WorkspaceFont
 } // namespace quenby

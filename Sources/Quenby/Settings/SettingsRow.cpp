@@ -58,8 +58,10 @@ void SettingsRow::applyForm()
     m_form->setSpacing(underWords ? stackedSpacing : sideBySideSpacing);
     m_form->setStretchFactor(m_label, underWords ? 0 : 1);
     m_form->setAlignment(m_label, underWords ? Qt::Alignment() : Qt::AlignVCenter);
+    // Under the words the control is offered the row's whole width: one that grows spans
+    // it, one that does not keeps its width at the leading edge.
     if (m_control)
-        m_form->setAlignment(m_control, underWords ? Qt::AlignLeft : Qt::AlignVCenter);
+        m_form->setAlignment(m_control, underWords ? Qt::Alignment() : Qt::AlignVCenter);
 }
 
 } // namespace quenby

@@ -5,6 +5,7 @@
 #include "Agentd/LoginItems.h"
 #include "AppAppearance.h"
 #include "AppIconArtwork.h"
+#include "AppNotifications.h"
 #include "CommandLine/CommandLineTool.h"
 #include "CommandLine/CommandLineToolInstaller.h"
 #include "Dictation/AppState.h"
@@ -233,7 +234,13 @@ void AppDelegate::openWorkspace()
                 *m_services.account, m_services.updates, [this] { showSettings(); },
                 [] { FeedbackWindowController::shared().show(FeedbackKind::problem); }));
         }
-        m_settings = new SettingsView(m_services.updates);
+        // The settings edit the window's appearance choice, which is applied and stored
+        // from the workspace model.
+        AgentWorkspace *workspace = m_workspace.get();
+        m_settings = new SettingsView(*m_state, *m_preferences,
+            KitBinding<AppAppearance> { [workspace] { return workspace->appearance(); },
+                [workspace](const AppAppearance &chosen) { workspace->setAppearance(chosen); } },
+            { .account = m_services.account });
         m_settings->setBackAction([this] { showHome(); });
         m_pages->addWidget(m_settings);
         m_window->setContent(m_pages);
@@ -329,6 +336,9 @@ void AppDelegate::perform(MenuAction action)
         return;
     case MenuAction::tour:
         openWorkspace();
+        // The window's tour layer replays the tour; not over the first-run sheet.
+        if (!m_workspace->showFirstRun())
+            AppNotifications::post(AppNotifications::replayTour);
         return;
     case MenuAction::toggleLogin: {
         auto task = m_state->setLaunchAtLogin(!m_state->launchAtLogin());

@@ -22,9 +22,11 @@ template<typename Block> void applyTo(QWidget &root, bool compact)
 
 void apply(QWidget &root, bool compact)
 {
-    applyTo<SettingsSection>(root, compact);
-    applyTo<SettingsRow>(root, compact);
+    // The controls first: a row places its control by what the control asks for in the new
+    // layout.
     applyTo<SettingsControlWidth>(root, compact);
+    applyTo<SettingsRow>(root, compact);
+    applyTo<SettingsSection>(root, compact);
 }
 
 } // namespace quenby::SettingsCompact

@@ -4,6 +4,7 @@
 #include "Onboarding/PixelBunnyView.h"
 
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -18,12 +19,14 @@ constexpr int kBands = 4;
 // The field drifts this many phase units per second.
 constexpr double kDrift = 0.9;
 
-// The cells' geometry, gathered into one path for the ground and one per colour and band for
-// the dots, so that a redraw issues a fixed number of fills however many cells there are.
+// The cells' geometry, gathered into one path for the ground and one batch of squares per colour
+// and band for the dots, so that a redraw issues a fixed number of fills however many cells
+// there are. The ground is a path so that neighbouring cells merge without seams at any scale;
+// the dots never touch, and a batch of squares fills many times faster than a path of them.
 struct FieldPaths
 {
     QPainterPath ground;
-    std::array<std::array<QPainterPath, kBands>, TourOpening::fieldColours.size()> dots;
+    std::array<std::array<QList<QRectF>, kBands>, TourOpening::fieldColours.size()> dots;
 };
 
 FieldPaths fieldPaths(const TourOpening::Frame &frame, double time, const QSizeF &area)
@@ -62,7 +65,7 @@ FieldPaths fieldPaths(const TourOpening::Frame &frame, double time, const QSizeF
             if (!dotsShow)
                 continue;
             if (const std::optional<int> colour = TourOpening::field(left, top, area.height(), phase, q, r)) {
-                paths.dots[static_cast<size_t>(*colour)][static_cast<size_t>(rowBand)].addRect(
+                paths.dots[static_cast<size_t>(*colour)][static_cast<size_t>(rowBand)].append(
                     QRectF(left + 0.5, top + 0.5, cell - 1, cell - 1));
             }
         }
@@ -115,14 +118,16 @@ void TourOpeningCanvas::paint(QPainter &painter, const TourOpening::Frame &frame
         painter.fillPath(paths.ground, openingColour(TourOpening::ground, 1));
     for (size_t colour = 0; colour < paths.dots.size(); ++colour) {
         for (size_t band = 0; band < paths.dots[colour].size(); ++band) {
-            const QPainterPath &dots = paths.dots[colour][band];
+            const QList<QRectF> &dots = paths.dots[colour][band];
             if (dots.isEmpty())
                 continue;
             const double opacity = (0.3 + double(band) / 6) * frame.fieldOpacity;
-            painter.fillPath(dots, openingColour(TourOpening::fieldColours[colour], opacity));
+            painter.setBrush(openingColour(TourOpening::fieldColours[colour], opacity));
+            painter.drawRects(dots.constData(), static_cast<int>(dots.size()));
         }
     }
 
+    painter.setBrush(Qt::NoBrush);
     for (const TourOpening::Dust &dust : frame.dust) {
         painter.fillRect(QRectF(std::round(dust.x), std::round(dust.y), dust.size, dust.size),
             openingColour(PixelBunny::night.dust, dust.alpha));

@@ -277,6 +277,15 @@ TEST(TourOpeningCanvasTest, RedrawIssuesAFixedNumberOfFills)
     // Ground, at most twenty dot batches, the dust, the halo and at most three sprite colours.
     EXPECT_LE(device.fills(), 1 + 20 + 6 + 1 + 3);
     EXPECT_GE(device.fills(), 1 + 6 + 1 + 3);
+
+    // An area of no size has no cells and shows nothing.
+    CountingDevice empty;
+    {
+        QPainter painter(&empty);
+        TourOpeningCanvas::paint(painter, landing, 1.75, QSizeF(0, 520));
+        TourOpeningCanvas::paint(painter, landing, 1.75, QSizeF(600, -1));
+    }
+    EXPECT_EQ(empty.fills(), 0);
 }
 
 TEST(TourOpeningCanvasTest, WidgetDrawsItsFrameAndStaysOutOfTheWay)

@@ -155,6 +155,16 @@ TEST(TourOpeningTest, FigureWalksJumpsSitsAndLeaps)
     }
 }
 
+TEST(TourOpeningTest, TimeThatIsNotANumberStillGivesAFrame)
+{
+    // No phase bound compares true against it; the timeline's last row answers.
+    const TourOpening::Frame frame = at(std::nan(""));
+    EXPECT_EQ(frame.pose, Pose::air);
+    EXPECT_EQ(frame.x, 272);
+    EXPECT_FALSE(frame.done);
+    EXPECT_TRUE(frame.dust.isEmpty());
+}
+
 TEST(TourOpeningTest, BlinksOnlyForATenthOfASecond)
 {
     const QList<std::pair<double, bool>> rows {

@@ -80,8 +80,9 @@ constexpr const char *usage
       "                                self-checks: write a JSON report, exit 0 on a pass\n"
       "  larkwell --generate-icons FOLDER\n"
       "                                write the application's icon set\n"
-      "  larkwell --render-settings-pane[-TAB-][light] WIDTH FILE\n"
-      "                                draw the settings at WIDTH points to a PNG file\n";
+      "  larkwell --render-settings-pane[-TAB-][STATE-][light] WIDTH FILE\n"
+      "                                draw the settings at WIDTH points to a PNG file; TAB\n"
+      "                                as General or general, STATE as for the account menu\n";
 
 // The copy the desktop starts with the sign-in callback: hand the address over and go.
 int deliverCallback(int argc, char **argv, const QString &callback)

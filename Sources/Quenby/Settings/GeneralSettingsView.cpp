@@ -5,6 +5,7 @@
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "LarkwellBrand.h"
+#include "Onboarding/GuidedTour.h"
 #include "Platform/BillingLink.h"
 #include "Presentation/PlanUpgrade.h"
 #include "Settings/GeneralSettingsWords.h"
@@ -141,9 +142,10 @@ void GeneralSettingsView::build()
     versionRow->setObjectName(u"settings-version"_s);
     // The window's tour layer answers, as it does for the tray's tour item; posting while
     // the tour already shows is its concern.
-    auto *showTour = generalButton(Words::tourButton, KitButton::Style::outline, u"settings-show-tour"_s,
+    auto *showTour = generalButton(GuidedTour::settingsButton, KitButton::Style::outline, u"settings-show-tour"_s,
         [] { AppNotifications::post(AppNotifications::replayTour); });
-    auto *tourRow = new SettingsRow({ Words::tourTitle.toString(), Words::tourDetail.toString(), true }, showTour);
+    auto *tourRow = new SettingsRow(
+        { GuidedTour::settingsTitle.toString(), GuidedTour::settingsDetail.toString(), true }, showTour);
     tourRow->setObjectName(u"settings-tour"_s);
     auto *aboutSection = new SettingsSection({ Words::about.toString() }, { versionRow, new SettingsDivider, tourRow });
     aboutSection->setObjectName(u"settings-section-about"_s);

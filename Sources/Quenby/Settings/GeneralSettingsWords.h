@@ -32,10 +32,5 @@ inline constexpr QStringView openAtLogin = u"Open at login";
 inline constexpr QStringView about = u"About";
 inline constexpr QStringView website = u"Website ↗";
 
-// The guided tour's own words for its replay row, until the tour model carries them.
-inline constexpr QStringView tourTitle = u"Show the tour again";
-inline constexpr QStringView tourDetail = u"A short tour of the window.";
-inline constexpr QStringView tourButton = u"Show";
-
 } // namespace GeneralSettingsWords
 } // namespace quenby

@@ -19,6 +19,9 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -299,6 +302,15 @@ SettingsView::SettingsView(AppState &state, Preferences &preferences,
         .action = [this] { m_state.setError(std::nullopt); },
         .size = 12.5 });
     m_banner->setObjectName(u"settings-error"_s);
+    // The failure sentence is for reading out and passing on: it can be copied whole.
+    auto *copy = new QAction(u"Copy"_s, m_banner);
+    copy->setObjectName(u"settings-error-copy"_s);
+    connect(copy, &QAction::triggered, this, [this] {
+        if (const std::optional<QString> &error = m_state.error())
+            QGuiApplication::clipboard()->setText(*error);
+    });
+    m_banner->addAction(copy);
+    m_banner->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_bannerArea = new QWidget(m_column);
     auto *bannerColumn = new QVBoxLayout(m_bannerArea);
     bannerColumn->setContentsMargins(0, bannerSpaceAbove, 0, 0);

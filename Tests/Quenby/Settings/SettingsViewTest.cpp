@@ -19,7 +19,10 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -324,6 +327,13 @@ TEST_F(SettingsViewTest, ErrorShowsInABadBannerUntilDismissed)
     const QRect pageFrame = frameIn(*shown, *shown->page());
     EXPECT_LT(bannerFrame.bottom(), pageFrame.top());
     EXPECT_EQ(banner->parentWidget()->y() + banner->y(), 14);
+
+    // The sentence can be copied whole from the banner's menu.
+    auto *copy = banner->findChild<QAction *>(u"settings-error-copy"_s);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(banner->contextMenuPolicy(), Qt::ActionsContextMenu);
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Could not change Open at Login: not allowed"_s);
 
     const int pageTop = pageFrame.top();
     banner->button()->click();

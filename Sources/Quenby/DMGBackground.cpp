@@ -10,7 +10,6 @@
 #include "WorkspaceTheme.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -154,16 +153,15 @@ Picture::Picture(QWidget *parent)
     auto *pods = new SignedOutPods({ .pointer = std::nullopt, .still = true, .trail = trail() }, this);
     pods->setGeometry(rect());
 
-    auto *row = new QWidget(this);
-    auto *rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->setSpacing(rowSpacing);
-    auto *mark = new ShellIconView({ u"mark"_s }, row);
-    mark->setFixedSize(markSide, markSide);
-    rowLayout->addWidget(mark, 0, Qt::AlignVCenter);
-    rowLayout->addWidget(
-        new LarkwellWordmark({ .size = 22, .colour = WorkspaceTheme::ink() }, row), 0, Qt::AlignVCenter);
-    placeCentred(row, rowCentre);
+    // The mark and the name side by side on one centre line, the pair centred on rowCentre.
+    auto *mark = new ShellIconView({ u"mark"_s }, this);
+    auto *name = new LarkwellWordmark({ .size = 22, .colour = WorkspaceTheme::ink() }, this);
+    const QSize nameSize = name->sizeHint();
+    const qreal rowWidth = markSide + rowSpacing + nameSize.width();
+    const int left = int(std::lround(rowCentre.x() - rowWidth / 2));
+    mark->setGeometry(left, int(std::lround(rowCentre.y() - markSide / 2.0)), markSide, markSide);
+    name->setGeometry(QRect(
+        QPoint(left + markSide + rowSpacing, int(std::lround(rowCentre.y() - nameSize.height() / 2.0))), nameSize));
 
     QLabel *words = KitText::label(
         sentence.toString(), WorkspaceFont::font(13, QFont::Medium), WorkspaceTheme::secondary(), this);

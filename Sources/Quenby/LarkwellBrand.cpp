@@ -272,11 +272,12 @@ QRectF templateBox(qreal size)
 Icon icon(qreal size, bool asTemplate, std::optional<WorkspaceTheme::Appearance> appearance, qreal scale)
 {
     if (asTemplate)
-        return icon(size, true, std::optional<QImage>(), scale);
-    return icon(size, false, AppIconArtwork::image(appearance.value_or(WorkspaceTheme::appearance())), scale);
+        return iconWithArtwork(std::nullopt, size, true, scale);
+    return iconWithArtwork(
+        AppIconArtwork::image(appearance.value_or(WorkspaceTheme::appearance())), size, false, scale);
 }
 
-Icon icon(qreal size, bool asTemplate, const std::optional<QImage> &artwork, qreal scale)
+Icon iconWithArtwork(const std::optional<QImage> &artwork, qreal size, bool asTemplate, qreal scale)
 {
     const int pixels = std::max(1, int(std::lround(size * scale)));
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);

@@ -106,7 +106,7 @@ struct Icon
 [[nodiscard]] Icon icon(
     qreal size, bool asTemplate, std::optional<WorkspaceTheme::Appearance> appearance = {}, qreal scale = 1);
 // The same with the artwork given (none: the drawn tile or the pods).
-[[nodiscard]] Icon icon(qreal size, bool asTemplate, const std::optional<QImage> &artwork, qreal scale);
+[[nodiscard]] Icon iconWithArtwork(const std::optional<QImage> &artwork, qreal size, bool asTemplate, qreal scale = 1);
 
 } // namespace LarkwellBrand
 } // namespace quenby

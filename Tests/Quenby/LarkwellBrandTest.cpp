@@ -203,7 +203,7 @@ TEST(LarkwellBrandTest, FallbackTileNumbers)
 
 TEST(LarkwellBrandTest, WithoutArtworkTheIconIsTheDrawnTile)
 {
-    const LarkwellBrand::Icon icon = LarkwellBrand::icon(1024, false, std::optional<QImage>(), 1);
+    const LarkwellBrand::Icon icon = LarkwellBrand::iconWithArtwork(std::nullopt, 1024, false);
     EXPECT_FALSE(icon.isTemplate);
     ASSERT_EQ(icon.image.size(), QSize(1024, 1024));
     const QImage &image = icon.image;
@@ -235,14 +235,14 @@ TEST(LarkwellBrandTest, ArtworkWinsOverTheTileUnlessATemplateIsAsked)
 {
     QImage artwork(64, 64, QImage::Format_ARGB32);
     artwork.fill(QColor(Qt::red));
-    const LarkwellBrand::Icon icon = LarkwellBrand::icon(32, false, artwork, 2);
+    const LarkwellBrand::Icon icon = LarkwellBrand::iconWithArtwork(artwork, 32, false, 2);
     EXPECT_FALSE(icon.isTemplate);
     EXPECT_EQ(icon.image.size(), QSize(64, 64));
     EXPECT_EQ(icon.image.devicePixelRatio(), 2);
     EXPECT_EQ(icon.image.pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(icon.image.pixelColor(63, 63), QColor(Qt::red));
 
-    const LarkwellBrand::Icon mask = LarkwellBrand::icon(32, true, artwork, 1);
+    const LarkwellBrand::Icon mask = LarkwellBrand::iconWithArtwork(artwork, 32, true);
     EXPECT_TRUE(mask.isTemplate);
     EXPECT_EQ(qAlpha(mask.image.pixel(0, 0)), 0);
 }

@@ -1,9 +1,11 @@
 #include "Shell/AppTray.h"
 
+#include "LarkwellBrand.h"
 #include "WorkspaceTheme.h"
 
 #include <QAction>
 #include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -25,34 +27,36 @@ AppTray::~AppTray()
     delete m_menu.data();
 }
 
+QImage AppTray::markImage(bool attention, qreal scale)
+{
+    // The brand's pods are a mask; the tray cannot tint one the way the panel wants, so the
+    // mask takes the ink of the desktop's appearance: dark pods on a light panel, light pods
+    // on a dark one. Desktops keep their panels in their colour scheme (the one the desktop
+    // portal reports), so that is the panel's side of the choice.
+    QImage image = LarkwellBrand::icon(markSide, true, std::nullopt, scale).image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(0, 0, markSide, markSide), WorkspaceTheme::ink());
+    if (attention) {
+        // A dot at the top right: 4 points at x 17, 5 from the top, ringed to stand off the pods.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setPen(QPen(WorkspaceTheme::surface(), 1));
+        painter.setBrush(WorkspaceTheme::accent());
+        painter.drawEllipse(QRectF(15.5, 1, 5, 5));
+    }
+    painter.end();
+    return image;
+}
+
 QIcon AppTray::mark(bool attention)
 {
-    // Drawn from the theme until the application has artwork of its own.
+    // The 21-point picture drawn afresh at each size a tray may ask for, so it stays sharp.
     QIcon icon;
-    for (const int side : { 16, 22, 24, 32, 48, 64 }) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(WorkspaceTheme::ink());
-        const qreal margin = side / 8.0;
-        painter.drawRoundedRect(QRectF(margin, margin, side - 2 * margin, side - 2 * margin), side / 5.0, side / 5.0);
-        QPen pen(WorkspaceTheme::surface(), side / 9.0);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter.setPen(pen);
-        painter.drawPolyline(
-            QList<QPointF> { { side * 0.38, side * 0.3 }, { side * 0.38, side * 0.7 }, { side * 0.66, side * 0.7 } });
-        if (attention) {
-            // A dot at the top right, as on the 21-point mark (4 points at x 17, 5 from the top).
-            const qreal dot = side * 4 / 21.0;
-            painter.setPen(QPen(WorkspaceTheme::surface(), side / 21.0));
-            painter.setBrush(WorkspaceTheme::accent());
-            painter.drawEllipse(QRectF(side * 17 / 21.0 - dot / 4, side / 21.0, dot * 1.5, dot * 1.5));
-        }
-        painter.end();
-        icon.addPixmap(pixmap);
+    for (const int side : { 16, 21, 22, 24, 32, 42, 48, 64 }) {
+        QImage image = markImage(attention, side / qreal(markSide));
+        image.setDevicePixelRatio(1);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QIcon;
+class QImage;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -38,8 +39,12 @@ public:
     // Closes the menu when it is open.
     void dismissMenu();
 
-    // The tray's mark, with a small dot at its top right when `attention` is set.
+    // The tray's mark, the brand's pods in the ink of the appearance in force, with a small
+    // dot at its top right when `attention` is set; drawn for the sizes trays ask for.
     [[nodiscard]] static QIcon mark(bool attention);
+    // The mark's 21-point picture at `scale` pixels per point.
+    [[nodiscard]] static QImage markImage(bool attention, qreal scale = 1);
+    static constexpr qreal markSide = 21;
 
     // Fills `menu` with `entries`; each chosen row calls `perform`.
     static void fill(QMenu *menu, const QList<MenuEntry> &entries, const std::function<void(MenuAction)> &perform);

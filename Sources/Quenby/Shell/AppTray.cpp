@@ -4,10 +4,13 @@
 #include "WorkspaceTheme.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
@@ -27,23 +30,41 @@ AppTray::~AppTray()
     delete m_menu.data();
 }
 
-QImage AppTray::markImage(bool attention, qreal scale)
+WorkspaceTheme::Appearance AppTray::panelAppearance()
 {
-    // The brand's pods are a mask; the tray cannot tint one the way the panel wants, so the
-    // mask takes the ink of the desktop's appearance: dark pods on a light panel, light pods
-    // on a dark one. Desktops keep their panels in their colour scheme (the one the desktop
-    // portal reports), so that is the panel's side of the choice.
+    // The panel follows the desktop's colour scheme, not the appearance the person chose for
+    // Larkwell's own window (which pins the theme's tokens); the application never sets a
+    // palette of its own, so the application palette is the desktop's.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
+        return WorkspaceTheme::Appearance::light;
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? WorkspaceTheme::Appearance::dark
+                                                                                : WorkspaceTheme::Appearance::light;
+}
+
+QColor AppTray::maskColour(WorkspaceTheme::Appearance panel)
+{
+    return panel == WorkspaceTheme::Appearance::dark ? LarkwellBrand::cream() : LarkwellBrand::forest();
+}
+
+QImage AppTray::markImage(bool attention, WorkspaceTheme::Appearance panel, qreal scale)
+{
+    // The brand's pods are a mask that the tray cannot tint itself, so it is coloured here for
+    // the panel: the brand's forest on a light panel, its cream on a dark one.
     QImage image = LarkwellBrand::icon(markSide, true, std::nullopt, scale).image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRectF(0, 0, markSide, markSide), WorkspaceTheme::ink());
+    painter.fillRect(QRectF(0, 0, markSide, markSide), maskColour(panel));
     if (attention) {
-        // A dot at the top right: 4 points at x 17, 5 from the top, ringed to stand off the pods.
+        // A dot at the top right, 4 points across at x 17, 5 from the top, with a clear ring
+        // that parts it from the pods whatever the panel's colour.
+        const QRectF dot(15.5, 1.5, 4.5, 4.5);
+        painter.setPen(Qt::NoPen);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.drawEllipse(dot.adjusted(-1, -1, 1, 1));
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setPen(QPen(WorkspaceTheme::surface(), 1));
         painter.setBrush(WorkspaceTheme::accent());
-        painter.drawEllipse(QRectF(15.5, 1, 5, 5));
+        painter.drawEllipse(dot);
     }
     painter.end();
     return image;
@@ -54,7 +75,7 @@ QIcon AppTray::mark(bool attention)
     // The 21-point picture drawn afresh at each size a tray may ask for, so it stays sharp.
     QIcon icon;
     for (const int side : { 16, 21, 22, 24, 32, 42, 48, 64 }) {
-        QImage image = markImage(attention, side / qreal(markSide));
+        QImage image = markImage(attention, panelAppearance(), side / qreal(markSide));
         image.setDevicePixelRatio(1);
         icon.addPixmap(QPixmap::fromImage(image));
     }
@@ -107,7 +128,16 @@ bool AppTray::show()
             m_perform(MenuAction::workspace);
     });
     m_icon->show();
+    // A change of the desktop's colour scheme recolours the mark.
+    QCoreApplication::instance()->installEventFilter(this);
     return true;
+}
+
+bool AppTray::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange && m_icon)
+        m_icon->setIcon(mark(m_attention));
+    return QObject::eventFilter(watched, event);
 }
 
 bool AppTray::isShown() const

@@ -40,8 +40,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// The picture drawn in the light appearance at `scale` pixels per point; a null image when the
-// bitmap could not be made.
+// The picture at `scale` pixels per point, in the light appearance, which it pins for the
+// process (the picture is always light); a null image when the bitmap could not be made.
 [[nodiscard]] QImage draw(qreal scale);
 
 // `pages` as one TIFF file, LZW-compressed, each page declared `points` in size (its

@@ -4,7 +4,6 @@
 #include "AgentWorkspace.h"
 #include "Agentd/LoginItems.h"
 #include "AppAppearance.h"
-#include "AppIconArtwork.h"
 #include "AppNotifications.h"
 #include "CommandLine/CommandLineTool.h"
 #include "CommandLine/CommandLineToolInstaller.h"
@@ -315,9 +314,8 @@ void AppDelegate::refreshUpdateIndicator()
 void AppDelegate::applyAppearance()
 {
     WorkspaceTheme::setAppearanceOverride(nativeAppearance(m_workspace->appearance()));
-    // The application's icon matches the appearance; without artwork for it, the mark.
-    const std::optional<QImage> artwork = AppIconArtwork::image(WorkspaceTheme::appearance());
-    QApplication::setWindowIcon(artwork ? QIcon(QPixmap::fromImage(*artwork)) : AppTray::mark(false));
+    // The application's icon matches the appearance; without artwork for it, the drawn tile.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LarkwellBrand::icon(256, false).image)));
     if (m_window)
         m_window->update();
 }
@@ -416,7 +414,7 @@ void AppDelegate::showAbout()
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->setObjectName(u"about-panel"_s);
     about->setWindowTitle(u"About Larkwell"_s);
-    about->setIconPixmap(AppTray::mark(false).pixmap(64, 64));
+    about->setIconPixmap(QPixmap::fromImage(LarkwellBrand::icon(64, false).image));
     about->setTextFormat(Qt::PlainText);
     about->setText(u"Larkwell "_s + LarkwellBrand::version());
     about->setInformativeText(

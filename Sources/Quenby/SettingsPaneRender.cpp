@@ -103,10 +103,12 @@ int run(const QString &flag, const QString &widthText, const QString &output, st
     AppState state(std::move(options));
     const std::unique_ptr<LarkwellAccount> account = AccountMenuRender::sampleAccount(accountSample(flag));
 
+    // A tab's name stands between hyphens, or last.
+    const auto names
+        = [&flag](const QString &name) { return flag.contains(u'-' + name + u'-') || flag.endsWith(u'-' + name); };
     std::optional<SettingsTab> chosen;
     for (const SettingsTab tab : SettingsTabs::all())
-        if (flag.contains(u'-' + SettingsTabs::caseName(tab) + u'-')
-            || flag.contains(u'-' + SettingsTabs::title(tab) + u'-'))
+        if (names(SettingsTabs::caseName(tab)) || names(SettingsTabs::title(tab)))
             chosen = tab;
     if (chosen)
         state.setSettingsTab(*chosen);

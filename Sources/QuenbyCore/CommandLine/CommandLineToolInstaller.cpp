@@ -1,6 +1,7 @@
 #include "CommandLineToolInstaller.h"
 
 #include "CommandLine/CommandLineTool.h"
+#include "Pods/CloudLog.h"
 #include "Support/ExecutableTrust.h"
 #include "Support/RegularFile.h"
 
@@ -21,9 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 
 namespace {
-
-// The command line's own channel, which the launch writes the outcome to.
-Q_LOGGING_CATEGORY(lcShimInstall, "cloud")
 
 // The shim is a few hundred bytes; a larger file under its name is not ours.
 constexpr qint64 shimReadLimit = 64 * 1024;
@@ -243,15 +241,15 @@ std::optional<QString> CommandLineToolInstaller::ensureOnPath(const QString &fol
 void CommandLineToolInstaller::log(const Result &result)
 {
     if (result.installed) {
-        qCInfo(lcShimInstall, "larkwell command %s %s", result.unchanged ? "already current at" : "installed at",
+        qCInfo(CloudLog::cloud, "larkwell command %s %s", result.unchanged ? "already current at" : "installed at",
             qUtf8Printable(*result.installed));
         if (result.extendedProfile) {
-            qCInfo(lcShimInstall, "added %s to %s", qUtf8Printable(QFileInfo(*result.installed).absolutePath()),
+            qCInfo(CloudLog::cloud, "added %s to %s", qUtf8Printable(QFileInfo(*result.installed).absolutePath()),
                 qUtf8Printable(*result.extendedProfile));
         }
     }
     if (result.problem)
-        qCCritical(lcShimInstall, "larkwell command not installed: %s", qUtf8Printable(*result.problem));
+        qCCritical(CloudLog::cloud, "larkwell command not installed: %s", qUtf8Printable(*result.problem));
 }
 
 } // namespace quenby

@@ -3,6 +3,5 @@
 namespace quenby::ProviderLog {
 
 Q_LOGGING_CATEGORY(provider, "provider")
-Q_LOGGING_CATEGORY(cloud, "cloud")
 
 } // namespace quenby::ProviderLog

@@ -6,7 +6,5 @@ namespace quenby::ProviderLog {
 
 // Where all work on runtime homes is logged: preparing, moving and importing them.
 Q_DECLARE_LOGGING_CATEGORY(provider)
-// Where the runtimes' tool versions are logged: installs, updates, switches and pruning.
-Q_DECLARE_LOGGING_CATEGORY(cloud)
 
 } // namespace quenby::ProviderLog

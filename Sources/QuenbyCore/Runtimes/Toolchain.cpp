@@ -2,7 +2,7 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Runtimes/AgentAdapter.h"
-#include "Runtimes/ProviderLog.h"
+#include "Pods/CloudLog.h"
 #include "Runtimes/ToolchainFailure.h"
 #include "Runtimes/ToolchainFiles.h"
 #include "Runtimes/ToolVersion.h"
@@ -230,7 +230,7 @@ QStringList prune(const AgentAdapter &adapter, const QString &folderRoot, int ke
         removed.append(version);
     }
     if (!removed.isEmpty())
-        qCInfo(ProviderLog::cloud, "toolchain %s pruned %lld version(s)", qUtf8Printable(adapter.id),
+        qCInfo(CloudLog::cloud, "toolchain %s pruned %lld version(s)", qUtf8Printable(adapter.id),
             static_cast<long long>(removed.size()));
     return removed;
 }

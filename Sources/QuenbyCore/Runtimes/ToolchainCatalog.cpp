@@ -1,6 +1,6 @@
 #include "ToolchainCatalog.h"
 
-#include "Runtimes/ProviderLog.h"
+#include "Pods/CloudLog.h"
 #include "Runtimes/Toolchain.h"
 #include "Runtimes/ToolchainInstall.h"
 #include "Support/Clock.h"
@@ -49,7 +49,7 @@ QCoro::Task<Toolchain::Manifest> catalogUpdate(ToolchainCatalog catalog, std::st
     try {
         Toolchain::prune(adapter, root, ToolchainCatalog::keptAfterUpdate);
     } catch (const PosixError &error) {
-        qCWarning(ProviderLog::cloud, "toolchain %s prune after update failed: %s", qUtf8Printable(adapter.id),
+        qCWarning(CloudLog::cloud, "toolchain %s prune after update failed: %s", qUtf8Printable(adapter.id),
             std::strerror(error.errorNumber()));
     }
     co_return installed;

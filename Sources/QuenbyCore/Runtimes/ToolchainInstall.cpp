@@ -3,7 +3,7 @@
 #include "Agentd/NativeCommand.h"
 #include "Cloud/CloudFailure.h"
 #include "Runtimes/AgentAdapter.h"
-#include "Runtimes/ProviderLog.h"
+#include "Pods/CloudLog.h"
 #include "Runtimes/ToolVersion.h"
 #include "Runtimes/Toolchain.h"
 #include "Runtimes/ToolchainFailure.h"
@@ -98,7 +98,7 @@ void removeQuietly(const AgentAdapter &adapter, const QString &path)
     try {
         ToolchainFiles::removeTree(path);
     } catch (const std::exception &error) {
-        qCWarning(ProviderLog::cloud, "toolchain %s could not remove %s: %s", qUtf8Printable(adapter.id),
+        qCWarning(CloudLog::cloud, "toolchain %s could not remove %s: %s", qUtf8Printable(adapter.id),
             qUtf8Printable(path), error.what());
     }
 }
@@ -194,7 +194,7 @@ Manifest installBlocking(const AgentAdapter &adapter, const QString &version, co
     // The version text becomes a folder name and part of the package argument npm is given;
     // anything but a plain version is refused before either is formed.
     if (!ToolVersion::isStrict(version)) {
-        qCCritical(ProviderLog::cloud, "toolchain %s install failed: %s is not a version", qUtf8Printable(adapter.id),
+        qCCritical(CloudLog::cloud, "toolchain %s install failed: %s is not a version", qUtf8Printable(adapter.id),
             qUtf8Printable(version));
         failToolchain(Failure::installFailed);
     }
@@ -223,13 +223,13 @@ Manifest installBlocking(const AgentAdapter &adapter, const QString &version, co
             *program, npmArguments(adapter, version, staging, folderRoot), environment, timeout, false, stop);
     } catch (const std::exception &error) {
         removeQuietly(adapter, staging);
-        qCCritical(ProviderLog::cloud, "toolchain %s install failed: %s", qUtf8Printable(adapter.id), error.what());
+        qCCritical(CloudLog::cloud, "toolchain %s install failed: %s", qUtf8Printable(adapter.id), error.what());
         failToolchain(Failure::installFailed);
     }
     if (result.status != 0) {
         removeQuietly(adapter, staging);
         qCCritical(
-            ProviderLog::cloud, "toolchain %s install exited %d", qUtf8Printable(adapter.id), int(result.status));
+            CloudLog::cloud, "toolchain %s install exited %d", qUtf8Printable(adapter.id), int(result.status));
         failToolchain(Failure::installFailed);
     }
 
@@ -250,7 +250,7 @@ Manifest installBlocking(const AgentAdapter &adapter, const QString &version, co
         failToolchain(Failure::unverified);
     }
     if (reported != version)
-        qCInfo(ProviderLog::cloud, "toolchain %s installed %s which reports %s", qUtf8Printable(adapter.id),
+        qCInfo(CloudLog::cloud, "toolchain %s installed %s which reports %s", qUtf8Printable(adapter.id),
             qUtf8Printable(version), qUtf8Printable(reported));
 
     try {
@@ -287,7 +287,7 @@ std::optional<QString> reconcileBlocking(
     const std::optional<Manifest> old = manifest(adapter, folderRoot);
     if (old && old->version == reported)
         return reported;
-    qCInfo(ProviderLog::cloud, "toolchain %s reconciled %s to %s", qUtf8Printable(adapter.id),
+    qCInfo(CloudLog::cloud, "toolchain %s reconciled %s to %s", qUtf8Printable(adapter.id),
         old ? qUtf8Printable(old->version) : "none", qUtf8Printable(reported));
     write(Manifest { reported, old ? old->source : u"npm"_s, Manifest::now(clock) }, adapter, folderRoot);
     return reported;

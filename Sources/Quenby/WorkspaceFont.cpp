@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QScreen>
 
 #include <atomic>
 
@@ -19,6 +21,20 @@ Q_LOGGING_CATEGORY(lcFont, "workspace.font")
 // it unchanged: semibold texts are asked of that family by name.
 constexpr QStringView semiboldFamily = u"Space Grotesk SemiBold";
 std::atomic<bool> semiboldRegistered = false;
+// The design's sizes are logical pixels. QFont takes whole pixels only, so a size goes in as
+// the point size that the screen's logical resolution turns into exactly that many pixels
+// (12.5 stays 12.5). The offscreen renders run at 96.
+qreal logicalDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->logicalDotsPerInchY() : 96;
+}
+
+qreal pointsForPixels(qreal pixels)
+{
+    return pixels * 72 / logicalDpi();
+}
+
 } // namespace
 
 QStringList folders()
@@ -52,13 +68,20 @@ int registerUnbundled()
     return registered;
 }
 
+qreal size(const QFont &font)
+{
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    return font.pointSizeF() * logicalDpi() / 72;
+}
+
 QFont font(qreal size, QFont::Weight weight)
 {
     QFont result(family.toString());
     if (weight >= QFont::DemiBold && semiboldRegistered)
         result.setFamilies({ semiboldFamily.toString(), family.toString() });
     result.setStyleHint(QFont::SansSerif);
-    result.setPointSizeF(size);
+    result.setPointSizeF(pointsForPixels(size));
     result.setWeight(weight);
     return result;
 }
@@ -67,7 +90,7 @@ QFont mono(qreal size, QFont::Weight weight)
 {
     QFont result(u"Geist Mono"_s);
     result.setStyleHint(QFont::Monospace);
-    result.setPointSizeF(size);
+    result.setPointSizeF(pointsForPixels(size));
     result.setWeight(weight);
     return result;
 }
@@ -76,7 +99,7 @@ QFont display(qreal size, QFont::Weight weight)
 {
     QFont result(u"Lora"_s);
     result.setStyleHint(QFont::Serif);
-    result.setPointSizeF(size);
+    result.setPointSizeF(pointsForPixels(size));
     result.setWeight(weight);
     return result;
 }

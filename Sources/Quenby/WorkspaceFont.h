@@ -21,6 +21,9 @@ int registerUnbundled();
 // The folders `registerUnbundled` looks in, in order.
 [[nodiscard]] QStringList folders();
 
+// The size `font` draws at in logical pixels: the design's number it was made with.
+[[nodiscard]] qreal size(const QFont &font);
+
 // The workspace's ordinary text, Space Grotesk, at `size` (fractions allowed) and `weight`.
 [[nodiscard]] QFont font(qreal size, QFont::Weight weight = QFont::Normal);
 // Code, commands, paths, keys and counts: Geist Mono.

@@ -1,0 +1,172 @@
+#include "WorkspaceButton.h"
+
+#include "ScopedAppearance.h"
+#include "Support/WidgetProbe.h"
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
+
+#include <QEnterEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+namespace Theme = WorkspaceTheme;
+
+void hoverOver(WorkspaceButton &button)
+{
+    const QPointF at(4, 4);
+    QEnterEvent enter(at, at, at);
+    QCoreApplication::sendEvent(&button, &enter);
+}
+
+void leave(WorkspaceButton &button)
+{
+    QEvent leaving(QEvent::Leave);
+    QCoreApplication::sendEvent(&button, &leaving);
+}
+
+TEST(WorkspaceButtonTest, EachKindAndStateDrawsItsTokensAndOpacity)
+{
+    enum class State { rest, hovered, pressed, disabled, disabledPressed, disabledHovered };
+    const struct
+    {
+        const char *name;
+        bool prominent;
+        State state;
+        qreal opacity;
+    } rows[] = {
+        { "plain at rest", false, State::rest, 1 },
+        { "plain hovered", false, State::hovered, 1 },
+        { "plain pressed", false, State::pressed, 0.7 },
+        { "plain disabled", false, State::disabled, 0.4 },
+        { "plain disabled pressed", false, State::disabledPressed, 0.4 },
+        { "plain disabled hovered", false, State::disabledHovered, 0.4 },
+        { "prominent at rest", true, State::rest, 1 },
+        { "prominent hovered", true, State::hovered, 1 },
+        { "prominent pressed", true, State::pressed, 0.7 },
+        { "prominent disabled pressed", true, State::disabledPressed, 0.4 },
+    };
+    const QColor clear(Qt::transparent);
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        const ScopedAppearance pinned(appearance);
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (appearance == Appearance::dark ? " dark" : " light"));
+            const bool hovered = row.state == State::hovered || row.state == State::disabledHovered;
+            // A prominent face keeps its accent under the pointer; a plain one turns elevated, and
+            // the hover choice does not look at the enabled flag.
+            const WorkspaceButton::Look expected = row.prominent
+                ? WorkspaceButton::Look { Theme::accent(), clear, Theme::sidebar(), row.opacity }
+                : WorkspaceButton::Look { hovered ? Theme::elevated() : Theme::surface(), Theme::line(), Theme::text(),
+                      row.opacity };
+            WorkspaceButton button({ .text = u"Continue"_s, .prominent = row.prominent });
+            button.setEnabled(row.state != State::disabled && row.state != State::disabledPressed
+                && row.state != State::disabledHovered);
+            if (row.state == State::pressed || row.state == State::disabledPressed)
+                button.setDown(true);
+            if (hovered)
+                hoverOver(button);
+            const WorkspaceButton::Look look = button.look();
+            EXPECT_EQ(look.fill, expected.fill);
+            EXPECT_EQ(look.border, expected.border);
+            EXPECT_EQ(look.label, expected.label);
+            EXPECT_DOUBLE_EQ(look.opacity, expected.opacity);
+        }
+    }
+}
+
+TEST(WorkspaceButtonTest, HoverFollowsThePointerAtOnceAndStartsOff)
+{
+    WorkspaceButton button({ .text = u"Skip"_s });
+    EXPECT_FALSE(button.hovered());
+    hoverOver(button);
+    EXPECT_TRUE(button.hovered());
+    leave(button);
+    EXPECT_FALSE(button.hovered());
+    EXPECT_EQ(button.look().fill, Theme::surface());
+
+    // Forced looks hold whatever the pointer does.
+    WorkspaceButton forced({ .text = u"Skip"_s, .look = KitLook::hover });
+    leave(forced);
+    EXPECT_EQ(forced.look().fill, Theme::elevated());
+    forced.setProps({ .text = u"Skip"_s, .look = KitLook::pressed });
+    EXPECT_DOUBLE_EQ(forced.look().opacity, 0.7);
+}
+
+TEST(WorkspaceButtonTest, DrawsItsFaceBorderAndDimming)
+{
+    const ScopedAppearance light(Appearance::light);
+    const QColor ground = Theme::background();
+    const auto draw = [&](WorkspaceButton::Props props, bool pressed) {
+        WorkspaceButton button(std::move(props));
+        button.resize(button.sizeHint());
+        button.setDown(pressed);
+        return test::picture(button, ground);
+    };
+    const QImage plain = draw({ .text = u"Not now"_s }, false);
+    const int middle = plain.height() / 2;
+    // Left of the label, inside the insets: the face. The outermost pixel: the hairline laid
+    // inside the edge, over the face.
+    EXPECT_TRUE(test::sameColor(plain.pixelColor(4, middle), Theme::surface()));
+    EXPECT_TRUE(test::sameColor(plain.pixelColor(0, middle), test::over(Theme::line(), Theme::surface())));
+    EXPECT_TRUE(test::sameColor(plain.pixelColor(1, middle), Theme::surface()));
+
+    QColor dimmedSurface = Theme::surface();
+    dimmedSurface.setAlphaF(0.7f);
+    const QImage pressed = draw({ .text = u"Not now"_s }, true);
+    EXPECT_TRUE(test::sameColor(pressed.pixelColor(4, middle), test::over(dimmedSurface, ground)));
+
+    const QImage prominent = draw({ .text = u"Turn on"_s, .prominent = true }, false);
+    EXPECT_TRUE(test::sameColor(prominent.pixelColor(4, middle), Theme::accent()));
+    // No border: the edge pixel is the accent face too.
+    EXPECT_TRUE(test::sameColor(prominent.pixelColor(0, middle), Theme::accent()));
+    // The label is drawn in the sidebar colour.
+    int labelPixels = 0;
+    for (int x = 12; x < prominent.width() - 12; ++x) {
+        for (int y = 0; y < prominent.height(); ++y)
+            labelPixels += test::sameColor(prominent.pixelColor(x, y), Theme::sidebar(), 8) ? 1 : 0;
+    }
+    EXPECT_GT(labelPixels, 10);
+}
+
+TEST(WorkspaceButtonTest, TheWholeFaceTakesClicksAndADisabledButtonNone)
+{
+    int runs = 0;
+    WorkspaceButton button({ .text = u"Continue"_s, .action = [&runs] { ++runs; } });
+    button.resize(button.sizeHint());
+    // In the inset beside the label, and just inside the bottom edge.
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(3, button.height() / 2));
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(button.width() / 2, button.height() - 1));
+    EXPECT_EQ(runs, 2);
+    // The rounded corner is outside the face. (QPoint(0, 0) would mean the centre to QTest.)
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(runs, 2);
+    button.setEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(button.width() / 2, button.height() / 2));
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(WorkspaceButtonTest, SizeIsTheLabelInsideTwelveByEightInsetsInSpaceGroteskMedium)
+{
+    WorkspaceFont::registerUnbundled();
+    const WorkspaceButton button({ .text = u"Open Settings"_s });
+    const QFont font = button.font();
+    EXPECT_EQ(QFontInfo(font).family(), u"Space Grotesk"_s);
+    EXPECT_EQ(font.weight(), QFont::Medium);
+    EXPECT_EQ(QFontInfo(font).pixelSize(), 12);
+    const QFontMetricsF metrics(font);
+    EXPECT_EQ(button.sizeHint().width(), int(std::ceil(metrics.horizontalAdvance(u"Open Settings"_s) + 24)));
+    EXPECT_EQ(button.sizeHint().height(), int(std::ceil(metrics.height() + 16)));
+    EXPECT_EQ(button.accessibleName().isEmpty() ? button.text() : button.accessibleName(), u"Open Settings"_s);
+}
+
+} // namespace
+} // namespace quenby

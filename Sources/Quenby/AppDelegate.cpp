@@ -17,6 +17,7 @@
 #include "Shell/WorkspaceLanding.h"
 #include "Support/DefaultsStore.h"
 #include "Updates/AppUpdater.h"
+#include "WorkspaceAppearance.h"
 #include "WorkspaceTheme.h"
 #include "WorkspaceWindow.h"
 
@@ -79,7 +80,11 @@ void AppDelegate::launch()
         if (const std::optional<AppAppearance> choice = stored ? appAppearanceFromRaw(*stored) : std::nullopt)
             m_workspace->setAppearance(*choice);
     }
+    // The appearance in force changes with the choice and, for "system", with the desktop.
+    connect(&appearanceController(), &WorkspaceAppearance::appearanceChanged, this, &AppDelegate::appearanceApplied);
     applyAppearance();
+    appearanceController().apply();
+    appearanceApplied();
     connect(m_workspace.get(), &AgentWorkspace::appearanceChanged, this, [this](AppAppearance appearance) {
         applyAppearance();
         if (m_services.defaults
@@ -281,11 +286,20 @@ void AppDelegate::refreshUpdateIndicator()
     }
 }
 
+WorkspaceAppearance &AppDelegate::appearanceController() const
+{
+    return m_services.appearance != nullptr ? *m_services.appearance : WorkspaceAppearance::shared();
+}
+
 void AppDelegate::applyAppearance()
 {
-    WorkspaceTheme::setAppearanceOverride(nativeAppearance(m_workspace->appearance()));
+    appearanceController().setChoice(m_workspace->appearance());
+}
+
+void AppDelegate::appearanceApplied()
+{
     // The application's icon matches the appearance; without artwork for it, the mark.
-    const std::optional<QImage> artwork = AppIconArtwork::image(WorkspaceTheme::appearance());
+    const std::optional<QImage> artwork = AppIconArtwork::image(appearanceController().appearance());
     QApplication::setWindowIcon(artwork ? QIcon(QPixmap::fromImage(*artwork)) : AppTray::mark(false));
     if (m_window)
         m_window->update();

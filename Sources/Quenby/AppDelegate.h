@@ -22,6 +22,7 @@ class DefaultsStore;
 class LarkwellAccount;
 class LoginItems;
 class SettingsView;
+class WorkspaceAppearance;
 class WorkspaceWindow;
 
 // The desktop application of a normal launch: the tray icon and its menu, the one workspace
@@ -51,6 +52,8 @@ public:
         std::function<bool()> trayAvailable;
         // Leaves the application; empty quits the Qt application.
         std::function<void()> quit;
+        // Puts the appearance choice into effect; none uses the process's own.
+        WorkspaceAppearance *appearance = nullptr;
     };
 
     AppDelegate(Services services, LaunchSwitches switches, QObject *parent = nullptr);
@@ -100,6 +103,8 @@ private:
     void workspaceClosing();
     void refreshUpdateIndicator();
     void applyAppearance();
+    void appearanceApplied();
+    [[nodiscard]] WorkspaceAppearance &appearanceController() const;
     void showAbout();
     QCoro::Task<void> toggleLogin();
     QCoro::Task<void> refreshLoginState();

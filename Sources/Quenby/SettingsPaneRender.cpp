@@ -1,8 +1,8 @@
 #include "SettingsPaneRender.h"
 
+#include "ScopedAppearance.h"
 #include "Settings/SettingsView.h"
 #include "Updates/AppUpdater.h"
-#include "WorkspaceTheme.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,15 +34,6 @@ void settleFor(int milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-struct AppearanceScope
-{
-    explicit AppearanceScope(WorkspaceTheme::Appearance appearance)
-    {
-        WorkspaceTheme::setAppearanceOverride(appearance);
-    }
-    ~AppearanceScope() { WorkspaceTheme::setAppearanceOverride(std::nullopt); }
-};
-
 } // namespace
 
 std::optional<double> paneWidth(const QString &text)
@@ -63,8 +54,7 @@ QString overflowSentence(const QString &tab, double needed, double width)
 
 int run(const QString &flag, const QString &widthText, const QString &output, std::FILE *err)
 {
-    const AppearanceScope appearance(
-        flag.contains(u"light"_s) ? WorkspaceTheme::Appearance::light : WorkspaceTheme::Appearance::dark);
+    const ScopedAppearance appearance(flag.contains(u"light"_s) ? Appearance::light : Appearance::dark);
     const std::optional<double> width = paneWidth(widthText);
     if (!width) {
         complain(err, u"Settings pane render needs a width in points"_s);

@@ -1,6 +1,7 @@
 #include "Palette.h"
 
 #include "ScopedAppearance.h"
+#include "WorkspaceTheme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "WorkspaceGlow.h"
 
 #include "ScopedAppearance.h"
+#include "WorkspaceTheme.h"
 
 #include <QRectF>
 

@@ -2,6 +2,7 @@
 
 #include "ScopedAppearance.h"
 
+#include <QApplication>
 #include <QPalette>
 
 #include <gtest/gtest.h>
@@ -287,6 +288,22 @@ TEST(WorkspaceThemeTest, TheStandardPaletteIsBuiltFromTheTokens)
         EXPECT_NEAR(off.redF(), textOff.redF() * a + ground.redF() * (1 - a), 1.0 / 255);
         EXPECT_NEAR(off.blueF(), textOff.blueF() * a + ground.blueF() * (1 - a), 1.0 / 255);
     }
+}
+
+TEST(WorkspaceThemeTest, APinGivesTheStandardWidgetsItsPaletteForTheWhile)
+{
+    const QPalette before = QApplication::palette();
+    {
+        const ScopedAppearance dark(Appearance::dark);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+            WorkspaceTheme::adaptive(Token::background).resolve(Appearance::dark));
+        {
+            const ScopedAppearance light(Appearance::light);
+            EXPECT_EQ(QApplication::palette().color(QPalette::Base), WorkspaceTheme::surface());
+        }
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), WorkspaceTheme::background());
+    }
+    EXPECT_EQ(QApplication::palette(), before);
 }
 
 } // namespace

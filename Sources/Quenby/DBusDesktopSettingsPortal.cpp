@@ -56,9 +56,10 @@ std::optional<QVariant> DBusDesktopSettingsPortal::read(const QString &group, co
         const QString error = reply.errorName();
         if (error == u"org.freedesktop.DBus.Error.UnknownMethod"_s)
             continue;
-        // No portal, no such setting, or no answer in time: the setting is absent.
-        if (error != u"org.freedesktop.portal.Error.NotFound"_s)
-            qCInfo(lcPortal) << "The settings portal did not give" << group << key << ":" << error;
+        // No portal, no such setting, or no answer in time: the setting is absent. Only the
+        // last is worth a line; a desktop without a portal is ordinary.
+        if (error == u"org.freedesktop.DBus.Error.NoReply"_s || error == u"org.freedesktop.DBus.Error.Timeout"_s)
+            qCInfo(lcPortal) << "The settings portal did not answer for" << group << key;
         return std::nullopt;
     }
     return std::nullopt;

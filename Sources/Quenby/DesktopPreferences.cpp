@@ -10,13 +10,13 @@ namespace quenby {
 
 namespace {
 
-constexpr QStringView appearanceGroup = u"org.freedesktop.appearance";
-constexpr QStringView colorSchemeKey = u"color-scheme";
-constexpr QStringView interfaceGroup = u"org.gnome.desktop.interface";
-constexpr QStringView animationsKey = u"enable-animations";
+constexpr QStringView portalAppearanceGroup = u"org.freedesktop.appearance";
+constexpr QStringView portalColorSchemeKey = u"color-scheme";
+constexpr QStringView portalInterfaceGroup = u"org.gnome.desktop.interface";
+constexpr QStringView portalAnimationsKey = u"enable-animations";
 
 // The values of the portal's color-scheme setting.
-constexpr uint preferDark = 1;
+constexpr uint portalPreferDark = 1;
 
 } // namespace
 
@@ -26,9 +26,10 @@ DesktopPreferences::DesktopPreferences(std::unique_ptr<DesktopSettingsPortal> po
 {
     if (!m_portal)
         return;
-    m_desktopScheme = appearanceFromColorScheme(m_portal->read(appearanceGroup.toString(), colorSchemeKey.toString()));
+    m_desktopScheme
+        = appearanceFromColorScheme(m_portal->read(portalAppearanceGroup.toString(), portalColorSchemeKey.toString()));
     m_desktopReduceMotion
-        = reduceMotionFromAnimations(m_portal->read(interfaceGroup.toString(), animationsKey.toString()));
+        = reduceMotionFromAnimations(m_portal->read(portalInterfaceGroup.toString(), portalAnimationsKey.toString()));
     m_portal->watch(
         [this](const QString &group, const QString &key, const QVariant &value) { desktopChanged(group, key, value); });
 }
@@ -49,7 +50,7 @@ Appearance DesktopPreferences::appearanceFromColorScheme(const std::optional<QVa
         return Appearance::light;
     bool ok = false;
     const uint scheme = value->toUInt(&ok);
-    return ok && scheme == preferDark ? Appearance::dark : Appearance::light;
+    return ok && scheme == portalPreferDark ? Appearance::dark : Appearance::light;
 }
 
 bool DesktopPreferences::reduceMotionFromAnimations(const std::optional<QVariant> &value)
@@ -88,9 +89,9 @@ void DesktopPreferences::desktopChanged(const QString &group, const QString &key
 {
     const Appearance previousScheme = colorScheme();
     const bool previousReduce = reduceMotion();
-    if (group == appearanceGroup && key == colorSchemeKey)
+    if (group == portalAppearanceGroup && key == portalColorSchemeKey)
         m_desktopScheme = appearanceFromColorScheme(value);
-    else if (group == interfaceGroup && key == animationsKey)
+    else if (group == portalInterfaceGroup && key == portalAnimationsKey)
         m_desktopReduceMotion = reduceMotionFromAnimations(value);
     else
         return;

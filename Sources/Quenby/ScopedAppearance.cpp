@@ -9,7 +9,7 @@ namespace quenby {
 
 namespace {
 
-bool hasWidgets()
+bool scopedAppearanceHasWidgets()
 {
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
@@ -20,7 +20,7 @@ ScopedAppearance::ScopedAppearance(Appearance appearance)
     : m_previous(WorkspaceTheme::appearanceOverride())
 {
     WorkspaceTheme::setAppearanceOverride(appearance);
-    if (hasWidgets()) {
+    if (scopedAppearanceHasWidgets()) {
         m_previousPalette = std::make_unique<QPalette>(QApplication::palette());
         QApplication::setPalette(WorkspaceTheme::standardPalette(appearance));
     }
@@ -29,7 +29,7 @@ ScopedAppearance::ScopedAppearance(Appearance appearance)
 ScopedAppearance::~ScopedAppearance()
 {
     WorkspaceTheme::setAppearanceOverride(m_previous);
-    if (m_previousPalette && hasWidgets())
+    if (m_previousPalette && scopedAppearanceHasWidgets())
         QApplication::setPalette(*m_previousPalette);
 }
 

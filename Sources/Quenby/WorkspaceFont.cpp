@@ -19,7 +19,7 @@ namespace quenby::WorkspaceFont {
 namespace {
 Q_LOGGING_CATEGORY(lcFont, "workspace.font")
 
-struct ShippedFace
+struct ShippedFontFace
 {
     Family family;
     QFont::Weight weight;
@@ -27,7 +27,7 @@ struct ShippedFace
 };
 
 // Every file in Resources/Fonts and the face it is.
-constexpr ShippedFace shippedFaces[] = {
+constexpr ShippedFontFace shippedFontFaces[] = {
     { Family::sans, QFont::Normal, u"SpaceGrotesk-Regular.ttf" },
     { Family::sans, QFont::Medium, u"SpaceGrotesk-Medium.ttf" },
     { Family::sans, QFont::DemiBold, u"SpaceGrotesk-SemiBold.ttf" },
@@ -42,19 +42,19 @@ constexpr ShippedFace shippedFaces[] = {
 };
 
 // The family name the font database registered each file under, by file name.
-struct Registry
+struct FontRegistry
 {
     QMutex mutex;
     QHash<QString, QString> familyOfFile;
 };
 
-Registry &registry()
+FontRegistry &fontRegistry()
 {
-    static Registry instance;
+    static FontRegistry instance;
     return instance;
 }
 
-QStringView nominalFamily(Family family)
+QStringView nominalFontFamily(Family family)
 {
     switch (family) {
     case Family::sans:
@@ -69,7 +69,7 @@ QStringView nominalFamily(Family family)
     return terminalFamily;
 }
 
-qreal logicalDpi()
+qreal fontLogicalDpi()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->logicalDotsPerInchY() : 96;
@@ -79,22 +79,22 @@ qreal logicalDpi()
 // logical resolution turns into that many pixels; the font keeps the design's number (12.5
 // stays 12.5 for `size`). Qt 6.4 still loads the face at the nearest whole logical pixel.
 // The offscreen renders run at 96.
-qreal pointsForPixels(qreal pixels)
+qreal fontPointsForPixels(qreal pixels)
 {
-    return pixels * 72 / logicalDpi();
+    return pixels * 72 / fontLogicalDpi();
 }
 
-QFont makeFont(Family family, qreal size, QFont::Weight weight, QFont::StyleHint hint)
+QFont makeWorkspaceFont(Family family, qreal size, QFont::Weight weight, QFont::StyleHint hint)
 {
     const std::optional<Face> chosen = face(family, weight);
-    QStringList families { chosen ? chosen->family : nominalFamily(family).toString() };
+    QStringList families { chosen ? chosen->family : nominalFontFamily(family).toString() };
     // No shipped face holds "✓", and Lora has no arrows: such marks are looked up first in
     // Space Grotesk, then in JetBrains Mono, which has both, before any desktop face.
     for (const Family fallback : { Family::sans, Family::terminal }) {
         if (fallback == family)
             continue;
         const std::optional<Face> other = face(fallback, weight);
-        families.append(other ? other->family : nominalFamily(fallback).toString());
+        families.append(other ? other->family : nominalFontFamily(fallback).toString());
     }
     families.removeDuplicates();
     QFont result;
@@ -103,7 +103,7 @@ QFont makeFont(Family family, qreal size, QFont::Weight weight, QFont::StyleHint
     // Unhinted outlines: glyphs keep the design's shapes and advances, and a render draws
     // the same pixels whatever the desktop's hinting setting is.
     result.setHintingPreference(QFont::PreferNoHinting);
-    result.setPointSizeF(pointsForPixels(size));
+    result.setPointSizeF(fontPointsForPixels(size));
     result.setWeight(chosen ? chosen->weight : weight);
     return result;
 }
@@ -132,7 +132,7 @@ int registerFolder(const QString &folder, const Registrar &registrar)
             continue;
         }
         ++registered;
-        Registry &shared = registry();
+        FontRegistry &shared = fontRegistry();
         const QMutexLocker lock(&shared.mutex);
         shared.familyOfFile.insert(entry, families.first());
     }
@@ -145,7 +145,7 @@ int registerUnbundled()
     static int registered = 0;
     std::call_once(once, [] {
         registered = registerFolder(u":/fonts"_s);
-        for (const ShippedFace &shipped : shippedFaces) {
+        for (const ShippedFontFace &shipped : shippedFontFaces) {
             if (!face(shipped.family, shipped.weight))
                 qCWarning(lcFont) << "The shipped font" << shipped.file << "is missing; the desktop's face stands in";
         }
@@ -155,11 +155,11 @@ int registerUnbundled()
 
 std::optional<Face> face(Family family, QFont::Weight weight)
 {
-    Registry &shared = registry();
+    FontRegistry &shared = fontRegistry();
     const QMutexLocker lock(&shared.mutex);
     std::optional<Face> best;
     int bestDistance = 0;
-    for (const ShippedFace &shipped : shippedFaces) {
+    for (const ShippedFontFace &shipped : shippedFontFaces) {
         if (shipped.family != family)
             continue;
         const auto registered = shared.familyOfFile.constFind(shipped.file.toString());
@@ -180,27 +180,27 @@ qreal size(const QFont &font)
 {
     if (font.pixelSize() > 0)
         return font.pixelSize();
-    return font.pointSizeF() * logicalDpi() / 72;
+    return font.pointSizeF() * fontLogicalDpi() / 72;
 }
 
 QFont font(qreal size, QFont::Weight weight)
 {
-    return makeFont(Family::sans, size, weight, QFont::SansSerif);
+    return makeWorkspaceFont(Family::sans, size, weight, QFont::SansSerif);
 }
 
 QFont mono(qreal size, QFont::Weight weight)
 {
-    return makeFont(Family::mono, size, weight, QFont::Monospace);
+    return makeWorkspaceFont(Family::mono, size, weight, QFont::Monospace);
 }
 
 QFont display(qreal size, QFont::Weight weight)
 {
-    return makeFont(Family::display, size, weight, QFont::Serif);
+    return makeWorkspaceFont(Family::display, size, weight, QFont::Serif);
 }
 
 QFont terminal(qreal size, QFont::Weight weight)
 {
-    QFont result = makeFont(Family::terminal, size, weight, QFont::Monospace);
+    QFont result = makeWorkspaceFont(Family::terminal, size, weight, QFont::Monospace);
     result.setFixedPitch(true);
     return result;
 }

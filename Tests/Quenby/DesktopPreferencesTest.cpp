@@ -11,18 +11,18 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-const QString appearanceGroup = u"org.freedesktop.appearance"_s;
-const QString colorScheme = u"color-scheme"_s;
-const QString interfaceGroup = u"org.gnome.desktop.interface"_s;
-const QString animations = u"enable-animations"_s;
+const QString testAppearanceGroup = u"org.freedesktop.appearance"_s;
+const QString testColorScheme = u"color-scheme"_s;
+const QString testInterfaceGroup = u"org.gnome.desktop.interface"_s;
+const QString testAnimations = u"enable-animations"_s;
 
-struct Made
+struct MadePreferences
 {
     test::FakeDesktopSettingsPortal *portal;
     std::unique_ptr<DesktopPreferences> preferences;
 };
 
-Made make(QHash<QPair<QString, QString>, QVariant> values = {})
+MadePreferences makePreferences(QHash<QPair<QString, QString>, QVariant> values = {})
 {
     auto portal = std::make_unique<test::FakeDesktopSettingsPortal>();
     portal->values = std::move(values);
@@ -50,8 +50,8 @@ TEST(DesktopPreferencesTest, TheColorSchemeReadsOnePreferDarkTwoPreferLightAndAn
         EXPECT_EQ(DesktopPreferences::appearanceFromColorScheme(row.value), row.scheme);
         QHash<QPair<QString, QString>, QVariant> values;
         if (row.value)
-            values.insert({ appearanceGroup, colorScheme }, *row.value);
-        EXPECT_EQ(make(values).preferences->colorScheme(), row.scheme);
+            values.insert({ testAppearanceGroup, testColorScheme }, *row.value);
+        EXPECT_EQ(makePreferences(values).preferences->colorScheme(), row.scheme);
     }
 }
 
@@ -73,8 +73,8 @@ TEST(DesktopPreferencesTest, OnlyAnimationsTurnedOffReduceMotion)
         EXPECT_EQ(DesktopPreferences::reduceMotionFromAnimations(row.value), row.reduce);
         QHash<QPair<QString, QString>, QVariant> values;
         if (row.value)
-            values.insert({ interfaceGroup, animations }, *row.value);
-        EXPECT_EQ(make(values).preferences->reduceMotion(), row.reduce);
+            values.insert({ testInterfaceGroup, testAnimations }, *row.value);
+        EXPECT_EQ(makePreferences(values).preferences->reduceMotion(), row.reduce);
     }
 }
 
@@ -87,32 +87,32 @@ TEST(DesktopPreferencesTest, WithoutAPortalTheDesktopIsLightWithMotion)
 
 TEST(DesktopPreferencesTest, FollowsTheDesktopLiveAndSignalsOnlyRealChanges)
 {
-    Made made = make();
+    MadePreferences made = makePreferences();
     QSignalSpy schemes(made.preferences.get(), &DesktopPreferences::colorSchemeChanged);
     QSignalSpy motion(made.preferences.get(), &DesktopPreferences::reduceMotionChanged);
 
-    made.portal->change(appearanceGroup, colorScheme, uint(1));
+    made.portal->change(testAppearanceGroup, testColorScheme, uint(1));
     EXPECT_EQ(made.preferences->colorScheme(), Appearance::dark);
-    made.portal->change(appearanceGroup, colorScheme, uint(1));
+    made.portal->change(testAppearanceGroup, testColorScheme, uint(1));
     // Another setting of the same group, and the same key in another group, change nothing.
-    made.portal->change(appearanceGroup, u"accent-color"_s, uint(2));
-    made.portal->change(interfaceGroup, colorScheme, uint(2));
+    made.portal->change(testAppearanceGroup, u"accent-color"_s, uint(2));
+    made.portal->change(testInterfaceGroup, testColorScheme, uint(2));
     ASSERT_EQ(schemes.size(), 1);
     EXPECT_EQ(schemes.at(0).at(0).value<Appearance>(), Appearance::dark);
 
-    made.portal->change(interfaceGroup, animations, false);
-    made.portal->change(interfaceGroup, animations, false);
+    made.portal->change(testInterfaceGroup, testAnimations, false);
+    made.portal->change(testInterfaceGroup, testAnimations, false);
     ASSERT_EQ(motion.size(), 1);
     EXPECT_TRUE(motion.at(0).at(0).toBool());
 
-    made.portal->change(appearanceGroup, colorScheme, uint(0));
+    made.portal->change(testAppearanceGroup, testColorScheme, uint(0));
     EXPECT_EQ(made.preferences->colorScheme(), Appearance::light);
     EXPECT_EQ(schemes.size(), 2);
 }
 
 TEST(DesktopPreferencesTest, AnOverridePinsTheValueUntilLifted)
 {
-    Made made = make({ { { appearanceGroup, colorScheme }, uint(2) } });
+    MadePreferences made = makePreferences({ { { testAppearanceGroup, testColorScheme }, uint(2) } });
     QSignalSpy schemes(made.preferences.get(), &DesktopPreferences::colorSchemeChanged);
     QSignalSpy motion(made.preferences.get(), &DesktopPreferences::reduceMotionChanged);
 
@@ -124,8 +124,8 @@ TEST(DesktopPreferencesTest, AnOverridePinsTheValueUntilLifted)
     EXPECT_EQ(motion.size(), 1);
 
     // The desktop moves underneath; the pinned values hold and nothing is said.
-    made.portal->change(appearanceGroup, colorScheme, uint(1));
-    made.portal->change(interfaceGroup, animations, true);
+    made.portal->change(testAppearanceGroup, testColorScheme, uint(1));
+    made.portal->change(testInterfaceGroup, testAnimations, true);
     EXPECT_EQ(schemes.size(), 1);
     EXPECT_EQ(motion.size(), 1);
 

@@ -17,7 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-class PaintCounter final : public QWidget
+class AppearancePaintCounter final : public QWidget
 {
 public:
     int paints = 0;
@@ -98,7 +98,7 @@ TEST_F(WorkspaceAppearanceTest, EveryWindowIsRepaintedWhenTheDesktopTurnsDark)
 {
     WorkspaceAppearance appearance(*desktop);
     appearance.setChoice(AppAppearance::system);
-    PaintCounter window;
+    AppearancePaintCounter window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(40, 30);
     window.show();

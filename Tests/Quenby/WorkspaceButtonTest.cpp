@@ -21,14 +21,14 @@ namespace {
 
 namespace Theme = WorkspaceTheme;
 
-void hoverOver(WorkspaceButton &button)
+void hoverOverWorkspaceButton(WorkspaceButton &button)
 {
     const QPointF at(4, 4);
     QEnterEvent enter(at, at, at);
     QCoreApplication::sendEvent(&button, &enter);
 }
 
-void leave(WorkspaceButton &button)
+void leaveWorkspaceButton(WorkspaceButton &button)
 {
     QEvent leaving(QEvent::Leave);
     QCoreApplication::sendEvent(&button, &leaving);
@@ -73,7 +73,7 @@ TEST(WorkspaceButtonTest, EachKindAndStateDrawsItsTokensAndOpacity)
             if (row.state == State::pressed || row.state == State::disabledPressed)
                 button.setDown(true);
             if (hovered)
-                hoverOver(button);
+                hoverOverWorkspaceButton(button);
             const WorkspaceButton::Look look = button.look();
             EXPECT_EQ(look.fill, expected.fill);
             EXPECT_EQ(look.border, expected.border);
@@ -87,15 +87,15 @@ TEST(WorkspaceButtonTest, HoverFollowsThePointerAtOnceAndStartsOff)
 {
     WorkspaceButton button({ .text = u"Skip"_s });
     EXPECT_FALSE(button.hovered());
-    hoverOver(button);
+    hoverOverWorkspaceButton(button);
     EXPECT_TRUE(button.hovered());
-    leave(button);
+    leaveWorkspaceButton(button);
     EXPECT_FALSE(button.hovered());
     EXPECT_EQ(button.look().fill, Theme::surface());
 
     // Forced looks hold whatever the pointer does.
     WorkspaceButton forced({ .text = u"Skip"_s, .look = KitLook::hover });
-    leave(forced);
+    leaveWorkspaceButton(forced);
     EXPECT_EQ(forced.look().fill, Theme::elevated());
     forced.setProps({ .text = u"Skip"_s, .look = KitLook::pressed });
     EXPECT_DOUBLE_EQ(forced.look().opacity, 0.7);

@@ -19,7 +19,7 @@ namespace {
 using WorkspaceFont::Family;
 
 // The faces that draw `text` in `font`, by family name, in the order of the runs.
-QStringList facesDrawing(const QString &text, const QFont &font)
+QStringList fontFacesDrawing(const QString &text, const QFont &font)
 {
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -66,7 +66,7 @@ TEST(WorkspaceFontTest, EveryFaceTheWorkspaceAsksForIsTheShippedFile)
         const QList<quint32> glyphs = shipped.glyphIndexesForString(sample);
         EXPECT_EQ(drawn.glyphIndexesForString(sample), glyphs);
         EXPECT_EQ(drawn.advancesForGlyphIndexes(glyphs), shipped.advancesForGlyphIndexes(glyphs));
-        EXPECT_EQ(facesDrawing(sample, font), QStringList { shipped.familyName() });
+        EXPECT_EQ(fontFacesDrawing(sample, font), QStringList { shipped.familyName() });
     }
 }
 
@@ -135,16 +135,16 @@ TEST(WorkspaceFontTest, ArrowsAreSpaceGrotesksOwnAndTheCheckMarkFallsToJetBrains
 {
     WorkspaceFont::registerUnbundled();
     const QFont sans = WorkspaceFont::font(13);
-    EXPECT_EQ(facesDrawing(u"This Computer \u2192 Folders"_s, sans), QStringList { u"Space Grotesk"_s });
-    EXPECT_EQ(facesDrawing(u"Website \u2197"_s, sans), QStringList { u"Space Grotesk"_s });
+    EXPECT_EQ(fontFacesDrawing(u"This Computer \u2192 Folders"_s, sans), QStringList { u"Space Grotesk"_s });
+    EXPECT_EQ(fontFacesDrawing(u"Website \u2197"_s, sans), QStringList { u"Space Grotesk"_s });
     // No shipped text face has a check mark; it is drawn on purpose by the shipped terminal
     // face, in every family, never by whatever the desktop has.
     for (const QFont &font : { sans, WorkspaceFont::mono(13), WorkspaceFont::display(13) }) {
         SCOPED_TRACE(font.families().join(u',').toStdString());
-        EXPECT_EQ(facesDrawing(u"\u2713"_s, font), QStringList { u"JetBrains Mono"_s });
+        EXPECT_EQ(fontFacesDrawing(u"\u2713"_s, font), QStringList { u"JetBrains Mono"_s });
     }
     // Lora has no arrows: they come from Space Grotesk.
-    EXPECT_EQ(facesDrawing(u"\u2192"_s, WorkspaceFont::display(20)), QStringList { u"Space Grotesk"_s });
+    EXPECT_EQ(fontFacesDrawing(u"\u2192"_s, WorkspaceFont::display(20)), QStringList { u"Space Grotesk"_s });
 }
 
 TEST(WorkspaceFontTest, TheFontHasTheTypographicMarksTheTextsUse)
@@ -155,7 +155,7 @@ TEST(WorkspaceFontTest, TheFontHasTheTypographicMarksTheTextsUse)
     // Curly apostrophe, ellipsis, middle dot and minus sign appear in the application's words.
     for (const char16_t mark : { u'\u2019', u'\u2026', u'\u00b7', u'\u2212' }) {
         SCOPED_TRACE(int(mark));
-        EXPECT_EQ(facesDrawing(QString(QChar(mark)), font), QStringList { WorkspaceFont::family.toString() });
+        EXPECT_EQ(fontFacesDrawing(QString(QChar(mark)), font), QStringList { WorkspaceFont::family.toString() });
     }
 }
 

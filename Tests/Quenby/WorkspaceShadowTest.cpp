@@ -13,14 +13,14 @@
 namespace quenby {
 namespace {
 
-QPainterPath cardShape()
+QPainterPath shadowCardShape()
 {
     QPainterPath path;
     path.addRoundedRect(QRectF(40, 30, 60, 40), 8, 8);
     return path;
 }
 
-QImage blank()
+QImage blankShadowImage()
 {
     QImage image(140, 130, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -63,20 +63,20 @@ TEST(WorkspaceShadowTest, CastingPaintsTheStylesShadowUnderASurfaceFilledShape)
     for (const auto &row : rows) {
         SCOPED_TRACE(int(row.appearance));
         const ScopedAppearance pinned(row.appearance);
-        QImage cast = blank();
+        QImage cast = blankShadowImage();
         {
             QPainter painter(&cast);
             BlurredShadow cache;
-            WorkspaceShadow::cast(painter, cache, WorkspaceShadow::card, cardShape());
+            WorkspaceShadow::cast(painter, cache, WorkspaceShadow::card, shadowCardShape());
         }
         // The same picture drawn by hand: blur radius 10, three points down, then the surface.
-        QImage expected = blank();
+        QImage expected = blankShadowImage();
         {
             QPainter painter(&expected);
             BlurredShadow shadow;
-            shadow.paint(painter, cardShape(), AdaptiveColor::fixed(row.value, row.opacity).resolve(Appearance::light),
-                10, QPointF(0, 3));
-            painter.fillPath(cardShape(), WorkspaceTheme::surface());
+            shadow.paint(painter, shadowCardShape(),
+                AdaptiveColor::fixed(row.value, row.opacity).resolve(Appearance::light), 10, QPointF(0, 3));
+            painter.fillPath(shadowCardShape(), WorkspaceTheme::surface());
         }
         EXPECT_EQ(cast, expected);
         // Inside the shape: the surface; below it the shadow, none above at the same distance.

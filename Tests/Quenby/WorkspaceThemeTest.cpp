@@ -16,7 +16,7 @@ namespace {
 
 using Token = WorkspaceTheme::Token;
 
-struct TokenRow
+struct ThemeTokenRow
 {
     Token token;
     quint32 light;
@@ -26,7 +26,7 @@ struct TokenRow
 };
 
 // Every token with its light and dark value and opacity, as the design gives them.
-const TokenRow tokenRows[] = {
+const ThemeTokenRow themeTokenRows[] = {
     { Token::background, 0xF7F3EE, 1, 0x1B1714, 1 },
     { Token::board, 0xF7F3EE, 1, 0x1E1A17, 1 },
     { Token::sidebar, 0xEFE9E0, 1, 0x12100E, 1 },
@@ -106,7 +106,7 @@ const TokenRow tokenRows[] = {
 };
 
 // The colour the channel rule makes of a value and an opacity, compared channel by channel.
-void expectChannels(const QColor &color, quint32 value, float opacity)
+void expectThemeChannels(const QColor &color, quint32 value, float opacity)
 {
     EXPECT_EQ(color.spec(), QColor::Rgb);
     EXPECT_FLOAT_EQ(color.redF(), float((value >> 16) & 0xFF) / 255);
@@ -117,19 +117,20 @@ void expectChannels(const QColor &color, quint32 value, float opacity)
 
 TEST(WorkspaceThemeTest, EveryTokenResolvesToItsExactValueInEachAppearance)
 {
-    ASSERT_EQ(std::size(tokenRows), std::size_t(WorkspaceTheme::tokenCount));
-    for (const TokenRow &row : tokenRows) {
+    ASSERT_EQ(std::size(themeTokenRows), std::size_t(WorkspaceTheme::tokenCount));
+    for (const ThemeTokenRow &row : themeTokenRows) {
         SCOPED_TRACE(WorkspaceTheme::name(row.token).toString().toStdString());
         {
             const ScopedAppearance light(Appearance::light);
-            expectChannels(WorkspaceTheme::color(row.token), row.light, row.lightOpacity);
+            expectThemeChannels(WorkspaceTheme::color(row.token), row.light, row.lightOpacity);
         }
         {
             const ScopedAppearance dark(Appearance::dark);
-            expectChannels(WorkspaceTheme::color(row.token), row.dark, row.darkOpacity);
+            expectThemeChannels(WorkspaceTheme::color(row.token), row.dark, row.darkOpacity);
         }
-        expectChannels(WorkspaceTheme::adaptive(row.token).resolve(Appearance::light), row.light, row.lightOpacity);
-        expectChannels(WorkspaceTheme::adaptive(row.token).resolve(Appearance::dark), row.dark, row.darkOpacity);
+        expectThemeChannels(
+            WorkspaceTheme::adaptive(row.token).resolve(Appearance::light), row.light, row.lightOpacity);
+        expectThemeChannels(WorkspaceTheme::adaptive(row.token).resolve(Appearance::dark), row.dark, row.darkOpacity);
     }
 }
 
@@ -220,9 +221,9 @@ TEST(WorkspaceThemeTest, TintsAreSevenAndTheSameInBothAppearancesAurasFiveAndAda
         EXPECT_EQ(WorkspaceTheme::avatarTints(), tintColors);
         EXPECT_EQ(WorkspaceTheme::teamAuras(), auraColors);
         for (int i = 0; i < 7; ++i)
-            expectChannels(tintColors.at(i), tints[i], 1);
+            expectThemeChannels(tintColors.at(i), tints[i], 1);
         for (int i = 0; i < 5; ++i)
-            expectChannels(auraColors.at(i), appearance == Appearance::dark ? darkAuras[i] : lightAuras[i], 1);
+            expectThemeChannels(auraColors.at(i), appearance == Appearance::dark ? darkAuras[i] : lightAuras[i], 1);
     }
 }
 

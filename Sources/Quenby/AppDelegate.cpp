@@ -4,12 +4,15 @@
 #include "AgentWorkspace.h"
 #include "Agentd/LoginItems.h"
 #include "AppAppearance.h"
-#include "AppIconArtwork.h"
+#include "AppNotifications.h"
 #include "CommandLine/CommandLineTool.h"
 #include "CommandLine/CommandLineToolInstaller.h"
+#include "Dictation/AppState.h"
+#include "Dictation/Preferences.h"
 #include "EntryChecks.h"
 #include "Feedback/FeedbackWindowController.h"
 #include "LarkwellBrand.h"
+#include "Lifecycle/FirstLaunch.h"
 #include "LoginRegistration.h"
 #include "Presentation/SidebarRail.h"
 #include "Settings/SettingsView.h"
@@ -42,8 +45,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDelegate, "launch")
 
-constexpr QStringView appearanceKey = u"appearance";
-
 } // namespace
 
 AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *parent)
@@ -52,6 +53,19 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
     , m_switches(switches)
     , m_workspace(std::make_unique<AgentWorkspace>())
 {
+    m_preferences = new Preferences(m_services.defaults, this);
+    AppState::Options state;
+    state.activateServices = m_switches.activateServices;
+    state.preferences = m_preferences;
+    state.defaults = m_services.defaults;
+    state.loginItem = m_services.loginItem;
+    state.updates = m_services.updates;
+    m_state = new AppState(std::move(state), this);
+    QPointer<AppDelegate> self(this);
+    m_state->setShowSettings([self] {
+        if (self)
+            self->showSettings();
+    });
     if (m_services.defaults)
         m_sidebarCollapsed = m_services.defaults->boolean(SidebarRail::defaultsKey.toString()).value_or(false);
 }
@@ -73,13 +87,9 @@ bool AppDelegate::trayShown() const
 
 void AppDelegate::launch()
 {
-    // The person's appearance choice lives in the defaults; the workspace model carries it
-    // from here on, and every change made in the window is applied and written back.
-    if (m_services.defaults) {
-        const std::optional<QString> stored = m_services.defaults->string(appearanceKey.toString());
-        if (const std::optional<AppAppearance> choice = stored ? appAppearanceFromRaw(*stored) : std::nullopt)
-            m_workspace->setAppearance(*choice);
-    }
+    // The person's appearance choice lives in the preferences; the workspace model carries
+    // it from here on, and every change made in the window is applied and stored.
+    m_workspace->setAppearance(m_preferences->appearance());
     // The appearance in force changes with the choice and, for "system", with the desktop.
     connect(&appearanceController(), &WorkspaceAppearance::appearanceChanged, this, &AppDelegate::appearanceApplied);
     applyAppearance();
@@ -87,10 +97,9 @@ void AppDelegate::launch()
     appearanceApplied();
     connect(m_workspace.get(), &AgentWorkspace::appearanceChanged, this, [this](AppAppearance appearance) {
         applyAppearance();
-        if (m_services.defaults
-            && m_services.defaults->string(appearanceKey.toString()) != appAppearanceRaw(appearance))
-            m_services.defaults->set(appearanceKey.toString(), JSONValue(appAppearanceRaw(appearance)));
+        m_preferences->setAppearance(appearance);
     });
+    connect(m_preferences, &Preferences::appearanceChanged, m_workspace.get(), &AgentWorkspace::setAppearance);
 
     m_tray = std::make_unique<AppTray>(
         [this] { return StatusMenu::statusItems(menuInput()); }, [this](MenuAction action) { perform(action); });
@@ -144,6 +153,7 @@ QCoro::Task<void> AppDelegate::launchTask()
     // Without a tray the window is the only way in, so it opens even when asked not to.
     if (!m_switches.menuBarOnly || !trayShown())
         openWorkspace();
+    decideFirstRun();
     if (m_switches.activateServices && m_services.loginItem) {
         // Open at Login starts the copy that registered it: a copy run from elsewhere (an
         // update installed to a new place) moves the entry to itself.
@@ -156,7 +166,7 @@ QCoro::Task<void> AppDelegate::launchTask()
         if (!self)
             co_return;
     }
-    co_await refreshLoginState();
+    co_await m_state->refreshLaunchAtLogin();
     if (!self)
         co_return;
     if (m_switches.prepareLaunch && m_services.account && !m_services.account->user())
@@ -165,6 +175,20 @@ QCoro::Task<void> AppDelegate::launchTask()
         co_return;
     if (m_switches.openSettings)
         showSettings();
+}
+
+void AppDelegate::decideFirstRun()
+{
+    if (!m_switches.prepareLaunch || !m_window || !m_services.defaults)
+        return;
+    DefaultsStore &defaults = *m_services.defaults;
+    if (!FirstLaunch::resolve(defaults).isPresent() || FirstLaunch::recorded(defaults))
+        return;
+    FirstLaunch::markPresented(defaults);
+    // The shortcut in force is written down now, so that the sheet's answer and a later
+    // version read the same keys whatever the defaults become.
+    defaults.set(u"shortcut"_s, m_preferences->shortcut().toJSON());
+    m_workspace->setShowFirstRun(true);
 }
 
 QCoro::Task<void> AppDelegate::windowCheckTask()
@@ -214,7 +238,13 @@ void AppDelegate::openWorkspace()
                 *m_services.account, m_services.updates, [this] { showSettings(); },
                 [] { FeedbackWindowController::shared().show(FeedbackKind::problem); }));
         }
-        m_settings = new SettingsView(m_services.updates);
+        // The settings edit the window's appearance choice, which is applied and stored
+        // from the workspace model.
+        AgentWorkspace *workspace = m_workspace.get();
+        m_settings = new SettingsView(*m_state, *m_preferences,
+            KitBinding<AppAppearance> { [workspace] { return workspace->appearance(); },
+                [workspace](const AppAppearance &chosen) { workspace->setAppearance(chosen); } },
+            { .account = m_services.account });
         m_settings->setBackAction([this] { showHome(); });
         m_pages->addWidget(m_settings);
         m_window->setContent(m_pages);
@@ -263,8 +293,8 @@ void AppDelegate::setPolicy(ActivationPolicy policy)
 StatusMenuInput AppDelegate::menuInput() const
 {
     StatusMenuInput input;
-    input.launchAtLogin = m_launchAtLogin;
-    input.loginNeedsApproval = m_loginNeedsApproval;
+    input.launchAtLogin = m_state->launchAtLogin();
+    input.loginNeedsApproval = m_state->loginNeedsApproval();
     input.loginItemAvailable = m_services.loginItem != nullptr;
     if (const AppUpdater *updates = m_services.updates) {
         input.availableVersion = updates->availableVersion();
@@ -298,9 +328,9 @@ void AppDelegate::applyAppearance()
 
 void AppDelegate::appearanceApplied()
 {
-    // The application's icon matches the appearance; without artwork for it, the mark.
-    const std::optional<QImage> artwork = AppIconArtwork::image(appearanceController().appearance());
-    QApplication::setWindowIcon(artwork ? QIcon(QPixmap::fromImage(*artwork)) : AppTray::mark(false));
+    // The application's icon matches the appearance; without artwork for it, the drawn tile.
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(LarkwellBrand::icon(256, false, appearanceController().appearance()).image)));
     if (m_window)
         m_window->update();
 }
@@ -319,9 +349,12 @@ void AppDelegate::perform(MenuAction action)
         return;
     case MenuAction::tour:
         openWorkspace();
+        // The window's tour layer replays the tour; not over the first-run sheet.
+        if (!m_workspace->showFirstRun())
+            AppNotifications::post(AppNotifications::replayTour);
         return;
     case MenuAction::toggleLogin: {
-        auto task = toggleLogin();
+        auto task = m_state->setLaunchAtLogin(!m_state->launchAtLogin());
         Q_UNUSED(task);
         return;
     }
@@ -380,41 +413,6 @@ void AppDelegate::quitNow()
         QCoreApplication::quit();
 }
 
-QCoro::Task<void> AppDelegate::refreshLoginState()
-{
-    if (!m_services.loginItem)
-        co_return;
-    QPointer<AppDelegate> self(this);
-    std::shared_ptr<LoginItems> item = m_services.loginItem;
-    const LoginItemStatus status = co_await item->status();
-    if (!self)
-        co_return;
-    m_launchAtLogin = status == LoginItemStatus::enabled;
-    m_loginNeedsApproval = status == LoginItemStatus::requiresApproval;
-}
-
-QCoro::Task<void> AppDelegate::toggleLogin()
-{
-    if (!m_services.loginItem)
-        co_return;
-    QPointer<AppDelegate> self(this);
-    std::shared_ptr<LoginItems> item = m_services.loginItem;
-    const bool enable = !m_launchAtLogin;
-    try {
-        if (enable) {
-            co_await item->registerItem();
-            if (self && m_services.defaults)
-                LoginRegistration::rememberCurrentPath(*m_services.defaults);
-        } else
-            co_await item->unregister();
-    } catch (const std::exception &failure) {
-        qCWarning(lcDelegate) << "Could not change Open at Login:" << failure.what();
-    }
-    if (!self)
-        co_return;
-    co_await refreshLoginState();
-}
-
 void AppDelegate::installCommandLineTool()
 {
     const QString script = CommandLineTool::shippedScript();
@@ -431,7 +429,7 @@ void AppDelegate::showAbout()
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->setObjectName(u"about-panel"_s);
     about->setWindowTitle(u"About Larkwell"_s);
-    about->setIconPixmap(AppTray::mark(false).pixmap(64, 64));
+    about->setIconPixmap(QPixmap::fromImage(LarkwellBrand::icon(64, false).image));
     about->setTextFormat(Qt::PlainText);
     about->setText(u"Larkwell "_s + LarkwellBrand::version());
     about->setInformativeText(

@@ -3,12 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMutex>
-#include <QScreen>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -69,19 +68,13 @@ QStringView nominalFontFamily(Family family)
     return terminalFamily;
 }
 
-qreal fontLogicalDpi()
+// The design's sizes are logical pixels, so they go in as pixel sizes: the same on every
+// device, whatever resolution a screen or an image reports (a point size would shrink on an
+// image of 72 dots per inch). Qt 6.4 loads a face at whole pixels only, so a fraction is
+// rounded, a half up.
+int fontPixels(qreal size)
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->logicalDotsPerInchY() : 96;
-}
-
-// QFont takes whole pixels only, so a size goes in as the point size that the screen's
-// logical resolution turns into that many pixels; the font keeps the design's number (12.5
-// stays 12.5 for `size`). Qt 6.4 still loads the face at the nearest whole logical pixel.
-// The offscreen renders run at 96.
-qreal fontPointsForPixels(qreal pixels)
-{
-    return pixels * 72 / fontLogicalDpi();
+    return std::max(1, qRound(size));
 }
 
 QFont makeWorkspaceFont(Family family, qreal size, QFont::Weight weight, QFont::StyleHint hint)
@@ -103,7 +96,7 @@ QFont makeWorkspaceFont(Family family, qreal size, QFont::Weight weight, QFont::
     // Unhinted outlines: glyphs keep the design's shapes and advances, and a render draws
     // the same pixels whatever the desktop's hinting setting is.
     result.setHintingPreference(QFont::PreferNoHinting);
-    result.setPointSizeF(fontPointsForPixels(size));
+    result.setPixelSize(fontPixels(size));
     result.setWeight(chosen ? chosen->weight : weight);
     return result;
 }
@@ -180,7 +173,8 @@ qreal size(const QFont &font)
 {
     if (font.pixelSize() > 0)
         return font.pixelSize();
-    return font.pointSizeF() * fontLogicalDpi() / 72;
+    // A font made elsewhere, by point size: at the standard 96 dots per inch.
+    return font.pointSizeF() * 96 / 72;
 }
 
 QFont font(qreal size, QFont::Weight weight)

@@ -14,9 +14,9 @@ namespace quenby {
 // ":/fonts"): Space Grotesk for ordinary text, Geist Mono for code, commands, paths, keys and
 // counts, Lora for display headings and JetBrains Mono for the terminal. Views ask for them
 // through the calls below and never build a QFont by hand. Sizes are the design's numbers,
-// logical pixels (a "13 pt" in the design draws 13 pixels high at a pixel ratio of 1); a
-// fractional size keeps its number but draws at the nearest whole pixel, which is all Qt's
-// font loading offers.
+// logical pixels (a "13 pt" in the design draws 13 pixels high at a pixel ratio of 1, on any
+// screen or image); a fractional size draws at the nearest whole pixel, a half rounding up,
+// as Qt loads faces at whole pixels only.
 namespace WorkspaceFont {
 
 enum class Family { sans, mono, display, terminal };
@@ -54,7 +54,7 @@ struct Face
 };
 [[nodiscard]] std::optional<Face> face(Family family, QFont::Weight weight);
 
-// The size `font` draws at in logical pixels: the design's number it was made with.
+// The size `font` draws at in logical pixels.
 [[nodiscard]] qreal size(const QFont &font);
 
 // The workspace's ordinary text, Space Grotesk, at `size` (fractions allowed) and `weight`.

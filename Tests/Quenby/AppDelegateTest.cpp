@@ -1,7 +1,13 @@
 #include "AppDelegate.h"
 
 #include "AgentWorkspace.h"
+#include "AppNotifications.h"
+#include "Dictation/AppState.h"
+#include "Dictation/Preferences.h"
+#include "Dictation/Shortcut.h"
 #include "Fakes/Updates/FakeUpdateDriver.h"
+#include "Lifecycle/FirstLaunch.h"
+#include "Settings/SettingsView.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RunTask.h"
@@ -12,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -123,7 +130,7 @@ TEST(AppDelegateTest, AppearanceComesFromTheDefaultsAndIsWrittenBack)
     EXPECT_EQ(delegate->workspace().appearance(), AppAppearance::dark);
     EXPECT_EQ(WorkspaceTheme::appearance(), WorkspaceTheme::Appearance::dark);
     delegate->workspace().setAppearance(AppAppearance::light);
-    EXPECT_EQ(fixture.defaults->string(u"appearance"_s), u"light"_s);
+    EXPECT_EQ(fixture.defaults->string(u"appearance"_s), u"Light"_s);
     EXPECT_EQ(WorkspaceTheme::appearance(), WorkspaceTheme::Appearance::light);
     WorkspaceTheme::setAppearanceOverride(std::nullopt);
 }
@@ -200,6 +207,41 @@ TEST(AppDelegateTest, SettingsShowInTheWindowAndBackReturnsHome)
     EXPECT_FALSE(delegate->showingSettings());
 }
 
+TEST(AppDelegateTest, TheWindowsSettingsEditTheWindowsAppearanceAndOpenOnTheStateOwnersTab)
+{
+    DelegateFixture fixture;
+    auto delegate = fixture.make(false, { .menuBarOnly = false });
+    delegate->launch();
+    settle();
+    delegate->state().setSettingsTab(SettingsTab::updates);
+    delegate->state().showSettings();
+    EXPECT_TRUE(delegate->showingSettings());
+    auto *settings = delegate->workspaceWindow()->findChild<SettingsView *>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->tab(), SettingsTab::updates);
+    settings->appearance().write(AppAppearance::dark);
+    EXPECT_EQ(delegate->workspace().appearance(), AppAppearance::dark);
+    EXPECT_EQ(delegate->preferences().appearance(), AppAppearance::dark);
+    WorkspaceTheme::setAppearanceOverride(std::nullopt);
+}
+
+TEST(AppDelegateTest, TheTourItemAsksTheWindowsTourToReplayUnlessTheFirstRunSheetShows)
+{
+    DelegateFixture fixture;
+    // Not a first launch: no first-run sheet.
+    auto delegate = fixture.make(false, { .prepareLaunch = false, .menuBarOnly = false });
+    delegate->launch();
+    settle();
+    QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
+    delegate->perform(MenuAction::tour);
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted.at(0).at(0).toString(), u"larkwellReplayTour"_s);
+    EXPECT_TRUE(delegate->workspaceWindow()->isVisible());
+    delegate->workspace().setShowFirstRun(true);
+    delegate->perform(MenuAction::tour);
+    EXPECT_EQ(posted.size(), 1);
+}
+
 TEST(AppDelegateTest, TheWindowCheckReportsSettingsInAWindowAndTheTrayAfterClosing)
 {
     DelegateFixture fixture;
@@ -219,4 +261,40 @@ TEST(AppDelegateTest, TheWindowCheckReportsSettingsInAWindowAndTheTrayAfterClosi
     EXPECT_EQ(written.member(u"appearance"_s), JSONValue(u"light"_s));
     // The preparation of a normal launch did not run.
     EXPECT_EQ(fixture.preparations, 0);
+}
+
+TEST(AppDelegateTest, AFirstLaunchMarksTheSheetShownAndAsksTheWindowForIt)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(DefaultsStore &)> before;
+        LaunchSwitches switches;
+        bool shows;
+    };
+    const Case cases[] = {
+        { "a first launch", [](DefaultsStore &) {}, { .menuBarOnly = false }, true },
+        { "shown before and never finished", [](DefaultsStore &store) { FirstLaunch::markPresented(store); },
+            { .menuBarOnly = false }, false },
+        { "an older version ran here", [](DefaultsStore &store) { store.set(u"autoPaste"_s, JSONValue(true)); },
+            { .menuBarOnly = false }, false },
+        { "answered before", [](DefaultsStore &store) { FirstLaunch::record(OnboardingOutcome::declined, store); },
+            { .menuBarOnly = false }, false },
+        { "no launch preparation", [](DefaultsStore &) {}, { .prepareLaunch = false, .menuBarOnly = false }, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DelegateFixture fixture;
+        c.before(*fixture.defaults);
+        const bool hadRecord = FirstLaunch::recorded(*fixture.defaults).has_value();
+        auto delegate = fixture.make(true, c.switches);
+        test::runTask(delegate->launchTask());
+        EXPECT_EQ(delegate->workspace().showFirstRun(), c.shows);
+        if (c.shows) {
+            EXPECT_EQ(FirstLaunch::recorded(*fixture.defaults), OnboardingOutcome::presented);
+            EXPECT_EQ(Shortcut::fromJSON(*fixture.defaults->value(u"shortcut"_s)), Shortcut::fallback());
+        } else if (!hadRecord && !c.switches.prepareLaunch) {
+            EXPECT_FALSE(FirstLaunch::recorded(*fixture.defaults).has_value());
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QImage>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -94,28 +95,32 @@ TEST(WorkspaceFontTest, AnAskedWeightTakesTheNearestShippedOneHeavierOnATie)
     }
 }
 
-TEST(WorkspaceFontTest, SizesAreLogicalPixelsAndAFractionKeepsItsNumber)
+TEST(WorkspaceFontTest, SizesAreLogicalPixelsOnAnyDeviceAndAFractionRoundsHalfUp)
 {
     WorkspaceFont::registerUnbundled();
-    // Qt loads a face at whole logical pixels: a fraction keeps the number it was asked with
-    // and draws at the nearest whole size, a half rounding up, the same on every run.
+    // Qt loads a face at whole logical pixels: a fraction draws at the nearest whole size, a
+    // half rounding up, the same on every run.
     const struct
     {
         qreal size;
-        qreal drawn;
+        int drawn;
     } rows[] = { { 11, 11 }, { 12.5, 13 }, { 13, 13 }, { 13.25, 13 }, { 28, 28 } };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.size);
         for (const QFont &font :
             { WorkspaceFont::font(row.size), WorkspaceFont::mono(row.size), WorkspaceFont::display(row.size) }) {
-            EXPECT_NEAR(WorkspaceFont::size(font), row.size, 1e-9);
+            EXPECT_EQ(WorkspaceFont::size(font), row.drawn);
             EXPECT_EQ(QRawFont::fromFont(font).pixelSize(), row.drawn);
-            EXPECT_EQ(QFontInfo(font).pixelSize(), int(row.drawn));
+            EXPECT_EQ(QFontInfo(font).pixelSize(), row.drawn);
         }
     }
+    // A picture of 72 dots per inch (the brand pictures) draws the same size as the screen.
     const QString sample = u"Open Settings"_s;
-    EXPECT_EQ(QFontMetricsF(WorkspaceFont::font(12.5)).horizontalAdvance(sample),
-        QFontMetricsF(WorkspaceFont::font(12.5)).horizontalAdvance(sample));
+    QImage picture(200, 40, QImage::Format_ARGB32_Premultiplied);
+    picture.setDotsPerMeterX(2835);
+    picture.setDotsPerMeterY(2835);
+    EXPECT_EQ(QFontMetricsF(WorkspaceFont::font(13), &picture).horizontalAdvance(sample),
+        QFontMetricsF(WorkspaceFont::font(13)).horizontalAdvance(sample));
     EXPECT_LT(QFontMetricsF(WorkspaceFont::font(12)).horizontalAdvance(sample),
         QFontMetricsF(WorkspaceFont::font(13)).horizontalAdvance(sample));
 }

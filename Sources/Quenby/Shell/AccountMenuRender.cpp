@@ -31,6 +31,8 @@ public:
     void cancel() override { }
 };
 
+} // namespace
+
 std::unique_ptr<LarkwellAccount> sampleAccount(AccountMenuSample sample)
 {
     LarkwellAccount::Services services;
@@ -58,8 +60,6 @@ std::unique_ptr<LarkwellAccount> sampleAccount(AccountMenuSample sample)
     }
     return account;
 }
-
-} // namespace
 
 QImage image(AccountMenuSample sample, qreal scale)
 {

@@ -5,9 +5,11 @@
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
+#include <QDir>
 #include <QEnterEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -166,6 +168,58 @@ TEST(WorkspaceButtonTest, SizeIsTheLabelInsideTwelveByEightInsetsInSpaceGroteskM
     EXPECT_EQ(button.sizeHint().width(), int(std::ceil(metrics.horizontalAdvance(u"Open Settings"_s) + 24)));
     EXPECT_EQ(button.sizeHint().height(), int(std::ceil(metrics.height() + 16)));
     EXPECT_EQ(button.accessibleName().isEmpty() ? button.text() : button.accessibleName(), u"Open Settings"_s);
+}
+
+TEST(WorkspaceButtonTest, EveryLookDrawsItsFaceInBothAppearances)
+{
+    WorkspaceFont::registerUnbundled();
+    const QString folder = qEnvironmentVariable("LARKWELL_RENDER_DIR");
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        const ScopedAppearance pinned(appearance);
+        const struct
+        {
+            bool prominent;
+            std::optional<KitLook> look;
+            bool enabled;
+            QColor face;
+            qreal opacity;
+        } looks[] = {
+            { false, std::nullopt, true, Theme::surface(), 1 },
+            { false, KitLook::hover, true, Theme::elevated(), 1 },
+            { false, KitLook::pressed, true, Theme::surface(), 0.7 },
+            { false, std::nullopt, false, Theme::surface(), 0.4 },
+            { true, std::nullopt, true, Theme::accent(), 1 },
+            { true, KitLook::hover, true, Theme::accent(), 1 },
+            { true, KitLook::pressed, true, Theme::accent(), 0.7 },
+            { true, std::nullopt, false, Theme::accent(), 0.4 },
+        };
+        QWidget strip;
+        auto *layout = new QHBoxLayout(&strip);
+        layout->setContentsMargins(16, 16, 16, 16);
+        layout->setSpacing(10);
+        QList<WorkspaceButton *> buttons;
+        for (const auto &look : looks) {
+            auto *button = new WorkspaceButton({ .text = look.prominent ? u"Turn on dictation"_s : u"Not now"_s,
+                .prominent = look.prominent,
+                .look = look.look });
+            button->setEnabled(look.enabled);
+            layout->addWidget(button);
+            buttons.append(button);
+        }
+        test::layOut(strip, strip.sizeHint().width());
+        const QImage image = test::picture(strip, Theme::background());
+        if (!folder.isEmpty())
+            image.save(QDir(folder).filePath(
+                u"workspace-button-"_s + (appearance == Appearance::dark ? u"dark"_s : u"light"_s) + u".png"_s));
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            SCOPED_TRACE(int(i) + (appearance == Appearance::dark ? 100 : 0));
+            QColor face = looks[i].face;
+            face.setAlphaF(float(face.alphaF() * looks[i].opacity));
+            const QRect frame = test::frameIn(strip, *buttons[i]);
+            EXPECT_TRUE(test::sameColor(
+                image.pixelColor(frame.left() + 4, frame.center().y()), test::over(face, Theme::background())));
+        }
+    }
 }
 
 } // namespace

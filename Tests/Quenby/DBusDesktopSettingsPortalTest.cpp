@@ -29,6 +29,10 @@ class PortalSettingsObject final : public QObject, protected QDBusContext
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 
 public:
+    // The adaptor relays the change signal only for argument types the meta-type system
+    // knows, which nothing else in a test process of its own has registered yet.
+    PortalSettingsObject() { qRegisterMetaType<QDBusVariant>(); }
+
     std::atomic<bool> readOneKnown = true;
     std::atomic<int> calls = 0;
 

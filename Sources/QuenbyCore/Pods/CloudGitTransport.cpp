@@ -1,8 +1,8 @@
 #include "CloudGitTransport.h"
 
 #include "Agentd/NativeCommand.h"
-#include "Cloud/CloudSSHGrant.h"
 #include "CommandLine/CloudCLI.h"
+#include "Pods/CloudSSHGrant.h"
 #include "Pods/CloudSSHIdentity.h"
 #include "Pods/CloudTransferFailure.h"
 

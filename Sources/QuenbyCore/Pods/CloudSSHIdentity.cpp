@@ -2,7 +2,7 @@
 
 #include "Agentd/NativeCommand.h"
 #include "Cloud/CloudFailure.h"
-#include "Cloud/CloudSSHGrant.h"
+#include "Pods/CloudSSHGrant.h"
 #include "Support/AtomicFile.h"
 #include "Support/Failure.h"
 #include "Support/PosixError.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cloud/CloudSSHGrant.h"
+#include "Pods/CloudSSHGrant.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 
 #include "Agentd/NativeCommand.h"
 #include "Cloud/CloudFailure.h"
-#include "Cloud/CloudSSHGrant.h"
 #include "Fakes/Pods/LoopbackSshd.h"
+#include "Pods/CloudSSHGrant.h"
 #include "Pods/CloudSSHIdentity.h"
 #include "Pods/CloudTransferFailure.h"
 #include "Support/RunTask.h"

@@ -2,8 +2,8 @@
 
 #include "Agentd/NativeCommand.h"
 #include "Cloud/CloudFailure.h"
-#include "Cloud/CloudSSHGrant.h"
 #include "Fakes/Pods/LoopbackSshd.h"
+#include "Pods/CloudSSHGrant.h"
 #include "Support/Failure.h"
 #include "Support/PosixError.h"
 #include "Support/RunTask.h"

@@ -100,17 +100,4 @@ QMap<QString, QString> podGitEnvironment(const QString &sshCommand)
     return environment;
 }
 
-QMap<QString, QString> signInEnvironment(const QProcessEnvironment &own)
-{
-    QMap<QString, QString> environment = pipelineEnvironment();
-    environment.insert(u"GIT_TERMINAL_PROMPT"_s, u"0"_s);
-    // Without these git cannot use the person's ssh agent or their keyring's credential
-    // helper, and a repository they can reach from a terminal would look unreachable here.
-    for (const QString &name : { u"SSH_AUTH_SOCK"_s, u"DBUS_SESSION_BUS_ADDRESS"_s, u"XDG_RUNTIME_DIR"_s }) {
-        if (own.contains(name))
-            environment.insert(name, own.value(name));
-    }
-    return environment;
-}
-
 } // namespace quenby::CloudGitTransport

@@ -3,7 +3,6 @@
 #include "CommandLine/CloudCLIRemoteHeads.h"
 
 #include <QMap>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -60,13 +59,6 @@ namespace CloudGitTransport {
 // The whole environment of git over the pod's ssh: the pipeline's, no terminal prompt, and
 // GIT_SSH_COMMAND = `sshCommand`.
 [[nodiscard]] QMap<QString, QString> podGitEnvironment(const QString &sshCommand);
-// The whole environment of git that signs in as the person to a repository elsewhere (the
-// workspace repository check): no terminal prompt, PATH, HOME, and from `own` the person's
-// ssh agent (SSH_AUTH_SOCK) and what git's Secret Service helper needs to reach the keyring
-// (DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR) when they are set. Nothing else is inherited;
-// no ssh command is set, so the person's own ssh set-up applies.
-[[nodiscard]] QMap<QString, QString> signInEnvironment(
-    const QProcessEnvironment &own = QProcessEnvironment::systemEnvironment());
 
 } // namespace CloudGitTransport
 } // namespace quenby

@@ -139,27 +139,6 @@ TEST(CloudGitTransportTest, EnvironmentsAreFixedAndInheritNothingElse)
             { u"GIT_TERMINAL_PROMPT"_s, u"0"_s }, { u"GIT_SSH_COMMAND"_s, u"'/usr/bin/ssh' '-F' '/dev/null'"_s } }));
 }
 
-TEST(CloudGitTransportTest, SigningInAsThePersonKeepsTheirAgentAndKeyringReachable)
-{
-    QProcessEnvironment own;
-    own.insert(u"SSH_AUTH_SOCK"_s, u"/run/user/1000/ssh-agent.socket"_s);
-    own.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/run/user/1000/bus"_s);
-    own.insert(u"XDG_RUNTIME_DIR"_s, u"/run/user/1000"_s);
-    own.insert(u"GIT_SSH_COMMAND"_s, u"ssh -i /tmp/other"_s);
-    own.insert(u"GIT_DIR"_s, u"/elsewhere"_s);
-    own.insert(u"LD_PRELOAD"_s, u"/tmp/x.so"_s);
-    const QString home = QDir::homePath();
-
-    EXPECT_EQ(CloudGitTransport::signInEnvironment(own),
-        (QMap<QString, QString> { { u"PATH"_s, u"/usr/bin:/bin"_s }, { u"HOME"_s, home },
-            { u"GIT_TERMINAL_PROMPT"_s, u"0"_s }, { u"SSH_AUTH_SOCK"_s, u"/run/user/1000/ssh-agent.socket"_s },
-            { u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/run/user/1000/bus"_s },
-            { u"XDG_RUNTIME_DIR"_s, u"/run/user/1000"_s } }));
-    EXPECT_EQ(CloudGitTransport::signInEnvironment(QProcessEnvironment()),
-        (QMap<QString, QString> {
-            { u"PATH"_s, u"/usr/bin:/bin"_s }, { u"HOME"_s, home }, { u"GIT_TERMINAL_PROMPT"_s, u"0"_s } }));
-}
-
 // The transport against a real ssh server whose login's home holds the pod's projects.
 class CloudGitTransportPodTest : public ::testing::Test
 {

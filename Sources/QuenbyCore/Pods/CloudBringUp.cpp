@@ -1,8 +1,8 @@
 #include "CloudBringUp.h"
 
 #include "Cloud/CloudFailure.h"
-#include "Cloud/PodEndpoints.h"
 #include "Pods/NewPod.h"
+#include "Pods/PodEndpoints.h"
 #include "Support/Clock.h"
 #include "Support/Failure.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Cloud/CloudHTTPClient.h"
-#include "Cloud/CloudSessionRecord.h"
 #include "Pods/CloudBringUpEnded.h"
+#include "Pods/CloudSessionRecord.h"
 #include "Support/Pause.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Cloud/CloudLoginOffer.h"
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudLoginOffer.h"
+#include "Pods/CloudSessionRecord.h"
 
 #include <QList>
 #include <QSet>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cloud/CloudPhase.h"
+#include "Pods/CloudPhase.h"
 #include "Pods/CloudRepository.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "PodWorkspaces.h"
 
-#include "Cloud/CloudSessionRecord.h"
 #include "Pods/CloudInstance.h"
+#include "Pods/CloudSessionRecord.h"
 
 #include <algorithm>
 

@@ -1,0 +1,186 @@
+#include "Onboarding/TourSidebarPreview.h"
+
+#include "Shell/Kit/KitShape.h"
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+namespace {
+
+constexpr qreal gridTop = 8;
+constexpr qreal gridColumnSpacing = 8;
+constexpr qreal gridRowSpacing = 6;
+constexpr qreal rowPadding = 8;
+constexpr qreal iconFrame = 16;
+constexpr qreal iconSize = 15;
+constexpr qreal rowPieceSpacing = 9;
+constexpr qreal dimmedOpacity = 0.45;
+// Tall enough for any wrapped sentence the grid measures.
+constexpr qreal unbounded = 1e6;
+
+QFont rowFont(bool on)
+{
+    return WorkspaceFont::font(12.5, on ? QFont::Medium : QFont::Normal);
+}
+
+QFont gridTitleFont()
+{
+    return WorkspaceFont::font(11.5, QFont::DemiBold);
+}
+
+QFont gridOpensFont()
+{
+    return WorkspaceFont::font(11.5);
+}
+
+qreal sidebarHeight()
+{
+    const qsizetype rows = TourSidebarItems::all().size();
+    return 2 * TourSidebarPreview::sidebarInset + qreal(rows) * TourSidebarPreview::rowHeight
+        + qreal(std::max<qsizetype>(rows - 1, 0)) * TourSidebarPreview::rowSpacing;
+}
+
+} // namespace
+
+TourSidebarPreview::TourSidebarPreview(Props props, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"first-run-sidebar"_s);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setProps(std::move(props));
+}
+
+void TourSidebarPreview::setProps(Props props)
+{
+    m_props = std::move(props);
+    setAccessibleName(accessibleLabel(m_props.highlight));
+    updateGeometry();
+    update();
+}
+
+QString TourSidebarPreview::accessibleLabel(const QList<TourSidebarItem> &highlight)
+{
+    QStringList entries;
+    for (const TourSidebarItem item : highlight)
+        entries.append(TourSidebarItems::title(item) + u": "_s + TourSidebarItems::opens(item));
+    return entries.join(u". "_s);
+}
+
+QList<TourSidebarPreview::GridLine> TourSidebarPreview::grid(qreal width) const
+{
+    const QFontMetricsF titleMetrics(gridTitleFont());
+    const QFontMetricsF opensMetrics(gridOpensFont());
+    qreal titleWidth = 0;
+    for (const TourSidebarItem item : m_props.highlight)
+        titleWidth = std::max(titleWidth, std::ceil(titleMetrics.horizontalAdvance(TourSidebarItems::title(item))));
+    const qreal left = sidebarWidth + partSpacing;
+    const qreal opensLeft = left + titleWidth + gridColumnSpacing;
+    // The sentences wrap inside their column; a very narrow view still gives them a word.
+    const qreal opensWidth = std::max(width - opensLeft, qreal(40));
+
+    QList<GridLine> lines;
+    qreal top = gridTop;
+    for (const TourSidebarItem item : m_props.highlight) {
+        const QRectF opensBox = opensMetrics.boundingRect(
+            QRectF(0, 0, opensWidth, unbounded), Qt::TextWordWrap, TourSidebarItems::opens(item));
+        // Both columns use the same size, so tops aligned put the first baselines together.
+        const qreal height = std::max(std::ceil(opensBox.height()), std::ceil(titleMetrics.height()));
+        lines.append({ QRectF(left, top, titleWidth, std::ceil(titleMetrics.height())),
+            QRectF(opensLeft, top, opensWidth, height) });
+        top += height + gridRowSpacing;
+    }
+    return lines;
+}
+
+QRectF TourSidebarPreview::rowRect(TourSidebarItem item) const
+{
+    const qsizetype place = TourSidebarItems::all().indexOf(item);
+    return QRectF(sidebarInset, sidebarInset + qreal(place) * (rowHeight + rowSpacing), sidebarWidth - 2 * sidebarInset,
+        rowHeight);
+}
+
+QRectF TourSidebarPreview::descriptionRect(qsizetype place) const
+{
+    const QList<GridLine> lines = grid(width());
+    if (place < 0 || place >= lines.size())
+        return {};
+    return lines[place].title.united(lines[place].opens);
+}
+
+int TourSidebarPreview::heightForWidth(int width) const
+{
+    const QList<GridLine> lines = grid(width);
+    const qreal gridBottom = lines.isEmpty() ? 0 : lines.last().opens.bottom();
+    return int(std::ceil(std::max(sidebarHeight(), gridBottom)));
+}
+
+QSize TourSidebarPreview::sizeHint() const
+{
+    constexpr int preferredWidth = 544;
+    return { preferredWidth, heightForWidth(preferredWidth) };
+}
+
+QSize TourSidebarPreview::minimumSizeHint() const
+{
+    const int narrowest = int(sidebarWidth + partSpacing) + 120;
+    return { narrowest, heightForWidth(narrowest) };
+}
+
+void TourSidebarPreview::paintIcon(QPainter &, const QRectF &, const QString &, const QColor &)
+{ }
+
+void TourSidebarPreview::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    const QRectF sidebar(0, 0, sidebarWidth, sidebarHeight());
+    painter.fillPath(KitShape::roundedRect(sidebar, 8), WorkspaceTheme::sidebar());
+    KitShape::strokeInside(painter, sidebar, 8, WorkspaceTheme::line());
+
+    for (const TourSidebarItem item : TourSidebarItems::all()) {
+        const bool on = m_props.highlight.contains(item);
+        const QRectF row = rowRect(item);
+        painter.save();
+        painter.setOpacity(on ? 1.0 : dimmedOpacity);
+        if (on) {
+            painter.fillPath(KitShape::roundedRect(row, 6), WorkspaceTheme::surface());
+            KitShape::strokeInside(painter, row, 6, WorkspaceTheme::lineStrong());
+        }
+        const QColor foreground = on ? WorkspaceTheme::ink() : WorkspaceTheme::secondary();
+        const QRectF iconBox(row.left() + rowPadding, row.center().y() - iconSize / 2, iconFrame, iconSize);
+        paintIcon(painter, iconBox, TourSidebarItems::glyph(item), foreground);
+        const qreal titleLeft = iconBox.right() + rowPieceSpacing;
+        painter.setFont(rowFont(on));
+        painter.setPen(foreground);
+        painter.drawText(QRectF(titleLeft, row.top(), row.right() - rowPadding - titleLeft, row.height()),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, TourSidebarItems::title(item));
+        painter.restore();
+    }
+
+    const QList<GridLine> lines = grid(width());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const TourSidebarItem item = m_props.highlight[i];
+        painter.setFont(gridTitleFont());
+        painter.setPen(WorkspaceTheme::text());
+        painter.drawText(
+            lines[i].title, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, TourSidebarItems::title(item));
+        painter.setFont(gridOpensFont());
+        painter.setPen(WorkspaceTheme::secondary());
+        painter.drawText(
+            lines[i].opens, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, TourSidebarItems::opens(item));
+    }
+}
+
+} // namespace quenby

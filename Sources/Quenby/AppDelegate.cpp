@@ -7,6 +7,8 @@
 #include "AppIconArtwork.h"
 #include "CommandLine/CommandLineTool.h"
 #include "CommandLine/CommandLineToolInstaller.h"
+#include "Dictation/AppState.h"
+#include "Dictation/Preferences.h"
 #include "EntryChecks.h"
 #include "Feedback/FeedbackWindowController.h"
 #include "LarkwellBrand.h"
@@ -41,8 +43,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDelegate, "launch")
 
-constexpr QStringView appearanceKey = u"appearance";
-
 } // namespace
 
 AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *parent)
@@ -51,6 +51,19 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
     , m_switches(switches)
     , m_workspace(std::make_unique<AgentWorkspace>())
 {
+    m_preferences = new Preferences(m_services.defaults, this);
+    AppState::Options state;
+    state.activateServices = m_switches.activateServices;
+    state.preferences = m_preferences;
+    state.defaults = m_services.defaults;
+    state.loginItem = m_services.loginItem;
+    state.updates = m_services.updates;
+    m_state = new AppState(std::move(state), this);
+    QPointer<AppDelegate> self(this);
+    m_state->setShowSettings([self] {
+        if (self)
+            self->showSettings();
+    });
     if (m_services.defaults)
         m_sidebarCollapsed = m_services.defaults->boolean(SidebarRail::defaultsKey.toString()).value_or(false);
 }
@@ -72,20 +85,15 @@ bool AppDelegate::trayShown() const
 
 void AppDelegate::launch()
 {
-    // The person's appearance choice lives in the defaults; the workspace model carries it
-    // from here on, and every change made in the window is applied and written back.
-    if (m_services.defaults) {
-        const std::optional<QString> stored = m_services.defaults->string(appearanceKey.toString());
-        if (const std::optional<AppAppearance> choice = stored ? appAppearanceFromRaw(*stored) : std::nullopt)
-            m_workspace->setAppearance(*choice);
-    }
+    // The person's appearance choice lives in the preferences; the workspace model carries
+    // it from here on, and every change made in the window is applied and stored.
+    m_workspace->setAppearance(m_preferences->appearance());
     applyAppearance();
     connect(m_workspace.get(), &AgentWorkspace::appearanceChanged, this, [this](AppAppearance appearance) {
         applyAppearance();
-        if (m_services.defaults
-            && m_services.defaults->string(appearanceKey.toString()) != appAppearanceRaw(appearance))
-            m_services.defaults->set(appearanceKey.toString(), JSONValue(appAppearanceRaw(appearance)));
+        m_preferences->setAppearance(appearance);
     });
+    connect(m_preferences, &Preferences::appearanceChanged, m_workspace.get(), &AgentWorkspace::setAppearance);
 
     m_tray = std::make_unique<AppTray>(
         [this] { return StatusMenu::statusItems(menuInput()); }, [this](MenuAction action) { perform(action); });
@@ -151,7 +159,7 @@ QCoro::Task<void> AppDelegate::launchTask()
         if (!self)
             co_return;
     }
-    co_await refreshLoginState();
+    co_await m_state->refreshLaunchAtLogin();
     if (!self)
         co_return;
     if (m_switches.prepareLaunch && m_services.account && !m_services.account->user())
@@ -258,8 +266,8 @@ void AppDelegate::setPolicy(ActivationPolicy policy)
 StatusMenuInput AppDelegate::menuInput() const
 {
     StatusMenuInput input;
-    input.launchAtLogin = m_launchAtLogin;
-    input.loginNeedsApproval = m_loginNeedsApproval;
+    input.launchAtLogin = m_state->launchAtLogin();
+    input.loginNeedsApproval = m_state->loginNeedsApproval();
     input.loginItemAvailable = m_services.loginItem != nullptr;
     if (const AppUpdater *updates = m_services.updates) {
         input.availableVersion = updates->availableVersion();
@@ -307,7 +315,7 @@ void AppDelegate::perform(MenuAction action)
         openWorkspace();
         return;
     case MenuAction::toggleLogin: {
-        auto task = toggleLogin();
+        auto task = m_state->setLaunchAtLogin(!m_state->launchAtLogin());
         Q_UNUSED(task);
         return;
     }
@@ -364,41 +372,6 @@ void AppDelegate::quitNow()
         m_services.quit();
     else
         QCoreApplication::quit();
-}
-
-QCoro::Task<void> AppDelegate::refreshLoginState()
-{
-    if (!m_services.loginItem)
-        co_return;
-    QPointer<AppDelegate> self(this);
-    std::shared_ptr<LoginItems> item = m_services.loginItem;
-    const LoginItemStatus status = co_await item->status();
-    if (!self)
-        co_return;
-    m_launchAtLogin = status == LoginItemStatus::enabled;
-    m_loginNeedsApproval = status == LoginItemStatus::requiresApproval;
-}
-
-QCoro::Task<void> AppDelegate::toggleLogin()
-{
-    if (!m_services.loginItem)
-        co_return;
-    QPointer<AppDelegate> self(this);
-    std::shared_ptr<LoginItems> item = m_services.loginItem;
-    const bool enable = !m_launchAtLogin;
-    try {
-        if (enable) {
-            co_await item->registerItem();
-            if (self && m_services.defaults)
-                LoginRegistration::rememberCurrentPath(*m_services.defaults);
-        } else
-            co_await item->unregister();
-    } catch (const std::exception &failure) {
-        qCWarning(lcDelegate) << "Could not change Open at Login:" << failure.what();
-    }
-    if (!self)
-        co_return;
-    co_await refreshLoginState();
 }
 
 void AppDelegate::installCommandLineTool()

@@ -16,11 +16,13 @@ class QStackedWidget;
 namespace quenby {
 
 class AgentWorkspace;
+class AppState;
 class AppTray;
 class AppUpdater;
 class DefaultsStore;
 class LarkwellAccount;
 class LoginItems;
+class Preferences;
 class SettingsView;
 class WorkspaceWindow;
 
@@ -82,7 +84,8 @@ public:
     [[nodiscard]] AgentWorkspace &workspace() const { return *m_workspace; }
     [[nodiscard]] WorkspaceWindow *workspaceWindow() const;
     [[nodiscard]] bool trayShown() const;
-    [[nodiscard]] bool launchAtLogin() const { return m_launchAtLogin; }
+    [[nodiscard]] AppState &state() const { return *m_state; }
+    [[nodiscard]] Preferences &preferences() const { return *m_preferences; }
 
     // Puts the larkwell command in place for this executable (CommandLineToolInstaller with
     // the shipped script, the home folder and the login PATH) and logs the outcome to the
@@ -101,21 +104,19 @@ private:
     void refreshUpdateIndicator();
     void applyAppearance();
     void showAbout();
-    QCoro::Task<void> toggleLogin();
-    QCoro::Task<void> refreshLoginState();
     void quitNow();
 
     Services m_services;
     LaunchSwitches m_switches;
     std::unique_ptr<AgentWorkspace> m_workspace;
+    Preferences *m_preferences = nullptr;
+    AppState *m_state = nullptr;
     std::unique_ptr<AppTray> m_tray;
     QPointer<WorkspaceWindow> m_window;
     QPointer<QStackedWidget> m_pages;
     QPointer<SettingsView> m_settings;
     ActivationPolicy m_policy = ActivationPolicy::accessory;
     bool m_updateWindowsOpen = false; // an update window is open
-    bool m_launchAtLogin = false;
-    bool m_loginNeedsApproval = false;
     bool m_sidebarCollapsed = false;
     bool m_windowCheckRunning = false;
 };

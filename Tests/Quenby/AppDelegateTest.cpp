@@ -123,7 +123,7 @@ TEST(AppDelegateTest, AppearanceComesFromTheDefaultsAndIsWrittenBack)
     EXPECT_EQ(delegate->workspace().appearance(), AppAppearance::dark);
     EXPECT_EQ(WorkspaceTheme::appearance(), WorkspaceTheme::Appearance::dark);
     delegate->workspace().setAppearance(AppAppearance::light);
-    EXPECT_EQ(fixture.defaults->string(u"appearance"_s), u"light"_s);
+    EXPECT_EQ(fixture.defaults->string(u"appearance"_s), u"Light"_s);
     EXPECT_EQ(WorkspaceTheme::appearance(), WorkspaceTheme::Appearance::light);
     WorkspaceTheme::setAppearanceOverride(std::nullopt);
 }

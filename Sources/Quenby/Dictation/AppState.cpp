@@ -1,0 +1,223 @@
+#include "Dictation/AppState.h"
+
+#include "Agentd/LoginItems.h"
+#include "Dictation/DictationHotKey.h"
+#include "Dictation/Preferences.h"
+#include "Dictation/Shortcut.h"
+#include "Lifecycle/FirstLaunch.h"
+#include "LoginRegistration.h"
+#include "Support/DefaultsStore.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <exception>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+namespace {
+Q_LOGGING_CATEGORY(lcAppState, "dictation.state")
+} // namespace
+
+AppState::AppState(Options options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+{
+    m_preferences
+        = m_options.preferences != nullptr ? m_options.preferences : new Preferences(m_options.defaults, this);
+    m_shortcutsActive = m_options.activateShortcuts.value_or(m_options.activateServices);
+    m_shortcutsPermitted = m_options.shortcutsPermitted.value_or(
+        m_options.defaults && FirstLaunch::status(*m_options.defaults).allowsDictationShortcut());
+    connect(m_preferences, &Preferences::dictationEnabledChanged, this, &AppState::dictationSwitched);
+    if (m_preferences->dictationEnabled() && m_shortcutsPermitted)
+        registerShortcutIfEnabled();
+}
+
+AppState::~AppState()
+{
+    unregisterHotKey();
+}
+
+void AppState::setSettingsTab(SettingsTab tab)
+{
+    if (m_settingsTab == tab)
+        return;
+    m_settingsTab = tab;
+    Q_EMIT settingsTabChanged(tab);
+}
+
+void AppState::showSettings() const
+{
+    if (m_showSettings)
+        m_showSettings();
+}
+
+void AppState::setError(std::optional<QString> error)
+{
+    if (m_error == error)
+        return;
+    m_error = std::move(error);
+    Q_EMIT errorChanged(m_error);
+}
+
+void AppState::setAccessibilityGranted(bool granted)
+{
+    if (m_accessibilityGranted == granted)
+        return;
+    m_accessibilityGranted = granted;
+    Q_EMIT accessibilityGrantedChanged(granted);
+}
+
+void AppState::setMicrophoneAllowed(bool allowed)
+{
+    if (m_microphoneAllowed == allowed)
+        return;
+    m_microphoneAllowed = allowed;
+    Q_EMIT microphoneAllowedChanged(allowed);
+}
+
+QCoro::Task<void> AppState::setLaunchAtLogin(bool enabled)
+{
+    if (!m_options.loginItem)
+        co_return;
+    QPointer<AppState> self(this);
+    std::shared_ptr<LoginItems> item = m_options.loginItem;
+    std::shared_ptr<DefaultsStore> defaults = m_options.defaults;
+    std::optional<QString> failure;
+    try {
+        if (enabled) {
+            co_await item->registerItem();
+            if (defaults)
+                LoginRegistration::rememberCurrentPath(*defaults);
+        } else {
+            co_await item->unregister();
+        }
+    } catch (const std::exception &error) {
+        failure = u"Could not change Open at Login: "_s + QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        qCWarning(lcAppState) << *failure;
+        setError(failure);
+    }
+    co_await refreshLaunchAtLogin();
+}
+
+QCoro::Task<void> AppState::refreshLaunchAtLogin()
+{
+    if (!m_options.loginItem)
+        co_return;
+    QPointer<AppState> self(this);
+    std::shared_ptr<LoginItems> item = m_options.loginItem;
+    const LoginItemStatus status = co_await item->status();
+    if (!self)
+        co_return;
+    m_loginNeedsApproval = status == LoginItemStatus::requiresApproval;
+    const bool enabled = status == LoginItemStatus::enabled;
+    if (m_launchAtLogin == enabled)
+        co_return;
+    m_launchAtLogin = enabled;
+    Q_EMIT launchAtLoginChanged(enabled);
+}
+
+void AppState::setShortcutRecording(bool recording)
+{
+    if (m_shortcutRecording == recording)
+        return;
+    m_shortcutRecording = recording;
+    Q_EMIT shortcutRecordingChanged(recording);
+}
+
+void AppState::unregisterHotKey()
+{
+    if (m_options.hotKey != nullptr)
+        m_options.hotKey->unregister();
+    m_registered = false;
+}
+
+bool AppState::tryRegister()
+{
+    if (m_options.hotKey == nullptr)
+        return false;
+    if (const std::optional<QString> failure = m_options.hotKey->registerShortcut(m_preferences->shortcut())) {
+        m_registered = false;
+        setError(failure);
+        return false;
+    }
+    m_registered = true;
+    return true;
+}
+
+void AppState::registerShortcutIfEnabled()
+{
+    if (!m_shortcutsActive || !m_shortcutsPermitted || !m_preferences->dictationEnabled() || m_shortcutRecording)
+        return;
+    tryRegister();
+}
+
+void AppState::setShortcut(const Shortcut &shortcut)
+{
+    if (!shortcut.isValid())
+        return;
+    ++m_shortcutGeneration;
+    unregisterHotKey();
+    setShortcutRecording(false);
+    const Shortcut previous = m_preferences->shortcut();
+    m_preferences->setShortcut(shortcut);
+    setError(std::nullopt);
+    if (!m_shortcutsActive || !m_shortcutsPermitted || !m_preferences->dictationEnabled())
+        return;
+    if (!tryRegister()) {
+        // The desktop refused the new keys: the old ones keep working.
+        const std::optional<QString> refusal = m_error;
+        m_preferences->setShortcut(previous);
+        tryRegister();
+        setError(refusal);
+    }
+}
+
+void AppState::resolveFirstRun(bool dictation, const std::optional<Shortcut> &shortcut)
+{
+    if (shortcut && shortcut->isValid())
+        m_preferences->setShortcut(*shortcut);
+    m_shortcutsPermitted = true;
+    ++m_shortcutGeneration;
+    m_preferences->setDictationEnabled(dictation);
+    if (!dictation) {
+        unregisterHotKey();
+        return;
+    }
+    setError(std::nullopt);
+    registerShortcutIfEnabled();
+}
+
+void AppState::dictationSwitched(bool enabled)
+{
+    // The first switch of dictation while the first-run sheet's answer is still open is the
+    // answer: it settles the record and permits the shortcut from then on.
+    if (!m_shortcutsPermitted && m_options.defaults
+        && FirstLaunch::recorded(*m_options.defaults) == OnboardingOutcome::presented) {
+        FirstLaunch::record(enabled ? OnboardingOutcome::accepted : OnboardingOutcome::declined, *m_options.defaults);
+        m_shortcutsPermitted = true;
+    }
+    if (enabled)
+        registerShortcutIfEnabled();
+    else
+        unregisterHotKey();
+}
+
+QCoro::Task<void> AppState::requestMicrophoneAccess()
+{
+    co_return;
+}
+
+void AppState::shutdown()
+{
+    unregisterHotKey();
+    setShortcutRecording(false);
+}
+
+} // namespace quenby

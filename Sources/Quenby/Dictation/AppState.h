@@ -1,0 +1,139 @@
+#pragma once
+
+#include "Settings/SettingsTab.h"
+
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quenby {
+
+class AppUpdater;
+class DefaultsStore;
+class DictationHotKey;
+class LoginItems;
+class Preferences;
+struct Shortcut;
+
+// The owner of the dictation state and of the few application-wide settings the settings
+// pages and the first-run sheet change: the Settings tab shown, the failure sentence of the
+// last change, Open at Login, the dictation shortcut's registration and its capture.
+// Main thread only; each signal fires only when its value really changes.
+class AppState final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        // Background work (services); off in renders and checks.
+        bool activateServices = false;
+        // Whether the global shortcut is registered at all; unset follows `activateServices`.
+        std::optional<bool> activateShortcuts;
+        // The preferences; none makes them from `defaults` (or in memory without a store).
+        Preferences *preferences = nullptr;
+        // The global shortcut; none registers nothing.
+        DictationHotKey *hotKey = nullptr;
+        // Whether the shortcut may be registered; unset reads the first-launch record.
+        std::optional<bool> shortcutsPermitted;
+        // The standard store: the first-launch record and the login item's remembered path.
+        std::shared_ptr<DefaultsStore> defaults;
+        // The application's own login item (Open at Login); none leaves it off.
+        std::shared_ptr<LoginItems> loginItem;
+        AppUpdater *updates = nullptr;
+        // Renders and checks set this false so that no system permission is asked about.
+        bool readsPermissions = true;
+    };
+
+    explicit AppState(Options options, QObject *parent = nullptr);
+    ~AppState() override;
+
+    [[nodiscard]] Preferences *preferences() const { return m_preferences; }
+    [[nodiscard]] AppUpdater *updates() const { return m_options.updates; }
+    [[nodiscard]] DictationHotKey *hotKey() const { return m_options.hotKey; }
+    [[nodiscard]] bool readsPermissions() const { return m_options.readsPermissions; }
+
+    // The Settings tab shown; General at start, never stored.
+    [[nodiscard]] SettingsTab settingsTab() const { return m_settingsTab; }
+    void setSettingsTab(SettingsTab tab);
+
+    // Brings up the Settings page; installed by the application delegate.
+    void setShowSettings(std::function<void()> show) { m_showSettings = std::move(show); }
+    [[nodiscard]] bool canShowSettings() const { return bool(m_showSettings); }
+    void showSettings() const;
+
+    // The failure sentence the settings page shows until it is dismissed.
+    [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
+    void setError(std::optional<QString> error);
+
+    // The desktop asks for no Accessibility trust or microphone consent on Linux, so both
+    // start granted; a platform layer that has such gates reports them here.
+    [[nodiscard]] bool accessibilityGranted() const { return m_accessibilityGranted; }
+    void setAccessibilityGranted(bool granted);
+    [[nodiscard]] bool microphoneAllowed() const { return m_microphoneAllowed; }
+    void setMicrophoneAllowed(bool allowed);
+
+    [[nodiscard]] bool launchAtLogin() const { return m_launchAtLogin; }
+    [[nodiscard]] bool loginNeedsApproval() const { return m_loginNeedsApproval; }
+    // Registers or unregisters Open at Login; a failure becomes `error`. Then reads the
+    // item's state again.
+    QCoro::Task<void> setLaunchAtLogin(bool enabled);
+    QCoro::Task<void> refreshLaunchAtLogin();
+
+    [[nodiscard]] bool shortcutsPermitted() const { return m_shortcutsPermitted; }
+    [[nodiscard]] bool shortcutRecording() const { return m_shortcutRecording; }
+    void setShortcutRecording(bool recording);
+    [[nodiscard]] quint64 shortcutGeneration() const { return m_shortcutGeneration; }
+    void bumpShortcutGeneration() { ++m_shortcutGeneration; }
+    // Removes the global shortcut, when there is a hot key.
+    void unregisterHotKey();
+
+    // Registers the saved shortcut when shortcuts are active and permitted, dictation is on
+    // and no capture runs; a refusal becomes `error`.
+    void registerShortcutIfEnabled();
+    // The recorder's result: saves a valid shortcut and registers it, putting the previous
+    // one back when the desktop refuses it.
+    void setShortcut(const Shortcut &shortcut);
+    // The first-run sheet's answer: saves a valid shortcut, permits shortcuts and turns
+    // dictation on or off.
+    void resolveFirstRun(bool dictation, const std::optional<Shortcut> &shortcut);
+    // Asks for the microphone when the system has not decided yet; Linux has no such consent.
+    QCoro::Task<void> requestMicrophoneAccess();
+
+    // Stops everything the state owner holds.
+    void shutdown();
+
+Q_SIGNALS:
+    void settingsTabChanged(quenby::SettingsTab tab);
+    void errorChanged(const std::optional<QString> &error);
+    void accessibilityGrantedChanged(bool granted);
+    void microphoneAllowedChanged(bool allowed);
+    void launchAtLoginChanged(bool enabled);
+    void shortcutRecordingChanged(bool recording);
+
+private:
+    void dictationSwitched(bool enabled);
+    bool tryRegister();
+
+    Options m_options;
+    Preferences *m_preferences = nullptr;
+    SettingsTab m_settingsTab = SettingsTab::general;
+    std::function<void()> m_showSettings;
+    std::optional<QString> m_error;
+    bool m_accessibilityGranted = true;
+    bool m_microphoneAllowed = true;
+    bool m_launchAtLogin = false;
+    bool m_loginNeedsApproval = false;
+    bool m_shortcutsActive = false;
+    bool m_shortcutsPermitted = false;
+    bool m_shortcutRecording = false;
+    bool m_registered = false;
+    quint64 m_shortcutGeneration = 0;
+};
+
+} // namespace quenby

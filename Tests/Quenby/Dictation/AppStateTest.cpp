@@ -1,0 +1,190 @@
+#include "Dictation/AppState.h"
+
+#include "Agentd/LoginItemError.h"
+#include "Dictation/DictationHotKey.h"
+#include "Dictation/Preferences.h"
+#include "Dictation/Shortcut.h"
+#include "Lifecycle/FirstLaunch.h"
+#include "Support/FakeLoginItems.h"
+#include "Support/MemoryDefaultsStore.h"
+#include "Support/RunTask.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+// A hot key that records what it was asked and refuses the shortcuts it is told to.
+class RecordingHotKey final : public DictationHotKey
+{
+public:
+    std::optional<Shortcut> registered;
+    QList<Shortcut> refused;
+    int unregisters = 0;
+
+    std::optional<QString> registerShortcut(const Shortcut &shortcut) override
+    {
+        if (refused.contains(shortcut))
+            return u"That shortcut is taken."_s;
+        registered = shortcut;
+        return std::nullopt;
+    }
+    void unregister() override
+    {
+        ++unregisters;
+        registered.reset();
+    }
+};
+
+struct StateFixture
+{
+    std::shared_ptr<test::MemoryDefaultsStore> defaults = std::make_shared<test::MemoryDefaultsStore>();
+    std::shared_ptr<test::FakeLoginItems> login = std::make_shared<test::FakeLoginItems>();
+    RecordingHotKey hotKey;
+
+    std::unique_ptr<AppState> make(std::optional<bool> permitted = true)
+    {
+        AppState::Options options;
+        options.activateShortcuts = true;
+        options.hotKey = &hotKey;
+        options.shortcutsPermitted = permitted;
+        options.defaults = defaults;
+        options.loginItem = login;
+        return std::make_unique<AppState>(std::move(options));
+    }
+};
+
+TEST(AppStateTest, RegistersAtStartOnlyWhenPermittedAndDictationIsOn)
+{
+    {
+        StateFixture fixture;
+        auto state = fixture.make(true);
+        EXPECT_EQ(fixture.hotKey.registered, Shortcut::fallback());
+    }
+    {
+        // Unset permission reads the first-launch record: still to be shown forbids it.
+        StateFixture fixture;
+        auto state = fixture.make(std::nullopt);
+        EXPECT_FALSE(state->shortcutsPermitted());
+        EXPECT_FALSE(fixture.hotKey.registered.has_value());
+    }
+    {
+        StateFixture fixture;
+        FirstLaunch::record(OnboardingOutcome::accepted, *fixture.defaults);
+        auto state = fixture.make(std::nullopt);
+        EXPECT_TRUE(fixture.hotKey.registered.has_value());
+    }
+    {
+        StateFixture fixture;
+        fixture.defaults->set(u"dictationEnabled"_s, JSONValue(false));
+        auto state = fixture.make(true);
+        EXPECT_FALSE(fixture.hotKey.registered.has_value());
+    }
+}
+
+TEST(AppStateTest, SwitchingDictationWhileTheSheetIsOpenSettlesTheRecord)
+{
+    StateFixture fixture;
+    FirstLaunch::markPresented(*fixture.defaults);
+    auto state = fixture.make(std::nullopt);
+    state->preferences()->setDictationEnabled(false);
+    EXPECT_EQ(FirstLaunch::recorded(*fixture.defaults), OnboardingOutcome::declined);
+    EXPECT_TRUE(state->shortcutsPermitted());
+    state->preferences()->setDictationEnabled(true);
+    // Settled once: the later switch records nothing more and registers the shortcut.
+    EXPECT_EQ(FirstLaunch::recorded(*fixture.defaults), OnboardingOutcome::declined);
+    EXPECT_TRUE(fixture.hotKey.registered.has_value());
+}
+
+TEST(AppStateTest, ANewShortcutIsSavedAndARefusedOneLeavesTheOldInPlace)
+{
+    StateFixture fixture;
+    auto state = fixture.make(true);
+    state->setShortcutRecording(true);
+    const quint64 generation = state->shortcutGeneration();
+    state->setShortcut(Shortcut::previousDefault());
+    EXPECT_FALSE(state->shortcutRecording());
+    EXPECT_GT(state->shortcutGeneration(), generation);
+    EXPECT_EQ(fixture.hotKey.registered, Shortcut::previousDefault());
+
+    const Shortcut taken = Shortcut::keys(40, Shortcut::control, u"K"_s);
+    fixture.hotKey.refused.append(taken);
+    state->setShortcut(taken);
+    EXPECT_EQ(state->preferences()->shortcut(), Shortcut::previousDefault());
+    EXPECT_EQ(fixture.hotKey.registered, Shortcut::previousDefault());
+    EXPECT_EQ(state->error(), u"That shortcut is taken."_s);
+
+    // An invalid shortcut changes nothing at all.
+    state->setShortcut(Shortcut::keys(40, 0, u"K"_s));
+    EXPECT_EQ(state->preferences()->shortcut(), Shortcut::previousDefault());
+}
+
+TEST(AppStateTest, RegistrationWaitsWhileAShortcutIsBeingCaptured)
+{
+    StateFixture fixture;
+    auto state = fixture.make(true);
+    state->unregisterHotKey();
+    state->setShortcutRecording(true);
+    state->registerShortcutIfEnabled();
+    EXPECT_FALSE(fixture.hotKey.registered.has_value());
+    state->setShortcutRecording(false);
+    state->registerShortcutIfEnabled();
+    EXPECT_TRUE(fixture.hotKey.registered.has_value());
+}
+
+TEST(AppStateTest, TheFirstRunAnswerPermitsTheShortcutAndTurnsDictationOnOrOff)
+{
+    StateFixture fixture;
+    auto state = fixture.make(false);
+    EXPECT_FALSE(fixture.hotKey.registered.has_value());
+    const Shortcut chosen = Shortcut::mouse(3, 0);
+    state->resolveFirstRun(true, chosen);
+    EXPECT_TRUE(state->shortcutsPermitted());
+    EXPECT_EQ(state->preferences()->shortcut(), chosen);
+    EXPECT_EQ(fixture.hotKey.registered, chosen);
+    EXPECT_TRUE(state->preferences()->dictationEnabled());
+
+    state->resolveFirstRun(false, std::nullopt);
+    EXPECT_FALSE(state->preferences()->dictationEnabled());
+    EXPECT_FALSE(fixture.hotKey.registered.has_value());
+    EXPECT_EQ(state->preferences()->shortcut(), chosen);
+}
+
+TEST(AppStateTest, OpenAtLoginFollowsTheItemAndSaysWhyItCouldNotChange)
+{
+    StateFixture fixture;
+    auto state = fixture.make(true);
+    QSignalSpy changes(state.get(), &AppState::launchAtLoginChanged);
+    test::runTask(state->setLaunchAtLogin(true));
+    EXPECT_TRUE(state->launchAtLogin());
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_FALSE(state->error().has_value());
+
+    fixture.login->unregisterRefusal = std::make_exception_ptr(std::runtime_error("the unit is busy"));
+    test::runTask(state->setLaunchAtLogin(false));
+    EXPECT_TRUE(state->launchAtLogin());
+    EXPECT_EQ(state->error(), u"Could not change Open at Login: the unit is busy"_s);
+}
+
+TEST(AppStateTest, SettingsTabAndShowSettings)
+{
+    StateFixture fixture;
+    auto state = fixture.make(true);
+    EXPECT_EQ(state->settingsTab(), SettingsTab::general);
+    QSignalSpy tabs(state.get(), &AppState::settingsTabChanged);
+    state->setSettingsTab(SettingsTab::updates);
+    state->setSettingsTab(SettingsTab::updates);
+    EXPECT_EQ(tabs.count(), 1);
+    int shown = 0;
+    state->showSettings(); // nothing installed: nothing happens
+    state->setShowSettings([&] { ++shown; });
+    state->showSettings();
+    EXPECT_EQ(shown, 1);
+}
+
+} // namespace
+} // namespace quenby

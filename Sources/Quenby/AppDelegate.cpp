@@ -12,6 +12,7 @@
 #include "EntryChecks.h"
 #include "Feedback/FeedbackWindowController.h"
 #include "LarkwellBrand.h"
+#include "Lifecycle/FirstLaunch.h"
 #include "LoginRegistration.h"
 #include "Presentation/SidebarRail.h"
 #include "Settings/SettingsView.h"
@@ -147,6 +148,7 @@ QCoro::Task<void> AppDelegate::launchTask()
     // Without a tray the window is the only way in, so it opens even when asked not to.
     if (!m_switches.menuBarOnly || !trayShown())
         openWorkspace();
+    decideFirstRun();
     if (m_switches.activateServices && m_services.loginItem) {
         // Open at Login starts the copy that registered it: a copy run from elsewhere (an
         // update installed to a new place) moves the entry to itself.
@@ -168,6 +170,20 @@ QCoro::Task<void> AppDelegate::launchTask()
         co_return;
     if (m_switches.openSettings)
         showSettings();
+}
+
+void AppDelegate::decideFirstRun()
+{
+    if (!m_switches.prepareLaunch || !m_window || !m_services.defaults)
+        return;
+    DefaultsStore &defaults = *m_services.defaults;
+    if (!FirstLaunch::resolve(defaults).isPresent() || FirstLaunch::recorded(defaults))
+        return;
+    FirstLaunch::markPresented(defaults);
+    // The shortcut in force is written down now, so that the sheet's answer and a later
+    // version read the same keys whatever the defaults become.
+    defaults.set(u"shortcut"_s, m_preferences->shortcut().toJSON());
+    m_workspace->setShowFirstRun(true);
 }
 
 QCoro::Task<void> AppDelegate::windowCheckTask()

@@ -103,6 +103,8 @@ private:
     void workspaceClosing();
     void refreshUpdateIndicator();
     void applyAppearance();
+    // A first launch marks the first-run sheet as shown and asks the window for it.
+    void decideFirstRun();
     void showAbout();
     void quitNow();
 

@@ -1,7 +1,9 @@
 #include "AppDelegate.h"
 
 #include "AgentWorkspace.h"
+#include "Dictation/Shortcut.h"
 #include "Fakes/Updates/FakeUpdateDriver.h"
+#include "Lifecycle/FirstLaunch.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RunTask.h"
@@ -219,4 +221,40 @@ TEST(AppDelegateTest, TheWindowCheckReportsSettingsInAWindowAndTheTrayAfterClosi
     EXPECT_EQ(written.member(u"appearance"_s), JSONValue(u"light"_s));
     // The preparation of a normal launch did not run.
     EXPECT_EQ(fixture.preparations, 0);
+}
+
+TEST(AppDelegateTest, AFirstLaunchMarksTheSheetShownAndAsksTheWindowForIt)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(DefaultsStore &)> before;
+        LaunchSwitches switches;
+        bool shows;
+    };
+    const Case cases[] = {
+        { "a first launch", [](DefaultsStore &) {}, { .menuBarOnly = false }, true },
+        { "shown before and never finished", [](DefaultsStore &store) { FirstLaunch::markPresented(store); },
+            { .menuBarOnly = false }, false },
+        { "an older version ran here", [](DefaultsStore &store) { store.set(u"autoPaste"_s, JSONValue(true)); },
+            { .menuBarOnly = false }, false },
+        { "answered before", [](DefaultsStore &store) { FirstLaunch::record(OnboardingOutcome::declined, store); },
+            { .menuBarOnly = false }, false },
+        { "no launch preparation", [](DefaultsStore &) {}, { .prepareLaunch = false, .menuBarOnly = false }, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DelegateFixture fixture;
+        c.before(*fixture.defaults);
+        const bool hadRecord = FirstLaunch::recorded(*fixture.defaults).has_value();
+        auto delegate = fixture.make(true, c.switches);
+        test::runTask(delegate->launchTask());
+        EXPECT_EQ(delegate->workspace().showFirstRun(), c.shows);
+        if (c.shows) {
+            EXPECT_EQ(FirstLaunch::recorded(*fixture.defaults), OnboardingOutcome::presented);
+            EXPECT_EQ(Shortcut::fromJSON(*fixture.defaults->value(u"shortcut"_s)), Shortcut::fallback());
+        } else if (!hadRecord && !c.switches.prepareLaunch) {
+            EXPECT_FALSE(FirstLaunch::recorded(*fixture.defaults).has_value());
+        }
+    }
 }

@@ -4,7 +4,7 @@
 #include "AgentWorkspace.h"
 #include "Agentd/LoginItems.h"
 #include "AppAppearance.h"
-#include "AppIconArtwork.h"
+#include "AppNotifications.h"
 #include "CommandLine/CommandLineTool.h"
 #include "CommandLine/CommandLineToolInstaller.h"
 #include "Dictation/AppState.h"
@@ -233,7 +233,13 @@ void AppDelegate::openWorkspace()
                 *m_services.account, m_services.updates, [this] { showSettings(); },
                 [] { FeedbackWindowController::shared().show(FeedbackKind::problem); }));
         }
-        m_settings = new SettingsView(m_services.updates);
+        // The settings edit the window's appearance choice, which is applied and stored
+        // from the workspace model.
+        AgentWorkspace *workspace = m_workspace.get();
+        m_settings = new SettingsView(*m_state, *m_preferences,
+            KitBinding<AppAppearance> { [workspace] { return workspace->appearance(); },
+                [workspace](const AppAppearance &chosen) { workspace->setAppearance(chosen); } },
+            { .account = m_services.account });
         m_settings->setBackAction([this] { showHome(); });
         m_pages->addWidget(m_settings);
         m_window->setContent(m_pages);
@@ -308,9 +314,8 @@ void AppDelegate::refreshUpdateIndicator()
 void AppDelegate::applyAppearance()
 {
     WorkspaceTheme::setAppearanceOverride(nativeAppearance(m_workspace->appearance()));
-    // The application's icon matches the appearance; without artwork for it, the mark.
-    const std::optional<QImage> artwork = AppIconArtwork::image(WorkspaceTheme::appearance());
-    QApplication::setWindowIcon(artwork ? QIcon(QPixmap::fromImage(*artwork)) : AppTray::mark(false));
+    // The application's icon matches the appearance; without artwork for it, the drawn tile.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LarkwellBrand::icon(256, false).image)));
     if (m_window)
         m_window->update();
 }
@@ -329,6 +334,9 @@ void AppDelegate::perform(MenuAction action)
         return;
     case MenuAction::tour:
         openWorkspace();
+        // The window's tour layer replays the tour; not over the first-run sheet.
+        if (!m_workspace->showFirstRun())
+            AppNotifications::post(AppNotifications::replayTour);
         return;
     case MenuAction::toggleLogin: {
         auto task = m_state->setLaunchAtLogin(!m_state->launchAtLogin());
@@ -406,7 +414,7 @@ void AppDelegate::showAbout()
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->setObjectName(u"about-panel"_s);
     about->setWindowTitle(u"About Larkwell"_s);
-    about->setIconPixmap(AppTray::mark(false).pixmap(64, 64));
+    about->setIconPixmap(QPixmap::fromImage(LarkwellBrand::icon(64, false).image));
     about->setTextFormat(Qt::PlainText);
     about->setText(u"Larkwell "_s + LarkwellBrand::version());
     about->setInformativeText(

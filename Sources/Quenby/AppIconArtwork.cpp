@@ -1,19 +1,15 @@
 #include "AppIconArtwork.h"
 
+#include "Support/PlainFile.h"
 #include "Support/PosixError.h"
 #include "Support/SourceTree.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QImageWriter>
 
 #include <array>
 #include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,47 +18,6 @@ namespace quenby::AppIconArtwork {
 namespace {
 
 constexpr std::array iconBaseSizes { 16, 32, 128, 256, 512 };
-
-// Makes `folder` and its missing parents as mkdir -p does; throws the system's error.
-void iconMakePath(const QString &folder)
-{
-    const QString absolute = QDir(folder).absolutePath();
-    QString path;
-    for (const QString &name : absolute.split(u'/', Qt::SkipEmptyParts)) {
-        path += u'/' + name;
-        const QByteArray encoded = QFile::encodeName(path);
-        if (::mkdir(encoded.constData(), 0777) == 0)
-            continue;
-        const int error = errno;
-        struct stat info = {};
-        if (error != EEXIST)
-            throw PosixError(error);
-        if (::stat(encoded.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-            throw PosixError(ENOTDIR);
-    }
-}
-
-// Writes `bytes` to `path`, replacing what is there, in place; throws the system's error.
-void iconWrite(const QString &path, const QByteArray &bytes)
-{
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        throw PosixError(errno);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(descriptor, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            const int error = written < 0 ? errno : EIO;
-            ::close(descriptor);
-            throw PosixError(error);
-        }
-        done += written;
-    }
-    if (::close(descriptor) != 0)
-        throw PosixError(errno);
-}
 
 // `light` drawn into a square of `pixels`, 8 bits per sample with alpha, as PNG; empty when
 // it cannot be made.
@@ -137,13 +92,13 @@ void generateIcons(const QString &folder)
 
 void generateIcons(const QString &folder, const std::optional<QImage> &light)
 {
-    iconMakePath(folder);
+    PlainFile::makePath(folder);
     if (!light)
         throw PosixError(ENOENT);
     for (const IconFile &file : iconSet()) {
         const QByteArray png = iconPng(*light, file.pixels);
         if (!png.isEmpty())
-            iconWrite(QDir(folder).filePath(file.name), png);
+            PlainFile::write(QDir(folder).filePath(file.name), png);
     }
 }
 

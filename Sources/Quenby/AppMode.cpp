@@ -56,6 +56,15 @@ AppMode AppMode::decide(const QStringList &arguments)
         return { .kind = AppModeKind::CheckLoginItem, .output = arguments.at(2) };
     if (count == 3 && arguments.at(1) == u"--generate-icons"_s)
         return { .kind = AppModeKind::GenerateIcons, .output = arguments.at(2) };
+    if (count >= 2 && arguments.at(1) == u"--export-branding"_s) {
+        // An empty folder would export into whatever folder the script happened to be in.
+        if (count < 3 || arguments.at(2).isEmpty())
+            return { .kind = AppModeKind::UsageError, .problem = u"--export-branding takes a folder."_s };
+        return { .kind = AppModeKind::ExportBranding, .output = arguments.at(2) };
+    }
+    // Only the exact form applies; any other count goes on to the other modes.
+    if (count == 3 && arguments.at(1) == u"--render-dmg-background"_s)
+        return { .kind = AppModeKind::RenderDMGBackground, .output = arguments.at(2) };
 
     if (count == 4 && arguments.at(1).startsWith(u"--render-settings-pane"_s))
         return { .kind = AppModeKind::RenderSettingsPane,

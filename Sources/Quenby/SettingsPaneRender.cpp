@@ -1,6 +1,10 @@
 #include "SettingsPaneRender.h"
 
+#include "Account/LarkwellAccount.h"
+#include "Dictation/AppState.h"
+#include "Dictation/Preferences.h"
 #include "Settings/SettingsView.h"
+#include "Shell/AccountMenuRender.h"
 #include "Updates/AppUpdater.h"
 #include "WorkspaceTheme.h"
 
@@ -43,6 +47,22 @@ struct AppearanceScope
     ~AppearanceScope() { WorkspaceTheme::setAppearanceOverride(std::nullopt); }
 };
 
+// The account state the flag names ("-signed-in-free-"), the longest name that fits;
+// signed out when it names none.
+AccountMenuSample accountSample(const QString &flag)
+{
+    std::optional<AccountMenuSample> found;
+    qsizetype longest = 0;
+    for (const QString &name : AccountMenuSamples::names()) {
+        if (name.size() > longest && flag.contains(u'-' + name))
+            if (const std::optional<AccountMenuSample> sample = AccountMenuSamples::named(name)) {
+                found = sample;
+                longest = name.size();
+            }
+    }
+    return found.value_or(AccountMenuSample::signedOut);
+}
+
 } // namespace
 
 std::optional<double> paneWidth(const QString &text)
@@ -70,19 +90,33 @@ int run(const QString &flag, const QString &widthText, const QString &output, st
         complain(err, u"Settings pane render needs a width in points"_s);
         return 1;
     }
-    // The updater is never started: the page shows what a fresh one knows.
+    // Nothing is started and nothing stored: the updater shows what a fresh one knows, the
+    // preferences live in memory, no permission is asked about, and the account is a sample
+    // with no keyring and no network (signed out unless the flag names another state).
     AppUpdater updates(AppUpdater::DriverFactory {});
-    SettingsView view(&updates);
+    Preferences preferences;
+    preferences.setAppearance(flag.contains(u"light"_s) ? AppAppearance::light : AppAppearance::dark);
+    AppState::Options options;
+    options.preferences = &preferences;
+    options.updates = &updates;
+    options.readsPermissions = false;
+    AppState state(std::move(options));
+    const std::unique_ptr<LarkwellAccount> account = AccountMenuRender::sampleAccount(accountSample(flag));
+
+    // A tab's name stands between hyphens, or last.
+    const auto names
+        = [&flag](const QString &name) { return flag.contains(u'-' + name + u'-') || flag.endsWith(u'-' + name); };
     std::optional<SettingsTab> chosen;
     for (const SettingsTab tab : SettingsTabs::all())
-        if (flag.contains(u'-' + SettingsTabs::caseName(tab) + u'-'))
+        if (names(SettingsTabs::caseName(tab)) || names(SettingsTabs::title(tab)))
             chosen = tab;
-    if (chosen && !view.tabs().contains(*chosen)) {
+    if (chosen)
+        state.setSettingsTab(*chosen);
+    SettingsView view(state, preferences, std::nullopt, { .account = account.get() });
+    if (chosen && !view.hasPage(*chosen)) {
         complain(err, u"Settings "_s + SettingsTabs::title(*chosen) + u" has no page in this build"_s);
         return 1;
     }
-    if (chosen)
-        view.setTab(*chosen);
 
     const int pixels = int(std::ceil(*width));
     view.setAttribute(Qt::WA_DontShowOnScreen);

@@ -8,9 +8,11 @@
 namespace quenby {
 
 // Draws the settings at a given width into a PNG file, so the design can be checked from a
-// script: "--render-settings-pane[-<tab>-][light] WIDTH FILE". The tab is named by its case
-// ("-updates-"); the pane is dark unless the flag says "light". It fails, writing nothing,
-// when the page needs more width than the pane gives.
+// script: "--render-settings-pane[-<tab>-][<account>-][light] WIDTH FILE". The tab is named by
+// its case or its title ("-updates-", "-General-"); the account by a state of the account
+// menu's renders ("signed-in-free"; signed out when none is named); the pane is dark unless
+// the flag says "light". It fails, writing nothing, when the page needs more width than the
+// pane gives.
 namespace SettingsPaneRender {
 
 // The widest pane a render takes, in points.

@@ -5,10 +5,12 @@
 #include "AppLog.h"
 #include "AppMode.h"
 #include "AutostartLoginItems.h"
+#include "BrandExport.h"
 #include "Cloud/CloudCommand.h"
 #include "CommandLine/StandardConsole.h"
 #include "Credentials/ConnectHome.h"
 #include "Credentials/ConnectMacSession.h"
+#include "DMGBackground.h"
 #include "DesktopEntry.h"
 #include "EntryChecks.h"
 #include "ImportProviderCommand.h"
@@ -80,8 +82,13 @@ constexpr const char *usage
       "                                self-checks: write a JSON report, exit 0 on a pass\n"
       "  larkwell --generate-icons FOLDER\n"
       "                                write the application's icon set\n"
-      "  larkwell --render-settings-pane[-TAB-][light] WIDTH FILE\n"
-      "                                draw the settings at WIDTH points to a PNG file\n";
+      "  larkwell --render-settings-pane[-TAB-][STATE-][light] WIDTH FILE\n"
+      "                                draw the settings at WIDTH points to a PNG file; TAB\n"
+      "                                as General or general, STATE as for the account menu\n"
+      "  larkwell --export-branding FOLDER\n"
+      "                                write the brand assets (icons, mark, wordmark, card)\n"
+      "  larkwell --render-dmg-background FILE\n"
+      "                                draw the installer window's background to a TIFF file\n";
 
 // The copy the desktop starts with the sign-in callback: hand the address over and go.
 int deliverCallback(int argc, char **argv, const QString &callback)
@@ -257,6 +264,20 @@ int runEntryJob(int argc, char **argv, const AppMode &mode)
     }
 }
 
+// The brand's pictures: drawn off-screen, fonts from the application's own resources.
+int runBrandJob(int argc, char **argv, const AppMode &mode)
+{
+    // Read before the application takes its own options out of argv.
+    const QStringList arguments = argumentsOf(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    WorkspaceFont::registerUnbundled();
+    if (mode.kind == AppModeKind::ExportBranding)
+        return BrandExport::run(mode.output);
+    return DMGBackground::render(arguments).value_or(2);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -289,6 +310,9 @@ int main(int argc, char **argv)
     case AppModeKind::GenerateIcons:
     case AppModeKind::RenderSettingsPane:
         return runEntryJob(argc, argv, mode);
+    case AppModeKind::ExportBranding:
+    case AppModeKind::RenderDMGBackground:
+        return runBrandJob(argc, argv, mode);
     case AppModeKind::Application:
         break;
     }

@@ -1,9 +1,13 @@
 #include "AppDelegate.h"
 
 #include "AgentWorkspace.h"
+#include "AppNotifications.h"
+#include "Dictation/AppState.h"
+#include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
 #include "Fakes/Updates/FakeUpdateDriver.h"
 #include "Lifecycle/FirstLaunch.h"
+#include "Settings/SettingsView.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RunTask.h"
@@ -14,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +205,41 @@ TEST(AppDelegateTest, SettingsShowInTheWindowAndBackReturnsHome)
     EXPECT_TRUE(delegate->showingSettings());
     delegate->showHome();
     EXPECT_FALSE(delegate->showingSettings());
+}
+
+TEST(AppDelegateTest, TheWindowsSettingsEditTheWindowsAppearanceAndOpenOnTheStateOwnersTab)
+{
+    DelegateFixture fixture;
+    auto delegate = fixture.make(false, { .menuBarOnly = false });
+    delegate->launch();
+    settle();
+    delegate->state().setSettingsTab(SettingsTab::updates);
+    delegate->state().showSettings();
+    EXPECT_TRUE(delegate->showingSettings());
+    auto *settings = delegate->workspaceWindow()->findChild<SettingsView *>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->tab(), SettingsTab::updates);
+    settings->appearance().write(AppAppearance::dark);
+    EXPECT_EQ(delegate->workspace().appearance(), AppAppearance::dark);
+    EXPECT_EQ(delegate->preferences().appearance(), AppAppearance::dark);
+    WorkspaceTheme::setAppearanceOverride(std::nullopt);
+}
+
+TEST(AppDelegateTest, TheTourItemAsksTheWindowsTourToReplayUnlessTheFirstRunSheetShows)
+{
+    DelegateFixture fixture;
+    // Not a first launch: no first-run sheet.
+    auto delegate = fixture.make(false, { .prepareLaunch = false, .menuBarOnly = false });
+    delegate->launch();
+    settle();
+    QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::posted);
+    delegate->perform(MenuAction::tour);
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted.at(0).at(0).toString(), u"larkwellReplayTour"_s);
+    EXPECT_TRUE(delegate->workspaceWindow()->isVisible());
+    delegate->workspace().setShowFirstRun(true);
+    delegate->perform(MenuAction::tour);
+    EXPECT_EQ(posted.size(), 1);
 }
 
 TEST(AppDelegateTest, TheWindowCheckReportsSettingsInAWindowAndTheTrayAfterClosing)

@@ -52,6 +52,14 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--generate-icons"_s, u"icons"_s }, AppModeKind::GenerateIcons },
         { { u"larkwell"_s, u"--generate-icons"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--menu-bar-only"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--export-branding"_s, u"brand"_s }, AppModeKind::ExportBranding },
+        { { u"larkwell"_s, u"--export-branding"_s, u"brand"_s, u"x"_s }, AppModeKind::ExportBranding },
+        { { u"larkwell"_s, u"--export-branding"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--export-branding"_s, u""_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--render-dmg-background"_s, u"b.tiff"_s }, AppModeKind::RenderDMGBackground },
+        // Any other count is not this mode: the other modes have their turn.
+        { { u"larkwell"_s, u"--render-dmg-background"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--render-dmg-background"_s, u"b.tiff"_s, u"x"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--render-settings-pane-updates-light"_s, u"520"_s, u"p.png"_s },
             AppModeKind::RenderSettingsPane },
         { { u"larkwell"_s, u"--render-settings-pane"_s, u"520"_s }, AppModeKind::Application },
@@ -100,6 +108,8 @@ TEST(AppModeTest, KeepsWhatTheModeNeeds)
     }
     EXPECT_TRUE(AppMode::decide({ u"larkwell"_s, u"--render-account-menu"_s, u"bogus"_s, u"o.png"_s })
                     .problem.contains(u"bogus"_s));
+    EXPECT_EQ(AppMode::decide({ u"larkwell"_s, u"--export-branding"_s, u"out/brand"_s }).output, u"out/brand"_s);
+    EXPECT_EQ(AppMode::decide({ u"larkwell"_s, u"--render-dmg-background"_s, u"b.tiff"_s }).output, u"b.tiff"_s);
 }
 
 TEST(AppModeTest, TheToolGetsItsWordsAndItsFolder)

@@ -94,5 +94,23 @@ TEST(SettingsPaneRenderTest, WritesThePaneOrSaysWhyNot)
         CapturedError err;
         EXPECT_EQ(SettingsPaneRender::run(u"--render-settings-pane-privacy-"_s, u"760"_s, output, err.file), 1);
         EXPECT_EQ(err.text(), u"Settings Permissions has no page in this build\n"_s);
+        EXPECT_EQ(SettingsPaneRender::run(u"--render-settings-pane-Dictation-"_s, u"760"_s, output, err.file), 1);
+    }
+}
+
+TEST(SettingsPaneRenderTest, RendersEveryTabWithAPageNamedByCaseOrTitleInEitherForm)
+{
+    const test::TempDir dir;
+    for (const QString &flag : { u"--render-settings-pane-General-"_s, u"--render-settings-pane-Updates-light"_s,
+             u"--render-settings-pane-Updates"_s, u"--render-settings-pane-General-signed-in-free-light"_s }) {
+        for (const QString &width : { u"500"_s, u"900"_s }) {
+            SCOPED_TRACE(QString(flag + u" "_s + width).toStdString());
+            const QString output = dir.filePath(u"pane.png"_s);
+            CapturedError err;
+            EXPECT_EQ(SettingsPaneRender::run(flag, width, output, err.file), 0);
+            EXPECT_TRUE(err.text().isEmpty()) << err.text().toStdString();
+            EXPECT_EQ(QImage(output).size(), QSize(width.toInt(), 560));
+            QFile::remove(output);
+        }
     }
 }

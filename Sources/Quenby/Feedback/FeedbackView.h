@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Feedback/FeedbackModel.h"
+#include "Feedback/FeedbackPreviewSheet.h"
 
 #include <QPointer>
 #include <QString>

@@ -4,6 +4,7 @@
 #include "Feedback/FeedbackModel.h"
 
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 #include <memory>

@@ -58,8 +58,12 @@ void SettingsRow::applyForm()
     m_form->setSpacing(underWords ? stackedSpacing : sideBySideSpacing);
     m_form->setStretchFactor(m_label, underWords ? 0 : 1);
     m_form->setAlignment(m_label, underWords ? Qt::Alignment() : Qt::AlignVCenter);
-    if (m_control)
-        m_form->setAlignment(m_control, underWords ? Qt::AlignLeft : Qt::AlignVCenter);
+    // Under the words a control that asks for all the room it can get (the width rule's
+    // narrow form) spans the row; any other keeps its own width at the leading edge.
+    if (m_control) {
+        const bool spans = m_control->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+        m_form->setAlignment(m_control, underWords ? (spans ? Qt::Alignment() : Qt::AlignLeft) : Qt::AlignVCenter);
+    }
 }
 
 } // namespace quenby

@@ -30,6 +30,8 @@ public:
     void cancel() override { }
 };
 
+} // namespace
+
 std::unique_ptr<LarkwellAccount> sampleAccount(AccountMenuSample sample)
 {
     LarkwellAccount::Services services;
@@ -57,8 +59,6 @@ std::unique_ptr<LarkwellAccount> sampleAccount(AccountMenuSample sample)
     }
     return account;
 }
-
-} // namespace
 
 QImage image(AccountMenuSample sample, qreal scale)
 {

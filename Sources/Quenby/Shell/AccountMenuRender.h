@@ -5,11 +5,18 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
 namespace quenby {
+
+class LarkwellAccount;
 
 // Pictures of the account menu in a chosen account state, for looking at its design
 // without a platform: each render builds its own account, with no keyring and no network.
 namespace AccountMenuRender {
+
+// An account in `sample` with no keyring and no network, for any render that shows one.
+[[nodiscard]] std::unique_ptr<LarkwellAccount> sampleAccount(AccountMenuSample sample);
 
 // The menu in `sample`, drawn at `scale` times its size in pixels.
 [[nodiscard]] QImage image(AccountMenuSample sample, qreal scale = 2);

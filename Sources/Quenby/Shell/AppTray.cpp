@@ -1,11 +1,16 @@
 #include "Shell/AppTray.h"
 
+#include "LarkwellBrand.h"
 #include "WorkspaceTheme.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
@@ -25,34 +30,54 @@ AppTray::~AppTray()
     delete m_menu.data();
 }
 
+WorkspaceTheme::Appearance AppTray::panelAppearance()
+{
+    // The panel follows the desktop's colour scheme, not the appearance the person chose for
+    // Larkwell's own window (which pins the theme's tokens); the application never sets a
+    // palette of its own, so the application palette is the desktop's.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
+        return WorkspaceTheme::Appearance::light;
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? WorkspaceTheme::Appearance::dark
+                                                                                : WorkspaceTheme::Appearance::light;
+}
+
+QColor AppTray::maskColour(WorkspaceTheme::Appearance panel)
+{
+    return panel == WorkspaceTheme::Appearance::dark ? LarkwellBrand::cream() : LarkwellBrand::forest();
+}
+
+QImage AppTray::markImage(bool attention, WorkspaceTheme::Appearance panel, qreal scale)
+{
+    // The brand's pods are a mask that the tray cannot tint itself, so it is coloured here for
+    // the panel: the brand's forest on a light panel, its cream on a dark one.
+    QImage image = LarkwellBrand::icon(markSide, true, std::nullopt, scale).image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(0, 0, markSide, markSide), maskColour(panel));
+    if (attention) {
+        // A dot at the top right, 4 points across at x 17, 5 from the top, with a clear ring
+        // that parts it from the pods whatever the panel's colour.
+        const QRectF dot(15.5, 1.5, 4.5, 4.5);
+        painter.setPen(Qt::NoPen);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.drawEllipse(dot.adjusted(-1, -1, 1, 1));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setBrush(WorkspaceTheme::accent());
+        painter.drawEllipse(dot);
+    }
+    painter.end();
+    return image;
+}
+
 QIcon AppTray::mark(bool attention)
 {
-    // Drawn from the theme until the application has artwork of its own.
+    // The 21-point picture drawn afresh at each size a tray may ask for, so it stays sharp.
     QIcon icon;
-    for (const int side : { 16, 22, 24, 32, 48, 64 }) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(WorkspaceTheme::ink());
-        const qreal margin = side / 8.0;
-        painter.drawRoundedRect(QRectF(margin, margin, side - 2 * margin, side - 2 * margin), side / 5.0, side / 5.0);
-        QPen pen(WorkspaceTheme::surface(), side / 9.0);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter.setPen(pen);
-        painter.drawPolyline(
-            QList<QPointF> { { side * 0.38, side * 0.3 }, { side * 0.38, side * 0.7 }, { side * 0.66, side * 0.7 } });
-        if (attention) {
-            // A dot at the top right, as on the 21-point mark (4 points at x 17, 5 from the top).
-            const qreal dot = side * 4 / 21.0;
-            painter.setPen(QPen(WorkspaceTheme::surface(), side / 21.0));
-            painter.setBrush(WorkspaceTheme::accent());
-            painter.drawEllipse(QRectF(side * 17 / 21.0 - dot / 4, side / 21.0, dot * 1.5, dot * 1.5));
-        }
-        painter.end();
-        icon.addPixmap(pixmap);
+    for (const int side : { 16, 21, 22, 24, 32, 42, 48, 64 }) {
+        QImage image = markImage(attention, panelAppearance(), side / qreal(markSide));
+        image.setDevicePixelRatio(1);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }
@@ -103,7 +128,16 @@ bool AppTray::show()
             m_perform(MenuAction::workspace);
     });
     m_icon->show();
+    // A change of the desktop's colour scheme recolours the mark.
+    QCoreApplication::instance()->installEventFilter(this);
     return true;
+}
+
+bool AppTray::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange && m_icon)
+        m_icon->setIcon(mark(m_attention));
+    return QObject::eventFilter(watched, event);
 }
 
 bool AppTray::isShown() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Menus/MenuEntry.h"
+#include "WorkspaceTheme.h"
 
 #include <QList>
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <functional>
 
 class QIcon;
+class QImage;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -38,11 +40,24 @@ public:
     // Closes the menu when it is open.
     void dismissMenu();
 
-    // The tray's mark, with a small dot at its top right when `attention` is set.
+    // The tray's mark, the brand's pods coloured for the desktop's panel, with a small dot at
+    // its top right when `attention` is set; drawn for the sizes trays ask for.
     [[nodiscard]] static QIcon mark(bool attention);
+    // The mark's 21-point picture for a panel of `panel`'s appearance at `scale` pixels per
+    // point.
+    [[nodiscard]] static QImage markImage(bool attention, WorkspaceTheme::Appearance panel, qreal scale = 1);
+    static constexpr qreal markSide = 21;
+    // The appearance of the desktop's panel: the desktop's colour scheme, whatever appearance
+    // the person chose for the workspace window.
+    [[nodiscard]] static WorkspaceTheme::Appearance panelAppearance();
+    // The mask's colour on such a panel.
+    [[nodiscard]] static QColor maskColour(WorkspaceTheme::Appearance panel);
 
     // Fills `menu` with `entries`; each chosen row calls `perform`.
     static void fill(QMenu *menu, const QList<MenuEntry> &entries, const std::function<void(MenuAction)> &perform);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::function<QList<MenuEntry>()> m_entries;

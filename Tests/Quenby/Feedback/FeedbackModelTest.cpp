@@ -209,8 +209,10 @@ TEST_F(FeedbackModelTest, ThePreviewedDiagnosticsAreWhatIsSent)
     ASSERT_TRUE(settled());
     const QString previewText = model.shown()->text;
     model.setMessage(u"It stopped after the move"_s);
+    scripted.closeGate();
     model.send();
     EXPECT_EQ(model.phase(), Phase::sending());
+    scripted.openGate();
     ASSERT_TRUE(settled());
 
     EXPECT_EQ(model.phase(), Phase::sent(u"FB-0042"_s));

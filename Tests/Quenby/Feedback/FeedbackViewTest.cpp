@@ -171,9 +171,11 @@ TEST_F(FeedbackViewTest, WhileCollectingTheSendButtonWaitsAndThenTheSheetOpens)
 {
     makeController().show();
     model().setMessage(u"hello"_s);
+    holdGathering();
     find<QAbstractButton>("feedback-see-whats-sent")->click();
     EXPECT_EQ(send()->text(), u"Collecting…"_s);
     EXPECT_FALSE(send()->isEnabled());
+    releaseGathering();
     ASSERT_TRUE(settled());
     EXPECT_EQ(send()->text(), u"Send"_s);
     ASSERT_NE(view().sheet(), nullptr);

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPromise>
+#include <QSemaphore>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -57,11 +58,20 @@ protected:
         made.sources.bundle = QStringLiteral("larkwell");
         made.sources.agentdLog = folder.filePath(QStringLiteral("agentd.log"));
         made.sources.crashFolders = { folder.path() };
-        made.sources.errors = [] { return QStringList(); };
+        // A held gathering waits here, on its worker thread, until released: without the hold
+        // a quick worker can finish before the window is looked at.
+        made.sources.errors = [gate = m_gatherGate] {
+            gate->acquire();
+            gate->release();
+            return QStringList();
+        };
         made.sources.clock = clock;
         made.send = [this](FeedbackRequest request) { return deliver(this, std::move(request)); };
         return made;
     }
+
+    void holdGathering() { m_gatherGate->acquire(); }
+    void releaseGathering() { m_gatherGate->release(); }
 
     void holdSends()
     {
@@ -128,6 +138,7 @@ private:
     }
 
     std::shared_ptr<QPromise<void>> m_sendGate;
+    std::shared_ptr<QSemaphore> m_gatherGate = std::make_shared<QSemaphore>(1);
 };
 
 } // namespace quenby::test

@@ -92,3 +92,15 @@ TEST(SettingsRowTest, LongDetailWrapsAndTheControlStaysCentred)
     EXPECT_EQ(row.height(), 11 + label.height() + 11);
     EXPECT_NEAR(control->geometry().center().y(), label.center().y(), 1);
 }
+
+TEST(SettingsRowTest, StackedRowOffersItsControlTheWholeWidth)
+{
+    auto *grows = new QWidget;
+    grows->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    grows->setFixedHeight(24);
+    SettingsRow row({ u"Theme"_s, u"Follows Linux when set to System."_s, true }, grows);
+    row.setCompact(true);
+    layOut(row, 360);
+    EXPECT_EQ(grows->geometry().left(), 0);
+    EXPECT_EQ(grows->geometry().width(), 360);
+}

@@ -1,21 +1,108 @@
 #include "Settings/SettingsView.h"
 
+#include "Account/LarkwellAccount.h"
+#include "Dictation/AppState.h"
+#include "Dictation/DictationHotKey.h"
+#include "Dictation/Preferences.h"
+#include "Dictation/Shortcut.h"
 #include "Fakes/Updates/FakeUpdateDriver.h"
+#include "Settings/GeneralSettingsView.h"
+#include "Settings/SettingsSection.h"
 #include "Settings/SettingsTab.h"
+#include "Shell/AccountMenuRender.h"
+#include "Shell/Kit/KitBanner.h"
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitSegmented.h"
+#include "Support/WidgetProbe.h"
 #include "Updates/AppUpdater.h"
 #include "Updates/UpdatesSettingsView.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
-using namespace quenby;
 using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
 
-TEST(SettingsViewTest, TabsAreNamedByTheirTitlesAndCasesExactly)
+namespace {
+
+// A hot key that only counts what it is asked.
+class CountingHotKey final : public DictationHotKey
 {
-    EXPECT_EQ(SettingsTabs::all().size(), 6);
+public:
+    int registrations = 0;
+    int unregisters = 0;
+    std::optional<QString> registerShortcut(const Shortcut &) override
+    {
+        ++registrations;
+        return std::nullopt;
+    }
+    void unregister() override { ++unregisters; }
+};
+
+class SettingsViewTest : public ::testing::Test
+{
+protected:
+    SettingsViewTest() { makeState(true); }
+
+    void makeState(bool readsPermissions)
+    {
+        shown.reset();
+        AppState::Options options;
+        options.activateShortcuts = true;
+        options.shortcutsPermitted = true;
+        options.hotKey = &hotKey;
+        options.preferences = &preferences;
+        options.updates = &updates;
+        options.readsPermissions = readsPermissions;
+        state = std::make_unique<AppState>(std::move(options));
+    }
+
+    SettingsView &view(int width = 900, std::optional<KitBinding<AppAppearance>> appearance = std::nullopt)
+    {
+        shown = std::make_unique<SettingsView>(*state, preferences, std::move(appearance),
+            SettingsView::Services { .account = account.get(), .permissions = [this] {
+                                        ++permissionReads;
+                                        return permissions;
+                                    } });
+        shown->setAttribute(Qt::WA_DontShowOnScreen);
+        shown->resize(width, 560);
+        shown->show();
+        QCoreApplication::processEvents();
+        return *shown;
+    }
+
+    QAbstractButton *tabButton(SettingsTab tab)
+    {
+        return byIdentifier<QAbstractButton>(*shown, u"settings-tab-"_s + SettingsTabs::title(tab));
+    }
+
+    CountingHotKey hotKey;
+    Preferences preferences;
+    AppUpdater updates { [](UpdateDriverDelegate &delegate) { return std::make_unique<FakeUpdateDriver>(delegate); } };
+    std::unique_ptr<LarkwellAccount> account = AccountMenuRender::sampleAccount(AccountMenuSample::signedOut);
+    std::unique_ptr<AppState> state;
+    SettingsView::Permissions permissions;
+    int permissionReads = 0;
+    std::unique_ptr<SettingsView> shown;
+};
+
+} // namespace
+
+TEST(SettingsTabTest, TabsAreNamedByTheirTitlesAndCasesExactly)
+{
+    EXPECT_EQ(SettingsTabs::all(),
+        (QList<SettingsTab> { SettingsTab::general, SettingsTab::terminal, SettingsTab::shortcut,
+            SettingsTab::dictation, SettingsTab::privacy, SettingsTab::updates }));
     EXPECT_EQ(SettingsTabs::title(SettingsTab::privacy), u"Permissions"_s);
     EXPECT_EQ(SettingsTabs::fromTitle(u"Permissions"), SettingsTab::privacy);
     EXPECT_EQ(SettingsTabs::fromTitle(u"privacy"), std::nullopt);
@@ -24,35 +111,265 @@ TEST(SettingsViewTest, TabsAreNamedByTheirTitlesAndCasesExactly)
     EXPECT_EQ(SettingsTabs::title(SettingsTab::shortcut), u"Shortcuts"_s);
 }
 
-TEST(SettingsViewTest, ShowsTheUpdatesPageWithItsCountAndTakesTheNarrowFormBelow620)
+TEST_F(SettingsViewTest, ShowsGeneralAndUpdatesAndTheOtherTabsWaitForTheirPages)
 {
-    AppUpdater updates(
-        [](UpdateDriverDelegate &delegate) { return std::make_unique<test::FakeUpdateDriver>(delegate); });
-    SettingsView view(&updates);
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.show();
-    EXPECT_EQ(view.tabs(), QList<SettingsTab> { SettingsTab::updates });
-    EXPECT_EQ(view.tab(), SettingsTab::updates);
-    ASSERT_NE(qobject_cast<UpdatesSettingsView *>(view.page()), nullptr);
-    // A tab without a page in this copy is not chosen.
-    view.setTab(SettingsTab::general);
-    EXPECT_EQ(view.tab(), SettingsTab::updates);
+    view();
+    EXPECT_EQ(shown->tabs(), (QList<SettingsTab> { SettingsTab::general, SettingsTab::updates }));
+    EXPECT_EQ(shown->tab(), SettingsTab::general);
+    EXPECT_NE(qobject_cast<GeneralSettingsView *>(shown->page()), nullptr);
+    for (const SettingsTab tab : SettingsTabs::all()) {
+        SCOPED_TRACE(SettingsTabs::title(tab).toStdString());
+        ASSERT_NE(tabButton(tab), nullptr);
+        EXPECT_EQ(shownIn(*shown, tabButton(tab)), shown->hasPage(tab));
+    }
+    EXPECT_TRUE(tabButton(SettingsTab::general)->isChecked());
 
-    auto *button = view.findChild<QAbstractButton *>(u"settings-tab-Updates"_s);
-    ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->isChecked());
+    tabButton(SettingsTab::updates)->click();
+    EXPECT_EQ(state->settingsTab(), SettingsTab::updates);
+    EXPECT_NE(qobject_cast<UpdatesSettingsView *>(shown->page()), nullptr);
+    EXPECT_TRUE(tabButton(SettingsTab::updates)->isChecked());
+    EXPECT_FALSE(tabButton(SettingsTab::general)->isChecked());
 
-    view.resize(619, 560);
-    EXPECT_TRUE(view.compact());
-    EXPECT_TRUE(qobject_cast<UpdatesSettingsView *>(view.page())->compact());
-    view.resize(620, 560);
-    EXPECT_FALSE(view.compact());
-    EXPECT_FALSE(qobject_cast<UpdatesSettingsView *>(view.page())->compact());
-    // The narrow form needs less room than the wide one, side insets included.
-    EXPECT_GT(view.neededWidth(false), view.neededWidth(true));
+    // A tab without a page is not chosen; one chosen elsewhere shows General meanwhile.
+    shown->setTab(SettingsTab::dictation);
+    EXPECT_EQ(state->settingsTab(), SettingsTab::updates);
+    state->setSettingsTab(SettingsTab::dictation);
+    EXPECT_EQ(shown->tab(), SettingsTab::general);
+    EXPECT_NE(qobject_cast<GeneralSettingsView *>(shown->page()), nullptr);
+}
 
-    const int before = button->sizeHint().width();
+TEST_F(SettingsViewTest, TheTabIsTheStateOwnersAndOutlivesTheScreen)
+{
+    state->setSettingsTab(SettingsTab::updates);
+    view();
+    EXPECT_EQ(shown->tab(), SettingsTab::updates);
+    shown.reset();
+    view();
+    EXPECT_EQ(shown->tab(), SettingsTab::updates);
+}
+
+TEST_F(SettingsViewTest, TabIndicatorsForEveryTab)
+{
+    struct Case
+    {
+        const char *name;
+        bool accessibility;
+        bool microphone;
+        bool update;
+        SettingsTab tab;
+        SettingsView::TabIndicator indicator;
+    };
+    const Case cases[] = {
+        { "both granted", true, true, false, SettingsTab::privacy, {} },
+        { "microphone missing", true, false, false, SettingsTab::privacy, { std::nullopt, true } },
+        { "accessibility missing", false, true, false, SettingsTab::privacy, { std::nullopt, true } },
+        { "update available", true, true, true, SettingsTab::updates, { 1, false } },
+        { "no update", true, true, false, SettingsTab::updates, {} },
+        { "general never", false, false, true, SettingsTab::general, {} },
+        { "terminal never", false, false, true, SettingsTab::terminal, {} },
+        { "shortcuts never", false, false, true, SettingsTab::shortcut, {} },
+        { "dictation never", false, false, true, SettingsTab::dictation, {} },
+    };
+    view();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        state->setAccessibilityGranted(c.accessibility);
+        state->setMicrophoneAllowed(c.microphone);
+        if (c.update)
+            updates.willHandleShowingUpdate(false, UpdateItem { u"1.4.0"_s, {} }, false);
+        else
+            updates.didNotFindUpdate();
+        EXPECT_EQ(SettingsView::indicator(c.tab, *state), c.indicator);
+        // The button says the same to assistive technology.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(tabButton(c.tab));
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Value), c.indicator.needed ? u"Needs permission"_s : QString());
+        EXPECT_EQ(accessible->role(), QAccessible::PageTab);
+    }
+}
+
+TEST_F(SettingsViewTest, IndicatorsWidenTheirTabButtons)
+{
+    view();
+    QAbstractButton *updatesTab = tabButton(SettingsTab::updates);
+    const int plain = updatesTab->sizeHint().width();
     updates.willHandleShowingUpdate(false, UpdateItem { u"1.4.0"_s, {} }, false);
-    // The Updates tab carries a count while a version is offered.
-    EXPECT_GT(button->sizeHint().width(), before);
+    EXPECT_GT(updatesTab->sizeHint().width(), plain);
+    QAbstractButton *privacyTab = tabButton(SettingsTab::privacy);
+    const int granted = privacyTab->sizeHint().width();
+    state->setMicrophoneAllowed(false);
+    EXPECT_EQ(privacyTab->sizeHint().width(), granted + 7 + 7);
+}
+
+TEST_F(SettingsViewTest, NarrowBelow620PointsWithSmallerInsets)
+{
+    view(619);
+    EXPECT_TRUE(shown->compact());
+    auto *general = qobject_cast<GeneralSettingsView *>(shown->page());
+    EXPECT_TRUE(general->compact());
+    EXPECT_EQ(frameIn(*shown, *shown->findChild<QWidget *>(u"settings-column"_s)).left(), 16);
+    shown->resize(620, 560);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown->compact());
+    EXPECT_FALSE(general->compact());
+    EXPECT_EQ(frameIn(*shown, *shown->findChild<QWidget *>(u"settings-column"_s)).left(), 32);
+    // The narrow form needs less room than the wide one, side insets included.
+    EXPECT_GT(shown->neededWidth(false), shown->neededWidth(true));
+    EXPECT_FALSE(general->compact());
+}
+
+TEST_F(SettingsViewTest, WideWindowCentresOneColumnForTheHeadAndThePage)
+{
+    view(1200);
+    QCoreApplication::processEvents();
+    const QRect column = frameIn(*shown, *shown->findChild<QWidget *>(u"settings-column"_s));
+    EXPECT_EQ(column.width(), 760);
+    const int viewport = shown->findChild<QScrollArea *>(u"settings-page-scroll"_s)->viewport()->width();
+    EXPECT_EQ(column.left(), (viewport - 760) / 2);
+    // The tabs start 6 points in from the cards; the title too.
+    const QRect firstTab = frameIn(*shown, *tabButton(SettingsTab::general));
+    EXPECT_EQ(firstTab.left(), column.left() + 6);
+    const QRect title = frameIn(*shown, *shown->findChild<QLabel *>(u"settings-title"_s));
+    EXPECT_EQ(title.left(), column.left() + 6);
+    const QRect card = frameIn(*shown, *shown->page()->findChild<SettingsSection *>()->card());
+    EXPECT_EQ(card.left(), column.left());
+    EXPECT_EQ(card.width(), 760);
+}
+
+TEST_F(SettingsViewTest, TitleIsLoraThirtyMediumTrackedIn)
+{
+    view();
+    auto *title = shown->findChild<QLabel *>(u"settings-title"_s);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), u"Settings"_s);
+    EXPECT_EQ(title->font().family(), u"Lora"_s);
+    EXPECT_EQ(title->font().weight(), QFont::Medium);
+    EXPECT_NEAR(title->font().letterSpacing(), -0.3, 0.01);
+}
+
+TEST_F(SettingsViewTest, ChoosingATabStartsItsPageAtTheTop)
+{
+    view(900);
+    shown->resize(900, 200);
+    QCoreApplication::processEvents();
+    auto *scroll = shown->findChild<QScrollArea *>(u"settings-page-scroll"_s);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    tabButton(SettingsTab::updates)->click();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+
+    // The same tab again changes nothing.
+    scroll->verticalScrollBar()->setValue(1);
+    tabButton(SettingsTab::updates)->click();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 1);
+}
+
+TEST_F(SettingsViewTest, LeavingATabOrTheScreenEndsAShortcutRecording)
+{
+    view();
+    const int registered = hotKey.registrations;
+    // Nothing recording: changing tabs leaves the shortcut alone.
+    tabButton(SettingsTab::updates)->click();
+    EXPECT_EQ(hotKey.registrations, registered);
+
+    state->setShortcutRecording(true);
+    tabButton(SettingsTab::general)->click();
+    EXPECT_FALSE(state->shortcutRecording());
+    EXPECT_EQ(hotKey.registrations, registered + 1);
+
+    state->setShortcutRecording(true);
+    shown->hide();
+    EXPECT_FALSE(state->shortcutRecording());
+    EXPECT_EQ(hotKey.registrations, registered + 2);
+    shown->show();
+    shown->hide();
+    EXPECT_EQ(hotKey.registrations, registered + 2);
+}
+
+TEST_F(SettingsViewTest, ShowingReadsThePermissionsOnlyWhereTheStateOwnerMay)
+{
+    permissions = { true, false };
+    view();
+    EXPECT_EQ(permissionReads, 1);
+    EXPECT_TRUE(state->accessibilityGranted());
+    EXPECT_FALSE(state->microphoneAllowed());
+
+    // Shown again later: asked again.
+    shown->hide();
+    shown->show();
+    EXPECT_EQ(permissionReads, 2);
+
+    // A render or self-check never asks, and the flags stay as they were.
+    makeState(false);
+    state->setMicrophoneAllowed(false);
+    view();
+    EXPECT_EQ(permissionReads, 2);
+    EXPECT_FALSE(state->microphoneAllowed());
+}
+
+TEST_F(SettingsViewTest, ErrorShowsInABadBannerUntilDismissed)
+{
+    view();
+    KitBanner *banner = shown->errorBanner();
+    EXPECT_FALSE(shownIn(*shown, banner));
+    state->setError(u"Could not change Open at Login: not allowed"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shownIn(*shown, banner));
+    EXPECT_EQ(banner->props().tone, KitTone::bad);
+    EXPECT_EQ(banner->props().text, u"Could not change Open at Login: not allowed"_s);
+    EXPECT_FALSE(banner->props().lead.has_value());
+    EXPECT_EQ(banner->props().size, 12.5);
+    ASSERT_NE(banner->button(), nullptr);
+    EXPECT_EQ(banner->button()->props().title, u"Dismiss"_s);
+    EXPECT_EQ(banner->button()->props().style, KitButton::Style::ghost);
+    // Above the page, 14 points down the column.
+    const QRect bannerFrame = frameIn(*shown, *banner);
+    const QRect pageFrame = frameIn(*shown, *shown->page());
+    EXPECT_LT(bannerFrame.bottom(), pageFrame.top());
+    EXPECT_EQ(banner->parentWidget()->y() + banner->y(), 14);
+
+    // The sentence can be copied whole from the banner's menu.
+    auto *copy = banner->findChild<QAction *>(u"settings-error-copy"_s);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(banner->contextMenuPolicy(), Qt::ActionsContextMenu);
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Could not change Open at Login: not allowed"_s);
+
+    const int pageTop = pageFrame.top();
+    banner->button()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(state->error().has_value());
+    EXPECT_FALSE(shownIn(*shown, banner));
+    EXPECT_LT(frameIn(*shown, *shown->page()).top(), pageTop);
+}
+
+TEST_F(SettingsViewTest, WithoutABindingTheThemeEditsTheStoredPreference)
+{
+    preferences.setAppearance(AppAppearance::dark);
+    view();
+    EXPECT_EQ(shown->appearance().value(), AppAppearance::dark);
+    auto *theme = shown->findChild<KitSegmented *>(u"settings-appearance"_s);
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->onIndex(), 1);
+    theme->button(0)->click();
+    EXPECT_EQ(preferences.appearance(), AppAppearance::light);
+    // The pages are built again in the new colours; the theme control shows the choice.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *rebuilt = shown->findChild<KitSegmented *>(u"settings-appearance"_s);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->onIndex(), 0);
+}
+
+TEST_F(SettingsViewTest, WithABindingTheThemeEditsTheWindowsChoice)
+{
+    AppAppearance window = AppAppearance::system;
+    view(900,
+        KitBinding<AppAppearance> {
+            [&window] { return window; }, [&window](const AppAppearance &chosen) { window = chosen; } });
+    auto *theme = shown->findChild<KitSegmented *>(u"settings-appearance"_s);
+    EXPECT_EQ(theme->onIndex(), 2);
+    theme->button(1)->click();
+    EXPECT_EQ(window, AppAppearance::dark);
+    EXPECT_EQ(preferences.appearance(), AppAppearance::light);
 }

@@ -1,13 +1,13 @@
 #include "Shell/Kit/KitBanner.h"
 
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextFormat>
 #include <QTextLayout>
 
@@ -27,52 +27,20 @@ constexpr int bannerSpacing = 10;
 constexpr qreal bannerGlyph = 14;
 constexpr qreal inlineTextSize = 12;
 
-// The tone's own glyph, drawn in line strokes inside `box`.
-void paintToneGlyph(QPainter &painter, KitTone tone, const QRectF &box, const QColor &color)
+// The glyph a tone shows when the banner names none of its own.
+KitGlyph toneGlyph(KitTone tone)
 {
-    painter.save();
-    QPen pen(color, 1.5);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    const QRectF inner = box.adjusted(1.5, 1.5, -1.5, -1.5);
-    const QPointF centre = inner.center();
     switch (tone) {
-    case KitTone::ok: {
-        QPainterPath check;
-        check.moveTo(inner.left() + inner.width() * 0.12, centre.y() + inner.height() * 0.02);
-        check.lineTo(inner.left() + inner.width() * 0.40, inner.top() + inner.height() * 0.78);
-        check.lineTo(inner.right() - inner.width() * 0.08, inner.top() + inner.height() * 0.22);
-        painter.drawPath(check);
-        break;
-    }
-    case KitTone::warn: {
-        QPainterPath triangle;
-        triangle.moveTo(centre.x(), inner.top());
-        triangle.lineTo(inner.right(), inner.bottom());
-        triangle.lineTo(inner.left(), inner.bottom());
-        triangle.closeSubpath();
-        painter.drawPath(triangle);
-        painter.drawLine(QPointF(centre.x(), inner.top() + inner.height() * 0.38),
-            QPointF(centre.x(), inner.top() + inner.height() * 0.64));
-        painter.drawPoint(QPointF(centre.x(), inner.top() + inner.height() * 0.82));
-        break;
-    }
-    case KitTone::bad: {
-        const qreal reach = inner.width() * 0.36;
-        painter.drawLine(centre + QPointF(-reach, -reach), centre + QPointF(reach, reach));
-        painter.drawLine(centre + QPointF(-reach, reach), centre + QPointF(reach, -reach));
-        break;
-    }
+    case KitTone::ok:
+        return KitGlyph::check;
+    case KitTone::warn:
+        return KitGlyph::warning;
+    case KitTone::bad:
+        return KitGlyph::x;
     case KitTone::info:
-        painter.drawEllipse(inner);
-        painter.drawLine(QPointF(centre.x(), centre.y() - inner.height() * 0.02),
-            QPointF(centre.x(), centre.y() + inner.height() * 0.26));
-        painter.drawPoint(QPointF(centre.x(), centre.y() - inner.height() * 0.24));
         break;
     }
-    painter.restore();
+    return KitGlyph::info;
 }
 
 // The lead in semibold, a space and the message in regular, wrapped at word boundaries.
@@ -222,6 +190,11 @@ void KitBanner::setProps(Props props)
     update();
 }
 
+KitGlyph KitBanner::shownGlyph() const
+{
+    return m_props.glyph.value_or(toneGlyph(m_props.tone));
+}
+
 QRectF KitBanner::glyphBox() const
 {
     const qreal left = bannerSidePadding;
@@ -241,7 +214,7 @@ void KitBanner::paintEvent(QPaintEvent *)
     const QRectF box(rect());
     painter.fillPath(KitShape::roundedRect(box, radius), colors.fill);
     KitShape::strokeInside(painter, box, radius, colors.border, 1);
-    paintToneGlyph(painter, m_props.tone, glyphBox(), colors.text);
+    KitIcon::paint(painter, shownGlyph(), glyphBox(), colors.text);
 }
 
 } // namespace quenby

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Shell/Kit/KitGlyph.h"
 #include "Shell/Kit/KitRole.h"
 #include "Shell/Kit/KitTone.h"
 
@@ -34,6 +35,8 @@ public:
         std::function<void()> action;
         // Point size of the lead and the message (12 in the inline form, whatever this says).
         qreal size = 12.5;
+        // Drawn before the message; none shows the tone's own (check, warning, x, info).
+        std::optional<KitGlyph> glyph;
         bool isInline = false;
     };
 
@@ -51,6 +54,8 @@ public:
     // The button, only while a title is given and the banner is not inline; else null.
     [[nodiscard]] KitButton *button() const;
     [[nodiscard]] qreal textSize() const;
+    // The glyph drawn before the message.
+    [[nodiscard]] KitGlyph shownGlyph() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

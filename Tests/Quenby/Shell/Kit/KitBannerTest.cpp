@@ -166,3 +166,34 @@ TEST(KitBannerTest, FullBannerWithAButtonCentresItsMessageElseTopAligns)
         }
     }
 }
+
+TEST(KitBannerTest, ShowsItsToneGlyphUnlessItNamesItsOwn)
+{
+    const struct
+    {
+        KitTone tone;
+        std::optional<KitGlyph> glyph;
+        KitGlyph shown;
+    } cases[] = {
+        { KitTone::ok, std::nullopt, KitGlyph::check },
+        { KitTone::warn, std::nullopt, KitGlyph::warning },
+        { KitTone::bad, std::nullopt, KitGlyph::x },
+        { KitTone::info, std::nullopt, KitGlyph::info },
+        { KitTone::bad, KitGlyph::lock, KitGlyph::lock },
+    };
+    WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::light);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(KitGlyphs::rawValue(c.shown).toStdString());
+        KitBanner banner({ .tone = c.tone, .text = u"Message"_s, .glyph = c.glyph });
+        EXPECT_EQ(banner.shownGlyph(), c.shown);
+        layOut(banner, 300);
+        // The glyph is drawn in the tone's text colour in the leading padding.
+        const QImage image = picture(banner);
+        bool toned = false;
+        for (int y = 0; y < image.height() && !toned; ++y)
+            for (int x = 12; x < 26 && !toned; ++x)
+                toned = sameColor(image.pixelColor(x, y), toneColors(c.tone).text, 10);
+        EXPECT_TRUE(toned);
+    }
+    WorkspaceTheme::setAppearanceOverride(std::nullopt);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+class QSvgRenderer;
+
+namespace quenby {
+
+// The kit's fifty line icons, each a short drawing on a 16 by 16 grid stroked 1.3 points
+// wide. Their names in code ("chevronDown", "moreVertical") are also their stored names.
+enum class KitGlyph {
+    agents,
+    profiles,
+    credentials,
+    skills,
+    connections,
+    mac,
+    board,
+    terminal,
+    plus,
+    search,
+    cloud,
+    arrow,
+    check,
+    x,
+    more,
+    folder,
+    edit,
+    code,
+    globe,
+    expand,
+    trash,
+    moon,
+    inbox,
+    file,
+    image,
+    download,
+    finder,
+    chevronDown,
+    chevronRight,
+    warning,
+    info,
+    lock,
+    teams,
+    crown,
+    eye,
+    stop,
+    arrowUp,
+    arrowDown,
+    gear,
+    sidebar,
+    web,
+    open,
+    swap,
+    split,
+    chat,
+    moreVertical,
+    branch,
+    reload,
+    play,
+    mic,
+};
+
+namespace KitGlyphs {
+
+// Every glyph, in order.
+[[nodiscard]] QList<KitGlyph> all();
+// The glyph's name in code.
+[[nodiscard]] QString rawValue(KitGlyph glyph);
+// The glyph named exactly `raw`, letter case included; none for any other text.
+[[nodiscard]] std::optional<KitGlyph> fromRaw(QStringView raw);
+
+// The glyph's own markup, without the SVG element around it.
+[[nodiscard]] QString body(KitGlyph glyph);
+// The whole SVG document: the one fixed header (black 1.3-point strokes, butt caps, mitred
+// joins, no fill), the body and the closing tag.
+[[nodiscard]] QByteArray document(KitGlyph glyph);
+
+// The glyph's drawing, decoded once per process and kept; only its shape counts (its black
+// is a mask that the painter tints). A body that does not decode gives an empty drawing,
+// kept like any other. Main thread only.
+[[nodiscard]] QSvgRenderer &image(KitGlyph glyph);
+
+} // namespace KitGlyphs
+} // namespace quenby

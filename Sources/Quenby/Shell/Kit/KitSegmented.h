@@ -1,0 +1,79 @@
+#pragma once
+
+#include "BlurredShadow.h"
+#include "Shell/Kit/KitBinding.h"
+#include "Shell/Kit/KitGlyph.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <optional>
+
+class QAbstractButton;
+class QHBoxLayout;
+
+namespace quenby {
+
+// A pill-shaped row of segments in a sunken track, over a value the page owns: the segment
+// whose value equals the bound one sits on a raised pill. Clicking a segment writes its value
+// through the binding (a disabled one does nothing). The segments share the width offered;
+// each may show a count and a lighter total after its title, or only a glyph. Segments are
+// told apart by position; a segment reads as checked to accessibility while it is on.
+class KitSegmented final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Segment
+    {
+        QVariant value;
+        QString title;
+        std::optional<int> count;
+        // Struck through in the disabled text colour, and does not react.
+        bool disabled = false;
+        std::optional<QString> total;
+        // Shows only the glyph; the title becomes its tooltip and spoken name.
+        std::optional<KitGlyph> glyph;
+    };
+
+    struct Props
+    {
+        QList<Segment> segments;
+        KitBinding<QVariant> selection;
+    };
+
+    static constexpr int padding = 2;
+    static constexpr int spacing = 2;
+
+    explicit KitSegmented(Props props, QWidget *parent = nullptr);
+    ~KitSegmented() override;
+
+    void setProps(Props props);
+    [[nodiscard]] const Props &props() const { return m_props; }
+    // Draws the bound value anew; the page calls this when the value changed elsewhere.
+    void refresh();
+
+    [[nodiscard]] QAbstractButton *button(qsizetype index) const;
+    [[nodiscard]] qsizetype count() const { return m_buttons.size(); }
+    // The segment on now; none when the bound value matches no segment.
+    [[nodiscard]] std::optional<qsizetype> onIndex() const;
+
+    // The words of a segment without a glyph: the title, then a space and the count when
+    // there is one.
+    [[nodiscard]] static QString mainText(const Segment &segment);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void pick(qsizetype index);
+
+    Props m_props;
+    QHBoxLayout *m_row = nullptr;
+    QList<QAbstractButton *> m_buttons;
+    BlurredShadow m_pillShadow;
+};
+
+} // namespace quenby

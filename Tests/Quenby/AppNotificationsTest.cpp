@@ -1,0 +1,20 @@
+#include "AppNotifications.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+
+TEST(AppNotificationsTest, APostReachesEveryListenerOfTheOneNotifierByName)
+{
+    EXPECT_EQ(&AppNotifications::shared(), &AppNotifications::shared());
+    QSignalSpy first(&AppNotifications::shared(), &AppNotifications::posted);
+    QSignalSpy second(&AppNotifications::shared(), &AppNotifications::posted);
+    AppNotifications::post(AppNotifications::replayTour);
+    AppNotifications::post(AppNotifications::replayTour);
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_EQ(first.at(0).at(0).toString(), u"larkwellReplayTour"_s);
+    EXPECT_EQ(second.size(), 2);
+}

@@ -1,0 +1,105 @@
+#include "Shell/Kit/KitIcon.h"
+
+#include "Support/WidgetProbe.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
+
+namespace {
+
+// The box around every pixel with any ink.
+QRect inkBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+qint64 inkTotal(const QImage &image)
+{
+    qint64 total = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            total += qAlpha(image.pixel(x, y));
+    return total;
+}
+
+QImage painted(KitGlyph glyph, qreal size, const QColor &color, qreal ratio = 1)
+{
+    QImage image(QSize(40, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    KitIcon::paint(painter, glyph, QRectF(0, 0, 40, 40), size, color);
+    return image;
+}
+
+} // namespace
+
+TEST(KitIconTest, GlyphIsOnlyAMaskFilledWithTheGivenColour)
+{
+    const QColor coral(0xE0, 0x70, 0x50);
+    const QImage image = painted(KitGlyph::warning, 16, coral);
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() == 0)
+                continue;
+            ++inked;
+            // Anti-aliased edges are the same colour, fainter; nothing of the markup's black.
+            if (pixel.alpha() > 128) {
+                EXPECT_TRUE(sameColor(QColor(pixel.red(), pixel.green(), pixel.blue()), coral, 6)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(inked, 20);
+}
+
+TEST(KitIconTest, SizesScaleTheSameDrawingWithItsStroke)
+{
+    const QImage base = painted(KitGlyph::plus, 16, Qt::black);
+    for (const qreal size : { 13.0, 14.0, 15.0, 16.0, 32.0 }) {
+        SCOPED_TRACE(size);
+        const QImage image = painted(KitGlyph::plus, size, Qt::black);
+        const qreal scale = size / 16;
+        // Partly covered end pixels add at most one pixel at either end.
+        EXPECT_NEAR(inkBounds(image).width(), inkBounds(base).width() * scale, 2);
+        EXPECT_NEAR(inkBounds(image).center().x(), 20, 1);
+        // Length and stroke width both scale, so the ink grows with the square of the size.
+        EXPECT_NEAR(double(inkTotal(image)) / inkTotal(base), scale * scale, 0.12 * scale * scale);
+    }
+}
+
+TEST(KitIconTest, DrawsAtTheDevicesPixelRatio)
+{
+    const QImage sharp = painted(KitGlyph::check, 16, Qt::black, 2);
+    const QRect bounds = inkBounds(sharp);
+    // The same drawing on twice the pixels, not a one-point picture stretched.
+    EXPECT_NEAR(bounds.width(), 2 * inkBounds(painted(KitGlyph::check, 16, Qt::black)).width(), 2);
+}
+
+TEST(KitIconTest, WidgetTakesTheForegroundOfItsSurroundings)
+{
+    QWidget host;
+    KitIcon *icon = new KitIcon({ KitGlyph::x, 14 }, &host);
+    EXPECT_EQ(icon->sizeHint(), QSize(14, 14));
+    EXPECT_TRUE(icon->testAttribute(Qt::WA_TransparentForMouseEvents));
+    for (const QColor &color : { QColor(0x20, 0x80, 0x40), QColor(0xC0, 0x30, 0x30) }) {
+        QPalette palette = host.palette();
+        palette.setColor(QPalette::WindowText, color);
+        host.setPalette(palette);
+        icon->resize(14, 14);
+        const QImage image = picture(*icon);
+        // The centre of the cross is fully inked.
+        EXPECT_TRUE(sameColor(image.pixelColor(7, 7), color, 8));
+    }
+}

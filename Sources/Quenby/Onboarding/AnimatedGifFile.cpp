@@ -19,9 +19,9 @@ struct AnimatedGifFile::File
 
 namespace {
 
-constexpr int colourCount = 256;
+constexpr int gifColourCount = 256;
 
-bool putLoopCount(GifFileType *gif, int loopCount)
+bool putGifLoopCount(GifFileType *gif, int loopCount)
 {
     static constexpr std::array<GifByteType, 11> application { 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0' };
     const std::array<GifByteType, 3> loop { 1, GifByteType(loopCount & 0xff), GifByteType((loopCount >> 8) & 0xff) };
@@ -33,16 +33,16 @@ bool putLoopCount(GifFileType *gif, int loopCount)
 
 // A frame of at most 256 colours keeps them exactly; the quantizer would round every
 // channel to five bits.
-bool exactColours(const std::vector<GifByteType> &red, const std::vector<GifByteType> &green,
+bool exactGifColours(const std::vector<GifByteType> &red, const std::vector<GifByteType> &green,
     const std::vector<GifByteType> &blue, std::vector<GifByteType> &indices,
-    std::array<GifColorType, colourCount> &colours)
+    std::array<GifColorType, gifColourCount> &colours)
 {
     QHash<quint32, GifByteType> seen;
     for (size_t at = 0; at < red.size(); ++at) {
         const quint32 key = (quint32(red[at]) << 16) | (quint32(green[at]) << 8) | quint32(blue[at]);
         auto found = seen.constFind(key);
         if (found == seen.cend()) {
-            if (seen.size() == colourCount)
+            if (seen.size() == gifColourCount)
                 return false;
             const auto index = GifByteType(seen.size());
             colours[index] = { red[at], green[at], blue[at] };
@@ -66,7 +66,7 @@ AnimatedGifFile::AnimatedGifFile(const QString &path, QSize size, int loopCount)
         return;
     EGifSetGifVersion(m_file->gif, true);
     if (EGifPutScreenDesc(m_file->gif, size.width(), size.height(), 8, 0, nullptr) != GIF_OK
-        || !putLoopCount(m_file->gif, loopCount))
+        || !putGifLoopCount(m_file->gif, loopCount))
         m_file->failed = true;
 }
 
@@ -100,9 +100,9 @@ bool AnimatedGifFile::add(const QImage &frame, std::chrono::milliseconds delay)
             blue[at] = line[3 * x + 2];
         }
     }
-    std::array<GifColorType, colourCount> colours {};
-    if (!exactColours(red, green, blue, indices, colours)) {
-        int mapSize = colourCount;
+    std::array<GifColorType, gifColourCount> colours {};
+    if (!exactGifColours(red, green, blue, indices, colours)) {
+        int mapSize = gifColourCount;
         if (GifQuantizeBuffer(unsigned(m_size.width()), unsigned(m_size.height()), &mapSize, red.data(), green.data(),
                 blue.data(), indices.data(), colours.data())
             != GIF_OK) {
@@ -120,7 +120,7 @@ bool AnimatedGifFile::add(const QImage &frame, std::chrono::milliseconds delay)
     std::array<GifByteType, 4> controlBytes {};
     EGifGCBToExtension(&control, controlBytes.data());
 
-    ColorMapObject *map = GifMakeMapObject(colourCount, colours.data());
+    ColorMapObject *map = GifMakeMapObject(gifColourCount, colours.data());
     bool written = map != nullptr
         && EGifPutExtension(m_file->gif, GRAPHICS_EXT_FUNC_CODE, int(controlBytes.size()), controlBytes.data())
             == GIF_OK

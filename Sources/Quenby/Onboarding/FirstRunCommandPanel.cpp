@@ -19,8 +19,8 @@ namespace quenby {
 
 namespace {
 
-constexpr int commandColumnSpacing = 10;
-constexpr int commandRowSpacing = 5;
+constexpr int firstRunCommandColumnSpacing = 10;
+constexpr int firstRunCommandRowSpacing = 5;
 
 } // namespace
 
@@ -31,8 +31,8 @@ FirstRunCommandPanel::FirstRunCommandPanel(Props props, QWidget *parent)
     setObjectName(u"first-run-commands"_s);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_grid->setContentsMargins(14, 10, 14, 10);
-    m_grid->setHorizontalSpacing(commandColumnSpacing);
-    m_grid->setVerticalSpacing(commandRowSpacing);
+    m_grid->setHorizontalSpacing(firstRunCommandColumnSpacing);
+    m_grid->setVerticalSpacing(firstRunCommandRowSpacing);
     setProps(std::move(props));
 }
 
@@ -79,7 +79,11 @@ void FirstRunCommandPanel::rebuild()
         line->setAccessibleName(command.command);
         QLabel *note = KitText::label(command.note, noteFont, WorkspaceTheme::muted(), this);
         note->setWordWrap(true);
-        note->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        {
+            QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            policy.setHeightForWidth(true);
+            note->setSizePolicy(policy);
+        }
         for (QLabel *label : { mark, line, note })
             pushDown(label);
         m_grid->addWidget(mark, row, 0, Qt::AlignTop | Qt::AlignLeft);

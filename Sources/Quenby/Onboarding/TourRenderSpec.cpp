@@ -8,11 +8,11 @@ namespace quenby {
 
 namespace {
 
-constexpr QStringView openingPrefix = u"opening-";
-constexpr double openingLength = 3.3;
-constexpr double animationStep = 0.05;
+constexpr QStringView tourOpeningPrefix = u"opening-";
+constexpr double tourOpeningLength = 3.3;
+constexpr double tourAnimationStep = 0.05;
 
-bool isAsciiDigit(QChar c)
+bool isTourSpecDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
@@ -27,13 +27,13 @@ TourRenderSpec TourRenderSpec::parse(const QString &spec)
         parsed.kind = Kind::openingAnimation;
         return parsed;
     }
-    if (spec.startsWith(openingPrefix)) {
-        qsizetype end = openingPrefix.size();
-        while (end < spec.size() && isAsciiDigit(spec.at(end)))
+    if (spec.startsWith(tourOpeningPrefix)) {
+        qsizetype end = tourOpeningPrefix.size();
+        while (end < spec.size() && isTourSpecDigit(spec.at(end)))
             ++end;
-        if (end > openingPrefix.size()) {
+        if (end > tourOpeningPrefix.size()) {
             parsed.kind = Kind::openingPicture;
-            parsed.milliseconds = spec.mid(openingPrefix.size(), end - openingPrefix.size()).toDouble();
+            parsed.milliseconds = spec.mid(tourOpeningPrefix.size(), end - tourOpeningPrefix.size()).toDouble();
             return parsed;
         }
     }
@@ -58,9 +58,9 @@ QList<double> TourRenderSpec::animationTimes()
     // Each moment is a multiple of the step, not a running sum, so no error piles up; the
     // 66th multiple lands a hair past the end and so gives way to the end itself.
     QList<double> times;
-    for (int k = 0; double(k) * animationStep <= openingLength; ++k)
-        times.append(double(k) * animationStep);
-    times.append(openingLength);
+    for (int k = 0; double(k) * tourAnimationStep <= tourOpeningLength; ++k)
+        times.append(double(k) * tourAnimationStep);
+    times.append(tourOpeningLength);
     return times;
 }
 

@@ -1,5 +1,7 @@
 #include "Onboarding/TourSidebarPreview.h"
 
+#include "Shell/Kit/KitGlyph.h"
+#include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
@@ -15,33 +17,33 @@ namespace quenby {
 
 namespace {
 
-constexpr qreal gridTop = 8;
-constexpr qreal gridColumnSpacing = 8;
-constexpr qreal gridRowSpacing = 6;
-constexpr qreal rowPadding = 8;
-constexpr qreal iconFrame = 16;
-constexpr qreal iconSize = 15;
-constexpr qreal rowPieceSpacing = 9;
-constexpr qreal dimmedOpacity = 0.45;
+constexpr qreal previewGridTop = 8;
+constexpr qreal previewGridColumnSpacing = 8;
+constexpr qreal previewGridRowSpacing = 6;
+constexpr qreal previewRowPadding = 8;
+constexpr qreal previewIconFrame = 16;
+constexpr qreal previewIconSize = 15;
+constexpr qreal previewRowPieceSpacing = 9;
+constexpr qreal previewDimmedOpacity = 0.45;
 // Tall enough for any wrapped sentence the grid measures.
-constexpr qreal unbounded = 1e6;
+constexpr qreal previewUnbounded = 1e6;
 
-QFont rowFont(bool on)
+QFont previewRowFont(bool on)
 {
     return WorkspaceFont::font(12.5, on ? QFont::Medium : QFont::Normal);
 }
 
-QFont gridTitleFont()
+QFont previewGridTitleFont()
 {
     return WorkspaceFont::font(11.5, QFont::DemiBold);
 }
 
-QFont gridOpensFont()
+QFont previewGridOpensFont()
 {
     return WorkspaceFont::font(11.5);
 }
 
-qreal sidebarHeight()
+qreal previewSidebarHeight()
 {
     const qsizetype rows = TourSidebarItems::all().size();
     return 2 * TourSidebarPreview::sidebarInset + qreal(rows) * TourSidebarPreview::rowHeight
@@ -78,26 +80,26 @@ QString TourSidebarPreview::accessibleLabel(const QList<TourSidebarItem> &highli
 
 QList<TourSidebarPreview::GridLine> TourSidebarPreview::grid(qreal width) const
 {
-    const QFontMetricsF titleMetrics(gridTitleFont());
-    const QFontMetricsF opensMetrics(gridOpensFont());
+    const QFontMetricsF titleMetrics(previewGridTitleFont());
+    const QFontMetricsF opensMetrics(previewGridOpensFont());
     qreal titleWidth = 0;
     for (const TourSidebarItem item : m_props.highlight)
         titleWidth = std::max(titleWidth, std::ceil(titleMetrics.horizontalAdvance(TourSidebarItems::title(item))));
     const qreal left = sidebarWidth + partSpacing;
-    const qreal opensLeft = left + titleWidth + gridColumnSpacing;
+    const qreal opensLeft = left + titleWidth + previewGridColumnSpacing;
     // The sentences wrap inside their column; a very narrow view still gives them a word.
     const qreal opensWidth = std::max(width - opensLeft, qreal(40));
 
     QList<GridLine> lines;
-    qreal top = gridTop;
+    qreal top = previewGridTop;
     for (const TourSidebarItem item : m_props.highlight) {
         const QRectF opensBox = opensMetrics.boundingRect(
-            QRectF(0, 0, opensWidth, unbounded), Qt::TextWordWrap, TourSidebarItems::opens(item));
+            QRectF(0, 0, opensWidth, previewUnbounded), Qt::TextWordWrap, TourSidebarItems::opens(item));
         // Both columns use the same size, so tops aligned put the first baselines together.
         const qreal height = std::max(std::ceil(opensBox.height()), std::ceil(titleMetrics.height()));
         lines.append({ QRectF(left, top, titleWidth, std::ceil(titleMetrics.height())),
             QRectF(opensLeft, top, opensWidth, height) });
-        top += height + gridRowSpacing;
+        top += height + previewGridRowSpacing;
     }
     return lines;
 }
@@ -121,7 +123,7 @@ int TourSidebarPreview::heightForWidth(int width) const
 {
     const QList<GridLine> lines = grid(width);
     const qreal gridBottom = lines.isEmpty() ? 0 : lines.last().opens.bottom();
-    return int(std::ceil(std::max(sidebarHeight(), gridBottom)));
+    return int(std::ceil(std::max(previewSidebarHeight(), gridBottom)));
 }
 
 QSize TourSidebarPreview::sizeHint() const
@@ -136,8 +138,11 @@ QSize TourSidebarPreview::minimumSizeHint() const
     return { narrowest, heightForWidth(narrowest) };
 }
 
-void TourSidebarPreview::paintIcon(QPainter &, const QRectF &, const QString &, const QColor &)
-{ }
+void TourSidebarPreview::paintIcon(QPainter &painter, const QRectF &box, const QString &glyph, const QColor &color)
+{
+    if (const std::optional<KitGlyph> known = KitGlyphs::fromRaw(glyph))
+        KitIcon::paint(painter, *known, box, previewIconSize, color);
+}
 
 void TourSidebarPreview::paintEvent(QPaintEvent *)
 {
@@ -145,7 +150,7 @@ void TourSidebarPreview::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    const QRectF sidebar(0, 0, sidebarWidth, sidebarHeight());
+    const QRectF sidebar(0, 0, sidebarWidth, previewSidebarHeight());
     painter.fillPath(KitShape::roundedRect(sidebar, 8), WorkspaceTheme::sidebar());
     KitShape::strokeInside(painter, sidebar, 8, WorkspaceTheme::line());
 
@@ -153,18 +158,19 @@ void TourSidebarPreview::paintEvent(QPaintEvent *)
         const bool on = m_props.highlight.contains(item);
         const QRectF row = rowRect(item);
         painter.save();
-        painter.setOpacity(on ? 1.0 : dimmedOpacity);
+        painter.setOpacity(on ? 1.0 : previewDimmedOpacity);
         if (on) {
             painter.fillPath(KitShape::roundedRect(row, 6), WorkspaceTheme::surface());
             KitShape::strokeInside(painter, row, 6, WorkspaceTheme::lineStrong());
         }
         const QColor foreground = on ? WorkspaceTheme::ink() : WorkspaceTheme::secondary();
-        const QRectF iconBox(row.left() + rowPadding, row.center().y() - iconSize / 2, iconFrame, iconSize);
+        const QRectF iconBox(
+            row.left() + previewRowPadding, row.center().y() - previewIconSize / 2, previewIconFrame, previewIconSize);
         paintIcon(painter, iconBox, TourSidebarItems::glyph(item), foreground);
-        const qreal titleLeft = iconBox.right() + rowPieceSpacing;
-        painter.setFont(rowFont(on));
+        const qreal titleLeft = iconBox.right() + previewRowPieceSpacing;
+        painter.setFont(previewRowFont(on));
         painter.setPen(foreground);
-        painter.drawText(QRectF(titleLeft, row.top(), row.right() - rowPadding - titleLeft, row.height()),
+        painter.drawText(QRectF(titleLeft, row.top(), row.right() - previewRowPadding - titleLeft, row.height()),
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, TourSidebarItems::title(item));
         painter.restore();
     }
@@ -172,11 +178,11 @@ void TourSidebarPreview::paintEvent(QPaintEvent *)
     const QList<GridLine> lines = grid(width());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const TourSidebarItem item = m_props.highlight[i];
-        painter.setFont(gridTitleFont());
+        painter.setFont(previewGridTitleFont());
         painter.setPen(WorkspaceTheme::text());
         painter.drawText(
             lines[i].title, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, TourSidebarItems::title(item));
-        painter.setFont(gridOpensFont());
+        painter.setFont(previewGridOpensFont());
         painter.setPen(WorkspaceTheme::secondary());
         painter.drawText(
             lines[i].opens, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, TourSidebarItems::opens(item));

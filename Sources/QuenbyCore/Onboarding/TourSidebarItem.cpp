@@ -30,7 +30,7 @@ constexpr std::array<SidebarItemRow, 4> kSidebarItemRows { {
         u"The computers agents run on, and this computer\u2019s space" },
 } };
 
-const SidebarItemRow &rowOf(TourSidebarItem item)
+const SidebarItemRow &sidebarItemRow(TourSidebarItem item)
 {
     return kSidebarItemRows[static_cast<size_t>(item)];
 }
@@ -47,7 +47,7 @@ QList<TourSidebarItem> all()
 
 QString raw(TourSidebarItem item)
 {
-    return rowOf(item).raw.toString();
+    return sidebarItemRow(item).raw.toString();
 }
 
 std::optional<TourSidebarItem> fromRaw(QStringView raw)
@@ -61,22 +61,22 @@ std::optional<TourSidebarItem> fromRaw(QStringView raw)
 
 QString title(TourSidebarItem item)
 {
-    return rowOf(item).title.toString();
+    return sidebarItemRow(item).title.toString();
 }
 
 QString glyph(TourSidebarItem item)
 {
-    return rowOf(item).glyph.toString();
+    return sidebarItemRow(item).glyph.toString();
 }
 
 QString symbol(TourSidebarItem item)
 {
-    return rowOf(item).symbol.toString();
+    return sidebarItemRow(item).symbol.toString();
 }
 
 QString opens(TourSidebarItem item)
 {
-    return rowOf(item).opens.toString();
+    return sidebarItemRow(item).opens.toString();
 }
 
 } // namespace quenby::TourSidebarItems

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QImage solid(QSize size, QColor colour)
+QImage solidGifFrame(QSize size, QColor colour)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(colour);
@@ -23,7 +23,7 @@ QImage solid(QSize size, QColor colour)
 }
 
 // What a GIF reader finds in the file: its frames' sizes, delays and loop count.
-struct ReadBack
+struct GifReadBack
 {
     int frames = 0;
     QList<QSize> sizes;
@@ -32,7 +32,7 @@ struct ReadBack
     QList<QColor> firstPixels;
 };
 
-std::optional<ReadBack> readBack(const QString &path)
+std::optional<GifReadBack> readGifBack(const QString &path)
 {
     int error = 0;
     GifFileType *gif = DGifOpenFileName(QFile::encodeName(path).constData(), &error);
@@ -42,7 +42,7 @@ std::optional<ReadBack> readBack(const QString &path)
         DGifCloseFile(gif, &error);
         return std::nullopt;
     }
-    ReadBack found;
+    GifReadBack found;
     found.frames = gif->ImageCount;
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage &image = gif->SavedImages[i];
@@ -75,12 +75,12 @@ TEST(AnimatedGifFileTest, FramesKeepTheirSizeDelayAndColourAndTheFileLoopsForEve
     {
         AnimatedGifFile file(path, QSize(60, 52), 0);
         ASSERT_TRUE(file.isOpen());
-        EXPECT_TRUE(file.add(solid(QSize(60, 52), QColor(200, 40, 10)), 50ms));
-        EXPECT_TRUE(file.add(solid(QSize(60, 52), QColor(10, 40, 200)), 50ms));
-        EXPECT_TRUE(file.add(solid(QSize(60, 52), QColor(250, 250, 250)), 1200ms));
+        EXPECT_TRUE(file.add(solidGifFrame(QSize(60, 52), QColor(200, 40, 10)), 50ms));
+        EXPECT_TRUE(file.add(solidGifFrame(QSize(60, 52), QColor(10, 40, 200)), 50ms));
+        EXPECT_TRUE(file.add(solidGifFrame(QSize(60, 52), QColor(250, 250, 250)), 1200ms));
         EXPECT_TRUE(file.finish());
     }
-    const std::optional<ReadBack> found = readBack(path);
+    const std::optional<GifReadBack> found = readGifBack(path);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->frames, 3);
     EXPECT_EQ(found->sizes, QList<QSize>(3, QSize(60, 52)));
@@ -104,7 +104,7 @@ TEST(AnimatedGifFileTest, AFrameOfManyColoursComesClose)
         ASSERT_TRUE(file.add(gradient, 50ms));
         ASSERT_TRUE(file.finish());
     }
-    const std::optional<ReadBack> found = readBack(path);
+    const std::optional<GifReadBack> found = readGifBack(path);
     ASSERT_TRUE(found.has_value());
     ASSERT_EQ(found->frames, 1);
     const QColor first = found->firstPixels[0];
@@ -115,7 +115,7 @@ TEST(AnimatedGifFileTest, AFrameOfAnotherSizeIsRefused)
 {
     const test::TempDir folder;
     AnimatedGifFile file(folder.path() + u"/a.gif"_s, QSize(10, 10));
-    EXPECT_FALSE(file.add(solid(QSize(11, 10), Qt::red), 50ms));
+    EXPECT_FALSE(file.add(solidGifFrame(QSize(11, 10), Qt::red), 50ms));
 }
 
 TEST(AnimatedGifFileTest, AnUnfinishedFileIsRemoved)
@@ -124,7 +124,7 @@ TEST(AnimatedGifFileTest, AnUnfinishedFileIsRemoved)
     const QString path = folder.path() + u"/partial.gif"_s;
     {
         AnimatedGifFile file(path, QSize(10, 10));
-        ASSERT_TRUE(file.add(solid(QSize(10, 10), Qt::red), 50ms));
+        ASSERT_TRUE(file.add(solidGifFrame(QSize(10, 10), Qt::red), 50ms));
         EXPECT_TRUE(QFile::exists(path));
     }
     EXPECT_FALSE(QFile::exists(path));
@@ -135,6 +135,6 @@ TEST(AnimatedGifFileTest, AMissingFolderCannotBeOpened)
     const test::TempDir folder;
     AnimatedGifFile file(folder.path() + u"/missing/a.gif"_s, QSize(10, 10));
     EXPECT_FALSE(file.isOpen());
-    EXPECT_FALSE(file.add(solid(QSize(10, 10), Qt::red), 50ms));
+    EXPECT_FALSE(file.add(solidGifFrame(QSize(10, 10), Qt::red), 50ms));
     EXPECT_FALSE(file.finish());
 }

@@ -13,7 +13,7 @@ using namespace quenby::test;
 
 namespace {
 
-int baseline(const QLabel &label)
+int commandBaseline(const QLabel &label)
 {
     return label.y() + label.contentsMargins().top() + QFontMetrics(label.font()).ascent();
 }
@@ -38,8 +38,8 @@ TEST(FirstRunCommandPanelTest, MarksByCommandAndRowsMeetOnTheirBaselines)
         EXPECT_FALSE(command->wordWrap());
         EXPECT_TRUE(command->textInteractionFlags() & Qt::TextSelectableByMouse);
         EXPECT_GE(command->width(), QFontMetrics(command->font()).horizontalAdvance(command->text()));
-        EXPECT_NEAR(baseline(*panel.cell(row, 0)), baseline(*command), 1);
-        EXPECT_NEAR(baseline(*panel.cell(row, 2)), baseline(*command), 1);
+        EXPECT_NEAR(commandBaseline(*panel.cell(row, 0)), commandBaseline(*command), 1);
+        EXPECT_NEAR(commandBaseline(*panel.cell(row, 2)), commandBaseline(*command), 1);
     }
     EXPECT_EQ(panel.cell(0, 0)->x(), 14);
     EXPECT_EQ(panel.cell(0, 0)->y(), 10);

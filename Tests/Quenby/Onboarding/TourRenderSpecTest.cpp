@@ -6,9 +6,9 @@ using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 
 namespace {
-using Kind = TourRenderSpec::Kind;
-using Step = OnboardingTour::Step;
-using Mode = OnboardingTour::Mode;
+using RenderKind = TourRenderSpec::Kind;
+using TourStep = OnboardingTour::Step;
+using TourMode = OnboardingTour::Mode;
 } // namespace
 
 TEST(TourRenderSpecTest, ReadsEachKindOfRender)
@@ -19,30 +19,31 @@ TEST(TourRenderSpecTest, ReadsEachKindOfRender)
         TourRenderSpec expected;
     };
     const QList<Row> rows {
-        { u"welcome"_s, { .kind = Kind::step, .stepName = u"welcome"_s, .step = Step::welcome } },
-        { u"welcome-light"_s, { .appearance = AppAppearance::light, .stepName = u"welcome"_s, .step = Step::welcome } },
+        { u"welcome"_s, { .kind = RenderKind::step, .stepName = u"welcome"_s, .step = TourStep::welcome } },
+        { u"welcome-light"_s,
+            { .appearance = AppAppearance::light, .stepName = u"welcome"_s, .step = TourStep::welcome } },
         { u"dictation-on-light"_s,
             { .appearance = AppAppearance::light,
                 .stepName = u"dictation"_s,
-                .step = Step::dictation,
+                .step = TourStep::dictation,
                 .wantsDictation = true } },
         { u"dictation-light-on"_s,
             { .appearance = AppAppearance::light,
                 .stepName = u"dictation"_s,
-                .step = Step::dictation,
+                .step = TourStep::dictation,
                 .wantsDictation = true } },
-        { u"around-replay"_s, { .stepName = u"around"_s, .step = Step::around, .mode = Mode::replay } },
+        { u"around-replay"_s, { .stepName = u"around"_s, .step = TourStep::around, .mode = TourMode::replay } },
         { u"finish-light-replay-on"_s,
             { .appearance = AppAppearance::light,
                 .stepName = u"finish"_s,
-                .step = Step::finish,
-                .mode = Mode::replay,
+                .step = TourStep::finish,
+                .mode = TourMode::replay,
                 .wantsDictation = true } },
-        { u"opening-0"_s, { .kind = Kind::openingPicture, .milliseconds = 0 } },
+        { u"opening-0"_s, { .kind = RenderKind::openingPicture, .milliseconds = 0 } },
         { u"opening-1500-light"_s,
-            { .kind = Kind::openingPicture, .appearance = AppAppearance::light, .milliseconds = 1500 } },
-        { u"opening-250.75"_s, { .kind = Kind::openingPicture, .milliseconds = 250 } },
-        { u"opening-gif"_s, { .kind = Kind::openingAnimation } },
+            { .kind = RenderKind::openingPicture, .appearance = AppAppearance::light, .milliseconds = 1500 } },
+        { u"opening-250.75"_s, { .kind = RenderKind::openingPicture, .milliseconds = 250 } },
+        { u"opening-gif"_s, { .kind = RenderKind::openingAnimation } },
         // Neither of these is an opening: the step rule reads "opening", which is no step.
         { u"opening-gif-light"_s, { .appearance = AppAppearance::light, .stepName = u"opening"_s } },
         { u"opening-"_s, { .stepName = u"opening"_s } },

@@ -17,16 +17,16 @@ using namespace quenby::test;
 
 namespace {
 
-using Item = TourSidebarItem;
+using SidebarItem = TourSidebarItem;
 
-struct LightAppearance
+struct PreviewLightAppearance
 {
-    LightAppearance() { WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::light); }
-    ~LightAppearance() { WorkspaceTheme::setAppearanceOverride(std::nullopt); }
+    PreviewLightAppearance() { WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::light); }
+    ~PreviewLightAppearance() { WorkspaceTheme::setAppearanceOverride(std::nullopt); }
 };
 
 // A point inside the row, clear of its icon and its title.
-QPoint emptyPartOf(const QRectF &row)
+QPoint emptyPartOfRow(const QRectF &row)
 {
     return QPoint(int(row.right()) - 4, int(row.center().y()));
 }
@@ -35,16 +35,16 @@ QPoint emptyPartOf(const QRectF &row)
 
 TEST(TourSidebarPreviewTest, EmptyHighlightDimsEveryRowAndSaysNothing)
 {
-    const LightAppearance light;
+    const PreviewLightAppearance light;
     TourSidebarPreview preview({});
     layOut(preview, 544);
     EXPECT_EQ(preview.accessibleName(), QString());
     EXPECT_EQ(preview.objectName(), u"first-run-sidebar"_s);
     EXPECT_TRUE(preview.descriptionRect(0).isNull());
     const QImage image = picture(preview, WorkspaceTheme::background());
-    for (const Item item : TourSidebarItems::all()) {
+    for (const SidebarItem item : TourSidebarItems::all()) {
         SCOPED_TRACE(TourSidebarItems::raw(item).toStdString());
-        EXPECT_TRUE(sameColor(image.pixelColor(emptyPartOf(preview.rowRect(item))), WorkspaceTheme::sidebar()))
+        EXPECT_TRUE(sameColor(image.pixelColor(emptyPartOfRow(preview.rowRect(item))), WorkspaceTheme::sidebar()))
             << "a dimmed row has no fill of its own";
     }
     // Only the sidebar is drawn: its height, no more.
@@ -53,22 +53,22 @@ TEST(TourSidebarPreviewTest, EmptyHighlightDimsEveryRowAndSaysNothing)
 
 TEST(TourSidebarPreviewTest, FinishKeepsSidebarOrderAndDescribesInItsOwnOrder)
 {
-    const LightAppearance light;
-    const QList<Item> highlight = TourMap::visual(OnboardingTour::Step::finish).highlight();
+    const PreviewLightAppearance light;
+    const QList<SidebarItem> highlight = TourMap::visual(OnboardingTour::Step::finish).highlight();
     TourSidebarPreview preview({ .highlight = highlight });
     layOut(preview, 544);
 
     // Rows stand in sidebar order whatever the highlight says.
     qreal top = -1;
-    for (const Item item : TourSidebarItems::all()) {
+    for (const SidebarItem item : TourSidebarItems::all()) {
         EXPECT_GT(preview.rowRect(item).top(), top);
         top = preview.rowRect(item).top();
     }
     const QImage image = picture(preview, WorkspaceTheme::background());
-    for (const Item item : TourSidebarItems::all()) {
+    for (const SidebarItem item : TourSidebarItems::all()) {
         SCOPED_TRACE(TourSidebarItems::raw(item).toStdString());
-        const QColor sample = image.pixelColor(emptyPartOf(preview.rowRect(item)));
-        if (item == Item::thisMac)
+        const QColor sample = image.pixelColor(emptyPartOfRow(preview.rowRect(item)));
+        if (item == SidebarItem::thisMac)
             EXPECT_TRUE(sameColor(sample, WorkspaceTheme::sidebar()));
         else
             EXPECT_TRUE(sameColor(sample, WorkspaceTheme::surface()));
@@ -84,7 +84,7 @@ TEST(TourSidebarPreviewTest, FinishKeepsSidebarOrderAndDescribesInItsOwnOrder)
 
 TEST(TourSidebarPreviewTest, LongSentencesWrapInsteadOfBeingCut)
 {
-    const QList<Item> all = TourSidebarItems::all();
+    const QList<SidebarItem> all = TourSidebarItems::all();
     TourSidebarPreview wide({ .highlight = all });
     layOut(wide, 900);
     TourSidebarPreview narrow({ .highlight = all });
@@ -111,10 +111,10 @@ TEST(TourVisualViewTest, NoneTakesNoRoomInAStack)
     EXPECT_EQ(visual->preview(), nullptr);
     EXPECT_EQ(after->y(), 0);
 
-    visual->setProps({ TourVisual::sidebar({ Item::agents }) });
+    visual->setProps({ TourVisual::sidebar({ SidebarItem::agents }) });
     layOut(page, 544);
     ASSERT_NE(visual->preview(), nullptr);
     EXPECT_TRUE(visual->preview()->isVisible());
-    EXPECT_EQ(visual->preview()->props().highlight, QList<Item> { Item::agents });
+    EXPECT_EQ(visual->preview()->props().highlight, QList<SidebarItem> { SidebarItem::agents });
     EXPECT_EQ(after->y(), visual->height() + 14);
 }

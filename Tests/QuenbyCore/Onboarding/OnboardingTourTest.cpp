@@ -11,17 +11,17 @@ using namespace quenby;
 
 namespace {
 
-using Mode = OnboardingTour::Mode;
-using Step = OnboardingTour::Step;
-using Exit = OnboardingTour::Exit;
+using TourMode = OnboardingTour::Mode;
+using TourStep = OnboardingTour::Step;
+using TourExit = OnboardingTour::Exit;
 
-constexpr std::array<Exit, 3> allExits { Exit::finished, Exit::skipped, Exit::closed };
+constexpr std::array<TourExit, 3> allTourExits { TourExit::finished, TourExit::skipped, TourExit::closed };
 
 // A tour walked from welcome with Continue, answering `answer` when it leaves the dictation
 // card, and stopping on `stop`.
-OnboardingTour walkedTo(Mode mode, Step stop, bool answer)
+OnboardingTour tourWalkedTo(TourMode mode, TourStep stop, bool answer)
 {
-    OnboardingTour tour(mode, Step::welcome);
+    OnboardingTour tour(mode, TourStep::welcome);
     while (tour.step() != stop)
         tour.advance(answer);
     return tour;
@@ -33,7 +33,7 @@ TEST(OnboardingTourTest, StartsAtItsStepWithNavigationFlags)
 {
     struct Row
     {
-        Step start;
+        TourStep start;
         int index;
         bool isFirst;
         bool isLast;
@@ -41,12 +41,12 @@ TEST(OnboardingTourTest, StartsAtItsStepWithNavigationFlags)
         OnboardingTour::Position position;
     };
     const QList<Row> rows {
-        { Step::welcome, 0, true, false, true, { 1, 4 } },
-        { Step::around, 1, false, false, true, { 2, 4 } },
-        { Step::dictation, 2, false, false, true, { 3, 4 } },
-        { Step::finish, 3, false, true, false, { 4, 4 } },
+        { TourStep::welcome, 0, true, false, true, { 1, 4 } },
+        { TourStep::around, 1, false, false, true, { 2, 4 } },
+        { TourStep::dictation, 2, false, false, true, { 3, 4 } },
+        { TourStep::finish, 3, false, true, false, { 4, 4 } },
     };
-    for (const Mode mode : { Mode::firstRun, Mode::replay }) {
+    for (const TourMode mode : { TourMode::firstRun, TourMode::replay }) {
         for (const Row &row : rows) {
             SCOPED_TRACE(OnboardingTour::raw(row.start).toStdString());
             const OnboardingTour tour(mode, row.start);
@@ -64,7 +64,7 @@ TEST(OnboardingTourTest, StartsAtItsStepWithNavigationFlags)
 
 TEST(OnboardingTourTest, ContinueStopsOnFinishAndBackStopsOnWelcome)
 {
-    OnboardingTour tour(Mode::firstRun, Step::welcome);
+    OnboardingTour tour(TourMode::firstRun, TourStep::welcome);
     tour.back();
     EXPECT_EQ(tour.index(), 0);
     for (const int expected : { 1, 2, 3, 3, 3 }) {
@@ -79,7 +79,7 @@ TEST(OnboardingTourTest, ContinueStopsOnFinishAndBackStopsOnWelcome)
 
 TEST(OnboardingTourTest, ContinueOnFinishLeavesTheAnswerAlone)
 {
-    OnboardingTour tour = walkedTo(Mode::firstRun, Step::finish, true);
+    OnboardingTour tour = tourWalkedTo(TourMode::firstRun, TourStep::finish, true);
     ASSERT_EQ(tour.dictationAnswer(), true);
     tour.advance(false);
     EXPECT_EQ(tour.index(), 3);
@@ -88,14 +88,14 @@ TEST(OnboardingTourTest, ContinueOnFinishLeavesTheAnswerAlone)
 
 TEST(OnboardingTourTest, OnlyTheDictationCardOfAFirstRunKeepsTheAnswer)
 {
-    OnboardingTour tour(Mode::firstRun, Step::welcome);
+    OnboardingTour tour(TourMode::firstRun, TourStep::welcome);
     tour.advance(true);
     tour.advance(true);
     EXPECT_FALSE(tour.dictationAnswer().has_value()) << "welcome and around ask nothing";
     tour.advance(true);
     EXPECT_EQ(tour.dictationAnswer(), true);
 
-    const OnboardingTour replay = walkedTo(Mode::replay, Step::finish, true);
+    const OnboardingTour replay = tourWalkedTo(TourMode::replay, TourStep::finish, true);
     EXPECT_FALSE(replay.dictationAnswer().has_value());
 }
 
@@ -108,22 +108,22 @@ TEST(OnboardingTourTest, OutcomeAndShortcutForEveryExit)
         std::optional<OnboardingOutcome> outcome;
         bool binds;
     };
-    OnboardingTour changedMind = walkedTo(Mode::firstRun, Step::finish, true);
+    OnboardingTour changedMind = tourWalkedTo(TourMode::firstRun, TourStep::finish, true);
     changedMind.back();
     changedMind.advance(false);
     const QList<Row> rows {
-        { "replay passed dictation", walkedTo(Mode::replay, Step::finish, true), std::nullopt, false },
-        { "replay on welcome", OnboardingTour(Mode::replay, Step::welcome), std::nullopt, false },
-        { "first run before dictation", walkedTo(Mode::firstRun, Step::dictation, true), OnboardingOutcome::dismissed,
-            false },
-        { "first run started on finish", OnboardingTour(Mode::firstRun, Step::finish), OnboardingOutcome::dismissed,
-            false },
-        { "said yes", walkedTo(Mode::firstRun, Step::finish, true), OnboardingOutcome::accepted, true },
-        { "said no", walkedTo(Mode::firstRun, Step::finish, false), OnboardingOutcome::declined, false },
+        { "replay passed dictation", tourWalkedTo(TourMode::replay, TourStep::finish, true), std::nullopt, false },
+        { "replay on welcome", OnboardingTour(TourMode::replay, TourStep::welcome), std::nullopt, false },
+        { "first run before dictation", tourWalkedTo(TourMode::firstRun, TourStep::dictation, true),
+            OnboardingOutcome::dismissed, false },
+        { "first run started on finish", OnboardingTour(TourMode::firstRun, TourStep::finish),
+            OnboardingOutcome::dismissed, false },
+        { "said yes", tourWalkedTo(TourMode::firstRun, TourStep::finish, true), OnboardingOutcome::accepted, true },
+        { "said no", tourWalkedTo(TourMode::firstRun, TourStep::finish, false), OnboardingOutcome::declined, false },
         { "yes, then back and no", changedMind, OnboardingOutcome::declined, false },
     };
     for (const Row &row : rows) {
-        for (const Exit exit : allExits) {
+        for (const TourExit exit : allTourExits) {
             SCOPED_TRACE(std::string(row.name) + " exit " + std::to_string(int(exit)));
             EXPECT_EQ(row.tour.outcome(exit), row.outcome);
             EXPECT_EQ(row.tour.bindsShortcut(exit), row.binds);
@@ -136,7 +136,7 @@ TEST(OnboardingTourTest, StepsReadOnlyFromTheirExactNames)
     ASSERT_EQ(OnboardingTour::steps.size(), 4u);
     const QStringList names { u"welcome"_s, u"around"_s, u"dictation"_s, u"finish"_s };
     for (size_t i = 0; i < OnboardingTour::steps.size(); ++i) {
-        const Step step = OnboardingTour::steps[i];
+        const TourStep step = OnboardingTour::steps[i];
         EXPECT_EQ(OnboardingTour::raw(step), names[qsizetype(i)]);
         EXPECT_EQ(OnboardingTour::stepFromRaw(names[qsizetype(i)]), step);
     }
@@ -150,26 +150,26 @@ TEST(OnboardingTourTest, CopyOfEachCard)
 {
     struct Row
     {
-        Step step;
+        TourStep step;
         QString eyebrow;
         QString title;
         QString body;
         std::optional<QString> hint;
     };
     const QList<Row> rows {
-        { Step::welcome, u"Welcome"_s, u"Welcome to Larkwell"_s,
+        { TourStep::welcome, u"Welcome"_s, u"Welcome to Larkwell"_s,
             u"Agents that work for you, in the cloud or on this computer: Claude Code, Codex and OpenCode, each with "
             u"its own instructions and permissions. Three quick choices, then a short tour."_s,
             u"Everything here is in Settings afterwards."_s },
-        { Step::around, u"The window"_s, u"Find your way around"_s,
+        { TourStep::around, u"The window"_s, u"Find your way around"_s,
             u"Everything is in the sidebar. Agents, Profiles and Credentials appear once you're signed in, and This "
             u"Computer once this computer can run agents."_s,
             u"Prefer typing? Some steps also show their larkwell command."_s },
-        { Step::dictation, u"Dictation"_s, u"Dictate anywhere"_s,
+        { TourStep::dictation, u"Dictation"_s, u"Dictate anywhere"_s,
             u"Speak instead of typing, in Larkwell or any other app. The Dictation button at the top of the window "
             u"turns the shortcut on or off."_s,
             std::nullopt },
-        { Step::finish, u"You're set"_s, u"Then, your agents"_s,
+        { TourStep::finish, u"You're set"_s, u"Then, your agents"_s,
             u"Once your account has agents, a short tour shows them over Agents: profiles, starting an agent, This "
             u"Computer, moves and keys."_s,
             u"Show the tour again is in Settings \u2192 General, and in the Help menu."_s },

@@ -11,15 +11,15 @@ using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 
 namespace {
-using Item = TourSidebarItem;
-using Step = OnboardingTour::Step;
+using SidebarItem = TourSidebarItem;
+using TourStep = OnboardingTour::Step;
 } // namespace
 
 TEST(TourMapTest, SidebarItemsInOrderWithTheirWords)
 {
     struct Row
     {
-        Item item;
+        SidebarItem item;
         QString raw;
         QString title;
         QString glyph;
@@ -27,13 +27,13 @@ TEST(TourMapTest, SidebarItemsInOrderWithTheirWords)
         QString opens;
     };
     const QList<Row> rows {
-        { Item::agents, u"agents"_s, u"Agents"_s, u"agents"_s, u"cube.transparent"_s,
+        { SidebarItem::agents, u"agents"_s, u"Agents"_s, u"agents"_s, u"cube.transparent"_s,
             u"Every agent, where it runs and what it\u2019s doing"_s },
-        { Item::profiles, u"profiles"_s, u"Profiles"_s, u"profiles"_s, u"slider.horizontal.3"_s,
+        { SidebarItem::profiles, u"profiles"_s, u"Profiles"_s, u"profiles"_s, u"slider.horizontal.3"_s,
             u"What each agent is. Start agents from here."_s },
-        { Item::credentials, u"credentials"_s, u"Credentials"_s, u"credentials"_s, u"key.horizontal"_s,
+        { SidebarItem::credentials, u"credentials"_s, u"Credentials"_s, u"credentials"_s, u"key.horizontal"_s,
             u"Sign-ins and API keys agents use"_s },
-        { Item::thisMac, u"thisMac"_s, u"Devices"_s, u"mac"_s, u"laptopcomputer"_s,
+        { SidebarItem::thisMac, u"thisMac"_s, u"Devices"_s, u"mac"_s, u"laptopcomputer"_s,
             u"The computers agents run on, and this computer\u2019s space"_s },
     };
     ASSERT_EQ(TourSidebarItems::all().size(), rows.size());
@@ -60,20 +60,22 @@ TEST(TourMapTest, SidebarItemsReadOnlyFromExactNames)
 
 TEST(TourMapTest, VisualOfEachStep)
 {
-    EXPECT_EQ(TourMap::visual(Step::welcome), TourVisual::none());
-    EXPECT_EQ(TourMap::visual(Step::dictation), TourVisual::none());
-    EXPECT_EQ(TourMap::visual(Step::around),
-        TourVisual::sidebar({ Item::agents, Item::profiles, Item::credentials, Item::thisMac }));
-    const TourVisual finish = TourMap::visual(Step::finish);
+    EXPECT_EQ(TourMap::visual(TourStep::welcome), TourVisual::none());
+    EXPECT_EQ(TourMap::visual(TourStep::dictation), TourVisual::none());
+    EXPECT_EQ(TourMap::visual(TourStep::around),
+        TourVisual::sidebar(
+            { SidebarItem::agents, SidebarItem::profiles, SidebarItem::credentials, SidebarItem::thisMac }));
+    const TourVisual finish = TourMap::visual(TourStep::finish);
     EXPECT_FALSE(finish.isNone());
-    EXPECT_EQ(finish.highlight(), (QList<Item> { Item::profiles, Item::credentials, Item::agents }));
+    EXPECT_EQ(finish.highlight(),
+        (QList<SidebarItem> { SidebarItem::profiles, SidebarItem::credentials, SidebarItem::agents }));
 }
 
 TEST(TourMapTest, SidebarVisualsDifferByOrderAndFromNone)
 {
-    const TourVisual ordered = TourVisual::sidebar({ Item::agents, Item::profiles });
-    EXPECT_EQ(ordered, TourVisual::sidebar({ Item::agents, Item::profiles }));
-    EXPECT_NE(ordered, TourVisual::sidebar({ Item::profiles, Item::agents }));
+    const TourVisual ordered = TourVisual::sidebar({ SidebarItem::agents, SidebarItem::profiles });
+    EXPECT_EQ(ordered, TourVisual::sidebar({ SidebarItem::agents, SidebarItem::profiles }));
+    EXPECT_NE(ordered, TourVisual::sidebar({ SidebarItem::profiles, SidebarItem::agents }));
     EXPECT_NE(TourVisual::sidebar({}), TourVisual::none()) << "an empty sidebar is still a picture";
     EXPECT_TRUE(TourVisual::none().isNone());
     EXPECT_TRUE(TourVisual::none().highlight().isEmpty());

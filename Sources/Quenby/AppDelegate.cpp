@@ -14,6 +14,7 @@
 #include "LarkwellBrand.h"
 #include "Lifecycle/FirstLaunch.h"
 #include "LoginRegistration.h"
+#include "Onboarding/WorkspaceDialogs.h"
 #include "Presentation/SidebarRail.h"
 #include "Settings/SettingsView.h"
 #include "Shell/AppTray.h"
@@ -245,6 +246,9 @@ void AppDelegate::openWorkspace()
         m_window->setContent(m_pages);
         m_window->setMenus(menuInput(), m_sidebarCollapsed);
         connect(m_window, &WorkspaceWindow::closing, this, &AppDelegate::workspaceClosing);
+        // The onboarding sheets come up over the window whenever the workspace asks for them.
+        new WorkspaceDialogs(
+            m_window, *m_workspace, *m_state, { .account = m_services.account, .defaults = m_services.defaults });
     }
     m_window->present();
 }

@@ -8,6 +8,7 @@
 #include "Onboarding/TourOpening.h"
 #include "Shell/Kit/KitButton.h"
 #include "Support/WidgetProbe.h"
+#include "WorkspaceTheme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -372,4 +373,28 @@ TEST(FirstRunViewTest, TheCardUnderTheOpeningFadesAndGrows)
     EXPECT_DOUBLE_EQ(FirstRunOpeningScene::cardScale(0), 0.97);
     EXPECT_DOUBLE_EQ(FirstRunOpeningScene::cardScale(0.5), 0.985);
     EXPECT_DOUBLE_EQ(FirstRunOpeningScene::cardScale(1), 1.0);
+}
+
+TEST(FirstRunViewTest, ANewAppearanceDrawsTheCardAgainInItsColours)
+{
+    FirstRunWorld world;
+    WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::light);
+    const auto sheet = world.sheet(OnboardingTour(TourMode::replay, TourStep::around));
+    presentSheet(*sheet);
+    QPointer<FirstRunCard> before(sheet->card());
+    const auto titleColour
+        = [&] { return byIdentifier<QLabel>(*sheet, u"first-run-title"_s)->palette().color(QPalette::WindowText); };
+    EXPECT_EQ(titleColour(), WorkspaceTheme::text());
+    const QColor lightText = WorkspaceTheme::text();
+
+    WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::dark);
+    world.workspace.setAppearance(AppAppearance::dark);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before.isNull()) << "the card is made anew";
+    ASSERT_NE(sheet->card(), nullptr);
+    EXPECT_EQ(sheet->tour().step(), TourStep::around) << "the tour stays where it was";
+    EXPECT_EQ(titleColour(), WorkspaceTheme::text());
+    EXPECT_NE(titleColour(), lightText);
+    WorkspaceTheme::setAppearanceOverride(std::nullopt);
 }

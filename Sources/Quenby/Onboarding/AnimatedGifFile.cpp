@@ -6,6 +6,9 @@
 
 #include <gif_lib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <vector>
 
@@ -60,10 +63,18 @@ AnimatedGifFile::AnimatedGifFile(const QString &path, QSize size, int loopCount)
     , m_path(path)
     , m_size(size)
 {
-    int error = 0;
-    m_file->gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &error);
-    if (m_file->gif == nullptr)
+    // Opened here rather than by the library, which would make the file readable by its
+    // owner only; a picture is as readable as any other file the person writes.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0)
         return;
+    int error = 0;
+    m_file->gif = EGifOpenFileHandle(descriptor, &error);
+    if (m_file->gif == nullptr) {
+        ::close(descriptor);
+        QFile::remove(path);
+        return;
+    }
     EGifSetGifVersion(m_file->gif, true);
     if (EGifPutScreenDesc(m_file->gif, size.width(), size.height(), 8, 0, nullptr) != GIF_OK
         || !putGifLoopCount(m_file->gif, loopCount))

@@ -111,6 +111,22 @@ TEST(AnimatedGifFileTest, AFrameOfManyColoursComesClose)
     EXPECT_LE(std::abs(first.red() - 0) + std::abs(first.green() - 0) + std::abs(first.blue() - 128), 24);
 }
 
+TEST(AnimatedGifFileTest, TheFileIsAsReadableAsAnyOther)
+{
+    const test::TempDir folder;
+    const QString path = folder.path() + u"/shared.gif"_s;
+    {
+        AnimatedGifFile file(path, QSize(4, 4));
+        ASSERT_TRUE(file.add(solidGifFrame(QSize(4, 4), Qt::red), 50ms));
+        ASSERT_TRUE(file.finish());
+    }
+    QFile written(path);
+    QFile plain(folder.path() + u"/plain.txt"_s);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_EQ(written.permissions(), plain.permissions());
+}
+
 TEST(AnimatedGifFileTest, AFrameOfAnotherSizeIsRefused)
 {
     const test::TempDir folder;

@@ -21,6 +21,7 @@
 #include "Shell/WorkspaceLanding.h"
 #include "Support/DefaultsStore.h"
 #include "Updates/AppUpdater.h"
+#include "WorkspaceAppearance.h"
 #include "WorkspaceTheme.h"
 #include "WorkspaceWindow.h"
 
@@ -90,7 +91,11 @@ void AppDelegate::launch()
     // The person's appearance choice lives in the preferences; the workspace model carries
     // it from here on, and every change made in the window is applied and stored.
     m_workspace->setAppearance(m_preferences->appearance());
+    // The appearance in force changes with the choice and, for "system", with the desktop.
+    connect(&appearanceController(), &WorkspaceAppearance::appearanceChanged, this, &AppDelegate::appearanceApplied);
     applyAppearance();
+    appearanceController().apply();
+    appearanceApplied();
     connect(m_workspace.get(), &AgentWorkspace::appearanceChanged, this, [this](AppAppearance appearance) {
         applyAppearance();
         m_preferences->setAppearance(appearance);
@@ -315,11 +320,21 @@ void AppDelegate::refreshUpdateIndicator()
     }
 }
 
+WorkspaceAppearance &AppDelegate::appearanceController() const
+{
+    return m_services.appearance != nullptr ? *m_services.appearance : WorkspaceAppearance::shared();
+}
+
 void AppDelegate::applyAppearance()
 {
-    WorkspaceTheme::setAppearanceOverride(nativeAppearance(m_workspace->appearance()));
+    appearanceController().setChoice(m_workspace->appearance());
+}
+
+void AppDelegate::appearanceApplied()
+{
     // The application's icon matches the appearance; without artwork for it, the drawn tile.
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LarkwellBrand::icon(256, false).image)));
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(LarkwellBrand::icon(256, false, appearanceController().appearance()).image)));
     if (m_window)
         m_window->update();
 }

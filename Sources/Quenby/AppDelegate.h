@@ -24,6 +24,7 @@ class LarkwellAccount;
 class LoginItems;
 class Preferences;
 class SettingsView;
+class WorkspaceAppearance;
 class WorkspaceWindow;
 
 // The desktop application of a normal launch: the tray icon and its menu, the one workspace
@@ -53,6 +54,8 @@ public:
         std::function<bool()> trayAvailable;
         // Leaves the application; empty quits the Qt application.
         std::function<void()> quit;
+        // Puts the appearance choice into effect; none uses the process's own.
+        WorkspaceAppearance *appearance = nullptr;
     };
 
     AppDelegate(Services services, LaunchSwitches switches, QObject *parent = nullptr);
@@ -103,6 +106,8 @@ private:
     void workspaceClosing();
     void refreshUpdateIndicator();
     void applyAppearance();
+    void appearanceApplied();
+    [[nodiscard]] WorkspaceAppearance &appearanceController() const;
     // A first launch marks the first-run sheet as shown and asks the window for it.
     void decideFirstRun();
     void showAbout();

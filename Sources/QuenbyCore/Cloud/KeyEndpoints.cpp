@@ -2,6 +2,7 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Credentials/CloudKeys.h"
+#include "Support/JsonBytes.h"
 #include "Support/JsonRead.h"
 
 #include <QJsonDocument>
@@ -30,7 +31,7 @@ void checkFile(const QByteArray &file)
 
 QByteArray bodyWith(const QString &key, const QString &text)
 {
-    return QJsonDocument(QJsonObject { { key, text } }).toJson(QJsonDocument::Compact);
+    return JsonBytes::write(QJsonDocument(QJsonObject { { key, text } }), QJsonDocument::Compact);
 }
 
 CloudHTTPClient::Headers createOnly()

@@ -1,5 +1,6 @@
 #include "PodEndpoints.h"
 
+#include "Support/JsonBytes.h"
 #include "Support/JsonRead.h"
 
 #include <QJsonDocument>
@@ -24,7 +25,7 @@ QString podPath(const QUuid &id, const QString &tail = QString())
 
 QByteArray compact(const QJsonObject &object)
 {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return JsonBytes::write(QJsonDocument(object), QJsonDocument::Compact);
 }
 
 CloudSessionRecord record(const QByteArray &reply)
@@ -61,8 +62,7 @@ QCoro::Task<CloudPodList> page(CloudHTTPClient client)
 QCoro::Task<CloudSessionRecord> createPod(CloudHTTPClient client, QUuid id, QUuid device, QString definition,
     std::optional<QString> name, std::optional<QUuid> workspace, std::optional<CloudRepository> repository)
 {
-    QJsonObject body { { u"id"_s, uuidText(id) }, { u"device"_s, uuidText(device) },
-        { u"definition"_s, definition } };
+    QJsonObject body { { u"id"_s, uuidText(id) }, { u"device"_s, uuidText(device) }, { u"definition"_s, definition } };
     if (name)
         body.insert(u"name"_s, *name);
     if (workspace)

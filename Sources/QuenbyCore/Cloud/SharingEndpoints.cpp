@@ -3,6 +3,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudTypeLink.h"
 #include "Cloud/TypeEndpoints.h"
+#include "Support/JsonBytes.h"
 #include "Support/JsonRead.h"
 
 #include <QJsonDocument>
@@ -68,7 +69,8 @@ QCoro::Task<std::optional<QString>> currentShareLink(CloudHTTPClient client, QSt
 QCoro::Task<QString> share(CloudHTTPClient client, QString name, QString recipient)
 {
     const QString path = sharePath(name);
-    const QByteArray body = QJsonDocument(QJsonObject { { u"to"_s, recipient } }).toJson(QJsonDocument::Compact);
+    const QByteArray body
+        = JsonBytes::write(QJsonDocument(QJsonObject { { u"to"_s, recipient } }), QJsonDocument::Compact);
     const QByteArray reply = co_await client.send(path, "POST", body);
     co_return requiredStringIn(reply, u"to"_s);
 }

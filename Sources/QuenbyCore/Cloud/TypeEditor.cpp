@@ -3,6 +3,7 @@
 #include "Cloud/CloudBuildStatus.h"
 #include "Cloud/CloudSessionRecord.h"
 #include "Support/JSONValue.h"
+#include "Support/JsonBytes.h"
 #include "Support/TextRules.h"
 #include "Support/WholeMatch.h"
 
@@ -240,8 +241,8 @@ QList<CloudDefinition::Connection> inherited(const CloudDefinition &own, const C
     return result;
 }
 
-std::optional<QString> version(const QString &chosenAgent, const std::optional<QString> &own,
-    const InheritedRuntime &inherited)
+std::optional<QString> version(
+    const QString &chosenAgent, const std::optional<QString> &own, const InheritedRuntime &inherited)
 {
     if (own)
         return own;
@@ -274,7 +275,7 @@ QString advancedText(const CloudDefinition &definition)
     const QJsonValue value = JSONValue(definition.json()).toQJsonValue();
     if (!value.isObject())
         return u"{}"_s;
-    QByteArray text = QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented);
+    QByteArray text = JsonBytes::write(QJsonDocument(value.toObject()), QJsonDocument::Indented);
     if (text.isEmpty())
         return u"{}"_s;
     if (text.endsWith('\n'))
@@ -302,8 +303,8 @@ AgentCards agentCards(const QList<CloudAgentChoice> &offered, const std::optiona
         return std::any_of(agents.begin(), agents.end(), [&](const CloudAgentChoice &agent) { return agent.id == id; });
     };
     if (current && !hasId(result.cards, *current)) {
-        const auto found = std::find_if(offered.begin(), offered.end(),
-            [&](const CloudAgentChoice &agent) { return agent.id == *current; });
+        const auto found = std::find_if(
+            offered.begin(), offered.end(), [&](const CloudAgentChoice &agent) { return agent.id == *current; });
         if (found != offered.end()) {
             if (result.cards.size() == limit)
                 result.cards.removeLast();

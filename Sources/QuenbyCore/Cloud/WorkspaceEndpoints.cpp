@@ -2,6 +2,7 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Cloud/OptionalService.h"
+#include "Support/JsonBytes.h"
 #include "Support/JsonRead.h"
 
 #include <QJsonDocument>
@@ -21,7 +22,7 @@ QString workspacePath(const QUuid &id)
 
 QByteArray nameBody(const QString &name)
 {
-    return QJsonDocument(QJsonObject { { u"name"_s, name } }).toJson(QJsonDocument::Compact);
+    return JsonBytes::write(QJsonDocument(QJsonObject { { u"name"_s, name } }), QJsonDocument::Compact);
 }
 
 // The reply {"workspace": PodWorkspace}.

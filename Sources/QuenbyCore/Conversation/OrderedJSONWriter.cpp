@@ -1,5 +1,7 @@
 #include "OrderedJSONWriter.h"
 
+#include "Support/JsonBytes.h"
+
 namespace quenby {
 
 QByteArray OrderedJSONWriter::quoted(const QString &text)
@@ -42,7 +44,7 @@ QByteArray OrderedJSONWriter::quoted(const QString &text)
         }
     }
     out.append('"');
-    return out;
+    return JsonBytes::escaped(out);
 }
 
 void OrderedJSONWriter::key(const char *name)

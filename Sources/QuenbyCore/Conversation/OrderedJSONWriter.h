@@ -8,8 +8,8 @@ namespace quenby {
 
 // Writes one compact JSON object with its members in the order they are added (JSONValue
 // sorts keys, which the conversation messages must not do). Strings escape the quotation
-// mark, the backslash and control characters, leave "/" as it is and write everything else
-// as UTF-8.
+// mark, the backslash, control characters and what JsonBytes escapes, leave "/" as it is and
+// write everything else as UTF-8.
 class OrderedJSONWriter
 {
 public:

@@ -1,6 +1,7 @@
 #include "ConnectOutput.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
@@ -17,8 +18,7 @@ constexpr char16_t outputBell = u'\x07';
 // that ICU's \s stands for, since PCRE's \s differs from it outside ASCII.
 const QRegularExpression &signInAddressPattern()
 {
-    static const QRegularExpression pattern(
-        u"https://[A-Za-z0-9.\\-]+(/[^\\t\\n\\f\\r\\p{Z}\\x{07}\\x{1B}\"'<>]*)?"_s);
+    static const QRegularExpression pattern(u"https://[A-Za-z0-9.\\-]+(/[^\\t\\n\\f\\r\\p{Z}\\x{07}\\x{1B}\"'<>]*)?"_s);
     return pattern;
 }
 
@@ -41,8 +41,7 @@ bool isTokenCharacter(QStringView character)
     if (character.size() != 1)
         return false;
     const char16_t c = character.front().unicode();
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_'
-        || c == u'-';
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
 }
 
 bool isOutputLineBreak(QStringView character)
@@ -56,8 +55,10 @@ bool isOutputLineBreak(QStringView character)
     case 0x000D:
     case 0x0085:
     case 0x2028:
-    case 0x2029: return true;
-    default: return false;
+    case 0x2029:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -68,54 +69,152 @@ bool isOutputMarker(QStringView character)
             || character.front() == QChar(ConnectOutput::controlMarker));
 }
 
-// Reads one candidate that starts with the prefix, `from` being the first character after it;
-// gives the whole token when the candidate stands as a finished one.
-std::optional<QString> scanTokenCandidate(const QList<QStringView> &characters, qsizetype from)
+// The candidates that start with the prefix, read in one pass over the output. A candidate is
+// the prefix, the run of token characters after it and the lines the terminal wrapped it onto.
+// Where it ends depends only on where that run ends, and a wrapped line's reading only on the
+// line break before it, so each run, marker run and line is read once however many prefixes
+// share it: output of nothing but prefixes costs one pass, not one pass per prefix.
+class OutputTokenCandidates
 {
-    const qsizetype count = characters.size();
-    QString token = ConnectOutput::tokenPrefix();
-    qsizetype j = from;
-    for (;;) {
-        while (j < count && isTokenCharacter(characters[j])) {
-            token += characters[j];
-            ++j;
+public:
+    // How a candidate whose run ends at a given place finishes.
+    struct Ending
+    {
+        // The line break its wrapped lines follow; none when it ends on its own line.
+        std::optional<qsizetype> lineBreak;
+        // The characters those lines add.
+        qsizetype wrappedLength = 0;
+    };
+
+    explicit OutputTokenCandidates(const QList<QStringView> &characters)
+        : m_characters(characters)
+    { }
+
+    // Where the run of token characters from `from` ends. Called with `from` never decreasing.
+    qsizetype runEnd(qsizetype from)
+    {
+        if (from < m_runFrom || from > m_runEnd) {
+            m_runFrom = from;
+            m_runEnd = from;
+            while (m_runEnd < m_characters.size() && isTokenCharacter(m_characters[m_runEnd]))
+                ++m_runEnd;
         }
+        return m_runEnd;
+    }
+
+    // How a candidate whose run ends at `end` finishes; nothing when it does not stand as a
+    // finished one. Called with `end` never decreasing.
+    std::optional<Ending> ending(qsizetype end)
+    {
+        if (end != m_endingAt) {
+            m_endingAt = end;
+            m_ending = readEnding(end);
+        }
+        return m_ending;
+    }
+
+    // The characters the lines wrapped after `lineBreak` add, markers left out.
+    QString wrappedText(qsizetype lineBreak) const
+    {
+        QString text;
+        for (qsizetype at = lineBreak;;) {
+            const WrappedLine line = wrappedLine(at);
+            if (!line.joins)
+                return text;
+            for (qsizetype p = at + 1; p < line.end; ++p) {
+                if (!isOutputMarker(m_characters[p]))
+                    text += m_characters[p];
+            }
+            at = line.end;
+        }
+    }
+
+private:
+    struct WrappedLine
+    {
+        // The line break that ends the line, or the end of the output.
+        qsizetype end = 0;
+        // Its characters other than markers.
+        qsizetype length = 0;
+        // Ended, not empty and nothing but token characters: the token goes on in it.
+        bool joins = false;
+    };
+
+    std::optional<Ending> readEnding(qsizetype end)
+    {
+        const qsizetype count = m_characters.size();
         // The token may still be arriving.
-        if (j == count)
+        if (end == count)
             return std::nullopt;
-        if (!isOutputMarker(characters[j]) && !isOutputLineBreak(characters[j]))
+        if (!isOutputMarker(m_characters[end]) && !isOutputLineBreak(m_characters[end]))
             return std::nullopt;
-        qsizetype k = j;
+        qsizetype k = end;
         bool styled = false;
-        while (k < count && isOutputMarker(characters[k])) {
-            styled = styled || characters[k].front() == QChar(ConnectOutput::styleMarker);
+        while (k < count && isOutputMarker(m_characters[k])) {
+            styled = styled || m_characters[k].front() == QChar(ConnectOutput::styleMarker);
             ++k;
         }
         // A colour reset ends a printed token; a cursor move alone may be the tool redrawing it.
-        if (k == count || !isOutputLineBreak(characters[k]))
-            return styled ? std::optional<QString>(token) : std::nullopt;
+        if (k == count || !isOutputLineBreak(m_characters[k]))
+            return styled ? std::optional<Ending>(Ending {}) : std::nullopt;
+        // The terminal may have wrapped the token onto the next lines.
+        return Ending { k, wrappedLength(k) };
+    }
 
-        // The terminal may have wrapped the token onto the next line.
-        qsizetype m = k + 1;
-        QString line;
-        bool ended = false;
+    WrappedLine wrappedLine(qsizetype lineBreak) const
+    {
+        const qsizetype count = m_characters.size();
+        WrappedLine line;
         bool onlyToken = true;
-        for (; m < count; ++m) {
-            if (isOutputLineBreak(characters[m])) {
+        bool ended = false;
+        for (line.end = lineBreak + 1; line.end < count; ++line.end) {
+            const QStringView character = m_characters[line.end];
+            if (isOutputLineBreak(character)) {
                 ended = true;
                 break;
             }
-            if (isOutputMarker(characters[m]))
+            if (isOutputMarker(character))
                 continue;
-            onlyToken = onlyToken && isTokenCharacter(characters[m]);
-            line += characters[m];
+            onlyToken = onlyToken && isTokenCharacter(character);
+            ++line.length;
         }
-        if (!ended || line.isEmpty() || !onlyToken)
-            return token;
-        token += line;
-        j = m;
+        line.joins = ended && line.length > 0 && onlyToken;
+        return line;
     }
-}
+
+    // Follows the wrapped lines from `lineBreak` until one does not join or one already
+    // measured, then notes the length from every line break on the way.
+    qsizetype wrappedLength(qsizetype lineBreak)
+    {
+        QList<std::pair<qsizetype, qsizetype>> joined;
+        qsizetype total = 0;
+        for (qsizetype at = lineBreak;;) {
+            if (const auto known = m_wrappedLengths.constFind(at); known != m_wrappedLengths.cend()) {
+                total = *known;
+                break;
+            }
+            const WrappedLine line = wrappedLine(at);
+            if (!line.joins) {
+                m_wrappedLengths.insert(at, 0);
+                break;
+            }
+            joined.append({ at, line.length });
+            at = line.end;
+        }
+        for (auto it = joined.crbegin(); it != joined.crend(); ++it) {
+            total += it->second;
+            m_wrappedLengths.insert(it->first, total);
+        }
+        return total;
+    }
+
+    const QList<QStringView> &m_characters;
+    qsizetype m_runFrom = -1;
+    qsizetype m_runEnd = -1;
+    qsizetype m_endingAt = -1;
+    std::optional<Ending> m_ending;
+    QHash<qsizetype, qsizetype> m_wrappedLengths;
+};
 
 } // namespace
 
@@ -167,7 +266,15 @@ std::optional<QString> ConnectOutput::claudeToken() const
     const qsizetype prefixLength = prefix.size();
     if (characters.size() < prefixLength)
         return std::nullopt;
-    std::optional<QString> result;
+    // Only the last long enough candidate is made into text; the others are only measured.
+    struct Found
+    {
+        qsizetype from = 0;
+        qsizetype runEnd = 0;
+        OutputTokenCandidates::Ending ending;
+    };
+    std::optional<Found> last;
+    OutputTokenCandidates candidates(characters);
     qsizetype i = 0;
     while (i + prefixLength <= characters.size()) {
         bool equal = true;
@@ -177,12 +284,21 @@ std::optional<QString> ConnectOutput::claudeToken() const
             ++i;
             continue;
         }
-        std::optional<QString> candidate = scanTokenCandidate(characters, i + prefixLength);
-        if (candidate && candidate->size() >= prefixLength + 40)
-            result = std::move(candidate);
+        const qsizetype from = i + prefixLength;
+        const qsizetype runEnd = candidates.runEnd(from);
+        const std::optional<OutputTokenCandidates::Ending> ending = candidates.ending(runEnd);
+        if (ending && runEnd - from + ending->wrappedLength >= 40)
+            last = Found { from, runEnd, *ending };
         i += prefixLength;
     }
-    return result;
+    if (!last)
+        return std::nullopt;
+    QString token = prefix;
+    for (qsizetype p = last->from; p < last->runEnd; ++p)
+        token += characters[p];
+    if (last->ending.lineBreak)
+        token += candidates.wrappedText(*last->ending.lineBreak);
+    return token;
 }
 
 bool ConnectOutput::tokenComplete() const

@@ -1,6 +1,7 @@
 #include "FeedbackDiagnostics.h"
 
 #include "Support/DecodingError.h"
+#include "Support/JsonBytes.h"
 #include "Support/JsonRead.h"
 
 #include <QDir>
@@ -230,7 +231,7 @@ QJsonObject FeedbackDiagnostics::encode() const
 QByteArray FeedbackDiagnostics::json() const
 {
     // Qt keeps an object's keys in order and writes "/" as it is.
-    const QByteArray bytes = QJsonDocument(encode()).toJson(QJsonDocument::Indented);
+    const QByteArray bytes = JsonBytes::write(QJsonDocument(encode()), QJsonDocument::Indented);
     return bytes.isEmpty() ? QByteArrayLiteral("{}") : bytes;
 }
 

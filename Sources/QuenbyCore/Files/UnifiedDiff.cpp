@@ -14,8 +14,18 @@ namespace {
 
 using DiffNumber = std::int64_t;
 
+// What a hunk header says of one side's first line number.
+struct DiffHunkStart
+{
+    // The number is written with a sign of its own ("+-5", "-+1", "+ 5"): git takes such a
+    // line for no hunk header at all, and a line number is never negative.
+    bool isSigned = false;
+    // Nothing when the header gives no readable number, which keeps the counter as it was.
+    std::optional<DiffNumber> number;
+};
+
 // The start of the first word opening with `sign`: the first non-empty comma piece after it.
-std::optional<DiffNumber> diffHunkStart(QStringView header, QChar sign)
+DiffHunkStart diffHunkStart(QStringView header, QChar sign)
 {
     qsizetype at = 0;
     const qsizetype size = header.size();
@@ -27,13 +37,24 @@ std::optional<DiffNumber> diffHunkStart(QStringView header, QChar sign)
             ++end;
         const QStringView word = header.sliced(at, end - at);
         at = end;
-        if (word.size() < 2 || word.front() != sign)
+        if (word.isEmpty() || word.front() != sign)
             continue;
-        for (const QStringView piece : word.sliced(1).tokenize(u',', Qt::SkipEmptyParts))
-            return TextRules::decimal(piece);
-        return std::nullopt;
+        if (word.size() == 1) {
+            // A sign standing alone before a number is that number's sign.
+            while (at < size && header[at] == u' ')
+                ++at;
+            if (at < size && header[at] >= u'0' && header[at] <= u'9')
+                return { true, std::nullopt };
+            continue;
+        }
+        for (const QStringView piece : word.sliced(1).tokenize(u',', Qt::SkipEmptyParts)) {
+            if (piece.front() == u'+' || piece.front() == u'-')
+                return { true, std::nullopt };
+            return { false, TextRules::decimal(piece) };
+        }
+        return {};
     }
-    return std::nullopt;
+    return {};
 }
 
 QStringView diffSectionText(QStringView header)
@@ -57,7 +78,7 @@ void diffStep(DiffNumber &counter)
 }
 
 void flushDiffRuns(std::vector<UnifiedDiff::Row> &rows, std::vector<const UnifiedDiff::Line *> &deleted,
-                   std::vector<const UnifiedDiff::Line *> &added)
+    std::vector<const UnifiedDiff::Line *> &added)
 {
     using UnifiedDiff::Line;
     using UnifiedDiff::Side;
@@ -101,14 +122,19 @@ UnifiedDiff::Diff UnifiedDiff::parse(const QString &text)
         at = end + 1;
 
         if (line.startsWith(u"@@")) {
-            if (const auto start = diffHunkStart(line, u'-'))
-                oldCounter = *start;
-            if (const auto start = diffHunkStart(line, u'+'))
-                newCounter = *start;
-            if (headerSeen)
-                diff.lines.push_back(Line { Kind::hunk, std::nullopt, std::nullopt, diffSectionText(line) });
-            headerSeen = true;
-            continue;
+            const DiffHunkStart oldStart = diffHunkStart(line, u'-');
+            const DiffHunkStart newStart = diffHunkStart(line, u'+');
+            // Otherwise the line is read as any other line.
+            if (!oldStart.isSigned && !newStart.isSigned) {
+                if (oldStart.number)
+                    oldCounter = *oldStart.number;
+                if (newStart.number)
+                    newCounter = *newStart.number;
+                if (headerSeen)
+                    diff.lines.push_back(Line { Kind::hunk, std::nullopt, std::nullopt, diffSectionText(line) });
+                headerSeen = true;
+                continue;
+            }
         }
         const QChar first = line.isEmpty() ? QChar() : line.front();
         const QStringView body = line.isEmpty() ? QStringView() : line.sliced(1);
@@ -148,13 +174,13 @@ std::vector<UnifiedDiff::Row> UnifiedDiff::sideBySide(std::span<const Line> line
             break;
         case Kind::context:
             flushDiffRuns(rows, deleted, added);
-            rows.push_back(Row { Side { line.oldNumber, line.text, Kind::context },
-                                 Side { line.newNumber, line.text, Kind::context } });
+            rows.push_back(Row {
+                Side { line.oldNumber, line.text, Kind::context }, Side { line.newNumber, line.text, Kind::context } });
             break;
         case Kind::hunk:
             flushDiffRuns(rows, deleted, added);
-            rows.push_back(Row { Side { std::nullopt, line.text, Kind::hunk },
-                                 Side { std::nullopt, line.text, Kind::hunk } });
+            rows.push_back(
+                Row { Side { std::nullopt, line.text, Kind::hunk }, Side { std::nullopt, line.text, Kind::hunk } });
             break;
         }
     }

@@ -31,10 +31,7 @@ struct Line
     QStringView text;
 
     // The old number of a deleted line, the new number of every other kind.
-    [[nodiscard]] std::optional<std::int64_t> number() const
-    {
-        return kind == Kind::deleted ? oldNumber : newNumber;
-    }
+    [[nodiscard]] std::optional<std::int64_t> number() const { return kind == Kind::deleted ? oldNumber : newNumber; }
 
     friend bool operator==(const Line &, const Line &) = default;
 };
@@ -68,7 +65,9 @@ struct Diff
 };
 
 // Reads the lines of one file's diff text, in text order. Line numbers stop at the largest
-// 64-bit value instead of wrapping into negative numbers.
+// 64-bit value instead of wrapping into negative numbers, and are never below zero: a line
+// that opens with "@@" but gives a start with a sign of its own ("+-5", "+ 5") is no hunk
+// header, as git reads it, and is read as any other line.
 [[nodiscard]] Diff parse(const QString &text);
 
 // Pairs lines into rows: each run of deleted lines followed by a run of added lines is laid

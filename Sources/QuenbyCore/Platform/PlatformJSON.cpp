@@ -1,6 +1,7 @@
 #include "PlatformJSON.h"
 
 #include "Support/DecodingError.h"
+#include "Support/JsonBytes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,7 +15,7 @@ QString text(const PlatformDocument &document)
     const QJsonValue value = document.jsonValue().toQJsonValue();
     if (!value.isObject())
         return QStringLiteral("{}");
-    return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented));
+    return QString::fromUtf8(JsonBytes::write(QJsonDocument(value.toObject()), QJsonDocument::Indented));
 }
 
 std::optional<PlatformDocument> document(const QString &text)

@@ -8,6 +8,7 @@
 #include "Runtimes/AgentProcesses.h"
 #include "Runtimes/LocalProcessTable.h"
 #include "Support/Failure.h"
+#include "Support/JsonBytes.h"
 #include "Support/JsonRead.h"
 #include "Support/PosixError.h"
 #include "Support/StandardPath.h"
@@ -94,7 +95,7 @@ struct ConversationMark
 
 std::optional<ConversationMark> conversationMark(const QByteArray &line, AgentAdapter::Conversations::CWDKey layout)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(line);
+    const QJsonDocument document = JsonBytes::read(line);
     if (!document.isObject())
         return std::nullopt;
     const QJsonObject object = document.object();

@@ -1,5 +1,6 @@
 #include "ProviderHomeImportReport.h"
 
+#include "Support/JsonBytes.h"
 #include "Support/JsonRead.h"
 
 #include <QJsonArray>
@@ -19,16 +20,16 @@ using ImportReportList = QList<ImportFinding> ImportReport::*;
 // The lists under their keys, in the order of the record.
 const std::array<std::pair<QString, ImportReportList>, 8> &importReportLists()
 {
-    static const std::array<std::pair<QString, ImportReportList>, 8> lists = {{
-        {u"skippedLinks"_s, &ImportReport::skippedLinks},
-        {u"absolutePathsOutsideFolder"_s, &ImportReport::absolutePathsOutsideFolder},
-        {u"macOnlyCommands"_s, &ImportReport::macOnlyCommands},
-        {u"mcpServersNeedingSecrets"_s, &ImportReport::mcpServersNeedingSecrets},
-        {u"pluginsWithoutDependencies"_s, &ImportReport::pluginsWithoutDependencies},
-        {u"leftBehind"_s, &ImportReport::leftBehind},
-        {u"largeItems"_s, &ImportReport::largeItems},
-        {u"errors"_s, &ImportReport::errors},
-    }};
+    static const std::array<std::pair<QString, ImportReportList>, 8> lists = { {
+        { u"skippedLinks"_s, &ImportReport::skippedLinks },
+        { u"absolutePathsOutsideFolder"_s, &ImportReport::absolutePathsOutsideFolder },
+        { u"macOnlyCommands"_s, &ImportReport::macOnlyCommands },
+        { u"mcpServersNeedingSecrets"_s, &ImportReport::mcpServersNeedingSecrets },
+        { u"pluginsWithoutDependencies"_s, &ImportReport::pluginsWithoutDependencies },
+        { u"leftBehind"_s, &ImportReport::leftBehind },
+        { u"largeItems"_s, &ImportReport::largeItems },
+        { u"errors"_s, &ImportReport::errors },
+    } };
     return lists;
 }
 
@@ -42,7 +43,7 @@ bool ImportReport::hasFindings() const
 
 QJsonObject ImportReport::encode() const
 {
-    QJsonObject object{{u"files"_s, files}, {u"bytes"_s, bytes}, {u"skipped"_s, skipped}};
+    QJsonObject object { { u"files"_s, files }, { u"bytes"_s, bytes }, { u"skipped"_s, skipped } };
     for (const auto &[key, list] : importReportLists()) {
         QJsonArray array;
         for (const ImportFinding &finding : this->*list)
@@ -73,7 +74,7 @@ ImportReport ImportReport::decode(const QByteArray &json)
 QByteArray ImportReport::json() const
 {
     // QJsonObject keeps its keys sorted, so the indented form is already in key order.
-    return QJsonDocument(encode()).toJson(QJsonDocument::Indented);
+    return JsonBytes::write(QJsonDocument(encode()), QJsonDocument::Indented);
 }
 
 std::optional<QString> ImportReport::write(const QString &path) const

@@ -12,6 +12,7 @@
 #include "Runtimes/ProviderLog.h"
 #include "Support/Failure.h"
 #include "Support/JSONValue.h"
+#include "Support/JsonBytes.h"
 #include "Support/PoolTask.h"
 #include "Support/PosixError.h"
 
@@ -420,7 +421,7 @@ void importPortableConfiguration(const QString &configuration, const QUrl &home,
             object.insert(u"mcpServers"_s, JSONValue(servers));
         // QJsonObject keeps its keys sorted, so the indented text is in key order.
         const QByteArray bytes
-            = QJsonDocument(JSONValue(object).toQJsonValue().toObject()).toJson(QJsonDocument::Indented);
+            = JsonBytes::write(QJsonDocument(JSONValue(object).toQJsonValue().toObject()), QJsonDocument::Indented);
         importWriteReplacing(folder, name, bytes);
     } catch (...) {
         ::close(folder);

@@ -17,8 +17,7 @@ constexpr char32_t tomlLitePastEnd = 0xFFFFFFFF;
 
 bool isTomlLiteBareKeyChar(char32_t c)
 {
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'_'
-        || c == U'-';
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'_' || c == U'-';
 }
 
 bool isTomlLiteDigit(char32_t c)
@@ -64,6 +63,14 @@ QString trimmedOf(const QString &text, bool (*drop)(QChar))
 bool isTomlLiteSpaceOrTab(QChar c)
 {
     return c == u' ' || c == u'\t';
+}
+
+// One scalar at a time: QString::fromUcs4 takes a U+FEFF at the start of what it is given for
+// a byte-order mark and drops it, which would make "a\uFEFF" and "a" one key.
+void appendTomlLiteScalars(QString &text, const char32_t *scalars, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        text.append(QChar::fromUcs4(scalars[i]));
 }
 
 class TOMLLiteParser
@@ -216,7 +223,7 @@ std::optional<QString> TOMLLiteParser::basicString()
         if (c == U'\n')
             return std::nullopt;
         if (c != U'\\') {
-            decoded.append(QString::fromUcs4(&c, 1));
+            appendTomlLiteScalars(decoded, &c, 1);
             continue;
         }
         if (atEnd())
@@ -224,14 +231,30 @@ std::optional<QString> TOMLLiteParser::basicString()
         const char32_t escape = peek();
         ++m_pos;
         switch (escape) {
-        case U'"': decoded.append(u'"'); break;
-        case U'\\': decoded.append(u'\\'); break;
-        case U'b': decoded.append(QChar(0x08)); break;
-        case U'e': decoded.append(QChar(0x1B)); break;
-        case U'f': decoded.append(QChar(0x0C)); break;
-        case U'n': decoded.append(QChar(0x0A)); break;
-        case U'r': decoded.append(QChar(0x0D)); break;
-        case U't': decoded.append(QChar(0x09)); break;
+        case U'"':
+            decoded.append(u'"');
+            break;
+        case U'\\':
+            decoded.append(u'\\');
+            break;
+        case U'b':
+            decoded.append(QChar(0x08));
+            break;
+        case U'e':
+            decoded.append(QChar(0x1B));
+            break;
+        case U'f':
+            decoded.append(QChar(0x0C));
+            break;
+        case U'n':
+            decoded.append(QChar(0x0A));
+            break;
+        case U'r':
+            decoded.append(QChar(0x0D));
+            break;
+        case U't':
+            decoded.append(QChar(0x09));
+            break;
         case U'u':
         case U'U': {
             const int digits = escape == U'u' ? 4 : 8;
@@ -245,7 +268,7 @@ std::optional<QString> TOMLLiteParser::basicString()
             }
             if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF))
                 return std::nullopt;
-            decoded.append(QString::fromUcs4(&scalar, 1));
+            appendTomlLiteScalars(decoded, &scalar, 1);
             break;
         }
         default:
@@ -372,7 +395,7 @@ bool TOMLLiteParser::bareValue()
     }
     if (m_pos == start)
         return false;
-    static const QSet<QString> words = {u"true"_s, u"false"_s, u"inf"_s, u"nan"_s, u"+inf"_s, u"-inf"_s};
+    static const QSet<QString> words = { u"true"_s, u"false"_s, u"inf"_s, u"nan"_s, u"+inf"_s, u"-inf"_s };
     const char32_t first = m_text[size_t(start)];
     return first == U'+' || first == U'-' || isTomlLiteDigit(first) || words.contains(text(start, m_pos));
 }
@@ -382,7 +405,10 @@ QString TOMLLiteParser::text(qsizetype from, qsizetype to) const
     const qsizetype end = std::min(to, qsizetype(m_text.size()));
     if (from >= end)
         return QString();
-    return QString::fromUcs4(m_text.data() + from, end - from);
+    QString result;
+    result.reserve(end - from);
+    appendTomlLiteScalars(result, m_text.data() + from, end - from);
+    return result;
 }
 
 std::optional<Segments> TOMLLiteParser::document()
@@ -392,11 +418,11 @@ std::optional<Segments> TOMLLiteParser::document()
     QString header;
     qsizetype segmentStart = 0;
     QSet<QString> standardTables;
-    QHash<QString, QSet<QString>> keysByNamespace{{QString(), {}}};
+    QHash<QString, QSet<QString>> keysByNamespace { { QString(), {} } };
     QString currentNamespace;
 
     const auto closeSegment = [&](qsizetype end) {
-        result.tables.append({header, trimmedOf(text(segmentStart, end), isTomlLiteLineBreak)});
+        result.tables.append({ header, trimmedOf(text(segmentStart, end), isTomlLiteLineBreak) });
     };
 
     for (;;) {
@@ -466,7 +492,7 @@ std::optional<Segments> TOMLLiteParser::document()
             return std::nullopt;
         defined.insert(*name);
         if (!inTable)
-            result.topLevel.append({*name, trimmedOf(text(lineStart, valueEnd), isTomlLiteSpaceOrTab)});
+            result.topLevel.append({ *name, trimmedOf(text(lineStart, valueEnd), isTomlLiteSpaceOrTab) });
     }
     if (inTable)
         closeSegment(qsizetype(m_text.size()));

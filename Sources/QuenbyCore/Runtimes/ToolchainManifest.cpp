@@ -1,6 +1,7 @@
 #include "ToolchainManifest.h"
 
 #include "Support/Clock.h"
+#include "Support/JsonBytes.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -24,7 +25,7 @@ QString Manifest::now(const Clock &clock)
 std::optional<Manifest> Manifest::decode(const QByteArray &json)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    const QJsonDocument document = JsonBytes::read(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     const QJsonObject object = document.object();
@@ -40,7 +41,7 @@ QByteArray Manifest::json() const
 {
     // QJsonObject keeps its keys sorted, which is the order the file is written in.
     const QJsonObject object { { u"version"_s, version }, { u"source"_s, source }, { u"updatedAt"_s, updatedAt } };
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return JsonBytes::write(QJsonDocument(object), QJsonDocument::Compact);
 }
 
 } // namespace quenby::Toolchain

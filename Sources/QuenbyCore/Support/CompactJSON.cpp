@@ -1,6 +1,7 @@
 #include "CompactJSON.h"
 
 #include "Support/JSONValue.h"
+#include "Support/JsonBytes.h"
 #include "Support/TextRules.h"
 
 #include <QLocale>
@@ -136,7 +137,7 @@ std::optional<QByteArray> encode(const JSONValue &value)
     QString text;
     if (!compactWrite(value, text))
         return std::nullopt;
-    return text.toUtf8();
+    return JsonBytes::escaped(text.toUtf8());
 }
 
 } // namespace quenby::CompactJSON

@@ -10,7 +10,7 @@ class JSONValue;
 
 // JSON text for a peer that reads one value per line: no spaces and no line breaks, the
 // members of every object in ascending key order, "/" written as it is, and every other
-// character in the standard JSON escaping, as UTF-8.
+// character in the standard JSON escaping, as UTF-8; what JsonBytes escapes is escaped too.
 namespace CompactJSON {
 
 // Nothing when the value cannot be written faithfully: text holding half of a surrogate

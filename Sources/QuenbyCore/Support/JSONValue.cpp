@@ -1,6 +1,7 @@
 #include "JSONValue.h"
 
 #include "Support/DecodingError.h"
+#include "Support/JsonBytes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -203,7 +204,7 @@ JSONValue JSONValue::fromJSON(const QByteArray &text)
     wrapped.reserve(body.size() + 2);
     wrapped.append('[').append(body).append(']');
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
+    const QJsonDocument document = JsonBytes::read(wrapped, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
         throw DecodingError(QString(), u"not one JSON value"_s);
     return fromQJsonValue(document.array().at(0));
@@ -213,7 +214,7 @@ QByteArray JSONValue::toJSON() const
 {
     // Serialise inside an array so scalars work too, then strip the brackets.
     const QJsonArray holder { toQJsonValue() };
-    QByteArray text = QJsonDocument(holder).toJson(QJsonDocument::Compact);
+    QByteArray text = JsonBytes::write(QJsonDocument(holder), QJsonDocument::Compact);
     return text.mid(1, text.size() - 2);
 }
 

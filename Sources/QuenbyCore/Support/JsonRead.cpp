@@ -1,5 +1,6 @@
 #include "JsonRead.h"
 
+#include "Support/JsonBytes.h"
 #include "Support/WholeMatch.h"
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -53,7 +54,7 @@ std::optional<qint64> exactInteger(const QJsonValue &value)
 QJsonObject object(const QByteArray &bytes)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument document = JsonBytes::read(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         fail(QString(), u"not JSON: "_s + error.errorString());
     if (!document.isObject())

@@ -30,9 +30,18 @@ Line context(std::int64_t oldNumber, std::int64_t newNumber, QStringView text)
 {
     return Line { DiffLineKind::context, oldNumber, newNumber, text };
 }
-Line added(std::int64_t newNumber, QStringView text) { return Line { DiffLineKind::added, absent, newNumber, text }; }
-Line deleted(std::int64_t oldNumber, QStringView text) { return Line { DiffLineKind::deleted, oldNumber, absent, text }; }
-Line hunk(QStringView text) { return Line { DiffLineKind::hunk, absent, absent, text }; }
+Line added(std::int64_t newNumber, QStringView text)
+{
+    return Line { DiffLineKind::added, absent, newNumber, text };
+}
+Line deleted(std::int64_t oldNumber, QStringView text)
+{
+    return Line { DiffLineKind::deleted, oldNumber, absent, text };
+}
+Line hunk(QStringView text)
+{
+    return Line { DiffLineKind::hunk, absent, absent, text };
+}
 
 std::string describeDiffLines(const std::vector<Line> &lines)
 {
@@ -40,8 +49,8 @@ std::string describeDiffLines(const std::vector<Line> &lines)
     auto number = [](Number value) { return value ? std::to_string(*value) : std::string("-"); };
     std::string out;
     for (const Line &line : lines)
-        out += std::string(kindNames[int(line.kind)]) + " " + number(line.oldNumber) + "/"
-            + number(line.newNumber) + " «" + line.text.toString().toStdString() + "»\n";
+        out += std::string(kindNames[int(line.kind)]) + " " + number(line.oldNumber) + "/" + number(line.newNumber)
+            + " «" + line.text.toString().toStdString() + "»\n";
     return out;
 }
 
@@ -58,27 +67,34 @@ TEST(UnifiedDiffTest, ReadsLinesByTheirFirstCharacterAndNumbersThemFromTheHeader
         { "one line feed", u"\n"_s, {} },
         { "two line feeds", u"\n\n"_s, { context(0, 0, u""), context(1, 1, u"") } },
         { "one hunk", mainHunk,
-          { context(3, 3, u"a"), deleted(4, u"b"), deleted(5, u"c"), added(4, u"B"), added(5, u"C"),
-            added(6, u"D"), context(6, 7, u"d") } },
+            { context(3, 3, u"a"), deleted(4, u"b"), deleted(5, u"c"), added(4, u"B"), added(5, u"C"), added(6, u"D"),
+                context(6, 7, u"d") } },
         { "second header without counts or section", mainHunk + u"@@ -20 +21,2 @@\n+x\n-y"_s,
-          { context(3, 3, u"a"), deleted(4, u"b"), deleted(5, u"c"), added(4, u"B"), added(5, u"C"),
-            added(6, u"D"), context(6, 7, u"d"), hunk(u""), added(21, u"x"), deleted(20, u"y") } },
+            { context(3, 3, u"a"), deleted(4, u"b"), deleted(5, u"c"), added(4, u"B"), added(5, u"C"), added(6, u"D"),
+                context(6, 7, u"d"), hunk(u""), added(21, u"x"), deleted(20, u"y") } },
         { "section text trimmed", u"@@ -1 +1 @@\n x\n@@ -1,2 +1,2 @@   struct Point {  \t\n y"_s,
-          { context(1, 1, u"x"), hunk(u"struct Point {"), context(1, 1, u"y") } },
+            { context(1, 1, u"x"), hunk(u"struct Point {"), context(1, 1, u"y") } },
         { "unreadable starts keep the counters", u"@@ -7 +9 @@\n a\n@@ -x +y @@\n b\n@@\n c"_s,
-          { context(7, 9, u"a"), hunk(u""), context(8, 10, u"b"), hunk(u""), context(9, 11, u"c") } },
+            { context(7, 9, u"a"), hunk(u""), context(8, 10, u"b"), hunk(u""), context(9, 11, u"c") } },
         { "starts read from the first word of each sign only",
-          u"@@ -- -5 +,,4,2 +9 @@\n a\n@@ -+3 +-2 @@\n b\n@@ -1x +99999999999999999999 @@\n c"_s,
-          { context(0, 4, u"a"), hunk(u""), context(3, -2, u"b"), hunk(u""), context(4, -1, u"c") } },
+            u"@@ -x -5 +,,4,2 +9 @@\n a\n@@ -1x +99999999999999999999 @@\n b\n@@ -3 + x +7 @@\n c"_s,
+            { context(0, 4, u"a"), hunk(u""), context(1, 5, u"b"), hunk(u""), context(3, 7, u"c") } },
+        { "a start with a sign of its own makes no header", u"@@ -1 +-5 @@\n+x"_s,
+            { context(0, 0, u"@ -1 +-5 @@"), added(1, u"x") } },
+        { "signed starts after a header are ordinary lines",
+            u"@@ -1 +1 @@\n a\n@@ -1 +-5 @@\n@@ -+1 +1 @@\n@@ -1 + 5 @@\n@@ -1 +,-5 @@\n@@ --1 +1 @@\n b"_s,
+            { context(1, 1, u"a"), context(2, 2, u"@ -1 +-5 @@"), context(3, 3, u"@ -+1 +1 @@"),
+                context(4, 4, u"@ -1 + 5 @@"), context(5, 5, u"@ -1 +,-5 @@"), context(6, 6, u"@ --1 +1 @@"),
+                context(7, 7, u"b") } },
         { "backslash marker changes nothing", u"@@ -1 +1 @@\n-old\n\\ No newline at end of file\n+new\n"_s,
-          { deleted(1, u"old"), added(1, u"new") } },
+            { deleted(1, u"old"), added(1, u"new") } },
         { "counts in the header are ignored", u"@@ -1,1 +1,1 @@\n a\n b\n c\n+d"_s,
-          { context(1, 1, u"a"), context(2, 2, u"b"), context(3, 3, u"c"), added(4, u"d") } },
+            { context(1, 1, u"a"), context(2, 2, u"b"), context(3, 3, u"c"), added(4, u"d") } },
         { "text before the first header numbered from 0", u"--- a/x\n+++ b/x\nplain\n\n@@ -5 +6 @@\n z"_s,
-          { deleted(0, u"-- a/x"), added(0, u"++ b/x"), context(1, 1, u"lain"), context(2, 2, u""),
-            context(5, 6, u"z") } },
+            { deleted(0, u"-- a/x"), added(0, u"++ b/x"), context(1, 1, u"lain"), context(2, 2, u""),
+                context(5, 6, u"z") } },
         { "carriage return stays with its line", u"@@ -1 +1 @@\n-a\r\n+b\r\n c\r"_s,
-          { deleted(1, u"a\r"), added(1, u"b\r"), context(2, 2, u"c\r") } },
+            { deleted(1, u"a\r"), added(1, u"b\r"), context(2, 2, u"c\r") } },
         { "only the last line feed is dropped", u"@@ -1 +1 @@\n a\n\n"_s, { context(1, 1, u"a"), context(2, 2, u"") } },
         { "tab-separated header words are not words", u"@@\t-4\t+4 @@\n a"_s, { context(0, 0, u"a") } },
     };
@@ -100,7 +116,7 @@ TEST(UnifiedDiffTest, NumberIsTheOldNumberOnlyForDeletedLines)
 TEST(UnifiedDiffTest, CountersStopAtTheLargestNumberInsteadOfWrapping)
 {
     const QString text = u"@@ -9223372036854775806 +9223372036854775807 @@\n a\n b\n-c\n+d\n"
-                         u"@@ -9223372036854775808 +-9223372036854775808 @@\n e\n"_s;
+                         u"@@ -9223372036854775808 +1 @@\n e\n"_s;
     const UnifiedDiff::Diff diff = UnifiedDiff::parse(text);
     const std::vector<Line> expected = {
         context(largest - 1, largest, u"a"),
@@ -108,8 +124,8 @@ TEST(UnifiedDiffTest, CountersStopAtTheLargestNumberInsteadOfWrapping)
         deleted(largest, u"c"),
         added(largest, u"d"),
         hunk(u""),
-        // One past the largest value is no number and keeps the counter; the lowest one reads.
-        context(largest, std::numeric_limits<std::int64_t>::min(), u"e"),
+        // One past the largest value is no number and keeps the counter.
+        context(largest, 1, u"e"),
     };
     EXPECT_EQ(diff.lines, expected) << describeDiffLines(diff.lines);
 }
@@ -175,11 +191,14 @@ GitRun runGitDiff(const test::TempDir &dir, const QStringList &arguments)
     environment.insert(u"HOME"_s, dir.path());
     git.setProcessEnvironment(environment);
     git.setWorkingDirectory(dir.path());
-    git.start(u"git"_s, QStringList { u"-c"_s, u"core.quotepath=off"_s, u"diff"_s, u"--no-index"_s, u"--no-color"_s,
-                                      u"--no-ext-diff"_s } + arguments);
+    git.start(u"git"_s,
+        QStringList {
+            u"-c"_s, u"core.quotepath=off"_s, u"diff"_s, u"--no-index"_s, u"--no-color"_s, u"--no-ext-diff"_s }
+            + arguments);
     if (!git.waitForFinished(30000))
         return {};
-    return { git.exitStatus() == QProcess::NormalExit ? git.exitCode() : -1, QString::fromUtf8(git.readAllStandardOutput()) };
+    return { git.exitStatus() == QProcess::NormalExit ? git.exitCode() : -1,
+        QString::fromUtf8(git.readAllStandardOutput()) };
 }
 
 // The hunks of git's output for one file: everything from the first hunk header on.

@@ -7,6 +7,7 @@
 #include "AppNotifications.h"
 #include "CommandLine/CommandLineTool.h"
 #include "CommandLine/CommandLineToolInstaller.h"
+#include "DesktopPreferences.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "EntryChecks.h"
@@ -252,8 +253,10 @@ void AppDelegate::openWorkspace()
         m_window->setMenus(menuInput(), m_sidebarCollapsed);
         connect(m_window, &WorkspaceWindow::closing, this, &AppDelegate::workspaceClosing);
         // The onboarding sheets come up over the window whenever the workspace asks for them.
-        new WorkspaceDialogs(
-            m_window, *m_workspace, *m_state, { .account = m_services.account, .defaults = m_services.defaults });
+        new WorkspaceDialogs(m_window, *m_workspace, *m_state,
+            { .account = m_services.account, .defaults = m_services.defaults, .reduceMotion = [] {
+                 return DesktopPreferences::shared().reduceMotion();
+             } });
     }
     m_window->present();
 }

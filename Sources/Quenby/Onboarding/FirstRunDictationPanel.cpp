@@ -11,6 +11,7 @@
 #include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
+#include "WorkspaceButton.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
@@ -72,10 +73,8 @@ FirstRunDictationPanel::FirstRunDictationPanel(Props props, QWidget *parent)
     column->addWidget(new DictationInstructionCard(m_instruction, this));
 
     if (m_props.mode == OnboardingTour::Mode::replay) {
-        auto *settings = new KitButton({ .title = u"Dictation Settings"_s,
-                                           .style = KitButton::Style::outline,
-                                           .size = KitButton::Size::sm,
-                                           .action = [this] { openDictationSettings(); } },
+        auto *settings = new WorkspaceButton(
+            { .text = u"Dictation Settings"_s, .prominent = false, .action = [this] { openDictationSettings(); } },
             this);
         settings->setObjectName(u"first-run-dictation-settings"_s);
         m_status = new SettingsRow({ .title = dictationStatusTitle(false),

@@ -51,10 +51,9 @@ FirstRunView::FirstRunView(Props props, Services services, QWidget *parent)
         connect(&m_frameTimer, &QTimer::timeout, this, &FirstRunView::tick);
         m_frameTimer.start();
     }
-    // The sheet takes a new appearance at once: the card is drawn again in its colours.
+    // A new appearance draws the card again: its words carry the colours they were made with.
     if (m_props.workspace)
-        connect(
-            m_props.workspace, &AgentWorkspace::appearanceChanged, this, &FirstRunView::rebuild, Qt::QueuedConnection);
+        connect(m_props.workspace, &AgentWorkspace::appearanceChanged, this, &FirstRunView::rebuildSoon);
     rebuild();
 }
 
@@ -262,6 +261,33 @@ void FirstRunView::showEvent(QShowEvent *event)
         [self] {
             if (self && self->shows() == Shows::closing)
                 self->closeAfterOpening();
+        },
+        Qt::QueuedConnection);
+}
+
+void FirstRunView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The desktop's own light or dark (a "system" choice) comes as a new application palette
+    // (heard as the sheet's own palette changing when the sheet is a window).
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        rebuildSoon();
+}
+
+void FirstRunView::rebuildSoon()
+{
+    // Once the change is over, and once for any number of signs of it.
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QPointer<FirstRunView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            self->m_rebuildPending = false;
+            self->rebuild();
         },
         Qt::QueuedConnection);
 }

@@ -100,6 +100,7 @@ public:
     [[nodiscard]] QSize sizeHint() const override { return sheetSize; }
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -108,6 +109,7 @@ protected:
 private:
     void closeAfterOpening();
     void rebuild();
+    void rebuildSoon();
     void placeContent();
     void tick();
     [[nodiscard]] std::unique_ptr<FirstRunCard> makeCard(bool live);
@@ -117,6 +119,7 @@ private:
     OnboardingTour m_tour;
     bool m_answered = false;
     bool m_wantsDictation = false;
+    bool m_rebuildPending = false;
     std::optional<std::chrono::nanoseconds> m_openingStart;
     std::unique_ptr<ActionTimer> m_openingTimer;
     QTimer m_frameTimer;

@@ -8,8 +8,8 @@
 #include "Dictation/Preferences.h"
 #include "Settings/SettingsDivider.h"
 #include "Settings/SettingsRow.h"
-#include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitSegmented.h"
+#include "WorkspaceButton.h"
 
 #include <QVBoxLayout>
 
@@ -55,13 +55,12 @@ FirstRunWelcomePanel::FirstRunWelcomePanel(Props props, QWidget *parent)
     column->addWidget(new SettingsRow({ .title = u"Appearance"_s, .stacksWhenCompact = true }, m_appearance, this));
     column->addWidget(new SettingsDivider(this));
 
-    m_signIn = new KitButton({ .style = KitButton::Style::outline,
-                                 .size = KitButton::Size::sm,
-                                 .action =
-                                     [this] {
-                                         if (m_props.account)
-                                             m_props.account->signIn();
-                                     } },
+    m_signIn = new WorkspaceButton({ .prominent = false,
+                                       .action =
+                                           [this] {
+                                               if (m_props.account)
+                                                   m_props.account->signIn();
+                                           } },
         this);
     m_signIn->setObjectName(u"first-run-sign-in"_s);
     m_account = new SettingsRow({ .title = u"Account"_s, .stacksWhenCompact = true }, m_signIn, this);
@@ -101,8 +100,8 @@ void FirstRunWelcomePanel::refreshAccount()
     row.detail = accountDetail(user, configured);
     m_account->setProps(std::move(row));
     m_signIn->setVisible(user == nullptr);
-    KitButton::Props button = m_signIn->props();
-    button.title = signInTitle(busy);
+    WorkspaceButton::Props button = m_signIn->props();
+    button.text = signInTitle(busy);
     m_signIn->setProps(std::move(button));
     m_signIn->setEnabled(configured && !busy);
 }

@@ -6,10 +6,10 @@ namespace quenby {
 
 class AgentWorkspace;
 class AppState;
-class KitButton;
 class KitSegmented;
 class LarkwellAccount;
 class SettingsRow;
+class WorkspaceButton;
 struct AccountUser;
 
 // The welcome card's two choices: the window's appearance, applied at once, and the account,
@@ -35,7 +35,7 @@ public:
 
     [[nodiscard]] SettingsRow *accountRow() const { return m_account; }
     [[nodiscard]] KitSegmented *appearanceControl() const { return m_appearance; }
-    [[nodiscard]] KitButton *signInButton() const { return m_signIn; }
+    [[nodiscard]] WorkspaceButton *signInButton() const { return m_signIn; }
 
     static constexpr int appearanceWidth = 220;
 
@@ -45,7 +45,7 @@ private:
     Props m_props;
     KitSegmented *m_appearance = nullptr;
     SettingsRow *m_account = nullptr;
-    KitButton *m_signIn = nullptr;
+    WorkspaceButton *m_signIn = nullptr;
 };
 
 } // namespace quenby

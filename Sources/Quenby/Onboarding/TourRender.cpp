@@ -7,6 +7,7 @@
 #include "Onboarding/AnimatedGifFile.h"
 #include "Onboarding/FirstRunView.h"
 #include "Onboarding/TourRenderSpec.h"
+#include "ScopedAppearance.h"
 #include "WorkspaceTheme.h"
 
 #include <QBuffer>
@@ -39,14 +40,11 @@ void settleTourSheet()
     }
 }
 
-struct TourAppearanceScope
+// A choice of the system's look draws in whatever is in force now.
+Appearance pinnedAppearance(AppAppearance appearance)
 {
-    explicit TourAppearanceScope(AppAppearance appearance)
-    {
-        WorkspaceTheme::setAppearanceOverride(nativeAppearance(appearance));
-    }
-    ~TourAppearanceScope() { WorkspaceTheme::setAppearanceOverride(std::nullopt); }
-};
+    return nativeAppearance(appearance).value_or(WorkspaceTheme::appearance());
+}
 
 FirstRunView::Props tourSheetProps(AppState &state, AgentWorkspace &workspace)
 {
@@ -71,7 +69,7 @@ bool writeTourPicture(const QImage &picture, const QString &destination, std::FI
 
 std::optional<QImage> snapshot(FirstRunView &sheet, AppAppearance appearance, qreal scale)
 {
-    const TourAppearanceScope scope(appearance);
+    const ScopedAppearance scope(pinnedAppearance(appearance));
     sheet.setAttribute(Qt::WA_DontShowOnScreen);
     sheet.resize(FirstRunView::sheetSize);
     sheet.show();
@@ -112,7 +110,7 @@ bool gif(AppState &state, AgentWorkspace &workspace, AppAppearance appearance, c
 bool run(const QString &specText, const QString &destination, std::FILE *err)
 {
     const TourRenderSpec spec = TourRenderSpec::parse(specText);
-    const TourAppearanceScope appearance(spec.appearance);
+    const ScopedAppearance appearance(pinnedAppearance(spec.appearance));
     AgentWorkspace workspace;
     workspace.setAppearance(spec.appearance);
     // No store: the render neither reads nor changes what the person chose.

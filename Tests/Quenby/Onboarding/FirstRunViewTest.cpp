@@ -6,6 +6,7 @@
 #include "Onboarding/FirstRunOpeningScene.h"
 #include "Onboarding/FirstRunStepCounter.h"
 #include "Onboarding/TourOpening.h"
+#include "ScopedAppearance.h"
 #include "Shell/Kit/KitButton.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceTheme.h"
@@ -378,7 +379,7 @@ TEST(FirstRunViewTest, TheCardUnderTheOpeningFadesAndGrows)
 TEST(FirstRunViewTest, ANewAppearanceDrawsTheCardAgainInItsColours)
 {
     FirstRunWorld world;
-    WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::light);
+    const ScopedAppearance light(Appearance::light);
     const auto sheet = world.sheet(OnboardingTour(TourMode::replay, TourStep::around));
     presentSheet(*sheet);
     QPointer<FirstRunCard> before(sheet->card());
@@ -387,14 +388,16 @@ TEST(FirstRunViewTest, ANewAppearanceDrawsTheCardAgainInItsColours)
     EXPECT_EQ(titleColour(), WorkspaceTheme::text());
     const QColor lightText = WorkspaceTheme::text();
 
-    WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::dark);
-    world.workspace.setAppearance(AppAppearance::dark);
+    {
+        const ScopedAppearance dark(Appearance::dark);
+        world.workspace.setAppearance(AppAppearance::dark);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(before.isNull()) << "the card is made anew";
+        ASSERT_NE(sheet->card(), nullptr);
+        EXPECT_EQ(sheet->tour().step(), TourStep::around) << "the tour stays where it was";
+        EXPECT_EQ(titleColour(), WorkspaceTheme::text());
+        EXPECT_NE(titleColour(), lightText);
+    }
     QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(before.isNull()) << "the card is made anew";
-    ASSERT_NE(sheet->card(), nullptr);
-    EXPECT_EQ(sheet->tour().step(), TourStep::around) << "the tour stays where it was";
-    EXPECT_EQ(titleColour(), WorkspaceTheme::text());
-    EXPECT_NE(titleColour(), lightText);
-    WorkspaceTheme::setAppearanceOverride(std::nullopt);
 }

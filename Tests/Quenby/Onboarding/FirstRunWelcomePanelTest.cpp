@@ -3,9 +3,9 @@
 #include "Account/AccountUser.h"
 #include "FirstRunFixture.h"
 #include "Settings/SettingsRow.h"
-#include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Support/WidgetProbe.h"
+#include "WorkspaceButton.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +46,12 @@ TEST(FirstRunWelcomePanelTest, SignInIsOffWithoutConfigurationAndWhileBusy)
     FirstRunWelcomePanel panel({ world.state.get(), &world.workspace, world.account.get() });
     layOut(panel, 544);
     EXPECT_TRUE(panel.signInButton()->isEnabled());
-    EXPECT_EQ(panel.signInButton()->props().title, u"Sign in"_s);
+    EXPECT_EQ(panel.signInButton()->props().text, u"Sign in"_s);
     EXPECT_EQ(panel.signInButton()->objectName(), u"first-run-sign-in"_s);
     panel.signInButton()->click();
     EXPECT_TRUE(world.account->busy());
     EXPECT_FALSE(panel.signInButton()->isEnabled());
-    EXPECT_EQ(panel.signInButton()->props().title, u"Signing in\u2026"_s);
+    EXPECT_EQ(panel.signInButton()->props().text, u"Signing in\u2026"_s);
 
     world.account->showRenderSample(u"Ada"_s, u"ada@larkwell.example"_s, QByteArray());
     EXPECT_EQ(panel.accountRow()->props().detail, u"Signed in as ada@larkwell.example."_s);

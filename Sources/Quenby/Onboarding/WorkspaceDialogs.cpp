@@ -56,9 +56,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (m_view && !m_view->isAncestorOf(focusWidget()) && focusWidget() != m_view) {
+        // A key the view already turned down comes back here unchanged, and the view turns it
+        // down again; one sent to the sheet itself reaches the view first this way.
+        // Qt hands a key the view turned down on to its parent, this sheet: the guard keeps
+        // that from going round again.
+        if (m_view && !m_forwarding) {
+            m_forwarding = true;
             event->ignore();
             QCoreApplication::sendEvent(m_view, event);
+            m_forwarding = false;
             if (event->isAccepted())
                 return;
         }
@@ -67,6 +73,7 @@ protected:
 
 private:
     QPointer<FirstRunView> m_view;
+    bool m_forwarding = false;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -149,4 +150,27 @@ TEST(WorkspaceDialogsTest, ReducedMotionIsAskedWhenTheSheetOpens)
     DialogsWorld::settle();
     EXPECT_FALSE(world.workspace.showFirstRun());
     EXPECT_EQ(world.defaults->changes(), 0);
+}
+
+TEST(WorkspaceDialogsTest, EscapeOnTheSheetMeansWhatTheSheetSays)
+{
+    DialogsWorld world;
+    world.workspace.setShowFirstRun(true);
+    QTest::keyClick(world.dialogs->firstRunSheet(), Qt::Key_Escape);
+    DialogsWorld::settle();
+    EXPECT_FALSE(world.workspace.showFirstRun());
+    EXPECT_EQ(world.defaults->changes(), 0) << "Escape skips the opening; it does not dismiss the first run";
+
+    world.workspace.setShowTour(true);
+    FirstRunView *tour = world.dialogs->tourView();
+    ASSERT_NE(tour, nullptr);
+    QTest::keyClick(world.dialogs->tourSheet(), Qt::Key_Return);
+    EXPECT_EQ(tour->tour().step(), OnboardingTour::Step::around);
+    // A key the sheet has no use for goes nowhere, and changes nothing.
+    QTest::keyClick(world.dialogs->tourSheet(), Qt::Key_A);
+    EXPECT_TRUE(world.workspace.showTour());
+    QTest::keyClick(world.dialogs->tourSheet(), Qt::Key_Escape);
+    DialogsWorld::settle();
+    EXPECT_FALSE(world.workspace.showTour());
+    EXPECT_EQ(world.dialogs->tourSheet(), nullptr);
 }

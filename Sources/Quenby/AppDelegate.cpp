@@ -5,6 +5,7 @@
 #include "Agentd/LoginItems.h"
 #include "AppAppearance.h"
 #include "AppNotifications.h"
+#include "Cloud/CloudHTTPClient.h"
 #include "CommandLine/CommandLineTool.h"
 #include "CommandLine/CommandLineToolInstaller.h"
 #include "DesktopPreferences.h"
@@ -16,6 +17,7 @@
 #include "Lifecycle/FirstLaunch.h"
 #include "LoginRegistration.h"
 #include "Onboarding/WorkspaceDialogs.h"
+#include "Presentation/PlanRefresh.h"
 #include "Presentation/SidebarRail.h"
 #include "Settings/SettingsView.h"
 #include "Shell/AppTray.h"
@@ -428,6 +430,11 @@ void AppDelegate::installCommandLineTool()
     const CommandLineToolInstaller installer(
         script, QDir::homePath(), CommandLineTool::loginPath(u"/etc"_s), QCoreApplication::applicationFilePath());
     CommandLineToolInstaller::log(installer.install());
+}
+
+void AppDelegate::reportPlanRefusals()
+{
+    CloudHTTPClient::setRefusalHook([](const QString &code) { PlanRefresh::shared().note(code); });
 }
 
 void AppDelegate::showAbout()

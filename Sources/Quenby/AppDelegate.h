@@ -95,6 +95,10 @@ public:
     // "cloud" category; shows nothing. Run at every launch that prepares this computer.
     static void installCommandLineTool();
 
+    // Hands the code of every refusal the platform sends to the plan refresher, which asks
+    // for a fresh plan when the code says the stored one is stale. Run once at start.
+    static void reportPlanRefusals();
+
     // The state the menus are built from, as it is now.
     [[nodiscard]] StatusMenuInput menuInput() const;
 

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,10 @@ class PortalSettingsObject final : public QObject, protected QDBusContext
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 
 public:
+    // The adaptor relays the change signal only for argument types the meta-type system
+    // knows, which nothing else in a test process of its own has registered yet.
+    PortalSettingsObject() { qRegisterMetaType<QDBusVariant>(); }
+
     std::atomic<bool> readOneKnown = true;
     std::atomic<int> calls = 0;
 
@@ -153,9 +158,14 @@ TEST_F(DBusDesktopSettingsPortalTest, AnnouncedChangesReachTheHandlerUnwrapped)
     reader.watch([&heard](const QString &group, const QString &key, const QVariant &value) {
         heard.append({ group, key, value });
     });
-    QMetaObject::invokeMethod(
-        &portal, [&portal] { portal.announce(u"org.freedesktop.appearance"_s, u"color-scheme"_s, uint(2)); });
+    // The bus takes the subscription in its own time, so the portal announces until it is
+    // heard: a change announced before the bus knows of the reader reaches nobody.
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, &portal,
+        [&portal] { portal.announce(u"org.freedesktop.appearance"_s, u"color-scheme"_s, uint(2)); });
+    again.start(10);
     ASSERT_TRUE(test::spinFor([&heard] { return !heard.isEmpty(); }));
+    again.stop();
     EXPECT_EQ(std::get<0>(heard.first()), u"org.freedesktop.appearance"_s);
     EXPECT_EQ(std::get<1>(heard.first()), u"color-scheme"_s);
     EXPECT_EQ(std::get<2>(heard.first()), QVariant(uint(2)));

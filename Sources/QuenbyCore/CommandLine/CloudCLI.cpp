@@ -1,13 +1,13 @@
 #include "CloudCLI.h"
 
 #include "Cloud/CloudFailure.h"
-#include "Cloud/CloudSessionRecord.h"
-#include "Cloud/CloudType.h"
 #include "CommandLine/CLIColumns.h"
 #include "Pods/CloudInstance.h"
 #include "Pods/CloudInstances.h"
 #include "Pods/CloudReconnect.h"
+#include "Pods/CloudSessionRecord.h"
 #include "Pods/CloudTimestamp.h"
+#include "Pods/CloudType.h"
 #include "Support/StandardPath.h"
 #include "Support/TextRules.h"
 

@@ -1,6 +1,6 @@
 #include "CloudInstance.h"
 
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudSessionRecord.h"
 #include "Pods/CloudTimestamp.h"
 
 #include <algorithm>

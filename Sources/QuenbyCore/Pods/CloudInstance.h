@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Cloud/CLIProvider.h"
-#include "Cloud/CloudLifecycle.h"
-#include "Cloud/CloudMachine.h"
-#include "Cloud/CloudPhase.h"
+#include "Pods/CloudLifecycle.h"
+#include "Pods/CloudMachine.h"
+#include "Pods/CloudPhase.h"
+#include "Runtimes/CLIProvider.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "CloudInstances.h"
 
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudSessionRecord.h"
 
 #include <QDateTime>
 

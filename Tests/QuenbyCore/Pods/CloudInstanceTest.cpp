@@ -2,7 +2,7 @@
 #include "Pods/CloudInstances.h"
 #include "Pods/CloudReconnect.h"
 
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudSessionRecord.h"
 
 #include "Support/JsonText.h"
 #include "Support/TestClock.h"

@@ -1,6 +1,6 @@
 #include "Pods/CloudInstances.h"
 
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudSessionRecord.h"
 
 #include "Support/JsonText.h"
 #include "Support/TestClock.h"

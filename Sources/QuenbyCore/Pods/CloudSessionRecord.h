@@ -1,17 +1,17 @@
 #pragma once
 
-#include "Cloud/CLIProvider.h"
-#include "Cloud/CloudBuildStatus.h"
-#include "Cloud/CloudLifecycle.h"
-#include "Cloud/CloudListeningPort.h"
-#include "Cloud/CloudLoginOffer.h"
-#include "Cloud/CloudLoginRequest.h"
-#include "Cloud/CloudLoginResult.h"
-#include "Cloud/CloudMachine.h"
-#include "Cloud/CloudPhase.h"
-#include "Cloud/CloudProgress.h"
+#include "Pods/CloudBuildStatus.h"
+#include "Pods/CloudLifecycle.h"
+#include "Pods/CloudListeningPort.h"
+#include "Pods/CloudLoginOffer.h"
+#include "Pods/CloudLoginRequest.h"
+#include "Pods/CloudLoginResult.h"
+#include "Pods/CloudMachine.h"
+#include "Pods/CloudPhase.h"
+#include "Pods/CloudProgress.h"
 #include "Pods/CloudRepository.h"
 #include "Pods/CloudUnsavedWork.h"
+#include "Runtimes/CLIProvider.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "Cloud/BuildEndpoints.h"
+#include "Pods/BuildEndpoints.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
 #include "Support/DecodingError.h"

@@ -1,6 +1,6 @@
 #include "CloudOperation.h"
 
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudSessionRecord.h"
 #include "Support/JsonRead.h"
 
 using namespace Qt::Literals::StringLiterals;

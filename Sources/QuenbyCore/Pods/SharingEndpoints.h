@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Cloud/CloudHTTPClient.h"
-#include "Cloud/CloudIncomingShare.h"
-#include "Cloud/CloudSharedType.h"
+#include "Pods/CloudIncomingShare.h"
+#include "Pods/CloudSharedType.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Cloud/CloudDefinition.h"
-#include "Cloud/CloudAgentChoice.h"
+#include "Pods/CloudDefinition.h"
 #include "Cloud/CloudFailure.h"
-#include "Cloud/CloudType.h"
+#include "Pods/CloudAgentChoice.h"
+#include "Pods/CloudType.h"
 #include "Support/DecodingError.h"
 #include "Support/JsonText.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cloud/CloudDefinition.h"
+#include "Pods/CloudDefinition.h"
 
 #include <QString>
 

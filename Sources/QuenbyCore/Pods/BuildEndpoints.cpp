@@ -1,7 +1,7 @@
 #include "BuildEndpoints.h"
 
 #include "Cloud/CloudFailure.h"
-#include "Cloud/TypeEndpoints.h"
+#include "Pods/TypeEndpoints.h"
 #include "Support/JsonRead.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Cloud/CloudDefinition.h"
 #include "Cloud/CloudHTTPClient.h"
-#include "Cloud/CloudResolvedType.h"
-#include "Cloud/CloudType.h"
+#include "Pods/CloudDefinition.h"
+#include "Pods/CloudResolvedType.h"
+#include "Pods/CloudType.h"
 
 #include <QList>
 #include <QString>

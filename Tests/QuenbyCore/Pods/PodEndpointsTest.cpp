@@ -1,4 +1,4 @@
-#include "Cloud/PodEndpoints.h"
+#include "Pods/PodEndpoints.h"
 
 #include "Cloud/CloudFailure.h"
 #include "Support/DecodingError.h"

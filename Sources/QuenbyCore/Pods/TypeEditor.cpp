@@ -1,7 +1,7 @@
 #include "TypeEditor.h"
 
-#include "Cloud/CloudBuildStatus.h"
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudBuildStatus.h"
+#include "Pods/CloudSessionRecord.h"
 #include "Support/JSONValue.h"
 #include "Support/JsonBytes.h"
 #include "Support/TextRules.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Cloud/CloudAgentChoice.h"
-#include "Cloud/CloudDefinition.h"
+#include "Pods/CloudAgentChoice.h"
+#include "Pods/CloudDefinition.h"
 
 #include <QByteArray>
 #include <QList>

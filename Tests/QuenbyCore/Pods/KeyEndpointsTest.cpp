@@ -1,7 +1,7 @@
-#include "Cloud/KeyEndpoints.h"
+#include "Pods/KeyEndpoints.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
-#include "Cloud/CloudKeyVault.h"
+#include "Pods/CloudKeyVault.h"
 #include "Support/DecodingError.h"
 
 #include "Fakes/Platform/FakePlatform.h"

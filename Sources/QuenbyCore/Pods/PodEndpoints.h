@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Cloud/CloudHTTPClient.h"
-#include "Cloud/CloudOperation.h"
-#include "Cloud/CloudPodList.h"
-#include "Cloud/CloudSSHGrant.h"
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudOperation.h"
+#include "Pods/CloudPodList.h"
 #include "Pods/CloudRepository.h"
+#include "Pods/CloudSSHGrant.h"
+#include "Pods/CloudSessionRecord.h"
 
 #include <QList>
 #include <QString>

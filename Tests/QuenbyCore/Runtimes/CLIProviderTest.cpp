@@ -1,4 +1,4 @@
-#include "Cloud/CLIProvider.h"
+#include "Runtimes/CLIProvider.h"
 #include "Runtimes/AgentAdapterRegistry.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Support/DecodingError.h"

@@ -1,7 +1,7 @@
-#include "Cloud/TypeEditor.h"
+#include "Pods/TypeEditor.h"
 
-#include "Cloud/CloudBuildStatus.h"
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudBuildStatus.h"
+#include "Pods/CloudSessionRecord.h"
 #include "Support/JSONValue.h"
 
 #include <QJsonObject>

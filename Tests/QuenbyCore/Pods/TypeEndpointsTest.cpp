@@ -1,12 +1,12 @@
-#include "Cloud/TypeEndpoints.h"
+#include "Pods/TypeEndpoints.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
 #include "Support/DecodingError.h"
 
 #include "Fakes/Platform/FakePlatform.h"
 #include "Support/EndpointTest.h"
-#include "Support/RunTask.h"
 #include "Support/JsonText.h"
+#include "Support/RunTask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudSessionRecord.h"
 
 #include "Runtimes/AgentAdapter.h"
 #include "Support/DecodingError.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Cloud/CloudAgentChoice.h"
-#include "Cloud/CloudBuildStatus.h"
 #include "Cloud/CloudHTTPClient.h"
+#include "Pods/CloudAgentChoice.h"
+#include "Pods/CloudBuildStatus.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "SharingEndpoints.h"
 
 #include "Cloud/CloudFailure.h"
-#include "Cloud/CloudTypeLink.h"
-#include "Cloud/TypeEndpoints.h"
+#include "Pods/CloudTypeLink.h"
+#include "Pods/TypeEndpoints.h"
 #include "Support/JsonBytes.h"
 #include "Support/JsonRead.h"
 

@@ -1,4 +1,4 @@
-#include "Cloud/WorkspaceEndpoints.h"
+#include "Pods/WorkspaceEndpoints.h"
 
 #include "Cloud/CloudFailure.h"
 #include "Support/DecodingError.h"

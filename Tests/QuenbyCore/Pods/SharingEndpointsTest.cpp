@@ -1,8 +1,8 @@
-#include "Cloud/SharingEndpoints.h"
+#include "Pods/SharingEndpoints.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
-#include "Cloud/CloudIncomingShare.h"
-#include "Cloud/CloudTypeLink.h"
+#include "Pods/CloudIncomingShare.h"
+#include "Pods/CloudTypeLink.h"
 #include "Support/DecodingError.h"
 
 #include "Fakes/Platform/FakePlatform.h"

@@ -1,6 +1,6 @@
 #include "CloudKeyVault.h"
 
-#include "Cloud/KeyEndpoints.h"
+#include "Pods/KeyEndpoints.h"
 
 namespace quenby {
 

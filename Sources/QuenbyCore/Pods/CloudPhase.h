@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cloud/CloudPhasePresentation.h"
+#include "Pods/CloudPhasePresentation.h"
 
 #include <QJsonValue>
 #include <QList>

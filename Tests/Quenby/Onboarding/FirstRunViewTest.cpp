@@ -24,8 +24,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using TourMode = OnboardingTour::Mode;
-using TourStep = OnboardingTour::Step;
+using OnboardingMode = OnboardingTour::Mode;
+using OnboardingStep = OnboardingTour::Step;
 
 // The sheet as a window would show it.
 void presentSheet(FirstRunView &sheet)
@@ -76,26 +76,29 @@ TEST(FirstRunViewTest, FooterButtonsPerStepAndMode)
 {
     struct Row
     {
-        TourMode mode;
-        TourStep step;
+        OnboardingMode mode;
+        OnboardingStep step;
         QStringList buttons;
     };
     const QList<Row> rows {
-        { TourMode::firstRun, TourStep::welcome, { u"first-run-skip=Skip tour"_s, u"first-run-continue=Continue"_s } },
-        { TourMode::firstRun, TourStep::around,
+        { OnboardingMode::firstRun, OnboardingStep::welcome,
+            { u"first-run-skip=Skip tour"_s, u"first-run-continue=Continue"_s } },
+        { OnboardingMode::firstRun, OnboardingStep::around,
             { u"first-run-skip=Skip tour"_s, u"first-run-back=Back"_s, u"first-run-continue=Continue"_s } },
-        { TourMode::firstRun, TourStep::finish,
+        { OnboardingMode::firstRun, OnboardingStep::finish,
             { u"first-run-back=Back"_s, u"first-run-done=Start using Larkwell"_s } },
-        { TourMode::replay, TourStep::welcome, { u"first-run-skip=Close"_s, u"first-run-continue=Continue"_s } },
-        { TourMode::replay, TourStep::dictation,
+        { OnboardingMode::replay, OnboardingStep::welcome,
+            { u"first-run-skip=Close"_s, u"first-run-continue=Continue"_s } },
+        { OnboardingMode::replay, OnboardingStep::dictation,
             { u"first-run-skip=Close"_s, u"first-run-back=Back"_s, u"first-run-continue=Continue"_s } },
-        { TourMode::replay, TourStep::finish, { u"first-run-back=Back"_s, u"first-run-done=Done"_s } },
+        { OnboardingMode::replay, OnboardingStep::finish, { u"first-run-back=Back"_s, u"first-run-done=Done"_s } },
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(OnboardingTour::raw(row.step).toStdString() + (row.mode == TourMode::replay ? " replay" : ""));
+        SCOPED_TRACE(
+            OnboardingTour::raw(row.step).toStdString() + (row.mode == OnboardingMode::replay ? " replay" : ""));
         FirstRunWorld world;
         // A first run shows its card only in a render.
-        const auto sheet = world.sheet(OnboardingTour(row.mode, row.step), row.mode == TourMode::firstRun);
+        const auto sheet = world.sheet(OnboardingTour(row.mode, row.step), row.mode == OnboardingMode::firstRun);
         presentSheet(*sheet);
         ASSERT_EQ(sheet->shows(), FirstRunView::Shows::card);
         EXPECT_EQ(sheetFooterButtons(*sheet), row.buttons);
@@ -105,7 +108,7 @@ TEST(FirstRunViewTest, FooterButtonsPerStepAndMode)
 TEST(FirstRunViewTest, CardRowsAndCounterOnTheDictationStep)
 {
     FirstRunWorld world;
-    const auto sheet = world.sheet(OnboardingTour(TourMode::replay, TourStep::dictation));
+    const auto sheet = world.sheet(OnboardingTour(OnboardingMode::replay, OnboardingStep::dictation));
     presentSheet(*sheet);
     auto *counter = byIdentifier<FirstRunStepCounter>(*sheet, u"first-run-progress"_s);
     ASSERT_NE(counter, nullptr);
@@ -127,19 +130,19 @@ TEST(FirstRunViewTest, ContinueBackAndKeysWalkTheReplay)
 {
     FirstRunWorld world;
     world.workspace.setShowTour(true);
-    const auto sheet = world.sheet(OnboardingTour(TourMode::replay, TourStep::welcome));
+    const auto sheet = world.sheet(OnboardingTour(OnboardingMode::replay, OnboardingStep::welcome));
     presentSheet(*sheet);
     clickOnSheet(*sheet, u"first-run-continue"_s);
-    EXPECT_EQ(sheet->tour().step(), TourStep::around);
+    EXPECT_EQ(sheet->tour().step(), OnboardingStep::around);
     pressOnSheet(*sheet, Qt::Key_Return);
-    EXPECT_EQ(sheet->tour().step(), TourStep::dictation);
+    EXPECT_EQ(sheet->tour().step(), OnboardingStep::dictation);
     pressOnSheet(*sheet, Qt::Key_BracketLeft, Qt::ControlModifier);
-    EXPECT_EQ(sheet->tour().step(), TourStep::around);
+    EXPECT_EQ(sheet->tour().step(), OnboardingStep::around);
     clickOnSheet(*sheet, u"first-run-back"_s);
-    EXPECT_EQ(sheet->tour().step(), TourStep::welcome);
+    EXPECT_EQ(sheet->tour().step(), OnboardingStep::welcome);
     // Ctrl+[ on the first card changes nothing.
     pressOnSheet(*sheet, Qt::Key_BracketLeft, Qt::ControlModifier);
-    EXPECT_EQ(sheet->tour().step(), TourStep::welcome);
+    EXPECT_EQ(sheet->tour().step(), OnboardingStep::welcome);
     EXPECT_TRUE(world.workspace.showTour());
     EXPECT_FALSE(sheet->tour().dictationAnswer().has_value());
 }
@@ -148,7 +151,7 @@ TEST(FirstRunViewTest, EscapeOnTheLastCardStillCloses)
 {
     FirstRunWorld world;
     world.workspace.setShowTour(true);
-    const auto sheet = world.sheet(OnboardingTour(TourMode::replay, TourStep::finish));
+    const auto sheet = world.sheet(OnboardingTour(OnboardingMode::replay, OnboardingStep::finish));
     presentSheet(*sheet);
     EXPECT_EQ(byIdentifier(*sheet, u"first-run-skip"_s), nullptr);
     pressOnSheet(*sheet, Qt::Key_Escape);
@@ -161,7 +164,7 @@ TEST(FirstRunViewTest, ReturnOnTheLastCardFinishes)
 {
     FirstRunWorld world;
     world.workspace.setShowTour(true);
-    const auto sheet = world.sheet(OnboardingTour(TourMode::replay, TourStep::finish));
+    const auto sheet = world.sheet(OnboardingTour(OnboardingMode::replay, OnboardingStep::finish));
     presentSheet(*sheet);
     pressOnSheet(*sheet, Qt::Key_Return);
     EXPECT_TRUE(sheet->answered());
@@ -173,7 +176,7 @@ TEST(FirstRunViewTest, AFirstRunFinishedAfterYesRecordsAcceptedAndTurnsDictation
     FirstRunWorld world;
     world.preferences->setDictationEnabled(false);
     world.workspace.setShowFirstRun(true);
-    const auto sheet = world.sheet(walkedTour(TourMode::firstRun, TourStep::finish, true));
+    const auto sheet = world.sheet(walkedTour(OnboardingMode::firstRun, OnboardingStep::finish, true));
     sheet->finish();
     EXPECT_EQ(FirstLaunch::recorded(*world.defaults), OnboardingOutcome::accepted);
     EXPECT_TRUE(world.preferences->dictationEnabled());
@@ -186,7 +189,7 @@ TEST(FirstRunViewTest, AFirstRunFinishedBeforeTheDictationCardRecordsDismissed)
 {
     FirstRunWorld world;
     world.workspace.setShowFirstRun(true);
-    const auto sheet = world.sheet(walkedTour(TourMode::firstRun, TourStep::around, true));
+    const auto sheet = world.sheet(walkedTour(OnboardingMode::firstRun, OnboardingStep::around, true));
     sheet->finish();
     EXPECT_EQ(FirstLaunch::recorded(*world.defaults), OnboardingOutcome::dismissed);
     EXPECT_FALSE(world.preferences->dictationEnabled());
@@ -197,7 +200,7 @@ TEST(FirstRunViewTest, FinishingTwiceRecordsOnce)
 {
     FirstRunWorld world;
     world.workspace.setShowFirstRun(true);
-    const auto sheet = world.sheet(walkedTour(TourMode::firstRun, TourStep::finish, false));
+    const auto sheet = world.sheet(walkedTour(OnboardingMode::firstRun, OnboardingStep::finish, false));
     sheet->finish();
     EXPECT_EQ(FirstLaunch::recorded(*world.defaults), OnboardingOutcome::declined);
     const int changes = world.defaults->changes();
@@ -212,7 +215,7 @@ TEST(FirstRunViewTest, ACaptureIsStoppedByContinueAndFinishButNotBack)
     FirstRunWorld world;
     world.state->resolveFirstRun(true, std::nullopt);
     world.workspace.setShowTour(true);
-    const auto sheet = world.sheet(OnboardingTour(TourMode::replay, TourStep::dictation));
+    const auto sheet = world.sheet(OnboardingTour(OnboardingMode::replay, OnboardingStep::dictation));
     presentSheet(*sheet);
 
     world.state->setShortcutRecording(true);
@@ -237,7 +240,7 @@ TEST(FirstRunViewTest, FinishingARenderDoesNothing)
     FirstRunWorld world;
     world.workspace.setShowFirstRun(true);
     world.workspace.setShowTour(true);
-    const auto sheet = world.sheet(OnboardingTour(TourMode::firstRun, TourStep::welcome), true);
+    const auto sheet = world.sheet(OnboardingTour(OnboardingMode::firstRun, OnboardingStep::welcome), true);
     presentSheet(*sheet);
     clickOnSheet(*sheet, u"first-run-skip"_s);
     pressOnSheet(*sheet, Qt::Key_Escape);
@@ -252,7 +255,7 @@ TEST(FirstRunViewTest, TheOpeningClosesAFirstRunAfterItsLengthWithoutRecording)
 {
     FirstRunWorld world;
     world.workspace.setShowFirstRun(true);
-    const auto sheet = world.sheet(OnboardingTour(TourMode::firstRun, TourStep::welcome), false, true);
+    const auto sheet = world.sheet(OnboardingTour(OnboardingMode::firstRun, OnboardingStep::welcome), false, true);
     presentSheet(*sheet);
     ASSERT_EQ(sheet->shows(), FirstRunView::Shows::opening);
     ASSERT_NE(sheet->scene(), nullptr);
@@ -277,7 +280,7 @@ TEST(FirstRunViewTest, EscapeReturnOrAClickEndTheOpeningAtOnce)
         SCOPED_TRACE(way.toStdString());
         FirstRunWorld world;
         world.workspace.setShowFirstRun(true);
-        const auto sheet = world.sheet(OnboardingTour(TourMode::firstRun, TourStep::welcome), false, true);
+        const auto sheet = world.sheet(OnboardingTour(OnboardingMode::firstRun, OnboardingStep::welcome), false, true);
         presentSheet(*sheet);
         world.clock->advance(400ms);
         if (way == u"escape"_s)
@@ -300,7 +303,7 @@ TEST(FirstRunViewTest, AFirstRunTakenAwayDuringItsOpeningRecordsDismissed)
 {
     FirstRunWorld world;
     world.workspace.setShowFirstRun(true);
-    const auto sheet = world.sheet(OnboardingTour(TourMode::firstRun, TourStep::welcome), false, true);
+    const auto sheet = world.sheet(OnboardingTour(OnboardingMode::firstRun, OnboardingStep::welcome), false, true);
     presentSheet(*sheet);
     sheet->disappeared();
     EXPECT_EQ(FirstLaunch::recorded(*world.defaults), OnboardingOutcome::dismissed);
@@ -313,7 +316,8 @@ TEST(FirstRunViewTest, WithReducedMotionAFirstRunClosesAsSoonAsShown)
 {
     FirstRunWorld world;
     world.workspace.setShowFirstRun(true);
-    const auto sheet = world.sheet(OnboardingTour(TourMode::firstRun, TourStep::welcome), false, true, true);
+    const auto sheet
+        = world.sheet(OnboardingTour(OnboardingMode::firstRun, OnboardingStep::welcome), false, true, true);
     EXPECT_EQ(sheet->shows(), FirstRunView::Shows::closing);
     EXPECT_EQ(sheet->scene(), nullptr) << "no canvas is drawn";
     EXPECT_TRUE(world.workspace.showFirstRun()) << "not before it is on screen";
@@ -328,7 +332,7 @@ TEST(FirstRunViewTest, WithReducedMotionAReplayShowsItsCardAtOnce)
 {
     FirstRunWorld world;
     world.workspace.setShowTour(true);
-    const auto sheet = world.sheet(OnboardingTour(TourMode::replay, TourStep::welcome), false, true, true);
+    const auto sheet = world.sheet(OnboardingTour(OnboardingMode::replay, OnboardingStep::welcome), false, true, true);
     presentSheet(*sheet);
     EXPECT_EQ(sheet->shows(), FirstRunView::Shows::card);
     EXPECT_TRUE(world.workspace.showTour());
@@ -338,7 +342,7 @@ TEST(FirstRunViewTest, AReplayWithAnOpeningGivesWayToTheCard)
 {
     FirstRunWorld world;
     world.workspace.setShowTour(true);
-    const auto sheet = world.sheet(OnboardingTour(TourMode::replay, TourStep::welcome), false, true);
+    const auto sheet = world.sheet(OnboardingTour(OnboardingMode::replay, OnboardingStep::welcome), false, true);
     presentSheet(*sheet);
     ASSERT_EQ(sheet->shows(), FirstRunView::Shows::opening);
     world.wait->fire();
@@ -352,7 +356,7 @@ TEST(FirstRunViewTest, AStillMomentShowsThatSecondAndNeverCloses)
 {
     FirstRunWorld world;
     world.workspace.setShowFirstRun(true);
-    FirstRunView::Props props = world.props(OnboardingTour(TourMode::firstRun, TourStep::welcome), true);
+    FirstRunView::Props props = world.props(OnboardingTour(OnboardingMode::firstRun, OnboardingStep::welcome), true);
     props.openingTime = 1.0;
     FirstRunView sheet(std::move(props), world.services());
     presentSheet(sheet);
@@ -380,7 +384,7 @@ TEST(FirstRunViewTest, ANewAppearanceDrawsTheCardAgainInItsColours)
 {
     FirstRunWorld world;
     const ScopedAppearance light(Appearance::light);
-    const auto sheet = world.sheet(OnboardingTour(TourMode::replay, TourStep::around));
+    const auto sheet = world.sheet(OnboardingTour(OnboardingMode::replay, OnboardingStep::around));
     presentSheet(*sheet);
     QPointer<FirstRunCard> before(sheet->card());
     const auto titleColour
@@ -395,7 +399,7 @@ TEST(FirstRunViewTest, ANewAppearanceDrawsTheCardAgainInItsColours)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(before.isNull()) << "the card is made anew";
         ASSERT_NE(sheet->card(), nullptr);
-        EXPECT_EQ(sheet->tour().step(), TourStep::around) << "the tour stays where it was";
+        EXPECT_EQ(sheet->tour().step(), OnboardingStep::around) << "the tour stays where it was";
         EXPECT_EQ(titleColour(), WorkspaceTheme::text());
         EXPECT_NE(titleColour(), lightText);
     }

@@ -7,8 +7,8 @@ using namespace quenby;
 
 namespace {
 using RenderKind = TourRenderSpec::Kind;
-using TourStep = OnboardingTour::Step;
-using TourMode = OnboardingTour::Mode;
+using OnboardingStep = OnboardingTour::Step;
+using OnboardingMode = OnboardingTour::Mode;
 } // namespace
 
 TEST(TourRenderSpecTest, ReadsEachKindOfRender)
@@ -19,25 +19,26 @@ TEST(TourRenderSpecTest, ReadsEachKindOfRender)
         TourRenderSpec expected;
     };
     const QList<Row> rows {
-        { u"welcome"_s, { .kind = RenderKind::step, .stepName = u"welcome"_s, .step = TourStep::welcome } },
+        { u"welcome"_s, { .kind = RenderKind::step, .stepName = u"welcome"_s, .step = OnboardingStep::welcome } },
         { u"welcome-light"_s,
-            { .appearance = AppAppearance::light, .stepName = u"welcome"_s, .step = TourStep::welcome } },
+            { .appearance = AppAppearance::light, .stepName = u"welcome"_s, .step = OnboardingStep::welcome } },
         { u"dictation-on-light"_s,
             { .appearance = AppAppearance::light,
                 .stepName = u"dictation"_s,
-                .step = TourStep::dictation,
+                .step = OnboardingStep::dictation,
                 .wantsDictation = true } },
         { u"dictation-light-on"_s,
             { .appearance = AppAppearance::light,
                 .stepName = u"dictation"_s,
-                .step = TourStep::dictation,
+                .step = OnboardingStep::dictation,
                 .wantsDictation = true } },
-        { u"around-replay"_s, { .stepName = u"around"_s, .step = TourStep::around, .mode = TourMode::replay } },
+        { u"around-replay"_s,
+            { .stepName = u"around"_s, .step = OnboardingStep::around, .mode = OnboardingMode::replay } },
         { u"finish-light-replay-on"_s,
             { .appearance = AppAppearance::light,
                 .stepName = u"finish"_s,
-                .step = TourStep::finish,
-                .mode = TourMode::replay,
+                .step = OnboardingStep::finish,
+                .mode = OnboardingMode::replay,
                 .wantsDictation = true } },
         { u"opening-0"_s, { .kind = RenderKind::openingPicture, .milliseconds = 0 } },
         { u"opening-1500-light"_s,

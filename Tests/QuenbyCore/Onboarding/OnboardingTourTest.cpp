@@ -11,17 +11,18 @@ using namespace quenby;
 
 namespace {
 
-using TourMode = OnboardingTour::Mode;
-using TourStep = OnboardingTour::Step;
-using TourExit = OnboardingTour::Exit;
+using OnboardingMode = OnboardingTour::Mode;
+using OnboardingStep = OnboardingTour::Step;
+using OnboardingExit = OnboardingTour::Exit;
 
-constexpr std::array<TourExit, 3> allTourExits { TourExit::finished, TourExit::skipped, TourExit::closed };
+constexpr std::array<OnboardingExit, 3> allTourExits { OnboardingExit::finished, OnboardingExit::skipped,
+    OnboardingExit::closed };
 
 // A tour walked from welcome with Continue, answering `answer` when it leaves the dictation
 // card, and stopping on `stop`.
-OnboardingTour tourWalkedTo(TourMode mode, TourStep stop, bool answer)
+OnboardingTour tourWalkedTo(OnboardingMode mode, OnboardingStep stop, bool answer)
 {
-    OnboardingTour tour(mode, TourStep::welcome);
+    OnboardingTour tour(mode, OnboardingStep::welcome);
     while (tour.step() != stop)
         tour.advance(answer);
     return tour;
@@ -33,7 +34,7 @@ TEST(OnboardingTourTest, StartsAtItsStepWithNavigationFlags)
 {
     struct Row
     {
-        TourStep start;
+        OnboardingStep start;
         int index;
         bool isFirst;
         bool isLast;
@@ -41,12 +42,12 @@ TEST(OnboardingTourTest, StartsAtItsStepWithNavigationFlags)
         OnboardingTour::Position position;
     };
     const QList<Row> rows {
-        { TourStep::welcome, 0, true, false, true, { 1, 4 } },
-        { TourStep::around, 1, false, false, true, { 2, 4 } },
-        { TourStep::dictation, 2, false, false, true, { 3, 4 } },
-        { TourStep::finish, 3, false, true, false, { 4, 4 } },
+        { OnboardingStep::welcome, 0, true, false, true, { 1, 4 } },
+        { OnboardingStep::around, 1, false, false, true, { 2, 4 } },
+        { OnboardingStep::dictation, 2, false, false, true, { 3, 4 } },
+        { OnboardingStep::finish, 3, false, true, false, { 4, 4 } },
     };
-    for (const TourMode mode : { TourMode::firstRun, TourMode::replay }) {
+    for (const OnboardingMode mode : { OnboardingMode::firstRun, OnboardingMode::replay }) {
         for (const Row &row : rows) {
             SCOPED_TRACE(OnboardingTour::raw(row.start).toStdString());
             const OnboardingTour tour(mode, row.start);
@@ -64,7 +65,7 @@ TEST(OnboardingTourTest, StartsAtItsStepWithNavigationFlags)
 
 TEST(OnboardingTourTest, ContinueStopsOnFinishAndBackStopsOnWelcome)
 {
-    OnboardingTour tour(TourMode::firstRun, TourStep::welcome);
+    OnboardingTour tour(OnboardingMode::firstRun, OnboardingStep::welcome);
     tour.back();
     EXPECT_EQ(tour.index(), 0);
     for (const int expected : { 1, 2, 3, 3, 3 }) {
@@ -79,7 +80,7 @@ TEST(OnboardingTourTest, ContinueStopsOnFinishAndBackStopsOnWelcome)
 
 TEST(OnboardingTourTest, ContinueOnFinishLeavesTheAnswerAlone)
 {
-    OnboardingTour tour = tourWalkedTo(TourMode::firstRun, TourStep::finish, true);
+    OnboardingTour tour = tourWalkedTo(OnboardingMode::firstRun, OnboardingStep::finish, true);
     ASSERT_EQ(tour.dictationAnswer(), true);
     tour.advance(false);
     EXPECT_EQ(tour.index(), 3);
@@ -88,14 +89,14 @@ TEST(OnboardingTourTest, ContinueOnFinishLeavesTheAnswerAlone)
 
 TEST(OnboardingTourTest, OnlyTheDictationCardOfAFirstRunKeepsTheAnswer)
 {
-    OnboardingTour tour(TourMode::firstRun, TourStep::welcome);
+    OnboardingTour tour(OnboardingMode::firstRun, OnboardingStep::welcome);
     tour.advance(true);
     tour.advance(true);
     EXPECT_FALSE(tour.dictationAnswer().has_value()) << "welcome and around ask nothing";
     tour.advance(true);
     EXPECT_EQ(tour.dictationAnswer(), true);
 
-    const OnboardingTour replay = tourWalkedTo(TourMode::replay, TourStep::finish, true);
+    const OnboardingTour replay = tourWalkedTo(OnboardingMode::replay, OnboardingStep::finish, true);
     EXPECT_FALSE(replay.dictationAnswer().has_value());
 }
 
@@ -108,22 +109,25 @@ TEST(OnboardingTourTest, OutcomeAndShortcutForEveryExit)
         std::optional<OnboardingOutcome> outcome;
         bool binds;
     };
-    OnboardingTour changedMind = tourWalkedTo(TourMode::firstRun, TourStep::finish, true);
+    OnboardingTour changedMind = tourWalkedTo(OnboardingMode::firstRun, OnboardingStep::finish, true);
     changedMind.back();
     changedMind.advance(false);
     const QList<Row> rows {
-        { "replay passed dictation", tourWalkedTo(TourMode::replay, TourStep::finish, true), std::nullopt, false },
-        { "replay on welcome", OnboardingTour(TourMode::replay, TourStep::welcome), std::nullopt, false },
-        { "first run before dictation", tourWalkedTo(TourMode::firstRun, TourStep::dictation, true),
+        { "replay passed dictation", tourWalkedTo(OnboardingMode::replay, OnboardingStep::finish, true), std::nullopt,
+            false },
+        { "replay on welcome", OnboardingTour(OnboardingMode::replay, OnboardingStep::welcome), std::nullopt, false },
+        { "first run before dictation", tourWalkedTo(OnboardingMode::firstRun, OnboardingStep::dictation, true),
             OnboardingOutcome::dismissed, false },
-        { "first run started on finish", OnboardingTour(TourMode::firstRun, TourStep::finish),
+        { "first run started on finish", OnboardingTour(OnboardingMode::firstRun, OnboardingStep::finish),
             OnboardingOutcome::dismissed, false },
-        { "said yes", tourWalkedTo(TourMode::firstRun, TourStep::finish, true), OnboardingOutcome::accepted, true },
-        { "said no", tourWalkedTo(TourMode::firstRun, TourStep::finish, false), OnboardingOutcome::declined, false },
+        { "said yes", tourWalkedTo(OnboardingMode::firstRun, OnboardingStep::finish, true), OnboardingOutcome::accepted,
+            true },
+        { "said no", tourWalkedTo(OnboardingMode::firstRun, OnboardingStep::finish, false), OnboardingOutcome::declined,
+            false },
         { "yes, then back and no", changedMind, OnboardingOutcome::declined, false },
     };
     for (const Row &row : rows) {
-        for (const TourExit exit : allTourExits) {
+        for (const OnboardingExit exit : allTourExits) {
             SCOPED_TRACE(std::string(row.name) + " exit " + std::to_string(int(exit)));
             EXPECT_EQ(row.tour.outcome(exit), row.outcome);
             EXPECT_EQ(row.tour.bindsShortcut(exit), row.binds);
@@ -136,7 +140,7 @@ TEST(OnboardingTourTest, StepsReadOnlyFromTheirExactNames)
     ASSERT_EQ(OnboardingTour::steps.size(), 4u);
     const QStringList names { u"welcome"_s, u"around"_s, u"dictation"_s, u"finish"_s };
     for (size_t i = 0; i < OnboardingTour::steps.size(); ++i) {
-        const TourStep step = OnboardingTour::steps[i];
+        const OnboardingStep step = OnboardingTour::steps[i];
         EXPECT_EQ(OnboardingTour::raw(step), names[qsizetype(i)]);
         EXPECT_EQ(OnboardingTour::stepFromRaw(names[qsizetype(i)]), step);
     }
@@ -150,26 +154,26 @@ TEST(OnboardingTourTest, CopyOfEachCard)
 {
     struct Row
     {
-        TourStep step;
+        OnboardingStep step;
         QString eyebrow;
         QString title;
         QString body;
         std::optional<QString> hint;
     };
     const QList<Row> rows {
-        { TourStep::welcome, u"Welcome"_s, u"Welcome to Larkwell"_s,
+        { OnboardingStep::welcome, u"Welcome"_s, u"Welcome to Larkwell"_s,
             u"Agents that work for you, in the cloud or on this computer: Claude Code, Codex and OpenCode, each with "
             u"its own instructions and permissions. Three quick choices, then a short tour."_s,
             u"Everything here is in Settings afterwards."_s },
-        { TourStep::around, u"The window"_s, u"Find your way around"_s,
+        { OnboardingStep::around, u"The window"_s, u"Find your way around"_s,
             u"Everything is in the sidebar. Agents, Profiles and Credentials appear once you're signed in, and This "
             u"Computer once this computer can run agents."_s,
             u"Prefer typing? Some steps also show their larkwell command."_s },
-        { TourStep::dictation, u"Dictation"_s, u"Dictate anywhere"_s,
+        { OnboardingStep::dictation, u"Dictation"_s, u"Dictate anywhere"_s,
             u"Speak instead of typing, in Larkwell or any other app. The Dictation button at the top of the window "
             u"turns the shortcut on or off."_s,
             std::nullopt },
-        { TourStep::finish, u"You're set"_s, u"Then, your agents"_s,
+        { OnboardingStep::finish, u"You're set"_s, u"Then, your agents"_s,
             u"Once your account has agents, a short tour shows them over Agents: profiles, starting an agent, This "
             u"Computer, moves and keys."_s,
             u"Show the tour again is in Settings \u2192 General, and in the Help menu."_s },

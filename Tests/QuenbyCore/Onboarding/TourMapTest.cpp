@@ -12,7 +12,7 @@ using namespace quenby;
 
 namespace {
 using SidebarItem = TourSidebarItem;
-using TourStep = OnboardingTour::Step;
+using OnboardingStep = OnboardingTour::Step;
 } // namespace
 
 TEST(TourMapTest, SidebarItemsInOrderWithTheirWords)
@@ -60,12 +60,12 @@ TEST(TourMapTest, SidebarItemsReadOnlyFromExactNames)
 
 TEST(TourMapTest, VisualOfEachStep)
 {
-    EXPECT_EQ(TourMap::visual(TourStep::welcome), TourVisual::none());
-    EXPECT_EQ(TourMap::visual(TourStep::dictation), TourVisual::none());
-    EXPECT_EQ(TourMap::visual(TourStep::around),
+    EXPECT_EQ(TourMap::visual(OnboardingStep::welcome), TourVisual::none());
+    EXPECT_EQ(TourMap::visual(OnboardingStep::dictation), TourVisual::none());
+    EXPECT_EQ(TourMap::visual(OnboardingStep::around),
         TourVisual::sidebar(
             { SidebarItem::agents, SidebarItem::profiles, SidebarItem::credentials, SidebarItem::thisMac }));
-    const TourVisual finish = TourMap::visual(TourStep::finish);
+    const TourVisual finish = TourMap::visual(OnboardingStep::finish);
     EXPECT_FALSE(finish.isNone());
     EXPECT_EQ(finish.highlight(),
         (QList<SidebarItem> { SidebarItem::profiles, SidebarItem::credentials, SidebarItem::agents }));

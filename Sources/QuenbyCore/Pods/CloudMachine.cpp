@@ -77,6 +77,11 @@ int CloudMachine::cpu() const
     return row(*this).cpu;
 }
 
+int CloudMachine::memoryMiB() const
+{
+    return row(*this).memoryRequestMiB;
+}
+
 int CloudMachine::memoryRequestMiB() const
 {
     return row(*this).memoryRequestMiB;

@@ -32,7 +32,9 @@ public:
 
     // Processors of the size.
     [[nodiscard]] int cpu() const;
-    // Memory the pod asks for, in MiB.
+    // Memory the pod has, in MiB.
+    [[nodiscard]] int memoryMiB() const;
+    // Memory the pod asks for, in MiB: all it has, so it is never squeezed by a neighbour.
     [[nodiscard]] int memoryRequestMiB() const;
     [[nodiscard]] int diskGiB() const;
     // Multiplies running hours into machine-hours.

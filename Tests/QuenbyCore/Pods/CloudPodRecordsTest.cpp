@@ -180,6 +180,7 @@ TEST(CloudPodRecordsTest, MachineSizesCarryTheirFigures)
         SCOPED_TRACE(r.machine.raw().toStdString());
         EXPECT_EQ(r.machine.cpu(), r.cpu);
         EXPECT_EQ(r.machine.memoryRequestMiB(), r.memoryRequestMiB);
+        EXPECT_EQ(r.machine.memoryMiB(), r.memoryRequestMiB);
         EXPECT_EQ(r.machine.diskGiB(), r.diskGiB);
         EXPECT_EQ(r.machine.weight(), r.weight);
     }

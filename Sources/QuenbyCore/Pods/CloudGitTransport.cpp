@@ -5,6 +5,7 @@
 #include "Pods/CloudSSHGrant.h"
 #include "Pods/CloudSSHIdentity.h"
 #include "Pods/CloudTransferFailure.h"
+#include "Pods/CloudWorkspaces.h"
 
 #include <QDir>
 
@@ -94,8 +95,7 @@ QMap<QString, QString> pipelineEnvironment()
 
 QMap<QString, QString> podGitEnvironment(const QString &sshCommand)
 {
-    QMap<QString, QString> environment = pipelineEnvironment();
-    environment.insert(u"GIT_TERMINAL_PROMPT"_s, u"0"_s);
+    QMap<QString, QString> environment = CloudWorkspaces::gitEnvironment();
     environment.insert(u"GIT_SSH_COMMAND"_s, sshCommand);
     return environment;
 }

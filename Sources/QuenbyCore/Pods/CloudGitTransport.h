@@ -56,8 +56,8 @@ namespace CloudGitTransport {
 
 // The whole environment of the send pipeline: PATH "/usr/bin:/bin" and HOME.
 [[nodiscard]] QMap<QString, QString> pipelineEnvironment();
-// The whole environment of git over the pod's ssh: the pipeline's, no terminal prompt, and
-// GIT_SSH_COMMAND = `sshCommand`.
+// The whole environment of git over the pod's ssh: the pod model's git environment and
+// GIT_SSH_COMMAND = `sshCommand`, so git uses the application's key and the pinned host key.
 [[nodiscard]] QMap<QString, QString> podGitEnvironment(const QString &sshCommand);
 
 } // namespace CloudGitTransport

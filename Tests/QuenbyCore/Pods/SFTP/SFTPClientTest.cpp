@@ -338,7 +338,8 @@ TEST(SFTPClientTest, KillingTheChildFailsEveryPendingRequest)
     for (auto &task : tasks)
         EXPECT_EQ(failureOf(std::move(task)), SFTPError::closed());
     EXPECT_EQ(failureOf(client->stat(root.path())), SFTPError::closed());
-    EXPECT_FALSE(client->processId());
+    // Reaped once its end is seen, so no zombie stays behind.
+    EXPECT_TRUE(spinFor([&client] { return !client->processId(); }));
 }
 
 TEST(SFTPClientTest, DestroyingTheClientEndsAndReapsItsChild)

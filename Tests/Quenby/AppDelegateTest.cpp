@@ -2,11 +2,15 @@
 
 #include "AgentWorkspace.h"
 #include "AppNotifications.h"
+#include "Cloud/CloudFailure.h"
+#include "Cloud/CloudHTTPClient.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
+#include "Fakes/Platform/FakePlatform.h"
 #include "Fakes/Updates/FakeUpdateDriver.h"
 #include "Lifecycle/FirstLaunch.h"
+#include "Presentation/PlanRefresh.h"
 #include "Settings/SettingsView.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
@@ -17,6 +21,7 @@
 #include "WorkspaceWindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -138,6 +143,8 @@ TEST(AppDelegateTest, AppearanceComesFromTheDefaultsAndIsWrittenBack)
 TEST(AppDelegateTest, CloseWindowClosesAnOpenPanelBeforeTheWindow)
 {
     DelegateFixture fixture;
+    // Not a first launch: the first-run sheet would hold the window's keys.
+    FirstLaunch::record(OnboardingOutcome::declined, *fixture.defaults);
     auto delegate = fixture.make(true);
     delegate->launch();
     settle();
@@ -297,4 +304,43 @@ TEST(AppDelegateTest, AFirstLaunchMarksTheSheetShownAndAsksTheWindowForIt)
             EXPECT_FALSE(FirstLaunch::recorded(*fixture.defaults).has_value());
         }
     }
+}
+
+TEST(AppDelegateTest, TheWindowShowsTheFirstRunSheetWhileTheWorkspaceAsksForIt)
+{
+    DelegateFixture fixture;
+    auto delegate = fixture.make(true, { .menuBarOnly = false });
+    test::runTask(delegate->launchTask());
+    ASSERT_TRUE(delegate->workspace().showFirstRun());
+    ASSERT_NE(delegate->workspaceWindow(), nullptr);
+    auto *sheet = delegate->workspaceWindow()->findChild<QDialog *>(u"first-run-sheet"_s);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    delegate->workspace().setShowFirstRun(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(delegate->workspaceWindow()->findChild<QDialog *>(u"first-run-sheet"_s), nullptr);
+}
+
+TEST(AppDelegateWiringTest, PlatformBillingRefusalsReachThePlanRefresher)
+{
+    const CloudHTTPClient::RefusalHook previousHook = CloudHTTPClient::refusalHook();
+    PlanRefresh &refresh = PlanRefresh::shared();
+    const PlanRefresh::Handler previousHandler = refresh.handler();
+    int asks = 0;
+    refresh.reset();
+    refresh.setHandler([&asks] { ++asks; });
+    AppDelegate::reportPlanRefusals();
+
+    test::FakePlatform platform;
+    const CloudHTTPClient client(platform.origin(), []() -> QCoro::Task<QString> { co_return u"t"_s; });
+    platform.answerAll(test::FakeResponse::error(404, u"agent_not_found"_s));
+    EXPECT_THROW(test::runTask(client.send(u"/v1/platform/agents"_s, "GET")), CloudFailure);
+    EXPECT_EQ(asks, 0);
+    platform.answerAll(test::FakeResponse::error(402, u"credits_exhausted"_s));
+    EXPECT_THROW(test::runTask(client.send(u"/v1/platform/agents"_s, "GET")), CloudFailure);
+    EXPECT_EQ(asks, 1);
+
+    CloudHTTPClient::setRefusalHook(previousHook);
+    refresh.setHandler(previousHandler);
+    refresh.reset();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Cloud/CLIProvider.h"
-#include "Support/Pause.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Runtimes/AgentProcess.h"
 #include "Runtimes/AgentProcessIdentity.h"
+#include "Runtimes/CLIProvider.h"
 #include "Runtimes/LocalProcessTable.h"
 #include "Runtimes/ProcessCommand.h"
+#include "Support/Pause.h"
 
 #include <QList>
 #include <QMap>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Cloud/CLIProvider.h"
-#include "Support/Pause.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Runtimes/AgentProcess.h"
 #include "Runtimes/AgentProcessIdentity.h"
 #include "Runtimes/LocalProcessTable.h"
 #include "Runtimes/ProcessCommand.h"
+#include "Support/Pause.h"
 
 #include <QList>
 #include <QMap>
@@ -98,9 +98,6 @@ inline constexpr double versionProbeSeconds = 5.0;
 // The same, limited to the clients naming `terminal`, or naming none when it is absent.
 [[nodiscard]] QList<AgentProcessIdentity> remoteTerminals(const QUuid &session, const std::optional<QString> &terminal,
     const ProcessTable &table = LocalProcessTable::shared());
-
-// The terminal an ssh argument vector names in a "SetEnv=" option, by "LARKWELL_TERMINAL=".
-[[nodiscard]] std::optional<QString> namedTerminal(const QStringList &arguments);
 
 // The runtime processes started in the terminal tab `tab` (found by their "LARKWELL_TAB_ID",
 // in any case), in the table's order, without those a runtime started of itself.

@@ -1,10 +1,13 @@
 #include "CloudLayout.h"
 
 #include "Support/DecodingError.h"
+#include "Support/EncodingError.h"
 #include "Support/JsonRead.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -84,6 +87,11 @@ std::optional<CloudLayout> CloudLayout::restored(const CloudLayout &stored, cons
 
 QJsonObject CloudLayout::encode() const
 {
+    return encoded(QString());
+}
+
+QJsonObject CloudLayout::encoded(const QString &path) const
+{
     if (const Pane *leaf = asPane()) {
         QJsonObject body { { u"tabs"_s, QJsonArray::fromStringList(leaf->tabs) } };
         if (leaf->selected)
@@ -91,9 +99,14 @@ QJsonObject CloudLayout::encode() const
         return QJsonObject { { u"pane"_s, body } };
     }
     const Split &node = *asSplit();
+    const QString at = path.isEmpty() ? u"split"_s : path + u".split"_s;
+    // JSON has no infinities or NaN, and Qt would write null in their place.
+    if (!std::isfinite(node.fraction))
+        throw EncodingError(at + u".fraction"_s, u"not a finite number"_s);
     return QJsonObject { { u"split"_s,
         QJsonObject { { u"horizontal"_s, node.horizontal }, { u"fraction"_s, node.fraction },
-            { u"first"_s, node.first->encode() }, { u"second"_s, node.second->encode() } } } };
+            { u"first"_s, node.first->encoded(at + u".first"_s) },
+            { u"second"_s, node.second->encoded(at + u".second"_s) } } } };
 }
 
 CloudLayout CloudLayout::decode(const QJsonValue &value)

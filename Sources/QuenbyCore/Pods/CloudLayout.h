@@ -64,7 +64,8 @@ public:
     [[nodiscard]] static std::optional<CloudLayout> restored(const CloudLayout &stored, const QStringList &open);
 
     // {"pane": {"tabs": [...], "selected": ...}} ("selected" left out without a selection) or
-    // {"split": {"horizontal": ..., "fraction": ..., "first": ..., "second": ...}}.
+    // {"split": {"horizontal": ..., "fraction": ..., "first": ..., "second": ...}}. Throws
+    // EncodingError for a fraction that is not finite, which JSON cannot hold.
     [[nodiscard]] QJsonObject encode() const;
     // Exactly one of "pane" and "split" (other members ignored), else DecodingError "Invalid
     // number of keys found, expected one."; every member but "selected" required and of its
@@ -75,6 +76,8 @@ public:
 
 private:
     explicit CloudLayout(std::variant<Pane, Split> node);
+
+    [[nodiscard]] QJsonObject encoded(const QString &path) const;
 
     std::variant<Pane, Split> m_node;
 };

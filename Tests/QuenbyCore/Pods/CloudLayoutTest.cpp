@@ -1,11 +1,14 @@
 #include "Pods/CloudLayout.h"
 
 #include "Support/DecodingError.h"
+#include "Support/EncodingError.h"
 #include "Support/JsonRead.h"
 
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -160,6 +163,23 @@ TEST(CloudLayoutTest, DecodingFailsOnWrongShapes)
             }
         }
     }
+}
+
+TEST(CloudLayoutTest, AFractionJsonCannotHoldIsRefusedNotWrittenAsNull)
+{
+    const CloudLayout layout = CloudLayout::split(true, 0.5, CloudLayout::pane({ u"a"_s }),
+        CloudLayout::split(
+            false, std::numeric_limits<double>::quiet_NaN(), CloudLayout::pane({}), CloudLayout::pane({})));
+    try {
+        (void)layout.encode();
+        ADD_FAILURE() << "encoded";
+    } catch (const EncodingError &error) {
+        EXPECT_EQ(error.path(), u"split.second.split.fraction"_s);
+    }
+    EXPECT_THROW((void)CloudLayout::split(
+                     false, std::numeric_limits<double>::infinity(), CloudLayout::pane({}), CloudLayout::pane({}))
+                     .encode(),
+        EncodingError);
 }
 
 } // namespace

@@ -24,13 +24,13 @@ std::optional<AppAppearance> appAppearanceFromRaw(QStringView raw)
     return caseOf(appearanceWords, raw);
 }
 
-std::optional<WorkspaceTheme::Appearance> nativeAppearance(AppAppearance appearance)
+std::optional<Appearance> nativeAppearance(AppAppearance appearance)
 {
     switch (appearance) {
     case AppAppearance::light:
-        return WorkspaceTheme::Appearance::light;
+        return Appearance::light;
     case AppAppearance::dark:
-        return WorkspaceTheme::Appearance::dark;
+        return Appearance::dark;
     case AppAppearance::system:
         break;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WorkspaceTheme.h"
+#include "Appearance.h"
 
 #include <QString>
 #include <QStringView>
@@ -20,6 +20,6 @@ enum class AppAppearance { light, dark, system };
 
 // The appearance the workspace draws in for a choice; absent for `system`, which leaves the
 // desktop's own appearance in force.
-[[nodiscard]] std::optional<WorkspaceTheme::Appearance> nativeAppearance(AppAppearance appearance);
+[[nodiscard]] std::optional<Appearance> nativeAppearance(AppAppearance appearance);
 
 } // namespace quenby

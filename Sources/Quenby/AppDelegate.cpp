@@ -5,6 +5,7 @@
 #include "Agentd/LoginItems.h"
 #include "AppAppearance.h"
 #include "AppNotifications.h"
+#include "Cloud/CloudHTTPClient.h"
 #include "CommandLine/CommandLineTool.h"
 #include "CommandLine/CommandLineToolInstaller.h"
 #include "Dictation/AppState.h"
@@ -14,12 +15,14 @@
 #include "LarkwellBrand.h"
 #include "Lifecycle/FirstLaunch.h"
 #include "LoginRegistration.h"
+#include "Presentation/PlanRefresh.h"
 #include "Presentation/SidebarRail.h"
 #include "Settings/SettingsView.h"
 #include "Shell/AppTray.h"
 #include "Shell/WorkspaceLanding.h"
 #include "Support/DefaultsStore.h"
 #include "Updates/AppUpdater.h"
+#include "WorkspaceAppearance.h"
 #include "WorkspaceTheme.h"
 #include "WorkspaceWindow.h"
 
@@ -89,7 +92,11 @@ void AppDelegate::launch()
     // The person's appearance choice lives in the preferences; the workspace model carries
     // it from here on, and every change made in the window is applied and stored.
     m_workspace->setAppearance(m_preferences->appearance());
+    // The appearance in force changes with the choice and, for "system", with the desktop.
+    connect(&appearanceController(), &WorkspaceAppearance::appearanceChanged, this, &AppDelegate::appearanceApplied);
     applyAppearance();
+    appearanceController().apply();
+    appearanceApplied();
     connect(m_workspace.get(), &AgentWorkspace::appearanceChanged, this, [this](AppAppearance appearance) {
         applyAppearance();
         m_preferences->setAppearance(appearance);
@@ -311,11 +318,21 @@ void AppDelegate::refreshUpdateIndicator()
     }
 }
 
+WorkspaceAppearance &AppDelegate::appearanceController() const
+{
+    return m_services.appearance != nullptr ? *m_services.appearance : WorkspaceAppearance::shared();
+}
+
 void AppDelegate::applyAppearance()
 {
-    WorkspaceTheme::setAppearanceOverride(nativeAppearance(m_workspace->appearance()));
+    appearanceController().setChoice(m_workspace->appearance());
+}
+
+void AppDelegate::appearanceApplied()
+{
     // The application's icon matches the appearance; without artwork for it, the drawn tile.
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LarkwellBrand::icon(256, false).image)));
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(LarkwellBrand::icon(256, false, appearanceController().appearance()).image)));
     if (m_window)
         m_window->update();
 }
@@ -406,6 +423,11 @@ void AppDelegate::installCommandLineTool()
     const CommandLineToolInstaller installer(
         script, QDir::homePath(), CommandLineTool::loginPath(u"/etc"_s), QCoreApplication::applicationFilePath());
     CommandLineToolInstaller::log(installer.install());
+}
+
+void AppDelegate::reportPlanRefusals()
+{
+    CloudHTTPClient::setRefusalHook([](const QString &code) { PlanRefresh::shared().note(code); });
 }
 
 void AppDelegate::showAbout()

@@ -24,6 +24,7 @@ class LarkwellAccount;
 class LoginItems;
 class Preferences;
 class SettingsView;
+class WorkspaceAppearance;
 class WorkspaceWindow;
 
 // The desktop application of a normal launch: the tray icon and its menu, the one workspace
@@ -53,6 +54,8 @@ public:
         std::function<bool()> trayAvailable;
         // Leaves the application; empty quits the Qt application.
         std::function<void()> quit;
+        // Puts the appearance choice into effect; none uses the process's own.
+        WorkspaceAppearance *appearance = nullptr;
     };
 
     AppDelegate(Services services, LaunchSwitches switches, QObject *parent = nullptr);
@@ -92,6 +95,10 @@ public:
     // "cloud" category; shows nothing. Run at every launch that prepares this computer.
     static void installCommandLineTool();
 
+    // Hands the code of every refusal the platform sends to the plan refresher, which asks
+    // for a fresh plan when the code says the stored one is stale. Run once at start.
+    static void reportPlanRefusals();
+
     // The state the menus are built from, as it is now.
     [[nodiscard]] StatusMenuInput menuInput() const;
 
@@ -103,6 +110,8 @@ private:
     void workspaceClosing();
     void refreshUpdateIndicator();
     void applyAppearance();
+    void appearanceApplied();
+    [[nodiscard]] WorkspaceAppearance &appearanceController() const;
     // A first launch marks the first-run sheet as shown and asks the window for it.
     void decideFirstRun();
     void showAbout();

@@ -6,6 +6,7 @@
 #include "LoginRegistration.h"
 #include "Support/DefaultsStore.h"
 #include "Support/Failure.h"
+#include "Support/JsonBytes.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -52,7 +53,8 @@ QCoro::Task<void> checkDrive(QCoro::Task<int> job, std::optional<int> *status)
 QByteArray reportBytes(const JSONValue::Object &report)
 {
     // QJsonObject keeps its keys sorted, so the indented text is already in key order.
-    QByteArray bytes = QJsonDocument(JSONValue(report).toQJsonValue().toObject()).toJson(QJsonDocument::Indented);
+    QByteArray bytes
+        = JsonBytes::write(QJsonDocument(JSONValue(report).toQJsonValue().toObject()), QJsonDocument::Indented);
     if (!bytes.endsWith('\n'))
         bytes.append('\n');
     return bytes;

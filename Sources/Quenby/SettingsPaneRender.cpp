@@ -3,10 +3,10 @@
 #include "Account/LarkwellAccount.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
+#include "ScopedAppearance.h"
 #include "Settings/SettingsView.h"
 #include "Shell/AccountMenuRender.h"
 #include "Updates/AppUpdater.h"
-#include "WorkspaceTheme.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,15 +37,6 @@ void settleFor(int milliseconds)
     while (clock.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
-
-struct AppearanceScope
-{
-    explicit AppearanceScope(WorkspaceTheme::Appearance appearance)
-    {
-        WorkspaceTheme::setAppearanceOverride(appearance);
-    }
-    ~AppearanceScope() { WorkspaceTheme::setAppearanceOverride(std::nullopt); }
-};
 
 // The account state the flag names ("-signed-in-free-"), the longest name that fits;
 // signed out when it names none.
@@ -83,8 +74,7 @@ QString overflowSentence(const QString &tab, double needed, double width)
 
 int run(const QString &flag, const QString &widthText, const QString &output, std::FILE *err)
 {
-    const AppearanceScope appearance(
-        flag.contains(u"light"_s) ? WorkspaceTheme::Appearance::light : WorkspaceTheme::Appearance::dark);
+    const ScopedAppearance appearance(flag.contains(u"light"_s) ? Appearance::light : Appearance::dark);
     const std::optional<double> width = paneWidth(widthText);
     if (!width) {
         complain(err, u"Settings pane render needs a width in points"_s);

@@ -4,6 +4,7 @@
 #include "Shell/Kit/KitScroll.h"
 #include "WorkspacePopoverBubble.h"
 #include "WorkspacePopoverLayout.h"
+#include "WorkspaceShadow.h"
 #include "WorkspaceTheme.h"
 
 #include <QAbstractButton>
@@ -22,9 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 
 namespace {
-
-constexpr qreal popoverShadowBlur = 10;
-constexpr QPointF popoverShadowOffset(0, 4);
 
 // The area outside the card: paints nothing and closes the panel when clicked. A button,
 // so assistive tools can press it too.
@@ -279,7 +277,7 @@ void WorkspacePopoverOverlay::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath outline = WorkspacePopoverBubble::path(QRectF(m_card->geometry()), m_pointsUp, m_tipX);
-    m_shadow.paint(painter, outline, WorkspaceTheme::popoverShadow(), popoverShadowBlur, popoverShadowOffset);
+    WorkspaceShadow::cast(painter, m_shadow, WorkspaceShadow::pop, outline);
     painter.fillPath(outline, WorkspaceTheme::background());
     QPen stroke(WorkspaceTheme::line(), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     stroke.setMiterLimit(10);

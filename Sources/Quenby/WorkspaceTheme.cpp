@@ -1,477 +1,269 @@
 #include "WorkspaceTheme.h"
 
-#include <QGuiApplication>
 #include <QPalette>
 
-#include <iterator>
+#include <array>
+#include <atomic>
 
 namespace quenby::WorkspaceTheme {
 
 namespace {
 
-std::optional<Appearance> &appearanceOverride()
+// -1 while nothing is pinned; otherwise the pinned appearance. Atomics, because a colour may be
+// resolved off the main thread (a picture drawn in a worker) while the main thread re-pins.
+std::atomic<int> themePinnedAppearance = -1;
+std::atomic<int> themeAppliedAppearance = int(Appearance::light);
+
+constexpr AdaptiveColor themeRgba(quint32 light, float lightOpacity, quint32 dark, float darkOpacity)
 {
-    static std::optional<Appearance> value;
-    return value;
+    return AdaptiveColor::rgba(light, lightOpacity, dark, darkOpacity);
+}
+constexpr AdaptiveColor themeAdaptive(quint32 light, quint32 dark)
+{
+    return AdaptiveColor::adaptive(light, dark);
+}
+constexpr AdaptiveColor themeFixed(quint32 value)
+{
+    return AdaptiveColor::fixed(value);
 }
 
-QColor pick(QRgb light, QRgb dark)
+struct TokenEntry
 {
-    return QColor::fromRgba(appearance() == Appearance::dark ? dark : light);
+    Token token;
+    QStringView name;
+    AdaptiveColor color;
+};
+
+// The one table of the workspace's colours. Opacities without a value are 1.
+constexpr TokenEntry tokenTable[] = {
+    // Surfaces
+    { Token::background, u"background", themeAdaptive(0xF7F3EE, 0x1B1714) },
+    { Token::board, u"board", themeAdaptive(0xF7F3EE, 0x1E1A17) },
+    { Token::sidebar, u"sidebar", themeAdaptive(0xEFE9E0, 0x12100E) },
+    { Token::surface, u"surface", themeAdaptive(0xFFFDF9, 0x25201C) },
+    { Token::surfaceHead, u"surfaceHead", themeAdaptive(0xFBF8F3, 0x2C2621) },
+    { Token::elevated, u"elevated", themeAdaptive(0xECE4D8, 0x3A322B) },
+    { Token::overlay, u"overlay", themeAdaptive(0xFFFDF9, 0x2C2621) },
+    { Token::well, u"well", themeRgba(0x2A2420, 0.06f, 0xF3EDE4, 0.09f) },
+    { Token::scrim, u"scrim", themeRgba(0x2A2420, 0.35f, 0x000000, 0.60f) },
+    { Token::tooltipBG, u"tooltipBG", themeAdaptive(0x2A2420, 0xF3EDE4) },
+    { Token::tooltipFG, u"tooltipFG", themeAdaptive(0xF7F3EE, 0x1B1714) },
+    { Token::codeBG, u"codeBG", themeAdaptive(0x2A2420, 0x100E0C) },
+    { Token::codeFG, u"codeFG", themeFixed(0xF0EBE2) },
+    { Token::dot, u"dot", themeRgba(0x2A2420, 0.07f, 0xF3EDE4, 0.05f) },
+    // Text and lines
+    { Token::ink, u"ink", themeAdaptive(0x2A2420, 0xF3EDE4) },
+    { Token::secondary, u"secondary", themeRgba(0x2A2420, 0.66f, 0xF3EDE4, 0.68f) },
+    { Token::text3, u"text3", themeRgba(0x2A2420, 0.62f, 0xF3EDE4, 0.56f) },
+    { Token::textOff, u"textOff", themeRgba(0x2A2420, 0.34f, 0xF3EDE4, 0.32f) },
+    { Token::textInverse, u"textInverse", themeAdaptive(0xFFFDF9, 0x1B1714) },
+    { Token::accent, u"accent", themeAdaptive(0xB0431E, 0xF59B7B) },
+    { Token::accentTextHover, u"accentTextHover", themeAdaptive(0x8E3517, 0xF8B49A) },
+    { Token::onGlow, u"onGlow", themeFixed(0x1C1917) },
+    { Token::line, u"line", themeRgba(0x2A2420, 0.10f, 0xF3EDE4, 0.10f) },
+    { Token::lineStrong, u"lineStrong", themeRgba(0x2A2420, 0.20f, 0xF3EDE4, 0.18f) },
+    { Token::outline, u"outline", themeAdaptive(0x2A2420, 0xF3EDE4) },
+    { Token::focus, u"focus", themeAdaptive(0xE0603A, 0xF07A52) },
+    // Accent and interaction
+    { Token::coral, u"coral", themeAdaptive(0xE0603A, 0xF07A52) },
+    { Token::accentTint, u"accentTint", themeAdaptive(0xFDF1EA, 0x2F221C) },
+    { Token::accentRing, u"accentRing", themeRgba(0xFF7A4D, 0.22f, 0xFF7A4D, 0.28f) },
+    { Token::glowEdge, u"glowEdge", themeAdaptive(0x2A2420, 0x000000) },
+    { Token::inkHover, u"inkHover", themeAdaptive(0x3D3530, 0xDDD6CB) },
+    { Token::inkPressed, u"inkPressed", themeAdaptive(0x4E453E, 0xC9C1B4) },
+    { Token::hover, u"hover", themeRgba(0x2A2420, 0.04f, 0xF3EDE4, 0.06f) },
+    { Token::pressed, u"pressed", themeRgba(0x2A2420, 0.08f, 0xF3EDE4, 0.10f) },
+    { Token::selected, u"selected", themeAdaptive(0xEAE2D6, 0x2C2621) },
+    { Token::disabledBG, u"disabledBG", themeRgba(0xECE7DD, 0.60f, 0x2A2622, 0.60f) },
+    { Token::drop, u"drop", themeRgba(0xFF7A4D, 0.08f, 0xFF7A4D, 0.10f) },
+    { Token::skeleton, u"skeleton", themeRgba(0x2A2420, 0.06f, 0xF3EDE4, 0.06f) },
+    // Status
+    { Token::ok, u"ok", themeAdaptive(0x2E7D6B, 0x4FB096) },
+    { Token::okBG, u"okBG", themeAdaptive(0xE6F2EE, 0x15241F) },
+    { Token::okLine, u"okLine", themeRgba(0x2E7D6B, 0.35f, 0x4FB096, 0.35f) },
+    { Token::green, u"green", themeAdaptive(0x2E7D6B, 0x4FB096) },
+    { Token::warn, u"warn", themeAdaptive(0x8A5A00, 0xF2C46B) },
+    { Token::warnBG, u"warnBG", themeAdaptive(0xFFF4DC, 0x2A2213) },
+    { Token::warnLine, u"warnLine", themeRgba(0x8A5A00, 0.35f, 0xF2C46B, 0.35f) },
+    { Token::warnDot, u"warnDot", themeAdaptive(0xE0A020, 0xF2C46B) },
+    { Token::bad, u"bad", themeAdaptive(0xC0362C, 0xFF7B72) },
+    { Token::badBG, u"badBG", themeAdaptive(0xFDECEA, 0x2C1715) },
+    { Token::badLine, u"badLine", themeRgba(0xC0362C, 0.35f, 0xFF7B72, 0.40f) },
+    { Token::info, u"info", themeAdaptive(0x2F5FA8, 0x8AB4F8) },
+    { Token::infoBG, u"infoBG", themeAdaptive(0xEAF1FB, 0x172030) },
+    { Token::infoLine, u"infoLine", themeRgba(0x2F5FA8, 0.35f, 0x8AB4F8, 0.35f) },
+    // Runtimes, diff and merge
+    { Token::rtClaude, u"rtClaude", themeAdaptive(0xB85A36, 0xE39A79) },
+    { Token::rtCodex, u"rtCodex", themeAdaptive(0x44617F, 0xA6BDD8) },
+    { Token::rtOpencode, u"rtOpencode", themeAdaptive(0x7560AD, 0xBDAFE3) },
+    { Token::add, u"add", themeAdaptive(0x2E7D6B, 0x4FB096) },
+    { Token::addBG, u"addBG", themeAdaptive(0xE6F4EA, 0x16261B) },
+    { Token::del, u"del", themeAdaptive(0xC0362C, 0xFF7B72) },
+    { Token::delBG, u"delBG", themeAdaptive(0xFCEBE9, 0x2D1816) },
+    { Token::mine, u"mine", themeAdaptive(0x2F5FA8, 0x8AB4F8) },
+    { Token::mineBG, u"mineBG", themeAdaptive(0xEAF1FB, 0x172030) },
+    { Token::theirs, u"theirs", themeAdaptive(0xB4410F, 0xFF9A6B) },
+    { Token::theirsBG, u"theirsBG", themeAdaptive(0xFFF1E6, 0x2A2018) },
+    { Token::baseBG, u"baseBG", themeRgba(0x2A2420, 0.05f, 0xF3EDE4, 0.05f) },
+    // The pod
+    { Token::podTopStart, u"podTopStart", themeFixed(0xFFD27A) },
+    { Token::podTopEnd, u"podTopEnd", themeFixed(0xFFB45E) },
+    { Token::podLeftStart, u"podLeftStart", themeFixed(0xFF8A4D) },
+    { Token::podLeftEnd, u"podLeftEnd", themeFixed(0xFF6A45) },
+    { Token::podRightStart, u"podRightStart", themeFixed(0xEA5E7A) },
+    { Token::podRightEnd, u"podRightEnd", themeFixed(0xD84A6E) },
+    { Token::podGlow, u"podGlow", themeFixed(0xFF8A4D) },
+    { Token::podBaseTop, u"podBaseTop", themeAdaptive(0xEFE6D8, 0x615749) },
+    { Token::podBaseLeft, u"podBaseLeft", themeAdaptive(0xDCCBB4, 0x4B433A) },
+    { Token::podBaseRight, u"podBaseRight", themeAdaptive(0xC8B399, 0x3B352E) },
+    // Tiles and reply buttons
+    { Token::tileLetter, u"tileLetter", themeFixed(0x2A2420) },
+    { Token::fill, u"fill", themeAdaptive(0xF1EBE2, 0x2C2621) },
+};
+
+// The table is looked up by position, so every token must sit at its own index.
+constexpr bool tableFollowsTheTokens()
+{
+    if (std::size(tokenTable) != std::size_t(tokenCount))
+        return false;
+    for (std::size_t i = 0; i < std::size(tokenTable); ++i) {
+        if (tokenTable[i].token != Token(i))
+            return false;
+    }
+    return true;
+}
+static_assert(tableFollowsTheTokens(), "every token has one row, in the order of the enumeration");
+
+constexpr std::array<AdaptiveColor, 7> avatarTintTable = {
+    themeFixed(0xF3D9C9),
+    themeFixed(0xE5DCF0),
+    themeFixed(0xD7E8E1),
+    themeFixed(0xF1E6C8),
+    themeFixed(0xDCE6F2),
+    themeFixed(0xF2DCE3),
+    themeFixed(0xE3E9D3),
+};
+
+constexpr std::array<AdaptiveColor, 5> teamAuraTable = {
+    themeAdaptive(0x2E7D6B, 0x4FB096),
+    themeAdaptive(0x4E7BB8, 0x86A9DE),
+    themeAdaptive(0x7A5FB8, 0xA892E0),
+    themeAdaptive(0xC9861F, 0xF0B455),
+    themeAdaptive(0xC2527A, 0xE58AA8),
+};
+
+QList<QColor> resolveThemeColors(std::span<const AdaptiveColor> colors)
+{
+    const Appearance now = appearance();
+    QList<QColor> result;
+    result.reserve(qsizetype(colors.size()));
+    for (const AdaptiveColor &color : colors)
+        result.append(color.resolve(now));
+    return result;
 }
 
-// One token: a 0xRRGGBB value and its opacity for each appearance.
-QColor tone(QRgb light, qreal lightOpacity, QRgb dark, qreal darkOpacity)
+// A translucent token as it shows over the window background: Qt's styles expect opaque
+// palette colours.
+QColor themeOpaqueOverBackground(Token token, Appearance appearance)
 {
-    const bool isDark = appearance() == Appearance::dark;
-    QColor colour = QColor::fromRgb(isDark ? dark : light);
-    colour.setAlphaF(float(isDark ? darkOpacity : lightOpacity));
-    return colour;
+    const QColor top = adaptive(token).resolve(appearance);
+    const QColor ground = adaptive(Token::background).resolve(appearance);
+    const float a = top.alphaF();
+    return QColor::fromRgbF(top.redF() * a + ground.redF() * (1 - a), top.greenF() * a + ground.greenF() * (1 - a),
+        top.blueF() * a + ground.blueF() * (1 - a));
 }
 
 } // namespace
 
 Appearance appearance()
 {
-    if (appearanceOverride())
-        return *appearanceOverride();
-    // Without a GUI application (the command line) there is no palette to ask.
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
-        return Appearance::light;
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Appearance::dark : Appearance::light;
+    const int pinned = themePinnedAppearance.load(std::memory_order_relaxed);
+    if (pinned >= 0)
+        return Appearance(pinned);
+    return Appearance(themeAppliedAppearance.load(std::memory_order_relaxed));
 }
 
 void setAppearanceOverride(std::optional<Appearance> appearance)
 {
-    appearanceOverride() = appearance;
+    themePinnedAppearance.store(appearance ? int(*appearance) : -1, std::memory_order_relaxed);
 }
 
-QColor ink()
+std::optional<Appearance> appearanceOverride()
 {
-    return pick(0xff1d1d1f, 0xfff2f2f4);
+    const int pinned = themePinnedAppearance.load(std::memory_order_relaxed);
+    return pinned >= 0 ? std::optional<Appearance>(Appearance(pinned)) : std::nullopt;
 }
 
-QColor secondary()
+void setAppliedAppearance(Appearance appearance)
 {
-    return pick(0xff6e6e76, 0xffa3a3ab);
+    themeAppliedAppearance.store(int(appearance), std::memory_order_relaxed);
 }
 
-QColor label()
+const AdaptiveColor &adaptive(Token token)
 {
-    return pick(0xffa6a6ad, 0xff66666d);
+    return tokenTable[std::size_t(token)].color;
 }
 
-QColor elevated()
+QColor color(Token token)
 {
-    return pick(0xffececf0, 0xff34343a);
+    return adaptive(token).resolve(appearance());
 }
 
-QColor line()
+QStringView name(Token token)
 {
-    return pick(0xffcfcfd6, 0xff48484f);
+    return tokenTable[std::size_t(token)].name;
 }
 
-QColor surface()
+std::span<const AdaptiveColor> adaptiveAvatarTints()
 {
-    return pick(0xfffbfbfc, 0xff232327);
-}
-
-QColor text()
-{
-    return ink();
-}
-
-QColor muted()
-{
-    return text3();
-}
-
-QColor coralInk()
-{
-    return accent();
-}
-
-QColor selection()
-{
-    return accentTint();
-}
-
-QColor background()
-{
-    return tone(0xF7F3EE, 1, 0x1B1714, 1);
-}
-
-QColor board()
-{
-    return tone(0xF7F3EE, 1, 0x1E1A17, 1);
-}
-
-QColor sidebar()
-{
-    return tone(0xEFE9E0, 1, 0x12100E, 1);
-}
-
-QColor surfaceHead()
-{
-    return tone(0xFBF8F3, 1, 0x2C2621, 1);
-}
-
-QColor overlay()
-{
-    return tone(0xFFFDF9, 1, 0x2C2621, 1);
-}
-
-QColor well()
-{
-    return tone(0x2A2420, 0.06, 0xF3EDE4, 0.09);
-}
-
-QColor scrim()
-{
-    return tone(0x2A2420, 0.35, 0x000000, 0.60);
-}
-
-QColor tooltipBG()
-{
-    return tone(0x2A2420, 1, 0xF3EDE4, 1);
-}
-
-QColor tooltipFG()
-{
-    return tone(0xF7F3EE, 1, 0x1B1714, 1);
-}
-
-QColor codeBG()
-{
-    return tone(0x2A2420, 1, 0x100E0C, 1);
-}
-
-QColor codeFG()
-{
-    return tone(0xF0EBE2, 1, 0xF0EBE2, 1);
-}
-
-QColor dot()
-{
-    return tone(0x2A2420, 0.07, 0xF3EDE4, 0.05);
-}
-
-QColor text3()
-{
-    return tone(0x2A2420, 0.62, 0xF3EDE4, 0.56);
-}
-
-QColor textOff()
-{
-    return tone(0x2A2420, 0.34, 0xF3EDE4, 0.32);
-}
-
-QColor textInverse()
-{
-    return tone(0xFFFDF9, 1, 0x1B1714, 1);
-}
-
-QColor accent()
-{
-    return tone(0xB0431E, 1, 0xF59B7B, 1);
-}
-
-QColor accentTextHover()
-{
-    return tone(0x8E3517, 1, 0xF8B49A, 1);
-}
-
-QColor onGlow()
-{
-    return tone(0x1C1917, 1, 0x1C1917, 1);
-}
-
-QColor lineStrong()
-{
-    return tone(0x2A2420, 0.20, 0xF3EDE4, 0.18);
-}
-
-QColor outline()
-{
-    return tone(0x2A2420, 1, 0xF3EDE4, 1);
-}
-
-QColor focus()
-{
-    return tone(0xE0603A, 1, 0xF07A52, 1);
-}
-
-QColor coral()
-{
-    return tone(0xE0603A, 1, 0xF07A52, 1);
-}
-
-QColor accentTint()
-{
-    return tone(0xFDF1EA, 1, 0x2F221C, 1);
-}
-
-QColor accentRing()
-{
-    return tone(0xFF7A4D, 0.22, 0xFF7A4D, 0.28);
-}
-
-QColor glowEdge()
-{
-    return tone(0x2A2420, 1, 0x000000, 1);
-}
-
-QColor inkHover()
-{
-    return tone(0x3D3530, 1, 0xDDD6CB, 1);
-}
-
-QColor inkPressed()
-{
-    return tone(0x4E453E, 1, 0xC9C1B4, 1);
-}
-
-QColor hover()
-{
-    return tone(0x2A2420, 0.04, 0xF3EDE4, 0.06);
-}
-
-QColor pressed()
-{
-    return tone(0x2A2420, 0.08, 0xF3EDE4, 0.10);
-}
-
-QColor selected()
-{
-    return tone(0xEAE2D6, 1, 0x2C2621, 1);
-}
-
-QColor disabledBG()
-{
-    return tone(0xECE7DD, 0.60, 0x2A2622, 0.60);
-}
-
-QColor drop()
-{
-    return tone(0xFF7A4D, 0.08, 0xFF7A4D, 0.10);
-}
-
-QColor skeleton()
-{
-    return tone(0x2A2420, 0.06, 0xF3EDE4, 0.06);
-}
-
-QColor ok()
-{
-    return tone(0x2E7D6B, 1, 0x4FB096, 1);
-}
-
-QColor okBG()
-{
-    return tone(0xE6F2EE, 1, 0x15241F, 1);
-}
-
-QColor okLine()
-{
-    return tone(0x2E7D6B, 0.35, 0x4FB096, 0.35);
-}
-
-QColor green()
-{
-    return tone(0x2E7D6B, 1, 0x4FB096, 1);
-}
-
-QColor warn()
-{
-    return tone(0x8A5A00, 1, 0xF2C46B, 1);
-}
-
-QColor warnBG()
-{
-    return tone(0xFFF4DC, 1, 0x2A2213, 1);
-}
-
-QColor warnLine()
-{
-    return tone(0x8A5A00, 0.35, 0xF2C46B, 0.35);
-}
-
-QColor warnDot()
-{
-    return tone(0xE0A020, 1, 0xF2C46B, 1);
-}
-
-QColor bad()
-{
-    return tone(0xC0362C, 1, 0xFF7B72, 1);
-}
-
-QColor badBG()
-{
-    return tone(0xFDECEA, 1, 0x2C1715, 1);
-}
-
-QColor badLine()
-{
-    return tone(0xC0362C, 0.35, 0xFF7B72, 0.40);
-}
-
-QColor info()
-{
-    return tone(0x2F5FA8, 1, 0x8AB4F8, 1);
-}
-
-QColor infoBG()
-{
-    return tone(0xEAF1FB, 1, 0x172030, 1);
-}
-
-QColor infoLine()
-{
-    return tone(0x2F5FA8, 0.35, 0x8AB4F8, 0.35);
-}
-
-QColor rtClaude()
-{
-    return tone(0xB85A36, 1, 0xE39A79, 1);
-}
-
-QColor rtCodex()
-{
-    return tone(0x44617F, 1, 0xA6BDD8, 1);
-}
-
-QColor rtOpencode()
-{
-    return tone(0x7560AD, 1, 0xBDAFE3, 1);
-}
-
-QColor add()
-{
-    return tone(0x2E7D6B, 1, 0x4FB096, 1);
-}
-
-QColor addBG()
-{
-    return tone(0xE6F4EA, 1, 0x16261B, 1);
-}
-
-QColor del()
-{
-    return tone(0xC0362C, 1, 0xFF7B72, 1);
-}
-
-QColor delBG()
-{
-    return tone(0xFCEBE9, 1, 0x2D1816, 1);
-}
-
-QColor mine()
-{
-    return tone(0x2F5FA8, 1, 0x8AB4F8, 1);
-}
-
-QColor mineBG()
-{
-    return tone(0xEAF1FB, 1, 0x172030, 1);
-}
-
-QColor theirs()
-{
-    return tone(0xB4410F, 1, 0xFF9A6B, 1);
-}
-
-QColor theirsBG()
-{
-    return tone(0xFFF1E6, 1, 0x2A2018, 1);
-}
-
-QColor baseBG()
-{
-    return tone(0x2A2420, 0.05, 0xF3EDE4, 0.05);
-}
-
-QColor podTopStart()
-{
-    return tone(0xFFD27A, 1, 0xFFD27A, 1);
-}
-
-QColor podTopEnd()
-{
-    return tone(0xFFB45E, 1, 0xFFB45E, 1);
-}
-
-QColor podLeftStart()
-{
-    return tone(0xFF8A4D, 1, 0xFF8A4D, 1);
-}
-
-QColor podLeftEnd()
-{
-    return tone(0xFF6A45, 1, 0xFF6A45, 1);
-}
-
-QColor podRightStart()
-{
-    return tone(0xEA5E7A, 1, 0xEA5E7A, 1);
-}
-
-QColor podRightEnd()
-{
-    return tone(0xD84A6E, 1, 0xD84A6E, 1);
-}
-
-QColor podGlow()
-{
-    return tone(0xFF8A4D, 1, 0xFF8A4D, 1);
-}
-
-QColor podBaseTop()
-{
-    return tone(0xEFE6D8, 1, 0x615749, 1);
-}
-
-QColor podBaseLeft()
-{
-    return tone(0xDCCBB4, 1, 0x4B433A, 1);
-}
-
-QColor podBaseRight()
-{
-    return tone(0xC8B399, 1, 0x3B352E, 1);
-}
-
-QColor tileLetter()
-{
-    return tone(0x2A2420, 1, 0x2A2420, 1);
-}
-
-QColor fill()
-{
-    return tone(0xF1EBE2, 1, 0x2C2621, 1);
+    return avatarTintTable;
 }
 
 QList<QColor> avatarTints()
 {
-    QList<QColor> tints;
-    for (const QRgb value : { 0xF3D9C9, 0xE5DCF0, 0xD7E8E1, 0xF1E6C8, 0xDCE6F2, 0xF2DCE3, 0xE3E9D3 })
-        tints.append(QColor::fromRgb(value));
-    return tints;
+    return resolveThemeColors(avatarTintTable);
+}
+
+std::span<const AdaptiveColor> adaptiveTeamAuras()
+{
+    return teamAuraTable;
 }
 
 QList<QColor> teamAuras()
 {
-    static constexpr QRgb light[] = { 0x2E7D6B, 0x4E7BB8, 0x7A5FB8, 0xC9861F, 0xC2527A };
-    static constexpr QRgb dark[] = { 0x4FB096, 0x86A9DE, 0xA892E0, 0xF0B455, 0xE58AA8 };
-    QList<QColor> auras;
-    for (std::size_t i = 0; i < std::size(light); ++i)
-        auras.append(tone(light[i], 1, dark[i], 1));
-    return auras;
+    return resolveThemeColors(teamAuraTable);
 }
 
-QColor popoverShadow()
+QPalette standardPalette(Appearance appearance)
 {
-    return QColor::fromRgba(0x33000000);
+    const auto solid = [appearance](Token token) { return themeOpaqueOverBackground(token, appearance); };
+    QPalette palette;
+    const auto both
+        = [&palette](QPalette::ColorRole role, const QColor &color) { palette.setColor(QPalette::All, role, color); };
+    both(QPalette::Window, solid(Token::background));
+    both(QPalette::WindowText, solid(Token::ink));
+    both(QPalette::Base, solid(Token::surface));
+    both(QPalette::AlternateBase, solid(Token::surfaceHead));
+    both(QPalette::Text, solid(Token::ink));
+    both(QPalette::PlaceholderText, solid(Token::text3));
+    both(QPalette::Button, solid(Token::surface));
+    both(QPalette::ButtonText, solid(Token::ink));
+    both(QPalette::BrightText, solid(Token::textInverse));
+    both(QPalette::Highlight, solid(Token::accentTint));
+    both(QPalette::HighlightedText, solid(Token::ink));
+    both(QPalette::ToolTipBase, solid(Token::tooltipBG));
+    both(QPalette::ToolTipText, solid(Token::tooltipFG));
+    both(QPalette::Link, solid(Token::accent));
+    both(QPalette::LinkVisited, solid(Token::accent));
+    both(QPalette::Light, solid(Token::surface));
+    both(QPalette::Midlight, solid(Token::surfaceHead));
+    both(QPalette::Mid, solid(Token::lineStrong));
+    both(QPalette::Dark, solid(Token::lineStrong));
+    both(QPalette::Shadow, solid(Token::textOff));
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        palette.setColor(QPalette::Disabled, role, solid(Token::textOff));
+    palette.setColor(QPalette::Disabled, QPalette::Button, solid(Token::disabledBG));
+    return palette;
 }
 
 } // namespace quenby::WorkspaceTheme

@@ -1,115 +1,230 @@
 #pragma once
 
+#include "AdaptiveColor.h"
+#include "Appearance.h"
+
 #include <QColor>
 #include <QList>
+#include <QStringView>
 
 #include <optional>
+#include <span>
+
+class QPalette;
 
 namespace quenby {
 
 // The workspace's colour tokens. Every widget paints from these; nothing else in the
-// application names a colour. Each token has a light and a dark value, chosen by the
-// current appearance.
+// application names a colour. Each token is an adaptive colour (a light and a dark value,
+// each with its opacity) kept in one table and resolved against the appearance in force at
+// the moment it is drawn.
 namespace WorkspaceTheme {
 
-enum class Appearance { light, dark };
+using Appearance = quenby::Appearance;
 
-// The appearance in force: the override when one is set, else dark when the application's
-// window colour is dark.
+// The appearance in force: the pin when one is set (a render or a test), else the one the
+// application applied last (light until it applies one).
 [[nodiscard]] Appearance appearance();
-// Pins the appearance (renders and tests); nothing restores the palette's choice.
+// Pins the appearance whatever the application or the desktop says, or lifts the pin.
+// Renders pin through ScopedAppearance, which puts the earlier pin back.
 void setAppearanceOverride(std::optional<Appearance> appearance);
+[[nodiscard]] std::optional<Appearance> appearanceOverride();
+// The appearance the application's choice and the desktop came to (WorkspaceAppearance sets it).
+void setAppliedAppearance(Appearance appearance);
 
-[[nodiscard]] QColor ink(); // primary text and the titles of enabled rows
-[[nodiscard]] QColor secondary(); // secondary text and icons
-[[nodiscard]] QColor label(); // the titles of disabled rows
-[[nodiscard]] QColor elevated(); // the hover fill of rows and the fill of cards
-[[nodiscard]] QColor line(); // rules and card outlines
-[[nodiscard]] QColor surface(); // the background of pop-overs and small windows
-[[nodiscard]] QColor popoverShadow(); // the shadow of anchored panels, alike in both appearances
+// Every token, in the order of the table.
+enum class Token {
+    // Surfaces
+    background, // window and page background
+    board, // board canvases, the board minimap and a team's canvas
+    sidebar, // sidebar, sheet and modal frames; the label of prominent buttons
+    surface, // panels, cards, fields and plain buttons; the fill that casts the shadows
+    surfaceHead, // heads of cards, tables, sections and tool rows
+    elevated, // raised pieces: a hovered plain button, the person's own chat items
+    overlay, // popovers, menus and toasts over a page or board
+    well, // sunken wells: code, search fields, segmented controls, key hints, neutral badges
+    scrim, // dimming behind sheets and around the tour spotlight
+    tooltipBG, // tooltip fill
+    tooltipFG, // tooltip text
+    codeBG, // dark code boxes
+    codeFG, // text on codeBG
+    dot, // dot grid of the board canvas
+    // Text and lines
+    ink, // primary text and icons (also `text`)
+    secondary, // secondary text
+    text3, // third-level text: captions, hints, field labels (also `muted`, `label`)
+    textOff, // text of disabled controls
+    textInverse, // text on ink-, accent- or tone-filled pieces
+    accent, // accent text and links; fill of prominent buttons (also `coralInk`)
+    accentTextHover, // accent text under the pointer
+    onGlow, // dark text on coral- and glow-filled pieces
+    line, // hairlines and borders
+    lineStrong, // stronger borders
+    outline, // full-strength outlines
+    focus, // focus rings of buttons and fields
+    // Accent and interaction
+    coral, // the brand coral: board lines, marks and highlights
+    accentTint, // pale accent wash, also selections (also `selection`)
+    accentRing, // ring around focused fields, selected cards, highlighted lines
+    glowEdge, // drawn with podGlow by the signed-out pod field
+    inkHover, // ink-filled buttons under the pointer
+    inkPressed, // ink-filled buttons while pressed
+    hover, // wash under hovered rows and buttons
+    pressed, // wash under pressed rows and buttons
+    selected, // selected rows, tabs, choices and sidebar entries
+    disabledBG, // fill of disabled buttons, fields and choices
+    drop, // drop-target wash on the board canvas and minimap
+    skeleton, // loading placeholders
+    // Status: each tone has a foreground, a background and a border
+    ok,
+    okBG,
+    okLine,
+    green, // green marks of merge file rows and profile items
+    warn,
+    warnBG,
+    warnLine,
+    warnDot, // warning dots, meters and state marks
+    bad,
+    badBG,
+    badLine,
+    info,
+    infoBG,
+    infoLine,
+    // Runtimes, diff and merge
+    rtClaude, // mark colour of the Claude Code runtime
+    rtCodex, // mark colour of the Codex runtime
+    rtOpencode, // mark colour of the OpenCode runtime
+    add, // added lines of a diff
+    addBG,
+    del, // deleted lines of a diff
+    delBG,
+    mine, // this side of a merge
+    mineBG,
+    theirs, // the other side of a merge
+    theirsBG,
+    baseBG, // hunk header lines of a diff in the code view
+    // The isometric pod: three lit faces as gradients, a glow and three base faces
+    podTopStart,
+    podTopEnd,
+    podLeftStart,
+    podLeftEnd,
+    podRightStart,
+    podRightEnd,
+    podGlow,
+    podBaseTop,
+    podBaseLeft,
+    podBaseRight,
+    // Tiles and reply buttons
+    tileLetter, // the letter on a tinted tile, dark on the pale tints in both appearances
+    fill, // face of the reply box's circular buttons
+};
+inline constexpr int tokenCount = int(Token::fill) + 1;
+
+// The light and dark values of `token`.
+[[nodiscard]] const AdaptiveColor &adaptive(Token token);
+// `token` in the appearance in force.
+[[nodiscard]] QColor color(Token token);
+// The token's name as pages write it ("surfaceHead").
+[[nodiscard]] QStringView name(Token token);
+
+// Backgrounds of letter tiles and soft tiles, one picked by index; the same in both
+// appearances.
+[[nodiscard]] std::span<const AdaptiveColor> adaptiveAvatarTints();
+[[nodiscard]] QList<QColor> avatarTints();
+// Colours of team runs on a board (labels, pills, outlines), each adaptive.
+[[nodiscard]] std::span<const AdaptiveColor> adaptiveTeamAuras();
+[[nodiscard]] QList<QColor> teamAuras();
+
+// The palette of Qt's standard widgets (menus, scroll bars, message boxes, native dialogs),
+// built from the tokens for `appearance`.
+[[nodiscard]] QPalette standardPalette(Appearance appearance);
+
+// One call per token, so a page reads `WorkspaceTheme::ink()`.
+// clang-format off
+[[nodiscard]] inline QColor background() { return color(Token::background); }
+[[nodiscard]] inline QColor board() { return color(Token::board); }
+[[nodiscard]] inline QColor sidebar() { return color(Token::sidebar); }
+[[nodiscard]] inline QColor surface() { return color(Token::surface); }
+[[nodiscard]] inline QColor surfaceHead() { return color(Token::surfaceHead); }
+[[nodiscard]] inline QColor elevated() { return color(Token::elevated); }
+[[nodiscard]] inline QColor overlay() { return color(Token::overlay); }
+[[nodiscard]] inline QColor well() { return color(Token::well); }
+[[nodiscard]] inline QColor scrim() { return color(Token::scrim); }
+[[nodiscard]] inline QColor tooltipBG() { return color(Token::tooltipBG); }
+[[nodiscard]] inline QColor tooltipFG() { return color(Token::tooltipFG); }
+[[nodiscard]] inline QColor codeBG() { return color(Token::codeBG); }
+[[nodiscard]] inline QColor codeFG() { return color(Token::codeFG); }
+[[nodiscard]] inline QColor dot() { return color(Token::dot); }
+[[nodiscard]] inline QColor ink() { return color(Token::ink); }
+[[nodiscard]] inline QColor secondary() { return color(Token::secondary); }
+[[nodiscard]] inline QColor text3() { return color(Token::text3); }
+[[nodiscard]] inline QColor textOff() { return color(Token::textOff); }
+[[nodiscard]] inline QColor textInverse() { return color(Token::textInverse); }
+[[nodiscard]] inline QColor accent() { return color(Token::accent); }
+[[nodiscard]] inline QColor accentTextHover() { return color(Token::accentTextHover); }
+[[nodiscard]] inline QColor onGlow() { return color(Token::onGlow); }
+[[nodiscard]] inline QColor line() { return color(Token::line); }
+[[nodiscard]] inline QColor lineStrong() { return color(Token::lineStrong); }
+[[nodiscard]] inline QColor outline() { return color(Token::outline); }
+[[nodiscard]] inline QColor focus() { return color(Token::focus); }
+[[nodiscard]] inline QColor coral() { return color(Token::coral); }
+[[nodiscard]] inline QColor accentTint() { return color(Token::accentTint); }
+[[nodiscard]] inline QColor accentRing() { return color(Token::accentRing); }
+[[nodiscard]] inline QColor glowEdge() { return color(Token::glowEdge); }
+[[nodiscard]] inline QColor inkHover() { return color(Token::inkHover); }
+[[nodiscard]] inline QColor inkPressed() { return color(Token::inkPressed); }
+[[nodiscard]] inline QColor hover() { return color(Token::hover); }
+[[nodiscard]] inline QColor pressed() { return color(Token::pressed); }
+[[nodiscard]] inline QColor selected() { return color(Token::selected); }
+[[nodiscard]] inline QColor disabledBG() { return color(Token::disabledBG); }
+[[nodiscard]] inline QColor drop() { return color(Token::drop); }
+[[nodiscard]] inline QColor skeleton() { return color(Token::skeleton); }
+[[nodiscard]] inline QColor ok() { return color(Token::ok); }
+[[nodiscard]] inline QColor okBG() { return color(Token::okBG); }
+[[nodiscard]] inline QColor okLine() { return color(Token::okLine); }
+[[nodiscard]] inline QColor green() { return color(Token::green); }
+[[nodiscard]] inline QColor warn() { return color(Token::warn); }
+[[nodiscard]] inline QColor warnBG() { return color(Token::warnBG); }
+[[nodiscard]] inline QColor warnLine() { return color(Token::warnLine); }
+[[nodiscard]] inline QColor warnDot() { return color(Token::warnDot); }
+[[nodiscard]] inline QColor bad() { return color(Token::bad); }
+[[nodiscard]] inline QColor badBG() { return color(Token::badBG); }
+[[nodiscard]] inline QColor badLine() { return color(Token::badLine); }
+[[nodiscard]] inline QColor info() { return color(Token::info); }
+[[nodiscard]] inline QColor infoBG() { return color(Token::infoBG); }
+[[nodiscard]] inline QColor infoLine() { return color(Token::infoLine); }
+[[nodiscard]] inline QColor rtClaude() { return color(Token::rtClaude); }
+[[nodiscard]] inline QColor rtCodex() { return color(Token::rtCodex); }
+[[nodiscard]] inline QColor rtOpencode() { return color(Token::rtOpencode); }
+[[nodiscard]] inline QColor add() { return color(Token::add); }
+[[nodiscard]] inline QColor addBG() { return color(Token::addBG); }
+[[nodiscard]] inline QColor del() { return color(Token::del); }
+[[nodiscard]] inline QColor delBG() { return color(Token::delBG); }
+[[nodiscard]] inline QColor mine() { return color(Token::mine); }
+[[nodiscard]] inline QColor mineBG() { return color(Token::mineBG); }
+[[nodiscard]] inline QColor theirs() { return color(Token::theirs); }
+[[nodiscard]] inline QColor theirsBG() { return color(Token::theirsBG); }
+[[nodiscard]] inline QColor baseBG() { return color(Token::baseBG); }
+[[nodiscard]] inline QColor podTopStart() { return color(Token::podTopStart); }
+[[nodiscard]] inline QColor podTopEnd() { return color(Token::podTopEnd); }
+[[nodiscard]] inline QColor podLeftStart() { return color(Token::podLeftStart); }
+[[nodiscard]] inline QColor podLeftEnd() { return color(Token::podLeftEnd); }
+[[nodiscard]] inline QColor podRightStart() { return color(Token::podRightStart); }
+[[nodiscard]] inline QColor podRightEnd() { return color(Token::podRightEnd); }
+[[nodiscard]] inline QColor podGlow() { return color(Token::podGlow); }
+[[nodiscard]] inline QColor podBaseTop() { return color(Token::podBaseTop); }
+[[nodiscard]] inline QColor podBaseLeft() { return color(Token::podBaseLeft); }
+[[nodiscard]] inline QColor podBaseRight() { return color(Token::podBaseRight); }
+[[nodiscard]] inline QColor tileLetter() { return color(Token::tileLetter); }
+[[nodiscard]] inline QColor fill() { return color(Token::fill); }
 
 // Second names that pages use for the same colours.
-[[nodiscard]] QColor text(); // ink
-[[nodiscard]] QColor muted(); // text3
-[[nodiscard]] QColor coralInk(); // accent
-[[nodiscard]] QColor selection(); // accentTint
-
-[[nodiscard]] QColor background(); // window and page background
-[[nodiscard]] QColor board(); // board canvases, the board minimap and a team's canvas
-[[nodiscard]] QColor sidebar(); // sidebar, sheet and modal frames; the label of prominent buttons
-[[nodiscard]] QColor surfaceHead(); // heads of cards, tables, sections and tool rows
-[[nodiscard]] QColor overlay(); // popovers, menus and toasts over a page or board
-[[nodiscard]] QColor well(); // sunken wells: code, search fields, segmented controls, key hints
-[[nodiscard]] QColor scrim(); // dimming behind sheets and around the tour spotlight
-[[nodiscard]] QColor tooltipBG(); // tooltip fill
-[[nodiscard]] QColor tooltipFG(); // tooltip text
-[[nodiscard]] QColor codeBG(); // dark code boxes
-[[nodiscard]] QColor codeFG(); // text on codeBG
-[[nodiscard]] QColor dot(); // dot grid of the board canvas
-[[nodiscard]] QColor text3(); // third-level text: captions, hints, field labels
-[[nodiscard]] QColor textOff(); // text of disabled controls
-[[nodiscard]] QColor textInverse(); // text on ink-, accent- or tone-filled pieces
-[[nodiscard]] QColor accent(); // accent text and links; fill of prominent buttons
-[[nodiscard]] QColor accentTextHover(); // accent text under the pointer
-[[nodiscard]] QColor onGlow(); // dark text on coral- and glow-filled pieces
-[[nodiscard]] QColor lineStrong(); // stronger borders
-[[nodiscard]] QColor outline(); // full-strength outlines
-[[nodiscard]] QColor focus(); // focus rings of buttons and fields
-[[nodiscard]] QColor coral(); // the brand coral: board lines, marks and highlights
-[[nodiscard]] QColor accentTint(); // pale accent wash, also selections
-[[nodiscard]] QColor accentRing(); // ring around focused fields, selected cards, highlighted lines
-[[nodiscard]] QColor glowEdge(); // drawn with podGlow by the signed-out pod field
-[[nodiscard]] QColor inkHover(); // ink-filled buttons under the pointer
-[[nodiscard]] QColor inkPressed(); // ink-filled buttons while pressed
-[[nodiscard]] QColor hover(); // wash under hovered rows and buttons
-[[nodiscard]] QColor pressed(); // wash under pressed rows and buttons
-[[nodiscard]] QColor selected(); // selected rows, tabs, choices and sidebar entries
-[[nodiscard]] QColor disabledBG(); // fill of disabled buttons, fields and choices
-[[nodiscard]] QColor drop(); // drop-target wash on the board canvas and minimap
-[[nodiscard]] QColor skeleton(); // loading placeholders
-[[nodiscard]] QColor ok(); // success tone
-[[nodiscard]] QColor okBG(); // success background
-[[nodiscard]] QColor okLine(); // success border
-[[nodiscard]] QColor green(); // green marks of merge file rows and profile items
-[[nodiscard]] QColor warn(); // warning tone
-[[nodiscard]] QColor warnBG(); // warning background
-[[nodiscard]] QColor warnLine(); // warning border
-[[nodiscard]] QColor warnDot(); // warning dots, meters and state marks
-[[nodiscard]] QColor bad(); // failure tone
-[[nodiscard]] QColor badBG(); // failure background
-[[nodiscard]] QColor badLine(); // failure border
-[[nodiscard]] QColor info(); // information tone
-[[nodiscard]] QColor infoBG(); // information background
-[[nodiscard]] QColor infoLine(); // information border
-[[nodiscard]] QColor rtClaude(); // mark colour of the Claude Code runtime
-[[nodiscard]] QColor rtCodex(); // mark colour of the Codex runtime
-[[nodiscard]] QColor rtOpencode(); // mark colour of the OpenCode runtime
-[[nodiscard]] QColor add(); // added lines of a diff
-[[nodiscard]] QColor addBG(); // background of added lines
-[[nodiscard]] QColor del(); // deleted lines of a diff
-[[nodiscard]] QColor delBG(); // background of deleted lines
-[[nodiscard]] QColor mine(); // this side of a merge
-[[nodiscard]] QColor mineBG(); // background of this side
-[[nodiscard]] QColor theirs(); // the other side of a merge
-[[nodiscard]] QColor theirsBG(); // background of the other side
-[[nodiscard]] QColor baseBG(); // hunk header lines of a diff in the code view
-[[nodiscard]] QColor podTopStart(); // pod drawing: top face, start
-[[nodiscard]] QColor podTopEnd(); // pod drawing: top face, end
-[[nodiscard]] QColor podLeftStart(); // pod drawing: left face, start
-[[nodiscard]] QColor podLeftEnd(); // pod drawing: left face, end
-[[nodiscard]] QColor podRightStart(); // pod drawing: right face, start
-[[nodiscard]] QColor podRightEnd(); // pod drawing: right face, end
-[[nodiscard]] QColor podGlow(); // pod drawing: glow
-[[nodiscard]] QColor podBaseTop(); // pod drawing: base, top
-[[nodiscard]] QColor podBaseLeft(); // pod drawing: base, left
-[[nodiscard]] QColor podBaseRight(); // pod drawing: base, right
-[[nodiscard]] QColor tileLetter(); // the letter on a tinted tile
-[[nodiscard]] QColor fill(); // face of the reply box's circular buttons
-
-// Backgrounds of letter tiles and soft tiles, one picked by index; the same in both appearances.
-[[nodiscard]] QList<QColor> avatarTints();
-// Colours of team runs on a board (labels, pills, outlines), in the current appearance.
-[[nodiscard]] QList<QColor> teamAuras();
+[[nodiscard]] inline QColor text() { return color(Token::ink); }
+[[nodiscard]] inline QColor muted() { return color(Token::text3); }
+[[nodiscard]] inline QColor label() { return color(Token::text3); }
+[[nodiscard]] inline QColor coralInk() { return color(Token::accent); }
+[[nodiscard]] inline QColor selection() { return color(Token::accentTint); }
+// clang-format on
 
 } // namespace WorkspaceTheme
 } // namespace quenby

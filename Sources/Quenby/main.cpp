@@ -149,6 +149,7 @@ int runApplication(int argc, char **argv, const AppMode &mode)
     // has no tray, closing the window quits (the delegate decides).
     QApplication::setQuitOnLastWindowClosed(false);
     WorkspaceFont::registerUnbundled();
+    AppDelegate::reportPlanRefusals();
 
     CallbackRelay &relay = CallbackRelay::shared();
     if (!relay.listen()) {

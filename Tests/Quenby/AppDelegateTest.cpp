@@ -2,11 +2,15 @@
 
 #include "AgentWorkspace.h"
 #include "AppNotifications.h"
+#include "Cloud/CloudFailure.h"
+#include "Cloud/CloudHTTPClient.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
+#include "Fakes/Platform/FakePlatform.h"
 #include "Fakes/Updates/FakeUpdateDriver.h"
 #include "Lifecycle/FirstLaunch.h"
+#include "Presentation/PlanRefresh.h"
 #include "Settings/SettingsView.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
@@ -297,4 +301,28 @@ TEST(AppDelegateTest, AFirstLaunchMarksTheSheetShownAndAsksTheWindowForIt)
             EXPECT_FALSE(FirstLaunch::recorded(*fixture.defaults).has_value());
         }
     }
+}
+
+TEST(AppDelegateWiringTest, PlatformBillingRefusalsReachThePlanRefresher)
+{
+    const CloudHTTPClient::RefusalHook previousHook = CloudHTTPClient::refusalHook();
+    PlanRefresh &refresh = PlanRefresh::shared();
+    const PlanRefresh::Handler previousHandler = refresh.handler();
+    int asks = 0;
+    refresh.reset();
+    refresh.setHandler([&asks] { ++asks; });
+    AppDelegate::reportPlanRefusals();
+
+    test::FakePlatform platform;
+    const CloudHTTPClient client(platform.origin(), []() -> QCoro::Task<QString> { co_return u"t"_s; });
+    platform.answerAll(test::FakeResponse::error(404, u"agent_not_found"_s));
+    EXPECT_THROW(test::runTask(client.send(u"/v1/platform/agents"_s, "GET")), CloudFailure);
+    EXPECT_EQ(asks, 0);
+    platform.answerAll(test::FakeResponse::error(402, u"credits_exhausted"_s));
+    EXPECT_THROW(test::runTask(client.send(u"/v1/platform/agents"_s, "GET")), CloudFailure);
+    EXPECT_EQ(asks, 1);
+
+    CloudHTTPClient::setRefusalHook(previousHook);
+    refresh.setHandler(previousHandler);
+    refresh.reset();
 }

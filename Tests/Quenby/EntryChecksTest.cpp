@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,19 @@ TEST(EntryChecksTest, ThePermissionReportWithoutSoundNamesNoInputDevice)
     EXPECT_EQ(report.value(u"input_device"_s), JSONValue(u"No input device"_s));
     EXPECT_EQ(report.value(u"microphone_authorized"_s), JSONValue(false));
     EXPECT_EQ(report.value(u"login_item_status"_s), JSONValue(3));
+}
+
+TEST(EntryChecksTest, AReportKeepsTextThatStartsWithU_FEFFForAnyReader)
+{
+    const JSONValue::Object report { { u"\uFEFFkey"_s, JSONValue(1) },
+        { u"input_device"_s, JSONValue(u"\uFEFFBlue Yeti"_s) } };
+
+    const QByteArray text = EntryChecks::reportBytes(report);
+
+    EXPECT_EQ(JSONValue::fromJSON(text).object(), report);
+    // Qt's own reader takes a raw U+FEFF at the start of a string for a byte order mark.
+    EXPECT_EQ(JSONValue::fromQJsonValue(QJsonDocument::fromJson(text).object()).object(), report);
+    EXPECT_EQ(keysInOrder(text), (QStringList { u"input_device"_s, u"\\ufeffkey"_s }));
 }
 
 TEST(EntryChecksTest, AReportFileIsReplacedWholeOrNotAtAll)

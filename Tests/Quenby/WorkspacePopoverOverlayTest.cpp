@@ -474,13 +474,14 @@ TEST(WorkspacePopoverOverlayTest, DrawsTheCardWithItsPointerOutlineAndShadow)
         // The pointer's tip region, 4 beyond the edge above the footer's centre (x = 67).
         const QPoint tip = look.anchorAtTop ? QPoint(67, card.top() - 3) : QPoint(67, card.bottom() + 4);
         EXPECT_LE(difference(colourAt(rendered.image, tip), fill), 12);
-        // The shadow falls downwards: just under the card the sidebar is darker, further down
-        // it has faded. (Under a panel above its anchor, away from the pointer.)
+        // The shadow falls downwards: just under the card the sidebar is darker; beyond the
+        // drop and three standard deviations of the blur it has faded. (Under a panel above its
+        // anchor, away from the pointer.)
         const QPoint under(110, card.bottom() + 4);
         const QColor shaded = colourAt(rendered.image, under);
         EXPECT_LT(shaded.red() + shaded.green() + shaded.blue(), sidebar.red() + sidebar.green() + sidebar.blue());
         EXPECT_LE(difference(shaded, sidebar), 90);
-        EXPECT_LE(difference(colourAt(rendered.image, under + QPoint(0, 20)), sidebar), 2);
+        EXPECT_LE(difference(colourAt(rendered.image, under + QPoint(0, 40)), sidebar), 2);
         // Far from the card: the page untouched.
         EXPECT_LE(difference(colourAt(rendered.image, { 400, look.anchorAtTop ? 360 : 20 }), fill), 2);
     }

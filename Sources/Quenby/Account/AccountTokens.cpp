@@ -1,6 +1,7 @@
 #include "AccountTokens.h"
 
 #include "Support/DecodingError.h"
+#include "Support/JsonBytes.h"
 #include "Support/JsonRead.h"
 
 #include <QJsonDocument>
@@ -33,7 +34,7 @@ QByteArray AccountTokens::storedForm() const
         { u"refreshToken"_s, refreshToken },
         { u"expiresAt"_s, seconds },
     };
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return JsonBytes::write(QJsonDocument(object), QJsonDocument::Compact);
 }
 
 AccountTokens AccountTokens::fromStoredForm(const QByteArray &json)

@@ -11,6 +11,7 @@
 #include "Support/Clock.h"
 #include "Support/DecodingError.h"
 #include "Support/Failure.h"
+#include "Support/JsonBytes.h"
 #include "Support/JsonRead.h"
 #include "Support/RandomSource.h"
 #include "Support/SecretStore.h"
@@ -104,7 +105,7 @@ bool isRedirect(const CloudNetwork::Exchange &reply)
 // The code of a refused feedback upload, read from its body.
 QString feedbackFailureCode(const QByteArray &body)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const QJsonDocument document = JsonBytes::read(body);
     if (document.isObject()) {
         const QJsonValue error = document.object().value(u"error"_s);
         if (error.isString()) {
@@ -618,7 +619,7 @@ QCoro::Task<FeedbackReceipt> LarkwellAccount::sendFeedback(FeedbackRequest reque
     Headers headers;
     headers.append({ QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") });
     headers.append({ QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8() });
-    const QByteArray body = QJsonDocument(request.encode()).toJson(QJsonDocument::Compact);
+    const QByteArray body = JsonBytes::write(QJsonDocument(request.encode()), QJsonDocument::Compact);
     const CloudNetwork::Exchange reply = co_await sendRequest(address, "POST", body, headers, timeout);
 
     switch (reply.outcome) {

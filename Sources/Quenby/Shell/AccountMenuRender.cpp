@@ -3,6 +3,7 @@
 #include "Account/AccountConfiguration.h"
 #include "Account/AccountProfileView.h"
 #include "Account/LarkwellAccount.h"
+#include "ScopedAppearance.h"
 #include "Support/SecretStore.h"
 
 #include <QPainter>
@@ -62,6 +63,8 @@ std::unique_ptr<LarkwellAccount> sampleAccount(AccountMenuSample sample)
 
 QImage image(AccountMenuSample sample, qreal scale)
 {
+    // The design's pictures are light, whatever the desktop prefers.
+    const ScopedAppearance light(Appearance::light);
     const std::unique_ptr<LarkwellAccount> account = sampleAccount(sample);
     AccountProfileView view(
         *account, [] {}, [] {});

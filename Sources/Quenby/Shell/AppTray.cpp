@@ -1,5 +1,6 @@
 #include "Shell/AppTray.h"
 
+#include "DesktopPreferences.h"
 #include "LarkwellBrand.h"
 #include "WorkspaceTheme.h"
 
@@ -33,12 +34,11 @@ AppTray::~AppTray()
 WorkspaceTheme::Appearance AppTray::panelAppearance()
 {
     // The panel follows the desktop's colour scheme, not the appearance the person chose for
-    // Larkwell's own window (which pins the theme's tokens); the application never sets a
-    // palette of its own, so the application palette is the desktop's.
+    // Larkwell's own window; the application's palette is built from that choice, so it is
+    // not asked.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
         return WorkspaceTheme::Appearance::light;
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? WorkspaceTheme::Appearance::dark
-                                                                                : WorkspaceTheme::Appearance::light;
+    return DesktopPreferences::shared().colorScheme();
 }
 
 QColor AppTray::maskColour(WorkspaceTheme::Appearance panel)

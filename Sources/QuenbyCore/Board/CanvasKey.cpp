@@ -1,5 +1,7 @@
 #include "CanvasKey.h"
 
+#include "Support/TextRules.h"
+
 #include <array>
 #include <utility>
 
@@ -55,7 +57,7 @@ QString canvasKeyName(int key, const QString &text, Qt::KeyboardModifiers modifi
     // because Ctrl turns letters into control characters.
     if (key > 0 && key < Qt::Key_Escape) {
         const char32_t character = static_cast<char32_t>(key);
-        return QString::fromUcs4(&character, 1);
+        return TextRules::scalarText(character);
     }
     return text;
 }
@@ -65,8 +67,7 @@ QString canvasKeyName(int key, const QString &text, Qt::KeyboardModifiers modifi
 CanvasKey::CanvasKey(const QString &name, Modifiers modifiers)
     : m_name(name.toLower())
     , m_modifiers(modifiers)
-{
-}
+{ }
 
 CanvasKey::Modifiers CanvasKey::fromQt(Qt::KeyboardModifiers modifiers)
 {

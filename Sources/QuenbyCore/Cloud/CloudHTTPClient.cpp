@@ -2,7 +2,6 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudNetwork.h"
-#include "Presentation/PlanRefresh.h"
 #include "Support/Failure.h"
 #include "Support/JsonRead.h"
 #include "Support/TransportError.h"
@@ -19,6 +18,8 @@
 
 #include <QCoroNetworkReply>
 
+#include <mutex>
+
 using namespace Qt::Literals::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcCloud, "cloud")
@@ -34,6 +35,13 @@ struct CloudHTTPClient::State
 };
 
 namespace {
+
+std::mutex refusalHookLock;
+CloudHTTPClient::RefusalHook &refusalHookSlot()
+{
+    static CloudHTTPClient::RefusalHook hook;
+    return hook;
+}
 
 // The platform's error body: a required string "error" and an optional string "detail".
 std::optional<std::pair<QString, std::optional<QString>>> readErrorBody(const QByteArray &body)
@@ -162,13 +170,27 @@ QCoro::Task<QByteArray> CloudHTTPClient::send(QString path, QByteArray method, s
         co_return exchange.body;
 
     if (auto failure = readErrorBody(exchange.body)) {
-        PlanRefresh::shared().note(failure->first);
+        // Called outside the lock, so the hook may itself send or replace the hook.
+        if (const RefusalHook hook = refusalHook())
+            hook(failure->first);
         qCInfo(lcCloud, "%s %s refused: %d %s", method.constData(), qUtf8Printable(path), status,
             qUtf8Printable(failure->first));
         throw CloudFailure(std::move(failure->first), std::move(failure->second));
     }
     qCInfo(lcCloud, "%s %s refused: %d without an error body", method.constData(), qUtf8Printable(path), status);
     throw CloudFailure(status == 404 ? u"not_deployed"_s : u"unavailable"_s, std::nullopt);
+}
+
+void CloudHTTPClient::setRefusalHook(RefusalHook hook)
+{
+    const std::lock_guard guard(refusalHookLock);
+    refusalHookSlot() = std::move(hook);
+}
+
+CloudHTTPClient::RefusalHook CloudHTTPClient::refusalHook()
+{
+    const std::lock_guard guard(refusalHookLock);
+    return refusalHookSlot();
 }
 
 } // namespace quenby

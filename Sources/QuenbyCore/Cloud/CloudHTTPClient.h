@@ -28,6 +28,8 @@ class CloudHTTPClient
 public:
     // Asked once per call for the access token; its error ends the call unchanged.
     using TokenSource = std::function<QCoro::Task<QString>()>;
+    // Hears the error code of every refusal whose body names one, on the thread that sent.
+    using RefusalHook = std::function<void(const QString &code)>;
     using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
     struct Timeouts
@@ -80,6 +82,11 @@ public:
     // The same under any origin, for callers that send on terms of their own.
     [[nodiscard]] static std::optional<QUrl> address(
         const QUrl &origin, const QString &path, const std::optional<QString> &query);
+
+    // The one hook of the process, set when the application starts (it hands the codes to the
+    // plan refresher); an empty hook hears nothing. Safe from any thread.
+    static void setRefusalHook(RefusalHook hook);
+    [[nodiscard]] static RefusalHook refusalHook();
 
 private:
     struct State;

@@ -1,13 +1,13 @@
 #include "CloudCLI.h"
 
 #include "Cloud/CloudFailure.h"
-#include "Cloud/CloudSessionRecord.h"
-#include "Cloud/CloudType.h"
 #include "CommandLine/CLIColumns.h"
 #include "Pods/CloudInstance.h"
 #include "Pods/CloudInstances.h"
 #include "Pods/CloudReconnect.h"
+#include "Pods/CloudSessionRecord.h"
 #include "Pods/CloudTimestamp.h"
+#include "Pods/CloudType.h"
 #include "Support/StandardPath.h"
 #include "Support/TextRules.h"
 
@@ -75,11 +75,6 @@ constexpr QStringView deletedAfter = u"), with everything on it";
 constexpr QStringView archivesAfter = u"), when the disk is replaced by a snapshot";
 constexpr QStringView estimateAfter = u", an estimate, not your invoice";
 } // namespace podWords
-
-bool isStopped(const CloudSessionRecord &record)
-{
-    return record.phase == CloudPhase::local || record.phase == CloudPhase::failed;
-}
 
 // The 32 lower-case hexadecimal digits of an id, without dashes.
 QString podHex(const QUuid &id)
@@ -193,12 +188,12 @@ QString table(const QList<CloudSessionRecord> &records, const QUuid &device, con
     bool fromElsewhere = false;
     bool inTheCloud = false;
     for (const CloudSessionRecord &pod : pods) {
-        const bool elsewhere = pod.device != device;
+        const CloudInstance instance(pod);
+        const bool elsewhere = !instance.ownedBy(device);
         fromElsewhere = fromElsewhere || elsewhere;
-        inTheCloud = inTheCloud || !isStopped(pod);
-        QString age = podWords::none.toString();
-        if (const auto activated = CloudTimestamp::parse(pod.activatedAt); activated && !isStopped(pod))
-            age = CloudInstances::describeElapsed(std::max(0.0, secondsBetween(*activated, now)));
+        inTheCloud = inTheCloud || instance.isRunning();
+        const auto elapsed = instance.elapsed(now);
+        const QString age = elapsed ? CloudInstances::describeElapsed(*elapsed) : podWords::none.toString();
         rows.append({ shortIDs.value(pod.id), pod.project + (elsewhere ? u" *"_s : QString()), agent(pod),
             pod.machine.raw(), state(pod, now), age, cost(pod, now) });
     }
@@ -261,7 +256,7 @@ QString describe(const CloudSessionRecord &record, const QUuid &device, const QD
             facts.append({ u"archives"_s,
                 podDate(*archives, zone) + u" ("_s + until(*archives, now) + podWords::archivesAfter });
     }
-    if (record.device != device)
+    if (!instance.ownedBy(device))
         facts.append({ u"owner"_s, podWords::owner.toString() });
     if (record.error)
         facts.append({ u"problem"_s, CloudFailure(*record.error, std::nullopt).sentence() });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudSessionRecord.h"
 
 #include <QList>
 

@@ -178,7 +178,7 @@ QString decodeEntity(const QString &entity)
         const auto code = static_cast<char32_t>(value);
         if (!ok || value == 0 || value > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return u"\uFFFD"_s;
-        return QString::fromUcs4(&code, 1);
+        return TextRules::scalarText(code);
     }
     return namedEntities().value(body, entity);
 }

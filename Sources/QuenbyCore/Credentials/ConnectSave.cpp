@@ -2,8 +2,6 @@
 
 #include "Agentd/AgentdCredentialStore.h"
 #include "Cloud/CloudFailure.h"
-#include "Cloud/CloudKeyVault.h"
-#include "Cloud/KeyEndpoints.h"
 #include "Credentials/CloudCredentialDocuments.h"
 #include "Credentials/ConnectKeyOption.h"
 #include "Credentials/ConnectRuntime.h"
@@ -13,6 +11,8 @@
 #include "Library/PlatformMcp.h"
 #include "Platform/CredentialEndpoints.h"
 #include "Platform/PlatformDocument.h"
+#include "Pods/CloudKeyVault.h"
+#include "Pods/KeyEndpoints.h"
 #include "Profiles/ProfileDraft.h"
 
 #include <QLoggingCategory>

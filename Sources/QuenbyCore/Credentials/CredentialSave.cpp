@@ -2,11 +2,11 @@
 
 #include "Agentd/AgentdCredentialStore.h"
 #include "Cloud/CloudFailure.h"
-#include "Cloud/KeyEndpoints.h"
 #include "Credentials/CloudCredentialDocuments.h"
 #include "Credentials/CloudKeys.h"
 #include "Credentials/LocalCredentials.h"
 #include "Platform/CredentialEndpoints.h"
+#include "Pods/KeyEndpoints.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,6 +2,7 @@
 
 #include "Files/PlatformGitHubStatus.h"
 #include "Files/PlatformGitHubWords.h"
+#include "Support/TextRules.h"
 #include "Support/WholeMatch.h"
 
 #include <QStringList>
@@ -211,7 +212,7 @@ std::optional<QString> encoded(const QString &branch)
             // A lone half of a pair has no UTF-8 form, so there is nothing to encode.
             return std::nullopt;
         }
-        const QString character = QString::fromUcs4(&codePoint, 1);
+        const QString character = TextRules::scalarText(codePoint);
         if (keptInBranchAddress(codePoint)) {
             text += character;
             continue;

@@ -11,6 +11,7 @@
 #include "Platform/PlatformCredential.h"
 #include "Platform/PlatformDocument.h"
 #include "Profiles/ProfileDraft.h"
+#include "Support/TextRules.h"
 #include "Support/WordTable.h"
 
 #include <QUrl>
@@ -174,7 +175,7 @@ QSet<QString> marketTokens(const QString &lowered)
     QList<uint> current;
     const auto flush = [&] {
         if (!current.isEmpty())
-            tokens.insert(QString::fromUcs4(reinterpret_cast<const char32_t *>(current.constData()), current.size()));
+            tokens.insert(TextRules::scalarsText(current));
         current.clear();
     };
     for (const uint point : lowered.toUcs4()) {
@@ -777,8 +778,8 @@ QString hostMoveQuestion(const HostMove &move, const QString &title)
         + u". Its headers and sign-in would be sent to the new host. Update it anyway?"_s;
 }
 
-std::optional<PlatformMcp> updated(const PlatformMcp &mcp, const McpCatalogServer &server,
-    const std::function<bool(const HostMove &move)> &agrees)
+std::optional<PlatformMcp> updated(
+    const PlatformMcp &mcp, const McpCatalogServer &server, const std::function<bool(const HostMove &move)> &agrees)
 {
     if (const std::optional<HostMove> move = hostMove(mcp, server)) {
         if (!agrees || !agrees(*move))

@@ -24,7 +24,7 @@ QString mcpDraftFirstCodePoints(const QString &text, qsizetype count)
     const QList<uint> points = text.toUcs4();
     if (points.size() <= count)
         return text;
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), count);
+    return TextRules::scalarsText(points.first(count));
 }
 
 // Each character that is neither a letter nor a number becomes `replacement`, one for one.
@@ -35,7 +35,7 @@ QString mcpDraftSlugged(const QString &text, char32_t replacement)
         if (!QChar::isLetterOrNumber(char32_t(point)))
             point = replacement;
     }
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size());
+    return TextRules::scalarsText(points);
 }
 
 bool mcpDraftIdCharacter(char32_t point)
@@ -180,7 +180,7 @@ QString McpDraft::id() const
         made.resize(size_t(kMcpDraftIdLength));
     while (!made.empty() && made.back() == U'-')
         made.pop_back();
-    return QString::fromUcs4(made.data(), qsizetype(made.size()));
+    return TextRules::scalarsText(made);
 }
 
 QStringList McpDraft::problems() const

@@ -39,7 +39,7 @@ QString mcpKeyName(const QString &text)
     QString key = u"MCP_"_s;
     for (const char32_t c : text.toUpper().toUcs4()) {
         if (QChar::isLetterOrNumber(c))
-            key.append(QString::fromUcs4(&c, 1));
+            key.append(TextRules::scalarText(c));
         else
             key.append(u'_');
     }

@@ -1,6 +1,7 @@
 #include "PlatformCredential.h"
 
 #include "Platform/PlatformDocument.h"
+#include "Support/TextRules.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -128,7 +129,7 @@ QString PlatformCredential::suggestedKey(const Kind &kind, const QString &provid
     QString base;
     for (const char32_t scalar : provider.toUpper().toUcs4()) {
         if (QChar::isLetterOrNumber(scalar))
-            base.append(QString::fromUcs4(&scalar, 1));
+            base.append(TextRules::scalarText(scalar));
         else
             base.append(u'_');
     }

@@ -11,35 +11,35 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby::CloudAttachment {
 namespace {
 
-struct OutcomeWords
+struct AttachmentOutcomeWords
 {
     Outcome outcome;
     QStringView raw;
     QStringView failureCode;
 };
 
-constexpr OutcomeWords kOutcomeWords[] = {
+constexpr AttachmentOutcomeWords kOutcomeWords[] = {
     { Outcome::connected, u"connected", {} },
     { Outcome::neverStarted, u"neverStarted", u"terminal_connection_not_started" },
     { Outcome::exited, u"exited", u"terminal_connection_lost" },
 };
 
-const OutcomeWords &wordsOf(Outcome outcome)
+const AttachmentOutcomeWords &attachmentWordsOf(Outcome outcome)
 {
     return *std::find_if(std::begin(kOutcomeWords), std::end(kOutcomeWords),
-        [outcome](const OutcomeWords &words) { return words.outcome == outcome; });
+        [outcome](const AttachmentOutcomeWords &words) { return words.outcome == outcome; });
 }
 
 } // namespace
 
 QString raw(Outcome outcome)
 {
-    return wordsOf(outcome).raw.toString();
+    return attachmentWordsOf(outcome).raw.toString();
 }
 
 std::optional<Outcome> outcome(const QString &raw)
 {
-    for (const OutcomeWords &words : kOutcomeWords) {
+    for (const AttachmentOutcomeWords &words : kOutcomeWords) {
         if (words.raw == raw)
             return words.outcome;
     }
@@ -48,7 +48,7 @@ std::optional<Outcome> outcome(const QString &raw)
 
 std::optional<CloudFailure> failure(Outcome outcome)
 {
-    const OutcomeWords &words = wordsOf(outcome);
+    const AttachmentOutcomeWords &words = attachmentWordsOf(outcome);
     if (words.failureCode.isEmpty())
         return std::nullopt;
     return CloudFailure(words.failureCode.toString(), std::nullopt);

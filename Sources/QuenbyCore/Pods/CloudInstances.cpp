@@ -1,6 +1,6 @@
 #include "CloudInstances.h"
 
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudSessionRecord.h"
 
 #include <QDateTime>
 
@@ -10,15 +10,23 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::CloudInstances {
+namespace {
+
+constexpr QStringView kTitlebarJoin = u" \u00b7 ";
+
+QString titlebarCounted(int count, QStringView noun)
+{
+    return QString::number(count) + u' ' + noun + (count == 1 ? QString() : u"s"_s);
+}
+
+} // namespace
 
 QList<CloudInstance> live(const QList<CloudSessionRecord> &records, const QDateTime &)
 {
     QList<CloudInstance> shown;
     for (const CloudSessionRecord &record : records) {
         CloudInstance instance(record);
-        const bool holdsSomething = instance.lifecycle == CloudLifecycle::suspended
-            || instance.lifecycle == CloudLifecycle::archived || instance.lifecycle == CloudLifecycle::unknown;
-        if (instance.isRunning() || holdsSomething)
+        if (instance.isRunning() || instance.isParked())
             shown.append(std::move(instance));
     }
     std::stable_sort(shown.begin(), shown.end(), [](const CloudInstance &a, const CloudInstance &b) {
@@ -29,6 +37,36 @@ QList<CloudInstance> live(const QList<CloudSessionRecord> &records, const QDateT
         return *a.startedAt > *b.startedAt;
     });
     return shown;
+}
+
+CloudTitlebarSummary titlebar(const QList<CloudSessionRecord> &records, const QDateTime &now)
+{
+    CloudTitlebarSummary summary;
+    double hours = 0;
+    for (const CloudInstance &instance : live(records, now)) {
+        if (instance.isRunning()) {
+            ++summary.running;
+            hours += instance.machineHours(now).value_or(0);
+        } else if (instance.isParked()) {
+            ++summary.parked;
+        }
+    }
+    if (summary.running > 0) {
+        summary.tooltip
+            = titlebarCounted(summary.running, u"pod") + u" running"_s + kTitlebarJoin + describeMachineHours(hours);
+        if (summary.parked > 0)
+            summary.tooltip += kTitlebarJoin + QString::number(summary.parked) + u" stopped"_s;
+    } else if (summary.parked > 0) {
+        summary.tooltip = u"Nothing running"_s + kTitlebarJoin + titlebarCounted(summary.parked, u"stopped pod");
+    } else {
+        summary.tooltip = u"Nothing in the cloud. Run larkwell cloud in a terminal to start a pod."_s;
+    }
+    return summary;
+}
+
+QString directory(const QString &project)
+{
+    return u"~/Projects/"_s + project;
 }
 
 QString describeElapsed(double seconds)

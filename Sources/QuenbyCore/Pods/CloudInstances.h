@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pods/CloudInstance.h"
+#include "Pods/CloudTitlebarSummary.h"
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,14 @@ inline constexpr QStringView estimate
 // reached the cloud come first, by id; then the most recently started. `now` does not change
 // the result.
 [[nodiscard]] QList<CloudInstance> live(const QList<CloudSessionRecord> &records, const QDateTime &now);
+
+// The running and parked pods among the live ones, and the title bar's sentence: "2 pods
+// running · 0.75 machine-hours · 1 stopped", "Nothing running · 1 stopped pod", or the hint
+// to start one when there is nothing at all.
+[[nodiscard]] CloudTitlebarSummary titlebar(const QList<CloudSessionRecord> &records, const QDateTime &now);
+
+// Where a project lives on its pod: "~/Projects/" and the name as it is.
+[[nodiscard]] QString directory(const QString &project);
 
 // Rounded to whole seconds (halves away from zero): "1h 2m" from an hour on, "59m" from a
 // minute on, else "59s"; a negative duration also reads in seconds. `seconds` must be finite.

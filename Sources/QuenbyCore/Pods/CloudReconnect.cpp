@@ -1,6 +1,6 @@
 #include "CloudReconnect.h"
 
-#include "Cloud/CloudPhase.h"
+#include "Pods/CloudPhase.h"
 #include "Pods/CloudTerminals.h"
 
 #include <QStringView>

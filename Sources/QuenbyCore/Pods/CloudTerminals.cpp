@@ -1,7 +1,7 @@
 #include "CloudTerminals.h"
 
 #include "Agentd/NativeCommand.h"
-#include "Cloud/CloudPhase.h"
+#include "Pods/CloudPhase.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "CloudWorkspaceRecord.h"
 
-#include "Cloud/CLIProvider.h"
+#include "Runtimes/CLIProvider.h"
 #include "Support/DecodingError.h"
 #include "Support/JsonRead.h"
 #include "Support/WholeMatch.h"
@@ -15,7 +15,7 @@ namespace {
 
 const QString openedAtFormat = u"yyyy-MM-dd'T'HH:mm:ss'Z'"_s;
 
-QString upperUuid(const QUuid &id)
+QString journalUuidText(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
@@ -58,7 +58,7 @@ std::optional<CLIProvider> CloudWorkspaceRecord::provider(const AgentAdapterRegi
 
 QJsonObject CloudWorkspaceRecord::encode() const
 {
-    QJsonObject object { { u"id"_s, upperUuid(id) }, { u"device"_s, upperUuid(device) }, { u"agent"_s, agent },
+    QJsonObject object { { u"id"_s, journalUuidText(id) }, { u"device"_s, journalUuidText(device) }, { u"agent"_s, agent },
         { u"name"_s, name }, { u"openedAt"_s, openedAt.toUTC().toString(openedAtFormat) } };
     if (repository)
         object.insert(u"repository"_s, repository->encode());

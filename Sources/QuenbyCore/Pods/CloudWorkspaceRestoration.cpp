@@ -1,7 +1,7 @@
 #include "CloudWorkspaceRestoration.h"
 
-#include "Cloud/CloudPhase.h"
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudPhase.h"
+#include "Pods/CloudSessionRecord.h"
 
 #include <QHash>
 

@@ -1,11 +1,11 @@
 #include "AgentsList.h"
 
-#include "Cloud/CloudSessionRecord.h"
-#include "Cloud/CloudType.h"
 #include "Cloud/CloudWords.h"
 #include "CommandLine/CloudCLI.h"
 #include "Pods/CloudInstance.h"
 #include "Pods/CloudInstances.h"
+#include "Pods/CloudSessionRecord.h"
+#include "Pods/CloudType.h"
 
 #include <algorithm>
 #include <array>

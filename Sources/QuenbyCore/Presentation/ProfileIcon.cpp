@@ -2,6 +2,7 @@
 
 #include "Platform/PlatformDocument.h"
 #include "Platform/PlatformProfileSummary.h"
+#include "Support/TextRules.h"
 
 #include <QList>
 #include <QStringView>
@@ -45,7 +46,7 @@ QList<QString> profileIconWords(const QString &text)
     QString word;
     for (const char32_t scalar : text.toLower().toUcs4()) {
         if (profileIconWordScalar(scalar, !word.isEmpty())) {
-            word += QString::fromUcs4(&scalar, 1);
+            word += TextRules::scalarText(scalar);
         } else if (!word.isEmpty()) {
             words.append(word);
             word.clear();

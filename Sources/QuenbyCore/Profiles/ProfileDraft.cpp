@@ -111,7 +111,7 @@ QString foldedForProfileID(const QString &name)
         case QChar::Mark_Enclosing:
             break;
         default:
-            kept.append(QString::fromUcs4(&scalar, 1));
+            kept.append(TextRules::scalarText(scalar));
         }
     }
     return (kept.isEmpty() ? name : kept).toLower();

@@ -1,11 +1,11 @@
 #include "Runtimes/AgentConversations.h"
 
-#include "Cloud/CLIProvider.h"
 #include "Cloud/CloudFailure.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/AgentAdapterRegistry.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Runtimes/AgentProcesses.h"
+#include "Runtimes/CLIProvider.h"
 #include "Runtimes/LocalProcessTable.h"
 #include "Support/Failure.h"
 #include "Support/JsonBytes.h"

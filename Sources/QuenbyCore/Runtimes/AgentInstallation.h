@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Cloud/CLIProvider.h"
 #include "Runtimes/AgentProcess.h"
+#include "Runtimes/CLIProvider.h"
 
 #include <QJsonObject>
 #include <QMap>

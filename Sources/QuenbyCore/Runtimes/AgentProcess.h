@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Cloud/CLIProvider.h"
 #include "Runtimes/AgentProcessIdentity.h"
+#include "Runtimes/CLIProvider.h"
 
 #include <QMap>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Cloud/CLIProvider.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Runtimes/AgentProcess.h"
 #include "Runtimes/AgentProcessIdentity.h"
+#include "Runtimes/CLIProvider.h"
 #include "Runtimes/LocalProcessTable.h"
 #include "Runtimes/ProcessCommand.h"
 #include "Support/Pause.h"

@@ -1,9 +1,9 @@
 #include "AgentProfilePolicy.h"
 
-#include "Cloud/CLIProvider.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Runtimes/AgentProfileClass.h"
+#include "Runtimes/CLIProvider.h"
 
 namespace quenby::AgentProfilePolicy {
 

@@ -1,11 +1,11 @@
 #include "ProviderHome.h"
 
 #include "Agentd/AgentdLocation.h"
-#include "Cloud/CLIProvider.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/AgentAdapterRegistry.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Runtimes/AgentProfilePolicy.h"
+#include "Runtimes/CLIProvider.h"
 #include "Runtimes/MigrationFailure.h"
 #include "Runtimes/ProviderLog.h"
 #include "Support/Failure.h"

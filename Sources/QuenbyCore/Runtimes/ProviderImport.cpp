@@ -1,11 +1,11 @@
 #include "Runtimes/ProviderImport.h"
 
 #include "Cloud/AgentConfigProjection.h"
-#include "Cloud/CLIProvider.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/AgentAdapterRegistry.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Runtimes/AgentProfileClass.h"
+#include "Runtimes/CLIProvider.h"
 #include "Runtimes/MigrationFailure.h"
 #include "Runtimes/ProviderHome.h"
 #include "Runtimes/ProviderImportScan.h"

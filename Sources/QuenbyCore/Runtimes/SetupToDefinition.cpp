@@ -1,8 +1,8 @@
 #include "SetupToDefinition.h"
 
 #include "Cloud/CloudFailure.h"
-#include "Cloud/TypeEditor.h"
 #include "Credentials/CloudKeys.h"
+#include "Pods/TypeEditor.h"
 #include "Runtimes/DefinitionImportReport.h"
 #include "Runtimes/SetupScan.h"
 #include "Runtimes/TOMLValues.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cloud/CloudDefinition.h"
+#include "Pods/CloudDefinition.h"
 #include "Runtimes/SetupItem.h"
 #include "Runtimes/SetupProvider.h"
 #include "Support/JSONValue.h"

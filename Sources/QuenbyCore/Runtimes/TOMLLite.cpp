@@ -1,5 +1,7 @@
 #include "TOMLLite.h"
 
+#include "Support/TextRules.h"
+
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -63,14 +65,6 @@ QString trimmedOf(const QString &text, bool (*drop)(QChar))
 bool isTomlLiteSpaceOrTab(QChar c)
 {
     return c == u' ' || c == u'\t';
-}
-
-// One scalar at a time: QString::fromUcs4 takes a U+FEFF at the start of what it is given for
-// a byte-order mark and drops it, which would make "a\uFEFF" and "a" one key.
-void appendTomlLiteScalars(QString &text, const char32_t *scalars, qsizetype count)
-{
-    for (qsizetype i = 0; i < count; ++i)
-        text.append(QChar::fromUcs4(scalars[i]));
 }
 
 class TOMLLiteParser
@@ -223,7 +217,7 @@ std::optional<QString> TOMLLiteParser::basicString()
         if (c == U'\n')
             return std::nullopt;
         if (c != U'\\') {
-            appendTomlLiteScalars(decoded, &c, 1);
+            decoded += TextRules::scalarText(c);
             continue;
         }
         if (atEnd())
@@ -268,7 +262,7 @@ std::optional<QString> TOMLLiteParser::basicString()
             }
             if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF))
                 return std::nullopt;
-            appendTomlLiteScalars(decoded, &scalar, 1);
+            decoded += TextRules::scalarText(scalar);
             break;
         }
         default:
@@ -405,10 +399,7 @@ QString TOMLLiteParser::text(qsizetype from, qsizetype to) const
     const qsizetype end = std::min(to, qsizetype(m_text.size()));
     if (from >= end)
         return QString();
-    QString result;
-    result.reserve(end - from);
-    appendTomlLiteScalars(result, m_text.data() + from, end - from);
-    return result;
+    return TextRules::scalarsText(std::span(m_text).subspan(size_t(from), size_t(end - from)));
 }
 
 std::optional<Segments> TOMLLiteParser::document()

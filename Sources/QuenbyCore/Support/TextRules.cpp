@@ -162,8 +162,8 @@ QString searchFolded(const QString &text)
     QString folded;
     folded.reserve(bare.size());
     for (qsizetype i = 0; i < bare.size();) {
-        const qsizetype width =
-            bare.at(i).isHighSurrogate() && i + 1 < bare.size() && bare.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const qsizetype width
+            = bare.at(i).isHighSurrogate() && i + 1 < bare.size() && bare.at(i + 1).isLowSurrogate() ? 2 : 1;
         if (bare.at(i).unicode() < 0x80) {
             folded.append(bare.at(i).toLower());
         } else {
@@ -188,6 +188,29 @@ std::optional<QString> strictUtf8(QByteArrayView bytes, bool keepByteOrderMark)
     if (decoder.hasError())
         return std::nullopt;
     return text;
+}
+
+QString scalarsText(std::span<const char32_t> scalars)
+{
+    QString text;
+    text.reserve(qsizetype(scalars.size()));
+    for (const char32_t scalar : scalars)
+        text.append(QChar::fromUcs4(scalar));
+    return text;
+}
+
+QString scalarsText(const QList<uint> &scalars)
+{
+    QString text;
+    text.reserve(scalars.size());
+    for (const uint scalar : scalars)
+        text.append(QChar::fromUcs4(char32_t(scalar)));
+    return text;
+}
+
+QString scalarText(char32_t scalar)
+{
+    return QStringView(QChar::fromUcs4(scalar)).toString();
 }
 
 bool isControl(QChar c)

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <span>
 
 namespace quenby {
 
@@ -63,6 +64,15 @@ template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView tex
 // The text when `bytes` are valid UTF-8 throughout, else none. A leading byte order mark is
 // dropped unless `keepByteOrderMark`, which gives a file's text back exactly.
 [[nodiscard]] std::optional<QString> strictUtf8(QByteArrayView bytes, bool keepByteOrderMark = false);
+
+// The scalars as text, each one kept. QString::fromUcs4 takes a U+FEFF at the start of what
+// it is given for a byte order mark and drops it, so a name built a scalar at a time would lose
+// every U+FEFF in it. A value that is no Unicode scalar is written as QChar::fromUcs4 writes it,
+// as QString::fromUcs4 does.
+[[nodiscard]] QString scalarsText(std::span<const char32_t> scalars);
+// The same for scalars as QString::toUcs4 gives them.
+[[nodiscard]] QString scalarsText(const QList<uint> &scalars);
+[[nodiscard]] QString scalarText(char32_t scalar);
 
 // C0 controls (U+0000-U+001F), DEL and C1 controls (U+0080-U+009F): characters a terminal
 // acts on rather than shows.

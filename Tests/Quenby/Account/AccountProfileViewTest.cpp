@@ -5,6 +5,7 @@
 #include "Shell/AccountMenuRender.h"
 #include "Shell/TourTarget.h"
 #include "Shell/UpgradeCard.h"
+#include "Support/WidgetProbe.h"
 #include "WorkspaceTheme.h"
 
 #include <QAbstractButton>
@@ -300,10 +301,12 @@ TEST_F(AccountProfileViewTest, ADisabledRowShowsNoHoverAndTakesTheDisabledColour
     EXPECT_EQ(hoveredEnabled.pixelColor(fill).rgb(), WorkspaceTheme::elevated().rgb());
     EXPECT_NE(hoveredDisabled.pixelColor(fill).rgb(), WorkspaceTheme::elevated().rgb());
 
-    EXPECT_GT(pixelsOf(hoveredDisabled, WorkspaceTheme::label()), 0);
+    // The disabled colour is translucent: a glyph's inner pixels show it over the menu's surface.
+    const QColor disabledText = test::over(WorkspaceTheme::label(), WorkspaceTheme::surface());
+    EXPECT_GT(pixelsOf(hoveredDisabled, disabledText), 0);
     EXPECT_EQ(pixelsOf(hoveredDisabled, WorkspaceTheme::ink()), 0);
     EXPECT_GT(pixelsOf(hoveredEnabled, WorkspaceTheme::ink()), 0);
-    EXPECT_EQ(pixelsOf(hoveredEnabled, WorkspaceTheme::label()), 0);
+    EXPECT_EQ(pixelsOf(hoveredEnabled, disabledText), 0);
 
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(settings, &leave);

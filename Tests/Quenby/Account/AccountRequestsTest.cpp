@@ -26,11 +26,11 @@ QByteArray overCap(const QByteArray &object)
     return padded;
 }
 
-FeedbackRequest report()
+FeedbackRequest report(const QString &message = u"It stopped"_s)
 {
     const FeedbackDiagnostics diagnostics({ { u"os"_s, u"Linux 12"_s } }, {}, u"log tail"_s, {}, {});
-    return FeedbackRequest(FeedbackKind::problem, u"It stopped"_s,
-        FeedbackApp(u"1.2.0"_s, u"120"_s, u"Linux 12"_s, u"x86_64"_s), diagnostics);
+    return FeedbackRequest(
+        FeedbackKind::problem, message, FeedbackApp(u"1.2.0"_s, u"120"_s, u"Linux 12"_s, u"x86_64"_s), diagnostics);
 }
 
 class AccountRequestsTest : public LarkwellAccountFixture
@@ -218,6 +218,12 @@ TEST_F(AccountRequestsTest, FeedbackIsUploadedAsJsonWithTheTokenAndGivesTheRecei
 
     auth.setFeedbackAnswer(FakeResponse::ok(R"({"reference":"FB-43","extra":1})"));
     EXPECT_EQ(runTask(account.sendFeedback(report())).reference, u"FB-43"_s);
+
+    // Qt's own reader takes a raw U+FEFF at the start of a string for a byte order mark; the
+    // body says it so that any reader keeps it.
+    const FeedbackRequest marked = report(u"\uFEFFIt stopped"_s);
+    runTask(account.sendFeedback(marked));
+    EXPECT_EQ(QJsonDocument::fromJson(requestsTo(u"/v1/feedback"_s).last().body).object(), marked.encode());
 }
 
 TEST_F(AccountRequestsTest, RefusedFeedbackFailsWithTheCodeThePlatformGivesOrFeedbackFailed)

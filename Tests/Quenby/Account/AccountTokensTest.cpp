@@ -35,6 +35,18 @@ TEST(AccountTokensTest, StoredFormRoundTripsToTheMillisecond)
     EXPECT_EQ(read.expiresAt.toMSecsSinceEpoch(), tokens.expiresAt.toMSecsSinceEpoch());
 }
 
+TEST(AccountTokensTest, StoredTokensThatStartWithU_FEFFReadBackWhole)
+{
+    const AccountTokens tokens { u"\uFEFFacc"_s, u"\uFEFF\uFEFFref"_s,
+        QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26), QTimeZone::utc()) };
+
+    EXPECT_EQ(AccountTokens::fromStoredForm(tokens.storedForm()), tokens);
+    // Qt's own reader takes a raw U+FEFF at the start of a string for a byte order mark.
+    const QJsonObject stored = QJsonDocument::fromJson(tokens.storedForm()).object();
+    EXPECT_EQ(stored.value(u"accessToken"_s).toString(), tokens.accessToken);
+    EXPECT_EQ(stored.value(u"refreshToken"_s).toString(), tokens.refreshToken);
+}
+
 TEST(AccountTokensTest, ReadsAnyKeyOrderAndIgnoresOtherKeys)
 {
     const AccountTokens read = AccountTokens::fromStoredForm(

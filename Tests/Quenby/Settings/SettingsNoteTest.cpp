@@ -2,6 +2,7 @@
 
 #include "Shell/Kit/KitBanner.h"
 #include "Support/WidgetProbe.h"
+#include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
 #include <QLabel>
@@ -21,7 +22,7 @@ TEST(SettingsNoteTest, PlainNoteShowsOnlyItsTextEvenWithALead)
     EXPECT_EQ(note.plainText()->text(), u"You’re up to date."_s);
     EXPECT_EQ(note.plainText()->textFormat(), Qt::PlainText);
     EXPECT_EQ(note.plainText()->geometry().top(), 0);
-    EXPECT_EQ(note.plainText()->font().pointSizeF(), 12);
+    EXPECT_DOUBLE_EQ(WorkspaceFont::size(note.plainText()->font()), 12);
     EXPECT_EQ(note.plainText()->palette().color(QPalette::WindowText), WorkspaceTheme::text3());
 }
 

@@ -60,8 +60,10 @@ TEST(SettingsSectionTest, CardOutlineLiesInsideTheCard)
     QWidget *card = section.card();
     const QImage image = picture(*card, WorkspaceTheme::background());
     const int middle = card->height() / 2;
-    // The outline's outer pixel is the card's own edge pixel; the next one in is the fill.
-    EXPECT_TRUE(sameColor(image.pixelColor(0, middle), over(WorkspaceTheme::line(), WorkspaceTheme::background()), 3));
+    // The outline's outer pixel is the card's own edge pixel, the translucent line over the
+    // card's fill; the next one in is the fill.
+    const QColor fill = over(WorkspaceTheme::surface(), WorkspaceTheme::background());
+    EXPECT_TRUE(sameColor(image.pixelColor(0, middle), over(WorkspaceTheme::line(), fill), 3));
     EXPECT_TRUE(sameColor(image.pixelColor(1, middle), over(WorkspaceTheme::surface(), WorkspaceTheme::background())));
     WorkspaceTheme::setAppearanceOverride(std::nullopt);
 }

@@ -1,5 +1,6 @@
 #include "Shell/AppTray.h"
 
+#include "DesktopPreferences.h"
 #include "LarkwellBrand.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceTheme.h"
@@ -49,14 +50,15 @@ TEST(AppTrayTest, MarkIsThePodsInTheColourOfThePanel)
 
 TEST(AppTrayTest, PanelFollowsTheDesktopNotTheWindowsChoice)
 {
-    const WorkspaceTheme::Appearance desktop = QGuiApplication::palette().color(QPalette::Window).lightness() < 128
-        ? WorkspaceTheme::Appearance::dark
-        : WorkspaceTheme::Appearance::light;
-    for (const auto chosen : { WorkspaceTheme::Appearance::light, WorkspaceTheme::Appearance::dark }) {
-        WorkspaceTheme::setAppearanceOverride(chosen);
-        EXPECT_EQ(AppTray::panelAppearance(), desktop);
+    for (const auto desktop : { WorkspaceTheme::Appearance::light, WorkspaceTheme::Appearance::dark }) {
+        DesktopPreferences::shared().setColorSchemeOverride(desktop);
+        for (const auto chosen : { WorkspaceTheme::Appearance::light, WorkspaceTheme::Appearance::dark }) {
+            WorkspaceTheme::setAppearanceOverride(chosen);
+            EXPECT_EQ(AppTray::panelAppearance(), desktop);
+        }
     }
     WorkspaceTheme::setAppearanceOverride(std::nullopt);
+    DesktopPreferences::shared().setColorSchemeOverride(std::nullopt);
 }
 
 TEST(AppTrayTest, AttentionAddsTheAccentDotAtTheTopRight)

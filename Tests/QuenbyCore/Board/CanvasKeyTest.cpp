@@ -93,6 +93,8 @@ TEST(CanvasKeyTest, KeyEventsAreNamedTheWayTheShortcutsBindThem)
             CanvasKey(u"+"_s, Modifier::command) },
         { "ctrl -", Qt::Key_Minus, u"-"_s, Qt::ControlModifier, CanvasKey(u"-"_s, Modifier::command) },
         { "a key with no character keeps the text", Qt::Key_F5, {}, Qt::NoModifier, CanvasKey({}, {}) },
+        { "the key U+FEFF is named by its character", 0xFEFF, u"\uFEFF"_s, Qt::ControlModifier,
+            CanvasKey(u"\uFEFF"_s, Modifier::command) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,5 @@
 #include "Cloud/CloudHTTPClient.h"
 #include "Cloud/CloudFailure.h"
-#include "Presentation/PlanRefresh.h"
 #include "Support/Failure.h"
 #include "Support/TransportError.h"
 
@@ -35,11 +34,11 @@ class CloudHTTPClientTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PlanRefresh::shared().reset();
-        PlanRefresh::shared().setHandler([this] { ++planAsks; });
+        previousHook = CloudHTTPClient::refusalHook();
+        CloudHTTPClient::setRefusalHook([this](const QString &code) { heardCodes.append(code); });
     }
 
-    void TearDown() override { PlanRefresh::shared().setHandler({}); }
+    void TearDown() override { CloudHTTPClient::setRefusalHook(previousHook); }
 
     CloudHTTPClient client(QUrl origin = {})
     {
@@ -63,7 +62,8 @@ protected:
 
     FakePlatform fake;
     int tokenAsks = 0;
-    int planAsks = 0;
+    CloudHTTPClient::RefusalHook previousHook;
+    QStringList heardCodes;
 };
 
 TEST_F(CloudHTTPClientTest, SendsBearerTokenJsonTypeMethodAndBody)
@@ -180,19 +180,27 @@ TEST_F(CloudHTTPClientTest, RefusalsMapToCodes)
         EXPECT_EQ(failure.code(), c.code);
         EXPECT_EQ(failure.detail(), c.detail);
     }
-    EXPECT_EQ(planAsks, 0);
+    // Only the refusals whose body names a code reach the hook, each with that code.
+    EXPECT_EQ(heardCodes, QStringList({ u"agent_not_found"_s, u"profile_conflict"_s, u"Brand_New"_s }));
 }
 
-TEST_F(CloudHTTPClientTest, BillingRefusalTellsThePlanRefresherOnlyWhenTheBodyNamesIt)
+TEST_F(CloudHTTPClientTest, RefusalHookHearsTheCodeOnlyWhenTheBodyNamesIt)
 {
     fake.answerAll(FakeResponse::error(402, u"credits_exhausted"_s));
     EXPECT_EQ(refusal(u"/v1/platform/agents"_s).code(), u"credits_exhausted"_s);
-    EXPECT_EQ(planAsks, 1);
+    EXPECT_EQ(heardCodes, QStringList { u"credits_exhausted"_s });
 
-    PlanRefresh::shared().reset();
     fake.answerAll(FakeResponse::json(500, R"({"detail":"credits_exhausted"})"));
     EXPECT_EQ(refusal(u"/v1/platform/agents"_s).code(), u"unavailable"_s);
-    EXPECT_EQ(planAsks, 1);
+    EXPECT_EQ(heardCodes, QStringList { u"credits_exhausted"_s });
+}
+
+TEST_F(CloudHTTPClientTest, WithoutAHookARefusalStillReachesTheCaller)
+{
+    CloudHTTPClient::setRefusalHook({});
+    fake.answerAll(FakeResponse::error(402, u"credits_exhausted"_s));
+    EXPECT_EQ(refusal(u"/v1/platform/agents"_s).code(), u"credits_exhausted"_s);
+    EXPECT_TRUE(heardCodes.isEmpty());
 }
 
 TEST_F(CloudHTTPClientTest, ReplyCapIsExactlyTwoMebibytesWhateverTheStatus)

@@ -1,8 +1,8 @@
 #include "CommandLine/CloudCLI.h"
 
 #include "Cloud/CloudFailure.h"
-#include "Cloud/CloudSessionRecord.h"
-#include "Cloud/CloudType.h"
+#include "Pods/CloudSessionRecord.h"
+#include "Pods/CloudType.h"
 
 #include "Support/JsonText.h"
 #include "Support/RunTask.h"

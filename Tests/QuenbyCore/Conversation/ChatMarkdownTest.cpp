@@ -129,6 +129,7 @@ TEST(ChatMarkdownTest, InlineStylesAndEntities)
         { "named and numeric entities", u"a &amp; b &lt;&gt; &copy; &#65;&#x42; &hellip;"_s,
             { textBlock(u"a & b <> \u00A9 AB \u2026"_s) } },
         { "unknown entity stays", u"&notanentity; &#0;"_s, { textBlock(u"&notanentity; \uFFFD"_s) } },
+        { "a reference to U+FEFF gives the character", u"a&#xFEFF;b"_s, { textBlock(u"a\uFEFFb"_s) } },
         { "entity inside emphasis keeps the style", u"*x &amp; y*"_s,
             { paragraph({ Span(u"x & y"_s, Style::italic) }) } },
         { "escaped markers", u"\\*not\\* emphasis"_s, { textBlock(u"*not* emphasis"_s) } },
@@ -176,7 +177,8 @@ TEST(ChatMarkdownTest, ListsKeepNumbersAndNesting)
     expectCases({
         { "unordered", u"- a\n- b"_s,
             { Block { List { false,
-                { ListItem { std::nullopt, { textBlock(u"a"_s) } }, ListItem { std::nullopt, { textBlock(u"b"_s) } } } } } } },
+                { ListItem { std::nullopt, { textBlock(u"a"_s) } },
+                    ListItem { std::nullopt, { textBlock(u"b"_s) } } } } } } },
         { "ordered from its start", u"3. three\n4. four\n9. nine"_s,
             { Block { List { true,
                 { ListItem { 3, { textBlock(u"three"_s) } }, ListItem { 4, { textBlock(u"four"_s) } },
@@ -195,8 +197,8 @@ TEST(ChatMarkdownTest, ListsKeepNumbersAndNesting)
                 { ListItem { std::nullopt, { textBlock(u"one"_s), textBlock(u"more"_s) } },
                     ListItem { std::nullopt, { textBlock(u"two"_s) } } } } } } },
         { "code inside an item", u"- run:\n\n  ```sh\n  ls\n  ```"_s,
-            { Block { List {
-                false, { ListItem { std::nullopt, { textBlock(u"run:"_s), Block { Code { u"sh"_s, u"ls"_s } } } } } } } } },
+            { Block { List { false,
+                { ListItem { std::nullopt, { textBlock(u"run:"_s), Block { Code { u"sh"_s, u"ls"_s } } } } } } } } },
     });
 }
 

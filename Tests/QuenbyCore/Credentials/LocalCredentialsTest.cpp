@@ -1,8 +1,8 @@
 #include "Credentials/LocalCredentials.h"
 
 #include "Agentd/AgentdCredentials.h"
-#include "Cloud/CloudKeyVault.h"
 #include "Credentials/CloudCredentialDocuments.h"
+#include "Pods/CloudKeyVault.h"
 
 #include "CredentialStoresFixture.h"
 #include "Support/RunTask.h"

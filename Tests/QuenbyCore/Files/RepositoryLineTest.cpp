@@ -143,6 +143,7 @@ TEST(RepositoryLineTest, BranchEncoding)
         { u"fix-1.2_x~y"_s, u"fix-1.2_x~y"_s },
         { u"café/ünï"_s, u"café/ünï"_s },
         { u"a#b?c%d&e"_s, u"a%23b%3Fc%25d%26e"_s },
+        { u"a\uFEFFb"_s, u"a%EF%BB%BFb"_s },
         { u"a..b"_s, std::nullopt },
         { u""_s, std::nullopt },
         { u"bad"_s + QChar(0xD800), std::nullopt },

@@ -286,6 +286,8 @@ TEST(McpDraftTest, SecretRowsBecomeVaultCredentialsNamedFromTheConnection)
         { u"my-server"_s, u"X-Api-Key"_s, u"my-server-x-api-key"_s, u"MCP_MY_SERVER_X_API_KEY"_s },
         { u"a"_s, u"A..B"_s, u"a-a--b"_s, u"MCP_A_A__B"_s },
         { u"x"_s.repeated(38), u"KEY"_s, u"x"_s.repeated(38) + u"-k"_s, u"MCP_"_s + u"X"_s.repeated(38) + u"_KEY"_s },
+        // A cut id keeps a leading U+FEFF of the connection's id and stays 40 code points long.
+        { u"\uFEFFa"_s, u"k"_s.repeated(40), u"\uFEFFa-"_s + u"k"_s.repeated(37), u"MCP__A_"_s + u"K"_s.repeated(40) },
     };
     for (const NamingCase &row : cases) {
         SCOPED_TRACE(row.input.toStdString());

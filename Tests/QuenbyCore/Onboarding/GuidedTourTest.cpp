@@ -13,7 +13,7 @@ using namespace quenby;
 namespace {
 
 using Step = GuidedTour::Step;
-using Mode = GuidedTour::Mode;
+using TourMode = GuidedTour::Mode;
 using Exit = GuidedTour::Exit;
 
 constexpr GuidedTour::Window kBare { false, false, false };
@@ -89,18 +89,18 @@ TEST(GuidedTourTest, WindowDecidesTheSteps)
     for (const auto &[window, expected] : rows) {
         SCOPED_TRACE(std::to_string(window.platform) + std::to_string(window.thisMac) + std::to_string(window.agent));
         EXPECT_EQ(names(GuidedTour::steps(window)), expected);
-        EXPECT_EQ(names(GuidedTour(window, Mode::firstTime, false).steps()), expected);
+        EXPECT_EQ(names(GuidedTour(window, TourMode::firstTime, false).steps()), expected);
     }
 }
 
 TEST(GuidedTourTest, StartsAtTheFirstStepWithNothingAnswered)
 {
-    const GuidedTour tour(kEverything, Mode::firstTime, true);
+    const GuidedTour tour(kEverything, TourMode::firstTime, true);
     EXPECT_EQ(tour.index(), 0);
     EXPECT_EQ(tour.step(), Step::welcome);
     EXPECT_TRUE(tour.isFirst());
     EXPECT_FALSE(tour.isLast());
-    EXPECT_EQ(tour.mode(), Mode::firstTime);
+    EXPECT_EQ(tour.mode(), TourMode::firstTime);
     EXPECT_EQ(tour.window(), kEverything);
     EXPECT_TRUE(tour.asksConsent());
     EXPECT_EQ(tour.dictationAnswer(), std::nullopt);
@@ -111,15 +111,15 @@ TEST(GuidedTourTest, StartsAtTheFirstStepWithNothingAnswered)
 
 TEST(GuidedTourTest, ConsentIsAskedOnlyWhenRequestedOnAFirstTour)
 {
-    EXPECT_TRUE(GuidedTour(kBare, Mode::firstTime, true).asksConsent());
-    EXPECT_FALSE(GuidedTour(kBare, Mode::firstTime, false).asksConsent());
-    EXPECT_FALSE(GuidedTour(kBare, Mode::replay, true).asksConsent());
-    EXPECT_FALSE(GuidedTour(kBare, Mode::replay, false).asksConsent());
+    EXPECT_TRUE(GuidedTour(kBare, TourMode::firstTime, true).asksConsent());
+    EXPECT_FALSE(GuidedTour(kBare, TourMode::firstTime, false).asksConsent());
+    EXPECT_FALSE(GuidedTour(kBare, TourMode::replay, true).asksConsent());
+    EXPECT_FALSE(GuidedTour(kBare, TourMode::replay, false).asksConsent());
 }
 
 TEST(GuidedTourTest, CounterWritesTwoDigits)
 {
-    GuidedTour tour(kEverything, Mode::replay, false);
+    GuidedTour tour(kEverything, TourMode::replay, false);
     const QList<GuidedTour::Counter> expected { { u"01"_s, u"13"_s }, { u"02"_s, u"13"_s }, { u"03"_s, u"13"_s },
         { u"04"_s, u"13"_s }, { u"05"_s, u"13"_s }, { u"06"_s, u"13"_s }, { u"07"_s, u"13"_s }, { u"08"_s, u"13"_s },
         { u"09"_s, u"13"_s }, { u"10"_s, u"13"_s }, { u"11"_s, u"13"_s }, { u"12"_s, u"13"_s }, { u"13"_s, u"13"_s } };
@@ -127,12 +127,12 @@ TEST(GuidedTourTest, CounterWritesTwoDigits)
         EXPECT_EQ(tour.counter(), counter);
         tour.advance(false);
     }
-    EXPECT_EQ(GuidedTour(kBare, Mode::replay, false).counter(), (GuidedTour::Counter { u"01"_s, u"06"_s }));
+    EXPECT_EQ(GuidedTour(kBare, TourMode::replay, false).counter(), (GuidedTour::Counter { u"01"_s, u"06"_s }));
 }
 
 TEST(GuidedTourTest, AdvanceAndBackStopAtTheEnds)
 {
-    GuidedTour tour(kBare, Mode::replay, false);
+    GuidedTour tour(kBare, TourMode::replay, false);
     tour.back();
     EXPECT_EQ(tour.index(), 0);
     EXPECT_TRUE(tour.isFirst());
@@ -151,7 +151,7 @@ TEST(GuidedTourTest, AdvanceAndBackStopAtTheEnds)
 
 TEST(GuidedTourTest, PrimaryTitleFollowsTheStepAndTheConnections)
 {
-    GuidedTour tour = atStep(GuidedTour(kPlatform, Mode::firstTime, false), Step::connect);
+    GuidedTour tour = atStep(GuidedTour(kPlatform, TourMode::firstTime, false), Step::connect);
     ASSERT_EQ(tour.step(), Step::connect);
     EXPECT_EQ(tour.primaryTitle(), u"Skip for now"_s);
     tour.setConnected({ ConnectRuntime::codex });
@@ -162,7 +162,7 @@ TEST(GuidedTourTest, PrimaryTitleFollowsTheStepAndTheConnections)
     EXPECT_EQ(atLast(tour).primaryTitle(), u"Done"_s);
 
     // The connect step as the last one left: "Done" wins.
-    GuidedTour onlyConnect(kPlatform, Mode::replay, false);
+    GuidedTour onlyConnect(kPlatform, TourMode::replay, false);
     for (const Step step : GuidedTour::steps(kPlatform)) {
         if (step != Step::connect)
             onlyConnect.drop(step);
@@ -198,7 +198,7 @@ TEST(GuidedTourTest, DropKeepsTheIndexOnTheRightStep)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        GuidedTour tour = atStep(GuidedTour(kBare, Mode::replay, false), row.current);
+        GuidedTour tour = atStep(GuidedTour(kBare, TourMode::replay, false), row.current);
         ASSERT_EQ(tour.step(), row.current);
         tour.drop(row.dropped);
         EXPECT_EQ(names(tour.steps()), row.steps);
@@ -210,7 +210,7 @@ TEST(GuidedTourTest, DropKeepsTheIndexOnTheRightStep)
 
 TEST(GuidedTourTest, DropNeverRemovesTheOnlyStep)
 {
-    GuidedTour tour(kBare, Mode::replay, false);
+    GuidedTour tour(kBare, TourMode::replay, false);
     for (const Step step : GuidedTour::steps(kBare))
         tour.drop(step);
     ASSERT_EQ(names(tour.steps()), QStringList { u"corner"_s });
@@ -229,7 +229,7 @@ TEST(GuidedTourTest, DictationAnswerBecomesTheFirstRunOutcome)
     struct Row
     {
         const char *name;
-        Mode mode;
+        TourMode mode;
         bool asks;
         // Answers given on leaving the dictation step, in order; none leaves it unanswered.
         QList<bool> answers;
@@ -237,14 +237,14 @@ TEST(GuidedTourTest, DictationAnswerBecomesTheFirstRunOutcome)
         bool binds;
     };
     const QList<Row> rows {
-        { "accepted", Mode::firstTime, true, { true }, OnboardingOutcome::accepted, true },
-        { "declined", Mode::firstTime, true, { false }, OnboardingOutcome::declined, false },
-        { "left on the dictation step", Mode::firstTime, true, {}, OnboardingOutcome::dismissed, false },
-        { "changed their mind", Mode::firstTime, true, { true, false }, OnboardingOutcome::declined, false },
-        { "changed it back", Mode::firstTime, true, { false, true }, OnboardingOutcome::accepted, true },
-        { "first tour without consent", Mode::firstTime, false, { true }, std::nullopt, false },
-        { "replay asked for consent", Mode::replay, true, { true }, std::nullopt, false },
-        { "replay", Mode::replay, false, { false }, std::nullopt, false },
+        { "accepted", TourMode::firstTime, true, { true }, OnboardingOutcome::accepted, true },
+        { "declined", TourMode::firstTime, true, { false }, OnboardingOutcome::declined, false },
+        { "left on the dictation step", TourMode::firstTime, true, {}, OnboardingOutcome::dismissed, false },
+        { "changed their mind", TourMode::firstTime, true, { true, false }, OnboardingOutcome::declined, false },
+        { "changed it back", TourMode::firstTime, true, { false, true }, OnboardingOutcome::accepted, true },
+        { "first tour without consent", TourMode::firstTime, false, { true }, std::nullopt, false },
+        { "replay asked for consent", TourMode::replay, true, { true }, std::nullopt, false },
+        { "replay", TourMode::replay, false, { false }, std::nullopt, false },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -263,7 +263,7 @@ TEST(GuidedTourTest, DictationAnswerBecomesTheFirstRunOutcome)
             EXPECT_TRUE(tour.isLast());
         }
         EXPECT_EQ(
-            tour.dictationAnswer().has_value(), row.asks && row.mode == Mode::firstTime && !row.answers.isEmpty());
+            tour.dictationAnswer().has_value(), row.asks && row.mode == TourMode::firstTime && !row.answers.isEmpty());
         for (const Exit exit : { Exit::finished, Exit::skipped, Exit::closed }) {
             EXPECT_EQ(tour.consent(exit), row.outcome);
             EXPECT_EQ(tour.bindsShortcut(exit), row.binds);
@@ -313,14 +313,14 @@ TEST(GuidedTourTest, FinishingAFirstTourMarksTheAccountSeen)
     struct Row
     {
         const char *name;
-        Mode mode;
+        TourMode mode;
         std::optional<QString> account;
         QStringList written;
     };
     const QList<Row> rows {
-        { "first tour", Mode::firstTime, u"user-42"_s, { u"user-42"_s } },
-        { "first tour without an account", Mode::firstTime, std::nullopt, {} },
-        { "replay", Mode::replay, u"user-42"_s, {} },
+        { "first tour", TourMode::firstTime, u"user-42"_s, { u"user-42"_s } },
+        { "first tour without an account", TourMode::firstTime, std::nullopt, {} },
+        { "replay", TourMode::replay, u"user-42"_s, {} },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -334,8 +334,8 @@ TEST(GuidedTourTest, FinishingAFirstTourMarksTheAccountSeen)
 
 TEST(GuidedTourTest, ToursCompareFieldByFieldWithConnectionsAsASet)
 {
-    GuidedTour a(kPlatform, Mode::firstTime, true);
-    GuidedTour b(kPlatform, Mode::firstTime, true);
+    GuidedTour a(kPlatform, TourMode::firstTime, true);
+    GuidedTour b(kPlatform, TourMode::firstTime, true);
     a.setConnected({ ConnectRuntime::claude, ConnectRuntime::opencode });
     b.setConnected({ ConnectRuntime::opencode, ConnectRuntime::claude });
     EXPECT_EQ(a, b);
@@ -344,7 +344,8 @@ TEST(GuidedTourTest, ToursCompareFieldByFieldWithConnectionsAsASet)
     b.setAccount(std::nullopt);
     b.advance(false);
     EXPECT_NE(a, b);
-    EXPECT_NE(GuidedTour(kPlatform, Mode::firstTime, true), GuidedTour(kPlatform, Mode::firstTime, false));
-    EXPECT_NE(GuidedTour(kPlatform, Mode::firstTime, false), GuidedTour(kPlatform, Mode::replay, false));
-    EXPECT_NE(GuidedTour(kPlatform, Mode::replay, false), GuidedTour({ true, false, true }, Mode::replay, false));
+    EXPECT_NE(GuidedTour(kPlatform, TourMode::firstTime, true), GuidedTour(kPlatform, TourMode::firstTime, false));
+    EXPECT_NE(GuidedTour(kPlatform, TourMode::firstTime, false), GuidedTour(kPlatform, TourMode::replay, false));
+    EXPECT_NE(
+        GuidedTour(kPlatform, TourMode::replay, false), GuidedTour({ true, false, true }, TourMode::replay, false));
 }

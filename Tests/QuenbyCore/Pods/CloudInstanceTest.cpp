@@ -1,7 +1,7 @@
 #include "Pods/CloudInstance.h"
 #include "Pods/CloudInstances.h"
 
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudSessionRecord.h"
 
 #include "Support/JsonText.h"
 #include "Support/TestClock.h"
@@ -111,4 +111,109 @@ TEST(CloudInstanceTest, DurationsAndMachineHoursReadAsShortWords)
     };
     for (const auto &[value, words] : hours)
         EXPECT_EQ(CloudInstances::describeMachineHours(value), words) << value;
+}
+
+TEST(CloudInstanceTest, StoppedPodsAreParkedOnlyWhileTheyHoldSomething)
+{
+    struct Case
+    {
+        CloudPhase phase;
+        std::optional<CloudLifecycle> lifecycle;
+        bool parked;
+        std::optional<QString> label;
+        std::optional<QString> cost;
+    };
+    const QString disk = u"holding its disk"_s;
+    const QList<Case> cases {
+        { CloudPhase::local, CloudLifecycle::suspended, true, u"Suspended"_s, disk },
+        { CloudPhase::local, CloudLifecycle::archived, true, u"Archived"_s, disk },
+        { CloudPhase::failed, CloudLifecycle::unknown, true, u"Not running"_s, {} },
+        { CloudPhase::failed, CloudLifecycle::suspended, true, u"Suspended"_s, disk },
+        { CloudPhase::local, CloudLifecycle::active, false, {}, {} },
+        { CloudPhase::local, {}, false, {}, {} },
+        // A running pod is never parked, though the platform may already call it suspended.
+        { CloudPhase::cloud, CloudLifecycle::suspended, false, {}, disk },
+        { CloudPhase::stopping, CloudLifecycle::archived, false, {}, disk },
+        { CloudPhase::cloud, CloudLifecycle::unknown, false, {}, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.phase.raw().toStdString() + " " + (c.lifecycle ? c.lifecycle->raw().toStdString() : "none"));
+        CloudSessionRecord record = instanceTestPod();
+        record.phase = c.phase;
+        record.lifecycle = c.lifecycle;
+        const CloudInstance instance(record);
+        EXPECT_EQ(instance.isParked(), c.parked);
+        EXPECT_EQ(instance.parkedLabel(), c.label);
+        EXPECT_EQ(instance.parkedCost(), c.cost);
+    }
+}
+
+TEST(CloudInstanceTest, OnlyAPodOnItsWayUpOrInTheCloudCanBeStopped)
+{
+    const std::pair<CloudPhase, bool> phases[] = {
+        { CloudPhase::preparing, true },
+        { CloudPhase::ready, true },
+        { CloudPhase::starting, true },
+        { CloudPhase::cloud, true },
+        { CloudPhase::stopping, false },
+        { CloudPhase::returning, false },
+        { CloudPhase::local, false },
+        { CloudPhase::failed, false },
+        { CloudPhase::unknown, false },
+    };
+    for (const auto &[phase, canStop] : phases) {
+        SCOPED_TRACE(phase.raw().toStdString());
+        CloudSessionRecord record = instanceTestPod();
+        record.phase = phase;
+        const CloudInstance instance(record);
+        EXPECT_EQ(instance.canStop(), canStop);
+        // Stopping and returning pods still count as running though they cannot be stopped.
+        EXPECT_EQ(instance.isRunning(), phase != CloudPhase::local && phase != CloudPhase::failed);
+    }
+}
+
+TEST(CloudInstanceTest, ASuspendedFolderPodIsParkedButCannotResume)
+{
+    CloudSessionRecord record = instanceTestPod();
+    record.phase = CloudPhase::local;
+    record.lifecycle = CloudLifecycle::suspended;
+    record.localPath = u"/home/a/p"_s;
+    const CloudInstance withFolder(record);
+    EXPECT_TRUE(withFolder.isParked());
+    EXPECT_EQ(withFolder.parkedLabel(), u"Suspended"_s);
+    EXPECT_EQ(withFolder.parkedCost(), u"holding its disk"_s);
+    EXPECT_FALSE(withFolder.canResume());
+
+    record.localPath.reset();
+    EXPECT_TRUE(CloudInstance(record).canResume());
+}
+
+TEST(CloudInstanceTest, OwnedByComparesTheDevice)
+{
+    const CloudInstance instance(instanceTestPod());
+    EXPECT_TRUE(instance.ownedBy(QUuid::fromString(u"C1D2E3F4-A5B6-4C7D-8E9F-0A1B2C3D4E5F"_s)));
+    EXPECT_FALSE(instance.ownedBy(QUuid::fromString(u"C1D2E3F4-A5B6-4C7D-8E9F-0A1B2C3D4E50"_s)));
+    EXPECT_FALSE(instance.ownedBy(QUuid()));
+}
+
+TEST(CloudInstanceTest, ABuiltInstanceNamesItsAgentFromTheCatalogueOrAsAgent)
+{
+    const QUuid id = QUuid::fromString(u"5d0c9a2e-8f1b-4c3d-9e7a-6b5c4d3e2f1a"_s);
+    const auto make = [&id](std::optional<CLIProvider> agent, std::optional<QString> name) {
+        return CloudInstance(id, QUuid(), u"p"_s, std::move(agent), std::move(name), CloudMachine::large,
+            CloudPhase::cloud, true, std::nullopt, std::nullopt, CloudLifecycle::active);
+    };
+    const auto claude = CLIProvider::fromRawValue(u"claude"_s);
+    ASSERT_TRUE(claude.has_value());
+
+    EXPECT_EQ(make(claude, std::nullopt).agentName, u"Claude Code"_s);
+    EXPECT_EQ(make(claude, u"Mine"_s).agentName, u"Mine"_s);
+    EXPECT_EQ(make(std::nullopt, std::nullopt).agentName, u"agent"_s);
+    EXPECT_EQ(make(std::nullopt, u"shell"_s).agentName, u"shell"_s);
+
+    const CloudInstance built = make(claude, std::nullopt);
+    EXPECT_EQ(built.id, id);
+    EXPECT_EQ(built.machine, CloudMachine::large);
+    EXPECT_TRUE(built.isWorkspace);
+    EXPECT_EQ(built.lifecycle, CloudLifecycle::active);
 }

@@ -1,6 +1,6 @@
 #include "Pods/CloudReconnect.h"
 
-#include "Cloud/CloudPhase.h"
+#include "Pods/CloudPhase.h"
 #include "Support/Failure.h"
 #include "Support/RunTask.h"
 

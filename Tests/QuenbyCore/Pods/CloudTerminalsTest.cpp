@@ -1,7 +1,7 @@
 #include "Pods/CloudTerminals.h"
 
 #include "Agentd/NativeCommand.h"
-#include "Cloud/CloudPhase.h"
+#include "Pods/CloudPhase.h"
 #include "Support/TempDir.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "Pods/CloudWorkspaceRecord.h"
 
-#include "Cloud/CLIProvider.h"
+#include "Runtimes/CLIProvider.h"
 #include "Support/DecodingError.h"
 #include "Support/JsonRead.h"
 #include "Support/JsonText.h"

@@ -1,6 +1,6 @@
 #include "Pods/CloudWorkspaceRestoration.h"
 
-#include "Cloud/CloudSessionRecord.h"
+#include "Pods/CloudSessionRecord.h"
 #include "Support/JsonText.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Presentation/AgentsList.h"
 
-#include "Cloud/CloudSessionRecord.h"
-#include "Cloud/CloudType.h"
+#include "Pods/CloudSessionRecord.h"
+#include "Pods/CloudType.h"
 
 #include "Support/JsonText.h"
 #include "Support/TestClock.h"

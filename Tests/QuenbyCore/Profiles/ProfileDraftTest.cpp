@@ -465,6 +465,7 @@ TEST(ProfileDraftTest, NewIDFromName)
         { "runs of other characters", u"  Build & Test!!  v2 "_s, {}, u"profile"_s, u"build-test-v2"_s },
         { "one dash per character beyond the first plane", u"a😀b"_s, {}, u"profile"_s, u"a-b"_s },
         { "compatibility forms", u"ﬁle ²"_s, {}, u"profile"_s, u"file-2"_s },
+        { "U+FEFF separates like any other non-letter", u"a\uFEFFb"_s, {}, u"profile"_s, u"a-b"_s },
         { "non-Latin letters only", u"日本語"_s, {}, u"team"_s, u"team"_s },
         { "a cut that ends in a dash drops it", QString(35, u'b') + u" c"_s, {}, u"profile"_s, QString(35, u'b') },
         { "the number goes after the cut id", longName, { QString(36, u'a') }, u"profile"_s,

@@ -1,9 +1,9 @@
 #include "Runtimes/ProviderHome.h"
 
-#include "Cloud/CLIProvider.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/AgentAdapterRegistry.h"
 #include "Runtimes/AgentAdapters.h"
+#include "Runtimes/CLIProvider.h"
 #include "Runtimes/MigrationFailure.h"
 #include "Support/PosixError.h"
 #include "Support/SourceTree.h"

@@ -1,11 +1,11 @@
 #include "Runtimes/SetupToDefinition.h"
 
-#include "Cloud/CloudDefinition.h"
+#include "Pods/CloudDefinition.h"
+#include "Pods/TypeEditor.h"
 #include "Runtimes/DefinitionImportReport.h"
 #include "Runtimes/SetupItem.h"
-#include "Support/TempDir.h"
-#include "Cloud/TypeEditor.h"
 #include "Support/DecodingError.h"
+#include "Support/TempDir.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -158,4 +159,43 @@ TEST(TextRulesTest, StrictUtf8RefusesAnyBadSequenceAndDropsTheMarkUnlessAsked)
 }
 
 } // namespace
+TEST(TextRulesTest, ScalarsTextKeepsEveryByteOrderMarkAndIsOtherwiseWhatQtWrites)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<char32_t> scalars;
+        std::optional<QString> expected; // none: only as Qt writes it
+    } cases[] = {
+        { "empty", {}, QString() },
+        { "leading U+FEFF", { 0xFEFF, U'a' }, u"\uFEFFa"_s },
+        { "only U+FEFF", { 0xFEFF }, u"\uFEFF"_s },
+        { "inner U+FEFF", { U'a', 0xFEFF, U'b' }, u"a\uFEFFb"_s },
+        { "repeated U+FEFF", { 0xFEFF, 0xFEFF, U'x', 0xFEFF }, u"\uFEFF\uFEFFx\uFEFF"_s },
+        { "U+FFFE is kept too", { 0xFFFE }, u"\uFFFE"_s },
+        { "beyond the first plane", { 0x1F600, U'a', 0x10FFFF }, u"\U0001F600a\U0010FFFF"_s },
+        { "NUL is a scalar like any other", { U'a', 0, U'b' }, QStringView(u"a\0b", 3).toString() },
+        { "a lone surrogate stays one unit", { 0xD800 }, QString(QChar(0xD800)) },
+        { "past U+10FFFF", { 0x110000 }, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = TextRules::scalarsText(c.scalars);
+        if (c.expected) {
+            EXPECT_EQ(text, *c.expected);
+        }
+        // What QString::fromUcs4 writes once nothing stands first for it to take as a mark.
+        std::vector<char32_t> led { U'x' };
+        led.insert(led.end(), c.scalars.begin(), c.scalars.end());
+        EXPECT_EQ(text, QString::fromUcs4(led.data(), qsizetype(led.size())).mid(1));
+
+        const QList<uint> points(c.scalars.begin(), c.scalars.end());
+        EXPECT_EQ(TextRules::scalarsText(points), text);
+        QString oneByOne;
+        for (const char32_t scalar : c.scalars)
+            oneByOne += TextRules::scalarText(scalar);
+        EXPECT_EQ(oneByOne, text);
+    }
+}
+
 } // namespace quenby

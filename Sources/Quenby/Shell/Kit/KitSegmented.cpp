@@ -3,6 +3,7 @@
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
+#include "WorkspaceShadow.h"
 #include "WorkspaceTheme.h"
 
 #include <QAbstractButton>
@@ -214,7 +215,7 @@ void KitSegmented::paintEvent(QPaintEvent *)
         return;
     const QPainterPath pill = KitShape::capsule(QRectF(m_buttons[*on]->geometry()));
     // Colour of the design's card shadow, until the theme names one of its own.
-    m_pillShadow.paint(painter, pill, WorkspaceTheme::popoverShadow(), 3, QPointF(0, 1));
+    m_pillShadow.paint(painter, pill, WorkspaceShadow::card.color.resolve(), 3, QPointF(0, 1));
     painter.fillPath(pill, WorkspaceTheme::surface());
 }
 

@@ -3,6 +3,7 @@
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitTone.h"
 #include "Support/WidgetProbe.h"
+#include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,9 @@ TEST(KitBannerTest, InlineFormUsesTwelvePointsWhateverSizeIsGiven)
 
 TEST(KitBannerTest, LeadIsDrawnHeavierThanTheMessage)
 {
-    // The same words as lead and as message: as a lead they are semibold and so wider.
+    // The same words as lead and as message: as a lead they are semibold and so wider. The
+    // workspace's own proportional face decides that; a monospaced stand-in would not.
+    WorkspaceFont::registerUnbundled();
     KitBanner asLead({ .lead = u"Couldn’t check for updates."_s, .text = u""_s });
     KitBanner asMessage({ .text = u"Couldn’t check for updates. "_s });
     EXPECT_GT(messageOf(asLead)->sizeHint().width(), messageOf(asMessage)->sizeHint().width());

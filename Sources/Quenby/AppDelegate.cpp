@@ -8,6 +8,7 @@
 #include "Cloud/CloudHTTPClient.h"
 #include "CommandLine/CommandLineTool.h"
 #include "CommandLine/CommandLineToolInstaller.h"
+#include "DesktopPreferences.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "EntryChecks.h"
@@ -15,6 +16,7 @@
 #include "LarkwellBrand.h"
 #include "Lifecycle/FirstLaunch.h"
 #include "LoginRegistration.h"
+#include "Onboarding/WorkspaceDialogs.h"
 #include "Presentation/PlanRefresh.h"
 #include "Presentation/SidebarRail.h"
 #include "Settings/SettingsView.h"
@@ -252,6 +254,11 @@ void AppDelegate::openWorkspace()
         m_window->setContent(m_pages);
         m_window->setMenus(menuInput(), m_sidebarCollapsed);
         connect(m_window, &WorkspaceWindow::closing, this, &AppDelegate::workspaceClosing);
+        // The onboarding sheets come up over the window whenever the workspace asks for them.
+        new WorkspaceDialogs(m_window, *m_workspace, *m_state,
+            { .account = m_services.account, .defaults = m_services.defaults, .reduceMotion = [] {
+                 return DesktopPreferences::shared().reduceMotion();
+             } });
     }
     m_window->present();
 }

@@ -66,6 +66,15 @@ AppMode AppMode::decide(const QStringList &arguments)
     if (count == 3 && arguments.at(1) == u"--render-dmg-background"_s)
         return { .kind = AppModeKind::RenderDMGBackground, .output = arguments.at(2) };
 
+    // "--render-tour-" directly followed by what to draw, then the file.
+    constexpr QStringView tourRender = u"--render-tour-";
+    if (count >= 2 && arguments.at(1).startsWith(tourRender)) {
+        if (count != 3)
+            return { .kind = AppModeKind::UsageError, .problem = u"--render-tour-SPEC takes a PNG or GIF file."_s };
+        return {
+            .kind = AppModeKind::RenderTour, .output = arguments.at(2), .flag = arguments.at(1).mid(tourRender.size())
+        };
+    }
     if (count == 4 && arguments.at(1).startsWith(u"--render-settings-pane"_s))
         return { .kind = AppModeKind::RenderSettingsPane,
             .output = arguments.at(3),

@@ -23,6 +23,7 @@ enum class AppModeKind {
     RefreshLoginItem, // move an enabled login item to this copy, report to `output`
     GenerateIcons, // the application icon set into the folder `output`
     RenderSettingsPane, // the settings named by `flag` at `width` points, to the PNG file `output`
+    RenderTour, // the first-run sheet `flag` names (after "--render-tour-"), to the PNG or GIF file `output`
     ExportBranding, // the brand assets into the folder `output`
     RenderDMGBackground, // the disk-image picture to the TIFF file `output`
     UsageError, // print `problem` and the usage text, exit 2

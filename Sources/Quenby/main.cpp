@@ -16,6 +16,7 @@
 #include "ImportProviderCommand.h"
 #include "LarkwellBrand.h"
 #include "LoginRegistration.h"
+#include "Onboarding/TourRender.h"
 #include "Runtimes/AgentAdapters.h"
 #include "Runtimes/ProviderHome.h"
 #include "SettingsPaneRender.h"
@@ -88,7 +89,11 @@ constexpr const char *usage
       "  larkwell --export-branding FOLDER\n"
       "                                write the brand assets (icons, mark, wordmark, card)\n"
       "  larkwell --render-dmg-background FILE\n"
-      "                                draw the installer window's background to a TIFF file\n";
+      "                                draw the installer window's background to a TIFF file\n"
+      "  larkwell --render-tour-SPEC FILE\n"
+      "                                draw the first-run sheet: a step (welcome, around,\n"
+      "                                dictation, finish; add -replay, -on, -light), opening-MS\n"
+      "                                for a moment of the opening, or opening-gif\n";
 
 // The copy the desktop starts with the sign-in callback: hand the address over and go.
 int deliverCallback(int argc, char **argv, const QString &callback)
@@ -242,6 +247,14 @@ int runEntryJob(int argc, char **argv, const AppMode &mode)
         WorkspaceFont::registerUnbundled();
         return SettingsPaneRender::run(mode.flag, mode.width, mode.output);
     }
+    if (mode.kind == AppModeKind::RenderTour) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        WorkspaceFont::registerUnbundled();
+        const QString output = QDir::current().absoluteFilePath(mode.output);
+        return TourRender::run(mode.flag, output) ? 0 : 1;
+    }
     if (mode.kind == AppModeKind::GenerateIcons) {
         // Drawing the pictures needs a GUI application, but no display.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -310,6 +323,7 @@ int main(int argc, char **argv)
     case AppModeKind::RefreshLoginItem:
     case AppModeKind::GenerateIcons:
     case AppModeKind::RenderSettingsPane:
+    case AppModeKind::RenderTour:
         return runEntryJob(argc, argv, mode);
     case AppModeKind::ExportBranding:
     case AppModeKind::RenderDMGBackground:

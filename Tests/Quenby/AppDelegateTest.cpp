@@ -21,6 +21,7 @@
 #include "WorkspaceWindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -142,6 +143,8 @@ TEST(AppDelegateTest, AppearanceComesFromTheDefaultsAndIsWrittenBack)
 TEST(AppDelegateTest, CloseWindowClosesAnOpenPanelBeforeTheWindow)
 {
     DelegateFixture fixture;
+    // Not a first launch: the first-run sheet would hold the window's keys.
+    FirstLaunch::record(OnboardingOutcome::declined, *fixture.defaults);
     auto delegate = fixture.make(true);
     delegate->launch();
     settle();
@@ -301,6 +304,21 @@ TEST(AppDelegateTest, AFirstLaunchMarksTheSheetShownAndAsksTheWindowForIt)
             EXPECT_FALSE(FirstLaunch::recorded(*fixture.defaults).has_value());
         }
     }
+}
+
+TEST(AppDelegateTest, TheWindowShowsTheFirstRunSheetWhileTheWorkspaceAsksForIt)
+{
+    DelegateFixture fixture;
+    auto delegate = fixture.make(true, { .menuBarOnly = false });
+    test::runTask(delegate->launchTask());
+    ASSERT_TRUE(delegate->workspace().showFirstRun());
+    ASSERT_NE(delegate->workspaceWindow(), nullptr);
+    auto *sheet = delegate->workspaceWindow()->findChild<QDialog *>(u"first-run-sheet"_s);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    delegate->workspace().setShowFirstRun(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(delegate->workspaceWindow()->findChild<QDialog *>(u"first-run-sheet"_s), nullptr);
 }
 
 TEST(AppDelegateWiringTest, PlatformBillingRefusalsReachThePlanRefresher)

@@ -63,6 +63,12 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--render-settings-pane-updates-light"_s, u"520"_s, u"p.png"_s },
             AppModeKind::RenderSettingsPane },
         { { u"larkwell"_s, u"--render-settings-pane"_s, u"520"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--render-tour-welcome-light"_s, u"w.png"_s }, AppModeKind::RenderTour },
+        { { u"larkwell"_s, u"--render-tour-opening-gif"_s, u"o.gif"_s }, AppModeKind::RenderTour },
+        { { u"larkwell"_s, u"--render-tour-"_s, u"o.png"_s }, AppModeKind::RenderTour },
+        { { u"larkwell"_s, u"--render-tour-welcome"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--render-tour-welcome"_s, u"w.png"_s, u"x"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--render-tour"_s, u"w.png"_s }, AppModeKind::Application },
         // The tool needs its flag and at least one more word.
         { { u"larkwell"_s, u"--larkwell"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--larkwell"_s, u"/home/ada"_s }, AppModeKind::CommandLine },
@@ -110,6 +116,14 @@ TEST(AppModeTest, KeepsWhatTheModeNeeds)
                     .problem.contains(u"bogus"_s));
     EXPECT_EQ(AppMode::decide({ u"larkwell"_s, u"--export-branding"_s, u"out/brand"_s }).output, u"out/brand"_s);
     EXPECT_EQ(AppMode::decide({ u"larkwell"_s, u"--render-dmg-background"_s, u"b.tiff"_s }).output, u"b.tiff"_s);
+}
+
+TEST(AppModeTest, TourRenderKeepsTheSpecAndTheFile)
+{
+    const AppMode mode = AppMode::decide({ u"larkwell"_s, u"--render-tour-dictation-on-light"_s, u"out/d.png"_s });
+    EXPECT_EQ(mode.kind, AppModeKind::RenderTour);
+    EXPECT_EQ(mode.flag, u"dictation-on-light"_s);
+    EXPECT_EQ(mode.output, u"out/d.png"_s);
 }
 
 TEST(AppModeTest, TheToolGetsItsWordsAndItsFolder)

@@ -1,0 +1,148 @@
+#include "Onboarding/TourRender.h"
+
+#include "Account/LarkwellAccount.h"
+#include "AgentWorkspace.h"
+#include "Dictation/AppState.h"
+#include "Dictation/Preferences.h"
+#include "Onboarding/AnimatedGifFile.h"
+#include "Onboarding/FirstRunView.h"
+#include "Onboarding/TourRenderSpec.h"
+#include "ScopedAppearance.h"
+#include "WorkspaceTheme.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::TourRender {
+
+namespace {
+
+constexpr std::chrono::milliseconds tourAnimationFrameDelay { 50 };
+constexpr std::chrono::milliseconds tourAnimationLastDelay { 1200 };
+
+void tellTourFailure(std::FILE *err, const QString &line)
+{
+    std::fputs(qUtf8Printable(line + u'\n'), err);
+}
+
+// Work the sheet posted while it was made (queued rebuilds, deferred deletions) is done
+// before the picture is taken; nothing in a render moves by itself, so no waiting is needed.
+void settleTourSheet()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// A choice of the system's look draws in whatever is in force now.
+Appearance pinnedAppearance(AppAppearance appearance)
+{
+    return nativeAppearance(appearance).value_or(WorkspaceTheme::appearance());
+}
+
+FirstRunView::Props tourSheetProps(AppState &state, AgentWorkspace &workspace)
+{
+    return { .state = &state, .workspace = &workspace, .account = &LarkwellAccount::shared(), .preview = true };
+}
+
+bool writeTourPicture(const QImage &picture, const QString &destination, std::FILE *err)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+        return false;
+    QFile file(destination);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size()) {
+        tellTourFailure(err, u"Tour render failed: "_s + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QImage> snapshot(FirstRunView &sheet, AppAppearance appearance, qreal scale)
+{
+    const ScopedAppearance scope(pinnedAppearance(appearance));
+    sheet.setAttribute(Qt::WA_DontShowOnScreen);
+    sheet.resize(FirstRunView::sheetSize);
+    sheet.show();
+    settleTourSheet();
+    if (sheet.layout())
+        sheet.layout()->activate();
+    QImage picture((QSizeF(sheet.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return std::nullopt;
+    picture.setDevicePixelRatio(scale);
+    picture.fill(WorkspaceTheme::background());
+    sheet.render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    sheet.hide();
+    return picture;
+}
+
+bool gif(AppState &state, AgentWorkspace &workspace, AppAppearance appearance, const QString &destination)
+{
+    const QList<double> times = TourRenderSpec::animationTimes();
+    AnimatedGifFile file(destination, FirstRunView::sheetSize, 0);
+    if (!file.isOpen())
+        return false;
+    for (qsizetype k = 0; k < times.size(); ++k) {
+        FirstRunView::Props props = tourSheetProps(state, workspace);
+        props.openingTime = times[k];
+        // Each moment is a fresh sheet, as a person would see it at that moment.
+        FirstRunView sheet(std::move(props), {});
+        const std::optional<QImage> picture = snapshot(sheet, appearance, 1);
+        if (!picture)
+            return false;
+        const bool last = k == times.size() - 1;
+        if (!file.add(*picture, last ? tourAnimationLastDelay : tourAnimationFrameDelay))
+            return false;
+    }
+    return file.finish();
+}
+
+bool run(const QString &specText, const QString &destination, std::FILE *err)
+{
+    const TourRenderSpec spec = TourRenderSpec::parse(specText);
+    const ScopedAppearance appearance(pinnedAppearance(spec.appearance));
+    AgentWorkspace workspace;
+    workspace.setAppearance(spec.appearance);
+    // No store: the render neither reads nor changes what the person chose.
+    Preferences preferences(nullptr);
+    preferences.setAppearance(spec.appearance);
+    AppState state({ .activateServices = false, .preferences = &preferences, .readsPermissions = false });
+
+    bool written = false;
+    switch (spec.kind) {
+    case TourRenderSpec::Kind::openingAnimation:
+        written = gif(state, workspace, spec.appearance, destination);
+        break;
+    case TourRenderSpec::Kind::openingPicture:
+    case TourRenderSpec::Kind::step: {
+        FirstRunView::Props props = tourSheetProps(state, workspace);
+        if (spec.kind == TourRenderSpec::Kind::openingPicture) {
+            props.openingTime = spec.milliseconds / 1000;
+        } else if (spec.step) {
+            props.tour = OnboardingTour(spec.mode, *spec.step);
+            props.wantsDictation = spec.wantsDictation;
+        } else {
+            tellTourFailure(err, TourRenderSpec::unknownStepSentence(spec.stepName));
+            break;
+        }
+        FirstRunView sheet(std::move(props), {});
+        if (const std::optional<QImage> picture = snapshot(sheet, spec.appearance))
+            written = writeTourPicture(*picture, destination, err);
+        break;
+    }
+    }
+    state.shutdown();
+    return written;
+}
+
+} // namespace quenby::TourRender

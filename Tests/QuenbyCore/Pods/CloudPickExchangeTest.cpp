@@ -32,7 +32,7 @@ PickRequest newPickRequest()
     return { QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid() };
 }
 
-mode_t modeOf(const QString &path)
+mode_t exchangeModeOf(const QString &path)
 {
     struct stat status
     {
@@ -91,11 +91,11 @@ TEST(CloudPickExchangeTest, FoldersAndFilesAreThisUsersAlone)
     exchange.post(request);
     exchange.acknowledge(request);
 
-    EXPECT_EQ(modeOf(fixture.folder), 0700u);
-    EXPECT_EQ(modeOf(exchange.picksFolder()), 0700u);
+    EXPECT_EQ(exchangeModeOf(fixture.folder), 0700u);
+    EXPECT_EQ(exchangeModeOf(exchange.picksFolder()), 0700u);
     ASSERT_EQ(fixture.notices().size(), 1);
-    EXPECT_EQ(modeOf(QDir(fixture.folder).filePath(fixture.notices().first())), 0600u);
-    EXPECT_EQ(modeOf(CloudTerminals::pickFile(exchange.picksFolder(), request.tab)), 0600u);
+    EXPECT_EQ(exchangeModeOf(QDir(fixture.folder).filePath(fixture.notices().first())), 0600u);
+    EXPECT_EQ(exchangeModeOf(CloudTerminals::pickFile(exchange.picksFolder(), request.tab)), 0600u);
 }
 
 TEST(CloudPickExchangeTest, AFolderReachedThroughALinkIsRefused)

@@ -20,7 +20,7 @@ namespace {
 
 const QUuid terminalsTestTab = QUuid::fromString(u"6F1C2A3B-4D5E-4F60-8172-93A4B5C6D7E8"_s);
 
-QString repeated(QChar c, qsizetype count)
+QString terminalNameOf(QChar c, qsizetype count)
 {
     return QString(count, c);
 }
@@ -39,10 +39,10 @@ TEST(CloudTerminalsTest, IdentifiersAreEightToThirtyTwoLowerCaseLettersOrDigits)
         bool valid;
     } cases[] = {
         { u"agent"_s, false },
-        { repeated(u'a', 7), false },
-        { repeated(u'b', 8), true },
+        { terminalNameOf(u'a', 7), false },
+        { terminalNameOf(u'b', 8), true },
         { u"0123456789abcdef0123456789abcdef"_s, true },
-        { repeated(u'c', 33), false },
+        { terminalNameOf(u'c', 33), false },
         { u"abcdefgH"_s, false },
         { u"abcd-efg"_s, false },
         { u"abcdefg\u00e9"_s, false },

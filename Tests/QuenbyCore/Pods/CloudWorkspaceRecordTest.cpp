@@ -24,14 +24,14 @@ CloudWorkspaceRecord workspaceRecordSample()
         QDateTime(QDate(2026, 3, 1), QTime(9, 30, 5), Qt::UTC));
 }
 
-QByteArray compact(const QJsonObject &object)
+QByteArray workspaceRecordJson(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
 TEST(CloudWorkspaceRecordTest, WritesOnlyPresentFieldsWithUpperCaseIdsAndAUtcTime)
 {
-    EXPECT_EQ(compact(workspaceRecordSample().encode()),
+    EXPECT_EQ(workspaceRecordJson(workspaceRecordSample().encode()),
         R"({"agent":"claude","device":"C1D2E3F4-A5B6-4C7D-8E9F-0A1B2C3D4E5F","id":"5D0C9A2E-8F1B-4C3D-9E7A-6B5C4D3E2F1A",)"
         R"("name":"shop","openedAt":"2026-03-01T09:30:05Z"})");
     EXPECT_EQ(CloudWorkspaceRecord::decode(workspaceRecordSample().encode()), workspaceRecordSample());

@@ -1,22 +1,14 @@
 #pragma once
 
+#include "Pods/SFTP/SFTPEntry.h"
+
 #include <QDateTime>
 #include <QString>
 
 namespace quenby::test {
 
-// A directory entry with the fields the pod file browser model reads of the SFTP client's
-// entries (name, folder, link, size, modification time), for driving that model in tests.
-struct PodFileEntry
-{
-    QString name;
-    bool isDirectory = false;
-    bool isLink = false;
-    quint64 size = 0;
-    QDateTime modified;
-
-    friend bool operator==(const PodFileEntry &, const PodFileEntry &) = default;
-};
+// The pod file browser model reads the SFTP client's own entries.
+using PodFileEntry = SFTPEntry;
 
 [[nodiscard]] inline PodFileEntry podFile(const QString &name, quint64 size = 0, QDateTime modified = {})
 {

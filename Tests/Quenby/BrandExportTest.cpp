@@ -3,6 +3,7 @@
 #include "LarkwellBrand.h"
 #include "Support/CapturedStream.h"
 #include "Support/TempDir.h"
+#include "Support/WidgetProbe.h"
 
 #include <QFile>
 #include <QImage>
@@ -24,16 +25,6 @@ std::pair<int, int> pngLayout(const QByteArray &bytes)
     if (bytes.size() < 26)
         return { -1, -1 };
     return { int(uchar(bytes.at(25))), int(uchar(bytes.at(24))) };
-}
-
-QRect inkedBounds(const QImage &image)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 0)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
 }
 
 void expectAllNineAssets(const QString &folder)
@@ -220,7 +211,7 @@ TEST(BrandExportTest, MarkAndWordmarkSitInTheirBoxes)
         SCOPED_TRACE(colour.name().toStdString());
         // 864 wide, about 616.52 high, centred vertically in the 80-point inset.
         const QImage mark = BrandExport::markImage(colour);
-        const QRect markBounds = inkedBounds(mark);
+        const QRect markBounds = test::inkedBounds(mark);
         EXPECT_NEAR(markBounds.left(), 80, 1);
         EXPECT_NEAR(markBounds.right() + 1, 944, 1);
         EXPECT_NEAR(markBounds.top(), 400 - 616.52 / 2, 1);
@@ -230,11 +221,11 @@ TEST(BrandExportTest, MarkAndWordmarkSitInTheirBoxes)
 
         // The mark 180 wide in its box, the name from x 250 on, all in the colour.
         const QImage wordmark = BrandExport::wordmarkImage(colour);
-        const QRect left = inkedBounds(wordmark.copy(0, 0, 240, 240));
+        const QRect left = test::inkedBounds(wordmark.copy(0, 0, 240, 240));
         EXPECT_NEAR(left.left(), 24, 1);
         EXPECT_NEAR(left.right() + 1, 204, 1);
         EXPECT_NEAR(left.top(), 45 + (148 - 128.44) / 2, 1);
-        const QRect name = inkedBounds(wordmark.copy(240, 0, 960, 240)).translated(240, 0);
+        const QRect name = test::inkedBounds(wordmark.copy(240, 0, 960, 240)).translated(240, 0);
         EXPECT_GE(name.left(), 250);
         EXPECT_LT(name.left(), 275);
         EXPECT_GT(name.width(), 400);

@@ -72,4 +72,15 @@ inline QColor over(const QColor &top, const QColor &ground)
         float(top.greenF() * a + ground.greenF() * (1 - a)), float(top.blueF() * a + ground.blueF() * (1 - a)));
 }
 
+// The box around every pixel with any ink (any alpha above zero); empty for a clear image.
+inline QRect inkedBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
 } // namespace quenby::test

@@ -3,6 +3,7 @@
 
 #include "Agentd/NativeCommand.h"
 #include "Cloud/CloudFailure.h"
+#include "Pods/CloudTerminals.h"
 #include "Runtimes/AgentAdapter.h"
 #include "Runtimes/AgentAdapterRegistry.h"
 #include "Support/TextRules.h"
@@ -92,7 +93,7 @@ QList<AgentProcessIdentity> sessionClients(
         const QStringList &arguments = read->arguments;
         if (!arguments.contains(marker) || !arguments.contains(u"-tt"_s) || arguments.contains(u"-N"_s))
             continue;
-        if (terminal && namedTerminal(arguments) != *terminal)
+        if (terminal && CloudTerminals::named(arguments) != *terminal)
             continue;
         found.append({ identity(*record, table), record->parent });
     }
@@ -333,22 +334,6 @@ QList<AgentProcessIdentity> remoteTerminals(
     const QUuid &session, const std::optional<QString> &terminal, const ProcessTable &table)
 {
     return sessionClients(session, terminal, table);
-}
-
-std::optional<QString> namedTerminal(const QStringList &arguments)
-{
-    const QString option = u"SetEnv="_s;
-    const QString variable = u"LARKWELL_TERMINAL="_s;
-    for (const QString &argument : arguments) {
-        if (!argument.startsWith(option))
-            continue;
-        const QStringList pieces = argument.sliced(option.size()).split(u' ', Qt::SkipEmptyParts);
-        for (const QString &piece : pieces) {
-            if (piece.startsWith(variable))
-                return piece.sliced(variable.size());
-        }
-    }
-    return std::nullopt;
 }
 
 QList<AgentProcess> discover(

@@ -99,9 +99,6 @@ inline constexpr double versionProbeSeconds = 5.0;
 [[nodiscard]] QList<AgentProcessIdentity> remoteTerminals(const QUuid &session, const std::optional<QString> &terminal,
     const ProcessTable &table = LocalProcessTable::shared());
 
-// The terminal an ssh argument vector names in a "SetEnv=" option, by "LARKWELL_TERMINAL=".
-[[nodiscard]] std::optional<QString> namedTerminal(const QStringList &arguments);
-
 // The runtime processes started in the terminal tab `tab` (found by their "LARKWELL_TAB_ID",
 // in any case), in the table's order, without those a runtime started of itself.
 [[nodiscard]] QList<AgentProcess> discover(const QUuid &tab, const ProcessTable &table = LocalProcessTable::shared(),

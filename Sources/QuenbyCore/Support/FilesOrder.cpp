@@ -17,14 +17,23 @@ QLocale filesOrderLocale(const QLocale &locale)
 
 FilesOrder::FilesOrder(const QLocale &locale)
     : m_collator(filesOrderLocale(locale))
+    , m_tieBreak(filesOrderLocale(locale))
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_collator.setNumericMode(true);
+    m_tieBreak.setCaseSensitivity(Qt::CaseSensitive);
+    m_tieBreak.setNumericMode(true);
 }
 
 int FilesOrder::compare(QStringView a, QStringView b) const
 {
     return m_collator.compare(a, b);
+}
+
+int FilesOrder::standardCompare(QStringView a, QStringView b) const
+{
+    const int primary = m_collator.compare(a, b);
+    return primary != 0 ? primary : m_tieBreak.compare(a, b);
 }
 
 } // namespace quenby

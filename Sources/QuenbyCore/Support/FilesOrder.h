@@ -21,8 +21,16 @@ public:
     [[nodiscard]] int compare(QStringView a, QStringView b) const;
     [[nodiscard]] bool operator()(QStringView a, QStringView b) const { return compare(a, b) < 0; }
 
+    // As `compare`, except that names it ties which still differ in letter case or character
+    // width ("File" and "file", "a" and its full-width form) are then told apart by those, so
+    // only names that read exactly alike tie. For listings that must not depend on the order
+    // the names arrived in.
+    [[nodiscard]] int standardCompare(QStringView a, QStringView b) const;
+
 private:
     QCollator m_collator;
+    // The same language and digit rule, with case and width counted; ICU makes it on first use.
+    QCollator m_tieBreak;
 };
 
 } // namespace quenby

@@ -1,6 +1,5 @@
 #include "Pods/CloudInstance.h"
 #include "Pods/CloudInstances.h"
-#include "Pods/CloudReconnect.h"
 
 #include "Pods/CloudSessionRecord.h"
 
@@ -112,21 +111,6 @@ TEST(CloudInstanceTest, DurationsAndMachineHoursReadAsShortWords)
     };
     for (const auto &[value, words] : hours)
         EXPECT_EQ(CloudInstances::describeMachineHours(value), words) << value;
-}
-
-TEST(CloudInstanceTest, OnlyTheKnownStopReasonsHaveACause)
-{
-    const std::pair<std::optional<QString>, std::optional<QString>> reasons[] = {
-        { u"out_of_memory"_s, u"ran out of memory"_s },
-        { u"out_of_disk"_s, u"ran out of disk"_s },
-        { u"crashed"_s, u"machine failed"_s },
-        { u"out_of_credit"_s, u"out of cloud hours"_s },
-        { u"Crashed"_s, std::nullopt },
-        { u"idle"_s, std::nullopt },
-        { std::nullopt, std::nullopt },
-    };
-    for (const auto &[reason, cause] : reasons)
-        EXPECT_EQ(CloudReconnect::cause(reason), cause) << reason.value_or(u"(none)"_s).toStdString();
 }
 
 TEST(CloudInstanceTest, StoppedPodsAreParkedOnlyWhileTheyHoldSomething)

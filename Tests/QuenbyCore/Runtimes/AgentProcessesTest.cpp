@@ -204,25 +204,6 @@ TEST(AgentProcessesTest, OutermostClientsDropClientsStartedByListedOnes)
     EXPECT_TRUE(AgentProcesses::outermostClients({}).isEmpty());
 }
 
-TEST(AgentProcessesTest, NamedTerminalComesFromSetEnv)
-{
-    const struct
-    {
-        QStringList arguments;
-        std::optional<QString> terminal;
-    } cases[] = {
-        { { u"-o"_s, u"SetEnv=LARKWELL_TERMINAL=build"_s }, u"build"_s },
-        { { u"-o"_s, u"SetEnv=A=1  LARKWELL_TERMINAL=two B=2"_s }, u"two"_s },
-        { { u"-o"_s, u"SetEnv=A=1"_s, u"-o"_s, u"SetEnv=LARKWELL_TERMINAL=late"_s }, u"late"_s },
-        { { u"-o"_s, u"LARKWELL_TERMINAL=loose"_s }, std::nullopt },
-        { { u"-tt"_s }, std::nullopt },
-    };
-    for (const auto &each : cases) {
-        SCOPED_TRACE(each.arguments.join(u' ').toStdString());
-        EXPECT_EQ(AgentProcesses::namedTerminal(each.arguments), each.terminal);
-    }
-}
-
 TEST(AgentProcessesTest, RemoteTerminalsFindTheSessionsOutermostClients)
 {
     const QString alias = u"HostKeyAlias=larkwell-"_s + processTestSession.toString(QUuid::WithoutBraces).toLower();

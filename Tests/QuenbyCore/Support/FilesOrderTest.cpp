@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -39,12 +40,35 @@ TEST(FilesOrderTest, NumbersAsNumbersAndCaseIgnored)
 TEST(FilesOrderTest, NamesThatDifferOnlyInCaseTieAndKeepTheirOrder)
 {
     EXPECT_EQ(inFilesOrder({ u"B1"_s, u"a10"_s, u"a2"_s }, QLocale()), (QStringList { u"a2"_s, u"a10"_s, u"B1"_s }));
-    EXPECT_EQ(inFilesOrder({ u"10"_s, u"9"_s, u"b"_s, u"A"_s }, QLocale()), (QStringList { u"9"_s, u"10"_s, u"A"_s, u"b"_s }));
+    EXPECT_EQ(inFilesOrder({ u"10"_s, u"9"_s, u"b"_s, u"A"_s }, QLocale()),
+        (QStringList { u"9"_s, u"10"_s, u"A"_s, u"b"_s }));
     EXPECT_EQ(inFilesOrder({ u"Mini"_s, u"alpha"_s, u"mini"_s, u"MINI"_s }, QLocale()),
         (QStringList { u"alpha"_s, u"Mini"_s, u"mini"_s, u"MINI"_s }));
     const FilesOrder order;
     EXPECT_FALSE(order(u"a2", u"A2"));
     EXPECT_FALSE(order(u"A2", u"a2"));
+}
+
+TEST(FilesOrderTest, StandardCompareTellsCaseAndWidthApartOnlyAsALastResort)
+{
+    for (const QLocale &locale : { QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates) }) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const FilesOrder order(locale);
+        // Ties of the plain order are broken, both ways round.
+        for (const auto &[a, b] : { std::pair { u"file"_s, u"File"_s }, std::pair { u"a"_s, u"\uff41"_s } }) {
+            SCOPED_TRACE(a.toStdString());
+            EXPECT_EQ(order.compare(a, b), 0);
+            EXPECT_NE(order.standardCompare(a, b), 0);
+            EXPECT_EQ(order.standardCompare(a, b), -order.standardCompare(b, a));
+        }
+        // Case never outweighs the letters or the numbers themselves.
+        EXPECT_GT(order.standardCompare(u"B", u"a10"), 0);
+        EXPECT_LT(order.standardCompare(u"file2", u"File10"), 0);
+        EXPECT_LT(order.standardCompare(u"File2", u"file10"), 0);
+        EXPECT_EQ(order.standardCompare(u"same", u"same"), 0);
+        // The same letters composed differently read alike.
+        EXPECT_EQ(order.standardCompare(u"caf\u00e9", u"cafe\u0301"), 0);
+    }
 }
 
 TEST(FilesOrderTest, AnOrderMadeOnAnotherThreadSortsTheSame)

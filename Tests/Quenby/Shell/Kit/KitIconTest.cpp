@@ -12,17 +12,6 @@ using namespace quenby::test;
 
 namespace {
 
-// The box around every pixel with any ink.
-QRect inkBounds(const QImage &image)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 0)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
-
 qint64 inkTotal(const QImage &image)
 {
     qint64 total = 0;
@@ -72,8 +61,8 @@ TEST(KitIconTest, SizesScaleTheSameDrawingWithItsStroke)
         const QImage image = painted(KitGlyph::plus, size, Qt::black);
         const qreal scale = size / 16;
         // Partly covered end pixels add at most one pixel at either end.
-        EXPECT_NEAR(inkBounds(image).width(), inkBounds(base).width() * scale, 2);
-        EXPECT_NEAR(inkBounds(image).center().x(), 20, 1);
+        EXPECT_NEAR(test::inkedBounds(image).width(), test::inkedBounds(base).width() * scale, 2);
+        EXPECT_NEAR(test::inkedBounds(image).center().x(), 20, 1);
         // Length and stroke width both scale, so the ink grows with the square of the size.
         EXPECT_NEAR(double(inkTotal(image)) / inkTotal(base), scale * scale, 0.12 * scale * scale);
     }
@@ -82,9 +71,9 @@ TEST(KitIconTest, SizesScaleTheSameDrawingWithItsStroke)
 TEST(KitIconTest, DrawsAtTheDevicesPixelRatio)
 {
     const QImage sharp = painted(KitGlyph::check, 16, Qt::black, 2);
-    const QRect bounds = inkBounds(sharp);
+    const QRect bounds = test::inkedBounds(sharp);
     // The same drawing on twice the pixels, not a one-point picture stretched.
-    EXPECT_NEAR(bounds.width(), 2 * inkBounds(painted(KitGlyph::check, 16, Qt::black)).width(), 2);
+    EXPECT_NEAR(bounds.width(), 2 * test::inkedBounds(painted(KitGlyph::check, 16, Qt::black)).width(), 2);
 }
 
 TEST(KitIconTest, WidgetTakesTheForegroundOfItsSurroundings)

@@ -1,10 +1,10 @@
 #include "SFTPClient.h"
 
+#include "Pods/CloudLog.h"
 #include "Pods/SFTP/SFTPChannel.h"
 #include "Pods/SFTP/SFTPProtocol.h"
 #include "Pods/SFTP/SFTPWords.h"
 #include "Pods/SFTP/SFTPWriter.h"
-#include "Runtimes/ProviderLog.h"
 
 #include <QtEndian>
 
@@ -174,7 +174,7 @@ void SFTPClient::ingest(const QByteArray &chunk)
         // A server that announces more than any reply needs would have this wait for, and keep,
         // whatever it cares to send.
         if (length > maxBodySize) {
-            qCWarning(ProviderLog::cloud) << "SFTP server announced a packet of" << length << "bytes";
+            qCWarning(CloudLog::cloud) << "SFTP server announced a packet of" << length << "bytes";
             m_buffer.clear();
             fail(SFTPError::closed());
             return;

@@ -3,6 +3,9 @@
 #include "Agentd/NativeCommand.h"
 #include "Cloud/CloudFailure.h"
 #include "Pods/CloudSSHGrant.h"
+#include "Pods/CloudTerminal.h"
+#include "Pods/CloudTerminals.h"
+#include "Pods/InvalidCloudTerminal.h"
 #include "Support/AtomicFile.h"
 #include "Support/Failure.h"
 #include "Support/PosixError.h"
@@ -359,10 +362,32 @@ QStringList CloudSSHIdentity::acpArguments(const CloudSSHGrant &grant, const QUu
     return arguments;
 }
 
+QString CloudSSHIdentity::command(const CloudSSHGrant &grant, const QUuid &session, bool forwardKeys,
+    const std::optional<CloudTerminal> &terminal) const
+{
+    QStringList words { sshProgram, u"-tt"_s };
+    words += base(grant, session);
+    // Quoted like every word, "$SSH_AUTH_SOCK" reaches ssh as written and ssh expands it.
+    words += { u"-o"_s, u"ForwardAgent="_s + (forwardKeys ? u"$SSH_AUTH_SOCK"_s : u"no"_s), u"-o"_s,
+        u"ClearAllForwardings=yes"_s };
+    words += CloudTerminals::sshOptions(terminal);
+    words += grant.host;
+    return shellLine(words);
+}
+
 QString CloudSSHIdentity::listTerminalsCommand(const CloudSSHGrant &grant, const QUuid &session) const
 {
     return gitCommand(grant, session) + u' ' + NativeCommand::quote(grant.host) + u' '
-        + NativeCommand::quote(u"larkwell-list-terminals"_s);
+        + NativeCommand::quote(CloudTerminals::listCommand.toString());
+}
+
+QString CloudSSHIdentity::closeTerminalCommand(
+    const CloudSSHGrant &grant, const QUuid &session, const QString &terminal) const
+{
+    const std::optional<QString> close = CloudTerminals::closeCommand(terminal);
+    if (!close)
+        throw InvalidCloudTerminal();
+    return gitCommand(grant, session) + u' ' + NativeCommand::quote(grant.host) + u' ' + NativeCommand::quote(*close);
 }
 
 } // namespace quenby

@@ -5,12 +5,14 @@
 
 #include <QCoroTask>
 
+#include <optional>
 #include <stop_token>
 
 class QUuid;
 
 namespace quenby {
 
+class CloudTerminal;
 struct CloudSSHGrant;
 
 // The ssh identity of the older pod model: the folder that holds the application's own key
@@ -68,8 +70,17 @@ struct CloudSSHIdentity
     [[nodiscard]] QStringList sftpArguments(const CloudSSHGrant &grant, const QUuid &session) const;
     // The arguments of ssh that run the pod's agent-protocol command "acp".
     [[nodiscard]] QStringList acpArguments(const CloudSSHGrant &grant, const QUuid &session) const;
+    // The shell command of an interactive terminal on the pod, for the pod's own terminal or,
+    // with `terminal`, one of its other terminals. With `forwardKeys` the person's ssh agent is
+    // forwarded: the one named by SSH_AUTH_SOCK where the line runs.
+    [[nodiscard]] QString command(const CloudSSHGrant &grant, const QUuid &session, bool forwardKeys,
+        const std::optional<CloudTerminal> &terminal) const;
     // The shell command that lists the pod's terminals.
     [[nodiscard]] QString listTerminalsCommand(const CloudSSHGrant &grant, const QUuid &session) const;
+    // The shell command that closes one of the pod's terminals (an identifier or "agent").
+    // Throws InvalidCloudTerminal for any other name, before the grant is looked at.
+    [[nodiscard]] QString closeTerminalCommand(
+        const CloudSSHGrant &grant, const QUuid &session, const QString &terminal) const;
 
     // The words of a shell command line: each single-quoted, joined with one space.
     [[nodiscard]] static QString shellLine(const QStringList &words);

@@ -4,6 +4,8 @@
 #include "Cloud/CloudFailure.h"
 #include "Fakes/Pods/LoopbackSshd.h"
 #include "Pods/CloudSSHGrant.h"
+#include "Pods/CloudTerminal.h"
+#include "Pods/InvalidCloudTerminal.h"
 #include "Support/Failure.h"
 #include "Support/PosixError.h"
 #include "Support/RunTask.h"
@@ -223,6 +225,45 @@ TEST(CloudSSHIdentityTest, ShellCommandsQuoteEveryWord)
         identity.listTerminalsCommand(grant, session), git + u" 'pod-7.gw.example.net' 'larkwell-list-terminals'"_s);
 }
 
+TEST(CloudSSHIdentityTest, TerminalCommandsCarryTheTerminalAndTheAgentChoice)
+{
+    IdentityFolder folder;
+    const CloudSSHGrant grant = goodGrant();
+    const QString knownHosts = u"UserKnownHostsFile=\""_s + folder.identity.knownHosts(session) + u'"';
+    QStringList plain { u"/usr/bin/ssh"_s, u"-tt"_s };
+    plain += expectedBlock(folder.identity, grant, knownHosts);
+    QStringList forwarding = plain;
+    plain += { u"-o"_s, u"ForwardAgent=no"_s, u"-o"_s, u"ClearAllForwardings=yes"_s, grant.host };
+    forwarding += { u"-o"_s, u"ForwardAgent=$SSH_AUTH_SOCK"_s, u"-o"_s, u"ClearAllForwardings=yes"_s, u"-o"_s,
+        u"SetEnv=LARKWELL_TERMINAL=k3x9q2m7ab LARKWELL_TERMINAL_FROM=agent"_s, grant.host };
+
+    const QString bare = folder.identity.command(grant, session, false, std::nullopt);
+    EXPECT_EQ(bare, CloudSSHIdentity::shellLine(plain));
+    EXPECT_TRUE(bare.endsWith(u"'-o' 'ClearAllForwardings=yes' 'pod-7.gw.example.net'"_s));
+    EXPECT_EQ(folder.identity.command(grant, session, true, CloudTerminal::make(u"k3x9q2m7ab"_s, u"agent"_s)),
+        CloudSSHIdentity::shellLine(forwarding));
+}
+
+TEST(CloudSSHIdentityTest, ClosingATerminalTakesAnIdentifierOrTheAgentsOwn)
+{
+    IdentityFolder folder;
+    const QString git = folder.identity.gitCommand(goodGrant(), session);
+    EXPECT_EQ(folder.identity.closeTerminalCommand(goodGrant(), session, u"agent"_s),
+        git + u" 'pod-7.gw.example.net' 'larkwell-close-terminal agent'"_s);
+    EXPECT_EQ(folder.identity.closeTerminalCommand(goodGrant(), session, u"k3x9q2m7"_s),
+        git + u" 'pod-7.gw.example.net' 'larkwell-close-terminal k3x9q2m7'"_s);
+
+    QFile::remove(folder.identity.knownHosts(session));
+    CloudSSHGrant refused = goodGrant();
+    refused.host = u"-x"_s;
+    for (const QString &terminal : { u"K3X9Q2M7"_s, u"k3x9q2m"_s, u"agent; reboot"_s, QString() }) {
+        SCOPED_TRACE(qPrintable(terminal));
+        // The name is refused before the grant is looked at, and nothing is written.
+        EXPECT_THROW((void)folder.identity.closeTerminalCommand(refused, session, terminal), InvalidCloudTerminal);
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.identity.knownHosts(session)));
+}
+
 TEST(CloudSSHIdentityTest, EveryBuilderPinsTheGrantsHostKeyForTheSession)
 {
     TempDir temp;
@@ -351,6 +392,16 @@ TEST(CloudSSHIdentityTest, TheLoopbackServerIsReachedOnlyWithThePinnedHostKey)
     const NativeCommand::Result pinned = run(sshd.grant());
     EXPECT_EQ(pinned.status, 0) << pinned.output.constData() << qPrintable(sshd.log());
     EXPECT_EQ(QString::fromUtf8(pinned.output), u"reached "_s + sshd.home() + u'\n');
+
+    // The terminal listing and close reach the pod's own commands with their argument whole.
+    sshd.addCommand(u"larkwell-list-terminals"_s, "#!/bin/sh\nprintf 'k3x9q2m7ab\\nzz01yy02\\n'\n");
+    sshd.addCommand(u"larkwell-close-terminal"_s, "#!/bin/sh\necho \"closing $# $1\"\n");
+    const auto shell = [&](const QString &line) {
+        return NativeCommand::runBlocking(u"/bin/sh"_s, { u"-c"_s, line },
+            QMap<QString, QString> { { u"PATH"_s, u"/usr/bin:/bin"_s }, { u"HOME"_s, temp.path() } }, 60, true);
+    };
+    EXPECT_EQ(shell(identity.listTerminalsCommand(sshd.grant(), pod)).output, "k3x9q2m7ab\nzz01yy02\n");
+    EXPECT_EQ(shell(identity.closeTerminalCommand(sshd.grant(), pod, u"zz01yy02"_s)).output, "closing 1 zz01yy02\n");
 
     CloudSSHGrant impostor = sshd.grant();
     impostor.hostKey = keyLine('\x42');

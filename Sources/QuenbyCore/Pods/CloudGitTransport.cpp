@@ -15,7 +15,10 @@ namespace quenby::CloudGitTransport {
 namespace {
 
 const QString gitTransportGit = u"/usr/bin/git"_s;
-const QString gitTransportShell = u"/bin/sh"_s;
+// The send is a pipeline of tar into ssh. bash reports it failed when any part of it did
+// (pipefail): under a plain sh only ssh's status counts, so a member tar could not read would
+// be left out of a send that said it succeeded.
+const QString gitTransportShell = u"/bin/bash"_s;
 const QString receiveCommand = u"larkwell-receive"_s;
 
 QString gitTransportText(const QByteArray &output)
@@ -58,7 +61,8 @@ QCoro::Task<void> send(QString from, QStringList members, QString project, Cloud
 {
     if (members.isEmpty())
         co_return;
-    QStringList arguments { u"-c"_s, sendScript(from, members, project, identity, grant, session) };
+    QStringList arguments { u"-o"_s, u"pipefail"_s, u"-c"_s,
+        sendScript(from, members, project, identity, grant, session) };
     const NativeCommand::Result result = co_await NativeCommand::run(
         gitTransportShell, std::move(arguments), pipelineEnvironment(), timeout, true, std::move(stop));
     if (result.status != 0)

@@ -248,6 +248,21 @@ TEST_F(CloudGitTransportPodTest, SendsTheMembersToTheReceivingCommandOnThePod)
     EXPECT_FALSE(QFile::exists(QDir(projects).filePath(u"atlas/left out.txt"_s)));
 }
 
+TEST_F(CloudGitTransportPodTest, AMemberThatCannotBeReadFailsTheSend)
+{
+    // The receiver takes whatever arrives; only the archiving side fails.
+    sshd.addCommand(u"larkwell-receive"_s, "#!/bin/sh\ncat > /dev/null\n");
+    local.write(u"project/a.txt"_s, "a\n");
+    try {
+        runTask(CloudGitTransport::send(local.filePath(u"project"_s), { u"a.txt"_s, u"missing.txt"_s }, u"atlas"_s,
+            identity, sshd.grant(), podSession, 60));
+        FAIL() << "the send succeeded without missing.txt";
+    } catch (const CloudTransferFailure &failure) {
+        EXPECT_NE(failure.status(), 0);
+        EXPECT_TRUE(failure.detail().contains(u"missing.txt"_s)) << qPrintable(failure.detail());
+    }
+}
+
 TEST_F(CloudGitTransportPodTest, AReceiverThatFailsRaisesItsWords)
 {
     sshd.addCommand(u"larkwell-receive"_s, "#!/bin/sh\necho 'disk full' >&2\necho 'disk full' >&2\nexit 4\n");

@@ -2,6 +2,7 @@
 
 #include "Fakes/Pods/FakeSFTPPeer.h"
 #include "Fakes/Pods/OpenSSHSFTPServer.h"
+#include "Fakes/Pods/SFTPFailureOf.h"
 #include "Pods/SFTP/SFTPWriter.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
@@ -24,17 +25,6 @@ using namespace quenby::test;
 namespace {
 
 using Peer = FakeSFTPPeer;
-
-template<typename T> SFTPError filesFailureOf(QCoro::Task<T> task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const SFTPError &error) {
-        return error;
-    }
-    ADD_FAILURE() << "the operation did not fail";
-    return SFTPError(0, {});
-}
 
 QByteArray firstString(const Peer::Request &request)
 {
@@ -134,7 +124,7 @@ TEST(SFTPClientFilesTest, ListReadsEveryBatchOfABigDirectory)
     }
     ASSERT_TRUE(QDir(root.path()).mkdir(u"empty"_s));
     EXPECT_TRUE(runTask(client->list(root.filePath(u"empty"_s))).isEmpty());
-    EXPECT_EQ(filesFailureOf(client->list(root.filePath(u"missing"_s))), SFTPError(2, u"It isn't there any more."_s));
+    EXPECT_EQ(sftpFailureOf(client->list(root.filePath(u"missing"_s))), SFTPError(2, u"It isn't there any more."_s));
 }
 
 TEST(SFTPClientFilesTest, ListSkipsDotsTakesCountlessBatchesAsEmptyAndClosesTheHandle)
@@ -166,7 +156,7 @@ TEST(SFTPClientFilesTest, ListRefusesNamesThatWouldPointElsewhere)
         listing.batches = { [name](quint32 id) {
             return Peer::names(id, plainFiles({ "fine" }) + QList<Peer::Name> { { name, 1, Peer::regularFile, 1 } });
         } };
-        EXPECT_EQ(filesFailureOf(listing.client->list(u"/srv"_s)),
+        EXPECT_EQ(sftpFailureOf(listing.client->list(u"/srv"_s)),
             SFTPError(4, u"The pod sent a listing that could not be read."_s));
         ASSERT_FALSE(listing.peer.requests().isEmpty());
         EXPECT_EQ(describe(listing.peer.requests().last()), u"4 d"_s);
@@ -197,7 +187,7 @@ TEST(SFTPClientFilesTest, ListFailuresCloseTheHandleAndKeepTheFirstError)
         ListingPeer listing;
         listing.batches = { entry.batch };
         listing.closeCode = entry.closeCode;
-        EXPECT_EQ(filesFailureOf(listing.client->list(u"/srv"_s)), entry.expected);
+        EXPECT_EQ(sftpFailureOf(listing.client->list(u"/srv"_s)), entry.expected);
         EXPECT_EQ(describe(listing.peer.requests().last()), u"4 d"_s);
     }
 }
@@ -207,7 +197,7 @@ TEST(SFTPClientFilesTest, ListFailsWhenClosingTheHandleFailsAfterTheLastBatch)
     ListingPeer listing;
     listing.batches = { [](quint32 id) { return Peer::names(id, plainFiles({ "a" })); } };
     listing.closeCode = 4;
-    EXPECT_EQ(filesFailureOf(listing.client->list(u"/srv"_s)), SFTPError(4, u"The pod refused (code 4)."_s));
+    EXPECT_EQ(sftpFailureOf(listing.client->list(u"/srv"_s)), SFTPError(4, u"The pod refused (code 4)."_s));
 }
 
 TEST(SFTPClientFilesTest, ListWithoutAUsableHandleFails)
@@ -232,7 +222,7 @@ TEST(SFTPClientFilesTest, ListWithoutAUsableHandleFails)
         peer.setResponder(
             [&entry](Peer &server, const Peer::Request &request) { server.reply(entry.reply(request.id)); });
         const auto client = runTask(peer.connect());
-        EXPECT_EQ(filesFailureOf(client->list(u"/srv"_s)), entry.expected);
+        EXPECT_EQ(sftpFailureOf(client->list(u"/srv"_s)), entry.expected);
         EXPECT_EQ(peer.requests().size(), 1);
     }
 }
@@ -293,7 +283,7 @@ TEST(SFTPClientFilesTest, StatFailsOnRepliesItCannotUse)
         peer.setResponder(
             [&entry](Peer &server, const Peer::Request &request) { server.reply(entry.reply(request.id)); });
         const auto client = runTask(peer.connect());
-        EXPECT_EQ(filesFailureOf(client->stat(u"/srv/x"_s)), entry.expected);
+        EXPECT_EQ(sftpFailureOf(client->stat(u"/srv/x"_s)), entry.expected);
     }
 }
 
@@ -303,7 +293,7 @@ TEST(SFTPClientFilesTest, MakeDirectoryRenameAndRemoveChangeTheTree)
     const auto client = launchOpenSSHSFTPServer(root.path());
     runTask(client->makeDirectory(root.filePath(u"made"_s)));
     EXPECT_TRUE(QFileInfo(root.filePath(u"made"_s)).isDir());
-    EXPECT_EQ(filesFailureOf(client->makeDirectory(root.filePath(u"made"_s))).statusCode(), 4U);
+    EXPECT_EQ(sftpFailureOf(client->makeDirectory(root.filePath(u"made"_s))).statusCode(), 4U);
 
     root.write(u"old.txt"_s, "text");
     runTask(client->rename(root.filePath(u"old.txt"_s), root.filePath(u"made/new.txt"_s)));
@@ -388,8 +378,8 @@ TEST(SFTPClientFilesTest, ReadOnlyServerRefusesChangesAsPermissionDenied)
     root.write(u"file.txt"_s, "x");
     const auto client = launchOpenSSHSFTPServer(root.path(), { u"-R"_s });
     const SFTPError denied(3, u"The pod doesn't allow that there (permission denied)."_s);
-    EXPECT_EQ(filesFailureOf(client->makeDirectory(root.filePath(u"new"_s))), denied);
-    EXPECT_EQ(filesFailureOf(client->remove(root.filePath(u"file.txt"_s))), denied);
-    EXPECT_EQ(filesFailureOf(client->rename(root.filePath(u"file.txt"_s), root.filePath(u"b"_s))), denied);
+    EXPECT_EQ(sftpFailureOf(client->makeDirectory(root.filePath(u"new"_s))), denied);
+    EXPECT_EQ(sftpFailureOf(client->remove(root.filePath(u"file.txt"_s))), denied);
+    EXPECT_EQ(sftpFailureOf(client->rename(root.filePath(u"file.txt"_s), root.filePath(u"b"_s))), denied);
     EXPECT_TRUE(QFile::exists(root.filePath(u"file.txt"_s)));
 }

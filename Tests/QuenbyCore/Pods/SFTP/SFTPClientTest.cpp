@@ -2,6 +2,7 @@
 
 #include "Fakes/Pods/FakeSFTPPeer.h"
 #include "Fakes/Pods/OpenSSHSFTPServer.h"
+#include "Fakes/Pods/SFTPFailureOf.h"
 #include "Pods/SFTP/SFTPWriter.h"
 #include "Support/PosixError.h"
 #include "Support/RunTask.h"
@@ -26,17 +27,6 @@ using Peer = FakeSFTPPeer;
 SFTPClient::Packet packetOf(const QByteArray &body)
 {
     return SFTPClient::Packet { quint8(body.at(0)), SFTPReader { body, 5 } };
-}
-
-template<typename T> SFTPError failureOf(QCoro::Task<T> task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const SFTPError &error) {
-        return error;
-    }
-    ADD_FAILURE() << "the operation did not fail";
-    return SFTPError(0, {});
 }
 
 std::optional<SFTPError> statusFailure(const QByteArray &body)
@@ -234,10 +224,10 @@ TEST(SFTPClientTest, FrameAtOpenSSHsLimitIsTakenAndOneLongerFailsTheClient)
         ASSERT_TRUE(connected.peer.waitForRequests(1));
         // Only the length comes: the client does not wait for the body it announces.
         connected.peer.sendRaw(QByteArray("\x00\x04\x00\x01", 4));
-        EXPECT_EQ(failureOf(std::move(task)), SFTPError::closed());
+        EXPECT_EQ(sftpFailureOf(std::move(task)), SFTPError::closed());
         auto later = connected.client->stat(u"/later"_s);
         EXPECT_EQ(connected.peer.unreadFromClient(), 0);
-        EXPECT_EQ(failureOf(std::move(later)), SFTPError::closed());
+        EXPECT_EQ(sftpFailureOf(std::move(later)), SFTPError::closed());
     }
 }
 
@@ -250,14 +240,14 @@ TEST(SFTPClientTest, EndOfTheConnectionFailsEveryWaitingRequestAndEveryLaterOne)
     ASSERT_TRUE(connected.peer.waitForRequests(3));
     connected.peer.hangUp();
     for (auto &task : tasks) {
-        const SFTPError error = failureOf(std::move(task));
+        const SFTPError error = sftpFailureOf(std::move(task));
         EXPECT_EQ(error, SFTPError::closed());
         EXPECT_EQ(error.statusCode(), 7U);
         EXPECT_EQ(error.message(), u"The connection to the pod closed."_s);
     }
     auto fourth = connected.client->stat(u"/d"_s);
     EXPECT_EQ(connected.peer.unreadFromClient(), 0);
-    EXPECT_EQ(failureOf(std::move(fourth)), SFTPError::closed());
+    EXPECT_EQ(sftpFailureOf(std::move(fourth)), SFTPError::closed());
     EXPECT_EQ(connected.peer.requests().size(), 3);
 }
 
@@ -267,7 +257,7 @@ TEST(SFTPClientTest, HandshakeFailsWhenTheServerEndsBeforeItsVersion)
     peer.setVersion(std::nullopt);
     auto task = peer.connect();
     peer.hangUp();
-    EXPECT_EQ(failureOf(std::move(task)), SFTPError::closed());
+    EXPECT_EQ(sftpFailureOf(std::move(task)), SFTPError::closed());
 }
 
 TEST(SFTPClientTest, ARequestThatCannotBeWrittenFailsAloneAndOthersGoOn)
@@ -276,7 +266,7 @@ TEST(SFTPClientTest, ARequestThatCannotBeWrittenFailsAloneAndOthersGoOn)
     auto waiting = connected.client->stat(u"/waiting"_s);
     ASSERT_TRUE(connected.peer.waitForRequests(1));
     connected.peer.stopListening();
-    EXPECT_EQ(failureOf(connected.client->stat(u"/unsent"_s)), SFTPError::closed());
+    EXPECT_EQ(sftpFailureOf(connected.client->stat(u"/unsent"_s)), SFTPError::closed());
     connected.peer.reply(Peer::attrs(1, 3, Peer::regularFile));
     const std::optional<SFTPEntry> entry = runTask(std::move(waiting));
     ASSERT_TRUE(entry);
@@ -290,8 +280,8 @@ TEST(SFTPClientTest, CloseFailsWaitingRequestsAndASecondCloseChangesNothing)
     ASSERT_TRUE(connected.peer.waitForRequests(1));
     connected.client->close();
     connected.client->close();
-    EXPECT_EQ(failureOf(std::move(waiting)), SFTPError::closed());
-    EXPECT_EQ(failureOf(connected.client->makeDirectory(u"/later"_s)), SFTPError::closed());
+    EXPECT_EQ(sftpFailureOf(std::move(waiting)), SFTPError::closed());
+    EXPECT_EQ(sftpFailureOf(connected.client->makeDirectory(u"/later"_s)), SFTPError::closed());
 }
 
 TEST(SFTPClientTest, OpenSSHServerAnnouncesBothExtensionsUnlessDenied)
@@ -318,7 +308,7 @@ TEST(SFTPClientTest, LaunchPassesOnTheSystemsErrorForAProgramThatCannotStart)
 
 TEST(SFTPClientTest, LaunchFailsClosedWhenTheChildEndsWithoutAVersion)
 {
-    EXPECT_EQ(failureOf(SFTPClient::launch(u"/bin/true"_s, {})), SFTPError::closed());
+    EXPECT_EQ(sftpFailureOf(SFTPClient::launch(u"/bin/true"_s, {})), SFTPError::closed());
 }
 
 TEST(SFTPClientTest, KillingTheChildFailsEveryPendingRequest)
@@ -336,8 +326,8 @@ TEST(SFTPClientTest, KillingTheChildFailsEveryPendingRequest)
         tasks.push_back(client->stat(root.filePath(name)));
     ASSERT_EQ(::kill(*pid, SIGKILL), 0);
     for (auto &task : tasks)
-        EXPECT_EQ(failureOf(std::move(task)), SFTPError::closed());
-    EXPECT_EQ(failureOf(client->stat(root.path())), SFTPError::closed());
+        EXPECT_EQ(sftpFailureOf(std::move(task)), SFTPError::closed());
+    EXPECT_EQ(sftpFailureOf(client->stat(root.path())), SFTPError::closed());
     // Reaped once its end is seen, so no zombie stays behind.
     EXPECT_TRUE(spinFor([&client] { return !client->processId(); }));
 }
@@ -363,5 +353,5 @@ TEST(SFTPClientTest, CloseTerminatesTheChild)
     ASSERT_TRUE(client->processId());
     client->close();
     EXPECT_TRUE(spinFor([&client] { return !client->processId(); }));
-    EXPECT_EQ(failureOf(client->stat(root.path())), SFTPError::closed());
+    EXPECT_EQ(sftpFailureOf(client->stat(root.path())), SFTPError::closed());
 }

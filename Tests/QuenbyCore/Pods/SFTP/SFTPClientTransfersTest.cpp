@@ -2,6 +2,7 @@
 
 #include "Fakes/Pods/FakeSFTPPeer.h"
 #include "Fakes/Pods/OpenSSHSFTPServer.h"
+#include "Fakes/Pods/SFTPFailureOf.h"
 #include "Support/Failure.h"
 #include "Support/PosixError.h"
 #include "Support/RunTask.h"
@@ -27,17 +28,6 @@ using namespace quenby::test;
 namespace {
 
 using Peer = FakeSFTPPeer;
-
-template<typename T> SFTPError transferFailureOf(QCoro::Task<T> task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const SFTPError &error) {
-        return error;
-    }
-    ADD_FAILURE() << "the transfer did not fail";
-    return SFTPError(0, {});
-}
 
 QByteArray transferBytes(qsizetype size)
 {
@@ -137,11 +127,10 @@ TEST(SFTPClientTransfersTest, UploadNeverOverwritesARemoteFileOrFolder)
     const QString source = sides.local.write(u"tree/a.txt"_s, "new");
     sides.remote.write(u"a.txt"_s, "old");
     sides.remote.write(u"tree/other"_s, "kept");
-    EXPECT_EQ(transferFailureOf(sides.client->upload(source, sides.remote.filePath(u"a.txt"_s), {})).statusCode(), 4U);
+    EXPECT_EQ(sftpFailureOf(sides.client->upload(source, sides.remote.filePath(u"a.txt"_s), {})).statusCode(), 4U);
     EXPECT_EQ(sides.remote.read(u"a.txt"_s), QByteArray("old"));
-    EXPECT_EQ(
-        transferFailureOf(sides.client->upload(sides.local.filePath(u"tree"_s), sides.remote.filePath(u"tree"_s), {}))
-            .statusCode(),
+    EXPECT_EQ(sftpFailureOf(sides.client->upload(sides.local.filePath(u"tree"_s), sides.remote.filePath(u"tree"_s), {}))
+                  .statusCode(),
         4U);
     EXPECT_EQ(treeOf(sides.remote.filePath(u"tree"_s)), QStringList { u"other"_s });
 }
@@ -189,10 +178,10 @@ TEST(SFTPClientTransfersTest, UploadOfSomethingNoLongerHereFailsBeforeAnyRequest
     TempDir local;
     Peer peer;
     const auto client = runTask(peer.connect());
-    EXPECT_EQ(transferFailureOf(client->upload(local.filePath(u"gone.txt"_s), u"/r"_s, {})),
+    EXPECT_EQ(sftpFailureOf(client->upload(local.filePath(u"gone.txt"_s), u"/r"_s, {})),
         SFTPError(2, u"gone.txt is no longer on this computer."_s));
     makeLink(local.filePath(u"nowhere"_s), local.filePath(u"dangling"_s));
-    EXPECT_EQ(transferFailureOf(client->upload(local.filePath(u"dangling"_s), u"/r"_s, {})),
+    EXPECT_EQ(sftpFailureOf(client->upload(local.filePath(u"dangling"_s), u"/r"_s, {})),
         SFTPError(2, u"dangling is no longer on this computer."_s));
     EXPECT_TRUE(peer.requests().isEmpty());
 }
@@ -279,15 +268,15 @@ TEST(SFTPClientTransfersTest, DownloadRefusesWhatIsAlreadyHereAndWhatIsNotThere)
     sides.remote.write(u"a.txt"_s, "remote");
     sides.local.write(u"a.txt"_s, "local");
     ASSERT_TRUE(QDir(sides.local.path()).mkdir(u"folder"_s));
-    EXPECT_EQ(transferFailureOf(
-                  sides.client->download(sides.remote.filePath(u"a.txt"_s), sides.local.filePath(u"a.txt"_s), {})),
+    EXPECT_EQ(
+        sftpFailureOf(sides.client->download(sides.remote.filePath(u"a.txt"_s), sides.local.filePath(u"a.txt"_s), {})),
         SFTPError(4, u"a.txt already exists on this computer."_s));
-    EXPECT_EQ(transferFailureOf(
-                  sides.client->download(sides.remote.filePath(u"a.txt"_s), sides.local.filePath(u"folder"_s), {})),
+    EXPECT_EQ(
+        sftpFailureOf(sides.client->download(sides.remote.filePath(u"a.txt"_s), sides.local.filePath(u"folder"_s), {})),
         SFTPError(4, u"folder already exists on this computer."_s));
     EXPECT_EQ(sides.local.read(u"a.txt"_s), QByteArray("local"));
-    EXPECT_EQ(transferFailureOf(
-                  sides.client->download(sides.remote.filePath(u"none"_s), sides.local.filePath(u"none"_s), {})),
+    EXPECT_EQ(
+        sftpFailureOf(sides.client->download(sides.remote.filePath(u"none"_s), sides.local.filePath(u"none"_s), {})),
         SFTPError(2, u"It isn't there any more."_s));
     EXPECT_FALSE(QFileInfo::exists(sides.local.filePath(u"none"_s)));
 }
@@ -339,13 +328,13 @@ TEST(SFTPClientTransfersTest, RefusedFinalCloseRemovesTheCompleteTarget)
         }
     });
     const auto client = runTask(peer.connect());
-    EXPECT_EQ(transferFailureOf(client->upload(source, u"/r/small"_s, {})), SFTPError(4, u"Close failed"_s));
+    EXPECT_EQ(sftpFailureOf(client->upload(source, u"/r/small"_s, {})), SFTPError(4, u"Close failed"_s));
     ASSERT_FALSE(peer.requests().isEmpty());
     EXPECT_EQ(peer.requests().last().type, 13);
     EXPECT_EQ(requestPath(peer.requests().last()), QByteArray("/r/small"));
 
-    EXPECT_EQ(transferFailureOf(client->download(u"/r/small"_s, local.filePath(u"back"_s), {})),
-        SFTPError(4, u"Close failed"_s));
+    EXPECT_EQ(
+        sftpFailureOf(client->download(u"/r/small"_s, local.filePath(u"back"_s), {})), SFTPError(4, u"Close failed"_s));
     EXPECT_FALSE(QFileInfo::exists(local.filePath(u"back"_s)));
 }
 
@@ -400,7 +389,7 @@ TEST(SFTPClientTransfersTest, DownloadRefusesListedNamesThatWouldLeaveTheTarget)
         }
     });
     const auto client = runTask(peer.connect());
-    EXPECT_EQ(transferFailureOf(client->download(u"/r/folder"_s, local.filePath(u"into/folder"_s), {})),
+    EXPECT_EQ(sftpFailureOf(client->download(u"/r/folder"_s, local.filePath(u"into/folder"_s), {})),
         SFTPError(4, u"The pod sent a listing that could not be read."_s));
     EXPECT_EQ(treeOf(local.path()), (QStringList { u"into"_s, u"into/folder"_s }));
     EXPECT_TRUE(peer.requestsOf(3).isEmpty());
@@ -449,8 +438,8 @@ TEST(SFTPClientTransfersTest, DownloadNeverWritesThroughSomethingThatAppearedAtT
             }
             EXPECT_TRUE(peer.requestsOf(11).isEmpty());
         } else {
-            EXPECT_EQ(transferFailureOf(std::move(task)),
-                SFTPError(4, u"file-target could not be created on this computer."_s));
+            EXPECT_EQ(
+                sftpFailureOf(std::move(task)), SFTPError(4, u"file-target could not be created on this computer."_s));
             EXPECT_EQ(peer.requests().last().type, 4);
             EXPECT_TRUE(peer.requestsOf(5).isEmpty());
         }

@@ -2,6 +2,7 @@
 
 #include "Fakes/Pods/FakeSFTPPeer.h"
 #include "Fakes/Pods/OpenSSHSFTPServer.h"
+#include "Fakes/Pods/SFTPFailureOf.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 
@@ -21,17 +22,6 @@ using namespace quenby::test;
 namespace {
 
 using Peer = FakeSFTPPeer;
-
-template<typename T> SFTPError wholeFailureOf(QCoro::Task<T> task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const SFTPError &error) {
-        return error;
-    }
-    ADD_FAILURE() << "the operation did not fail";
-    return SFTPError(0, {});
-}
 
 QByteArray patterned(qsizetype size)
 {
@@ -139,7 +129,7 @@ TEST(SFTPClientWholeFileTest, ReadFileReturnsEveryByteOfFilesOfAnySize)
         EXPECT_EQ(runTask(client->readFile(path)), patterned(size));
     }
     EXPECT_EQ(
-        wholeFailureOf(client->readFile(root.filePath(u"missing"_s))), SFTPError(2, u"It isn't there any more."_s));
+        sftpFailureOf(client->readFile(root.filePath(u"missing"_s))), SFTPError(2, u"It isn't there any more."_s));
 }
 
 TEST(SFTPClientWholeFileTest, ReadFileStopsAtTheFirstShortChunk)
@@ -185,8 +175,7 @@ TEST(SFTPClientWholeFileTest, ReadAnsweredWithSuccessAndNoDataEndsInsteadOfAskin
             return Peer::status(request.id, 0);
         return std::nullopt;
     };
-    EXPECT_EQ(
-        wholeFailureOf(file.client->readFile(u"/f"_s)), SFTPError(4, u"The pod answered something unexpected."_s));
+    EXPECT_EQ(sftpFailureOf(file.client->readFile(u"/f"_s)), SFTPError(4, u"The pod answered something unexpected."_s));
     EXPECT_EQ(file.peer.requestsOf(5).size(), 1);
     EXPECT_EQ(file.peer.requests().last().type, 4);
 }
@@ -201,7 +190,7 @@ TEST(SFTPClientWholeFileTest, ReadFileReportsAFailedCloseAndARefusedRead)
                 return Peer::status(request.id, 4, "Bad handle");
             return std::nullopt;
         };
-        EXPECT_EQ(wholeFailureOf(file.client->readFile(u"/f"_s)), SFTPError(4, u"Bad handle"_s));
+        EXPECT_EQ(sftpFailureOf(file.client->readFile(u"/f"_s)), SFTPError(4, u"Bad handle"_s));
     }
     {
         FilePeer file;
@@ -212,7 +201,7 @@ TEST(SFTPClientWholeFileTest, ReadFileReportsAFailedCloseAndARefusedRead)
                 return Peer::status(request.id, 4);
             return std::nullopt;
         };
-        EXPECT_EQ(wholeFailureOf(file.client->readFile(u"/f"_s)).statusCode(), 3U);
+        EXPECT_EQ(sftpFailureOf(file.client->readFile(u"/f"_s)).statusCode(), 3U);
         EXPECT_EQ(file.peer.requests().last().type, 4);
     }
 }
@@ -222,7 +211,7 @@ TEST(SFTPClientWholeFileTest, DeniedOpenIsPermissionDenied)
     TempDir root;
     const QString path = root.write(u"f"_s, "x");
     const auto client = launchOpenSSHSFTPServer(root.path(), { u"-P"_s, u"open"_s });
-    EXPECT_EQ(wholeFailureOf(client->readFile(path)),
+    EXPECT_EQ(sftpFailureOf(client->readFile(path)),
         SFTPError(3, u"The pod doesn't allow that there (permission denied)."_s));
 }
 
@@ -239,7 +228,7 @@ TEST(SFTPClientWholeFileTest, WriteNewCreatesTheFileWithItsPermissionsAndNeverOv
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &made), 0);
     EXPECT_EQ(made.st_mode & 0777, 0600U);
 
-    EXPECT_EQ(wholeFailureOf(client->writeNew(path, "other")).statusCode(), 4U);
+    EXPECT_EQ(sftpFailureOf(client->writeNew(path, "other")).statusCode(), 4U);
     EXPECT_EQ(root.read(u"new.bin"_s), patterned(70'000));
 
     runTask(client->writeNew(root.filePath(u"empty"_s), {}));
@@ -270,7 +259,7 @@ TEST(SFTPClientWholeFileTest, FailedWriteClosesAndRemovesTheNewFile)
             return Peer::status(request.id, 4, "No space left");
         return std::nullopt;
     };
-    EXPECT_EQ(wholeFailureOf(file.client->writeNew(u"/f"_s, patterned(40'000))), SFTPError(4, u"No space left"_s));
+    EXPECT_EQ(sftpFailureOf(file.client->writeNew(u"/f"_s, patterned(40'000))), SFTPError(4, u"No space left"_s));
     const std::vector<Seen> expected { { 3, "/f" }, { 6, "h", 0, 32'768 }, { 6, "h", 32'768, 7'232 }, { 4, "h" },
         { 13, "/f" } };
     EXPECT_EQ(seenAll(file.peer.requests()), expected);
@@ -301,7 +290,7 @@ TEST(SFTPClientWholeFileTest, ReplaceWithoutPosixRenameKeepsTheTargetWhenTheSour
     TempDir root;
     const auto client = launchOpenSSHSFTPServer(root.path(), { u"-P"_s, u"posix-rename,copy-data"_s });
     root.write(u"final"_s, "precious");
-    EXPECT_EQ(wholeFailureOf(client->replace(root.filePath(u"gone"_s), root.filePath(u"final"_s))),
+    EXPECT_EQ(sftpFailureOf(client->replace(root.filePath(u"gone"_s), root.filePath(u"final"_s))),
         SFTPError(2, u"It isn't there any more."_s));
     EXPECT_EQ(root.read(u"final"_s), QByteArray("precious"));
 }
@@ -344,9 +333,8 @@ TEST(SFTPClientWholeFileTest, CopyOnTheServerCopiesFilesAndFoldersAndSkipsLinks)
     EXPECT_EQ(copied.st_mode & 0777, 0644U);
 
     EXPECT_EQ(
-        wholeFailureOf(client->copy(root.filePath(u"source/a.txt"_s), root.filePath(u"copy/a.txt"_s))).statusCode(),
-        4U);
-    EXPECT_EQ(wholeFailureOf(client->copy(root.filePath(u"nothing"_s), root.filePath(u"x"_s))),
+        sftpFailureOf(client->copy(root.filePath(u"source/a.txt"_s), root.filePath(u"copy/a.txt"_s))).statusCode(), 4U);
+    EXPECT_EQ(sftpFailureOf(client->copy(root.filePath(u"nothing"_s), root.filePath(u"x"_s))),
         SFTPError(2, u"It isn't there any more."_s));
 }
 
@@ -356,12 +344,12 @@ TEST(SFTPClientWholeFileTest, CopyWithoutTheExtensionFailsBeforeSendingAnything)
     root.write(u"source/a.txt"_s, "alpha");
     const auto client = launchOpenSSHSFTPServer(root.path(), { u"-P"_s, u"posix-rename,copy-data"_s });
     const SFTPError unsupported(8, u"This pod can't copy files in place."_s);
-    EXPECT_EQ(wholeFailureOf(client->copy(root.filePath(u"source"_s), root.filePath(u"copy"_s))), unsupported);
-    EXPECT_EQ(wholeFailureOf(client->copy(root.filePath(u"missing"_s), root.filePath(u"copy"_s))), unsupported);
+    EXPECT_EQ(sftpFailureOf(client->copy(root.filePath(u"source"_s), root.filePath(u"copy"_s))), unsupported);
+    EXPECT_EQ(sftpFailureOf(client->copy(root.filePath(u"missing"_s), root.filePath(u"copy"_s))), unsupported);
     EXPECT_FALSE(QFileInfo::exists(root.filePath(u"copy"_s)));
 
     FilePeer file;
-    EXPECT_EQ(wholeFailureOf(file.client->copy(u"/a"_s, u"/b"_s)), unsupported);
+    EXPECT_EQ(sftpFailureOf(file.client->copy(u"/a"_s, u"/b"_s)), unsupported);
     EXPECT_TRUE(file.peer.requests().isEmpty());
 }
 
@@ -378,7 +366,7 @@ TEST(SFTPClientWholeFileTest, RefusedCopyClosesBothHandlesAndRemovesTheDestinati
             return Peer::status(request.id, 4, "Copy failed");
         return std::nullopt;
     };
-    EXPECT_EQ(wholeFailureOf(file.client->copy(u"/src"_s, u"/dst"_s)), SFTPError(4, u"Copy failed"_s));
+    EXPECT_EQ(sftpFailureOf(file.client->copy(u"/src"_s, u"/dst"_s)), SFTPError(4, u"Copy failed"_s));
     const std::vector<Seen> expected { { 7, "/src" }, { 3, "/src" }, { 3, "/dst" }, { 200, "copy-data" }, { 4, "r" },
         { 4, "w" }, { 13, "/dst" } };
     EXPECT_EQ(seenAll(file.peer.requests()), expected);

@@ -43,13 +43,17 @@ QRect KitOutsetItem::body(const QWidget &widget)
 
 void KitOutsetItem::add(QBoxLayout &layout, QWidget *widget, int stretch, Qt::Alignment alignment)
 {
-    // QBoxLayout::addItem gives no stretch or alignment; the item carries the alignment and
-    // the stretch is set on the item's index once it is in.
+    // addWidget first, for what it does besides making the item: it gives the widget to the
+    // layout's widget (and shows it there) the way every layout child is given. Its plain
+    // item is then swapped for an outset one in the same place.
+    layout.addWidget(widget, stretch, alignment);
+    const int index = layout.indexOf(widget);
+    delete layout.takeAt(index);
     auto *item = new KitOutsetItem(widget);
     item->setAlignment(alignment);
-    layout.addItem(item);
+    layout.insertItem(index, item);
     if (stretch != 0)
-        layout.setStretch(layout.count() - 1, stretch);
+        layout.setStretch(index, stretch);
 }
 
 int KitOutsetItem::outset() const

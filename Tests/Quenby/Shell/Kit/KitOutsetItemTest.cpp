@@ -1,6 +1,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitLayout.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QWidget>
 
@@ -79,6 +80,27 @@ TEST(KitOutsetItemTest, AHiddenPieceTakesNoRoom)
     page.resize(300, 40);
     page.layout()->activate();
     EXPECT_EQ(KitOutsetItem::frame(*shown).topLeft(), QPoint(0, 0));
+}
+
+TEST(KitOutsetItemTest, AddingToALayoutInPlaceGivesThePieceToItsWidget)
+{
+    QWidget page;
+    auto *row = new QHBoxLayout(&page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *plain = new Plain;
+    row->addWidget(plain);
+    // Made without a parent, as pages often make their buttons.
+    auto *piece = new RingedPiece(4);
+    KitOutsetItem::add(*row, piece, 0, Qt::AlignVCenter);
+    row->addStretch();
+    EXPECT_EQ(piece->parentWidget(), &page);
+    page.resize(300, 40);
+    page.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(piece->isVisible());
+    EXPECT_EQ(row->indexOf(piece), 1);
+    EXPECT_EQ(KitOutsetItem::frame(*piece), QRect(40 + 6, (40 - 30) / 2, 80, 30));
 }
 
 } // namespace

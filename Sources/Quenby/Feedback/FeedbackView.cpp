@@ -5,6 +5,7 @@
 #include "Feedback/FeedbackPreviewSheet.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitCheck.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitTabs.h"
 #include "Shell/Kit/KitTextArea.h"
 #include "UrlOpener.h"
@@ -94,7 +95,7 @@ QHBoxLayout *feedbackButtonRow(std::initializer_list<QWidget *> buttons, int spa
     row->setSpacing(spacing);
     row->addStretch();
     for (QWidget *button : buttons)
-        row->addWidget(button);
+        KitOutsetItem::add(*row, button);
     return row;
 }
 

@@ -92,3 +92,29 @@ TEST(KitIconTest, WidgetTakesTheForegroundOfItsSurroundings)
         EXPECT_TRUE(sameColor(image.pixelColor(7, 7), color, 8));
     }
 }
+
+TEST(KitIconTest, RenderedIntoAnImageOfRatioTwoIsAsSharpAsPaintedThere)
+{
+    // QWidget::render hands the widget a painter on the widget itself (ratio 1); the image's
+    // ratio comes only through the painter's transform.
+    QWidget host;
+    host.resize(40, 40);
+    KitIcon *icon = new KitIcon({ KitGlyph::check, 16 }, &host);
+    icon->setGeometry(12, 12, 16, 16);
+    QPalette palette = host.palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    host.setPalette(palette);
+
+    QImage rendered(QSize(80, 80), QImage::Format_ARGB32_Premultiplied);
+    rendered.setDevicePixelRatio(2);
+    rendered.fill(Qt::transparent);
+    host.render(&rendered, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    const QImage painted = ::painted(KitGlyph::check, 16, Qt::black, 2);
+    ASSERT_EQ(test::inkedBounds(rendered), test::inkedBounds(painted));
+    int differing = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            differing += sameColor(rendered.pixelColor(x, y), painted.pixelColor(x, y), 4) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+}

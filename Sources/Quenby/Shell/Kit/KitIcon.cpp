@@ -1,5 +1,7 @@
 #include "Shell/Kit/KitIcon.h"
 
+#include "Shell/Kit/KitDecoration.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -14,6 +16,7 @@ KitIcon::KitIcon(Props props, QWidget *parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    KitDecoration::hide(*this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setProps(props);
 }

@@ -1,6 +1,7 @@
 #include "Shell/Kit/KitGlyphIconEngine.h"
 
 #include "ScopedAppearance.h"
+#include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceTheme.h"
 
@@ -94,4 +95,23 @@ TEST(KitGlyphIconEngineTest, AMenuShowsTheGlyphInItsItemsColours)
     EXPECT_GT(inkIn(first, ink), 8);
     EXPECT_EQ(inkIn(second, ink), 0);
     EXPECT_GT(inkIn(second, faded), 8);
+}
+
+TEST(KitGlyphIconEngineTest, MenuRendersInBothAppearancesAtBothRatios)
+{
+    test::RenderSheet sheet(u"kit-glyph-menu"_s, 2);
+    for (const bool highlighted : { false, true }) {
+        auto *menu = new QMenu;
+        // Drawn in place as a plain widget, not a popup window.
+        menu->setWindowFlags(Qt::Widget);
+        QAction *first = menu->addAction(KitGlyphs::icon(KitGlyph::open), u"Open in Files"_s);
+        menu->addAction(KitGlyphs::icon(KitGlyph::edit), u"Rename"_s);
+        menu->addAction(KitGlyphs::icon(KitGlyph::swap), u"Move"_s);
+        menu->addSeparator();
+        menu->addAction(KitGlyphs::icon(KitGlyph::trash), u"Delete"_s)->setEnabled(false);
+        sheet.add(highlighted ? u"highlighted"_s : u"plain"_s, menu);
+        if (highlighted)
+            menu->setActiveAction(first);
+    }
+    sheet.renderAll();
 }

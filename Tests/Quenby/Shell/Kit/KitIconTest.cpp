@@ -2,10 +2,10 @@
 
 #include "Shell/Kit/KitDecoration.h"
 #include "Support/RenderSheet.h"
+#include "Support/SourceTree.h"
 #include "Support/WidgetProbe.h"
 
 #include <QAccessible>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -73,7 +73,7 @@ public:
 
 QString golden(const QString &name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(u"Goldens/"_s + name);
+    return SourceTree::root() + u"/Tests/Quenby/Shell/Kit/Goldens/"_s + name;
 }
 
 } // namespace

@@ -6,12 +6,12 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Support/RenderSheet.h"
+#include "Support/SourceTree.h"
 #include "Support/TestClock.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceTheme.h"
 
 #include <QAccessible>
-#include <QFileInfo>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -290,7 +290,6 @@ TEST(KitWorkingMarkTest, FramesRenderInBothAppearancesAtBothRatios)
     const QImage dark = sheet.render(Appearance::dark, 2);
     // The resting faces change with the appearance; the lit ones do not.
     EXPECT_NE(light, dark);
-    const QString golden
-        = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(u"Goldens/kit-working-mark-dark@2x.png"_s);
+    const QString golden = SourceTree::root() + u"/Tests/Quenby/Shell/Kit/Goldens/kit-working-mark-dark@2x.png"_s;
     EXPECT_LT(test::RenderSheet::goldenDifference(dark, golden), 0.01);
 }

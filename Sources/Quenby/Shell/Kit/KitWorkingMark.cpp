@@ -22,19 +22,18 @@ namespace quenby {
 
 namespace {
 
-using Token = WorkspaceTheme::Token;
-
 // Face colours in face order left, right, top.
-constexpr std::array<Token, 3> workingMarkBase { Token::podBaseLeft, Token::podBaseRight, Token::podBaseTop };
+constexpr std::array<WorkspaceTheme::Token, 3> workingMarkBase { WorkspaceTheme::Token::podBaseLeft,
+    WorkspaceTheme::Token::podBaseRight, WorkspaceTheme::Token::podBaseTop };
 struct WorkingMarkHot
 {
-    Token start;
-    Token end;
+    WorkspaceTheme::Token start;
+    WorkspaceTheme::Token end;
 };
 constexpr std::array<WorkingMarkHot, 3> workingMarkHot { {
-    { Token::podLeftStart, Token::podLeftEnd },
-    { Token::podRightStart, Token::podRightEnd },
-    { Token::podTopStart, Token::podTopEnd },
+    { WorkspaceTheme::Token::podLeftStart, WorkspaceTheme::Token::podLeftEnd },
+    { WorkspaceTheme::Token::podRightStart, WorkspaceTheme::Token::podRightEnd },
+    { WorkspaceTheme::Token::podTopStart, WorkspaceTheme::Token::podTopEnd },
 } };
 
 // The resting pod that glows in each 0.4 s step of the round: left, right, bottom.
@@ -47,11 +46,11 @@ constexpr double workingMarkGlowOpacity = 0.45;
 constexpr double workingMarkPodsTop = -60.4;
 
 // 2001-01-01T00:00:00Z in milliseconds since 1970.
-constexpr qint64 referenceDateMs = 978'307'200'000;
+constexpr qint64 workingMarkReferenceDateMs = 978'307'200'000;
 
 // A time the arithmetic can use: the clock is counted from 2001 and still times are never
 // negative, but nothing here may fail on a wrong clock or a bad still time.
-double usableTime(double t)
+double workingMarkUsableTime(double t)
 {
     return std::isfinite(t) ? t : 0.0;
 }
@@ -139,14 +138,15 @@ bool KitWorkingMark::animating() const
 
 double KitWorkingMark::secondsSinceReferenceDate(const Clock &clock)
 {
-    return double(clock.now().toMSecsSinceEpoch() - referenceDateMs) / 1000.0;
+    return double(clock.now().toMSecsSinceEpoch() - workingMarkReferenceDateMs) / 1000.0;
 }
 
 int KitWorkingMark::glowingPod(double t)
 {
     // Whole steps taken modulo the round in floating point: a far-off time cannot overflow an
     // integer, and a negative one still picks a pod.
-    double step = std::fmod(std::floor(usableTime(t) / workingMarkGlowStep), double(workingMarkGlowOrder.size()));
+    double step
+        = std::fmod(std::floor(workingMarkUsableTime(t) / workingMarkGlowStep), double(workingMarkGlowOrder.size()));
     if (step < 0)
         step += double(workingMarkGlowOrder.size());
     return workingMarkGlowOrder[std::size_t(step) % workingMarkGlowOrder.size()];
@@ -154,7 +154,7 @@ int KitWorkingMark::glowingPod(double t)
 
 double KitWorkingMark::lift(double t)
 {
-    const double phase = 2 * std::numbers::pi * usableTime(t) / workingMarkBobPeriod;
+    const double phase = 2 * std::numbers::pi * workingMarkUsableTime(t) / workingMarkBobPeriod;
     return -workingMarkBobHeight * (0.5 - 0.5 * std::cos(phase));
 }
 

@@ -1,0 +1,39 @@
+#include "Shell/Kit/KitMotion.h"
+
+#include "DesktopPreferences.h"
+
+namespace quenby::KitMotion {
+namespace {
+
+std::optional<bool> &pinnedMotion()
+{
+    static std::optional<bool> pinned;
+    return pinned;
+}
+
+} // namespace
+
+bool allowed()
+{
+    if (const std::optional<bool> pinned = pinnedMotion())
+        return *pinned;
+    return !DesktopPreferences::shared().reduceMotion();
+}
+
+int duration(int ms)
+{
+    return allowed() ? ms : 0;
+}
+
+Pin::Pin(bool allowed)
+    : m_previous(pinnedMotion())
+{
+    pinnedMotion() = allowed;
+}
+
+Pin::~Pin()
+{
+    pinnedMotion() = m_previous;
+}
+
+} // namespace quenby::KitMotion

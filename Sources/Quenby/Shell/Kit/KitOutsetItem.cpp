@@ -1,0 +1,124 @@
+#include "Shell/Kit/KitOutsetItem.h"
+
+#include <QBoxLayout>
+#include <QStyle>
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace quenby {
+namespace {
+
+constexpr char outsetBandProperty[] = "kitOutsetBand";
+
+} // namespace
+
+KitOutsetItem::KitOutsetItem(QWidget *widget)
+    : QWidgetItem(widget)
+{ }
+
+void KitOutsetItem::reserve(QWidget &widget, int band)
+{
+    widget.setProperty(outsetBandProperty, std::max(band, 0));
+    widget.updateGeometry();
+}
+
+int KitOutsetItem::band(const QWidget &widget)
+{
+    return widget.property(outsetBandProperty).toInt();
+}
+
+QRect KitOutsetItem::frame(const QWidget &widget)
+{
+    const int b = band(widget);
+    return widget.geometry().adjusted(b, b, -b, -b);
+}
+
+QRect KitOutsetItem::body(const QWidget &widget)
+{
+    const int b = band(widget);
+    return widget.rect().adjusted(b, b, -b, -b);
+}
+
+void KitOutsetItem::add(QBoxLayout &layout, QWidget *widget, int stretch, Qt::Alignment alignment)
+{
+    // QBoxLayout::addItem gives no stretch or alignment; the item carries the alignment and
+    // the stretch is set on the item's index once it is in.
+    auto *item = new KitOutsetItem(widget);
+    item->setAlignment(alignment);
+    layout.addItem(item);
+    if (stretch != 0)
+        layout.setStretch(layout.count() - 1, stretch);
+}
+
+int KitOutsetItem::outset() const
+{
+    return widget() ? band(*widget()) : 0;
+}
+
+QSize KitOutsetItem::shrunk(QSize size) const
+{
+    const int twice = 2 * outset();
+    if (size.width() < QWIDGETSIZE_MAX)
+        size.setWidth(std::max(size.width() - twice, 0));
+    if (size.height() < QWIDGETSIZE_MAX)
+        size.setHeight(std::max(size.height() - twice, 0));
+    return size;
+}
+
+QSize KitOutsetItem::sizeHint() const
+{
+    return isEmpty() ? QSize(0, 0) : shrunk(QWidgetItem::sizeHint());
+}
+
+QSize KitOutsetItem::minimumSize() const
+{
+    return isEmpty() ? QSize(0, 0) : shrunk(QWidgetItem::minimumSize());
+}
+
+QSize KitOutsetItem::maximumSize() const
+{
+    return isEmpty() ? QSize(0, 0) : shrunk(QWidgetItem::maximumSize());
+}
+
+bool KitOutsetItem::hasHeightForWidth() const
+{
+    return QWidgetItem::hasHeightForWidth();
+}
+
+int KitOutsetItem::heightForWidth(int width) const
+{
+    const int twice = 2 * outset();
+    return std::max(QWidgetItem::heightForWidth(width + twice) - twice, 0);
+}
+
+void KitOutsetItem::setGeometry(const QRect &rect)
+{
+    if (isEmpty())
+        return;
+    // The alignment inside the offered rectangle is worked out on the frame, as the layout
+    // sees it, and only then grown by the band.
+    QSize size = rect.size().boundedTo(maximumSize());
+    const Qt::Alignment align = alignment();
+    if (align & Qt::AlignHorizontal_Mask)
+        size.setWidth(std::min(size.width(), std::max(sizeHint().width(), minimumSize().width())));
+    if (align & Qt::AlignVertical_Mask) {
+        const int height = hasHeightForWidth() ? heightForWidth(size.width())
+                                               : std::max(sizeHint().height(), minimumSize().height());
+        size.setHeight(std::min(size.height(), height));
+    }
+    const QRect frame = QStyle::alignedRect(widget()->layoutDirection(),
+        (align & Qt::AlignHorizontal_Mask ? align : align | Qt::AlignLeft)
+            | (align & Qt::AlignVertical_Mask ? Qt::Alignment() : Qt::AlignTop),
+        size, rect);
+    const int b = outset();
+    widget()->setGeometry(frame.adjusted(-b, -b, b, b));
+}
+
+QRect KitOutsetItem::geometry() const
+{
+    return widget() ? frame(*widget()) : QRect();
+}
+
+} // namespace quenby

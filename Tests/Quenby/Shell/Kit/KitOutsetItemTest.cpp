@@ -1,0 +1,85 @@
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/KitLayout.h"
+
+#include <QBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace quenby {
+namespace {
+
+// A piece 80 by 30 in its frame, with a ring band of `band` around it.
+class RingedPiece final : public QWidget
+{
+public:
+    explicit RingedPiece(int band, QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        KitOutsetItem::reserve(*this, band);
+    }
+    QSize sizeHint() const override
+    {
+        const int b = KitOutsetItem::band(*this);
+        return QSize(80 + 2 * b, 30 + 2 * b);
+    }
+};
+
+class Plain final : public QWidget
+{
+public:
+    QSize sizeHint() const override { return QSize(40, 20); }
+};
+
+TEST(KitOutsetItemTest, LayoutsSpaceTheFrameAndTheWidgetCoversTheBand)
+{
+    for (const int band : { 0, 4 }) {
+        SCOPED_TRACE(band);
+        QWidget page;
+        auto *first = new RingedPiece(band);
+        auto *second = new Plain;
+        auto *third = new RingedPiece(band);
+        KitLayout::Row({ first, second, third, KitLayout::Stretch {} }, 10, QMargins(20, 20, 20, 20)).attachTo(&page);
+        page.resize(400, 70);
+        page.layout()->activate();
+
+        EXPECT_EQ(KitOutsetItem::frame(*first), QRect(20, 20, 80, 30));
+        EXPECT_EQ(second->geometry().left(), 20 + 80 + 10);
+        EXPECT_EQ(KitOutsetItem::frame(*third).left(), 20 + 80 + 10 + 40 + 10);
+        EXPECT_EQ(first->geometry(), QRect(20 - band, 20 - band, 80 + 2 * band, 30 + 2 * band));
+        EXPECT_EQ(KitOutsetItem::body(*first), QRect(band, band, 80, 30));
+        // The page asks for the frames and spacing, never the bands.
+        EXPECT_EQ(page.sizeHint(), QSize(20 + 80 + 10 + 40 + 10 + 80 + 20, 20 + 30 + 20));
+    }
+}
+
+TEST(KitOutsetItemTest, AlignmentAndStretchWorkOnTheFrame)
+{
+    QWidget page;
+    auto *centred = new RingedPiece(3);
+    auto *stretched = new RingedPiece(3);
+    stretched->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    KitLayout::Column(
+        { KitLayout::Aligned { centred, Qt::AlignHCenter }, stretched, KitLayout::Space { 7 }, KitLayout::Stretch {} })
+        .attachTo(&page);
+    page.resize(300, 200);
+    page.layout()->activate();
+
+    EXPECT_EQ(KitOutsetItem::frame(*centred), QRect((300 - 80) / 2, 0, 80, 30));
+    EXPECT_EQ(KitOutsetItem::frame(*stretched), QRect(0, 30, 300, 30));
+}
+
+TEST(KitOutsetItemTest, AHiddenPieceTakesNoRoom)
+{
+    QWidget page;
+    auto *hidden = new RingedPiece(4);
+    auto *shown = new RingedPiece(4);
+    KitLayout::Row({ hidden, shown, KitLayout::Stretch {} }, 10).attachTo(&page);
+    hidden->hide();
+    page.resize(300, 40);
+    page.layout()->activate();
+    EXPECT_EQ(KitOutsetItem::frame(*shown).topLeft(), QPoint(0, 0));
+}
+
+} // namespace
+} // namespace quenby

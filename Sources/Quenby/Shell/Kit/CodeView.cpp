@@ -108,7 +108,7 @@ void CodeView::measureGutter()
     for (qsizetype column = 0; column < designed.size(); ++column) {
         qreal width = designed[column];
         for (const std::optional<qint64> &number : { ranges[column].low, ranges[column].high })
-            width = std::max(width, std::ceil(metrics.horizontalAdvance(gutterNumber(number))));
+            width = std::max(width, std::ceil(gutterNumberSpace + metrics.horizontalAdvance(gutterNumber(number))));
         edge += width;
         m_gutterEdges.append(edge);
     }
@@ -160,6 +160,14 @@ QString CodeView::selectedText() const
         result += text(m_props.lines[row]);
     }
     return result;
+}
+
+void CodeView::select(qsizetype first, qsizetype last)
+{
+    if (m_props.lines.isEmpty())
+        return;
+    const qsizetype end = m_props.lines.size() - 1;
+    setSelection(std::clamp<qsizetype>(first, 0, end), std::clamp<qsizetype>(last, 0, end));
 }
 
 void CodeView::selectAll()

@@ -77,6 +77,9 @@ public:
     static constexpr qreal numberColumn = 28;
     static constexpr qreal oldNumberColumn = 32;
     static constexpr qreal gutterGap = 12;
+    // The least clear space before a column's widest number, so a widened column's numbers do
+    // not run into the column before.
+    static constexpr qreal gutterNumberSpace = 4;
 
     explicit CodeView(Props props, QWidget *parent = nullptr);
 
@@ -89,7 +92,8 @@ public:
     [[nodiscard]] int gutterColumns() const;
     // Where each number column ends (its right edge, numbers right-aligned against it) and where
     // the code text starts, in points from the leading edge. A column is as wide as the design
-    // says, or as the widest number of this view when that is wider, so no number is cut.
+    // says, or as the widest number of this view and a little space when that is wider, so no
+    // number is cut and numbers of neighbouring columns stay apart.
     [[nodiscard]] QList<qreal> gutterEdges() const;
     [[nodiscard]] qreal textStart() const;
     // The row's frame in the view.
@@ -107,6 +111,8 @@ public:
     [[nodiscard]] std::optional<Selection> selection() const;
     // The selected rows' texts joined by line feeds; empty when nothing is selected.
     [[nodiscard]] QString selectedText() const;
+    // Selects rows `first` to `last`, clamped to the rows there are.
+    void select(qsizetype first, qsizetype last);
     void selectAll();
     void clearSelection();
     // Puts the selected text on the clipboard; with nothing selected the clipboard is left alone.

@@ -145,11 +145,11 @@ QColor FileTreeRow::fill() const
 
 FileTreeRow::Frames FileTreeRow::frames() const
 {
-    const qreal middle = height / 2.0;
+    const qreal middle = rowHeight / 2.0;
     const qreal right = width() - trailingPadding;
     Frames frames;
-    frames.time = QRectF(right - timeColumn, 0, timeColumn, height);
-    frames.size = QRectF(frames.time.left() - columnGap - sizeColumn, 0, sizeColumn, height);
+    frames.time = QRectF(right - timeColumn, 0, timeColumn, rowHeight);
+    frames.size = QRectF(frames.time.left() - columnGap - sizeColumn, 0, sizeColumn, rowHeight);
     const qreal areaRight = frames.size.left() - columnGap;
 
     qreal x = m_props.depth * indentStep + leadingPadding;
@@ -161,7 +161,7 @@ FileTreeRow::Frames FileTreeRow::frames() const
     }
     frames.icon = QRectF(x, middle - iconSize / 2, iconSize, iconSize);
     x += iconSize + nameGap;
-    frames.name = QRectF(x, 0, std::max<qreal>(0, areaRight - x), height);
+    frames.name = QRectF(x, 0, std::max<qreal>(0, areaRight - x), rowHeight);
     return frames;
 }
 
@@ -180,7 +180,7 @@ QString FileTreeRow::shownName() const
 QSize FileTreeRow::sizeHint() const
 {
     const qreal name = QFontMetricsF(nameFont()).horizontalAdvance(m_props.name);
-    return QSize(minimumSizeHint().width() + int(std::ceil(name)), height);
+    return QSize(minimumSizeHint().width() + int(std::ceil(name)), rowHeight);
 }
 
 QSize FileTreeRow::minimumSizeHint() const
@@ -190,7 +190,7 @@ QSize FileTreeRow::minimumSizeHint() const
         + columnGap + sizeColumn + columnGap + timeColumn + trailingPadding;
     if (m_props.mark)
         fixed += FileMark::side + nameGap;
-    return QSize(int(std::ceil(std::max<qreal>(0, fixed))), height);
+    return QSize(int(std::ceil(std::max<qreal>(0, fixed))), rowHeight);
 }
 
 void FileTreeRow::placeMark()
@@ -235,8 +235,8 @@ void FileTreeRow::paintEvent(QPaintEvent *)
 
     const Frames placed = frames();
     if (m_props.kind.value == Kind::Case::folder) {
-        KitIcon::paint(painter, m_props.kind.open ? KitGlyph::chevronDown : KitGlyph::chevronRight,
-            placed.disclosure, disclosureSlot, Theme::text3());
+        KitIcon::paint(painter, m_props.kind.open ? KitGlyph::chevronDown : KitGlyph::chevronRight, placed.disclosure,
+            disclosureSlot, Theme::text3());
     }
     KitIcon::paint(painter, fileTreeKindGlyph(m_props.kind.value), placed.icon, iconSize, Theme::text3());
 

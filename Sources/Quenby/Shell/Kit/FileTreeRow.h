@@ -59,7 +59,7 @@ public:
     };
 
     // The design's measures, in points.
-    static constexpr int height = 28;
+    static constexpr int rowHeight = 28;
     static constexpr qreal indentStep = 16;
     static constexpr qreal leadingPadding = 10;
     static constexpr qreal trailingPadding = 10;

@@ -51,8 +51,8 @@ protected:
         QPainter painter(this);
         painter.setPen(WorkspaceTheme::text3());
         const QFontMetricsF metrics(font());
-        painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignTop,
-            metrics.elidedText(m_title, Qt::ElideRight, width()));
+        painter.drawText(
+            QRectF(rect()), Qt::AlignLeft | Qt::AlignTop, metrics.elidedText(m_title, Qt::ElideRight, width()));
     }
 
 private:
@@ -135,15 +135,14 @@ void SideBySide::place()
     const int rightLeft = leftWidth + 1;
     const int rightWidth = std::max(0, width() - rightLeft);
     m_rule->setGeometry(leftWidth, 0, 1, height());
-    const auto column = [this](int x, int columnWidth, QWidget *title, CodeView *view,
-                            const std::optional<QString> &text) {
-        if (text) {
-            title->setGeometry(x + titleSidePadding, titleTopPadding,
-                std::max(0, columnWidth - 2 * titleSidePadding), sideTitleLineHeight());
-        }
-        view->setGeometry(
-            x, titleBlock(text) + codePadding, columnWidth, view->minimumSizeHint().height());
-    };
+    const auto column
+        = [this](int x, int columnWidth, QWidget *title, CodeView *view, const std::optional<QString> &text) {
+              if (text) {
+                  title->setGeometry(x + titleSidePadding, titleTopPadding,
+                      std::max(0, columnWidth - 2 * titleSidePadding), sideTitleLineHeight());
+              }
+              view->setGeometry(x, titleBlock(text) + codePadding, columnWidth, view->minimumSizeHint().height());
+          };
     column(0, leftWidth, m_leftTitle, m_leftView, m_props.leftTitle);
     column(rightLeft, rightWidth, m_rightTitle, m_rightView, m_props.rightTitle);
 }

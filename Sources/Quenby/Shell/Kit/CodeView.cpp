@@ -14,6 +14,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quenby {
@@ -47,6 +48,23 @@ QList<CodeView::Token> codeTokens(QStringView text, const QList<SyntaxTokens::To
             result.append({ text.mid(token.offset, length).toString(), token.kind });
     }
     return result;
+}
+
+// What column `column` of a row shows when the view has `columns` number columns: one
+// column shows the new number on every row; of two, the old column shows what belongs to the
+// old file and the new column what belongs to the new one.
+std::optional<qint64> codeGutterNumber(const CodeView::Line &line, int columns, int column)
+{
+    using Kind = CodeView::Line::Kind;
+    if (columns == 1)
+        return column == 0 ? line.number : std::nullopt;
+    if (columns != 2)
+        return std::nullopt;
+    if (column == 0)
+        return line.kind == Kind::context || line.kind == Kind::deleted ? line.oldNumber : std::nullopt;
+    if (column == 1)
+        return line.kind == Kind::context || line.kind == Kind::added ? line.number : std::nullopt;
+    return std::nullopt;
 }
 
 } // namespace
@@ -90,15 +108,16 @@ void CodeView::measureGutter()
         std::optional<qint64> low;
         std::optional<qint64> high;
     };
-    QList<Range> ranges(m_gutterColumns);
+    std::array<Range, 2> ranges;
+    // Every row is visited once, without allocating: this is most of what making a view costs.
     for (const Line &line : m_props.lines) {
-        const QList<std::optional<qint64>> numbers = gutterNumbers(line, m_gutterColumns);
-        for (qsizetype column = 0; column < numbers.size(); ++column) {
-            if (!numbers[column])
+        for (int column = 0; column < m_gutterColumns; ++column) {
+            const std::optional<qint64> number = codeGutterNumber(line, m_gutterColumns, column);
+            if (!number)
                 continue;
             Range &range = ranges[column];
-            range.low = std::min(range.low.value_or(*numbers[column]), *numbers[column]);
-            range.high = std::max(range.high.value_or(*numbers[column]), *numbers[column]);
+            range.low = std::min(range.low.value_or(*number), *number);
+            range.high = std::max(range.high.value_or(*number), *number);
         }
     }
     const QFontMetricsF metrics(codeFont());
@@ -266,22 +285,10 @@ QColor CodeView::background(Line::Kind row)
 
 QList<std::optional<qint64>> CodeView::gutterNumbers(const Line &line, int columns)
 {
-    if (columns <= 0)
-        return {};
-    if (columns == 1)
-        return { line.number };
-    // The old column, then the new one; each shows only what belongs to its file.
-    switch (line.kind) {
-    case Line::Kind::context:
-        return { line.oldNumber, line.number };
-    case Line::Kind::added:
-        return { std::nullopt, line.number };
-    case Line::Kind::deleted:
-        return { line.oldNumber, std::nullopt };
-    case Line::Kind::blank:
-        break;
-    }
-    return { std::nullopt, std::nullopt };
+    QList<std::optional<qint64>> numbers;
+    for (int column = 0; column < std::clamp(columns, 0, 2); ++column)
+        numbers.append(codeGutterNumber(line, columns, column));
+    return numbers;
 }
 
 QList<CodeView::Line> CodeView::fileLines(QStringView text, QStringView path)
@@ -406,11 +413,10 @@ void CodeView::paintRow(QPainter &painter, qsizetype row, const QRect &frame, bo
     const qreal baseline = codeSnapped(top + metrics.ascent(), ratio);
 
     painter.setFont(font);
-    const QList<std::optional<qint64>> numbers = gutterNumbers(line, m_gutterColumns);
-    if (!numbers.isEmpty()) {
+    if (m_gutterColumns > 0) {
         painter.setPen(WorkspaceTheme::textOff());
-        for (qsizetype column = 0; column < numbers.size(); ++column) {
-            const QString shown = gutterNumber(numbers[column]);
+        for (int column = 0; column < m_gutterColumns; ++column) {
+            const QString shown = gutterNumber(codeGutterNumber(line, m_gutterColumns, column));
             if (shown.isEmpty())
                 continue;
             const qreal x = m_gutterEdges[column] - metrics.horizontalAdvance(shown);

@@ -43,17 +43,22 @@ QRect KitOutsetItem::body(const QWidget &widget)
 
 void KitOutsetItem::add(QBoxLayout &layout, QWidget *widget, int stretch, Qt::Alignment alignment)
 {
-    // addWidget first, for what it does besides making the item: it gives the widget to the
-    // layout's widget (and shows it there) the way every layout child is given. Its plain
-    // item is then swapped for an outset one in the same place.
-    layout.addWidget(widget, stretch, alignment);
-    const int index = layout.indexOf(widget);
-    delete layout.takeAt(index);
+    // QBoxLayout::addItem gives no stretch or alignment; the item carries the alignment and
+    // the stretch is set on the item's index once it is in.
+    // As QLayout::addWidget does: a layout already on a widget takes the piece in as a child
+    // (a parentless piece would stay a hidden window of its own); a layout not yet attached
+    // hands its pieces over when it is.
+    if (QWidget *owner = layout.parentWidget(); owner && widget->parentWidget() != owner) {
+        const bool hiddenOnPurpose = widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        widget->setParent(owner);
+        if (!hiddenOnPurpose)
+            widget->show();
+    }
     auto *item = new KitOutsetItem(widget);
     item->setAlignment(alignment);
-    layout.insertItem(index, item);
+    layout.addItem(item);
     if (stretch != 0)
-        layout.setStretch(index, stretch);
+        layout.setStretch(layout.count() - 1, stretch);
 }
 
 int KitOutsetItem::outset() const

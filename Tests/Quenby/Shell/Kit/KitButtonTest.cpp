@@ -6,7 +6,6 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitOutsetItem.h"
-#include "Support/GoldenPath.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceFont.h"
@@ -403,7 +402,9 @@ TEST_F(KitButtonTest, RendersEveryStyleInEveryLook)
     }
     const QImage light = sheet.renderAll();
     EXPECT_FALSE(light.isNull());
-    EXPECT_LT(test::RenderSheet::goldenDifference(light, test::goldenPath(u"kit-buttons-light.png"_s)), 0.01);
+    EXPECT_LT(test::RenderSheet::goldenDifference(
+                  light, test::RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-buttons-light.png"_s)),
+        0.01);
 
     // Wide buttons, narrow and wide; a long title cut. Each fills a holder as wide as the
     // sheet's column.

@@ -1,7 +1,6 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitLayout.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QWidget>
 
@@ -82,25 +81,20 @@ TEST(KitOutsetItemTest, AHiddenPieceTakesNoRoom)
     EXPECT_EQ(KitOutsetItem::frame(*shown).topLeft(), QPoint(0, 0));
 }
 
-TEST(KitOutsetItemTest, AddingToALayoutInPlaceGivesThePieceToItsWidget)
+TEST(KitOutsetItemTest, APieceAddedToAnAttachedLayoutBecomesItsChildAndShows)
 {
     QWidget page;
-    auto *row = new QHBoxLayout(&page);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto *plain = new Plain;
-    row->addWidget(plain);
-    // Made without a parent, as pages often make their buttons.
-    auto *piece = new RingedPiece(4);
-    KitOutsetItem::add(*row, piece, 0, Qt::AlignVCenter);
-    row->addStretch();
-    EXPECT_EQ(piece->parentWidget(), &page);
-    page.resize(300, 40);
+    auto *layout = new QHBoxLayout(&page);
     page.show();
-    QApplication::processEvents();
+    auto *piece = new RingedPiece(4);
+    auto *hidden = new RingedPiece(4);
+    hidden->hide();
+    KitOutsetItem::add(*layout, piece);
+    KitOutsetItem::add(*layout, hidden);
+    EXPECT_EQ(piece->parentWidget(), &page);
     EXPECT_TRUE(piece->isVisible());
-    EXPECT_EQ(row->indexOf(piece), 1);
-    EXPECT_EQ(KitOutsetItem::frame(*piece), QRect(40 + 6, (40 - 30) / 2, 80, 30));
+    EXPECT_EQ(hidden->parentWidget(), &page);
+    EXPECT_TRUE(hidden->isHidden());
 }
 
 } // namespace

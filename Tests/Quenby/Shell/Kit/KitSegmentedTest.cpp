@@ -6,7 +6,6 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitSpring.h"
-#include "Support/GoldenPath.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceFont.h"
@@ -401,7 +400,9 @@ TEST_F(KitSegmentedTest, RendersEveryKindOfSegmentNarrowAndWide)
         const QImage light = sheet.renderAll(width);
         ASSERT_FALSE(light.isNull());
         if (width == 440) {
-            EXPECT_LT(RenderSheet::goldenDifference(light, goldenPath(u"kit-segmented-light.png"_s)), 0.01);
+            EXPECT_LT(RenderSheet::goldenDifference(light,
+                          test::RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-segmented-light.png"_s)),
+                0.01);
         }
     }
 }

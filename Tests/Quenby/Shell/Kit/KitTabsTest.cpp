@@ -4,7 +4,6 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMotion.h"
-#include "Support/GoldenPath.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceFont.h"
@@ -207,7 +206,9 @@ TEST_F(KitTabsTest, RendersLineAndGroupedTabs)
     focused->button(2)->setFocus(Qt::TabFocusReason);
     const QImage light = sheet.renderAll();
     ASSERT_FALSE(light.isNull());
-    EXPECT_LT(test::RenderSheet::goldenDifference(light, test::goldenPath(u"kit-tabs-light.png"_s)), 0.01);
+    EXPECT_LT(test::RenderSheet::goldenDifference(
+                  light, test::RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-tabs-light.png"_s)),
+        0.01);
 }
 
 } // namespace

@@ -27,25 +27,25 @@ using Style = KitButton::Style;
 using Size = KitButton::Size;
 namespace Theme = WorkspaceTheme;
 
-QColor faded(QColor color, qreal opacity)
+QColor buttonFaded(QColor color, qreal opacity)
 {
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;
 }
 
-QString styleName(Style style)
+QString buttonStyleName(Style style)
 {
     static const QStringList names { u"glow"_s, u"ink"_s, u"outline"_s, u"ghost"_s, u"danger"_s, u"destructive"_s };
     return names[int(style)];
 }
 
-constexpr Style allStyles[]
+constexpr Style allButtonStyles[]
     = { Style::glow, Style::ink, Style::outline, Style::ghost, Style::danger, Style::destructive };
 
-enum class State { rest, hover, pressed, disabled };
+enum class ButtonState { rest, hover, pressed, disabled };
 
 // The table of fills, borders and titles, straight from the tokens.
-struct Expected
+struct ButtonExpected
 {
     QColor fill;
     QColor underlay;
@@ -53,13 +53,13 @@ struct Expected
     QColor text;
 };
 
-Expected expected(Style style, State state)
+ButtonExpected buttonExpected(Style style, ButtonState state)
 {
     const QColor clear(Qt::transparent);
-    if (state == State::disabled)
+    if (state == ButtonState::disabled)
         return { Theme::disabledBG(), clear, Theme::line(), Theme::textOff() };
     const auto pick = [state](QColor rest, QColor hover, QColor pressed) {
-        return state == State::pressed ? pressed : state == State::hover ? hover : rest;
+        return state == ButtonState::pressed ? pressed : state == ButtonState::hover ? hover : rest;
     };
     switch (style) {
     case Style::glow:
@@ -73,12 +73,12 @@ Expected expected(Style style, State state)
     case Style::ghost:
         return { pick(clear, Theme::hover(), Theme::pressed()), clear, clear, Theme::secondary() };
     case Style::danger:
-        return { pick(Theme::badBG(), faded(Theme::bad(), 0.12), faded(Theme::bad(), 0.22)), Theme::badBG(),
+        return { pick(Theme::badBG(), buttonFaded(Theme::bad(), 0.12), buttonFaded(Theme::bad(), 0.22)), Theme::badBG(),
             Theme::badLine(), Theme::bad() };
     case Style::destructive:
         break;
     }
-    return { pick(Theme::bad(), faded(Theme::bad(), 0.9), faded(Theme::bad(), 0.8)), clear, Theme::bad(),
+    return { pick(Theme::bad(), buttonFaded(Theme::bad(), 0.9), buttonFaded(Theme::bad(), 0.8)), clear, Theme::bad(),
         Theme::textInverse() };
 }
 
@@ -88,16 +88,16 @@ protected:
     KitButtonTest() { WorkspaceFont::registerUnbundled(); }
 
     // A button in `state`, forced through its look (or disabled), laid out on a page.
-    static std::unique_ptr<QWidget> page(Style style, State state, KitButton *&button, Size size = Size::md)
+    static std::unique_ptr<QWidget> buttonPage(Style style, ButtonState state, KitButton *&button, Size size = Size::md)
     {
         auto root = std::make_unique<QWidget>();
         std::optional<KitLook> look;
-        if (state == State::hover)
+        if (state == ButtonState::hover)
             look = KitLook::hover;
-        if (state == State::pressed)
+        if (state == ButtonState::pressed)
             look = KitLook::pressed;
         button = new KitButton({ .title = u"Go on"_s, .style = style, .size = size, .look = look });
-        button->setEnabled(state != State::disabled);
+        button->setEnabled(state != ButtonState::disabled);
         KitLayout::Row({ button, KitLayout::Stretch {} }, 0, QMargins(10, 10, 10, 10)).attachTo(root.get());
         test::layOut(*root, 200);
         return root;
@@ -109,12 +109,14 @@ TEST_F(KitButtonTest, EveryStyleAndStateDrawsTheTableOfTokensInBothAppearances)
     const KitMotion::Pin still(false);
     for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
         const ScopedAppearance pinned(appearance);
-        for (const Style style : allStyles) {
-            for (const State state : { State::rest, State::hover, State::pressed, State::disabled }) {
-                SCOPED_TRACE(qPrintable(u"%1 %2 %3"_s.arg(int(appearance)).arg(styleName(style)).arg(int(state))));
+        for (const Style style : allButtonStyles) {
+            for (const ButtonState state :
+                { ButtonState::rest, ButtonState::hover, ButtonState::pressed, ButtonState::disabled }) {
+                SCOPED_TRACE(
+                    qPrintable(u"%1 %2 %3"_s.arg(int(appearance)).arg(buttonStyleName(style)).arg(int(state))));
                 KitButton *button = nullptr;
-                const auto root = page(style, state, button);
-                const Expected want = expected(style, state);
+                const auto root = buttonPage(style, state, button);
+                const ButtonExpected want = buttonExpected(style, state);
 
                 const KitButtonFace::Colors colors = button->face().colors();
                 EXPECT_EQ(colors.fill, want.fill);
@@ -130,7 +132,7 @@ TEST_F(KitButtonTest, EveryStyleAndStateDrawsTheTableOfTokensInBothAppearances)
                 EXPECT_TRUE(test::sameColor(image.pixelColor(frame.left() + 9, frame.center().y()), fill))
                     << qPrintable(image.pixelColor(frame.left() + 9, frame.center().y()).name(QColor::HexArgb)) << " "
                     << qPrintable(fill.name(QColor::HexArgb));
-                if (state != State::pressed) {
+                if (state != ButtonState::pressed) {
                     EXPECT_TRUE(test::sameColor(
                         image.pixelColor(frame.center().x(), frame.top()), test::over(want.border, fill), 3));
                 }
@@ -146,18 +148,18 @@ TEST_F(KitButtonTest, ADangerButtonLaysItsHoverAndPressOverItsOwnRestingFill)
         const ScopedAppearance pinned(appearance);
         const struct
         {
-            State state;
+            ButtonState state;
             qreal opacity;
-        } rows[] = { { State::hover, 0.12 }, { State::pressed, 0.22 } };
+        } rows[] = { { ButtonState::hover, 0.12 }, { ButtonState::pressed, 0.22 } };
         for (const auto &row : rows) {
             SCOPED_TRACE(row.opacity);
             KitButton *button = nullptr;
-            const auto root = page(Style::danger, row.state, button);
+            const auto root = buttonPage(Style::danger, row.state, button);
             // A dark page behind shows nothing through the translucent fill.
             const QImage image = test::picture(*root, Theme::ink());
             const QRect frame = KitOutsetItem::frame(*button);
             EXPECT_TRUE(test::sameColor(image.pixelColor(frame.left() + 9, frame.center().y()),
-                test::over(faded(Theme::bad(), row.opacity), Theme::badBG())));
+                test::over(buttonFaded(Theme::bad(), row.opacity), Theme::badBG())));
         }
     }
 }
@@ -381,22 +383,26 @@ TEST_F(KitButtonTest, RendersEveryStyleInEveryLook)
 {
     test::RenderSheet sheet(u"kit-buttons"_s, 6);
     for (const Size size : { Size::md, Size::sm }) {
-        for (const Style style : allStyles) {
-            for (const State state : { State::rest, State::hover, State::pressed, State::disabled }) {
+        for (const Style style : allButtonStyles) {
+            for (const ButtonState state :
+                { ButtonState::rest, ButtonState::hover, ButtonState::pressed, ButtonState::disabled }) {
                 std::optional<KitLook> look;
-                if (state == State::hover)
+                if (state == ButtonState::hover)
                     look = KitLook::hover;
-                if (state == State::pressed)
+                if (state == ButtonState::pressed)
                     look = KitLook::pressed;
                 static const QStringList states { u"rest"_s, u"hover"_s, u"pressed"_s, u"disabled"_s };
-                auto *button = new KitButton({ .title = styleName(style), .style = style, .size = size, .look = look });
-                button->setEnabled(state != State::disabled);
-                sheet.add(u"%1 %2 %3"_s.arg(size == Size::sm ? u"sm"_s : u"md"_s, styleName(style), states[int(state)]),
+                auto *button
+                    = new KitButton({ .title = buttonStyleName(style), .style = style, .size = size, .look = look });
+                button->setEnabled(state != ButtonState::disabled);
+                sheet.add(
+                    u"%1 %2 %3"_s.arg(size == Size::sm ? u"sm"_s : u"md"_s, buttonStyleName(style), states[int(state)]),
                     button);
             }
-            sheet.add(u"%1 %2 focus"_s.arg(size == Size::sm ? u"sm"_s : u"md"_s, styleName(style)),
-                new KitButton({ .title = styleName(style), .style = style, .size = size, .look = KitLook::focus }));
-            sheet.add(u"%1 %2 glyph"_s.arg(size == Size::sm ? u"sm"_s : u"md"_s, styleName(style)),
+            sheet.add(u"%1 %2 focus"_s.arg(size == Size::sm ? u"sm"_s : u"md"_s, buttonStyleName(style)),
+                new KitButton(
+                    { .title = buttonStyleName(style), .style = style, .size = size, .look = KitLook::focus }));
+            sheet.add(u"%1 %2 glyph"_s.arg(size == Size::sm ? u"sm"_s : u"md"_s, buttonStyleName(style)),
                 new KitButton({ .title = u"New agent"_s, .glyph = KitGlyph::plus, .style = style, .size = size }));
         }
     }

@@ -20,7 +20,7 @@ namespace {
 
 namespace Theme = WorkspaceTheme;
 
-void hoverOver(QWidget &widget, QPoint at)
+void hoverIconButton(QWidget &widget, QPoint at)
 {
     QHoverEvent enter(QEvent::HoverEnter, at, widget.mapToGlobal(at), QPointF(-1, -1));
     QApplication::sendEvent(&widget, &enter);
@@ -90,7 +90,7 @@ TEST(KitIconButtonTest, HoverFillsTheRoundedSquareUnlessDisabled)
             KitLayout::Row({ button, KitLayout::Stretch {} }, 0, QMargins(10, 10, 10, 10)).attachTo(&page);
             test::layOut(page, 200);
             const QRect body = KitOutsetItem::body(*button);
-            hoverOver(*button, body.center());
+            hoverIconButton(*button, body.center());
             EXPECT_EQ(button->hovering(), true);
             const QImage image = test::picture(page, Theme::background());
             const QRect frame = KitOutsetItem::frame(*button);
@@ -165,7 +165,7 @@ TEST(KitIconButtonTest, RendersEveryState)
     QApplication::setActiveWindow(&sheet.page());
     focused->setFocus(Qt::TabFocusReason);
     for (KitIconButton *button : buttons)
-        hoverOver(*button, KitOutsetItem::body(*button).center());
+        hoverIconButton(*button, KitOutsetItem::body(*button).center());
     EXPECT_TRUE(pressed->isDown());
     EXPECT_FALSE(sheet.renderAll().isNull());
 }

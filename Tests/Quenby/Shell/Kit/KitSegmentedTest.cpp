@@ -70,7 +70,7 @@ protected:
 };
 
 // `widget` drawn at twice the pixel density on the window's ground.
-QImage sharpPicture(QWidget &widget)
+QImage segmentSharpPicture(QWidget &widget)
 {
     QImage image(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
@@ -81,7 +81,7 @@ QImage sharpPicture(QWidget &widget)
 
 // The pixel inside `frame` (points) that stands furthest from `ground`: the label's ink
 // where a stroke covers a whole pixel.
-QColor inkIn(const QImage &image, const QRect &frame, const QColor &ground)
+QColor segmentInkIn(const QImage &image, const QRect &frame, const QColor &ground)
 {
     QColor best = ground;
     int bestDistance = -1;
@@ -199,7 +199,7 @@ TEST_F(KitSegmentedTest, LabelsAreInkWhenOnOffGreyWhenDisabledAndSecondaryOtherw
         auto *control = new KitSegmented({ segments, bound() });
         KitLayout::Column({ control }).attachTo(&holder);
         layOut(holder, 300);
-        const QImage image = sharpPicture(*control);
+        const QImage image = segmentSharpPicture(*control);
         const struct
         {
             qsizetype index;
@@ -214,8 +214,9 @@ TEST_F(KitSegmentedTest, LabelsAreInkWhenOnOffGreyWhenDisabledAndSecondaryOtherw
         for (const auto &row : rows) {
             SCOPED_TRACE(qPrintable(u"%1 %2"_s.arg(int(appearance)).arg(row.index)));
             const QRect label = control->button(row.index)->geometry().adjusted(12, 5, -12, -5);
-            EXPECT_TRUE(sameColor(inkIn(image, label, row.ground), over(row.label, row.ground), 8)) << qPrintable(
-                inkIn(image, label, row.ground).name()) << " " << qPrintable(over(row.label, row.ground).name());
+            EXPECT_TRUE(sameColor(segmentInkIn(image, label, row.ground), over(row.label, row.ground), 8))
+                << qPrintable(segmentInkIn(image, label, row.ground).name()) << " "
+                << qPrintable(over(row.label, row.ground).name());
         }
     }
 }
@@ -226,7 +227,7 @@ TEST_F(KitSegmentedTest, ADisabledLabelIsStruckThroughFromEndToEnd)
     value = 0;
     KitSegmented &control = onPage({ { .value = 0, .title = u"Open"_s },
         { .value = 1, .title = u"Closed"_s, .disabled = true, .total = u"12"_s } });
-    const QImage image = sharpPicture(control);
+    const QImage image = segmentSharpPicture(control);
     const QRect frame = control.button(1)->geometry();
     const QColor ground = track();
     // The longest run of marked pixels on one line of the label.

@@ -26,11 +26,12 @@ void set(QWidget &widget, const char *key, const QVariant &value);
 // invalid QVariant when none does.
 [[nodiscard]] QVariant nearest(const QWidget &widget, const char *key);
 
-// The same for one type: none when no ancestor sets the key or its value is not a `T`.
+// The same for one type: none when no ancestor sets the key or the nearest value is not a
+// `T` (no conversions: a key holds one kind of value).
 template<typename T> [[nodiscard]] std::optional<T> nearest(const QWidget &widget, const char *key)
 {
     const QVariant value = nearest(widget, key);
-    if (!value.isValid() || !value.canConvert<T>())
+    if (value.metaType() != QMetaType::fromType<T>())
         return std::nullopt;
     return value.value<T>();
 }

@@ -7,10 +7,12 @@
 #include "Shell/Kit/KitInputFrame.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/KitText.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 
 #include <cmath>
 
@@ -86,6 +89,34 @@ private:
     bool m_eyeOnly = false;
 };
 
+namespace {
+
+// The mask of a hidden secret: the small bullet. Qt's own, the large circle, runs together
+// into one bar in the field's font.
+class KitFieldSecretStyle final : public QProxyStyle
+{
+public:
+    int styleHint(
+        StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return 0x2022;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+    static QStyle *shared()
+    {
+        static QPointer<KitFieldSecretStyle> style;
+        if (!style) {
+            style = new KitFieldSecretStyle;
+            style->setParent(QCoreApplication::instance());
+        }
+        return style;
+    }
+};
+
+} // namespace
+
 KitField::KitField(Props props, QWidget *parent)
     : QWidget(parent)
     , m_label(new KitFieldLabel({}, this))
@@ -101,10 +132,14 @@ KitField::KitField(Props props, QWidget *parent)
     Column({ m_label, m_frame, m_note }, rowSpacing, QMargins(band, band, band, band)).attachTo(this);
 
     m_editor->setFrame(false);
+    m_editor->setStyle(KitFieldSecretStyle::shared());
     m_editor->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_editor->setTextMargins(0, 0, 0, 0);
     m_editor->installEventFilter(this);
-    m_label->textLabel()->setBuddy(m_editor);
+    KitText::follow(*m_editor, QPalette::Base, [] { return QColor(Qt::transparent); });
+    KitText::follow(*m_editor, QPalette::Text,
+        [this] { return m_props.disabled ? WorkspaceTheme::textOff() : WorkspaceTheme::ink(); });
+    KitText::follow(*m_editor, QPalette::PlaceholderText, &WorkspaceTheme::text3);
     connect(m_editor, &QLineEdit::textEdited, this, &KitField::edited);
     m_frame->content()->addWidget(m_editor, 1);
     m_frame->content()->addWidget(m_reveal, 0, Qt::AlignVCenter);
@@ -123,6 +158,10 @@ void KitField::setProps(Props props)
     m_note->setNote(m_props.hint, m_props.error);
     m_frame->setLeadingGlyph(m_props.glyph, 15, &WorkspaceTheme::text3);
     m_editor->setPlaceholderText(m_props.placeholder);
+    // The label sits outside the frame, out of reach of Qt's buddy lookup: the entry is named
+    // by it here (by the placeholder when there is none), and described by the note line.
+    m_editor->setAccessibleName(m_props.label.isEmpty() ? m_props.placeholder : m_props.label);
+    m_editor->setAccessibleDescription(m_props.error.value_or(m_props.hint.value_or(QString())));
     m_editor->setEnabled(!m_props.disabled);
     // The Show control stays usable on a disabled field: seeing a value is not editing it.
     m_reveal->setVisible(m_props.secure);
@@ -186,11 +225,7 @@ QAbstractButton *KitField::revealButton() const
 void KitField::applyEntryLook()
 {
     m_editor->setFont(m_props.mono ? WorkspaceFont::mono(12.5) : WorkspaceFont::font(13.5));
-    QPalette palette = m_editor->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, m_props.disabled ? WorkspaceTheme::textOff() : WorkspaceTheme::ink());
-    palette.setColor(QPalette::PlaceholderText, WorkspaceTheme::text3());
-    m_editor->setPalette(palette);
+    KitText::restyle(*m_editor);
 }
 
 void KitField::applyFrame()
@@ -242,13 +277,6 @@ void KitField::showEvent(QShowEvent *event)
                 editor->setFocus(Qt::OtherFocusReason);
         },
         Qt::QueuedConnection);
-}
-
-void KitField::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange)
-        applyEntryLook();
 }
 
 } // namespace quenby

@@ -30,12 +30,7 @@ public:
     [[nodiscard]] QLabel *textLabel() const { return m_text; }
     [[nodiscard]] QLabel *optionalLabel() const { return m_optional; }
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
-    void applyLook();
-
     Props m_props;
     QLabel *m_text = nullptr;
     QLabel *m_optional = nullptr;

@@ -4,8 +4,6 @@
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
-#include <QEvent>
-
 namespace quenby {
 
 KitFieldNote::KitFieldNote(QWidget *parent)
@@ -15,6 +13,7 @@ KitFieldNote::KitFieldNote(QWidget *parent)
     setWordWrap(true);
     setFont(WorkspaceFont::font(12));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    KitText::setColor(this, [this] { return m_error ? WorkspaceTheme::bad() : WorkspaceTheme::text3(); });
     hide();
 }
 
@@ -24,19 +23,7 @@ void KitFieldNote::setNote(const std::optional<QString> &hint, const std::option
     const std::optional<QString> note = error ? error : hint;
     setText(note.value_or(QString()));
     setVisible(note.has_value());
-    applyLook();
-}
-
-void KitFieldNote::applyLook()
-{
-    KitText::setColor(this, m_error ? WorkspaceTheme::bad() : WorkspaceTheme::text3());
-}
-
-void KitFieldNote::changeEvent(QEvent *event)
-{
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange)
-        applyLook();
+    KitText::restyle(*this);
 }
 
 } // namespace quenby

@@ -20,12 +20,7 @@ public:
     void setNote(const std::optional<QString> &hint, const std::optional<QString> &error);
     [[nodiscard]] bool showsError() const { return m_error; }
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
-    void applyLook();
-
     bool m_error = false;
 };
 

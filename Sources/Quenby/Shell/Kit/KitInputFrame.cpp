@@ -4,11 +4,11 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
+#include "Shell/Kit/KitText.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
 #include <QEasingCurve>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSpacerItem>
@@ -64,6 +64,10 @@ KitInputFrame::KitInputFrame(Props props, QWidget *parent)
         update();
     });
     m_focus = props.focused ? 1 : 0;
+    // The content's text colours, followed from the tokens in the appearance in force.
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        KitText::follow(*this, role, [this] { return colors(m_props).text; });
+    KitText::follow(*this, QPalette::PlaceholderText, &WorkspaceTheme::text3);
     setProps(props);
 }
 
@@ -72,7 +76,8 @@ void KitInputFrame::setProps(Props props)
     const bool focusMoved = props.focused != m_props.focused;
     m_props = props;
     setFixedHeight(int(std::ceil(m_props.height)) + 2 * ringBand);
-    applyContentLook();
+    setFont(contentFont(m_props.height));
+    KitText::restyle(*this);
     const qreal target = m_props.focused ? 1 : 0;
     const int duration = KitMotion::duration(focusEaseMs);
     m_focusEase->stop();
@@ -85,17 +90,6 @@ void KitInputFrame::setProps(Props props)
         m_focus = target;
     }
     update();
-}
-
-void KitInputFrame::applyContentLook()
-{
-    setFont(contentFont(m_props.height));
-    QPalette palette = this->palette();
-    const QColor text = colors(m_props).text;
-    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-        palette.setColor(role, text);
-    palette.setColor(QPalette::PlaceholderText, WorkspaceTheme::text3());
-    setPalette(palette);
 }
 
 void KitInputFrame::setLeadingGlyph(std::optional<KitGlyph> glyph, qreal size, QColor (*color)())
@@ -178,15 +172,6 @@ void KitInputFrame::paintEvent(QPaintEvent *)
     paint(painter, QRectF(KitOutsetItem::body(*this)), shownColors());
     if (m_glyph)
         KitIcon::paint(painter, m_glyph->glyph, QRectF(m_glyph->slot->geometry()), m_glyph->size, m_glyph->color());
-}
-
-void KitInputFrame::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    // A change of appearance comes as a new application palette: the content's colours are
-    // taken from the tokens again.
-    if (event->type() == QEvent::ApplicationPaletteChange)
-        applyContentLook();
 }
 
 } // namespace quenby

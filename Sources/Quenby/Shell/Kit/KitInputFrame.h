@@ -86,7 +86,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     struct Glyph
@@ -96,8 +95,6 @@ private:
         QColor (*color)();
         QSpacerItem *slot;
     };
-
-    void applyContentLook();
 
     Props m_props;
     QHBoxLayout *m_row = nullptr;

@@ -86,7 +86,7 @@ private:
 
 QString fieldGolden(const QString &name)
 {
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/Quenby/Shell/Kit/Goldens/"_s + name + u".png"_s;
+    return test::RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, name + u".png"_s);
 }
 
 TEST(KitFieldRenderTest, EveryLookNarrowAndWideInBothAppearances)

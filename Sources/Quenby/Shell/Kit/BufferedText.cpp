@@ -53,6 +53,11 @@ void BufferedText::write(const QString &text)
 {
     EditBuffer *buffer = EditBuffer::in(*this);
     if (!buffer) {
+        // Outside any form (or moved out of one mid-burst): nothing is held any more.
+        if (m_heldIn)
+            m_heldIn->release(m_id);
+        m_heldIn = nullptr;
+        m_typed.reset();
         m_text.write(text);
         return;
     }

@@ -122,7 +122,6 @@ KitField::KitField(Props props, QWidget *parent)
     , m_label(new KitFieldLabel({}, this))
     , m_frame(new KitInputFrame({ .height = frameHeight }, this))
     , m_editor(new QLineEdit(m_frame))
-    , m_reveal(new Reveal(m_frame))
     , m_note(new KitFieldNote(this))
 {
     const int band = KitInputFrame::ringBand;
@@ -142,8 +141,6 @@ KitField::KitField(Props props, QWidget *parent)
     KitText::follow(*m_editor, QPalette::PlaceholderText, &WorkspaceTheme::text3);
     connect(m_editor, &QLineEdit::textEdited, this, &KitField::edited);
     m_frame->content()->addWidget(m_editor, 1);
-    m_frame->content()->addWidget(m_reveal, 0, Qt::AlignVCenter);
-    connect(m_reveal, &QAbstractButton::clicked, this, [this] { setShown(!m_shown); });
 
     setProps(std::move(props));
 }
@@ -163,9 +160,17 @@ void KitField::setProps(Props props)
     m_editor->setAccessibleName(m_props.label.isEmpty() ? m_props.placeholder : m_props.label);
     m_editor->setAccessibleDescription(m_props.error.value_or(m_props.hint.value_or(QString())));
     m_editor->setEnabled(!m_props.disabled);
-    // The Show control stays usable on a disabled field: seeing a value is not editing it.
-    m_reveal->setVisible(m_props.secure);
-    m_reveal->setLook(m_shown, m_props.eyeOnly);
+    // The Show control, made the first time the field is secret. It stays usable on a
+    // disabled field: seeing a value is not editing it.
+    if (m_props.secure && !m_reveal) {
+        m_reveal = new Reveal(m_frame);
+        m_frame->content()->addWidget(m_reveal, 0, Qt::AlignVCenter);
+        connect(m_reveal, &QAbstractButton::clicked, this, [this] { setShown(!m_shown); });
+    }
+    if (m_reveal) {
+        m_reveal->setVisible(m_props.secure);
+        m_reveal->setLook(m_shown, m_props.eyeOnly);
+    }
     m_editor->setEchoMode(m_props.secure && !m_shown ? QLineEdit::Password : QLineEdit::Normal);
     applyEntryLook();
     applyFrame();
@@ -207,7 +212,8 @@ void KitField::display(const QString &text, int cursor)
 void KitField::setShown(bool shown)
 {
     m_shown = shown;
-    m_reveal->setLook(m_shown, m_props.eyeOnly);
+    if (m_reveal)
+        m_reveal->setLook(m_shown, m_props.eyeOnly);
     // One entry throughout: only the echo changes, so the value and the cursor stay.
     m_editor->setEchoMode(m_props.secure && !m_shown ? QLineEdit::Password : QLineEdit::Normal);
 }

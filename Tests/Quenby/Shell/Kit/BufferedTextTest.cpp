@@ -301,6 +301,14 @@ TEST_F(BufferedTextTest, TheBufferComesFromTheNearestAncestorThatHandsOneDown)
     EXPECT_EQ(direct.text, u"xy"_s);
     EXPECT_EQ(EditBuffer::in(*deep), &buffer);
     EXPECT_EQ(EditBuffer::in(*unbuffered), nullptr);
+
+    // Moved out of the form mid-burst, the field holds nothing more: the next key is written.
+    deep->setParent(outside);
+    input(*deep).binding.write(u"xyz"_s);
+    EXPECT_EQ(held.text, u"xyz"_s);
+    EXPECT_FALSE(deep->typed().has_value());
+    EXPECT_TRUE(buffer.isEmpty());
+    EXPECT_EQ(input(*deep).binding.value(), u"xyz"_s);
 }
 
 TEST_F(BufferedTextTest, AFieldDestroyedMidBurstLeavesNothingBehindInTheBuffer)

@@ -2,6 +2,7 @@
 
 #include "Shell/Kit/KitFieldLabel.h"
 #include "Shell/Kit/KitFieldNote.h"
+#include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitInputFrame.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitOutsetItem.h"
@@ -154,6 +155,27 @@ TEST_F(KitFieldTest, ASecretPastedWithLineBreaksIsStoredAndShownWithoutThem)
     field.refresh();
     EXPECT_EQ(field.editor()->text(), u"token"_s);
     EXPECT_EQ(secret.text, u"tok\nen"_s);
+}
+
+TEST_F(KitFieldTest, APagesSecretFieldIsFoundByItsIdentifierAndNamesItsShowControl)
+{
+    FieldText name;
+    FieldText key;
+    auto *nameField = new KitField({ .label = u"Name"_s, .text = name.binding() });
+    auto *keyField = new KitField({ .label = u"Key"_s, .text = key.binding(), .secure = true, .eyeOnly = true });
+    KitIdentity::set(*nameField, u"credential-name"_s, u"Name"_s);
+    KitIdentity::set(*keyField, u"credential-key"_s, u"Key"_s);
+    KitLayout::Column({ nameField, keyField }, 16).attachTo(&page);
+    test::layOut(page, 320);
+    KitField *found = test::byIdentifier<KitField>(page, u"credential-key"_s);
+    ASSERT_EQ(found, keyField);
+    const QList<QAbstractButton *> buttons = found->findChildren<QAbstractButton *>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.first()->accessibleName(), u"Show the value"_s);
+    QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    EXPECT_EQ(buttons.first()->accessibleName(), u"Hide the value"_s);
+    // A field that is not secret has no such control at all.
+    EXPECT_TRUE(test::byIdentifier<KitField>(page, u"credential-name"_s)->findChildren<QAbstractButton *>().isEmpty());
 }
 
 TEST_F(KitFieldTest, ShowAndHideFlipTheEchoOfOneEntryKeepingTheValueAndTheCursor)

@@ -1,18 +1,18 @@
 #include "Shell/Kit/KitTextArea.h"
 
+#include "Shell/Kit/KitFieldLabel.h"
+#include "Shell/Kit/KitFieldNote.h"
+#include "Shell/Kit/KitLayout.h"
+#include "Shell/Kit/KitShape.h"
+#include "Shell/Kit/KitText.h"
 #include "Support/TextRules.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
 #include <QEvent>
-#include <QFontDatabase>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QTextDocument>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -25,13 +25,6 @@ constexpr qreal kitTextAreaRadius = 10;
 constexpr int kitTextAreaSpacing = 6;
 // Characters of a line that fill one row of the box.
 constexpr qsizetype kitTextAreaRowCharacters = 92;
-
-void kitTextAreaColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, color);
-    widget->setPalette(palette);
-}
 
 // The rounded box behind the editor: fill, placeholder, border and focus ring.
 class KitTextAreaBox final : public QWidget
@@ -65,10 +58,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF bounds(rect());
-        QPainterPath shape;
-        shape.addRoundedRect(bounds, kitTextAreaRadius, kitTextAreaRadius);
-        painter.fillPath(shape, WorkspaceTheme::surface());
+        const QRectF body(rect());
+        painter.fillPath(KitShape::roundedRect(body, kitTextAreaRadius), WorkspaceTheme::surface());
 
         const KitTextArea::Props &props = m_area->props();
         const bool focused = m_area->focused();
@@ -76,23 +67,18 @@ protected:
             painter.setPen(WorkspaceTheme::text3());
             painter.setFont(m_area->editor()->font());
             painter.drawText(
-                bounds.adjusted(11, 9, -11, -9), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, props.placeholder);
+                body.adjusted(11, 9, -11, -9), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, props.placeholder);
         }
-        // A widget draws inside its bounds, so the focus ring lies just inside the edge and the
-        // border inside the ring.
-        const qreal borderInset = focused ? 2.5 : 0.5;
-        QPainterPath border;
-        border.addRoundedRect(bounds.adjusted(borderInset, borderInset, -borderInset, -borderInset),
-            kitTextAreaRadius - borderInset, kitTextAreaRadius - borderInset);
-        const QColor borderColor = props.error ? WorkspaceTheme::bad()
-            : focused                          ? WorkspaceTheme::outline()
-                                               : WorkspaceTheme::lineStrong();
-        painter.strokePath(border, QPen(borderColor, 1));
-        if (focused) {
-            QPainterPath ring;
-            ring.addRoundedRect(bounds.adjusted(1, 1, -1, -1), kitTextAreaRadius - 1, kitTextAreaRadius - 1);
-            painter.strokePath(ring, QPen(WorkspaceTheme::accentRing(), 2));
-        }
+        // The containers this area sits in today leave it no room outside its box, so the
+        // ring lies just inside the edge and the border inside the ring.
+        const QColor border = props.error ? WorkspaceTheme::bad()
+            : focused                     ? WorkspaceTheme::outline()
+                                          : WorkspaceTheme::lineStrong();
+        const qreal borderInset = focused ? 2 : 0;
+        KitShape::strokeInside(painter, body.adjusted(borderInset, borderInset, -borderInset, -borderInset),
+            kitTextAreaRadius - borderInset, border, 1);
+        if (focused)
+            KitShape::strokeInside(painter, body, kitTextAreaRadius, WorkspaceTheme::accentRing(), 2);
     }
 
 private:
@@ -105,16 +91,9 @@ private:
 
 KitTextArea::KitTextArea(Props props, QWidget *parent)
     : QWidget(parent)
+    , m_label(new KitFieldLabel({}, this))
+    , m_note(new KitFieldNote(this))
 {
-    auto *labelRow = new QHBoxLayout;
-    labelRow->setSpacing(6);
-    m_label = new QLabel(this);
-    m_label->setTextFormat(Qt::PlainText);
-    m_optional = new QLabel(u"Optional"_s, this);
-    labelRow->addWidget(m_label);
-    labelRow->addWidget(m_optional);
-    labelRow->addStretch();
-
     auto *box = new KitTextAreaBox(this);
     box->setObjectName(u"kit-text-area-box"_s);
     m_editor = new QPlainTextEdit(box);
@@ -125,8 +104,8 @@ KitTextArea::KitTextArea(Props props, QWidget *parent)
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setTabChangesFocus(true);
     m_editor->document()->setDocumentMargin(5);
-    kitTextAreaColor(m_editor, QPalette::Base, Qt::transparent);
-    kitTextAreaColor(m_editor, QPalette::Text, WorkspaceTheme::ink());
+    KitText::follow(*m_editor, QPalette::Base, [] { return QColor(Qt::transparent); });
+    KitText::follow(*m_editor, QPalette::Text, &WorkspaceTheme::ink);
     m_editor->installEventFilter(this);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this, box] {
         if (!m_writing)
@@ -135,35 +114,18 @@ KitTextArea::KitTextArea(Props props, QWidget *parent)
         layOut();
     });
 
-    m_note = new QLabel(this);
-    m_note->setTextFormat(Qt::PlainText);
-    m_note->setWordWrap(true);
-    m_note->setFont(WorkspaceFont::font(12));
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kitTextAreaSpacing);
-    column->addLayout(labelRow);
-    column->addWidget(box, 1);
-    column->addWidget(m_note);
+    using namespace KitLayout;
+    Column({ m_label, Aligned { box, {}, 1 }, m_note }, kitTextAreaSpacing).attachTo(this);
     setProps(std::move(props));
 }
 
 void KitTextArea::setProps(Props props)
 {
     m_props = std::move(props);
-    m_label->setText(m_props.label);
-    m_label->setFont(WorkspaceFont::font(12.5, QFont::DemiBold));
-    kitTextAreaColor(m_label, QPalette::WindowText, WorkspaceTheme::ink());
-    m_optional->setFont(WorkspaceFont::font(12.5));
-    kitTextAreaColor(m_optional, QPalette::WindowText, WorkspaceTheme::text3());
+    m_label->setProps({ m_props.label, m_props.optional });
     m_label->setVisible(!m_props.label.isEmpty());
-    m_optional->setVisible(!m_props.label.isEmpty() && m_props.optional);
-
-    const std::optional<QString> note = m_props.error ? m_props.error : m_props.hint;
-    m_note->setText(note.value_or(QString()));
-    m_note->setVisible(note.has_value());
-    kitTextAreaColor(m_note, QPalette::WindowText, m_props.error ? WorkspaceTheme::bad() : WorkspaceTheme::text3());
+    m_note->setNote(m_props.hint, m_props.error);
+    m_editor->setAccessibleName(m_props.label.isEmpty() ? m_props.placeholder : m_props.label);
     applyFonts();
     refresh();
 }
@@ -183,12 +145,7 @@ void KitTextArea::refresh()
 
 void KitTextArea::applyFonts()
 {
-    QFont font = WorkspaceFont::font(13.5);
-    if (m_props.mono) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(12.5);
-    }
-    m_editor->setFont(font);
+    m_editor->setFont(m_props.mono ? WorkspaceFont::mono(12.5) : WorkspaceFont::font(13.5));
 }
 
 qreal KitTextArea::boxHeight(const QString &text, qreal minHeight)

@@ -7,15 +7,18 @@
 
 #include <optional>
 
-class QLabel;
 class QPlainTextEdit;
 
 namespace quenby {
+
+class KitFieldLabel;
+class KitFieldNote;
 
 // The kit's labelled multi-line text field over a text the page owns. The box grows with its
 // text (22 points plus 20 a row, a row being up to 92 characters of a line) from `minHeight`
 // up, shows the placeholder while the text is empty, and draws its border red with an error,
 // darker and ringed while it has keyboard focus. Return inserts a line break.
+
 class KitTextArea final : public QWidget
 {
     Q_OBJECT
@@ -49,6 +52,8 @@ public:
     // The editor inside the box.
     [[nodiscard]] QPlainTextEdit *editor() const { return m_editor; }
     [[nodiscard]] bool focused() const;
+    [[nodiscard]] KitFieldLabel *labelLine() const { return m_label; }
+    [[nodiscard]] KitFieldNote *note() const { return m_note; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,10 +63,9 @@ private:
     void layOut();
 
     Props m_props;
-    QLabel *m_label = nullptr;
-    QLabel *m_optional = nullptr;
+    KitFieldLabel *m_label = nullptr;
     QPlainTextEdit *m_editor = nullptr;
-    QLabel *m_note = nullptr;
+    KitFieldNote *m_note = nullptr;
     bool m_writing = false;
 };
 

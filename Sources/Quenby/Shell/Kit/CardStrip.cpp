@@ -64,8 +64,11 @@ CardStrip::CardStrip(Props props, QWidget *trailing, QWidget *parent)
     m_meter->setObjectName(u"strip-meter"_s);
     m_meter->setFixedWidth(meterWidth);
     using namespace KitLayout;
-    m_row = Row(
-        { Aligned { m_words, Qt::AlignVCenter }, Stretch {}, Aligned { m_meter, Qt::AlignVCenter } }, stripSpacing)
+    // Spacer items take no spacing of their own: the fixed space stands for the gap before the
+    // flexible one.
+    m_row = Row({ Aligned { m_words, Qt::AlignVCenter }, Space { stripSpacing }, Stretch {},
+                    Aligned { m_meter, Qt::AlignVCenter } },
+        stripSpacing)
                 .attachTo(this);
     setTrailing(trailing);
     setProps(std::move(props));

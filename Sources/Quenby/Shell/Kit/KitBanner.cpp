@@ -52,6 +52,9 @@ KitBanner::KitBanner(Props props, QWidget *parent)
     m_row->setSpacing(bannerSpacing);
     m_message->setObjectName(u"banner-text"_s);
     m_row->addWidget(m_message, 1);
+    // The gap between the words and the flexible space after them; a spacer item takes no
+    // spacing of its own.
+    m_row->addSpacing(bannerSpacing);
     m_button = new KitButton({ .size = KitButton::Size::sm }, this);
     m_button->setObjectName(u"banner-button"_s);
     m_row->addWidget(m_button, 0, Qt::AlignVCenter);

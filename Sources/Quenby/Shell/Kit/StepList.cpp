@@ -39,8 +39,10 @@ public:
         , m_column(new QWidget(this))
         , m_title(new KitWrapText({}, m_column))
         , m_detail(new KitWrapText({}, m_column))
-        , m_meter(new KitMeter({ .fill = KitMeter::Fill::glow, .outlined = true }, m_column))
-        , m_time(new KitWrapText({}, this))
+        , m_meterHolder(new QWidget(m_column))
+        , m_meter(new KitMeter({ .fill = KitMeter::Fill::glow, .outlined = true }, m_meterHolder))
+        , m_timeHolder(new QWidget(this))
+        , m_time(new KitWrapText({}, m_timeHolder))
     {
         m_title->setObjectName(u"step-title"_s);
         m_detail->setObjectName(u"step-detail"_s);
@@ -53,21 +55,25 @@ public:
         words->setSpacing(stepTextSpacing);
         KitOutsetItem::add(*words, m_title);
         KitOutsetItem::add(*words, m_detail);
-        m_meterBox = new QHBoxLayout;
+        // The meter and the time sit in holders that carry their padding and hide with them:
+        // an empty nested layout would still cap the width of the box around it.
+        m_meterBox = new QHBoxLayout(m_meterHolder);
         KitOutsetItem::add(*m_meterBox, m_meter, 1);
-        words->addLayout(m_meterBox);
+        KitOutsetItem::add(*words, m_meterHolder);
 
         m_row = new QHBoxLayout(this);
         m_row->setContentsMargins(0, stepRowEnds, 0, stepRowEnds);
         m_row->setSpacing(stepRowSpacing);
-        m_row->addSpacerItem(
-            new QSpacerItem(stepMarkFrame, int(StepMark::side), QSizePolicy::Fixed, QSizePolicy::Fixed));
+        // Spacer items take no spacing of their own, so the mark's frame and the flexible
+        // space carry the gaps the row's spacing would have put beside them.
+        m_row->addSpacerItem(new QSpacerItem(
+            stepMarkFrame + stepRowSpacing, int(StepMark::side), QSizePolicy::Fixed, QSizePolicy::Fixed));
         KitOutsetItem::add(*m_row, m_column, 0, Qt::AlignTop);
-        m_row->addStretch(1);
-        m_timeBox = new QVBoxLayout;
-        m_timeBox->setContentsMargins(0, stepTimeAbove, 0, 0);
-        KitOutsetItem::add(*m_timeBox, m_time, 0, Qt::AlignTop);
-        m_row->addLayout(m_timeBox);
+        m_row->addSpacerItem(new QSpacerItem(stepRowSpacing, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
+        auto *timeBox = new QVBoxLayout(m_timeHolder);
+        timeBox->setContentsMargins(0, stepTimeAbove, 0, 0);
+        KitOutsetItem::add(*timeBox, m_time);
+        KitOutsetItem::add(*m_row, m_timeHolder, 0, Qt::AlignTop);
     }
 
     void set(const StepList::Step &step, qreal size, std::optional<qreal> meterInset)
@@ -82,7 +88,7 @@ public:
         m_detail->setVisible(step.detail.has_value());
         if (step.progress)
             m_meter->setProps({ .fraction = step.progress, .fill = KitMeter::Fill::glow, .outlined = true });
-        m_meter->setVisible(step.progress.has_value());
+        m_meterHolder->setVisible(step.progress.has_value());
         m_meterBox->setContentsMargins(0, stepMeterAbove, int(std::lround(meterInset.value_or(stepMeterInset))), 0);
         // Only a step with a meter in a list with an inset spans the row; other columns keep
         // the width of their words.
@@ -92,7 +98,7 @@ public:
         m_time->setProps({ .runs = { { step.time.value_or(QString()), WorkspaceFont::font(stepSmallText) } },
             .color = WorkspaceTheme::Token::text3,
             .equalDigits = true });
-        m_time->setVisible(step.time.has_value());
+        m_timeHolder->setVisible(step.time.has_value());
         update();
     }
 
@@ -109,11 +115,12 @@ private:
     QWidget *m_column;
     KitWrapText *m_title;
     KitWrapText *m_detail;
+    QWidget *m_meterHolder;
     KitMeter *m_meter;
+    QWidget *m_timeHolder;
     KitWrapText *m_time;
     QHBoxLayout *m_row = nullptr;
     QHBoxLayout *m_meterBox = nullptr;
-    QVBoxLayout *m_timeBox = nullptr;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Support/GoldenPath.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
+#include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
 #include <QLayout>
@@ -98,8 +99,9 @@ TEST(CardStripTest, WordsAreTheBoldLeadThenTheTextInTheTonesColour)
         EXPECT_EQ(words->text(), u"Paused Out of credits"_s);
         EXPECT_EQ(words->props().color, c.color);
         ASSERT_EQ(words->props().runs.size(), 2);
-        EXPECT_EQ(words->props().runs[0].font.weight(), QFont::Bold);
-        EXPECT_EQ(words->props().runs[1].font.weight(), QFont::Normal);
+        EXPECT_EQ(words->props().runs[0].text, u"Paused "_s);
+        EXPECT_EQ(words->props().runs[0].font, WorkspaceFont::font(12, QFont::Bold));
+        EXPECT_EQ(words->props().runs[1].font, WorkspaceFont::font(12));
     }
     CardStrip plain({ .tone = Tone::warn, .text = u"Out of credits"_s });
     EXPECT_EQ(byIdentifier<KitWrapText>(plain, u"strip-text"_s)->props().runs.size(), 1);

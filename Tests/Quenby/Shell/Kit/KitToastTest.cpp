@@ -90,6 +90,10 @@ TEST(KitToastTest, CtrlZRunsTheUndoOnceExactlyAsClickingDoes)
     QTest::keyClick(&shown.window, Qt::Key_Z);
     QTest::keyClick(&shown.window, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(runs, 2);
+    // Once the page hides the toast, Ctrl+Z is no longer its.
+    shown.toast->hide();
+    QTest::keyClick(&shown.window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST(KitToastTest, AFocusedTextFieldKeepsCtrlZForItsOwnUndo)

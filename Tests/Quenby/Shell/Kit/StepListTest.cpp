@@ -70,7 +70,7 @@ TEST(StepListTest, EachStateDrawsItsMarkAndTitle)
             auto *title = inRow<KitWrapText>(list, 7, u"step-title"_s);
             ASSERT_NE(title, nullptr);
             EXPECT_EQ(title->text(), u"Sign in"_s);
-            EXPECT_EQ(title->props().runs.first().font.weight(), c.weight);
+            EXPECT_EQ(title->props().runs.first().font, WorkspaceFont::font(13, c.weight));
             EXPECT_EQ(title->props().color, c.color);
 
             // The mark: 20 points at the row's leading edge, 8 below its top.

@@ -81,5 +81,21 @@ TEST(KitOutsetItemTest, AHiddenPieceTakesNoRoom)
     EXPECT_EQ(KitOutsetItem::frame(*shown).topLeft(), QPoint(0, 0));
 }
 
+TEST(KitOutsetItemTest, APieceAddedToAnAttachedLayoutBecomesItsChildAndShows)
+{
+    QWidget page;
+    auto *layout = new QHBoxLayout(&page);
+    page.show();
+    auto *piece = new RingedPiece(4);
+    auto *hidden = new RingedPiece(4);
+    hidden->hide();
+    KitOutsetItem::add(*layout, piece);
+    KitOutsetItem::add(*layout, hidden);
+    EXPECT_EQ(piece->parentWidget(), &page);
+    EXPECT_TRUE(piece->isVisible());
+    EXPECT_EQ(hidden->parentWidget(), &page);
+    EXPECT_TRUE(hidden->isHidden());
+}
+
 } // namespace
 } // namespace quenby

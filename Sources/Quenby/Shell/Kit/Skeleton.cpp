@@ -1,5 +1,6 @@
 #include "Shell/Kit/Skeleton.h"
 
+#include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceTheme.h"
 
@@ -24,6 +25,7 @@ int skeletonPoints(qreal length)
 Skeleton::Skeleton(Props props, QWidget *parent)
     : QWidget(parent)
 {
+    KitDecoration::hide(*this);
     setProps(props);
 }
 

@@ -1,5 +1,6 @@
 #include "Shell/Kit/StepMark.h"
 
+#include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceTheme.h"
@@ -18,6 +19,7 @@ constexpr qreal stepCheck = 11;
 StepMark::StepMark(Props props, QWidget *parent)
     : QWidget(parent)
 {
+    KitDecoration::hide(*this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setProps(props);
 }

@@ -6,7 +6,6 @@
 #include "Shell/Kit/KitMeter.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "Support/GoldenPath.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceFont.h"
@@ -212,7 +211,9 @@ TEST(CardStripTest, RendersEveryToneNarrowAndWide)
         }
         const QImage light = sheet.renderAll(width);
         if (width == 420) {
-            EXPECT_LT(RenderSheet::goldenDifference(light, goldenPath(__FILE__, u"kit-card-strip-light.png"_s)), 0.01);
+            EXPECT_LT(RenderSheet::goldenDifference(
+                          light, RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-card-strip-light.png"_s)),
+                0.01);
         }
     }
 }

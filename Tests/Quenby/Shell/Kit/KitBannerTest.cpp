@@ -3,7 +3,6 @@
 #include "ScopedAppearance.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitTone.h"
-#include "Support/GoldenPath.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceFont.h"
@@ -274,7 +273,9 @@ TEST(KitBannerTest, RendersEveryToneAndFormNarrowAndWide)
         }
         const QImage light = sheet.renderAll(width);
         if (width == 520) {
-            EXPECT_LT(RenderSheet::goldenDifference(light, goldenPath(__FILE__, u"kit-banner-light.png"_s)), 0.01);
+            EXPECT_LT(RenderSheet::goldenDifference(
+                          light, RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-banner-light.png"_s)),
+                0.01);
         }
     }
 }

@@ -3,7 +3,6 @@
 #include "ScopedAppearance.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitOutsetItem.h"
-#include "Support/GoldenPath.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceTheme.h"
@@ -249,7 +248,9 @@ TEST(KitToastTest, RendersEveryLookNarrowAndWide)
         }
         const QImage light = sheet.renderAll();
         if (width == 420) {
-            EXPECT_LT(RenderSheet::goldenDifference(light, goldenPath(__FILE__, u"kit-toast-light.png"_s)), 0.01);
+            EXPECT_LT(RenderSheet::goldenDifference(
+                          light, RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-toast-light.png"_s)),
+                0.01);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "Shell/Kit/Skeleton.h"
 
 #include "ScopedAppearance.h"
+#include "Shell/Kit/KitDecoration.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceTheme.h"
@@ -31,6 +32,8 @@ TEST(SkeletonTest, WithoutAWidthFillsItsContainerAndWithOneKeepsIt)
     layOut(page, 500);
     EXPECT_EQ(wide->width(), 500);
     EXPECT_EQ(fixed->width(), 120);
+    // A placeholder says nothing to assistive technology.
+    EXPECT_TRUE(KitDecoration::isHidden(*wide));
 }
 
 TEST(SkeletonTest, IsARoundedBlockInTheSkeletonColour)

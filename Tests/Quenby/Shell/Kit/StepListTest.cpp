@@ -1,10 +1,10 @@
 #include "Shell/Kit/StepList.h"
 
 #include "ScopedAppearance.h"
+#include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitMeter.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/StepMark.h"
-#include "Support/GoldenPath.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceFont.h"
@@ -229,12 +229,19 @@ TEST(StepListTest, RendersEveryStateNarrowAndWide)
         sheet.add(u"inset 0, size 14"_s, inset);
         const QImage light = sheet.renderAll(width);
         if (width == 440) {
-            EXPECT_LT(RenderSheet::goldenDifference(light, goldenPath(__FILE__, u"kit-step-list-light.png"_s)), 0.01);
+            EXPECT_LT(RenderSheet::goldenDifference(
+                          light, RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-step-list-light.png"_s)),
+                0.01);
         }
     }
-    // The marks alone, at twice the size.
+    // The marks alone; as child widgets they are decoration.
     RenderSheet marks(u"kit-step-mark"_s, 3);
-    for (const State state : { State::done, State::now, State::later })
-        marks.add(QString::number(int(state)), new StepMark({ .state = state }));
+    const std::pair<State, QString> states[]
+        = { { State::done, u"done"_s }, { State::now, u"now"_s }, { State::later, u"later"_s } };
+    for (const auto &[state, name] : states) {
+        auto *mark = new StepMark({ .state = state });
+        EXPECT_TRUE(KitDecoration::isHidden(*mark));
+        marks.add(name, mark);
+    }
     EXPECT_FALSE(inkedBounds(marks.renderAll()).isEmpty());
 }

@@ -4,17 +4,12 @@
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
+#include "Shell/Kit/KitWrapText.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTextFormat>
-#include <QTextLayout>
-
-#include <algorithm>
-#include <cmath>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,88 +39,12 @@ KitGlyph toneGlyph(KitTone tone)
     return KitGlyph::info;
 }
 
-// The lead in semibold, a space and the message in regular, wrapped at word boundaries.
-// Drawn as one text layout with two faces, so nothing in either part is read as markup.
-class BannerMessage final : public QWidget
-{
-public:
-    explicit BannerMessage(QWidget *parent)
-        : QWidget(parent)
-    {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-
-    void set(const QString &lead, const QString &text, qreal size)
-    {
-        m_lead = lead;
-        m_words = lead.isEmpty() ? text : lead + u' ' + text;
-        m_size = size;
-        updateGeometry();
-        update();
-    }
-
-    // The first line's baseline, from the top.
-    [[nodiscard]] qreal firstBaseline() const
-    {
-        const auto layout = laidOut(width());
-        return layout->lineCount() > 0 ? layout->lineAt(0).ascent() : 0;
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(std::ceil(laidOut(width)->boundingRect().height())); }
-    QSize sizeHint() const override
-    {
-        const auto layout = laidOut(QWIDGETSIZE_MAX);
-        return QSize(int(std::ceil(layout->maximumWidth())), int(std::ceil(layout->boundingRect().height())));
-    }
-    // Its height comes from the width it is given; on its own it asks only for one line.
-    QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(WorkspaceTheme::ink());
-        laidOut(width())->draw(&painter, QPointF(0, 0));
-    }
-
-private:
-    [[nodiscard]] std::unique_ptr<QTextLayout> laidOut(int width) const
-    {
-        auto layout = std::make_unique<QTextLayout>(m_words, WorkspaceFont::font(m_size));
-        if (!m_lead.isEmpty()) {
-            QTextCharFormat leadFormat;
-            leadFormat.setFont(WorkspaceFont::font(m_size, QFont::DemiBold));
-            layout->setFormats({ { 0, int(m_lead.size()), leadFormat } });
-        }
-        QTextOption option(Qt::AlignLeft);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        qreal top = 0;
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(std::max(width, 1));
-            line.setPosition(QPointF(0, top));
-            top += line.height();
-        }
-        layout->endLayout();
-        return layout;
-    }
-
-    QString m_lead;
-    QString m_words;
-    qreal m_size = 12.5;
-};
-
 } // namespace
 
 KitBanner::KitBanner(Props props, QWidget *parent)
     : QWidget(parent)
     , m_row(new QHBoxLayout(this))
-    , m_message(new BannerMessage(this))
+    , m_message(new KitWrapText({}, this))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     // The glyph is painted in the left padding, so it stays out of the accessibility tree.
@@ -134,6 +53,9 @@ KitBanner::KitBanner(Props props, QWidget *parent)
     m_row->setSpacing(bannerSpacing);
     m_message->setObjectName(u"banner-text"_s);
     m_row->addWidget(m_message, 1);
+    // The gap between the words and the flexible space after them; a spacer item takes no
+    // spacing of its own.
+    m_row->addSpacing(bannerSpacing);
     m_button = new KitButton({ .size = KitButton::Size::sm }, this);
     m_button->setObjectName(u"banner-button"_s);
     KitOutsetItem::add(*m_row, m_button, 0, Qt::AlignVCenter);
@@ -173,8 +95,13 @@ bool KitBanner::centresItems() const
 void KitBanner::setProps(Props props)
 {
     m_props = std::move(props);
-    static_cast<BannerMessage *>(m_message)->set(
-        m_props.lead ? sentence(*m_props.lead) : QString(), m_props.text, textSize());
+    // The lead in semibold, a space and the message in regular, all in ink.
+    const qreal size = textSize();
+    QList<KitWrapText::Run> runs;
+    if (m_props.lead && !m_props.lead->isEmpty())
+        runs.append({ sentence(*m_props.lead) + u' ', WorkspaceFont::font(size, QFont::DemiBold) });
+    runs.append({ m_props.text, WorkspaceFont::font(size) });
+    m_message->setProps({ .runs = runs, .color = WorkspaceTheme::Token::ink });
     m_message->setAccessibleName(shownText());
     m_row->setAlignment(m_message, centresItems() ? Qt::AlignVCenter : Qt::AlignTop);
     // The button runs whatever action the banner holds now, not the one it was made with.
@@ -202,7 +129,7 @@ QRectF KitBanner::glyphBox() const
     if (centresItems())
         return QRectF(left, (height() - bannerGlyph) / 2, bannerGlyph, bannerGlyph);
     // The glyph's bottom lies 2 points below the message's first baseline.
-    const qreal baseline = m_message->geometry().top() + static_cast<BannerMessage *>(m_message)->firstBaseline();
+    const qreal baseline = m_message->geometry().top() + m_message->firstBaseline();
     return QRectF(left, baseline + 2 - bannerGlyph, bannerGlyph, bannerGlyph);
 }
 

@@ -15,6 +15,7 @@ class QHBoxLayout;
 namespace quenby {
 
 class KitButton;
+class KitWrapText;
 
 // A toned message strip inside a page: the tone's glyph, an optional lead sentence in
 // semibold, the message, and an optional button at the trailing edge. The message wraps
@@ -66,7 +67,7 @@ private:
 
     Props m_props;
     QHBoxLayout *m_row = nullptr;
-    QWidget *m_message = nullptr;
+    KitWrapText *m_message = nullptr;
     KitButton *m_button = nullptr;
 };
 

@@ -1,8 +1,10 @@
 #include "Shell/Kit/KitBanner.h"
 
+#include "ScopedAppearance.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitTone.h"
+#include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
@@ -200,4 +202,81 @@ TEST(KitBannerTest, ShowsItsToneGlyphUnlessItNamesItsOwn)
         EXPECT_TRUE(toned);
     }
     WorkspaceTheme::setAppearanceOverride(std::nullopt);
+}
+
+TEST(KitBannerTest, EachToneDrawsItsBorderAndTheInlineFormRoundsLess)
+{
+    const ScopedAppearance pinned(Appearance::dark);
+    for (KitTone tone : { KitTone::ok, KitTone::warn, KitTone::bad, KitTone::info }) {
+        SCOPED_TRACE(int(tone));
+        KitBanner banner({ .tone = tone, .text = u"Message"_s });
+        layOut(banner, 300);
+        const QImage image = picture(banner);
+        const KitToneColors colors = toneColors(tone);
+        EXPECT_TRUE(sameColor(image.pixelColor(150, 0), over(colors.border, colors.fill), 3));
+        EXPECT_TRUE(sameColor(image.pixelColor(150, 1), colors.fill));
+    }
+    // The clear pixels in a corner: fewer with the inline form's radius 8 than with 10.
+    const auto clearInCorner = [](bool isInline) {
+        KitBanner banner({ .text = u"Message"_s, .isInline = isInline });
+        layOut(banner, 300);
+        const QImage image = picture(banner);
+        int clear = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                clear += image.pixelColor(x, y).alpha() == 0 ? 1 : 0;
+        return clear;
+    };
+    EXPECT_GT(clearInCorner(false), clearInCorner(true));
+    EXPECT_GT(clearInCorner(true), 0);
+}
+
+TEST(KitBannerTest, RendersEveryToneAndFormNarrowAndWide)
+{
+    for (const int width : { 280, 520 }) {
+        RenderSheet sheet(u"kit-banner-%1"_s.arg(width));
+        const struct
+        {
+            const char *caption;
+            KitBanner::Props props;
+        } pieces[] = {
+            { "ok", { .tone = KitTone::ok, .text = u"Dictation is ready."_s } },
+            { "warn with lead",
+                { .tone = KitTone::warn,
+                    .lead = u"Accessibility is off"_s,
+                    .text = u"Turn it on so dictation can type into other apps."_s } },
+            { "bad with lead and button",
+                { .tone = KitTone::bad,
+                    .lead = u"Couldn’t check for updates"_s,
+                    .text = u"The server did not answer."_s,
+                    .button = u"Try Again"_s,
+                    .buttonRole = KitRole::secondary } },
+            { "info with danger button",
+                { .tone = KitTone::info,
+                    .text = u"This agent keeps running in the cloud."_s,
+                    .button = u"Stop"_s,
+                    .buttonRole = KitRole::danger } },
+            { "inline warn (button never shown)",
+                { .tone = KitTone::warn,
+                    .text = u"Microphone access is off."_s,
+                    .button = u"Open"_s,
+                    .isInline = true } },
+            { "own glyph, size 14",
+                { .tone = KitTone::info,
+                    .text = u"Signed in on this computer."_s,
+                    .size = 14,
+                    .glyph = KitGlyph::lock } },
+        };
+        for (const auto &piece : pieces) {
+            auto *banner = new KitBanner(piece.props);
+            banner->setFixedWidth(width - 32);
+            sheet.add(QString::fromUtf8(piece.caption), banner);
+        }
+        const QImage light = sheet.renderAll(width);
+        if (width == 520) {
+            EXPECT_LT(RenderSheet::goldenDifference(
+                          light, RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-banner-light.png"_s)),
+                0.01);
+        }
+    }
 }

@@ -1,6 +1,6 @@
 #include "Shell/Kit/KitWrapText.h"
 
-#include "Shell/Kit/KitDigits.h"
+#include "Shell/Kit/KitFigures.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -169,7 +169,7 @@ QSize KitWrapText::sizeHint() const
     if (m_props.equalDigits) {
         qreal width = 0;
         for (const Run &run : m_props.runs)
-            width += KitDigits::width(run.font, run.text);
+            width += KitFigures::width(run.font, run.text);
         return QSize(int(std::ceil(width)), int(std::ceil(wrapLineMetrics(m_props.runs).height)));
     }
     const QTextLayout &layout = laidOut(QWIDGETSIZE_MAX);
@@ -201,8 +201,8 @@ void KitWrapText::paintEvent(QPaintEvent *)
     const qreal baseline = wrapLineMetrics(m_props.runs).ascent;
     qreal x = 0;
     for (const Run &run : m_props.runs) {
-        KitDigits::draw(painter, run.font, run.text, QPointF(x, baseline));
-        x += KitDigits::width(run.font, run.text);
+        painter.setFont(run.font);
+        x += KitFigures::draw(painter, QPointF(x, baseline), run.text);
     }
 }
 

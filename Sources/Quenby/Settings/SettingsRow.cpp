@@ -1,5 +1,6 @@
 #include "Settings/SettingsRow.h"
 
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitText.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
@@ -29,8 +30,9 @@ SettingsRow::SettingsRow(Props props, QWidget *control, QWidget *parent)
 
     m_form->setContentsMargins(0, verticalInset, 0, verticalInset);
     m_form->addWidget(m_label, 1);
+    // A control with a focus ring outside its edge is spaced by its edge alone.
     if (m_control)
-        m_form->addWidget(m_control, 0);
+        KitOutsetItem::add(*m_form, m_control);
 
     setProps(std::move(props));
 }

@@ -14,6 +14,14 @@ bool scopedAppearanceHasWidgets()
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
+// Qt tells existing widgets of a new application palette through posted events; a render
+// draws before any event loop runs, so they are delivered here.
+void scopedAppearanceSetPalette(const QPalette &palette)
+{
+    QApplication::setPalette(palette);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+}
+
 } // namespace
 
 ScopedAppearance::ScopedAppearance(Appearance appearance)
@@ -22,7 +30,7 @@ ScopedAppearance::ScopedAppearance(Appearance appearance)
     WorkspaceTheme::setAppearanceOverride(appearance);
     if (scopedAppearanceHasWidgets()) {
         m_previousPalette = std::make_unique<QPalette>(QApplication::palette());
-        QApplication::setPalette(WorkspaceTheme::standardPalette(appearance));
+        scopedAppearanceSetPalette(WorkspaceTheme::standardPalette(appearance));
     }
 }
 
@@ -30,7 +38,7 @@ ScopedAppearance::~ScopedAppearance()
 {
     WorkspaceTheme::setAppearanceOverride(m_previous);
     if (m_previousPalette && scopedAppearanceHasWidgets())
-        QApplication::setPalette(*m_previousPalette);
+        scopedAppearanceSetPalette(*m_previousPalette);
 }
 
 } // namespace quenby

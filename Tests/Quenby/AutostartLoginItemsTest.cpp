@@ -4,6 +4,7 @@
 #include "Support/UnsafeExecutableError.h"
 
 #include "DesktopEntry.h"
+#include "Support/LogCapture.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 
@@ -37,28 +38,11 @@ bool setAutostartMode(const QString &path, uint mode)
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
-// Lines logged in the login items' category while a fixture lives.
-QStringList autostartLogLines;
-
-void collectAutostartLog(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    if (qstrcmp(context.category, "login") == 0)
-        autostartLogLines.append(message);
-}
-
 // An autostart folder and programs under a private temporary folder taken as the root of
 // trust, so the folders above it (the shared /tmp) are not judged.
 class AutostartLoginItemsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        autostartLogLines.clear();
-        m_previousHandler = qInstallMessageHandler(collectAutostartLog);
-    }
-
-    void TearDown() override { qInstallMessageHandler(m_previousHandler); }
-
     // A program in `folder` directly under the temporary folder, the folder given `mode`.
     QString plantProgram(const QString &folder, uint mode = 0755)
     {
@@ -83,9 +67,8 @@ protected:
     [[nodiscard]] QString entryText() const { return QString::fromUtf8(readAutostartFile(entryPath())); }
 
     TempDir home;
-
-private:
-    QtMessageHandler m_previousHandler = nullptr;
+    // What the login items' category logs while a test runs.
+    test::LogCapture log { "login" };
 };
 
 TEST(AutostartLoginItemsFolderTest, TheEntryGoesWhereTheDesktopLooks)
@@ -185,7 +168,7 @@ TEST_F(AutostartLoginItemsTest, RegisteringWritesTheEntryAndUnregisteringRemoves
     EXPECT_EQ(runTask(movedItems.status()), LoginItemStatus::notRegistered);
     // Nothing there counts as unregistered.
     runTask(movedItems.unregister());
-    EXPECT_TRUE(autostartLogLines.isEmpty()) << autostartLogLines.join(u'\n').toStdString();
+    EXPECT_TRUE(log.entries().isEmpty()) << log.text().toStdString();
 }
 
 TEST_F(AutostartLoginItemsTest, NeverChangesAnEntryItDidNotWrite)
@@ -277,7 +260,7 @@ TEST_F(AutostartLoginItemsTest, RegistersNothingForAProgramSomeoneElseCouldRepla
         for (const bool again : { false, true }) {
             SCOPED_TRACE(again ? "registering again" : "registering");
             QFile::remove(entryPath());
-            autostartLogLines.clear();
+            log.clear();
             try {
                 runTask(again ? items.reregister() : items.registerItem());
                 ADD_FAILURE() << "an unsafe program was registered";
@@ -286,8 +269,8 @@ TEST_F(AutostartLoginItemsTest, RegistersNothingForAProgramSomeoneElseCouldRepla
                 EXPECT_EQ(error.executable(), program);
             }
             EXPECT_FALSE(QFileInfo::exists(entryPath()));
-            ASSERT_EQ(autostartLogLines.size(), 1);
-            EXPECT_TRUE(autostartLogLines.first().contains(c.reason)) << autostartLogLines.first().toStdString();
+            ASSERT_EQ(log.entries().size(), 1);
+            EXPECT_TRUE(log.messages().first().contains(c.reason)) << log.messages().first().toStdString();
 
             // An entry of ours for a safe copy is left alone too.
             plantEntry(kept);

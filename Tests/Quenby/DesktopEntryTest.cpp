@@ -1,5 +1,6 @@
 #include "DesktopEntry.h"
 
+#include "Support/LogCapture.h"
 #include "Support/SourceTree.h"
 #include "Support/TempDir.h"
 
@@ -70,15 +71,6 @@ QByteArray readEntryFile(const QString &path)
 bool setEntryMode(const QString &path, uint mode)
 {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
-// Every line logged in the desktop entry's category while a test runs.
-QStringList entryLogLines;
-
-void collectEntryLog(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    if (qstrcmp(context.category, "desktop") == 0)
-        entryLogLines.append(message);
 }
 
 } // namespace
@@ -186,14 +178,6 @@ TEST(DesktopEntryTest, NamesOnlyAProgramTheLauncherCanRunAndNobodyElseCanReplace
 class DesktopEntryInstallTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        entryLogLines.clear();
-        m_previousHandler = qInstallMessageHandler(collectEntryLog);
-    }
-
-    void TearDown() override { qInstallMessageHandler(m_previousHandler); }
-
     // A program in `folder` directly under the temporary home, the folder given `mode`.
     QString plantProgram(const QString &folder, uint mode)
     {
@@ -223,17 +207,16 @@ protected:
         ASSERT_EQ(file.write(text.toUtf8()), text.toUtf8().size());
     }
 
-    [[nodiscard]] static qsizetype logLinesWith(const QString &reason)
+    [[nodiscard]] qsizetype logLinesWith(const QString &reason) const
     {
-        return std::count_if(
-            entryLogLines.cbegin(), entryLogLines.cend(), [&](const QString &line) { return line.contains(reason); });
+        const QStringList lines = log.messages();
+        return std::count_if(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.contains(reason); });
     }
 
     DesktopXdgHome xdg;
     int defaultsMade = 0;
-
-private:
-    QtMessageHandler m_previousHandler = nullptr;
+    // Every line the desktop entry's category logs while a test runs.
+    test::LogCapture log { "desktop" };
 };
 
 TEST_F(DesktopEntryInstallTest, InstallsIntoTheUsersApplicationsFolder)
@@ -272,10 +255,10 @@ TEST_F(DesktopEntryInstallTest, InstallsNothingForAPathTheLauncherCannotRun)
     };
     for (const auto &[program, reason] : cases) {
         SCOPED_TRACE(program.toStdString());
-        entryLogLines.clear();
+        log.clear();
         EXPECT_FALSE(DesktopEntry::install(setupFor(program)));
         EXPECT_FALSE(QFileInfo::exists(DesktopEntry::path()));
-        EXPECT_EQ(logLinesWith(reason), 1) << entryLogLines.join(u'\n').toStdString();
+        EXPECT_EQ(logLinesWith(reason), 1) << log.text().toStdString();
     }
     EXPECT_EQ(defaultsMade, 0);
 }
@@ -306,10 +289,10 @@ TEST_F(DesktopEntryInstallTest, RegistersNothingFromASharedFolderAndDropsOurStal
         QFile::remove(DesktopEntry::path());
         if (c.entry)
             plantEntry(*c.entry);
-        entryLogLines.clear();
+        log.clear();
 
         EXPECT_FALSE(DesktopEntry::install(setupFor(shared)));
-        EXPECT_EQ(logLinesWith(u"folder_writable_by_group_or_others"_s), 1) << entryLogLines.join(u'\n').toStdString();
+        EXPECT_EQ(logLinesWith(u"folder_writable_by_group_or_others"_s), 1) << log.text().toStdString();
         EXPECT_EQ(QFileInfo::exists(DesktopEntry::path()), c.kept);
         if (c.kept) {
             EXPECT_EQ(QString::fromUtf8(readEntryFile(DesktopEntry::path())), c.entry);
@@ -326,7 +309,7 @@ TEST_F(DesktopEntryInstallTest, LeavesAPackagedEntryInCharge)
 
     EXPECT_FALSE(DesktopEntry::install(setupFor(program)));
     EXPECT_FALSE(QFileInfo::exists(DesktopEntry::path()));
-    EXPECT_EQ(logLinesWith(u"packaged_entry_present"_s), 1) << entryLogLines.join(u'\n').toStdString();
+    EXPECT_EQ(logLinesWith(u"packaged_entry_present"_s), 1) << log.text().toStdString();
 
     // An entry of ours left behind for a program that is gone would hide the packaged one.
     plantEntry(DesktopEntry::contents(xdg.home.filePath(u"gone/larkwell"_s)).value_or(QString()));
@@ -349,6 +332,6 @@ TEST_F(DesktopEntryInstallTest, NeverReplacesAnEntryItDidNotWrite)
 
     EXPECT_FALSE(DesktopEntry::install(setupFor(program)));
     EXPECT_EQ(QString::fromUtf8(readEntryFile(DesktopEntry::path())), theirs);
-    EXPECT_EQ(logLinesWith(u"entry_not_ours"_s), 1) << entryLogLines.join(u'\n').toStdString();
+    EXPECT_EQ(logLinesWith(u"entry_not_ours"_s), 1) << log.text().toStdString();
     EXPECT_EQ(defaultsMade, 0);
 }

@@ -307,5 +307,23 @@ TEST(WorkspaceThemeTest, APinGivesTheStandardWidgetsItsPaletteForTheWhile)
     EXPECT_EQ(QApplication::palette(), before);
 }
 
+TEST(WorkspaceThemeTest, WidgetsThatExistAlreadyTakeThePinsPaletteAtOnce)
+{
+    // A render pins the appearance and draws straight away, with no event loop in between.
+    QWidget window;
+    QWidget *child = new QWidget(&window);
+    const QColor before = child->palette().color(QPalette::WindowText);
+    {
+        const ScopedAppearance dark(Appearance::dark);
+        EXPECT_EQ(child->palette().color(QPalette::WindowText), WorkspaceTheme::ink());
+        {
+            const ScopedAppearance light(Appearance::light);
+            EXPECT_EQ(child->palette().color(QPalette::WindowText), WorkspaceTheme::ink());
+        }
+        EXPECT_EQ(child->palette().color(QPalette::WindowText), WorkspaceTheme::ink());
+    }
+    EXPECT_EQ(child->palette().color(QPalette::WindowText), before);
+}
+
 } // namespace
 } // namespace quenby

@@ -3,6 +3,7 @@
 #include "Appearance.h"
 #include "ScopedAppearance.h"
 #include "Shell/Kit/KitMotion.h"
+#include "Support/SourceTree.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
@@ -101,6 +102,13 @@ public:
         QSaveFile file(QDir(folder).filePath(stem + u".png"_s));
         if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG"))
             file.commit();
+    }
+
+    // The golden PNG `name` under Tests/<folder> of the source tree, found from any working
+    // folder.
+    static QString goldenPath(const QString &folder, const QString &name)
+    {
+        return SourceTree::root() + u"/Tests/"_s + folder + u'/' + name;
     }
 
     // The share of pixels (0 to 1) of `image` that differ from the golden PNG at `path` by

@@ -8,6 +8,7 @@
 
 #include "Fakes/Platform/FakeAuthArea.h"
 #include "Fakes/Platform/FakePlatform.h"
+#include "Support/LogCapture.h"
 #include "Support/RunTask.h"
 #include "Support/TestClock.h"
 
@@ -35,13 +36,6 @@ namespace {
 const QString plantedRefresh = u"PLANTED-refresh-7f3a+Zq/w="_s;
 const QString plantedAccess = u"PLANTED-access-91c4+Kx/y="_s;
 
-QStringList capturedLog;
-
-void captureMessage(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    capturedLog.append(QString::fromUtf8(context.category ? context.category : "") + u": "_s + message);
-}
-
 // What a call ended with: its kind of account failure, or another failure's code.
 struct Ending
 {
@@ -54,24 +48,22 @@ class AccountClientTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        capturedLog.clear();
-        m_previousHandler = qInstallMessageHandler(captureMessage);
         // Every category of the client side speaks, so a secret logged at any level would be
         // caught. The fake service's own server logs what it receives, as any server may.
-        QLoggingCategory::setFilterRules(u"*.debug=true\nqt.httpserver*=false"_s);
+        m_log.emplace(QByteArray(), u"*.debug=true\nqt.httpserver*=false"_s);
         auth.plantRefreshToken(plantedRefresh);
         auth.plantAccessToken(plantedAccess);
     }
 
     void TearDown() override
     {
-        QLoggingCategory::setFilterRules(QString());
-        qInstallMessageHandler(m_previousHandler);
+        const QStringList logged = m_log->tagged();
+        m_log.reset();
         QStringList secrets { plantedRefresh, plantedAccess, auth.lastAccessToken(), auth.lastRefreshToken() };
         secrets.append(m_moreSecrets);
         secrets.removeAll(QString());
         for (const QString &secret : std::as_const(secrets)) {
-            for (const QString &line : std::as_const(capturedLog))
+            for (const QString &line : logged)
                 EXPECT_FALSE(line.contains(secret)) << line.toStdString();
             for (const QString &text : std::as_const(m_failureTexts))
                 EXPECT_FALSE(text.contains(secret)) << text.toStdString();
@@ -144,7 +136,7 @@ protected:
     std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
 
 private:
-    QtMessageHandler m_previousHandler = nullptr;
+    std::optional<test::LogCapture> m_log;
     QStringList m_failureTexts;
     QStringList m_moreSecrets;
 };

@@ -4,6 +4,7 @@
 #include "Account/AccountError.h"
 #include "Account/AccountTokens.h"
 
+#include "Support/LogCapture.h"
 #include "Support/RunTask.h"
 
 #include <QDateTime>
@@ -56,31 +57,6 @@ protected:
 
     const QString origin = u"https://keyring-absent.example"_s;
     std::shared_ptr<KeyringSecretStore> store = std::make_shared<KeyringSecretStore>();
-};
-
-// Collects every log line of the process while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::collect);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    LogCapture(const LogCapture &) = delete;
-    LogCapture &operator=(const LogCapture &) = delete;
-
-    [[nodiscard]] const QStringList &lines() const { return s_lines; }
-
-private:
-    static void collect(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        s_lines.append(QString::fromUtf8(context.category ? context.category : "") + u": "_s + message);
-    }
-
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
 };
 
 AccountTokens keyringTokens(const QString &tag, int minutes)
@@ -159,7 +135,7 @@ TEST_F(KeyringSecretStoreTest, CredentialsKeepTheTokenSetOnlyInTheKeyring)
 
 TEST_F(KeyringSecretStoreWithoutServiceTest, EveryOperationFailsWithTheKeychainCaseAndNothingIsWrittenInTheClear)
 {
-    LogCapture log;
+    const test::LogCapture log;
     AccountCredentials credentials(origin, store);
     const AccountTokens planted { u"planted-access-7f3a"_s, u"planted-refresh-9c1e"_s,
         QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9), QTimeZone::utc()) };
@@ -190,7 +166,7 @@ TEST_F(KeyringSecretStoreWithoutServiceTest, EveryOperationFailsWithTheKeychainC
 
     // Each refusal is logged on "account", the advice on getting a keyring once, and no
     // line carries a token.
-    const QStringList &lines = log.lines();
+    const QStringList lines = log.tagged();
     EXPECT_EQ(lines.filter(u"account: "_s).size(), qsizetype(std::size(operations)) + 1);
     EXPECT_EQ(lines.filter(u"gnome-keyring"_s).size(), 1);
     EXPECT_TRUE(lines.filter(u"planted"_s).isEmpty()) << lines.join(u'\n').toStdString();

@@ -14,6 +14,7 @@
 #include "Fakes/Platform/FakeAuthArea.h"
 #include "Fakes/Platform/FakePlatform.h"
 #include "Support/FakeWebAuthSession.h"
+#include "Support/LogCapture.h"
 #include "Support/MemorySecretStore.h"
 #include "Support/RecordingUrlOpener.h"
 #include "Support/RunTask.h"
@@ -55,23 +56,21 @@ protected:
 
     void SetUp() override
     {
-        capturedLog().clear();
-        m_previousHandler = qInstallMessageHandler(captureMessage);
         // Every category speaks, so a secret logged at any level would be caught; the fake
         // service's own server logs what it receives, as any server may.
-        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true\nqt.httpserver*=false"));
+        m_log.emplace(QByteArray(), QStringLiteral("*.debug=true\nqt.httpserver*=false"));
     }
 
     void TearDown() override
     {
         account.reset();
-        QLoggingCategory::setFilterRules(QString());
-        qInstallMessageHandler(m_previousHandler);
+        const QStringList logged = m_log->tagged();
+        m_log.reset();
         QStringList secrets { plantedAccess, plantedRefresh, auth.lastAccessToken(), auth.lastRefreshToken() };
         secrets.append(m_moreSecrets);
         secrets.removeAll(QString());
         for (const QString &secret : std::as_const(secrets)) {
-            for (const QString &line : std::as_const(capturedLog()))
+            for (const QString &line : logged)
                 EXPECT_FALSE(line.contains(secret)) << line.toStdString();
             for (const QString &text : std::as_const(m_failureTexts))
                 EXPECT_FALSE(text.contains(secret)) << text.toStdString();
@@ -234,18 +233,6 @@ protected:
     std::unique_ptr<LarkwellAccount> account;
 
 private:
-    static QStringList &capturedLog()
-    {
-        static QStringList lines;
-        return lines;
-    }
-
-    static void captureMessage(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        capturedLog().append(
-            QString::fromUtf8(context.category ? context.category : "") + QStringLiteral(": ") + message);
-    }
-
     static QCoro::Task<void> sleepFor(LarkwellAccountFixture *fixture, std::chrono::milliseconds delay)
     {
         fixture->sleeps.append(delay);
@@ -254,7 +241,7 @@ private:
             co_await gate->future();
     }
 
-    QtMessageHandler m_previousHandler = nullptr;
+    std::optional<test::LogCapture> m_log;
     QStringList m_failureTexts;
     QStringList m_moreSecrets;
     std::shared_ptr<QPromise<void>> m_gate;

@@ -7,6 +7,7 @@
 #include "Fakes/Platform/FakePlatform.h"
 #include "QuenbyCore/Account/AccountRenewalTestSupport.h"
 #include "Support/HelperProgram.h"
+#include "Support/LogCapture.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 #include "Support/TestClock.h"
@@ -168,42 +169,12 @@ private:
     std::shared_ptr<TestClock> m_clock;
 };
 
-// Collects the lines written to the "account" log while it lives.
-class AccountLogCapture
-{
-public:
-    AccountLogCapture()
-    {
-        s_lines = &lines;
-        s_previous = qInstallMessageHandler(&AccountLogCapture::handle);
-    }
-    ~AccountLogCapture()
-    {
-        qInstallMessageHandler(s_previous);
-        s_lines = nullptr;
-    }
-
-    QStringList lines;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_lines && context.category && QByteArrayView(context.category) == "account")
-            s_lines->append(message);
-        else if (s_previous)
-            s_previous(type, context, message);
-    }
-
-    static inline QStringList *s_lines = nullptr;
-    static inline QtMessageHandler s_previous = nullptr;
-};
-
 class AccountRenewalTest : public ::testing::Test
 {
 protected:
     void TearDown() override
     {
-        for (const QString &line : std::as_const(logs.lines))
+        for (const QString &line : logs.messages())
             EXPECT_FALSE(line.contains(u"secret"_s)) << line.toStdString();
     }
 
@@ -246,7 +217,7 @@ protected:
 
     std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
     TempDir dir;
-    AccountLogCapture logs;
+    test::LogCapture logs { "account" };
     ScriptedStore store;
     ScriptedRenew renewer { clock };
 };
@@ -327,7 +298,7 @@ TEST_F(AccountRenewalTest, CopyThatWaitedForTheLockTakesUpWhatTheOtherStored)
         SCOPED_TRACE(c.name);
         ScriptedStore caseStore;
         ScriptedRenew caseRenewer(clock);
-        logs.lines.clear();
+        logs.clear();
         caseStore.stored = credential(u"x"_s, -std::chrono::seconds(10));
         const auto renewal = make(caseStore, caseRenewer);
 
@@ -343,7 +314,7 @@ TEST_F(AccountRenewalTest, CopyThatWaitedForTheLockTakesUpWhatTheOtherStored)
         ASSERT_FALSE(caller->error);
         EXPECT_EQ(*caller->value, c.token);
         EXPECT_EQ(caseRenewer.spent, c.spent);
-        EXPECT_TRUE(logs.lines.contains(u"adopted the stored credential before renewal"_s));
+        EXPECT_TRUE(logs.messages().contains(u"adopted the stored credential before renewal"_s));
     }
 }
 
@@ -553,7 +524,7 @@ TEST_F(AccountRenewalTest, RenewalOutcomesFollowTheFailureTable)
         SCOPED_TRACE(c.name);
         ScriptedStore caseStore;
         ScriptedRenew caseRenewer(clock);
-        logs.lines.clear();
+        logs.clear();
         caseStore.stored = credential(u"x"_s, hours(1));
         const auto renewal = make(caseStore, caseRenewer);
         EXPECT_EQ(runTask(renewal->token()), u"access-secret-x"_s);
@@ -595,7 +566,7 @@ TEST_F(AccountRenewalTest, RenewalOutcomesFollowTheFailureTable)
         EXPECT_EQ(caseStore.stored ? std::optional(caseStore.stored->refreshToken) : std::nullopt, c.storedAfter);
         EXPECT_EQ(renewal->current() ? std::optional(renewal->current()->refreshToken) : std::nullopt, c.heldAfter);
         EXPECT_EQ(renewal->unsaved(), c.unsaved);
-        EXPECT_EQ(logs.lines, c.logLine.isEmpty() ? QStringList() : QStringList { c.logLine });
+        EXPECT_EQ(logs.messages(), c.logLine.isEmpty() ? QStringList() : QStringList { c.logLine });
         EXPECT_TRUE(lockIsFree());
 
         caseRenewer.failure = nullptr;

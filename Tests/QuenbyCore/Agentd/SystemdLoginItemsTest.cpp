@@ -5,6 +5,7 @@
 #include "Support/PosixError.h"
 #include "Support/UnsafeExecutableError.h"
 
+#include "Support/LogCapture.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 
@@ -63,36 +64,6 @@ public:
 
 private:
     TempDir m_dir;
-};
-
-// Collects what the login items log while it lives.
-class LoginLog
-{
-public:
-    LoginLog()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&LoginLog::collect);
-    }
-    ~LoginLog()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    LoginLog(const LoginLog &) = delete;
-    LoginLog &operator=(const LoginLog &) = delete;
-
-    mutable QStringList lines;
-
-private:
-    static void collect(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_current && qstrcmp(context.category, "login") == 0)
-            s_current->lines.append(message);
-    }
-
-    inline static const LoginLog *s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
 };
 
 TEST(SystemdLoginItemsTest, TheUnitsStateReadsAsTheLoginItems)
@@ -241,7 +212,7 @@ TEST(SystemdLoginItemsTest, WithoutAServiceManagerTheItemIsNotFound)
 // replace is never named in it, and the service manager is not even asked.
 TEST(SystemdLoginItemsTest, RegistersNothingForADaemonSomeoneElseCouldReplace)
 {
-    const LoginLog logged;
+    test::LogCapture logged("login");
     const SystemctlStandIn systemctl;
     struct Case
     {
@@ -278,7 +249,7 @@ TEST(SystemdLoginItemsTest, RegistersNothingForADaemonSomeoneElseCouldReplace)
             continue;
         for (const char *verb : { "register", "reregister" }) {
             SCOPED_TRACE(verb);
-            logged.lines.clear();
+            logged.clear();
             try {
                 runTask(qstrcmp(verb, "register") == 0 ? items.registerItem() : items.reregister());
                 ADD_FAILURE() << "an unsafe daemon was registered";
@@ -289,8 +260,8 @@ TEST(SystemdLoginItemsTest, RegistersNothingForADaemonSomeoneElseCouldReplace)
                 EXPECT_EQ(error.executable(), daemon);
             }
             EXPECT_THROW(items.checkRegistrable(), UnsafeExecutableError);
-            ASSERT_EQ(logged.lines.size(), 2);
-            EXPECT_TRUE(logged.lines.first().contains(c.reason)) << logged.lines.first().toStdString();
+            ASSERT_EQ(logged.entries().size(), 2);
+            EXPECT_TRUE(logged.messages().first().contains(c.reason)) << logged.messages().first().toStdString();
             EXPECT_FALSE(QFile::exists(items.unitPath()));
             EXPECT_TRUE(systemctl.log().isEmpty());
         }

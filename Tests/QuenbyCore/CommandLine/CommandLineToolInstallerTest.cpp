@@ -1,6 +1,7 @@
 #include "CommandLine/CommandLineToolInstaller.h"
 
 #include "CommandLine/CommandLineTool.h"
+#include "Support/LogCapture.h"
 #include "Support/TempDir.h"
 
 #include <QDir>
@@ -40,42 +41,6 @@ uint installerModeOf(const QString &path)
         return 0;
     return info.st_mode & 07777;
 }
-
-// Collects what is logged to the "cloud" category while it lives.
-class InstallerLogCapture
-{
-public:
-    InstallerLogCapture()
-    {
-        s_lines = &lines;
-        s_previous = qInstallMessageHandler(&InstallerLogCapture::handle);
-    }
-    ~InstallerLogCapture()
-    {
-        qInstallMessageHandler(s_previous);
-        s_lines = nullptr;
-    }
-    InstallerLogCapture(const InstallerLogCapture &) = delete;
-    InstallerLogCapture &operator=(const InstallerLogCapture &) = delete;
-
-    QStringList lines;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_lines && context.category && QByteArrayView(context.category) == "cloud") {
-            s_lines->append((type == QtInfoMsg              ? u"info: "_s
-                                    : type == QtCriticalMsg ? u"error: "_s
-                                                            : u"other: "_s)
-                + message);
-        } else if (s_previous) {
-            s_previous(type, context, message);
-        }
-    }
-
-    static inline QStringList *s_lines = nullptr;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 // A temporary computer: a shared folder outside the home folder standing in for
 // /usr/local/bin, a home folder, and the application's executable.
@@ -120,7 +85,7 @@ TEST_F(CommandLineToolInstallerTest, FreshInstallGoesToTheHomeFolderAndExtendsTh
 {
     // The shared folder is missing, and a missing folder outside the home is never made.
     const QString missingShared = root.filePath(u"no-such-bin"_s);
-    InstallerLogCapture log;
+    const test::LogCapture log("cloud");
     const Result result = installer({ missingShared, localBin() }).install();
     CommandLineToolInstaller::log(result);
 
@@ -133,7 +98,7 @@ TEST_F(CommandLineToolInstallerTest, FreshInstallGoesToTheHomeFolderAndExtendsTh
     ::umask(mask);
     EXPECT_EQ(installerModeOf(home() + u"/.local"_s), 0755u & ~uint(mask));
     EXPECT_EQ(read(zprofile()), CommandLineTool::profileBlock(localBin(), home()));
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(log.leveled(),
         (QStringList { u"info: larkwell command installed at "_s + shim,
             u"info: added "_s + localBin() + u" to "_s + zprofile() }));
 }
@@ -149,7 +114,7 @@ TEST_F(CommandLineToolInstallerTest, SecondRunFindsTheShimCurrentAndWritesNothin
     struct stat before = {};
     ASSERT_EQ(::stat(QFile::encodeName(shim).constData(), &before), 0);
 
-    InstallerLogCapture log;
+    const test::LogCapture log("cloud");
     const Result second = installer({ localBin() }).install();
     CommandLineToolInstaller::log(second);
 
@@ -160,7 +125,7 @@ TEST_F(CommandLineToolInstallerTest, SecondRunFindsTheShimCurrentAndWritesNothin
     EXPECT_EQ(QFileInfo(shim).lastModified(), written);
     EXPECT_EQ(read(zprofile()), profileText);
     EXPECT_EQ(read(zprofile()).count(CommandLineTool::profileMarker), 1);
-    EXPECT_EQ(log.lines, QStringList { u"info: larkwell command already current at "_s + shim });
+    EXPECT_EQ(log.leveled(), QStringList { u"info: larkwell command already current at "_s + shim });
 }
 
 TEST_F(CommandLineToolInstallerTest, LeavesFilesItDidNotWriteAlone)
@@ -414,9 +379,9 @@ TEST_F(CommandLineToolInstallerTest, ProfileThatIsNotTextIsLeftAlone)
 
 TEST_F(CommandLineToolInstallerTest, LogsTheProblemAtErrorLevel)
 {
-    InstallerLogCapture log;
+    const test::LogCapture log("cloud");
     CommandLineToolInstaller::log(installer({}).install());
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(log.leveled(),
         QStringList {
             u"error: larkwell command not installed: No directory on this computer would take the larkwell command."_s });
 }

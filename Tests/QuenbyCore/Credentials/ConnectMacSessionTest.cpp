@@ -1,6 +1,7 @@
 #include "Credentials/ConnectMacSession.h"
 #include "Credentials/ConnectOutput.h"
 
+#include "Support/LogCapture.h"
 #include "Support/RunTask.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempDir.h"
@@ -91,10 +92,7 @@ public:
         return QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     }
 
-    [[nodiscard]] pid_t pid(const QString &name = u"pid"_s) const
-    {
-        return pid_t(mark(name).trimmed().toInt());
-    }
+    [[nodiscard]] pid_t pid(const QString &name = u"pid"_s) const { return pid_t(mark(name).trimmed().toInt()); }
 
 private:
     quenby::test::TempDir m_dir;
@@ -114,8 +112,8 @@ struct SessionRecord
             offMainThread = offMainThread || QThread::currentThread() != QCoreApplication::instance()->thread();
             events.push_back(event);
         });
-        QObject::connect(&session, &ConnectMacSession::finished, &session,
-            [this](const ConnectMacSession::Ending &end) {
+        QObject::connect(
+            &session, &ConnectMacSession::finished, &session, [this](const ConnectMacSession::Ending &end) {
                 offMainThread = offMainThread || QThread::currentThread() != QCoreApplication::instance()->thread();
                 ending = end;
                 ++endings;
@@ -192,7 +190,8 @@ protected:
 
 TEST_F(ConnectMacSessionTest, ClaudeTokenIsReadWithEventsInOrderAndTheCodeWrittenOnce)
 {
-    const QString tool = bench.tool(u"claude"_s, R"SH(echo $$ > MARKS/pid
+    const QString tool = bench.tool(u"claude"_s,
+        R"SH(echo $$ > MARKS/pid
 printf '%s\n' "$@" > MARKS/args
 printf 'Browser did not open? Use the url below.\r\n\033]8;;https://example.com/x\033\\\033[4mhttps://claude.ai/oauth/authorize?code=true&state=abc\033[0m\033]8;;\033\\\r\n'
 printf '\033[2K\033[1Ghttps://claude.ai/oauth/authorize?code=true&state=abc\r\n'
@@ -202,7 +201,8 @@ printf '%s|' "$code" >> MARKS/code
 printf '\r\nPaste code here again? no.\r\n'
 printf 'Your token:\n\n\033[1mHEAD\nTAIL\033[0m\n\nStore this token somewhere safe.\n'
 exec sleep 30
-)SH"_ba.replace("HEAD", sessionTokenHead).replace("TAIL", sessionTokenTail));
+)SH"_ba.replace("HEAD", sessionTokenHead)
+            .replace("TAIL", sessionTokenTail));
     auto signIn = session(ConnectRuntime::claude, tool);
     SessionRecord record;
     record.attach(*signIn);
@@ -214,8 +214,9 @@ exec sleep 30
     ASSERT_TRUE(record.outcome().has_value());
     EXPECT_EQ(record.outcome()->kind, Outcome::claudeToken);
     EXPECT_EQ(record.outcome()->value, QByteArray(sessionTokenHead + sessionTokenTail));
-    const std::vector<Event> expected { { Event::url, QUrl(u"https://claude.ai/oauth/authorize?code=true&state=abc"_s) },
-        { Event::asksForCode, {} } };
+    const std::vector<Event> expected {
+        { Event::url, QUrl(u"https://claude.ai/oauth/authorize?code=true&state=abc"_s) }, { Event::asksForCode, {} }
+    };
     EXPECT_EQ(record.events, expected);
     EXPECT_FALSE(record.offMainThread);
     EXPECT_EQ(bench.mark(u"code"_s), "co[2Jde-42|");
@@ -262,7 +263,8 @@ exit 0
     EXPECT_EQ(record.outcome()->value, R"({"tokens":{"refresh_token":"rt-PLANTED-refresh"}})");
     const std::vector<Event> expected {
         { Event::url, QUrl(u"https://auth.openai.com/oauth/authorize?response_type=code&client_id=app"_s) },
-        { Event::asksForCode, {} } };
+        { Event::asksForCode, {} }
+    };
     EXPECT_EQ(record.events, expected);
     EXPECT_EQ(bench.mark(u"code"_s), "rt-PLANTED-refresh|");
     EXPECT_EQ(bench.mark(u"args"_s), "login\n-c\ncli_auth_credentials_store=\"file\"\n");
@@ -440,7 +442,8 @@ while :; do sleep 5 & wait; done
     auto signIn = session(ConnectRuntime::claude, tool);
     SessionRecord record;
     record.attach(*signIn);
-    QObject::connect(signIn.get(), &ConnectMacSession::reported, signIn.get(), [&](const Event &) { signIn->cancel(); });
+    QObject::connect(
+        signIn.get(), &ConnectMacSession::reported, signIn.get(), [&](const Event &) { signIn->cancel(); });
     signIn->start();
     ASSERT_TRUE(record.await());
     EXPECT_EQ(record.failure(), ConnectFailure::cancelled);
@@ -468,9 +471,13 @@ exec sleep 30
 TEST_F(ConnectMacSessionTest, AChildReapedElsewhereStillCountsAsEnded)
 {
     // With SIGCHLD ignored the system reaps children itself, and waiting for one fails.
-    struct sigaction ignore {};
+    struct sigaction ignore
+    {
+    };
     ignore.sa_handler = SIG_IGN;
-    struct sigaction before {};
+    struct sigaction before
+    {
+    };
     ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &before), 0);
     const auto restore = qScopeGuard([&] { ::sigaction(SIGCHLD, &before, nullptr); });
     const QString tool = bench.tool(u"codex"_s, R"SH(echo $$ > MARKS/pid
@@ -581,47 +588,11 @@ exec sleep 30
     EXPECT_FALSE(record.ending.has_value());
 }
 
-// Captures every message the process logs while it lives.
-class CapturedMessages
-{
-public:
-    CapturedMessages()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&CapturedMessages::handle);
-    }
-    ~CapturedMessages()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-
-    [[nodiscard]] QString text()
-    {
-        std::lock_guard guard(m_lock);
-        return m_text;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        if (CapturedMessages *current = s_current) {
-            std::lock_guard guard(current->m_lock);
-            current->m_text += message + u'\n';
-        }
-    }
-
-    static inline CapturedMessages *s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    std::mutex m_lock;
-    QString m_text;
-};
-
 TEST_F(ConnectMacSessionTest, NothingSecretReachesTheLog)
 {
     QLoggingCategory::setFilterRules(u"connect.debug=true\nconnect.info=true"_s);
     const auto restoreRules = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
-    CapturedMessages messages;
+    const test::LogCapture messages;
     const QString tool = bench.tool(u"codex"_s, R"SH(echo $$ > MARKS/pid
 printf 'PLANTED-output-line\r\nPaste code here: '
 IFS= read -r code
@@ -658,7 +629,10 @@ TEST_F(ConnectMacSessionTest, CleanedCodeKeepsOnlyWhatATerminalPassesOn)
     } cases[] = {
         { u"  abc-123 \n"_s, "abc-123" },
         { u"\u00A0code\u2028"_s, "code" },
-        { u"a\x03" "b\x1B[201~c\x7F" "d\r"_s, "ab[201~cd" },
+        { u"a\x03"
+          "b\x1B[201~c\x7F"
+          "d\r"_s,
+            "ab[201~cd" },
         { u"in ner"_s, "in ner" },
         { u"\x00\x04"_s, "" },
     };

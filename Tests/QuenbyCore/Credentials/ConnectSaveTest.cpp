@@ -62,11 +62,12 @@ TEST(ConnectSaveEntryTest, NamesAndEntriesOfSignInsAndPastedKeys)
     EXPECT_EQ(claude.key, u"CLAUDE_CODE_OAUTH_TOKEN"_s);
     EXPECT_EQ(claude.id, u"claude-connect"_s);
 
-    const QList<PlatformCredential> taken { connectCredential(u"anthropic-api-key"_s, std::nullopt, Kind::token, u"x"_s) };
+    const QList<PlatformCredential> taken { connectCredential(
+        u"anthropic-api-key"_s, std::nullopt, Kind::token, u"x"_s) };
     const PlatformCredential pasted = ConnectSave::entry(ConnectKeyOption::anthropic(), false, taken, {});
     EXPECT_EQ(pasted,
-        PlatformCredential(u"anthropic-api-key-2"_s, u"Anthropic API key"_s, std::nullopt, Kind::apiKey,
-            u"anthropic"_s, u"ANTHROPIC_API_KEY"_s, std::nullopt, std::nullopt, std::nullopt, true));
+        PlatformCredential(u"anthropic-api-key-2"_s, u"Anthropic API key"_s, std::nullopt, Kind::apiKey, u"anthropic"_s,
+            u"ANTHROPIC_API_KEY"_s, std::nullopt, std::nullopt, std::nullopt, true));
     EXPECT_EQ(ConnectSave::entry(ConnectKeyOption::anthropic(), false, {}, { u"ANTHROPIC_API_KEY"_s }).key,
         u"ANTHROPIC_API_KEY_2"_s);
 }
@@ -103,8 +104,8 @@ TEST(ConnectSaveSupersededTest, KeepsOlderTwinsNothingRefersTo)
         platformDocument(R"({"id":"work","access":{"credentials":["-withdrawn","profile-named"]}})"),
         platformDocument(R"({"id":"empty"})"),
     };
-    PlatformMcp withInput(u"docs"_s, u"Docs"_s, PlatformMcp::Run::remote(u"https://docs.example/mcp"_s, u"http"_s),
-        {}, { { u"Authorization"_s, PlatformMcp::Input::credential(u"connection-input"_s) } }, {}, std::nullopt,
+    PlatformMcp withInput(u"docs"_s, u"Docs"_s, PlatformMcp::Run::remote(u"https://docs.example/mcp"_s, u"http"_s), {},
+        { { u"Authorization"_s, PlatformMcp::Input::credential(u"connection-input"_s) } }, {}, std::nullopt,
         std::nullopt);
     PlatformMcp withSignIn(u"mail"_s, u"Mail"_s, PlatformMcp::Run::remote(u"https://mail.example/mcp"_s, u"http"_s), {},
         {}, {}, std::nullopt, std::nullopt);
@@ -251,8 +252,8 @@ QList<ConnectCase> connectCases()
     {
         ConnectCase c { .name = "EntrySaveConflictsDeletesTheNewKey" };
         c.faults = [](FakeLibraryArea &library, FakeKeysArea &) {
-            library.putCredential(QJsonObject { { u"id"_s, u"codex-connect"_s }, { u"kind"_s, u"token"_s },
-                { u"provider"_s, u"x"_s } });
+            library.putCredential(
+                QJsonObject { { u"id"_s, u"codex-connect"_s }, { u"kind"_s, u"token"_s }, { u"provider"_s, u"x"_s } });
         };
         c.outcome = u"credential_conflict"_s;
         c.creations = 1;
@@ -315,7 +316,8 @@ QList<ConnectCase> connectCases()
 }
 
 class ConnectSaveRollbackTest : public ConnectSaveTest, public ::testing::WithParamInterface<ConnectCase>
-{ };
+{
+};
 
 TEST_P(ConnectSaveRollbackTest, LeavesEachSideAsTheCaseSays)
 {
@@ -371,12 +373,13 @@ INSTANTIATE_TEST_SUITE_P(FailurePoints, ConnectSaveRollbackTest, ::testing::Valu
 
 TEST_F(ConnectSaveTest, RetireDeletesOnlyValuesNothingElseNames)
 {
-    startKeyring({ { u"kc-00000000000000a1"_s, u"old-local"_s, "a1" }, { u"kc-00000000000000a2"_s, u"old-shared-item"_s, "a2" } });
+    startKeyring({ { u"kc-00000000000000a1"_s, u"old-local"_s, "a1" },
+        { u"kc-00000000000000a2"_s, u"old-shared-item"_s, "a2" } });
     for (const QString &name : { u"OLD_ONLY"_s, u"SHARED_WITH_KEEPER"_s, u"SHARED_BY_TWO_OLD"_s, u"SHARED_WITH_NEW"_s })
         vault.putKey(name, { "v" });
 
-    const PlatformCredential made = connectCredential(u"claude-connect-2"_s, u"Claude (Connect)"_s,
-        Kind::subscriptionToken, u"anthropic"_s, u"SHARED_WITH_NEW"_s);
+    const PlatformCredential made = connectCredential(
+        u"claude-connect-2"_s, u"Claude (Connect)"_s, Kind::subscriptionToken, u"anthropic"_s, u"SHARED_WITH_NEW"_s);
     const auto old = [](const QString &id, std::optional<QString> key, std::optional<QString> item = std::nullopt) {
         return connectCredential(
             id, u"Claude (Connect)"_s, Kind::subscriptionToken, u"anthropic"_s, std::move(key), std::move(item));
@@ -391,8 +394,8 @@ TEST_F(ConnectSaveTest, RetireDeletesOnlyValuesNothingElseNames)
         old(u"old-shared-item"_s, std::nullopt, u"kc-00000000000000a2"_s),
     };
     // A credential that stays (another name) and shares a key and an item with old ones.
-    const PlatformCredential keeper = connectCredential(u"keeper"_s, u"Mine"_s, Kind::apiKey, u"anthropic"_s,
-        u"SHARED_WITH_KEEPER"_s, u"kc-00000000000000a2"_s);
+    const PlatformCredential keeper = connectCredential(
+        u"keeper"_s, u"Mine"_s, Kind::apiKey, u"anthropic"_s, u"SHARED_WITH_KEEPER"_s, u"kc-00000000000000a2"_s);
     QList<PlatformCredential> credentials = superseded;
     credentials += { keeper, made };
     for (const PlatformCredential &credential : credentials)
@@ -423,7 +426,8 @@ TEST_F(ConnectSaveTest, RetireKeepsTheValueOfAnEntryItCouldNotDelete)
     const PlatformCredential made = connectCredential(
         u"codex-connect-2"_s, u"Codex (Connect)"_s, Kind::loginFile, u"openai"_s, u"CODEX_AUTH_2"_s);
     const auto old = [](const QString &id, std::optional<QString> key, std::optional<QString> item = std::nullopt) {
-        return connectCredential(id, u"Codex (Connect)"_s, Kind::loginFile, u"openai"_s, std::move(key), std::move(item));
+        return connectCredential(
+            id, u"Codex (Connect)"_s, Kind::loginFile, u"openai"_s, std::move(key), std::move(item));
     };
     const QList<PlatformCredential> superseded { old(u"old-a"_s, u"SHARED"_s), old(u"old-b"_s, u"SHARED"_s),
         old(u"old-c"_s, u"ONLY_B"_s, u"kc-00000000000000a1"_s) };
@@ -448,10 +452,9 @@ TEST_F(ConnectSaveTest, RetireKeepsTheValueOfAnEntryItCouldNotDelete)
 TEST_F(ConnectSaveTest, RetireWithoutAKeyringStoreLeavesItemsAndGoesOn)
 {
     vault.putKey(u"GONE"_s, { "v" });
-    const PlatformCredential made
-        = connectCredential(u"new"_s, u"N"_s, Kind::token, u"github"_s, u"NEW"_s);
-    const QList<PlatformCredential> superseded {
-        connectCredential(u"old"_s, u"N"_s, Kind::token, u"github"_s, u"GONE"_s, u"kc-00000000000000a1"_s) };
+    const PlatformCredential made = connectCredential(u"new"_s, u"N"_s, Kind::token, u"github"_s, u"NEW"_s);
+    const QList<PlatformCredential> superseded { connectCredential(
+        u"old"_s, u"N"_s, Kind::token, u"github"_s, u"GONE"_s, u"kc-00000000000000a1"_s) };
     putDocument(superseded.front());
     vault.force(FakeKeysArea::Route::remove, FakeResponse::error(503, u"unavailable"_s));
 
@@ -465,7 +468,7 @@ TEST_F(ConnectSaveTest, RetireWithoutAKeyringStoreLeavesItemsAndGoesOn)
 TEST_F(ConnectSaveTest, NoSecretReachesTheLogWhenSavesAreUndone)
 {
     startKeyring({}, { { u"credentialDelete"_s, refusal(u"keychain_locked"_s) } });
-    const LogCapture capture;
+    const LogCapture capture({}, LogCapture::everyLevel);
     const QByteArray secret = "sk-ant-oat01-planted-secret-value";
     library.refuse(FakeLibraryArea::Route::saveCredential, 503, u"unavailable"_s);
     vault.force(FakeKeysArea::Route::remove, FakeResponse::error(500, u"server_error"_s));

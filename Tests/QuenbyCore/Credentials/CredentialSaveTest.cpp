@@ -3,7 +3,6 @@
 #include "CredentialStoresFixture.h"
 #include "Support/RunTask.h"
 
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -54,8 +53,8 @@ void PrintTo(const SaveCase &c, std::ostream *out)
 
 PlatformCredential saveEntry(std::optional<QString> key = std::nullopt, std::optional<QString> item = std::nullopt)
 {
-    return PlatformCredential(u"work-key"_s, u"Work key"_s, std::nullopt, PlatformCredential::Kind::token,
-        u"github"_s, std::move(key), std::move(item));
+    return PlatformCredential(u"work-key"_s, u"Work key"_s, std::nullopt, PlatformCredential::Kind::token, u"github"_s,
+        std::move(key), std::move(item));
 }
 
 QString saveCloudSentence(const QString &code)
@@ -75,8 +74,8 @@ QList<SaveCase> saveCases()
     const QString unavailable = saveCloudSentence(u"unavailable"_s);
     const QString conflict = saveCloudSentence(u"credential_conflict"_s);
     const QString locked = AgentdCredentialFailure(u"keychain_locked"_s).userText();
-    const PlatformCredential other(u"work-key"_s, u"Someone else’s"_s, std::nullopt, PlatformCredential::Kind::apiKey,
-        u"openai"_s, u"OTHER"_s);
+    const PlatformCredential other(
+        u"work-key"_s, u"Someone else’s"_s, std::nullopt, PlatformCredential::Kind::apiKey, u"openai"_s, u"OTHER"_s);
     const QString gh = u"GH_TOKEN"_s;
     QList<SaveCase> cases;
 
@@ -236,14 +235,18 @@ QList<SaveCase> saveCases()
     }
     {
         SaveCase c { .name = "VaultRefusedNameSavesNoEntry", .key = u"gh_token"_s };
-        c.outcome = { false,
-            u"A name starts with a capital letter and uses only capital letters, digits and underscores, like GH_TOKEN."_s };
+        c.outcome = {
+            false,
+            u"A name starts with a capital letter and uses only capital letters, digits and underscores, like GH_TOKEN."_s
+        };
         cases.append(c);
     }
     {
         SaveCase c { .name = "VaultTrailingSpaceInTheNameSavesNoEntry", .key = u"GH_TOKEN "_s, .entrySaved = true };
-        c.outcome = { true,
-            u"A name starts with a capital letter and uses only capital letters, digits and underscores, like GH_TOKEN."_s };
+        c.outcome = {
+            true,
+            u"A name starts with a capital letter and uses only capital letters, digits and underscores, like GH_TOKEN."_s
+        };
         cases.append(c);
     }
     {
@@ -260,7 +263,8 @@ QList<SaveCase> saveCases()
 }
 
 class CredentialSaveRollbackTest : public CredentialStoresFixture, public ::testing::WithParamInterface<SaveCase>
-{ };
+{
+};
 
 TEST_P(CredentialSaveRollbackTest, LeavesEachSideAsTheCaseSays)
 {
@@ -278,8 +282,8 @@ TEST_P(CredentialSaveRollbackTest, LeavesEachSideAsTheCaseSays)
     if (c.faults)
         c.faults(library, vault);
 
-    const CredentialSave::Outcome outcome = runTask(
-        CredentialSave::run(client(), saveEntry(c.key, c.entryItem), QString::fromUtf8(kSaveSecret), c.file, c.entrySaved, keychain));
+    const CredentialSave::Outcome outcome = runTask(CredentialSave::run(
+        client(), saveEntry(c.key, c.entryItem), QString::fromUtf8(kSaveSecret), c.file, c.entrySaved, keychain));
 
     EXPECT_EQ(outcome.entrySaved, c.outcome.entrySaved);
     EXPECT_EQ(outcome.failure.value_or(u"none"_s).toStdString(), c.outcome.failure.value_or(u"none"_s).toStdString());
@@ -294,12 +298,13 @@ INSTANTIATE_TEST_SUITE_P(FailurePoints, CredentialSaveRollbackTest, ::testing::V
     [](const ::testing::TestParamInfo<SaveCase> &info) { return info.param.name; });
 
 class CredentialSaveTest : public CredentialStoresFixture
-{ };
+{
+};
 
 TEST_F(CredentialSaveTest, NoSecretReachesTheLogOnAnyPath)
 {
     startKeyring();
-    const LogCapture capture;
+    const LogCapture capture({}, LogCapture::everyLevel);
     const QString secret = QString::fromUtf8(kSaveSecret);
 
     // Refusals on every side, so that every failure path that logs has run.

@@ -10,6 +10,7 @@
 #include "Fakes/Platform/FakeKeysArea.h"
 #include "Fakes/Platform/FakeLibraryArea.h"
 #include "Support/EndpointTest.h"
+#include "Support/LogCapture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,42 +24,6 @@
 #include <optional>
 
 namespace quenby::test {
-
-// Every message Qt's logging gets while it is installed, debug and info included.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true\n*.info=true"));
-        {
-            QMutexLocker guard(&s_lock);
-            s_text.clear();
-        }
-        s_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(s_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    [[nodiscard]] QString text() const
-    {
-        QMutexLocker guard(&s_lock);
-        return s_text;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        QMutexLocker guard(&s_lock);
-        s_text += message + QLatin1Char('\n');
-    }
-
-    static inline QtMessageHandler s_previous = nullptr;
-    static inline QMutex s_lock;
-    static inline QString s_text;
-};
 
 // The three places a credential save writes to, each a fake that keeps what it was given:
 // the platform's credential documents (FakeLibraryArea), the vault (FakeKeysArea) and this
@@ -80,11 +45,11 @@ protected:
     {
         QJsonArray credentials;
         for (const KeptItem &kept : items)
-            credentials.append(QJsonObject { { QStringLiteral("item"), kept.item },
-                { QStringLiteral("entry"), kept.entry }, { QStringLiteral("kind"), QStringLiteral("token") },
-                { QStringLiteral("label"), kept.entry }, { QStringLiteral("updatedAt"), qint64(1700000000000) },
-                { QStringLiteral("readable"), true },
-                { QStringLiteral("base64"), QString::fromLatin1(kept.value.toBase64()) } });
+            credentials.append(
+                QJsonObject { { QStringLiteral("item"), kept.item }, { QStringLiteral("entry"), kept.entry },
+                    { QStringLiteral("kind"), QStringLiteral("token") }, { QStringLiteral("label"), kept.entry },
+                    { QStringLiteral("updatedAt"), qint64(1700000000000) }, { QStringLiteral("readable"), true },
+                    { QStringLiteral("base64"), QString::fromLatin1(kept.value.toBase64()) } });
         QJsonObject script { { QStringLiteral("mode"), QStringLiteral("stateful") },
             { QStringLiteral("state"), QJsonObject { { QStringLiteral("credentials"), credentials } } } };
         if (!ops.isEmpty())

@@ -1,5 +1,6 @@
 #include "Pods/CloudLog.h"
 
+#include "Support/LogCapture.h"
 #include "Support/TestClock.h"
 
 #include <QStringList>
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -15,46 +15,14 @@ using namespace quenby::test;
 
 namespace {
 
-// Collects what is logged while it lives, category first.
-class CloudLogCapture
+// What `capture` took, each line as "category level: message".
+QStringList cloudLogLines(const LogCapture &capture)
 {
-public:
-    CloudLogCapture()
-    {
-        {
-            const std::lock_guard guard(lock());
-            taken().clear();
-        }
-        m_previous = qInstallMessageHandler(&CloudLogCapture::take);
-    }
-    ~CloudLogCapture() { qInstallMessageHandler(m_previous); }
-
-    [[nodiscard]] static QStringList lines()
-    {
-        const std::lock_guard guard(lock());
-        return taken();
-    }
-
-private:
-    static std::mutex &lock()
-    {
-        static std::mutex mutex;
-        return mutex;
-    }
-    static QStringList &taken()
-    {
-        static QStringList list;
-        return list;
-    }
-    static void take(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        const std::lock_guard guard(lock());
-        taken().append(
-            QString::fromUtf8(context.category) + (type == QtInfoMsg ? u" info: "_s : u" other: "_s) + message);
-    }
-
-    QtMessageHandler m_previous = nullptr;
-};
+    QStringList lines;
+    for (const LogCapture::Line &line : capture.entries())
+        lines.append(line.category + u' ' + line.leveled());
+    return lines;
+}
 
 } // namespace
 
@@ -64,7 +32,7 @@ TEST(CloudLogTest, MarksLogTheMillisecondsSinceTheStartUnderTheHandOff)
     clock->advance(std::chrono::hours(5)); // the start is any reading, not zero
     const QUuid id(u"6F1C2A8E-3B4D-4E5F-9A0B-1C2D3E4F5A6B"_s);
     const CloudLog::Stages stages(id, clock);
-    const CloudLogCapture capture;
+    const LogCapture capture;
 
     stages.mark(u"picked"_s);
     clock->advance(std::chrono::milliseconds(1500));
@@ -72,7 +40,7 @@ TEST(CloudLogTest, MarksLogTheMillisecondsSinceTheStartUnderTheHandOff)
     copy.mark(u"attached"_s);
     stages.mark(u"attached"_s);
 
-    EXPECT_EQ(CloudLogCapture::lines(),
+    EXPECT_EQ(cloudLogLines(capture),
         (QStringList { u"cloud info: handoff 6f1c2a8e-3b4d-4e5f-9a0b-1c2d3e4f5a6b stage=picked ms=0"_s,
             u"cloud info: handoff 6f1c2a8e-3b4d-4e5f-9a0b-1c2d3e4f5a6b stage=attached ms=1500"_s,
             u"cloud info: handoff 6f1c2a8e-3b4d-4e5f-9a0b-1c2d3e4f5a6b stage=attached ms=1500"_s }));

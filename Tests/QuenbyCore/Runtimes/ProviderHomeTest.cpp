@@ -9,6 +9,7 @@
 #include "Support/SourceTree.h"
 
 #include "Support/AdapterFixtures.h"
+#include "Support/LogCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempDir.h"
 
@@ -110,37 +111,6 @@ QStringList homeTreeListing(const QString &root)
     }
     return result;
 }
-
-class ProviderLogCapture
-{
-public:
-    ProviderLogCapture()
-    {
-        s_lines = &lines;
-        s_previous = qInstallMessageHandler(&ProviderLogCapture::handle);
-    }
-    ~ProviderLogCapture()
-    {
-        qInstallMessageHandler(s_previous);
-        s_lines = nullptr;
-    }
-    ProviderLogCapture(const ProviderLogCapture &) = delete;
-    ProviderLogCapture &operator=(const ProviderLogCapture &) = delete;
-
-    QStringList lines;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_lines && context.category && QByteArrayView(context.category) == "provider")
-            s_lines->append(message);
-        else if (s_previous)
-            s_previous(type, context, message);
-    }
-
-    static inline QStringList *s_lines = nullptr;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 // An Application Support folder with an old home, and a folder root for the new one.
 class ProviderHomeMigrationTest : public ::testing::Test
@@ -343,12 +313,13 @@ TEST(ProviderHomeTest, PrepareSystemHomesReportsEachFailureAndGoesOn)
 {
     TempDir dir;
     dir.write(u".codex"_s, "not a folder");
-    ProviderLogCapture log;
+    const test::LogCapture log("provider");
     const QMap<QString, QString> failures = ProviderHome::prepareSystemHomes(homeCatalogue(), homeURL(dir.path()));
 
     EXPECT_EQ(failures.keys(), QStringList { u"codex"_s });
     EXPECT_EQ(failures.value(u"codex"_s), PosixError(ENOTDIR).userText());
-    EXPECT_EQ(log.lines, QStringList { u"provider home codex was not prepared: "_s + PosixError(ENOTDIR).userText() });
+    EXPECT_EQ(
+        log.messages(), QStringList { u"provider home codex was not prepared: "_s + PosixError(ENOTDIR).userText() });
     EXPECT_EQ(homeMode(dir.filePath(u".claude"_s)), 0700);
     EXPECT_EQ(homeMode(dir.filePath(u".config/opencode"_s)), 0700);
 }
@@ -460,11 +431,11 @@ TEST_F(ProviderHomeMigrationTest, BothHomesAreKeptAsTheyAreWithOneLogLine)
     plantOldHome();
     dir.write(u"root/.larkwell/agents/agentx/settings.json"_s, "new");
     const QStringList newBefore = homeTreeListing(newPath);
-    ProviderLogCapture log;
+    const test::LogCapture log("provider");
 
     EXPECT_EQ(migrate(), MigrationResult::kept);
-    EXPECT_EQ(
-        log.lines, QStringList { u"provider home agentx exists in both places; keeping the old one at "_s + oldPath });
+    EXPECT_EQ(log.messages(),
+        QStringList { u"provider home agentx exists in both places; keeping the old one at "_s + oldPath });
     EXPECT_EQ(homeTreeListing(oldPath), before);
     EXPECT_EQ(homeTreeListing(newPath), newBefore);
 }
@@ -472,12 +443,12 @@ TEST_F(ProviderHomeMigrationTest, BothHomesAreKeptAsTheyAreWithOneLogLine)
 TEST_F(ProviderHomeMigrationTest, SameVolumeMoveRenamesTheHome)
 {
     plantOldHome();
-    ProviderLogCapture log;
+    const test::LogCapture log("provider");
     EXPECT_EQ(migrate(), MigrationResult::moved);
     EXPECT_FALSE(QFileInfo::exists(oldPath));
     EXPECT_EQ(homeTreeListing(newPath), before);
     EXPECT_EQ(homeMode(ProviderHome::agents(root).toLocalFile()), 0700);
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.entries().isEmpty());
 }
 
 TEST_F(ProviderHomeMigrationTest, RenameRefusedForAnotherReasonIsUnavailable)
@@ -485,14 +456,14 @@ TEST_F(ProviderHomeMigrationTest, RenameRefusedForAnotherReasonIsUnavailable)
     plantOldHome();
     MigrationSteps steps = MigrationSteps::system();
     steps.rename = [](const QByteArray &, const QByteArray &) { return EACCES; };
-    ProviderLogCapture log;
+    const test::LogCapture log("provider");
     try {
         (void)migrate(steps);
         ADD_FAILURE() << "moved";
     } catch (const MigrationFailure &failure) {
         EXPECT_EQ(failure.value(), MigrationFailure::unavailable);
     }
-    EXPECT_EQ(log.lines, QStringList { u"provider home agentx could not be renamed: errno %1"_s.arg(EACCES) });
+    EXPECT_EQ(log.messages(), QStringList { u"provider home agentx could not be renamed: errno %1"_s.arg(EACCES) });
     EXPECT_EQ(homeTreeListing(oldPath), before);
     EXPECT_FALSE(QFileInfo::exists(newPath));
 }
@@ -500,12 +471,12 @@ TEST_F(ProviderHomeMigrationTest, RenameRefusedForAnotherReasonIsUnavailable)
 TEST_F(ProviderHomeMigrationTest, OtherVolumeMoveCopiesChecksAndRemovesTheOldHome)
 {
     plantOldHome();
-    ProviderLogCapture log;
+    const test::LogCapture log("provider");
     EXPECT_EQ(migrate(acrossVolumes()), MigrationResult::moved);
     EXPECT_FALSE(QFileInfo::exists(oldPath));
     EXPECT_EQ(homeTreeListing(newPath), before);
     EXPECT_TRUE(homeIsLink(newPath + u"/current"_s));
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.entries().isEmpty());
 }
 
 TEST_F(ProviderHomeMigrationTest, FailedOrShortCopyIsRemovedAndTheOldHomeStays)
@@ -541,7 +512,7 @@ TEST_F(ProviderHomeMigrationTest, FailedOrShortCopyIsRemovedAndTheOldHomeStays)
         SCOPED_TRACE(row.name);
         MigrationSteps steps = acrossVolumes();
         steps.copy = row.copy;
-        ProviderLogCapture log;
+        const test::LogCapture log("provider");
         bool failed = false;
         try {
             (void)migrate(steps);
@@ -550,7 +521,7 @@ TEST_F(ProviderHomeMigrationTest, FailedOrShortCopyIsRemovedAndTheOldHomeStays)
             EXPECT_EQ(failure.userText(), row.failure);
         }
         EXPECT_TRUE(failed);
-        EXPECT_EQ(log.lines, QStringList { u"provider home agentx was left in place: "_s + row.failure });
+        EXPECT_EQ(log.messages(), QStringList { u"provider home agentx was left in place: "_s + row.failure });
         EXPECT_EQ(homeTreeListing(oldPath), before);
         EXPECT_FALSE(QFileInfo::exists(newPath));
     }
@@ -565,17 +536,18 @@ TEST_F(ProviderHomeMigrationTest, OldHomeThatCannotBeRemovedAfterAVerifiedCopyKe
         QFile::remove(folder.toLocalFile() + u"/settings.json"_s);
         throw PosixError(EBUSY);
     };
-    ProviderLogCapture log;
+    test::LogCapture log("provider");
     EXPECT_EQ(homePosixErrorOf([&] { (void)migrate(steps); }), EBUSY);
-    EXPECT_EQ(log.lines, QStringList { u"provider home agentx was left in place: "_s + PosixError(EBUSY).userText() });
+    EXPECT_EQ(
+        log.messages(), QStringList { u"provider home agentx was left in place: "_s + PosixError(EBUSY).userText() });
     // The copy is the one whole setup left.
     EXPECT_EQ(homeTreeListing(newPath), before);
     EXPECT_FALSE(QFileInfo::exists(oldPath + u"/settings.json"_s));
 
     // The next run finds both and changes neither.
-    log.lines.clear();
+    log.clear();
     EXPECT_EQ(migrate(), MigrationResult::kept);
-    EXPECT_EQ(log.lines.size(), 1);
+    EXPECT_EQ(log.entries().size(), 1);
     EXPECT_EQ(homeTreeListing(newPath), before);
 }
 

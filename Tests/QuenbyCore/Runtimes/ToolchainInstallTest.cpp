@@ -7,6 +7,7 @@
 #include "Runtimes/Toolchain.h"
 #include "Runtimes/ToolchainFailure.h"
 #include "Support/AdapterFixtures.h"
+#include "Support/LogCapture.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 #include "Support/TestClock.h"
@@ -247,50 +248,16 @@ TEST(ToolchainInstallTest, InstallRunsNpmIntoItsOwnPrefixAndPutsTheVersionInUse)
     EXPECT_TRUE(QFileInfo(Toolchain::cache(bench.root)).isDir());
 }
 
-// Collects the lines logged while it lives, from any thread.
-class ToolchainLogCapture
-{
-public:
-    ToolchainLogCapture() { m_previous = qInstallMessageHandler(&ToolchainLogCapture::take); }
-    ~ToolchainLogCapture() { qInstallMessageHandler(m_previous); }
-
-    [[nodiscard]] static QStringList lines()
-    {
-        const std::lock_guard guard(lock());
-        return taken();
-    }
-
-private:
-    static std::mutex &lock()
-    {
-        static std::mutex mutex;
-        return mutex;
-    }
-    static QStringList &taken()
-    {
-        static QStringList list;
-        return list;
-    }
-    static void take(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        const std::lock_guard guard(lock());
-        taken().append(QString::fromUtf8(context.category) + u": "_s + message);
-    }
-
-    QtMessageHandler m_previous = nullptr;
-};
-
 TEST(ToolchainInstallTest, AProgramReportingAnotherVersionIsKeptUnderTheVersionAskedFor)
 {
     const InstallBench bench;
-    const ToolchainLogCapture log;
+    const test::LogCapture log;
     const Toolchain::Manifest manifest
         = bench.install(u"2.0.0"_s, bench.with({ { u"FAKE_NPM_REPORTS"_s, u"2.0.0-build.7"_s } }));
     EXPECT_EQ(manifest.version, u"2.0.0-build.7"_s);
     EXPECT_EQ(Toolchain::current(installAdapter(), bench.root), u"2.0.0"_s);
     EXPECT_EQ(Toolchain::installed(installAdapter(), bench.root), QStringList { u"2.0.0"_s });
-    EXPECT_TRUE(
-        ToolchainLogCapture::lines().contains(u"cloud: toolchain tool installed 2.0.0 which reports 2.0.0-build.7"_s));
+    EXPECT_TRUE(log.tagged().contains(u"cloud: toolchain tool installed 2.0.0 which reports 2.0.0-build.7"_s));
 }
 
 TEST(ToolchainInstallTest, AnAbsoluteLinkIntoTheBuildFolderIsMadeRelative)

@@ -3,6 +3,7 @@
 #include "Support/LockFile.h"
 
 #include "Support/JsonText.h"
+#include "Support/LogCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempDir.h"
 
@@ -84,48 +85,6 @@ public:
 
 private:
     std::shared_ptr<ManualDefaultsWrites> m_writes;
-};
-
-// The lines the "defaults" category logs while it lives.
-class DefaultsLogCapture
-{
-public:
-    DefaultsLogCapture() { m_previous = qInstallMessageHandler(&DefaultsLogCapture::take); }
-    ~DefaultsLogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        const std::lock_guard guard(mutex());
-        taken().clear();
-    }
-    DefaultsLogCapture(const DefaultsLogCapture &) = delete;
-    DefaultsLogCapture &operator=(const DefaultsLogCapture &) = delete;
-
-    [[nodiscard]] static QList<std::pair<QtMsgType, QString>> lines()
-    {
-        const std::lock_guard guard(mutex());
-        return taken();
-    }
-
-private:
-    static std::mutex &mutex()
-    {
-        static std::mutex lock;
-        return lock;
-    }
-    static QList<std::pair<QtMsgType, QString>> &taken()
-    {
-        static QList<std::pair<QtMsgType, QString>> list;
-        return list;
-    }
-    static void take(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (qstrcmp(context.category, "defaults") != 0)
-            return;
-        const std::lock_guard guard(mutex());
-        taken().append({ type, message });
-    }
-
-    QtMessageHandler m_previous = nullptr;
 };
 
 class JsonFileDefaultsStoreTest : public testing::Test
@@ -509,7 +468,7 @@ TEST_F(JsonFileDefaultsStoreTest, AFailedWriteKeepsTheChangesAndIsTriedAgainLate
     ASSERT_TRUE(QDir().rename(configFolder, moved));
     folder.write(u"config/Larkwell"_s, "in the way");
 
-    const DefaultsLogCapture log;
+    const test::LogCapture log("defaults");
     writes->delays.clear();
     EXPECT_TRUE(store->set(u"new"_s, JSONValue(u"n"_s)));
     EXPECT_TRUE(store->remove(u"old"_s));
@@ -530,8 +489,8 @@ TEST_F(JsonFileDefaultsStoreTest, AFailedWriteKeepsTheChangesAndIsTriedAgainLate
     ASSERT_TRUE(store->lastWriteFailure());
     EXPECT_EQ(store->lastWriteFailure()->code, u"posix_error"_s);
     EXPECT_TRUE(store->lastWriteFailure()->sentence.contains(u"Not a directory"_s));
-    ASSERT_EQ(log.lines().size(), 1);
-    EXPECT_EQ(log.lines().front().first, QtWarningMsg);
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_EQ(log.entries().front().type, QtWarningMsg);
 
     ASSERT_TRUE(QFile::remove(configFolder));
     ASSERT_TRUE(QDir().rename(moved, configFolder));
@@ -539,8 +498,8 @@ TEST_F(JsonFileDefaultsStoreTest, AFailedWriteKeepsTheChangesAndIsTriedAgainLate
     EXPECT_EQ(defaultsFileJson(path), json(R"({"during":3,"kept":2,"new":"n"})"));
     EXPECT_FALSE(store->hasUnsavedChanges());
     EXPECT_FALSE(store->lastWriteFailure());
-    ASSERT_EQ(log.lines().size(), 2);
-    EXPECT_EQ(log.lines().back().first, QtInfoMsg);
+    ASSERT_EQ(log.entries().size(), 2);
+    EXPECT_EQ(log.entries().back().type, QtInfoMsg);
 
     // Back to the quiet moment once writes succeed.
     writes->delays.clear();

@@ -13,26 +13,7 @@ namespace {
 
 constexpr char kitAccessibleKind[] = "kitAccessibleKind";
 
-enum class Kind { decorative = 1, text, toggleButton };
-
-class DecorativeAccessible final : public QAccessibleWidget
-{
-public:
-    explicit DecorativeAccessible(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::NoRole)
-    { }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.invisible = true;
-        return state;
-    }
-    QString text(QAccessible::Text) const override { return {}; }
-    int childCount() const override { return 0; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-};
+enum class Kind { text = 1, toggleButton };
 
 class TextAccessible final : public QAccessibleWidget
 {
@@ -93,8 +74,6 @@ QAccessibleInterface *kitAccessibleFor(const QString &, QObject *object)
     if (!widget)
         return nullptr;
     switch (Kind(widget->property(kitAccessibleKind).toInt())) {
-    case Kind::decorative:
-        return new DecorativeAccessible(widget);
     case Kind::text:
         return new TextAccessible(widget);
     case Kind::toggleButton:
@@ -116,11 +95,6 @@ void mark(QWidget &widget, Kind kind)
 }
 
 } // namespace
-
-void decorative(QWidget &widget)
-{
-    mark(widget, Kind::decorative);
-}
 
 void text(QWidget &widget)
 {

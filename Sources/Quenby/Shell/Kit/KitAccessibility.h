@@ -6,13 +6,9 @@ class QWidget;
 namespace quenby {
 
 // What a kit piece is to assistive technology where Qt's default for a plain widget (an
-// unnamed client area) would be wrong. Each call marks the widget before anything asks for
-// its accessible interface; the interface reads the widget's state whenever it is asked.
+// unnamed client area) would be wrong. (Marks that only decorate use KitDecoration.) Each call marks the widget before
+// anything asks for its accessible interface; the interface reads the widget's state whenever it is asked.
 namespace KitAccessibility {
-
-// Hidden: a mark (a dot, a switch, an icon) that its owner names in its own words. It reads
-// as invisible with no role and no children, so readers pass over it.
-void decorative(QWidget &widget);
 
 // A piece of text: the widget's accessible name, read as static text (a badge, a count, a
 // state word, a place).

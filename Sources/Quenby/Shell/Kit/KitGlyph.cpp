@@ -1,12 +1,12 @@
 #include "Shell/Kit/KitGlyph.h"
 
+#include "Shell/Kit/KitGlyphCache.h"
+#include "Shell/Kit/KitGlyphIconEngine.h"
 #include "Support/WordTable.h"
 
-#include <QHash>
-#include <QSvgRenderer>
+#include <QIcon>
 
 #include <array>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -149,17 +149,23 @@ QString body(KitGlyph glyph)
 
 QByteArray document(KitGlyph glyph)
 {
-    return (glyphHeader + glyphRow(glyph).body + u"</svg>").toUtf8();
+    return document(glyphRow(glyph).body);
+}
+
+QByteArray document(QStringView body)
+{
+    return (glyphHeader + body + u"</svg>").toUtf8();
 }
 
 QSvgRenderer &image(KitGlyph glyph)
 {
-    // Filled lazily and never emptied: one decode per glyph for the life of the process.
-    static QHash<KitGlyph, std::shared_ptr<QSvgRenderer>> cache;
-    auto found = cache.constFind(glyph);
-    if (found == cache.constEnd())
-        found = cache.insert(glyph, std::make_shared<QSvgRenderer>(document(glyph)));
-    return **found;
+    return KitGlyphCache::shared().image(glyph);
+}
+
+QIcon icon(KitGlyph glyph)
+{
+    // QIcon owns the engine it is given.
+    return QIcon(new KitGlyphIconEngine(glyph));
 }
 
 } // namespace quenby::KitGlyphs

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QIcon;
 class QSvgRenderer;
 
 namespace quenby {
@@ -79,11 +80,17 @@ namespace KitGlyphs {
 // The whole SVG document: the one fixed header (black 1.3-point strokes, butt caps, mitred
 // joins, no fill), the body and the closing tag.
 [[nodiscard]] QByteArray document(KitGlyph glyph);
+// The same around any body.
+[[nodiscard]] QByteArray document(QStringView body);
 
-// The glyph's drawing, decoded once per process and kept; only its shape counts (its black
-// is a mask that the painter tints). A body that does not decode gives an empty drawing,
-// kept like any other. Main thread only.
+// The glyph's drawing, decoded once per process and kept (KitGlyphCache::shared()); only its
+// shape counts (its black is a mask that the painter tints). A body that does not decode
+// gives an empty drawing, kept like any other. Main thread only.
 [[nodiscard]] QSvgRenderer &image(KitGlyph glyph);
+
+// The glyph as an icon for menus and actions: drawn from the same kept drawing at whatever
+// size the menu asks, in the theme's colour for the icon's mode, resolved when it is drawn.
+[[nodiscard]] QIcon icon(KitGlyph glyph);
 
 } // namespace KitGlyphs
 } // namespace quenby

@@ -1,10 +1,12 @@
 #include "Shell/Kit/KitIcon.h"
 
+#include "Shell/Kit/KitDecoration.h"
+
 #include <QImage>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quenby {
@@ -14,6 +16,7 @@ KitIcon::KitIcon(Props props, QWidget *parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    KitDecoration::hide(*this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setProps(props);
 }
@@ -36,14 +39,31 @@ QSize KitIcon::minimumSizeHint() const
     return sizeHint();
 }
 
+namespace {
+
+// Device pixels per point along the painter's axes: the paint device's ratio and any scale
+// of the painter both show in its device transform. The device's own ratio is not enough:
+// inside QWidget::render the device is the widget (ratio 1) and the target image's ratio
+// arrives only through the transform.
+qreal kitIconDeviceScale(const QPainter &painter)
+{
+    const QTransform transform = painter.deviceTransform();
+    return std::max(std::hypot(transform.m11(), transform.m12()), std::hypot(transform.m21(), transform.m22()));
+}
+
+} // namespace
+
 void KitIcon::paint(QPainter &painter, KitGlyph glyph, const QRectF &box, qreal size, const QColor &color)
 {
-    // On whole device pixels, so an odd size centred in an even box stays sharp.
-    const QPaintDevice *device = painter.device();
-    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
-    const QPointF corner = box.center() - QPointF(size / 2, size / 2);
-    const QPointF snapped(std::round(corner.x() * ratio) / ratio, std::round(corner.y() * ratio) / ratio);
-    paint(painter, glyph, QRectF(snapped, QSizeF(size, size)), color);
+    // On whole device pixels, so an odd size centred in an even box stays sharp. Only when the
+    // painter neither rotates nor shears: then no corner lands on the pixel grid anyway.
+    QPointF corner = box.center() - QPointF(size / 2, size / 2);
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() <= QTransform::TxScale && transform.isInvertible()) {
+        const QPointF device = transform.map(corner);
+        corner = transform.inverted().map(QPointF(std::round(device.x()), std::round(device.y())));
+    }
+    paint(painter, glyph, QRectF(corner, QSizeF(size, size)), color);
 }
 
 void KitIcon::paint(QPainter &painter, KitGlyph glyph, const QRectF &box, const QColor &color)
@@ -52,10 +72,10 @@ void KitIcon::paint(QPainter &painter, KitGlyph glyph, const QRectF &box, const 
         return;
     // The drawing becomes a mask at the device's own pixel size, and the colour is laid into
     // it, so the icon is sharp at any size and its black never shows.
-    const QPaintDevice *device = painter.device();
-    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
-    const qreal scale = ratio * std::max(painter.transform().m11(), painter.transform().m22());
-    const QSize pixels(int(std::ceil(box.width() * scale)), int(std::ceil(box.height() * scale)));
+    const qreal scale = kitIconDeviceScale(painter);
+    const QSize pixels(int(std::ceil(box.width() * scale - 0.001)), int(std::ceil(box.height() * scale - 0.001)));
+    if (pixels.isEmpty())
+        return;
     QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
     {

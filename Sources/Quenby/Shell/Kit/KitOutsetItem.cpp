@@ -43,14 +43,17 @@ QRect KitOutsetItem::body(const QWidget &widget)
 
 void KitOutsetItem::add(QBoxLayout &layout, QWidget *widget, int stretch, Qt::Alignment alignment)
 {
-    // QBoxLayout::addItem, unlike addWidget, leaves the widget where it is: a widget without
-    // a parent, added to a layout already on a widget, would stay a window of its own. So
-    // addWidget adopts it as Qt does (parent, and a later show when the parent is on
-    // screen), and the outset item then takes the place of Qt's plain one.
-    layout.addWidget(widget);
-    delete layout.takeAt(layout.count() - 1);
-    // addItem gives no stretch or alignment; the item carries the alignment and the stretch
-    // is set on the item's index once it is in.
+    // QBoxLayout::addItem gives no stretch or alignment; the item carries the alignment and
+    // the stretch is set on the item's index once it is in.
+    // As QLayout::addWidget does: a layout already on a widget takes the piece in as a child
+    // (a parentless piece would stay a hidden window of its own); a layout not yet attached
+    // hands its pieces over when it is.
+    if (QWidget *owner = layout.parentWidget(); owner && widget->parentWidget() != owner) {
+        const bool hiddenOnPurpose = widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        widget->setParent(owner);
+        if (!hiddenOnPurpose)
+            widget->show();
+    }
     auto *item = new KitOutsetItem(widget);
     item->setAlignment(alignment);
     layout.addItem(item);

@@ -1,5 +1,7 @@
 #include "Shell/Kit/KitRule.h"
 
+#include "Shell/Kit/KitDecoration.h"
+
 #include "WorkspaceTheme.h"
 
 #include <QPainter>
@@ -16,6 +18,8 @@ KitRule::KitRule(Props props, QWidget *parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    // A rule only separates; assistive technology passes over it.
+    KitDecoration::hide(*this);
     setProps(props);
 }
 

@@ -1,7 +1,7 @@
 #include "Shell/Kit/KitSwitch.h"
 
 #include "AdaptiveColor.h"
-#include "Shell/Kit/KitAccessibility.h"
+#include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceTheme.h"
@@ -76,7 +76,7 @@ KitSwitch::KitSwitch(Props props, QWidget *parent)
     : QWidget(parent)
     , m_travel(*this, props.isOn)
 {
-    KitAccessibility::decorative(*this);
+    KitDecoration::hide(*this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -1,7 +1,7 @@
 #include "Shell/Kit/StateChipDot.h"
 
 #include "Shell/Kit/HalfDisc.h"
-#include "Shell/Kit/KitAccessibility.h"
+#include "Shell/Kit/KitDecoration.h"
 #include "WorkspaceTheme.h"
 
 #include <QPainter>
@@ -101,7 +101,7 @@ void paintDotRing(QPainter &painter, const QRectF &mark, const DotRing &ring)
 StateChipDot::StateChipDot(Props props, QWidget *parent)
     : QWidget(parent)
 {
-    KitAccessibility::decorative(*this);
+    KitDecoration::hide(*this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

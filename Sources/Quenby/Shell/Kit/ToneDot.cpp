@@ -1,6 +1,6 @@
 #include "Shell/Kit/ToneDot.h"
 
-#include "Shell/Kit/KitAccessibility.h"
+#include "Shell/Kit/KitDecoration.h"
 #include "WorkspaceTheme.h"
 
 #include <QPainter>
@@ -12,7 +12,7 @@ namespace quenby {
 ToneDot::ToneDot(Props props, QWidget *parent)
     : QWidget(parent)
 {
-    KitAccessibility::decorative(*this);
+    KitDecoration::hide(*this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

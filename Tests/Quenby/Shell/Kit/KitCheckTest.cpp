@@ -7,7 +7,6 @@
 #include "WorkspaceTheme.h"
 
 #include <QAccessible>
-#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -17,11 +16,6 @@ using namespace quenby;
 using namespace quenby::test;
 
 namespace {
-
-QString checkGolden(const QString &name)
-{
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"Goldens/"_s + name);
-}
 
 // A value the page owns, counting writes.
 struct Owned
@@ -188,5 +182,7 @@ TEST(KitCheckTest, RendersEveryLook)
         sheet.add(state + u", wrapped"_s, narrow);
     }
     const QImage light = sheet.renderAll();
-    EXPECT_LT(test::RenderSheet::goldenDifference(light, checkGolden(u"kit-check-light.png"_s)), 0.02);
+    EXPECT_LT(test::RenderSheet::goldenDifference(
+                  light, test::RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-check-light.png"_s)),
+        0.02);
 }

@@ -7,7 +7,6 @@
 #include "WorkspaceTheme.h"
 
 #include <QAccessible>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QTest>
 
@@ -18,11 +17,6 @@ using namespace quenby;
 using namespace quenby::test;
 
 namespace {
-
-QString choiceGolden(const QString &name)
-{
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"Goldens/"_s + name);
-}
 
 // A card laid out at `width` in a page of its own, so it can be shown, clicked and drawn.
 struct ChoicePage
@@ -234,5 +228,7 @@ TEST(KitChoiceTest, RendersEveryLook)
                  .extra = new KitButton({ .title = u"Connect"_s, .size = KitButton::Size::sm }) },
             260));
     const QImage light = sheet.renderAll();
-    EXPECT_LT(test::RenderSheet::goldenDifference(light, choiceGolden(u"kit-choice-light.png"_s)), 0.02);
+    EXPECT_LT(test::RenderSheet::goldenDifference(
+                  light, test::RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-choice-light.png"_s)),
+        0.02);
 }

@@ -1,5 +1,8 @@
 #include "Shell/Kit/KitGlyph.h"
 
+#include "Shell/Kit/KitGlyphCache.h"
+
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -13,15 +16,20 @@ using namespace quenby;
 
 namespace {
 
-// The glyph drawn black on transparent at 4 pixels per point.
-QImage drawn(KitGlyph glyph)
+// The drawing black on transparent at 4 pixels per point.
+QImage drawn(QSvgRenderer &drawing)
 {
     QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    KitGlyphs::image(glyph).render(&painter, QRectF(0, 0, 64, 64));
+    drawing.render(&painter, QRectF(0, 0, 64, 64));
     return image;
+}
+
+QImage drawn(KitGlyph glyph)
+{
+    return drawn(KitGlyphs::image(glyph));
 }
 
 int inkedPixels(const QImage &image)
@@ -98,8 +106,9 @@ TEST(KitGlyphTest, EveryGlyphDecodesToADrawingOfItsOwn)
     QSet<QByteArray> drawings;
     for (const KitGlyph glyph : KitGlyphs::all()) {
         SCOPED_TRACE(KitGlyphs::rawValue(glyph).toStdString());
+        // The document itself parses: the kept drawing is never the empty stand-in.
+        EXPECT_TRUE(QSvgRenderer(KitGlyphs::document(glyph)).isValid());
         QSvgRenderer &image = KitGlyphs::image(glyph);
-        EXPECT_TRUE(image.isValid());
         EXPECT_EQ(image.defaultSize(), QSize(16, 16));
         const QImage picture = drawn(glyph);
         EXPECT_GT(inkedPixels(picture), 60);
@@ -122,4 +131,26 @@ TEST(KitGlyphTest, AGlyphIsDecodedOnceAndTheSameDrawingIsReturned)
     const QSvgRenderer *first = &KitGlyphs::image(KitGlyph::chevronDown);
     EXPECT_EQ(&KitGlyphs::image(KitGlyph::chevronDown), first);
     EXPECT_NE(&KitGlyphs::image(KitGlyph::chevronRight), first);
+}
+
+TEST(KitGlyphTest, ABodyThatDoesNotParseIsKeptAsAnEmptySixteenPointDrawing)
+{
+    QHash<KitGlyph, int> asked;
+    KitGlyphCache cache([&asked](KitGlyph glyph) {
+        ++asked[glyph];
+        // An unclosed element: not a well-formed document.
+        return glyph == KitGlyph::check ? u"<path d=\"M3.5 8.5l3 3 6-7\""_s : KitGlyphs::body(glyph);
+    });
+
+    QSvgRenderer *broken = &cache.image(KitGlyph::check);
+    EXPECT_EQ(broken->defaultSize(), QSize(16, 16));
+    EXPECT_EQ(inkedPixels(drawn(*broken)), 0);
+    // Kept like any other: asked again, the same drawing, and the body is not read again.
+    EXPECT_EQ(&cache.image(KitGlyph::check), broken);
+    EXPECT_EQ(asked.value(KitGlyph::check), 1);
+
+    // The other glyphs of the same table are unharmed.
+    EXPECT_GT(inkedPixels(drawn(cache.image(KitGlyph::plus))), 60);
+    EXPECT_EQ(&cache.image(KitGlyph::plus), &cache.image(KitGlyph::plus));
+    EXPECT_EQ(asked.value(KitGlyph::plus), 1);
 }

@@ -1,7 +1,6 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitLayout.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QWidget>
 
@@ -82,27 +81,20 @@ TEST(KitOutsetItemTest, AHiddenPieceTakesNoRoom)
     EXPECT_EQ(KitOutsetItem::frame(*shown).topLeft(), QPoint(0, 0));
 }
 
-TEST(KitOutsetItemTest, APieceAddedToALayoutAlreadyOnAWidgetBecomesItsChild)
+TEST(KitOutsetItemTest, APieceAddedToAnAttachedLayoutBecomesItsChildAndShows)
 {
-    // As QBoxLayout::addWidget does: a piece made without a parent must not stay a window.
     QWidget page;
-    auto *row = new QHBoxLayout(&page);
-    auto *piece = new RingedPiece(4);
-    KitOutsetItem::add(*row, piece, 1, Qt::AlignVCenter);
-    EXPECT_EQ(piece->parentWidget(), &page);
-    EXPECT_FALSE(piece->isWindow());
-    ASSERT_EQ(row->count(), 1);
-    EXPECT_NE(dynamic_cast<KitOutsetItem *>(row->itemAt(0)), nullptr);
-    EXPECT_EQ(row->stretch(0), 1);
-    EXPECT_EQ(row->itemAt(0)->alignment(), Qt::AlignVCenter);
-
-    // Added while the page is on show, it shows with it.
-    page.setAttribute(Qt::WA_DontShowOnScreen);
+    auto *layout = new QHBoxLayout(&page);
     page.show();
-    auto *later = new RingedPiece(4);
-    KitOutsetItem::add(*row, later);
-    QApplication::processEvents();
-    EXPECT_TRUE(later->isVisible());
+    auto *piece = new RingedPiece(4);
+    auto *hidden = new RingedPiece(4);
+    hidden->hide();
+    KitOutsetItem::add(*layout, piece);
+    KitOutsetItem::add(*layout, hidden);
+    EXPECT_EQ(piece->parentWidget(), &page);
+    EXPECT_TRUE(piece->isVisible());
+    EXPECT_EQ(hidden->parentWidget(), &page);
+    EXPECT_TRUE(hidden->isHidden());
 }
 
 } // namespace

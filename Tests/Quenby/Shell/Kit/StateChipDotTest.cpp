@@ -5,7 +5,6 @@
 #include "WorkspaceTheme.h"
 
 #include <QAccessible>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +140,7 @@ TEST(StateChipDotTest, RendersEveryChip)
     sheet.renderAll();
     // The golden is the sharp one, where the dashes can be told apart.
     const QImage sharp = sheet.render(Appearance::light, 2);
-    const QString golden = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"Goldens/state-chip-dot-light@2x.png"_s);
+    const QString golden
+        = test::RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"state-chip-dot-light@2x.png"_s);
     EXPECT_LT(test::RenderSheet::goldenDifference(sharp, golden), 0.02);
 }

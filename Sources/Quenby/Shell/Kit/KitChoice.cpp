@@ -225,8 +225,12 @@ int KitChoice::heightForWidth(int width) const
 bool KitChoice::event(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::LayoutRequest:
     case QEvent::ChildRemoved:
+        // Extra content deleted by its page: the props must not keep naming it.
+        if (!m_extra)
+            m_props.extra = nullptr;
+        [[fallthrough]];
+    case QEvent::LayoutRequest:
         // The extra content asked for another size, or went away.
         updateGeometry();
         placeExtra();

@@ -190,6 +190,16 @@ TEST(KitChoiceTest, GlyphDetailAndExtraShapeTheCard)
     withExtra.choice->setProps(props);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(kept);
+    // Extra content the page deletes itself leaves the props, so re-applying them is safe.
+    auto *gone = new KitButton({ .title = u"Choose folder"_s });
+    props.extra = gone;
+    withExtra.choice->setProps(props);
+    delete gone;
+    EXPECT_EQ(withExtra.choice->props().extra, nullptr);
+    withExtra.choice->setProps(withExtra.choice->props());
+    withExtra.page.layout()->activate();
+    EXPECT_EQ(withExtra.choice->height(), detailed.choice->height());
+    EXPECT_EQ(withExtra.choice->height(), withExtra.choice->heightForWidth(withExtra.choice->width()));
 }
 
 TEST(KitChoiceTest, RendersEveryLook)

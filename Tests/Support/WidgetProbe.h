@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shell/Kit/KitOutsetItem.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
@@ -26,10 +28,12 @@ inline bool shownIn(const QWidget &root, const QWidget *widget)
     return widget && widget->isVisibleTo(&root);
 }
 
-// `widget`'s frame in `root`'s coordinates.
+// `widget`'s frame in `root`'s coordinates: the frame layouts see, without the band a kit
+// piece reserves around it for a ring outside its edge (KitOutsetItem).
 inline QRect frameIn(const QWidget &root, const QWidget &widget)
 {
-    return QRect(widget.mapTo(&root, QPoint(0, 0)), widget.size());
+    const QRect frame = KitOutsetItem::body(widget);
+    return QRect(widget.mapTo(&root, frame.topLeft()), frame.size());
 }
 
 // Lays `root` out at `width` (its height from its layout) the way a window would, without

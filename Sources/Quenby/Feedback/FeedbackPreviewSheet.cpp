@@ -3,6 +3,7 @@
 #include "Feedback/FeedbackModel.h"
 #include "Feedback/FeedbackPreviewText.h"
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
@@ -40,7 +41,7 @@ FeedbackPreviewSheet::FeedbackPreviewSheet(FeedbackModel &model, QWidget *parent
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(close);
+    KitOutsetItem::add(*buttons, close);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);

@@ -95,7 +95,7 @@ QHBoxLayout *feedbackButtonRow(std::initializer_list<QWidget *> buttons, int spa
     row->setSpacing(spacing);
     row->addStretch();
     for (QWidget *button : buttons)
-        row->addWidget(button);
+        KitOutsetItem::add(*row, button);
     return row;
 }
 

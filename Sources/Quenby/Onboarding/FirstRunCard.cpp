@@ -8,6 +8,7 @@
 #include "Onboarding/TourMap.h"
 #include "Onboarding/TourVisualView.h"
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/ShellIconView.h"
 #include "WorkspaceFont.h"
@@ -145,7 +146,7 @@ void FirstRunCard::rebuild()
                                        .action = call(m_props.finish) },
             this);
         skip->setObjectName(u"first-run-skip"_s);
-        footer->addWidget(skip);
+        KitOutsetItem::add(*footer, skip);
     }
     if (tour.index() > 0) {
         auto *back = new KitButton({ .title = u"Back"_s,
@@ -154,7 +155,7 @@ void FirstRunCard::rebuild()
                                        .action = call(m_props.back) },
             this);
         back->setObjectName(u"first-run-back"_s);
-        footer->addWidget(back);
+        KitOutsetItem::add(*footer, back);
     }
     auto *primary = new KitButton({ .title = tour.isLast() ? doneTitle(tour.mode()) : u"Continue"_s,
                                       .style = KitButton::Style::ink,
@@ -162,7 +163,7 @@ void FirstRunCard::rebuild()
                                       .action = call(tour.isLast() ? m_props.finish : m_props.advance) },
         this);
     primary->setObjectName(tour.isLast() ? u"first-run-done"_s : u"first-run-continue"_s);
-    footer->addWidget(primary);
+    KitOutsetItem::add(*footer, primary);
     m_column->addLayout(footer);
 
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.live);

@@ -107,7 +107,7 @@ FirstRunDictationPanel::FirstRunDictationPanel(Props props, QWidget *parent)
                                        .action = [this] { shortcutClicked(); } },
             m_shortcutRow);
         m_shortcut->setObjectName(u"first-run-shortcut"_s);
-        row->addWidget(m_shortcut, 0, Qt::AlignVCenter);
+        KitOutsetItem::add(*row, m_shortcut, 0, Qt::AlignVCenter);
         m_shortcutNote = KitText::label({}, WorkspaceFont::font(11), WorkspaceTheme::muted(), m_shortcutRow);
         m_shortcutNote->setWordWrap(true);
         {

@@ -7,6 +7,7 @@
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitCount.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
@@ -257,7 +258,7 @@ SettingsView::SettingsView(AppState &state, Preferences &preferences,
     m_back->setObjectName(u"settings-back"_s);
     m_back->hide();
     headColumn->addSpacing(titleSpaceAbove);
-    headColumn->addWidget(m_back, 0, Qt::AlignLeft);
+    KitOutsetItem::add(*headColumn, m_back, 0, Qt::AlignLeft);
     headColumn->addWidget(m_title);
 
     auto *tabRow = new QWidget;

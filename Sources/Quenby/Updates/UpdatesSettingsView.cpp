@@ -10,6 +10,7 @@
 #include "Shell/Kit/KitBadge.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitPanel.h"
 #include "Shell/Kit/KitText.h"
 #include "Updates/AppUpdater.h"
@@ -119,7 +120,7 @@ void UpdatesSettingsView::build()
     panelRow->setSpacing(panelRowSpacing);
     panelRow->addLayout(texts, 1);
     panelRow->addWidget(m_panelBusy, 0, Qt::AlignVCenter);
-    panelRow->addWidget(m_review, 0, Qt::AlignVCenter);
+    KitOutsetItem::add(*panelRow, m_review, 0, Qt::AlignVCenter);
 
     m_readyPanel = new KitPanel({ false, false, panelPadding }, panelContent);
     m_readyPanel->setObjectName(u"updates-ready-panel"_s);
@@ -145,7 +146,7 @@ void UpdatesSettingsView::build()
     controlRow->setSpacing(controlSpacing);
     controlRow->addWidget(m_readyBadge, 0, Qt::AlignVCenter);
     controlRow->addWidget(m_rowBusy, 0, Qt::AlignVCenter);
-    controlRow->addWidget(m_check, 0, Qt::AlignVCenter);
+    KitOutsetItem::add(*controlRow, m_check, 0, Qt::AlignVCenter);
     m_versionRow = new SettingsRow({ Words::product(LarkwellBrand::version()), std::nullopt, true }, versionControl);
     m_versionRow->setObjectName(u"updates-version-row"_s);
 

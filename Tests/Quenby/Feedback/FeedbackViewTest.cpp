@@ -8,6 +8,7 @@
 #include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitTabs.h"
 #include "Shell/Kit/KitTextArea.h"
+#include "Support/WidgetProbe.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
@@ -262,7 +263,7 @@ TEST_F(FeedbackViewTest, TheWindowRendersInBothAppearances)
         keep(form, u"feedback-form-"_s + suffix);
         // The page's corner is the window background; the send button is ink-filled.
         EXPECT_EQ(form.pixelColor(2, 2), WorkspaceTheme::background());
-        const QRect sendFrame(find("feedback-send")->mapTo(controller->window(), QPoint()), send()->size());
+        const QRect sendFrame = test::frameIn(*controller->window(), *send());
         EXPECT_EQ(form.pixelColor(sendFrame.center().x(), sendFrame.top() + 3), WorkspaceTheme::outline());
 
         answer = []() -> FeedbackReceipt { throw CloudFailure(u"feedback_rate_limited"_s, std::nullopt); };

@@ -2,6 +2,7 @@
 
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
@@ -135,7 +136,7 @@ KitBanner::KitBanner(Props props, QWidget *parent)
     m_row->addWidget(m_message, 1);
     m_button = new KitButton({ .size = KitButton::Size::sm }, this);
     m_button->setObjectName(u"banner-button"_s);
-    m_row->addWidget(m_button, 0, Qt::AlignVCenter);
+    KitOutsetItem::add(*m_row, m_button, 0, Qt::AlignVCenter);
     setProps(std::move(props));
 }
 

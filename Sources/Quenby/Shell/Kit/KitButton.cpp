@@ -1,177 +1,168 @@
 #include "Shell/Kit/KitButton.h"
 
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Shell/Kit/KitButtonFace.h"
+#include "Shell/Kit/KitButtonStyle.h"
+#include "Shell/Kit/KitFade.h"
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/KitShape.h"
 
-#include <QFontMetricsF>
+#include <QEvent>
+#include <QHoverEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
 namespace quenby {
 namespace {
 
-struct KitButtonMetrics
-{
-    qreal font;
-    qreal padding;
-    int height;
-};
-
-KitButtonMetrics kitButtonMetrics(KitButton::Size size)
-{
-    switch (size) {
-    case KitButton::Size::sm:
-        return { 12.5, 12, 28 };
-    case KitButton::Size::md:
-        break;
-    }
-    return { 13.5, 15, 32 };
-}
-
-QColor kitButtonWithOpacity(QColor color, qreal opacity)
-{
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
-}
-
-QPainterPath kitButtonCapsule(const QRectF &rect)
-{
-    QPainterPath path;
-    const qreal radius = rect.height() / 2;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
+// The pointer's coming and going eases over 0.15 s, a press over 0.1 s.
+constexpr int buttonHoverMs = 150;
+constexpr int buttonPressMs = 100;
+constexpr int buttonFocusMs = 150;
 
 } // namespace
 
 KitButton::KitButton(Props props, QWidget *parent)
     : QAbstractButton(parent)
+    , m_hover(std::make_unique<KitFade>(*this, buttonHoverMs))
+    , m_press(std::make_unique<KitFade>(*this, buttonPressMs))
+    , m_focus(std::make_unique<KitFade>(*this, buttonFocusMs))
 {
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::StrongFocus);
+    // Keyboard focus only: a click does not leave a ring behind on the button.
+    setFocusPolicy(Qt::TabFocus);
+    KitOutsetItem::reserve(*this, KitButtonStyle::ringBand);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_props.action)
             m_props.action();
     });
+    connect(this, &QAbstractButton::pressed, this, &KitButton::followLooks);
+    connect(this, &QAbstractButton::released, this, &KitButton::followLooks);
     setProps(std::move(props));
 }
+
+KitButton::~KitButton() = default;
 
 void KitButton::setProps(Props props)
 {
     m_props = std::move(props);
     setText(m_props.title);
-    setFont(WorkspaceFont::font(kitButtonMetrics(m_props.size).font, QFont::Medium));
+    setFont(buttonStyle().font());
     setSizePolicy(m_props.wide ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    followLooks();
     updateGeometry();
     update();
 }
 
+KitButtonStyle KitButton::buttonStyle() const
+{
+    return { m_props.style, m_props.size, m_props.look };
+}
+
+KitButtonFace KitButton::face() const
+{
+    return buttonStyle().face(m_props.title, m_props.glyph, isDown(), isEnabled(), hasFocus(), m_hovering);
+}
+
 QSize KitButton::sizeHint() const
 {
-    const KitButtonMetrics metrics = kitButtonMetrics(m_props.size);
-    const qreal title = QFontMetricsF(font()).horizontalAdvance(m_props.title);
-    return QSize(int(std::ceil(title + 2 * metrics.padding)), metrics.height);
+    const QSizeF natural = buttonStyle().naturalSize(m_props.title, m_props.glyph);
+    const int band = 2 * KitOutsetItem::band(*this);
+    return QSize(int(std::ceil(natural.width())) + band, int(std::ceil(natural.height())) + band);
 }
 
 QSize KitButton::minimumSizeHint() const
 {
+    // A wide button may be offered less than its title needs; the title is cut then.
+    if (m_props.wide) {
+        const KitButtonStyle::Metrics metrics = KitButtonStyle::metrics(m_props.size);
+        const int band = 2 * KitOutsetItem::band(*this);
+        return QSize(int(std::ceil(2 * metrics.padding + metrics.height)) + band, metrics.height + band);
+    }
     return sizeHint();
-}
-
-bool KitButton::pressedLook() const
-{
-    return m_props.look == KitLook::pressed || isDown();
-}
-
-bool KitButton::hoveredLook() const
-{
-    return m_props.look == KitLook::hover || (underMouse() && !isDown());
-}
-
-bool KitButton::focusedLook() const
-{
-    return m_props.look == KitLook::focus || hasFocus();
-}
-
-KitButton::Colors KitButton::colors() const
-{
-    namespace Theme = WorkspaceTheme;
-    if (!isEnabled())
-        return { Theme::disabledBG(), Theme::line(), Theme::textOff() };
-    const bool pressed = pressedLook();
-    const bool hovered = hoveredLook();
-    const auto pick = [pressed, hovered](QColor rest, QColor hover, QColor press) {
-        return pressed ? press : hovered ? hover : rest;
-    };
-    switch (m_props.style) {
-    case Style::glow:
-        return { pick(Theme::outline(), Theme::inkHover(), Theme::inkPressed()), QColor(Qt::transparent),
-            Theme::textInverse() };
-    case Style::ink: {
-        const QColor fill = pick(Theme::outline(), Theme::inkHover(), Theme::inkPressed());
-        return { fill, fill, Theme::textInverse() };
-    }
-    case Style::outline:
-        return { pick(Theme::surface(), Theme::hover(), Theme::pressed()), Theme::line(), Theme::ink() };
-    case Style::ghost:
-        return { pick(QColor(Qt::transparent), Theme::hover(), Theme::pressed()), QColor(Qt::transparent),
-            Theme::secondary() };
-    case Style::danger:
-        return { pick(Theme::badBG(), kitButtonWithOpacity(Theme::bad(), 0.12),
-                     kitButtonWithOpacity(Theme::bad(), 0.22)),
-            Theme::badLine(), Theme::bad() };
-    case Style::destructive:
-        return { pick(Theme::bad(), kitButtonWithOpacity(Theme::bad(), 0.9), kitButtonWithOpacity(Theme::bad(), 0.8)),
-            Theme::bad(), Theme::textInverse() };
-    }
-    return { Theme::surface(), Theme::line(), Theme::ink() };
 }
 
 bool KitButton::hitButton(const QPoint &position) const
 {
-    return kitButtonCapsule(QRectF(rect())).contains(QPointF(position));
+    return KitShape::capsule(QRectF(KitOutsetItem::body(*this))).contains(QPointF(position) + QPointF(0.5, 0.5));
+}
+
+bool KitButton::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        setHovering(isEnabled() && hitButton(static_cast<QHoverEvent *>(event)->position().toPoint()));
+        break;
+    case QEvent::HoverLeave:
+        setHovering(false);
+        break;
+    default:
+        break;
+    }
+    return QAbstractButton::event(event);
+}
+
+void KitButton::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled())
+            m_hovering = false;
+        followLooks();
+    }
+}
+
+void KitButton::focusInEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusInEvent(event);
+    followLooks();
+}
+
+void KitButton::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusOutEvent(event);
+    followLooks();
+}
+
+void KitButton::setHovering(bool hovering)
+{
+    if (hovering == m_hovering)
+        return;
+    m_hovering = hovering;
+    followLooks();
+}
+
+void KitButton::followLooks()
+{
+    const KitButtonFace now = face();
+    m_hover->set(now.hoveredLook());
+    m_press->set(now.pressedLook());
+    m_focus->set(now.focusedLook());
+    update();
 }
 
 void KitButton::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const Colors colors = this->colors();
-    const QRectF bounds(rect());
+    // The face eases between its states: from rest towards hovered by the hover fade, from
+    // there towards pressed by the press fade; the ring fades on its own.
+    KitButtonFace rest = face();
+    rest.look.reset();
+    rest.pressed = false;
+    rest.hovering = false;
+    rest.focused = false;
+    KitButtonFace hovered = rest;
+    hovered.hovering = true;
+    KitButtonFace held = rest;
+    held.pressed = true;
+    KitButtonFace ringed = rest;
+    ringed.focused = true;
+    KitButtonFace::Drawing drawing = KitButtonFace::blend(
+        KitButtonFace::blend(rest.drawing(), hovered.drawing(), m_hover->value()), held.drawing(), m_press->value());
+    drawing.ring = KitButtonFace::blend(rest.drawing(), ringed.drawing(), m_focus->value()).ring;
 
-    if (pressedLook() && isEnabled()) {
-        // The press shrinks the face a little about its centre.
-        painter.translate(bounds.center());
-        painter.scale(0.97, 0.97);
-        painter.translate(-bounds.center());
-    }
-    const QPainterPath capsule = kitButtonCapsule(bounds);
-    // The translucent hover and press fills of a danger button lie over its resting fill, not
-    // over whatever is behind the button.
-    if (m_props.style == Style::danger && isEnabled())
-        painter.fillPath(capsule, WorkspaceTheme::badBG());
-    painter.fillPath(capsule, colors.fill);
-    if (colors.border.alpha() > 0) {
-        QPen pen(colors.border, 1);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.strokePath(kitButtonCapsule(bounds.adjusted(0.5, 0.5, -0.5, -0.5)), pen);
-    }
-    // A widget draws inside its own bounds, so the focus ring sits just inside the edge rather
-    // than 3 points outside it.
-    if (focusedLook()) {
-        QColor ring = WorkspaceTheme::focus();
-        ring.setAlphaF(ring.alphaF() * 0.6);
-        painter.strokePath(kitButtonCapsule(bounds.adjusted(1.5, 1.5, -1.5, -1.5)), QPen(ring, 2));
-    }
-    painter.setClipPath(capsule);
-    painter.setPen(colors.text);
-    painter.setFont(font());
-    const qreal padding = kitButtonMetrics(m_props.size).padding;
-    const QRectF textRect = bounds.adjusted(padding, 0, -padding, 0);
-    const QString title = QFontMetricsF(font()).elidedText(m_props.title, Qt::ElideRight, textRect.width());
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, title);
+    QPainter painter(this);
+    rest.paint(painter, QRectF(KitOutsetItem::body(*this)), drawing);
 }
 
 } // namespace quenby

@@ -1,18 +1,26 @@
 #pragma once
 
+#include "Shell/Kit/KitGlyph.h"
 #include "Shell/Kit/KitLook.h"
 
 #include <QAbstractButton>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quenby {
 
-// The kit's text button: a capsule with a one-line medium-weight title in one of six styles
-// and two sizes, with its own hover, press, focus and disabled looks. Disable it with
-// setEnabled(); the action runs on click, Space, and click().
+class KitFade;
+struct KitButtonFace;
+struct KitButtonStyle;
+
+// The kit's text button: a capsule with a one-line medium-weight title (after an optional
+// glyph) in one of six styles and two sizes, with its own hover, press, focus and disabled
+// looks (KitButtonStyle). Disable it with setEnabled(); the action runs on click, Space, and
+// click(). Its focus ring lies outside its frame: add it to layouts through KitOutsetItem
+// (or KitLayout), so they space the capsule and not the ring.
 class KitButton final : public QAbstractButton
 {
     Q_OBJECT
@@ -24,41 +32,48 @@ public:
     struct Props
     {
         QString title;
+        std::optional<KitGlyph> glyph;
         Style style = Style::outline;
         Size size = Size::md;
         std::optional<KitLook> look;
-        // Take all the width offered, title centred.
+        // Take all the width offered, label centred.
         bool wide = false;
         std::function<void()> action;
     };
 
     explicit KitButton(Props props, QWidget *parent = nullptr);
+    ~KitButton() override;
 
     void setProps(Props props);
     [[nodiscard]] const Props &props() const { return m_props; }
 
+    [[nodiscard]] KitButtonStyle buttonStyle() const;
+    // The face of the button's present state, as it settles once any fade has run.
+    [[nodiscard]] KitButtonFace face() const;
+    // Whether the pointer is over the capsule.
+    [[nodiscard]] bool hovering() const { return m_hovering; }
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
-    // The colours the button draws with in its present state: fill, border and title.
-    struct Colors
-    {
-        QColor fill;
-        QColor border;
-        QColor text;
-    };
-    [[nodiscard]] Colors colors() const;
-
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     [[nodiscard]] bool hitButton(const QPoint &position) const override;
 
 private:
-    [[nodiscard]] bool pressedLook() const;
-    [[nodiscard]] bool hoveredLook() const;
-    [[nodiscard]] bool focusedLook() const;
+    void setHovering(bool hovering);
+    // Points the fades at the present looks.
+    void followLooks();
 
     Props m_props;
+    bool m_hovering = false;
+    std::unique_ptr<KitFade> m_hover;
+    std::unique_ptr<KitFade> m_press;
+    std::unique_ptr<KitFade> m_focus;
 };
 
 } // namespace quenby

@@ -1,6 +1,7 @@
 #include "Shell/Kit/KitChoice.h"
 
 #include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
@@ -153,10 +154,14 @@ QSizeF KitChoice::extraSize(qreal columnWidth) const
 {
     if (!m_extra || m_extra->isHidden())
         return {};
-    const QSize hint = m_extra->sizeHint().expandedTo(m_extra->minimumSizeHint());
+    // Sized by its frame: a piece with a ring outside its edge keeps the ring's band around
+    // the frame, over the card's padding, as in any kit layout.
+    const int twice = 2 * KitOutsetItem::band(*m_extra);
+    const QSize hint = m_extra->sizeHint().expandedTo(m_extra->minimumSizeHint()) - QSize(twice, twice);
     const bool spans = m_extra->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
     const qreal width = spans ? columnWidth : std::min<qreal>(hint.width(), columnWidth);
-    const qreal height = m_extra->hasHeightForWidth() ? m_extra->heightForWidth(int(width)) : hint.height();
+    const qreal height
+        = m_extra->hasHeightForWidth() ? m_extra->heightForWidth(int(width) + twice) - twice : hint.height();
     return QSizeF(width, std::max<qreal>(height, 0));
 }
 
@@ -181,7 +186,8 @@ KitChoice::Geometry KitChoice::geometryFor(qreal width) const
     }
     if (m_extra && !m_extra->isHidden()) {
         const QSizeF extra = extraSize(column);
-        g.extra = QRectF(QPointF(left, bottom + choiceColumnSpacing), extra);
+        // On a whole point: the content is a widget of its own.
+        g.extra = QRectF(QPointF(left, std::ceil(bottom + choiceColumnSpacing)), extra);
         bottom = g.extra.bottom();
     }
     g.height = std::max(bottom, endPadding + markTop + markSize) + endPadding;
@@ -206,7 +212,7 @@ QSize KitChoice::sizeHint() const
     if (m_props.detail)
         column = std::max(column, choiceWrapped(choiceDetailFont(), *m_props.detail, 1e6).width());
     if (m_extra && !m_extra->isHidden())
-        column = std::max<qreal>(column, m_extra->sizeHint().width());
+        column = std::max<qreal>(column, extraSize(1e6).width());
     const int width = int(std::ceil(choiceColumnLeft() + column + sidePadding));
     return QSize(width, heightForWidth(width));
 }
@@ -255,7 +261,11 @@ void KitChoice::placeExtra()
 {
     if (!m_extra)
         return;
-    m_extra->setGeometry(geometryFor(width()).extra.toAlignedRect());
+    const int band = KitOutsetItem::band(*m_extra);
+    const QRectF frame = geometryFor(width()).extra;
+    // Whole points, keeping the content's own size (the texts above end at fractions).
+    const QRect placed(qRound(frame.left()), qRound(frame.top()), qRound(frame.width()), qRound(frame.height()));
+    m_extra->setGeometry(placed.adjusted(-band, -band, band, band));
 }
 
 bool KitChoice::inCard(const QPointF &position) const

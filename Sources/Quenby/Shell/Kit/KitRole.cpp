@@ -21,4 +21,9 @@ KitButton::Style kitRoleStyle(KitRole role)
     return KitButton::Style::ghost;
 }
 
+KitButtonStyle kitRoleButtonStyle(KitRole role)
+{
+    return { .style = kitRoleStyle(role), .size = KitButton::Size::sm, .look = std::nullopt };
+}
+
 } // namespace quenby

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitButtonStyle.h"
 
 namespace quenby {
 
@@ -10,5 +11,8 @@ namespace quenby {
 enum class KitRole { pageAdd, primary, secondary, danger, deleteConfirm, cancel };
 
 [[nodiscard]] KitButton::Style kitRoleStyle(KitRole role);
+// The button a piece that takes a role draws for it: small, in the role's style, with no
+// forced look.
+[[nodiscard]] KitButtonStyle kitRoleButtonStyle(KitRole role);
 
 } // namespace quenby

@@ -1,14 +1,17 @@
 #include "Shell/Kit/KitSegmented.h"
 
+#include "Shell/Kit/KitFigures.h"
 #include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitPickItem.h"
+#include "Shell/Kit/KitPill.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceShadow.h"
 #include "WorkspaceTheme.h"
 
-#include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPainter>
 
 #include <cmath>
@@ -24,6 +27,9 @@ constexpr qreal segmentTotalSize = 12;
 constexpr qreal segmentGlyphSize = 14;
 constexpr QMarginsF segmentTextPadding(12, 5, 12, 5);
 constexpr QMarginsF segmentGlyphPadding(10, 6, 10, 6);
+// The pill's shadow: the card shadow's colour, blur 3, one point down.
+constexpr qreal segmentPillBlur = 3;
+constexpr QPointF segmentPillDrop(0, 1);
 
 QFont segmentTotalFont()
 {
@@ -32,37 +38,30 @@ QFont segmentTotalFont()
 
 // One segment: its label, no fill of its own (the control draws the pill behind the one
 // that is on).
-class SegmentButton final : public QAbstractButton
+class KitSegmentItem final : public KitPickItem
 {
 public:
-    SegmentButton(KitSegmented::Segment segment, QWidget *parent)
-        : QAbstractButton(parent)
+    KitSegmentItem(KitSegmented::Segment segment, QWidget *parent)
+        : KitPickItem(QAccessible::RadioButton, parent)
         , m_segment(std::move(segment))
     {
-        setCheckable(true);
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_Hover);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setText(m_segment.glyph ? m_segment.title : KitSegmented::mainText(m_segment));
         setAccessibleName(m_segment.title);
         if (m_segment.glyph)
             setToolTip(m_segment.title);
         setEnabled(!m_segment.disabled);
-        restyle();
-    }
-
-    void setOn(bool on)
-    {
-        setChecked(on);
-        restyle();
+        onChanged();
     }
 
     [[nodiscard]] QColor labelColor() const
     {
-        if (isChecked())
+        if (isOn())
             return WorkspaceTheme::ink();
         return m_segment.disabled ? WorkspaceTheme::textOff() : WorkspaceTheme::secondary();
     }
+
+    [[nodiscard]] QString totalText() const { return m_segment.total ? u" "_s + *m_segment.total : QString(); }
 
     QSize sizeHint() const override
     {
@@ -70,73 +69,97 @@ public:
             return QSize(int(std::ceil(segmentGlyphSize + segmentGlyphPadding.left() + segmentGlyphPadding.right())),
                 int(std::ceil(segmentGlyphSize + segmentGlyphPadding.top() + segmentGlyphPadding.bottom())));
         }
-        const QFontMetricsF main(font());
-        qreal width = main.horizontalAdvance(text());
-        qreal height = main.height();
+        qreal width = KitFigures::width(font(), text());
+        qreal height = QFontMetricsF(font()).height();
         if (m_segment.total) {
-            const QFontMetricsF total(segmentTotalFont());
-            width += main.horizontalAdvance(u' ') + total.horizontalAdvance(*m_segment.total);
-            height = std::max(height, total.height());
+            width += KitFigures::width(segmentTotalFont(), totalText());
+            height = std::max(height, QFontMetricsF(segmentTotalFont()).height());
         }
         return QSize(int(std::ceil(width + segmentTextPadding.left() + segmentTextPadding.right())),
             int(std::ceil(height + segmentTextPadding.top() + segmentTextPadding.bottom())));
     }
 
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Offered less than its label needs, a segment cuts its label at the end, on one line.
+    QSize minimumSizeHint() const override
+    {
+        if (m_segment.glyph)
+            return sizeHint();
+        const qreal least
+            = QFontMetricsF(font()).horizontalAdvance(u"…"_s) + segmentTextPadding.left() + segmentTextPadding.right();
+        return QSize(int(std::ceil(least)), sizeHint().height());
+    }
 
 protected:
-    // The owner writes the binding and sets the segment on from it; a click alone changes
-    // nothing.
-    void nextCheckState() override { }
-
-    bool hitButton(const QPoint &position) const override
+    void onChanged() override
     {
-        return KitShape::capsule(QRectF(rect())).contains(QPointF(position));
+        setFont(WorkspaceFont::font(segmentTextSize, isOn() ? QFont::Medium : QFont::Normal));
+        updateGeometry();
     }
 
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        paintFocus(painter);
         const QColor color = labelColor();
-        if (hasFocus())
-            KitShape::strokeInside(painter, QRectF(rect()), height() / 2.0, WorkspaceTheme::accentRing(), 2);
         if (m_segment.glyph) {
-            KitIcon::paint(painter, *m_segment.glyph, QRectF(rect()), segmentGlyphSize, color);
+            KitIcon::paint(
+                painter, *m_segment.glyph, QRectF(rect()).marginsRemoved(segmentGlyphPadding), segmentGlyphSize, color);
             return;
         }
         const QFontMetricsF main(font());
-        const QFontMetricsF total(segmentTotalFont());
-        const QString totalText = m_segment.total ? u" "_s + *m_segment.total : QString();
-        const qreal mainWidth = main.horizontalAdvance(text());
-        const qreal width = mainWidth + (m_segment.total ? total.horizontalAdvance(totalText) : 0);
         const QRectF inner = QRectF(rect()).marginsRemoved(segmentTextPadding);
+        const QString totalText = this->totalText();
+        const qreal mainWidth = KitFigures::width(font(), text());
+        const qreal totalWidth = m_segment.total ? KitFigures::width(segmentTotalFont(), totalText) : 0;
         // One line, centred; cut at its end when the segment is given less than it needs.
-        const qreal left = inner.left() + std::max<qreal>(0, (inner.width() - width) / 2);
-        const qreal baseline = rect().center().y() + (main.ascent() - main.descent()) / 2 + 0.5;
-        QFont mainFont = font();
-        mainFont.setStrikeOut(m_segment.disabled);
-        painter.setFont(mainFont);
-        painter.setPen(color);
-        const QString shown = main.elidedText(text(), Qt::ElideRight, inner.width());
-        painter.drawText(QPointF(left, baseline), shown);
-        if (m_segment.total && shown == text()) {
-            QFont totalFont = segmentTotalFont();
-            totalFont.setStrikeOut(m_segment.disabled);
-            painter.setFont(totalFont);
+        const bool fits = mainWidth + totalWidth <= inner.width() + 0.5;
+        const QString shown = fits ? text() : main.elidedText(text(), Qt::ElideRight, inner.width());
+        const qreal shownWidth = fits ? mainWidth + totalWidth : main.horizontalAdvance(shown);
+        const qreal left = inner.left() + std::max<qreal>(0, (inner.width() - shownWidth) / 2);
+        const qreal baseline = QRectF(rect()).center().y() + (main.ascent() - main.descent()) / 2;
+        if (m_segment.total && fits) {
+            painter.setFont(segmentTotalFont());
             painter.setPen(WorkspaceTheme::text3());
-            painter.drawText(QPointF(left + mainWidth, baseline), totalText);
+            KitFigures::draw(painter, QPointF(left + mainWidth, baseline), totalText);
+        }
+        // A struck-through label is drawn whole in one layer and laid on at the colour's
+        // opacity, so where the line crosses a letter the two do not darken each other.
+        const bool struck = m_segment.disabled;
+        QImage layer;
+        QPainter layered;
+        QPainter *ink = &painter;
+        if (struck) {
+            const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+            layer = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            layer.setDevicePixelRatio(ratio);
+            layer.fill(Qt::transparent);
+            layered.begin(&layer);
+            layered.setRenderHint(QPainter::Antialiasing);
+            ink = &layered;
+        }
+        QColor opaque = color;
+        opaque.setAlphaF(1);
+        ink->setFont(font());
+        ink->setPen(struck ? opaque : color);
+        if (fits)
+            KitFigures::draw(*ink, QPointF(left, baseline), text());
+        else
+            ink->drawText(QPointF(left, baseline), shown);
+        if (struck) {
+            // One solid line through the whole label, total included.
+            const qreal thickness = std::max<qreal>(1, main.lineWidth());
+            const qreal y = baseline - main.strikeOutPos();
+            ink->fillRect(QRectF(left, y - thickness / 2, shownWidth, thickness), opaque);
+            layered.end();
+            painter.save();
+            painter.setOpacity(color.alphaF());
+            painter.drawImage(QPointF(0, 0), layer);
+            painter.restore();
         }
     }
 
 private:
-    void restyle()
-    {
-        setFont(WorkspaceFont::font(segmentTextSize, isChecked() ? QFont::Medium : QFont::Normal));
-        updateGeometry();
-        update();
-    }
-
     KitSegmented::Segment m_segment;
 };
 
@@ -145,6 +168,11 @@ private:
 KitSegmented::KitSegmented(Props props, QWidget *parent)
     : QWidget(parent)
     , m_row(new QHBoxLayout(this))
+    , m_pill(std::make_unique<KitPill>(*this, [this](qsizetype index) -> std::optional<QRectF> {
+        if (index < 0 || index >= m_buttons.size())
+            return std::nullopt;
+        return QRectF(m_buttons[index]->geometry());
+    }))
 {
     m_row->setContentsMargins(padding, padding, padding, padding);
     m_row->setSpacing(spacing);
@@ -164,10 +192,12 @@ QString KitSegmented::mainText(const Segment &segment)
 void KitSegmented::setProps(Props props)
 {
     m_props = std::move(props);
+    // New segments: the pill starts afresh under whichever is on.
+    m_pill->moveTo(std::nullopt);
     qDeleteAll(m_buttons);
     m_buttons.clear();
     for (qsizetype index = 0; index < m_props.segments.size(); ++index) {
-        auto *button = new SegmentButton(m_props.segments[index], this);
+        auto *button = new KitSegmentItem(m_props.segments[index], this);
         connect(button, &QAbstractButton::clicked, this, [this, index] { pick(index); });
         // Equal stretch: the segments share the width offered.
         m_row->addWidget(button, 1);
@@ -180,7 +210,8 @@ void KitSegmented::refresh()
 {
     const QVariant chosen = m_props.selection.value();
     for (qsizetype index = 0; index < m_buttons.size(); ++index)
-        static_cast<SegmentButton *>(m_buttons[index])->setOn(m_props.segments[index].value == chosen);
+        static_cast<KitSegmentItem *>(m_buttons[index])->setOn(m_props.segments[index].value == chosen);
+    m_pill->moveTo(onIndex());
     update();
 }
 
@@ -197,6 +228,11 @@ std::optional<qsizetype> KitSegmented::onIndex() const
     return std::nullopt;
 }
 
+std::optional<QRectF> KitSegmented::pillRect() const
+{
+    return m_pill->rect();
+}
+
 void KitSegmented::pick(qsizetype index)
 {
     if (index < 0 || index >= m_props.segments.size() || m_props.segments[index].disabled)
@@ -210,13 +246,15 @@ void KitSegmented::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(KitShape::capsule(QRectF(rect())), WorkspaceTheme::well());
-    const std::optional<qsizetype> on = onIndex();
-    if (!on)
+    const std::optional<QRectF> pill = m_pill->rect();
+    if (!pill)
         return;
-    const QPainterPath pill = KitShape::capsule(QRectF(m_buttons[*on]->geometry()));
-    // Colour of the design's card shadow, until the theme names one of its own.
-    m_pillShadow.paint(painter, pill, WorkspaceShadow::card.color.resolve(), 3, QPointF(0, 1));
-    painter.fillPath(pill, WorkspaceTheme::surface());
+    // Drawn at the origin and moved, so the blurred shadow is made once per pill size rather
+    // than once per frame of a slide.
+    painter.translate(pill->topLeft());
+    const QPainterPath shape = KitShape::capsule(QRectF(QPointF(0, 0), pill->size()));
+    m_pillShadow.paint(painter, shape, WorkspaceShadow::card.color.resolve(), segmentPillBlur, segmentPillDrop);
+    painter.fillPath(shape, WorkspaceTheme::surface());
 }
 
 } // namespace quenby

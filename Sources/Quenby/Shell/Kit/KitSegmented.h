@@ -5,10 +5,12 @@
 #include "Shell/Kit/KitGlyph.h"
 
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
@@ -16,11 +18,14 @@ class QHBoxLayout;
 
 namespace quenby {
 
+class KitPill;
+
 // A pill-shaped row of segments in a sunken track, over a value the page owns: the segment
-// whose value equals the bound one sits on a raised pill. Clicking a segment writes its value
-// through the binding (a disabled one does nothing). The segments share the width offered;
-// each may show a count and a lighter total after its title, or only a glyph. Segments are
-// told apart by position; a segment reads as checked to accessibility while it is on.
+// whose value equals the bound one sits on a raised pill, which springs over to the new
+// segment when the choice moves. Clicking a segment writes its value through the binding (a
+// disabled one does nothing). The segments share the width offered; each may show a count
+// and a lighter total after its title, or only a glyph. Segments are told apart by position;
+// a segment reads as selected to accessibility while it is on.
 class KitSegmented final : public QWidget
 {
     Q_OBJECT
@@ -59,9 +64,11 @@ public:
     [[nodiscard]] qsizetype count() const { return m_buttons.size(); }
     // The segment on now; none when the bound value matches no segment.
     [[nodiscard]] std::optional<qsizetype> onIndex() const;
+    // Where the pill is drawn now (mid-slide while it moves); none without a segment on.
+    [[nodiscard]] std::optional<QRectF> pillRect() const;
 
-    // The words of a segment without a glyph: the title, then a space and the count when
-    // there is one.
+    // The words of a segment without a glyph: the title, then a space and the count in plain
+    // decimal digits when there is one.
     [[nodiscard]] static QString mainText(const Segment &segment);
 
 protected:
@@ -73,6 +80,7 @@ private:
     Props m_props;
     QHBoxLayout *m_row = nullptr;
     QList<QAbstractButton *> m_buttons;
+    std::unique_ptr<KitPill> m_pill;
     BlurredShadow m_pillShadow;
 };
 

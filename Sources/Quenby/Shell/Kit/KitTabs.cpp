@@ -1,97 +1,100 @@
 #include "Shell/Kit/KitTabs.h"
 
+#include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitPickItem.h"
+#include "Shell/Kit/KitPill.h"
+#include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
-#include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
 namespace quenby {
 namespace {
 
-constexpr int kitTabsSpacing = 2;
-constexpr int kitTabsGroupPadding = 3;
+constexpr qreal tabTextSize = 13.5;
+constexpr qreal tabGlyphSize = 14;
+constexpr qreal tabPadding = 13;
+constexpr qreal tabSpacing = 7;
+constexpr int tabHeight = 30;
+constexpr qreal cellTextSize = 13;
+constexpr qreal cellGlyphSize = 16;
+constexpr QSize cellSize(36, 32);
 
-QPainterPath kitTabsCapsule(const QRectF &rect)
-{
-    QPainterPath path;
-    const qreal radius = rect.height() / 2;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
-
-// One tab: its title, and the `selected` pill behind it while it is the chosen one.
-class KitTabButton final : public QAbstractButton
+// One tab: its label (the control draws the pill behind the one that is on).
+class KitTabItem final : public KitPickItem
 {
 public:
-    KitTabButton(const QString &title, bool grouped, QWidget *parent)
-        : QAbstractButton(parent)
+    KitTabItem(KitTabs::Tab tab, bool grouped, QWidget *parent)
+        : KitPickItem(QAccessible::PageTab, parent)
+        , m_tab(std::move(tab))
         , m_grouped(grouped)
     {
-        setText(title);
-        setCheckable(true);
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_Hover);
+        setText(m_tab.title);
+        setAccessibleName(m_tab.title);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         if (grouped)
-            setToolTip(title);
-        restyle();
-    }
-
-    void setOn(bool on)
-    {
-        setChecked(on);
-        restyle();
+            setToolTip(m_tab.title);
+        onChanged();
     }
 
     QSize sizeHint() const override
     {
         if (m_grouped)
-            return QSize(36, 32);
-        const qreal title = QFontMetricsF(font()).horizontalAdvance(text());
-        return QSize(int(std::ceil(title + 2 * 13)), 30);
+            return cellSize;
+        qreal width = QFontMetricsF(font()).horizontalAdvance(text()) + 2 * tabPadding;
+        if (m_tab.glyph)
+            width += tabGlyphSize + (text().isEmpty() ? 0 : tabSpacing);
+        return QSize(int(std::ceil(width)), tabHeight);
     }
 
-protected:
-    // The owner writes the binding and sets the tab on from it; a click alone changes nothing.
-    void nextCheckState() override { }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
-    bool hitButton(const QPoint &position) const override
+protected:
+    void onChanged() override
     {
-        return kitTabsCapsule(QRectF(rect())).contains(QPointF(position));
+        setFont(m_grouped ? WorkspaceFont::font(cellTextSize)
+                          : WorkspaceFont::font(tabTextSize, isOn() ? QFont::Medium : QFont::Normal));
+        updateGeometry();
     }
 
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath capsule = kitTabsCapsule(QRectF(rect()));
-        if (isChecked())
-            painter.fillPath(capsule, WorkspaceTheme::selected());
-        else if (underMouse() || isDown())
-            painter.fillPath(capsule, isDown() ? WorkspaceTheme::pressed() : WorkspaceTheme::hover());
-        if (hasFocus())
-            painter.strokePath(
-                kitTabsCapsule(QRectF(rect()).adjusted(1, 1, -1, -1)), QPen(WorkspaceTheme::accentRing(), 2));
-        painter.setPen(isChecked() ? WorkspaceTheme::ink() : WorkspaceTheme::secondary());
+        paintFocus(painter);
+        const QColor color = isOn() ? WorkspaceTheme::ink() : WorkspaceTheme::secondary();
+        const QRectF box(rect());
+        if (m_grouped) {
+            if (m_tab.glyph) {
+                KitIcon::paint(painter, *m_tab.glyph, box, cellGlyphSize, color);
+                return;
+            }
+            painter.setFont(font());
+            painter.setPen(color);
+            painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
+                QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, box.width()));
+            return;
+        }
+        const QRectF inner = box.adjusted(tabPadding, 0, -tabPadding, 0);
+        qreal x = inner.left();
+        if (m_tab.glyph) {
+            KitIcon::paint(
+                painter, *m_tab.glyph, QRectF(x, box.top(), tabGlyphSize, box.height()), tabGlyphSize, color);
+            x += tabGlyphSize + tabSpacing;
+        }
         painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+        painter.setPen(color);
+        painter.drawText(QRectF(x, box.top(), std::max<qreal>(0, inner.right() - x), box.height()),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
     }
 
 private:
-    void restyle()
-    {
-        setFont(m_grouped ? WorkspaceFont::font(13)
-                          : WorkspaceFont::font(13.5, isChecked() ? QFont::Medium : QFont::Normal));
-        updateGeometry();
-        update();
-    }
-
+    KitTabs::Tab m_tab;
     bool m_grouped;
 };
 
@@ -99,24 +102,32 @@ private:
 
 KitTabs::KitTabs(Props props, QWidget *parent)
     : QWidget(parent)
+    , m_row(new QHBoxLayout(this))
+    , m_pill(std::make_unique<KitPill>(*this, [this](qsizetype index) -> std::optional<QRectF> {
+        if (index < 0 || index >= m_buttons.size())
+            return std::nullopt;
+        return QRectF(m_buttons[index]->geometry());
+    }))
 {
-    m_row = new QHBoxLayout(this);
-    m_row->setSpacing(kitTabsSpacing);
+    m_row->setSpacing(spacing);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setProps(std::move(props));
 }
 
+KitTabs::~KitTabs() = default;
+
 void KitTabs::setProps(Props props)
 {
     m_props = std::move(props);
+    m_pill->moveTo(std::nullopt);
     qDeleteAll(m_buttons);
     m_buttons.clear();
-    const int padding = m_props.grouped ? kitTabsGroupPadding : 0;
+    const int padding = m_props.grouped ? groupPadding : 0;
     m_row->setContentsMargins(padding, padding, padding, padding);
     for (qsizetype index = 0; index < m_props.tabs.size(); ++index) {
-        auto *button = new KitTabButton(m_props.tabs[index].title, m_props.grouped, this);
+        auto *button = new KitTabItem(m_props.tabs[index], m_props.grouped, this);
         connect(button, &QAbstractButton::clicked, this, [this, index] { pick(index); });
-        m_row->addWidget(button);
+        m_row->addWidget(button, 0, Qt::AlignVCenter);
         m_buttons.append(button);
     }
     refresh();
@@ -126,13 +137,27 @@ void KitTabs::refresh()
 {
     const QVariant chosen = m_props.selection.value();
     for (qsizetype index = 0; index < m_buttons.size(); ++index)
-        static_cast<KitTabButton *>(m_buttons[index])->setOn(m_props.tabs[index].value == chosen);
+        static_cast<KitTabItem *>(m_buttons[index])->setOn(m_props.tabs[index].value == chosen);
+    m_pill->moveTo(onIndex());
     update();
 }
 
 QAbstractButton *KitTabs::button(qsizetype index) const
 {
     return index >= 0 && index < m_buttons.size() ? m_buttons[index] : nullptr;
+}
+
+std::optional<qsizetype> KitTabs::onIndex() const
+{
+    for (qsizetype index = 0; index < m_buttons.size(); ++index)
+        if (m_buttons[index]->isChecked())
+            return index;
+    return std::nullopt;
+}
+
+std::optional<QRectF> KitTabs::pillRect() const
+{
+    return m_pill->rect();
 }
 
 void KitTabs::pick(qsizetype index)
@@ -145,12 +170,15 @@ void KitTabs::pick(qsizetype index)
 
 void KitTabs::paintEvent(QPaintEvent *)
 {
-    if (!m_props.grouped)
-        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(kitTabsCapsule(QRectF(rect())), WorkspaceTheme::surface());
-    painter.strokePath(kitTabsCapsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)), QPen(WorkspaceTheme::line(), 1));
+    if (m_props.grouped) {
+        const QRectF box(rect());
+        painter.fillPath(KitShape::capsule(box), WorkspaceTheme::surface());
+        KitShape::strokeInside(painter, box, box.height() / 2, WorkspaceTheme::line(), 1);
+    }
+    if (const std::optional<QRectF> pill = m_pill->rect())
+        painter.fillPath(KitShape::capsule(*pill), WorkspaceTheme::selected());
 }
 
 } // namespace quenby

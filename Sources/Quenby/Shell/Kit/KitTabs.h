@@ -1,21 +1,29 @@
 #pragma once
 
 #include "Shell/Kit/KitBinding.h"
+#include "Shell/Kit/KitGlyph.h"
 
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QHBoxLayout;
 
 namespace quenby {
 
-// A row of tabs over a value the page owns: loose in a line, the chosen one on a `selected`
-// pill (`grouped` off), or packed as 36 by 32 cells in a bordered capsule (`grouped` on).
-// Clicking a tab writes its value through the binding; a tab reads as checked to
-// accessibility while it is the chosen one. Tabs are told apart by position.
+class KitPill;
+
+// A row of tabs over a value the page owns: loose in a line (`grouped` off), or packed as 36
+// by 32 cells in a bordered capsule (`grouped` on). The chosen tab sits on a `selected` pill,
+// which springs over to the new tab when the choice moves. Clicking a tab writes its value
+// through the binding; a tab reads as selected to accessibility while it is the chosen one.
+// Tabs are told apart by position.
 class KitTabs final : public QWidget
 {
     Q_OBJECT
@@ -25,6 +33,7 @@ public:
     {
         QVariant value;
         QString title;
+        std::optional<KitGlyph> glyph;
     };
 
     struct Props
@@ -34,7 +43,11 @@ public:
         bool grouped = false;
     };
 
+    static constexpr int spacing = 2;
+    static constexpr int groupPadding = 3;
+
     explicit KitTabs(Props props, QWidget *parent = nullptr);
+    ~KitTabs() override;
 
     void setProps(Props props);
     [[nodiscard]] const Props &props() const { return m_props; }
@@ -44,6 +57,10 @@ public:
     // The button of the tab at `index`.
     [[nodiscard]] QAbstractButton *button(qsizetype index) const;
     [[nodiscard]] qsizetype count() const { return m_buttons.size(); }
+    // The tab on now; none when the bound value matches no tab.
+    [[nodiscard]] std::optional<qsizetype> onIndex() const;
+    // Where the pill is drawn now (mid-slide while it moves); none without a tab on.
+    [[nodiscard]] std::optional<QRectF> pillRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -54,6 +71,7 @@ private:
     Props m_props;
     QHBoxLayout *m_row = nullptr;
     QList<QAbstractButton *> m_buttons;
+    std::unique_ptr<KitPill> m_pill;
 };
 
 } // namespace quenby

@@ -1,6 +1,7 @@
 #include "Shell/Kit/KitBanner.h"
 
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitTone.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceFont.h"
@@ -139,7 +140,7 @@ TEST(KitBannerTest, ButtonTakesItsStyleFromItsRoleAndRunsTheAction)
         EXPECT_EQ(button->props().style, c.style);
         EXPECT_EQ(button->props().size, KitButton::Size::sm);
         // At the trailing edge, inside the 12-point padding.
-        EXPECT_EQ(banner.width() - button->geometry().right() - 1, 12);
+        EXPECT_EQ(banner.width() - KitOutsetItem::frame(*button).right() - 1, 12);
         button->click();
         EXPECT_EQ(runs, 1);
     }

@@ -18,7 +18,7 @@ using namespace quenby::test;
 namespace {
 
 // A value the page owns, counting writes.
-struct Owned
+struct CheckOwned
 {
     bool on = false;
     int writes = 0;
@@ -50,7 +50,7 @@ struct CheckPage
 
 TEST(KitCheckTest, EachClickWritesTheNegationOnce)
 {
-    Owned value;
+    CheckOwned value;
     value.on = true;
     CheckPage page({ .label = u"Attach"_s, .isOn = value.binding() });
     KitCheck &check = *page.check;
@@ -79,7 +79,7 @@ TEST(KitCheckTest, EachClickWritesTheNegationOnce)
 TEST(KitCheckTest, ADisabledCheckChangesNothingAndStillShowsItsValue)
 {
     const ScopedAppearance pinned(Appearance::light);
-    Owned value;
+    CheckOwned value;
     value.on = true;
     CheckPage page({ .label = u"Attach"_s, .isOn = value.binding(), .disabled = true });
     QTest::mouseClick(page.check, Qt::LeftButton, {}, page.check->box().center().toPoint());
@@ -98,7 +98,7 @@ TEST(KitCheckTest, TheBoxIsFilledAndTickedWhenOn)
     const ScopedAppearance pinned(Appearance::dark);
     for (const bool on : { false, true }) {
         SCOPED_TRACE(on ? "on" : "off");
-        Owned value;
+        CheckOwned value;
         value.on = on;
         CheckPage page({ .label = u"Attach"_s, .isOn = value.binding() });
         const QRectF box = page.check->box();
@@ -142,7 +142,7 @@ TEST(KitCheckTest, ALongLabelWrapsAndMakesTheRowTaller)
 
 TEST(KitCheckTest, AssistiveTechnologySeesAButtonSelectedWhileOn)
 {
-    Owned value;
+    CheckOwned value;
     CheckPage page({ .label = u"Attach"_s, .isOn = value.binding() });
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(page.check);
     ASSERT_NE(face, nullptr);

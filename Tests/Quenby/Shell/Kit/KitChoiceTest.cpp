@@ -2,6 +2,7 @@
 
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitLayout.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceTheme.h"
@@ -178,8 +179,11 @@ TEST(KitChoiceTest, GlyphDetailAndExtraShapeTheCard)
     auto *extra = new KitButton({ .title = u"Choose folder"_s });
     ChoicePage withExtra({ .title = u"Local"_s, .detail = u"On this computer."_s, .extra = extra });
     EXPECT_GT(withExtra.choice->height(), detailed.choice->height());
-    EXPECT_EQ(extra->geometry().left(), 12 + 15 + 10);
-    EXPECT_EQ(extra->geometry().bottom() + 1 + 11, withExtra.choice->height());
+    // (by its frame: a button keeps its focus ring's band around it, over the padding).
+    EXPECT_EQ(KitOutsetItem::frame(*extra).left(), 12 + 15 + 10);
+    EXPECT_EQ(KitOutsetItem::frame(*extra).bottom() + 1 + 11, withExtra.choice->height());
+    EXPECT_EQ(KitOutsetItem::frame(*extra).size(),
+        extra->sizeHint() - 2 * QSize(KitOutsetItem::band(*extra), KitOutsetItem::band(*extra)));
     // Props naming the same widget keep it; none removes it.
     QPointer<KitButton> kept(extra);
     KitChoice::Props props = withExtra.choice->props();

@@ -15,7 +15,7 @@ using namespace quenby::test;
 namespace {
 
 // Which segments of `strip` are drawn in their decision's tone, read from their fills.
-QList<bool> highlighted(KitDecide &strip)
+QList<bool> decideHighlighted(KitDecide &strip)
 {
     const QColor ground = WorkspaceTheme::background();
     strip.resize(strip.sizeHint());
@@ -63,7 +63,7 @@ TEST(KitDecideTest, TheDecisionInForceTakesItsTone)
         QList<bool> expected;
         for (const PlatformDecision entry : PlatformDecision::allCases())
             expected.append(entry == c.decision);
-        EXPECT_EQ(highlighted(strip), expected);
+        EXPECT_EQ(decideHighlighted(strip), expected);
         const QImage image = picture(strip, Theme::background());
         const int index = int(PlatformDecision::allCases().indexOf(c.decision));
         const QRectF segment = strip.segment(index);
@@ -78,10 +78,10 @@ TEST(KitDecideTest, SegmentsFollowTheOptionsWithAHairlineBetween)
     WorkspaceFont::registerUnbundled();
     // Not among the options: nothing lit; listed twice: both lit; one option: no hairline.
     KitDecide missing({ PlatformDecision::deny, { PlatformDecision::allow, PlatformDecision::ask } });
-    EXPECT_EQ(highlighted(missing), (QList<bool> { false, false }));
+    EXPECT_EQ(decideHighlighted(missing), (QList<bool> { false, false }));
     KitDecide twice(
         { PlatformDecision::ask, { PlatformDecision::ask, PlatformDecision::deny, PlatformDecision::ask } });
-    EXPECT_EQ(highlighted(twice), (QList<bool> { true, false, true }));
+    EXPECT_EQ(decideHighlighted(twice), (QList<bool> { true, false, true }));
 
     KitDecide three({ PlatformDecision::allow });
     for (int i = 1; i < 3; ++i)

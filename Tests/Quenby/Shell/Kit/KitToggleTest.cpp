@@ -20,7 +20,7 @@ using namespace quenby::test;
 namespace {
 
 // The owner of a toggled value, counting what was written.
-struct Owner
+struct ToggleOwner
 {
     bool value = false;
     int writes = 0;
@@ -55,7 +55,7 @@ struct TogglePage
 
 TEST(KitToggleTest, ClickWritesTheOppositeOnceAndShowsWhatTheOwnerHolds)
 {
-    Owner owner;
+    ToggleOwner owner;
     TogglePage page({ u"Sounds"_s, owner.binding() });
     KitToggle &toggle = *page.toggle;
 
@@ -78,7 +78,7 @@ TEST(KitToggleTest, ClickWritesTheOppositeOnceAndShowsWhatTheOwnerHolds)
 
 TEST(KitToggleTest, OwnerThatRefusesKeepsTheSwitchWhereItWas)
 {
-    Owner owner;
+    ToggleOwner owner;
     owner.refuses = true;
     TogglePage page({ QString(), owner.binding() });
     QTest::mouseClick(page.toggle, Qt::LeftButton, {}, page.toggle->track().center().toPoint());
@@ -91,7 +91,7 @@ TEST(KitToggleTest, DisabledOrInsideADisabledParentIgnoresClicks)
 {
     for (const bool parentDisabled : { false, true }) {
         SCOPED_TRACE(parentDisabled ? "parent disabled" : "toggle disabled");
-        Owner owner;
+        ToggleOwner owner;
         TogglePage page({ u"Sounds"_s, owner.binding(), !parentDisabled });
         page.page.setEnabled(!parentDisabled);
         QTest::mouseClick(page.toggle, Qt::LeftButton, {}, page.toggle->track().center().toPoint());
@@ -102,7 +102,7 @@ TEST(KitToggleTest, DisabledOrInsideADisabledParentIgnoresClicks)
 
 TEST(KitToggleTest, LayoutsSeeTheSwitchAndWordsAloneWithTheRingBandAround)
 {
-    Owner owner;
+    ToggleOwner owner;
     TogglePage bare({ QString(), owner.binding() });
     EXPECT_EQ(KitOutsetItem::frame(*bare.toggle), QRect(10, 10, 30, 18));
     EXPECT_EQ(bare.toggle->track(), QRectF(4, 4, 30, 18));
@@ -121,7 +121,7 @@ TEST(KitToggleTest, TrackKnobAndDimmingAreDrawnFromTheTokens)
 {
     const ScopedAppearance pinned(Appearance::light);
     const KitMotion::Pin still(false);
-    Owner owner;
+    ToggleOwner owner;
     owner.value = true;
     TogglePage page({ QString(), owner.binding() });
     KitToggle &toggle = *page.toggle;
@@ -150,7 +150,7 @@ TEST(KitToggleTest, TrackKnobAndDimmingAreDrawnFromTheTokens)
 
 TEST(KitToggleTest, TheKnobEasesOutToTheOtherEndWhileMotionIsAllowed)
 {
-    Owner owner;
+    ToggleOwner owner;
     TogglePage page({ u"Sounds"_s, owner.binding() });
     {
         const KitMotion::Pin moving(true);
@@ -174,7 +174,7 @@ TEST(KitToggleTest, TheKnobEasesOutToTheOtherEndWhileMotionIsAllowed)
 
 TEST(KitToggleTest, AssistiveTechnologySeesACheckedButtonAndNoSwitch)
 {
-    Owner owner;
+    ToggleOwner owner;
     TogglePage page({ u"Sounds"_s, owner.binding() });
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(page.toggle);
     ASSERT_NE(face, nullptr);

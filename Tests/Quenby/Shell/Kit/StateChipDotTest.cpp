@@ -15,7 +15,7 @@ using namespace quenby::test;
 namespace {
 
 // The dot drawn 8 pixels to the point, so a 7-point mark has room for samples.
-QImage dotPicture(BoardCardChip chip, const QColor &ground)
+QImage stateDotPicture(BoardCardChip chip, const QColor &ground)
 {
     QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(8);
@@ -26,7 +26,7 @@ QImage dotPicture(BoardCardChip chip, const QColor &ground)
 }
 
 // The pixel at `point` points from the frame's corner.
-QColor at(const QImage &image, QPointF point)
+QColor stateDotPixel(const QImage &image, QPointF point)
 {
     return image.pixelColor((point * 8).toPoint());
 }
@@ -71,44 +71,46 @@ TEST(StateChipDotTest, EachChipHasItsMark)
         };
         for (const auto &c : cases) {
             SCOPED_TRACE(int(c.chip));
-            const QImage image = dotPicture(c.chip, ground);
-            const QColor centreSeen = at(image, centre);
+            const QImage image = stateDotPicture(c.chip, ground);
+            const QColor centreSeen = stateDotPixel(image, centre);
             if (c.chip == BoardCardChip::moving) {
                 // The left half filled, the right half empty, inside the ring.
-                EXPECT_TRUE(sameColor(at(image, leftHalf), Theme::coral()));
-                EXPECT_TRUE(sameColor(at(image, rightHalf), ground));
+                EXPECT_TRUE(sameColor(stateDotPixel(image, leftHalf), Theme::coral()));
+                EXPECT_TRUE(sameColor(stateDotPixel(image, rightHalf), ground));
             } else {
                 EXPECT_TRUE(sameColor(centreSeen, over(c.centre, ground))) << centreSeen.name().toStdString();
             }
             if (c.ring.isValid()) {
-                EXPECT_TRUE(sameColor(at(image, ringRight), over(c.ring, ground), 3))
-                    << at(image, ringRight).name().toStdString();
+                EXPECT_TRUE(sameColor(stateDotPixel(image, ringRight), over(c.ring, ground), 3))
+                    << stateDotPixel(image, ringRight).name().toStdString();
             }
-            EXPECT_TRUE(sameColor(at(image, haloBand), c.halo ? halo : ground));
+            EXPECT_TRUE(sameColor(stateDotPixel(image, haloBand), c.halo ? halo : ground));
             // Nothing outside the 12-point frame's circle: the corners keep the ground.
-            EXPECT_TRUE(sameColor(at(image, QPointF(0.3, 0.3)), ground));
+            EXPECT_TRUE(sameColor(stateDotPixel(image, QPointF(0.3, 0.3)), ground));
         }
 
         // The dotted rings: a dot at three o'clock, then a gap; archived dots are paler.
         for (const BoardCardChip chip : { BoardCardChip::starting, BoardCardChip::archived }) {
             SCOPED_TRACE(int(chip));
-            const QImage image = dotPicture(chip, ground);
+            const QImage image = stateDotPicture(chip, ground);
             const QColor dot = chip == BoardCardChip::starting ? Theme::coral() : archivedDots;
-            EXPECT_TRUE(sameColor(at(image, QPointF(6 + 2.875, 6.05)), over(dot, ground), 12));
+            EXPECT_TRUE(sameColor(stateDotPixel(image, QPointF(6 + 2.875, 6.05)), over(dot, ground), 12));
             // 1.2 points further round the ring (clockwise on screen: downwards) lies the gap.
             const qreal angle = 1.2 / 2.875;
             const QPointF gap(6 + 2.875 * std::cos(angle), 6 + 2.875 * std::sin(angle));
-            EXPECT_TRUE(sameColor(at(image, gap), ground, 3));
+            EXPECT_TRUE(sameColor(stateDotPixel(image, gap), ground, 3));
         }
         // Asleep: six dashes centred on the sixths of the ring, gaps between them.
-        const QImage asleep = dotPicture(BoardCardChip::asleep, ground);
+        const QImage asleep = stateDotPicture(BoardCardChip::asleep, ground);
         for (int sixth = 0; sixth < 6; ++sixth) {
             const qreal dashAngle = sixth * std::numbers::pi / 3;
             const qreal gapAngle = dashAngle + std::numbers::pi / 6;
-            EXPECT_TRUE(sameColor(at(asleep, QPointF(6 + 2.875 * std::cos(dashAngle), 6 + 2.875 * std::sin(dashAngle))),
+            EXPECT_TRUE(sameColor(
+                stateDotPixel(asleep, QPointF(6 + 2.875 * std::cos(dashAngle), 6 + 2.875 * std::sin(dashAngle))),
                 Theme::ink(), 24));
             EXPECT_TRUE(sameColor(
-                at(asleep, QPointF(6 + 2.875 * std::cos(gapAngle), 6 + 2.875 * std::sin(gapAngle))), ground, 24));
+                stateDotPixel(asleep, QPointF(6 + 2.875 * std::cos(gapAngle), 6 + 2.875 * std::sin(gapAngle))), ground,
+                24));
         }
     }
 }

@@ -1,0 +1,73 @@
+#include "Shell/Kit/KitButtonStyle.h"
+
+#include "Shell/Kit/KitButtonFace.h"
+#include "Shell/Kit/KitShape.h"
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+
+namespace quenby {
+
+KitButtonStyle::Metrics KitButtonStyle::metrics(KitButton::Size size)
+{
+    switch (size) {
+    case KitButton::Size::sm:
+        return { .fontSize = 12.5, .padding = 12, .height = 28, .glyphSize = 13 };
+    case KitButton::Size::md:
+        break;
+    }
+    return { .fontSize = 13.5, .padding = 15, .height = 32, .glyphSize = 15 };
+}
+
+QColor KitButtonStyle::ringColor()
+{
+    QColor color = WorkspaceTheme::focus();
+    color.setAlphaF(color.alphaF() * 0.6f);
+    return color;
+}
+
+void KitButtonStyle::paintRing(QPainter &painter, const QRectF &edge, qreal radius, const QColor &color)
+{
+    if (color.alpha() == 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(color, ringWidth));
+    painter.drawPath(
+        KitShape::roundedRect(edge.adjusted(-ringOutset, -ringOutset, ringOutset, ringOutset), radius + ringOutset));
+    painter.restore();
+}
+
+QFont KitButtonStyle::font() const
+{
+    return WorkspaceFont::font(metrics(size).fontSize, QFont::Medium);
+}
+
+QSizeF KitButtonStyle::naturalSize(const QString &label, std::optional<KitGlyph> glyph) const
+{
+    const Metrics sized = metrics(size);
+    qreal width = QFontMetricsF(font()).horizontalAdvance(label);
+    if (glyph)
+        width += sized.glyphSize + (label.isEmpty() ? 0 : labelSpacing);
+    return { width + 2 * sized.padding, qreal(sized.height) };
+}
+
+KitButtonFace KitButtonStyle::face(
+    const QString &label, std::optional<KitGlyph> glyph, bool pressed, bool enabled, bool focused, bool hovering) const
+{
+    return { .label = label,
+        .glyph = glyph,
+        .style = style,
+        .size = size,
+        .pressed = pressed,
+        .look = look,
+        .enabled = enabled,
+        .focused = focused,
+        .hovering = hovering };
+}
+
+} // namespace quenby

@@ -1,0 +1,117 @@
+#include "Shell/Kit/KitKebab.h"
+
+#include "Shell/Kit/KitButtonStyle.h"
+#include "Shell/Kit/KitFade.h"
+#include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitOutsetItem.h"
+#include "WorkspaceTheme.h"
+
+#include <QEvent>
+#include <QHoverEvent>
+#include <QPainter>
+
+namespace quenby {
+namespace {
+
+constexpr int kebabHoverMs = 120;
+
+QColor kebabFaded(QColor color, qreal share)
+{
+    color.setAlphaF(float(color.alphaF() * share));
+    return color;
+}
+
+} // namespace
+
+KitKebab::KitKebab(Props props, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_hover(std::make_unique<KitFade>(*this, kebabHoverMs))
+{
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KitOutsetItem::reserve(*this, KitButtonStyle::ringBand);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_props.action)
+            m_props.action();
+    });
+    setProps(std::move(props));
+}
+
+KitKebab::~KitKebab() = default;
+
+void KitKebab::setProps(Props props)
+{
+    m_props = std::move(props);
+    setToolTip(m_props.label);
+    setAccessibleName(m_props.label);
+    update();
+}
+
+QColor KitKebab::background() const
+{
+    if (m_props.on)
+        return WorkspaceTheme::pressed();
+    if (m_hovering)
+        return WorkspaceTheme::hover();
+    return QColor(Qt::transparent);
+}
+
+QColor KitKebab::dots() const
+{
+    return m_props.on ? WorkspaceTheme::ink() : WorkspaceTheme::secondary();
+}
+
+QSize KitKebab::sizeHint() const
+{
+    const int outer = side + 2 * KitOutsetItem::band(*this);
+    return QSize(outer, outer);
+}
+
+bool KitKebab::hitButton(const QPoint &position) const
+{
+    // The whole square, though the circle is what shows.
+    return KitOutsetItem::body(*this).contains(position);
+}
+
+bool KitKebab::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        setHovering(hitButton(static_cast<QHoverEvent *>(event)->position().toPoint()));
+        break;
+    case QEvent::HoverLeave:
+        setHovering(false);
+        break;
+    default:
+        break;
+    }
+    return QAbstractButton::event(event);
+}
+
+void KitKebab::setHovering(bool hovering)
+{
+    if (hovering == m_hovering)
+        return;
+    m_hovering = hovering;
+    m_hover->set(hovering);
+}
+
+void KitKebab::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(KitOutsetItem::body(*this));
+    const QColor fill = m_props.on ? WorkspaceTheme::pressed() : kebabFaded(WorkspaceTheme::hover(), m_hover->value());
+    if (fill.alpha() > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawEllipse(box);
+    }
+    KitIcon::paint(painter, KitGlyph::more, box, glyphSize, dots());
+    if (hasFocus())
+        KitButtonStyle::paintRing(painter, box, box.height() / 2, KitButtonStyle::ringColor());
+}
+
+} // namespace quenby

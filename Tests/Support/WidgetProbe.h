@@ -2,6 +2,7 @@
 
 #include "Shell/Kit/KitOutsetItem.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLayout>
@@ -85,6 +86,27 @@ inline QRect inkedBounds(const QImage &image)
             if (qAlpha(image.pixel(x, y)) > 0)
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
+}
+
+// Every object assistive technology reaches under `root`, depth first, root excluded: the
+// accessible children of each, where one that reads as invisible is passed over with all
+// it holds, as screen readers do.
+inline QList<QObject *> accessibleTree(QWidget &root)
+{
+    QList<QObject *> found;
+    const auto walk = [&found](const auto &self, QAccessibleInterface *node) -> void {
+        if (!node)
+            return;
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            if (!child || child->state().invisible)
+                continue;
+            found.append(child->object());
+            self(self, child);
+        }
+    };
+    walk(walk, QAccessible::queryAccessibleInterface(&root));
+    return found;
 }
 
 } // namespace quenby::test

@@ -171,7 +171,7 @@ QWidget *FeedbackView::makeForm()
     auto *attachRow = new QHBoxLayout(m_attachRow);
     attachRow->setContentsMargins(0, 0, 0, 0);
     attachRow->setSpacing(feedbackRowSpacing);
-    attachRow->addWidget(m_attach, 1);
+    KitOutsetItem::add(*attachRow, m_attach, 1);
     attachRow->addWidget(m_seeWhatsSent);
 
     m_failure = feedbackLabel(QString(), WorkspaceFont::font(12), WorkspaceTheme::bad(), form);

@@ -91,7 +91,7 @@ FirstRunDictationPanel::FirstRunDictationPanel(Props props, QWidget *parent)
         m_check->setFont(WorkspaceFont::font(12));
         m_check->setObjectName(u"first-run-dictation"_s);
         connect(m_check, &KitCheck::clicked, this, &FirstRunDictationPanel::refresh);
-        answer->addWidget(m_check);
+        KitOutsetItem::add(*answer, m_check);
 
         m_offLine = KitText::label(u"Off until you turn it on: the shortcut works across your whole computer."_s,
             WorkspaceFont::font(11), WorkspaceTheme::muted(), this);

@@ -30,6 +30,7 @@ SettingsRow::SettingsRow(Props props, QWidget *control, QWidget *parent)
 
     m_form->setContentsMargins(0, verticalInset, 0, verticalInset);
     m_form->addWidget(m_label, 1);
+    // A control with a focus ring outside its edge is spaced by its edge alone.
     if (m_control)
         KitOutsetItem::add(*m_form, m_control);
 

@@ -1,5 +1,6 @@
 #include "Settings/SettingsToggle.h"
 
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitToggle.h"
 #include "Support/WidgetProbe.h"
 
@@ -73,6 +74,6 @@ TEST(SettingsToggleTest, DisabledRowDoesNotFlipAndKeepsItsSwitchBesideTheWords)
     EXPECT_FALSE(row.toggle()->isEnabled());
     // A switch row never stacks, even in the narrow layout.
     EXPECT_FALSE(row.stacked());
-    EXPECT_EQ(row.toggle()->geometry().right(), 299);
-    EXPECT_EQ(row.toggle()->size(), QSize(30, 18));
+    EXPECT_EQ(KitOutsetItem::frame(*row.toggle()).right(), 299);
+    EXPECT_EQ(KitOutsetItem::frame(*row.toggle()).size(), QSize(30, 18));
 }

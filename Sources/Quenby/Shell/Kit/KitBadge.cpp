@@ -1,6 +1,8 @@
 #include "Shell/Kit/KitBadge.h"
 
 #include "Presentation/BadgeWords.h"
+#include "Shell/Kit/KitAccessibility.h"
+#include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
@@ -12,53 +14,10 @@
 
 namespace quenby {
 
-namespace {
-
-constexpr qreal badgeHeight = 21;
-constexpr qreal badgeSidePadding = 8;
-
-struct BadgeColors
-{
-    QColor text;
-    QColor fill;
-    QColor border; // invalid: no border
-    bool dashed = false;
-};
-
-BadgeColors badgeColors(KitBadge::Tone tone)
-{
-    using Tone = KitBadge::Tone;
-    switch (tone) {
-    case Tone::plain:
-    case Tone::local:
-        return { WorkspaceTheme::secondary(), WorkspaceTheme::well(), {} };
-    case Tone::ok:
-        return { WorkspaceTheme::ok(), WorkspaceTheme::okBG(), WorkspaceTheme::okLine() };
-    case Tone::warn:
-        return { WorkspaceTheme::warn(), WorkspaceTheme::warnBG(), WorkspaceTheme::warnLine() };
-    case Tone::bad:
-        return { WorkspaceTheme::bad(), WorkspaceTheme::badBG(), WorkspaceTheme::badLine() };
-    case Tone::info:
-        return { WorkspaceTheme::info(), WorkspaceTheme::infoBG(), WorkspaceTheme::infoLine() };
-    case Tone::soft:
-        return { WorkspaceTheme::secondary(), WorkspaceTheme::surface(), WorkspaceTheme::line(), true };
-    case Tone::moving:
-        return { WorkspaceTheme::accent(), WorkspaceTheme::surface(), WorkspaceTheme::coral(), true };
-    case Tone::cloud:
-        return { WorkspaceTheme::textInverse(), WorkspaceTheme::outline(), WorkspaceTheme::outline() };
-    case Tone::tag:
-        return { WorkspaceTheme::onGlow(), WorkspaceTheme::coral(), {} };
-    case Tone::strike:
-        break;
-    }
-    return { WorkspaceTheme::text3(), WorkspaceTheme::well(), {} };
-}
-
-} // namespace
-
 KitBadge::KitBadge(Props props, QWidget *parent)
     : QWidget(parent)
 {
+    KitAccessibility::text(*this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setProps(std::move(props));
 }
@@ -76,6 +35,36 @@ QString KitBadge::shownText() const
     return BadgeWords::shown(m_props.text);
 }
 
+KitBadge::Colors KitBadge::colors(Tone tone)
+{
+    namespace Theme = WorkspaceTheme;
+    const QColor clear(Qt::transparent);
+    switch (tone) {
+    case Tone::plain:
+    case Tone::local:
+        return { Theme::secondary(), Theme::well(), clear };
+    case Tone::ok:
+        return { Theme::ok(), Theme::okBG(), Theme::okLine() };
+    case Tone::warn:
+        return { Theme::warn(), Theme::warnBG(), Theme::warnLine() };
+    case Tone::bad:
+        return { Theme::bad(), Theme::badBG(), Theme::badLine() };
+    case Tone::info:
+        return { Theme::info(), Theme::infoBG(), Theme::infoLine() };
+    case Tone::soft:
+        return { Theme::secondary(), Theme::surface(), Theme::line(), true };
+    case Tone::moving:
+        return { Theme::accent(), Theme::surface(), Theme::coral(), true };
+    case Tone::cloud:
+        return { Theme::textInverse(), Theme::outline(), Theme::outline() };
+    case Tone::tag:
+        return { Theme::onGlow(), Theme::coral(), clear };
+    case Tone::strike:
+        break;
+    }
+    return { Theme::text3(), Theme::well(), clear };
+}
+
 QFont KitBadge::labelFont() const
 {
     QFont font = WorkspaceFont::font(11.5, QFont::Medium);
@@ -85,8 +74,10 @@ QFont KitBadge::labelFont() const
 
 QSize KitBadge::sizeHint() const
 {
-    const qreal textWidth = QFontMetricsF(labelFont()).horizontalAdvance(shownText());
-    return QSize(int(std::ceil(textWidth + 2 * badgeSidePadding)), int(badgeHeight));
+    qreal content = QFontMetricsF(labelFont()).horizontalAdvance(shownText());
+    if (m_props.glyph)
+        content += glyphSize + spacing;
+    return QSize(int(std::ceil(content + 2 * sidePadding)), int(height));
 }
 
 QSize KitBadge::minimumSizeHint() const
@@ -96,17 +87,22 @@ QSize KitBadge::minimumSizeHint() const
 
 void KitBadge::paintEvent(QPaintEvent *)
 {
-    const BadgeColors colors = badgeColors(m_props.tone);
+    const Colors look = colors(m_props.tone);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    painter.fillPath(KitShape::capsule(box), colors.fill);
-    if (colors.border.isValid())
-        KitShape::strokeInside(
-            painter, box, box.height() / 2, colors.border, 1, colors.dashed ? QList<qreal> { 3, 2 } : QList<qreal> {});
+    painter.fillPath(KitShape::capsule(box), look.fill);
+    KitShape::strokeInside(
+        painter, box, box.height() / 2, look.border, 1, look.dashed ? QList<qreal> { 3, 2 } : QList<qreal> {});
+    QRectF content = box.adjusted(sidePadding, 0, -sidePadding, 0);
+    if (m_props.glyph) {
+        KitIcon::paint(painter, *m_props.glyph, QRectF(content.left(), content.top(), glyphSize, content.height()),
+            glyphSize, look.text);
+        content.setLeft(content.left() + glyphSize + spacing);
+    }
     painter.setFont(labelFont());
-    painter.setPen(colors.text);
-    painter.drawText(box.adjusted(badgeSidePadding, 0, -badgeSidePadding, 0), Qt::AlignCenter, shownText());
+    painter.setPen(look.text);
+    painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownText());
 }
 
 } // namespace quenby

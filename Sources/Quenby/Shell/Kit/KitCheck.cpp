@@ -1,11 +1,15 @@
 #include "Shell/Kit/KitCheck.h"
 
+#include "Shell/Kit/KitAccessibility.h"
+#include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -13,18 +17,21 @@
 namespace quenby {
 namespace {
 
-constexpr qreal kitCheckBox = 16;
-constexpr qreal kitCheckRadius = 7;
-constexpr qreal kitCheckSpacing = 8;
-// Room for the keyboard focus ring around the box.
-constexpr qreal kitCheckRing = 3;
-constexpr int kitCheckTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+constexpr qreal checkBoxRadius = 7;
+constexpr qreal checkTickSize = 12;
+constexpr qreal checkDisabledOpacity = 0.45;
+constexpr qreal checkRingGap = 3;
+constexpr qreal checkRingWidth = 2;
+constexpr qreal checkRingOpacity = 0.6;
+constexpr int checkTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
 
 } // namespace
 
 KitCheck::KitCheck(Props props, QWidget *parent)
     : QAbstractButton(parent)
 {
+    KitAccessibility::toggleButton(*this);
+    KitOutsetItem::reserve(*this, ringBand);
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -45,81 +52,103 @@ void KitCheck::setProps(Props props)
 
 void KitCheck::refresh()
 {
-    setChecked(m_props.isOn.value());
+    const bool on = m_props.isOn.value();
+    if (isChecked() != on) {
+        const QSignalBlocker quiet(this);
+        setChecked(on);
+    }
     update();
 }
 
 void KitCheck::nextCheckState()
 {
     m_props.isOn.write(!m_props.isOn.value());
-    setChecked(m_props.isOn.value());
+    // Whatever the owner now holds: an owner may refuse the change.
+    refresh();
 }
 
-QRectF KitCheck::labelRect(qreal width) const
+void KitCheck::changeEvent(QEvent *event)
 {
-    const qreal left = kitCheckRing + kitCheckBox + kitCheckSpacing;
-    const QRectF bounded = QFontMetricsF(font()).boundingRect(
-        QRectF(0, 0, std::max<qreal>(1, width - left), 100000), kitCheckTextFlags, m_props.label);
-    return QRectF(left, 0, bounded.width(), bounded.height());
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
+        updateGeometry();
+    QAbstractButton::changeEvent(event);
+}
+
+bool KitCheck::focusedLook() const
+{
+    return m_props.look == KitLook::focus || hasFocus();
+}
+
+QSizeF KitCheck::labelSize(qreal bodyWidth) const
+{
+    if (m_props.label.isEmpty())
+        return {};
+    const qreal room = std::max<qreal>(1, bodyWidth - boxSize - spacing);
+    return QFontMetricsF(font()).boundingRect(QRectF(0, 0, room, 1e6), checkTextFlags, m_props.label).size();
+}
+
+QRectF KitCheck::box() const
+{
+    const QRectF body(KitOutsetItem::body(*this));
+    // On whole points, so the box's edges stay crisp beside a line of odd height.
+    return QRectF(body.left(), body.top() + std::floor((body.height() - boxSize) / 2), boxSize, boxSize);
 }
 
 QSize KitCheck::sizeHint() const
 {
-    const qreal text = QFontMetricsF(font()).horizontalAdvance(m_props.label);
-    const int width = int(std::ceil(kitCheckRing + kitCheckBox + kitCheckSpacing + text));
-    return QSize(width, heightForWidth(width));
+    const int band = KitOutsetItem::band(*this);
+    qreal width = boxSize;
+    if (!m_props.label.isEmpty())
+        width += spacing + QFontMetricsF(font()).horizontalAdvance(m_props.label);
+    const int total = int(std::ceil(width)) + 2 * band;
+    return QSize(total, heightForWidth(total));
 }
 
 QSize KitCheck::minimumSizeHint() const
 {
-    return QSize(int(kitCheckRing + kitCheckBox + kitCheckSpacing) + 40, int(kitCheckBox + 2 * kitCheckRing));
+    const int band = KitOutsetItem::band(*this);
+    const int width = int(boxSize + spacing) + 40 + 2 * band;
+    return QSize(std::min(width, sizeHint().width()), int(boxSize) + 2 * band);
 }
 
 int KitCheck::heightForWidth(int width) const
 {
-    return int(std::ceil(std::max(kitCheckBox + 2 * kitCheckRing, labelRect(width).height())));
+    const int band = KitOutsetItem::band(*this);
+    const qreal body = std::max(boxSize, labelSize(width - 2 * band).height());
+    return int(std::ceil(body)) + 2 * band;
 }
 
 bool KitCheck::hitButton(const QPoint &position) const
 {
-    return rect().contains(position);
+    // The whole row, box, gap and words, but not the band kept for the focus ring.
+    return KitOutsetItem::body(*this).contains(position);
 }
 
 void KitCheck::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF square = box();
+    if (focusedLook()) {
+        QColor ring = WorkspaceTheme::focus();
+        ring.setAlphaF(ring.alphaF() * checkRingOpacity);
+        const QRectF around = square.adjusted(-checkRingGap, -checkRingGap, checkRingGap, checkRingGap);
+        painter.strokePath(KitShape::roundedRect(around, checkBoxRadius + checkRingGap), QPen(ring, checkRingWidth));
+    }
     if (!isEnabled())
-        painter.setOpacity(0.45);
+        painter.setOpacity(checkDisabledOpacity);
     const bool on = m_props.isOn.value();
-    const QRectF box(kitCheckRing, (height() - kitCheckBox) / 2, kitCheckBox, kitCheckBox);
-    QPainterPath shape;
-    shape.addRoundedRect(box, kitCheckRadius, kitCheckRadius);
-    painter.fillPath(shape, on ? WorkspaceTheme::outline() : WorkspaceTheme::surface());
-    QPainterPath edge;
-    edge.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kitCheckRadius - 0.5, kitCheckRadius - 0.5);
-    painter.strokePath(edge, QPen(WorkspaceTheme::outline(), 1));
-    if (on) {
-        QPainterPath tick;
-        tick.moveTo(box.left() + 4.5, box.top() + 8.3);
-        tick.lineTo(box.left() + 7, box.top() + 10.8);
-        tick.lineTo(box.left() + 11.5, box.top() + 5.5);
-        QPen pen(WorkspaceTheme::textInverse(), 1.6);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter.strokePath(tick, pen);
-    }
-    if (hasFocus()) {
-        QPainterPath ring;
-        ring.addRoundedRect(box.adjusted(-2, -2, 2, 2), kitCheckRadius + 2, kitCheckRadius + 2);
-        painter.strokePath(ring, QPen(WorkspaceTheme::accentRing(), 2));
-    }
+    painter.fillPath(
+        KitShape::roundedRect(square, checkBoxRadius), on ? WorkspaceTheme::outline() : WorkspaceTheme::surface());
+    KitShape::strokeInside(painter, square, checkBoxRadius, WorkspaceTheme::outline(), 1);
+    if (on)
+        KitIcon::paint(painter, KitGlyph::check, square, checkTickSize, WorkspaceTheme::textInverse());
+    if (m_props.label.isEmpty())
+        return;
+    const QRectF body(KitOutsetItem::body(*this));
     painter.setPen(WorkspaceTheme::ink());
     painter.setFont(font());
-    QRectF label = labelRect(width());
-    label.moveTop((height() - label.height()) / 2);
-    label.setWidth(width() - label.left());
-    painter.drawText(label, kitCheckTextFlags, m_props.label);
+    painter.drawText(body.adjusted(boxSize + spacing, 0, 0, 0), checkTextFlags, m_props.label);
 }
 
 } // namespace quenby

@@ -1,5 +1,6 @@
 #include "Shell/Kit/KitCount.h"
 
+#include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
@@ -11,15 +12,23 @@
 #include <cmath>
 
 namespace quenby {
-
 namespace {
-
-constexpr qreal countPadding = 5;
-constexpr qreal countSmallest = 18;
 
 QFont countFont()
 {
     return WorkspaceFont::mono(10.5, QFont::DemiBold);
+}
+
+// The width the text takes: digits in equal cells, any other character (the minus sign)
+// at its own width.
+qreal countTextWidth(const QString &text)
+{
+    const QFontMetricsF metrics(countFont());
+    const qreal cell = KitCount::digitCell();
+    qreal width = 0;
+    for (const QChar c : text)
+        width += c.isDigit() ? cell : metrics.horizontalAdvance(c);
+    return width;
 }
 
 } // namespace
@@ -27,6 +36,7 @@ QFont countFont()
 KitCount::KitCount(Props props, QWidget *parent)
     : QWidget(parent)
 {
+    KitAccessibility::text(*this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setProps(props);
 }
@@ -39,15 +49,24 @@ void KitCount::setProps(Props props)
     update();
 }
 
-QString KitCount::text(int count)
+QString KitCount::text(qint64 count)
 {
+    // Plain decimal: QString::number never groups digits, whatever the locale.
     return QString::number(count);
 }
 
-QSizeF KitCount::size(int count)
+qreal KitCount::digitCell()
 {
-    const qreal digits = QFontMetricsF(countFont()).horizontalAdvance(text(count));
-    return QSizeF(std::max(countSmallest, digits + 2 * countPadding), countSmallest);
+    const QFontMetricsF metrics(countFont());
+    qreal widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+    return widest;
+}
+
+QSizeF KitCount::size(qint64 count)
+{
+    return QSizeF(std::max(smallest, countTextWidth(text(count)) + 2 * sidePadding), smallest);
 }
 
 QSize KitCount::sizeHint() const
@@ -61,8 +80,9 @@ QSize KitCount::minimumSizeHint() const
     return sizeHint();
 }
 
-void KitCount::paint(QPainter &painter, int count, const QRectF &box)
+void KitCount::paint(QPainter &painter, qint64 count, const QRectF &box)
 {
+    const QString shown = text(count);
     const QSizeF bubbleSize = size(count);
     const QRectF bubble(box.center() - QPointF(bubbleSize.width() / 2, bubbleSize.height() / 2), bubbleSize);
     painter.save();
@@ -70,7 +90,15 @@ void KitCount::paint(QPainter &painter, int count, const QRectF &box)
     painter.fillPath(KitShape::capsule(bubble), WorkspaceTheme::coral());
     painter.setFont(countFont());
     painter.setPen(WorkspaceTheme::onGlow());
-    painter.drawText(bubble, Qt::AlignCenter | Qt::TextSingleLine, text(count));
+    const QFontMetricsF metrics(countFont());
+    const qreal cell = digitCell();
+    qreal left = bubble.center().x() - countTextWidth(shown) / 2;
+    for (const QChar c : shown) {
+        const qreal width = c.isDigit() ? cell : metrics.horizontalAdvance(c);
+        painter.drawText(
+            QRectF(left, bubble.top(), width, bubble.height()), Qt::AlignCenter | Qt::TextSingleLine, QString(c));
+        left += width;
+    }
     painter.restore();
 }
 

@@ -1,5 +1,7 @@
 #include "Shell/Kit/KitToggle.h"
 
+#include "Shell/Kit/KitAccessibility.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
@@ -12,39 +14,21 @@
 #include <cmath>
 
 namespace quenby {
-
 namespace {
 
-constexpr int toggleSpacing = 8;
-constexpr qreal knobInset = 3;
-constexpr qreal disabledOpacity = 0.45;
-
-void paintSwitch(QPainter &painter, const QRectF &track, bool on)
-{
-    const QColor trackColor = on ? WorkspaceTheme::coral() : WorkspaceTheme::elevated();
-    const QColor borderColor = on ? WorkspaceTheme::coral() : WorkspaceTheme::lineStrong();
-    painter.fillPath(KitShape::capsule(track), trackColor);
-    KitShape::strokeInside(painter, track, track.height() / 2, borderColor, 1);
-
-    const qreal diameter = track.height() - 2 * knobInset;
-    const qreal left = on ? track.right() - knobInset - diameter : track.left() + knobInset;
-    const QRectF knob(left, track.top() + knobInset, diameter, diameter);
-    // The knob is white in both appearances, lifted by a faint black shadow half a point
-    // below it.
-    QColor shadow(Qt::black);
-    shadow.setAlphaF(0.18f);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shadow);
-    painter.drawEllipse(knob.translated(0, 0.5).adjusted(-0.25, -0.25, 0.25, 0.25));
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(knob);
-}
+constexpr qreal toggleDisabledOpacity = 0.45;
+constexpr qreal toggleRingGap = 3;
+constexpr qreal toggleRingWidth = 2;
+constexpr qreal toggleRingOpacity = 0.6;
 
 } // namespace
 
 KitToggle::KitToggle(Props props, QWidget *parent)
     : QAbstractButton(parent)
+    , m_travel(*this, props.isOn.value())
 {
+    KitAccessibility::toggleButton(*this);
+    KitOutsetItem::reserve(*this, ringBand);
     setCheckable(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
@@ -69,6 +53,7 @@ void KitToggle::refresh()
         const QSignalBlocker quiet(this);
         setChecked(on);
     }
+    m_travel.moveTo(on);
     update();
 }
 
@@ -86,19 +71,40 @@ void KitToggle::changeEvent(QEvent *event)
     QAbstractButton::changeEvent(event);
 }
 
-QFont KitToggle::labelFont() const
+bool KitToggle::hitButton(const QPoint &position) const
+{
+    return KitOutsetItem::body(*this).contains(position);
+}
+
+QFont KitToggle::labelFont()
 {
     return WorkspaceFont::font(12.5);
 }
 
+bool KitToggle::focusedLook() const
+{
+    return m_props.look == KitLook::focus || hasFocus();
+}
+
+QRectF KitToggle::track() const
+{
+    const QRectF body(KitOutsetItem::body(*this));
+    // On whole points, so the track's edges stay crisp beside a line of odd height.
+    return QRectF(
+        body.left(), body.top() + std::floor((body.height() - switchHeight) / 2.0), switchWidth, switchHeight);
+}
+
 QSize KitToggle::sizeHint() const
 {
-    if (m_props.label.isEmpty())
-        return QSize(switchWidth, switchHeight);
-    const QFontMetricsF metrics(labelFont());
-    const int textWidth = int(std::ceil(metrics.horizontalAdvance(m_props.label)));
-    const int textHeight = int(std::ceil(metrics.height()));
-    return QSize(switchWidth + toggleSpacing + textWidth, std::max(switchHeight, textHeight));
+    QSize body(switchWidth, switchHeight);
+    if (!m_props.label.isEmpty()) {
+        const QFontMetricsF metrics(labelFont());
+        const int textWidth = int(std::ceil(metrics.horizontalAdvance(m_props.label)));
+        const int textHeight = int(std::ceil(metrics.height()));
+        body = QSize(switchWidth + spacing + textWidth, std::max(switchHeight, textHeight));
+    }
+    const int band = KitOutsetItem::band(*this);
+    return body + QSize(2 * band, 2 * band);
 }
 
 QSize KitToggle::minimumSizeHint() const
@@ -110,16 +116,23 @@ void KitToggle::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF switchBox = track();
+    if (focusedLook()) {
+        QColor ring = WorkspaceTheme::focus();
+        ring.setAlphaF(ring.alphaF() * toggleRingOpacity);
+        const QRectF around = switchBox.adjusted(-toggleRingGap, -toggleRingGap, toggleRingGap, toggleRingGap);
+        painter.strokePath(KitShape::capsule(around), QPen(ring, toggleRingWidth));
+    }
     if (!isEnabled())
-        painter.setOpacity(disabledOpacity);
-    const QRectF track(0, (height() - switchHeight) / 2.0, switchWidth, switchHeight);
-    paintSwitch(painter, track, m_props.isOn.value());
+        painter.setOpacity(toggleDisabledOpacity);
+    KitSwitch::paint(painter, switchBox, m_travel.position());
     if (m_props.label.isEmpty())
         return;
+    const QRectF body(KitOutsetItem::body(*this));
     painter.setFont(labelFont());
     painter.setPen(WorkspaceTheme::secondary());
-    const QRectF text(switchWidth + toggleSpacing, 0, width() - switchWidth - toggleSpacing, height());
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_props.label);
+    const QRectF text = body.adjusted(switchWidth + spacing, 0, 0, 0);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_props.label);
 }
 
 } // namespace quenby

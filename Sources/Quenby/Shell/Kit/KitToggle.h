@@ -1,16 +1,24 @@
 #pragma once
 
 #include "Shell/Kit/KitBinding.h"
+#include "Shell/Kit/KitLook.h"
+#include "Shell/Kit/KitSwitch.h"
 
 #include <QAbstractButton>
 #include <QString>
 
+#include <optional>
+
 namespace quenby {
 
-// An on/off switch (a 30 by 18 point track with a sliding knob) with an optional label
-// beside it. Clicking anywhere on it writes the opposite of the bound value; it then shows
-// whatever the owner of the value holds. Disabled, or inside a disabled part of a page, it
-// is drawn at 45 % and ignores clicks.
+// A labelled on/off control: a 30 by 18 point switch, then the label. Clicking anywhere on
+// the row (or Space) writes the opposite of the bound value once; it then shows whatever
+// the owner of the value holds, the knob easing there. Disabled, or inside a disabled part
+// of a page, it is drawn at 45 % and ignores clicks. It reads as a checked button while on;
+// the switch itself is painted, not a widget, so it is not an element of its own.
+//
+// Its keyboard focus ring lies 3 points outside the track, in a band the widget reserves
+// around its frame: add it to layouts through KitOutsetItem (or KitLayout).
 class KitToggle final : public QAbstractButton
 {
     Q_OBJECT
@@ -21,10 +29,15 @@ public:
         QString label;
         KitBinding<bool> isOn;
         bool disabled = false;
+        // Renders: `focus` draws the focus ring; the toggle has no hover or pressed look of
+        // its own, so those draw it at rest.
+        std::optional<KitLook> look;
     };
 
     static constexpr int switchWidth = 30;
     static constexpr int switchHeight = 18;
+    static constexpr int spacing = 8;
+    static constexpr int ringBand = 4;
 
     explicit KitToggle(Props props, QWidget *parent = nullptr);
 
@@ -33,6 +46,10 @@ public:
     // Reads the bound value again and redraws; for owners whose value changed elsewhere.
     void refresh();
 
+    // The switch's track in the widget's coordinates.
+    [[nodiscard]] QRectF track() const;
+    [[nodiscard]] qreal knobPosition() const { return m_travel.position(); }
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -40,11 +57,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void nextCheckState() override;
     void changeEvent(QEvent *event) override;
+    [[nodiscard]] bool hitButton(const QPoint &position) const override;
 
 private:
-    [[nodiscard]] QFont labelFont() const;
+    [[nodiscard]] static QFont labelFont();
+    [[nodiscard]] bool focusedLook() const;
 
     Props m_props;
+    KitSwitch::Travel m_travel;
 };
 
 } // namespace quenby

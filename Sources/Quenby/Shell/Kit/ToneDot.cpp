@@ -1,5 +1,6 @@
 #include "Shell/Kit/ToneDot.h"
 
+#include "Shell/Kit/KitDecoration.h"
 #include "WorkspaceTheme.h"
 
 #include <QPainter>
@@ -11,6 +12,7 @@ namespace quenby {
 ToneDot::ToneDot(Props props, QWidget *parent)
     : QWidget(parent)
 {
+    KitDecoration::hide(*this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -11,9 +11,9 @@ class QPainter;
 namespace quenby {
 
 // A plain coloured dot in one of the This Computer tones: nothing for `none`, coral, the
-// success green, the warning amber or the failure red. It is decoration: owners paint it with
-// paint() and say in their own words what it means; the widget form is for layouts that
-// need a child widget.
+// success green, the warning amber or the failure red. It is a mark, hidden from assistive
+// technology: owners paint it with paint() and say in their own words what it means; the
+// widget form is for layouts that need a child widget.
 class ToneDot final : public QWidget
 {
     Q_OBJECT

@@ -1,9 +1,11 @@
 #include "Shell/Kit/KitCount.h"
 
+#include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 
 #include <gtest/gtest.h>
@@ -12,34 +14,45 @@ using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 using namespace quenby::test;
 
-TEST(KitCountTest, ShowsTheNumberInAtLeastAnEighteenPointBubble)
+TEST(KitCountTest, ShowsPlainDecimalInAtLeastAnEighteenPointBubble)
 {
+    WorkspaceFont::registerUnbundled();
+    // Never grouped, whatever the locale says.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const struct
     {
-        int count;
+        qint64 count;
         QString text;
-    } cases[] = { { 0, u"0"_s }, { 1, u"1"_s }, { 42, u"42"_s }, { 12345, u"12345"_s }, { -3, u"-3"_s } };
+    } cases[] = { { 0, u"0"_s }, { 1, u"1"_s }, { 42, u"42"_s }, { 1234, u"1234"_s }, { 12345, u"12345"_s },
+        { -3, u"-3"_s }, { 9007199254740993, u"9007199254740993"_s } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.count);
         EXPECT_EQ(KitCount::text(c.count), c.text);
         const QSizeF bubble = KitCount::size(c.count);
         EXPECT_EQ(bubble.height(), 18);
         EXPECT_GE(bubble.width(), 18);
+        KitCount widget({ c.count });
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&widget)->text(QAccessible::Name), c.text);
     }
-    // The digits with 5 points either side, or 18 when that is less.
-    const QFontMetricsF digits(WorkspaceFont::mono(10.5, QFont::DemiBold));
-    for (const int count : { 1, 12345 })
-        EXPECT_DOUBLE_EQ(
-            KitCount::size(count).width(), std::max(18.0, digits.horizontalAdvance(KitCount::text(count)) + 10));
-    EXPECT_GT(KitCount::size(12345).width(), 18);
+    QLocale::setDefault(previous);
+    // Each digit in a cell as wide as the widest digit, 5 points either side, or 18 when that
+    // is more.
+    const qreal cell = KitCount::digitCell();
+    const QFontMetricsF metrics(WorkspaceFont::mono(10.5, QFont::DemiBold));
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        EXPECT_GE(cell, metrics.horizontalAdvance(QChar(digit)));
+    EXPECT_DOUBLE_EQ(KitCount::size(1).width(), std::max(18.0, cell + 10));
+    EXPECT_DOUBLE_EQ(KitCount::size(1111).width(), 4 * cell + 10);
+    EXPECT_DOUBLE_EQ(KitCount::size(1111).width(), KitCount::size(8888).width());
+    EXPECT_DOUBLE_EQ(KitCount::size(-12).width(), 2 * cell + metrics.horizontalAdvance(u'-') + 10);
     KitCount widget({ 12345 });
     EXPECT_EQ(widget.sizeHint().width(), int(std::ceil(KitCount::size(12345).width())));
-    EXPECT_EQ(widget.accessibleName(), u"12345"_s);
 }
 
 TEST(KitCountTest, BubbleIsCoralWithTheDigitsInTheOnGlowColour)
 {
-    WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::dark);
+    const ScopedAppearance pinned(Appearance::dark);
     KitCount count({ 7 });
     count.resize(count.sizeHint());
     const QImage image = picture(count);
@@ -50,5 +63,12 @@ TEST(KitCountTest, BubbleIsCoralWithTheDigitsInTheOnGlowColour)
         for (int x = 5; x < 13 && !digit; ++x)
             digit = sameColor(image.pixelColor(x, y), WorkspaceTheme::onGlow(), 24);
     EXPECT_TRUE(digit);
-    WorkspaceTheme::setAppearanceOverride(std::nullopt);
+}
+
+TEST(KitCountTest, RendersShortAndLongCounts)
+{
+    test::RenderSheet sheet(u"kit-count"_s, 6);
+    for (const qint64 count : { 0, 1, 7, 42, 1111, 8888, 12345, -3 })
+        sheet.add(QString::number(count), new KitCount({ count }));
+    EXPECT_FALSE(sheet.renderAll().isNull());
 }

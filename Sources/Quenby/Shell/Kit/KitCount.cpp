@@ -1,6 +1,7 @@
 #include "Shell/Kit/KitCount.h"
 
 #include "Shell/Kit/KitAccessibility.h"
+#include "Shell/Kit/KitFigures.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
@@ -23,12 +24,7 @@ QFont countFont()
 // at its own width.
 qreal countTextWidth(const QString &text)
 {
-    const QFontMetricsF metrics(countFont());
-    const qreal cell = KitCount::digitCell();
-    qreal width = 0;
-    for (const QChar c : text)
-        width += c.isDigit() ? cell : metrics.horizontalAdvance(c);
-    return width;
+    return KitFigures::width(countFont(), text);
 }
 
 } // namespace
@@ -57,11 +53,7 @@ QString KitCount::text(qint64 count)
 
 qreal KitCount::digitCell()
 {
-    const QFontMetricsF metrics(countFont());
-    qreal widest = 0;
-    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
-        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
-    return widest;
+    return KitFigures::cell(countFont());
 }
 
 QSizeF KitCount::size(qint64 count)
@@ -91,14 +83,9 @@ void KitCount::paint(QPainter &painter, qint64 count, const QRectF &box)
     painter.setFont(countFont());
     painter.setPen(WorkspaceTheme::onGlow());
     const QFontMetricsF metrics(countFont());
-    const qreal cell = digitCell();
-    qreal left = bubble.center().x() - countTextWidth(shown) / 2;
-    for (const QChar c : shown) {
-        const qreal width = c.isDigit() ? cell : metrics.horizontalAdvance(c);
-        painter.drawText(
-            QRectF(left, bubble.top(), width, bubble.height()), Qt::AlignCenter | Qt::TextSingleLine, QString(c));
-        left += width;
-    }
+    // Centred both ways, as a one-line label in the bubble would be.
+    const qreal baseline = bubble.top() + (bubble.height() - metrics.height()) / 2 + metrics.ascent();
+    KitFigures::draw(painter, QPointF(bubble.center().x() - countTextWidth(shown) / 2, baseline), shown);
     painter.restore();
 }
 

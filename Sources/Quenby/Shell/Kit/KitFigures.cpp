@@ -53,6 +53,11 @@ template<typename Visit> qreal figureRuns(const QFontMetricsF &metrics, QStringV
 
 } // namespace
 
+qreal cell(const QFont &font)
+{
+    return figureCell(QFontMetricsF(font));
+}
+
 qreal width(const QFont &font, QStringView text)
 {
     return figureRuns(QFontMetricsF(font), text, [](const QString &, qreal, qreal, bool) {});

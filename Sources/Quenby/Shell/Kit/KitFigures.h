@@ -13,6 +13,9 @@ namespace quenby {
 // other characters keep their own advance.
 namespace KitFigures {
 
+// The width of one digit's cell in `font`: the widest digit's advance.
+[[nodiscard]] qreal cell(const QFont &font);
+
 // The width of `text` in `font` with its digits in cells.
 [[nodiscard]] qreal width(const QFont &font, QStringView text);
 

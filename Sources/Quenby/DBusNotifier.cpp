@@ -70,6 +70,14 @@ QCoro::Task<bool> DBusNotifier::post(Notification notification)
     if (!bus.isConnected())
         co_return false;
     const QPointer<DBusNotifier> self(this);
+    // From here on a withdrawal waits for the id the service will give.
+    const QString identifier = notification.identifier;
+    m_posting.insert(identifier);
+    const auto notShown = [this, &identifier] {
+        m_posting.remove(identifier);
+        m_withdrawnEarly.remove(identifier);
+        return false;
+    };
 
     if (!m_markup) {
         QFuture<QDBusMessage> asking
@@ -79,7 +87,7 @@ QCoro::Task<bool> DBusNotifier::post(Notification notification)
             co_return false;
         if (capabilities.type() != QDBusMessage::ReplyMessage || capabilities.arguments().isEmpty()) {
             qCInfo(lcNotifier) << "No notification service answers:" << capabilities.errorName();
-            co_return false;
+            co_return notShown();
         }
         m_markup = capabilities.arguments().constFirst().toStringList().contains(u"body-markup"_s);
     }
@@ -90,18 +98,15 @@ QCoro::Task<bool> DBusNotifier::post(Notification notification)
     QDBusMessage call = notificationCall(u"Notify"_s);
     call << m_appName << uint(0) << QString() << notification.title << body << QStringList()
          << QVariantMap { { u"desktop-entry"_s, m_desktopEntry } } << int(-1);
-    const QString identifier = notification.identifier;
-    m_posting.insert(identifier);
     QFuture<QDBusMessage> notifying = replyTo(bus.asyncCall(call, notifierTimeoutMs));
     const QDBusMessage reply = co_await std::move(notifying);
     if (!self)
         co_return false;
-    m_posting.remove(identifier);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        m_withdrawnEarly.remove(identifier);
         qCInfo(lcNotifier) << "The notification service refused a notification:" << reply.errorName();
-        co_return false;
+        co_return notShown();
     }
+    m_posting.remove(identifier);
     const uint id = reply.arguments().constFirst().toUInt();
     if (m_withdrawnEarly.remove(identifier)) {
         close(id);

@@ -269,7 +269,15 @@ public:
     // ---- Areas ---------------------------------------------------------------------------------
     //
     // Each area's operations are declared in its own block below by the area, with the names
-    // the pages call, and defined in the area's own source file as forwards to the area type.
+    // the pages call, and defined in the area's own source file as forwards to the area type
+    // (`return area<PlatformMoves>().cancelMove(...)`), so no area edits the model's own source.
+    // An area type derives from Area and is made from a Context. An area whose list change
+    // hook must run before any page touches it (the repositories' clone queue) is made in the
+    // model's constructor, at the place marked there.
+    //
+    // Writes that must not be undone by a list read under way: a fork goes into the list with
+    // replace(); a purge takes the agent out with Context::withdrawAgent(). readSignIns() above
+    // is the core's, as every refresh reads the sign-in states.
 
     // Agent lifecycle (PlatformAgentOperations).
 

@@ -1,5 +1,7 @@
 #include "Shell/PlatformModel.h"
 
+#include "Account/LarkwellAccount.h"
+#include "Agentd/AgentdLocation.h"
 #include "Cloud/CloudFailure.h"
 #include "Placement/NoticeDismissals.h"
 #include "Platform/AgentEndpoints.h"
@@ -9,6 +11,7 @@
 #include "Support/DecodingError.h"
 
 #include "PlatformModelFixture.h"
+#include "Support/ScopedEnvironment.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -101,6 +104,34 @@ TEST_F(PlatformModelTest, AClientSendsTheSignedInPersonsTokenToTheConfiguredPlat
     runTask(model->client().send(u"/v1/platform/agents"_s, "GET"));
     ASSERT_EQ(fake.requestCount(), 1);
     EXPECT_EQ(fake.lastRequest().header("Authorization"), QByteArray("Bearer test-token"));
+}
+
+TEST_F(PlatformModelTest, TheApplicationsServicesReadTheConfiguredAddressAndTheAccountsPerson)
+{
+    if (!AgentdLocation::honoursEnvironment())
+        GTEST_SKIP() << "this build does not take the platform's address from the environment";
+    LarkwellAccount account(LarkwellAccount::Services {});
+    make(PlatformModel::Services::forAccount(account));
+    ScopedEnvironment environment;
+    struct Case
+    {
+        QByteArray address;
+        QString code;
+    };
+    const QList<Case> cases {
+        { fake.origin().toString().toUtf8(), u"sign_in_required"_s },
+        { "ftp://platform.example", u"not_deployed"_s },
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.address.toStdString());
+        environment.set("LARKWELL_AUTH_URL", each.address);
+        try {
+            (void)model->client();
+            ADD_FAILURE() << "a client was made for nobody";
+        } catch (const CloudFailure &failure) {
+            EXPECT_EQ(failure.code(), each.code);
+        }
+    }
 }
 
 TEST_F(PlatformModelTest, TheFailureSentenceIsTheCodesSentenceWithTheDetailElseTheErrorsText)

@@ -90,7 +90,7 @@ public:
     struct Services
     {
         // The platform's checked origin, asked afresh for every client; throws when none is
-        // configured or the one configured is unsafe. Empty means AccountConfiguration.
+        // configured or the one configured is unsafe. Empty: no platform is configured.
         std::function<QUrl()> origin;
         // The signed-in person; none while nobody is signed in.
         std::function<std::optional<AccountUser>()> user;
@@ -110,8 +110,8 @@ public:
         std::shared_ptr<Notifier> notifier;
         // The application's desktop-file id; without one no approval is ever announced.
         std::optional<QString> appIdentity;
-        // Makes a client of the local agent service for one folder confirmation. Empty means
-        // the application's daemon on its socket.
+        // Makes a client of the local agent service for one folder confirmation;
+        // forAccount() makes one for the application's daemon on its socket.
         std::function<std::shared_ptr<AgentdFolders>()> daemon;
         // Started, not awaited, after a probe that found the platform: the marketplaces read
         // their front pages ahead. Empty does nothing.
@@ -121,7 +121,8 @@ public:
         // A model filled with sample data: it never reaches the network.
         bool seeded = false;
 
-        // The services of the desktop application over the signed-in account.
+        // The origin (AccountConfiguration), the person and the tokens of the signed-in
+        // account, and the daemon; the composition root adds the rest.
         [[nodiscard]] static Services forAccount(LarkwellAccount &account);
     };
 

@@ -243,4 +243,11 @@ std::optional<QString> ended(const std::optional<LastChanges> &lastChanges, cons
         + u"; what it did after that couldn’t be saved."_s;
 }
 
+QString unreadableCredentials(int count)
+{
+    const QString many = count == 1 ? u"One credential"_s : QString::number(count) + u" credentials"_s;
+    return many + u" can't be shown by this Larkwell. Update it to see "_s + (count == 1 ? u"it"_s : u"them"_s)
+        + u"."_s;
+}
+
 } // namespace quenby::PlatformWords

@@ -84,5 +84,10 @@ struct DeleteAgentWords
 [[nodiscard]] std::optional<QString> ended(const std::optional<LastChanges> &lastChanges,
     const std::optional<LastSaved> &lastSaved, const QDateTime &now, const QTimeZone &zone);
 
+// What the model says when some credentials of the account could not be read: "One
+// credential can't be shown by this Larkwell. Update it to see it." for one, the count and
+// "them" for more. Meant for a count above zero.
+[[nodiscard]] QString unreadableCredentials(int count);
+
 } // namespace PlatformWords
 } // namespace quenby

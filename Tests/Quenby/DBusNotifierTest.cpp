@@ -11,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -246,8 +247,11 @@ TEST_F(DBusApprovalsTest, AnApprovalIsShownOnceAndClosedOnceAnswered)
 // The same against python-dbusmock's notification daemon, when it is installed.
 TEST_F(DBusNotifierTest, DbusmockNotificationDaemonShowsAndClosesThem)
 {
+    // Debian's package sits with the system interpreter, which a python3 earlier on PATH (a
+    // version manager's) does not see.
+    const QString python = QFileInfo::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
     QProcess probe;
-    probe.start(u"python3"_s, { u"-c"_s, u"import dbusmock"_s });
+    probe.start(python, { u"-c"_s, u"import dbusmock"_s });
     if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         GTEST_SKIP() << "python3-dbusmock is not installed";
 
@@ -255,7 +259,7 @@ TEST_F(DBusNotifierTest, DbusmockNotificationDaemonShowsAndClosesThem)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address);
     mock.setProcessEnvironment(environment);
-    mock.start(u"python3"_s, { u"-m"_s, u"dbusmock"_s, u"--template"_s, u"notification_daemon"_s });
+    mock.start(python, { u"-m"_s, u"dbusmock"_s, u"--template"_s, u"notification_daemon"_s });
     ASSERT_TRUE(mock.waitForStarted());
     QDBusConnection client(bus.clientName);
     ASSERT_TRUE(test::spinFor(

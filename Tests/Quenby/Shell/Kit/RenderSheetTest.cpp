@@ -43,7 +43,7 @@ TEST(RenderSheetTest, DrawsEachAppearanceAtEachRatioAndComparesWithAGolden)
     EXPECT_EQ(light.pixelColor(inside), lightAccent);
     EXPECT_EQ(dark.pixelColor(inside), darkAccent);
 
-    const TempDir folder;
+    const test::TempDir folder;
     const QString golden = folder.path() + u"/probe.png"_s;
     EXPECT_EQ(test::RenderSheet::goldenDifference(light, golden), 1.0);
     ASSERT_TRUE(light.save(golden));

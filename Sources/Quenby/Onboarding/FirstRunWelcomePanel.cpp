@@ -8,6 +8,7 @@
 #include "Dictation/Preferences.h"
 #include "Settings/SettingsDivider.h"
 #include "Settings/SettingsRow.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "WorkspaceButton.h"
 
@@ -52,7 +53,8 @@ FirstRunWelcomePanel::FirstRunWelcomePanel(Props props, QWidget *parent)
         this);
     m_appearance->setObjectName(u"first-run-appearance"_s);
     m_appearance->setFixedWidth(appearanceWidth);
-    column->addWidget(new SettingsRow({ .title = u"Appearance"_s, .stacksWhenCompact = true }, m_appearance, this));
+    KitOutsetItem::add(
+        *column, new SettingsRow({ .title = u"Appearance"_s, .stacksWhenCompact = true }, m_appearance, this));
     column->addWidget(new SettingsDivider(this));
 
     m_signIn = new WorkspaceButton({ .prominent = false,
@@ -64,7 +66,7 @@ FirstRunWelcomePanel::FirstRunWelcomePanel(Props props, QWidget *parent)
         this);
     m_signIn->setObjectName(u"first-run-sign-in"_s);
     m_account = new SettingsRow({ .title = u"Account"_s, .stacksWhenCompact = true }, m_signIn, this);
-    column->addWidget(m_account);
+    KitOutsetItem::add(*column, m_account);
 
     if (state)
         connect(state->preferences(), &Preferences::appearanceChanged, m_appearance, &KitSegmented::refresh);

@@ -28,7 +28,12 @@ SettingsRow::SettingsRow(Props props, QWidget *control, QWidget *parent)
     words->addWidget(m_title);
     words->addWidget(m_detail);
 
-    m_form->setContentsMargins(0, verticalInset, 0, verticalInset);
+    // The control's focus ring reaches out beside the row's edges (on the right beside the
+    // words, on the left under them): the row reserves that room as its own band, so the
+    // ring is drawn whole while the section still spaces the row by its frame.
+    const int ringRoom = m_control ? KitOutsetItem::band(*m_control) : 0;
+    KitOutsetItem::reserve(*this, QMargins(ringRoom, 0, ringRoom, 0));
+    m_form->setContentsMargins(ringRoom, verticalInset, ringRoom, verticalInset);
     m_form->addWidget(m_label, 1);
     // A control with a focus ring outside its edge is spaced by its edge alone.
     if (m_control)

@@ -1,5 +1,6 @@
 #include "Settings/SettingsSection.h"
 
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/MonoLabel.h"
 #include "WorkspaceTheme.h"
@@ -47,8 +48,9 @@ SettingsSection::SettingsSection(Props props, const QList<QWidget *> &content, Q
     m_card->setObjectName(u"settings-section-card"_s);
     m_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_cardLayout->setSpacing(0);
+    // Through outset items: a row with a ring band is spaced by its frame.
     for (QWidget *child : content)
-        m_cardLayout->addWidget(child);
+        KitOutsetItem::add(*m_cardLayout, child);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, spaceAbove, 0, 0);

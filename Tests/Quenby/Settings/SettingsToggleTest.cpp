@@ -74,6 +74,9 @@ TEST(SettingsToggleTest, DisabledRowDoesNotFlipAndKeepsItsSwitchBesideTheWords)
     EXPECT_FALSE(row.toggle()->isEnabled());
     // A switch row never stacks, even in the narrow layout.
     EXPECT_FALSE(row.stacked());
-    EXPECT_EQ(KitOutsetItem::frame(*row.toggle()).right(), 299);
+    // At the trailing edge of the row's frame; the row keeps room for the switch's ring
+    // beyond it.
+    EXPECT_EQ(KitOutsetItem::frame(*row.toggle()).right(), KitOutsetItem::body(row).right());
+    EXPECT_EQ(row.width() - 1 - KitOutsetItem::body(row).right(), KitOutsetItem::band(*row.toggle()));
     EXPECT_EQ(KitOutsetItem::frame(*row.toggle()).size(), QSize(30, 18));
 }

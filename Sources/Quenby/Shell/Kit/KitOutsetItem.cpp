@@ -20,25 +20,36 @@ KitOutsetItem::KitOutsetItem(QWidget *widget)
 
 void KitOutsetItem::reserve(QWidget &widget, int band)
 {
-    widget.setProperty(outsetBandProperty, std::max(band, 0));
+    band = std::max(band, 0);
+    reserve(widget, QMargins(band, band, band, band));
+}
+
+void KitOutsetItem::reserve(QWidget &widget, const QMargins &band)
+{
+    const QMargins kept(
+        std::max(band.left(), 0), std::max(band.top(), 0), std::max(band.right(), 0), std::max(band.bottom(), 0));
+    widget.setProperty(outsetBandProperty, QVariant::fromValue(kept));
     widget.updateGeometry();
+}
+
+QMargins KitOutsetItem::margins(const QWidget &widget)
+{
+    return widget.property(outsetBandProperty).value<QMargins>();
 }
 
 int KitOutsetItem::band(const QWidget &widget)
 {
-    return widget.property(outsetBandProperty).toInt();
+    return margins(widget).left();
 }
 
 QRect KitOutsetItem::frame(const QWidget &widget)
 {
-    const int b = band(widget);
-    return widget.geometry().adjusted(b, b, -b, -b);
+    return widget.geometry().marginsRemoved(margins(widget));
 }
 
 QRect KitOutsetItem::body(const QWidget &widget)
 {
-    const int b = band(widget);
-    return widget.rect().adjusted(b, b, -b, -b);
+    return widget.rect().marginsRemoved(margins(widget));
 }
 
 void KitOutsetItem::add(QBoxLayout &layout, QWidget *widget, int stretch, Qt::Alignment alignment)
@@ -61,18 +72,18 @@ void KitOutsetItem::add(QBoxLayout &layout, QWidget *widget, int stretch, Qt::Al
         layout.setStretch(layout.count() - 1, stretch);
 }
 
-int KitOutsetItem::outset() const
+QMargins KitOutsetItem::outset() const
 {
-    return widget() ? band(*widget()) : 0;
+    return widget() ? margins(*widget()) : QMargins();
 }
 
 QSize KitOutsetItem::shrunk(QSize size) const
 {
-    const int twice = 2 * outset();
+    const QMargins band = outset();
     if (size.width() < QWIDGETSIZE_MAX)
-        size.setWidth(std::max(size.width() - twice, 0));
+        size.setWidth(std::max(size.width() - band.left() - band.right(), 0));
     if (size.height() < QWIDGETSIZE_MAX)
-        size.setHeight(std::max(size.height() - twice, 0));
+        size.setHeight(std::max(size.height() - band.top() - band.bottom(), 0));
     return size;
 }
 
@@ -98,8 +109,8 @@ bool KitOutsetItem::hasHeightForWidth() const
 
 int KitOutsetItem::heightForWidth(int width) const
 {
-    const int twice = 2 * outset();
-    return std::max(QWidgetItem::heightForWidth(width + twice) - twice, 0);
+    const QMargins band = outset();
+    return std::max(QWidgetItem::heightForWidth(width + band.left() + band.right()) - band.top() - band.bottom(), 0);
 }
 
 void KitOutsetItem::setGeometry(const QRect &rect)
@@ -121,8 +132,7 @@ void KitOutsetItem::setGeometry(const QRect &rect)
         (align & Qt::AlignHorizontal_Mask ? align : align | Qt::AlignLeft)
             | (align & Qt::AlignVertical_Mask ? Qt::Alignment() : Qt::AlignTop),
         size, rect);
-    const int b = outset();
-    widget()->setGeometry(frame.adjusted(-b, -b, b, b));
+    widget()->setGeometry(frame.marginsAdded(outset()));
 }
 
 QRect KitOutsetItem::geometry() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QWidgetItem>
 
@@ -20,7 +21,12 @@ public:
     // Gives `widget` a band of `band` points on every side (0 takes it away). The widget's
     // own size hints include the band.
     static void reserve(QWidget &widget, int band);
+    // A band of its own width on each side (a container that only needs room beside what it
+    // holds, say).
+    static void reserve(QWidget &widget, const QMargins &band);
+    // The band on every side of a widget given one width for all (the left one otherwise).
     [[nodiscard]] static int band(const QWidget &widget);
+    [[nodiscard]] static QMargins margins(const QWidget &widget);
 
     // The widget's frame without its band, in its parent's coordinates: what the layout sees.
     [[nodiscard]] static QRect frame(const QWidget &widget);
@@ -40,7 +46,7 @@ public:
     [[nodiscard]] QRect geometry() const override;
 
 private:
-    [[nodiscard]] int outset() const;
+    [[nodiscard]] QMargins outset() const;
     [[nodiscard]] QSize shrunk(QSize size) const;
 };
 

@@ -81,6 +81,22 @@ TEST(KitOutsetItemTest, AHiddenPieceTakesNoRoom)
     EXPECT_EQ(KitOutsetItem::frame(*shown).topLeft(), QPoint(0, 0));
 }
 
+TEST(KitOutsetItemTest, ABandMayDifferBySide)
+{
+    QWidget page;
+    auto *row = new Plain;
+    KitOutsetItem::reserve(*row, QMargins(4, 0, 6, 0));
+    auto *next = new Plain;
+    KitLayout::Column({ row, next, KitLayout::Stretch {} }, 0, QMargins(10, 10, 10, 10)).attachTo(&page);
+    page.resize(200, 100);
+    page.layout()->activate();
+    // The band counts in the widget's own hint, so the frame is what is left of it.
+    EXPECT_EQ(KitOutsetItem::frame(*row), QRect(10, 10, 180, 20));
+    EXPECT_EQ(row->geometry(), QRect(6, 10, 190, 20));
+    EXPECT_EQ(KitOutsetItem::body(*row), QRect(4, 0, 180, 20));
+    EXPECT_EQ(next->geometry().top(), 30);
+}
+
 TEST(KitOutsetItemTest, APieceAddedToAnAttachedLayoutBecomesItsChildAndShows)
 {
     QWidget page;

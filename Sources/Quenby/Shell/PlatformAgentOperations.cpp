@@ -1,9 +1,7 @@
 #include "Shell/PlatformAgentOperations.h"
 
-#include "Agentd/AgentdClient.h"
 #include "Agentd/AgentdFolders.h"
-#include "Agentd/AgentdLocation.h"
-#include "Agentd/AgentdPeer.h"
+#include "Agentd/FolderGrant.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudWords.h"
 #include "Platform/AgentEndpoints.h"
@@ -26,10 +24,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPlatformAgentOperations, "platform.agents")
 
-// The daemon's limit for one exchange of a folder confirmation, in seconds; the person's
-// answer may take up to the ask limit.
-constexpr double agentOpsFolderTimeout = 15;
-
 // Whether a result may still be written: the model is there and still serves the person the
 // operation began for.
 bool agentOpsApplies(const QPointer<PlatformModel> &self, const PlatformModel::Context &context, quint64 generation)
@@ -48,14 +42,6 @@ QString agentOpsCaught()
 PlatformAgentOperations::PlatformAgentOperations(PlatformModel::Context context)
     : m_context(context)
 { }
-
-std::shared_ptr<AgentdFolders> PlatformAgentOperations::applicationDaemon()
-{
-    return std::make_shared<AgentdClient>(
-        AgentdLocation::socket(AgentdLocation::installedPrefix(), AgentdLocation::processEnvironment(),
-            AgentdLocation::honoursEnvironment()),
-        agentOpsFolderTimeout, AgentdClient::defaultAskTimeout, false, AgentdPeer::app());
-}
 
 QCoro::Task<std::optional<QString>> PlatformAgentOperations::start(QString id)
 {
@@ -199,7 +185,8 @@ QCoro::Task<std::optional<QString>> PlatformAgentOperations::confirmFolder(QStri
         co_return std::nullopt;
     const QPointer<PlatformModel> self = context.weak();
     const std::function<std::shared_ptr<AgentdFolders>()> &made = context.services().daemon;
-    const std::shared_ptr<AgentdFolders> daemon = made ? made() : applicationDaemon();
+    const std::shared_ptr<AgentdFolders> daemon = made ? made() : nullptr;
+    // A model given no way to the local agent service has none to ask.
     if (!daemon)
         co_return CloudFailure(u"unavailable"_s, std::nullopt).userText();
 

@@ -9,12 +9,9 @@
 
 #include <QCoroTask>
 
-#include <memory>
 #include <optional>
 
 namespace quenby {
-
-class AgentdFolders;
 
 // The operations that change an agent's life on the platform: start, end (saving its work),
 // delete for good, restart, start an ended agent again, and confirm a shared folder with the
@@ -45,10 +42,6 @@ public:
     [[nodiscard]] QCoro::Task<std::optional<EndedAgentStart::Refusal>> startEnded(PlatformAgent agent, bool cloud);
     // Confirms a folder grant with the local agent service, then refreshes.
     [[nodiscard]] QCoro::Task<std::optional<QString>> confirmFolder(QString id);
-
-    // The local agent service of the running application, with the limits of one folder
-    // confirmation; used when the model was given no other.
-    [[nodiscard]] static std::shared_ptr<AgentdFolders> applicationDaemon();
 
 private:
     PlatformModel::Context m_context;

@@ -8,8 +8,6 @@
 #include <QTcpSocket>
 #include <QWebSocket>
 
-#include <algorithm>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::test {
@@ -197,10 +195,6 @@ FakePlatform::~FakePlatform()
         if (socket)
             socket->abort();
     }
-    for (const auto &[socket, response] : std::as_const(m_held)) {
-        if (socket)
-            socket->abort();
-    }
 }
 
 QUrl FakePlatform::origin() const
@@ -248,32 +242,6 @@ void FakePlatform::onWebSocket(QString path, WebSocketHandler handler)
 {
     QMutexLocker guard(&m_lock);
     m_webSockets[std::move(path)] = std::move(handler);
-}
-
-void FakePlatform::hold(QByteArray method, QString path)
-{
-    QMutexLocker guard(&m_lock);
-    m_holds.append({ std::move(method), std::move(path) });
-}
-
-void FakePlatform::release()
-{
-    QList<std::pair<QPointer<QTcpSocket>, FakeResponse>> held;
-    {
-        QMutexLocker guard(&m_lock);
-        m_holds.clear();
-        held.swap(m_held);
-    }
-    for (const auto &[socket, response] : std::as_const(held)) {
-        if (socket)
-            write(socket, response);
-    }
-}
-
-qsizetype FakePlatform::heldCount() const
-{
-    QMutexLocker guard(&m_lock);
-    return m_held.size();
 }
 
 QList<RecordedRequest> FakePlatform::requests() const
@@ -337,16 +305,6 @@ bool FakePlatform::handleRequest(const QHttpServerRequest &request, QTcpSocket *
     }
 
     const FakeResponse response = fixed ? *fixed : handler ? handler(recorded) : FakeResponse::empty(404);
-    {
-        QMutexLocker guard(&m_lock);
-        const bool held = std::any_of(m_holds.cbegin(), m_holds.cend(), [&recorded](const auto &rule) {
-            return (rule.first == "*" || rule.first == recorded.method) && rule.second == recorded.path;
-        });
-        if (held && response.fault == FakeResponse::Fault::None) {
-            m_held.append({ QPointer<QTcpSocket>(socket), response });
-            return true;
-        }
-    }
     switch (response.fault) {
     case FakeResponse::Fault::Stall:
         m_stalled.append(socket);

@@ -130,15 +130,6 @@ public:
     // WebSocket upgrades to `path` are accepted and the socket handed to `handler`.
     void onWebSocket(QString path, WebSocketHandler handler);
 
-    // Answers to `method` (or "*") and exactly `path` are worked out when their requests come,
-    // as usual, but written only when the test releases them: a slow answer whose content
-    // was fixed when it was asked for.
-    void hold(QByteArray method, QString path);
-    // Writes every held answer, in the order their requests came, and holds no more.
-    void release();
-    // How many answers wait to be written.
-    [[nodiscard]] qsizetype heldCount() const;
-
     [[nodiscard]] QList<RecordedRequest> requests() const;
     [[nodiscard]] qsizetype requestCount() const;
     [[nodiscard]] RecordedRequest lastRequest() const;
@@ -178,8 +169,6 @@ private:
     std::map<QString, WebSocketHandler> m_webSockets;
     // Guarded: the server deletes a socket whose client went away while it stalled.
     QList<QPointer<QTcpSocket>> m_stalled;
-    QList<std::pair<QByteArray, QString>> m_holds;
-    QList<std::pair<QPointer<QTcpSocket>, FakeResponse>> m_held;
     std::map<std::type_index, std::unique_ptr<Area>> m_areas;
 };
 

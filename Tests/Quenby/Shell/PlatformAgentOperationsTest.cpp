@@ -6,7 +6,7 @@
 #include "Cloud/CloudFailure.h"
 
 #include "Fakes/Agentd/FakeAgentd.h"
-#include "Quenby/Shell/PlatformAreaWorld.h"
+#include "Quenby/Shell/PlatformAreaFixture.h"
 #include "Support/JsonText.h"
 #include "Support/RunTask.h"
 
@@ -49,29 +49,27 @@ QStringList listedIDs(const PlatformModel &model)
     return ids;
 }
 
-class PlatformAgentOperationsTest : public ::testing::Test
+class PlatformAgentOperationsTest : public PlatformAreaFixture
 {
-protected:
-    PlatformAreaWorld world;
 };
 
 TEST_F(PlatformAgentOperationsTest, StartPutsTheAnsweredRecordInTheList)
 {
-    world.addAgent(kOpsAgent, u"suspended"_s);
-    PlatformModel &model = world.open();
+    addAgent(kOpsAgent, u"suspended"_s);
+    PlatformModel &model = live();
 
     EXPECT_EQ(runTask(model.start(kOpsAgent)), std::nullopt);
 
-    EXPECT_EQ(world.sent(), QStringList { u"POST /v1/platform/agents/"_s + kOpsAgent + u"/start"_s });
-    EXPECT_EQ(world.fake.lastRequest().body, "{}");
+    EXPECT_EQ(sent(), QStringList { u"POST /v1/platform/agents/"_s + kOpsAgent + u"/start"_s });
+    EXPECT_EQ(fake.lastRequest().body, "{}");
     ASSERT_TRUE(listed(model, kOpsAgent));
     EXPECT_EQ(listed(model, kOpsAgent)->state, PlatformAgentState::starting);
 }
 
 TEST_F(PlatformAgentOperationsTest, RefusalsAnswerTheirSentenceAndChangeNothing)
 {
-    world.addAgent(kOpsAgent, u"terminated"_s);
-    PlatformModel &model = world.open();
+    addAgent(kOpsAgent, u"terminated"_s);
+    PlatformModel &model = live();
     const QList<PlatformAgent> before = model.agents();
 
     using Operation = std::function<QCoro::Task<std::optional<QString>>()>;
@@ -87,16 +85,16 @@ TEST_F(PlatformAgentOperationsTest, RefusalsAnswerTheirSentenceAndChangeNothing)
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
-        world.agents.refuse(row.route, 409, u"agent_busy"_s);
+        agents.refuse(row.route, 409, u"agent_busy"_s);
         EXPECT_EQ(runTask(row.operation()), opsSentence(u"agent_busy"_s));
         EXPECT_EQ(model.agents(), before);
-        world.agents.force(row.route, std::nullopt);
+        agents.force(row.route, std::nullopt);
     }
 }
 
 TEST_F(PlatformAgentOperationsTest, IdsFailingTheClientsChecksAreRefusedUnsent)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
 
     EXPECT_EQ(runTask(model.start(u"agt-XYZ"_s)), opsSentence(u"invalid_request"_s));
     EXPECT_EQ(runTask(model.end(u"agent"_s)), opsSentence(u"invalid_request"_s));
@@ -104,14 +102,14 @@ TEST_F(PlatformAgentOperationsTest, IdsFailingTheClientsChecksAreRefusedUnsent)
     const AgentRestartOutcome restarted = runTask(model.restart(u"agt-1"_s));
     EXPECT_EQ(restarted, AgentRestartOutcome::failure(opsSentence(u"invalid_request"_s)));
 
-    EXPECT_EQ(world.fake.requestCount(), 0);
+    EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_TRUE(model.restartsUnderWay().isEmpty());
 }
 
 TEST_F(PlatformAgentOperationsTest, WithoutAClientEveryOperationAnswersTheBuildFailure)
 {
-    world.addAgent(kOpsAgent);
-    PlatformModel &model = world.open();
+    addAgent(kOpsAgent);
+    PlatformModel &model = live();
     const PlatformAgent agent = *listed(model, kOpsAgent);
 
     const struct
@@ -126,8 +124,9 @@ TEST_F(PlatformAgentOperationsTest, WithoutAClientEveryOperationAnswersTheBuildF
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
-        world.user = row.signedIn ? world.user : std::nullopt;
-        world.origin = row.deployed ? std::optional(world.fake.origin()) : std::nullopt;
+        if (!row.signedIn)
+            user.reset();
+        configured = row.deployed;
         const QString sentence = opsSentence(row.code);
 
         EXPECT_EQ(runTask(model.start(kOpsAgent)), sentence);
@@ -141,10 +140,10 @@ TEST_F(PlatformAgentOperationsTest, WithoutAClientEveryOperationAnswersTheBuildF
         const std::optional<EndedAgentStart::Refusal> refusal = runTask(model.startEnded(agent, false));
         EXPECT_EQ(refusal, (EndedAgentStart::Refusal { opsSentence(u"sign_in_required"_s), false }));
 
-        world.user = AccountUser { u"person-a"_s, std::nullopt, std::nullopt };
-        world.origin = world.fake.origin();
+        signIn(u"person-a"_s);
+        configured = true;
     }
-    EXPECT_EQ(world.fake.requestCount(), 0);
+    EXPECT_EQ(fake.requestCount(), 0);
 }
 
 TEST_F(PlatformAgentOperationsTest, EndAnswersWhatCouldNotBeSaved)
@@ -163,12 +162,12 @@ TEST_F(PlatformAgentOperationsTest, EndAnswersWhatCouldNotBeSaved)
         { "unsaved, never saved", u"unsaved"_s, QJsonValue::Null,
             u"Ended. Nothing it did could be saved: it has no saved version."_s },
     };
-    world.addAgent(kOpsAgent, u"running"_s);
-    PlatformModel &model = world.open();
+    addAgent(kOpsAgent, u"running"_s);
+    PlatformModel &model = live();
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
-        world.agents.addAgent(kOpsAgent, u"running"_s);
-        world.agents.setEndSave(row.lastChanges, row.lastSavedAt);
+        agents.addAgent(kOpsAgent, u"running"_s);
+        agents.setEndSave(row.lastChanges, row.lastSavedAt);
 
         EXPECT_EQ(runTask(model.end(kOpsAgent)), row.answer);
         ASSERT_TRUE(listed(model, kOpsAgent));
@@ -178,36 +177,37 @@ TEST_F(PlatformAgentOperationsTest, EndAnswersWhatCouldNotBeSaved)
 
 TEST_F(PlatformAgentOperationsTest, PurgeDuringADelayedListReadIsNotUndoneByIt)
 {
-    world.addAgent(kOpsAgent);
-    world.addAgent(kOpsOther, u"terminated"_s);
-    PlatformModel &model = world.open();
+    addAgent(kOpsAgent);
+    addAgent(kOpsOther, u"terminated"_s);
+    PlatformModel &model = live();
     ASSERT_EQ(listedIDs(model), (QStringList { kOpsAgent, kOpsOther }));
 
     // The watch's read is answered with the list as it was when asked, both agents in it.
-    world.fake.hold("GET", u"/v1/platform/agents"_s);
+    const std::shared_ptr<FakePlatform::Hold> held = fake.hold("GET", u"/v1/platform/agents"_s);
     model.watch();
-    ASSERT_TRUE(spinFor([&] { return world.fake.heldCount() == 1; }));
+    ASSERT_TRUE(spinFor([&] { return held->waiting() == 1; }));
 
     EXPECT_EQ(runTask(model.purge(kOpsOther)), std::nullopt);
     EXPECT_EQ(listedIDs(model), QStringList { kOpsAgent });
     EXPECT_EQ(model.listedAgentIDs(), QSet<QString> { kOpsAgent });
 
-    world.fake.release();
-    ASSERT_TRUE(spinFor([&] { return world.pauses->waiting(5s) == 1; }));
+    held->release();
+    // The approval watch and the agent-list watch both sleep once the read is handled.
+    ASSERT_TRUE(spinFor([&] { return sleeps.sleeping() == 2; }));
     EXPECT_EQ(listedIDs(model), QStringList { kOpsAgent });
     EXPECT_EQ(model.listedAgentIDs(), QSet<QString> { kOpsAgent });
-    EXPECT_FALSE(world.agents.agent(kOpsOther).has_value());
+    EXPECT_FALSE(agents.agent(kOpsOther).has_value());
     model.unwatch();
 }
 
 TEST_F(PlatformAgentOperationsTest, PurgeBeforeAnyListReadLeavesTheListedIdsUnknown)
 {
-    world.addAgent(kOpsOther, u"terminated"_s);
-    PlatformModel &model = world.make();
+    addAgent(kOpsOther, u"terminated"_s);
+    PlatformModel &model = make();
 
     EXPECT_EQ(runTask(model.purge(kOpsOther)), std::nullopt);
 
-    EXPECT_EQ(world.sent(), QStringList { u"POST /v1/platform/agents/"_s + kOpsOther + u"/purge"_s });
+    EXPECT_EQ(sent(), QStringList { u"POST /v1/platform/agents/"_s + kOpsOther + u"/purge"_s });
     EXPECT_FALSE(model.listedAgentIDs().has_value());
 }
 
@@ -224,11 +224,11 @@ TEST_F(PlatformAgentOperationsTest, RestartKeepsItsOutcomeByTheAnswersWhen)
         { "after the turn", u"after-turn"_s, AgentRestartOutcome::afterTurn },
         { "other text", u"After-Turn"_s, AgentRestartOutcome::now },
     };
-    world.addAgent(kOpsAgent, u"running"_s);
-    PlatformModel &model = world.open();
+    addAgent(kOpsAgent, u"running"_s);
+    PlatformModel &model = live();
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
-        world.agents.setRestartWhen(row.when);
+        agents.setRestartWhen(row.when);
 
         EXPECT_EQ(runTask(model.restart(kOpsAgent)), row.outcome);
 
@@ -242,25 +242,26 @@ TEST_F(PlatformAgentOperationsTest, RestartKeepsItsOutcomeByTheAnswersWhen)
 
 TEST_F(PlatformAgentOperationsTest, ARestartIsUnderWayOnlyWhileItsRequestIs)
 {
-    world.addAgent(kOpsAgent, u"running"_s);
-    PlatformModel &model = world.open();
-    world.fake.hold("POST", u"/v1/platform/agents/"_s + kOpsAgent + u"/restart"_s);
+    addAgent(kOpsAgent, u"running"_s);
+    PlatformModel &model = live();
+    const std::shared_ptr<FakePlatform::Hold> held
+        = fake.hold("POST", u"/v1/platform/agents/"_s + kOpsAgent + u"/restart"_s);
 
     QCoro::Task<AgentRestartOutcome> restarting = model.restart(kOpsAgent);
-    ASSERT_TRUE(spinFor([&] { return world.fake.heldCount() == 1; }));
+    ASSERT_TRUE(spinFor([&] { return held->waiting() == 1; }));
     EXPECT_EQ(model.restartsUnderWay(), QSet<QString> { kOpsAgent });
 
-    world.fake.release();
+    held->release();
     EXPECT_EQ(runTask(std::move(restarting)), AgentRestartOutcome::now);
     EXPECT_TRUE(model.restartsUnderWay().isEmpty());
 }
 
 TEST_F(PlatformAgentOperationsTest, AFailedRestartIsKeptOnlyForAListedAgent)
 {
-    world.addAgent(kOpsAgent, u"terminated"_s);
-    PlatformModel &model = world.open();
+    addAgent(kOpsAgent, u"terminated"_s);
+    PlatformModel &model = live();
     // Known to the platform, not yet to the model.
-    world.addAgent(kOpsOther, u"terminated"_s);
+    addAgent(kOpsOther, u"terminated"_s);
     const QString refused = opsSentence(u"agent_state_conflict"_s);
 
     EXPECT_EQ(runTask(model.restart(kOpsAgent)), AgentRestartOutcome::failure(refused));
@@ -274,23 +275,23 @@ TEST_F(PlatformAgentOperationsTest, AFailedRestartIsKeptOnlyForAListedAgent)
 
 TEST_F(PlatformAgentOperationsTest, ARestartOutcomeLastsUntilTheListShowsTheAgentChanged)
 {
-    world.addAgent(kOpsAgent, u"running"_s);
-    world.addAgent(kOpsOther, u"idle"_s);
-    PlatformModel &model = world.open();
-    world.agents.setRestartWhen(u"after-turn"_s);
+    addAgent(kOpsAgent, u"running"_s);
+    addAgent(kOpsOther, u"idle"_s);
+    PlatformModel &model = live();
+    agents.setRestartWhen(u"after-turn"_s);
     ASSERT_EQ(runTask(model.restart(kOpsAgent)), AgentRestartOutcome::afterTurn);
 
     // A list change that leaves the agent as it was keeps the outcome.
-    QJsonObject other = *world.agents.agent(kOpsOther);
+    QJsonObject other = *agents.agent(kOpsOther);
     other.insert(u"name"_s, u"Renamed"_s);
-    world.agents.putAgent(other);
+    agents.putAgent(other);
     runTask(model.refresh());
     EXPECT_EQ(model.restartAsks().answer(*listed(model, kOpsAgent)), AgentRestartOutcome::afterTurn);
 
     // The agent restarted: its state changed, and the outcome is pruned.
-    QJsonObject agent = *world.agents.agent(kOpsAgent);
+    QJsonObject agent = *agents.agent(kOpsAgent);
     agent.insert(u"state"_s, u"running"_s);
-    world.agents.putAgent(agent);
+    agents.putAgent(agent);
     runTask(model.refresh());
     EXPECT_EQ(model.restartAsks().answer(*listed(model, kOpsAgent)), std::nullopt);
     EXPECT_TRUE(model.restartAsks().isEmpty());
@@ -298,27 +299,27 @@ TEST_F(PlatformAgentOperationsTest, ARestartOutcomeLastsUntilTheListShowsTheAgen
 
 TEST_F(PlatformAgentOperationsTest, StartEndedPutsTheStartedAgentInTheList)
 {
-    world.addAgent(kOpsAgent, u"terminated"_s);
-    world.agents.setStartsEnded(true);
-    PlatformModel &model = world.open();
+    addAgent(kOpsAgent, u"terminated"_s);
+    agents.setStartsEnded(true);
+    PlatformModel &model = live();
 
     EXPECT_EQ(runTask(model.startEnded(*listed(model, kOpsAgent), true)), std::nullopt);
 
-    EXPECT_EQ(world.sent(), QStringList { u"POST /v1/platform/agents/"_s + kOpsAgent + u"/start"_s });
-    EXPECT_EQ(QJsonDocument::fromJson(world.fake.lastRequest().body).object(),
-        jsonObject(R"({"placement":{"target":"cloud"}})"));
+    EXPECT_EQ(sent(), QStringList { u"POST /v1/platform/agents/"_s + kOpsAgent + u"/start"_s });
+    EXPECT_EQ(
+        QJsonDocument::fromJson(fake.lastRequest().body).object(), jsonObject(R"({"placement":{"target":"cloud"}})"));
     EXPECT_EQ(listed(model, kOpsAgent)->state, PlatformAgentState::starting);
 }
 
 TEST_F(PlatformAgentOperationsTest, StartEndedNamesTheAwayComputerFromTheDevices)
 {
-    QJsonObject agent = world.addAgent(kOpsAgent, u"terminated"_s);
+    QJsonObject agent = addAgent(kOpsAgent, u"terminated"_s);
     agent.insert(u"placement"_s, QJsonObject { { u"target"_s, u"local"_s }, { u"device"_s, kOpsDevice } });
-    world.agents.putAgent(agent);
-    world.devices.addDevice(kOpsDevice, u"Studio"_s);
-    PlatformModel &model = world.open();
+    agents.putAgent(agent);
+    devices.addDevice(kOpsDevice, u"Studio"_s);
+    PlatformModel &model = live();
     ASSERT_EQ(model.devices().size(), 1);
-    world.agents.refuse(FakeAgentsArea::Route::start, 409, u"device_offline"_s);
+    agents.refuse(FakeAgentsArea::Route::start, 409, u"device_offline"_s);
     const PlatformAgent before = *listed(model, kOpsAgent);
 
     const std::optional<EndedAgentStart::Refusal> refusal = runTask(model.startEnded(before, false));
@@ -333,34 +334,48 @@ TEST_F(PlatformAgentOperationsTest, StartEndedNamesTheAwayComputerFromTheDevices
 class PlatformFolderConfirmTest : public PlatformAgentOperationsTest
 {
 protected:
-    void SetUp() override
+    void SetUp() override { ASSERT_TRUE(daemon.start()); }
+
+    // The fixture's services, reaching the fake local agent service.
+    [[nodiscard]] PlatformModel::Services withDaemon()
     {
-        ASSERT_TRUE(daemon.start());
-        world.daemon = [this]() -> std::shared_ptr<AgentdFolders> {
-            ++made;
+        PlatformModel::Services made = services();
+        made.daemon = [this]() -> std::shared_ptr<AgentdFolders> {
+            ++asked;
             return std::make_shared<AgentdClient>(
                 daemon.socketPath(), 10, 10, false, AgentdPeer::Rule::requirement(FakeAgentd::program()));
         };
+        return made;
+    }
+
+    // make() then probe, as live() does, with the daemon.
+    PlatformModel &liveWithDaemon()
+    {
+        make(withDaemon());
+        runTask(model->probe());
+        EXPECT_TRUE(spinFor([this] { return sleeps.sleeping() >= 1; }));
+        fake.clearRequests();
+        return *model;
     }
 
     FakeAgentd daemon { jsonObject(R"({"mode":"stateful","state":{
         "folders":[{"id":"fld-0123456789ab","name":"demo","path":"/home/person/demo","state":"missing"}]}})") };
-    int made = 0;
+    int asked = 0;
 };
 
 TEST_F(PlatformFolderConfirmTest, AConfirmedFolderRefreshesTheModel)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = liveWithDaemon();
 
     EXPECT_EQ(runTask(model.confirmFolder(u"fld-0123456789ab"_s)), std::nullopt);
 
     EXPECT_EQ(daemon.state().value(u"folders"_s).toArray().first().toObject().value(u"state"_s), u"ok"_s);
-    EXPECT_TRUE(world.refreshed());
+    EXPECT_TRUE(refreshed());
 }
 
 TEST_F(PlatformFolderConfirmTest, ARefusalAnswersTheServicesDescriptionWithoutRefreshing)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = liveWithDaemon();
     const struct
     {
         const char *name;
@@ -375,22 +390,31 @@ TEST_F(PlatformFolderConfirmTest, ARefusalAnswersTheServicesDescriptionWithoutRe
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(runTask(model.confirmFolder(row.id)), AgentdError(row.code).errorDescription());
-        EXPECT_FALSE(world.refreshed());
+        EXPECT_FALSE(refreshed());
     }
     // Only the unknown grant reached the service.
     EXPECT_TRUE(daemon.waitForConnections(1));
     EXPECT_EQ(daemon.connections().size(), 1);
 }
 
+TEST_F(PlatformAgentOperationsTest, WithoutAWayToTheLocalServiceAFolderIsNotConfirmed)
+{
+    PlatformModel &model = live();
+
+    EXPECT_EQ(runTask(model.confirmFolder(u"fld-0123456789ab"_s)), opsSentence(u"unavailable"_s));
+    EXPECT_FALSE(refreshed());
+}
+
 TEST_F(PlatformFolderConfirmTest, ASeededModelConfirmsNothing)
 {
-    world.seeded = true;
-    PlatformModel &model = world.make();
+    PlatformModel::Services seeded = withDaemon();
+    seeded.seeded = true;
+    PlatformModel &model = make(std::move(seeded));
 
     EXPECT_EQ(runTask(model.confirmFolder(u"fld-0123456789ab"_s)), std::nullopt);
 
-    EXPECT_EQ(made, 0);
-    EXPECT_EQ(world.fake.requestCount(), 0);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(fake.requestCount(), 0);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "Cloud/CloudFailure.h"
 
-#include "Quenby/Shell/PlatformAreaWorld.h"
+#include "Quenby/Shell/PlatformAreaFixture.h"
 #include "Support/JsonText.h"
 #include "Support/RunTask.h"
 
@@ -43,30 +43,28 @@ QStringList forkListedIDs(const PlatformModel &model)
     return ids;
 }
 
-class PlatformForksTest : public ::testing::Test
+class PlatformForksTest : public PlatformAreaFixture
 {
 protected:
     void SetUp() override
     {
-        world.addAgent(kForkParent, u"idle"_s, u"Parent"_s);
-        world.addAgent(kForkSibling);
+        addAgent(kForkParent, u"idle"_s, u"Parent"_s);
+        addAgent(kForkSibling);
     }
 
     // The fork made by the platform, listed from now on as the platform lists agents.
     PlatformForkResult forkListedOnThePlatform(const QString &name)
     {
-        PlatformForkResult forked = runTask(world.model->fork(kForkParent, name));
+        PlatformForkResult forked = runTask(model->fork(kForkParent, name));
         if (forked.agent)
-            world.agents.putAgent(*world.merges.agent(forked.agent->id));
+            agents.putAgent(*merges.agent(forked.agent->id));
         return forked;
     }
-
-    PlatformAreaWorld world;
 };
 
 TEST_F(PlatformForksTest, AForkComesFirstAndSendsANameOnlyWhenGiven)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
     const struct
     {
         const char *name;
@@ -78,15 +76,15 @@ TEST_F(PlatformForksTest, AForkComesFirstAndSendsANameOnlyWhenGiven)
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
-        world.fake.clearRequests();
+        fake.clearRequests();
 
         const PlatformForkResult forked = runTask(model.fork(kForkParent, row.given));
 
         ASSERT_TRUE(forked.agent);
         EXPECT_EQ(forked.failure, std::nullopt);
         EXPECT_EQ(forked.agent->forkOf, kForkParent);
-        EXPECT_EQ(world.sent(), QStringList { u"POST /v1/platform/agents/"_s + kForkParent + u"/fork"_s });
-        EXPECT_EQ(world.fake.lastRequest().body, row.body);
+        EXPECT_EQ(sent(), QStringList { u"POST /v1/platform/agents/"_s + kForkParent + u"/fork"_s });
+        EXPECT_EQ(fake.lastRequest().body, row.body);
         EXPECT_EQ(model.agents().first(), *forked.agent);
         EXPECT_TRUE(model.listedAgentIDs()->contains(forked.agent->id));
     }
@@ -94,34 +92,34 @@ TEST_F(PlatformForksTest, AForkComesFirstAndSendsANameOnlyWhenGiven)
 
 TEST_F(PlatformForksTest, AForkDuringADelayedListReadIsNotDroppedByIt)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
     // The watch's read is answered with the list as it was when asked: without the fork.
-    world.fake.hold("GET", u"/v1/platform/agents"_s);
+    const std::shared_ptr<FakePlatform::Hold> held = fake.hold("GET", u"/v1/platform/agents"_s);
     model.watch();
-    ASSERT_TRUE(spinFor([&] { return world.fake.heldCount() == 1; }));
+    ASSERT_TRUE(spinFor([&] { return held->waiting() == 1; }));
 
     const PlatformForkResult forked = forkListedOnThePlatform(u"Fork"_s);
     ASSERT_TRUE(forked.agent);
     const QStringList withFork { forked.agent->id, kForkParent, kForkSibling };
     EXPECT_EQ(forkListedIDs(model), withFork);
 
-    world.fake.release();
-    ASSERT_TRUE(spinFor([&] { return world.pauses->waiting(5s) == 1; }));
+    held->release();
+    // The approval watch and the agent-list watch both sleep once the read is handled.
+    ASSERT_TRUE(spinFor([&] { return sleeps.sleeping() == 2; }));
     EXPECT_EQ(forkListedIDs(model), withFork);
     EXPECT_TRUE(model.listedAgentIDs()->contains(forked.agent->id));
 
     // The next read lists the fork where the platform lists it.
-    world.pauses->let(5s);
-    ASSERT_TRUE(spinFor([&] { return world.pauses->asked(5s) == 2 && world.pauses->waiting(5s) == 1; }));
+    ASSERT_TRUE(advance(5s, [&] { return sleeps.asked().count(5s) == 2 && sleeps.sleeping() == 2; }));
     EXPECT_EQ(forkListedIDs(model), (QStringList { kForkParent, kForkSibling, forked.agent->id }));
     model.unwatch();
 }
 
 TEST_F(PlatformForksTest, ARefusedForkAnswersItsSentenceAndChangesNothing)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
     const QList<PlatformAgent> before = model.agents();
-    world.merges.force(FakeMergesArea::Route::fork, FakeResponse::error(409, u"agent_busy"_s));
+    merges.force(FakeMergesArea::Route::fork, FakeResponse::error(409, u"agent_busy"_s));
 
     const PlatformForkResult forked = runTask(model.fork(kForkParent, u"Fork"_s));
 
@@ -131,17 +129,17 @@ TEST_F(PlatformForksTest, ARefusedForkAnswersItsSentenceAndChangesNothing)
 
 TEST_F(PlatformForksTest, MergingAnAgentThatIsNoForkAsksNothing)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
 
     const PlatformMergeResult merged = runTask(model.mergeFork(*forkListed(model, kForkSibling)));
 
     EXPECT_EQ(merged, (PlatformMergeResult { std::nullopt, forkSentence(u"merge_unrelated"_s) }));
-    EXPECT_EQ(world.fake.requestCount(), 0);
+    EXPECT_EQ(fake.requestCount(), 0);
 }
 
 TEST_F(PlatformForksTest, AMergeWithConflictsIsASuccessAndRefreshes)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
     const PlatformForkResult forked = forkListedOnThePlatform(QString());
     ASSERT_TRUE(forked.agent);
     FakeMergesArea::Conflict conflict;
@@ -149,33 +147,33 @@ TEST_F(PlatformForksTest, AMergeWithConflictsIsASuccessAndRefreshes)
     conflict.ours = FakeMergesArea::File { "ours\n" };
     conflict.theirs = FakeMergesArea::File { "theirs\n" };
     conflict.current = conflict.ours;
-    world.merges.planMerge(forked.agent->id, FakeMergesArea::Plan { 3, { conflict }, {} });
-    world.fake.clearRequests();
+    merges.planMerge(forked.agent->id, FakeMergesArea::Plan { 3, { conflict }, {} });
+    fake.clearRequests();
 
     const PlatformMergeResult merged = runTask(model.mergeFork(*forked.agent));
 
     EXPECT_EQ(merged.failure, std::nullopt);
     ASSERT_TRUE(merged.merge);
     EXPECT_EQ(merged.merge->conflicts.size(), 1);
-    ASSERT_FALSE(world.sent().isEmpty());
-    EXPECT_EQ(world.sent().first(), u"POST /v1/platform/agents/"_s + kForkParent + u"/merge"_s);
-    EXPECT_EQ(QJsonDocument::fromJson(world.fake.requests().first().body).object(),
+    ASSERT_FALSE(sent().isEmpty());
+    EXPECT_EQ(sent().first(), u"POST /v1/platform/agents/"_s + kForkParent + u"/merge"_s);
+    EXPECT_EQ(QJsonDocument::fromJson(fake.requests().first().body).object(),
         (QJsonObject { { u"from"_s, forked.agent->id } }));
-    EXPECT_TRUE(world.refreshed());
+    EXPECT_TRUE(refreshed());
 }
 
 TEST_F(PlatformForksTest, ARefusedMergeAnswersItsSentenceWithoutRefreshing)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
     const PlatformForkResult forked = forkListedOnThePlatform(QString());
     ASSERT_TRUE(forked.agent);
-    world.merges.force(FakeMergesArea::Route::merge, FakeResponse::error(409, u"workspace_busy"_s));
-    world.fake.clearRequests();
+    merges.force(FakeMergesArea::Route::merge, FakeResponse::error(409, u"workspace_busy"_s));
+    fake.clearRequests();
 
     const PlatformMergeResult merged = runTask(model.mergeFork(*forked.agent));
 
     EXPECT_EQ(merged, (PlatformMergeResult { std::nullopt, forkSentence(u"workspace_busy"_s) }));
-    EXPECT_FALSE(world.refreshed());
+    EXPECT_FALSE(refreshed());
 }
 
 // ---- Presync ----------------------------------------------------------------------------------
@@ -187,19 +185,19 @@ protected:
     // the test sees what the change wrote; then lets the refresh finish.
     std::optional<QString> changeThenLook(bool on, std::optional<QString> device, const std::function<void()> &look)
     {
-        world.fake.hold("GET", u"/v1/platform/agents"_s);
+        const std::shared_ptr<FakePlatform::Hold> held = fake.hold("GET", u"/v1/platform/agents"_s);
         QCoro::Task<std::optional<QString>> changing
-            = world.model->setPresync(*forkListed(*world.model, kForkParent), on, std::move(device));
-        EXPECT_TRUE(spinFor([&] { return world.fake.heldCount() == 1; }));
+            = model->setPresync(*forkListed(*model, kForkParent), on, std::move(device));
+        EXPECT_TRUE(spinFor([&] { return held->waiting() == 1; }));
         look();
-        world.fake.release();
+        held->release();
         return runTask(std::move(changing));
     }
 };
 
 TEST_F(PlatformPresyncTest, TurningPresyncOnWritesTheAnsweredPresyncThenRefreshes)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
 
     const std::optional<QString> failure = changeThenLook(true, kForkDevice, [&] {
         const std::optional<PlatformAgent> agent = forkListed(model, kForkParent);
@@ -210,15 +208,15 @@ TEST_F(PlatformPresyncTest, TurningPresyncOnWritesTheAnsweredPresyncThenRefreshe
     });
 
     EXPECT_EQ(failure, std::nullopt);
-    EXPECT_EQ(world.sent().first(), u"PUT /v1/platform/agents/"_s + kForkParent + u"/presync"_s);
-    EXPECT_EQ(world.fake.requests().first().body, R"({"device":"dev-00000000d002"})");
-    EXPECT_TRUE(world.refreshed());
+    EXPECT_EQ(sent().first(), u"PUT /v1/platform/agents/"_s + kForkParent + u"/presync"_s);
+    EXPECT_EQ(fake.requests().first().body, R"({"device":"dev-00000000d002"})");
+    EXPECT_TRUE(refreshed());
 }
 
 TEST_F(PlatformPresyncTest, APresyncTheAnswerLeavesOutIsBeingPrepared)
 {
-    PlatformModel &model = world.open();
-    world.moves.malform(FakeMovesArea::Route::setPresync, "{}");
+    PlatformModel &model = live();
+    movesArea.malform(FakeMovesArea::Route::setPresync, "{}");
 
     const std::optional<QString> failure = changeThenLook(true, kForkDevice, [&] {
         PlatformPresync preparing;
@@ -232,22 +230,22 @@ TEST_F(PlatformPresyncTest, APresyncTheAnswerLeavesOutIsBeingPrepared)
 
 TEST_F(PlatformPresyncTest, TurningPresyncOffClearsItBeforeTheRefresh)
 {
-    QJsonObject parent = *world.agents.agent(kForkParent);
+    QJsonObject parent = *agents.agent(kForkParent);
     parent.insert(u"presync"_s, QJsonObject { { u"device"_s, kForkDevice }, { u"state"_s, u"ready"_s } });
-    world.agents.putAgent(parent);
-    PlatformModel &model = world.open();
+    agents.putAgent(parent);
+    PlatformModel &model = live();
     ASSERT_TRUE(forkListed(model, kForkParent)->presync);
 
     const std::optional<QString> failure = changeThenLook(
         false, std::nullopt, [&] { EXPECT_EQ(forkListed(model, kForkParent)->presync, std::nullopt); });
 
     EXPECT_EQ(failure, std::nullopt);
-    EXPECT_EQ(world.sent().first(), u"DELETE /v1/platform/agents/"_s + kForkParent + u"/presync"_s);
+    EXPECT_EQ(sent().first(), u"DELETE /v1/platform/agents/"_s + kForkParent + u"/presync"_s);
 }
 
 TEST_F(PlatformPresyncTest, FailuresAnswerTheirSentenceAfterARefreshAndLeaveTheRecord)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
     const struct
     {
         const char *name;
@@ -260,31 +258,32 @@ TEST_F(PlatformPresyncTest, FailuresAnswerTheirSentenceAfterARefreshAndLeaveTheR
         { "not a device id", u"studio"_s, u"invalid_request"_s, false },
         { "refused", kForkDevice, u"agent_not_running"_s, true },
     };
-    world.moves.refuse(FakeMovesArea::Route::setPresync, 409, u"agent_not_running"_s);
+    movesArea.refuse(FakeMovesArea::Route::setPresync, 409, u"agent_not_running"_s);
     const PlatformAgent before = *forkListed(model, kForkParent);
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
-        world.fake.clearRequests();
+        fake.clearRequests();
 
         EXPECT_EQ(runTask(model.setPresync(before, true, row.device)), forkSentence(row.code));
 
-        EXPECT_EQ(world.sent().contains(u"PUT /v1/platform/agents/"_s + kForkParent + u"/presync"_s), row.sent);
-        EXPECT_TRUE(world.refreshed());
+        EXPECT_EQ(sent().contains(u"PUT /v1/platform/agents/"_s + kForkParent + u"/presync"_s), row.sent);
+        EXPECT_TRUE(refreshed());
         EXPECT_EQ(forkListed(model, kForkParent), before);
     }
 }
 
 TEST_F(PlatformPresyncTest, ASeededModelChangesNoPresync)
 {
-    world.seeded = true;
-    PlatformModel &model = world.make();
+    PlatformModel::Services seeded = services();
+    seeded.seeded = true;
+    PlatformModel &model = make(std::move(seeded));
     PlatformAgent agent;
     agent.id = kForkParent;
 
     EXPECT_EQ(runTask(model.setPresync(agent, true, kForkDevice)), std::nullopt);
     EXPECT_EQ(runTask(model.setPresync(agent, false, std::nullopt)), std::nullopt);
 
-    EXPECT_EQ(world.fake.requestCount(), 0);
+    EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_TRUE(model.agents().isEmpty());
 }
 

@@ -3,7 +3,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Placement/MoveTracker.h"
 
-#include "Quenby/Shell/PlatformAreaWorld.h"
+#include "Quenby/Shell/PlatformAreaFixture.h"
 #include "Support/JsonText.h"
 #include "Support/RunTask.h"
 
@@ -33,22 +33,22 @@ PlatformAgent moveListed(const PlatformModel &model, const QString &id)
     return unlisted;
 }
 
-class PlatformMovesTest : public ::testing::Test
+class PlatformMovesTest : public PlatformAreaFixture
 {
 protected:
     void SetUp() override
     {
-        world.addAgent(kMovedAgent);
-        world.addAgent(kStillAgent);
+        addAgent(kMovedAgent);
+        addAgent(kStillAgent);
     }
 
-    PlatformMoves &moves() { return world.model->area<PlatformMoves>(); }
+    PlatformMoves &moves() { return model->area<PlatformMoves>(); }
 
-    // The reads of the agent's moves, in order.
+    // The reads of the agent's moves so far.
     [[nodiscard]] int moveReads() const
     {
         int reads = 0;
-        for (const QString &line : world.sent())
+        for (const QString &line : sent())
             reads += line.startsWith(u"GET /v1/platform/agents/"_s + kMovedAgent + u"/moves/"_s) ? 1 : 0;
         return reads;
     }
@@ -56,19 +56,44 @@ protected:
     // Asks for a move to the computer and answers its id.
     QString moveToTheComputer()
     {
-        runTask(world.model->move(
-            moveListed(*world.model, kMovedAgent), PlatformPlacement::local(kMoveDevice), false, false));
-        return world.model->following().value(kMovedAgent).id;
+        runTask(model->move(moveListed(*model, kMovedAgent), PlatformPlacement::local(kMoveDevice), false, false));
+        return model->following().value(kMovedAgent).id;
     }
 
-    PlatformAreaWorld world;
+    // Whether the follower came to sleep between two reads, beside the approval watch.
+    bool followerSleeps()
+    {
+        return spinFor([&] { return sleeps.sleeping() == 2; });
+    }
+
+    // Lets the follower read on, `step` of time passing between two reads, until it has ended
+    // and the refresh after it has run.
+    bool followToTheEnd(std::chrono::milliseconds step)
+    {
+        return spinFor([&] {
+            if (sleeps.sleeping() == 2)
+                sleeps.advance(step);
+            return !moves().tracks(kMovedAgent) && refreshed();
+        });
+    }
 };
 
 TEST_F(PlatformMovesTest, ChangesReportedInABurstEndWithTheLast)
 {
-    PlatformModel &model = world.open();
-    world.pauses->passing.insert(1000);
-    world.moves.setAdvanceOnRead(true);
+    // Between two reads the follower sleeps; by then the read's move is already published.
+    int sleptBehind = 0;
+    sleepBegins = [&](std::chrono::milliseconds length) {
+        const PlatformMove shown = model->following().value(kMovedAgent);
+        const std::optional<QJsonObject> onThePlatform = movesArea.move(shown.id);
+        if (length == MoveTracker::interval && onThePlatform
+            && PlatformMove::fromJSON(JSONValue::fromQJsonValue(*onThePlatform)) != shown)
+            ++sleptBehind;
+    };
+    PlatformModel &model = make(watchedServices());
+    runTask(model.probe());
+    ASSERT_TRUE(spinFor([&] { return sleeps.sleeping() == 1; }));
+    fake.clearRequests();
+    movesArea.setAdvanceOnRead(true);
     QList<PlatformMove> published;
     // Whether the follower still ran when each change was published.
     QList<bool> whileFollowed;
@@ -77,22 +102,11 @@ TEST_F(PlatformMovesTest, ChangesReportedInABurstEndWithTheLast)
         whileFollowed.append(moves().tracks(kMovedAgent));
     });
 
-    // Between two reads the follower pauses; by then the read's move is already published.
-    int pausedBehind = 0;
-    world.pauses->onPause = [&](std::chrono::milliseconds length) {
-        const QString followed = model.following().value(kMovedAgent).id;
-        const std::optional<QJsonObject> onThePlatform = world.moves.move(followed);
-        if (length == 1s && onThePlatform
-            && PlatformMove::fromJSON(JSONValue::fromQJsonValue(*onThePlatform))
-                != model.following().value(kMovedAgent))
-            ++pausedBehind;
-    };
-
     const QString id = moveToTheComputer();
     ASSERT_FALSE(id.isEmpty());
-    EXPECT_EQ(QJsonDocument::fromJson(world.fake.requests().first().body).object(),
+    EXPECT_EQ(QJsonDocument::fromJson(fake.requests().first().body).object(),
         jsonObject(R"({"to":{"target":"local","device":"dev-00000000d003"}})"));
-    ASSERT_TRUE(spinFor([&] { return !moves().tracks(kMovedAgent) && world.refreshed(); }));
+    ASSERT_TRUE(followToTheEnd(MoveTracker::interval));
 
     // Every step was published in the order the reads saw them, and the ended move last.
     const auto progress = [](const PlatformMove &move) { return move.steps.size() + (move.isEnded() ? 1 : 0); };
@@ -103,47 +117,46 @@ TEST_F(PlatformMovesTest, ChangesReportedInABurstEndWithTheLast)
     EXPECT_TRUE(last.isEnded());
     EXPECT_EQ(last.state, PlatformMove::State(u"done"_s));
     EXPECT_EQ(published.last(), last);
-    EXPECT_EQ(pausedBehind, 0);
+    EXPECT_EQ(*PlatformMove::fromJSON(JSONValue::fromQJsonValue(*movesArea.move(id))), last);
+    EXPECT_EQ(sleptBehind, 0);
     // Only the answer to the request comes before the follower; nothing comes after it.
     EXPECT_EQ(whileFollowed.mid(1), QList<bool>(whileFollowed.size() - 1, true));
-    EXPECT_EQ(*PlatformMove::fromJSON(JSONValue::fromQJsonValue(*world.moves.move(id))), last);
     // The list was read again only after the last read of the move.
-    const QStringList sent = world.sent();
+    const QStringList log = sent();
     qsizetype lastRead = -1;
-    for (qsizetype at = 0; at < sent.size(); ++at) {
-        if (sent.at(at).contains(u"/moves/"_s))
+    for (qsizetype at = 0; at < log.size(); ++at) {
+        if (log.at(at).contains(u"/moves/"_s))
             lastRead = at;
     }
-    EXPECT_LT(lastRead, sent.indexOf(u"GET /v1/platform/agents"_s));
-    EXPECT_EQ(model.moveRefusals(), (QMap<QString, MoveRefusal>()));
+    EXPECT_LT(lastRead, log.indexOf(u"GET /v1/platform/agents"_s));
+    EXPECT_TRUE(model.moveRefusals().isEmpty());
 }
 
 TEST_F(PlatformMovesTest, FollowingTwiceStartsOneFollower)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
     const QString id = moveToTheComputer();
     model.follow(kMovedAgent, id);
     model.follow(kMovedAgent, id);
-    ASSERT_TRUE(spinFor([&] { return world.pauses->waiting(1s) == 1; }));
+    ASSERT_TRUE(followerSleeps());
 
-    // A second follower would read at once and wait beside the first.
-    EXPECT_FALSE(spinFor([&] { return world.pauses->waiting(1s) > 1 || moveReads() > 1; }, 300ms));
+    // A second follower would read at once and sleep beside the first.
+    EXPECT_FALSE(spinFor([&] { return sleeps.sleeping() > 2 || moveReads() > 1; }, 300ms));
     EXPECT_EQ(moveReads(), 1);
     EXPECT_TRUE(moves().tracks(kMovedAgent));
 }
 
 TEST_F(PlatformMovesTest, AMoveThatNeverEndsIsGivenUpAfterTheLimitAndRefreshes)
 {
-    PlatformModel &model = world.open();
-    world.pauses->passing.insert(1000);
-    // Ten minutes pass between two reads.
-    world.pauses->stride = 600s;
-    const QDateTime began = world.clock->now();
+    PlatformModel &model = live();
+    const QDateTime began = clock->now();
 
     const QString id = moveToTheComputer();
-    ASSERT_TRUE(spinFor([&] { return !moves().tracks(kMovedAgent) && world.refreshed(); }));
+    // Ten minutes pass between two reads.
+    ASSERT_TRUE(followToTheEnd(600s));
 
-    EXPECT_GE(world.clock->now(), began.addSecs(MoveTracker::limit.count()));
+    EXPECT_GE(clock->now(), began.addSecs(MoveTracker::limit.count()));
+    // Read at 0, 10, ... 50 minutes; no read after the follower gave up.
     EXPECT_EQ(moveReads(), 6);
     const PlatformMove kept = model.following().value(kMovedAgent);
     EXPECT_EQ(kept.id, id);
@@ -152,16 +165,15 @@ TEST_F(PlatformMovesTest, AMoveThatNeverEndsIsGivenUpAfterTheLimitAndRefreshes)
 
 TEST_F(PlatformMovesTest, ACancelledMoveStaysFollowedUntilItIsForgotten)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
     const QString id = moveToTheComputer();
-    ASSERT_TRUE(spinFor([&] { return world.pauses->waiting(1s) == 1; }));
+    ASSERT_TRUE(followerSleeps());
 
     runTask(model.cancelMove(kMovedAgent, id));
     EXPECT_EQ(model.following().value(kMovedAgent).state, PlatformMove::State(u"cancelled"_s));
     // The follower goes on until its next read sees the cancel.
     EXPECT_TRUE(moves().tracks(kMovedAgent));
-    world.pauses->let(1s);
-    ASSERT_TRUE(spinFor([&] { return !moves().tracks(kMovedAgent) && world.refreshed(); }));
+    ASSERT_TRUE(followToTheEnd(MoveTracker::interval));
     EXPECT_EQ(model.following().value(kMovedAgent).state, PlatformMove::State(u"cancelled"_s));
 
     model.forgetMove(kMovedAgent);
@@ -170,9 +182,9 @@ TEST_F(PlatformMovesTest, ACancelledMoveStaysFollowedUntilItIsForgotten)
 
 TEST_F(PlatformMovesTest, ARefusedCancelKeepsItsCodeWithTheFollowedDestination)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
     const QString id = moveToTheComputer();
-    world.moves.refuse(FakeMovesArea::Route::cancel, 409, u"move_not_cancellable"_s);
+    movesArea.refuse(FakeMovesArea::Route::cancel, 409, u"move_not_cancellable"_s);
 
     runTask(model.cancelMove(kMovedAgent, id));
     EXPECT_EQ(model.moveRefusals().value(kMovedAgent),
@@ -186,7 +198,7 @@ TEST_F(PlatformMovesTest, ARefusedCancelKeepsItsCodeWithTheFollowedDestination)
 
 TEST_F(PlatformMovesTest, RefusedMovesKeepTheirCodeAndDestination)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
     const PlatformPlacement toTheComputer = PlatformPlacement::local(kMoveDevice);
     const struct
     {
@@ -202,51 +214,52 @@ TEST_F(PlatformMovesTest, RefusedMovesKeepTheirCodeAndDestination)
             false },
         { "not an agent id", u"agt-1"_s, toTheComputer, [] {}, u"invalid_request"_s, false },
         { "platform refusal", kMovedAgent, toTheComputer,
-            [&] { world.moves.refuse(FakeMovesArea::Route::request, 409, u"move_turn_running"_s); },
+            [&] { movesArea.refuse(FakeMovesArea::Route::request, 409, u"move_turn_running"_s); },
             u"move_turn_running"_s, true },
         { "not a platform failure", kMovedAgent, toTheComputer,
-            [&] { world.moves.malform(FakeMovesArea::Route::request, "not json"); }, u"unavailable"_s, true },
-        { "signed out", kMovedAgent, toTheComputer, [&] { world.user.reset(); }, u"sign_in_required"_s, false },
+            [&] { movesArea.malform(FakeMovesArea::Route::request, "not json"); }, u"unavailable"_s, true },
+        { "signed out", kMovedAgent, toTheComputer, [&] { user.reset(); }, u"sign_in_required"_s, false },
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
-        world.fake.clearRequests();
+        fake.clearRequests();
         row.arrange();
 
         runTask(model.move(moveListed(model, row.agent), row.to, false, false));
 
         EXPECT_EQ(model.moveRefusals().value(row.agent), (MoveRefusal { row.code, row.to }));
-        EXPECT_EQ(world.fake.requestCount() > 0, row.sent);
+        EXPECT_EQ(fake.requestCount() > 0, row.sent);
         EXPECT_FALSE(model.following().contains(row.agent));
-        world.moves.force(FakeMovesArea::Route::request, std::nullopt);
-        world.user = AccountUser { u"person-a"_s, std::nullopt, std::nullopt };
+        movesArea.force(FakeMovesArea::Route::request, std::nullopt);
+        signIn(u"person-a"_s);
     }
 }
 
 TEST_F(PlatformMovesTest, TheNextMoveClearsTheRefusalBeforeAsking)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
     runTask(model.move(moveListed(model, kMovedAgent), PlatformPlacement::unknown(u"moon"_s), true, true));
     ASSERT_TRUE(model.moveRefusals().contains(kMovedAgent));
-    world.fake.hold("POST", u"/v1/platform/agents/"_s + kMovedAgent + u"/move"_s);
+    const std::shared_ptr<FakePlatform::Hold> held
+        = fake.hold("POST", u"/v1/platform/agents/"_s + kMovedAgent + u"/move"_s);
 
     QCoro::Task<void> moving
         = model.move(moveListed(model, kMovedAgent), PlatformPlacement::local(kMoveDevice), true, true);
-    ASSERT_TRUE(spinFor([&] { return world.fake.heldCount() == 1; }));
+    ASSERT_TRUE(spinFor([&] { return held->waiting() == 1; }));
     EXPECT_FALSE(model.moveRefusals().contains(kMovedAgent));
-    EXPECT_EQ(QJsonDocument::fromJson(world.fake.lastRequest().body).object(),
+    EXPECT_EQ(QJsonDocument::fromJson(fake.lastRequest().body).object(),
         jsonObject(R"({"to":{"target":"local","device":"dev-00000000d003"},"force":true,"fromVersion":true})"));
 
-    world.fake.release();
+    held->release();
     runTask(std::move(moving));
     EXPECT_EQ(model.following().value(kMovedAgent).state, PlatformMove::State(u"running"_s));
 }
 
 TEST_F(PlatformMovesTest, ARunningMoveIsNeverForgotten)
 {
-    PlatformModel &model = world.open();
+    PlatformModel &model = live();
     moveToTheComputer();
-    world.moves.refuse(FakeMovesArea::Route::cancel, 409, u"move_not_cancellable"_s);
+    movesArea.refuse(FakeMovesArea::Route::cancel, 409, u"move_not_cancellable"_s);
     runTask(model.cancelMove(kMovedAgent, model.following().value(kMovedAgent).id));
     const QMap<QString, PlatformMove> following = model.following();
     const QMap<QString, MoveRefusal> refusals = model.moveRefusals();
@@ -259,12 +272,11 @@ TEST_F(PlatformMovesTest, ARunningMoveIsNeverForgotten)
 
 TEST_F(PlatformMovesTest, ForgettingAnEndedMoveClearsItsRefusalToo)
 {
-    PlatformModel &model = world.open();
-    world.pauses->passing.insert(1000);
-    world.moves.setAdvanceOnRead(true);
+    PlatformModel &model = live();
+    movesArea.setAdvanceOnRead(true);
     moveToTheComputer();
-    ASSERT_TRUE(spinFor([&] { return !moves().tracks(kMovedAgent) && world.refreshed(); }));
-    world.moves.refuse(FakeMovesArea::Route::cancel, 409, u"move_not_cancellable"_s);
+    ASSERT_TRUE(followToTheEnd(MoveTracker::interval));
+    movesArea.refuse(FakeMovesArea::Route::cancel, 409, u"move_not_cancellable"_s);
     runTask(model.cancelMove(kMovedAgent, model.following().value(kMovedAgent).id));
     ASSERT_TRUE(model.moveRefusals().contains(kMovedAgent));
 
@@ -276,21 +288,22 @@ TEST_F(PlatformMovesTest, ForgettingAnEndedMoveClearsItsRefusalToo)
 
 TEST_F(PlatformMovesTest, CancellingWhileSignedOutRecordsAndAsksNothing)
 {
-    PlatformModel &model = world.open();
-    world.user.reset();
+    PlatformModel &model = live();
+    user.reset();
 
     runTask(model.cancelMove(kMovedAgent, u"mv-000000000001"_s));
     model.follow(kMovedAgent, u"mv-000000000001"_s);
 
-    EXPECT_EQ(world.fake.requestCount(), 0);
+    EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_TRUE(model.moveRefusals().isEmpty());
     EXPECT_FALSE(moves().tracks(kMovedAgent));
 }
 
 TEST_F(PlatformMovesTest, ASeededModelNeitherMovesNorFollowsNorCancels)
 {
-    world.seeded = true;
-    PlatformModel &model = world.make();
+    PlatformModel::Services seeded = services();
+    seeded.seeded = true;
+    PlatformModel &model = make(std::move(seeded));
     PlatformAgent agent;
     agent.id = kMovedAgent;
 
@@ -298,7 +311,7 @@ TEST_F(PlatformMovesTest, ASeededModelNeitherMovesNorFollowsNorCancels)
     model.follow(kMovedAgent, u"mv-000000000001"_s);
     runTask(model.cancelMove(kMovedAgent, u"mv-000000000001"_s));
 
-    EXPECT_EQ(world.fake.requestCount(), 0);
+    EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_TRUE(model.following().isEmpty());
     EXPECT_TRUE(model.moveRefusals().isEmpty());
     EXPECT_FALSE(moves().tracks(kMovedAgent));
@@ -306,21 +319,22 @@ TEST_F(PlatformMovesTest, ASeededModelNeitherMovesNorFollowsNorCancels)
 
 TEST_F(PlatformMovesTest, AnotherPersonSigningInStopsTheFollowers)
 {
-    PlatformModel &model = world.make();
+    PlatformModel &model = make();
     runTask(model.signedIn(u"person-a"_s));
-    ASSERT_TRUE(spinFor([&] { return world.pauses->waiting(30s) == 1; }));
+    ASSERT_TRUE(spinFor([&] { return sleeps.sleeping() == 1; }));
     moveToTheComputer();
-    ASSERT_TRUE(spinFor([&] { return world.pauses->waiting(1s) == 1; }));
+    ASSERT_TRUE(followerSleeps());
 
-    world.user = AccountUser { u"person-b"_s, std::nullopt, std::nullopt };
+    signIn(u"person-b"_s);
     runTask(model.signedIn(u"person-b"_s));
-    ASSERT_TRUE(spinFor([&] { return world.pauses->waiting(1s) == 0; }));
-    world.fake.clearRequests();
-    QCoreApplication::processEvents();
 
+    // Only the approval watch, which outlives people, still sleeps.
+    EXPECT_TRUE(spinFor([&] { return sleeps.sleeping() == 1; }));
     EXPECT_FALSE(moves().tracks(kMovedAgent));
     EXPECT_TRUE(model.following().isEmpty());
-    EXPECT_EQ(moveReads(), 0);
+    fake.clearRequests();
+    sleeps.advance(MoveTracker::interval);
+    EXPECT_FALSE(spinFor([&] { return moveReads() > 0; }, 300ms));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "Placement/MoveRefusal.h"
 #include "Placement/NoticeDismissals.h"
 #include "Placement/PlatformMove.h"
+#include "Platform/EndedAgentStart.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformCredential.h"
 #include "Platform/PlatformDocument.h"
@@ -28,6 +29,8 @@
 #include "Profiles/ProfileLists.h"
 #include "Shell/BoardsLink.h"
 #include "Shell/LibraryRequest.h"
+#include "Shell/PlatformForkResult.h"
+#include "Shell/PlatformMergeResult.h"
 #include "Support/Pause.h"
 
 #include <QList>
@@ -282,9 +285,41 @@ public:
 
     // Agent lifecycle (PlatformAgentOperations).
 
+    // Starts a stopped agent; answers the failure's sentence, none on success.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> start(QString id);
+    // Ends an agent while saving its work; on success answers what could not be saved, none
+    // when everything was.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> end(QString id);
+    // Deletes an ended agent for good.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> purge(QString id);
+    // Restarts an agent so changed settings take effect; the outcome is also kept in
+    // restartAsks, and the id is in restartsUnderWay meanwhile.
+    [[nodiscard]] QCoro::Task<AgentRestartOutcome> restart(QString id);
+    // Starts an ended agent again where it was, or in the cloud; none when it started.
+    [[nodiscard]] QCoro::Task<std::optional<EndedAgentStart::Refusal>> startEnded(PlatformAgent agent, bool cloud);
+    // Confirms a folder grant (by its grant id) with the local agent service, then refreshes.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> confirmFolder(QString id);
+
     // Moves (PlatformMoves).
 
+    // Asks for a move; it then shows in `following`, or its refusal in `moveRefusals`.
+    [[nodiscard]] QCoro::Task<void> move(PlatformAgent agent, PlatformPlacement to, bool force, bool fromVersion);
+    // Follows the agent's move until it ends, unless it is followed already.
+    void follow(QString agent, QString move);
+    [[nodiscard]] QCoro::Task<void> cancelMove(QString agent, QString move);
+    // Forgets the agent's ended move and its refusal; a running move is kept.
+    void forgetMove(QString agent);
+
     // Forks, merges and presync (PlatformForks).
+
+    // Forks an agent; the fork comes first in `agents`.
+    [[nodiscard]] QCoro::Task<PlatformForkResult> fork(QString id, QString name);
+    // Merges a fork back into the agent it came from, then refreshes.
+    [[nodiscard]] QCoro::Task<PlatformMergeResult> mergeFork(PlatformAgent fork);
+    // Turns the agent's ready copy at the other place on (kept on `device`) or off, then
+    // refreshes; answers the failure's sentence.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> setPresync(
+        PlatformAgent agent, bool on, std::optional<QString> device);
 
     // Teams and team runs (PlatformTeams).
 

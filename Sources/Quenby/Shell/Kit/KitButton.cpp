@@ -3,6 +3,7 @@
 #include "Shell/Kit/KitButtonFace.h"
 #include "Shell/Kit/KitButtonStyle.h"
 #include "Shell/Kit/KitFade.h"
+#include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
 
@@ -89,17 +90,9 @@ bool KitButton::hitButton(const QPoint &position) const
 
 bool KitButton::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove:
-        setHovering(isEnabled() && hitButton(static_cast<QHoverEvent *>(event)->position().toPoint()));
-        break;
-    case QEvent::HoverLeave:
-        setHovering(false);
-        break;
-    default:
-        break;
-    }
+    if (const std::optional<bool> over
+        = KitHover::over(*event, [this](const QPoint &position) { return isEnabled() && hitButton(position); }))
+        setHovering(*over);
     return QAbstractButton::event(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Shell/Kit/KitButtonStyle.h"
 #include "Shell/Kit/KitFade.h"
+#include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitOutsetItem.h"
 
@@ -65,17 +66,9 @@ bool KitIconButton::hitButton(const QPoint &position) const
 
 bool KitIconButton::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove:
-        setHovering(hitButton(static_cast<QHoverEvent *>(event)->position().toPoint()));
-        break;
-    case QEvent::HoverLeave:
-        setHovering(false);
-        break;
-    default:
-        break;
-    }
+    if (const std::optional<bool> over
+        = KitHover::over(*event, [this](const QPoint &position) { return hitButton(position); }))
+        setHovering(*over);
     return QAbstractButton::event(event);
 }
 

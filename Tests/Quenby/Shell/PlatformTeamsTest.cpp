@@ -230,6 +230,24 @@ TEST_F(PlatformTeamsTest, WithoutAClientTeamOperationsAnswerTheSentenceAndSendNo
     EXPECT_EQ(fake.requestCount(), 0);
 }
 
+TEST_F(PlatformTeamsTest, ATeamSavedForThePersonBeforeIsNotKeptForTheNextOne)
+{
+    // The platform is not there for anyone here, so the probes that follow end at once.
+    library.refuse(FakeLibraryArea::Route::runtimes, 404, u"not_deployed"_s);
+    runTask(model->signedIn(u"person-a"_s));
+    // Person B signs in while person A's save is on its way.
+    fake.on("PUT", u"/v1/platform/teams/night"_s, [this](const RecordedRequest &) {
+        user = AccountUser { u"person-b"_s, std::nullopt, std::nullopt };
+        QCoro::Task<void> probing = model->signedIn(u"person-b"_s);
+        return FakeResponse::ok(R"({"version":1})");
+    });
+
+    EXPECT_EQ(runTask(model->saveTeam(team(R"({"id":"night","name":"Night"})"))), std::nullopt);
+
+    EXPECT_TRUE(model->teams().isEmpty());
+    EXPECT_TRUE(model->teamVersions().isEmpty());
+}
+
 // ---- Boards and teams ------------------------------------------------------------------------
 
 TEST_F(PlatformTeamsTest, SavingABoardAsATeamKeepsItLearnsItsVersionAndRefreshesAfterAnswering)

@@ -254,10 +254,17 @@ QCoro::Task<TeamRunOutcome> teamsRun(Context context, QString run, RunAction act
 {
     const QPointer<PlatformModel> self = context.weak();
     const quint64 generation = context.generation();
+    std::optional<CloudHTTPClient> built;
+    try {
+        built = context.client();
+    } catch (const std::exception &error) {
+        // Its own sentence: a missing address is no missing remove route.
+        co_return TeamRunOutcome { PlatformModel::sentence(error), std::nullopt };
+    }
+    const CloudHTTPClient client = *built;
     QList<TeamRunResult> results;
     std::optional<QString> failure;
     try {
-        const CloudHTTPClient client = context.client();
         switch (action) {
         case RunAction::stop: {
             QCoro::Task<QList<TeamRunResult>> stopping = TeamRunEndpoints::stopTeamRun(client, run);

@@ -1,110 +1,34 @@
 #pragma once
 
-#include "Shell/BoardsLink.h"
-#include "Shell/PlatformModel.h"
+#include "Quenby/Shell/PlatformModelFixture.h"
 
-#include "Account/AccountUser.h"
-#include "Board/PlatformBoard.h"
-#include "Board/TeamRun.h"
-#include "Presentation/PlanRefresh.h"
-#include "Support/Failure.h"
-
-#include "Fakes/Platform/FakeAgentsArea.h"
-#include "Fakes/Platform/FakeBoardsArea.h"
-#include "Fakes/Platform/FakeKeysArea.h"
-#include "Fakes/Platform/FakeLibraryArea.h"
-#include "Fakes/Platform/FakeMcpOAuthArea.h"
-#include "Fakes/Platform/FakeSkillsArea.h"
-#include "Fakes/Platform/FakeTeamsArea.h"
-#include "Support/EndpointTest.h"
-#include "Support/RecordingUrlOpener.h"
-#include "Support/TestClock.h"
-
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <chrono>
 #include <functional>
-#include <memory>
-#include <optional>
 
 namespace quenby::test {
 
-// A boards model that writes down what the platform model tells it.
-class RecordingBoardsLink final : public BoardsLink
-{
-public:
-    QCoro::Task<void> read(CloudHTTPClient client) override
-    {
-        Q_UNUSED(client);
-        ++reads;
-        co_return;
-    }
-    [[nodiscard]] BoardsSupport support() const override { return shown; }
-    void added(const TeamRun &run) override { addedRuns.append(run); }
-    void replace(const PlatformBoard &board) override { replaced.append(board); }
-
-    BoardsSupport shown;
-    int reads = 0;
-    QList<TeamRun> addedRuns;
-    QList<PlatformBoard> replaced;
-};
-
-// A platform model over the fake platform with the platform present and a person signed in,
-// a browser that only records, and virtual time: every pause moves the test clock by what was
-// asked and returns at once, so five minutes of sign-in wait take no time.
-class PlatformAreaFixture : public EndpointTest
+// The platform model's fixture for the tests of one area's operations: a model of a platform
+// known to be present, made without a probe so no watch runs, and a way to run an operation
+// whose waits the test steps through.
+class PlatformAreaFixture : public PlatformModelFixture
 {
 protected:
-    PlatformAreaFixture()
+    PlatformModel &shown(bool seeded = false)
     {
-        // The routes a refresh reads, so refreshes end normally.
-        (void)agents;
-        (void)library;
-        (void)keys;
-        (void)skills;
-        (void)teams;
-        (void)boards;
-        (void)oauth;
-        model = makeModel(false);
-    }
-
-    std::unique_ptr<PlatformModel> makeModel(bool seeded)
-    {
-        PlatformModel::Services services;
-        services.origin = [this] { return fake.origin(); };
-        services.user = [this] { return user; };
-        services.token = []() -> QCoro::Task<QString> { co_return QStringLiteral("tok"); };
-        services.opener = opener;
-        services.clock = clock;
-        services.sleep = [this](std::chrono::milliseconds duration, std::stop_token stop) -> QCoro::Task<void> {
-            pauses.append(duration);
-            clock->advance(duration);
-            if (onPause)
-                onPause();
-            if (stop.stop_requested())
-                throw CancelledError();
-            co_return;
-        };
-        services.planRefresh = &planRefresh;
-        services.seeded = seeded;
-        auto made = std::make_unique<PlatformModel>(std::move(services));
-        PlatformModel::Context(*made).setSupport(PlatformSupport::present({}));
-        return made;
+        PlatformModel::Services made = services();
+        made.seeded = seeded;
+        make(std::move(made));
+        PlatformModel::Context(*model).setSupport(PlatformSupport::present({}));
+        return *model;
     }
 
     // How many refreshes began: each reads the agent list first.
-    [[nodiscard]] int refreshes() const { return int(calls().count(QStringLiteral("GET /v1/platform/agents"))); }
-
-    // Every request as "METHOD path", in the order they came.
-    [[nodiscard]] QStringList calls() const
-    {
-        QStringList out;
-        for (const RecordedRequest &request : fake.requests())
-            out.append(QString::fromLatin1(request.method) + u' ' + request.path);
-        return out;
-    }
+    [[nodiscard]] int refreshes() const { return int(sentCount(QStringLiteral("GET /v1/platform/agents"))); }
 
     // The requests to the paths under `prefix`, in order.
     [[nodiscard]] QList<RecordedRequest> requestsTo(const QString &prefix) const
@@ -117,21 +41,32 @@ protected:
         return out;
     }
 
-    FakeAgentsArea &agents = fake.area<FakeAgentsArea>();
-    FakeLibraryArea &library = fake.area<FakeLibraryArea>();
-    FakeKeysArea &keys = fake.area<FakeKeysArea>();
-    FakeSkillsArea &skills = fake.area<FakeSkillsArea>();
-    FakeTeamsArea &teams = fake.area<FakeTeamsArea>();
-    FakeBoardsArea &boards = fake.area<FakeBoardsArea>();
-    FakeMcpOAuthArea &oauth = fake.area<FakeMcpOAuthArea>();
+    [[nodiscard]] static QJsonObject bodyOf(const RecordedRequest &request)
+    {
+        return QJsonDocument::fromJson(request.body).object();
+    }
 
-    std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
-    std::shared_ptr<RecordingUrlOpener> opener = std::make_shared<RecordingUrlOpener>();
-    PlanRefresh planRefresh { clock };
-    std::optional<AccountUser> user = AccountUser { QStringLiteral("person-a"), std::nullopt, std::nullopt };
-    QList<std::chrono::milliseconds> pauses;
-    std::function<void()> onPause;
-    std::unique_ptr<PlatformModel> model;
+    // Runs the task, moving virtual time on by `step` whenever something sleeps; `asleep` is
+    // told first, with the number of sleeps asked for so far.
+    template<typename T>
+    T runStepping(QCoro::Task<T> task, std::chrono::milliseconds step, std::function<void(qsizetype)> asleep = {})
+    {
+        detail::Outcome<T> outcome;
+        auto runner = detail::capture(std::move(task), &outcome);
+        while (!outcome.done) {
+            if (!spinFor([&] { return outcome.done || sleeps.sleeping() > 0; }))
+                throw std::runtime_error("the task neither ended nor slept");
+            if (outcome.done)
+                break;
+            if (asleep)
+                asleep(sleeps.asked().size());
+            sleeps.advance(step);
+        }
+        if (outcome.error)
+            std::rethrow_exception(outcome.error);
+        if constexpr (!std::is_void_v<T>)
+            return std::move(*outcome.value);
+    }
 };
 
 } // namespace quenby::test

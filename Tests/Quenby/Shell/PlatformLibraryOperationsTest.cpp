@@ -53,6 +53,7 @@ protected:
             QJsonObject { { u"schema"_s, 1 }, { u"id"_s, u"review"_s }, { u"name"_s, u"Review"_s },
                 { u"description"_s, u"Reviews"_s }, { u"runsCode"_s, false }, { u"files"_s, QJsonArray() } },
             1, { { u"SKILL.md"_s, QJsonValue(u"# Review"_s) } });
+        shown();
     }
 
     [[nodiscard]] static PlatformMcp linear()
@@ -67,7 +68,13 @@ protected:
         return connection;
     }
 
-    [[nodiscard]] qsizetype indexOf(const QString &call) const { return calls().indexOf(call); }
+    [[nodiscard]] qsizetype indexOf(const QString &call) const { return sent().indexOf(call); }
+
+    // A sign-in, its every wait stepped through in virtual time.
+    std::optional<QString> signIn(PlatformMcp connection, std::function<void(qsizetype)> asleep = {})
+    {
+        return runStepping(model->signIn(std::move(connection)), McpSignIn::pollEvery, std::move(asleep));
+    }
 
     [[nodiscard]] std::optional<McpSignInState> linearState() const
     {
@@ -97,7 +104,7 @@ TEST_F(PlatformLibraryOperationsTest, SavingAConnectionStoresEachSecretThenTheCo
 
     EXPECT_EQ(runTask(model->saveMcp(changed, 4, secrets)), std::nullopt);
 
-    EXPECT_EQ(calls().mid(0, 6),
+    EXPECT_EQ(sent().mid(0, 6),
         (QStringList { u"PUT /v1/cloud/keys/LINEAR_TOKEN"_s, u"PUT /v1/platform/credentials/linear-token"_s,
             u"PUT /v1/cloud/keys/LINEAR_OTHER"_s, u"PUT /v1/platform/credentials/linear-other"_s,
             u"PUT /v1/platform/mcps/linear"_s, u"GET /v1/platform/agents"_s }));
@@ -117,7 +124,7 @@ TEST_F(PlatformLibraryOperationsTest, AConnectionWithoutSecretsIsSavedAlone)
     PlatformMcp added = linear();
     added.id = u"notes"_s;
     EXPECT_EQ(runTask(model->saveMcp(added, std::nullopt, {})), std::nullopt);
-    EXPECT_EQ(calls().mid(0, 2), (QStringList { u"PUT /v1/platform/mcps/notes"_s, u"GET /v1/platform/agents"_s }));
+    EXPECT_EQ(sent().mid(0, 2), (QStringList { u"PUT /v1/platform/mcps/notes"_s, u"GET /v1/platform/agents"_s }));
     EXPECT_TRUE(bodyOf(fake.requests().first()).value(u"version"_s).isNull());
     EXPECT_EQ(refreshes(), 1);
 }
@@ -133,7 +140,7 @@ TEST_F(PlatformLibraryOperationsTest, AKeyThatExistsStopsTheSaveAndTheModelIsSti
 
     EXPECT_EQ(keys.key(u"GITHUB_TOKEN"_s)->value, "old");
     EXPECT_FALSE(library.credential(u"github-token-2"_s));
-    EXPECT_FALSE(calls().contains(u"PUT /v1/platform/mcps/linear"_s));
+    EXPECT_FALSE(sent().contains(u"PUT /v1/platform/mcps/linear"_s));
     EXPECT_FALSE(keys.key(u"LINEAR_OTHER"_s));
     EXPECT_EQ(refreshes(), 1);
 }
@@ -165,29 +172,29 @@ TEST_F(PlatformLibraryOperationsTest, TheSignInWaitEndsByTheStateThePlatformRepo
     };
     for (const Case &item : cases) {
         SCOPED_TRACE(item.label);
-        model = makeModel(false);
+        shown();
         fake.clearRequests();
-        pauses.clear();
         oauth.scriptStatus(u"linear"_s, item.script);
         const qsizetype askedBefore = oauth.asked().size();
         const qsizetype openedBefore = opener->opened().size();
+        const qsizetype sleptBefore = sleeps.asked().size();
         std::optional<QUrl> markedWhileWaiting;
         std::optional<McpSignInState> stateWhileWaiting;
-        onPause = [&] {
-            if (pauses.size() != 1)
+        const auto asleep = [&](qsizetype slept) {
+            if (slept - sleptBefore != 1)
                 return;
             markedWhileWaiting = model->signingIn().value(u"linear"_s);
             stateWhileWaiting = linearState();
         };
 
-        EXPECT_EQ(runTask(model->signIn(signedLinear())), item.answer);
+        EXPECT_EQ(signIn(signedLinear(), asleep), item.answer);
 
         EXPECT_EQ(markedWhileWaiting, kLibraryLinearPage);
         EXPECT_EQ(stateWhileWaiting, McpSignInState::pending());
         EXPECT_EQ(linearState(), item.last);
         EXPECT_TRUE(model->signingIn().isEmpty());
         EXPECT_EQ(oauth.asked().size() - askedBefore, item.asks);
-        EXPECT_EQ(pauses, QList<std::chrono::milliseconds>(item.asks, 2s));
+        EXPECT_EQ(sleeps.asked().mid(sleptBefore), QList<std::chrono::milliseconds>(item.asks, 2s));
         ASSERT_EQ(opener->opened().size(), openedBefore + 1);
         EXPECT_EQ(opener->opened().last(), kLibraryLinearPage);
         // Named already: nothing saved, nothing refreshed.
@@ -199,7 +206,7 @@ TEST_F(PlatformLibraryOperationsTest, AConnectionWithoutASignInCredentialIsGiven
 {
     oauth.scriptStatus(u"linear"_s, { FakeMcpOAuthArea::state(u"signed_in"_s) });
 
-    EXPECT_EQ(runTask(model->signIn(linear())), std::nullopt);
+    EXPECT_EQ(signIn(linear()), std::nullopt);
 
     const qsizetype saved = indexOf(u"PUT /v1/platform/mcps/linear"_s);
     const qsizetype refreshed = indexOf(u"GET /v1/platform/agents"_s);
@@ -220,7 +227,7 @@ TEST_F(PlatformLibraryOperationsTest, AConnectionWithoutASignInCredentialIsGiven
 TEST_F(PlatformLibraryOperationsTest, AConnectionThePlatformCannotSignInJoinsTheUnsupportedWithoutASentence)
 {
     oauth.refuseSignIn(u"linear"_s);
-    EXPECT_EQ(runTask(model->signIn(signedLinear())), std::nullopt);
+    EXPECT_EQ(signIn(signedLinear()), std::nullopt);
     EXPECT_EQ(model->signInUnsupported(), QSet<QString> { u"linear"_s });
     EXPECT_TRUE(model->signInStates().isEmpty());
     EXPECT_TRUE(model->signingIn().isEmpty());
@@ -230,7 +237,7 @@ TEST_F(PlatformLibraryOperationsTest, AConnectionThePlatformCannotSignInJoinsThe
     oauth.refuse(FakeMcpOAuthArea::Route::start, 409, u"mcp_sign_in_limit"_s);
     PlatformMcp other = signedLinear();
     other.id = u"notes"_s;
-    EXPECT_EQ(runTask(model->signIn(other)), librarySentence(u"mcp_sign_in_limit"_s));
+    EXPECT_EQ(signIn(other), librarySentence(u"mcp_sign_in_limit"_s));
     EXPECT_EQ(model->signInUnsupported(), QSet<QString> { u"linear"_s });
     EXPECT_TRUE(model->signInStates().isEmpty());
     EXPECT_TRUE(oauth.asked().isEmpty());
@@ -240,12 +247,12 @@ TEST_F(PlatformLibraryOperationsTest, AConnectionThePlatformCannotSignInJoinsThe
 TEST_F(PlatformLibraryOperationsTest, CancellingEndsTheWaitAtItsNextCheck)
 {
     oauth.scriptStatus(u"linear"_s, { FakeMcpOAuthArea::state(u"pending"_s) });
-    onPause = [this] {
-        if (pauses.size() == 3)
+    const auto cancelThird = [this](qsizetype slept) {
+        if (slept == 3)
             model->cancelSignIn(u"linear"_s);
     };
 
-    EXPECT_EQ(runTask(model->signIn(signedLinear())), std::nullopt);
+    EXPECT_EQ(signIn(signedLinear(), cancelThird), std::nullopt);
 
     EXPECT_EQ(oauth.asked().size(), 2);
     EXPECT_EQ(linearState(), McpSignInState::needsSignIn());
@@ -273,10 +280,10 @@ TEST_F(PlatformLibraryOperationsTest, AnotherPersonSigningInStopsTheWaitAndDrops
         return FakeMcpOAuthArea::state(u"pending"_s);
     });
 
-    EXPECT_EQ(runTask(model->signIn(signedLinear())), std::nullopt);
+    EXPECT_EQ(signIn(signedLinear()), std::nullopt);
 
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(pauses.size(), 2);
+    EXPECT_EQ(sleeps.asked().size(), 2);
     // Nothing of person A's sign-in reaches person B's model.
     EXPECT_TRUE(model->signInStates().isEmpty());
     EXPECT_TRUE(model->signingIn().isEmpty());
@@ -316,7 +323,7 @@ TEST_F(PlatformLibraryOperationsTest, SigningOutDeletesTheSignInCredential)
 TEST_F(PlatformLibraryOperationsTest, APastedTokenTakesThePlaceOfTheSignIn)
 {
     oauth.refuseSignIn(u"linear"_s);
-    ASSERT_EQ(runTask(model->signIn(linear())), std::nullopt);
+    ASSERT_EQ(signIn(linear()), std::nullopt);
     ASSERT_TRUE(model->signInUnsupported().contains(u"linear"_s));
     PlatformModel::Context(*model).setSignInStates({ { u"linear"_s, McpSignInState::needsSignIn() } });
     const int refreshedBefore = refreshes();
@@ -336,7 +343,7 @@ TEST_F(PlatformLibraryOperationsTest, APastedTokenTakesThePlaceOfTheSignIn)
 TEST_F(PlatformLibraryOperationsTest, ABlankTokenIsRefusedAfterTheConnectionIsRead)
 {
     EXPECT_EQ(runTask(model->useToken(linear(), u" \n\t"_s)), u"Paste a token first."_s);
-    EXPECT_EQ(calls(), QStringList { u"GET /v1/platform/mcps/linear"_s });
+    EXPECT_EQ(sent(), QStringList { u"GET /v1/platform/mcps/linear"_s });
     EXPECT_EQ(skills.mcp(u"linear"_s)->version, 4);
 }
 
@@ -382,7 +389,7 @@ TEST_F(PlatformLibraryOperationsTest, DeletionsRefreshWhetherOrNotTheyWentThroug
         // An id the client refuses is sent nowhere.
         fake.clearRequests();
         EXPECT_EQ(runTask(item.call(*model, u"Not an id!"_s)), librarySentence(u"invalid_request"_s));
-        EXPECT_EQ(calls().first(), u"GET /v1/platform/agents"_s);
+        EXPECT_EQ(sent().first(), u"GET /v1/platform/agents"_s);
 
         item.refuse(FakeResponse::error(409, u"library_busy"_s));
         EXPECT_EQ(runTask(item.call(*model, item.good)), librarySentence(u"library_busy"_s));
@@ -390,7 +397,7 @@ TEST_F(PlatformLibraryOperationsTest, DeletionsRefreshWhetherOrNotTheyWentThroug
         item.refuse(std::nullopt);
 
         EXPECT_EQ(runTask(item.call(*model, item.good)), std::nullopt);
-        EXPECT_TRUE(calls().contains(item.sentTo));
+        EXPECT_TRUE(sent().contains(item.sentTo));
         // The model takes nothing out itself; the refresh shows it gone.
         EXPECT_FALSE(item.listed(*model));
         EXPECT_EQ(refreshes(), 3);
@@ -400,7 +407,7 @@ TEST_F(PlatformLibraryOperationsTest, DeletionsRefreshWhetherOrNotTheyWentThroug
 TEST_F(PlatformLibraryOperationsTest, AKeyThePlatformDidNotDeleteIsNoFailure)
 {
     EXPECT_EQ(runTask(model->deleteValue(u"NOT_THERE"_s)), std::nullopt);
-    EXPECT_EQ(calls().first(), u"DELETE /v1/cloud/keys/NOT_THERE"_s);
+    EXPECT_EQ(sent().first(), u"DELETE /v1/cloud/keys/NOT_THERE"_s);
     EXPECT_EQ(refreshes(), 1);
 }
 
@@ -425,7 +432,7 @@ TEST_F(PlatformLibraryOperationsTest, ANewValueReplacesTheOneBehindTheVaultKey)
     // The client refuses an empty file before sending; the model is still refreshed.
     fake.clearRequests();
     EXPECT_EQ(runTask(model->setValue(github, u"x"_s, QByteArray())), librarySentence(u"invalid_request"_s));
-    EXPECT_EQ(calls().first(), u"GET /v1/platform/agents"_s);
+    EXPECT_EQ(sent().first(), u"GET /v1/platform/agents"_s);
 
     fake.clearRequests();
     keys.force(FakeKeysArea::Route::replace, FakeResponse::error(409, u"key_busy"_s));
@@ -450,16 +457,18 @@ TEST_F(PlatformLibraryOperationsTest, SkillFilesComeFromThePlatformOrTheSampleFi
     EXPECT_EQ(runTask(model->skillFiles(u"review"_s)), std::nullopt);
     EXPECT_EQ(refreshes(), 0);
 
-    const std::unique_ptr<PlatformModel> seeded = makeModel(true);
-    seeded->setSeededSkillFiles({ { u"pdf"_s, { { u"SKILL.md"_s, u"# PDF"_s } } } });
-    fake.clearRequests();
-    EXPECT_EQ(runTask(seeded->skillFiles(u"pdf"_s)), (QMap<QString, QString> { { u"SKILL.md"_s, u"# PDF"_s } }));
-    EXPECT_EQ(runTask(seeded->skillFiles(u"review"_s)), std::nullopt);
-    EXPECT_EQ(fake.requestCount(), 0);
-
     // Without a client a normal model has only its (empty) sample files.
+    const qsizetype before = fake.requestCount();
     user.reset();
     EXPECT_EQ(runTask(model->skillFiles(u"review"_s)), std::nullopt);
+    EXPECT_EQ(fake.requestCount(), before);
+    user = AccountUser { u"person-a"_s, std::nullopt, std::nullopt };
+
+    PlatformModel &seeded = shown(true);
+    seeded.setSeededSkillFiles({ { u"pdf"_s, { { u"SKILL.md"_s, u"# PDF"_s } } } });
+    fake.clearRequests();
+    EXPECT_EQ(runTask(seeded.skillFiles(u"pdf"_s)), (QMap<QString, QString> { { u"SKILL.md"_s, u"# PDF"_s } }));
+    EXPECT_EQ(runTask(seeded.skillFiles(u"review"_s)), std::nullopt);
     EXPECT_EQ(fake.requestCount(), 0);
 }
 

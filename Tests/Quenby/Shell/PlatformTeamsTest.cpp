@@ -31,6 +31,21 @@ const QString kCrewScribe = u"agt-000000000005"_s;
 const QString kCrewStranger = u"agt-0000000000ff"_s;
 const QString kCrewRun = u"trn-00000000c0de"_s;
 
+} // namespace
+
+namespace quenby {
+
+// Outcomes print as their two sentences when a comparison fails.
+void PrintTo(const TeamRunOutcome &outcome, std::ostream *out)
+{
+    *out << "failure: " << outcome.failure.value_or(u"none"_s).toStdString()
+         << ", partly: " << outcome.partly.value_or(u"none"_s).toStdString();
+}
+
+} // namespace quenby
+
+namespace {
+
 QString teamSentence(const QString &code, const std::optional<QString> &detail = std::nullopt)
 {
     return CloudFailure(code, detail).userText();
@@ -43,7 +58,7 @@ class PlatformTeamsTest : public PlatformAreaFixture
 protected:
     PlatformTeamsTest()
     {
-        board = boards.addBoard(u"Main"_s);
+        board = boardsArea.addBoard(u"Main"_s);
         const std::pair<QString, QString> crew[] = { { kCrewLead, u"Lead"_s }, { kCrewWriter, u"Writer"_s },
             { kCrewReviewer, u"Reviewer"_s }, { kCrewTester, u"Tester"_s }, { kCrewScribe, u"Scribe"_s } };
         for (const auto &[id, name] : crew) {
@@ -51,18 +66,19 @@ protected:
             agent.insert(u"board"_s, board);
             agents.putAgent(agent);
         }
-        boards.routeAgents();
+        boardsArea.routeAgents();
         teams.putTeam(jsonObject(R"({"schema":1,"id":"crew","name":"Crew","nodes":[
             {"key":"lead","profile":"planner","name":"Lead","x":0,"y":0,"lead":true},
             {"key":"writer","profile":"coder","name":"Writer","x":440,"y":0},
             {"key":"tester","profile":"critic","name":"Tester","x":0,"y":240}],
             "edges":[{"from":"lead","to":"writer","may":["send_message"]}]})"));
         putRun(kCrewRun, { kCrewLead, kCrewWriter, kCrewReviewer, kCrewTester, kCrewScribe });
+        shown();
     }
 
     void putRun(const QString &id, const QStringList &members)
     {
-        ASSERT_TRUE(boards.putRun(QJsonObject {
+        ASSERT_TRUE(boardsArea.putRun(QJsonObject {
             { u"id"_s, id },
             { u"team"_s, u"crew"_s },
             { u"board"_s, board },
@@ -102,7 +118,6 @@ protected:
     }
 
     QString board;
-    RecordingBoardsLink link;
 };
 
 } // namespace
@@ -146,22 +161,21 @@ TEST_F(PlatformTeamsTest, ARefusedSaveLeavesTeamsAndVersionsAsTheyWere)
 
 TEST_F(PlatformTeamsTest, SavingATeamThatRunsOnABoardReadsTheBoardsAgain)
 {
-    model->setBoards(&link);
     runTask(model->refresh());
     ASSERT_EQ(model->teamVersions().value(u"crew"_s), 1);
     PlatformBoard main(board, u"Main"_s);
     main.runs.append(
         TeamRun { kCrewRun, u"crew"_s, board, u"Crew"_s, { kCrewLead }, std::nullopt, std::nullopt, std::nullopt });
-    link.shown = BoardsSupport::present({ main });
-    link.reads = 0;
+    boards.boards = BoardsSupport::present({ main });
+    boards.reads = 0;
 
     PlatformTeam crew = model->teams().first();
     crew.brief = u"Ship it"_s;
     EXPECT_EQ(runTask(model->saveTeam(crew)), std::nullopt);
-    EXPECT_EQ(link.reads, 1);
+    EXPECT_EQ(boards.reads, 1);
 
     EXPECT_EQ(runTask(model->saveTeam(team(R"({"id":"night","name":"Night"})"))), std::nullopt);
-    EXPECT_EQ(link.reads, 1);
+    EXPECT_EQ(boards.reads, 1);
 }
 
 TEST_F(PlatformTeamsTest, DeletingATeamDropsItsVersionAndRefreshes)
@@ -193,7 +207,7 @@ TEST_F(PlatformTeamsTest, ARefusedDeleteChangesNothing)
 
 TEST_F(PlatformTeamsTest, ASeededModelSavesAndDeletesOnlyInItsList)
 {
-    const std::unique_ptr<PlatformModel> seeded = makeModel(true);
+    PlatformModel *seeded = &shown(true);
     EXPECT_EQ(runTask(seeded->saveTeam(team(R"({"id":"alpha","name":"Alpha"})"))), std::nullopt);
     EXPECT_EQ(runTask(seeded->saveTeam(team(R"({"id":"beta","name":"Beta"})"))), std::nullopt);
     EXPECT_EQ(runTask(seeded->saveTeam(team(R"({"id":"alpha","name":"Alpha 2"})"))), std::nullopt);
@@ -209,24 +223,30 @@ TEST_F(PlatformTeamsTest, ASeededModelSavesAndDeletesOnlyInItsList)
 
 TEST_F(PlatformTeamsTest, WithoutAClientTeamOperationsAnswerTheSentenceAndSendNothing)
 {
-    user.reset();
-    const QString signIn = teamSentence(u"sign_in_required"_s);
     const JSONValue body = json(R"({"id":"pair"})");
-    EXPECT_EQ(runTask(model->saveTeam(team(R"({"id":"night","name":"Night"})"))), signIn);
-    EXPECT_EQ(runTask(model->deleteTeam(u"crew"_s)), signIn);
-    const auto saved = runTask(model->saveBoardAsTeam(board, body));
-    ASSERT_TRUE(std::holds_alternative<TeamFailure>(saved));
-    EXPECT_EQ(std::get<TeamFailure>(saved).words, signIn);
-    const auto added = runTask(model->addTeam(board, body));
-    ASSERT_TRUE(std::holds_alternative<TeamFailure>(added));
-    EXPECT_EQ(std::get<TeamFailure>(added).words, signIn);
+    for (const QString &code : { u"not_deployed"_s, u"sign_in_required"_s }) {
+        SCOPED_TRACE(code.toStdString());
+        configured = code != u"not_deployed"_s;
+        if (code == u"sign_in_required"_s)
+            user.reset();
+        const QString sentence = teamSentence(code);
 
-    for (const RunAction action : { RunAction::stop, RunAction::end, RunAction::unlink, RunAction::remove })
-        EXPECT_EQ(runTask(model->teamRun(kCrewRun, action)), (TeamRunOutcome { signIn, std::nullopt }));
-    EXPECT_EQ(
-        runTask(model->removeRunMembers(kCrewRun, { kCrewLead }, true)), (TeamRunOutcome { signIn, std::nullopt }));
-    EXPECT_EQ(runTask(model->addRunMembers(kCrewRun, { { u"tester"_s, u"Tester"_s, body } })),
-        (TeamRunOutcome { signIn, std::nullopt }));
+        EXPECT_EQ(runTask(model->saveTeam(team(R"({"id":"night","name":"Night"})"))), sentence);
+        EXPECT_EQ(runTask(model->deleteTeam(u"crew"_s)), sentence);
+        const auto saved = runTask(model->saveBoardAsTeam(board, body));
+        ASSERT_TRUE(std::holds_alternative<TeamFailure>(saved));
+        EXPECT_EQ(std::get<TeamFailure>(saved).words, sentence);
+        const auto added = runTask(model->addTeam(board, body));
+        ASSERT_TRUE(std::holds_alternative<TeamFailure>(added));
+        EXPECT_EQ(std::get<TeamFailure>(added).words, sentence);
+
+        for (const RunAction action : { RunAction::stop, RunAction::end, RunAction::unlink, RunAction::remove })
+            EXPECT_EQ(runTask(model->teamRun(kCrewRun, action)), (TeamRunOutcome { sentence, std::nullopt }));
+        EXPECT_EQ(runTask(model->removeRunMembers(kCrewRun, { kCrewLead }, true)),
+            (TeamRunOutcome { sentence, std::nullopt }));
+        EXPECT_EQ(runTask(model->addRunMembers(kCrewRun, { { u"tester"_s, u"Tester"_s, body } })),
+            (TeamRunOutcome { sentence, std::nullopt }));
+    }
     EXPECT_EQ(fake.requestCount(), 0);
 }
 
@@ -252,7 +272,6 @@ TEST_F(PlatformTeamsTest, ATeamSavedForThePersonBeforeIsNotKeptForTheNextOne)
 
 TEST_F(PlatformTeamsTest, SavingABoardAsATeamKeepsItLearnsItsVersionAndRefreshesAfterAnswering)
 {
-    model->setBoards(&link);
     const std::optional<JSONValue> body
         = SaveAsTeam::request(u"pair"_s, u"Pair"_s, std::nullopt, { kCrewLead, kCrewWriter }, kCrewLead);
     ASSERT_TRUE(body);
@@ -263,13 +282,13 @@ TEST_F(PlatformTeamsTest, SavingABoardAsATeamKeepsItLearnsItsVersionAndRefreshes
     EXPECT_EQ(std::get<PlatformTeam>(answer).id, u"pair"_s);
     EXPECT_TRUE(teamIDs().contains(u"pair"_s));
     EXPECT_EQ(model->teamVersions().value(u"pair"_s), 1);
-    ASSERT_EQ(link.addedRuns.size(), 1);
-    EXPECT_EQ(link.addedRuns.first().team, u"pair"_s);
-    const QStringList sent = calls();
-    EXPECT_EQ(sent.mid(0, 2),
+    ASSERT_EQ(boards.addedRuns.size(), 1);
+    EXPECT_EQ(boardsArea.run(boards.addedRuns.first())->value(u"team"_s).toString(), u"pair"_s);
+    const QStringList requests = sent();
+    EXPECT_EQ(requests.mid(0, 2),
         (QStringList { u"POST /v1/platform/boards/"_s + board + u"/team"_s, u"GET /v1/platform/teams/pair"_s }));
     // The refresh runs after the answer, on its own.
-    EXPECT_TRUE(spinFor([this] { return refreshes() == 1 && calls().contains(u"GET /v1/platform/teams"_s); }));
+    EXPECT_TRUE(spinFor([this] { return refreshes() == 1 && sent().contains(u"GET /v1/platform/teams"_s); }));
 }
 
 TEST_F(PlatformTeamsTest, ASavedBoardTeamWhoseVersionCannotBeReadIsStillSaved)
@@ -300,7 +319,6 @@ TEST_F(PlatformTeamsTest, ARefusedBoardSaveIsATeamFailureWithItsSentence)
 
 TEST_F(PlatformTeamsTest, StartingATeamPutsItsAgentsInTheListAndLeavesTheBoardToTheCaller)
 {
-    model->setBoards(&link);
     const std::optional<FakeTeamsArea::Versioned> stored = teams.team(u"crew"_s);
     const PlatformTeam crew = *PlatformTeam::fromJSON(u"crew"_s, *JSONValue::fromQJsonValue(stored->document).object());
     const JSONValue body = AddTeam::request(crew, {}, AddTeam::rows(crew, {}), crew.lead()->key, std::nullopt);
@@ -313,9 +331,9 @@ TEST_F(PlatformTeamsTest, StartingATeamPutsItsAgentsInTheListAndLeavesTheBoardTo
     for (const PlatformAgent &agent : started.agents)
         EXPECT_TRUE(listed(agent.id)) << agent.id.toStdString();
     EXPECT_EQ(started.run.team, u"crew"_s);
-    EXPECT_TRUE(link.addedRuns.isEmpty());
-    EXPECT_TRUE(link.replaced.isEmpty());
-    EXPECT_TRUE(spinFor([this] { return refreshes() == 1 && calls().contains(u"GET /v1/platform/teams"_s); }));
+    EXPECT_TRUE(boards.addedRuns.isEmpty());
+    EXPECT_TRUE(boards.replaced.isEmpty());
+    EXPECT_TRUE(spinFor([this] { return refreshes() == 1 && sent().contains(u"GET /v1/platform/teams"_s); }));
 
     const auto refused = runTask(model->addTeam(u"brd-00000000dead"_s, body));
     ASSERT_TRUE(std::holds_alternative<TeamFailure>(refused));
@@ -326,10 +344,9 @@ TEST_F(PlatformTeamsTest, StartingATeamPutsItsAgentsInTheListAndLeavesTheBoardTo
 
 TEST_F(PlatformTeamsTest, RunActionsNameTheAgentsThatDidNotGoThrough)
 {
-    model->setBoards(&link);
-    boards.failAgent(kCrewWriter, u"agent_busy"_s);
-    boards.failAgent(kCrewTester, u"agent_busy"_s);
-    boards.failAgent(kCrewStranger, u"not_found"_s);
+    boardsArea.failAgent(kCrewWriter, u"agent_busy"_s);
+    boardsArea.failAgent(kCrewTester, u"agent_busy"_s);
+    boardsArea.failAgent(kCrewStranger, u"not_found"_s);
     const QStringList members { kCrewLead, kCrewWriter, kCrewReviewer, kCrewTester, kCrewScribe, kCrewStranger };
 
     struct Case
@@ -356,10 +373,9 @@ TEST_F(PlatformTeamsTest, RunActionsNameTheAgentsThatDidNotGoThrough)
         EXPECT_EQ(refreshes(), ++refreshed);
     }
     // The board a remove answers replaces the listed one at once.
-    ASSERT_EQ(link.replaced.size(), 1);
-    EXPECT_EQ(link.replaced.first().id, board);
-    EXPECT_FALSE(boards.run(u"trn-000000000003"_s));
-    EXPECT_FALSE(boards.run(u"trn-000000000004"_s)->contains(u"team"_s));
+    EXPECT_EQ(boards.replaced, QStringList { board });
+    EXPECT_FALSE(boardsArea.run(u"trn-000000000003"_s));
+    EXPECT_FALSE(boardsArea.run(u"trn-000000000004"_s)->contains(u"team"_s));
 }
 
 TEST_F(PlatformTeamsTest, ARunWhereEveryAgentWentThroughHasNoPartialSentence)
@@ -390,9 +406,9 @@ TEST_F(PlatformTeamsTest, ARemoveThePlatformHasNoRouteForNeedsTheNextServerUpdat
         SCOPED_TRACE(item.label);
         const FakeBoardsArea::Route route
             = item.action == RunAction::remove ? FakeBoardsArea::Route::removeRun : FakeBoardsArea::Route::stopRun;
-        boards.force(route, item.answer);
+        boardsArea.force(route, item.answer);
         EXPECT_EQ(runTask(model->teamRun(kCrewRun, item.action)), (TeamRunOutcome { item.failure, std::nullopt }));
-        boards.force(route, std::nullopt);
+        boardsArea.force(route, std::nullopt);
     }
     EXPECT_EQ(refreshes(), 0);
 }
@@ -417,7 +433,6 @@ TEST_F(PlatformTeamsTest, AddingMembersFailsAsAWholeOnlyWhenEveryMemberFailed)
 
 TEST_F(PlatformTeamsTest, AddingMembersNamesTheOnesThatDidNotStartByTheirMemberNames)
 {
-    model->setBoards(&link);
     const QList<RunMemberRequest> members {
         { u"ghost"_s, u"Ghost One"_s, json(R"({"node":"ghost","placement":"cloud"})") },
         { u"tester"_s, u"Tester"_s, json(R"({"node":"tester","placement":"cloud","name":"Tester"})") },
@@ -429,12 +444,11 @@ TEST_F(PlatformTeamsTest, AddingMembersNamesTheOnesThatDidNotStartByTheirMemberN
             std::nullopt, u"2 of 3 couldn\u2019t be started: Ghost One, Ghost Two. Try again in a moment."_s }));
 
     // The started member's agent is listed and its board handed on as the platform answered it.
-    const QJsonArray runAgents = boards.run(kCrewRun)->value(u"agents"_s).toArray();
+    const QJsonArray runAgents = boardsArea.run(kCrewRun)->value(u"agents"_s).toArray();
     ASSERT_EQ(runAgents.size(), 6);
     EXPECT_TRUE(listed(runAgents.last().toString()));
-    ASSERT_EQ(link.replaced.size(), 1);
-    EXPECT_EQ(link.replaced.first().id, board);
-    EXPECT_TRUE(link.addedRuns.isEmpty());
+    EXPECT_EQ(boards.replaced, QStringList { board });
+    EXPECT_TRUE(boards.addedRuns.isEmpty());
     EXPECT_EQ(refreshes(), 1);
 }
 
@@ -474,9 +488,9 @@ TEST_F(PlatformTeamsTest, RemovingMembersEndsOrTakesOffEachAgentAndNamesTheOnesT
 
 TEST_F(PlatformTeamsTest, AFailedReleaseTouchesNoAgent)
 {
-    boards.refuse(FakeBoardsArea::Route::releaseRun, 409, u"run_busy"_s);
+    boardsArea.refuse(FakeBoardsArea::Route::releaseRun, 409, u"run_busy"_s);
 
     EXPECT_EQ(runTask(model->removeRunMembers(kCrewRun, { kCrewLead, kCrewWriter }, true)),
         (TeamRunOutcome { teamSentence(u"run_busy"_s), std::nullopt }));
-    EXPECT_EQ(calls(), QStringList { u"POST /v1/platform/team-runs/"_s + kCrewRun + u"/release"_s });
+    EXPECT_EQ(sent(), QStringList { u"POST /v1/platform/team-runs/"_s + kCrewRun + u"/release"_s });
 }

@@ -10,6 +10,7 @@
 #include "Files/PlatformGitHubStatus.h"
 #include "Files/PlatformWorkspaceRepository.h"
 #include "Files/RepositoryClone.h"
+#include "Library/McpDraft.h"
 #include "Library/McpSignInState.h"
 #include "Library/PlatformMcp.h"
 #include "Library/PlatformSkill.h"
@@ -31,6 +32,10 @@
 #include "Shell/LibraryRequest.h"
 #include "Shell/PlatformForkResult.h"
 #include "Shell/PlatformMergeResult.h"
+#include "Shell/RunAction.h"
+#include "Shell/RunMemberRequest.h"
+#include "Shell/TeamFailure.h"
+#include "Shell/TeamRunOutcome.h"
 #include "Support/Pause.h"
 
 #include <QList>
@@ -51,6 +56,7 @@
 #include <optional>
 #include <stop_token>
 #include <typeindex>
+#include <variant>
 
 namespace quenby {
 
@@ -63,6 +69,9 @@ class LarkwellAccount;
 class Notifier;
 class PlanRefresh;
 class UrlOpener;
+namespace AddTeam {
+struct Started;
+}
 
 // The window's one observable model of the person's platform account: whether the platform
 // offers agents, the agents and their devices, the library (profiles and their documents,
@@ -322,8 +331,31 @@ public:
         PlatformAgent agent, bool on, std::optional<QString> device);
 
     // Teams and team runs (PlatformTeams).
+    // Saving a team sends the version last known for it; an operation on a run's agents
+    // answers the failure of the whole or the agents it did not go through for.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> saveTeam(PlatformTeam team);
+    [[nodiscard]] QCoro::Task<std::optional<QString>> deleteTeam(QString id);
+    [[nodiscard]] QCoro::Task<std::variant<PlatformTeam, TeamFailure>> saveBoardAsTeam(QString board, JSONValue body);
+    [[nodiscard]] QCoro::Task<std::variant<AddTeam::Started, TeamFailure>> addTeam(QString board, JSONValue body);
+    [[nodiscard]] QCoro::Task<TeamRunOutcome> teamRun(QString run, RunAction action);
+    [[nodiscard]] QCoro::Task<TeamRunOutcome> addRunMembers(QString run, QList<RunMemberRequest> members);
+    [[nodiscard]] QCoro::Task<TeamRunOutcome> removeRunMembers(QString run, QStringList agents, bool end);
 
     // Connections, keys, credential values and skills (PlatformLibraryOperations).
+    // Each change refreshes the model afterwards, also after a failure; readSignIns() is above.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> saveMcp(
+        PlatformMcp server, std::optional<qint64> version, QList<McpDraft::SecretCredential> secrets);
+    [[nodiscard]] QCoro::Task<std::optional<QString>> signIn(PlatformMcp connection);
+    [[nodiscard]] QCoro::Task<std::optional<QString>> signOut(PlatformMcp connection);
+    void cancelSignIn(const QString &id);
+    [[nodiscard]] QCoro::Task<std::optional<QString>> useToken(PlatformMcp connection, QString token);
+    [[nodiscard]] QCoro::Task<std::optional<QString>> deleteCredential(QString id);
+    [[nodiscard]] QCoro::Task<std::optional<QString>> deleteValue(QString name);
+    [[nodiscard]] QCoro::Task<std::optional<QString>> setValue(
+        PlatformCredential credential, QString value, std::optional<QByteArray> file);
+    [[nodiscard]] QCoro::Task<std::optional<QString>> deleteMcp(QString id);
+    [[nodiscard]] QCoro::Task<std::optional<QString>> deleteSkill(QString id);
+    [[nodiscard]] QCoro::Task<std::optional<QMap<QString, QString>>> skillFiles(QString id);
 
     // Workspace repositories, clones and GitHub (PlatformRepositories).
 

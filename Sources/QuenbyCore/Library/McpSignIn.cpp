@@ -189,8 +189,12 @@ QCoro::Task<std::optional<QString>> run(std::optional<CloudHTTPClient> client, P
             co_await LibraryEndpoints::saveMcp(*client, signingIn(std::move(current.server)), current.version);
             if (stop.stop_requested())
                 co_return std::nullopt;
-            if (hooks.refreshed)
-                hooks.refreshed();
+            if (hooks.refreshed) {
+                QCoro::Task<void> refreshing = hooks.refreshed();
+                co_await std::move(refreshing);
+                if (stop.stop_requested())
+                    co_return std::nullopt;
+            }
         }
         address = co_await startMcpSignIn(*client, id, stop);
     } catch (const CancelledError &) {

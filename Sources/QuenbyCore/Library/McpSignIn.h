@@ -91,8 +91,9 @@ struct TokenUse
 // keep its per-connection state and never run once `stop` is requested.
 struct RunHooks
 {
-    // The definition now names its sign-in credential: reload the library.
-    std::function<void()> refreshed;
+    // The definition now names its sign-in credential: reload the library. Awaited, so the
+    // sign-in starts only once the library is read again.
+    std::function<QCoro::Task<void>()> refreshed;
     // The server cannot sign in through the browser: offer the token box.
     std::function<void()> unsupported;
     // The sign-in is under way: mark it, make the state pending and open `address`.

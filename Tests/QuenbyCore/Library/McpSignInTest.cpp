@@ -332,7 +332,10 @@ protected:
     std::optional<QString> runSignIn(PlatformMcp server, std::optional<CloudHTTPClient> account = std::nullopt)
     {
         McpSignIn::RunHooks hooks;
-        hooks.refreshed = [this] { events.append(u"refreshed"_s); };
+        hooks.refreshed = [this]() -> QCoro::Task<void> {
+            events.append(u"refreshed"_s);
+            co_return;
+        };
         hooks.unsupported = [this] { events.append(u"unsupported"_s); };
         hooks.open = [this](const QUrl &address) {
             events.append(u"open "_s + address.toString());

@@ -92,7 +92,7 @@ public:
     struct Services
     {
         // The platform's checked origin, asked afresh for every client; throws when none is
-        // configured or the one configured is unsafe. Empty means AccountConfiguration.
+        // configured or the one configured is unsafe. Empty: no platform is configured.
         std::function<QUrl()> origin;
         // The signed-in person; none while nobody is signed in.
         std::function<std::optional<AccountUser>()> user;
@@ -112,8 +112,8 @@ public:
         std::shared_ptr<Notifier> notifier;
         // The application's desktop-file id; without one no approval is ever announced.
         std::optional<QString> appIdentity;
-        // Makes a client of the local agent service for one folder confirmation. Empty means
-        // the application's daemon on its socket.
+        // Makes a client of the local agent service for one folder confirmation;
+        // forAccount() makes one for the application's daemon on its socket.
         std::function<std::shared_ptr<AgentdFolders>()> daemon;
         // Started, not awaited, after a probe that found the platform: the marketplaces read
         // their front pages ahead. Empty does nothing.
@@ -123,7 +123,8 @@ public:
         // A model filled with sample data: it never reaches the network.
         bool seeded = false;
 
-        // The services of the desktop application over the signed-in account.
+        // The origin (AccountConfiguration), the person and the tokens of the signed-in
+        // account, and the daemon; the composition root adds the rest.
         [[nodiscard]] static Services forAccount(LarkwellAccount &account);
     };
 
@@ -271,7 +272,15 @@ public:
     // ---- Areas ---------------------------------------------------------------------------------
     //
     // Each area's operations are declared in its own block below by the area, with the names
-    // the pages call, and defined in the area's own source file as forwards to the area type.
+    // the pages call, and defined in the area's own source file as forwards to the area type
+    // (`return area<PlatformMoves>().cancelMove(...)`), so no area edits the model's own source.
+    // An area type derives from Area and is made from a Context. An area whose list change
+    // hook must run before any page touches it (the repositories' clone queue) is made in the
+    // model's constructor, at the place marked there.
+    //
+    // Writes that must not be undone by a list read under way: a fork goes into the list with
+    // replace(); a purge takes the agent out with Context::withdrawAgent(). readSignIns() above
+    // is the core's, as every refresh reads the sign-in states.
 
     // Agent lifecycle (PlatformAgentOperations).
 

@@ -220,6 +220,24 @@ void FakePlatform::answerAll(FakeResponse response)
     m_answerAll = std::move(response);
 }
 
+std::shared_ptr<FakePlatform::Hold> FakePlatform::hold(QByteArray method, QString path)
+{
+    auto made = std::make_shared<Hold>(std::move(method), std::move(path));
+    QMutexLocker guard(&m_lock);
+    m_holds.prepend(made);
+    return made;
+}
+
+void FakePlatform::Hold::release()
+{
+    m_released = true;
+    const auto kept = std::exchange(m_kept, {});
+    for (const auto &[socket, response] : kept) {
+        if (socket)
+            FakePlatform::write(socket, response);
+    }
+}
+
 void FakePlatform::onWebSocket(QString path, WebSocketHandler handler)
 {
     QMutexLocker guard(&m_lock);
@@ -295,10 +313,26 @@ bool FakePlatform::handleRequest(const QHttpServerRequest &request, QTcpSocket *
         socket->abort();
         break;
     case FakeResponse::Fault::None:
+        if (const std::shared_ptr<Hold> holding = holdFor(recorded)) {
+            holding->m_kept.append({ QPointer<QTcpSocket>(socket), response });
+            break;
+        }
         write(socket, response);
         break;
     }
     return true;
+}
+
+std::shared_ptr<FakePlatform::Hold> FakePlatform::holdFor(const RecordedRequest &request)
+{
+    QMutexLocker guard(&m_lock);
+    m_holds.removeIf([](const std::weak_ptr<Hold> &held) { return held.expired(); });
+    for (const std::weak_ptr<Hold> &held : std::as_const(m_holds)) {
+        const std::shared_ptr<Hold> holding = held.lock();
+        if (holding && !holding->m_released && holding->m_method == request.method && holding->m_path == request.path)
+            return holding;
+    }
+    return nullptr;
 }
 
 void FakePlatform::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)

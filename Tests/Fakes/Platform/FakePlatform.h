@@ -87,6 +87,30 @@ public:
         virtual ~Area() = default;
     };
 
+    // Answers kept back until the test lets them go: each request is recorded and answered
+    // as usual when it comes, but the answer is written only on release().
+    class Hold
+    {
+    public:
+        Hold(QByteArray method, QString path)
+            : m_method(std::move(method))
+            , m_path(std::move(path))
+        { }
+
+        // Writes every answer kept so far, in order, and keeps no more.
+        void release();
+        // How many answers are kept back now.
+        [[nodiscard]] qsizetype waiting() const { return m_kept.size(); }
+
+    private:
+        friend class FakePlatform;
+
+        QByteArray m_method;
+        QString m_path;
+        bool m_released = false;
+        QList<std::pair<QPointer<QTcpSocket>, FakeResponse>> m_kept;
+    };
+
     explicit FakePlatform(QObject *parent = nullptr);
     ~FakePlatform() override;
 
@@ -100,6 +124,9 @@ public:
     void onPrefix(QByteArray method, QString prefix, Handler handler);
     // Answers every request the same way, whatever its path.
     void answerAll(FakeResponse response);
+    // Answers to `method` requests of exactly `path` are kept back until the hold is released
+    // (or dropped); a later hold of the same route takes the requests that come after it.
+    [[nodiscard]] std::shared_ptr<Hold> hold(QByteArray method, QString path);
     // WebSocket upgrades to `path` are accepted and the socket handed to `handler`.
     void onWebSocket(QString path, WebSocketHandler handler);
 
@@ -131,12 +158,14 @@ private:
 
     void acceptWebSockets();
     static void write(QTcpSocket *socket, const FakeResponse &response);
+    [[nodiscard]] std::shared_ptr<Hold> holdFor(const RecordedRequest &request);
 
     quint16 m_port = 0;
     mutable QMutex m_lock;
     QList<RecordedRequest> m_requests;
     QList<Route> m_routes;
     std::optional<FakeResponse> m_answerAll;
+    QList<std::weak_ptr<Hold>> m_holds;
     std::map<QString, WebSocketHandler> m_webSockets;
     // Guarded: the server deletes a socket whose client went away while it stalled.
     QList<QPointer<QTcpSocket>> m_stalled;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Notifier.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace quenby {
+
+// The desktop's notifications over D-Bus (org.freedesktop.Notifications). Our identifiers
+// are kept beside the ids the notification service gives, so a notification can be taken
+// back with CloseNotification. A desktop without the service shows nothing: post() answers
+// false. Bodies are plain text: escaped when the service reads markup in them.
+class DBusNotifier final : public QObject, public Notifier
+{
+    Q_OBJECT
+
+public:
+    // On the session bus.
+    DBusNotifier(QString appName, QString desktopEntry, QObject *parent = nullptr);
+    // On the bus of a connection made with QDBusConnection::connectToBus under that name.
+    DBusNotifier(QString connectionName, QString appName, QString desktopEntry, QObject *parent = nullptr);
+    ~DBusNotifier() override;
+
+    QCoro::Task<bool> post(Notification notification) override;
+    void withdraw(const QStringList &identifiers) override;
+
+private:
+    void close(uint id) const;
+
+    QString m_connectionName;
+    QString m_appName;
+    QString m_desktopEntry;
+    // Whether the service reads markup in bodies; asked once.
+    std::optional<bool> m_markup;
+    // Our identifier to the service's id, for what is on show.
+    QHash<QString, uint> m_shown;
+    // Posted, with no id back yet; and of those, the ones already taken back.
+    QSet<QString> m_posting;
+    QSet<QString> m_withdrawnEarly;
+};
+
+} // namespace quenby

@@ -1,0 +1,298 @@
+#include "DBusNotifier.h"
+
+#include "Shell/PlatformModel.h"
+
+#include "Quenby/Shell/PlatformModelFixture.h"
+#include "Support/RunTask.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace quenby {
+namespace {
+
+// One Notify as the notification service received it.
+struct NotifyCall
+{
+    QString app;
+    QString summary;
+    QString body;
+    QVariantMap hints;
+};
+
+// The desktop's notification service as a real D-Bus object of the test's own: it shows
+// nothing, hands out ids from 7 on, and keeps every call.
+class NotificationService final : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    QStringList capabilities { u"body"_s };
+    QList<NotifyCall> notified;
+    QList<uint> closed;
+
+public Q_SLOTS:
+    QStringList GetCapabilities() { return capabilities; }
+    uint Notify(const QString &app, uint replaces, const QString &icon, const QString &summary, const QString &body,
+        const QStringList &actions, const QVariantMap &hints, int timeout)
+    {
+        Q_UNUSED(replaces);
+        Q_UNUSED(icon);
+        Q_UNUSED(actions);
+        Q_UNUSED(timeout);
+        notified.append({ app, summary, body, hints });
+        return uint(6 + notified.size());
+    }
+    void CloseNotification(uint id) { closed.append(id); }
+};
+
+// A session bus of the test's own (dbus-daemon), with a client connection for the notifier
+// and, when asked, the notification service on a connection of its own.
+class TestSessionBus
+{
+public:
+    TestSessionBus() = default;
+    TestSessionBus(const TestSessionBus &) = delete;
+    TestSessionBus &operator=(const TestSessionBus &) = delete;
+
+    ~TestSessionBus()
+    {
+        stopService();
+        QDBusConnection::disconnectFromBus(clientName);
+        if (m_daemon.state() != QProcess::NotRunning) {
+            m_daemon.kill();
+            m_daemon.waitForFinished();
+        }
+    }
+
+    // False when there is no dbus-daemon to start.
+    [[nodiscard]] bool start()
+    {
+        const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
+        if (daemon.isEmpty())
+            return false;
+        m_daemon.start(daemon, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
+        EXPECT_TRUE(m_daemon.waitForStarted());
+        EXPECT_TRUE(test::spinFor([this] { return m_daemon.canReadLine(); }));
+        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        EXPECT_TRUE(QDBusConnection::connectToBus(address, clientName).isConnected());
+        return true;
+    }
+
+    NotificationService &serve()
+    {
+        stopService();
+        QDBusConnection server = QDBusConnection::connectToBus(address, serviceName);
+        EXPECT_TRUE(server.isConnected());
+        m_service = std::make_unique<NotificationService>();
+        EXPECT_TRUE(server.registerObject(
+            u"/org/freedesktop/Notifications"_s, m_service.get(), QDBusConnection::ExportAllSlots));
+        EXPECT_TRUE(server.registerService(u"org.freedesktop.Notifications"_s));
+        return *m_service;
+    }
+
+    void stopService()
+    {
+        if (!m_service)
+            return;
+        QDBusConnection::disconnectFromBus(serviceName);
+        m_service.reset();
+    }
+
+    [[nodiscard]] std::unique_ptr<DBusNotifier> notifier() const
+    {
+        return std::make_unique<DBusNotifier>(clientName, u"Larkwell"_s, u"larkwell"_s);
+    }
+
+    const QString clientName = u"larkwell-test-notifier"_s;
+    const QString serviceName = u"larkwell-test-notifications"_s;
+    QString address;
+
+private:
+    QProcess m_daemon;
+    std::unique_ptr<NotificationService> m_service;
+};
+
+Notifier::Notification note(const QString &identifier, const QString &body = u"Run the tests?"_s)
+{
+    return { identifier, u"Builder needs your OK"_s, body, { { u"agent"_s, u"agt-000000000001"_s } } };
+}
+
+class DBusNotifierTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!bus.start())
+            GTEST_SKIP() << "dbus-daemon is not installed";
+    }
+
+    TestSessionBus bus;
+};
+
+TEST_F(DBusNotifierTest, APostShowsTheTitleAndTheBodyForTheApplicationsEntry)
+{
+    NotificationService &service = bus.serve();
+    const std::unique_ptr<DBusNotifier> notifying = bus.notifier();
+    EXPECT_TRUE(test::runTask(notifying->post(note(u"approval-apv-1"_s))));
+    ASSERT_EQ(service.notified.size(), 1);
+    EXPECT_EQ(service.notified.at(0).app, u"Larkwell"_s);
+    EXPECT_EQ(service.notified.at(0).summary, u"Builder needs your OK"_s);
+    EXPECT_EQ(service.notified.at(0).body, u"Run the tests?"_s);
+    EXPECT_EQ(service.notified.at(0).hints.value(u"desktop-entry"_s), QVariant(u"larkwell"_s));
+}
+
+TEST_F(DBusNotifierTest, ABodyStaysPlainTextWhenTheServiceReadsMarkup)
+{
+    const QString body = u"Open <a href=\"https://example.com\">this</a> & <b>run</b>?"_s;
+    NotificationService &service = bus.serve();
+    for (const bool markup : { false, true }) {
+        SCOPED_TRACE(markup);
+        if (markup)
+            service.capabilities.append(u"body-markup"_s);
+        // Each notifier asks for the service's capabilities once.
+        const std::unique_ptr<DBusNotifier> notifying = bus.notifier();
+        EXPECT_TRUE(test::runTask(notifying->post(note(u"approval-apv-1"_s, body))));
+        ASSERT_FALSE(service.notified.isEmpty());
+        EXPECT_EQ(service.notified.last().body, markup ? body.toHtmlEscaped() : body);
+    }
+}
+
+TEST_F(DBusNotifierTest, TakingANotificationBackClosesTheIdTheServiceGave)
+{
+    NotificationService &service = bus.serve();
+    const std::unique_ptr<DBusNotifier> notifying = bus.notifier();
+    ASSERT_TRUE(test::runTask(notifying->post(note(u"approval-apv-1"_s))));
+    ASSERT_TRUE(test::runTask(notifying->post(note(u"approval-apv-2"_s))));
+    notifying->withdraw({ u"approval-apv-2"_s, u"approval-unknown"_s });
+    ASSERT_TRUE(test::spinFor([&service] { return !service.closed.isEmpty(); }));
+    EXPECT_EQ(service.closed, QList<uint> { 8 });
+    // Taken back once: a second withdrawal closes nothing more.
+    notifying->withdraw({ u"approval-apv-2"_s });
+    ASSERT_TRUE(test::runTask(notifying->post(note(u"approval-apv-3"_s))));
+    EXPECT_EQ(service.closed, QList<uint> { 8 });
+}
+
+TEST_F(DBusNotifierTest, ANotificationTakenBackBeforeItsIdCameIsClosedWhenItComes)
+{
+    NotificationService &service = bus.serve();
+    const std::unique_ptr<DBusNotifier> notifying = bus.notifier();
+    QCoro::Task<bool> posting = notifying->post(note(u"approval-apv-1"_s));
+    notifying->withdraw({ u"approval-apv-1"_s });
+    EXPECT_TRUE(test::runTask(std::move(posting)));
+    ASSERT_TRUE(test::spinFor([&service] { return !service.closed.isEmpty(); }));
+    EXPECT_EQ(service.closed, QList<uint> { 7 });
+}
+
+TEST_F(DBusNotifierTest, WithoutANotificationServiceNothingIsShown)
+{
+    const std::unique_ptr<DBusNotifier> notifying = bus.notifier();
+    EXPECT_FALSE(test::runTask(notifying->post(note(u"approval-apv-1"_s))));
+    notifying->withdraw({ u"approval-apv-1"_s });
+
+    DBusNotifier unconnected(u"larkwell-test-no-such-connection"_s, u"Larkwell"_s, u"larkwell"_s);
+    EXPECT_FALSE(test::runTask(unconnected.post(note(u"approval-apv-1"_s))));
+}
+
+// The platform model announcing approvals through the notifier to a real service.
+class DBusApprovalsTest : public test::PlatformModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (!bus.start())
+            GTEST_SKIP() << "dbus-daemon is not installed";
+    }
+
+    TestSessionBus bus;
+};
+
+TEST_F(DBusApprovalsTest, AnApprovalIsShownOnceAndClosedOnceAnswered)
+{
+    NotificationService &service = bus.serve();
+    std::shared_ptr<DBusNotifier> shown = bus.notifier();
+    addWaitingAgent(1, u"Builder"_s, u"apv-1"_s);
+    PlatformModel::Services made = services();
+    made.notifier = shown;
+    make(std::move(made));
+    runTask(model->probe());
+    ASSERT_TRUE(spinFor([&service] { return service.notified.size() == 1; }));
+    EXPECT_EQ(service.notified.at(0).summary, u"Builder needs your OK"_s);
+
+    ASSERT_TRUE(advance(30s, [this] { return fake.requestCount() >= 1 && sleeps.sleeping() == 1; }));
+    EXPECT_EQ(service.notified.size(), 1);
+
+    agents.putAgent(QJsonObject { { u"id"_s, agentID(1) }, { u"state"_s, u"running"_s }, { u"name"_s, u"Builder"_s } });
+    ASSERT_TRUE(advance(30s, [&service] { return !service.closed.isEmpty(); }));
+    EXPECT_EQ(service.closed, QList<uint> { 7 });
+}
+
+// The same against python-dbusmock's notification daemon, when it is installed.
+TEST_F(DBusNotifierTest, DbusmockNotificationDaemonShowsAndClosesThem)
+{
+    QProcess probe;
+    probe.start(u"python3"_s, { u"-c"_s, u"import dbusmock"_s });
+    if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "python3-dbusmock is not installed";
+
+    QProcess mock;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address);
+    mock.setProcessEnvironment(environment);
+    mock.start(u"python3"_s, { u"-m"_s, u"dbusmock"_s, u"--template"_s, u"notification_daemon"_s });
+    ASSERT_TRUE(mock.waitForStarted());
+    QDBusConnection client(bus.clientName);
+    ASSERT_TRUE(test::spinFor(
+        [&client] { return client.interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s).value(); }));
+
+    const std::unique_ptr<DBusNotifier> notifying = bus.notifier();
+    EXPECT_TRUE(test::runTask(notifying->post(note(u"approval-apv-1"_s))));
+    notifying->withdraw({ u"approval-apv-1"_s });
+
+    // The mock keeps every call: (time, method, arguments).
+    const auto calls = [&client] {
+        QStringList methods;
+        const QDBusMessage reply = client.call(QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_s,
+            u"/org/freedesktop/Notifications"_s, u"org.freedesktop.DBus.Mock"_s, u"GetCalls"_s));
+        if (reply.arguments().isEmpty())
+            return methods;
+        const QDBusArgument list = reply.arguments().constFirst().value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            list.beginStructure();
+            qulonglong time = 0;
+            QString method;
+            QVariantList arguments;
+            list >> time >> method >> arguments;
+            list.endStructure();
+            methods.append(method);
+        }
+        list.endArray();
+        return methods;
+    };
+    EXPECT_TRUE(test::spinFor([&calls] { return calls().contains(u"CloseNotification"_s); }));
+    EXPECT_EQ(calls().count(u"Notify"_s), 1);
+    mock.kill();
+    mock.waitForFinished();
+}
+
+} // namespace
+} // namespace quenby
+
+#include "DBusNotifierTest.moc"

@@ -19,7 +19,8 @@
 
 #include "Fakes/Platform/FakeGitHubArea.h"
 #include "Fakes/Platform/FakePlatform.h"
-#include "Support/HeldSleep.h"
+#include "PlatformModelFixture.h"
+#include "Support/JsonText.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RecordingUrlOpener.h"
 #include "Support/RunTask.h"
@@ -92,33 +93,27 @@ FakeResponse githubStatusAnswer(bool connected, const QString &login = u"ann"_s)
     return FakeResponse::ok(repoJSON(QJsonObject { { u"github"_s, github } }));
 }
 
-// A model over the fake platform, in virtual time: pauses through HeldSleep, a clock that
-// moves only when the test moves it, defaults and the browser in memory.
-class PlatformRepositoriesTest : public ::testing::Test
+template<typename T> QCoro::Task<void> repoCollect(QCoro::Task<T> task, std::shared_ptr<std::optional<T>> into)
+{
+    T value = co_await std::move(task);
+    *into = std::move(value);
+}
+
+// The platform model over the fake platform in virtual time (PlatformModelFixture), with the
+// platform's GitHub work and every published change of the clones recorded.
+class PlatformRepositoriesTest : public PlatformModelFixture
 {
 protected:
-    PlatformRepositoriesTest() { makeModel(); }
+    PlatformRepositoriesTest() { remake(); }
 
     ~PlatformRepositoriesTest() override { endModel(); }
 
-    void makeModel(bool seeded = false)
+    void remake(bool seeded = false)
     {
         endModel();
-        PlatformModel::Services services;
-        services.origin = [origin = fake.origin()] { return origin; };
-        services.user = [this]() -> std::optional<AccountUser> {
-            if (!subject)
-                return std::nullopt;
-            return AccountUser { *subject, std::nullopt, std::nullopt };
-        };
-        services.token = []() -> QCoro::Task<QString> { co_return u"tok"_s; };
-        services.defaults = defaults;
-        services.opener = opener;
-        services.clock = clock;
-        services.sleep = sleeps.sleep();
-        services.planRefresh = &planRefresh;
-        services.seeded = seeded;
-        model = std::make_unique<PlatformModel>(std::move(services));
+        PlatformModel::Services made = services();
+        made.seeded = seeded;
+        make(std::move(made));
         QObject::connect(
             model.get(), &PlatformModel::clonesChanged, model.get(), [this] { cloneHistory.append(model->clones()); });
     }
@@ -136,12 +131,46 @@ protected:
     [[nodiscard]] PlatformModel::Context context() const { return PlatformModel::Context(*model); }
     [[nodiscard]] PlatformRepositories &area() const { return model->area<PlatformRepositories>(); }
 
-    void publish(const QList<PlatformAgent> &agents) const { context().publishAgents(agents); }
+    void publish(const QList<PlatformAgent> &list) const { context().publishAgents(list); }
 
-    // Runs the event loop until no clone task is left.
-    [[nodiscard]] bool clonesSettle() const
+    // Lets the event loop run until `done` holds, ending each pause the work waits on by moving
+    // virtual time on by `step`, at most `steps` times.
+    bool drive(std::chrono::milliseconds step, const std::function<bool()> &done, int steps = 10)
     {
-        return spinFor([this] { return area().cloneTasks().isEmpty(); });
+        for (int turn = 0;; ++turn) {
+            if (!spinFor([&] { return done() || sleeps.sleeping() > 0; }))
+                return false;
+            if (done())
+                return true;
+            if (turn == steps)
+                return false;
+            sleeps.advance(step);
+        }
+    }
+
+    // Runs the clone tasks to their end, reading each operation every 2 s.
+    bool clonesEnd(int reads = 10)
+    {
+        return drive(
+            2s, [this] { return area().cloneTasks().isEmpty(); }, reads);
+    }
+
+    // Queues a clone of acme/app for an idle agent and lets it run to its end.
+    void cloneToTheEnd()
+    {
+        model->queueClone(kRepoAgent, u"acme/app"_s);
+        publish({ repoAgent(kRepoAgent, PlatformAgentState::idle) });
+        ASSERT_TRUE(clonesEnd());
+    }
+
+    // A transfer of kAppRepository's branch for kRepoAgent, followed to its end.
+    RepositoryTransferOutcome transferred(RepositoryTransfer direction, int reads = 10)
+    {
+        auto outcome = std::make_shared<std::optional<RepositoryTransferOutcome>>();
+        QCoro::Task<void> running = repoCollect(model->transfer(direction, kRepoAgent, kAppRepository), outcome);
+        EXPECT_TRUE(drive(
+            2s, [&outcome] { return outcome->has_value(); }, reads));
+        return outcome->value_or(RepositoryTransferOutcome {});
     }
 
     [[nodiscard]] qsizetype requestsTo(const QByteArray &method, const QString &path) const
@@ -172,29 +201,15 @@ protected:
 
     [[nodiscard]] qsizetype statusReads() const { return requestsTo("GET", u"/v1/platform/github"_s); }
 
+    [[nodiscard]] qsizetype paused(std::chrono::milliseconds duration) const { return sleeps.asked().count(duration); }
+
     [[nodiscard]] std::optional<QByteArray> kept(const QString &key) const
     {
         const std::optional<JSONValue> value = defaults->value(key);
         return value ? std::optional<QByteArray>(value->toJSON()) : std::nullopt;
     }
 
-    // Queues a clone of acme/app for an idle agent and lets it run to its end.
-    void cloneToTheEnd()
-    {
-        model->queueClone(kRepoAgent, u"acme/app"_s);
-        publish({ repoAgent(kRepoAgent, PlatformAgentState::idle) });
-        ASSERT_TRUE(clonesSettle());
-    }
-
-    FakePlatform fake;
     FakeGitHubArea &github = fake.area<FakeGitHubArea>();
-    std::shared_ptr<MemoryDefaultsStore> defaults = std::make_shared<MemoryDefaultsStore>();
-    std::shared_ptr<RecordingUrlOpener> opener = std::make_shared<RecordingUrlOpener>();
-    std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
-    HeldSleep sleeps;
-    PlanRefresh planRefresh { clock };
-    std::optional<QString> subject = u"person-a"_s;
-    std::unique_ptr<PlatformModel> model;
     QList<Clones> cloneHistory;
 };
 
@@ -214,7 +229,7 @@ TEST_F(PlatformRepositoriesTest, AQueuedCloneStartsOnceItsAgentIsIdleAndEndsWith
     EXPECT_EQ(area().cloneTasks(), QSet<QString>({ kRepoAgent }));
     // Another list change while it runs starts nothing more.
     publish({ repoAgent(kRepoAgent, PlatformAgentState::idle, u"Renamed"_s) });
-    ASSERT_TRUE(clonesSettle());
+    ASSERT_TRUE(clonesEnd());
 
     EXPECT_EQ(imports(), 1);
     ASSERT_EQ(github.starts().size(), 1);
@@ -230,7 +245,7 @@ TEST_F(PlatformRepositoriesTest, AQueuedCloneStartsOnceItsAgentIsIdleAndEndsWith
     EXPECT_FALSE(kept(u"PlatformRepositoryClones"_s));
     EXPECT_TRUE(kept(u"PlatformWorkspaceRepositories"_s));
     // The operation was read after a two-second pause, as long as it ran.
-    EXPECT_EQ(sleeps.count(2s), 2);
+    EXPECT_EQ(paused(2s), 2);
 }
 
 TEST_F(PlatformRepositoriesTest, HowACloneEndsDecidesItsPhase)
@@ -274,24 +289,23 @@ TEST_F(PlatformRepositoriesTest, HowACloneEndsDecidesItsPhase)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         defaults = std::make_shared<MemoryDefaultsStore>();
-        makeModel();
+        remake();
         fake.clearRequests();
         github.setEnding(doneOperation);
         c.arrange(github);
-        const qsizetype wakes = sleeps.count(21s);
+        const qsizetype wakes = paused(21s);
 
         cloneToTheEnd();
         EXPECT_EQ(imports(), 1);
         EXPECT_EQ(model->clones().value(kRepoAgent), c.expected.value_or(RepositoryClone()));
         EXPECT_EQ(model->clones().contains(kRepoAgent), c.expected.has_value());
         EXPECT_EQ(repositoryReads(), c.expected ? 0 : 1);
-        EXPECT_EQ(sleeps.count(21s) - wakes, c.later ? 1 : 0);
+        EXPECT_EQ(paused(21s) - wakes, c.later ? 1 : 0);
+        EXPECT_EQ(sleeps.sleeping(), c.later ? 1 : 0);
         // The stored list follows what is shown.
         EXPECT_EQ(RepositoryClones::load(*defaults), model->clones());
 
-        // The wake-up's pass (or any other) does not start it again within 20 s.
-        for (int turn = 0; turn < 3; ++turn)
-            QCoreApplication::processEvents();
+        // Another pass does not start it again within 20 s.
         publish({ repoAgent(kRepoAgent, PlatformAgentState::idle, u"Again"_s) });
         EXPECT_TRUE(area().cloneTasks().isEmpty());
     }
@@ -299,22 +313,19 @@ TEST_F(PlatformRepositoriesTest, HowACloneEndsDecidesItsPhase)
 
 TEST_F(PlatformRepositoriesTest, ATryLaterAnswerBlocksTheCloneFor20sAndTheQueueLooksAgainAfter21s)
 {
-    sleeps.hold(21s);
     github.refuseStarts({ FakeResponse::error(409, u"agent_busy"_s) });
     cloneToTheEnd();
     EXPECT_EQ(model->clones(), Clones({ { kRepoAgent, waitingClone() } }));
-    ASSERT_EQ(sleeps.held(21s), 1);
+    ASSERT_EQ(sleeps.sleeping(), 1);
 
     // A pass within the 20 s starts nothing.
-    clock->advance(19s);
+    sleeps.advance(19s);
     publish({ repoAgent(kRepoAgent, PlatformAgentState::idle, u"Later"_s) });
     EXPECT_TRUE(area().cloneTasks().isEmpty());
 
     // The wake-up 21 s after the refusal runs the pass that starts it.
-    clock->advance(2s);
-    sleeps.release(21s);
-    ASSERT_TRUE(spinFor([this] { return !area().cloneTasks().isEmpty(); }));
-    ASSERT_TRUE(clonesSettle());
+    ASSERT_TRUE(advance(2s, [this] { return !area().cloneTasks().isEmpty(); }));
+    ASSERT_TRUE(clonesEnd());
     EXPECT_EQ(imports(), 2);
     EXPECT_TRUE(model->clones().isEmpty());
 }
@@ -324,17 +335,17 @@ TEST_F(PlatformRepositoriesTest, ACloneUnderWayAtQuitStartsAgainAndOneThatNeverE
     defaults->plant(u"PlatformRepositoryClones"_s,
         JSONValue::fromJSON(
             R"({"agt-00000000a001":{"repo":"acme/app","phase":"cloning","operation":"op-00000000000f"}})"));
-    makeModel();
+    remake();
     github.setRunningReads(PlatformGitHubFollow::operationReads);
 
     publish({ repoAgent(kRepoAgent, PlatformAgentState::idle) });
     ASSERT_FALSE(cloneHistory.isEmpty());
     EXPECT_EQ(cloneHistory.constFirst(), Clones({ { kRepoAgent, waitingClone() } }));
-    ASSERT_TRUE(spinFor([this] { return area().cloneTasks().isEmpty(); }, 120s));
+    ASSERT_TRUE(clonesEnd(PlatformGitHubFollow::operationReads));
 
     EXPECT_EQ(imports(), 1);
     EXPECT_EQ(operationReads(), PlatformGitHubFollow::operationReads);
-    EXPECT_EQ(sleeps.count(2s), PlatformGitHubFollow::operationReads);
+    EXPECT_EQ(paused(2s), PlatformGitHubFollow::operationReads);
     EXPECT_EQ(model->clones(), Clones({ { kRepoAgent, failedClone(u"github_transfer_failed"_s) } }));
 }
 
@@ -348,15 +359,13 @@ TEST_F(PlatformRepositoriesTest, AnEndedOrVanishedAgentLosesItsClone)
     EXPECT_EQ(model->clones().size(), 2);
 
     // An agent that ended loses its clone at the next pass, even while the clone runs.
-    sleeps.hold(2s);
     publish({ repoAgent(kRepoAgent, PlatformAgentState::idle) });
-    ASSERT_TRUE(spinFor([this] { return sleeps.held(2s) == 1; }));
+    ASSERT_TRUE(spinFor([this] { return sleeps.sleeping() == 1; }));
     publish({ repoAgent(kRepoAgent, PlatformAgentState::terminated) });
     EXPECT_FALSE(model->clones().contains(kRepoAgent));
     EXPECT_TRUE(model->clones().contains(kRepoOther));
     // When its operation ends, nothing comes back and nothing is read.
-    sleeps.stopHolding(2s);
-    ASSERT_TRUE(clonesSettle());
+    ASSERT_TRUE(clonesEnd());
     EXPECT_FALSE(model->clones().contains(kRepoAgent));
     EXPECT_EQ(repositoryReads(), 0);
 
@@ -370,14 +379,12 @@ TEST_F(PlatformRepositoriesTest, AnEndedOrVanishedAgentLosesItsClone)
 TEST_F(PlatformRepositoriesTest, ADismissedCloneStaysGoneWhenItsImportOrOperationEnds)
 {
     // Dismissed after the import was accepted, while the operation runs.
-    sleeps.hold(2s);
     model->queueClone(kRepoAgent, u"acme/app"_s);
     publish({ repoAgent(kRepoAgent, PlatformAgentState::idle) });
-    ASSERT_TRUE(spinFor([this] { return sleeps.held(2s) == 1; }));
+    ASSERT_TRUE(spinFor([this] { return sleeps.sleeping() == 1; }));
     EXPECT_EQ(model->clones().value(kRepoAgent).phase, RepositoryClone::Phase::cloning);
     model->dismissClone(kRepoAgent);
-    sleeps.stopHolding(2s);
-    ASSERT_TRUE(clonesSettle());
+    ASSERT_TRUE(clonesEnd());
     EXPECT_TRUE(model->clones().isEmpty());
     EXPECT_EQ(repositoryReads(), 0);
 
@@ -387,7 +394,7 @@ TEST_F(PlatformRepositoriesTest, ADismissedCloneStaysGoneWhenItsImportOrOperatio
     publish({ repoAgent(kRepoAgent, PlatformAgentState::idle, u"Again"_s) });
     ASSERT_EQ(area().cloneTasks(), QSet<QString>({ kRepoAgent }));
     model->dismissClone(kRepoAgent);
-    ASSERT_TRUE(clonesSettle());
+    ASSERT_TRUE(clonesEnd());
     EXPECT_EQ(imports(), 2);
     EXPECT_EQ(cloneHistory, QList<Clones>({ { { kRepoAgent, waitingClone() } }, {} }));
     EXPECT_EQ(repositoryReads(), 0);
@@ -401,7 +408,7 @@ TEST_F(PlatformRepositoriesTest, RetryQueuesOnlyAFailedCloneAndStartsItAtOnce)
 
     model->retryClone(kRepoAgent);
     EXPECT_EQ(area().cloneTasks(), QSet<QString>({ kRepoAgent }));
-    ASSERT_TRUE(clonesSettle());
+    ASSERT_TRUE(clonesEnd());
     EXPECT_EQ(imports(), 2);
     EXPECT_TRUE(model->clones().isEmpty());
 
@@ -433,7 +440,7 @@ TEST_F(PlatformRepositoriesTest, KeptRecordsComeBackUnderEntriesMadeSinceAndUnre
     defaults->plant(u"PlatformWorkspaceRepositories"_s,
         JSONValue::fromJSON(
             R"({"agt-00000000a001":[{"path":"old","dirty":true}],"agt-00000000a002":[{"path":".","dirty":false}]})"));
-    makeModel();
+    remake();
     context().setClones({ { kRepoAgent, waitingClone(u"acme/new"_s) } });
     context().setRepositories({ { kRepoAgent, { kAppRepository } } });
 
@@ -449,7 +456,7 @@ TEST_F(PlatformRepositoriesTest, KeptRecordsComeBackUnderEntriesMadeSinceAndUnre
     defaults = std::make_shared<MemoryDefaultsStore>();
     defaults->plant(u"PlatformRepositoryClones"_s, JSONValue(u"garbage"_s));
     defaults->plant(u"PlatformWorkspaceRepositories"_s, JSONValue::fromJSON(R"({"agt-00000000a001":[7]})"));
-    makeModel();
+    remake();
     publish({ repoAgent(kRepoAgent, PlatformAgentState::starting) });
     EXPECT_TRUE(model->clones().isEmpty());
     EXPECT_TRUE(model->repositories().isEmpty());
@@ -576,21 +583,19 @@ TEST_F(PlatformRepositoriesTest, ConnectingOpensThePlatformsPageAndWatchesUntilC
         return FakeResponse::ok(repoJSON(QJsonObject { { u"url"_s, page } }));
     });
     github.setConnectingReads(4, u"ann"_s);
-    sleeps.hold(3s);
 
     EXPECT_EQ(runTask(model->connectGitHub()), std::nullopt);
     EXPECT_EQ(opener->opened(), QList<QUrl>({ QUrl(page) }));
-    ASSERT_EQ(sleeps.held(3s), 1);
+    ASSERT_EQ(sleeps.sleeping(), 1);
     // A second connect replaces the first poll: one poll is left.
     EXPECT_EQ(runTask(model->connectGitHub()), std::nullopt);
-    ASSERT_TRUE(spinFor([this] { return sleeps.held(3s) == 1 && sleeps.count(3s) == 2; }));
+    ASSERT_TRUE(spinFor([this] { return sleeps.sleeping() == 1 && paused(3s) == 2; }));
 
-    sleeps.stopHolding(3s);
-    ASSERT_TRUE(spinFor([this] { return !area().watchingGitHub(); }));
+    ASSERT_TRUE(drive(3s, [this] { return !area().watchingGitHub(); }));
     // Four reads not connected, the fifth connected; then no more.
     EXPECT_EQ(statusReads(), 5);
     EXPECT_EQ(model->github(), PlatformGitHubStatus(true, u"ann"_s, std::nullopt));
-    EXPECT_EQ(sleeps.count(3s), 6);
+    EXPECT_EQ(paused(3s), 6);
 }
 
 TEST_F(PlatformRepositoriesTest, TheConnectPollEndsAfter60ReadsAndSurvivesFailedOnes)
@@ -604,7 +609,8 @@ TEST_F(PlatformRepositoriesTest, TheConnectPollEndsAfter60ReadsAndSurvivesFailed
         return ++reads % 2 ? FakeResponse::error(503, u"unavailable"_s) : githubStatusAnswer(false);
     });
     EXPECT_EQ(runTask(model->connectGitHub()), std::nullopt);
-    ASSERT_TRUE(spinFor([this] { return !area().watchingGitHub(); }));
+    ASSERT_TRUE(drive(
+        3s, [this] { return !area().watchingGitHub(); }, PlatformGitHubFollow::connectionReads));
     EXPECT_EQ(statusReads(), PlatformGitHubFollow::connectionReads);
     EXPECT_EQ(model->github(), PlatformGitHubStatus(false, std::nullopt, std::nullopt));
 }
@@ -679,41 +685,36 @@ TEST_F(PlatformRepositoriesTest, GitHubRepositoriesAreReadOnceWhenConnectedAndAg
 
 TEST_F(PlatformRepositoriesTest, UsingTheAccountsGitHubSavesOnlyAProfileWhoseGitHubIsOff)
 {
-    const QList<PlatformCredential> credentials { PlatformCredential(
-        u"oa-key"_s, u"OpenAI"_s, std::nullopt, PlatformCredentialKind::apiKey, u"openai"_s) };
-    PlatformDocument off = PlatformDocument::profile(u"off"_s, u"Off"_s);
-    off.setCredentials({ u"github.off"_s, u"oa-key"_s });
-    PlatformDocument plain = PlatformDocument::profile(u"plain"_s, u"Plain"_s);
-    plain.setCredentials({ u"oa-key"_s });
-    context().setCredentials(credentials);
-    context().setProfileDocuments({ off, plain });
-    context().setProfiles({ PlatformProfileSummary { u"off"_s, u"Off"_s, std::nullopt, 7 },
-        PlatformProfileSummary { u"plain"_s, u"Plain"_s, std::nullopt, 2 } });
-    fake.on("PUT", u"/v1/platform/profiles/off"_s,
-        [](const RecordedRequest &) { return FakeResponse::ok(R"({"version":8})"); });
-    // A refresh after the save shows as its first read, the agent list.
+    library.putCredential(jsonObject(R"({"id":"oa-key","kind":"api-key","provider":"openai"})"));
+    library.putProfile(jsonObject(R"({"id":"off","name":"Off","access":{"credentials":["github.off","oa-key"]}})"), 7);
+    library.putProfile(jsonObject(R"({"id":"plain","name":"Plain","access":{"credentials":["oa-key"]}})"), 2);
+    library.putProfile(jsonObject(R"({"id":"stale","name":"Stale","access":{"credentials":["github.off"]}})"), 3);
     context().setSupport(PlatformSupport::present({}));
+    runTask(model->refresh());
+    ASSERT_EQ(model->profiles().size(), 3);
+    fake.clearRequests();
 
     EXPECT_EQ(runTask(model->useAccountGitHub(u"missing"_s)), repoSentence(u"profile_not_found"_s));
     EXPECT_EQ(runTask(model->useAccountGitHub(u"plain"_s)), std::nullopt);
     EXPECT_EQ(fake.requestCount(), 0);
 
+    // Saved with the version last read, then the model is refreshed (its first read is the list).
     EXPECT_EQ(runTask(model->useAccountGitHub(u"off"_s)), std::nullopt);
     ASSERT_GE(fake.requestCount(), 2);
     const RecordedRequest put = fake.requests().constFirst();
-    EXPECT_EQ(put.method, "PUT");
+    EXPECT_EQ(put.method + ' ' + put.path.toUtf8(), QByteArray("PUT /v1/platform/profiles/off"));
+    EXPECT_EQ(QJsonDocument::fromJson(put.body).object().value(u"version"_s).toInteger(), 7);
     EXPECT_EQ(fake.requests().at(1).path, u"/v1/platform/agents"_s);
-    const QJsonObject body = QJsonDocument::fromJson(put.body).object();
-    EXPECT_EQ(body.value(u"version"_s).toInteger(), 7);
-    const QJsonObject saved = body.value(u"profile"_s).toObject();
-    EXPECT_EQ(saved.value(u"id"_s), u"off"_s);
-    EXPECT_EQ(saved.value(u"access"_s).toObject().value(u"credentials"_s).toArray(), QJsonArray({ u"oa-key"_s }));
+    EXPECT_EQ(library.profile(u"off"_s)->document.value(u"access"_s).toObject().value(u"credentials"_s).toArray(),
+        QJsonArray({ u"oa-key"_s }));
+    const std::optional<PlatformDocument> refreshed = model->document(u"off"_s);
+    ASSERT_TRUE(refreshed);
+    EXPECT_EQ(refreshed->credentials(), QStringList({ u"oa-key"_s }));
 
-    fake.on("PUT", u"/v1/platform/profiles/off"_s,
-        [](const RecordedRequest &) { return FakeResponse::error(409, u"profile_conflict"_s); });
+    // Refused (changed elsewhere since the last read): its sentence, and no refresh.
+    library.putProfile(jsonObject(R"({"id":"stale","name":"Stale","access":{"credentials":["github.off"]}})"), 4);
     fake.clearRequests();
-    // Refused: the model is not refreshed.
-    EXPECT_EQ(runTask(model->useAccountGitHub(u"off"_s)), repoSentence(u"profile_conflict"_s));
+    EXPECT_EQ(runTask(model->useAccountGitHub(u"stale"_s)), repoSentence(u"profile_conflict"_s));
     EXPECT_EQ(fake.requestCount(), 1);
 }
 
@@ -757,7 +758,7 @@ TEST_F(PlatformRepositoriesTest, TransfersEndWithTheSentenceOfHowTheOperationEnd
         github.setRunningReads(2);
         github.setEnding(QJsonObject { { u"state"_s, u"done"_s } });
         c.arrange(github);
-        EXPECT_EQ(runTask(model->transfer(c.direction, kRepoAgent, kAppRepository)), c.expected);
+        EXPECT_EQ(transferred(c.direction), c.expected);
         EXPECT_EQ(repositoryReads(), c.repositoryReads);
     }
     const QJsonObject sent = github.starts().constFirst();
@@ -783,7 +784,7 @@ TEST_F(PlatformRepositoriesTest, ATransferThatNeverEndsFailsAfter1800ReadsWithTh
 {
     publish({ repoAgent(kRepoAgent, PlatformAgentState::idle) });
     github.setRunningReads(PlatformGitHubFollow::operationReads);
-    EXPECT_EQ(runTask(model->transfer(RepositoryTransfer::push, kRepoAgent, kAppRepository), 120s),
+    EXPECT_EQ(transferred(RepositoryTransfer::push, PlatformGitHubFollow::operationReads),
         RepositoryTransferOutcome({ std::nullopt, repoSentence(u"github_transfer_failed"_s) }));
     EXPECT_EQ(operationReads(), PlatformGitHubFollow::operationReads);
     EXPECT_EQ(repositoryReads(), 1);
@@ -791,7 +792,7 @@ TEST_F(PlatformRepositoriesTest, ATransferThatNeverEndsFailsAfter1800ReadsWithTh
 
 TEST_F(PlatformRepositoriesTest, WithoutAServiceOrPersonOperationsAnswerWhyAndReadsDoNothing)
 {
-    subject.reset();
+    user.reset();
     publish({ repoAgent(kRepoAgent, PlatformAgentState::idle) });
     context().setGithub(PlatformGitHubStatus(true, u"ann"_s, std::nullopt));
     const QString signIn = repoSentence(u"sign_in_required"_s);
@@ -813,7 +814,7 @@ TEST_F(PlatformRepositoriesTest, ASeededModelSendsNothingAndKeepsNothing)
 {
     defaults->plant(
         u"PlatformRepositoryClones"_s, JSONValue::fromJSON(R"({"agt-00000000a002":{"repo":"a/b","phase":"waiting"}})"));
-    makeModel(true);
+    remake(true);
     context().setGithub(PlatformGitHubStatus(true, u"ann"_s, std::nullopt));
     model->queueClone(kRepoAgent, u"acme/app"_s);
     publish({ repoAgent(kRepoAgent, PlatformAgentState::idle) });
@@ -829,33 +830,31 @@ TEST_F(PlatformRepositoriesTest, ASeededModelSendsNothingAndKeepsNothing)
 
 TEST_F(PlatformRepositoriesTest, WhenAnotherPersonSignsInTheLastPersonsClonesAndPollsStop)
 {
+    // Neither person's platform offers agents, so the probes start no loops of their own.
+    library.force(FakeLibraryArea::Route::runtimes, FakeResponse::error(404, u"not_deployed"_s));
     runTask(model->signedIn(u"person-a"_s));
     // Person A: repositories read, a clone following its operation, a transfer under way and
     // the connect poll watching.
     github.setRepositories(kRepoAgent, appRepositoryJSON());
     publish({ repoAgent(kRepoAgent, PlatformAgentState::idle), repoAgent(kRepoOther, PlatformAgentState::idle) });
     runTask(model->refreshRepositories(kRepoAgent));
-    sleeps.hold(2s);
-    sleeps.hold(3s);
     model->queueClone(kRepoOther, u"acme/web"_s);
     publish(
         { repoAgent(kRepoAgent, PlatformAgentState::idle), repoAgent(kRepoOther, PlatformAgentState::idle, u"B"_s) });
-    std::optional<RepositoryTransferOutcome> transferred;
+    auto transfer = std::make_shared<std::optional<RepositoryTransferOutcome>>();
     QCoro::Task<void> transferring
-        = [](PlatformModel *model, std::optional<RepositoryTransferOutcome> *into) -> QCoro::Task<void> {
-        *into = co_await model->transfer(RepositoryTransfer::push, kRepoAgent, kAppRepository);
-    }(model.get(), &transferred);
+        = repoCollect(model->transfer(RepositoryTransfer::push, kRepoAgent, kAppRepository), transfer);
     const QString page = fake.origin().toString() + u"/github/connect"_s;
     fake.on("POST", u"/v1/platform/github/connect"_s, [page](const RecordedRequest &) {
         return FakeResponse::ok(repoJSON(QJsonObject { { u"url"_s, page } }));
     });
     fake.on("GET", u"/v1/platform/github"_s, [](const RecordedRequest &) { return githubStatusAnswer(false); });
     EXPECT_EQ(runTask(model->connectGitHub()), std::nullopt);
-    ASSERT_TRUE(spinFor([this] { return sleeps.held(2s) == 2 && sleeps.held(3s) == 1; }));
+    ASSERT_TRUE(spinFor([this] { return sleeps.sleeping() == 3; }));
     ASSERT_FALSE(model->repositories().isEmpty());
     ASSERT_EQ(model->clones().value(kRepoOther).phase, RepositoryClone::Phase::cloning);
 
-    subject = u"person-b"_s;
+    signIn(u"person-b"_s);
     runTask(model->signedIn(u"person-b"_s));
     EXPECT_TRUE(model->clones().isEmpty());
     EXPECT_TRUE(model->repositories().isEmpty());
@@ -867,12 +866,12 @@ TEST_F(PlatformRepositoriesTest, WhenAnotherPersonSignsInTheLastPersonsClonesAnd
     EXPECT_FALSE(kept(u"PlatformWorkspaceRepositories"_s));
 
     // A's pauses end as stopped: no further read of A's operations or of the status.
+    ASSERT_TRUE(spinFor([&transfer] { return transfer->has_value(); }));
+    EXPECT_EQ(**transfer, RepositoryTransferOutcome({ std::nullopt, CancelledError().userText() }));
+    EXPECT_EQ(sleeps.sleeping(), 0);
     const qsizetype operationsBefore = operationReads();
     const qsizetype statusBefore = statusReads();
-    ASSERT_TRUE(spinFor([&transferred] { return transferred.has_value(); }));
-    EXPECT_EQ(*transferred, RepositoryTransferOutcome({ std::nullopt, CancelledError().userText() }));
-    sleeps.stopHolding(2s);
-    sleeps.stopHolding(3s);
+    sleeps.advance(1h);
     for (int turn = 0; turn < 5; ++turn)
         QCoreApplication::processEvents();
     EXPECT_EQ(operationReads(), operationsBefore);

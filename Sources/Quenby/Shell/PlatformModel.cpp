@@ -5,6 +5,7 @@
 #include "AppActivity.h"
 #include "Notifier.h"
 #include "Shell/McpIconImages.h"
+#include "Shell/PlatformRepositories.h"
 
 #include "Agentd/AgentdClient.h"
 #include "Agentd/AgentdLocation.h"
@@ -105,6 +106,7 @@ PlatformModel::PlatformModel(Services services, QObject *parent)
     if (!m_services.planRefresh)
         m_services.planRefresh = &PlanRefresh::shared();
     // Areas whose list change hook must run from the first list on are made here.
+    area<PlatformRepositories>();
 }
 
 PlatformModel::~PlatformModel()

@@ -10,6 +10,7 @@
 #include "Files/PlatformGitHubStatus.h"
 #include "Files/PlatformWorkspaceRepository.h"
 #include "Files/RepositoryClone.h"
+#include "Files/RepositoryTransfer.h"
 #include "Library/McpDraft.h"
 #include "Library/McpSignInState.h"
 #include "Library/PlatformMcp.h"
@@ -32,6 +33,7 @@
 #include "Shell/LibraryRequest.h"
 #include "Shell/PlatformForkResult.h"
 #include "Shell/PlatformMergeResult.h"
+#include "Shell/RepositoryTransferOutcome.h"
 #include "Shell/RunAction.h"
 #include "Shell/RunMemberRequest.h"
 #include "Shell/TeamFailure.h"
@@ -358,6 +360,31 @@ public:
     [[nodiscard]] QCoro::Task<std::optional<QMap<QString, QString>>> skillFiles(QString id);
 
     // Workspace repositories, clones and GitHub (PlatformRepositories).
+
+    // Queues a clone of `repo` (owner/name) for a newly launched agent; the queue starts it
+    // once the agent is idle.
+    void queueClone(const QString &agent, const QString &repo);
+    // Forgets the agent's clone.
+    void dismissClone(const QString &agent);
+    // Queues a failed clone again at once; does nothing in any other phase.
+    void retryClone(const QString &agent);
+    // Re-reads one agent's workspace repositories while it is awake.
+    [[nodiscard]] QCoro::Task<void> refreshRepositories(QString agent);
+    // Re-reads the account's GitHub connection.
+    [[nodiscard]] QCoro::Task<void> refreshGitHub();
+    // Opens the platform's GitHub connect page and watches for the connection; answers the
+    // failure sentence.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> connectGitHub();
+    // Disconnects GitHub, then re-reads the status; answers the failure sentence.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> disconnectGitHub();
+    // Reads the account's GitHub repositories; `again` reads even when a list is held.
+    [[nodiscard]] QCoro::Task<void> loadGitHubRepos(bool again);
+    // Switches a profile whose GitHub access is off to the connected account; answers the
+    // failure sentence.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> useAccountGitHub(QString profile);
+    // Pulls or pushes the repository's branch and follows it to its end.
+    [[nodiscard]] QCoro::Task<RepositoryTransferOutcome> transfer(
+        RepositoryTransfer direction, QString agent, PlatformWorkspaceRepository repository);
 
     // The area of type T, made on first use with this model's Context.
     template<typename T> T &area();

@@ -64,6 +64,36 @@ FakeResponse FakeGitHubArea::status()
     return FakeResponse::ok(QJsonDocument(QJsonObject { { u"github"_s, github } }).toJson());
 }
 
+void FakeGitHubArea::refuseStarts(QList<FakeResponse> answers)
+{
+    const QMutexLocker locker(&m_lock);
+    m_refusedStarts.append(std::move(answers));
+}
+
+void FakeGitHubArea::failReads(QList<FakeResponse> answers)
+{
+    const QMutexLocker locker(&m_lock);
+    m_failedReads.append(std::move(answers));
+}
+
+void FakeGitHubArea::forgetOperations()
+{
+    const QMutexLocker locker(&m_lock);
+    m_operations.clear();
+}
+
+void FakeGitHubArea::setRepositories(const QString &agent, const QJsonArray &repositories)
+{
+    answerRepositories(
+        agent, FakeResponse::ok(QJsonDocument(QJsonObject { { u"repositories"_s, repositories } }).toJson()));
+}
+
+void FakeGitHubArea::answerRepositories(const QString &agent, FakeResponse answer)
+{
+    const QMutexLocker locker(&m_lock);
+    m_repositories.insert(agent, std::move(answer));
+}
+
 QList<QJsonObject> FakeGitHubArea::starts() const
 {
     const QMutexLocker locker(&m_lock);
@@ -73,19 +103,29 @@ QList<QJsonObject> FakeGitHubArea::starts() const
 FakeResponse FakeGitHubArea::route(const RecordedRequest &request)
 {
     const QMutexLocker locker(&m_lock);
-    // <agent>/github/<word> or <agent>/github/operations/<op>
+    // <agent>/repositories, <agent>/github/<word> or <agent>/github/operations/<op>
     const QStringList parts = request.path.mid(kFakeGitHubAgentsPath.size()).split(u'/');
-    if (parts.size() < 3 || parts[1] != u"github"_s)
+    if (parts.size() < 2)
         return FakeResponse::notFound();
     const QString &agent = parts[0];
+    if (request.method == "GET" && parts.size() == 2 && parts[1] == u"repositories"_s) {
+        return m_repositories.value(
+            agent, FakeResponse::ok(QJsonDocument(QJsonObject { { u"repositories"_s, QJsonArray() } }).toJson()));
+    }
+    if (parts.size() < 3 || parts[1] != u"github"_s)
+        return FakeResponse::notFound();
     if (request.method == "POST" && parts.size() == 3
         && (parts[2] == u"import"_s || parts[2] == u"push"_s || parts[2] == u"pull"_s)) {
         m_starts.append(QJsonDocument::fromJson(request.body).object());
+        if (!m_refusedStarts.isEmpty())
+            return m_refusedStarts.takeFirst();
         const QString id = u"op-"_s + QString::number(m_next++, 16).rightJustified(12, u'0');
         m_operations.insert(id, GitHubFakeOperation { agent, m_runningReads, m_ending });
         return fakeGitHubAnswer(QJsonObject { { u"id"_s, id }, { u"state"_s, u"running"_s } });
     }
     if (request.method == "GET" && parts.size() == 4 && parts[2] == u"operations"_s) {
+        if (!m_failedReads.isEmpty())
+            return m_failedReads.takeFirst();
         const auto found = m_operations.find(parts[3]);
         if (found == m_operations.end() || found->agent != agent)
             return FakeResponse::error(404, u"github_operation_not_found"_s);

@@ -2,6 +2,7 @@
 
 #include "FakePlatform.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -14,6 +15,8 @@ namespace quenby::test {
 //
 //   POST /v1/platform/agents/<agent>/github/{import,push,pull}    starts an operation
 //   GET  /v1/platform/agents/<agent>/github/operations/<op>       reads it
+//   GET  /v1/platform/agents/<agent>/repositories                 the workspace's repositories
+//                                                                 ({"repositories": []} at first)
 //   GET  /v1/platform/github                                      the account's connection,
 //                                                                 once setConnectingReads is called
 //
@@ -36,7 +39,22 @@ public:
     // route to the test.
     void setConnectingReads(int reads, QString login);
 
-    // The bodies of the start requests, oldest first.
+    // The next start requests answer these, one each and in order, instead of starting an
+    // operation (a refusal such as 409 "agent_busy"); later ones start as usual.
+    void refuseStarts(QList<FakeResponse> answers);
+    // The next operation reads answer these, one each and in order, without counting as a
+    // read of the operation.
+    void failReads(QList<FakeResponse> answers);
+    // The platform forgets every operation started so far: reading one answers 404
+    // "github_operation_not_found".
+    void forgetOperations();
+
+    // The agent's workspace repositories as the platform lists them, or another answer of
+    // that route (a refusal, a malformed body).
+    void setRepositories(const QString &agent, const QJsonArray &repositories);
+    void answerRepositories(const QString &agent, FakeResponse answer);
+
+    // The bodies of the start requests, oldest first (refused ones too).
     [[nodiscard]] QList<QJsonObject> starts() const;
 
 private:
@@ -58,6 +76,9 @@ private:
     int m_next = 1;
     QMap<QString, GitHubFakeOperation> m_operations;
     QList<QJsonObject> m_starts;
+    QList<FakeResponse> m_refusedStarts;
+    QList<FakeResponse> m_failedReads;
+    QMap<QString, FakeResponse> m_repositories;
     bool m_statusRouted = false;
     int m_connectingReads = 0;
     QString m_login;

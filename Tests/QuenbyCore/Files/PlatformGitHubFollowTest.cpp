@@ -1,5 +1,6 @@
 #include "Files/PlatformGitHubFollow.h"
 
+#include "Cloud/CloudFailure.h"
 #include "Files/PlatformGitHubEndpoints.h"
 #include "Support/Failure.h"
 
@@ -135,6 +136,48 @@ TEST_F(PlatformGitHubFollowTest, ReadFailuresArePassedOn)
     EXPECT_EQ(failureCode(PlatformGitHubFollow::operation(client(), kFollowAgent, u"OP-1"_s, recordingSleep())),
         u"invalid_request"_s);
     EXPECT_EQ(pauses->size(), 2);
+}
+
+TEST_F(PlatformGitHubFollowTest, AFailedReadGoesToTheCallersRule)
+{
+    // The rule a clone follows: a vanished operation ends the wait as busy, any other failed
+    // read waits on; an "invalid_request" is passed on.
+    const PlatformGitHubFollow::ReadFailed rule
+        = [](std::exception_ptr failure) -> std::optional<PlatformGitHubOperation> {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const CloudFailure &refusal) {
+            if (refusal.code() == u"github_operation_not_found"_s)
+                return PlatformGitHubOperation::failed(u"github_busy"_s);
+            if (refusal.code() == u"invalid_request"_s)
+                throw;
+        } catch (...) {
+            // Waited through.
+        }
+        return std::nullopt;
+    };
+    FakeGitHubArea &github = fake.area<FakeGitHubArea>();
+    github.setRunningReads(1);
+    const QString id = startImport();
+
+    // Two failed reads and one running read are waited through; the fourth read ends it.
+    github.failReads({ FakeResponse::error(503, u"unavailable"_s), FakeResponse::ok("not json") });
+    EXPECT_EQ(runTask(PlatformGitHubFollow::untilEnded(client(), kFollowAgent, id, recordingSleep(), {}, rule)),
+        PlatformGitHubOperation::done(JSONValue(u"pushed"_s)));
+    EXPECT_EQ(operationReads(id), 4);
+    EXPECT_EQ(pauses->size(), 4);
+
+    github.forgetOperations();
+    EXPECT_EQ(runTask(PlatformGitHubFollow::untilEnded(client(), kFollowAgent, id, recordingSleep(), {}, rule)),
+        PlatformGitHubOperation::failed(u"github_busy"_s));
+    EXPECT_EQ(
+        failureCode(PlatformGitHubFollow::untilEnded(client(), kFollowAgent, u"OP-1"_s, recordingSleep(), {}, rule)),
+        u"invalid_request"_s);
+
+    // Without a rule the first failed read is passed on.
+    github.failReads({ FakeResponse::error(503, u"unavailable"_s) });
+    EXPECT_EQ(
+        failureCode(PlatformGitHubFollow::untilEnded(client(), kFollowAgent, id, recordingSleep())), u"unavailable"_s);
 }
 
 TEST_F(PlatformGitHubFollowTest, AStopEndsFollowingWithoutFurtherReads)

@@ -1,14 +1,11 @@
 #include "Shell/Kit/KitKeys.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QKeySequence>
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <QWidget>
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::KitKeys {
 namespace {
@@ -32,7 +29,9 @@ public:
             QTimer::singleShot(0, this, [scope] {
                 if (!scope || !scope->isVisible())
                     return;
-                const QWidget *focus = QApplication::focusWidget();
+                // The window's own focus widget, which a field that asked for the focus holds
+                // even before the window is active.
+                const QWidget *focus = scope->window()->focusWidget();
                 if (focus && (focus == scope || scope->isAncestorOf(focus)))
                     return;
                 scope->setFocus(Qt::OtherFocusReason);

@@ -1,13 +1,17 @@
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitCard.h"
+#include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitDialog.h"
+#include "Shell/Kit/KitFormSheet.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitPanel.h"
 #include "Shell/Kit/KitPopover.h"
+#include "Shell/Kit/KitRenameDialog.h"
 #include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitScrim.h"
 #include "Shell/Kit/KitSheetHeader.h"
 #include "Shell/Kit/KitText.h"
+#include "Shell/Kit/KitTextArea.h"
 #include "Shell/Kit/SheetFrame.h"
 #include "Shell/Kit/SheetHead.h"
 #include "Shell/Kit/SidePanelCard.h"
@@ -127,6 +131,56 @@ TEST(KitFramesRenderTest, FramesRenderInBothAppearances)
         if (width == 480) {
             EXPECT_LT(RenderSheet::goldenDifference(
                           light, RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-frames-light.png"_s)),
+                0.01);
+        }
+    }
+}
+
+TEST(KitFramesRenderTest, DialogsRenderInBothAppearances)
+{
+    const QList<DeleteWords::Dependent> dependents { { u"Scout"_s, u"agent"_s, std::nullopt },
+        { u"Nightly checks"_s, u"board"_s, u"3 runs"_s }, { u"Release notes"_s, u"skill"_s, std::nullopt } };
+    for (const int columns : { 1, 2 }) {
+        SCOPED_TRACE(columns);
+        RenderSheet sheet(u"kit-dialogs-%1"_s.arg(columns == 1 ? u"narrow"_s : u"wide"_s), columns);
+        sheet.add(u"KitRenameDialog"_s,
+            new KitRenameDialog(
+                { .title = u"Rename board"_s, .label = u"Name"_s, .initial = u"Research"_s, .primary = u"Save"_s }));
+        sheet.add(u"KitDeleteDialog, all blocks"_s,
+            new KitDeleteDialog({ .words = DeleteWords::asking(u"Research"_s, u"team"_s,
+                                      u"Its members go back to My library; the boards they worked on stay."_s,
+                                      dependents, true, u"Delete"_s),
+                .glyph = KitGlyph::teams }));
+        sheet.add(u"KitDeleteDialog, long title, working"_s,
+            new KitDeleteDialog(
+                { .words = DeleteWords::asking(
+                      u"the connection to the team’s shared research repository and every key it holds"_s,
+                      u"connection"_s, {}, {}, false, u"Remove"_s),
+                    .working = true,
+                    .glyph = KitGlyph::connections }));
+        QString notes = u"First line of the notes\nSecond line"_s;
+        auto *area = new KitTextArea({ .label = u"Notes"_s,
+            .text = { [notes] { return notes; }, {} },
+            .placeholder = u"Anything to remember"_s,
+            .error = u"Notes must stay under 2,000 characters."_s,
+            .optional = true });
+        auto *empty = new KitTextArea({ .label = u"Prompt"_s,
+            .placeholder = u"Describe the task"_s,
+            .hint = u"The agent sees this first."_s,
+            .mono = true,
+            .minHeight = 70 });
+        sheet.add(u"KitFormSheet with text areas"_s,
+            new KitFormSheet({ .title = u"Add credential"_s,
+                                 .subtitle = u"Stored in the keyring on this computer"_s,
+                                 .width = 440,
+                                 .primary = u"Add"_s,
+                                 .primaryDisabled = true },
+                { area, empty }));
+        const QImage light = sheet.renderAll();
+        EXPECT_FALSE(light.isNull());
+        if (columns == 1) {
+            EXPECT_LT(RenderSheet::goldenDifference(
+                          light, RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-dialogs-light.png"_s)),
                 0.01);
         }
     }

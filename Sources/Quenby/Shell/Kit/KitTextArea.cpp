@@ -3,6 +3,7 @@
 #include "Shell/Kit/KitFieldLabel.h"
 #include "Shell/Kit/KitFieldNote.h"
 #include "Shell/Kit/KitLayout.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
 #include "Support/TextRules.h"
@@ -10,6 +11,7 @@
 #include "WorkspaceTheme.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -25,6 +27,8 @@ constexpr qreal kitTextAreaRadius = 10;
 constexpr int kitTextAreaSpacing = 6;
 // Characters of a line that fill one row of the box.
 constexpr qsizetype kitTextAreaRowCharacters = 92;
+// The focus ring: 2 points wide, centred 2 points outside the box, so it reaches 3 out.
+constexpr int kitTextAreaRingBand = 3;
 
 // The rounded box behind the editor: fill, placeholder, border and focus ring.
 class KitTextAreaBox final : public QWidget
@@ -37,6 +41,8 @@ public:
         // As tall as the text asks, or less (down to the least height) when the page is short
         // of room; the editor then scrolls inside.
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+        // The focus ring lies outside the box, in a band layouts do not count.
+        KitOutsetItem::reserve(*this, kitTextAreaRingBand);
     }
 
     void setHeights(int preferred, int least)
@@ -48,17 +54,20 @@ public:
         updateGeometry();
     }
 
-    QSize sizeHint() const override { return QSize(200, m_preferred); }
-    QSize minimumSizeHint() const override { return QSize(40, m_least); }
+    QSize sizeHint() const override { return QSize(200, m_preferred) + bandSize(); }
+    QSize minimumSizeHint() const override { return QSize(40, m_least) + bandSize(); }
 
 protected:
-    void resizeEvent(QResizeEvent *) override { m_area->editor()->setGeometry(rect().adjusted(6, 4, -6, -4)); }
+    void resizeEvent(QResizeEvent *) override
+    {
+        m_area->editor()->setGeometry(KitOutsetItem::body(*this).adjusted(6, 4, -6, -4));
+    }
 
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF body(rect());
+        const QRectF body(KitOutsetItem::body(*this));
         painter.fillPath(KitShape::roundedRect(body, kitTextAreaRadius), WorkspaceTheme::surface());
 
         const KitTextArea::Props &props = m_area->props();
@@ -69,18 +78,26 @@ protected:
             painter.drawText(
                 body.adjusted(11, 9, -11, -9), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, props.placeholder);
         }
-        // The containers this area sits in today leave it no room outside its box, so the
-        // ring lies just inside the edge and the border inside the ring.
+        // An error keeps its red border while focused; the ring shows all the same.
         const QColor border = props.error ? WorkspaceTheme::bad()
             : focused                     ? WorkspaceTheme::outline()
                                           : WorkspaceTheme::lineStrong();
-        const qreal borderInset = focused ? 2 : 0;
-        KitShape::strokeInside(painter, body.adjusted(borderInset, borderInset, -borderInset, -borderInset),
-            kitTextAreaRadius - borderInset, border, 1);
-        if (focused)
-            KitShape::strokeInside(painter, body, kitTextAreaRadius, WorkspaceTheme::accentRing(), 2);
+        KitShape::strokeInside(painter, body, kitTextAreaRadius, border, 1);
+        if (focused) {
+            const qreal out = kitTextAreaRingBand;
+            KitShape::strokeInside(
+                painter, body.adjusted(-out, -out, out, out), kitTextAreaRadius + out, WorkspaceTheme::accentRing(), 2);
+        }
     }
 
+private:
+    QSize bandSize() const
+    {
+        const QMargins band = KitOutsetItem::margins(*this);
+        return QSize(band.left() + band.right(), band.top() + band.bottom());
+    }
+
+public:
 private:
     KitTextArea *m_area;
     int m_preferred = 42;
@@ -114,8 +131,12 @@ KitTextArea::KitTextArea(Props props, QWidget *parent)
         layOut();
     });
 
+    // The box's ring reaches past the area's own edges; the area keeps room for it.
+    KitOutsetItem::reserve(*this, kitTextAreaRingBand);
     using namespace KitLayout;
-    Column({ m_label, Aligned { box, {}, 1 }, m_note }, kitTextAreaSpacing).attachTo(this);
+    Column({ m_label, Aligned { box, {}, 1 }, m_note }, kitTextAreaSpacing,
+        QMargins(kitTextAreaRingBand, kitTextAreaRingBand, kitTextAreaRingBand, kitTextAreaRingBand))
+        .attachTo(this);
     setProps(std::move(props));
 }
 
@@ -174,6 +195,16 @@ bool KitTextArea::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         m_editor->parentWidget()->update();
+    // Return is a line break here, even inside a form or dialog whose Return key would
+    // otherwise press its primary button.
+    if (watched == m_editor && event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+            key->accept();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,8 +1,14 @@
 #include "Shell/Kit/KitTextArea.h"
 
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Support/WidgetProbe.h"
+#include "WorkspaceTheme.h"
+
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +66,45 @@ TEST(KitTextAreaTest, AnErrorTakesTheHintsPlace)
     EXPECT_EQ(note->text(), u"Too short"_s);
     area.setProps({});
     EXPECT_FALSE(note->isVisible());
+}
+
+} // namespace
+} // namespace quenby
+
+namespace quenby {
+namespace {
+
+TEST(KitTextAreaTest, TheFocusRingLiesOutsideTheBox)
+{
+    WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::light);
+    QWidget window;
+    auto *area = new KitTextArea({ .label = u"Notes"_s });
+    auto *other = new QLineEdit;
+    auto *column = new QVBoxLayout(&window);
+    column->addWidget(area);
+    column->addWidget(other);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget *box = test::byIdentifier(*area, u"kit-text-area-box"_s);
+    ASSERT_NE(box, nullptr);
+    const QRect body = KitOutsetItem::body(*box);
+    for (const bool focused : { false, true }) {
+        SCOPED_TRACE(focused);
+        (focused ? static_cast<QWidget *>(area->editor()) : other)->setFocus();
+        QCoreApplication::processEvents();
+        const QImage image = test::picture(*box);
+        // Two points out from the left edge, halfway down: the ring's centre line.
+        const QColor ring = image.pixelColor(body.left() - 2, body.center().y());
+        if (focused) {
+            EXPECT_TRUE(test::sameColor(ring, WorkspaceTheme::accentRing(), 12));
+        } else {
+            EXPECT_EQ(ring.alpha(), 0);
+        }
+        // The border stays inside the edge in both states.
+        EXPECT_GT(image.pixelColor(body.left(), body.center().y()).alpha(), 0);
+    }
+    WorkspaceTheme::setAppearanceOverride(std::nullopt);
 }
 
 } // namespace

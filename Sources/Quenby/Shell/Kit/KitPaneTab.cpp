@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -46,11 +45,9 @@ KitPaneTab::KitPaneTab(Props props, QWidget *parent)
                                     .color = WorkspaceTheme::Token::secondary,
                                     .label = PaneTabsWords::closeTab() },
           this))
-    , m_closeOpacity(new QGraphicsOpacityEffect(m_close))
 {
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_close->setGraphicsEffect(m_closeOpacity);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_props.select)
             m_props.select();
@@ -65,14 +62,6 @@ void KitPaneTab::setProps(Props props)
     m_props = std::move(props);
     setOn(m_props.selected);
     setAccessibleName(m_props.title);
-    m_close->setProps({ .glyph = KitGlyph::x,
-        .glyphSize = 10,
-        .size = paneTabClose,
-        .color = WorkspaceTheme::Token::secondary,
-        .label = PaneTabsWords::closeTab(),
-        .action = m_props.close });
-    // The tooltip says what the button does; the spoken name also says which tab it closes.
-    m_close->setAccessibleName(PaneTabsWords::closeTab() + u' ' + m_props.title);
     restyle();
     if (resized)
         updateGeometry();
@@ -101,7 +90,15 @@ qreal KitPaneTab::closeOpacity() const
 
 void KitPaneTab::restyle()
 {
-    m_closeOpacity->setOpacity(closeOpacity());
+    m_close->setProps({ .glyph = KitGlyph::x,
+        .glyphSize = 10,
+        .size = paneTabClose,
+        .color = WorkspaceTheme::Token::secondary,
+        .label = PaneTabsWords::closeTab(),
+        .action = m_props.close,
+        .invisible = closeOpacity() == 0 });
+    // The tooltip says what the button does; the spoken name also says which tab it closes.
+    m_close->setAccessibleName(PaneTabsWords::closeTab() + u' ' + m_props.title);
 }
 
 QColor KitPaneTab::textColor() const

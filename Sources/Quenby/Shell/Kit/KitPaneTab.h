@@ -9,8 +9,6 @@
 #include <functional>
 #include <optional>
 
-class QGraphicsOpacityEffect;
-
 namespace quenby {
 
 class KitIconButton;
@@ -74,7 +72,6 @@ private:
 
     Props m_props;
     KitIconButton *m_close = nullptr;
-    QGraphicsOpacityEffect *m_closeOpacity = nullptr;
     bool m_hovering = false;
     std::optional<QPoint> m_pressedAt;
 };

@@ -85,6 +85,7 @@ void KitPanes::apply(const std::function<void(PaneTabs &)> &operation)
 void KitPanes::refresh()
 {
     const PaneTabs layout = read();
+    m_corner = layout.corner();
     QSet<QString> panes;
     QSet<QString> splits;
     QWidget *root = build(layout.root, layout, panes, splits);
@@ -138,7 +139,7 @@ QWidget *KitPanes::build(
         KitPaneView::Props props {
             .pane = *pane,
             .focused = layout.focused == id,
-            .corner = layout.corner() == id,
+            .corner = m_corner == id,
             .title = m_props.title,
             .glyph = m_props.glyph,
             .newLabel = m_props.newLabel,

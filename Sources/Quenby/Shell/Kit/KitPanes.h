@@ -108,6 +108,8 @@ private:
     Platform m_platform;
     std::unique_ptr<PaneDragWatchdog> m_watchdog;
     QPointer<QWidget> m_root;
+    // The top-right pane of the layout being drawn.
+    QString m_corner;
     QHash<QString, KitPaneView *> m_panes;
     QHash<QString, KitSplit *> m_splits;
     QHash<QString, QWidget *> m_contents;

@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>

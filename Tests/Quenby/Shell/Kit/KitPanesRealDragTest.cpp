@@ -176,6 +176,9 @@ TEST_F(KitPanesRealDragTest, ATabReleasedOutsideTheWindowIsLeftToTheWatchdog)
     const std::optional<QJsonObject> cleared
         = next([](const QJsonObject &line) { return line[u"event"_s] == u"dragging"_s && line[u"tab"_s].isNull(); });
     ASSERT_TRUE(cleared) << "the drag state was never cleared";
+    // The watchdog's own waits, 0.4 s and 0.15 s on coarse timers (which may end up to 5 %
+    // early), less the helper's 5 ms look: nothing else cleared it sooner.
+    EXPECT_GE((*cleared)[u"ms"_s].toInteger(), 500);
     // No pane took a drop: the press focused p1, and no tab moved.
     for (const QJsonObject &line : std::as_const(m_seen)) {
         if (line[u"event"_s] != u"layout"_s)

@@ -89,6 +89,8 @@ void KitIconButton::setHovering(bool hovering)
 
 void KitIconButton::paintEvent(QPaintEvent *)
 {
+    if (m_props.invisible)
+        return;
     QPainter painter(this);
     const QRectF box(KitOutsetItem::body(*this));
     const QColor label = iconStyle().paint(painter, box, face(), m_hover->value());

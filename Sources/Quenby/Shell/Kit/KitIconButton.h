@@ -31,6 +31,9 @@ public:
         // Tooltip and accessibility label.
         QString label;
         std::function<void()> action;
+        // Draws nothing while set, yet keeps its place and takes clicks: a button that shows
+        // only while its row is hovered or chosen.
+        bool invisible = false;
     };
 
     explicit KitIconButton(Props props, QWidget *parent = nullptr);

@@ -136,7 +136,7 @@ private:
 KitMenuField::KitMenuField(Props props, QWidget *parent)
     : QWidget(parent)
     , m_label(new KitFieldLabel({}))
-    , m_frame(new KitInputFrame({ .height = height }))
+    , m_frame(new KitInputFrame({ .height = fieldHeight }))
     , m_hint(new KitFieldNote)
 {
     m_button = new MenuFieldButton(m_frame);

@@ -51,7 +51,7 @@ public:
     };
 
     static constexpr int spacing = 6;
-    static constexpr qreal height = 36;
+    static constexpr qreal fieldHeight = 36;
     static constexpr qreal chevronSize = 12;
     static constexpr int chevronGap = 6;
     // The list: at most this tall (longer lists scroll), padded, and at least this wide.

@@ -83,11 +83,25 @@ void KitMenuList::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_scroll->setGeometry(rect());
+    if (isVisible())
+        decide();
+}
+
+void KitMenuList::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Each showing starts from the plain form, so a scrolling one comes on anew and brings
+    // the chosen row into view.
+    m_scrolls = false;
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->verticalScrollBar()->setValue(0);
     decide();
 }
 
 void KitMenuList::decide()
 {
+    if (!isVisible())
+        return;
     const bool scrolls = contentHeight() > height();
     if (scrolls == m_scrolls)
         return;

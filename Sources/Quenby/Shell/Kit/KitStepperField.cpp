@@ -32,7 +32,7 @@ public:
         setFont(WorkspaceFont::font(14));
     }
 
-    QSize sizeHint() const override { return QSize(KitStepperField::stepWidth, KitStepperField::height); }
+    QSize sizeHint() const override { return QSize(KitStepperField::stepWidth, KitStepperField::boxHeight); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -64,7 +64,7 @@ public:
 
     QSize sizeHint() const override
     {
-        return QSize(valueWidth() + 2 * (1 + KitStepperField::stepWidth), KitStepperField::height);
+        return QSize(valueWidth() + 2 * (1 + KitStepperField::stepWidth), KitStepperField::boxHeight);
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 

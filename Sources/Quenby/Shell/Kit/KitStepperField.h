@@ -33,7 +33,7 @@ public:
         std::function<QString(const QString &)> words;
     };
 
-    static constexpr int height = 36;
+    static constexpr int boxHeight = 36;
     static constexpr int spacing = 6;
     static constexpr int valuePadding = 11;
     static constexpr int valueMinimumWidth = 64;

@@ -92,7 +92,7 @@ QFont MenuRow::titleFont() const
 MenuRow::Geometry MenuRow::geometry() const
 {
     Geometry parts;
-    const qreal h = height;
+    const qreal h = rowHeight;
     qreal x = sidePadding;
     if (m_props.glyph) {
         parts.glyph = QRectF(x, (h - glyphSize) / 2, glyphSize, glyphSize);
@@ -132,12 +132,12 @@ QSize MenuRow::sizeHint() const
         w += markSpacing + std::ceil(menuTextWidth(menuMarkFont(), submenuMark));
     if (m_props.shortcut)
         w += minimumGap + std::ceil(menuTextWidth(menuShortcutFont(), *m_props.shortcut));
-    return QSize(int(std::ceil(w)), height);
+    return QSize(int(std::ceil(w)), rowHeight);
 }
 
 QSize MenuRow::minimumSizeHint() const
 {
-    return QSize(2 * sidePadding, height);
+    return QSize(2 * sidePadding, rowHeight);
 }
 
 bool MenuRow::event(QEvent *event)

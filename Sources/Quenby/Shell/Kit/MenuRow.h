@@ -38,7 +38,7 @@ public:
         std::function<void()> action;
     };
 
-    static constexpr int height = 32;
+    static constexpr int rowHeight = 32;
     static constexpr int sidePadding = 10;
     static constexpr int spacing = 10;
     static constexpr int markSpacing = 5;

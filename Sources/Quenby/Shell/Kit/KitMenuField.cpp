@@ -1,6 +1,5 @@
 #include "Shell/Kit/KitMenuField.h"
 
-#include "BlurredShadow.h"
 #include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitFieldLabel.h"
 #include "Shell/Kit/KitFieldNote.h"
@@ -9,9 +8,8 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMenuList.h"
 #include "Shell/Kit/KitOutsetItem.h"
-#include "Shell/Kit/KitShape.h"
+#include "Shell/Kit/KitPopover.h"
 #include "Shell/Kit/MenuRow.h"
-#include "WorkspaceShadow.h"
 #include "WorkspaceTheme.h"
 
 #include <QAbstractButton>
@@ -94,41 +92,6 @@ protected:
 
 private:
     KitInputFrame *m_frame;
-};
-
-// The floating card around the option list: the overlay colour on corners of 16, the
-// popover shadow, the list inset by the padding, at least the minimum width. The shadow's
-// room is a band outside the card.
-class MenuFieldCard final : public QWidget
-{
-public:
-    static constexpr qreal radius = 16;
-
-    explicit MenuFieldCard(KitMenuList *list)
-    {
-        const QMargins band(20, 14, 20, 26);
-        KitOutsetItem::reserve(*this, band);
-        auto *column = new QHBoxLayout(this);
-        const int pad = KitMenuField::listPadding;
-        column->setContentsMargins(band + QMargins(pad, pad, pad, pad));
-        column->addWidget(list);
-        setMinimumWidth(KitMenuField::listMinimumWidth + band.left() + band.right());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape = KitShape::roundedRect(QRectF(KitOutsetItem::body(*this)), radius);
-        WorkspaceShadow::cast(painter, m_shadow, WorkspaceShadow::pop, shape);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(WorkspaceTheme::overlay());
-        painter.drawPath(shape);
-    }
-
-private:
-    BlurredShadow m_shadow;
 };
 
 } // namespace
@@ -227,7 +190,10 @@ void KitMenuField::setOpen(bool open)
                               .spacing = 0,
                               .chosen = chosen ? std::optional<QVariant>(QVariant::fromValue(*chosen)) : std::nullopt },
             std::move(rows));
-    m_layer = new KitAnchoredLayer(*m_button, new MenuFieldCard(m_list), { .dismiss = [this] { setOpen(false); } });
+    // The card is at least the minimum wide, an empty list included.
+    m_list->setMinimumWidth(listMinimumWidth - 2 * listPadding);
+    auto *card = new KitPopover({ .padding = listPadding }, m_list);
+    m_layer = new KitAnchoredLayer(*m_button, card, { .dismiss = [this] { setOpen(false); } });
     refresh();
 }
 

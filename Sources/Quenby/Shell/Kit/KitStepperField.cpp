@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QPainter>
 
 #include <cmath>

@@ -82,8 +82,12 @@ public:
         frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
-    QSize sizeHint() const override { return m_frame->sizeHint(); }
-    QSize minimumSizeHint() const override { return m_frame->minimumSizeHint(); }
+    // The frame holds its own height, band included.
+    QSize sizeHint() const override { return QSize(m_frame->sizeHint().width(), m_frame->minimumHeight()); }
+    QSize minimumSizeHint() const override
+    {
+        return QSize(m_frame->minimumSizeHint().width(), m_frame->minimumHeight());
+    }
 
 protected:
     void resizeEvent(QResizeEvent *) override { m_frame->setGeometry(rect()); }

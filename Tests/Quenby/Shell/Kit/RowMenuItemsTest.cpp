@@ -260,7 +260,10 @@ TEST(RowMenuItemsTest, RendersTheDrawnMenuAndTheRealOne)
         8)
         .attachTo(buttons);
     sheet.add(u"more button, hidden one"_s, buttons);
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderAll();
+    EXPECT_LT(test::RenderSheet::goldenDifference(
+                  light, test::RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"row-menus-light.png"_s)),
+        0.005);
     // The desktop's menu with the bad style, as a picture of its own.
     for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
         const ScopedAppearance pinned(appearance);

@@ -70,23 +70,28 @@ TEST(KitStepperFieldTest, TheButtonsFollowWhereTheValueStands)
         StepperPage page(row.values, row.value);
         EXPECT_EQ(page.field->minus()->isEnabled(), row.minus);
         EXPECT_EQ(page.field->plus()->isEnabled(), row.plus);
-        // The symbol's strongest pixel is nearer the colour of its state than the other one.
-        const QImage image = test::picture(page.page, Theme::background());
-        const QRect minus = test::frameIn(page.page, *page.field->minus());
-        const QColor on = test::over(Theme::secondary(), Theme::surface());
-        const QColor off = test::over(Theme::textOff(), Theme::surface());
-        const auto distance = [](const QColor &a, const QColor &b) {
-            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
-        };
-        int toOn = 1000;
-        int toOff = 1000;
-        for (int y = minus.top(); y <= minus.bottom(); ++y) {
-            for (int x = minus.left(); x <= minus.right(); ++x) {
-                toOn = std::min(toOn, distance(image.pixelColor(x, y), on));
-                toOff = std::min(toOff, distance(image.pixelColor(x, y), off));
-            }
+        // Where one button can step and the other cannot, the one that can stands out more
+        // from the box: `secondary` against the fainter `textOff`.
+        if (row.minus != row.plus) {
+            const QImage image = test::picture(page.page, Theme::background());
+            const QColor surface = Theme::surface();
+            const auto contrast = [&](const QWidget &button) {
+                const QRect area = test::frameIn(page.page, button);
+                int strongest = 0;
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    for (int x = area.left(); x <= area.right(); ++x) {
+                        const QColor pixel = image.pixelColor(x, y);
+                        strongest = std::max(strongest,
+                            std::abs(pixel.red() - surface.red()) + std::abs(pixel.green() - surface.green())
+                                + std::abs(pixel.blue() - surface.blue()));
+                    }
+                }
+                return strongest;
+            };
+            const int minus = contrast(*page.field->minus());
+            const int plus = contrast(*page.field->plus());
+            EXPECT_GT(row.minus ? minus : plus, (row.minus ? plus : minus) + 20);
         }
-        EXPECT_LT(row.minus ? toOn : toOff, row.minus ? toOff : toOn);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "Shell/Kit/KitMenuList.h"
 
-#include "Shell/Kit/KitScroll.h"
+#include "Shell/Kit/FitOrScroll.h"
 
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -14,22 +14,15 @@ namespace quenby {
 
 KitMenuList::KitMenuList(Props props, QList<Row> rows, QWidget *parent)
     : QWidget(parent)
-    , m_scroll(new QScrollArea(this))
+    , m_props(std::move(props))
     , m_column(new QWidget)
     , m_columnLayout(new QVBoxLayout(m_column))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_columnLayout->setContentsMargins(0, 0, 0, 0);
     m_columnLayout->setAlignment(Qt::AlignTop);
-    m_column->setAutoFillBackground(false);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(m_column);
-    KitScroll::showThrough(*m_scroll);
-    m_props = std::move(props);
     m_columnLayout->setSpacing(int(std::lround(m_props.spacing)));
+    m_fit = new FitOrScroll(m_column, this);
     setRows(std::move(rows));
 }
 
@@ -38,7 +31,6 @@ void KitMenuList::setProps(Props props)
     m_props = std::move(props);
     m_columnLayout->setSpacing(int(std::lround(m_props.spacing)));
     updateGeometry();
-    decide();
 }
 
 void KitMenuList::setRows(QList<Row> rows)
@@ -49,7 +41,16 @@ void KitMenuList::setRows(QList<Row> rows)
     for (const Row &row : std::as_const(m_rows))
         m_columnLayout->addWidget(row.widget);
     updateGeometry();
-    decide();
+}
+
+bool KitMenuList::scrolls() const
+{
+    return m_fit->scrolls();
+}
+
+QScrollArea *KitMenuList::scrollArea() const
+{
+    return m_fit->scrollArea();
 }
 
 int KitMenuList::contentHeight() const
@@ -59,7 +60,7 @@ int KitMenuList::contentHeight() const
 
 int KitMenuList::scrollOffset() const
 {
-    return m_scroll->verticalScrollBar()->value();
+    return scrollArea()->verticalScrollBar()->value();
 }
 
 QSize KitMenuList::sizeHint() const
@@ -68,7 +69,7 @@ QSize KitMenuList::sizeHint() const
     const int tallest = int(std::floor(m_props.tallest));
     int width = m_columnLayout->sizeHint().width();
     if (content > tallest)
-        width += m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea());
     return QSize(width, std::min(content, tallest));
 }
 
@@ -82,44 +83,34 @@ QSize KitMenuList::minimumSizeHint() const
 void KitMenuList::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_scroll->setGeometry(rect());
+    m_fit->setGeometry(rect());
     if (isVisible())
-        decide();
+        follow();
 }
 
 void KitMenuList::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Each showing starts from the plain form, so a scrolling one comes on anew and brings
-    // the chosen row into view.
-    m_scrolls = false;
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->verticalScrollBar()->setValue(0);
-    decide();
+    // Each showing brings the scrolling form on anew, and the chosen row into view with it.
+    m_scrolled = false;
+    follow();
 }
 
-void KitMenuList::decide()
+void KitMenuList::follow()
 {
-    if (!isVisible())
-        return;
-    const bool scrolls = contentHeight() > height();
-    if (scrolls == m_scrolls)
-        return;
-    m_scrolls = scrolls;
-    m_scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    if (scrolls)
+    const bool scrolls = m_fit->scrolls();
+    if (scrolls && !m_scrolled)
         scrollToChosen();
-    else
-        m_scroll->verticalScrollBar()->setValue(0);
+    m_scrolled = scrolls;
 }
 
 void KitMenuList::scrollToChosen()
 {
-    QScrollBar &bar = *m_scroll->verticalScrollBar();
+    QScrollBar &bar = *scrollArea()->verticalScrollBar();
     const int visible = height();
     const int range = std::max(0, contentHeight() - visible);
-    // The area settles its own range only once it has laid its content out, which a list not
-    // yet on show has not; the same range is set ahead so the value holds.
+    // The area settles its own range only once it has laid its content out again; the same
+    // range is set ahead so the value holds.
     bar.setRange(0, range);
     if (!m_props.chosen || !m_props.chosen->isValid()) {
         bar.setValue(0);

@@ -11,9 +11,11 @@ class QVBoxLayout;
 
 namespace quenby {
 
+class FitOrScroll;
+
 // A column of menu rows no taller than `tallest`: the rows as they are when they fit the
-// height the list is given, else the same column in a scroll area with its bar showing.
-// It decides again on every resize. When the scrolling form comes on, the row whose
+// height the list is given, else the same column in a scroll area with its bar showing
+// (FitOrScroll, deciding again on every resize). When the scrolling form comes on, the row whose
 // identity is `chosen` is centred in view (as far as the content allows); later changes of
 // `chosen` scroll nothing. Its size hint is the rows' own, bounded by `tallest`, so a
 // popover around it follows its content.
@@ -47,8 +49,8 @@ public:
     // The rows' height at rest, spacing included.
     [[nodiscard]] int contentHeight() const;
     // Whether the scrolling form is on.
-    [[nodiscard]] bool scrolls() const { return m_scrolls; }
-    [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
+    [[nodiscard]] bool scrolls() const;
+    [[nodiscard]] QScrollArea *scrollArea() const;
     // How far the content is scrolled, in points.
     [[nodiscard]] int scrollOffset() const;
 
@@ -60,15 +62,16 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void decide();
+    // Scrolls to the chosen row when the scrolling form has just come on.
+    void follow();
     void scrollToChosen();
 
     Props m_props;
     QList<Row> m_rows;
-    QScrollArea *m_scroll = nullptr;
     QWidget *m_column = nullptr;
     QVBoxLayout *m_columnLayout = nullptr;
-    bool m_scrolls = false;
+    FitOrScroll *m_fit = nullptr;
+    bool m_scrolled = false;
 };
 
 } // namespace quenby

@@ -12,6 +12,7 @@
 #include "WorkspaceTheme.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -206,6 +207,23 @@ TEST(KitMenuFieldTest, NearTheWindowsBottomTheListOpensUpwardsAndScrollsWhenNeit
     EXPECT_TRUE(QRectF(cramped.window.rect()).contains(frame));
     EXPECT_TRUE(cramped.field->list()->scrolls());
     EXPECT_LT(cramped.field->list()->height(), 318);
+}
+
+TEST(KitMenuFieldTest, TheOpenListFollowsTheWindowsSizeAndGoesWithTheField)
+{
+    MenuFieldWindow page(menuFieldOptions(8), QVariant(0), 200, 600);
+    page.clickField();
+    EXPECT_FALSE(page.field->layer()->placement().above);
+    // Shorter: no room below any more, so the list moves above its box.
+    page.window.resize(400, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(page.field->layer()->geometry(), page.window.rect());
+    EXPECT_TRUE(page.field->layer()->placement().above);
+    EXPECT_TRUE(QRectF(page.window.rect()).contains(page.field->layer()->placement().frame));
+
+    QPointer<KitAnchoredLayer> layer = page.field->layer();
+    delete page.field;
+    EXPECT_TRUE(layer.isNull());
 }
 
 TEST(KitMenuFieldTest, RendersClosedOpenAndDisabled)

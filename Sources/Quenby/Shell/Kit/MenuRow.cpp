@@ -1,0 +1,197 @@
+#include "Shell/Kit/MenuRow.h"
+
+#include "Shell/Kit/KitFade.h"
+#include "Shell/Kit/KitHover.h"
+#include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitShape.h"
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quenby {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// "▸": the row opens a further menu.
+const QString submenuMark = u"\u25B8"_s;
+
+QFont menuMarkFont()
+{
+    return WorkspaceFont::font(8.5);
+}
+
+QFont menuShortcutFont()
+{
+    return WorkspaceFont::font(11.5);
+}
+
+qreal menuTextWidth(const QFont &font, const QString &text)
+{
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+} // namespace
+
+MenuRow::MenuRow(Props props, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_hover(std::make_unique<KitFade>(*this, hoverEaseMs))
+{
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus);
+    setCheckable(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_props.action)
+            m_props.action();
+    });
+    setProps(std::move(props));
+}
+
+MenuRow::~MenuRow() = default;
+
+void MenuRow::setProps(Props props)
+{
+    m_props = std::move(props);
+    setText(m_props.title);
+    setAccessibleName(m_props.title);
+    setChecked(m_props.selected);
+    updateGeometry();
+    update();
+}
+
+QColor MenuRow::background() const
+{
+    if (m_props.selected)
+        return WorkspaceTheme::selected();
+    if (m_hovering || m_props.look == KitLook::hover)
+        return WorkspaceTheme::hover();
+    return QColor(Qt::transparent);
+}
+
+QColor MenuRow::titleColor() const
+{
+    return m_props.danger ? WorkspaceTheme::bad() : WorkspaceTheme::ink();
+}
+
+QColor MenuRow::glyphColor() const
+{
+    return m_props.danger ? WorkspaceTheme::bad() : WorkspaceTheme::secondary();
+}
+
+QFont MenuRow::titleFont() const
+{
+    return WorkspaceFont::font(13.5, m_props.selected ? QFont::Medium : QFont::Normal);
+}
+
+MenuRow::Geometry MenuRow::geometry() const
+{
+    Geometry parts;
+    const qreal h = rowHeight;
+    qreal x = sidePadding;
+    if (m_props.glyph) {
+        parts.glyph = QRectF(x, (h - glyphSize) / 2, glyphSize, glyphSize);
+        x += glyphSize + spacing;
+    }
+    qreal end = width() - sidePadding;
+    if (m_props.shortcut) {
+        const qreal w = std::ceil(menuTextWidth(menuShortcutFont(), *m_props.shortcut));
+        parts.shortcut = QRectF(end - w, 0, w, h);
+        end -= w + minimumGap;
+    }
+    const qreal markWidth = m_props.submenu ? std::ceil(menuTextWidth(menuMarkFont(), submenuMark)) : 0;
+    const qreal room = std::max<qreal>(0, end - x - (m_props.submenu ? markSpacing + markWidth : 0));
+    const qreal titleWidth = std::min(room, std::ceil(menuTextWidth(titleFont(), m_props.title)));
+    parts.title = QRectF(x, 0, titleWidth, h);
+    if (m_props.submenu)
+        parts.mark = QRectF(x + titleWidth + markSpacing, 0, markWidth, h);
+    return parts;
+}
+
+qreal MenuRow::titleStart() const
+{
+    return geometry().title.left();
+}
+
+QString MenuRow::shownTitle() const
+{
+    return QFontMetricsF(titleFont()).elidedText(m_props.title, Qt::ElideRight, geometry().title.width() + 0.5);
+}
+
+QSize MenuRow::sizeHint() const
+{
+    qreal w = 2 * sidePadding + std::ceil(menuTextWidth(titleFont(), m_props.title));
+    if (m_props.glyph)
+        w += glyphSize + spacing;
+    if (m_props.submenu)
+        w += markSpacing + std::ceil(menuTextWidth(menuMarkFont(), submenuMark));
+    if (m_props.shortcut)
+        w += minimumGap + std::ceil(menuTextWidth(menuShortcutFont(), *m_props.shortcut));
+    return QSize(int(std::ceil(w)), rowHeight);
+}
+
+QSize MenuRow::minimumSizeHint() const
+{
+    return QSize(2 * sidePadding, rowHeight);
+}
+
+bool MenuRow::event(QEvent *event)
+{
+    if (const std::optional<bool> over
+        = KitHover::over(*event, [this](const QPoint &at) { return rect().contains(at); }))
+        setHovering(*over);
+    return QAbstractButton::event(event);
+}
+
+void MenuRow::setHovering(bool hovering)
+{
+    if (hovering == m_hovering)
+        return;
+    m_hovering = hovering;
+    m_hover->set(hovering);
+}
+
+void MenuRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+
+    QColor fill;
+    if (m_props.selected) {
+        fill = WorkspaceTheme::selected();
+    } else {
+        fill = WorkspaceTheme::hover();
+        const qreal share = m_props.look == KitLook::hover ? 1.0 : m_hover->value();
+        fill.setAlphaF(float(fill.alphaF() * share));
+    }
+    if (fill.alpha() > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawPath(KitShape::roundedRect(box, radius));
+    }
+
+    const Geometry parts = geometry();
+    if (m_props.glyph)
+        KitIcon::paint(painter, *m_props.glyph, parts.glyph, glyphColor());
+    painter.setFont(titleFont());
+    painter.setPen(titleColor());
+    painter.drawText(parts.title, Qt::AlignLeft | Qt::AlignVCenter, shownTitle());
+    if (m_props.submenu) {
+        painter.setFont(menuMarkFont());
+        painter.setPen(WorkspaceTheme::text3());
+        painter.drawText(parts.mark, Qt::AlignLeft | Qt::AlignVCenter, submenuMark);
+    }
+    if (m_props.shortcut) {
+        painter.setFont(menuShortcutFont());
+        painter.setPen(WorkspaceTheme::text3());
+        painter.drawText(parts.shortcut, Qt::AlignRight | Qt::AlignVCenter, *m_props.shortcut);
+    }
+}
+
+} // namespace quenby

@@ -1,0 +1,57 @@
+#include "Shell/Kit/RowMenuButton.h"
+
+#include "Presentation/RowAction.h"
+#include "Shell/Kit/KitKebab.h"
+#include "Shell/Kit/KitOutsetItem.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+
+namespace quenby {
+
+RowMenuButton::RowMenuButton(Props props, QWidget *parent)
+    : QWidget(parent)
+    , m_kebab(new KitKebab({ .action = [this] { open(); } }))
+{
+    // The kebab's ring band is the button's: the layout around spaces the square alone.
+    KitOutsetItem::reserve(*this, KitOutsetItem::band(*m_kebab));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QSizePolicy kept = m_kebab->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_kebab->setSizePolicy(kept);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_kebab);
+    setProps(std::move(props));
+}
+
+RowMenuButton::~RowMenuButton() = default;
+
+void RowMenuButton::setProps(Props props)
+{
+    m_props = std::move(props);
+    KitKebab::Props face = m_kebab->props();
+    face.label = m_props.label;
+    m_kebab->setProps(std::move(face));
+    m_kebab->setVisible(m_props.visible);
+    delete m_menu;
+    m_menu = RowMenuItems::menu(m_props.actions, m_props.run, this);
+    connect(m_menu, &QMenu::aboutToHide, this, [this] {
+        KitKebab::Props face = m_kebab->props();
+        face.on = false;
+        m_kebab->setProps(std::move(face));
+    });
+}
+
+void RowMenuButton::open()
+{
+    if (!m_menu || m_menu->isEmpty())
+        return;
+    KitKebab::Props face = m_kebab->props();
+    face.on = true;
+    m_kebab->setProps(std::move(face));
+    const QRect square = KitOutsetItem::body(*m_kebab);
+    m_menu->popup(m_kebab->mapToGlobal(square.bottomLeft() + QPoint(0, 1)));
+}
+
+} // namespace quenby

@@ -1,0 +1,140 @@
+#include "Shell/Kit/MenuRow.h"
+
+#include "ScopedAppearance.h"
+#include "Shell/Kit/KitMotion.h"
+#include "Support/RenderSheet.h"
+#include "Support/WidgetProbe.h"
+#include "WorkspaceTheme.h"
+
+#include <QHoverEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+namespace Theme = WorkspaceTheme;
+
+void hoverRow(MenuRow &row, bool over)
+{
+    const QPoint at = over ? row.rect().center() : QPoint(-5, -5);
+    QHoverEvent event(over ? QEvent::HoverEnter : QEvent::HoverLeave, at, row.mapToGlobal(at), QPointF(-1, -1));
+    QApplication::sendEvent(&row, &event);
+}
+
+// A row in a page `width` wide, laid out.
+struct MenuRowPage
+{
+    explicit MenuRowPage(MenuRow::Props props, int width = 240)
+    {
+        row = new MenuRow(std::move(props));
+        auto *column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(row);
+        column->addStretch();
+        test::layOut(page, width);
+    }
+    QWidget page;
+    MenuRow *row = nullptr;
+};
+
+TEST(MenuRowTest, TheFillFollowsSelectionThenHoverThenTheForcedLook)
+{
+    const KitMotion::Pin still(false);
+    const QColor clear(Qt::transparent);
+    const struct
+    {
+        bool selected;
+        bool hover;
+        std::optional<KitLook> look;
+        QColor fill;
+    } rows[] = {
+        { false, false, std::nullopt, clear },
+        { false, true, std::nullopt, Theme::hover() },
+        // Selected wins over the pointer.
+        { true, true, std::nullopt, Theme::selected() },
+        { true, false, std::nullopt, Theme::selected() },
+        { false, false, KitLook::hover, Theme::hover() },
+        // Only the hover look shows.
+        { false, false, KitLook::pressed, clear },
+        { false, false, KitLook::focus, clear },
+    };
+    int index = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(index++);
+        MenuRowPage page({ .title = u"Open"_s, .selected = row.selected, .look = row.look });
+        hoverRow(*page.row, row.hover);
+        EXPECT_EQ(page.row->background(), row.fill);
+        const QImage image = test::picture(page.page, Theme::background());
+        // Beside the title, away from the rounded corners.
+        EXPECT_TRUE(
+            test::sameColor(image.pixelColor(page.row->width() - 20, 4), test::over(row.fill, Theme::background())));
+    }
+}
+
+TEST(MenuRowTest, ADangerRowIsBadWhetherSelectedOrNot)
+{
+    for (const bool selected : { false, true }) {
+        SCOPED_TRACE(selected);
+        MenuRowPage page({ .title = u"Delete…"_s, .glyph = KitGlyph::trash, .selected = selected, .danger = true });
+        EXPECT_EQ(page.row->titleColor(), Theme::bad());
+        EXPECT_EQ(page.row->glyphColor(), Theme::bad());
+        EXPECT_EQ(page.row->titleFont().weight(), selected ? QFont::Medium : QFont::Normal);
+    }
+    MenuRowPage plain({ .title = u"Open"_s, .glyph = KitGlyph::open });
+    EXPECT_EQ(plain.row->titleColor(), Theme::ink());
+    EXPECT_EQ(plain.row->glyphColor(), Theme::secondary());
+}
+
+TEST(MenuRowTest, TheTitleStartsAfterThePaddingOrTheGlyph)
+{
+    MenuRowPage bare({ .title = u"Open"_s });
+    EXPECT_EQ(bare.row->titleStart(), 10);
+    MenuRowPage withGlyph({ .title = u"Open"_s, .glyph = KitGlyph::open });
+    EXPECT_EQ(withGlyph.row->titleStart(), 10 + 15 + 10);
+}
+
+TEST(MenuRowTest, ALongTitleIsCutToOneLineAndTheRowStays32Tall)
+{
+    const QString title = u"A very long title that cannot possibly fit inside a narrow menu row"_s;
+    MenuRowPage page({ .title = title, .shortcut = u"Ctrl+R"_s }, 160);
+    EXPECT_EQ(page.row->height(), 32);
+    EXPECT_NE(page.row->shownTitle(), title);
+    EXPECT_TRUE(page.row->shownTitle().endsWith(u'…'));
+    EXPECT_EQ(page.row->accessibleName(), title);
+}
+
+TEST(MenuRowTest, AClickAnywhereRunsTheActionAndSelectionIsOnlyShown)
+{
+    int runs = 0;
+    MenuRowPage page({ .title = u"Open"_s, .selected = true, .action = [&runs] { ++runs; } });
+    QTest::mouseClick(page.row, Qt::LeftButton, {}, QPoint(page.row->width() - 2, 2));
+    EXPECT_EQ(runs, 1);
+    // The selected trait stays what the caller says, the click does not flip it.
+    EXPECT_TRUE(page.row->isChecked());
+}
+
+TEST(MenuRowTest, RendersEveryState)
+{
+    test::RenderSheet sheet(u"menu-row"_s, 2);
+    const auto add = [&sheet](const QString &caption, MenuRow::Props props) {
+        auto *row = new MenuRow(std::move(props));
+        row->setFixedWidth(230);
+        sheet.add(caption, row);
+    };
+    add(u"plain"_s, { .title = u"Open"_s, .glyph = KitGlyph::open, .shortcut = u"Return"_s });
+    add(u"selected"_s, { .title = u"Claude"_s, .selected = true });
+    add(u"hover"_s, { .title = u"Rename…"_s, .glyph = KitGlyph::edit, .look = KitLook::hover });
+    add(u"danger"_s,
+        { .title = u"Delete…"_s, .glyph = KitGlyph::trash, .shortcut = u"Ctrl+Backspace"_s, .danger = true });
+    add(u"submenu"_s, { .title = u"Move to"_s, .submenu = true });
+    add(u"long"_s, { .title = u"A very long title that is cut at the end of the row"_s, .shortcut = u"Ctrl+D"_s });
+    EXPECT_FALSE(sheet.renderAll().isNull());
+}
+
+} // namespace
+} // namespace quenby

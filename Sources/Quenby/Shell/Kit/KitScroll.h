@@ -8,7 +8,7 @@ namespace quenby {
 // Scroll areas drawn in the workspace's colours rather than the desktop's.
 namespace KitScroll {
 
-// The bar's track and handle from the theme.
+// The bar's track and handle from the theme, kept in step with the appearance.
 void paintFromTheme(QScrollBar &bar);
 
 // The area draws nothing of its own, so the page behind it shows, and its vertical bar

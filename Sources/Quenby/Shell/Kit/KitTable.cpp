@@ -164,7 +164,10 @@ KitTable::KitTable(Props props, QWidget *parent)
     m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroller->setWidgetResizable(false);
     KitScroll::paintFromTheme(*m_scroller->horizontalScrollBar());
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Its height follows the width (a narrow table adds the sideways scroll bar).
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setProps(std::move(props));
 }
 

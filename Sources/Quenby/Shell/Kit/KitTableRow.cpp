@@ -1,5 +1,6 @@
 #include "Shell/Kit/KitTableRow.h"
 
+#include "Shell/Kit/KitText.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
@@ -86,28 +87,10 @@ KitTableRow::KitTableRow(
     m_columns->setPadding(tableCellPadding);
     // The defaults for the text the page puts in the cells; a cell may set its own.
     setFont(WorkspaceFont::font(13));
-    applyTextColour();
-}
-
-void KitTableRow::applyTextColour()
-{
-    QPalette colours = palette();
-    const QColor text = m_props.dim ? WorkspaceTheme::text3() : WorkspaceTheme::ink();
-    if (colours.color(QPalette::WindowText) == text && colours.color(QPalette::Text) == text
-        && colours.isBrushSet(QPalette::Active, QPalette::WindowText))
-        return;
-    colours.setColor(QPalette::WindowText, text);
-    colours.setColor(QPalette::Text, text);
-    setPalette(colours);
-}
-
-bool KitTableRow::event(QEvent *event)
-{
-    // The cells take the row's text colour from its palette: follow the appearance, which
-    // reaches a child row as a palette change from its window.
-    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
-        applyTextColour();
-    return QWidget::event(event);
+    const bool dim = m_props.dim;
+    const KitText::Token text = [dim] { return dim ? WorkspaceTheme::text3() : WorkspaceTheme::ink(); };
+    KitText::follow(*this, QPalette::WindowText, text);
+    KitText::follow(*this, QPalette::Text, text);
 }
 
 void KitTableRow::addCell(QWidget *cell)

@@ -49,7 +49,6 @@ public:
     void setOutline(const QPainterPath &outline);
 
 protected:
-    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -58,7 +57,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void applyTextColour();
     [[nodiscard]] bool onTrailing(const QPoint &position) const;
     void placeTrailing();
 

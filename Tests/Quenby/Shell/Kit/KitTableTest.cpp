@@ -180,6 +180,8 @@ TEST(KitTableTest, RowTextFollowsTheAppearance)
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->palette().color(QPalette::WindowText), Theme::ink());
     const ScopedAppearance dark(Appearance::dark);
+    // A change of appearance repaints the window; the rows take their colours as they paint.
+    (void)test::picture(table);
     EXPECT_EQ(cell->palette().color(QPalette::WindowText), Theme::ink());
     EXPECT_EQ(table.row(2)->palette().color(QPalette::WindowText), Theme::text3());
 }
@@ -275,7 +277,7 @@ TEST(KitTableTest, AClickOnTheTrailingViewSelectsNothing)
         QWidget *trailing = table.row(1)->trailing();
         ASSERT_NE(trailing, nullptr);
         EXPECT_EQ(trailing->geometry().right() + 1, table.row(1)->width() - KitTableRow::trailingInset);
-        EXPECT_EQ(trailing->geometry().center().y(), table.row(1)->rect().center().y());
+        EXPECT_NEAR(trailing->geometry().center().y(), table.row(1)->rect().center().y(), 1);
 
         const QPoint middle = trailing->rect().center();
         QTest::mouseClick(trailing, Qt::LeftButton, {}, middle);

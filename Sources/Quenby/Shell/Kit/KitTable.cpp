@@ -2,7 +2,7 @@
 
 #include "Presentation/LabelCase.h"
 #include "Shell/Kit/KitDecoration.h"
-#include "Shell/Kit/KitScroll.h"
+#include "Shell/Kit/KitNarrowScroll.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitTableRow.h"
 #include "WorkspaceFont.h"
@@ -158,12 +158,6 @@ protected:
 KitTable::KitTable(Props props, QWidget *parent)
     : QWidget(parent)
 {
-    m_scroller = new QScrollArea(this);
-    m_scroller->setFrameShape(QFrame::NoFrame);
-    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroller->setWidgetResizable(false);
-    KitScroll::paintFromTheme(*m_scroller->horizontalScrollBar());
     // Its height follows the width (a narrow table adds the sideways scroll bar).
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
@@ -223,9 +217,11 @@ void KitTable::build()
     }
     body->border = new TableBorder(body);
 
-    // The scroll area deletes the body it held.
-    m_scroller->setWidget(body);
+    // The narrow scroll deletes the body it held.
+    delete m_narrow;
     m_body = body;
+    m_narrow = kitScrollsWhenNarrow(body, minimumTableWidth(), this);
+    m_narrow->show();
     updateGeometry();
     if (isVisible() || width() > 0)
         resizeEvent(nullptr);
@@ -253,7 +249,12 @@ QWidget *KitTable::header() const
 
 bool KitTable::scrolls() const
 {
-    return width() < minimumTableWidth();
+    return m_narrow->scrolls();
+}
+
+QScrollArea *KitTable::scrollArea() const
+{
+    return m_narrow->scrollArea();
 }
 
 QSize KitTable::sizeHint() const
@@ -269,16 +270,15 @@ QSize KitTable::minimumSizeHint() const
 
 int KitTable::heightForWidth(int width) const
 {
-    const int bar = width < minimumTableWidth() ? m_scroller->horizontalScrollBar()->sizeHint().height() : 0;
+    const int bar
+        = width < minimumTableWidth() ? m_narrow->scrollArea()->horizontalScrollBar()->sizeHint().height() : 0;
     return bodyHeight(width) + bar;
 }
 
 void KitTable::resizeEvent(QResizeEvent *)
 {
-    const int bodyWidth = std::max(width(), minimumTableWidth());
-    m_body->resize(bodyWidth, bodyHeight(bodyWidth));
-    m_body->place();
-    m_scroller->setGeometry(rect());
+    // The narrow scroll sizes the body to its viewport: exactly the body's height here.
+    m_narrow->setGeometry(rect());
 }
 
 void KitTable::showMenu(int row, const QPoint &globalPosition)

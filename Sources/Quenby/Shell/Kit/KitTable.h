@@ -15,6 +15,7 @@ class QScrollArea;
 
 namespace quenby {
 
+class KitNarrowScroll;
 class KitTableRow;
 
 // A bordered table of records: a header of column labels, then one row per record, in
@@ -79,6 +80,8 @@ public:
     [[nodiscard]] QWidget *header() const;
     // Whether the table is narrower than its minimum and scrolls sideways.
     [[nodiscard]] bool scrolls() const;
+    // The sideways scroller the table lies in.
+    [[nodiscard]] QScrollArea *scrollArea() const;
     // The context menu a secondary click opened last, while it is open.
     [[nodiscard]] QMenu *openMenu() const { return m_openMenu; }
 
@@ -92,14 +95,13 @@ protected:
 
 private:
     class Body;
-    friend class KitTableRow;
 
     void build();
     void showMenu(int row, const QPoint &globalPosition);
     [[nodiscard]] int bodyHeight(int width) const;
 
     Props m_props;
-    QScrollArea *m_scroller = nullptr;
+    KitNarrowScroll *m_narrow = nullptr;
     Body *m_body = nullptr;
     QPointer<QMenu> m_openMenu;
 };

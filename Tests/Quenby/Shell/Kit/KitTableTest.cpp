@@ -101,7 +101,7 @@ TEST(KitTableTest, NarrowerThanItsMinimumTheTableScrollsSidewaysAtTheMinimum)
     KitTable table(sampleProps(record));
     test::layOut(table, 400);
     EXPECT_TRUE(table.scrolls());
-    auto *scroller = table.findChild<QScrollArea *>();
+    QScrollArea *scroller = table.scrollArea();
     ASSERT_NE(scroller, nullptr);
     EXPECT_EQ(scroller->widget()->width(), 563);
     EXPECT_GT(scroller->horizontalScrollBar()->maximum(), 0);

@@ -49,6 +49,10 @@ TEST(KitColumnsLayoutTest, WidthsResolveAsTheWorkedExamplesSay)
         { agentColumns, 768, { 180, 150, 190, 150, 98 } },
         { agentColumns, 700, { 180, 133, 168, 133, 87 } },
         { agentColumns, 563, { 180, 98, 124, 98, 64 } },
+        // Widths where the fixed columns' scaled sum comes out a hair over its true value:
+        // the flexible column still gets its 180, not 179.
+        { agentColumns, 589, { 180, 104, 132, 104, 68 } },
+        { agentColumns, 678, { 180, 127, 161, 127, 83 } },
         // Below the minimum fixed columns stay at 65 % and the flexible one takes the rest.
         { agentColumns, 500, { 117, 98, 124, 98, 64 } },
         { { 200.0, 100.0 }, 400, { 200, 100 } },

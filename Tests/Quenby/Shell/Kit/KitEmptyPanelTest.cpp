@@ -146,7 +146,10 @@ TEST(KitEmptyPanelTest, Renders)
                 u"panel, centred line by line and never cut off at all."_s,
                 u"Delete all…"_s, std::nullopt },
             .primaryRole = KitRole::deleteConfirm }));
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderAll();
+    EXPECT_LT(test::RenderSheet::goldenDifference(
+                  light, test::RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-empty-light.png"_s)),
+        0.01);
 }
 
 } // namespace

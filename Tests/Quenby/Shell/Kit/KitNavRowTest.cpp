@@ -219,7 +219,10 @@ TEST(KitNavRowTest, Renders)
     auto *line = new KitDropLine;
     line->setFixedWidth(240);
     sheet.add(u"drop line"_s, line);
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderAll();
+    EXPECT_LT(test::RenderSheet::goldenDifference(
+                  light, test::RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-nav-rows-light.png"_s)),
+        0.01);
 }
 
 } // namespace

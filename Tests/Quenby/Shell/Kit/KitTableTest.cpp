@@ -347,7 +347,10 @@ TEST(KitTableTest, Renders)
     auto *empty = new KitTable(sampleProps(record, {}));
     empty->setFixedWidth(760);
     sheet.add(u"no records"_s, empty);
-    EXPECT_FALSE(sheet.renderAll().isNull());
+    const QImage light = sheet.renderAll();
+    EXPECT_LT(test::RenderSheet::goldenDifference(
+                  light, test::RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-table-light.png"_s)),
+        0.01);
 
     // Narrower than its minimum the table keeps 563 points and scrolls sideways.
     test::RenderSheet narrow(u"kit-table-narrow"_s);

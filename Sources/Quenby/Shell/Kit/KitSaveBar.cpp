@@ -1,14 +1,16 @@
 #include "Shell/Kit/KitSaveBar.h"
 
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitKeys.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitText.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
-#include <QShortcut>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -66,14 +68,18 @@ KitSaveBar::KitSaveBar(Props props, QWidget *parent)
     }
 
     // One handler per key, so a press runs the action once.
-    QWidget *scope = m_props.scope ? m_props.scope : this;
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), scope);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { runCancel(); });
-    for (const int key : { int(Qt::Key_Return), int(Qt::Key_Enter) }) {
-        auto *confirm = new QShortcut(QKeySequence(key), scope);
-        confirm->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(confirm, &QShortcut::activated, this, [this] { runConfirm(); });
+    QWidget &scope = m_props.scope ? *m_props.scope : static_cast<QWidget &>(*this);
+    // The sheet may outlive the bar: its keys then do nothing.
+    const QPointer<KitSaveBar> bar(this);
+    KitKeys::bind(scope, QKeySequence(Qt::Key_Escape), [bar] {
+        if (bar)
+            bar->runCancel();
+    });
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter }) {
+        KitKeys::bind(scope, QKeySequence(key), [bar] {
+            if (bar)
+                bar->runConfirm();
+        });
     }
 }
 

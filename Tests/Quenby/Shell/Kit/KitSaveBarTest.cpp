@@ -84,6 +84,17 @@ TEST(KitSaveBarTest, WhileDisabledReturnRunsNothingAndEscapeStillCancels)
     EXPECT_EQ(runs.confirm, 1);
 }
 
+TEST(KitSaveBarTest, ASheetThatOutlivesItsBarIgnoresTheKeys)
+{
+    Runs runs;
+    Sheet sheet(runs, false);
+    delete sheet.bar;
+    QTest::keyClick(sheet.field, Qt::Key_Return);
+    QTest::keyClick(sheet.field, Qt::Key_Escape);
+    EXPECT_EQ(runs.confirm, 0);
+    EXPECT_EQ(runs.cancel, 0);
+}
+
 TEST(KitSaveBarTest, ButtonsSitAtTheRightInTheirStylesAndALongNoteStopsAfterTwoLines)
 {
     Runs runs;

@@ -69,8 +69,9 @@ KitNavRow::KitNavRow(Props props, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setFont(WorkspaceFont::font(13));
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_props.action)
-            m_props.action();
+        // A copy: the action may hand the row new props while it runs.
+        if (const std::function<void()> action = m_props.action)
+            action();
     });
     setProps(std::move(props));
 }

@@ -198,14 +198,16 @@ void KitTable::build()
     body->header = new TableHeader(m_props.columns, columnWidths, alignments, body);
     body->rows.reserve(m_props.rows.size());
     for (int index = 0; index < m_props.rows.size(); ++index) {
+        // Each row keeps its own copy of the page's actions: an action that hands the table
+        // new props must not pull its own code out from under itself.
         KitTableRow::Props rowProps;
         rowProps.selected = m_props.selected && *m_props.selected == m_props.rows.at(index);
         rowProps.dim = m_props.dim && m_props.dim(index);
         rowProps.attention = m_props.attention && m_props.attention(index);
         if (m_props.onSelect)
-            rowProps.onSelect = [this, index] { m_props.onSelect(index); };
+            rowProps.onSelect = [onSelect = m_props.onSelect, index] { onSelect(index); };
         if (m_props.onOpen)
-            rowProps.onOpen = [this, index] { m_props.onOpen(index); };
+            rowProps.onOpen = [onOpen = m_props.onOpen, index] { onOpen(index); };
         if (m_props.menu)
             rowProps.onMenu = [this, index](const QPoint &at) { showMenu(index, at); };
         auto *row = new KitTableRow(columnWidths, alignments, std::move(rowProps), body);
@@ -217,14 +219,25 @@ void KitTable::build()
     }
     body->border = new TableBorder(body);
 
-    // The narrow scroll deletes the body it held.
-    delete m_narrow;
+    // A page commonly answers a click by handing the table new props, from inside the
+    // clicked row's own event handler: the old rows go once that handler has returned.
+    if (m_narrow) {
+        m_narrow->hide();
+        m_narrow->deleteLater();
+    }
     m_body = body;
     m_narrow = kitScrollsWhenNarrow(body, minimumTableWidth(), this);
     m_narrow->show();
     updateGeometry();
     if (isVisible() || width() > 0)
         resizeEvent(nullptr);
+}
+
+void KitTable::setSelected(std::optional<QString> selected)
+{
+    m_props.selected = std::move(selected);
+    for (int index = 0; index < m_body->rows.size(); ++index)
+        m_body->rows.at(index)->setSelected(m_props.selected && *m_props.selected == m_props.rows.at(index));
 }
 
 int KitTable::bodyHeight(int width) const
@@ -285,7 +298,8 @@ void KitTable::showMenu(int row, const QPoint &globalPosition)
 {
     if (m_openMenu)
         m_openMenu->close();
-    QMenu *menu = m_props.menu ? m_props.menu(row, this) : nullptr;
+    const std::function<QMenu *(int, QWidget *)> build = m_props.menu;
+    QMenu *menu = build ? build(row, this) : nullptr;
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -71,6 +71,8 @@ public:
     // Rebuilds every row from `props`.
     void setProps(Props props);
     [[nodiscard]] const Props &props() const { return m_props; }
+    // Moves the selection without building the rows again.
+    void setSelected(std::optional<QString> selected);
 
     [[nodiscard]] KitColumnsLayout::Widths widths() const;
     [[nodiscard]] int minimumTableWidth() const;

@@ -93,6 +93,18 @@ KitTableRow::KitTableRow(
     KitText::follow(*this, QPalette::Text, text);
 }
 
+void KitTableRow::setSelected(bool selected)
+{
+    if (m_props.selected == selected)
+        return;
+    m_props.selected = selected;
+    update();
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 void KitTableRow::addCell(QWidget *cell)
 {
     if (!cell)

@@ -36,6 +36,7 @@ public:
         QWidget *parent = nullptr);
 
     [[nodiscard]] const Props &props() const { return m_props; }
+    void setSelected(bool selected);
     void addCell(QWidget *cell);
     void setTrailing(QWidget *trailing);
     [[nodiscard]] QWidget *trailing() const { return m_trailing; }

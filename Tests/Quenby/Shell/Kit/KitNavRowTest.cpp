@@ -125,6 +125,28 @@ TEST(KitNavRowTest, CompactShowsOnlyTheGlyphAndStillTakesClicks)
     }
 }
 
+TEST(KitNavRowTest, AnActionThatHandsTheRowNewPropsRunsWhole)
+{
+    int clicks = 0;
+    QString after;
+    Column column({ .title = u"Agents"_s });
+    KitNavRow *row = column.row;
+    KitNavRow::Props props = row->props();
+    props.action = [row, &clicks, &after] {
+        ++clicks;
+        KitNavRow::Props next = row->props();
+        next.on = !next.on;
+        next.action = [] {};
+        row->setProps(next);
+        // Still running on what it captured after its own props were replaced.
+        after = u"done %1"_s.arg(clicks);
+    };
+    row->setProps(props);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(110, 17));
+    EXPECT_EQ(after, u"done 1"_s);
+    EXPECT_TRUE(row->props().on);
+}
+
 TEST(KitNavRowTest, ClicksOutsideTheRoundedCornersMissTheRow)
 {
     int clicks = 0;

@@ -217,6 +217,44 @@ TEST(KitTableTest, ClicksSelectDoubleClicksOpenAndSelectAnywhereOnTheRow)
     EXPECT_EQ(record.selected, (QList<int> { 2, 0 }));
 }
 
+TEST(KitTableTest, APageThatRebuildsTheTableFromItsClickHandlerIsSafe)
+{
+    Record record;
+    KitTable::Props props = sampleProps(record);
+    KitTable *table = nullptr;
+    props.onSelect = [&table, &record](int row) {
+        record.selected.append(row);
+        KitTable::Props next = table->props();
+        next.selected = next.rows.at(row);
+        table->setProps(next);
+    };
+    KitTable owned(props);
+    table = &owned;
+    test::layOut(owned, 700);
+    QTest::mouseClick(owned.row(1), Qt::LeftButton, {}, QPoint(40, 15));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(record.selected, QList<int> { 1 });
+    EXPECT_TRUE(owned.row(1)->props().selected);
+    test::layOut(owned, 700);
+    QTest::mouseClick(owned.row(2), Qt::LeftButton, {}, QPoint(40, 15));
+    EXPECT_EQ(record.selected, (QList<int> { 1, 2 }));
+}
+
+TEST(KitTableTest, SetSelectedMovesTheHighlightWithoutNewRows)
+{
+    Record record;
+    KitTable table(sampleProps(record));
+    test::layOut(table, 700);
+    KitTableRow *first = table.row(0);
+    table.setSelected(u"a3"_s);
+    EXPECT_EQ(table.row(0), first);
+    EXPECT_FALSE(table.row(0)->props().selected);
+    EXPECT_TRUE(table.row(2)->props().selected);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(table.row(2))->state().selected);
+    table.setSelected(std::nullopt);
+    EXPECT_FALSE(table.row(2)->props().selected);
+}
+
 TEST(KitTableTest, MissingActionsMakeClicksDoNothing)
 {
     Record record;

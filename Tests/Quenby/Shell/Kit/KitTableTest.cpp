@@ -223,10 +223,12 @@ TEST(KitTableTest, APageThatRebuildsTheTableFromItsClickHandlerIsSafe)
     KitTable::Props props = sampleProps(record);
     KitTable *table = nullptr;
     props.onSelect = [&table, &record](int row) {
-        record.selected.append(row);
         KitTable::Props next = table->props();
         next.selected = next.rows.at(row);
+        next.onSelect = [&record](int again) { record.selected.append(again); };
         table->setProps(next);
+        // Still running on what it captured after the table took new props.
+        record.selected.append(row);
     };
     KitTable owned(props);
     table = &owned;
@@ -236,6 +238,7 @@ TEST(KitTableTest, APageThatRebuildsTheTableFromItsClickHandlerIsSafe)
     EXPECT_EQ(record.selected, QList<int> { 1 });
     EXPECT_TRUE(owned.row(1)->props().selected);
     test::layOut(owned, 700);
+    // The new rows run the new action.
     QTest::mouseClick(owned.row(2), Qt::LeftButton, {}, QPoint(40, 15));
     EXPECT_EQ(record.selected, (QList<int> { 1, 2 }));
 }

@@ -1,41 +1,38 @@
 #include "Shell/TourTarget.h"
 
-#include <QHash>
-#include <QPointer>
+#include "Shell/WidgetRegistry.h"
+
 #include <QWidget>
 
 namespace quenby {
 
 namespace {
 
-QHash<TourTarget, QPointer<QWidget>> &published()
+WidgetRegistry<TourTarget> &published()
 {
-    static QHash<TourTarget, QPointer<QWidget>> table;
-    return table;
+    static WidgetRegistry<TourTarget> registry;
+    return registry;
 }
 
 } // namespace
 
 void tourTarget(QWidget *widget, std::optional<TourTarget> target)
 {
-    if (!target || widget == nullptr)
+    if (!target)
         return;
-    published().insert(*target, widget);
+    published().publish(*target, widget);
 }
 
 namespace TourTargets {
 
 QWidget *widget(TourTarget target)
 {
-    return published().value(target).data();
+    return published().widget(target);
 }
 
 std::optional<QRect> bounds(TourTarget target)
 {
-    QWidget *found = widget(target);
-    if (found == nullptr || !found->isVisible())
-        return std::nullopt;
-    return QRect(found->mapToGlobal(QPoint(0, 0)), found->size());
+    return published().bounds(target);
 }
 
 } // namespace TourTargets

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quenby {
+
+// The count at the trailing end of a sidebar row: the number in small tertiary text with
+// digits of equal width, so a changing count keeps its place. Read out as the number.
+class KitNavCount final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KitNavCount(qint64 count, QWidget *parent = nullptr);
+
+    [[nodiscard]] qint64 count() const { return m_count; }
+    void setCount(qint64 count);
+    [[nodiscard]] QString text() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    qint64 m_count = 0;
+};
+
+} // namespace quenby

@@ -1,0 +1,403 @@
+#include "Shell/Kit/KitTable.h"
+
+#include "ScopedAppearance.h"
+#include "Shell/Kit/KitKebab.h"
+#include "Shell/Kit/KitTableRow.h"
+#include "Support/RenderSheet.h"
+#include "Support/WidgetProbe.h"
+#include "WorkspaceTheme.h"
+
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+namespace Theme = WorkspaceTheme;
+
+struct Sample
+{
+    QString id;
+    QString name;
+    QString state;
+    bool ended = false;
+    bool needsYou = false;
+};
+
+const QList<Sample> samples {
+    { u"a1"_s, u"Review the parser"_s, u"Running"_s },
+    { u"a2"_s, u"Fix flaky upload test"_s, u"Waiting"_s, false, true },
+    { u"a3"_s, u"Port the settings page"_s, u"Ended"_s, true },
+};
+
+// What a page records of the table's actions.
+struct Record
+{
+    QList<int> selected;
+    QList<int> opened;
+    QList<int> menus;
+    int kebabs = 0;
+};
+
+KitTable::Props sampleProps(Record &record, const QList<Sample> &rows = samples)
+{
+    KitTable::Props props;
+    props.columns = {
+        { u"AGENT"_s, std::nullopt },
+        { u"STATE"_s, 150.0 },
+        { u"Working on"_s, 190.0 },
+        { u"Last"_s, 150.0 },
+        { u"Cost"_s, 98.0, Qt::AlignRight },
+    };
+    for (const Sample &sample : rows)
+        props.rows.append(sample.id);
+    props.dim = [rows](int row) { return rows.at(row).ended; };
+    props.attention = [rows](int row) { return rows.at(row).needsYou; };
+    props.onSelect = [&record](int row) { record.selected.append(row); };
+    props.onOpen = [&record](int row) { record.opened.append(row); };
+    props.cell = [rows](int row, int column) -> QWidget * {
+        const Sample &sample = rows.at(row);
+        const QString texts[] = { sample.name, sample.state, u"src/parser.cpp"_s, u"2 min ago"_s, u"$0.42"_s };
+        return new QLabel(texts[column]);
+    };
+    return props;
+}
+
+TEST(KitTableTest, ColumnsLineUpUnderTheirLabelsAtTheWorkedWidths)
+{
+    Record record;
+    KitTable table(sampleProps(record));
+    EXPECT_EQ(table.minimumTableWidth(), 563);
+    EXPECT_EQ(table.sizeHint().width(), 563);
+    test::layOut(table, 700);
+    ASSERT_EQ(table.rowCount(), 3);
+    EXPECT_FALSE(table.scrolls());
+
+    const QList<int> slotStarts { 0, 180, 313, 481, 614 };
+    for (int column = 0; column < 4; ++column) {
+        SCOPED_TRACE(column);
+        const QWidget *label = table.header()->findChildren<QWidget *>().at(column);
+        const QWidget *cell = table.row(1)->columns().itemAt(column)->widget();
+        EXPECT_EQ(label->mapTo(&table, QPoint(0, 0)).x(), slotStarts[column] + 12);
+        EXPECT_EQ(cell->mapTo(&table, QPoint(0, 0)).x(), slotStarts[column] + 12);
+    }
+    // The trailing column's cell ends 12 points before the slot's right end (614 + 87).
+    const QWidget *cost = table.row(0)->columns().itemAt(4)->widget();
+    EXPECT_EQ(cost->mapTo(&table, QPoint(cost->width(), 0)).x(), 614 + 87 - 12);
+}
+
+TEST(KitTableTest, NarrowerThanItsMinimumTheTableScrollsSidewaysAtTheMinimum)
+{
+    Record record;
+    KitTable table(sampleProps(record));
+    test::layOut(table, 400);
+    EXPECT_TRUE(table.scrolls());
+    QScrollArea *scroller = table.scrollArea();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->widget()->width(), 563);
+    EXPECT_GT(scroller->horizontalScrollBar()->maximum(), 0);
+    // The columns resolve exactly as at the minimum: 180, 98, 124, 98, 64 (564 in all).
+    const QWidget *last = table.row(0)->columns().itemAt(4)->widget();
+    EXPECT_EQ(last->mapTo(scroller->widget(), QPoint(last->width(), 0)).x(), 564 - 12);
+    // The bar's height joins the table's.
+    EXPECT_GT(table.heightForWidth(400), table.heightForWidth(700));
+}
+
+TEST(KitTableTest, HeaderShowsTitlesInLabelCase)
+{
+    Record record;
+    KitTable table(sampleProps(record, {}));
+    QStringList titles;
+    for (const QWidget *label : table.header()->findChildren<QWidget *>())
+        titles.append(label->accessibleName());
+    EXPECT_EQ(titles, (QStringList { u"Agent"_s, u"State"_s, u"Working on"_s, u"Last"_s, u"Cost"_s }));
+}
+
+TEST(KitTableTest, WithoutRecordsOnlyTheHeaderShowsAndItsLineFallsUnderTheEdge)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    Record record;
+    KitTable table(sampleProps(record, {}));
+    test::layOut(table, 600);
+    EXPECT_EQ(table.rowCount(), 0);
+    EXPECT_EQ(table.height(), KitTable::headerHeight - 1);
+    const QImage image = test::picture(table, Theme::background());
+    // The last line of pixels is the border, not the header's strong line.
+    const QColor head = test::over(Theme::surfaceHead(), test::over(Theme::surface(), Theme::background()));
+    const QColor border = test::over(Theme::line(), head);
+    EXPECT_TRUE(test::sameColor(image.pixelColor(300, table.height() - 1), border, 3))
+        << image.pixelColor(300, table.height() - 1).name().toStdString();
+    // Between two labels: the head's fill.
+    EXPECT_TRUE(test::sameColor(image.pixelColor(150, 4), head, 3));
+}
+
+TEST(KitTableTest, RowsShowSelectionDimTextAttentionAndTheirRule)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    Record record;
+    KitTable::Props props = sampleProps(record);
+    props.selected = u"a2"_s;
+    KitTable table(props);
+    test::layOut(table, 700);
+
+    EXPECT_FALSE(table.row(0)->props().selected);
+    EXPECT_TRUE(table.row(1)->props().selected);
+    EXPECT_FALSE(table.row(2)->props().selected);
+    EXPECT_EQ(table.row(0)->palette().color(QPalette::WindowText), Theme::ink());
+    EXPECT_EQ(table.row(2)->palette().color(QPalette::WindowText), Theme::text3());
+
+    const QImage image = test::picture(table, Theme::background());
+    const KitTableRow &selected = *table.row(1);
+    const QPoint inside = selected.mapTo(&table, QPoint(300, 3));
+    EXPECT_TRUE(test::sameColor(image.pixelColor(inside), Theme::selected(), 3));
+    // The attention bar: 3 points of warnDot at the row's leading edge, inside the border.
+    const QPoint bar = selected.mapTo(&table, QPoint(2, selected.height() / 2));
+    EXPECT_TRUE(test::sameColor(image.pixelColor(bar), Theme::warnDot(), 3));
+    const QPoint pastBar = selected.mapTo(&table, QPoint(4, selected.height() / 2));
+    EXPECT_TRUE(test::sameColor(image.pixelColor(pastBar), Theme::selected(), 3));
+    // The first row's rule along its bottom.
+    const KitTableRow &first = *table.row(0);
+    const QPoint rule = first.mapTo(&table, QPoint(300, first.height() - 1));
+    EXPECT_TRUE(test::sameColor(image.pixelColor(rule), test::over(Theme::line(), Theme::surface()), 3));
+}
+
+TEST(KitTableTest, RowTextFollowsTheAppearance)
+{
+    const ScopedAppearance light(Appearance::light);
+    Record record;
+    KitTable table(sampleProps(record));
+    test::layOut(table, 700);
+    const QLabel *cell = qobject_cast<QLabel *>(table.row(0)->columns().itemAt(0)->widget());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->palette().color(QPalette::WindowText), Theme::ink());
+    const ScopedAppearance dark(Appearance::dark);
+    // A change of appearance repaints the window; the rows take their colours as they paint.
+    (void)test::picture(table);
+    EXPECT_EQ(cell->palette().color(QPalette::WindowText), Theme::ink());
+    EXPECT_EQ(table.row(2)->palette().color(QPalette::WindowText), Theme::text3());
+}
+
+TEST(KitTableTest, SelectionMatchingNoRecordHighlightsNone)
+{
+    Record record;
+    for (const std::optional<QString> &selected : { std::optional<QString>(), std::optional<QString>(u"gone"_s) }) {
+        SCOPED_TRACE(selected.value_or(u"none"_s).toStdString());
+        KitTable::Props props = sampleProps(record);
+        props.selected = selected;
+        KitTable table(props);
+        for (int i = 0; i < table.rowCount(); ++i)
+            EXPECT_FALSE(table.row(i)->props().selected);
+    }
+}
+
+TEST(KitTableTest, ClicksSelectDoubleClicksOpenAndSelectAnywhereOnTheRow)
+{
+    Record record;
+    KitTable table(sampleProps(record));
+    test::layOut(table, 700);
+    // Empty space in a cell's padding takes the click as well as the text.
+    QTest::mouseClick(table.row(2), Qt::LeftButton, {}, QPoint(600, 3));
+    EXPECT_EQ(record.selected, QList<int> { 2 });
+    // A double click arrives as a click and then the double click: it selects and opens.
+    QTest::mouseClick(table.row(0), Qt::LeftButton, {}, QPoint(40, 15));
+    QTest::mouseDClick(table.row(0), Qt::LeftButton, {}, QPoint(40, 15));
+    EXPECT_EQ(record.opened, QList<int> { 0 });
+    EXPECT_EQ(record.selected, (QList<int> { 2, 0 }));
+    // A secondary press does not select.
+    QTest::mouseClick(table.row(1), Qt::RightButton, {}, QPoint(40, 15));
+    EXPECT_EQ(record.selected, (QList<int> { 2, 0 }));
+}
+
+TEST(KitTableTest, APageThatRebuildsTheTableFromItsClickHandlerIsSafe)
+{
+    Record record;
+    KitTable::Props props = sampleProps(record);
+    KitTable *table = nullptr;
+    props.onSelect = [&table, &record](int row) {
+        KitTable::Props next = table->props();
+        next.selected = next.rows.at(row);
+        next.onSelect = [&record](int again) { record.selected.append(again); };
+        table->setProps(next);
+        // Still running on what it captured after the table took new props.
+        record.selected.append(row);
+    };
+    KitTable owned(props);
+    table = &owned;
+    test::layOut(owned, 700);
+    QTest::mouseClick(owned.row(1), Qt::LeftButton, {}, QPoint(40, 15));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(record.selected, QList<int> { 1 });
+    EXPECT_TRUE(owned.row(1)->props().selected);
+    test::layOut(owned, 700);
+    // The new rows run the new action.
+    QTest::mouseClick(owned.row(2), Qt::LeftButton, {}, QPoint(40, 15));
+    EXPECT_EQ(record.selected, (QList<int> { 1, 2 }));
+}
+
+TEST(KitTableTest, SetSelectedMovesTheHighlightWithoutNewRows)
+{
+    Record record;
+    KitTable table(sampleProps(record));
+    test::layOut(table, 700);
+    KitTableRow *first = table.row(0);
+    table.setSelected(u"a3"_s);
+    EXPECT_EQ(table.row(0), first);
+    EXPECT_FALSE(table.row(0)->props().selected);
+    EXPECT_TRUE(table.row(2)->props().selected);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(table.row(2))->state().selected);
+    table.setSelected(std::nullopt);
+    EXPECT_FALSE(table.row(2)->props().selected);
+}
+
+TEST(KitTableTest, MissingActionsMakeClicksDoNothing)
+{
+    Record record;
+    KitTable::Props props = sampleProps(record);
+    props.onSelect = nullptr;
+    props.onOpen = nullptr;
+    KitTable table(props);
+    test::layOut(table, 700);
+    QTest::mouseDClick(table.row(0), Qt::LeftButton, {}, QPoint(40, 15));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(40, 15), table.row(0)->mapToGlobal(QPoint(40, 15)));
+    QApplication::sendEvent(table.row(0), &menuEvent);
+    EXPECT_TRUE(record.selected.isEmpty());
+    EXPECT_TRUE(record.opened.isEmpty());
+    EXPECT_EQ(table.openMenu(), nullptr);
+}
+
+TEST(KitTableTest, SecondaryClickShowsTheMenuBuiltForThatRow)
+{
+    Record record;
+    KitTable::Props props = sampleProps(record);
+    props.menu = [&record](int row, QWidget *parent) {
+        record.menus.append(row);
+        auto *menu = new QMenu(parent);
+        menu->addAction(u"Open"_s);
+        menu->addAction(u"Delete…"_s);
+        return menu;
+    };
+    KitTable table(props);
+    test::layOut(table, 700);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(40, 15), table.row(1)->mapToGlobal(QPoint(40, 15)));
+    QApplication::sendEvent(table.row(1), &menuEvent);
+    EXPECT_EQ(record.menus, QList<int> { 1 });
+    ASSERT_NE(table.openMenu(), nullptr);
+    EXPECT_EQ(table.openMenu()->actions().size(), 2);
+    EXPECT_TRUE(record.selected.isEmpty());
+    table.openMenu()->close();
+}
+
+TEST(KitTableTest, AClickOnTheTrailingViewSelectsNothing)
+{
+    for (const bool button : { true, false }) {
+        SCOPED_TRACE(button ? "kebab" : "label");
+        Record record;
+        KitTable::Props props = sampleProps(record);
+        props.menu = [&record](int row, QWidget *parent) {
+            record.menus.append(row);
+            return new QMenu(parent);
+        };
+        // A kebab takes its clicks; a plain label lets them through to the row beneath,
+        // which must still leave them alone.
+        props.trailing = [&record, button](int) -> QWidget * {
+            if (button)
+                return new KitKebab({ .label = u"More"_s, .action = [&record] { ++record.kebabs; } });
+            return new QLabel(u"•••"_s);
+        };
+        KitTable table(props);
+        test::layOut(table, 700);
+        QWidget *trailing = table.row(1)->trailing();
+        ASSERT_NE(trailing, nullptr);
+        EXPECT_EQ(trailing->geometry().right() + 1, table.row(1)->width() - KitTableRow::trailingInset);
+        EXPECT_NEAR(trailing->geometry().center().y(), table.row(1)->rect().center().y(), 1);
+
+        const QPoint middle = trailing->rect().center();
+        QTest::mouseClick(trailing, Qt::LeftButton, {}, middle);
+        QTest::mouseDClick(trailing, Qt::LeftButton, {}, middle);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, middle, trailing->mapToGlobal(middle));
+        QApplication::sendEvent(trailing, &menuEvent);
+        EXPECT_TRUE(record.selected.isEmpty());
+        EXPECT_TRUE(record.opened.isEmpty());
+        EXPECT_TRUE(record.menus.isEmpty());
+        EXPECT_EQ(record.kebabs > 0, button);
+    }
+}
+
+TEST(KitTableTest, ATallCellSetsTheRowHeightAndTheOthersCentre)
+{
+    Record record;
+    KitTable::Props props = sampleProps(record);
+    props.cell = [](int, int column) -> QWidget * {
+        auto *cell = new QWidget;
+        cell->setFixedSize(30, column == 1 ? 44 : 16);
+        return cell;
+    };
+    KitTable table(props);
+    test::layOut(table, 700);
+    const KitTableRow &row = *table.row(0);
+    EXPECT_EQ(row.height(), 64);
+    EXPECT_EQ(row.columns().itemAt(0)->widget()->geometry().center().y(), row.rect().center().y());
+}
+
+TEST(KitTableTest, EveryRowIsBuiltAndReadsAsOneSelectedElement)
+{
+    Record record;
+    QList<Sample> many;
+    for (int i = 0; i < 60; ++i)
+        many.append({ u"r%1"_s.arg(i), u"Agent %1"_s.arg(i), u"Running"_s });
+    KitTable::Props props = sampleProps(record, many);
+    props.selected = u"r59"_s;
+    KitTable table(props);
+    test::layOut(table, 700);
+    ASSERT_EQ(table.rowCount(), 60);
+    // Rows far below any window are laid out all the same.
+    EXPECT_GT(table.row(59)->geometry().top(), 1500);
+    EXPECT_EQ(table.row(59)->columns().itemAt(0)->widget()->width() > 0, true);
+
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(table.row(59));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->text(QAccessible::Name).startsWith(u"Agent 59, Running"_s));
+    EXPECT_TRUE(row->state().selected);
+    EXPECT_EQ(row->childCount(), 0);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(table.row(0))->state().selected);
+}
+
+TEST(KitTableTest, Renders)
+{
+    test::RenderSheet sheet(u"kit-table"_s);
+    Record record;
+    KitTable::Props props = sampleProps(record);
+    props.selected = u"a1"_s;
+    // The ••• button lies over a column kept free for it.
+    props.columns.append({ QString(), 44.0 });
+    props.cell = [cell = props.cell](
+                     int row, int column) -> QWidget * { return column < 5 ? cell(row, column) : new QWidget; };
+    props.trailing = [](int) -> QWidget * { return new KitKebab({ .label = u"More"_s }); };
+    auto *table = new KitTable(props);
+    table->setFixedWidth(760);
+    sheet.add(u"wide, selected, dim, attention, trailing"_s, table);
+    auto *empty = new KitTable(sampleProps(record, {}));
+    empty->setFixedWidth(760);
+    sheet.add(u"no records"_s, empty);
+    const QImage light = sheet.renderAll();
+    EXPECT_LT(test::RenderSheet::goldenDifference(
+                  light, test::RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-table-light.png"_s)),
+        0.01);
+
+    // Narrower than its minimum the table keeps 563 points and scrolls sideways.
+    test::RenderSheet narrow(u"kit-table-narrow"_s);
+    narrow.add(u"narrow: scrolls sideways"_s, new KitTable(sampleProps(record)));
+    EXPECT_FALSE(narrow.renderAll(460).isNull());
+}
+
+} // namespace
+} // namespace quenby

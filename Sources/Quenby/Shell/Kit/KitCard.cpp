@@ -9,6 +9,7 @@
 #include "WorkspaceShadow.h"
 #include "WorkspaceTheme.h"
 
+#include <QBoxLayout>
 #include <QPainter>
 
 namespace quenby {

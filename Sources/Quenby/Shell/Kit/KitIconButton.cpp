@@ -49,7 +49,7 @@ void KitIconButton::setProps(Props props)
 
 KitIconButtonStyle::Face KitIconButton::face() const
 {
-    return { .enabled = isEnabled(), .pressed = isDown(), .hovering = m_hovering };
+    return { .enabled = isEnabled(), .pressed = isDown(), .hovering = hovering() };
 }
 
 QSize KitIconButton::sizeHint() const
@@ -68,7 +68,7 @@ bool KitIconButton::event(QEvent *event)
 {
     if (const std::optional<bool> over
         = KitHover::over(*event, [this](const QPoint &position) { return hitButton(position); }))
-        setHovering(*over);
+        m_hover->set(*over);
     return QAbstractButton::event(event);
 }
 
@@ -79,12 +79,9 @@ void KitIconButton::changeEvent(QEvent *event)
         update();
 }
 
-void KitIconButton::setHovering(bool hovering)
+bool KitIconButton::hovering() const
 {
-    if (hovering == m_hovering)
-        return;
-    m_hovering = hovering;
-    m_hover->set(hovering);
+    return m_hover->target();
 }
 
 void KitIconButton::paintEvent(QPaintEvent *)

@@ -44,7 +44,7 @@ public:
 
     [[nodiscard]] KitIconButtonStyle iconStyle() const { return { m_props.size, m_props.color }; }
     [[nodiscard]] KitIconButtonStyle::Face face() const;
-    [[nodiscard]] bool hovering() const { return m_hovering; }
+    [[nodiscard]] bool hovering() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
@@ -56,10 +56,7 @@ protected:
     [[nodiscard]] bool hitButton(const QPoint &position) const override;
 
 private:
-    void setHovering(bool hovering);
-
     Props m_props;
-    bool m_hovering = false;
     std::unique_ptr<KitFade> m_hover;
 };
 

@@ -53,7 +53,7 @@ QColor KitKebab::background() const
 {
     if (m_props.on)
         return WorkspaceTheme::pressed();
-    if (m_hovering)
+    if (hovering())
         return WorkspaceTheme::hover();
     return QColor(Qt::transparent);
 }
@@ -79,16 +79,13 @@ bool KitKebab::event(QEvent *event)
 {
     if (const std::optional<bool> over
         = KitHover::over(*event, [this](const QPoint &position) { return hitButton(position); }))
-        setHovering(*over);
+        m_hover->set(*over);
     return QAbstractButton::event(event);
 }
 
-void KitKebab::setHovering(bool hovering)
+bool KitKebab::hovering() const
 {
-    if (hovering == m_hovering)
-        return;
-    m_hovering = hovering;
-    m_hover->set(hovering);
+    return m_hover->target();
 }
 
 void KitKebab::paintEvent(QPaintEvent *)

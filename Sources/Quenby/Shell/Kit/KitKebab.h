@@ -35,7 +35,7 @@ public:
 
     void setProps(Props props);
     [[nodiscard]] const Props &props() const { return m_props; }
-    [[nodiscard]] bool hovering() const { return m_hovering; }
+    [[nodiscard]] bool hovering() const;
 
     // The circle's fill and the dots' colour in the present state, settled.
     [[nodiscard]] QColor background() const;
@@ -50,10 +50,7 @@ protected:
     [[nodiscard]] bool hitButton(const QPoint &position) const override;
 
 private:
-    void setHovering(bool hovering);
-
     Props m_props;
-    bool m_hovering = false;
     std::unique_ptr<KitFade> m_hover;
 };
 

@@ -53,16 +53,13 @@ bool KitSidebarAdd::event(QEvent *event)
 {
     if (const std::optional<bool> over
         = KitHover::over(*event, [this](const QPoint &position) { return hitButton(position); }))
-        setHovering(*over);
+        m_hover->set(*over);
     return QAbstractButton::event(event);
 }
 
-void KitSidebarAdd::setHovering(bool hovering)
+bool KitSidebarAdd::hovering() const
 {
-    if (hovering == m_hovering)
-        return;
-    m_hovering = hovering;
-    m_hover->set(hovering);
+    return m_hover->target();
 }
 
 void KitSidebarAdd::paintEvent(QPaintEvent *)

@@ -35,8 +35,8 @@ public:
 
     void setProps(Props props);
     [[nodiscard]] const Props &props() const { return m_props; }
-    [[nodiscard]] bool hovering() const { return m_hovering; }
-    [[nodiscard]] SidebarPlusStyle::Face face() const { return { isDown(), m_hovering }; }
+    [[nodiscard]] bool hovering() const;
+    [[nodiscard]] SidebarPlusStyle::Face face() const { return { isDown(), hovering() }; }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
@@ -47,10 +47,7 @@ protected:
     [[nodiscard]] bool hitButton(const QPoint &position) const override;
 
 private:
-    void setHovering(bool hovering);
-
     Props m_props;
-    bool m_hovering = false;
     std::unique_ptr<KitFade> m_hover;
     std::unique_ptr<KitFade> m_press;
 };

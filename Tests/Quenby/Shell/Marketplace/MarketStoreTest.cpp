@@ -155,6 +155,10 @@ TEST_F(MarketStoreTest, AnAnswerIsFreshBelowFiveMinutesAndStaleFromThenOn)
         EXPECT_TRUE(asked.done) << "returned at once, whatever its age";
         EXPECT_EQ(asked.answer, u"first"_s);
         EXPECT_EQ(held.started, entry.rereads ? 2 : 1);
+        if (entry.rereads) {
+            held.answer(1, u"again"_s);
+            EXPECT_TRUE(spinFor([&] { return aged.generation() == 1u; }));
+        }
         clock->advance(-entry.age);
     }
 }
@@ -190,6 +194,10 @@ TEST_F(MarketStoreTest, AFailedReReadKeepsTheStaleAnswerAndTheNextAskTriesAgain)
     ASSERT_TRUE(spinFor([&] { return askNow(marketSearchKey).answer == u"old"_s && reads.started == 3; }));
     EXPECT_EQ(store.generation(), 0u);
     EXPECT_EQ(store.peek<QString>(marketSearchKey), u"old"_s);
+
+    reads.answer(2, u"new"_s);
+    ASSERT_TRUE(spinFor([&] { return store.generation() == 1u; }));
+    EXPECT_EQ(store.peek<QString>(marketSearchKey), u"new"_s);
 }
 
 TEST_F(MarketStoreTest, AsksOfAMissingKeyShareOneRead)

@@ -4,6 +4,7 @@
 #include "Account/LarkwellAccount.h"
 #include "AppActivity.h"
 #include "Notifier.h"
+#include "Shell/Marketplace/MarketStore.h"
 #include "Shell/McpIconImages.h"
 #include "Shell/PlatformRepositories.h"
 
@@ -105,6 +106,7 @@ PlatformModel::PlatformModel(Services services, QObject *parent)
         m_services.sleep = &pauseFor;
     if (!m_services.planRefresh)
         m_services.planRefresh = &PlanRefresh::shared();
+    m_market = std::make_unique<MarketStore>(m_services.clock);
     // Areas whose list change hook must run from the first list on are made here.
     area<PlatformRepositories>();
 }

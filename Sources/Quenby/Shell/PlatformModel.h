@@ -68,6 +68,7 @@ struct ApprovalAlerts;
 class Clock;
 class DefaultsStore;
 class LarkwellAccount;
+class MarketStore;
 class Notifier;
 class PlanRefresh;
 class UrlOpener;
@@ -203,6 +204,9 @@ public:
     // Where the model and its companions remember values; none in sample models.
     [[nodiscard]] const std::shared_ptr<DefaultsStore> &localDefaults() const;
     [[nodiscard]] BoardsLink *boards() const { return m_boards.data(); }
+    // The marketplace answer cache both marketplaces read through; made with the model, on the
+    // model's clock, and never replaced.
+    [[nodiscard]] MarketStore &market() const { return *m_market; }
     // The agent whose page is on screen.
     [[nodiscard]] const std::optional<QString> &inFront() const { return m_inFront; }
     [[nodiscard]] bool seeded() const;
@@ -490,6 +494,7 @@ private:
     QMap<QString, MoveRefusal> m_moveRefusals;
     NoticeDismissals m_dismissals;
     QPointer<BoardsLink> m_boards;
+    std::unique_ptr<MarketStore> m_market;
     std::optional<QString> m_inFront;
     AgentListReads m_listReads;
     NewProfileTemplate m_newProfile;

@@ -38,9 +38,13 @@ protected:
         ASSERT_TRUE(m_server.waitForStarted());
         QByteArray number;
         const QDeadlineTimer deadline(realDragPatienceMs);
-        while (!number.contains('\n') && !deadline.hasExpired() && m_server.waitForReadyRead(500))
+        // A loaded machine may take a while to bring the server up: wait for its line until the
+        // deadline or until it ends, not just for one quiet moment.
+        while (!number.contains('\n') && !deadline.hasExpired() && m_server.state() != QProcess::NotRunning) {
+            m_server.waitForReadyRead(200);
             number += m_server.readAllStandardOutput();
-        ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display";
+        }
+        ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display: " << m_server.readAllStandardError().toStdString();
         m_display = u":"_s + QString::fromLatin1(number.trimmed());
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

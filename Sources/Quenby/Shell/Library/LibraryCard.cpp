@@ -1,0 +1,209 @@
+#include "Shell/Library/LibraryCard.h"
+
+#include "AdaptiveColor.h"
+#include "BlurredShadow.h"
+#include "Shell/Kit/KitHover.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/KitShape.h"
+#include "Shell/Kit/RowContextMenu.h"
+#include "Shell/Kit/RowMenuButton.h"
+#include "Shell/Library/LibraryChipRun.h"
+#include "Shell/Library/LibraryDescription.h"
+#include "Shell/Library/LibraryLine.h"
+#include "WorkspaceTheme.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+namespace {
+
+// The lit card's own shadow: black at 0.08 in both appearances, blur 8, 3 down.
+constexpr AdaptiveColor litCardShadow = AdaptiveColor::rgba(0x000000, 0.08f, 0x000000, 0.08f);
+constexpr qreal litCardBlur = 8;
+constexpr QPointF litCardDrop(0, 3);
+// Room the title line keeps free under the ••• button.
+constexpr int cardMenuRoom = 30;
+constexpr int cardFootHeight = 24;
+
+} // namespace
+
+LibraryCard::LibraryCard(Props props, LibraryItemViews views, QWidget *parent)
+    : QWidget(parent)
+    , m_props(std::move(props))
+    , m_views(views)
+    , m_shadow(std::make_unique<BlurredShadow>())
+{
+    const LibraryItem &item = m_props.item;
+    setAttribute(Qt::WA_Hover);
+    KitOutsetItem::reserve(*this, band);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    // The accessible kind is chosen before naming, which may already ask for the interface.
+    LibraryItemParts::markAccessible(*this, [this] { return m_props.item.selected; });
+    KitIdentity::set(*this, u"library-card"_s, item.title);
+
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(band + padding, band + padding, band + padding, band + padding);
+    stack->setSpacing(10);
+
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    head->addWidget(LibraryItemParts::tileFrame(m_views.tile), 0, Qt::AlignVCenter);
+    auto *titleBlock = new QVBoxLayout;
+    titleBlock->setSpacing(2);
+    QWidget *titleLine = LibraryItemParts::titleLine(item, m_title);
+    if (!item.menu.isEmpty())
+        titleLine->layout()->setContentsMargins(0, 0, cardMenuRoom, 0);
+    titleBlock->addWidget(titleLine);
+    if (m_views.meta)
+        titleBlock->addWidget(m_views.meta);
+    head->addLayout(titleBlock, 1);
+    stack->addLayout(head);
+
+    if (!item.description.isEmpty()) {
+        m_description = new LibraryDescription(item.description);
+        stack->addWidget(m_description);
+    }
+    // A card shows chips only when there are names to draw: a lone "+3" would name nothing.
+    if (!item.chips.shown.isEmpty()) {
+        m_chips = new LibraryChipRun(item.chips);
+        stack->addWidget(m_chips);
+    }
+    stack->addStretch(1);
+
+    auto *foot = new QWidget;
+    foot->setMinimumHeight(cardFootHeight);
+    auto *footRow = new QHBoxLayout(foot);
+    footRow->setContentsMargins(0, 0, 0, 0);
+    footRow->setSpacing(8);
+    if (m_views.state)
+        footRow->addWidget(m_views.state, 0, Qt::AlignVCenter);
+    footRow->addSpacerItem(new QSpacerItem(6, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    if (m_views.action)
+        footRow->addWidget(m_views.action, 0, Qt::AlignVCenter);
+    stack->addWidget(foot);
+
+    if (!item.menu.isEmpty()) {
+        m_menu = new RowMenuButton({ item.menu, true, LibraryItemParts::menuLabel(item.title), item.runMenu }, this);
+        m_menu->raise();
+    }
+    RowContextMenu::attach(*this, item.menu, item.runMenu);
+}
+
+LibraryCard::~LibraryCard() = default;
+
+void LibraryCard::setHovering(bool hovering)
+{
+    if (hovering == m_hovering)
+        return;
+    m_hovering = hovering;
+    update();
+}
+
+bool LibraryCard::hasHeightForWidth() const
+{
+    return true;
+}
+
+int LibraryCard::heightForWidth(int width) const
+{
+    int height = layout()->totalHeightForWidth(width);
+    if (m_description)
+        height = std::max(height, describedHeight + 2 * band);
+    return height;
+}
+
+QSize LibraryCard::sizeHint() const
+{
+    const int width = layout()->totalSizeHint().width();
+    return QSize(width, heightForWidth(width));
+}
+
+QSize LibraryCard::minimumSizeHint() const
+{
+    QSize least = layout()->totalMinimumSize();
+    if (m_description)
+        least.setHeight(std::max(least.height(), describedHeight + 2 * band));
+    return least;
+}
+
+void LibraryCard::placeMenu()
+{
+    if (!m_menu)
+        return;
+    const QRect body = KitOutsetItem::body(*this);
+    const QMargins menuBand = KitOutsetItem::margins(*m_menu);
+    const QSize square = m_menu->sizeHint().shrunkBy(menuBand);
+    const QRect spot(QPoint(body.right() + 1 - padding - square.width(), body.top() + padding - 1), square);
+    m_menu->setGeometry(spot.marginsAdded(menuBand));
+}
+
+void LibraryCard::resizeEvent(QResizeEvent *)
+{
+    placeMenu();
+}
+
+void LibraryCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF body = KitOutsetItem::body(*this);
+    const QPainterPath shape = KitShape::roundedRect(body, radius);
+    if (lit())
+        m_shadow->paint(painter, shape, litCardShadow.resolve(), litCardBlur, litCardDrop);
+    painter.fillPath(shape, WorkspaceTheme::surface());
+    if (m_props.item.attention) {
+        QPainterPath bar;
+        bar.addRect(QRectF(body.left(), body.top() + 1, LibraryItemParts::attentionWidth, body.height() - 2));
+        painter.fillPath(bar.intersected(shape), WorkspaceTheme::warnDot());
+    }
+    KitShape::strokeInside(painter, body, radius, lit() ? WorkspaceTheme::lineStrong() : WorkspaceTheme::line());
+}
+
+bool LibraryCard::event(QEvent *event)
+{
+    // Only the rounded card counts, not the shadow band that reaches over its neighbours.
+    if (const auto over = KitHover::over(*event, [this](const QPoint &at) { return onBody(at); }))
+        setHovering(*over);
+    return QWidget::event(event);
+}
+
+bool LibraryCard::onBody(const QPoint &position) const
+{
+    return KitShape::roundedRect(KitOutsetItem::body(*this), radius).contains(QPointF(position));
+}
+
+void LibraryCard::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton && onBody(event->position().toPoint());
+    if (m_pressed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void LibraryCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && onBody(event->position().toPoint());
+    m_pressed = false;
+    if (click && m_props.item.open)
+        m_props.item.open();
+}
+
+void LibraryCard::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The press of a double click still counts as a click (its release runs `open`).
+    m_pressed = event->button() == Qt::LeftButton && onBody(event->position().toPoint());
+    if (m_pressed && m_props.onOpen)
+        m_props.onOpen();
+}
+
+} // namespace quenby

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quenby {
+
+// A card's description: secondary text in at most two lines with 2 points between them, the
+// second cut with an ellipsis when the text runs on.
+class LibraryDescription final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int maxLines = 2;
+    static constexpr qreal leading = 2;
+
+    explicit LibraryDescription(const QString &text, QWidget *parent = nullptr);
+
+    [[nodiscard]] const QString &text() const { return m_text; }
+    // The lines drawn at `width`.
+    [[nodiscard]] QStringList linesAt(int width) const;
+
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+};
+
+} // namespace quenby

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+#include <functional>
+
+namespace quenby {
+
+// One line of text shortened with an ellipsis where `truncation` says once it runs out of
+// room. It narrows with the room its container gives it (its minimum width is 0) and reads
+// as static text. The colour is a token, resolved when it paints.
+class LibraryLine : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Props
+    {
+        QString text;
+        QFont font;
+        std::function<QColor()> color;
+        Qt::TextElideMode truncation = Qt::ElideRight;
+    };
+
+    explicit LibraryLine(Props props, QWidget *parent = nullptr);
+
+    [[nodiscard]] const Props &props() const { return m_props; }
+    void setProps(Props props);
+    void setText(const QString &text);
+
+    // The text as drawn at the present width.
+    [[nodiscard]] QString shownText() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Props m_props;
+};
+
+} // namespace quenby

@@ -1,0 +1,12 @@
+#include "Shell/Library/LibraryMeta.h"
+
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
+
+namespace quenby {
+
+LibraryMeta::LibraryMeta(const QString &text, Qt::TextElideMode truncation, QWidget *parent)
+    : LibraryLine({ text, WorkspaceFont::font(11), &WorkspaceTheme::text3, truncation }, parent)
+{ }
+
+} // namespace quenby

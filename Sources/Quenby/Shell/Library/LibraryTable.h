@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+namespace quenby {
+
+class LibraryTableHead;
+
+// The rounded box of a library list: the column labels when there are any, then the rows
+// and group heads the page gives, one under the other. The last row's bottom rule falls
+// just outside the box, so the last row ends on the border instead of doubling it. Rows
+// keep inside its rounded corners; it does not scroll.
+class LibraryTable final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr qreal radius = 18;
+
+    LibraryTable(QStringList columns, const QList<QWidget *> &content, QWidget *parent = nullptr);
+
+    [[nodiscard]] LibraryTableHead *head() const { return m_head; }
+    [[nodiscard]] const QList<QWidget *> &content() const { return m_content; }
+
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class Border;
+
+    [[nodiscard]] int contentHeight(QWidget &piece, int width) const;
+    void place();
+
+    LibraryTableHead *m_head = nullptr;
+    QList<QWidget *> m_content;
+    QWidget *m_border = nullptr;
+};
+
+} // namespace quenby

@@ -1,0 +1,227 @@
+#include "Shell/Library/LibraryCard.h"
+
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/RowContextMenu.h"
+#include "Shell/Kit/RowMenuButton.h"
+#include "Shell/Library/LibraryChipRun.h"
+#include "Shell/Library/LibraryLine.h"
+#include "Shell/Library/LibraryMeta.h"
+#include "Shell/Library/LibraryState.h"
+#include "Support/WidgetProbe.h"
+#include "WorkspaceTheme.h"
+
+#include <QAccessible>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quenby;
+using namespace quenby::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct LightCards
+{
+    LightCards() { WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::light); }
+    ~LightCards() { WorkspaceTheme::setAppearanceOverride(std::nullopt); }
+};
+
+LibraryItem cardItem()
+{
+    LibraryItem item;
+    item.title = u"Reviewer"_s;
+    item.chips = LibraryViews::chips({ u"github"_s, u"linear"_s, u"sentry"_s }, 2);
+    item.menu = { RowAction::open, RowAction::rename, RowAction::remove };
+    return item;
+}
+
+LibraryItemViews cardViews()
+{
+    return { nullptr, new LibraryMeta(u"3 skills · 2 connections"_s),
+        new LibraryState(u"2 UPDATES"_s, LibraryState::Tone::update), nullptr };
+}
+
+QPoint bodyCentre(const LibraryCard &card)
+{
+    return KitOutsetItem::body(card).center();
+}
+
+} // namespace
+
+TEST(LibraryCardTest, ShowsChipsTheRemainderAndTheStatePillInLabelForm)
+{
+    LibraryItem item = cardItem();
+    item.chips = LibraryViews::chips({ u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s, u"h"_s, u"i"_s, u"j"_s,
+                                         u"k"_s, u"l"_s, u"m"_s, u"n"_s, u"o"_s },
+        3);
+    LibraryItemViews views = cardViews();
+    auto *state = static_cast<LibraryState *>(views.state);
+    LibraryCard card({ item, {} }, views);
+    layOut(card, 320);
+    ASSERT_NE(card.chipsView(), nullptr);
+    EXPECT_TRUE(shownIn(card, card.chipsView()));
+    EXPECT_EQ(card.chipsView()->shownTexts(), QStringList({ u"a"_s, u"b"_s, u"c"_s, u"+12"_s }));
+    EXPECT_EQ(state->shownText(), u"2 updates"_s);
+    EXPECT_TRUE(shownIn(card, state));
+}
+
+TEST(LibraryCardTest, NoChipsLineWithoutShownNamesWhateverMoreSays)
+{
+    for (const int more : { 0, 3 }) {
+        SCOPED_TRACE(more);
+        LibraryItem item = cardItem();
+        item.chips = { {}, more };
+        LibraryCard card({ item, {} }, cardViews());
+        layOut(card, 320);
+        EXPECT_EQ(card.chipsView(), nullptr);
+        EXPECT_EQ(card.findChild<LibraryChipRun *>(), nullptr);
+    }
+}
+
+TEST(LibraryCardTest, DescriptionGivesTheCardItsLeastHeight)
+{
+    LibraryItem plain = cardItem();
+    LibraryCard without({ plain, {} }, cardViews());
+    layOut(without, 320);
+    EXPECT_EQ(without.descriptionView(), nullptr);
+    EXPECT_LT(KitOutsetItem::frame(without).height(), LibraryCard::describedHeight);
+
+    LibraryItem described = cardItem();
+    described.description = u"Reviews"_s;
+    LibraryCard with({ described, {} }, cardViews());
+    layOut(with, 320);
+    ASSERT_NE(with.descriptionView(), nullptr);
+    EXPECT_GE(KitOutsetItem::frame(with).height(), LibraryCard::describedHeight);
+}
+
+TEST(LibraryCardTest, EmptyMenuShowsNoButtonAndKeepsNoRoomForIt)
+{
+    LibraryItem item = cardItem();
+    item.title = u"A title long enough to reach the trailing edge of a narrow card"_s;
+    LibraryCard withMenu({ item, {} }, cardViews());
+    layOut(withMenu, 300);
+    item.menu.clear();
+    LibraryCard without({ item, {} }, cardViews());
+    layOut(without, 300);
+    ASSERT_NE(withMenu.menuButton(), nullptr);
+    EXPECT_EQ(without.menuButton(), nullptr);
+    EXPECT_EQ(withMenu.titleView()->width() + 30, without.titleView()->width());
+    ASSERT_NE(RowContextMenu::of(without), nullptr);
+    EXPECT_TRUE(RowContextMenu::of(without)->menu()->isEmpty());
+    EXPECT_EQ(withMenu.menuButton()->props().label, u"Actions for "_s + item.title);
+}
+
+TEST(LibraryCardTest, MenuButtonSitsAtTheHeadsTrailingCornerOnePointUp)
+{
+    LibraryCard card({ cardItem(), {} }, cardViews());
+    layOut(card, 320);
+    const QRect body = KitOutsetItem::body(card);
+    const QRect button = KitOutsetItem::frame(*card.menuButton());
+    EXPECT_EQ(button.right(), body.right() - LibraryCard::padding);
+    EXPECT_EQ(button.top(), body.top() + LibraryCard::padding - 1);
+}
+
+TEST(LibraryCardTest, IdentifierFrameAndSelectedState)
+{
+    LibraryItem item = cardItem();
+    item.selected = true;
+    QWidget page;
+    auto *card = new LibraryCard({ item, {} }, cardViews(), &page);
+    card->setGeometry(40 - LibraryCard::band, 30 - LibraryCard::band, 300 + 2 * LibraryCard::band,
+        card->heightForWidth(300 + 2 * LibraryCard::band));
+    layOut(page, 400);
+    auto *found = byIdentifier(page, u"library-card"_s);
+    ASSERT_EQ(found, card);
+    EXPECT_EQ(frameIn(page, *found).topLeft(), QPoint(40, 30));
+    EXPECT_EQ(frameIn(page, *found).width(), 300);
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(card);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::Button);
+    EXPECT_TRUE(node->state().selected);
+    EXPECT_EQ(node->text(QAccessible::Name), u"Reviewer"_s);
+}
+
+TEST(LibraryCardTest, LitCardHasTheStrongBorderAndAShadowBelow)
+{
+    const LightCards light;
+    const QColor ground = WorkspaceTheme::background();
+    const struct
+    {
+        bool selected;
+        bool hovering;
+        bool lit;
+    } cases[] = { { false, false, false }, { true, false, true }, { false, true, true }, { true, true, true } };
+    QImage firstLit;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.selected * 2 + c.hovering);
+        LibraryItem item = cardItem();
+        item.selected = c.selected;
+        LibraryCard card({ item, {} }, cardViews());
+        layOut(card, 320);
+        card.setHovering(c.hovering);
+        EXPECT_EQ(card.lit(), c.lit);
+        const QImage image = picture(card, ground);
+        const QRect body = KitOutsetItem::body(card);
+        const QColor border = c.lit ? WorkspaceTheme::lineStrong() : WorkspaceTheme::line();
+        EXPECT_TRUE(
+            sameColor(image.pixelColor(body.center().x(), body.top()), over(border, WorkspaceTheme::surface())));
+        const QColor below = image.pixelColor(body.center().x(), body.bottom() + 3);
+        if (c.lit) {
+            EXPECT_LT(below.lightness(), ground.lightness() - 2);
+        } else {
+            EXPECT_TRUE(sameColor(below, ground));
+        }
+        if (c.lit && firstLit.isNull()) {
+            firstLit = image;
+        } else if (c.lit) {
+            EXPECT_EQ(image, firstLit) << "every lit card looks the same";
+        }
+    }
+}
+
+TEST(LibraryCardTest, AttentionBarIsThreePointsOfWarnDotInsideTheOutline)
+{
+    const LightCards light;
+    for (const bool selected : { false, true }) {
+        SCOPED_TRACE(selected);
+        LibraryItem item = cardItem();
+        item.attention = true;
+        item.selected = selected;
+        LibraryCard card({ item, {} }, cardViews());
+        layOut(card, 320);
+        const QImage image = picture(card, WorkspaceTheme::background());
+        const QRect body = KitOutsetItem::body(card);
+        const int y = body.center().y();
+        EXPECT_TRUE(sameColor(image.pixelColor(body.left() + 1, y), WorkspaceTheme::warnDot()));
+        EXPECT_TRUE(sameColor(image.pixelColor(body.left() + 2, y), WorkspaceTheme::warnDot()));
+        EXPECT_TRUE(sameColor(image.pixelColor(body.left() + 3, y), WorkspaceTheme::surface()));
+        // The rounded corner clips the bar's ends.
+        EXPECT_FALSE(sameColor(image.pixelColor(body.left() + 1, body.top() + 1), WorkspaceTheme::warnDot(), 20));
+    }
+}
+
+TEST(LibraryCardTest, ClickRunsOpenAndDoubleClickAlsoRunsOnOpen)
+{
+    for (const bool withOnOpen : { false, true }) {
+        SCOPED_TRACE(withOnOpen);
+        int opened = 0;
+        int doubled = 0;
+        LibraryItem item = cardItem();
+        item.open = [&opened] { ++opened; };
+        LibraryCard::Props props { item, {} };
+        if (withOnOpen)
+            props.onOpen = [&doubled] { ++doubled; };
+        LibraryCard card(props, cardViews());
+        layOut(card, 320);
+        QTest::mouseClick(&card, Qt::LeftButton, {}, bodyCentre(card));
+        EXPECT_EQ(opened, 1);
+        QTest::mouseDClick(&card, Qt::LeftButton, {}, bodyCentre(card));
+        EXPECT_EQ(doubled, withOnOpen ? 1 : 0);
+        const int afterDouble = opened;
+        // A click in the shadow band is not a click on the card.
+        QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_EQ(opened, afterDouble);
+    }
+}

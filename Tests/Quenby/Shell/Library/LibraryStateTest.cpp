@@ -115,7 +115,10 @@ TEST(LibraryStateTest, InANarrowRowStateKeepsItsSizeAndMetaIsCut)
     line->addWidget(meta);
     line->addWidget(middle);
     line->addWidget(trailing);
-    layOut(row, state->sizeHint().width() + trailing->sizeHint().width() + 80);
+    line->setSpacing(6);
+    layOut(row, state->sizeHint().width() + trailing->sizeHint().width() + 3 * 6 + 80);
+    ASSERT_LT(meta->width(), meta->sizeHint().width());
+    ASSERT_LT(middle->width(), middle->sizeHint().width());
     EXPECT_EQ(state->width(), state->sizeHint().width());
     EXPECT_EQ(trailing->width(), trailing->sizeHint().width());
     EXPECT_TRUE(meta->shownText().endsWith(u'…')) << meta->shownText().toStdString();

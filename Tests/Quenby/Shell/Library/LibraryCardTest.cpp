@@ -8,6 +8,7 @@
 #include "Shell/Library/LibraryMeta.h"
 #include "Shell/Library/LibraryState.h"
 #include "Support/WidgetProbe.h"
+#include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
 #include <QAccessible>
@@ -223,5 +224,28 @@ TEST(LibraryCardTest, ClickRunsOpenAndDoubleClickAlsoRunsOnOpen)
         // A click in the shadow band is not a click on the card.
         QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(opened, afterDouble);
+    }
+}
+
+TEST(LibraryCardTest, LongTitleIsCutBeforeTheTagAndMonoSetsOnlyTheTitleInTheCodeFont)
+{
+    for (const bool mono : { false, true }) {
+        SCOPED_TRACE(mono);
+        LibraryItem item = cardItem();
+        item.mono = mono;
+        item.title = u"A title far too long to fit beside its tag in a card of this width"_s;
+        item.titleTag = u"NEW"_s;
+        LibraryCard card({ item, {} }, cardViews());
+        layOut(card, 300);
+        auto *tag = card.titleView()->parentWidget()->findChild<LibraryState *>();
+        ASSERT_NE(tag, nullptr);
+        EXPECT_EQ(tag->shownText(), u"New"_s);
+        EXPECT_EQ(tag->tone(), LibraryState::Tone::update);
+        EXPECT_EQ(tag->size(), tag->sizeHint());
+        EXPECT_TRUE(card.titleView()->shownText().endsWith(u'…'));
+        EXPECT_EQ(tag->x(), card.titleView()->geometry().right() + 1 + 6);
+        EXPECT_EQ(card.titleView()->props().font.family(),
+            mono ? WorkspaceFont::mono(12.5).family() : WorkspaceFont::font(13.5).family());
+        EXPECT_EQ(card.titleView()->props().font.weight(), QFont::DemiBold);
     }
 }

@@ -126,3 +126,21 @@ TEST(LibraryStateTest, InANarrowRowStateKeepsItsSizeAndMetaIsCut)
     EXPECT_FALSE(middle->shownText().endsWith(u'…'));
     EXPECT_TRUE(middle->shownText().startsWith(u'n'));
 }
+
+TEST(LibraryStateTest, DarkAppearanceTakesTheDarkValuesOfTheTokens)
+{
+    using Tone = LibraryState::Tone;
+    const struct
+    {
+        Tone tone;
+        WorkspaceTheme::Token mark;
+    } cases[] = { { Tone::running, WorkspaceTheme::Token::coral }, { Tone::warn, WorkspaceTheme::Token::warnDot },
+        { Tone::update, WorkspaceTheme::Token::info }, { Tone::accent, WorkspaceTheme::Token::accent } };
+    WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::dark);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.tone));
+        EXPECT_EQ(LibraryState::markColor(c.tone), WorkspaceTheme::adaptive(c.mark).resolve(Appearance::dark));
+        EXPECT_NE(LibraryState::markColor(c.tone), WorkspaceTheme::adaptive(c.mark).resolve(Appearance::light));
+    }
+    WorkspaceTheme::setAppearanceOverride(std::nullopt);
+}

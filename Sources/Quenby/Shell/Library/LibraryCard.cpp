@@ -100,6 +100,30 @@ LibraryCard::LibraryCard(Props props, LibraryItemViews views, QWidget *parent)
 
 LibraryCard::~LibraryCard() = default;
 
+void LibraryCard::setProps(Props props)
+{
+    m_props.onOpen = std::move(props.onOpen);
+    LibraryItem &item = m_props.item;
+    LibraryItem &next = props.item;
+    item.selected = next.selected;
+    item.attention = next.attention;
+    item.open = std::move(next.open);
+    item.runMenu = std::move(next.runMenu);
+    if (next.title != item.title) {
+        item.title = next.title;
+        m_title->setText(item.title);
+        KitIdentity::setLabel(*this, item.title);
+    }
+    // The room kept for the ••• button belongs to the build, so the button stays or stays
+    // away with it.
+    if (m_menu && !next.menu.isEmpty())
+        item.menu = next.menu;
+    if (m_menu)
+        m_menu->setProps({ item.menu, true, LibraryItemParts::menuLabel(item.title), item.runMenu });
+    RowContextMenu::attach(*this, m_menu ? item.menu : QList<RowAction> {}, item.runMenu);
+    update();
+}
+
 void LibraryCard::setHovering(bool hovering)
 {
     if (hovering == m_hovering)

@@ -41,6 +41,9 @@ public:
     ~LibraryCard() override;
 
     [[nodiscard]] const Props &props() const { return m_props; }
+    // Takes the item's new selection, attention, title, menu and actions; the shape of the
+    // card (its description, chips and tag lines) stays as it was built.
+    void setProps(Props props);
 
     [[nodiscard]] bool hovering() const { return m_hovering; }
     void setHovering(bool hovering);

@@ -249,3 +249,21 @@ TEST(LibraryCardTest, LongTitleIsCutBeforeTheTagAndMonoSetsOnlyTheTitleInTheCode
         EXPECT_EQ(card.titleView()->props().font.weight(), QFont::DemiBold);
     }
 }
+
+TEST(LibraryCardTest, NewPropsLightTheCardAndReachItsMenu)
+{
+    LibraryCard card({ cardItem(), {} }, cardViews());
+    layOut(card, 320);
+    EXPECT_FALSE(card.lit());
+    QList<RowAction> ran;
+    LibraryItem next = cardItem();
+    next.selected = true;
+    next.title = u"Renamed"_s;
+    next.runMenu = [&ran](const RowAction &action) { ran.append(action); };
+    card.setProps({ next, {} });
+    EXPECT_TRUE(card.lit());
+    EXPECT_EQ(card.titleView()->props().text, u"Renamed"_s);
+    EXPECT_EQ(card.menuButton()->props().label, u"Actions for Renamed"_s);
+    card.menuButton()->props().run(RowAction::rename);
+    EXPECT_EQ(ran, QList<RowAction>({ RowAction::rename }));
+}

@@ -27,6 +27,7 @@ FilterPill::FilterPill(Props props, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCheckable(true);
     KitAccessibility::toggleButton(*this);
     connect(this, &QAbstractButton::clicked, this, [this] {
         // On or off is the page's answer, not the click's.

@@ -119,7 +119,7 @@ TEST(LibraryToolsTest, AFilterShowingALongerTitleMovesTheRow)
 
 TEST(LibraryToolsTest, RendersWideAndStacked)
 {
-    for (const int width : { 720, 420 }) {
+    for (const int width : { 720, 260 }) {
         SCOPED_TRACE(width);
         ToolsPage page;
         page.search = width > 500 ? QString() : u"review"_s;
@@ -134,8 +134,14 @@ TEST(LibraryToolsTest, RendersWideAndStacked)
         sheet.add(u"Pills"_s, pills);
         sheet.add(
             u"Chips"_s, new LibraryChips({ LibraryViews::chips({ u"reviewer"_s, u"planner"_s, u"tester"_s }, 2) }));
-        const QImage image = sheet.renderAll();
-        ASSERT_FALSE(image.isNull());
+        const QImage light = sheet.renderAll();
+        ASSERT_FALSE(light.isNull());
+        if (width == 720) {
+            EXPECT_LT(
+                test::RenderSheet::goldenDifference(light,
+                    test::RenderSheet::goldenPath(u"Quenby/Shell/Library/Goldens"_s, u"library-tools-light.png"_s)),
+                0.01);
+        }
         EXPECT_EQ(tools->stacked(), width < 500);
     }
 }

@@ -99,8 +99,6 @@ void LibraryMenu::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    if (isDown() || (m_menu && m_menu->isVisible()))
-        painter.fillPath(KitShape::capsule(box), WorkspaceTheme::pressed());
     KitShape::strokeInside(painter, box, box.height() / 2, WorkspaceTheme::line());
 
     qreal x = sidePadding;

@@ -101,3 +101,15 @@ TEST(LibraryMenuTest, TheTriggerFollowsASelectionChangedByThePage)
     EXPECT_NE(menu.sizeHint().width(), before);
     EXPECT_TRUE(page.writes.isEmpty());
 }
+
+TEST(LibraryMenuTest, OnlyTheCapsuleTakesTheClick)
+{
+    MenuPage page;
+    LibraryMenu menu(page.props());
+    test::layOut(menu, menu.sizeHint().width());
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(menu.menu(), nullptr);
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, QPoint(LibraryMenu::height / 2, 1));
+    ASSERT_NE(menu.menu(), nullptr);
+    menu.menu()->close();
+}

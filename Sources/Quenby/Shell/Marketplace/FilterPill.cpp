@@ -1,6 +1,7 @@
 #include "Shell/Marketplace/FilterPill.h"
 
 #include "Shell/Kit/KitAccessibility.h"
+#include "Shell/Kit/KitFigures.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
@@ -62,7 +63,7 @@ QSize FilterPill::sizeHint() const
 {
     qreal width = 2 * sidePadding + QFontMetricsF(titleFont()).horizontalAdvance(m_props.title);
     if (m_props.count)
-        width += countGap + QFontMetricsF(filterPillCountFont()).horizontalAdvance(countText());
+        width += countGap + KitFigures::width(filterPillCountFont(), countText());
     return QSize(int(std::ceil(width)), height);
 }
 
@@ -96,11 +97,13 @@ void FilterPill::paintEvent(QPaintEvent *)
     QRectF text(sidePadding, 0, titleWidth + 1, box.height());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_props.title);
     if (m_props.count) {
-        painter.setFont(filterPillCountFont());
+        // Digits of equal width, so a count that changes does not move the pill's edge.
+        const QFont countFont = filterPillCountFont();
+        painter.setFont(countFont);
         painter.setOpacity(0.7);
-        text.moveLeft(sidePadding + titleWidth + countGap);
-        text.setWidth(box.width() - text.left());
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, countText());
+        const QFontMetricsF metrics(countFont);
+        const qreal baseline = (box.height() - metrics.height()) / 2 + metrics.ascent();
+        KitFigures::draw(painter, QPointF(sidePadding + titleWidth + countGap, baseline), countText());
     }
 }
 

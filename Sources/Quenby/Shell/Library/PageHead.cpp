@@ -1,5 +1,6 @@
 #include "Shell/Library/PageHead.h"
 
+#include "Shell/Kit/KitFade.h"
 #include "Shell/Kit/KitFigures.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitPickItem.h"
@@ -35,6 +36,14 @@ constexpr qreal headDotLift = 3;
 constexpr qreal headSoonTextSize = 10;
 constexpr QMarginsF headSoonPadding(5, 2, 5, 2);
 constexpr qreal headSoonRadius = 7;
+constexpr int headTabFadeMs = 150;
+
+QColor headBlend(const QColor &from, const QColor &to, qreal share)
+{
+    const auto mix = [share](qreal a, qreal b) { return a + (b - a) * share; };
+    return QColor::fromRgbF(float(mix(from.redF(), to.redF())), float(mix(from.greenF(), to.greenF())),
+        float(mix(from.blueF(), to.blueF())), float(mix(from.alphaF(), to.alphaF())));
+}
 
 QFont headCountFont()
 {
@@ -60,6 +69,7 @@ public:
     PageHeadTab(PageHead::Tab tab, QWidget *parent)
         : KitPickItem(QAccessible::PageTab, parent)
         , m_tab(std::move(tab))
+        , m_fade(*this, headTabFadeMs)
     {
         setText(PageHead::spokenText(m_tab));
         KitIdentity::set(*this, m_tab.id, text());
@@ -74,6 +84,7 @@ public:
 protected:
     void onChanged() override
     {
+        m_fade.set(isOn());
         setFont(WorkspaceFont::font(headTabTextSize, isOn() ? QFont::Medium : QFont::Normal));
         updateGeometry();
         update();
@@ -84,8 +95,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(rect());
-        if (isOn())
-            painter.fillPath(KitShape::capsule(box), WorkspaceTheme::selected());
+        // The fill and the title's colour ease over to the new state; the weight turns at once.
+        const qreal on = m_fade.value();
+        if (on > 0) {
+            QColor fill = WorkspaceTheme::selected();
+            fill.setAlphaF(float(fill.alphaF() * on));
+            painter.fillPath(KitShape::capsule(box), fill);
+        }
         paintFocus(painter);
 
         const QFontMetricsF metrics(font());
@@ -93,7 +109,7 @@ protected:
         const qreal baseline = box.center().y() - metrics.height() / 2 + metrics.ascent();
         qreal x = headTabPadding;
         painter.setFont(font());
-        painter.setPen(isOn() ? WorkspaceTheme::ink() : WorkspaceTheme::secondary());
+        painter.setPen(headBlend(WorkspaceTheme::secondary(), WorkspaceTheme::ink(), on));
         painter.drawText(QPointF(x, baseline), m_tab.title);
         x += metrics.horizontalAdvance(m_tab.title);
         if (m_tab.count) {
@@ -137,6 +153,7 @@ private:
     }
 
     PageHead::Tab m_tab;
+    KitFade m_fade;
 };
 
 } // namespace

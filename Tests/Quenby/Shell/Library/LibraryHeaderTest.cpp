@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,30 @@ TEST_F(LibraryHeaderTest, ClickingATabWritesTheBindingAndSoonStaysSelectable)
     // The chosen tab again writes the same value again.
     QTest::mouseClick(explore, Qt::LeftButton);
     EXPECT_EQ(writes, (QList<Marketplace::Tab> { Marketplace::Tab::explore, Marketplace::Tab::explore }));
+}
+
+TEST_F(LibraryHeaderTest, TheChosenLookEasesInOverAFifteenthOfASecond)
+{
+    const KitMotion::Pin moving(true);
+    onPage(1, false, false);
+    QAbstractButton *explore = tab(u"library-tab-explore"_s);
+    QTest::mouseClick(explore, Qt::LeftButton);
+    QVariantAnimation *fade = nullptr;
+    for (QVariantAnimation *animation : explore->findChildren<QVariantAnimation *>())
+        if (animation->state() == QAbstractAnimation::Running)
+            fade = animation;
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->duration(), 150);
+    const auto fill = [explore] {
+        return test::picture(*explore, WorkspaceTheme::background()).pixelColor(6, explore->height() / 2);
+    };
+    fade->setCurrentTime(0);
+    EXPECT_TRUE(test::sameColor(fill(), WorkspaceTheme::background()));
+    fade->setCurrentTime(75);
+    EXPECT_FALSE(test::sameColor(fill(), WorkspaceTheme::background()));
+    EXPECT_FALSE(test::sameColor(fill(), test::over(WorkspaceTheme::selected(), WorkspaceTheme::background())));
+    fade->setCurrentTime(150);
+    EXPECT_TRUE(test::sameColor(fill(), test::over(WorkspaceTheme::selected(), WorkspaceTheme::background())));
 }
 
 TEST_F(LibraryHeaderTest, PageHeadCarriesTheCallersTabIdsAndTrailingControls)

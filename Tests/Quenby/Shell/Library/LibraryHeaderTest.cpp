@@ -1,6 +1,7 @@
 #include "Shell/Library/LibraryHeader.h"
 
 #include "ScopedAppearance.h"
+#include "Shell/Kit/KitFigures.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Library/LibraryLayouts.h"
@@ -200,6 +201,43 @@ TEST_F(LibraryHeaderTest, PageHeadCarriesTheCallersTabIdsAndTrailingControls)
     EXPECT_EQ(tabFrame.bottom() - (title.bottom() - 12), 4);
     EXPECT_EQ(tabFrame.left() - (title.right() + 1), 22);
     EXPECT_GE(head->height(), 20 + 44);
+}
+
+TEST_F(LibraryHeaderTest, TitleCountDotAndSoonShowInThatOrderOnOneBaseline)
+{
+    auto *head = new PageHead({ .title = u"Skills"_s,
+        .tabs = { { .value = 1, .title = u"Mine"_s, .count = 1234, .dot = true, .soon = true, .id = u"all-four"_s } },
+        .selection = { [] { return QVariant(2); }, [](const QVariant &) {} } });
+    KitLayout::Column({ head }).attachTo(&page);
+    test::layOut(page, 600);
+    auto *button = test::byIdentifier<QAbstractButton>(page, u"all-four"_s);
+    ASSERT_NE(button, nullptr);
+    // Plain digits, no grouping.
+    EXPECT_EQ(button->text(), u"Mine 1234"_s);
+    const QImage image = test::picture(*button, WorkspaceTheme::background());
+    QRect dot;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (test::sameColor(image.pixelColor(x, y), WorkspaceTheme::warnDot(), 40))
+                dot |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(dot.isEmpty());
+    const QFont font = WorkspaceFont::font(13.5);
+    const QFontMetricsF metrics(font);
+    const qreal baseline = 15 - metrics.height() / 2 + metrics.ascent();
+    const qreal countEnd
+        = 12 + metrics.horizontalAdvance(u"Mine"_s) + 7 + KitFigures::width(WorkspaceFont::font(12), u"1234"_s);
+    // The dot 7 points after the count, its bottom edge 3 points above the baseline.
+    EXPECT_NEAR(dot.left(), countEnd + 7, 1.5);
+    EXPECT_NEAR(dot.bottom() + 1, baseline - 3, 1.5);
+    EXPECT_NEAR(dot.width(), 6, 1);
+    // The "SOON" tag's outline starts 7 points after the dot and ends the label.
+    const qreal soonLeft = countEnd + 7 + 6 + 7;
+    EXPECT_GT(button->width(), soonLeft + QFontMetricsF(WorkspaceFont::font(10)).horizontalAdvance(u"SOON"_s) + 10);
+    EXPECT_NEAR(button->width() - 12,
+        soonLeft + QFontMetricsF(WorkspaceFont::font(10)).horizontalAdvance(u"SOON"_s) + 10
+            + (QFontMetricsF(WorkspaceFont::font(13.5, QFont::Medium)).horizontalAdvance(u"Mine"_s)
+                - metrics.horizontalAdvance(u"Mine"_s)),
+        1.5);
 }
 
 TEST_F(LibraryHeaderTest, ALongTitleKeepsItsWholeWidth)

@@ -99,6 +99,11 @@ TEST_F(LibraryViewSwitchTest, SegmentsCarryTooltipsLabelsAndTheSelectedState)
     LibraryViewSwitch &control = onPage(Section::profiles);
     EXPECT_EQ(control.size(), QSize(72, 34));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&control)->text(QAccessible::Name), u"View"_s);
+    // Both segments stay reachable on their own inside the one container.
+    const QList<QObject *> reachable = test::accessibleTree(page);
+    EXPECT_TRUE(reachable.contains(&control));
+    EXPECT_TRUE(reachable.contains(control.button(Layout::cards)));
+    EXPECT_TRUE(reachable.contains(control.button(Layout::list)));
     const struct
     {
         const char16_t *id;
@@ -173,6 +178,22 @@ TEST_F(LibraryViewSwitchTest, TheLibrarySymbolsHaveDrawings)
     painter.end();
     EXPECT_EQ(qAlpha(grid.pixel(16, 16)), 0);
     EXPECT_GT(qAlpha(grid.pixel(3, 8)), 0);
+
+    // A strip of the three, large, for a person to look at.
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        const ScopedAppearance pinned(appearance);
+        QImage strip(3 * 64 + 4 * 16, 96, QImage::Format_ARGB32_Premultiplied);
+        strip.fill(WorkspaceTheme::background());
+        QPainter on(&strip);
+        int x = 16;
+        for (const QString &symbol : { u"square.grid.2x2"_s, u"list.bullet"_s, u"paperplane"_s }) {
+            SymbolImage::paint(on, symbol, QRectF(x, 16, 64, 64), WorkspaceTheme::ink());
+            x += 64 + 16;
+        }
+        on.end();
+        test::RenderSheet::save(
+            strip, u"library-symbols-%1"_s.arg(appearance == Appearance::light ? u"light"_s : u"dark"_s));
+    }
 }
 
 TEST_F(LibraryViewSwitchTest, RendersBothChoices)

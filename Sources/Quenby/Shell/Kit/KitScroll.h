@@ -8,7 +8,8 @@ namespace quenby {
 // Scroll areas drawn in the workspace's colours rather than the desktop's.
 namespace KitScroll {
 
-// The bar's track and handle from the theme, kept in step with the appearance.
+// The kit's thin bar: a capsule handle on a clear track, in the theme's colours of the
+// moment.
 void paintFromTheme(QScrollBar &bar);
 
 // The area draws nothing of its own, so the page behind it shows, and its vertical bar

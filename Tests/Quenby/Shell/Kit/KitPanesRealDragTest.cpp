@@ -101,13 +101,15 @@ protected:
     // Presses at `from`, moves in small steps to `to` and releases there.
     void dragPointer(QPoint from, QPoint to)
     {
+        // Unhurried, so a loaded machine still sees the press, the start of the drag and each
+        // step before the release.
         QStringList commands { u"mousemove"_s, QString::number(from.x()), QString::number(from.y()), u"sleep"_s,
-            u"0.1"_s, u"mousedown"_s, u"1"_s, u"sleep"_s, u"0.1"_s };
+            u"0.2"_s, u"mousedown"_s, u"1"_s, u"sleep"_s, u"0.25"_s };
         for (int step = 1; step <= 6; ++step) {
             const QPoint at = from + (to - from) * step / 6;
-            commands << u"mousemove"_s << QString::number(at.x()) << QString::number(at.y()) << u"sleep"_s << u"0.08"_s;
+            commands << u"mousemove"_s << QString::number(at.x()) << QString::number(at.y()) << u"sleep"_s << u"0.15"_s;
         }
-        commands << u"sleep"_s << u"0.15"_s << u"mouseup"_s << u"1"_s;
+        commands << u"sleep"_s << u"0.3"_s << u"mouseup"_s << u"1"_s;
         pointer(commands);
     }
 

@@ -1,0 +1,118 @@
+#include "Shell/Library/LibraryMenu.h"
+
+#include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitShape.h"
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
+
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quenby {
+namespace {
+
+QFont libraryMenuLabelFont()
+{
+    return WorkspaceFont::font(13);
+}
+
+QFont libraryMenuTitleFont()
+{
+    return WorkspaceFont::font(13, QFont::Medium);
+}
+
+} // namespace
+
+LibraryMenu::LibraryMenu(Props props, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_props(std::move(props))
+{
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] { openMenu(); });
+    refresh();
+}
+
+void LibraryMenu::setProps(Props props)
+{
+    m_props = std::move(props);
+    refresh();
+}
+
+void LibraryMenu::refresh()
+{
+    const QString title = currentTitle();
+    setText(m_props.label);
+    setAccessibleName(title.isEmpty() ? m_props.label : m_props.label + u' ' + title);
+    updateGeometry();
+    update();
+}
+
+QString LibraryMenu::currentTitle() const
+{
+    const QVariant selection = m_props.selection.value();
+    for (const Option &option : m_props.options) {
+        if (option.value == selection)
+            return option.title;
+    }
+    return {};
+}
+
+QMenu *LibraryMenu::openMenu()
+{
+    delete m_menu;
+    m_menu = new QMenu(this);
+    m_menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const Option &option : m_props.options) {
+        QAction *item = m_menu->addAction(option.title);
+        connect(item, &QAction::triggered, this, [this, value = option.value] {
+            m_props.selection.write(value);
+            refresh();
+        });
+    }
+    m_menu->popup(mapToGlobal(QPoint(0, height + 4)));
+    return m_menu;
+}
+
+QSize LibraryMenu::sizeHint() const
+{
+    const qreal width = 2 * sidePadding + QFontMetricsF(libraryMenuLabelFont()).horizontalAdvance(m_props.label)
+        + spacing + QFontMetricsF(libraryMenuTitleFont()).horizontalAdvance(currentTitle()) + spacing + chevronSize;
+    return QSize(int(std::ceil(width)), height);
+}
+
+QSize LibraryMenu::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+bool LibraryMenu::hitButton(const QPoint &pos) const
+{
+    return KitShape::capsule(QRectF(rect())).contains(QPointF(pos));
+}
+
+void LibraryMenu::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    KitShape::strokeInside(painter, box, box.height() / 2, WorkspaceTheme::line());
+
+    qreal x = sidePadding;
+    const auto drawPart = [&](const QString &text, const QFont &font, const QColor &color) {
+        const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QRectF(x, 0, width + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        x += width + spacing;
+    };
+    drawPart(m_props.label, libraryMenuLabelFont(), WorkspaceTheme::secondary());
+    drawPart(currentTitle(), libraryMenuTitleFont(), WorkspaceTheme::ink());
+    const QRectF chevron(x, (box.height() - chevronSize) / 2, chevronSize, chevronSize);
+    KitIcon::paint(painter, KitGlyph::chevronDown, chevron, chevronSize, WorkspaceTheme::text3());
+}
+
+} // namespace quenby

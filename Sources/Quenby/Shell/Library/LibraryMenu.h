@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Shell/Kit/KitBinding.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+class QMenu;
+
+namespace quenby {
+
+// One filter or sort choice of a library page: an outlined capsule with the choice's label,
+// the current option's title and a down chevron. A click opens a menu of the options in
+// order, none marked as current; choosing one writes its value to `selection`, also when it
+// is the current one. Values are compared as QVariants (their type's equality).
+class LibraryMenu final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    struct Option
+    {
+        QVariant value;
+        QString title;
+    };
+
+    struct Props
+    {
+        QString label;
+        QList<Option> options;
+        KitBinding<QVariant> selection;
+    };
+
+    static constexpr int height = 36;
+    static constexpr int sidePadding = 13;
+    static constexpr int spacing = 6;
+    static constexpr int chevronSize = 11;
+
+    explicit LibraryMenu(Props props, QWidget *parent = nullptr);
+
+    [[nodiscard]] const Props &props() const { return m_props; }
+    void setProps(Props props);
+    // Shows the selection again after the page changed it by other means.
+    void refresh();
+
+    // The title of the first option whose value is the selection; empty when none is.
+    [[nodiscard]] QString currentTitle() const;
+
+    // Opens the options menu under the capsule and returns it (it lives until the next one).
+    QMenu *openMenu();
+    [[nodiscard]] QMenu *menu() const { return m_menu; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    [[nodiscard]] bool hitButton(const QPoint &pos) const override;
+
+private:
+    Props m_props;
+    QPointer<QMenu> m_menu;
+};
+
+} // namespace quenby

@@ -8,7 +8,7 @@
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/RowContextMenu.h"
 #include "Shell/Kit/RowMenuButton.h"
-#include "Shell/Library/LibraryChipRun.h"
+#include "Shell/Library/LibraryChips.h"
 #include "Shell/Library/LibraryDescription.h"
 #include "Shell/Library/LibraryLine.h"
 #include "WorkspaceTheme.h"
@@ -74,7 +74,7 @@ LibraryCard::LibraryCard(Props props, LibraryItemViews views, QWidget *parent)
     }
     // A card shows chips only when there are names to draw: a lone "+3" would name nothing.
     if (!item.chips.shown.isEmpty()) {
-        m_chips = new LibraryChipRun(item.chips);
+        m_chips = new LibraryChips({ item.chips });
         stack->addWidget(m_chips);
     }
     stack->addStretch(1);

@@ -10,7 +10,7 @@
 namespace quenby {
 
 class BlurredShadow;
-class LibraryChipRun;
+class LibraryChips;
 class LibraryLine;
 class RowMenuButton;
 
@@ -50,7 +50,7 @@ public:
     [[nodiscard]] bool lit() const { return m_hovering || m_props.item.selected; }
 
     [[nodiscard]] LibraryLine *titleView() const { return m_title; }
-    [[nodiscard]] LibraryChipRun *chipsView() const { return m_chips; }
+    [[nodiscard]] LibraryChips *chipsView() const { return m_chips; }
     [[nodiscard]] QWidget *descriptionView() const { return m_description; }
     [[nodiscard]] RowMenuButton *menuButton() const { return m_menu; }
 
@@ -75,7 +75,7 @@ private:
     LibraryItemViews m_views;
     LibraryLine *m_title = nullptr;
     QWidget *m_description = nullptr;
-    LibraryChipRun *m_chips = nullptr;
+    LibraryChips *m_chips = nullptr;
     RowMenuButton *m_menu = nullptr;
     std::unique_ptr<BlurredShadow> m_shadow;
     bool m_hovering = false;

@@ -4,7 +4,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/RowContextMenu.h"
 #include "Shell/Kit/RowMenuButton.h"
-#include "Shell/Library/LibraryChipRun.h"
+#include "Shell/Library/LibraryChips.h"
 #include "Shell/Library/LibraryColumns.h"
 #include "Shell/Library/LibraryLine.h"
 #include "WorkspaceTheme.h"
@@ -43,7 +43,7 @@ LibraryRow::LibraryRow(LibraryItem item, LibraryItemViews views, QWidget *parent
     lines->addStretch(1);
     name->addLayout(lines, 1);
 
-    m_chips = new LibraryChipRun(m_item.chips, this);
+    m_chips = new LibraryChips({ m_item.chips }, this);
     if (m_views.state)
         m_views.state->setParent(this);
     m_actionCell = new QWidget(this);
@@ -71,7 +71,7 @@ void LibraryRow::setItem(LibraryItem item)
         delete m_titleLine;
         m_titleLine = fresh;
     }
-    m_chips->setChips(m_item.chips);
+    m_chips->setProps({ m_item.chips });
     applyItem();
 }
 

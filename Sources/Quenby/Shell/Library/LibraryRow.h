@@ -7,7 +7,7 @@
 
 namespace quenby {
 
-class LibraryChipRun;
+class LibraryChips;
 class LibraryLine;
 class RowMenuButton;
 
@@ -37,7 +37,7 @@ public:
     void setOutline(const QPainterPath &outline);
 
     [[nodiscard]] LibraryLine *titleView() const { return m_title; }
-    [[nodiscard]] LibraryChipRun *chipsView() const { return m_chips; }
+    [[nodiscard]] LibraryChips *chipsView() const { return m_chips; }
     [[nodiscard]] RowMenuButton *menuButton() const { return m_menu; }
     // The cell holding each part, in the row's coordinates.
     [[nodiscard]] QWidget *nameCell() const { return m_name; }
@@ -62,7 +62,7 @@ private:
     QWidget *m_name = nullptr;
     QWidget *m_titleLine = nullptr;
     LibraryLine *m_title = nullptr;
-    LibraryChipRun *m_chips = nullptr;
+    LibraryChips *m_chips = nullptr;
     QWidget *m_actionCell = nullptr;
     RowMenuButton *m_menu = nullptr;
     QPainterPath m_outline;

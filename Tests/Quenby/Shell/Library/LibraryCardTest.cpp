@@ -3,7 +3,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/RowContextMenu.h"
 #include "Shell/Kit/RowMenuButton.h"
-#include "Shell/Library/LibraryChipRun.h"
+#include "Shell/Library/LibraryChips.h"
 #include "Shell/Library/LibraryLine.h"
 #include "Shell/Library/LibraryMeta.h"
 #include "Shell/Library/LibraryState.h"
@@ -63,7 +63,12 @@ TEST(LibraryCardTest, ShowsChipsTheRemainderAndTheStatePillInLabelForm)
     layOut(card, 320);
     ASSERT_NE(card.chipsView(), nullptr);
     EXPECT_TRUE(shownIn(card, card.chipsView()));
-    EXPECT_EQ(card.chipsView()->shownTexts(), QStringList({ u"a"_s, u"b"_s, u"c"_s, u"+12"_s }));
+    const LibraryViews::Chips &chips = card.chipsView()->props().chips;
+    EXPECT_EQ(chips.shown, QStringList({ u"a"_s, u"b"_s, u"c"_s }));
+    EXPECT_EQ(chips.moreText(), u"+12"_s);
+    const LibraryChips::Frames frames = card.chipsView()->frames(card.chipsView()->width());
+    EXPECT_EQ(frames.chips.size(), 3);
+    EXPECT_FALSE(frames.more.isEmpty());
     EXPECT_EQ(state->shownText(), u"2 updates"_s);
     EXPECT_TRUE(shownIn(card, state));
 }
@@ -77,7 +82,7 @@ TEST(LibraryCardTest, NoChipsLineWithoutShownNamesWhateverMoreSays)
         LibraryCard card({ item, {} }, cardViews());
         layOut(card, 320);
         EXPECT_EQ(card.chipsView(), nullptr);
-        EXPECT_EQ(card.findChild<LibraryChipRun *>(), nullptr);
+        EXPECT_EQ(card.findChild<LibraryChips *>(), nullptr);
     }
 }
 

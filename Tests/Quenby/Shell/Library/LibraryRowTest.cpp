@@ -3,7 +3,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/RowContextMenu.h"
 #include "Shell/Kit/RowMenuButton.h"
-#include "Shell/Library/LibraryChipRun.h"
+#include "Shell/Library/LibraryChips.h"
 #include "Shell/Library/LibraryColumns.h"
 #include "Shell/Library/LibraryGroup.h"
 #include "Shell/Library/LibraryMeta.h"
@@ -57,7 +57,8 @@ TEST(LibraryRowTest, CellsFollowTheColumnRuleAt988)
     EXPECT_EQ(row.nameCell()->width(), 333);
     EXPECT_EQ(row.chipsView()->x(), qRound(14 + 333.333 + 14));
     EXPECT_EQ(row.chipsView()->width(), 267);
-    EXPECT_EQ(row.chipsView()->shownTexts(), QStringList({ u"github"_s, u"linear"_s, u"+1"_s }));
+    EXPECT_EQ(row.chipsView()->props().chips.shown, QStringList({ u"github"_s, u"linear"_s }));
+    EXPECT_FALSE(row.chipsView()->frames(row.chipsView()->width()).more.isEmpty());
     const QRect menu = KitOutsetItem::frame(*row.menuButton());
     const QList<LibraryColumns::Span> cells = LibraryColumns::cells(988);
     EXPECT_NEAR(menu.center().x(), cells[LibraryColumns::menu].x + 17, 1);

@@ -21,6 +21,7 @@
 #include "Presentation/SidebarRail.h"
 #include "Settings/SettingsView.h"
 #include "Shell/AppTray.h"
+#include "Shell/Library/LibraryLayouts.h"
 #include "Shell/WorkspaceLanding.h"
 #include "Support/DefaultsStore.h"
 #include "Updates/AppUpdater.h"
@@ -72,6 +73,8 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
     });
     if (m_services.defaults)
         m_sidebarCollapsed = m_services.defaults->boolean(SidebarRail::defaultsKey.toString()).value_or(false);
+    // Every library page reads its cards or list choice from this one instance.
+    LibraryLayouts::install(m_services.defaults);
 }
 
 AppDelegate::~AppDelegate()

@@ -119,6 +119,39 @@ void arrowDownCircleFill(QPainter &p)
     p.drawPath(disc.subtracted(stroker.createStroke(arrow).simplified()));
 }
 
+void squareGrid2x2(QPainter &p)
+{
+    for (const qreal x : { 1.5, 9.0 })
+        for (const qreal y : { 1.5, 9.0 })
+            p.drawRoundedRect(QRectF(x, y, 5.5, 5.5), 1.3, 1.3);
+}
+
+// Filled dots, each with its line of text.
+void listBullet(QPainter &p)
+{
+    for (const qreal y : { 3.5, 8.0, 12.5 }) {
+        p.drawLine(QPointF(6, y), QPointF(14.5, y));
+        p.save();
+        p.setBrush(p.pen().color());
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(2.4, y), 1.15, 1.15);
+        p.restore();
+    }
+}
+
+void paperplane(QPainter &p)
+{
+    // The wings from the nose down to the tail, and the fold from the tail to the nose.
+    QPainterPath plane;
+    plane.moveTo(14.5, 1.5);
+    plane.lineTo(1.5, 7.2);
+    plane.lineTo(6.6, 9.4);
+    plane.lineTo(8.8, 14.5);
+    plane.closeSubpath();
+    p.drawPath(plane);
+    p.drawLine(QPointF(6.6, 9.4), QPointF(14.5, 1.5));
+}
+
 const QHash<QString, Drawing> &drawings()
 {
     static const QHash<QString, Drawing> table {
@@ -130,6 +163,9 @@ const QHash<QString, Drawing> &drawings()
         { u"xmark.circle"_s, xmarkCircle },
         { u"arrow.up.right"_s, arrowUpRight },
         { u"arrow.down.circle.fill"_s, arrowDownCircleFill },
+        { u"square.grid.2x2"_s, squareGrid2x2 },
+        { u"list.bullet"_s, listBullet },
+        { u"paperplane"_s, paperplane },
     };
     return table;
 }

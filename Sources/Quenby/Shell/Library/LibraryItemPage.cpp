@@ -10,6 +10,7 @@
 #include "Shell/Library/LibraryTitleField.h"
 #include "Shell/Marketplace/ItemCrumb.h"
 #include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
 
 #include <QBoxLayout>
 #include <QEasingCurve>

@@ -4,6 +4,7 @@
 
 #include "Shell/Kit/KitText.h"
 #include "Shell/Library/LibraryExploreSoon.h"
+#include "Shell/Library/LibraryHeader.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceFont.h"
@@ -81,6 +82,16 @@ TEST(LibraryFrameTest, AddLabelKeepsALongTitleWholeInANarrowRow)
     EXPECT_EQ(label->height(), 32);
 }
 
+QWidget *frameHead(Marketplace::Tab tab)
+{
+    return new LibraryHeader({ .title = u"Teams"_s,
+        .tab = { [tab] { return tab; }, [](const Marketplace::Tab &) {} },
+        .mineCount = 3,
+        .needsYou = true,
+        .exploreSoon = true,
+        .trailing = {} });
+}
+
 TEST(LibraryFrameTest, PagesRenderAtTheGridWidths)
 {
     for (const int width : { 999, 1000, 1040 }) {
@@ -92,12 +103,12 @@ TEST(LibraryFrameTest, PagesRenderAtTheGridWidths)
         toolsRow->addWidget(KitText::label(u"Search and filters"_s, WorkspaceFont::font(13), &WorkspaceTheme::ink));
         toolsRow->addStretch(1);
         toolsRow->addWidget(new LibraryAddLabel({ .title = u"Add connection"_s }));
-        auto *mine = new LibraryPage({ .head = frameBlock(u"head"_s, 60),
+        auto *mine = new LibraryPage({ .head = frameHead(Marketplace::Tab::library),
             .content = new LibraryMine(
                 { .tools = tools, .pills = frameBlock(u"pills"_s, 30), .items = frameBlock(u"items"_s, 200) }) });
         mine->setFixedSize(width, 420);
         sheet.add(u"My library"_s, mine);
-        auto *soon = new LibraryPage({ .head = frameBlock(u"head"_s, 60),
+        auto *soon = new LibraryPage({ .head = frameHead(Marketplace::Tab::explore),
             .content = new LibraryExploreSoon({ .section = LibraryViews::Section::teams, .back = {} }) });
         soon->setFixedSize(width, 520);
         sheet.add(u"Explore soon"_s, soon);

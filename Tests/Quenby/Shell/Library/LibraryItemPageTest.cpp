@@ -359,6 +359,12 @@ TEST(LibraryItemPageTest, ItemPagesRender)
         sheet.add(u"team, empty name field"_s, withField);
         const QImage image = sheet.renderAll();
         ASSERT_FALSE(image.isNull());
+        if (width == 1040) {
+            EXPECT_LT(
+                test::RenderSheet::goldenDifference(image,
+                    test::RenderSheet::goldenPath(u"Quenby/Shell/Library/Goldens"_s, u"library-item-page-light.png"_s)),
+                0.01);
+        }
         // The glyph tile of the first page shows its light tint.
         const QWidget *tile = withTitle->findChild<LibraryGlyphTile *>();
         ASSERT_NE(tile, nullptr);

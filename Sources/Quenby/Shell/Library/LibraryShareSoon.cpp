@@ -1,5 +1,7 @@
 #include "Shell/Library/LibraryShareSoon.h"
 
+#include "Shell/Library/SoonTag.h"
+
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
@@ -21,9 +23,6 @@ namespace quenby {
 namespace {
 
 constexpr qreal shareHeadSpacing = 8;
-constexpr qreal shareTagPadX = 5;
-constexpr qreal shareTagPadY = 2;
-constexpr qreal shareTagRadius = 7;
 
 // The head line: the paper plane, "Share in Explore" and the "SOON" tag, painted in one
 // piece so the parts stay on one centre line.
@@ -57,11 +56,7 @@ protected:
         painter.setFont(titleFont());
         painter.setPen(WorkspaceTheme::secondary());
         painter.drawText(centred(parts.title), Qt::AlignLeft | Qt::AlignVCenter, title());
-        const QRectF tag = centred(parts.tag);
-        KitShape::strokeInside(painter, tag, shareTagRadius, WorkspaceTheme::line());
-        painter.setFont(tagFont());
-        painter.setPen(WorkspaceTheme::text3());
-        painter.drawText(tag, Qt::AlignCenter, tagText());
+        SoonTag::paint(painter, centred(parts.tag));
     }
 
 private:
@@ -74,23 +69,19 @@ private:
     };
 
     static QString title() { return u"Share in Explore"_s; }
-    static QString tagText() { return u"SOON"_s; }
     static QFont titleFont() { return WorkspaceFont::font(13, QFont::Medium); }
-    static QFont tagFont() { return WorkspaceFont::font(10); }
 
     static Parts measure()
     {
         // The plane is sized by the 12-point text it stands beside.
         const QFontMetricsF planeMetrics(WorkspaceFont::font(12));
         const QFontMetricsF titleMetrics(titleFont());
-        const QFontMetricsF tagMetrics(tagFont());
         Parts parts;
         const qreal plane = planeMetrics.height();
         parts.plane = QRectF(0, 0, plane, plane);
         parts.title = QRectF(
             parts.plane.right() + shareHeadSpacing, 0, titleMetrics.horizontalAdvance(title()), titleMetrics.height());
-        parts.tag = QRectF(parts.title.right() + shareHeadSpacing, 0,
-            tagMetrics.horizontalAdvance(tagText()) + 2 * shareTagPadX, tagMetrics.height() + 2 * shareTagPadY);
+        parts.tag = QRectF(QPointF(parts.title.right() + shareHeadSpacing, 0), SoonTag::size());
         parts.height = std::max({ parts.plane.height(), parts.title.height(), parts.tag.height() });
         return parts;
     }

@@ -1,5 +1,7 @@
 #include "Shell/Library/PageHead.h"
 
+#include "Shell/Library/SoonTag.h"
+
 #include "Shell/Kit/KitFade.h"
 #include "Shell/Kit/KitFigures.h"
 #include "Shell/Kit/KitIdentity.h"
@@ -33,9 +35,6 @@ constexpr qreal headLabelSpacing = 7;
 constexpr int headTabHeight = 30;
 constexpr qreal headDotSide = 6;
 constexpr qreal headDotLift = 3;
-constexpr qreal headSoonTextSize = 10;
-constexpr QMarginsF headSoonPadding(5, 2, 5, 2);
-constexpr qreal headSoonRadius = 7;
 constexpr int headTabFadeMs = 150;
 
 QColor headBlend(const QColor &from, const QColor &to, qreal share)
@@ -48,18 +47,6 @@ QColor headBlend(const QColor &from, const QColor &to, qreal share)
 QFont headCountFont()
 {
     return WorkspaceFont::font(headCountSize);
-}
-
-QFont headSoonFont()
-{
-    return WorkspaceFont::font(headSoonTextSize);
-}
-
-QSizeF headSoonBox()
-{
-    const QFontMetricsF metrics(headSoonFont());
-    return { metrics.horizontalAdvance(u"SOON"_s) + headSoonPadding.left() + headSoonPadding.right(),
-        metrics.height() + headSoonPadding.top() + headSoonPadding.bottom() };
 }
 
 // One tab: its capsule and its label of title, count, dot and "SOON" tag on one baseline.
@@ -128,13 +115,7 @@ protected:
         }
         if (m_tab.soon) {
             x += headLabelSpacing;
-            const QFontMetricsF soonMetrics(headSoonFont());
-            const QSizeF size = headSoonBox();
-            const QRectF tag(QPointF(x, baseline - soonMetrics.ascent() - headSoonPadding.top()), size);
-            KitShape::strokeInside(painter, tag, headSoonRadius, WorkspaceTheme::line(), 1);
-            painter.setFont(headSoonFont());
-            painter.setPen(WorkspaceTheme::text3());
-            painter.drawText(QPointF(x + headSoonPadding.left(), baseline), u"SOON"_s);
+            SoonTag::paint(painter, SoonTag::onBaseline(x, baseline));
         }
     }
 
@@ -148,7 +129,7 @@ private:
         if (m_tab.dot)
             width += headLabelSpacing + headDotSide;
         if (m_tab.soon)
-            width += headLabelSpacing + headSoonBox().width();
+            width += headLabelSpacing + SoonTag::size().width();
         return width;
     }
 

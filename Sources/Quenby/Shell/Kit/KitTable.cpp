@@ -1,5 +1,7 @@
 #include "Shell/Kit/KitTable.h"
 
+#include "Shell/Kit/KitEdgeOverlay.h"
+
 #include "Presentation/LabelCase.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitNarrowScroll.h"
@@ -84,26 +86,6 @@ private:
     QPainterPath m_outline;
 };
 
-// The table's border, drawn over the rows.
-class TableBorder final : public QWidget
-{
-public:
-    explicit TableBorder(QWidget *parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        KitDecoration::hide(*this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        KitShape::strokeInside(painter, QRectF(rect()), KitTable::radius, WorkspaceTheme::line());
-    }
-};
-
 } // namespace
 
 // The surface and its rows, stacked without spacing and pulled in by a point at the bottom
@@ -117,7 +99,7 @@ public:
 
     TableHeader *header = nullptr;
     QList<KitTableRow *> rows;
-    TableBorder *border = nullptr;
+    QWidget *border = nullptr;
 
     [[nodiscard]] int heightAt(int width) const
     {
@@ -217,7 +199,13 @@ void KitTable::build()
             row->setTrailing(m_props.trailing(index));
         body->rows.append(row);
     }
-    body->border = new TableBorder(body);
+    // The border lies over the rows, so a row's fill or rule never covers it.
+    body->border = new KitEdgeOverlay(
+        [body](QPainter &painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            KitShape::strokeInside(painter, QRectF(body->rect()), KitTable::radius, WorkspaceTheme::line());
+        },
+        body);
 
     // A page commonly answers a click by handing the table new props, from inside the
     // clicked row's own event handler: the old rows go once that handler has returned.

@@ -1,5 +1,7 @@
 #include "Shell/Library/LibraryTable.h"
 
+#include "Shell/Kit/KitEdgeOverlay.h"
+
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Library/LibraryRow.h"
@@ -9,26 +11,6 @@
 #include <QPainter>
 
 namespace quenby {
-
-// The border is drawn over the rows, so a row's fill or rule never covers it.
-class LibraryTable::Border final : public QWidget
-{
-public:
-    explicit Border(QWidget *parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        KitDecoration::hide(*this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        KitShape::strokeInside(painter, rect(), LibraryTable::radius, WorkspaceTheme::line());
-    }
-};
 
 LibraryTable::LibraryTable(QStringList columns, const QList<QWidget *> &content, QWidget *parent)
     : QWidget(parent)
@@ -41,8 +23,13 @@ LibraryTable::LibraryTable(QStringList columns, const QList<QWidget *> &content,
         m_head = new LibraryTableHead(std::move(columns), this);
     for (QWidget *piece : m_content)
         piece->setParent(this);
-    m_border = new Border(this);
-    m_border->raise();
+    // The border lies over the rows, so a row's fill or rule never covers it.
+    m_border = new KitEdgeOverlay(
+        [this](QPainter &painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            KitShape::strokeInside(painter, QRectF(rect()), LibraryTable::radius, WorkspaceTheme::line());
+        },
+        this);
 }
 
 int LibraryTable::contentHeight(QWidget &piece, int width) const
@@ -90,7 +77,6 @@ void LibraryTable::place()
             row->setOutline(outline.translated(0, -y));
         y += h;
     }
-    m_border->setGeometry(rect());
 }
 
 void LibraryTable::resizeEvent(QResizeEvent *)

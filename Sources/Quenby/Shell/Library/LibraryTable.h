@@ -33,8 +33,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    class Border;
-
     [[nodiscard]] int contentHeight(QWidget &piece, int width) const;
     void place();
 

@@ -1,6 +1,7 @@
 #include "Shell/Kit/KitButtonFace.h"
 
 #include "Shell/Kit/KitButtonStyle.h"
+#include "Shell/Kit/KitColor.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceTheme.h"
@@ -20,23 +21,6 @@ QColor faceWithOpacity(QColor color, qreal opacity)
 {
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;
-}
-
-QColor faceMix(const QColor &from, const QColor &to, qreal share)
-{
-    if (share <= 0)
-        return from;
-    if (share >= 1)
-        return to;
-    // Premultiplied, so a clear end takes nothing of its (meaningless) colour channels.
-    const qreal a = from.alphaF() + (to.alphaF() - from.alphaF()) * share;
-    if (a <= 0)
-        return QColor(Qt::transparent);
-    const auto channel = [&](qreal f, qreal t) {
-        return std::clamp((f * from.alphaF() + (t * to.alphaF() - f * from.alphaF()) * share) / a, 0.0, 1.0);
-    };
-    return QColor::fromRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
-        float(channel(from.blueF(), to.blueF())), float(a));
 }
 
 } // namespace
@@ -106,11 +90,11 @@ KitButtonFace::Drawing KitButtonFace::drawing() const
 
 KitButtonFace::Drawing KitButtonFace::blend(const Drawing &from, const Drawing &to, qreal share)
 {
-    return {
-        { faceMix(from.colors.fill, to.colors.fill, share), faceMix(from.colors.underlay, to.colors.underlay, share),
-            faceMix(from.colors.border, to.colors.border, share), faceMix(from.colors.text, to.colors.text, share) },
-        from.scale + (to.scale - from.scale) * share, faceMix(from.ring, to.ring, share)
-    };
+    return { { KitColor::mix(from.colors.fill, to.colors.fill, share),
+                 KitColor::mix(from.colors.underlay, to.colors.underlay, share),
+                 KitColor::mix(from.colors.border, to.colors.border, share),
+                 KitColor::mix(from.colors.text, to.colors.text, share) },
+        from.scale + (to.scale - from.scale) * share, KitColor::mix(from.ring, to.ring, share) };
 }
 
 void KitButtonFace::paint(QPainter &painter, const QRectF &edge, const Drawing &drawing) const

@@ -1,30 +1,12 @@
 #include "Shell/Kit/KitIconButtonStyle.h"
 
+#include "Shell/Kit/KitColor.h"
 #include "Shell/Kit/KitShape.h"
 
 #include <QPainter>
 
 namespace quenby {
-namespace {
-
-QColor iconButtonMix(const QColor &from, const QColor &to, qreal share)
-{
-    if (share <= 0)
-        return from;
-    if (share >= 1)
-        return to;
-    const auto mix = [share](float a, float b) { return float(a + (b - a) * share); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
-        mix(from.alphaF(), to.alphaF()));
-}
-
-QColor iconButtonFaded(QColor color, qreal share)
-{
-    color.setAlphaF(float(color.alphaF() * share));
-    return color;
-}
-
-} // namespace
+namespace { } // namespace
 
 QColor KitIconButtonStyle::labelColor(const Face &face) const
 {
@@ -61,8 +43,8 @@ QColor KitIconButtonStyle::paint(QPainter &painter, const QRectF &box, const Fac
         hovered.hovering = face.enabled;
         Face away = face;
         away.hovering = false;
-        fill = iconButtonFaded(background(hovered), face.enabled ? hoverShare : 0);
-        label = iconButtonMix(labelColor(away), labelColor(hovered), face.enabled ? hoverShare : 0);
+        fill = KitColor::faded(background(hovered), face.enabled ? hoverShare : 0);
+        label = KitColor::mix(labelColor(away), labelColor(hovered), face.enabled ? hoverShare : 0);
     }
     if (fill.alpha() > 0) {
         painter.save();

@@ -1,5 +1,6 @@
 #include "Shell/Kit/KitInputFrame.h"
 
+#include "Shell/Kit/KitColor.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitOutsetItem.h"
@@ -18,23 +19,6 @@
 
 namespace quenby {
 namespace {
-
-// A colour part way from `from` to `to`; a clear end takes the other's hue, so a ring fades
-// in its own colour rather than through black.
-QColor inputFrameBlend(QColor from, QColor to, qreal amount)
-{
-    if (amount <= 0)
-        return from;
-    if (amount >= 1)
-        return to;
-    if (from.alpha() == 0)
-        from = QColor(to.red(), to.green(), to.blue(), 0);
-    if (to.alpha() == 0)
-        to = QColor(from.red(), from.green(), from.blue(), 0);
-    const auto mix = [amount](float a, float b) { return a + (b - a) * float(amount); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
-        mix(from.alphaF(), to.alphaF()));
-}
 
 // The room the leading glyph is painted in. A spacer counts as empty to a box layout, which
 // then puts no spacing beside it; this one counts as an item, 8 points from the next.
@@ -140,8 +124,8 @@ KitInputFrame::Colors KitInputFrame::shownColors() const
     focused.focused = true;
     const Colors from = colors(unfocused);
     const Colors to = colors(focused);
-    return { inputFrameBlend(from.fill, to.fill, m_focus), inputFrameBlend(from.border, to.border, m_focus),
-        inputFrameBlend(from.ring, to.ring, m_focus), colors(m_props).text };
+    return { KitColor::mix(from.fill, to.fill, m_focus), KitColor::mix(from.border, to.border, m_focus),
+        KitColor::mix(from.ring, to.ring, m_focus), colors(m_props).text };
 }
 
 QFont KitInputFrame::contentFont(qreal height)

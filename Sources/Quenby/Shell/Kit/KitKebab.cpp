@@ -1,6 +1,7 @@
 #include "Shell/Kit/KitKebab.h"
 
 #include "Shell/Kit/KitButtonStyle.h"
+#include "Shell/Kit/KitColor.h"
 #include "Shell/Kit/KitFade.h"
 #include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitIcon.h"
@@ -15,12 +16,6 @@ namespace quenby {
 namespace {
 
 constexpr int kebabHoverMs = 120;
-
-QColor kebabFaded(QColor color, qreal share)
-{
-    color.setAlphaF(float(color.alphaF() * share));
-    return color;
-}
 
 } // namespace
 
@@ -93,7 +88,8 @@ void KitKebab::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(KitOutsetItem::body(*this));
-    const QColor fill = m_props.on ? WorkspaceTheme::pressed() : kebabFaded(WorkspaceTheme::hover(), m_hover->value());
+    const QColor fill
+        = m_props.on ? WorkspaceTheme::pressed() : KitColor::faded(WorkspaceTheme::hover(), m_hover->value());
     if (fill.alpha() > 0) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);

@@ -1,6 +1,7 @@
 #include "Shell/Kit/KitSwitch.h"
 
 #include "AdaptiveColor.h"
+#include "Shell/Kit/KitColor.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitShape.h"
@@ -21,13 +22,6 @@ constexpr AdaptiveColor switchKnob = AdaptiveColor::fixed(0xFFFFFF);
 constexpr AdaptiveColor switchKnobShadow = AdaptiveColor::fixed(0x000000, 0.18f);
 constexpr qreal switchShadowDrop = 0.5;
 constexpr qreal switchShadowBlur = 0.5;
-
-QColor blend(const QColor &from, const QColor &to, qreal share)
-{
-    const auto mix = [share](float a, float b) { return float(a + (b - a) * share); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
-        mix(from.alphaF(), to.alphaF()));
-}
 
 // The standard ease-out: a cubic Bézier with its control points at (0, 0) and (0.58, 1).
 QEasingCurve switchEaseOut()
@@ -114,9 +108,9 @@ void KitSwitch::paint(QPainter &painter, const QRectF &box, qreal position)
     const qreal share = std::clamp<qreal>(position, 0, 1);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(KitShape::capsule(box), blend(WorkspaceTheme::elevated(), WorkspaceTheme::coral(), share));
+    painter.fillPath(KitShape::capsule(box), KitColor::mix(WorkspaceTheme::elevated(), WorkspaceTheme::coral(), share));
     KitShape::strokeInside(painter, box, std::min(box.width(), box.height()) / 2,
-        blend(WorkspaceTheme::lineStrong(), WorkspaceTheme::coral(), share), 1);
+        KitColor::mix(WorkspaceTheme::lineStrong(), WorkspaceTheme::coral(), share), 1);
 
     const QRectF face = knob(box, share);
     painter.setPen(Qt::NoPen);

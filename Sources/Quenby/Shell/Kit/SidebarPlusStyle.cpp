@@ -1,27 +1,13 @@
 #include "Shell/Kit/SidebarPlusStyle.h"
 
+#include "Shell/Kit/KitColor.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceTheme.h"
 
 #include <QPainter>
 
 namespace quenby {
-namespace {
-
-QColor sidebarPlusMix(const QColor &from, const QColor &to, qreal share)
-{
-    const auto mix = [share](float a, float b) { return a + (b - a) * float(share); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
-        mix(from.alphaF(), to.alphaF()));
-}
-
-QColor sidebarPlusFaded(QColor color, qreal share)
-{
-    color.setAlphaF(float(color.alphaF() * share));
-    return color;
-}
-
-} // namespace
+namespace { } // namespace
 
 QColor SidebarPlusStyle::content(const Face &face)
 {
@@ -52,14 +38,14 @@ QColor SidebarPlusStyle::paint(QPainter &painter, const QRectF &box, qreal press
     // The hover plate under the pressed one, so a release over the button turns it back to
     // hover and a release elsewhere to clear.
     const QColor plate
-        = sidebarPlusMix(sidebarPlusFaded(WorkspaceTheme::hover(), hoverShare), WorkspaceTheme::pressed(), pressShare);
+        = KitColor::mix(KitColor::faded(WorkspaceTheme::hover(), hoverShare), WorkspaceTheme::pressed(), pressShare);
     if (plate.alpha() > 0) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(plate);
         painter.drawPath(KitShape::roundedRect(box, radius));
     }
-    return sidebarPlusMix(WorkspaceTheme::secondary(), WorkspaceTheme::ink(), std::max(pressShare, hoverShare));
+    return KitColor::mix(WorkspaceTheme::secondary(), WorkspaceTheme::ink(), std::max(pressShare, hoverShare));
 }
 
 } // namespace quenby

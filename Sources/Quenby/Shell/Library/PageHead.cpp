@@ -1,5 +1,6 @@
 #include "Shell/Library/PageHead.h"
 
+#include "Shell/Kit/KitColor.h"
 #include "Shell/Library/SoonTag.h"
 
 #include "Shell/Kit/KitFade.h"
@@ -36,13 +37,6 @@ constexpr int headTabHeight = 30;
 constexpr qreal headDotSide = 6;
 constexpr qreal headDotLift = 3;
 constexpr int headTabFadeMs = 150;
-
-QColor headBlend(const QColor &from, const QColor &to, qreal share)
-{
-    const auto mix = [share](qreal a, qreal b) { return a + (b - a) * share; };
-    return QColor::fromRgbF(float(mix(from.redF(), to.redF())), float(mix(from.greenF(), to.greenF())),
-        float(mix(from.blueF(), to.blueF())), float(mix(from.alphaF(), to.alphaF())));
-}
 
 QFont headCountFont()
 {
@@ -96,7 +90,7 @@ protected:
         const qreal baseline = box.center().y() - metrics.height() / 2 + metrics.ascent();
         qreal x = headTabPadding;
         painter.setFont(font());
-        painter.setPen(headBlend(WorkspaceTheme::secondary(), WorkspaceTheme::ink(), on));
+        painter.setPen(KitColor::mix(WorkspaceTheme::secondary(), WorkspaceTheme::ink(), on));
         painter.drawText(QPointF(x, baseline), m_tab.title);
         x += metrics.horizontalAdvance(m_tab.title);
         if (m_tab.count) {

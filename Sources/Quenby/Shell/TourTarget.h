@@ -10,7 +10,19 @@ namespace quenby {
 
 // The anchors of the guided tour: places in the interface its spotlight can point at.
 enum class TourTarget {
+    sidebar, // the sidebar's middle: its pages, boards and loose agents
+    agentsRow, // the sidebar's "All agents" row
+    profilesRow, // the title bar's library buttons
+    teamsRow,
+    skillsRow,
+    connectionsRow,
+    thisMacRow, // the title bar's This Computer light
+    boards, // the sidebar's boards group
+    boardRows,
+    newAgent, // the title bar's "New agent" button
+    agentPanel,
     feedbackRow, // the "Send feedback" row of the account menu
+    corner, // the sidebar's account footer
 };
 
 // Publishes `widget`'s bounds under `target` for the tour's spotlight; no target publishes

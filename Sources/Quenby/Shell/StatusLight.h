@@ -88,7 +88,9 @@ protected:
     [[nodiscard]] bool hitButton(const QPoint &position) const override;
 
 private:
+    void applyProps();
     void moveDot(ThisMacTone from, ThisMacTone to);
+    [[nodiscard]] qreal dotScale() const;
 
     Props m_props;
     bool m_hovering = false;

@@ -83,6 +83,8 @@ protected:
 
 private:
     [[nodiscard]] qreal titleWidth() const;
+    // `leading`, laid out from the left, mirrored for a right-to-left layout.
+    [[nodiscard]] QRectF placed(const QRectF &leading) const;
 
     Props m_props;
     bool m_hovering = false;

@@ -217,6 +217,28 @@ TEST_F(StatusLightTest, TheDotScalesAndFadesInAndOutOnASpring)
     EXPECT_LT(light.dotPresence(), 1);
     motion->setCurrentTime(motion->duration());
     EXPECT_DOUBLE_EQ(light.dotPresence(), 0);
+
+    // From one tone to another the dot stays and its colour moves over on the spring.
+    light.setProps({ .symbol = u"mic"_s, .tone = ThisMacTone::green });
+    light.dotMotion()->setCurrentTime(light.dotMotion()->duration());
+    light.setProps({ .symbol = u"mic"_s, .tone = ThisMacTone::amber });
+    motion = light.dotMotion();
+    ASSERT_NE(motion, nullptr);
+    motion->setCurrentTime(60);
+    EXPECT_DOUBLE_EQ(light.dotPresence(), 1);
+    const QColor midway = lightPicture(light).pixelColor(40, 20);
+    EXPECT_FALSE(test::sameColor(midway, Theme::ok(), 8));
+    EXPECT_FALSE(test::sameColor(midway, Theme::warnDot(), 8));
+    motion->setCurrentTime(motion->duration());
+    EXPECT_TRUE(test::sameColor(lightPicture(light).pixelColor(40, 20), Theme::warnDot()));
+}
+
+TEST_F(StatusLightTest, TheDotSitsAtTheTrailingCornerInEitherDirection)
+{
+    StatusLight light({ .tone = ThisMacTone::red });
+    EXPECT_EQ(light.dotCentre(), QPointF(20, 10));
+    light.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(light.dotCentre(), QPointF(10, 10));
 }
 
 TEST_F(StatusLightTest, ReduceMotionDropsEveryAnimation)

@@ -103,6 +103,19 @@ TEST_F(TopBarActionTest, TheRowPlacesIconTitleAndDotSixPointsApart)
     }
 }
 
+TEST_F(TopBarActionTest, RightToLeftTheRowStartsAtTheRight)
+{
+    TopBarAction action({ .title = u"Skills"_s, .named = true, .dot = ThisMacTone::green });
+    action.resize(action.sizeHint());
+    const QRectF icon = action.iconRect();
+    const QRectF dot = action.dotRect();
+    action.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(action.iconRect(), QRectF(action.width() - icon.right(), icon.top(), icon.width(), icon.height()));
+    EXPECT_EQ(action.dotRect(), QRectF(action.width() - dot.right(), dot.top(), dot.width(), dot.height()));
+    EXPECT_LT(action.dotRect().right(), action.titleRect().left());
+    EXPECT_LT(action.titleRect().right(), action.iconRect().left());
+}
+
 TEST_F(TopBarActionTest, ALongTitleIsNeverShortened)
 {
     const QString shortTitle = u"Skills"_s;

@@ -1,9 +1,8 @@
 #include "Shell/MonoLabel.h"
 
+#include "Presentation/LabelCase.h"
 #include "Shell/Kit/KitText.h"
 #include "WorkspaceFont.h"
-
-#include <algorithm>
 
 namespace quenby {
 
@@ -19,15 +18,12 @@ void MonoLabel::setProps(Props props)
 {
     m_props = std::move(props);
     setText(shown(m_props.text));
-    KitText::setColor(this, m_props.color);
+    KitText::setColor(this, KitText::Token([token = m_props.color] { return WorkspaceTheme::color(token); }));
 }
 
 QString MonoLabel::shown(const QString &text)
 {
-    const bool hasLetter = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
-    if (!hasLetter || text != text.toUpper())
-        return text;
-    return text.left(1) + text.mid(1).toLower();
+    return labelCase(text);
 }
 
 } // namespace quenby

@@ -90,7 +90,7 @@ void seedAgents(FakePlatform &fake)
     agents.putAgent(
         worldAgent(looseAgent, u"Explore the docs"_s, u"idle"_s, worldCloud(), u"writer"_s, std::nullopt, 120));
     agents.setPorts(conversingAgent.toString(),
-        QJsonObject { { u"ports"_s, QJsonArray { QJsonObject { { u"port"_s, 3000 }, { u"label"_s, u"web"_s } } } },
+        QJsonObject { { u"ports"_s, QJsonArray { QJsonObject { { u"port"_s, 3000 }, { u"process"_s, u"node"_s } } } },
             { u"asleep"_s, false } });
 }
 
@@ -178,7 +178,6 @@ void seedAccount(FakePlatform &fake)
 
     FakeAuthArea &auth = fake.area<FakeAuthArea>();
     auth.setUser(FakeAuthArea::User { u"try-it-person"_s, personName.toString(), u"sam@example.com"_s });
-    auth.setPlanAnswer(FakeResponse::ok(R"({"plan":"free","status":"active"})"));
     auth.setSignInPage(true);
 
     FakeConversationArea &conversation = fake.area<FakeConversationArea>();

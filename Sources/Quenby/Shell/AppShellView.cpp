@@ -1,0 +1,62 @@
+#include "AppShellView.h"
+
+#include "Shell/AppShell.h"
+#include "Shell/ShellAccount.h"
+#include "Shell/SignedInShell.h"
+
+#include <QResizeEvent>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+AppShellView::AppShellView(Inputs inputs, QWidget *parent)
+    : QWidget(parent)
+    , m_inputs(std::move(inputs))
+{
+    setObjectName(u"shell-root"_s);
+    setMinimumWidth(minimumContentWidth);
+    if (m_inputs.account)
+        connect(m_inputs.account, &ShellAccount::userChanged, this, &AppShellView::choose);
+    choose();
+}
+
+AppShellView::~AppShellView() = default;
+
+bool AppShellView::showsSignedOut() const
+{
+    return m_inputs.signedOutScreen && !(m_inputs.account && m_inputs.account->user());
+}
+
+void AppShellView::choose()
+{
+    if (showsSignedOut()) {
+        // Signing out ends the shell and everything it runs.
+        delete m_signedIn.data();
+        if (!m_signedOut) {
+            m_signedOut = m_inputs.parts.signedOut ? m_inputs.parts.signedOut(*m_inputs.shell) : new QWidget;
+            m_signedOut->setParent(this);
+            m_signedOut->setMinimumWidth(minimumContentWidth);
+            m_signedOut->setGeometry(rect());
+            m_signedOut->show();
+        }
+        return;
+    }
+    delete m_signedOut.data();
+    if (!m_signedIn) {
+        m_signedIn = new SignedInShell(m_inputs, this);
+        m_signedIn->setGeometry(rect());
+        m_signedIn->show();
+    }
+}
+
+void AppShellView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_signedIn)
+        m_signedIn->setGeometry(rect());
+    if (m_signedOut)
+        m_signedOut->setGeometry(rect());
+}
+
+} // namespace quenby

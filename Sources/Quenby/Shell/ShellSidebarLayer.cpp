@@ -104,7 +104,7 @@ ShellSidebarLayer::ShellSidebarLayer(AppShell &shell, QWidget *chromeIcons, QWid
 
 ShellSidebarLayer::~ShellSidebarLayer()
 {
-    delete m_shadow;
+    delete m_shadow.data();
 }
 
 bool ShellSidebarLayer::collapsed() const
@@ -186,6 +186,8 @@ void ShellSidebarLayer::applyShift(qreal shift)
     const bool visible = !collapsed() || shift < hiddenShift;
     setVisible(visible);
     const bool floating = collapsed() && visible;
+    if (!m_shadow)
+        return;
     m_shadow->setGeometry(
         frame.adjusted(-floatingShadowMargin, -floatingShadowMargin, floatingShadowMargin, floatingShadowMargin));
     m_shadow->setVisible(floating);

@@ -65,7 +65,8 @@ private:
     QPointer<AppShell> m_shell;
     QWidget *m_topRow = nullptr;
     QPointer<QWidget> m_chromeIcons;
-    QWidget *m_shadow = nullptr;
+    // A sibling, so the parent may delete it first.
+    QPointer<QWidget> m_shadow;
     QSize m_area;
     qreal m_shift = 0;
     QPointer<QVariantAnimation> m_slide;

@@ -107,14 +107,10 @@ bool NavigationGestures::eventFilter(QObject *watched, QEvent *event)
         if (!m_shell || !ours(watched))
             return false;
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::BackButton) {
-            m_shell->goBack();
-            return true;
-        }
-        if (mouse->button() == Qt::ForwardButton) {
-            m_shell->goForward();
-            return true;
-        }
+        if (mouse->button() == Qt::BackButton)
+            return used(*event, &AppShell::goBack);
+        if (mouse->button() == Qt::ForwardButton)
+            return used(*event, &AppShell::goForward);
         return false;
     }
     case QEvent::Wheel: {
@@ -134,19 +130,23 @@ bool NavigationGestures::eventFilter(QObject *watched, QEvent *event)
         if (gesture->gestureType() != Qt::SwipeNativeGesture)
             return false;
         const double dx = gesture->delta().x();
-        if (dx > 0) {
-            m_shell->goBack();
-            return true;
-        }
-        if (dx < 0) {
-            m_shell->goForward();
-            return true;
-        }
+        if (dx > 0)
+            return used(*event, &AppShell::goBack);
+        if (dx < 0)
+            return used(*event, &AppShell::goForward);
         return false;
     }
     default:
         return false;
     }
+}
+
+bool NavigationGestures::used(QEvent &event, void (AppShell::*go)())
+{
+    // Accepted, so the application does not offer it to the parents of its receiver in turn.
+    event.accept();
+    (m_shell.data()->*go)();
+    return true;
 }
 
 bool NavigationGestures::repeated(QWidget &receiver, const QWheelEvent &event)

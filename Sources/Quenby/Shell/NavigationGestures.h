@@ -71,6 +71,7 @@ protected:
 
 private:
     [[nodiscard]] bool ours(QObject *watched) const;
+    bool used(QEvent &event, void (AppShell::*go)());
     void trackWheel(QWidget &under, const QWheelEvent &event);
     void endGesture();
     [[nodiscard]] static bool swipesElsewhere(QWidget *under);

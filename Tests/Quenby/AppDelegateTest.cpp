@@ -11,7 +11,12 @@
 #include "Fakes/Updates/FakeUpdateDriver.h"
 #include "Lifecycle/FirstLaunch.h"
 #include "Presentation/PlanRefresh.h"
+#include "Presentation/SidebarRail.h"
 #include "Settings/SettingsView.h"
+#include "Shell/AppShell.h"
+#include "Shell/AppShellView.h"
+#include "Shell/SidebarPeek.h"
+#include "Shell/SignedInShell.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RunTask.h"
@@ -23,6 +28,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -64,6 +71,20 @@ void settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+// The window's menu row titled `title`, if there is one.
+QAction *menuRow(const WorkspaceWindow &window, const QString &title)
+{
+    for (QAction *menu : window.menuBar()->actions()) {
+        if (!menu->menu())
+            continue;
+        for (QAction *row : menu->menu()->actions()) {
+            if (row->text() == title)
+                return row;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -343,4 +364,72 @@ TEST(AppDelegateWiringTest, PlatformBillingRefusalsReachThePlanRefresher)
     CloudHTTPClient::setRefusalHook(previousHook);
     refresh.setHandler(previousHandler);
     refresh.reset();
+}
+
+TEST(AppDelegateTest, TheWindowShowsTheRootViewOnOneShellThatRemembersTheSidebar)
+{
+    DelegateFixture fixture;
+    fixture.defaults->set(SidebarRail::defaultsKey.toString(), JSONValue(true));
+    auto delegate = fixture.make(false);
+    delegate->launch();
+    settle();
+    ASSERT_NE(delegate->shell(), nullptr);
+    ASSERT_NE(delegate->shellView(), nullptr);
+    EXPECT_EQ(delegate->workspaceWindow()->content(), delegate->shellView());
+    // Without an account nobody can sign in: the shell shows at once.
+    EXPECT_NE(delegate->shellView()->signedInShell(), nullptr);
+    EXPECT_TRUE(delegate->shell()->sidebarCollapsed());
+    EXPECT_TRUE(delegate->shell()->remembersSidebar());
+    AppShell *shell = delegate->shell();
+    delegate->openWorkspace();
+    EXPECT_EQ(delegate->shell(), shell);
+}
+
+TEST(AppDelegateTest, TheSidebarMenuRowTogglesTheSidebarAndItsTitleFollows)
+{
+    DelegateFixture fixture;
+    auto delegate = fixture.make(false);
+    delegate->launch();
+    settle();
+    AppShell &shell = *delegate->shell();
+    WorkspaceWindow &window = *delegate->workspaceWindow();
+    // Wide enough that docking needs no widening.
+    window.resize(1280, 800);
+    settle();
+    ASSERT_FALSE(shell.sidebarCollapsed());
+    ASSERT_NE(menuRow(window, SidebarRail::menuTitle(false)), nullptr);
+
+    delegate->perform(MenuAction::sidebar);
+    EXPECT_TRUE(shell.sidebarCollapsed());
+    EXPECT_NE(menuRow(window, SidebarRail::menuTitle(true)), nullptr);
+    EXPECT_EQ(fixture.defaults->boolean(SidebarRail::defaultsKey.toString()), true);
+    delegate->perform(MenuAction::sidebar);
+    EXPECT_FALSE(shell.sidebarCollapsed());
+    EXPECT_NE(menuRow(window, SidebarRail::menuTitle(false)), nullptr);
+
+    delegate->perform(MenuAction::search);
+    EXPECT_TRUE(shell.searching());
+}
+
+TEST(AppDelegateTest, DockingTheSidebarInANarrowWindowWidensTheWindowWhereTheScreenAllows)
+{
+    DelegateFixture fixture;
+    auto delegate = fixture.make(false);
+    delegate->launch();
+    settle();
+    AppShell &shell = *delegate->shell();
+    WorkspaceWindow &window = *delegate->workspaceWindow();
+    window.resize(900, 700);
+    settle();
+    ASSERT_TRUE(shell.sidebarNarrow());
+    ASSERT_TRUE(shell.sidebarCollapsed());
+    const auto [frame, wide] = WorkspaceWindow::widened(window.screen()->availableGeometry(), window.geometry());
+
+    shell.toggleSidebar();
+    settle();
+    // Too narrow a screen (the test screen is 800 wide) pins the floating sidebar open
+    // instead; a wide one docks it in the widened window.
+    EXPECT_GE(window.width(), std::min(frame.width(), 1000));
+    EXPECT_EQ(shell.sidebarPeek().pinned, !wide);
+    EXPECT_EQ(shell.sidebarCollapsed(), !wide);
 }

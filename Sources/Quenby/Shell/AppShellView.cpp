@@ -23,6 +23,11 @@ AppShellView::AppShellView(Inputs inputs, QWidget *parent)
 
 AppShellView::~AppShellView() = default;
 
+SignedInShell *AppShellView::signedInShell() const
+{
+    return m_signedIn;
+}
+
 bool AppShellView::showsSignedOut() const
 {
     return m_inputs.signedOutScreen && !(m_inputs.account && m_inputs.account->user());

@@ -51,7 +51,7 @@ public:
 
     [[nodiscard]] const Inputs &inputs() const { return m_inputs; }
     // The signed-in shell while it is up; null while the signed-out page shows.
-    [[nodiscard]] SignedInShell *signedInShell() const { return m_signedIn; }
+    [[nodiscard]] SignedInShell *signedInShell() const;
     [[nodiscard]] QWidget *signedOutView() const { return m_signedOut; }
 
 protected:

@@ -9,6 +9,7 @@
 #include "Quenby/Shell/FakeShellAccount.h"
 #include "Quenby/Shell/ShellFixture.h"
 #include "Quenby/Shell/ShellStandIns.h"
+#include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
 #include <QApplication>
@@ -268,6 +269,58 @@ TEST_F(AppShellViewTest, ThePaletteShowsWhileSearchingAndTheWidthReachesTheShell
     EXPECT_TRUE(fixture.shell->sidebarNarrow());
     view->resize(1000, 700);
     EXPECT_FALSE(fixture.shell->sidebarNarrow());
+}
+
+// Expanded is docked where the window is wide enough and a pinned floating panel where it is
+// not (824 wide).
+TEST_F(AppShellViewTest, RendersExpandedCollapsedAndPeekingInBothAppearancesAndSizes)
+{
+    struct Look
+    {
+        const char *name;
+        bool collapsed;
+        bool peeking;
+    };
+    const Look looks[] = { { "expanded", false, false }, { "collapsed", true, false }, { "peeking", true, true } };
+    for (const QSize size : { QSize(1440, 900), QSize(824, 640) }) {
+        for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+            const ScopedAppearance pinned(appearance);
+            for (const Look &look : looks) {
+                SCOPED_TRACE(u"%1x%2 %3 %4"_s.arg(size.width())
+                                 .arg(size.height())
+                                 .arg(appearance == Appearance::light ? u"light"_s : u"dark"_s)
+                                 .arg(QString::fromLatin1(look.name))
+                                 .toStdString());
+                ShellFixture shells;
+                std::swap(fixture.shell, shells.shell);
+                auto view = makeView(false, size);
+                fixture.shell->setSidebar(look.collapsed);
+                if (look.peeking)
+                    fixture.shell->sidebarPeek().pin();
+                else if (look.collapsed)
+                    fixture.shell->sidebarPeek().show(false);
+                settleEvents();
+                QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                view->render(&image);
+                RenderSheet::save(image,
+                    u"app-shell-%1-%2x%3-%4"_s.arg(QString::fromLatin1(look.name))
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(appearance == Appearance::light ? u"light"_s : u"dark"_s));
+                // Beside the title band, on the sidebar's fill where the sidebar shows, on the
+                // page where it is hidden.
+                const QColor sampled = image.pixelColor(100, size.height() / 2);
+                const QColor expected
+                    = look.collapsed && !look.peeking ? WorkspaceTheme::background() : WorkspaceTheme::sidebar();
+                EXPECT_TRUE(sameColor(sampled, expected)) << sampled.name().toStdString();
+                // The title band is on the window's background.
+                EXPECT_TRUE(sameColor(image.pixelColor(size.width() - 40, 20), WorkspaceTheme::background()));
+                view.reset();
+                std::swap(fixture.shell, shells.shell);
+            }
+        }
+    }
 }
 
 } // namespace

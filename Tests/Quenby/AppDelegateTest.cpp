@@ -401,7 +401,8 @@ TEST(AppDelegateTest, TheSidebarMenuRowTogglesTheSidebarAndItsTitleFollows)
 
     delegate->perform(MenuAction::sidebar);
     EXPECT_TRUE(shell.sidebarCollapsed());
-    EXPECT_NE(menuRow(window, SidebarRail::menuTitle(true)), nullptr);
+    ASSERT_NE(menuRow(window, SidebarRail::menuTitle(true)), nullptr);
+    EXPECT_EQ(menuRow(window, SidebarRail::menuTitle(true))->toolTip(), SidebarRail::menuTitle(true));
     EXPECT_EQ(fixture.defaults->boolean(SidebarRail::defaultsKey.toString()), true);
     delegate->perform(MenuAction::sidebar);
     EXPECT_FALSE(shell.sidebarCollapsed());

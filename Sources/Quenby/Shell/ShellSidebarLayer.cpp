@@ -138,7 +138,8 @@ void ShellSidebarLayer::dockingChanged()
         m_chromeIcons->setVisible(!folded);
     if (m_slide)
         m_slide->stop();
-    applyShift(folded && !shown() ? hiddenShift : 0);
+    m_target = folded && !shown() ? hiddenShift : 0;
+    applyShift(m_target);
     update();
 }
 
@@ -151,10 +152,12 @@ void ShellSidebarLayer::slide()
     const qreal to = showing ? 0 : hiddenShift;
     if (m_slide)
         m_slide->stop();
+    m_target = to;
     if (!KitMotion::allowed() || !parentWidget() || !parentWidget()->isVisible() || from == to) {
         applyShift(to);
         return;
     }
+    applyShift(from);
     auto *slide = new QVariantAnimation(this);
     slide->setStartValue(0.0);
     slide->setEndValue(1.0);
@@ -183,7 +186,7 @@ void ShellSidebarLayer::applyShift(qreal shift)
     const QRect frame = restingFrame().translated(-int(std::lround(shift)), 0);
     setGeometry(frame);
     // Hidden, the panel is out of the window: no clicks, nothing for assistive technology.
-    const bool visible = !collapsed() || shift < hiddenShift;
+    const bool visible = !collapsed() || shift < hiddenShift || m_target < hiddenShift;
     setVisible(visible);
     const bool floating = collapsed() && visible;
     if (!m_shadow)

@@ -49,6 +49,8 @@ public:
     // How far left of its place the floating panel stands now (0 in place, 272 hidden).
     [[nodiscard]] qreal shift() const { return m_shift; }
     [[nodiscard]] QWidget *shadowLayer() const { return m_shadow; }
+    // The slide under way, while the panel moves; null at rest.
+    [[nodiscard]] QVariantAnimation *slideAnimation() const { return m_slide; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -69,6 +71,8 @@ private:
     QPointer<QWidget> m_shadow;
     QSize m_area;
     qreal m_shift = 0;
+    // Where the panel is headed: it is on show from the moment it starts sliding in.
+    qreal m_target = 0;
     QPointer<QVariantAnimation> m_slide;
 };
 

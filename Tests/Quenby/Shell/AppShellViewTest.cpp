@@ -174,6 +174,37 @@ TEST_F(AppShellViewTest, ThePointerOnTheFloatingPanelDrivesThePeekAndOnTheDocked
     EXPECT_FALSE(layer.isVisible());
 }
 
+TEST_F(AppShellViewTest, TheFloatingPanelSlidesInWithASpringAndOutWithAnEaseOut)
+{
+    auto view = makeView(false);
+    ShellSidebarLayer &layer = *signedIn(*view).sidebarLayer();
+    fixture.shell->setSidebar(true);
+    const KitMotion::Pin moving(true);
+
+    fixture.shell->sidebarPeek().show(true);
+    QVariantAnimation *in = layer.slideAnimation();
+    ASSERT_NE(in, nullptr);
+    EXPECT_TRUE(layer.isVisible());
+    EXPECT_EQ(layer.shift(), 272);
+    in->setCurrentTime(in->duration() / 4);
+    // A spring a quarter of the way through its settling time is most of the way in.
+    EXPECT_LT(layer.shift(), 272 / 2);
+    EXPECT_GT(layer.shift(), 0);
+    in->setCurrentTime(in->duration());
+    EXPECT_EQ(layer.shift(), 0);
+    EXPECT_EQ(layer.geometry(), QRect(8, 52, 232, 840));
+
+    fixture.shell->sidebarPeek().show(false);
+    QVariantAnimation *out = layer.slideAnimation();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->duration(), 200);
+    out->setCurrentTime(100);
+    EXPECT_TRUE(layer.isVisible());
+    out->setCurrentTime(200);
+    EXPECT_FALSE(layer.isVisible());
+    EXPECT_EQ(layer.shift(), 272);
+}
+
 TEST_F(AppShellViewTest, KeyedPagesAreRebuiltForANewIdAndKeptForTheSameOne)
 {
     auto view = makeView(false);

@@ -37,7 +37,10 @@ void AppShellView::choose()
 {
     if (showsSignedOut()) {
         // Signing out ends the shell and everything it runs.
-        delete m_signedIn.data();
+        if (m_signedIn) {
+            m_signedIn->retire();
+            m_signedIn = nullptr;
+        }
         if (!m_signedOut) {
             m_signedOut = m_inputs.parts.signedOut ? m_inputs.parts.signedOut(*m_inputs.shell) : new QWidget;
             m_signedOut->setParent(this);
@@ -47,7 +50,12 @@ void AppShellView::choose()
         }
         return;
     }
-    delete m_signedOut.data();
+    if (m_signedOut) {
+        // Possibly from a click inside it: it goes once that has been handled.
+        m_signedOut->hide();
+        m_signedOut->deleteLater();
+        m_signedOut = nullptr;
+    }
     if (!m_signedIn) {
         m_signedIn = new SignedInShell(m_inputs, this);
         m_signedIn->setGeometry(rect());

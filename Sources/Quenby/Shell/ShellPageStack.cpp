@@ -81,7 +81,13 @@ void ShellPageStack::show(const AppSection &section)
     delete m_snapshot.data();
     if (m_fade)
         m_fade->stop();
-    delete m_page.data();
+    // A page often changes the section from one of its own controls: it goes once that
+    // control's handler has returned, hidden (and so off the watch) at once.
+    if (m_page) {
+        m_page->hide();
+        m_page->deleteLater();
+        m_page = nullptr;
+    }
 
     m_identity = wanted;
     m_shown = true;

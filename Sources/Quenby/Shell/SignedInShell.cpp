@@ -140,6 +140,16 @@ SignedInShell::SignedInShell(const AppShellView::Inputs &inputs, QWidget *parent
 
 SignedInShell::~SignedInShell() = default;
 
+void SignedInShell::retire()
+{
+    delete m_tasks;
+    m_tasks = nullptr;
+    delete m_gestures;
+    m_gestures = nullptr;
+    hide();
+    deleteLater();
+}
+
 void SignedInShell::findPanelAnchor()
 {
     if (!m_accountPanel)

@@ -28,6 +28,10 @@ public:
     SignedInShell(const AppShellView::Inputs &inputs, QWidget *parent = nullptr);
     ~SignedInShell() override;
 
+    // Sign-out: the tasks and gestures stop at once, the layers go once the event that
+    // signed the person out (maybe a click inside them) has been handled.
+    void retire();
+
     [[nodiscard]] QWidget *pageColumn() const { return m_column; }
     [[nodiscard]] ShellPageStack *pages() const { return m_pages; }
     [[nodiscard]] ShellSidebarLayer *sidebarLayer() const { return m_sidebar; }

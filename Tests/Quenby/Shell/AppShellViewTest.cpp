@@ -85,6 +85,8 @@ TEST_F(AppShellViewTest, SignedOutShowsOnlyTheSignedOutPageAndSigningInBringsThe
 
     account.signIn(u"person-a"_s);
     EXPECT_EQ(view->signedOutView(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->findChild<QWidget *>(u"stand-in-signed-out"_s), nullptr);
     ASSERT_NE(view->signedInShell(), nullptr);
     EXPECT_NE(view->findChild<SignedInTasks *>(), nullptr);
     EXPECT_NE(view->findChild<QWidget *>(u"stand-in-sidebar"_s), nullptr);
@@ -94,9 +96,12 @@ TEST_F(AppShellViewTest, SignedOutShowsOnlyTheSignedOutPageAndSigningInBringsThe
     account.signIn(u"person-b"_s);
     EXPECT_EQ(view->signedInShell(), shell.data());
     account.signIn(std::nullopt);
-    EXPECT_TRUE(shell.isNull());
+    EXPECT_EQ(view->signedInShell(), nullptr);
     EXPECT_EQ(view->findChild<SignedInTasks *>(), nullptr);
+    EXPECT_EQ(view->findChild<NavigationGestures *>(), nullptr);
     ASSERT_NE(view->signedOutView(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shell.isNull());
 }
 
 TEST_F(AppShellViewTest, WithoutTheSignedOutScreenTheShellShowsWithNobodySignedIn)
@@ -234,9 +239,28 @@ TEST_F(AppShellViewTest, KeyedPagesAreRebuiltForANewIdAndKeptForTheSameOne)
         fixture.shell->setSection(step.section);
         EXPECT_EQ(standIns.pagesMade.size() - made, step.builds ? 1 : 0);
         EXPECT_EQ(shell.pages()->page() == before.data(), !step.builds);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(before.isNull(), step.builds);
         EXPECT_EQ(shell.pages()->page()->objectName(), u"shell-page-"_s + step.section.key());
     }
+}
+
+TEST_F(AppShellViewTest, APageMayChangeTheSectionFromItsOwnControls)
+{
+    standIns.pageButtons = true;
+    auto view = makeView(false);
+    SignedInShell &shell = signedIn(*view);
+    const QPointer<QWidget> before = shell.pages()->page();
+    auto *button = before->findChild<QPushButton *>(u"stand-in-page-button"_s);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(fixture.shell->section(), AppSection::of(AppSection::Page::teams));
+    EXPECT_NE(shell.pages()->page(), before.data());
+    // Hidden at once, so its watch ends with it; gone once the click is handled.
+    ASSERT_FALSE(before.isNull());
+    EXPECT_FALSE(before->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before.isNull());
 }
 
 TEST_F(AppShellViewTest, APageChangeFadesAndUnderReducedMotionSwapsAtOnce)

@@ -21,6 +21,8 @@ struct ShellStandIns
     QStringList pagesMade;
     int settingsOpened = 0;
     int feedbackSent = 0;
+    // Pages carry a button that opens the teams page.
+    bool pageButtons = false;
 
     static QWidget *named(const QString &name)
     {
@@ -52,7 +54,14 @@ struct ShellStandIns
         made.signedOut = [](AppShell &) { return named(QStringLiteral("stand-in-signed-out")); };
         made.page = [this](const AppSection &section, AppShell &shell) {
             pagesMade.append(ShellPageStack::identity(section));
-            return ShellPages::make(section, shell, {});
+            QWidget *page = ShellPages::make(section, shell, {});
+            if (pageButtons) {
+                auto *button = new QPushButton(QStringLiteral("Teams"), page);
+                button->setObjectName(QStringLiteral("stand-in-page-button"));
+                QObject::connect(button, &QPushButton::clicked, &shell,
+                    [&shell] { shell.setSection(AppSection::of(AppSection::Page::teams)); });
+            }
+            return page;
         };
         made.accountPanel = [](std::function<void()> openSettings, std::function<void()> sendFeedback) {
             QWidget *panel = named(QStringLiteral("stand-in-account-panel"));

@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "Account/LarkwellAccount.h"
 #include "AgentWorkspace.h"
 #include "AppNotifications.h"
 #include "Cloud/CloudFailure.h"
@@ -19,6 +20,7 @@
 #include "Shell/SignedInShell.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
+#include "Support/MemorySecretStore.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 #include "Updates/AppUpdater.h"
@@ -53,9 +55,10 @@ struct DelegateFixture
         return fake;
     } };
 
-    std::unique_ptr<AppDelegate> make(bool tray, LaunchSwitches switches = {})
+    std::unique_ptr<AppDelegate> make(bool tray, LaunchSwitches switches = {}, LarkwellAccount *account = nullptr)
     {
         AppDelegate::Services services {
+            .account = account,
             .defaults = defaults,
             .loginItem = login,
             .updates = &updates,
@@ -433,4 +436,27 @@ TEST(AppDelegateTest, DockingTheSidebarInANarrowWindowWidensTheWindowWhereTheScr
     EXPECT_GE(window.width(), std::min(frame.width(), 1000));
     EXPECT_EQ(shell.sidebarPeek().pinned, !wide);
     EXPECT_EQ(shell.sidebarCollapsed(), !wide);
+}
+
+TEST(AppDelegateTest, SignedOutTheWindowShowsTheSignedOutPageWithItsSettings)
+{
+    DelegateFixture fixture;
+    test::TempDir folder;
+    LarkwellAccount::Services accountServices;
+    accountServices.secrets = std::make_shared<test::MemorySecretStore>();
+    accountServices.dataFolder = folder.path();
+    LarkwellAccount account(std::move(accountServices));
+    auto delegate = fixture.make(false, { .prepareLaunch = false }, &account);
+    delegate->launch();
+    settle();
+    AppShellView &view = *delegate->shellView();
+    ASSERT_NE(view.signedOutView(), nullptr);
+    EXPECT_EQ(view.signedInShell(), nullptr);
+    EXPECT_FALSE(delegate->showingSettings());
+
+    delegate->perform(MenuAction::settings);
+    EXPECT_TRUE(delegate->showingSettings());
+    delegate->showHome();
+    EXPECT_FALSE(delegate->showingSettings());
+    EXPECT_EQ(delegate->shell()->section(), AppSection::of(AppSection::Page::platformAgents));
 }

@@ -8,6 +8,7 @@
 #include "Shell/Kit/KitFade.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitMotion.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/UpgradeFlag.h"
 #include "WorkspaceFont.h"
@@ -333,7 +334,9 @@ ProfileFooter::Frames ProfileFooter::frames(int width) const
     Frames frames;
     const FooterProfileButton &profile = profileOf(m_profile);
     const int inner = std::max(width - 2 * padding, 0);
-    const QSize flagHint = m_flag->sizeHint();
+    // The flag's widget holds its focus ring around the capsule: place the capsule.
+    const QMargins flagBand = KitOutsetItem::margins(*m_flag);
+    const QSize flagHint = m_flag->sizeHint().shrunkBy(flagBand);
     int top = padding;
 
     // Measured without the flag line, as the row beside the flag would draw it.
@@ -358,6 +361,8 @@ ProfileFooter::Frames ProfileFooter::frames(int width) const
         break;
     }
     top = std::max(frames.profile.bottom() + 1, frames.flagFrame.isNull() ? 0 : frames.flagFrame.bottom() + 1);
+    if (!frames.flagFrame.isNull())
+        frames.flagFrame = frames.flagFrame.marginsAdded(flagBand);
     if (m_meter->isVisibleTo(this)) {
         top += meterGap;
         const int height = m_meter->hasHeightForWidth() ? m_meter->heightForWidth(inner) : m_meter->sizeHint().height();

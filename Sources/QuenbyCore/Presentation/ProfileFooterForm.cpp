@@ -24,8 +24,14 @@ ProfileFooterForm ProfileFooterForm::of(const std::optional<Person> &person, con
 
     form.signedIn = true;
     form.letter = ProfileSummary::initial(person->name, person->email);
-    // The name as the account gives it, spaces and all; only the letter is trimmed.
-    form.title = person->name.value_or(person->email.value_or(untitled.toString()));
+    // The name as the account gives it, spaces and all; only the letter is trimmed. A blank
+    // name or an empty address names nobody, as in the account panel.
+    if (person->name && !person->name->trimmed().isEmpty())
+        form.title = *person->name;
+    else if (person->email && !person->email->isEmpty())
+        form.title = *person->email;
+    else
+        form.title = untitled.toString();
 
     form.meter = CreditsMeter::of(plan, now, timeZone);
     form.flagged = PlanUpgrade::flagged(plan, billing, form.meter);

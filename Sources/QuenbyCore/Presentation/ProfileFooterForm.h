@@ -53,7 +53,8 @@ struct ProfileFooterForm
     std::optional<QString> credits;
     CreditsMeter meter;
 
-    // The footer for `person` (none: signed out). `showsCredits` false keeps the credits out
+    // The footer for `person` (none: signed out). The title is the name unless it is blank,
+    // else the e-mail address unless it is empty, else "Your account". `showsCredits` false keeps the credits out
     // of the line and the meter away, whatever the plan says.
     [[nodiscard]] static ProfileFooterForm of(const std::optional<Person> &person,
         const std::optional<AccountPlan> &plan, bool billing, bool showsCredits, const QDateTime &now,

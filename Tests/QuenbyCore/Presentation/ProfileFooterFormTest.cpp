@@ -119,6 +119,9 @@ TEST(ProfileFooterFormTest, TitleAndLetterComeFromNameThenEmail)
         { "name with leading spaces stays as it is", Person { u"  ada"_s, std::nullopt }, u"  ada"_s, u"A"_s },
         { "e-mail only", Person { std::nullopt, u"bo@example.com"_s }, u"bo@example.com"_s, u"B"_s },
         { "neither", Person {}, u"Your account"_s, u"?"_s },
+        // Blank or empty texts name nobody: the title is never left empty.
+        { "blank name, e-mail", Person { u"   "_s, u"bo@example.com"_s }, u"bo@example.com"_s, u"B"_s },
+        { "empty name and e-mail", Person { QString(), QString() }, u"Your account"_s, u"?"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -292,6 +292,7 @@ void ShellSidebar::followAgents()
                 { .title = agent.name, .glyph = KitGlyph::agents, .trailing = new StateChipDot({ chip }) },
                 m_looseRows);
             m_looseRows->layout()->addWidget(row);
+            row->show();
             rows.append(row);
         }
         KitNavRow *row = rows.at(i);

@@ -100,6 +100,7 @@ void BoardsSidebarGroup::rebuildRows()
         KitIdentity::setIdentifier(*row, u"shell-board-"_s + id);
         row->setProperty("board", id);
         m_rows->layout()->addWidget(row);
+        row->show();
     }
     select();
 }
@@ -125,8 +126,10 @@ void BoardsSidebarGroup::followNaming()
     if (naming == (m_naming != nullptr))
         return;
     if (!naming) {
-        // Deleted later: the field may be the one reporting its own commit or cancel.
+        // Out of the group at once, deleted later: the field may be the one reporting its
+        // own commit or cancel.
         m_naming->hide();
+        m_naming->setParent(nullptr);
         m_naming->deleteLater();
         m_naming = nullptr;
         return;
@@ -160,6 +163,7 @@ void BoardsSidebarGroup::followNaming()
         m_namingSlot);
     KitIdentity::setIdentifier(*m_naming, u"shell-board-naming"_s);
     m_namingSlot->layout()->addWidget(m_naming);
+    m_naming->show();
 }
 
 void BoardsSidebarGroup::showFailure()

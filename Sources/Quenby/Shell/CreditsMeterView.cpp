@@ -4,6 +4,7 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMeter.h"
+#include "Shell/Kit/KitText.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
@@ -14,16 +15,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-QLabel *meterLabel(qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)
+// Plain text (the texts come from the account's plan) in a colour that follows the appearance.
+QLabel *meterLabel(qreal size, QFont::Weight weight, KitText::Token color, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    // The texts come from the account's plan: never read as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(WorkspaceFont::font(size, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    return KitText::label(QString(), WorkspaceFont::font(size, weight), std::move(color), parent);
 }
 
 KitMeter::Fill meterFill(CreditsMeter::Tone tone)
@@ -44,11 +39,11 @@ KitMeter::Fill meterFill(CreditsMeter::Tone tone)
 CreditsMeterView::CreditsMeterView(Props props, QWidget *parent)
     : QWidget(parent)
 {
-    auto *heading = meterLabel(12, QFont::Normal, WorkspaceTheme::text3(), this);
+    auto *heading = meterLabel(12, QFont::Normal, &WorkspaceTheme::text3, this);
     heading->setText(CreditsMeterView::heading.toString());
-    m_value = meterLabel(12, QFont::Medium, WorkspaceTheme::ink(), this);
+    m_value = meterLabel(12, QFont::Medium, &WorkspaceTheme::ink, this);
     m_bar = new KitMeter({}, this);
-    m_note = meterLabel(11.5, QFont::Normal, WorkspaceTheme::text3(), this);
+    m_note = meterLabel(11.5, QFont::Normal, &WorkspaceTheme::text3, this);
     m_note->setWordWrap(true);
     m_button = new KitButton({ .style = KitButton::Style::outline, .size = KitButton::Size::sm }, this);
     KitIdentity::setIdentifier(*m_button, u"shell-credits-button"_s);

@@ -192,6 +192,8 @@ ProfileFooter::ProfileFooter(Props props, QWidget *parent)
         this);
     m_meterOpacity = new QGraphicsOpacityEffect(m_meter);
     m_meterOpacity->setOpacity(1);
+    // Only while it fades: at rest the meter draws as any widget does.
+    m_meterOpacity->setEnabled(false);
     m_meter->setGraphicsEffect(m_meterOpacity);
     m_meter->hide();
     m_meterFade = new QVariantAnimation(this);
@@ -199,6 +201,7 @@ ProfileFooter::ProfileFooter(Props props, QWidget *parent)
     connect(m_meterFade, &QVariantAnimation::valueChanged, this,
         [this](const QVariant &value) { m_meterOpacity->setOpacity(value.toReal()); });
     connect(m_meterFade, &QVariantAnimation::finished, this, [this] {
+        m_meterOpacity->setEnabled(false);
         if (!m_meterLeaving)
             return;
         m_meterLeaving = false;
@@ -277,8 +280,10 @@ void ProfileFooter::showMeter(bool shown)
         m_meterLeaving = false;
         m_meter->show();
         m_meterOpacity->setOpacity(fades ? 0 : 1);
+        m_meterOpacity->setEnabled(fades);
     } else if (!fades) {
         m_meterLeaving = false;
+        m_meterOpacity->setEnabled(false);
         m_meter->hide();
         return;
     } else {
@@ -286,6 +291,7 @@ void ProfileFooter::showMeter(bool shown)
     }
     if (!fades)
         return;
+    m_meterOpacity->setEnabled(true);
     m_meterFade->setDuration(ms);
     m_meterFade->setStartValue(m_meterOpacity->opacity());
     m_meterFade->setEndValue(shown ? 1.0 : 0.0);
@@ -340,7 +346,8 @@ ProfileFooter::Frames ProfileFooter::frames(int width) const
     int top = padding;
 
     // Measured without the flag line, as the row beside the flag would draw it.
-    frames.flag = m_form.flag(inner, profile.naturalWidth(false), flagHint.width());
+    // Whole points: a profile given its natural width rounded down would cut its text.
+    frames.flag = m_form.flag(inner, std::ceil(profile.naturalWidth(false)), flagHint.width());
     switch (frames.flag) {
     case ProfileFooterForm::Flag::none:
         frames.profile = QRect(padding, top, inner, profile.naturalHeight(false));

@@ -15,6 +15,7 @@
 #include "Shell/Kit/KitNavCount.h"
 #include "Shell/Kit/KitNavRow.h"
 #include "Shell/Kit/KitShape.h"
+#include "Shell/Kit/KitText.h"
 #include "Shell/Kit/StateChipDot.h"
 #include "Shell/MonoLabel.h"
 #include "Shell/PlatformModel.h"
@@ -126,6 +127,7 @@ QWidget *titledGroup(const QString &title, QWidget *rows, QWidget *parent)
 {
     auto *group = new QWidget(parent);
     auto *heading = new MonoLabel({ title, WorkspaceTheme::label() }, group);
+    KitText::setColor(heading, &WorkspaceTheme::label);
     heading->setContentsMargins(8, 0, 8, 0);
     using namespace KitLayout;
     Column({ heading, Space { 6 - 2 }, rows }, 2).attachTo(group);
@@ -201,9 +203,10 @@ ShellSidebar::ShellSidebar(Props props, QWidget *parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
+    scroll->setWidget(scrolled);
+    // The sidebar's own ground shows through; setWidget() turns the fill on.
     scroll->viewport()->setAutoFillBackground(false);
     scrolled->setAutoFillBackground(false);
-    scroll->setWidget(scrolled);
 
     auto *middle = new QWidget(this);
     KitLayout::Column({ m_navigation, KitLayout::Aligned { scroll, {}, 1 } }, 18).attachTo(middle);

@@ -10,6 +10,7 @@
 #include "Shell/Kit/KitNavField.h"
 #include "Shell/Kit/KitNavRow.h"
 #include "Shell/Kit/KitSidebarAdd.h"
+#include "Shell/Kit/KitText.h"
 #include "Shell/MonoLabel.h"
 #include "Shell/TourTarget.h"
 #include "WorkspaceFont.h"
@@ -33,6 +34,7 @@ BoardsSidebarGroup::BoardsSidebarGroup(AppShell &shell, QWidget *parent)
 {
     KitIdentity::setIdentifier(*this, u"shell-boards"_s);
     auto *heading = new MonoLabel({ title.toString(), WorkspaceTheme::label() }, this);
+    KitText::setColor(heading, &WorkspaceTheme::label);
     auto *add = new KitSidebarAdd({ addHelp.toString(),
                                       [this] {
                                           if (m_shell)
@@ -48,14 +50,9 @@ BoardsSidebarGroup::BoardsSidebarGroup(AppShell &shell, QWidget *parent)
     m_namingSlot = new QWidget(this);
     auto *namingColumn = new QVBoxLayout(m_namingSlot);
     namingColumn->setContentsMargins(0, 0, 0, 0);
-    m_failure = new QLabel(this);
-    m_failure->setTextFormat(Qt::PlainText);
+    m_failure = KitText::label(QString(), WorkspaceFont::font(11.5), &WorkspaceTheme::bad, this);
     m_failure->setWordWrap(true);
-    m_failure->setFont(WorkspaceFont::font(11.5));
     m_failure->setContentsMargins(8, 0, 8, 0);
-    QPalette palette = m_failure->palette();
-    palette.setColor(QPalette::WindowText, WorkspaceTheme::bad());
-    m_failure->setPalette(palette);
 
     using namespace KitLayout;
     Column({ Row({ heading, Stretch {}, add }, 0, QMargins(8, 0, 0, 6)), m_rows, m_namingSlot, m_failure }, 2)

@@ -97,30 +97,31 @@ private:
 class NavTrailing final : public QWidget
 {
 public:
-    NavTrailing(bool counted, QWidget *parent = nullptr)
+    explicit NavTrailing(bool counted, QWidget *parent = nullptr)
         : QWidget(parent)
-        , m_badge(new NeedsYouBadge(this))
+        , badge(new NeedsYouBadge(this))
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        row->addWidget(m_badge);
+        row->addWidget(badge);
         if (counted) {
-            m_count = new KitNavCount(0, this);
-            row->addWidget(m_count);
+            count = new KitNavCount(0, this);
+            row->addWidget(count);
         }
     }
 
-    void set(qsizetype badge, qsizetype count)
+    void set(qsizetype waiting, qsizetype counted)
     {
-        m_badge->setCount(badge);
-        if (m_count)
-            m_count->setCount(count);
+        badge->setCount(waiting);
+        if (count)
+            count->setCount(counted);
         layout()->activate();
     }
 
-    NeedsYouBadge *m_badge = nullptr;
-    KitNavCount *m_count = nullptr;
+    NeedsYouBadge *badge = nullptr;
+    // None on a row without a count.
+    KitNavCount *count = nullptr;
 };
 
 QWidget *titledGroup(const QString &title, QWidget *rows, QWidget *parent)
@@ -130,7 +131,8 @@ QWidget *titledGroup(const QString &title, QWidget *rows, QWidget *parent)
     KitText::setColor(heading, &WorkspaceTheme::label);
     heading->setContentsMargins(8, 0, 8, 0);
     using namespace KitLayout;
-    Column({ heading, Space { 6 - 2 }, rows }, 2).attachTo(group);
+    // 6 points under the title: the column's 2 and 4 more.
+    Column({ heading, Space { 4 }, rows }, 2).attachTo(group);
     return group;
 }
 
@@ -253,12 +255,12 @@ QList<KitNavRow *> ShellSidebar::looseRows() const
 
 qsizetype ShellSidebar::needsYouCount() const
 {
-    return static_cast<NavTrailing *>(m_needsYou->props().trailing)->m_badge->count();
+    return static_cast<NavTrailing *>(m_needsYou->props().trailing)->badge->count();
 }
 
 qsizetype ShellSidebar::agentsCount() const
 {
-    return static_cast<NavTrailing *>(m_agents->props().trailing)->m_count->count();
+    return static_cast<NavTrailing *>(m_agents->props().trailing)->count->count();
 }
 
 void ShellSidebar::follow()

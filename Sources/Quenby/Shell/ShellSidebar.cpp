@@ -15,7 +15,6 @@
 #include "Shell/Kit/KitNavCount.h"
 #include "Shell/Kit/KitNavRow.h"
 #include "Shell/Kit/KitShape.h"
-#include "Shell/Kit/KitText.h"
 #include "Shell/Kit/StateChipDot.h"
 #include "Shell/MonoLabel.h"
 #include "Shell/PlatformModel.h"
@@ -127,8 +126,8 @@ public:
 QWidget *titledGroup(const QString &title, QWidget *rows, QWidget *parent)
 {
     auto *group = new QWidget(parent);
-    auto *heading = new MonoLabel({ title, WorkspaceTheme::label() }, group);
-    KitText::setColor(heading, &WorkspaceTheme::label);
+    // In the label colour, the heading's own.
+    auto *heading = new MonoLabel({ .text = title }, group);
     heading->setContentsMargins(8, 0, 8, 0);
     using namespace KitLayout;
     // 6 points under the title: the column's 2 and 4 more.

@@ -33,8 +33,8 @@ BoardsSidebarGroup::BoardsSidebarGroup(AppShell &shell, QWidget *parent)
     , m_shell(&shell)
 {
     KitIdentity::setIdentifier(*this, u"shell-boards"_s);
-    auto *heading = new MonoLabel({ title.toString(), WorkspaceTheme::label() }, this);
-    KitText::setColor(heading, &WorkspaceTheme::label);
+    // In the label colour, the heading's own.
+    auto *heading = new MonoLabel({ .text = title.toString() }, this);
     auto *add = new KitSidebarAdd({ addHelp.toString(),
                                       [this] {
                                           if (m_shell)

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -277,9 +278,10 @@ void ProfileFooter::showMeter(bool shown)
     const int ms = KitMotion::duration(meterFadeMs);
     const bool fades = ms > 0 && isVisible();
     if (shown) {
-        m_meterLeaving = false;
+        // A meter on its way out turns back from where it stands.
+        if (!std::exchange(m_meterLeaving, false) || !fades)
+            m_meterOpacity->setOpacity(fades ? 0 : 1);
         m_meter->show();
-        m_meterOpacity->setOpacity(fades ? 0 : 1);
         m_meterOpacity->setEnabled(fades);
     } else if (!fades) {
         m_meterLeaving = false;
@@ -328,6 +330,11 @@ QColor ProfileFooter::background() const
     if (m_hovering)
         return WorkspaceTheme::hover();
     return {};
+}
+
+QVariantAnimation *ProfileFooter::meterFade() const
+{
+    return m_meterFade->state() == QAbstractAnimation::Running ? m_meterFade : nullptr;
 }
 
 QAbstractButton *ProfileFooter::profileButton() const

@@ -73,6 +73,8 @@ public:
     [[nodiscard]] QAbstractButton *profileButton() const;
     [[nodiscard]] UpgradeFlag *upgradeFlag() const { return m_flag; }
     [[nodiscard]] CreditsMeterView *meterView() const { return m_meter; }
+    // The meter's fade under way, for tests that step its time; null while at rest.
+    [[nodiscard]] QVariantAnimation *meterFade() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;

@@ -13,7 +13,9 @@
 #include "Support/WidgetProbe.h"
 
 #include <QAbstractButton>
+#include <QGraphicsEffect>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,42 @@ TEST(ProfileFooterTest, TheMeterShowsBelowAndOpensBillingOnlyWhereBillingCanOpen
             EXPECT_TRUE(owner.opener->opened().isEmpty());
         }
     }
+}
+
+TEST(ProfileFooterTest, TheMeterFadesInAndOutWithMotionAndAtOnceWithout)
+{
+    SidebarAccount owner;
+    owner.signIn(u"Bo"_s, u"bo@example.com"_s, proPlenty);
+    AgentWorkspace workspace;
+    FooterOnPage shown(*owner.account, workspace);
+    ProfileFooter &footer = *shown.footer;
+    CreditsMeterView &meter = *footer.meterView();
+    {
+        const KitMotion::Pin moving(true);
+        owner.signIn(u"Bo"_s, u"bo@example.com"_s, proLow);
+        ASSERT_NE(footer.meterFade(), nullptr);
+        EXPECT_TRUE(meter.isVisibleTo(&footer));
+        footer.meterFade()->setCurrentTime(footer.meterFade()->duration());
+        EXPECT_EQ(footer.meterFade(), nullptr);
+        EXPECT_FALSE(meter.graphicsEffect()->isEnabled());
+
+        // Going, it keeps its place until it has faded, then gives it back.
+        const int tall = footer.heightForWidth(footer.width());
+        owner.signIn(u"Bo"_s, u"bo@example.com"_s, proPlenty);
+        ASSERT_NE(footer.meterFade(), nullptr);
+        EXPECT_TRUE(meter.isVisibleTo(&footer));
+        EXPECT_EQ(footer.heightForWidth(footer.width()), tall);
+        footer.meterFade()->setCurrentTime(footer.meterFade()->duration());
+        EXPECT_FALSE(meter.isVisibleTo(&footer));
+        EXPECT_LT(footer.heightForWidth(footer.width()), tall);
+    }
+    const KitMotion::Pin still(false);
+    owner.signIn(u"Bo"_s, u"bo@example.com"_s, proLow);
+    EXPECT_EQ(footer.meterFade(), nullptr);
+    EXPECT_TRUE(meter.isVisibleTo(&footer));
+    owner.signIn(u"Bo"_s, u"bo@example.com"_s, proPlenty);
+    EXPECT_EQ(footer.meterFade(), nullptr);
+    EXPECT_FALSE(meter.isVisibleTo(&footer));
 }
 
 TEST(ProfileFooterTest, TheUpgradeFlagOpensThePlansAndGoesWhenTheMeterOffersThem)

@@ -4,9 +4,13 @@
 #include "WorkspacePopover.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
+#include <map>
 #include <optional>
+
+class QWidget;
 
 namespace quenby {
 
@@ -29,6 +33,15 @@ public:
     [[nodiscard]] std::optional<WorkspacePopover> activePopover() const { return m_activePopover; }
     void setActivePopover(std::optional<WorkspacePopover> popover);
 
+    // The control a panel points at, published by the control itself (the sidebar's account
+    // footer) for the window's popover overlay to follow; null while none is published or
+    // once it is destroyed. A later publication replaces an earlier one.
+    [[nodiscard]] QWidget *popoverAnchor(WorkspacePopover popover) const;
+    void publishPopoverAnchor(WorkspacePopover popover, QWidget *anchor);
+    // Takes `anchor` back; nothing when another control is the published one, so a footer
+    // that stops anchoring never withdraws another footer's anchor.
+    void withdrawPopoverAnchor(WorkspacePopover popover, const QWidget *anchor);
+
     // Showing either sheet closes the open panel: a panel must not float over a sheet.
     [[nodiscard]] bool showFirstRun() const { return m_showFirstRun; }
     void setShowFirstRun(bool show);
@@ -47,12 +60,14 @@ public:
 
 Q_SIGNALS:
     void activePopoverChanged(std::optional<quenby::WorkspacePopover> popover);
+    void popoverAnchorChanged(quenby::WorkspacePopover popover);
     void showFirstRunChanged(bool show);
     void showTourChanged(bool show);
     void appearanceChanged(quenby::AppAppearance appearance);
 
 private:
     std::optional<WorkspacePopover> m_activePopover;
+    std::map<WorkspacePopover, QPointer<QWidget>> m_anchors;
     bool m_showFirstRun = false;
     bool m_showTour = false;
     std::function<void()> m_settingsHost;

@@ -60,6 +60,7 @@ constexpr TokenEntry tokenTable[] = {
     { Token::accent, u"accent", themeAdaptive(0xB0431E, 0xF59B7B) },
     { Token::accentTextHover, u"accentTextHover", themeAdaptive(0x8E3517, 0xF8B49A) },
     { Token::onGlow, u"onGlow", themeFixed(0x1C1917) },
+    { Token::onCoral, u"onCoral", themeFixed(0xFFFFFF) },
     { Token::line, u"line", themeRgba(0x2A2420, 0.10f, 0xF3EDE4, 0.10f) },
     { Token::lineStrong, u"lineStrong", themeRgba(0x2A2420, 0.20f, 0xF3EDE4, 0.18f) },
     { Token::outline, u"outline", themeAdaptive(0x2A2420, 0xF3EDE4) },

@@ -58,6 +58,7 @@ enum class Token {
     accent, // accent text and links; fill of prominent buttons (also `coralInk`)
     accentTextHover, // accent text under the pointer
     onGlow, // dark text on coral- and glow-filled pieces
+    onCoral, // white figures on the coral count badges of the sidebar
     line, // hairlines and borders
     lineStrong, // stronger borders
     outline, // full-strength outlines
@@ -163,6 +164,7 @@ inline constexpr int tokenCount = int(Token::fill) + 1;
 [[nodiscard]] inline QColor accent() { return color(Token::accent); }
 [[nodiscard]] inline QColor accentTextHover() { return color(Token::accentTextHover); }
 [[nodiscard]] inline QColor onGlow() { return color(Token::onGlow); }
+[[nodiscard]] inline QColor onCoral() { return color(Token::onCoral); }
 [[nodiscard]] inline QColor line() { return color(Token::line); }
 [[nodiscard]] inline QColor lineStrong() { return color(Token::lineStrong); }
 [[nodiscard]] inline QColor outline() { return color(Token::outline); }

@@ -1,6 +1,9 @@
 #include "AgentWorkspace.h"
 
 #include <QSignalSpy>
+#include <QWidget>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,43 @@ TEST(AgentWorkspaceTest, StartsWithNothingOpenAndTheLightAppearance)
     EXPECT_FALSE(workspace.showTour());
     EXPECT_FALSE(workspace.settingsHost());
     EXPECT_EQ(workspace.appearance(), AppAppearance::light);
+}
+
+TEST(AgentWorkspaceTest, APanelsAnchorIsTheLastPublishedAndOnlyItsOwnerWithdrawsIt)
+{
+    AgentWorkspace workspace;
+    QSignalSpy changed(&workspace, &AgentWorkspace::popoverAnchorChanged);
+    QWidget docked;
+    QWidget floating;
+    EXPECT_EQ(workspace.popoverAnchor(WorkspacePopover::profile), nullptr);
+
+    workspace.publishPopoverAnchor(WorkspacePopover::profile, &docked);
+    workspace.publishPopoverAnchor(WorkspacePopover::profile, &docked);
+    EXPECT_EQ(workspace.popoverAnchor(WorkspacePopover::profile), &docked);
+    EXPECT_EQ(changed.count(), 1);
+
+    workspace.publishPopoverAnchor(WorkspacePopover::profile, &floating);
+    // The replaced footer stops anchoring: the newer anchor stays.
+    workspace.withdrawPopoverAnchor(WorkspacePopover::profile, &docked);
+    EXPECT_EQ(workspace.popoverAnchor(WorkspacePopover::profile), &floating);
+    EXPECT_EQ(changed.count(), 2);
+
+    workspace.withdrawPopoverAnchor(WorkspacePopover::profile, &floating);
+    EXPECT_EQ(workspace.popoverAnchor(WorkspacePopover::profile), nullptr);
+    EXPECT_EQ(changed.count(), 3);
+}
+
+TEST(AgentWorkspaceTest, ADestroyedAnchorIsGoneAndSaysSo)
+{
+    AgentWorkspace workspace;
+    auto anchor = std::make_unique<QWidget>();
+    workspace.publishPopoverAnchor(WorkspacePopover::profile, anchor.get());
+    QSignalSpy changed(&workspace, &AgentWorkspace::popoverAnchorChanged);
+
+    anchor.reset();
+
+    EXPECT_EQ(workspace.popoverAnchor(WorkspacePopover::profile), nullptr);
+    EXPECT_EQ(changed.count(), 1);
 }
 
 TEST(AgentWorkspaceTest, ShowingEitherSheetClosesTheOpenPanel)

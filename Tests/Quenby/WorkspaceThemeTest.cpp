@@ -50,6 +50,7 @@ const ThemeTokenRow themeTokenRows[] = {
     { Token::accent, 0xB0431E, 1, 0xF59B7B, 1 },
     { Token::accentTextHover, 0x8E3517, 1, 0xF8B49A, 1 },
     { Token::onGlow, 0x1C1917, 1, 0x1C1917, 1 },
+    { Token::onCoral, 0xFFFFFF, 1, 0xFFFFFF, 1 },
     { Token::line, 0x2A2420, 0.10f, 0xF3EDE4, 0.10f },
     { Token::lineStrong, 0x2A2420, 0.20f, 0xF3EDE4, 0.18f },
     { Token::outline, 0x2A2420, 1, 0xF3EDE4, 1 },

@@ -1,11 +1,11 @@
 #include "Shell/ShellSearchPalette.h"
 
+#include "AgentWorkspace.h"
 #include "Board/BoardsSupport.h"
 #include "Board/PlatformBoard.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformProfileSummary.h"
 #include "Presentation/ShellCommand.h"
-#include "AgentWorkspace.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardsModel.h"
 #include "Shell/KeyHint.h"
@@ -111,8 +111,10 @@ ShellSearchPalette::ShellSearchPalette(AppShell &shell, QWidget *parent)
     KitIdentity::set(*m_field, u"shell-search-field"_s, ShellSearch::field.toString());
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textEdited, this, &ShellSearchPalette::edited);
-    KitLayout::Row({ m_field, new KeyHint({ u"esc"_s }) }, fieldSpacing,
-        QMargins(int(fieldInset + fieldIcon + fieldSpacing), 0, fieldInset, 0))
+    using KitLayout::Aligned;
+    KitLayout::Row(
+        { Aligned { m_field, Qt::AlignVCenter, 1 }, Aligned { new KeyHint({ u"esc"_s }), Qt::AlignVCenter } },
+        fieldSpacing, QMargins(int(fieldInset + fieldIcon + fieldSpacing), 0, fieldInset, 0))
         .attachTo(fieldRow);
 
     m_scroll = new QScrollArea;
@@ -125,11 +127,14 @@ ShellSearchPalette::ShellSearchPalette(AppShell &shell, QWidget *parent)
     auto *footer = new QWidget;
     footer->setFixedHeight(footerHeight);
     const qreal footerFont = 12;
+    const auto centred = [](QWidget *widget) { return Aligned { widget, Qt::AlignVCenter }; };
     KitLayout::Row(
         {
-            KitLayout::Row({ new KeyHint({ u"↑"_s }), new KeyHint({ u"↓"_s }), paletteWords(u"to move"_s, footerFont) },
+            KitLayout::Row({ centred(new KeyHint({ u"↑"_s })), centred(new KeyHint({ u"↓"_s })),
+                               centred(paletteWords(u"to move"_s, footerFont)) },
                 hintSpacing),
-            KitLayout::Row({ new KeyHint({ u"↵"_s }), paletteWords(u"to open"_s, footerFont) }, hintSpacing),
+            KitLayout::Row(
+                { centred(new KeyHint({ u"↵"_s })), centred(paletteWords(u"to open"_s, footerFont)) }, hintSpacing),
             KitLayout::Stretch {},
         },
         footerSpacing, QMargins(footerInset, 0, footerInset, 0))

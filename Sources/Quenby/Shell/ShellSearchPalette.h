@@ -76,6 +76,10 @@ public:
     // Whether "Nothing matches" is shown.
     [[nodiscard]] bool showsNoMatches() const;
 
+    // What choosing a row does: closes the palette, then runs the command (a command id that
+    // names none does nothing more) or opens the agent, board or profile.
+    void open(const ShellSearch::Result &result);
+
     // The glyph of a row: an agent's, board's or profile's, or the command's own; a command id
     // that names no command shows the gear.
     [[nodiscard]] static KitGlyph glyph(const ShellSearch::Result &result);
@@ -90,7 +94,6 @@ private:
     void follow();
     void reset();
     void close();
-    void open(const ShellSearch::Result &result);
     void edited(const QString &text);
     void select(int row);
     void move(int by);

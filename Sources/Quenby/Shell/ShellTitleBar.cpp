@@ -1,10 +1,10 @@
 #include "Shell/ShellTitleBar.h"
 
+#include "AgentWorkspace.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "Platform/PlatformSupport.h"
 #include "Presentation/VoiceWords.h"
-#include "AgentWorkspace.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardsModel.h"
 #include "Shell/GlowButton.h"
@@ -171,7 +171,7 @@ ShellTitleBar::ShellTitleBar(AppShell &shell, AppState &dictation, MarketplaceCr
     m_bar->addWidget(m_dictation);
     m_beforeNewAgent = new QSpacerItem(beforeNewAgent, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     m_bar->addSpacerItem(m_beforeNewAgent);
-    KitOutsetItem::add(*m_bar, m_newAgent);
+    KitOutsetItem::add(*m_bar, m_newAgent, 0, Qt::AlignVCenter);
 
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, trailing, 0);
@@ -314,13 +314,16 @@ void ShellTitleBar::setWide(bool wide)
             props.named = wide;
             action->setProps(std::move(props));
         }
+        // The buttons changed size: their row and the bar measure them again now, not on
+        // the next pass of the event loop.
+        m_library->layout()->invalidate();
+        m_library->updateGeometry();
         m_bar->setSpacing(wide ? wideSpacing : compactSpacing);
         m_least->changeSize(wide ? wideLeast : compactLeast, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
     }
     m_row->invalidate();
     // Laid out now, so the bar never shows a frame of the other form.
-    if (isVisible())
-        m_row->activate();
+    m_row->activate();
 }
 
 void ShellTitleBar::resizeEvent(QResizeEvent *event)

@@ -146,13 +146,14 @@ ShellSearchPalette::ShellSearchPalette(AppShell &shell, QWidget *parent)
     KitIdentity::setIdentifier(*m_card, u"shell-search"_s);
 
     PlatformModel &platform = shell.platform();
-    const auto relist = [this] {
+    // What the rows are drawn from changed: listed again while on show.
+    const auto again = [this] {
         if (isVisible())
-            list();
+            relist();
     };
-    connect(&platform, &PlatformModel::agentsChanged, this, relist);
-    connect(&platform, &PlatformModel::profilesChanged, this, relist);
-    connect(&shell.boards(), &BoardsModel::supportChanged, this, relist);
+    connect(&platform, &PlatformModel::agentsChanged, this, again);
+    connect(&platform, &PlatformModel::profilesChanged, this, again);
+    connect(&shell.boards(), &BoardsModel::supportChanged, this, again);
     connect(&shell, &AppShell::searchingChanged, this, &ShellSearchPalette::follow);
 
     fillParent();
@@ -253,7 +254,7 @@ void ShellSearchPalette::reset()
     m_query.clear();
     m_field->clear();
     m_selection = 0;
-    list();
+    relist();
 }
 
 void ShellSearchPalette::close()
@@ -266,7 +267,7 @@ void ShellSearchPalette::edited(const QString &text)
 {
     m_query = text;
     m_selection = 0;
-    list();
+    relist();
 }
 
 void ShellSearchPalette::move(int by)
@@ -325,7 +326,7 @@ void ShellSearchPalette::open(const ShellSearch::Result &result)
     }
 }
 
-void ShellSearchPalette::list()
+void ShellSearchPalette::relist()
 {
     if (!m_shell)
         return;

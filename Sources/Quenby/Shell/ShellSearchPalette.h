@@ -11,7 +11,6 @@
 class QLineEdit;
 class QScrollArea;
 class QShortcut;
-class QVBoxLayout;
 
 namespace quenby {
 
@@ -97,7 +96,7 @@ private:
     void edited(const QString &text);
     void select(int row);
     void move(int by);
-    void list();
+    void relist();
     void place();
     void fillParent();
 

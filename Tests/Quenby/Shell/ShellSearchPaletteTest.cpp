@@ -97,6 +97,9 @@ TEST_F(ShellSearchPaletteTest, AnEmptyQueryListsEveryCommandThenEachKindUnderIts
     EXPECT_EQ(palette->rows().at(13)->props().title, u"Show / Hide sidebar"_s);
     EXPECT_EQ(palette->rows().at(14)->props().glyph, std::optional(KitGlyph::agents));
     EXPECT_FALSE(palette->showsNoMatches());
+    // More rows than fit: the list stops at 420 and scrolls.
+    EXPECT_EQ(palette->list()->height(), ShellSearchPalette::listMost);
+    EXPECT_GT(palette->list()->widget()->sizeHint().height(), ShellSearchPalette::listMost);
     // Spaces alone are no query.
     type(u"   "_s);
     EXPECT_EQ(palette->results().size(), results.size());
@@ -110,6 +113,10 @@ TEST_F(ShellSearchPaletteTest, DownAndUpWrapAroundTheList)
     // "Fix the build", "Write the docs"; no command, board or profile holds "the".
     ASSERT_EQ(palette->results().size(), 2);
     ASSERT_EQ(palette->selection(), 0);
+    // Two rows under one heading: the list is as high as they are.
+    EXPECT_EQ(palette->headings(), QStringList { u"Agents"_s });
+    EXPECT_LT(palette->list()->height(), ShellSearchPalette::listMost);
+    EXPECT_EQ(palette->list()->height(), palette->list()->widget()->sizeHint().height());
     key(Qt::Key_Down);
     EXPECT_EQ(palette->selection(), 1);
     EXPECT_TRUE(palette->rows().at(1)->props().selected);
@@ -248,8 +255,13 @@ TEST_F(ShellSearchPaletteTest, CtrlKOpensItFromAnywhereInTheWindow)
     EXPECT_EQ(shortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_K));
     EXPECT_EQ(shortcut->context(), Qt::WindowShortcut);
     ASSERT_FALSE(world.shell->searching());
-    Q_EMIT shortcut->activated();
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
     EXPECT_TRUE(world.shell->searching());
+    // Pressed again while open, it changes nothing.
+    QTest::keyClick(palette->field(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(world.shell->searching());
+    EXPECT_TRUE(palette->isVisible());
 }
 
 TEST_F(ShellSearchPaletteTest, ACommandIdNamingNoCommandOnlyCloses)

@@ -71,8 +71,8 @@ protected:
 QWidget *paletteHeading(PaletteKind kind, bool first)
 {
     auto *holder = new QWidget;
-    auto *label = new MonoLabel({ ShellSearch::heading(kind), WorkspaceTheme::label() }, holder);
-    KitText::setColor(label, &WorkspaceTheme::label);
+    // The heading colour (`label`) is text3.
+    auto *label = new MonoLabel({ ShellSearch::heading(kind), WorkspaceTheme::Token::text3 }, holder);
     auto *column = new QVBoxLayout(holder);
     column->setContentsMargins(10, first ? 4 : 12, 10, 4);
     column->addWidget(label);

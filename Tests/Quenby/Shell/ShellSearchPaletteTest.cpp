@@ -38,7 +38,7 @@ public:
         world.offer();
         world.context().publishAgents({ ShellWindowWorld::agent(u"a1"_s, u"Fix the build"_s),
             ShellWindowWorld::agent(u"a2"_s, u"Write the docs"_s) });
-        world.boards->seed(BoardsSupport::present({ PlatformBoard(u"b1"_s, u"Launch plan"_s) }));
+        world.boards->setBoards({ PlatformBoard(u"b1"_s, u"Launch plan"_s) });
         world.context().setProfiles({ PlatformProfileSummary { .id = u"p1"_s, .name = u"Backend"_s } });
         window.setAttribute(Qt::WA_DontShowOnScreen);
         window.resize(1280, 800);
@@ -327,7 +327,7 @@ TEST(ShellSearchPaletteRenderTest, OpenWithAQueryInBothAppearances)
     world.offer();
     world.context().publishAgents({ ShellWindowWorld::agent(u"a1"_s, u"Go live checklist"_s),
         ShellWindowWorld::agent(u"a2"_s, u"Rework login"_s), ShellWindowWorld::agent(u"a3"_s, u"Logs digest"_s) });
-    world.boards->seed(BoardsSupport::present({ PlatformBoard(u"b1"_s, u"Logistics"_s) }));
+    world.boards->setBoards({ PlatformBoard(u"b1"_s, u"Logistics"_s) });
     world.context().setProfiles({ PlatformProfileSummary { .id = u"p1"_s, .name = u"Log reader"_s } });
     for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
         const ScopedAppearance pinned(appearance);

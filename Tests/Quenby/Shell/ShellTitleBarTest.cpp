@@ -269,7 +269,7 @@ TEST_F(ShellTitleBarTest, TheDictationLightTurnsDictationOnAndOff)
 TEST_F(ShellTitleBarTest, TheCrumbFollowsThePageAndWhatItsModelsPublish)
 {
     world.context().publishAgents({ ShellWindowWorld::agent(u"a1"_s, u"Fix the build"_s) });
-    world.boards->seed(BoardsSupport::present({ PlatformBoard(u"b1"_s, u"Launch"_s) }));
+    world.boards->setBoards({ PlatformBoard(u"b1"_s, u"Launch"_s) });
     make();
     const auto crumbText = [this] { return TitleCrumb::text(bar->crumbLabel()->props().runs); };
     EXPECT_EQ(crumbText(), u"Agents  /  Live"_s);
@@ -411,7 +411,7 @@ TEST(ShellTitleBarRenderTest, WideAndCompactInBothAppearances)
         world->context().publishAgents(
             { ShellWindowWorld::agent(u"a1"_s, u"Rework the payment reconciliation pipeline"_s) });
         world->context().setMcps({ titleKeylessConnection() });
-        world->boards->seed(BoardsSupport::present({ PlatformBoard(u"b1"_s, u"Quarterly close"_s) }));
+        world->boards->setBoards({ PlatformBoard(u"b1"_s, u"Quarterly close"_s) });
         world->shell->setSidebar(c.collapsed);
         world->shell->setSection(c.section);
         auto *bar = new ShellTitleBar(*world->shell, *world->dictation, world->crumbs);

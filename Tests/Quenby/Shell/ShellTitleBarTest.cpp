@@ -94,11 +94,14 @@ TEST_F(ShellTitleBarTest, WithoutThePlatformOnlyTheCrumbAndTheLightsShow)
             EXPECT_FALSE(shown(id)) << id.toStdString();
         EXPECT_FALSE(shownIn(*bar, bar->newAgent()));
         EXPECT_FALSE(shown(u"shell-this-mac"_s));
+        // Nor does the tour find the light to point at.
+        EXPECT_FALSE(TourTargets::bounds(TourTarget::thisMacRow).has_value());
         EXPECT_TRUE(shownIn(*bar, bar->dictationLight()));
         EXPECT_TRUE(shownIn(*bar, bar->crumbLabel()));
 
         world.thisMac.setStatus(titleShownStatus());
         EXPECT_TRUE(shown(u"shell-this-mac"_s));
+        EXPECT_TRUE(TourTargets::bounds(TourTarget::thisMacRow).has_value());
     }
 }
 

@@ -16,6 +16,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Cloud/OptionalService.h"
 #include "Library/LibraryEndpoints.h"
+#include "Library/Marketplace.h"
 #include "Library/McpSignIn.h"
 #include "Placement/NoticeAction.h"
 #include "Platform/AgentEndpoints.h"
@@ -301,6 +302,29 @@ void PlatformModel::withdrawAgent(const QString &id)
 bool PlatformModel::noticeDot(const PlatformAgent &agent) const
 {
     return PlatformLocation::notice(agent.notices, m_dismissals.dismissed(agent.id)).has_value();
+}
+
+// ---- Library answers ---------------------------------------------------------------------------
+
+Marketplace::ConnectionState PlatformModel::marketState(const PlatformMcp &mcp) const
+{
+    QStringList keyNames;
+    keyNames.reserve(m_keys.size());
+    for (const CloudKey &key : m_keys)
+        keyNames.append(key.name);
+    // Only a connection taken from the catalog can have an optional key, and only once its
+    // catalog server was looked up in this run.
+    const std::optional<PlatformMcp::RegistrySource> source = mcp.registrySource();
+    const bool optionalKey = source && m_keyOptional.contains(source->name);
+    return Marketplace::state(mcp,
+        m_signInStates.contains(mcp.id) ? std::optional(m_signInStates.value(mcp.id)) : std::nullopt,
+        m_signingIn.contains(mcp.id), m_credentials, keyNames, optionalKey);
+}
+
+bool PlatformModel::connectionsNeedYou() const
+{
+    return std::any_of(
+        m_mcps.cbegin(), m_mcps.cend(), [this](const PlatformMcp &mcp) { return marketState(mcp).needsYou(); });
 }
 
 // ---- Sign-in, probe and refresh ---------------------------------------------------------------

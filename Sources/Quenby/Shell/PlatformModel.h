@@ -75,6 +75,9 @@ class UrlOpener;
 namespace AddTeam {
 struct Started;
 }
+namespace Marketplace {
+struct ConnectionState;
+}
 
 // The window's one observable model of the person's platform account: whether the platform
 // offers agents, the agents and their devices, the library (profiles and their documents,
@@ -279,6 +282,14 @@ public:
     PlatformAgent replace(PlatformAgent agent);
     // Whether the agent has a notice the person has not dismissed.
     [[nodiscard]] bool noticeDot(const PlatformAgent &agent) const;
+
+    // ---- Library answers -------------------------------------------------------------------
+
+    // How one library connection stands for the person (signed in, key saved, a key missing,
+    // a sign-in under way or ended...), from the model's sign-ins, credentials and keys.
+    [[nodiscard]] Marketplace::ConnectionState marketState(const PlatformMcp &mcp) const;
+    // Whether any library connection needs the person: a missing key or an ended sign-in.
+    [[nodiscard]] bool connectionsNeedYou() const;
 
     // ---- Approval watch ---------------------------------------------------------------------
 

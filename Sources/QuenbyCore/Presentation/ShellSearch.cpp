@@ -9,7 +9,6 @@
 #include <QChar>
 
 #include <algorithm>
-#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,13 +50,11 @@ std::optional<PaletteRank> paletteRank(const QString &title, const QString &quer
     return std::nullopt;
 }
 
-template<typename Item>
-QList<Result> paletteRanked(const QList<Item> &items,
-                            const QString &query,
-                            Result::Kind kind,
-                            bool inside,
-                            qsizetype most,
-                            const std::function<Result(const Item &)> &row)
+// The items `keep` lets through that hold the query, as rows, ranked stably by (rank,
+// position) and cut to `most`.
+template<typename Item, typename Row, typename Keep>
+QList<Result> paletteRanked(const QList<Item> &items, const QString &query, Result::Kind kind, bool inside,
+    qsizetype most, const Row &row, const Keep &keep)
 {
     struct Ranked
     {
@@ -65,19 +62,35 @@ QList<Result> paletteRanked(const QList<Item> &items,
         Result result;
     };
     QList<Ranked> ranked;
+    qsizetype first = 0;
     for (const Item &item : items) {
+        // Once `most` rows hold the first rank, no later item can come before any of them:
+        // the rest need not be folded at all (an empty query stops after `most` items).
+        if (first >= most)
+            break;
+        if (!keep(item))
+            continue;
         Result result = row(item);
         result.kind = kind;
-        if (const std::optional<PaletteRank> rank = paletteRank(TextRules::searchFolded(result.title), query, inside))
-            ranked.append(Ranked { *rank, std::move(result) });
+        const std::optional<PaletteRank> rank
+            = query.isEmpty() ? PaletteRank::start : paletteRank(TextRules::searchFolded(result.title), query, inside);
+        if (!rank)
+            continue;
+        if (*rank == PaletteRank::start)
+            ++first;
+        ranked.append(Ranked { *rank, std::move(result) });
     }
     // Stable, so equal ranks keep the order the items came in.
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const Ranked &a, const Ranked &b) { return a.rank < b.rank; });
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) { return a.rank < b.rank; });
     QList<Result> results;
     for (qsizetype i = 0; i < ranked.size() && i < most; ++i)
         results.append(std::move(ranked[i].result));
     return results;
+}
+
+template<typename Item> bool paletteAny(const Item &)
+{
+    return true;
 }
 
 } // namespace
@@ -98,30 +111,36 @@ QString heading(Result::Kind kind)
     return {};
 }
 
-QList<Result> results(const QString &query,
-                      const QList<PlatformAgent> &agents,
-                      const QList<PlatformBoard> &boards,
-                      const QList<PlatformProfileSummary> &profiles)
+QList<Result> results(const QString &query, const QList<PlatformAgent> &agents, const QList<PlatformBoard> &boards,
+    const QList<PlatformProfileSummary> &profiles)
 {
     const QString folded = TextRules::searchFolded(query.trimmed());
 
     const QList<ShellCommand> commands(ShellCommand::allCases.begin(), ShellCommand::allCases.end());
-    QList<PlatformAgent> live;
-    for (const PlatformAgent &agent : agents) {
-        if (agent.state != PlatformAgentState::terminated)
-            live.append(agent);
-    }
-
-    QList<Result> rows = paletteRanked<ShellCommand>(
+    QList<Result> rows = paletteRanked(
         commands, folded, Result::Kind::command, false, commands.size(),
-        [](const ShellCommand &command) { return Result { {}, command.raw(), command.title() }; });
-    rows += paletteRanked<PlatformAgent>(live, folded, Result::Kind::agent, true, perKind,
-                                         [](const PlatformAgent &agent) { return Result { {}, agent.id, agent.name }; });
-    rows += paletteRanked<PlatformBoard>(boards, folded, Result::Kind::board, true, perKind,
-                                         [](const PlatformBoard &board) { return Result { {}, board.id, board.name }; });
-    rows += paletteRanked<PlatformProfileSummary>(
+        [](const ShellCommand &command) {
+            return Result { {}, command.raw(), command.title() };
+        },
+        paletteAny<ShellCommand>);
+    rows += paletteRanked(
+        agents, folded, Result::Kind::agent, true, perKind,
+        [](const PlatformAgent &agent) {
+            return Result { {}, agent.id, agent.name };
+        },
+        [](const PlatformAgent &agent) { return agent.state != PlatformAgentState::terminated; });
+    rows += paletteRanked(
+        boards, folded, Result::Kind::board, true, perKind,
+        [](const PlatformBoard &board) {
+            return Result { {}, board.id, board.name };
+        },
+        paletteAny<PlatformBoard>);
+    rows += paletteRanked(
         profiles, folded, Result::Kind::profile, true, perKind,
-        [](const PlatformProfileSummary &profile) { return Result { {}, profile.id, profile.name }; });
+        [](const PlatformProfileSummary &profile) {
+            return Result { {}, profile.id, profile.name };
+        },
+        paletteAny<PlatformProfileSummary>);
     return rows;
 }
 

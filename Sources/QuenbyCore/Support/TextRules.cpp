@@ -146,6 +146,10 @@ QStringList characters(const QString &text)
 
 QString searchFolded(const QString &text)
 {
+    // Plain ASCII has nothing to decompose or strip, and folds by lowering: the common case
+    // (names as people type them) skips both normalisations.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLower();
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString bare;
     bare.reserve(decomposed.size());

@@ -3,6 +3,7 @@
 #include "Account/LarkwellAccount.h"
 #include "Agentd/AgentdLocation.h"
 #include "Cloud/CloudFailure.h"
+#include "Library/Marketplace.h"
 #include "Placement/NoticeDismissals.h"
 #include "Platform/AgentEndpoints.h"
 #include "Platform/PlatformWords.h"
@@ -862,6 +863,76 @@ TEST_F(PlatformModelTest, AReadBegunForThePersonBeforeIsNotApplied)
 
     EXPECT_TRUE(model->agents().isEmpty());
     EXPECT_TRUE(notifier->posted().isEmpty());
+}
+
+} // namespace
+} // namespace quenby::test
+
+namespace quenby::test {
+namespace {
+
+PlatformMcp keyedConnection(const QString &id, const QString &credential)
+{
+    return PlatformMcp(id, id.toUpper(), PlatformMcp::Run::npm(id, u"1"_s, id),
+        { { u"API_KEY"_s, PlatformMcp::Input::credential(credential) } }, {}, {}, std::nullopt, std::nullopt);
+}
+
+PlatformMcp signInConnection(const QString &id, const QString &credential)
+{
+    PlatformMcp mcp(id, id.toUpper(), PlatformMcp::Run::remote(u"https://mcp.example.dev"_s, u"streamable-http"_s), {},
+        {}, {}, std::nullopt, std::nullopt);
+    mcp.signIn = credential;
+    return mcp;
+}
+
+PlatformCredential heldCredential(const QString &id, std::optional<QString> key)
+{
+    return PlatformCredential(id, std::nullopt, std::nullopt, PlatformCredential::Kind::apiKey, u"example"_s, key);
+}
+
+TEST(PlatformModelLibraryTest, ConnectionsNeedYouForAMissingKeyOrAnEndedSignIn)
+{
+    PlatformModel model;
+    PlatformModel::Context context(model);
+    EXPECT_FALSE(model.connectionsNeedYou());
+
+    context.setMcps({ keyedConnection(u"tool"_s, u"tool-key"_s) });
+    EXPECT_TRUE(model.connectionsNeedYou());
+    context.setCredentials({ heldCredential(u"tool-key"_s, u"TOOL_KEY"_s) });
+    // The credential names a key the vault does not hold yet.
+    EXPECT_TRUE(model.connectionsNeedYou());
+    context.setKeys({ CloudKey { .name = u"TOOL_KEY"_s } });
+    EXPECT_FALSE(model.connectionsNeedYou());
+    EXPECT_EQ(model.marketState(model.mcps().first()), Marketplace::ConnectionState::keySaved(u"tool-key"_s));
+
+    // A sign-in that ended with its credential still held needs the person; one under way
+    // does not.
+    context.setMcps({ keyedConnection(u"tool"_s, u"tool-key"_s), signInConnection(u"linear"_s, u"linear-in"_s) });
+    context.setCredentials(
+        { heldCredential(u"tool-key"_s, u"TOOL_KEY"_s), heldCredential(u"linear-in"_s, std::nullopt) });
+    context.setSignInStates({ { u"linear"_s, McpSignInState::needsSignIn() } });
+    EXPECT_TRUE(model.connectionsNeedYou());
+    context.setSigningIn({ { u"linear"_s, QUrl(u"https://mcp.example.dev/in"_s) } });
+    EXPECT_FALSE(model.connectionsNeedYou());
+    context.setSigningIn({});
+    context.setSignInStates({ { u"linear"_s, McpSignInState::signedIn(u"ana"_s) } });
+    EXPECT_FALSE(model.connectionsNeedYou());
+}
+
+TEST(PlatformModelLibraryTest, AnOptionalCatalogKeyCountsOnlyOnceItsServerWasLookedUp)
+{
+    PlatformModel model;
+    PlatformModel::Context context(model);
+    PlatformMcp remote(u"r"_s, u"R"_s, PlatformMcp::Run::remote(u"https://r.example.com"_s, u"streamable-http"_s), {},
+        {}, {}, std::nullopt, std::nullopt);
+    remote.signIn = u"r-in"_s;
+    remote.setRegistrySource(u"com.example/r"_s, u"1.0"_s);
+    context.setMcps({ remote });
+    context.setSignInStates({ { u"r"_s, McpSignInState::needsSignIn() } });
+    EXPECT_EQ(model.marketState(remote), Marketplace::ConnectionState::notConnected());
+    model.setKeyOptional({ u"com.example/r"_s });
+    EXPECT_EQ(model.marketState(remote), Marketplace::ConnectionState::noSignIn());
+    EXPECT_FALSE(model.connectionsNeedYou());
 }
 
 } // namespace

@@ -18,8 +18,8 @@ namespace {
 
 using SearchKind = ShellSearch::Result::Kind;
 
-PlatformAgent searchAgent(const QString &id, const QString &name,
-                          PlatformAgentState state = PlatformAgentState::running)
+PlatformAgent searchAgent(
+    const QString &id, const QString &name, PlatformAgentState state = PlatformAgentState::running)
 {
     return PlatformAgent { .id = id, .name = name, .state = state };
 }
@@ -54,7 +54,7 @@ TEST(ShellSearchTest, CommandsMatchAtTheStartOrAtAWordStartOnly)
     };
     const QList<Case> cases {
         { u"  new \n"_s,
-          { ShellCommand::newAgent, ShellCommand::newProfile, ShellCommand::newTeam, ShellCommand::newBoard } },
+            { ShellCommand::newAgent, ShellCommand::newProfile, ShellCommand::newTeam, ShellCommand::newBoard } },
         { u"cred"_s, { ShellCommand::addCredential, ShellCommand::credentials } },
         { u"settings"_s, { ShellCommand::settings } },
         // Word starts rank after title starts: "Go to Skills" has it at a word start only.
@@ -81,7 +81,7 @@ TEST(ShellSearchTest, RecordsRankByStartWordStartAndInside)
     };
     const QList<PlatformBoard> boards { PlatformBoard(u"b1"_s, u"eval"_s), PlatformBoard(u"b2"_s, u"Review"_s) };
     const QList<PlatformProfileSummary> profiles { { .id = u"p1"_s, .name = u"Caf\u00E9 bot"_s },
-                                                   { .id = u"p2"_s, .name = u"frontend"_s } };
+        { .id = u"p2"_s, .name = u"frontend"_s } };
     struct Case
     {
         QString query;
@@ -91,15 +91,12 @@ TEST(ShellSearchTest, RecordsRankByStartWordStartAndInside)
         { u"oard"_s, { { SearchKind::agent, u"a1"_s, u"Dashboard"_s } } },
         // At the start first, then after the hyphen, then inside a word.
         { u"ag"_s,
-          { { SearchKind::agent, u"a3"_s, u"ag tester"_s },
-            { SearchKind::agent, u"a2"_s, u"build-ag"_s },
-            { SearchKind::agent, u"a4"_s, u"bag"_s } } },
+            { { SearchKind::agent, u"a3"_s, u"ag tester"_s }, { SearchKind::agent, u"a2"_s, u"build-ag"_s },
+                { SearchKind::agent, u"a4"_s, u"bag"_s } } },
         { u"\u00C9"_s,
-          { { SearchKind::agent, u"a3"_s, u"ag tester"_s },
-            { SearchKind::board, u"b1"_s, u"eval"_s },
-            { SearchKind::board, u"b2"_s, u"Review"_s },
-            { SearchKind::profile, u"p1"_s, u"Caf\u00E9 bot"_s },
-            { SearchKind::profile, u"p2"_s, u"frontend"_s } } },
+            { { SearchKind::agent, u"a3"_s, u"ag tester"_s }, { SearchKind::board, u"b1"_s, u"eval"_s },
+                { SearchKind::board, u"b2"_s, u"Review"_s }, { SearchKind::profile, u"p1"_s, u"Caf\u00E9 bot"_s },
+                { SearchKind::profile, u"p2"_s, u"frontend"_s } } },
         // The title comes back as it stands, accent and all.
         { u"CAFE"_s, { { SearchKind::profile, u"p1"_s, u"Caf\u00E9 bot"_s } } },
         { u"bot"_s, { { SearchKind::profile, u"p1"_s, u"Caf\u00E9 bot"_s } } },
@@ -152,8 +149,9 @@ TEST(ShellSearchTest, OverlappingOccurrenceCanStandAtAWordStart)
     // overlaps it, follows a hyphen and so starts a word.
     const QList<ShellSearch::Result> rows = ShellSearch::results(
         u"a-a"_s, { searchAgent(u"a0"_s, u"xa-a"_s), searchAgent(u"a1"_s, u"xa-a-a"_s) }, {}, {});
-    EXPECT_EQ(rows, (QList<ShellSearch::Result> { { SearchKind::agent, u"a1"_s, u"xa-a-a"_s },
-                                                  { SearchKind::agent, u"a0"_s, u"xa-a"_s } }));
+    EXPECT_EQ(rows,
+        (QList<ShellSearch::Result> {
+            { SearchKind::agent, u"a1"_s, u"xa-a-a"_s }, { SearchKind::agent, u"a0"_s, u"xa-a"_s } }));
 }
 
 TEST(ShellSearchTest, AtMostEightOfEachAndNoEndedAgents)
@@ -193,6 +191,21 @@ TEST(ShellSearchTest, AtMostEightOfEachAndNoEndedAgents)
     }
     holding.append(searchAgent(u"late"_s, u"fix late"_s));
     EXPECT_EQ(ShellSearch::results(u"fix"_s, holding, {}, {}), best);
+
+    // Ended agents are passed over before the eight are counted: the ninth live one makes up
+    // the number.
+    QList<PlatformAgent> mixed;
+    QList<ShellSearch::Result> live;
+    for (int i = 1; i <= 10; ++i) {
+        const QString n = QString::number(i);
+        const bool ended = i == 2 || i == 5;
+        mixed.append(searchAgent(
+            u"m"_s + n, u"fix "_s + n, ended ? PlatformAgentState::terminated : PlatformAgentState::running));
+        if (!ended)
+            live.append({ SearchKind::agent, u"m"_s + n, u"fix "_s + n });
+    }
+    EXPECT_EQ(ShellSearch::results(u"fix"_s, mixed, {}, {}), live);
+    EXPECT_EQ(ShellSearch::results(QString(), mixed, {}, {}).mid(14), live);
 
     // A blank query lists every command in palette order, then the first eight of each.
     const QList<ShellCommand> all(ShellCommand::allCases.begin(), ShellCommand::allCases.end());

@@ -127,6 +127,9 @@ TEST(TextRulesTest, SearchFoldingDropsCaseAndAccentsOnly)
         { u"\uD55C\uAD6D"_s, u"\uD55C\uAD6D"_s },
         { u"\U00010400x"_s, u"\U00010428x"_s },
         { QString(), QString() },
+        // Plain ASCII only lowers: punctuation, digits and blanks stay as they are.
+        { u"Fix-The_Build 42 / NOW!"_s, u"fix-the_build 42 / now!"_s },
+        { u"\t~@ZZ\u007F"_s, u"\t~@zz\u007F"_s },
     };
     for (const auto &[text, folded] : cases) {
         SCOPED_TRACE(text.toStdString());

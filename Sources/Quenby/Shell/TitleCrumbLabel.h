@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Shell/TitleCrumb.h"
+
+#include <QFont>
+#include <QList>
+#include <QWidget>
+
+namespace quenby {
+
+// The title bar's crumb: its runs on one line in the workspace font at 13.5 points, the
+// emphasised part in ink and medium weight, the rest in text3. Given less room than the
+// whole text takes, it loses characters in its middle (an ellipsis stands in for them), so
+// the start and the end of where the person is both stay in sight. Read as its plain text.
+class TitleCrumbLabel final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Props
+    {
+        QList<TitleCrumb::Run> runs;
+    };
+
+    static constexpr qreal fontSize = 13.5;
+    // Stands in for the characters left out.
+    static constexpr QStringView ellipsis = u"…";
+
+    explicit TitleCrumbLabel(Props props, QWidget *parent = nullptr);
+
+    [[nodiscard]] const Props &props() const { return m_props; }
+    void setProps(Props props);
+
+    [[nodiscard]] static QFont font(bool strong);
+    // The width the whole text takes.
+    [[nodiscard]] qreal fullWidth() const;
+    // The runs as drawn in `width`: all of them when they fit, else the text cut in its
+    // middle, each kept character in its own run's look and the ellipsis in the plain look.
+    [[nodiscard]] QList<TitleCrumb::Run> shown(qreal width) const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Props m_props;
+};
+
+} // namespace quenby

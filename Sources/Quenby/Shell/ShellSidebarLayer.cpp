@@ -60,10 +60,11 @@ private:
 
 } // namespace
 
-ShellSidebarLayer::ShellSidebarLayer(AppShell &shell, QWidget *chromeIcons, QWidget *sidebar, QWidget *parent)
+ShellSidebarLayer::ShellSidebarLayer(
+    AppShell &shell, std::function<QWidget *()> makeChromeIcons, QWidget *sidebar, QWidget *parent)
     : QWidget(parent)
     , m_shell(&shell)
-    , m_chromeIcons(chromeIcons)
+    , m_makeChromeIcons(std::move(makeChromeIcons))
 {
     setObjectName(u"shell-sidebar-layer"_s);
     m_shadow = new FloatingSidebarShadow(parent);
@@ -77,8 +78,6 @@ ShellSidebarLayer::ShellSidebarLayer(AppShell &shell, QWidget *chromeIcons, QWid
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     row->addStretch(1);
-    if (chromeIcons)
-        row->addWidget(chromeIcons, 0, Qt::AlignVCenter);
     row->addSpacing(10);
     column->addWidget(m_topRow);
     if (sidebar)
@@ -134,8 +133,17 @@ void ShellSidebarLayer::dockingChanged()
 {
     const bool folded = collapsed();
     m_topRow->setFixedHeight(folded ? 0 : topBand);
-    if (m_chromeIcons)
-        m_chromeIcons->setVisible(!folded);
+    // The title bar holds its own pair while the sidebar is folded: the two pairs carry the
+    // same identifiers, so only one exists at a time.
+    if (folded) {
+        delete m_chromeIcons.data();
+    } else if (!m_chromeIcons && m_makeChromeIcons) {
+        m_chromeIcons = m_makeChromeIcons();
+        if (m_chromeIcons) {
+            auto *row = static_cast<QHBoxLayout *>(m_topRow->layout());
+            row->insertWidget(1, m_chromeIcons, 0, Qt::AlignVCenter);
+        }
+    }
     if (m_slide)
         m_slide->stop();
     m_target = folded && !shown() ? hiddenShift : 0;

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 #include <QVariantAnimation>
 
 namespace quenby {
@@ -35,9 +37,9 @@ public:
     static constexpr QPointF shadowOffset { 4, 8 };
     static constexpr int hideMs = 200;
 
-    // Takes `chromeIcons` (shown in the top row only while docked) and `sidebar`; either may
-    // be null.
-    ShellSidebarLayer(AppShell &shell, QWidget *chromeIcons, QWidget *sidebar, QWidget *parent);
+    // Takes `sidebar` (may be null) and makes the chrome icons of the top row with
+    // `makeChromeIcons` while docked (none when empty or it makes none).
+    ShellSidebarLayer(AppShell &shell, std::function<QWidget *()> makeChromeIcons, QWidget *sidebar, QWidget *parent);
     ~ShellSidebarLayer() override;
 
     // Lays the layer out in a parent of `area`.
@@ -66,6 +68,7 @@ private:
 
     QPointer<AppShell> m_shell;
     QWidget *m_topRow = nullptr;
+    std::function<QWidget *()> m_makeChromeIcons;
     QPointer<QWidget> m_chromeIcons;
     // A sibling, so the parent may delete it first.
     QPointer<QWidget> m_shadow;

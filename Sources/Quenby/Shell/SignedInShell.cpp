@@ -82,8 +82,9 @@ SignedInShell::SignedInShell(const AppShellView::Inputs &inputs, QWidget *parent
             m_pages->show(m_shell->section());
     });
 
-    m_sidebar
-        = new ShellSidebarLayer(shell, made(inputs.parts.chromeIcons, shell), made(inputs.parts.sidebar, shell), this);
+    m_sidebar = new ShellSidebarLayer(
+        shell, [make = inputs.parts.chromeIcons, &shell]() -> QWidget * { return make ? make(shell) : nullptr; },
+        made(inputs.parts.sidebar, shell), this);
     connect(&shell, &AppShell::sidebarCollapsedChanged, this, &SignedInShell::place);
 
     m_palette = made(inputs.parts.palette, shell);

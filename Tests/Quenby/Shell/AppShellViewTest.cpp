@@ -133,7 +133,9 @@ TEST_F(AppShellViewTest, DockedTheColumnIsPushedRightAndCollapsedTheSidebarFloat
     EXPECT_EQ(shell.pageColumn()->geometry(), QRect(0, 0, 1440, 900));
     EXPECT_FALSE(layer.isVisible());
     EXPECT_EQ(layer.geometry(), QRect(8 - 272, 52, 232, 900 - 60));
-    EXPECT_FALSE(chrome.isVisible());
+    // The title bar holds the chrome icons now; the sidebar's pair is gone, so the window
+    // never has two controls with one identifier.
+    EXPECT_EQ(view->findChild<QWidget *>(u"stand-in-chrome"_s), nullptr);
     // Hidden, the panel takes no clicks: the page under its place gets them.
     QWidget *under = view->childAt(QPoint(100, 400));
     ASSERT_NE(under, nullptr);
@@ -145,6 +147,9 @@ TEST_F(AppShellViewTest, DockedTheColumnIsPushedRightAndCollapsedTheSidebarFloat
     EXPECT_TRUE(shell.sidebarLayer()->shadowLayer()->isVisible());
     under = view->childAt(QPoint(100, 400));
     EXPECT_TRUE(layer.isAncestorOf(under) || under == &layer);
+
+    fixture.shell->setSidebar(false);
+    EXPECT_NE(view->findChild<QWidget *>(u"stand-in-chrome"_s), nullptr);
 }
 
 TEST_F(AppShellViewTest, ThePointerOnTheFloatingPanelDrivesThePeekAndOnTheDockedSidebarNothing)

@@ -20,9 +20,6 @@ namespace quenby {
 
 namespace {
 
-// The footer control the account panel points at.
-constexpr QStringView accountPanelAnchor = u"shell-profile";
-
 // The band the title bar sits in, filled with the window's background up to its edges.
 class TitleBand final : public QWidget
 {
@@ -125,6 +122,7 @@ SignedInShell::SignedInShell(const AppShellView::Inputs &inputs, QWidget *parent
             });
         m_accountPanel = new WorkspacePopoverOverlay(workspace, WorkspacePopover::profile, content, this);
         connect(&workspace, &AgentWorkspace::activePopoverChanged, this, &SignedInShell::findPanelAnchor);
+        connect(&workspace, &AgentWorkspace::popoverAnchorChanged, this, &SignedInShell::findPanelAnchor);
         findPanelAnchor();
     }
 
@@ -155,9 +153,9 @@ void SignedInShell::findPanelAnchor()
 {
     if (!m_accountPanel)
         return;
-    // The footer may have been rebuilt since the last time; the panel points at the one
-    // there is now, and without one the panel stays closed.
-    QWidget *anchor = m_sidebar->findChild<QWidget *>(accountPanelAnchor.toString());
+    // The account footer publishes itself as the anchor while it anchors the panel (docked,
+    // or floating and shown); without one the panel stays closed.
+    QWidget *anchor = m_shell ? m_shell->workspace().popoverAnchor(WorkspacePopover::profile) : nullptr;
     if (anchor != m_accountPanel->anchor())
         m_accountPanel->setAnchor(anchor);
 }

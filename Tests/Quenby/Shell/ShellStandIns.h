@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgentWorkspace.h"
 #include "Shell/AppShell.h"
 #include "Shell/AppShellParts.h"
 #include "Shell/ShellPageStack.h"
@@ -34,7 +35,7 @@ struct ShellStandIns
     AppShellParts parts()
     {
         AppShellParts made;
-        made.sidebar = [](AppShell &) {
+        made.sidebar = [](AppShell &shell) {
             QWidget *sidebar = named(QStringLiteral("stand-in-sidebar"));
             auto *column = new QVBoxLayout(sidebar);
             column->addStretch(1);
@@ -42,6 +43,7 @@ struct ShellStandIns
             QWidget *footer = named(QStringLiteral("shell-profile"));
             footer->setFixedHeight(48);
             column->addWidget(footer);
+            shell.workspace().publishPopoverAnchor(WorkspacePopover::profile, footer);
             return sidebar;
         };
         made.chromeIcons = [](AppShell &) {

@@ -31,6 +31,7 @@
 #include "Shell/Library/LibraryLayouts.h"
 #include "Shell/PlatformModel.h"
 #include "Shell/ShellPages.h"
+#include "Shell/ShellStandardParts.h"
 #include "Shell/WorkspaceLanding.h"
 #include "Support/DefaultsStore.h"
 #include "Updates/AppUpdater.h"
@@ -327,6 +328,8 @@ void AppDelegate::makeShell()
     inputs.signedOutScreen = m_switches.signedOutScreen && m_services.account;
     inputs.openSettings = [this] { showSettings(); };
     inputs.tasks.activity = m_services.activity;
+    ShellStandardParts::fill(
+        inputs.parts, { .dictation = m_state, .account = m_services.account, .updates = m_services.updates });
     ShellPages::Inputs pages { .state = m_state, .preferences = m_preferences, .account = m_services.account };
     inputs.parts.page
         = [pages](const AppSection &section, AppShell &shell) { return ShellPages::make(section, shell, pages); };

@@ -6,6 +6,7 @@
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/ShellGround.h"
 #include "Shell/ShellPageStack.h"
+#include "Shell/ShellSearchPalette.h"
 #include "Shell/ShellSidebarLayer.h"
 #include "WorkspacePopoverOverlay.h"
 #include "WorkspaceTheme.h"
@@ -94,6 +95,8 @@ SignedInShell::SignedInShell(const AppShellView::Inputs &inputs, QWidget *parent
             m_palette->setVisible(m_shell->searching());
             m_palette->raise();
         });
+        // Ctrl+K opens it from anywhere in the window; the shortcut goes with this shell.
+        ShellSearchPalette::installShortcut(shell, *this);
     }
 
     if (inputs.parts.accountPanel) {

@@ -1,9 +1,8 @@
 #include "Shell/MonoLabel.h"
 
+#include "Presentation/LabelCase.h"
 #include "Shell/Kit/KitText.h"
 #include "WorkspaceFont.h"
-
-#include <algorithm>
 
 namespace quenby {
 
@@ -24,10 +23,7 @@ void MonoLabel::setProps(Props props)
 
 QString MonoLabel::shown(const QString &text)
 {
-    const bool hasLetter = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
-    if (!hasLetter || text != text.toUpper())
-        return text;
-    return text.left(1) + text.mid(1).toLower();
+    return labelCase(text);
 }
 
 } // namespace quenby

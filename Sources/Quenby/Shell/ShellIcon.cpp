@@ -1,7 +1,5 @@
 #include "Shell/ShellIcon.h"
 
-#include "Support/SourceTree.h"
-
 #include <QFileInfo>
 #include <QSvgRenderer>
 
@@ -17,7 +15,7 @@ const QHash<QString, QString> &darkStandIns()
 
 QStringList roots()
 {
-    return { u":/Icons"_s, SourceTree::root() + u"/Resources/Icons"_s };
+    return { u":/Icons"_s };
 }
 
 std::optional<QString> url(const QString &folder, const QString &name, const QStringList &roots)

@@ -12,15 +12,15 @@ class QSvgRenderer;
 namespace quenby {
 
 // The application's vector icons (the brand mark "mark" above all), SVG files kept in a light
-// and a dark variant: "Icons/<light|dark>/<name>.svg" among the application's resources or,
-// for a development run, under Resources of the source tree it was built from.
+// and a dark variant: "Icons/<light|dark>/<name>.svg" among the application's resources, which
+// travel inside the executable, so a build finds them wherever it runs.
 namespace ShellIcon {
 
 // Names whose dark variant is another icon; none so far.
 [[nodiscard]] const QHash<QString, QString> &darkStandIns();
 
-// The folders that hold the "light" and "dark" folders, in order: the resources' ":/Icons",
-// then the source tree's Resources/Icons.
+// The folders that hold the "light" and "dark" folders, in order: the resources' ":/Icons"
+// (tests hand their own).
 [[nodiscard]] QStringList roots();
 
 // The icon file of `name` in `folder` ("light" or "dark") under the first of `roots` that has

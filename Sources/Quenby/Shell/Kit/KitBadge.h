@@ -15,7 +15,7 @@ namespace quenby {
 // optional 12-point glyph before the words: "New", "Ready", a state, a place. An
 // all-capitals label loses its shout ("RUNNING" reads "Running"). It keeps its own size; it
 // is never stretched or cut. Assistive technology reads the label as shown.
-class KitBadge final : public QWidget
+class KitBadge : public QWidget
 {
     Q_OBJECT
 

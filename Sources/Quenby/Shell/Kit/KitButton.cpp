@@ -62,12 +62,15 @@ KitButtonStyle KitButton::buttonStyle() const
 
 KitButtonFace KitButton::face() const
 {
-    return buttonStyle().face(m_props.title, m_props.glyph, isDown(), isEnabled(), hasFocus(), m_hovering);
+    KitButtonFace face
+        = buttonStyle().face(m_props.title, m_props.glyph, isDown(), isEnabled(), hasFocus(), m_hovering);
+    face.symbol = m_props.symbol;
+    return face;
 }
 
 QSize KitButton::sizeHint() const
 {
-    const QSizeF natural = buttonStyle().naturalSize(m_props.title, m_props.glyph);
+    const QSizeF natural = buttonStyle().naturalSize(m_props.title, m_props.glyph, m_props.symbol);
     const int band = 2 * KitOutsetItem::band(*this);
     return QSize(int(std::ceil(natural.width())) + band, int(std::ceil(natural.height())) + band);
 }

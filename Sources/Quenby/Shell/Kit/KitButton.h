@@ -20,8 +20,9 @@ struct KitButtonStyle;
 // glyph) in one of six styles and two sizes, with its own hover, press, focus and disabled
 // looks (KitButtonStyle). Disable it with setEnabled(); the action runs on click, Space, and
 // click(). Its focus ring lies outside its frame: add it to layouts through KitOutsetItem
-// (or KitLayout), so they space the capsule and not the ring.
-class KitButton final : public QAbstractButton
+// (or KitLayout), so they space the capsule and not the ring. The workspace's own buttons
+// (GlowButton, InkButton, OutlineButton) are kit buttons made from their own props.
+class KitButton : public QAbstractButton
 {
     Q_OBJECT
 
@@ -39,6 +40,9 @@ public:
         // Take all the width offered, label centred.
         bool wide = false;
         std::function<void()> action;
+        // A drawn symbol (a SymbolImage name) before the title where there is no glyph, at
+        // the size's symbol size.
+        std::optional<QString> symbol;
     };
 
     explicit KitButton(Props props, QWidget *parent = nullptr);

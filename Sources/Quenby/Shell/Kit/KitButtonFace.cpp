@@ -4,6 +4,7 @@
 #include "Shell/Kit/KitColor.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitShape.h"
+#include "Shell/Kit/SymbolImage.h"
 #include "WorkspaceTheme.h"
 
 #include <QFontMetricsF>
@@ -121,13 +122,17 @@ void KitButtonFace::paint(QPainter &painter, const QRectF &edge, const Drawing &
     const QFont font = buttonStyle.font();
     const QFontMetricsF fontMetrics(font);
     const QRectF inner = edge.adjusted(metrics.padding, 0, -metrics.padding, 0);
-    const qreal glyphWidth = glyph ? metrics.glyphSize + (label.isEmpty() ? 0 : KitButtonStyle::labelSpacing) : 0;
+    const qreal glyphWidth = buttonStyle.markWidth(label, glyph, symbol);
     const QString title = fontMetrics.elidedText(label, Qt::ElideRight, std::max<qreal>(0, inner.width() - glyphWidth));
     const qreal rowWidth = glyphWidth + fontMetrics.horizontalAdvance(title);
     qreal x = inner.left() + std::max<qreal>(0, (inner.width() - rowWidth) / 2);
     if (glyph) {
         KitIcon::paint(painter, *glyph, QRectF(x, edge.top(), metrics.glyphSize, edge.height()), metrics.glyphSize,
             drawing.colors.text);
+        x += glyphWidth;
+    } else if (symbol) {
+        const QRectF box(x, edge.center().y() - metrics.symbolSize / 2, metrics.symbolSize, metrics.symbolSize);
+        SymbolImage::paint(painter, *symbol, box, drawing.colors.text);
         x += glyphWidth;
     }
     painter.setFont(font);

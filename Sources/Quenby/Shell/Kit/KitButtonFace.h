@@ -29,6 +29,8 @@ struct KitButtonFace
     bool enabled = true;
     bool focused = false;
     bool hovering = false;
+    // A drawn symbol (SymbolImage) before the title where there is no glyph.
+    std::optional<QString> symbol;
 
     // The pressed look: forced, or the button is held down.
     [[nodiscard]] bool pressedLook() const;

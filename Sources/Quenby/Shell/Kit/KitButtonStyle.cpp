@@ -15,11 +15,11 @@ KitButtonStyle::Metrics KitButtonStyle::metrics(KitButton::Size size)
 {
     switch (size) {
     case KitButton::Size::sm:
-        return { .fontSize = 12.5, .padding = 12, .height = 28, .glyphSize = 13 };
+        return { .fontSize = 12.5, .padding = 12, .height = 28, .glyphSize = 13, .symbolSize = 11 };
     case KitButton::Size::md:
         break;
     }
-    return { .fontSize = 13.5, .padding = 15, .height = 32, .glyphSize = 15 };
+    return { .fontSize = 13.5, .padding = 15, .height = 32, .glyphSize = 15, .symbolSize = 12 };
 }
 
 QColor KitButtonStyle::ringColor()
@@ -47,13 +47,24 @@ QFont KitButtonStyle::font() const
     return WorkspaceFont::font(metrics(size).fontSize, QFont::Medium);
 }
 
-QSizeF KitButtonStyle::naturalSize(const QString &label, std::optional<KitGlyph> glyph) const
+QSizeF KitButtonStyle::naturalSize(
+    const QString &label, std::optional<KitGlyph> glyph, const std::optional<QString> &symbol) const
 {
     const Metrics sized = metrics(size);
-    qreal width = QFontMetricsF(font()).horizontalAdvance(label);
-    if (glyph)
-        width += sized.glyphSize + (label.isEmpty() ? 0 : labelSpacing);
+    const qreal width = QFontMetricsF(font()).horizontalAdvance(label) + markWidth(label, glyph, symbol);
     return { width + 2 * sized.padding, qreal(sized.height) };
+}
+
+qreal KitButtonStyle::markWidth(
+    const QString &label, std::optional<KitGlyph> glyph, const std::optional<QString> &symbol) const
+{
+    const Metrics sized = metrics(size);
+    const qreal spacing = label.isEmpty() ? 0 : labelSpacing;
+    if (glyph)
+        return sized.glyphSize + spacing;
+    if (symbol)
+        return sized.symbolSize + spacing;
+    return 0;
 }
 
 KitButtonFace KitButtonStyle::face(

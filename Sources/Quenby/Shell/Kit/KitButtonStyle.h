@@ -33,6 +33,8 @@ struct KitButtonStyle
         qreal padding = 15;
         int height = 32;
         qreal glyphSize = 15;
+        // A drawn symbol's side (SymbolImage).
+        qreal symbolSize = 12;
     };
     [[nodiscard]] static Metrics metrics(KitButton::Size size);
 
@@ -52,8 +54,14 @@ struct KitButtonStyle
 
     // The title's font: Space Grotesk at the size's font size, medium.
     [[nodiscard]] QFont font() const;
-    // The size of the face of `label` (and `glyph`) at its natural width, ring band excluded.
-    [[nodiscard]] QSizeF naturalSize(const QString &label, std::optional<KitGlyph> glyph) const;
+    // The size of the face of `label` (and `glyph`, or else `symbol`) at its natural width,
+    // ring band excluded.
+    [[nodiscard]] QSizeF naturalSize(
+        const QString &label, std::optional<KitGlyph> glyph, const std::optional<QString> &symbol = std::nullopt) const;
+    // The width the mark before the title takes with the spacing after it: the glyph's, else
+    // the symbol's, else none.
+    [[nodiscard]] qreal markWidth(
+        const QString &label, std::optional<KitGlyph> glyph, const std::optional<QString> &symbol) const;
 
     // The face of a button showing `label` (and `glyph`) in the given state: `pressed` is the
     // button's own pressed flag, `focused` whether it has the keyboard focus, `hovering`

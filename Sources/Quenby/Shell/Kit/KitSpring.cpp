@@ -10,16 +10,17 @@ namespace {
 
 constexpr qreal springSettleShare = 0.001;
 
-qreal springNaturalFrequency()
+qreal springNaturalFrequency(Spring spring)
 {
-    return 2 * std::numbers::pi / response;
+    return 2 * std::numbers::pi / spring.response;
 }
 
-qreal springSettleSeconds()
+qreal springSettleSeconds(Spring spring)
 {
     // The displacement never leaves the envelope e^(-ζω₀t) / √(1 - ζ²).
-    const qreal decay = dampingFraction * springNaturalFrequency();
-    return std::log(1 / (springSettleShare * std::sqrt(1 - dampingFraction * dampingFraction))) / decay;
+    const qreal damping = spring.dampingFraction;
+    const qreal decay = damping * springNaturalFrequency(spring);
+    return std::log(1 / (springSettleShare * std::sqrt(1 - damping * damping))) / decay;
 }
 
 qreal springEasingAt(qreal share)
@@ -35,13 +36,18 @@ qreal springEasingAt(qreal share)
 
 qreal progress(qreal seconds)
 {
+    return progress(seconds, Spring {});
+}
+
+qreal progress(qreal seconds, Spring spring)
+{
     if (seconds <= 0)
         return 0;
     // A unit mass let go one unit from its rest point with no speed, under damping below
     // critical: x(t) = e^(-ζω₀t) (cos ω_d t + ζω₀/ω_d sin ω_d t), with ω_d = ω₀ √(1 - ζ²).
-    const qreal natural = springNaturalFrequency();
-    const qreal decay = dampingFraction * natural;
-    const qreal damped = natural * std::sqrt(1 - dampingFraction * dampingFraction);
+    const qreal natural = springNaturalFrequency(spring);
+    const qreal decay = spring.dampingFraction * natural;
+    const qreal damped = natural * std::sqrt(1 - spring.dampingFraction * spring.dampingFraction);
     const qreal displacement
         = std::exp(-decay * seconds) * (std::cos(damped * seconds) + decay / damped * std::sin(damped * seconds));
     return 1 - displacement;
@@ -49,7 +55,12 @@ qreal progress(qreal seconds)
 
 int settleMs()
 {
-    return int(std::ceil(springSettleSeconds() * 1000));
+    return settleMs(Spring {});
+}
+
+int settleMs(Spring spring)
+{
+    return int(std::ceil(springSettleSeconds(spring) * 1000));
 }
 
 QEasingCurve easing()

@@ -13,12 +13,21 @@ namespace KitSpring {
 inline constexpr qreal response = 0.28;
 inline constexpr qreal dampingFraction = 0.9;
 
+// Another spring, for the few moves the design gives a spring of their own.
+struct Spring
+{
+    qreal response = KitSpring::response;
+    qreal dampingFraction = KitSpring::dampingFraction;
+};
+
 // How far along the move is `seconds` after it started: 0 at the start, 1 at the target
 // (a hair beyond it while the spring overshoots). Negative times give 0.
 [[nodiscard]] qreal progress(qreal seconds);
+[[nodiscard]] qreal progress(qreal seconds, Spring spring);
 
 // When the spring stays within a thousandth of the distance, in whole milliseconds.
 [[nodiscard]] int settleMs();
+[[nodiscard]] int settleMs(Spring spring);
 
 // The spring as an easing curve over `settleMs()`: `progress` of the share of that time,
 // exactly 1 at its end.

@@ -152,6 +152,24 @@ void paperplane(QPainter &p)
     p.drawLine(QPointF(6.6, 9.4), QPointF(14.5, 1.5));
 }
 
+void plus(QPainter &p)
+{
+    p.drawLine(QPointF(8, 2), QPointF(8, 14));
+    p.drawLine(QPointF(2, 8), QPointF(14, 8));
+}
+
+void mic(QPainter &p)
+{
+    // The capsule, the cradle under it and the stand.
+    p.drawRoundedRect(QRectF(5.5, 1.5, 5, 8.5), 2.5, 2.5);
+    QPainterPath cradle;
+    cradle.moveTo(3, 7.5);
+    cradle.cubicTo(3, 10.6, 5.2, 12.5, 8, 12.5);
+    cradle.cubicTo(10.8, 12.5, 13, 10.6, 13, 7.5);
+    p.drawPath(cradle);
+    p.drawLine(QPointF(8, 12.5), QPointF(8, 14.5));
+}
+
 const QHash<QString, Drawing> &drawings()
 {
     static const QHash<QString, Drawing> table {
@@ -166,6 +184,8 @@ const QHash<QString, Drawing> &drawings()
         { u"square.grid.2x2"_s, squareGrid2x2 },
         { u"list.bullet"_s, listBullet },
         { u"paperplane"_s, paperplane },
+        { u"plus"_s, plus },
+        { u"mic"_s, mic },
     };
     return table;
 }

@@ -77,6 +77,9 @@ SignedOutView::SignedOutView(AppShell &shell, AppState &dictation, Services serv
     , m_account(services.account ? *services.account : LarkwellAccount::shared())
     , m_services(std::move(services))
 {
+    // The view itself takes the focus when the window opens, so the sign-in button shows its
+    // ring only once the keyboard moves to it.
+    setFocusPolicy(Qt::StrongFocus);
     m_pages = new QStackedWidget(this);
     m_welcome = makeWelcome();
     m_pages->addWidget(m_welcome);

@@ -1,5 +1,6 @@
 #include "Shell/SignedOutPods.h"
 
+#include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Support/RunTask.h"
 #include "Support/TestClock.h"
@@ -138,6 +139,9 @@ TEST_F(SignedOutPodsTest, TheFrameTimerRunsOnlyWhileShownAndAnimated)
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(400, 300);
     auto *pods = new SignedOutPods({}, clock, &window);
+    // Decoration: no clicks, nothing for assistive technology.
+    EXPECT_TRUE(pods->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(KitDecoration::isHidden(*pods));
     EXPECT_FALSE(pods->running());
     window.show();
     EXPECT_TRUE(pods->running());

@@ -182,6 +182,8 @@ TEST_F(SignedOutViewTest, PressingSignInStartsTheBrowserAndTheButtonsFollow)
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->props().style, KitButton::Style::ink);
     EXPECT_EQ(button->props().size, KitButton::Size::md);
+    // Opening the window does not put the focus (and its ring) on the button.
+    EXPECT_FALSE(button->hasFocus());
     button->click();
     EXPECT_EQ(web.started(), 1);
     EXPECT_EQ(button->props().title, signingInTitle);

@@ -1,13 +1,16 @@
 #include "AppDelegate.h"
 
+#include "Account/AccountProfileView.h"
 #include "Account/LarkwellAccount.h"
 #include "AgentWorkspace.h"
 #include "Agentd/LoginItems.h"
+#include "AppActivity.h"
 #include "AppAppearance.h"
 #include "AppNotifications.h"
 #include "Cloud/CloudHTTPClient.h"
 #include "CommandLine/CommandLineTool.h"
 #include "CommandLine/CommandLineToolInstaller.h"
+#include "DesktopEntry.h"
 #include "DesktopPreferences.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
@@ -16,15 +19,22 @@
 #include "LarkwellBrand.h"
 #include "Lifecycle/FirstLaunch.h"
 #include "LoginRegistration.h"
+#include "Notifier.h"
 #include "Onboarding/WorkspaceDialogs.h"
 #include "Presentation/PlanRefresh.h"
 #include "Presentation/SidebarRail.h"
 #include "Settings/SettingsView.h"
+#include "Shell/AppShell.h"
+#include "Shell/AppShellView.h"
 #include "Shell/AppTray.h"
+#include "Shell/LarkwellShellAccount.h"
 #include "Shell/Library/LibraryLayouts.h"
+#include "Shell/PlatformModel.h"
+#include "Shell/ShellPages.h"
 #include "Shell/WorkspaceLanding.h"
 #include "Support/DefaultsStore.h"
 #include "Updates/AppUpdater.h"
+#include "UrlOpener.h"
 #include "WorkspaceAppearance.h"
 #include "WorkspaceTheme.h"
 #include "WorkspaceWindow.h"
@@ -40,6 +50,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <QCoroTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,6 +61,38 @@ namespace quenby {
 namespace {
 
 Q_LOGGING_CATEGORY(lcDelegate, "launch")
+
+// What the window shows while nobody is signed in, until the signed-out page lands: the
+// account landing, from whose account panel a person signs in, or the settings while the
+// shell's section is Settings (their back button leaves for the agents page).
+class SignedOutStandIn final : public QStackedWidget
+{
+public:
+    SignedOutStandIn(AppShell &shell, QWidget *landing, SettingsView *settings)
+        : m_shell(&shell)
+    {
+        setObjectName(u"signed-out-stand-in"_s);
+        addWidget(landing);
+        addWidget(settings);
+        settings->setBackAction([weak = QPointer<AppShell>(&shell)] {
+            if (!weak)
+                return;
+            weak->setChosen(true);
+            weak->setSection(AppSection::of(AppSection::Page::platformAgents));
+        });
+        connect(&shell, &AppShell::sectionChanged, this, &SignedOutStandIn::follow);
+        follow();
+    }
+
+private:
+    void follow()
+    {
+        const bool settings = m_shell && m_shell->section().is(AppSection::Page::settings);
+        setCurrentIndex(settings ? 1 : 0);
+    }
+
+    QPointer<AppShell> m_shell;
+};
 
 } // namespace
 
@@ -71,8 +115,6 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
         if (self)
             self->showSettings();
     });
-    if (m_services.defaults)
-        m_sidebarCollapsed = m_services.defaults->boolean(SidebarRail::defaultsKey.toString()).value_or(false);
     // Every library page reads its cards or list choice from this one instance.
     LibraryLayouts::install(m_services.defaults);
 }
@@ -85,6 +127,11 @@ AppDelegate::~AppDelegate()
 WorkspaceWindow *AppDelegate::workspaceWindow() const
 {
     return m_window.data();
+}
+
+AppShellView *AppDelegate::shellView() const
+{
+    return m_shellView;
 }
 
 bool AppDelegate::trayShown() const
@@ -235,27 +282,9 @@ void AppDelegate::openWorkspace()
     setPolicy(ActivationPolicy::regular);
     if (m_window.isNull()) {
         m_window = new WorkspaceWindow(m_services.defaults, [this](MenuAction action) { perform(action); });
-        m_pages = new QStackedWidget;
-        m_pages->setObjectName(u"workspace-pages"_s);
-        // The first page is home; without an account (checks, tests) it is left empty.
-        if (!m_services.account) {
-            m_pages->addWidget(new QWidget);
-        } else {
-            m_pages->addWidget(new WorkspaceLanding(
-                *m_services.account, m_services.updates, [this] { showSettings(); },
-                [] { FeedbackWindowController::shared().show(FeedbackKind::problem); }));
-        }
-        // The settings edit the window's appearance choice, which is applied and stored
-        // from the workspace model.
-        AgentWorkspace *workspace = m_workspace.get();
-        m_settings = new SettingsView(*m_state, *m_preferences,
-            KitBinding<AppAppearance> { [workspace] { return workspace->appearance(); },
-                [workspace](const AppAppearance &chosen) { workspace->setAppearance(chosen); } },
-            { .account = m_services.account });
-        m_settings->setBackAction([this] { showHome(); });
-        m_pages->addWidget(m_settings);
-        m_window->setContent(m_pages);
-        m_window->setMenus(menuInput(), m_sidebarCollapsed);
+        makeShell();
+        m_window->setContent(m_shellView);
+        m_window->setMenus(menuInput(), sidebarCollapsed());
         connect(m_window, &WorkspaceWindow::closing, this, &AppDelegate::workspaceClosing);
         // The onboarding sheets come up over the window whenever the workspace asks for them.
         new WorkspaceDialogs(m_window, *m_workspace, *m_state,
@@ -266,22 +295,92 @@ void AppDelegate::openWorkspace()
     m_window->present();
 }
 
+void AppDelegate::makeShell()
+{
+    // One navigation model for the window, kept for the process (also while the window is
+    // closed), with its platform model on the signed-in account and the remembered sidebar.
+    PlatformModel::Services platform
+        = m_services.account ? PlatformModel::Services::forAccount(*m_services.account) : PlatformModel::Services {};
+    platform.defaults = m_services.defaults;
+    platform.opener = m_services.opener ? m_services.opener : UrlOpener::system();
+    platform.activity = m_services.activity;
+    platform.notifier = m_services.notifier;
+    platform.appIdentity = DesktopEntry::fileName.toString();
+    AppShell::Services services;
+    services.platform = new PlatformModel(std::move(platform), this);
+    services.defaults = m_services.defaults;
+    services.remembersSidebar = true;
+    m_shell = new AppShell(*m_workspace, std::move(services), this);
+    const QPointer<WorkspaceWindow> window = m_window;
+    m_shell->setWidenWindow([window] { return window && window->widen(); });
+    connect(m_shell, &AppShell::sidebarCollapsedChanged, this, [this] {
+        if (m_window)
+            m_window->setMenus(menuInput(), sidebarCollapsed());
+    });
+    if (m_services.account)
+        m_shellAccount = new LarkwellShellAccount(*m_services.account, this);
+
+    AppShellView::Inputs inputs;
+    inputs.shell = m_shell;
+    inputs.account = m_shellAccount;
+    // Without an account (checks, tests) nobody can sign in: the shell shows at once.
+    inputs.signedOutScreen = m_switches.signedOutScreen && m_services.account;
+    inputs.openSettings = [this] { showSettings(); };
+    inputs.tasks.activity = m_services.activity;
+    ShellPages::Inputs pages { .state = m_state, .preferences = m_preferences, .account = m_services.account };
+    inputs.parts.page
+        = [pages](const AppSection &section, AppShell &shell) { return ShellPages::make(section, shell, pages); };
+    if (LarkwellAccount *account = m_services.account) {
+        AppUpdater *updates = m_services.updates;
+        // Until the signed-out page lands, the account landing stands in for it: a person
+        // signs in from its account panel.
+        inputs.parts.signedOut = [this, account, updates](AppShell &shell) -> QWidget * {
+            auto *landing = new WorkspaceLanding(
+                *account, updates, [this] { showSettings(); },
+                [] { FeedbackWindowController::shared().show(FeedbackKind::problem); });
+            AgentWorkspace *workspace = m_workspace.get();
+            auto *settings = new SettingsView(*m_state, *m_preferences,
+                KitBinding<AppAppearance> { [workspace] { return workspace->appearance(); },
+                    [workspace](const AppAppearance &chosen) { workspace->setAppearance(chosen); } },
+                { .account = account });
+            return new SignedOutStandIn(shell, landing, settings);
+        };
+        inputs.parts.accountPanel
+            = [account](std::function<void()> openSettings, std::function<void()> sendFeedback) -> QWidget * {
+            return new AccountProfileView(*account, std::move(openSettings), std::move(sendFeedback));
+        };
+    }
+    m_shellView = new AppShellView(std::move(inputs));
+}
+
+bool AppDelegate::sidebarCollapsed() const
+{
+    if (m_shell)
+        return m_shell->sidebarCollapsed();
+    return m_services.defaults && m_services.defaults->boolean(SidebarRail::defaultsKey.toString()).value_or(false);
+}
+
 void AppDelegate::showSettings()
 {
     openWorkspace();
-    if (m_pages && m_settings)
-        m_pages->setCurrentWidget(m_settings);
+    m_workspace->openSettings();
 }
 
 void AppDelegate::showHome()
 {
-    if (m_pages)
-        m_pages->setCurrentIndex(0);
+    if (!m_shell)
+        return;
+    m_shell->setChosen(true);
+    m_shell->setSection(AppSection::of(AppSection::Page::platformAgents));
 }
 
 bool AppDelegate::showingSettings() const
 {
-    return m_pages && m_settings && m_window && m_window->isVisible() && m_pages->currentWidget() == m_settings;
+    if (!m_window || !m_window->isVisible() || !m_shell || !m_shell->section().is(AppSection::Page::settings))
+        return false;
+    // The signed-in shell's settings page, or the signed-out page's.
+    const QList<SettingsView *> views = m_window->findChildren<SettingsView *>();
+    return std::any_of(views.cbegin(), views.cend(), [](const SettingsView *view) { return view->isVisible(); });
 }
 
 void AppDelegate::workspaceClosing()
@@ -321,7 +420,7 @@ void AppDelegate::refreshUpdateIndicator()
 {
     const StatusMenuInput input = menuInput();
     if (m_window)
-        m_window->setMenus(input, m_sidebarCollapsed);
+        m_window->setMenus(input, sidebarCollapsed());
     if (m_tray) {
         m_tray->setAttention(input.needsAttention);
         m_tray->setToolTip(StatusMenu::toolTip(input));
@@ -354,10 +453,15 @@ void AppDelegate::perform(MenuAction action)
         showSettings();
         return;
     case MenuAction::workspace:
-    case MenuAction::search:
-    case MenuAction::sidebar:
-        // Search and the sidebar come with the window's pages.
         openWorkspace();
+        return;
+    case MenuAction::search:
+        openWorkspace();
+        m_shell->setSearching(true);
+        return;
+    case MenuAction::sidebar:
+        openWorkspace();
+        m_shell->toggleSidebar();
         return;
     case MenuAction::tour:
         openWorkspace();

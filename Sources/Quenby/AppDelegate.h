@@ -11,19 +11,22 @@
 #include <functional>
 #include <memory>
 
-class QStackedWidget;
-
 namespace quenby {
 
 class AgentWorkspace;
+class AppActivity;
+class AppShell;
+class AppShellView;
 class AppState;
 class AppTray;
 class AppUpdater;
 class DefaultsStore;
 class LarkwellAccount;
 class LoginItems;
+class Notifier;
 class Preferences;
-class SettingsView;
+class ShellAccount;
+class UrlOpener;
 class WorkspaceAppearance;
 class WorkspaceWindow;
 
@@ -56,6 +59,12 @@ public:
         std::function<void()> quit;
         // Puts the appearance choice into effect; none uses the process's own.
         WorkspaceAppearance *appearance = nullptr;
+        // For the window's platform model: whether the application is in front (none counts
+        // as the background), the desktop's notifications (none shows nothing) and the
+        // browser (none is the desktop's).
+        std::shared_ptr<AppActivity> activity;
+        std::shared_ptr<Notifier> notifier;
+        std::shared_ptr<UrlOpener> opener;
     };
 
     AppDelegate(Services services, LaunchSwitches switches, QObject *parent = nullptr);
@@ -73,7 +82,7 @@ public:
     void openWorkspace();
     // Shows the settings in the workspace window, opening it first.
     void showSettings();
-    // Shows the window's first page again.
+    // Leaves the settings for the agents page.
     void showHome();
     [[nodiscard]] bool showingSettings() const;
 
@@ -89,6 +98,9 @@ public:
     [[nodiscard]] bool trayShown() const;
     [[nodiscard]] AppState &state() const { return *m_state; }
     [[nodiscard]] Preferences &preferences() const { return *m_preferences; }
+    // The window's navigation model, made with the window and kept for the process.
+    [[nodiscard]] AppShell *shell() const { return m_shell; }
+    [[nodiscard]] AppShellView *shellView() const;
 
     // Puts the larkwell command in place for this executable (CommandLineToolInstaller with
     // the shipped script, the home folder and the login PATH) and logs the outcome to the
@@ -114,6 +126,8 @@ private:
     [[nodiscard]] WorkspaceAppearance &appearanceController() const;
     // A first launch marks the first-run sheet as shown and asks the window for it.
     void decideFirstRun();
+    void makeShell();
+    [[nodiscard]] bool sidebarCollapsed() const;
     void showAbout();
     void quitNow();
 
@@ -124,11 +138,11 @@ private:
     AppState *m_state = nullptr;
     std::unique_ptr<AppTray> m_tray;
     QPointer<WorkspaceWindow> m_window;
-    QPointer<QStackedWidget> m_pages;
-    QPointer<SettingsView> m_settings;
+    AppShell *m_shell = nullptr;
+    ShellAccount *m_shellAccount = nullptr;
+    QPointer<AppShellView> m_shellView;
     ActivationPolicy m_policy = ActivationPolicy::accessory;
     bool m_updateWindowsOpen = false; // an update window is open
-    bool m_sidebarCollapsed = false;
     bool m_windowCheckRunning = false;
 };
 

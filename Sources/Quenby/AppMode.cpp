@@ -93,6 +93,7 @@ AppMode AppMode::decide(const QStringList &arguments)
         .menuBarOnly = flags.contains(u"--menu-bar-only"_s),
         .openSettings = flags.contains(u"--settings"_s),
         .windowCheckReport = count == 3 && arguments.at(1) == u"--check-window"_s ? arguments.at(2) : QString(),
+        .signedOutScreen = !preview && !windowCheck,
     };
     return mode;
 }

@@ -13,4 +13,9 @@ void AppNotifications::post(QStringView name)
     Q_EMIT shared().posted(name.toString());
 }
 
+void AppNotifications::postOpenSession(const QString &agent)
+{
+    Q_EMIT shared().openSessionPosted(agent);
+}
+
 } // namespace quenby

@@ -19,6 +19,9 @@ struct LaunchSwitches
     // "--check-window FILE": the window self-check runs instead of the launch task and
     // writes its report to the file.
     QString windowCheckReport;
+    // The window shows its signed-out page while nobody is signed in; the workspace preview
+    // and the window check show the signed-in shell whatever the account.
+    bool signedOutScreen = true;
 
     friend bool operator==(const LaunchSwitches &, const LaunchSwitches &) = default;
 };

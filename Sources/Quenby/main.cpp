@@ -4,12 +4,14 @@
 #include "AppDelegate.h"
 #include "AppLog.h"
 #include "AppMode.h"
+#include "ApplicationActivity.h"
 #include "AutostartLoginItems.h"
 #include "BrandExport.h"
 #include "Cloud/CloudCommand.h"
 #include "CommandLine/StandardConsole.h"
 #include "Credentials/ConnectHome.h"
 #include "Credentials/ConnectMacSession.h"
+#include "DBusNotifier.h"
 #include "DMGBackground.h"
 #include "DesktopEntry.h"
 #include "EntryChecks.h"
@@ -24,6 +26,7 @@
 #include "Support/JsonFileDefaultsStore.h"
 #include "Support/SignalWatcher.h"
 #include "Updates/AppUpdater.h"
+#include "UrlOpener.h"
 #include "WorkspaceFont.h"
 
 #include <QApplication>
@@ -187,6 +190,9 @@ int runApplication(int argc, char **argv, const AppMode &mode)
                     (void)QtConcurrent::run(
                         [root = *signInRoot] { ConnectMacSession::sweep(root, QDateTime::currentDateTimeUtc()); });
             },
+        .activity = std::make_shared<ApplicationActivity>(),
+        .notifier = std::make_shared<DBusNotifier>(u"Larkwell"_s, u"larkwell"_s),
+        .opener = UrlOpener::system(),
     };
     AppDelegate delegate(services, mode.launch);
     // A second launch hands over to this copy, which brings its window forward.

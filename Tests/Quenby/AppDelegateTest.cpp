@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "Account/LarkwellAccount.h"
 #include "AgentWorkspace.h"
 #include "AppNotifications.h"
 #include "Cloud/CloudFailure.h"
@@ -11,9 +12,15 @@
 #include "Fakes/Updates/FakeUpdateDriver.h"
 #include "Lifecycle/FirstLaunch.h"
 #include "Presentation/PlanRefresh.h"
+#include "Presentation/SidebarRail.h"
 #include "Settings/SettingsView.h"
+#include "Shell/AppShell.h"
+#include "Shell/AppShellView.h"
+#include "Shell/SidebarPeek.h"
+#include "Shell/SignedInShell.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
+#include "Support/MemorySecretStore.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 #include "Updates/AppUpdater.h"
@@ -23,6 +30,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -46,9 +55,10 @@ struct DelegateFixture
         return fake;
     } };
 
-    std::unique_ptr<AppDelegate> make(bool tray, LaunchSwitches switches = {})
+    std::unique_ptr<AppDelegate> make(bool tray, LaunchSwitches switches = {}, LarkwellAccount *account = nullptr)
     {
         AppDelegate::Services services {
+            .account = account,
             .defaults = defaults,
             .loginItem = login,
             .updates = &updates,
@@ -64,6 +74,20 @@ void settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+// The window's menu row titled `title`, if there is one.
+QAction *menuRow(const WorkspaceWindow &window, const QString &title)
+{
+    for (QAction *menu : window.menuBar()->actions()) {
+        if (!menu->menu())
+            continue;
+        for (QAction *row : menu->menu()->actions()) {
+            if (row->text() == title)
+                return row;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -343,4 +367,96 @@ TEST(AppDelegateWiringTest, PlatformBillingRefusalsReachThePlanRefresher)
     CloudHTTPClient::setRefusalHook(previousHook);
     refresh.setHandler(previousHandler);
     refresh.reset();
+}
+
+TEST(AppDelegateTest, TheWindowShowsTheRootViewOnOneShellThatRemembersTheSidebar)
+{
+    DelegateFixture fixture;
+    fixture.defaults->set(SidebarRail::defaultsKey.toString(), JSONValue(true));
+    auto delegate = fixture.make(false);
+    delegate->launch();
+    settle();
+    ASSERT_NE(delegate->shell(), nullptr);
+    ASSERT_NE(delegate->shellView(), nullptr);
+    EXPECT_EQ(delegate->workspaceWindow()->content(), delegate->shellView());
+    // Without an account nobody can sign in: the shell shows at once.
+    EXPECT_NE(delegate->shellView()->signedInShell(), nullptr);
+    EXPECT_TRUE(delegate->shell()->sidebarCollapsed());
+    EXPECT_TRUE(delegate->shell()->remembersSidebar());
+    AppShell *shell = delegate->shell();
+    delegate->openWorkspace();
+    EXPECT_EQ(delegate->shell(), shell);
+}
+
+TEST(AppDelegateTest, TheSidebarMenuRowTogglesTheSidebarAndItsTitleFollows)
+{
+    DelegateFixture fixture;
+    auto delegate = fixture.make(false);
+    delegate->launch();
+    settle();
+    AppShell &shell = *delegate->shell();
+    WorkspaceWindow &window = *delegate->workspaceWindow();
+    // Wide enough that docking needs no widening.
+    window.resize(1280, 800);
+    settle();
+    ASSERT_FALSE(shell.sidebarCollapsed());
+    ASSERT_NE(menuRow(window, SidebarRail::menuTitle(false)), nullptr);
+
+    delegate->perform(MenuAction::sidebar);
+    EXPECT_TRUE(shell.sidebarCollapsed());
+    ASSERT_NE(menuRow(window, SidebarRail::menuTitle(true)), nullptr);
+    EXPECT_EQ(menuRow(window, SidebarRail::menuTitle(true))->toolTip(), SidebarRail::menuTitle(true));
+    EXPECT_EQ(fixture.defaults->boolean(SidebarRail::defaultsKey.toString()), true);
+    delegate->perform(MenuAction::sidebar);
+    EXPECT_FALSE(shell.sidebarCollapsed());
+    EXPECT_NE(menuRow(window, SidebarRail::menuTitle(false)), nullptr);
+
+    delegate->perform(MenuAction::search);
+    EXPECT_TRUE(shell.searching());
+}
+
+TEST(AppDelegateTest, DockingTheSidebarInANarrowWindowWidensTheWindowWhereTheScreenAllows)
+{
+    DelegateFixture fixture;
+    auto delegate = fixture.make(false);
+    delegate->launch();
+    settle();
+    AppShell &shell = *delegate->shell();
+    WorkspaceWindow &window = *delegate->workspaceWindow();
+    window.resize(900, 700);
+    settle();
+    ASSERT_TRUE(shell.sidebarNarrow());
+    ASSERT_TRUE(shell.sidebarCollapsed());
+    const auto [frame, wide] = WorkspaceWindow::widened(window.screen()->availableGeometry(), window.geometry());
+
+    shell.toggleSidebar();
+    settle();
+    // Too narrow a screen (the test screen is 800 wide) pins the floating sidebar open
+    // instead; a wide one docks it in the widened window.
+    EXPECT_GE(window.width(), std::min(frame.width(), 1000));
+    EXPECT_EQ(shell.sidebarPeek().pinned, !wide);
+    EXPECT_EQ(shell.sidebarCollapsed(), !wide);
+}
+
+TEST(AppDelegateTest, SignedOutTheWindowShowsTheSignedOutPageWithItsSettings)
+{
+    DelegateFixture fixture;
+    test::TempDir folder;
+    LarkwellAccount::Services accountServices;
+    accountServices.secrets = std::make_shared<test::MemorySecretStore>();
+    accountServices.dataFolder = folder.path();
+    LarkwellAccount account(std::move(accountServices));
+    auto delegate = fixture.make(false, { .prepareLaunch = false }, &account);
+    delegate->launch();
+    settle();
+    AppShellView &view = *delegate->shellView();
+    ASSERT_NE(view.signedOutView(), nullptr);
+    EXPECT_EQ(view.signedInShell(), nullptr);
+    EXPECT_FALSE(delegate->showingSettings());
+
+    delegate->perform(MenuAction::settings);
+    EXPECT_TRUE(delegate->showingSettings());
+    delegate->showHome();
+    EXPECT_FALSE(delegate->showingSettings());
+    EXPECT_EQ(delegate->shell()->section(), AppSection::of(AppSection::Page::platformAgents));
 }

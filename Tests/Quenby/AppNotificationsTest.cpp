@@ -18,3 +18,13 @@ TEST(AppNotificationsTest, APostReachesEveryListenerOfTheOneNotifierByName)
     EXPECT_EQ(first.at(0).at(0).toString(), u"larkwellReplayTour"_s);
     EXPECT_EQ(second.size(), 2);
 }
+
+TEST(AppNotificationsTest, AnOpenSessionCarriesTheAgentIdAndIsNoNamedPost)
+{
+    QSignalSpy sessions(&AppNotifications::shared(), &AppNotifications::openSessionPosted);
+    QSignalSpy named(&AppNotifications::shared(), &AppNotifications::posted);
+    AppNotifications::postOpenSession(u"agt-1"_s);
+    ASSERT_EQ(sessions.size(), 1);
+    EXPECT_EQ(sessions.at(0).at(0).toString(), u"agt-1"_s);
+    EXPECT_TRUE(named.isEmpty());
+}

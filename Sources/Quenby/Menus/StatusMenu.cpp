@@ -1,5 +1,6 @@
 #include "Menus/StatusMenu.h"
 
+#include "Presentation/SidebarRail.h"
 #include "Support/TextRules.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -160,8 +161,20 @@ QList<MenuEntry> statusItems(const StatusMenuInput &input)
 
 QString sidebarTitle(bool collapsed)
 {
-    return collapsed ? u"Show Sidebar"_s : u"Hide Sidebar"_s;
+    return SidebarRail::menuTitle(collapsed);
 }
+
+namespace {
+
+// The sidebar's row says what it will do, in its tooltip too.
+MenuEntry menuSidebarRow(bool collapsed)
+{
+    MenuEntry row = keyed(sidebarTitle(collapsed), MenuAction::sidebar, QKeySequence(Qt::CTRL | Qt::Key_B));
+    row.toolTip = row.title;
+    return row;
+}
+
+} // namespace
 
 QList<AppMenu> applicationMenus(const StatusMenuInput &input, bool sidebarCollapsed)
 {
@@ -195,7 +208,7 @@ QList<AppMenu> applicationMenus(const StatusMenuInput &input, bool sidebarCollap
     menus.append({ u"View"_s,
         {
             keyed(u"Search…"_s, MenuAction::search, QKeySequence(Qt::CTRL | Qt::Key_K)),
-            keyed(sidebarTitle(sidebarCollapsed), MenuAction::sidebar, QKeySequence(Qt::CTRL | Qt::Key_B)),
+            menuSidebarRow(sidebarCollapsed),
             MenuEntry::rule(),
             // Linux desktops leave and enter full screen with F11.
             standard(u"Toggle Full Screen"_s, MenuAction::fullScreen, QKeySequence(Qt::Key_F11)),

@@ -39,7 +39,7 @@ protected:
 
 SettingsSection::SettingsSection(Props props, const QList<QWidget *> &content, QWidget *parent)
     : QWidget(parent)
-    , m_heading(new MonoLabel({ {}, WorkspaceTheme::label() }, this))
+    , m_heading(new MonoLabel({}, this))
     , m_card(new SectionCard(this))
     , m_cardLayout(new QVBoxLayout(m_card))
 {
@@ -65,7 +65,7 @@ SettingsSection::SettingsSection(Props props, const QList<QWidget *> &content, Q
 void SettingsSection::setProps(Props props)
 {
     m_props = std::move(props);
-    m_heading->setProps({ m_props.title, WorkspaceTheme::label() });
+    m_heading->setProps({ m_props.title });
     setAccessibleName(m_props.title);
 }
 

@@ -84,6 +84,11 @@ AppShell::~AppShell()
         m_workspace->setSettingsHost({});
 }
 
+AgentWorkspace &AppShell::workspace() const
+{
+    return *m_workspace;
+}
+
 // ---- Pages ----------------------------------------------------------------------------------
 
 void AppShell::setSection(AppSection section)

@@ -170,7 +170,8 @@ public:
 
     // ---- The window's models ---------------------------------------------------------------
 
-    [[nodiscard]] AgentWorkspace &workspace() const { return *m_workspace; }
+    // Out of line: the header only names the workspace type.
+    [[nodiscard]] AgentWorkspace &workspace() const;
     [[nodiscard]] PlatformModel &platform() const { return *m_platform; }
     [[nodiscard]] ProfilesModel &profiles() const { return *m_profiles; }
     [[nodiscard]] ThisMacModel &thisMac() const { return *m_thisMac; }

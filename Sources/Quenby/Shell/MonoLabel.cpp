@@ -18,7 +18,7 @@ void MonoLabel::setProps(Props props)
 {
     m_props = std::move(props);
     setText(shown(m_props.text));
-    KitText::setColor(this, m_props.color);
+    KitText::setColor(this, KitText::Token([token = m_props.color] { return WorkspaceTheme::color(token); }));
 }
 
 QString MonoLabel::shown(const QString &text)

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QColor>
+#include "WorkspaceTheme.h"
+
 #include <QLabel>
 #include <QString>
 
 namespace quenby {
 
-// A small heading (settings sections, panel titles) in the workspace font at 12.5 points,
-// medium weight, in the colour its caller picks.
+// A small heading (settings sections, panel titles, the sidebar's group titles) in the
+// workspace font at 12.5 points, medium weight, in the colour token its caller picks (the
+// label colour unless told otherwise), which follows the appearance.
 class MonoLabel final : public QLabel
 {
     Q_OBJECT
@@ -16,7 +18,7 @@ public:
     struct Props
     {
         QString text;
-        QColor color;
+        WorkspaceTheme::Token color = WorkspaceTheme::Token::text3;
     };
 
     explicit MonoLabel(Props props, QWidget *parent = nullptr);

@@ -186,7 +186,13 @@ qreal StatusLight::dotScale() const
     // Unclamped, so a dot coming in swells a hair past its size as the spring overshoots.
     const qreal from = lightPresence(m_dotFrom);
     const qreal to = lightPresence(m_props.tone);
-    return from + (to - from) * m_dotShare;
+    return from + (to - from) * dotShare();
+}
+
+qreal StatusLight::dotShare() const
+{
+    // Motion switched off half-way shows where the dot is going.
+    return KitMotion::allowed() ? m_dotShare : 1;
 }
 
 QSize StatusLight::sizeHint() const
@@ -238,7 +244,7 @@ void StatusLight::paintEvent(QPaintEvent *)
         const ThisMacTone shownFrom = m_dotFrom == ThisMacTone::none ? m_props.tone : m_dotFrom;
         const ThisMacTone shownTo = m_props.tone == ThisMacTone::none ? m_dotFrom : m_props.tone;
         const QColor dot
-            = KitColor::mix(ToneDot::color(shownFrom), ToneDot::color(shownTo), std::clamp(m_dotShare, 0.0, 1.0));
+            = KitColor::mix(ToneDot::color(shownFrom), ToneDot::color(shownTo), std::clamp(dotShare(), 0.0, 1.0));
         const qreal scale = std::max(lightLeastScale, dotScale());
         painter.save();
         painter.setOpacity(presence);

@@ -91,6 +91,7 @@ private:
     void applyProps();
     void moveDot(ThisMacTone from, ThisMacTone to);
     [[nodiscard]] qreal dotScale() const;
+    [[nodiscard]] qreal dotShare() const;
 
     Props m_props;
     bool m_hovering = false;

@@ -195,6 +195,11 @@ QRectF TopBarAction::placed(const QRectF &leading) const
     return QRectF(width() - leading.right(), leading.top(), leading.width(), leading.height());
 }
 
+QVariantAnimation *TopBarAction::highlightMotion() const
+{
+    return m_on->running();
+}
+
 QSize TopBarAction::sizeHint() const
 {
     // The whole title always: the pill grows with it and is never offered less.

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class QVariantAnimation;
+
 namespace quenby {
 
 class KitFade;
@@ -72,6 +74,8 @@ public:
     [[nodiscard]] QRectF iconRect() const;
     [[nodiscard]] QRectF titleRect() const;
     [[nodiscard]] QRectF dotRect() const;
+    // The running change of highlight, for tests that step time by hand; null while at rest.
+    [[nodiscard]] QVariantAnimation *highlightMotion() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::test {
@@ -17,6 +19,15 @@ QString s256(const QString &verifier)
 {
     return QString::fromLatin1(QCryptographicHash::hash(verifier.toUtf8(), QCryptographicHash::Sha256)
                                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+// Only the registered client, its one redirect address and a PKCE request pass.
+bool authorizeRequestValid(const QMap<QString, QString> &fields)
+{
+    return fields.value(u"client_id"_s) == FakeAuthArea::clientID.toString()
+        && fields.value(u"redirect_uri"_s) == FakeAuthArea::redirectAddress.toString()
+        && fields.value(u"response_type"_s) == u"code"_s && fields.value(u"code_challenge_method"_s) == u"S256"_s
+        && !fields.value(u"code_challenge"_s).isEmpty() && !fields.value(u"state"_s).isEmpty();
 }
 
 FakeResponse oauthError(int status, const QString &error)
@@ -74,19 +85,70 @@ QMap<QString, QString> FakeAuthArea::formFields(const QByteArray &body)
 FakeResponse FakeAuthArea::authorize(const RecordedRequest &request)
 {
     const QUrlQuery query(QString::fromUtf8(request.query));
-    const auto item = [&query](const QString &name) { return query.queryItemValue(name, QUrl::FullyDecoded); };
-    if (item(u"client_id"_s) != clientID.toString() || item(u"redirect_uri"_s) != redirectAddress.toString()
-        || item(u"response_type"_s) != u"code"_s || item(u"code_challenge_method"_s) != u"S256"_s
-        || item(u"code_challenge"_s).isEmpty() || item(u"state"_s).isEmpty())
+    QMap<QString, QString> fields;
+    for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded)) {
+        // The first of a repeated name counts, as QUrlQuery::queryItemValue() reads it.
+        if (!fields.contains(name))
+            fields.insert(name, value);
+    }
+    if (!authorizeRequestValid(fields))
         return oauthError(400, u"invalid_request"_s);
-
     QMutexLocker guard(&m_lock);
+    if (m_signInPage)
+        return signInPage(fields);
+    return grant(fields);
+}
+
+FakeResponse FakeAuthArea::confirm(const RecordedRequest &request)
+{
+    const QMap<QString, QString> fields = formFields(request.body);
+    if (!authorizeRequestValid(fields))
+        return oauthError(400, u"invalid_request"_s);
+    QMutexLocker guard(&m_lock);
+    if (!m_signInPage)
+        return FakeResponse::notFound();
+    return grant(fields);
+}
+
+FakeResponse FakeAuthArea::grant(const QMap<QString, QString> &fields)
+{
     const QString code = serialToken(u"code"_s);
-    m_codes.insert(code, Grant { item(u"code_challenge"_s), item(u"redirect_uri"_s), item(u"client_id"_s) });
+    m_codes.insert(code,
+        Grant { fields.value(u"code_challenge"_s), fields.value(u"redirect_uri"_s), fields.value(u"client_id"_s) });
 
     const QByteArray location = redirectAddress.toString().toUtf8() + "?code=" + QUrl::toPercentEncoding(code)
-        + "&state=" + QUrl::toPercentEncoding(item(u"state"_s)) + "&iss=" + QUrl::toPercentEncoding(issuer());
+        + "&state=" + QUrl::toPercentEncoding(fields.value(u"state"_s)) + "&iss=" + QUrl::toPercentEncoding(issuer());
     return FakeResponse::redirect(302, location, QByteArray(), "text/plain");
+}
+
+FakeResponse FakeAuthArea::signInPage(const QMap<QString, QString> &fields) const
+{
+    // Every text from the request or the person goes through toHtmlEscaped(), and attribute
+    // values are always double-quoted, which is what that escaping covers.
+    const QString name = m_user.name.value_or(m_user.sub).toHtmlEscaped();
+    const QString email = m_user.email ? u" &lt;"_s + m_user.email->toHtmlEscaped() + u"&gt;"_s : QString();
+    QString hidden;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        hidden += u"<input type=\"hidden\" name=\""_s + it.key().toHtmlEscaped() + u"\" value=\""_s
+            + it.value().toHtmlEscaped() + u"\">\n"_s;
+    }
+    const QString page = u"<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                         u"<title>Sign in to the stand-in platform</title>"
+                         u"<style>body{font-family:sans-serif;max-width:28em;margin:4em auto;padding:0 1em}"
+                         u"button{font-size:1.1em;padding:.5em 1.5em}</style></head><body>\n"
+                         u"<h1>Stand-in platform</h1>\n"
+                         u"<p>This local stand-in has no passwords. Signing in makes Larkwell act as:</p>\n"
+                         u"<p><strong>"_s
+        + name + u"</strong>"_s + email + u"</p>\n<form method=\"post\" action=\"/api/auth/oauth2/authorize\">\n"_s
+        + hidden + u"<button type=\"submit\" id=\"sign-in\">Sign in</button>\n</form>\n</body></html>\n"_s;
+    FakeResponse response = FakeResponse::html(200, page.toUtf8());
+    response.withHeader("Content-Type", "text/html; charset=utf-8");
+    response.withHeader(
+        "Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'");
+    response.withHeader("X-Frame-Options", "DENY");
+    response.withHeader("Referrer-Policy", "no-referrer");
+    response.withHeader("Cache-Control", "no-store");
+    return response;
 }
 
 QString FakeAuthArea::serialToken(const QString &kind)
@@ -188,6 +250,20 @@ void FakeAuthArea::setUser(User user)
 {
     QMutexLocker guard(&m_lock);
     m_user = std::move(user);
+}
+
+void FakeAuthArea::setSignInPage(bool shown)
+{
+    QMutexLocker guard(&m_lock);
+    m_signInPage = shown;
+    if (!std::exchange(m_confirmRouted, true))
+        m_fake.on("POST", u"/api/auth/oauth2/authorize"_s, [this](const RecordedRequest &r) { return confirm(r); });
+}
+
+bool FakeAuthArea::isAccessToken(const QString &token) const
+{
+    QMutexLocker guard(&m_lock);
+    return m_accessTokens.contains(token);
 }
 
 void FakeAuthArea::plantRefreshToken(const QString &token)

@@ -18,9 +18,11 @@ namespace quenby::test {
 // account's own routes (plan, billing status, feedback) with answers a test sets.
 //
 // authorize (GET) answers 302 to the application's callback with a fresh code, the state it
-// was given and the issuer; token (POST) trades a code whose challenge matches the verifier,
-// or rotates a refresh token; revoke (POST) spends a refresh token; userinfo (GET) answers
-// for access tokens it issued.
+// was given and the issuer. With the sign-in page on, it answers a page that names the person
+// instead, whose "Sign in" button posts the same request back (POST authorize), which then
+// answers that 302; either way only the registered client and redirect address pass. token (POST) trades a code whose
+// challenge matches the verifier, or rotates a refresh token; revoke (POST) spends a refresh token; userinfo (GET)
+// answers for access tokens it issued.
 class FakeAuthArea final : public FakePlatform::Area
 {
 public:
@@ -44,8 +46,12 @@ public:
     void forceTokenAnswer(std::optional<FakeResponse> answer);
     // The "expires_in" of issued sets (any JSON value, to test odd replies).
     void setExpiresIn(QJsonValue value);
-    // The user information endpoint's person.
+    // The user information endpoint's person, also named on the sign-in page.
     void setUser(User user);
+    // Whether authorize answers with a page for a person in a browser (off at first).
+    void setSignInPage(bool shown);
+    // Whether the token is an access token this area issued or was given.
+    [[nodiscard]] bool isAccessToken(const QString &token) const;
 
     // Registers a refresh token (or an access token) as issued, as if an earlier sign-in
     // had made it.
@@ -78,6 +84,10 @@ private:
     };
 
     FakeResponse authorize(const RecordedRequest &request);
+    FakeResponse confirm(const RecordedRequest &request);
+    // The redirect to the callback with a fresh code for checked request fields.
+    FakeResponse grant(const QMap<QString, QString> &fields);
+    [[nodiscard]] FakeResponse signInPage(const QMap<QString, QString> &fields) const;
     FakeResponse token(const RecordedRequest &request);
     FakeResponse revoke(const RecordedRequest &request);
     FakeResponse userInformation(const RecordedRequest &request);
@@ -98,6 +108,8 @@ private:
     int m_refreshes = 0;
     int m_exchanges = 0;
     int m_serial = 0;
+    bool m_signInPage = false;
+    bool m_confirmRouted = false;
     QString m_lastAccess;
     QString m_lastRefresh;
     FakeResponse m_plan;

@@ -2,6 +2,7 @@
 
 #include "Platform/AgentEndpoints.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QWebSocket>
@@ -33,10 +34,15 @@ QString FakeConversationArea::path()
 
 void FakeConversationArea::addEvent(const QString &text)
 {
-    const qint64 n = m_events.size() + 1;
-    const QJsonObject event { { u"n"_s, n }, { u"kind"_s, u"message"_s }, { u"text"_s, text } };
+    append(QJsonObject { { u"kind"_s, u"message"_s }, { u"text"_s, text } });
+}
+
+QByteArray FakeConversationArea::append(QJsonObject event)
+{
+    event.insert(u"n"_s, m_events.size() + 1);
     m_events.append(
         QJsonDocument(QJsonObject { { u"type"_s, u"event"_s }, { u"event"_s, event } }).toJson(QJsonDocument::Compact));
+    return m_events.constLast();
 }
 
 void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket)
@@ -51,7 +57,9 @@ void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket)
             break;
         }
     }
-    const bool bearer = authorization == "Bearer " + m_token.toUtf8();
+    const bool bearer = m_tokenCheck ? authorization && authorization->startsWith("Bearer ")
+            && m_tokenCheck(QString::fromUtf8(authorization->mid(7)))
+                                     : authorization == "Bearer " + m_token.toUtf8();
     m_bearers.append(bearer);
 
     QWebSocket *raw = socket.get();
@@ -65,15 +73,36 @@ void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket)
         plan = m_plans.front();
         m_plans.pop_front();
     }
-    QObject::connect(raw, &QWebSocket::textMessageReceived, raw,
-        [this, raw, plan](const QString &text) { greet(raw, text.toUtf8(), plan); });
+    QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [this, raw, plan](const QString &text) {
+        const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+        const QString type = message.value(u"type"_s).toString();
+        if (type == u"hello"_s)
+            greet(raw, message, plan);
+        else if (type == u"prompt"_s && m_reply && m_greeted.contains(raw))
+            answer(message.value(u"text"_s).toString());
+    });
 }
 
-void FakeConversationArea::greet(QWebSocket *socket, const QByteArray &message, Plan plan)
+void FakeConversationArea::answer(const QString &prompt)
 {
-    const QJsonObject hello = QJsonDocument::fromJson(message).object();
-    if (hello.value(u"type"_s).toString() != u"hello"_s)
-        return;
+    const QString at = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    const QList<QByteArray> lines {
+        append(QJsonObject { { u"kind"_s, u"user"_s }, { u"text"_s, prompt } }),
+        append(QJsonObject { { u"kind"_s, u"turn"_s }, { u"state"_s, u"started"_s }, { u"at"_s, at } }),
+        append(QJsonObject { { u"kind"_s, u"message"_s }, { u"text"_s, m_reply(prompt) } }),
+        append(QJsonObject { { u"kind"_s, u"turn"_s }, { u"state"_s, u"ended"_s }, { u"at"_s, at } }),
+    };
+    m_greeted.removeAll(nullptr);
+    for (const QPointer<QWebSocket> &socket : std::as_const(m_greeted)) {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        for (const QByteArray &line : lines)
+            socket->sendTextMessage(QString::fromUtf8(line));
+    }
+}
+
+void FakeConversationArea::greet(QWebSocket *socket, const QJsonObject &hello, const Plan &plan)
+{
     const qint64 since = hello.value(u"since"_s).toInteger();
     m_hellos.append(since);
 
@@ -104,7 +133,10 @@ void FakeConversationArea::greet(QWebSocket *socket, const QByteArray &message, 
     if (plan.dropAfter) {
         socket->flush();
         socket->abort();
+        return;
     }
+    if (!m_greeted.contains(socket))
+        m_greeted.append(socket);
 }
 
 } // namespace quenby::test

@@ -3,10 +3,13 @@
 #include "FakePlatform.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +24,10 @@ namespace quenby::test {
 // planted one), then every event above the greeting's "since" in order (even-numbered events
 // as binary messages, the others as text). What each connection does beyond that follows the
 // queued plans; without one the connection stays open.
+//
+// Once answerPrompts() is given a reply, a prompt on a greeted connection is answered as an
+// agent's turn: the events "user" (the prompt), "turn" started, "message" (the reply) and
+// "turn" ended are appended and sent as text to every greeted connection still open.
 class FakeConversationArea final : public FakePlatform::Area
 {
 public:
@@ -44,6 +51,10 @@ public:
     [[nodiscard]] static QString path();
 
     void setToken(QString token) { m_token = std::move(token); }
+    // Decides which bearer tokens pass instead of the one set token.
+    void setTokenCheck(std::function<bool(const QString &)> check) { m_tokenCheck = std::move(check); }
+    // Answers prompts with the reply's text for the prompt's text (see above).
+    void answerPrompts(std::function<QString(const QString &)> reply) { m_reply = std::move(reply); }
     // Appends a "message" event numbered one above the newest.
     void addEvent(const QString &text);
     // The "last" of later state lines; none restores the newest event's number.
@@ -59,10 +70,16 @@ public:
 
 private:
     void accept(std::unique_ptr<QWebSocket> socket);
-    void greet(QWebSocket *socket, const QByteArray &message, Plan plan);
+    void greet(QWebSocket *socket, const QJsonObject &hello, const Plan &plan);
+    void answer(const QString &prompt);
+    // Appends an event numbered one above the newest and gives its line.
+    QByteArray append(QJsonObject event);
 
     FakePlatform &m_fake;
     QString m_token = QStringLiteral("tok");
+    std::function<bool(const QString &)> m_tokenCheck;
+    std::function<QString(const QString &)> m_reply;
+    QList<QPointer<QWebSocket>> m_greeted;
     QList<QByteArray> m_events;
     std::optional<qint64> m_reportLast;
     std::deque<Plan> m_plans;

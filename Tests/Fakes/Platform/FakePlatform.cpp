@@ -183,9 +183,13 @@ FakeResponse &FakeResponse::withHeader(QByteArray name, QByteArray value)
 }
 
 FakePlatform::FakePlatform(QObject *parent)
+    : FakePlatform(0, parent)
+{ }
+
+FakePlatform::FakePlatform(quint16 port, QObject *parent)
     : QAbstractHttpServer(parent)
 {
-    m_port = listen(QHostAddress::LocalHost, 0);
+    m_port = listen(QHostAddress::LocalHost, port);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &FakePlatform::acceptWebSockets);
 }
 

@@ -112,6 +112,8 @@ public:
     };
 
     explicit FakePlatform(QObject *parent = nullptr);
+    // Listens on that loopback port (0: a free one); port() is 0 when the port was taken.
+    explicit FakePlatform(quint16 port, QObject *parent = nullptr);
     ~FakePlatform() override;
 
     // "http://127.0.0.1:<port>".

@@ -75,6 +75,16 @@ TEST(ShellIconTest, TheApplicationCarriesTheMarkInBothVariants)
     }
 }
 
+TEST(ShellIconTest, LooksOnlyAmongTheApplicationsResources)
+{
+    // The icons travel inside the executable; no folder on disk is searched.
+    EXPECT_EQ(ShellIcon::roots(), QStringList { u":/Icons"_s });
+    test::TempDir elsewhere;
+    elsewhere.write(u"light/only-on-disk.svg"_s, square(10));
+    EXPECT_EQ(ShellIcon::image(u"only-on-disk"_s, false), nullptr);
+    EXPECT_NE(ShellIcon::image(u"only-on-disk"_s, false, { elsewhere.path() }), nullptr);
+}
+
 TEST(ShellIconTest, ViewStretchesTheIconOrDrawsNothing)
 {
     WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::light);

@@ -1,5 +1,6 @@
 #include "Shell/Kit/DashedRule.h"
 
+#include "Shell/Kit/KitDecoration.h"
 #include "WorkspaceTheme.h"
 
 #include <QPainter>
@@ -11,6 +12,7 @@ DashedRule::DashedRule(bool vertical, QWidget *parent)
     : QWidget(parent)
     , m_vertical(vertical)
 {
+    KitDecoration::hide(*this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     if (m_vertical)

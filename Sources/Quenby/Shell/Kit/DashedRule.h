@@ -5,7 +5,8 @@
 namespace quenby {
 
 // A divider: one pixel high across the available width, or one pixel wide down the
-// available height, dashed in the rule colour. It takes no focus and no clicks.
+// available height, dashed in the rule colour. It takes no focus and no clicks, and
+// assistive technology passes over it.
 class DashedRule final : public QWidget
 {
     Q_OBJECT

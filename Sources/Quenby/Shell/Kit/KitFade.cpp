@@ -10,24 +10,13 @@
 #include <cmath>
 
 namespace quenby {
-namespace {
-
-// The standard ease-out: fast at first, settling softly.
-QEasingCurve fadeEaseOut()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
-    return curve;
-}
-
-} // namespace
 
 KitFade::KitFade(QWidget &owner, int ms)
     : m_owner(owner)
     , m_ms(ms)
     , m_animation(new QVariantAnimation(&owner))
 {
-    m_animation->setEasingCurve(fadeEaseOut());
+    m_animation->setEasingCurve(KitMotion::easeOut());
     QObject::connect(m_animation, &QVariantAnimation::valueChanged, &owner, [this](const QVariant &value) {
         m_value = value.toReal();
         m_owner.update();

@@ -25,6 +25,13 @@ int duration(int ms)
     return allowed() ? ms : 0;
 }
 
+QEasingCurve easeOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}
+
 Pin::Pin(bool allowed)
     : m_previous(pinnedMotion())
 {

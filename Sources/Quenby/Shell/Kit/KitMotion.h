@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QEasingCurve>
+
 #include <optional>
 
 namespace quenby {
@@ -12,6 +14,10 @@ namespace KitMotion {
 [[nodiscard]] bool allowed();
 // `ms` while motion is allowed, otherwise 0.
 [[nodiscard]] int duration(int ms);
+
+// The standard ease-out: a cubic Bézier with its control points at (0, 0) and (0.58, 1),
+// fast at first and settling softly.
+[[nodiscard]] QEasingCurve easeOut();
 
 // Pins the switch for its lifetime (tests and renders), putting the earlier pin back after.
 class Pin

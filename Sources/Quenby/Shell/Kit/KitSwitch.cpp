@@ -23,14 +23,6 @@ constexpr AdaptiveColor switchKnobShadow = AdaptiveColor::fixed(0x000000, 0.18f)
 constexpr qreal switchShadowDrop = 0.5;
 constexpr qreal switchShadowBlur = 0.5;
 
-// The standard ease-out: a cubic Bézier with its control points at (0, 0) and (0.58, 1).
-QEasingCurve switchEaseOut()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
-    return curve;
-}
-
 } // namespace
 
 KitSwitch::Travel::Travel(QWidget &owner, bool isOn)
@@ -39,7 +31,7 @@ KitSwitch::Travel::Travel(QWidget &owner, bool isOn)
     , m_isOn(isOn)
     , m_position(isOn ? 1 : 0)
 {
-    m_animation->setEasingCurve(switchEaseOut());
+    m_animation->setEasingCurve(KitMotion::easeOut());
     QObject::connect(m_animation, &QVariantAnimation::valueChanged, &owner, [this](const QVariant &value) {
         m_position = value.toReal();
         m_owner.update();

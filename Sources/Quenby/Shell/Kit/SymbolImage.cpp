@@ -152,22 +152,29 @@ void paperplane(QPainter &p)
     p.drawLine(QPointF(6.6, 9.4), QPointF(14.5, 1.5));
 }
 
+// Strokes that cross or meet are one path, so a translucent colour is not laid twice where
+// they overlap.
 void plus(QPainter &p)
 {
-    p.drawLine(QPointF(8, 2), QPointF(8, 14));
-    p.drawLine(QPointF(2, 8), QPointF(14, 8));
+    QPainterPath cross;
+    cross.moveTo(8, 2);
+    cross.lineTo(8, 14);
+    cross.moveTo(2, 8);
+    cross.lineTo(14, 8);
+    p.drawPath(cross);
 }
 
 void mic(QPainter &p)
 {
     // The capsule, the cradle under it and the stand.
-    p.drawRoundedRect(QRectF(5.5, 1.5, 5, 8.5), 2.5, 2.5);
-    QPainterPath cradle;
-    cradle.moveTo(3, 7.5);
-    cradle.cubicTo(3, 10.6, 5.2, 12.5, 8, 12.5);
-    cradle.cubicTo(10.8, 12.5, 13, 10.6, 13, 7.5);
-    p.drawPath(cradle);
-    p.drawLine(QPointF(8, 12.5), QPointF(8, 14.5));
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(5.5, 1.5, 5, 8.5), 2.5, 2.5);
+    shape.moveTo(3, 7.5);
+    shape.cubicTo(3, 10.6, 5.2, 12.5, 8, 12.5);
+    shape.cubicTo(10.8, 12.5, 13, 10.6, 13, 7.5);
+    shape.moveTo(8, 12.5);
+    shape.lineTo(8, 14.5);
+    p.drawPath(shape);
 }
 
 const QHash<QString, Drawing> &drawings()

@@ -4,11 +4,11 @@
 
 #include <QAbstractButton>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 
-class QMenu;
 
 namespace quenby {
 

@@ -2,6 +2,7 @@
 
 #include "Shell/Kit/KitNarrowScroll.h"
 
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>

@@ -49,6 +49,25 @@ TEST(KitSpringTest, TheEasingCurveIsTheSpringOverItsSettlingTime)
     }
 }
 
+TEST(KitSpringTest, ASpringOfItsOwnFollowsItsResponseAndDamping)
+{
+    for (const qreal seconds : { 0.0, 0.05, 0.2, 0.6 })
+        EXPECT_DOUBLE_EQ(KitSpring::progress(seconds, KitSpring::Spring {}), KitSpring::progress(seconds));
+    EXPECT_EQ(KitSpring::settleMs(KitSpring::Spring {}), KitSpring::settleMs());
+
+    const KitSpring::Spring softer { .response = 0.3, .dampingFraction = 0.8 };
+    qreal highest = 0;
+    for (int ms = 1; ms <= 1000; ++ms)
+        highest = std::max(highest, KitSpring::progress(ms / 1000.0, softer));
+    // Damping 0.8 overshoots by e^(-0.8π/0.6), about 1.5 %.
+    EXPECT_NEAR(highest - 1, std::exp(-0.8 * M_PI / 0.6), 0.0005);
+    const int settle = KitSpring::settleMs(softer);
+    EXPECT_GT(settle, KitSpring::settleMs());
+    for (int ms = settle; ms < settle + 300; ms += 7)
+        EXPECT_LT(std::abs(KitSpring::progress(ms / 1000.0, softer) - 1), 0.001);
+    EXPECT_GT(std::abs(KitSpring::progress((settle - 100) / 1000.0, softer) - 1), 0.001);
+}
+
 TEST(KitSpringTest, WithMotionOffAMoveTakesNoTime)
 {
     {

@@ -1,0 +1,73 @@
+#include "ShellPages.h"
+
+#include "AgentWorkspace.h"
+#include "Settings/SettingsView.h"
+#include "Shell/AppShell.h"
+#include "Shell/PlatformModel.h"
+#include "Shell/ShellPlaceholderPage.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::ShellPages {
+
+QString line(AppSection::Page page)
+{
+    using Page = AppSection::Page;
+    switch (page) {
+    case Page::settings:
+        return u"Larkwell’s settings."_s;
+    case Page::platformAgents:
+        return u"Every agent you run, here and in the cloud."_s;
+    case Page::platformAgent:
+        return u"This agent’s chat, shell, web and files."_s;
+    case Page::profiles:
+        return u"The profiles your agents start from."_s;
+    case Page::credentials:
+        return u"The sign-ins and keys your agents use."_s;
+    case Page::skills:
+        return u"The skills your agents can call on."_s;
+    case Page::connections:
+        return u"The connections your agents can reach."_s;
+    case Page::teams:
+        return u"Teams of agents that work together."_s;
+    case Page::platformMerge:
+        return u"The conflicts of this merge, to resolve."_s;
+    case Page::thisMac:
+        return u"This computer and your other devices, as hosts for agents."_s;
+    case Page::board:
+        return u"This board’s agents and the lines between them."_s;
+    case Page::needsYou:
+        return u"The agents waiting for your answer."_s;
+    }
+    return {};
+}
+
+bool showsLiveAgents(AppSection::Page page)
+{
+    using Page = AppSection::Page;
+    return page == Page::board || page == Page::platformAgent || page == Page::platformAgents
+        || page == Page::platformMerge;
+}
+
+QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
+{
+    if (section.is(AppSection::Page::settings) && inputs.state && inputs.preferences) {
+        // The settings edit the window's appearance choice, which the application applies and
+        // stores from the workspace model.
+        AgentWorkspace *workspace = &shell.workspace();
+        return new SettingsView(*inputs.state, *inputs.preferences,
+            KitBinding<AppAppearance> { [workspace] { return workspace->appearance(); },
+                [workspace](const AppAppearance &chosen) { workspace->setAppearance(chosen); } },
+            { .account = inputs.account });
+    }
+    ShellPlaceholderPage::Props props {
+        .key = section.key(),
+        .title = section.title(),
+        .line = line(section.page),
+        .watches = showsLiveAgents(section.page) ? &shell.platform() : nullptr,
+        .inFront = section.is(AppSection::Page::platformAgent) ? std::optional<QString>(section.id) : std::nullopt,
+    };
+    return new ShellPlaceholderPage(std::move(props));
+}
+
+} // namespace quenby::ShellPages

@@ -1,0 +1,204 @@
+#include "FakePlatformWorld.h"
+
+#include "FakeAgentsArea.h"
+#include "FakeAuthArea.h"
+#include "FakeBoardsArea.h"
+#include "FakeConversationArea.h"
+#include "FakeCredentialFactsArea.h"
+#include "FakeDevicesArea.h"
+#include "FakeKeysArea.h"
+#include "FakeLibraryArea.h"
+#include "FakeMcpOAuthArea.h"
+#include "FakeMovesArea.h"
+#include "FakePlatform.h"
+#include "FakeSkillsArea.h"
+#include "FakeTeamsArea.h"
+
+#include "Support/JsonText.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSysInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test::FakePlatformWorld {
+
+namespace {
+
+QString worldMinutesAgo(int minutes)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(-60 * qint64(minutes)).toString(Qt::ISODate);
+}
+
+QJsonObject worldHere()
+{
+    return QJsonObject { { u"target"_s, u"local"_s }, { u"device"_s, deviceID.toString() } };
+}
+
+QJsonObject worldCloud()
+{
+    return QJsonObject { { u"target"_s, u"cloud"_s } };
+}
+
+QJsonObject worldAgent(QStringView id, const QString &name, const QString &state, const QJsonObject &placement,
+    const QString &profile, std::optional<QStringView> board, int minutesAgo)
+{
+    QJsonObject agent {
+        { u"id"_s, id.toString() },
+        { u"name"_s, name },
+        { u"state"_s, state },
+        { u"profile"_s, QJsonObject { { u"id"_s, profile } } },
+        { u"runtime"_s, QJsonObject { { u"type"_s, u"claude-code"_s }, { u"version"_s, u"1.0.0"_s } } },
+        { u"placement"_s, placement },
+        { u"createdAt"_s, worldMinutesAgo(minutesAgo + 90) },
+        { u"updatedAt"_s, worldMinutesAgo(minutesAgo) },
+    };
+    if (board)
+        agent.insert(u"board"_s, board->toString());
+    return agent;
+}
+
+QJsonObject worldCard(const QString &uuid, QStringView agent, double x, double y)
+{
+    return QJsonObject { { u"id"_s, uuid }, { u"kind"_s, u"agent"_s }, { u"agent"_s, agent.toString() }, { u"x"_s, x },
+        { u"y"_s, y }, { u"w"_s, 320 }, { u"h"_s, 220 } };
+}
+
+QJsonObject worldLine(QStringView from, QStringView to, const QJsonArray &may)
+{
+    return QJsonObject { { u"from"_s, from.toString() }, { u"to"_s, to.toString() }, { u"may"_s, may } };
+}
+
+void seedAgents(FakePlatform &fake)
+{
+    FakeAgentsArea &agents = fake.area<FakeAgentsArea>();
+    agents.putAgent(worldAgent(
+        conversingAgent, u"Fix the sign-in flow"_s, u"running"_s, worldCloud(), u"builder"_s, launchBoard, 2));
+    QJsonObject waiting = worldAgent(
+        waitingAgent, u"Write the release notes"_s, u"suspended"_s, worldHere(), u"writer"_s, launchBoard, 5);
+    waiting.insert(u"waiting"_s,
+        QJsonObject { { u"approvalId"_s, u"apr-1"_s }, { u"title"_s, u"Publish the notes to the wiki?"_s } });
+    agents.putAgent(waiting);
+    agents.putAgent(
+        worldAgent(idleAgent, u"Tidy the test suite"_s, u"idle"_s, worldHere(), u"builder"_s, upkeepBoard, 40));
+    QJsonObject ended = worldAgent(
+        endedAgent, u"Update the dependencies"_s, u"terminated"_s, worldCloud(), u"builder"_s, upkeepBoard, 300);
+    agents.putAgent(ended);
+    agents.putAgent(
+        worldAgent(looseAgent, u"Explore the docs"_s, u"idle"_s, worldCloud(), u"writer"_s, std::nullopt, 120));
+    agents.setPorts(conversingAgent.toString(),
+        QJsonObject { { u"ports"_s, QJsonArray { QJsonObject { { u"port"_s, 3000 }, { u"process"_s, u"node"_s } } } },
+            { u"asleep"_s, false } });
+}
+
+void seedBoards(FakePlatform &fake)
+{
+    FakeBoardsArea &boards = fake.area<FakeBoardsArea>();
+    const QJsonArray message { u"send_message"_s };
+    const QJsonArray delegate { u"delegate_task"_s, u"send_message"_s };
+    boards.putBoard(QJsonObject {
+        { u"id"_s, launchBoard.toString() },
+        { u"name"_s, u"Launch"_s },
+        { u"position"_s, 0 },
+        { u"layout"_s,
+            QJsonObject { { u"v"_s, 1 },
+                { u"cards"_s,
+                    QJsonArray { worldCard(u"6f1d2a52-0d4b-4f57-9a55-2f7c1c9c0a01"_s, conversingAgent, 80, 80),
+                        worldCard(u"6f1d2a52-0d4b-4f57-9a55-2f7c1c9c0a02"_s, waitingAgent, 520, 120) } } } },
+        { u"layoutVersion"_s, 1 },
+        { u"edges"_s, QJsonArray { worldLine(conversingAgent, waitingAgent, delegate) } },
+        { u"edgesVersion"_s, 1 },
+    });
+    boards.putBoard(QJsonObject {
+        { u"id"_s, upkeepBoard.toString() },
+        { u"name"_s, u"Upkeep"_s },
+        { u"position"_s, 1 },
+        { u"layout"_s,
+            QJsonObject { { u"v"_s, 1 },
+                { u"cards"_s,
+                    QJsonArray { worldCard(u"6f1d2a52-0d4b-4f57-9a55-2f7c1c9c0b01"_s, idleAgent, 80, 80),
+                        worldCard(u"6f1d2a52-0d4b-4f57-9a55-2f7c1c9c0b02"_s, endedAgent, 80, 400) } } } },
+        { u"layoutVersion"_s, 1 },
+        { u"edges"_s, QJsonArray { worldLine(idleAgent, endedAgent, message) } },
+        { u"edgesVersion"_s, 1 },
+    });
+    boards.routeAgents();
+}
+
+void seedLibrary(FakePlatform &fake)
+{
+    FakeLibraryArea &library = fake.area<FakeLibraryArea>();
+    library.setRuntimes(QJsonArray {
+        QJsonObject {
+            { u"type"_s, u"claude-code"_s }, { u"name"_s, u"Claude Code"_s }, { u"latestVersion"_s, u"1.0.0"_s } },
+        QJsonObject { { u"type"_s, u"codex"_s }, { u"name"_s, u"Codex"_s }, { u"latestVersion"_s, u"1.4.0"_s } },
+    });
+    library.putProfile(jsonObject(R"({"id":"base","name":"Base","description":"What every agent starts with",
+        "runtime":{"type":"claude-code"},"access":{"credentials":["anthropic-key"]}})"));
+    library.putProfile(jsonObject(R"({"id":"builder","name":"Builder","extends":"base",
+        "description":"Writes and tests code","capabilities":{"skills":["release-notes"],"mcps":["tracker"]}})"),
+        3);
+    library.putProfile(jsonObject(R"({"id":"writer","name":"Writer","extends":"base",
+        "description":"Drafts notes and documents","capabilities":{"skills":["release-notes"]}})"),
+        2);
+    library.putCredential(jsonObject(R"({"id":"anthropic-key","kind":"api-key","provider":"anthropic",
+        "name":"Team key","cloud":{"key":"ANTHROPIC_API_KEY"}})"));
+    fake.area<FakeCredentialFactsArea>().putFacts(
+        u"anthropic-key"_s, QJsonObject { { u"usedBy"_s, QJsonArray { u"base"_s, u"builder"_s, u"writer"_s } } });
+
+    FakeSkillsArea &skills = fake.area<FakeSkillsArea>();
+    const QByteArray skillText = "# Release notes\n\nCollect the merged changes and group them by area.\n";
+    QJsonObject skill = jsonObject(R"({"schema":1,"id":"release-notes","name":"Release notes",
+        "description":"Writes release notes from merged changes","runsCode":false})");
+    skill.insert(u"files"_s,
+        QJsonArray { QJsonObject { { u"path"_s, u"SKILL.md"_s },
+            { u"sha256"_s,
+                QString::fromLatin1(QCryptographicHash::hash(skillText, QCryptographicHash::Sha256).toHex()) },
+            { u"size"_s, skillText.size() } } });
+    skills.putSkill(skill, 1, { { u"SKILL.md"_s, QString::fromUtf8(skillText) } });
+    skills.putMcp(jsonObject(R"({"schema":1,"id":"tracker","source":{"kind":"own"},"title":"Issue tracker",
+        "run":{"kind":"remote","url":"https://mcp.example.dev","transport":"http"},
+        "inputs":{"env":{},"headers":{}},"allow":[],"tools":{}})"));
+
+    fake.area<FakeTeamsArea>().putTeam(jsonObject(R"({"id":"reviewers","name":"Reviewers"})"));
+}
+
+void seedAccount(FakePlatform &fake)
+{
+    FakeDevicesArea &devices = fake.area<FakeDevicesArea>();
+    devices.addDevice(deviceID.toString(), QSysInfo::machineHostName());
+    devices.setMember(deviceID.toString(), u"os"_s, u"linux"_s);
+    devices.setMember(deviceID.toString(), u"osVersion"_s, QSysInfo::kernelVersion());
+    devices.setMember(deviceID.toString(), u"arch"_s, QSysInfo::currentCpuArchitecture());
+    devices.setMember(deviceID.toString(), u"online"_s, true);
+    devices.setMember(deviceID.toString(), u"lastSeen"_s, worldMinutesAgo(0));
+
+    FakeAuthArea &auth = fake.area<FakeAuthArea>();
+    auth.setUser(FakeAuthArea::User { u"try-it-person"_s, personName.toString(), u"sam@example.com"_s });
+    auth.setSignInPage(true);
+
+    FakeConversationArea &conversation = fake.area<FakeConversationArea>();
+    conversation.addEvent(u"I found the place where the sign-in loses its state. Fixing it now."_s);
+    conversation.setTokenCheck([&auth](const QString &token) { return auth.isAccessToken(token); });
+    // An explicit QString: a string builder returned from the lambda would outlive its parts.
+    conversation.answerPrompts([](const QString &prompt) -> QString { return replyOpening.toString() + prompt; });
+}
+
+} // namespace
+
+void seed(FakePlatform &fake)
+{
+    seedAgents(fake);
+    seedBoards(fake);
+    seedLibrary(fake);
+    seedAccount(fake);
+    // Made so that every read the application makes is answered, empty where nothing is seeded.
+    (void)fake.area<FakeKeysArea>();
+    (void)fake.area<FakeMovesArea>();
+    (void)fake.area<FakeMcpOAuthArea>();
+}
+
+} // namespace quenby::test::FakePlatformWorld

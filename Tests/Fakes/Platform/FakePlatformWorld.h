@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace quenby::test {
+
+class FakePlatform;
+
+// A small, believable account on the fake platform, for a person to look at the application
+// without a real one (the program "fake_platform") and for tests of that program: a signed-in
+// person with this computer as a device, agents in the states a person meets (running in the
+// cloud, waiting for the person, idle, ended, on no board), two boards holding them with lines
+// between agents, profiles, a credential, a skill, a connection, a saved team and an agent
+// whose conversation answers every prompt.
+namespace FakePlatformWorld {
+
+// This computer as the account's device; the stand-in daemon reports itself paired with it.
+inline constexpr QStringView deviceID = u"dev-00000000c0de";
+
+inline constexpr QStringView personName = u"Sam Example";
+
+// The agents, in the order they are listed.
+inline constexpr QStringView conversingAgent = u"agt-0123456789ab"; // running in the cloud, "Launch" board
+inline constexpr QStringView waitingAgent = u"agt-00000000a002"; // waiting for the person, here, "Launch"
+inline constexpr QStringView idleAgent = u"agt-00000000a003"; // idle, here, "Upkeep" board
+inline constexpr QStringView endedAgent = u"agt-00000000a004"; // ended, in the cloud, "Upkeep"
+inline constexpr QStringView looseAgent = u"agt-00000000a005"; // idle in the cloud, on no board
+
+inline constexpr QStringView launchBoard = u"brd-000000000b01";
+inline constexpr QStringView upkeepBoard = u"brd-000000000b02";
+
+// The first words of every answer of the conversing agent.
+inline constexpr QStringView replyOpening = u"Stand-in agent here. You said: ";
+
+// Seeds `fake` (whose areas must not have been made yet) with the account above and turns
+// on its sign-in page.
+void seed(FakePlatform &fake);
+
+} // namespace FakePlatformWorld
+} // namespace quenby::test

@@ -1,0 +1,46 @@
+// fake_platform PORT
+//
+// A stand-in for the platform service for a person trying the application without an
+// account: listens on 127.0.0.1:PORT (0: a free port), seeded with a small account
+// (Fakes/Platform/FakePlatformWorld.h) whose sign-in goes through a page in the browser.
+// Prints its origin and a line feed once it listens, and runs until SIGINT or SIGTERM, which
+// end it with status 0. A port that is taken ends it at once with status 3.
+
+#include "Fakes/Platform/FakePlatform.h"
+#include "Fakes/Platform/FakePlatformWorld.h"
+
+#include "Support/SignalWatcher.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <csignal>
+#include <cstdio>
+
+using namespace quenby;
+using namespace quenby::test;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    bool ok = false;
+    const uint port = argc == 2 ? QString::fromLocal8Bit(argv[1]).toUInt(&ok) : 0;
+    if (!ok || port > 65535) {
+        std::fprintf(stderr, "usage: fake_platform PORT\n");
+        return 2;
+    }
+    // Watched before the server exists, so a signal sent as soon as the origin is printed
+    // still ends the program cleanly.
+    SignalWatcher stops({ SIGINT, SIGTERM });
+    QObject::connect(&stops, &SignalWatcher::caught, &app, [] { QCoreApplication::quit(); });
+
+    FakePlatform fake { quint16(port) };
+    if (fake.port() == 0) {
+        std::fprintf(stderr, "fake_platform: cannot listen on 127.0.0.1:%u (is the port taken?)\n", port);
+        return 3;
+    }
+    FakePlatformWorld::seed(fake);
+    std::printf("%s\n", qPrintable(fake.origin().toString()));
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}

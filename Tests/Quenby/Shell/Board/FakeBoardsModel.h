@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Shell/Board/BoardsModel.h"
+
+#include "Board/BoardNames.h"
+#include "Board/PlatformBoard.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <QCoroFuture>
+#include <QFuture>
+#include <QPromise>
+
+#include <memory>
+#include <optional>
+
+namespace quenby::test {
+
+// The window's boards model without a platform: the test sets the boards and decides how
+// creations and deletions end. With `holdCreate`, create() waits until finishCreate() so a
+// test can look at the state in between.
+class FakeBoardsModel final : public BoardsModel
+{
+public:
+    using BoardsModel::BoardsModel;
+
+    void setBoards(QList<PlatformBoard> boards) { setSupport(BoardsSupport::present(std::move(boards))); }
+    void setBoardsSupport(BoardsSupport support) { setSupport(std::move(support)); }
+
+    QCoro::Task<void> read(CloudHTTPClient) override { co_return; }
+
+    QCoro::Task<std::optional<PlatformBoard>> create() override
+    {
+        ++creates;
+        createdNames.append(naming().value_or(QString()));
+        setWorking(true);
+        if (holdCreate) {
+            m_held = std::make_shared<QPromise<void>>();
+            m_held->start();
+            QFuture<void> waiting = m_held->future();
+            co_await waiting;
+        }
+        setWorking(false);
+        if (createFailure) {
+            setFailure(QStringLiteral("new"), createFailure);
+            co_return std::nullopt;
+        }
+        PlatformBoard made(QStringLiteral("brd-%1").arg(++m_serial, 12, 10, QLatin1Char('0')),
+            BoardNames::clean(naming().value_or(QString())).value_or(BoardNames::untitled.toString()));
+        setNaming(std::nullopt);
+        QList<PlatformBoard> boards = support().boards();
+        boards.append(made);
+        setSupport(BoardsSupport::present(std::move(boards)));
+        co_return made;
+    }
+
+    // Ends a held create().
+    void finishCreate()
+    {
+        if (m_held)
+            m_held->finish();
+    }
+
+    QCoro::Task<bool> remove(QString board) override
+    {
+        removed.append(board);
+        if (removeFails) {
+            setFailure(board, QStringLiteral("That board could not be deleted."));
+            co_return false;
+        }
+        QList<PlatformBoard> boards = support().boards();
+        boards.removeIf([&](const PlatformBoard &listed) { return listed.id == board; });
+        setSupport(BoardsSupport::present(std::move(boards)));
+        co_return true;
+    }
+
+    bool holdCreate = false;
+    std::optional<QString> createFailure;
+    bool removeFails = false;
+    int creates = 0;
+    QStringList createdNames;
+    QStringList removed;
+
+private:
+    std::shared_ptr<QPromise<void>> m_held;
+    int m_serial = 0;
+};
+
+} // namespace quenby::test

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "AgentWorkspace.h"
+#include "Shell/AppShell.h"
+#include "Shell/PlatformModel.h"
+#include "Shell/SidebarPeek.h"
+
+#include "Quenby/Shell/Board/FakeBoardsModel.h"
+#include "Support/ManualActionTimer.h"
+#include "Support/TestClock.h"
+#include "Support/VirtualSleep.h"
+
+#include <memory>
+
+namespace quenby::test {
+
+// A window's navigation model over a sample platform model (or a live one with no platform
+// behind it, whose waits are virtual), with boards the test sets and the peek's hide in the
+// test's hand.
+struct ShellFixture
+{
+    enum class Model { sample, live };
+
+    explicit ShellFixture(Model kind = Model::sample)
+        : owned(kind == Model::sample
+                ? std::make_unique<PlatformModel>()
+                : std::make_unique<PlatformModel>(PlatformModel::Services { .clock = clock, .sleep = sleeps.sleep() }))
+        , platform(*owned)
+    {
+        AppShell::Services services;
+        services.platform = &platform;
+        services.boards = [this](PlatformModel &, QObject *parent) {
+            boards = new FakeBoardsModel(parent);
+            return boards;
+        };
+        services.peek = [this](QObject *parent) {
+            SidebarPeek::Services peek;
+            peek.clock = clock;
+            peek.timer = [this] { return std::make_unique<ManualActionTimer>(hide); };
+            return new SidebarPeek(std::move(peek), parent);
+        };
+        shell = std::make_unique<AppShell>(workspace, std::move(services));
+    }
+
+    AgentWorkspace workspace;
+    std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
+    VirtualSleep sleeps { clock };
+    std::unique_ptr<PlatformModel> owned;
+    PlatformModel &platform;
+    std::shared_ptr<ManualActionWait> hide = std::make_shared<ManualActionWait>();
+    FakeBoardsModel *boards = nullptr;
+    std::unique_ptr<AppShell> shell;
+};
+
+} // namespace quenby::test

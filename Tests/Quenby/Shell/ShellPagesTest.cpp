@@ -1,0 +1,84 @@
+#include "Shell/ShellPages.h"
+
+#include "Shell/ShellPlaceholderPage.h"
+
+#include "Quenby/Shell/ShellFixture.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+namespace {
+
+using Page = AppSection::Page;
+
+TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInFront)
+{
+    struct Case
+    {
+        AppSection section;
+        bool watches;
+    };
+    const Case cases[] = {
+        { AppSection::agent(u"agt-1"_s), true },
+        { AppSection::of(Page::platformAgents), true },
+        { AppSection::boardOf(u"b1"_s), true },
+        { AppSection::mergeOf(u"agt-1"_s, u"m1"_s), true },
+        { AppSection::of(Page::profiles), false },
+        { AppSection::of(Page::needsYou), false },
+        { AppSection::of(Page::settings), false },
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.section.key().toStdString());
+        ShellFixture fixture(ShellFixture::Model::live);
+        std::unique_ptr<QWidget> page(ShellPages::make(each.section, *fixture.shell, {}));
+        ASSERT_NE(qobject_cast<ShellPlaceholderPage *>(page.get()), nullptr);
+        EXPECT_EQ(page->objectName(), u"shell-page-"_s + each.section.key());
+        EXPECT_EQ(fixture.platform.watchers(), 0);
+
+        page->setAttribute(Qt::WA_DontShowOnScreen);
+        page->show();
+        EXPECT_EQ(fixture.platform.watchers(), each.watches ? 1 : 0);
+        const bool agentPage = each.section.is(Page::platformAgent);
+        EXPECT_EQ(fixture.platform.inFront(), agentPage ? std::optional(each.section.id) : std::nullopt);
+
+        page->hide();
+        EXPECT_EQ(fixture.platform.watchers(), 0);
+        EXPECT_EQ(fixture.platform.inFront(), std::nullopt);
+        // Shown again and then destroyed while on show: the watch still ends once.
+        page->show();
+        page.reset();
+        EXPECT_EQ(fixture.platform.watchers(), 0);
+    }
+}
+
+TEST(ShellPagesTest, AnAgentPageLeavingDoesNotTakeAnotherAgentOutOfFront)
+{
+    ShellFixture fixture(ShellFixture::Model::live);
+    std::unique_ptr<QWidget> first(ShellPages::make(AppSection::agent(u"a"_s), *fixture.shell, {}));
+    std::unique_ptr<QWidget> second(ShellPages::make(AppSection::agent(u"b"_s), *fixture.shell, {}));
+    for (QWidget *page : { first.get(), second.get() }) {
+        page->setAttribute(Qt::WA_DontShowOnScreen);
+        page->show();
+    }
+    EXPECT_EQ(fixture.platform.inFront(), u"b"_s);
+    first.reset();
+    EXPECT_EQ(fixture.platform.inFront(), u"b"_s);
+    EXPECT_EQ(fixture.platform.watchers(), 1);
+}
+
+TEST(ShellPagesTest, EveryPageSaysWhatItWillShow)
+{
+    for (int page = int(Page::settings); page <= int(Page::needsYou); ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_FALSE(ShellPages::line(Page(page)).isEmpty());
+    }
+}
+
+} // namespace
+} // namespace quenby::test

@@ -1,0 +1,367 @@
+#include "Board/BoardEndpoints.h"
+#include "Cloud/CloudHTTPClient.h"
+#include "Library/LibraryEndpoints.h"
+#include "Library/PlatformMcp.h"
+#include "Library/PlatformSkill.h"
+#include "Platform/AgentEndpoints.h"
+#include "Platform/CredentialEndpoints.h"
+#include "Platform/ProfileEndpoints.h"
+
+#include "Fakes/Platform/FakeAuthArea.h"
+#include "Fakes/Platform/FakeConversationArea.h"
+#include "Fakes/Platform/FakePlatformWorld.h"
+#include "Support/HelperProgram.h"
+#include "Support/RunTask.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUrlQuery>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quenby;
+using namespace quenby::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kVerifier = u"try-it-verifier-0123456789-0123456789-0123456789"_s;
+
+struct ProgramAnswer
+{
+    int status = 0;
+    QByteArray body;
+    QByteArray location;
+    QByteArray contentType;
+};
+
+// The program "fake_platform" on a free port, as scripts/try-it starts it.
+class FakePlatformProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        program.setProgram(helperProgram(u"fake_platform"_s));
+        program.setArguments({ u"0"_s });
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start();
+        ASSERT_TRUE(program.waitForStarted(5000));
+        QByteArray said;
+        while (!said.contains('\n') && program.waitForReadyRead(5000))
+            said += program.readAllStandardOutput();
+        origin = QUrl(QString::fromUtf8(said.trimmed()));
+        ASSERT_TRUE(origin.isValid()) << said.toStdString();
+        ASSERT_EQ(origin.host(), u"127.0.0.1"_s);
+        ASSERT_GT(origin.port(), 0);
+    }
+
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+
+    [[nodiscard]] CloudHTTPClient client() const
+    {
+        return CloudHTTPClient(origin, []() -> QCoro::Task<QString> { co_return u"any"_s; });
+    }
+
+    ProgramAnswer call(const QByteArray &method, const QString &pathAndQuery, const QByteArray &form = {})
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(origin.toString() + pathAndQuery));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        if (!form.isNull())
+            request.setHeader(
+                QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        std::unique_ptr<QNetworkReply> reply(form.isNull() ? network.sendCustomRequest(request, method)
+                                                           : network.sendCustomRequest(request, method, form));
+        EXPECT_TRUE(spinFor([&reply] { return reply->isFinished(); }));
+        return ProgramAnswer { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
+            reply->rawHeader("Location"), reply->rawHeader("Content-Type") };
+    }
+
+    // The query of an authorization request the application would send, with `state`.
+    static QString authorizeQuery(
+        const QString &state, const QString &redirect = FakeAuthArea::redirectAddress.toString())
+    {
+        const QString challenge
+            = QString::fromLatin1(QCryptographicHash::hash(kVerifier.toUtf8(), QCryptographicHash::Sha256)
+                                      .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        QUrlQuery query;
+        for (const auto &[name, value] : { std::pair { u"client_id"_s, FakeAuthArea::clientID.toString() },
+                 std::pair { u"redirect_uri"_s, redirect }, std::pair { u"response_type"_s, u"code"_s },
+                 std::pair { u"code_challenge"_s, challenge }, std::pair { u"code_challenge_method"_s, u"S256"_s },
+                 std::pair { u"state"_s, state } })
+            query.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)),
+                QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        return u"/api/auth/oauth2/authorize?"_s + query.toString(QUrl::FullyEncoded);
+    }
+
+    // The sign-in page's form as the browser would post it: its hidden fields, in order.
+    static QByteArray formOf(const QByteArray &page)
+    {
+        static const QRegularExpression input(uR"re(<input type="hidden" name="([^"]*)" value="([^"]*)">)re"_s);
+        QByteArray form;
+        auto matches = input.globalMatch(QString::fromUtf8(page));
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch match = matches.next();
+            const auto unescaped = [](QString text) {
+                return text.replace(u"&quot;"_s, u"\""_s)
+                    .replace(u"&lt;"_s, u"<"_s)
+                    .replace(u"&gt;"_s, u">"_s)
+                    .replace(u"&amp;"_s, u"&"_s);
+            };
+            if (!form.isEmpty())
+                form += '&';
+            form += QUrl::toPercentEncoding(unescaped(match.captured(1))) + '='
+                + QUrl::toPercentEncoding(unescaped(match.captured(2)));
+        }
+        return form;
+    }
+
+    // Signs in through the page and trades the code; gives the access token.
+    QString signIn(const QString &state)
+    {
+        const ProgramAnswer page = call("GET", authorizeQuery(state));
+        const ProgramAnswer redirect = call("POST", u"/api/auth/oauth2/authorize"_s, formOf(page.body));
+        const QUrlQuery back(QUrl(QString::fromUtf8(redirect.location)).query());
+        const QByteArray exchange = "grant_type=authorization_code&client_id=" + FakeAuthArea::clientID.toUtf8()
+            + "&redirect_uri=" + QUrl::toPercentEncoding(FakeAuthArea::redirectAddress.toString())
+            + "&code=" + QUrl::toPercentEncoding(back.queryItemValue(u"code"_s, QUrl::FullyDecoded))
+            + "&code_verifier=" + kVerifier.toUtf8();
+        const ProgramAnswer tokens = call("POST", u"/api/auth/oauth2/token"_s, exchange);
+        EXPECT_EQ(tokens.status, 200) << tokens.body.toStdString();
+        return QJsonDocument::fromJson(tokens.body).object().value(u"access_token"_s).toString();
+    }
+
+    QProcess program;
+    QUrl origin;
+};
+
+TEST_F(FakePlatformProgramTest, ListsTheSeededAgentsInTheirStatesAndPlaces)
+{
+    const AgentEndpoints::AgentList list = runTask(AgentEndpoints::platformAgentList(client()));
+    struct Row
+    {
+        QStringView id;
+        PlatformAgentState::Case shown;
+        bool local;
+        std::optional<QStringView> board;
+    };
+    const Row rows[] {
+        { FakePlatformWorld::conversingAgent, PlatformAgentState::running, false, FakePlatformWorld::launchBoard },
+        { FakePlatformWorld::waitingAgent, PlatformAgentState::waitingUser, true, FakePlatformWorld::launchBoard },
+        { FakePlatformWorld::idleAgent, PlatformAgentState::idle, true, FakePlatformWorld::upkeepBoard },
+        { FakePlatformWorld::endedAgent, PlatformAgentState::terminated, false, FakePlatformWorld::upkeepBoard },
+        { FakePlatformWorld::looseAgent, PlatformAgentState::idle, false, std::nullopt },
+    };
+    ASSERT_EQ(list.agents.size(), std::size(rows));
+    ASSERT_EQ(list.ids.size(), list.agents.size());
+    for (qsizetype i = 0; i < list.agents.size(); ++i) {
+        const PlatformAgent &agent = list.agents.at(i);
+        const Row &row = rows[i];
+        SCOPED_TRACE(row.id.toString().toStdString());
+        EXPECT_EQ(agent.id, row.id);
+        EXPECT_FALSE(agent.name.isEmpty());
+        EXPECT_EQ(agent.shownState().value(), row.shown);
+        EXPECT_EQ(agent.placement.isLocal(), row.local);
+        if (row.local) {
+            EXPECT_EQ(agent.placement.device(), FakePlatformWorld::deviceID.toString());
+        }
+        EXPECT_EQ(agent.board, row.board ? std::optional(row.board->toString()) : std::nullopt);
+    }
+}
+
+TEST_F(FakePlatformProgramTest, ListsTwoBoardsWhoseCardsAndLinesJoinTheirOwnAgents)
+{
+    const std::optional<QList<PlatformBoard>> boards = runTask(BoardEndpoints::platformBoards(client()));
+    ASSERT_TRUE(boards);
+    ASSERT_EQ(boards->size(), 2);
+    const AgentEndpoints::AgentList list = runTask(AgentEndpoints::platformAgentList(client()));
+    for (const PlatformBoard &board : *boards) {
+        SCOPED_TRACE(board.id.toStdString());
+        QSet<QString> onBoard;
+        for (const PlatformAgent &agent : list.agents) {
+            if (agent.board == board.id)
+                onBoard.insert(agent.id);
+        }
+        EXPECT_EQ(onBoard.size(), 2);
+        EXPECT_EQ(board.layout.cards.size(), onBoard.size());
+        for (const BoardCard &card : board.layout.cards)
+            EXPECT_TRUE(onBoard.contains(card.agent)) << card.agent.toStdString();
+        ASSERT_EQ(board.edges.size(), 1);
+        EXPECT_TRUE(onBoard.contains(board.edges.first().from));
+        EXPECT_TRUE(onBoard.contains(board.edges.first().to));
+        EXPECT_FALSE(board.edges.first().may.isEmpty());
+    }
+}
+
+TEST_F(FakePlatformProgramTest, TheLibraryPagesFindProfilesACredentialASkillAndAConnection)
+{
+    const QList<PlatformProfileSummary> profiles = runTask(ProfileEndpoints::profiles(client()));
+    QStringList profileIDs;
+    for (const PlatformProfileSummary &profile : profiles)
+        profileIDs.append(profile.id);
+    EXPECT_EQ(profileIDs, (QStringList { u"base"_s, u"builder"_s, u"writer"_s }));
+
+    const QList<PlatformCredential> credentials = runTask(CredentialEndpoints::credentials(client()));
+    ASSERT_EQ(credentials.size(), 1);
+    EXPECT_EQ(credentials.first().provider, u"anthropic"_s);
+
+    const QList<PlatformSkill> skills = runTask(LibraryEndpoints::skills(client()));
+    ASSERT_EQ(skills.size(), 1);
+    EXPECT_EQ(skills.first().id, u"release-notes"_s);
+    const QList<PlatformMcp> mcps = runTask(LibraryEndpoints::mcps(client()));
+    ASSERT_EQ(mcps.size(), 1);
+    EXPECT_EQ(mcps.first().id, u"tracker"_s);
+}
+
+TEST_F(FakePlatformProgramTest, TheSignInPageNamesThePersonAndItsButtonLeadsToTheCallback)
+{
+    const ProgramAnswer page = call("GET", authorizeQuery(u"state-1"_s));
+    EXPECT_EQ(page.status, 200);
+    EXPECT_TRUE(page.contentType.startsWith("text/html")) << page.contentType.toStdString();
+    EXPECT_TRUE(page.body.contains(FakePlatformWorld::personName.toUtf8()));
+    EXPECT_TRUE(page.body.contains(R"(<button type="submit" id="sign-in">Sign in</button>)"));
+    EXPECT_TRUE(page.body.contains(R"(<form method="post" action="/api/auth/oauth2/authorize">)"));
+
+    const ProgramAnswer redirect = call("POST", u"/api/auth/oauth2/authorize"_s, formOf(page.body));
+    EXPECT_EQ(redirect.status, 302);
+    const QUrl callback(QString::fromUtf8(redirect.location));
+    EXPECT_EQ(callback.toString(QUrl::RemoveQuery), FakeAuthArea::redirectAddress.toString());
+    const QUrlQuery back(callback.query());
+    EXPECT_FALSE(back.queryItemValue(u"code"_s).isEmpty());
+    EXPECT_EQ(back.queryItemValue(u"state"_s), u"state-1"_s);
+    EXPECT_EQ(back.queryItemValue(u"iss"_s, QUrl::FullyDecoded), origin.toString() + u"/api/auth"_s);
+
+    // The code is a real one: it trades for tokens that answer for the seeded person.
+    const QString token = signIn(u"state-2"_s);
+    ASSERT_FALSE(token.isEmpty());
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(origin.toString() + u"/api/auth/oauth2/userinfo"_s));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    ASSERT_TRUE(spinFor([&reply] { return reply->isFinished(); }));
+    EXPECT_EQ(QJsonDocument::fromJson(reply->readAll()).object().value(u"name"_s).toString(),
+        FakePlatformWorld::personName.toString());
+}
+
+TEST_F(FakePlatformProgramTest, TheSignInPageShowsRequestTextOnlyEscapedAndTakesNoOtherRedirect)
+{
+    for (const QString &state :
+        { u"\"><script>alert(1)</script>"_s, u"<img src=x onerror=alert(1)>"_s, u"a&b\"c'd"_s }) {
+        SCOPED_TRACE(state.toStdString());
+        const ProgramAnswer page = call("GET", authorizeQuery(state));
+        ASSERT_EQ(page.status, 200);
+        EXPECT_FALSE(page.body.contains("<script")) << page.body.toStdString();
+        EXPECT_FALSE(page.body.contains("<img")) << page.body.toStdString();
+        EXPECT_TRUE(page.body.contains(state.toHtmlEscaped().toUtf8()));
+        // The state comes back to the callback exactly as it was sent.
+        const ProgramAnswer redirect = call("POST", u"/api/auth/oauth2/authorize"_s, formOf(page.body));
+        EXPECT_EQ(QUrlQuery(QUrl(QString::fromUtf8(redirect.location)).query())
+                      .queryItemValue(u"state"_s, QUrl::FullyDecoded),
+            state);
+    }
+
+    for (const QString &redirect : { u"https://attacker.example/callback"_s, u"com.ostwyn.quenby:/elsewhere"_s }) {
+        SCOPED_TRACE(redirect.toStdString());
+        EXPECT_EQ(call("GET", authorizeQuery(u"s"_s, redirect)).status, 400);
+        QByteArray form = formOf(call("GET", authorizeQuery(u"s"_s)).body);
+        form.replace(
+            QUrl::toPercentEncoding(FakeAuthArea::redirectAddress.toString()), QUrl::toPercentEncoding(redirect));
+        const ProgramAnswer posted = call("POST", u"/api/auth/oauth2/authorize"_s, form);
+        EXPECT_EQ(posted.status, 400);
+        EXPECT_TRUE(posted.location.isEmpty());
+    }
+}
+
+TEST_F(FakePlatformProgramTest, AMessageToTheConversingAgentGetsAnAnswer)
+{
+    const QString token = signIn(u"chat"_s);
+    ASSERT_FALSE(token.isEmpty());
+    QWebSocket socket;
+    QList<QJsonObject> received;
+    const auto take
+        = [&received](const QByteArray &message) { received.append(QJsonDocument::fromJson(message).object()); };
+    QObject::connect(
+        &socket, &QWebSocket::textMessageReceived, &socket, [&take](const QString &text) { take(text.toUtf8()); });
+    QObject::connect(&socket, &QWebSocket::binaryMessageReceived, &socket, take);
+    QUrl address = origin;
+    address.setScheme(u"ws"_s);
+    address.setPath(FakeConversationArea::path());
+    QNetworkRequest request(address);
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    socket.open(request);
+    ASSERT_TRUE(spinFor([&socket] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    socket.sendTextMessage(u"{\"type\":\"hello\",\"since\":0}"_s);
+    // The state line and the one event seeded.
+    ASSERT_TRUE(spinFor([&received] { return received.size() >= 2; }));
+    EXPECT_EQ(received.first().value(u"type"_s).toString(), u"state"_s);
+
+    received.clear();
+    socket.sendTextMessage(u"{\"type\":\"prompt\",\"text\":\"Are the tests green?\"}"_s);
+    const auto replied = [&received] {
+        for (const QJsonObject &line : received) {
+            if (line.value(u"event"_s).toObject().value(u"kind"_s).toString() == u"message"_s)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(spinFor(replied));
+    QStringList kinds;
+    QString reply;
+    for (const QJsonObject &line : received) {
+        const QJsonObject event = line.value(u"event"_s).toObject();
+        kinds.append(event.value(u"kind"_s).toString());
+        if (kinds.last() == u"message"_s)
+            reply = event.value(u"text"_s).toString();
+    }
+    EXPECT_EQ(kinds.mid(0, 3), (QStringList { u"user"_s, u"turn"_s, u"message"_s }));
+    EXPECT_EQ(reply, FakePlatformWorld::replyOpening.toString() + u"Are the tests green?"_s);
+    socket.close();
+}
+
+TEST_F(FakePlatformProgramTest, AConversationWithoutAnIssuedTokenIsClosed)
+{
+    QWebSocket socket;
+    QUrl address = origin;
+    address.setScheme(u"ws"_s);
+    address.setPath(FakeConversationArea::path());
+    QNetworkRequest request(address);
+    request.setRawHeader("Authorization", "Bearer made-up");
+    socket.open(request);
+    ASSERT_TRUE(
+        spinFor([&socket] { return socket.state() == QAbstractSocket::UnconnectedState && socket.closeCode() != 0; }));
+    EXPECT_EQ(socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+}
+
+TEST_F(FakePlatformProgramTest, TerminationEndsTheProgramCleanly)
+{
+    for (const int how : { 0, 1 }) {
+        SCOPED_TRACE(how);
+        if (how == 1) {
+            SetUp();
+            if (HasFatalFailure())
+                return;
+        }
+        ::kill(pid_t(program.processId()), how == 0 ? SIGTERM : SIGINT);
+        ASSERT_TRUE(program.waitForFinished(5000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+}
+
+} // namespace

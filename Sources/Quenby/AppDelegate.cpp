@@ -32,7 +32,7 @@
 #include "Shell/PlatformModel.h"
 #include "Shell/ShellPages.h"
 #include "Shell/ShellStandardParts.h"
-#include "Shell/WorkspaceLanding.h"
+#include "Shell/SignedOutView.h"
 #include "Support/DefaultsStore.h"
 #include "Updates/AppUpdater.h"
 #include "UrlOpener.h"
@@ -47,7 +47,6 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -62,38 +61,6 @@ namespace quenby {
 namespace {
 
 Q_LOGGING_CATEGORY(lcDelegate, "launch")
-
-// What the window shows while nobody is signed in, until the signed-out page lands: the
-// account landing, from whose account panel a person signs in, or the settings while the
-// shell's section is Settings (their back button leaves for the agents page).
-class SignedOutStandIn final : public QStackedWidget
-{
-public:
-    SignedOutStandIn(AppShell &shell, QWidget *landing, SettingsView *settings)
-        : m_shell(&shell)
-    {
-        setObjectName(u"signed-out-stand-in"_s);
-        addWidget(landing);
-        addWidget(settings);
-        settings->setBackAction([weak = QPointer<AppShell>(&shell)] {
-            if (!weak)
-                return;
-            weak->setChosen(true);
-            weak->setSection(AppSection::of(AppSection::Page::platformAgents));
-        });
-        connect(&shell, &AppShell::sectionChanged, this, &SignedOutStandIn::follow);
-        follow();
-    }
-
-private:
-    void follow()
-    {
-        const bool settings = m_shell && m_shell->section().is(AppSection::Page::settings);
-        setCurrentIndex(settings ? 1 : 0);
-    }
-
-    QPointer<AppShell> m_shell;
-};
 
 } // namespace
 
@@ -334,19 +301,8 @@ void AppDelegate::makeShell()
     inputs.parts.page
         = [pages](const AppSection &section, AppShell &shell) { return ShellPages::make(section, shell, pages); };
     if (LarkwellAccount *account = m_services.account) {
-        AppUpdater *updates = m_services.updates;
-        // Until the signed-out page lands, the account landing stands in for it: a person
-        // signs in from its account panel.
-        inputs.parts.signedOut = [this, account, updates](AppShell &shell) -> QWidget * {
-            auto *landing = new WorkspaceLanding(
-                *account, updates, [this] { showSettings(); },
-                [] { FeedbackWindowController::shared().show(FeedbackKind::problem); });
-            AgentWorkspace *workspace = m_workspace.get();
-            auto *settings = new SettingsView(*m_state, *m_preferences,
-                KitBinding<AppAppearance> { [workspace] { return workspace->appearance(); },
-                    [workspace](const AppAppearance &chosen) { workspace->setAppearance(chosen); } },
-                { .account = account });
-            return new SignedOutStandIn(shell, landing, settings);
+        inputs.parts.signedOut = [this, account](AppShell &shell) -> QWidget * {
+            return new SignedOutView(shell, *m_state, SignedOutView::Services { .account = account });
         };
         inputs.parts.accountPanel
             = [account](std::function<void()> openSettings, std::function<void()> sendFeedback) -> QWidget * {

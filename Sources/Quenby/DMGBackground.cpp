@@ -150,7 +150,7 @@ Picture::Picture(QWidget *parent)
 {
     setFixedSize(pictureSize);
 
-    auto *pods = new SignedOutPods({ .pointer = std::nullopt, .still = true, .trail = trail() }, this);
+    auto *pods = new SignedOutPods({ .pointer = std::nullopt, .still = true, .trail = trail() }, {}, this);
     pods->setGeometry(rect());
 
     // The mark and the name side by side on one centre line, the pair centred on rowCentre.

@@ -1,5 +1,10 @@
 #include "Shell/PodField.h"
 
+#include "ScopedAppearance.h"
+#include "WorkspaceTheme.h"
+
+#include <QImage>
+#include <QPainter>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -61,8 +66,13 @@ TEST(PodFieldTest, EmptySizesAndTheSameSizeChangeNothing)
     const QList<PodField::Pod> before = field.pods();
     ASSERT_FALSE(before.isEmpty());
     field.layout({ 680, 420 });
-    field.layout({ -1, 420 });
-    EXPECT_EQ(field.pods(), before);
+    for (const QSizeF size : { QSizeF(-1, 420), QSizeF(680, 0), QSizeF(0, 0), QSizeF(-680, -420) }) {
+        field.layout(size);
+        EXPECT_EQ(field.pods(), before);
+        EXPECT_EQ(field.laidOut(), QSizeF(680, 420));
+        EXPECT_EQ(field.cellSize(), 36);
+        EXPECT_EQ(field.centre(0, 0), QPointF(340, -72 + 18));
+    }
 }
 
 TEST(PodFieldTest, PodsRunBackToFrontWithRoomAndFindableTops)
@@ -96,6 +106,23 @@ TEST(PodFieldTest, TheWanderingFocusStartsBelowTheMiddle)
     const QPointF start = field.wander(0);
     EXPECT_DOUBLE_EQ(start.x(), 400);
     EXPECT_DOUBLE_EQ(start.y(), 250 + 0.3 * 500 * std::sin(1.3));
+}
+
+TEST(PodFieldTest, WithoutAPointerTheFieldFollowsTheWanderingFocus)
+{
+    for (const double now : { 0.0, 1000.0, 123456.0 }) {
+        SCOPED_TRACE(now);
+        PodField wandering = laidOut({ 900, 600 });
+        wandering.step(now);
+        PodField led = laidOut({ 900, 600 });
+        led.pointer = led.wander(now);
+        led.step(now);
+        EXPECT_EQ(wandering.pods(), led.pods());
+        PodField elsewhere = laidOut({ 900, 600 });
+        elsewhere.pointer = QPointF(60, 260);
+        elsewhere.step(now);
+        EXPECT_NE(wandering.pods(), elsewhere.pods());
+    }
 }
 
 TEST(PodFieldTest, StepsTakeSixteenMillisecondsFirstAndAtMostSixtyFour)
@@ -211,4 +238,83 @@ TEST(PodFieldTest, SettlingTheWanderingFieldIsTheSameEveryTime)
             EXPECT_EQ(pod.shown, kept.shown);
             EXPECT_EQ(pod.heat, kept.heat);
         }
+}
+
+TEST(PodFieldTest, DarkPodsAddTheirGlowAndDimTheirEdges)
+{
+    // One hot pod, fully lifted, nothing else risen: the centre of its top shows the middle of
+    // the top gradient, laid over the ground in light and added to it in dark.
+    PodField field = laidOut({ 900, 600 });
+    const std::optional<qsizetype> roomy = firstPod(field, true);
+    ASSERT_TRUE(roomy);
+    field.settle({ topOf(field, *roomy) });
+    const PodField::Pod &pod = field.pods()[*roomy];
+    ASSERT_EQ(pod.heat, 1);
+    const double s = field.cellSize();
+    // The top of a hot pod floats 0.9 up and is 0.5 high.
+    const QPoint topCentre = (field.centre(pod.i, pod.j) - QPointF(0, 1.4 * s)).toPoint();
+
+    const auto drawn = [&field](bool dark) {
+        QImage image(900, 600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(WorkspaceTheme::background());
+        QPainter painter(&image);
+        field.draw(painter, dark);
+        painter.end();
+        return image;
+    };
+    const auto mid = [](const QColor &a, const QColor &b) {
+        return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+    };
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        const bool dark = appearance == Appearance::dark;
+        SCOPED_TRACE(dark);
+        const ScopedAppearance pinned(appearance);
+        const QColor ground = WorkspaceTheme::background();
+        const QColor gradient = mid(WorkspaceTheme::podTopStart(), WorkspaceTheme::podTopEnd());
+        const QColor expected = dark
+            ? QColor(std::min(ground.red() + gradient.red(), 255), std::min(ground.green() + gradient.green(), 255),
+                std::min(ground.blue() + gradient.blue(), 255))
+            : gradient;
+        const QColor seen = drawn(dark).pixelColor(topCentre);
+        EXPECT_NEAR(seen.red(), expected.red(), 3);
+        EXPECT_NEAR(seen.green(), expected.green(), 3);
+        EXPECT_NEAR(seen.blue(), expected.blue(), 3);
+    }
+
+    // A risen pod that is not hot: its edges are ink at 0.62 of its lift in light, and 0.7 of
+    // that in dark. Near the back corner of a pod's top the edges of the pod behind cross its
+    // own; on a pod risen only a little, so that strokes over strokes still add up nearly
+    // linearly, the strongest pixel there tells the share.
+    PodField risen = laidOut({ 900, 600 });
+    // The trail ends in the cleared middle, so no pod is hot.
+    risen.settle({ QPointF(120, 260), QPointF(450, 288) });
+    const PodField::Pod *lifted = nullptr;
+    for (const PodField::Pod &each : risen.pods())
+        if (!lifted || std::abs(each.shown - 0.3) < std::abs(lifted->shown - 0.3))
+            lifted = &each;
+    ASSERT_TRUE(lifted);
+    ASSERT_NEAR(lifted->shown, 0.3, 0.1);
+    ASSERT_EQ(lifted->heat, 0);
+    const double topHeight = (0.15 + 0.85 * lifted->shown) * 0.5;
+    const QPoint backCorner
+        = (risen.centre(lifted->i, lifted->j) - QPointF(0, (0.39 + topHeight) * risen.cellSize())).toPoint();
+    // How much of the way from the ground to the ink the corner's strongest pixel went.
+    const auto edgeShare = [&risen, backCorner](bool dark) {
+        const ScopedAppearance pinned(dark ? Appearance::dark : Appearance::light);
+        QImage image(900, 600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(WorkspaceTheme::background());
+        QPainter painter(&image);
+        risen.draw(painter, dark);
+        painter.end();
+        const QColor ground = WorkspaceTheme::background();
+        int strongest = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                strongest = std::max(
+                    strongest, std::abs(image.pixelColor(backCorner + QPoint(dx, dy)).green() - ground.green()));
+        return double(strongest) / std::abs(WorkspaceTheme::ink().green() - ground.green());
+    };
+    const double light = edgeShare(false);
+    EXPECT_GT(light, 0.62 * lifted->shown * 0.4);
+    EXPECT_NEAR(edgeShare(true) / light, 0.7, 0.06);
 }

@@ -64,6 +64,96 @@ QPen podEdge(const QColor &colour, qreal width)
     return pen;
 }
 
+// The three visible faces of a pod's box, relative to its cell's centre, for cell size `s`,
+// bottom `zb` and top `zt` (in cells): the same for every cell of a layout.
+struct BoxFaces
+{
+    QPolygonF top;
+    QPolygonF left;
+    QPolygonF right;
+};
+
+BoxFaces boxFaces(double s, double zb, double zt)
+{
+    // Corners of the box (x0, y0) to (x1, y1) inside the cell, projected relative to its
+    // centre (the ground point half a cell in on both axes).
+    const auto at
+        = [s](double a, double b, double z) { return QPointF((a - b) * s * podSlant, (a + b - 1) * 0.5 * s - z * s); };
+    const double a0 = 0.11;
+    const double a1 = a0 + 0.78;
+    return BoxFaces {
+        .top { at(a0, a0, zt), at(a1, a0, zt), at(a1, a1, zt), at(a0, a1, zt) },
+        .left { at(a0, a1, zt), at(a1, a1, zt), at(a1, a1, zb), at(a0, a1, zb) },
+        .right { at(a1, a0, zt), at(a1, a1, zt), at(a1, a1, zb), at(a1, a0, zb) },
+    };
+}
+
+// Fills and strokes the faces at `centre`, left, right, then top, as the eye sees them.
+void drawBox(QPainter &painter, const BoxFaces &faces, QPointF centre, const QPen &pen, const QBrush &brush)
+{
+    painter.setPen(pen);
+    painter.setBrush(brush);
+    for (const QPolygonF *face : { &faces.left, &faces.right, &faces.top })
+        painter.drawPolygon(face->translated(centre));
+}
+
+// Fills the faces at `centre` with the warm gradients of a hot pod whose top is `hb` cells
+// high and whose bottom stands at the centre's height, and edges them with `pen`.
+void drawHotFaces(QPainter &painter, const BoxFaces &faces, QPointF centre, double s, double hb, const QPen &pen)
+{
+    // The screen y of the middle of the box's top.
+    const double m = centre.y() - hb * s;
+    const double x = centre.x();
+    QLinearGradient topFill(QPointF(x - 0.5 * s, m - 0.3 * s), QPointF(x + 0.5 * s, m + 0.3 * s));
+    topFill.setColorAt(0, WorkspaceTheme::podTopStart());
+    topFill.setColorAt(1, WorkspaceTheme::podTopEnd());
+    QLinearGradient leftFill(QPointF(x, m), QPointF(x, m + s));
+    leftFill.setColorAt(0, WorkspaceTheme::podLeftStart());
+    leftFill.setColorAt(1, WorkspaceTheme::podLeftEnd());
+    QLinearGradient rightFill(QPointF(x, m), QPointF(x, m + s));
+    rightFill.setColorAt(0, WorkspaceTheme::podRightStart());
+    rightFill.setColorAt(1, WorkspaceTheme::podRightEnd());
+    painter.setPen(pen);
+    painter.setBrush(leftFill);
+    painter.drawPolygon(faces.left.translated(centre));
+    painter.setBrush(rightFill);
+    painter.drawPolygon(faces.right.translated(centre));
+    painter.setBrush(topFill);
+    painter.drawPolygon(faces.top.translated(centre));
+}
+
+// Where a pod's picture lies around its cell's centre, with room for the edge's pen.
+QRectF podBounds(double s)
+{
+    return QRectF(-0.75 * s - 3, -0.95 * s - 3, 1.5 * s + 6, 1.4 * s + 6);
+}
+
+// The glow under a hot pod, at full strength: a radial gradient flattened to 0.55 of its
+// height, and where its picture lies around the cell's centre.
+QRectF haloBounds(double s)
+{
+    const double r = 1.15 * s;
+    return QRectF(-r - 1, -r * 0.55 - 1, 2 * r + 2, 2 * r * 0.55 + 2);
+}
+
+void drawHalo(QPainter &painter, QPointF centre, double s)
+{
+    const double r = 1.15 * s;
+    painter.save();
+    painter.translate(centre);
+    painter.scale(1, 0.55);
+    QRadialGradient halo(QPointF(0, 0), r);
+    halo.setColorAt(0, WorkspaceTheme::podGlow());
+    halo.setColorAt(1, podWithOpacity(WorkspaceTheme::podGlow(), 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(halo);
+    painter.drawEllipse(QPointF(0, 0), r, r);
+    painter.restore();
+}
+
+// Heights of pods are drawn in this many steps; a step is a fraction of a pixel.
+constexpr int podSteps = 128;
+
 } // namespace
 
 qint64 PodField::key(int i, int j)
@@ -214,77 +304,105 @@ void PodField::draw(QPainter &painter, bool dark) const
     const double inkScale = dark ? 0.7 : 1;
     const QColor ground = WorkspaceTheme::background();
     const QColor ink = WorkspaceTheme::ink();
-    const QColor glow = WorkspaceTheme::podGlow();
     const QColor hotEdge = podWithOpacity(WorkspaceTheme::glowEdge(), 0.85);
     const double s = m_size;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // Pasting pictures keeps the look only while the painter merely moves them.
+    const bool pasting = painter.worldTransform().type() <= QTransform::TxTranslate;
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QPointF spriteOrigin = -podBounds(s).topLeft();
+    const QPointF haloOrigin = -haloBounds(s).topLeft();
     for (const Pod &pod : m_pods) {
         if (pod.shown < 0.02 && pod.heat < 0.02)
             continue;
         const double lift = std::max(pod.shown, pod.heat);
         const QPointF c = centre(pod.i, pod.j);
 
-        if (pod.heat > 0.02) {
-            const double r = 1.15 * s;
-            painter.save();
-            painter.translate(c);
-            painter.scale(1, 0.55);
-            QRadialGradient halo(QPointF(0, 0), r);
-            halo.setColorAt(0, podWithOpacity(glow, pod.heat * lift * 0.55));
-            halo.setColorAt(1, podWithOpacity(glow, 0));
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(halo);
-            painter.drawEllipse(QPointF(0, 0), r, r);
-            painter.restore();
-        }
-
-        const double x0 = pod.i + 0.11;
-        const double x1 = x0 + 0.78;
-        const double y0 = pod.j + 0.11;
-        const double y1 = y0 + 0.78;
         const double zb = 0.9 * pod.heat;
         const double hb = (0.15 + 0.85 * lift) * 0.5;
-        const double zt = zb + hb;
-        const QPolygonF top { project(x0, y0, zt), project(x1, y0, zt), project(x1, y1, zt), project(x0, y1, zt) };
-        const QPolygonF left { project(x0, y1, zt), project(x1, y1, zt), project(x1, y1, zb), project(x0, y1, zb) };
-        const QPolygonF right { project(x1, y0, zt), project(x1, y1, zt), project(x1, y1, zb), project(x1, y0, zb) };
-        const std::array<const QPolygonF *, 3> faces { &left, &right, &top };
-
-        painter.setPen(podEdge(podWithOpacity(ink, lift * 0.62 * inkScale), 1.1));
-        painter.setBrush(ground);
-        for (const QPolygonF *face : faces)
-            painter.drawPolygon(*face);
-
-        if (pod.heat > 0.02) {
-            // The screen y of the middle of the box's top.
-            const double m = m_oy + (pod.i + pod.j + 1) * 0.5 * s - (zb + hb) * s;
-            QLinearGradient topFill(QPointF(c.x() - 0.5 * s, m - 0.3 * s), QPointF(c.x() + 0.5 * s, m + 0.3 * s));
-            topFill.setColorAt(0, WorkspaceTheme::podTopStart());
-            topFill.setColorAt(1, WorkspaceTheme::podTopEnd());
-            QLinearGradient leftFill(QPointF(c.x(), m), QPointF(c.x(), m + s));
-            leftFill.setColorAt(0, WorkspaceTheme::podLeftStart());
-            leftFill.setColorAt(1, WorkspaceTheme::podLeftEnd());
-            QLinearGradient rightFill(QPointF(c.x(), m), QPointF(c.x(), m + s));
-            rightFill.setColorAt(0, WorkspaceTheme::podRightStart());
-            rightFill.setColorAt(1, WorkspaceTheme::podRightEnd());
-
+        const bool hot = pod.heat > 0.02;
+        // The pictures of a pod are the same wherever it stands, for its height, lifted by its
+        // bottom: drawn once per height step and pasted, which is many times cheaper than
+        // filling and stroking its faces and glow every frame.
+        const QPointF lifted = c - QPointF(0, zb * s);
+        if (hot) {
+            const double glowOpacity = pod.heat * lift * 0.55;
+            if (pasting) {
+                painter.setOpacity(glowOpacity);
+                painter.drawImage(c - haloOrigin, sprite(Picture::halo, 1, dark, dpr, ground, ink));
+                painter.setOpacity(1);
+            } else {
+                painter.save();
+                painter.setOpacity(glowOpacity);
+                drawHalo(painter, c, s);
+                painter.restore();
+            }
+        }
+        if (pasting) {
+            painter.drawImage(lifted - spriteOrigin, sprite(Picture::box, lift, dark, dpr, ground, ink));
+        } else {
+            drawBox(
+                painter, boxFaces(s, 0, hb), lifted, podEdge(podWithOpacity(ink, lift * 0.62 * inkScale), 1.1), ground);
+        }
+        if (hot) {
             painter.save();
             painter.setOpacity(std::min(pod.heat * 1.6, 1.0));
             if (dark)
                 painter.setCompositionMode(QPainter::CompositionMode_Plus);
-            painter.setPen(podEdge(hotEdge, 1.3));
-            painter.setBrush(leftFill);
-            painter.drawPolygon(left);
-            painter.setBrush(rightFill);
-            painter.drawPolygon(right);
-            painter.setBrush(topFill);
-            painter.drawPolygon(top);
+            if (pasting)
+                painter.drawImage(lifted - spriteOrigin, sprite(Picture::hot, lift, dark, dpr, ground, ink));
+            else
+                drawHotFaces(painter, boxFaces(s, 0, hb), lifted, s, hb, podEdge(hotEdge, 1.3));
             painter.restore();
         }
     }
     painter.restore();
+}
+
+} // namespace quenby
+
+namespace quenby {
+
+const QImage &PodField::sprite(
+    Picture picture, double lift, bool dark, qreal ratio, const QColor &ground, const QColor &ink) const
+{
+    const double s = m_size;
+    if (s != m_sprites.size || dark != m_sprites.dark || ratio != m_sprites.ratio || ground != m_sprites.ground
+        || ink != m_sprites.ink) {
+        m_sprites = Sprites { .size = s, .dark = dark, .ratio = ratio, .ground = ground, .ink = ink, .made = {} };
+    }
+    const int step = int(std::lround(std::clamp(lift, 0.0, 1.0) * podSteps));
+    const int key = step * 3 + int(picture);
+    const auto found = m_sprites.made.constFind(key);
+    if (found != m_sprites.made.cend())
+        return *found;
+
+    const QRectF bounds = picture == Picture::halo ? haloBounds(s) : podBounds(s);
+    QImage made((bounds.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    made.setDevicePixelRatio(ratio);
+    made.fill(Qt::transparent);
+    QPainter painter(&made);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = -bounds.topLeft();
+    const double steppedLift = double(step) / podSteps;
+    const double hb = (0.15 + 0.85 * steppedLift) * 0.5;
+    switch (picture) {
+    case Picture::box:
+        drawBox(painter, boxFaces(s, 0, hb), centre,
+            podEdge(podWithOpacity(ink, steppedLift * 0.62 * (dark ? 0.7 : 1)), 1.1), ground);
+        break;
+    case Picture::hot:
+        drawHotFaces(
+            painter, boxFaces(s, 0, hb), centre, s, hb, podEdge(podWithOpacity(WorkspaceTheme::glowEdge(), 0.85), 1.3));
+        break;
+    case Picture::halo:
+        drawHalo(painter, centre, s);
+        break;
+    }
+    painter.end();
+    return *m_sprites.made.insert(key, std::move(made));
 }
 
 } // namespace quenby

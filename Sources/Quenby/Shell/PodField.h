@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QSizeF>
@@ -61,6 +63,12 @@ public:
 private:
     void advance(double dt, QPointF focus);
     [[nodiscard]] QPointF project(double x, double y, double z) const;
+    // A pod's box, the warm faces of a hot pod, or the glow under it.
+    enum class Picture { box, hot, halo };
+    // The picture of a pod risen `lift` (standing on the ground), made once per height step
+    // for the layout's cell size and the colours and pixel ratio of the drawing.
+    [[nodiscard]] const QImage &sprite(
+        Picture picture, double lift, bool dark, qreal ratio, const QColor &ground, const QColor &ink) const;
 
     QList<Pod> m_pods;
     QHash<qint64, qsizetype> m_byKey;
@@ -71,6 +79,17 @@ private:
     double m_ox = 0;
     double m_oy = 0;
     double m_last = 0;
+
+    struct Sprites
+    {
+        double size = 0;
+        bool dark = false;
+        qreal ratio = 0;
+        QColor ground;
+        QColor ink;
+        QHash<int, QImage> made;
+    };
+    mutable Sprites m_sprites;
 };
 
 } // namespace quenby

@@ -2,19 +2,13 @@
 // (Xvfb) under Qt's xcb platform, and xdotool moves the pointer and presses the button there,
 // so the drag goes through the platform's own drag and drop. The rest of the tests stay
 // offscreen.
-#include "Support/HelperProgram.h"
+#include "Support/XvfbProgram.h"
 
-#include <QDeadlineTimer>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,81 +16,20 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-constexpr int realDragPatienceMs = 15000;
-
 class KitPanesRealDragTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty())
+        if (!test::XvfbProgram::available())
             GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps lists it): no X server for the real drag";
-        ASSERT_FALSE(QStandardPaths::findExecutable(u"xdotool"_s).isEmpty()) << "xdotool is missing";
-        // -displayfd 1: the server picks a free display and writes its number on stdout.
-        m_server.start(
-            u"Xvfb"_s, { u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s, u"tcp"_s });
-        ASSERT_TRUE(m_server.waitForStarted());
-        QByteArray number;
-        const QDeadlineTimer deadline(realDragPatienceMs);
-        // A loaded machine may take a while to bring the server up: wait for its line until the
-        // deadline or until it ends, not just for one quiet moment.
-        while (!number.contains('\n') && !deadline.hasExpired() && m_server.state() != QProcess::NotRunning) {
-            m_server.waitForReadyRead(200);
-            number += m_server.readAllStandardOutput();
-        }
-        ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display: " << m_server.readAllStandardError().toStdString();
-        m_display = u":"_s + QString::fromLatin1(number.trimmed());
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_s, m_display);
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        m_environment = environment;
-        m_panes.setProcessEnvironment(environment);
-        m_panes.start(test::helperProgram(u"kit_panes_drag_helper"_s), {});
-        ASSERT_TRUE(m_panes.waitForStarted());
-        m_ready = next([](const QJsonObject &line) { return line[u"event"_s] == u"ready"_s; });
-        ASSERT_TRUE(m_ready) << "the panes did not come up on " << m_display.toStdString();
+        ASSERT_NO_FATAL_FAILURE(m_x.start(u"kit_panes_drag_helper"_s));
+        m_ready = m_x.nextEvent(u"ready"_s);
+        ASSERT_TRUE(m_ready) << "the panes did not come up on " << m_x.display().toStdString();
     }
 
-    void TearDown() override
-    {
-        for (QProcess *process : { &m_panes, &m_server }) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(3000)) {
-                process->kill();
-                process->waitForFinished(3000);
-            }
-        }
-    }
-
-    // The next line of the panes that `wanted` accepts, reading past the others.
-    std::optional<QJsonObject> next(const std::function<bool(const QJsonObject &)> &wanted)
-    {
-        const QDeadlineTimer deadline(realDragPatienceMs);
-        for (;;) {
-            while (m_panes.canReadLine()) {
-                const QJsonObject line = QJsonDocument::fromJson(m_panes.readLine()).object();
-                m_seen.append(line);
-                if (wanted(line))
-                    return line;
-            }
-            if (deadline.hasExpired() || m_panes.state() == QProcess::NotRunning)
-                return std::nullopt;
-            m_panes.waitForReadyRead(200);
-        }
-    }
-
-    // Runs xdotool's `commands` on the test's display, to their end.
-    void pointer(const QStringList &commands)
-    {
-        QProcess tool;
-        tool.setProcessEnvironment(m_environment);
-        tool.start(u"xdotool"_s, commands);
-        ASSERT_TRUE(tool.waitForFinished(realDragPatienceMs));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    }
+    std::optional<QJsonObject> next(const std::function<bool(const QJsonObject &)> &wanted) { return m_x.next(wanted); }
+    void pointer(const QStringList &commands) { m_x.pointer(commands); }
 
     // Presses at `from`, moves in small steps to `to` and releases there.
     void dragPointer(QPoint from, QPoint to)
@@ -135,12 +68,8 @@ protected:
         return std::nullopt;
     }
 
-    QProcess m_server;
-    QProcess m_panes;
-    QProcessEnvironment m_environment;
-    QString m_display;
+    test::XvfbProgram m_x;
     std::optional<QJsonObject> m_ready;
-    QList<QJsonObject> m_seen;
 };
 
 TEST_F(KitPanesRealDragTest, ATabDroppedOnTheRightQuarterOfAnotherPaneOpensThereFocused)
@@ -186,7 +115,7 @@ TEST_F(KitPanesRealDragTest, ATabReleasedOutsideTheWindowIsLeftToTheWatchdog)
     // early), less the helper's 5 ms look: nothing else cleared it sooner.
     EXPECT_GE((*cleared)[u"ms"_s].toInteger(), 500);
     // No pane took a drop: the press focused p1, and no tab moved.
-    for (const QJsonObject &line : std::as_const(m_seen)) {
+    for (const QJsonObject &line : m_x.seen()) {
         if (line[u"event"_s] != u"layout"_s)
             continue;
         EXPECT_EQ(line[u"panes"_s].toArray().size(), 2);

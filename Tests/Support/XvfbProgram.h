@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Support/HelperProgram.h"
+
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace quenby::test {
+
+// A helper program with a window on a private X server (Xvfb, on the display it picks) under
+// Qt's xcb platform, and xdotool to drive the pointer there through XTEST, so input goes
+// through the platform as a person's does. The program reports itself in JSON lines on its
+// standard output. The rest of the tests stay offscreen.
+class XvfbProgram
+{
+public:
+    static constexpr int patienceMs = 15000;
+
+    ~XvfbProgram() { stop(); }
+
+    // Whether Xvfb is installed; without it, tests skip (scripts/install-deps lists it).
+    [[nodiscard]] static bool available() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
+
+    // Starts the server and `program` (a helper beside the tests) on it; fails the test when
+    // either does not come up. Use with ASSERT_NO_FATAL_FAILURE.
+    void start(const QString &program)
+    {
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "xdotool is missing";
+        // -displayfd 1: the server picks a free display and writes its number on stdout.
+        m_server.start(QStringLiteral("Xvfb"),
+            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+        ASSERT_TRUE(m_server.waitForStarted());
+        QByteArray number;
+        const QDeadlineTimer deadline(patienceMs);
+        // A loaded machine may take a while to bring the server up: wait for its line until the
+        // deadline or until it ends, not just for one quiet moment.
+        while (!number.contains('\n') && !deadline.hasExpired() && m_server.state() != QProcess::NotRunning) {
+            m_server.waitForReadyRead(200);
+            number += m_server.readAllStandardOutput();
+        }
+        ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display: " << m_server.readAllStandardError().toStdString();
+        m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("DISPLAY"), m_display);
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_program.setProcessEnvironment(m_environment);
+        m_program.start(helperProgram(program), {});
+        ASSERT_TRUE(m_program.waitForStarted());
+    }
+
+    void stop()
+    {
+        for (QProcess *process : { &m_program, &m_server }) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(3000)) {
+                process->kill();
+                process->waitForFinished(3000);
+            }
+        }
+    }
+
+    // The program's next line that `wanted` accepts, reading past the others; none when the
+    // program ends or stays quiet for the patience.
+    std::optional<QJsonObject> next(const std::function<bool(const QJsonObject &)> &wanted)
+    {
+        const QDeadlineTimer deadline(patienceMs);
+        for (;;) {
+            while (m_program.canReadLine()) {
+                const QJsonObject line = QJsonDocument::fromJson(m_program.readLine()).object();
+                m_seen.append(line);
+                if (wanted(line))
+                    return line;
+            }
+            if (deadline.hasExpired() || m_program.state() == QProcess::NotRunning)
+                return std::nullopt;
+            m_program.waitForReadyRead(200);
+        }
+    }
+
+    // The program's next line whose "event" is `event`.
+    std::optional<QJsonObject> nextEvent(const QString &event)
+    {
+        return next([&event](const QJsonObject &line) { return line[QStringLiteral("event")].toString() == event; });
+    }
+
+    // Runs xdotool's `commands` on the display, to their end.
+    void pointer(const QStringList &commands)
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(m_environment);
+        tool.start(QStringLiteral("xdotool"), commands);
+        ASSERT_TRUE(tool.waitForFinished(patienceMs));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    }
+
+    [[nodiscard]] const QString &display() const { return m_display; }
+    // Every line read so far, in order.
+    [[nodiscard]] const QList<QJsonObject> &seen() const { return m_seen; }
+
+private:
+    QProcess m_server;
+    QProcess m_program;
+    QProcessEnvironment m_environment;
+    QString m_display;
+    QList<QJsonObject> m_seen;
+};
+
+} // namespace quenby::test

@@ -88,7 +88,7 @@ ShellSidebarLayer::ShellSidebarLayer(
     // The border and the trailing hairline lie over the sidebar's own content.
     new KitEdgeOverlay(
         [this](QPainter &painter) {
-            if (collapsed()) {
+            if (!docked()) {
                 KitShape::strokeInside(painter, QRectF(rect()), floatRadius, WorkspaceTheme::line(), 1);
             } else {
                 painter.fillRect(QRectF(this->width() - 1, 0, 1, height()), WorkspaceTheme::line());
@@ -122,17 +122,33 @@ void ShellSidebarLayer::place(QSize area)
     applyShift(m_shift);
 }
 
+void ShellSidebarLayer::setDockedEdge(qreal edge)
+{
+    if (m_dockedEdge == edge)
+        return;
+    m_dockedEdge = edge;
+    applyShift(m_shift);
+}
+
+void ShellSidebarLayer::setUndocking(bool undocking)
+{
+    if (m_undocking == undocking)
+        return;
+    m_undocking = undocking;
+    dockingChanged();
+}
+
 QRect ShellSidebarLayer::restingFrame() const
 {
-    if (!collapsed())
-        return QRect(0, 0, panelWidth, m_area.height());
+    if (docked())
+        return QRect(int(std::lround(m_dockedEdge)) - panelWidth, 0, panelWidth, m_area.height());
     return QRect(floatInset, topBand, panelWidth, std::max(0, m_area.height() - topBand - floatInset));
 }
 
 void ShellSidebarLayer::dockingChanged()
 {
     const bool folded = collapsed();
-    m_topRow->setFixedHeight(folded ? 0 : topBand);
+    m_topRow->setFixedHeight(docked() ? topBand : 0);
     // The title bar holds its own pair while the sidebar is folded: the two pairs carry the
     // same identifiers, so only one exists at a time.
     if (folded) {
@@ -146,14 +162,14 @@ void ShellSidebarLayer::dockingChanged()
     }
     if (m_slide)
         m_slide->stop();
-    m_target = folded && !shown() ? hiddenShift : 0;
+    m_target = !docked() && !shown() ? hiddenShift : 0;
     applyShift(m_target);
     update();
 }
 
 void ShellSidebarLayer::slide()
 {
-    if (!collapsed())
+    if (docked())
         return;
     const bool showing = shown();
     const qreal from = m_shift;
@@ -194,9 +210,9 @@ void ShellSidebarLayer::applyShift(qreal shift)
     const QRect frame = restingFrame().translated(-int(std::lround(shift)), 0);
     setGeometry(frame);
     // Hidden, the panel is out of the window: no clicks, nothing for assistive technology.
-    const bool visible = !collapsed() || shift < hiddenShift || m_target < hiddenShift;
+    const bool visible = docked() || shift < hiddenShift || m_target < hiddenShift;
     setVisible(visible);
-    const bool floating = collapsed() && visible;
+    const bool floating = !docked() && visible;
     if (!m_shadow)
         return;
     m_shadow->setGeometry(
@@ -209,7 +225,7 @@ void ShellSidebarLayer::applyShift(qreal shift)
 void ShellSidebarLayer::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (!collapsed()) {
+    if (docked()) {
         painter.fillRect(rect(), WorkspaceTheme::sidebar());
         return;
     }
@@ -220,7 +236,7 @@ void ShellSidebarLayer::paintEvent(QPaintEvent *)
 void ShellSidebarLayer::pointerOnPanel(bool inside)
 {
     // Docked, the pointer is the sidebar's own business.
-    if (!collapsed() || !m_shell)
+    if (docked() || !m_shell)
         return;
     SidebarPeek &peek = m_shell->sidebarPeek();
     peek.onPanel = inside;

@@ -44,8 +44,16 @@ public:
 
     // Lays the layer out in a parent of `area`.
     void place(QSize area);
+    // Where the docked panel's trailing edge stands: panelWidth at rest, less while the parent
+    // slides it away or back in as the sidebar collapses or expands.
+    void setDockedEdge(qreal edge);
+    // While the sidebar collapses with motion, the panel keeps its docked look as it slides
+    // away; at the end it becomes the hidden floating panel.
+    void setUndocking(bool undocking);
 
     [[nodiscard]] bool collapsed() const;
+    // Drawn and placed as the docked panel: not collapsed, or sliding away as it collapses.
+    [[nodiscard]] bool docked() const { return !collapsed() || m_undocking; }
     // Docked, or floating and shown by the peek.
     [[nodiscard]] bool shown() const;
     // How far left of its place the floating panel stands now (0 in place, 272 hidden).
@@ -73,6 +81,8 @@ private:
     // A sibling, so the parent may delete it first.
     QPointer<QWidget> m_shadow;
     QSize m_area;
+    qreal m_dockedEdge = panelWidth;
+    bool m_undocking = false;
     qreal m_shift = 0;
     // Where the panel is headed: it is on show from the moment it starts sliding in.
     qreal m_target = 0;

@@ -4,6 +4,8 @@
 #include "Feedback/FeedbackWindowController.h"
 #include "Shell/AppShell.h"
 #include "Shell/Kit/KitDecoration.h"
+#include "Shell/Kit/KitMotion.h"
+#include "Shell/Kit/KitSpring.h"
 #include "Shell/ShellGround.h"
 #include "Shell/ShellPageStack.h"
 #include "Shell/ShellSearchPalette.h"
@@ -14,12 +16,19 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
 namespace {
+
+// The sidebar collapses and expands on a spring of its own, a little slower than the kit's.
+constexpr KitSpring::Spring dockSpring { .response = 0.36, .dampingFraction = 0.9 };
 
 // The band the title bar sits in, filled with the window's background up to its edges.
 class TitleBand final : public QWidget
@@ -83,7 +92,8 @@ SignedInShell::SignedInShell(const AppShellView::Inputs &inputs, QWidget *parent
     m_sidebar = new ShellSidebarLayer(
         shell, [make = inputs.parts.chromeIcons, &shell]() -> QWidget * { return make ? make(shell) : nullptr; },
         made(inputs.parts.sidebar, shell), this);
-    connect(&shell, &AppShell::sidebarCollapsedChanged, this, &SignedInShell::place);
+    m_leading = shell.sidebarCollapsed() ? 0 : ShellSidebarLayer::panelWidth;
+    connect(&shell, &AppShell::sidebarCollapsedChanged, this, &SignedInShell::dockingChanged);
 
     m_palette = made(inputs.parts.palette, shell);
     if (m_palette) {
@@ -140,7 +150,13 @@ SignedInShell::SignedInShell(const AppShellView::Inputs &inputs, QWidget *parent
     place();
 }
 
-SignedInShell::~SignedInShell() = default;
+SignedInShell::~SignedInShell()
+{
+    // The layers go after this body, the sidebar before the account panel: its footer
+    // withdrawing its anchor on the way out must not reach a panel half torn down.
+    if (m_shell)
+        QObject::disconnect(&m_shell->workspace(), nullptr, this, nullptr);
+}
 
 void SignedInShell::retire()
 {
@@ -163,12 +179,54 @@ void SignedInShell::findPanelAnchor()
         m_accountPanel->setAnchor(anchor);
 }
 
+QVariantAnimation *SignedInShell::dockAnimation() const
+{
+    return m_dock;
+}
+
+void SignedInShell::dockingChanged()
+{
+    const qreal to = m_shell && !m_shell->sidebarCollapsed() ? ShellSidebarLayer::panelWidth : 0;
+    if (m_dock)
+        m_dock->stop();
+    const qreal from = m_leading;
+    if (!KitMotion::allowed() || !isVisible() || from == to) {
+        m_leading = to;
+        m_sidebar->setUndocking(false);
+        place();
+        return;
+    }
+    // Collapsing, the docked panel slides away with the page column's edge and only then
+    // becomes the hidden floating panel; expanding, it slides back in from the leading edge.
+    m_sidebar->setUndocking(to == 0);
+    auto *move = new QVariantAnimation(this);
+    const int ms = KitSpring::settleMs(dockSpring);
+    move->setStartValue(0.0);
+    move->setEndValue(1.0);
+    move->setDuration(ms);
+    connect(move, &QVariantAnimation::valueChanged, this, [this, from, to, ms](const QVariant &value) {
+        const qreal share = value.toReal();
+        // The spring's hair of overshoot would open a sliver of ground beside the panel.
+        const qreal progress = share >= 1 ? 1 : std::min<qreal>(1, KitSpring::progress(share * ms / 1000.0, dockSpring));
+        m_leading = from + (to - from) * progress;
+        place();
+    });
+    connect(move, &QVariantAnimation::finished, this, [this, to] {
+        m_leading = to;
+        m_sidebar->setUndocking(false);
+        place();
+    });
+    m_dock = move;
+    move->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 void SignedInShell::place()
 {
     const QRect all = rect();
     m_ground->setGeometry(all);
-    const int leading = m_shell && !m_shell->sidebarCollapsed() ? ShellSidebarLayer::panelWidth : 0;
+    const int leading = int(std::lround(m_leading));
     m_column->setGeometry(QRect(leading, 0, std::max(0, all.width() - leading), all.height()));
+    m_sidebar->setDockedEdge(m_leading);
     m_sidebar->place(all.size());
     if (m_palette)
         m_palette->setGeometry(all);

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QVariantAnimation;
+
 namespace quenby {
 
 class ShellGround;
@@ -39,6 +41,8 @@ public:
     [[nodiscard]] WorkspacePopoverOverlay *accountPanel() const { return m_accountPanel; }
     [[nodiscard]] SignedInTasks *tasks() const { return m_tasks; }
     [[nodiscard]] NavigationGestures *gestures() const { return m_gestures; }
+    // The collapse or expand under way, while the sidebar moves; null at rest.
+    [[nodiscard]] QVariantAnimation *dockAnimation() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -46,6 +50,7 @@ protected:
 
 private:
     void place();
+    void dockingChanged();
     void findPanelAnchor();
 
     QPointer<AppShell> m_shell;
@@ -59,6 +64,10 @@ private:
     QWidget *m_tour = nullptr;
     SignedInTasks *m_tasks = nullptr;
     NavigationGestures *m_gestures = nullptr;
+    // The page column's leading edge: the docked panel's width, 0 while collapsed, between
+    // the two while the sidebar collapses or expands.
+    qreal m_leading = 0;
+    QPointer<QVariantAnimation> m_dock;
 };
 
 } // namespace quenby

@@ -215,6 +215,63 @@ TEST_F(AppShellViewTest, TheFloatingPanelSlidesInWithASpringAndOutWithAnEaseOut)
     EXPECT_EQ(layer.shift(), 272);
 }
 
+TEST_F(AppShellViewTest, CollapsingSlidesTheDockedPanelAwayWithThePageEdgeAndExpandingSlidesItBack)
+{
+    auto view = makeView(false);
+    SignedInShell &shell = signedIn(*view);
+    ShellSidebarLayer &layer = *shell.sidebarLayer();
+    QWidget &column = *shell.pageColumn();
+    ASSERT_EQ(column.x(), 232);
+    const KitMotion::Pin moving(true);
+
+    fixture.shell->setSidebar(true);
+    QVariantAnimation *collapse = shell.dockAnimation();
+    ASSERT_NE(collapse, nullptr);
+    // Still drawn as the docked panel while it slides away, flush against the page's edge.
+    EXPECT_TRUE(layer.docked());
+    EXPECT_TRUE(layer.isVisible());
+    collapse->setCurrentTime(collapse->duration() / 4);
+    EXPECT_GT(column.x(), 0);
+    EXPECT_LT(column.x(), 232 / 2) << "a spring a quarter of the way through is most of the way";
+    EXPECT_EQ(layer.geometry().right() + 1, column.x());
+    EXPECT_EQ(layer.geometry().width(), 232);
+    collapse->setCurrentTime(collapse->duration());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shell.dockAnimation(), nullptr);
+    EXPECT_EQ(column.x(), 0);
+    EXPECT_EQ(column.width(), 1440);
+    EXPECT_FALSE(layer.docked());
+    EXPECT_FALSE(layer.isVisible()) << "then it is the hidden floating panel";
+
+    fixture.shell->setSidebar(false);
+    QVariantAnimation *expand = shell.dockAnimation();
+    ASSERT_NE(expand, nullptr);
+    EXPECT_TRUE(layer.docked());
+    EXPECT_TRUE(layer.isVisible());
+    EXPECT_EQ(layer.geometry().x(), -232) << "it comes in from beyond the leading edge";
+    expand->setCurrentTime(expand->duration() / 2);
+    EXPECT_GT(column.x(), 0);
+    EXPECT_LE(column.x(), 232);
+    EXPECT_EQ(layer.geometry().right() + 1, column.x());
+    expand->setCurrentTime(expand->duration());
+    EXPECT_EQ(column.x(), 232);
+    EXPECT_EQ(layer.geometry(), QRect(0, 0, 232, 900));
+}
+
+TEST_F(AppShellViewTest, UnderReducedMotionTheSidebarDocksAndFoldsAtOnce)
+{
+    auto view = makeView(false);
+    SignedInShell &shell = signedIn(*view);
+    fixture.shell->setSidebar(true);
+    EXPECT_EQ(shell.dockAnimation(), nullptr);
+    EXPECT_EQ(shell.pageColumn()->x(), 0);
+    EXPECT_FALSE(shell.sidebarLayer()->isVisible());
+    fixture.shell->setSidebar(false);
+    EXPECT_EQ(shell.dockAnimation(), nullptr);
+    EXPECT_EQ(shell.pageColumn()->x(), 232);
+    EXPECT_EQ(shell.sidebarLayer()->geometry(), QRect(0, 0, 232, 900));
+}
+
 TEST_F(AppShellViewTest, KeyedPagesAreRebuiltForANewIdAndKeptForTheSameOne)
 {
     auto view = makeView(false);

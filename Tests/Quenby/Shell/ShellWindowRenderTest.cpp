@@ -1,6 +1,9 @@
 #include "Shell/AppShellView.h"
 
+#include "Account/AccountProfileView.h"
 #include "Account/LarkwellAccount.h"
+#include "AgentWorkspace.h"
+#include "WorkspacePopoverOverlay.h"
 #include "Board/PlatformBoard.h"
 #include "Presentation/PlatformWaiting.h"
 #include "ScopedAppearance.h"
@@ -18,8 +21,10 @@
 #include "Support/VirtualSleep.h"
 #include "Support/WidgetProbe.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +78,11 @@ struct ShellWindow
             inputs.parts, { .dictation = world.dictation.get(), .account = account.get(), .crumbs = &world.crumbs });
         inputs.parts.page
             = [](const AppSection &section, AppShell &shell) { return ShellPages::make(section, shell, {}); };
+        // The account panel the application gives the window.
+        inputs.parts.accountPanel
+            = [this](std::function<void()> openSettings, std::function<void()> sendFeedback) -> QWidget * {
+            return new AccountProfileView(*account, std::move(openSettings), std::move(sendFeedback));
+        };
         // The plan loop waits in virtual time that never moves on.
         inputs.tasks.sleep = sleeps.sleep();
         view = std::make_unique<AppShellView>(std::move(inputs));
@@ -94,6 +104,49 @@ struct ShellWindow
     std::unique_ptr<LarkwellAccount> account = AccountMenuRender::sampleAccount(AccountMenuSample::signedInFree);
     std::unique_ptr<AppShellView> view;
 };
+
+TEST(ShellWindowRenderTest, ClickingTheFooterOpensAndClosesTheAccountPanelOverTheWindow)
+{
+    const KitMotion::Pin still { false };
+    ShellWindow window(QSize(1440, 900));
+    SignedInShell *shell = window.view->signedInShell();
+    ASSERT_NE(shell, nullptr);
+    WorkspacePopoverOverlay *panel = shell->accountPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(qobject_cast<AccountProfileView *>(panel->content()), nullptr);
+    QAbstractButton *footer = byIdentifier<QAbstractButton>(*window.view, u"shell-profile"_s);
+    ASSERT_NE(footer, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+
+    QTest::mouseClick(footer, Qt::LeftButton);
+    ShellWindow::settle();
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_NE(panel->anchor(), nullptr);
+    EXPECT_TRUE(panel->anchor() == footer || panel->anchor()->isAncestorOf(footer)) << "it points at the footer";
+    EXPECT_TRUE(shownIn(*window.view, panel->content()));
+    // Over the sidebar and the page, below nothing else.
+    EXPECT_GT(frameIn(*window.view, *panel->content()).width(), 0);
+
+    QTest::mouseClick(footer, Qt::LeftButton);
+    ShellWindow::settle();
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST(ShellWindowRenderTest, TheWindowGoesDownWithItsAccountPanelInPlace)
+{
+    const KitMotion::Pin still { false };
+    for (const bool opened : { false, true }) {
+        SCOPED_TRACE(opened ? "panel open" : "panel closed");
+        ShellWindow window(QSize(1440, 900));
+        QPointer<SignedInShell> shell = window.view->signedInShell();
+        ASSERT_NE(shell, nullptr);
+        if (opened)
+            QTest::mouseClick(byIdentifier<QAbstractButton>(*window.view, u"shell-profile"_s), Qt::LeftButton);
+        // The footer withdraws its anchor as the sidebar goes, before the panel does.
+        window.view.reset();
+        EXPECT_TRUE(shell.isNull());
+    }
+}
 
 TEST(ShellWindowRenderTest, RendersTheWindowDockedPeekingPinnedAndCompact)
 {

@@ -130,11 +130,13 @@ void WorkspaceWindow::present()
     activateWindow();
 }
 
-std::pair<QRect, bool> WorkspaceWindow::widened(const QRect &visible, const QRect &frame)
+std::pair<QRect, bool> WorkspaceWindow::widened(const QRect &visible, const QRect &frame, int decorations)
 {
-    const int width = std::min(visible.width(), std::max(frame.width(), int(wideWidth)));
+    // The window manager's borders take their share of the frame: the content is what must
+    // reach the wide width.
+    const int width = std::min(visible.width(), std::max(frame.width(), int(wideWidth) + decorations));
     const int x = std::max(visible.left(), std::min(frame.left(), visible.left() + visible.width() - width));
-    return { QRect(x, frame.top(), width, frame.height()), width >= wideWidth };
+    return { QRect(x, frame.top(), width, frame.height()), width - decorations >= wideWidth };
 }
 
 bool WorkspaceWindow::widen()
@@ -142,9 +144,10 @@ bool WorkspaceWindow::widen()
     QScreen *screen = this->screen();
     if (screen == nullptr)
         return false;
-    const auto [frame, wide] = widened(screen->availableGeometry(), frameGeometry());
     const QMargins decorations(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    const auto [frame, wide]
+        = widened(screen->availableGeometry(), frameGeometry(), decorations.left() + decorations.right());
     setGeometry(frame.marginsRemoved(decorations));
     return wide;
 }

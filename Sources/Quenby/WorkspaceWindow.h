@@ -48,8 +48,10 @@ public:
     // screen, keeping it on screen. Gives whether it is now that wide.
     bool widen();
 
-    // The frame `widen` moves `frame` to inside `visible`, and whether it reaches `wideWidth`.
-    [[nodiscard]] static std::pair<QRect, bool> widened(const QRect &visible, const QRect &frame);
+    // The frame `widen` moves `frame` to inside `visible`, and whether the content inside it,
+    // `decorations` narrower than the frame (the window manager's side borders), reaches
+    // `wideWidth`.
+    [[nodiscard]] static std::pair<QRect, bool> widened(const QRect &visible, const QRect &frame, int decorations = 0);
 
 Q_SIGNALS:
     // The window is about to close (hide).

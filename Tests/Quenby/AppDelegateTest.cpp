@@ -188,6 +188,15 @@ TEST(AppDelegateTest, WideningKeepsTheWindowOnItsScreen)
     std::tie(frame, wide) = WorkspaceWindow::widened(QRect(0, 0, 900, 700), QRect(0, 0, 850, 640));
     EXPECT_EQ(frame.width(), 900);
     EXPECT_FALSE(wide);
+
+    // Borders of 4 on each side: the frame grows to 1008 so the content is 1000 wide.
+    std::tie(frame, wide) = WorkspaceWindow::widened(QRect(0, 0, 1440, 900), QRect(800, 50, 900, 700), 8);
+    EXPECT_EQ(frame, QRect(432, 50, 1008, 700));
+    EXPECT_TRUE(wide);
+    // A screen with room for a 1000 frame but not for its borders leaves the content narrow.
+    std::tie(frame, wide) = WorkspaceWindow::widened(QRect(0, 0, 1004, 900), QRect(0, 50, 900, 700), 8);
+    EXPECT_EQ(frame.width(), 1004);
+    EXPECT_FALSE(wide) << "996 of content is still narrow";
 }
 
 TEST(AppDelegateTest, MenusFollowTheUpdaterAndItsQuitRuleIsAsked)

@@ -372,7 +372,7 @@ void ConversationStore::ended()
 void ConversationStore::linkGone()
 {
     changeQueue([](PromptQueue &queue) { queue.linkEnded(); });
-    // The half-streamed reply goes, and later pieces wait until the model lifts the cut: a
+    // The half-streamed reply goes, and later deltas wait until the model lifts the cut: a
     // new link could repeat text the service already holds.
     m_live.streaming.reset();
     m_live.streamCut = true;

@@ -6,6 +6,10 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 

@@ -32,7 +32,6 @@ AgentConfirmDialog::AgentConfirmDialog(Props props, QWidget *parent)
     // The kit dialog's shadow band is this widget's own, so a host places the card itself.
     KitOutsetItem::reserve(*this, KitOutsetItem::margins(*m_dialog));
     setSizePolicy(m_dialog->sizePolicy());
-    setFocusProxy(m_dialog);
 }
 
 void AgentConfirmDialog::setWorking(bool working)

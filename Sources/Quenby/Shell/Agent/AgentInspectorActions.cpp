@@ -59,9 +59,9 @@ void AgentInspectorActions::setProps(Props props)
     }
     if (m_failure) {
         m_failure->setVisible(failed);
-        m_failure->setProps({ .runs = { { m_props.failure.value_or(QString()),
-                                  WorkspaceFont::font(actionsFailureSize) } },
-            .color = WorkspaceTheme::Token::accent });
+        m_failure->setProps(
+            { .runs = { { m_props.failure.value_or(QString()), WorkspaceFont::font(actionsFailureSize) } },
+                .color = WorkspaceTheme::Token::accent });
     }
 }
 

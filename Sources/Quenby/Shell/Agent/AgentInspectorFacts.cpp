@@ -152,14 +152,12 @@ void AgentInspectorFacts::rebuild()
         if (fact.runtime) {
             value = new RuntimeTag({ .type = *fact.runtime, .text = fact.value, .size = textSize });
         } else if (linksBoard(fact, bool(m_props.showOnBoard))) {
-            auto *link = new AgentInspectorLink({ .text = fact.value + u" →"_s,
-                .font = font,
-                .help = u"Show on board"_s,
-                .action = [this] {
-                    const auto show = m_props.showOnBoard;
-                    if (show)
-                        show();
-                } });
+            auto *link = new AgentInspectorLink(
+                { .text = fact.value + u" →"_s, .font = font, .help = u"Show on board"_s, .action = [this] {
+                     const auto show = m_props.showOnBoard;
+                     if (show)
+                         show();
+                 } });
             KitIdentity::setIdentifier(*link, u"agent-show-on-board"_s);
             value = link;
         } else {

@@ -20,8 +20,8 @@ constexpr qreal headerNameTracking = -0.3;
 
 QFont headerNameFont()
 {
-    return WorkspaceFont::tracked(WorkspaceFont::font(AgentInspectorHeader::nameSize, QFont::DemiBold),
-        headerNameTracking);
+    return WorkspaceFont::tracked(
+        WorkspaceFont::font(AgentInspectorHeader::nameSize, QFont::DemiBold), headerNameTracking);
 }
 
 } // namespace

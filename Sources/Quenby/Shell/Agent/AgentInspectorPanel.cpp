@@ -79,16 +79,16 @@ AgentInspectorPanel::AgentInspectorPanel(Props props, QWidget *parent)
     KitIdentity::setIdentifier(*m_moveBanner, u"agent-move-banner"_s);
     m_note = new KitWrapText({ .color = WorkspaceTheme::Token::secondary });
     KitIdentity::setIdentifier(*m_note, u"agent-note"_s);
-    m_gone = new KitWrapText({ .runs = { { unlisted.toString(), WorkspaceFont::font(13) } },
-        .color = WorkspaceTheme::Token::secondary });
+    m_gone = new KitWrapText(
+        { .runs = { { unlisted.toString(), WorkspaceFont::font(13) } }, .color = WorkspaceTheme::Token::secondary });
     KitIdentity::setIdentifier(*m_gone, u"agent-unlisted"_s);
     m_actions = new AgentInspectorActions({});
 
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(spacing);
-    for (QWidget *part : std::initializer_list<QWidget *> { m_header, m_steps, m_kept, m_facts, m_settings, m_place,
-             m_teamLine, m_moveBanner, m_note, m_gone })
+    for (QWidget *part : std::initializer_list<QWidget *> {
+             m_header, m_steps, m_kept, m_facts, m_settings, m_place, m_teamLine, m_moveBanner, m_note, m_gone })
         column->addWidget(part);
     column->addStretch(1);
     column->addWidget(m_actions);
@@ -105,8 +105,8 @@ AgentInspectorPanel::~AgentInspectorPanel()
 void AgentInspectorPanel::setProps(Props props)
 {
     const bool otherAgent = props.agent.id != m_props.agent.id;
-    const bool otherSources = props.model != m_props.model || props.shell != m_props.shell
-        || props.account != m_props.account;
+    const bool otherSources
+        = props.model != m_props.model || props.shell != m_props.shell || props.account != m_props.account;
     m_props = std::move(props);
     if (otherAgent) {
         // The view state is the chosen agent's: a new choice starts clean.
@@ -232,9 +232,8 @@ void AgentInspectorPanel::refresh()
         = m_props.shell ? m_props.shell->thisMac().status().device : std::optional<QString>();
     const QDateTime time = now();
     const QTimeZone here = zone();
-    const std::optional<PlatformMove> followed = model.following().contains(agent.id)
-        ? std::optional(model.following().value(agent.id))
-        : std::nullopt;
+    const std::optional<PlatformMove> followed
+        = model.following().contains(agent.id) ? std::optional(model.following().value(agent.id)) : std::nullopt;
     const std::optional<AccountPlan> plan = m_props.account ? m_props.account->plan() : std::optional<AccountPlan>();
     const CreditsMeter::State credits = CreditsMeter::of(plan, time, here).state;
     m_content = AgentInspector::content(agent, model.profiles(), model.profileDocuments(), boards, model.devices(),
@@ -291,8 +290,8 @@ void AgentInspectorPanel::refresh()
     m_teamLine->setVisible(team.has_value());
 
     if (content.moving && content.banner)
-        m_moveBanner->setProps({ .tone = KitTone::ok, .lead = content.banner->lead, .text = content.banner->text,
-            .size = 12.5 });
+        m_moveBanner->setProps(
+            { .tone = KitTone::ok, .lead = content.banner->lead, .text = content.banner->text, .size = 12.5 });
     m_moveBanner->setVisible(content.moving && content.banner);
 
     const bool noteAlone = content.note && !content.place && !content.moving;
@@ -311,9 +310,9 @@ void AgentInspectorPanel::refresh()
     for (const QList<std::optional<AgentInspector::Action>> &row : layout.rows) {
         QList<AgentInspectorActions::Slot> cells;
         for (const std::optional<AgentInspector::Action> &action : row) {
-            cells.append(action ? std::optional(AgentInspectorButton::of(
-                                      *action, false, content, agent, underWay, m_cancelling))
-                                : std::nullopt);
+            cells.append(action
+                    ? std::optional(AgentInspectorButton::of(*action, false, content, agent, underWay, m_cancelling))
+                    : std::nullopt);
         }
         actions.rows.append(cells);
     }
@@ -454,8 +453,7 @@ QCoro::Task<void> AgentInspectorPanel::restartingAgent(QPointer<PlatformModel> m
 
 QSize AgentInspectorPanel::sizeHint() const
 {
-    const int body = m_body->hasHeightForWidth() ? m_body->heightForWidth(int(cardWidth))
-                                                 : m_body->sizeHint().height();
+    const int body = m_body->hasHeightForWidth() ? m_body->heightForWidth(int(cardWidth)) : m_body->sizeHint().height();
     return { m_card->width(), body + SidePanelCard::bottomMargin };
 }
 

@@ -29,9 +29,10 @@ void AgentInspectorPlace::setProps(Props props)
     m_props = std::move(props);
     const AgentInspector::Place place = m_props.place.value_or(AgentInspector::Place {});
     m_badge->setProps({ .text = place.badge, .tone = place.tone, .size = 13.5 });
-    m_text->setProps({ .runs = { { place.text, WorkspaceFont::font(13) } }, .color = WorkspaceTheme::Token::secondary });
-    m_note->setProps(
-        { .runs = { { m_props.note.value_or(QString()), WorkspaceFont::font(12) } }, .color = WorkspaceTheme::Token::text3 });
+    m_text->setProps(
+        { .runs = { { place.text, WorkspaceFont::font(13) } }, .color = WorkspaceTheme::Token::secondary });
+    m_note->setProps({ .runs = { { m_props.note.value_or(QString()), WorkspaceFont::font(12) } },
+        .color = WorkspaceTheme::Token::text3 });
     m_note->setVisible(m_props.note.has_value());
 }
 

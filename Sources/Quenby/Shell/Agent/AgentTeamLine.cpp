@@ -38,8 +38,8 @@ AgentTeamLine::AgentTeamLine(Props props, QWidget *parent)
                                       } });
     KitIdentity::setIdentifier(*m_board, u"agent-team-board-link"_s);
     using namespace KitLayout;
-    Row({ Aligned { partOf, Qt::AlignVCenter }, Aligned { m_team, Qt::AlignVCenter },
-            Aligned { on, Qt::AlignVCenter }, Aligned { m_board, Qt::AlignVCenter }, Stretch {} },
+    Row({ Aligned { partOf, Qt::AlignVCenter }, Aligned { m_team, Qt::AlignVCenter }, Aligned { on, Qt::AlignVCenter },
+            Aligned { m_board, Qt::AlignVCenter }, Stretch {} },
         4)
         .attachTo(this);
     setProps(std::move(props));

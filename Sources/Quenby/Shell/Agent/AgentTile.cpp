@@ -151,8 +151,8 @@ void AgentTile::paintEvent(QPaintEvent *)
         QColor color = ink;
         color.setAlphaF(float(color.alphaF() * shown.ink));
         painter.setPen(color);
-        const QPointF origin((0.56 + 0.12 * index + 0.14 * shown.rise) * size,
-            (0.26 - 0.10 * index - 0.22 * shown.rise) * size);
+        const QPointF origin(
+            (0.56 + 0.12 * index + 0.14 * shown.rise) * size, (0.26 - 0.10 * index - 0.22 * shown.rise) * size);
         painter.drawText(origin + QPointF(0, QFontMetricsF(font).ascent()), u"z"_s);
     }
 }

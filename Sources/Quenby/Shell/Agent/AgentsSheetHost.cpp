@@ -49,10 +49,10 @@ void AgentsSheetHost::setProps(Props props)
         place();
         raise();
         show();
-        if (m_sheet) {
+        // A dialog built on the kit's modal takes the focus itself once shown, so its Escape
+        // answers at once.
+        if (m_sheet)
             m_sheet->show();
-            m_sheet->setFocus(Qt::OtherFocusReason);
-        }
     } else if (!m_props.shown && wasShown) {
         hide();
         if (m_sheet) {

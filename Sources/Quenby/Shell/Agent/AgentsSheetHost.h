@@ -39,8 +39,8 @@ public:
     ~AgentsSheetHost() override;
 
     // The layer laid over `host`: `agentsSheet` as the pages call it.
-    static AgentsSheetHost *agentsSheet(QWidget &host, bool shown, qreal top, bool centred,
-        std::function<QWidget *()> sheet);
+    static AgentsSheetHost *agentsSheet(
+        QWidget &host, bool shown, qreal top, bool centred, std::function<QWidget *()> sheet);
 
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);

@@ -11,8 +11,8 @@ namespace {
 AgentConfirmDialog::Props endDialogProps(EndAgentDialog::Props props)
 {
     const PlatformAgent &agent = props.agent;
-    AgentConfirmDialog::Call call = [model = QPointer<PlatformModel>(props.model), id = agent.id]()
-        -> QCoro::Task<std::optional<QString>> {
+    AgentConfirmDialog::Call call
+        = [model = QPointer<PlatformModel>(props.model), id = agent.id]() -> QCoro::Task<std::optional<QString>> {
         // Not a coroutine itself: the model's own task holds what it needs.
         if (!model)
             return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();

@@ -52,7 +52,8 @@ TEST(AgentInspectorButtonTest, EachActionHasItsTitleStyleAndIdentifier)
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.title.toStdString());
-        const AgentInspectorButton button = AgentInspectorButton::of(row.action, row.first, content, buttonAgent(), false, false);
+        const AgentInspectorButton button
+            = AgentInspectorButton::of(row.action, row.first, content, buttonAgent(), false, false);
         EXPECT_EQ(button.title, row.title);
         EXPECT_EQ(button.style, row.style);
         EXPECT_EQ(button.identifier, row.identifier);
@@ -67,10 +68,10 @@ TEST(AgentInspectorButtonTest, TheMoveTitleFollowsWhereTheAgentRuns)
                   buttonAgent(PlatformPlacement::local(u"dev-00000000f0d1"_s)), false, false)
                   .title,
         u"Move to cloud"_s);
-    EXPECT_EQ(AgentInspectorButton::of(Action::move, false, content, buttonAgent(), false, false).title,
-        u"Move to local"_s);
-    EXPECT_EQ(AgentInspectorButton::of(Action::move, false, content,
-                  buttonAgent(PlatformPlacement::unknown(u"moon"_s)), false, false)
+    EXPECT_EQ(
+        AgentInspectorButton::of(Action::move, false, content, buttonAgent(), false, false).title, u"Move to local"_s);
+    EXPECT_EQ(AgentInspectorButton::of(
+                  Action::move, false, content, buttonAgent(PlatformPlacement::unknown(u"moon"_s)), false, false)
                   .title,
         u"Move"_s);
 }
@@ -79,7 +80,8 @@ TEST(AgentInspectorButtonTest, ARestartUnderWayTurnsOffRestartAndMove)
 {
     AgentInspector content;
     const PlatformAgent agent = buttonAgent();
-    const AgentInspectorButton restarting = AgentInspectorButton::of(Action::restart, false, content, agent, true, false);
+    const AgentInspectorButton restarting
+        = AgentInspectorButton::of(Action::restart, false, content, agent, true, false);
     EXPECT_EQ(restarting.title, u"Restarting…"_s);
     EXPECT_FALSE(restarting.enabled);
     EXPECT_FALSE(AgentInspectorButton::of(Action::move, false, content, agent, true, false).enabled);

@@ -17,10 +17,10 @@ using namespace quenby::test;
 TEST(AgentInspectorFactsTest, LabelsInLabelCaseAndValuesByKind)
 {
     int shown = 0;
-    AgentInspectorFacts facts({ { { u"PROFILE"_s, u"Builder"_s, std::nullopt },
-                                    { u"Runtime"_s, u"Claude Code 1.0.0"_s, u"claude-code"_s },
-                                    { u"Board"_s, u"Launch"_s, std::nullopt }, { u"42"_s, u"—"_s, std::nullopt } },
-        [&] { ++shown; } });
+    AgentInspectorFacts facts(
+        { { { u"PROFILE"_s, u"Builder"_s, std::nullopt }, { u"Runtime"_s, u"Claude Code 1.0.0"_s, u"claude-code"_s },
+              { u"Board"_s, u"Launch"_s, std::nullopt }, { u"42"_s, u"—"_s, std::nullopt } },
+            [&] { ++shown; } });
     layOut(facts, 316);
     const QStringList labels { u"Profile"_s, u"Runtime"_s, u"Board"_s, u"42"_s };
     for (int row = 0; row < labels.size(); ++row) {

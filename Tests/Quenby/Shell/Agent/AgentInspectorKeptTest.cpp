@@ -15,9 +15,11 @@ namespace {
 // Each run's text, with a "*" around the bold ones.
 QStringList keptMarked(const QList<KitWrapText::Run> &runs)
 {
+    // The bold face as the application has it (the nearest weight it ships).
+    const QFont bold = WorkspaceFont::font(AgentInspectorKept::textSize, QFont::Bold);
     QStringList marked;
     for (const KitWrapText::Run &run : runs)
-        marked.append(run.font.weight() >= QFont::Bold ? u'*' + run.text + u'*' : run.text);
+        marked.append(run.font == bold ? u'*' + run.text + u'*' : run.text);
     return marked;
 }
 
@@ -49,9 +51,8 @@ TEST(AgentInspectorKeptTest, OnlyTheFirstOccurrenceOfTheBoldPartIsBold)
 
 TEST(AgentInspectorKeptTest, TheLeadAndTheSentenceShareTheirFirstBaseline)
 {
-    AgentInspectorKept kept(
-        { AgentInspector::Banner { u"Files kept"_s, u"Its last saved version stays until at least Apr 9, then it’s deleted."_s,
-            u"Apr 9"_s } });
+    AgentInspectorKept kept({ AgentInspector::Banner {
+        u"Files kept"_s, u"Its last saved version stays until at least Apr 9, then it’s deleted."_s, u"Apr 9"_s } });
     layOut(kept, 316);
     const QLabel *lead = kept.findChild<QLabel *>();
     ASSERT_NE(lead, nullptr);

@@ -349,8 +349,7 @@ TEST_F(AgentInspectorPanelTest, ItsPiecesAreFoundByTheirIdentifiersAndLeadWhereT
     }
     EXPECT_EQ(byIdentifier(*panel, u"agent-team-line"_s)->accessibleName(), u"Part of Reviewers on Launch"_s);
     EXPECT_EQ(byIdentifier(*panel, u"agent-show-on-board"_s)->accessibleName(), u"Launch →"_s);
-    EXPECT_EQ(titles(),
-        (QStringList { u"Open"_s, u"Move to local"_s, u"Restart"_s, u"Browse files"_s, u"End"_s }));
+    EXPECT_EQ(titles(), (QStringList { u"Open"_s, u"Move to local"_s, u"Restart"_s, u"Browse files"_s, u"End"_s }));
 
     byIdentifier<AgentInspectorLink>(*panel, u"agent-show-on-board"_s)->click();
     EXPECT_EQ(shell->section(), AppSection::boardOf(kPanelBoard));

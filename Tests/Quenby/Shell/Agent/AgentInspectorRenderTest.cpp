@@ -107,8 +107,8 @@ struct InspectorRenderWorld
                 "placement": {"target": "local", "device": "dev-00000000d0d1"},
                 "board": "brd-00000000d0b1", "teamRun": "trn-00000000d0r1"})"),
         });
-        context.setFollowing({ { kRenderMoving,
-            *PlatformMove::fromJSON(json(R"({"id": "mv-00000000d0m1", "agent": "agt-00000000d001",
+        context.setFollowing(
+            { { kRenderMoving, *PlatformMove::fromJSON(json(R"({"id": "mv-00000000d0m1", "agent": "agt-00000000d001",
                 "from": {"target": "cloud"}, "to": {"target": "local", "device": "dev-00000000d0d1"},
                 "state": "running", "step": "paused", "createdAt": "2026-03-12T15:29:20Z",
                 "steps": [{"step": "checked", "at": "2026-03-12T15:29:22Z"},
@@ -130,8 +130,9 @@ struct InspectorRenderWorld
         props.now = renderNow();
         props.zone = QTimeZone::utc();
         if (id == kRenderEnded)
-            props.lastSaved = AgentInspector::SavedVersion { QDateTime(QDate(2026, 3, 10), QTime(17, 40), QTimeZone::utc()),
-                u"end"_s };
+            props.lastSaved
+                = AgentInspector::SavedVersion { QDateTime(QDate(2026, 3, 10), QTime(17, 40), QTimeZone::utc()),
+                      u"end"_s };
         return new AgentInspectorPanel(std::move(props));
     }
 
@@ -214,7 +215,8 @@ TEST(AgentInspectorRenderTest, TheEndAndDeleteDialogsWhileWorking)
 {
     InspectorRenderWorld world;
     const PlatformAgent ended = world.model.agents().at(1);
-    for (const auto &[suffix, size] : { std::pair { u"narrow"_s, QSize(480, 560) }, std::pair { u"wide"_s, QSize(1080, 700) } }) {
+    for (const auto &[suffix, size] :
+        { std::pair { u"narrow"_s, QSize(480, 560) }, std::pair { u"wide"_s, QSize(1080, 700) } }) {
         renderSheetPage(u"agent-end-dialog-"_s + suffix, size, [&] {
             auto *dialog = new EndAgentDialog({ ended, &world.model, {} });
             dialog->setEnding(true);

@@ -77,8 +77,8 @@ TEST(AgentTeamLineTest, ReadsAsOneSentenceAndEachNameLinks)
 {
     int teams = 0;
     int boards = 0;
-    AgentTeamLine line({ { u"tea-1"_s, u"<i>Reviewers</i>"_s, u"brd-1"_s, u"Launch"_s }, [&] { ++teams; },
-        [&] { ++boards; } });
+    AgentTeamLine line(
+        { { u"tea-1"_s, u"<i>Reviewers</i>"_s, u"brd-1"_s, u"Launch"_s }, [&] { ++teams; }, [&] { ++boards; } });
     EXPECT_EQ(line.objectName(), u"agent-team-line"_s);
     EXPECT_EQ(line.accessibleName(), u"Part of <i>Reviewers</i> on Launch"_s);
     EXPECT_EQ(line.teamLink()->accessibleName(), u"<i>Reviewers</i>"_s);

@@ -1,15 +1,21 @@
 #include "Shell/Agent/AgentsSheetHost.h"
 
+#include "Platform/PlatformAgent.h"
 #include "Presentation/DeleteWords.h"
+#include "Shell/Agent/EndAgentDialog.h"
 #include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitScrim.h"
 
+#include "Support/RunTask.h"
+
 #include "Support/WidgetProbe.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -41,8 +47,8 @@ struct SheetPage
     {
         return [this] {
             ++made;
-            dialog = new KitDeleteDialog({ .words = DeleteWords::asking(u"alpha"_s, u"agent"_s,
-                                               u"Its files are kept."_s, {}, false, u"End"_s) });
+            dialog = new KitDeleteDialog({ .words
+                = DeleteWords::asking(u"alpha"_s, u"agent"_s, u"Its files are kept."_s, {}, false, u"End"_s) });
             return dialog.data();
         };
     }
@@ -109,4 +115,26 @@ TEST(AgentsSheetHostTest, ShownTheScrimCoversThePageAndTheDialogHangsWhereAsked)
     EXPECT_EQ(page.dialog, nullptr);
     layer->setShown(true);
     EXPECT_EQ(page.made, 2);
+}
+
+TEST(AgentsSheetHostTest, EscapeReachesTheDialogOnceItIsShown)
+{
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QList<std::optional<QString>> answers;
+    PlatformAgent agent;
+    agent.name = u"alpha"_s;
+    AgentsSheetHost *layer = AgentsSheetHost::agentsSheet(window, true, 30, true, [&] {
+        return new EndAgentDialog({ agent, nullptr, [&](std::optional<QString> text) { answers.append(text); } });
+    });
+    ASSERT_NE(layer->sheet(), nullptr);
+    ASSERT_TRUE(spinFor([&] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && layer->sheet()->isAncestorOf(focus);
+    }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(answers, (QList<std::optional<QString>> { std::nullopt }));
 }

@@ -40,7 +40,8 @@ protected:
 
     [[nodiscard]] bool listed() const
     {
-        return std::ranges::any_of(model->agents(), [](const PlatformAgent &agent) { return agent.id == kDeleteAgent; });
+        return std::ranges::any_of(
+            model->agents(), [](const PlatformAgent &agent) { return agent.id == kDeleteAgent; });
     }
 
     QList<std::optional<QString>> answers;

@@ -9,8 +9,9 @@ using namespace quenby;
 
 TEST(PlainToolTipTest, TextThatLooksLikeMarkupShowsAsWritten)
 {
-    for (const QString &text : { u"<b>Studio</b> isn’t answering. Restart when it’s back."_s,
-             u"<img src=x> & <a href=\"https://example.com\">here</a>"_s, u"Stops the move; it stays where it was"_s }) {
+    for (const QString &text :
+        { u"<b>Studio</b> isn’t answering. Restart when it’s back."_s,
+            u"<img src=x> & <a href=\"https://example.com\">here</a>"_s, u"Stops the move; it stays where it was"_s }) {
         SCOPED_TRACE(text.toStdString());
         const QString tip = PlainToolTip::of(text);
         // What a tooltip shows: rich text is rendered, anything else taken as it is.

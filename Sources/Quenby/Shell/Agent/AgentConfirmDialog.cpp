@@ -21,11 +21,6 @@ AgentConfirmDialog::AgentConfirmDialog(Props props, QWidget *parent)
         .glyph = m_props.glyph,
         .cancel = [this] { cancel(); },
         .confirm = [this] { confirm(); } });
-    // The kit's card keeps a fixed height, its one-line size, so a message that wraps (the end
-    // message does at the card's width) would be cut at the foot. Letting it grow to what the
-    // modal lays out for the width shows the whole message.
-    if (auto *card = m_dialog->findChild<QWidget *>(u"modal-card"_s))
-        card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_dialog);

@@ -2,10 +2,10 @@
 
 #include "Agentd/LoginItemError.h"
 #include "Dictation/ChatLevel.h"
-#include "Fakes/Dictation/FakeDictationCapture.h"
 #include "Dictation/DictationHotKey.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
+#include "Fakes/Dictation/FakeDictationCapture.h"
 #include "Lifecycle/FirstLaunch.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"

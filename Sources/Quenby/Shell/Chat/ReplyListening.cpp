@@ -47,8 +47,8 @@ ReplyListening::ReplyListening(Props props, QWidget *parent)
     using namespace KitLayout;
     Row({ m_cancel, Aligned { m_waveform, Qt::AlignVCenter, 1 }, m_stop, m_send }).attachTo(this);
     setProps(std::move(props));
-    for (QWidget *button : { static_cast<QWidget *>(m_cancel), static_cast<QWidget *>(m_stop),
-             static_cast<QWidget *>(m_send) })
+    for (QWidget *button :
+        { static_cast<QWidget *>(m_cancel), static_cast<QWidget *>(m_stop), static_cast<QWidget *>(m_send) })
         listeningProbe(*button);
 }
 

@@ -43,7 +43,9 @@ void ReplyRoundButton::setProps(Props props)
 
 ReplyRoundStyle::Face ReplyRoundButton::face() const
 {
-    return { .enabled = isEnabled(), .pressed = isDown(), .hovering = m_hover->target(), .forcedHover = m_props.hovered };
+    return {
+        .enabled = isEnabled(), .pressed = isDown(), .hovering = m_hover->target(), .forcedHover = m_props.hovered
+    };
 }
 
 QSize ReplyRoundButton::sizeHint() const

@@ -54,9 +54,8 @@ ReplyTextView::ReplyTextView(Props props, QWidget *parent)
     document()->setDocumentMargin(0);
     setViewportMargins(0, insetY, 0, insetY);
     KitText::follow(*this, QPalette::Base, [] { return QColor(Qt::transparent); });
-    KitText::follow(*this, QPalette::Text, [this] {
-        return m_props.enabled ? WorkspaceTheme::ink() : WorkspaceTheme::label();
-    });
+    KitText::follow(
+        *this, QPalette::Text, [this] { return m_props.enabled ? WorkspaceTheme::ink() : WorkspaceTheme::label(); });
     setFont(font(props.fontSize));
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_writing)

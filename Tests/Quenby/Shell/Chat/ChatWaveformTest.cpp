@@ -22,7 +22,7 @@ protected:
     std::unique_ptr<ChatWaveform> make(ChatWaveform::Props props)
     {
         return std::make_unique<ChatWaveform>(
-            props, nullptr, std::shared_ptr<Clock>(&time.clock(), [](Clock *) { }), time.timer());
+            props, nullptr, std::shared_ptr<Clock>(&time.clock(), [](Clock *) {}), time.timer());
     }
 
     test::VirtualTime time;

@@ -38,9 +38,9 @@ TEST(ReplyRoundStyleTest, BareAndPlainFacesFollowTheTableOfStates)
             { false, { false, true, true, false }, Theme::ink(), clear, Theme::fill(), 0.45 },
         };
         for (const auto &row : rows) {
-            SCOPED_TRACE(testing::Message() << int(appearance) << " bare " << row.bare << " enabled "
-                                            << row.face.enabled << " pressed " << row.face.pressed << " hovering "
-                                            << row.face.hovering << " forced " << row.face.forcedHover);
+            SCOPED_TRACE(testing::Message()
+                << int(appearance) << " bare " << row.bare << " enabled " << row.face.enabled << " pressed "
+                << row.face.pressed << " hovering " << row.face.hovering << " forced " << row.face.forcedHover);
             const ReplyRoundStyle style { 36, row.bare };
             EXPECT_EQ(style.labelColor(row.face), row.label);
             EXPECT_EQ(style.wash(row.face), row.wash);

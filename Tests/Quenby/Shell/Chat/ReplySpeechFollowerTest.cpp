@@ -20,9 +20,10 @@ TEST(ReplySpeechFollowerTest, ReportsOnlyChangesInTheOrderTheOwnerPublishesThem)
 
     QStringList seen;
     ReplySpeechFollower follower({ .dictation = &dictation,
-        .box = [&seen, mine](std::optional<QUuid> box) {
-            seen.append(!box ? u"box none"_s : *box == mine ? u"box mine"_s : u"box other"_s);
-        },
+        .box =
+            [&seen, mine](std::optional<QUuid> box) {
+                seen.append(!box ? u"box none"_s : *box == mine ? u"box mine"_s : u"box other"_s);
+            },
         .heard = [&seen](const QString &text) { seen.append(u"heard "_s + text); } });
     // What the owner held when the follower came is not reported.
     EXPECT_TRUE(seen.isEmpty());
@@ -34,8 +35,8 @@ TEST(ReplySpeechFollowerTest, ReportsOnlyChangesInTheOrderTheOwnerPublishesThem)
     dictation.publishText(u"hello there"_s);
     dictation.publishBox(std::nullopt);
     EXPECT_EQ(seen,
-        (QStringList { u"box none"_s, u"heard "_s, u"box mine"_s, u"heard hello"_s, u"heard hello there"_s,
-            u"box none"_s }));
+        (QStringList {
+            u"box none"_s, u"heard "_s, u"box mine"_s, u"heard hello"_s, u"heard hello there"_s, u"box none"_s }));
 
     // Without an owner nothing is followed.
     follower.setProps({});

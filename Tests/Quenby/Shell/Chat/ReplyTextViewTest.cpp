@@ -55,10 +55,11 @@ protected:
                     ++heightWrites;
                 } },
             .submit = [this] { ++submits; },
-            .key = [this](ListKey key) {
-                keys.push_back(key);
-                return usesKeys;
-            },
+            .key =
+                [this](ListKey key) {
+                    keys.push_back(key);
+                    return usesKeys;
+                },
             .stop = withStop ? std::function<void()>([this] { ++stops; }) : std::function<void()> {},
             .focused = { [this] { return focused; }, [this](const bool &value) { focused = value; } },
             .focusRequest = focusRequest,

@@ -14,8 +14,9 @@ ChatMicButton::ChatMicButton(Props props, QWidget *parent)
 {
     KitIdentity::set(*this, u"reply-mic"_s, ChatMic::start.toString());
     setProps(std::move(props));
+    // The circle's square, which the box gives the button whole.
     if (CanvasProbe::enabled())
-        CanvasProbe::probe(this, objectName(), rect());
+        CanvasProbe::probe(this, objectName(), QRect(QPoint(0, 0), sizeHint()));
 }
 
 void ChatMicButton::setProps(Props props)

@@ -17,11 +17,12 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-// Published for the self-checks under the same name as the identifier.
+// Published for the self-checks under the same name as the identifier: the button's square,
+// which its layout gives it whole.
 void listeningProbe(QWidget &widget)
 {
     if (CanvasProbe::enabled())
-        CanvasProbe::probe(&widget, widget.objectName(), widget.rect());
+        CanvasProbe::probe(&widget, widget.objectName(), QRect(QPoint(0, 0), widget.sizeHint()));
 }
 
 } // namespace

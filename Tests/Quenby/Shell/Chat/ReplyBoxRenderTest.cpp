@@ -28,6 +28,7 @@ protected:
         std::optional<double> listening;
         bool connected = true;
         bool focused = false;
+        bool micHovered = false;
     };
 
     QWidget *cellBox(test::RenderSheet &sheet, const ConversationStyle &style, const Cell &cell, int width)
@@ -45,7 +46,8 @@ protected:
             .hint
             = ReplyBox::keys.toString() + u" \u00b7 running in the cloud, it keeps going when your computer sleeps"_s,
             .dictation = &dictation,
-            .listeningSeed = cell.listening });
+            .listeningSeed = cell.listening,
+            .micHovered = cell.micHovered });
         made_box->setFixedWidth(width);
         if (cell.focused) {
             ReplyBox::State state = made_box->state();
@@ -66,6 +68,7 @@ protected:
         const QByteArray running = stateLine({ .turn = u"running"_s });
         const Cell cells[] = {
             { u"empty"_s, { idle } },
+            { u"microphone hovered"_s, { idle }, {}, {}, {}, {}, {}, true, false, true },
             { u"typed, focused"_s, { idle }, u"Please look at the failing test in\nTests/Board and tell me why"_s, {},
                 {}, {}, {}, true, true },
             { u"commands"_s, { idle }, u"/c"_s },

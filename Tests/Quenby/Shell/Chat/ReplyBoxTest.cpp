@@ -595,6 +595,7 @@ TEST_F(ReplyBoxTest, TheCardsTopPaddingTightensWhileSomethingStandsAboveTheField
 
 TEST_F(ReplyBoxTest, TheIdentifiersNameOnePieceEach)
 {
+    CanvasProbe::setEnabled(true);
     seed({ stateLine({ .turn = u"running"_s }) });
     store->seedQueued({ u"one"_s });
     makeBox(ConversationStyle::card(1));
@@ -619,6 +620,18 @@ TEST_F(ReplyBoxTest, TheIdentifiersNameOnePieceEach)
     }
     // While listening on a card, the row lies over the input line and its buttons go.
     EXPECT_FALSE(test::byIdentifier(*box, u"reply-esc-hint"_s)->isVisibleTo(box));
+
+    // The self-checks find the microphone and the listening buttons under the same names, as
+    // the squares they are.
+    for (const QString &probe :
+        { u"reply-mic"_s, u"reply-listen-cancel"_s, u"reply-listen-stop"_s, u"reply-listen-send"_s }) {
+        SCOPED_TRACE(probe.toStdString());
+        EXPECT_EQ(CanvasProbe::widget(probe), test::byIdentifier(*box, probe));
+        const std::optional<QRect> area = CanvasProbe::area(probe);
+        ASSERT_TRUE(area.has_value());
+        EXPECT_EQ(area->width(), area->height());
+    }
+    CanvasProbe::reset();
 }
 
 } // namespace

@@ -110,7 +110,8 @@ QCoro::Task<bool> DBusNotifier::post(Notification notification)
     // The default action makes the whole notification clickable; its label shows only where
     // the service draws actions as buttons.
     call << m_appName << uint(0) << QString() << notification.title << body
-         << QStringList { defaultAction.toString(), u"Open"_s } << QVariantMap { { u"desktop-entry"_s, m_desktopEntry } } << int(-1);
+         << QStringList { defaultAction.toString(), u"Open"_s }
+         << QVariantMap { { u"desktop-entry"_s, m_desktopEntry } } << int(-1);
     QFuture<QDBusMessage> notifying = replyTo(bus.asyncCall(call, notifierTimeoutMs));
     const QDBusMessage reply = co_await std::move(notifying);
     if (!self)

@@ -178,9 +178,8 @@ int runApplication(int argc, char **argv, const AppMode &mode)
     auto desktopNotifier = std::make_shared<DBusNotifier>(u"Larkwell"_s, u"larkwell"_s);
     auto approvals = std::make_shared<ApprovalNotifications>(desktopNotifier);
     QObject::connect(desktopNotifier.get(), &DBusNotifier::activated, approvals.get(),
-        [approvals = approvals.get()](const QString &identifier, const QString &token) {
-            approvals->activate(identifier, token);
-        });
+        [approvals = approvals.get()](
+            const QString &identifier, const QString &token) { approvals->activate(identifier, token); });
     AppDelegate::Services services {
         .account = &LarkwellAccount::shared(),
         .defaults = defaults,

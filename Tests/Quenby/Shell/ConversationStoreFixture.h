@@ -134,7 +134,8 @@ public:
             { QStringLiteral("last"), last } };
         if (approval) {
             members.insert(QStringLiteral("approval"),
-                QJsonObject { { QStringLiteral("id"), *approval }, { QStringLiteral("title"), QStringLiteral("Run the tests?") },
+                QJsonObject { { QStringLiteral("id"), *approval },
+                    { QStringLiteral("title"), QStringLiteral("Run the tests?") },
                     { QStringLiteral("options"), QJsonArray() } });
         }
         return members;

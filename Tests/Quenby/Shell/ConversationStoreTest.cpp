@@ -36,7 +36,8 @@ QStringList types(const QList<QJsonObject> &received)
 }
 
 class ConversationStoreTest : public ConversationStoreFixture
-{ };
+{
+};
 
 TEST_F(ConversationStoreTest, LinesWithinATenthOfASecondGiveOneDrawAndDeltasChangeOnlyTheStream)
 {
@@ -51,7 +52,7 @@ TEST_F(ConversationStoreTest, LinesWithinATenthOfASecondGiveOneDrawAndDeltasChan
 
     for (const QString &text : { u"one"_s, u"two"_s, u"three"_s })
         conversation.pushEvent(event(u"message"_s, text));
-    // The streamed piece comes after the three, so once it shows they have all arrived.
+    // The streamed delta comes after the three, so once it shows they have all arrived.
     conversation.push(delta(u"Writing"_s));
     ASSERT_TRUE(spinFor([&chat] { return chat.stream().text() == u"Writing"_s; }));
     EXPECT_EQ(draws.count(), 0);
@@ -64,7 +65,7 @@ TEST_F(ConversationStoreTest, LinesWithinATenthOfASecondGiveOneDrawAndDeltasChan
     EXPECT_EQ(chat.model().items.size(), 4);
     EXPECT_EQ(chat.model().streaming, u"Writing"_s);
 
-    // A streamed piece shows at once in the stream and leaves the model alone.
+    // A streamed delta shows at once in the stream and leaves the model alone.
     const ConversationModel drawn = chat.model();
     conversation.push(delta(u" more"_s));
     ASSERT_TRUE(spinFor([&chat] { return chat.stream().text() == u"Writing more"_s; }));
@@ -85,7 +86,8 @@ TEST_F(ConversationStoreTest, TheFakeRecordsEveryKindOfMessageTheStoreSends)
 {
     withAgent();
     ConversationStore &chat = connected();
-    const struct {
+    const struct
+    {
         ConversationOutgoing message;
         QJsonObject line;
     } cases[] = {
@@ -144,7 +146,8 @@ TEST_F(ConversationStoreTest, PromptsSteeredBeforeADropGoOutOnceJoined)
 
 TEST_F(ConversationStoreTest, APromptGoesAsASteerIntoAQueueOrAsANewPromptByTheTurn)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QString turn;
         QStringList accepts;
@@ -208,9 +211,10 @@ TEST_F(ConversationStoreTest, ASeededReplacementAndADestroyedStoreCloseTheirLink
     live->connect();
     ASSERT_TRUE(spinFor([this] { return conversation.open() == 1; }));
 
-    const std::shared_ptr<ConversationStore> sample = ConversationStore::seeded(
-        ConversationStore::platformSource(agentID(), *model),
-        { text(stateLine(state(u"idle"_s))), "not a line", R"({"type":"event","event":{"n":1,"kind":"user","text":"Hi"}})" });
+    const std::shared_ptr<ConversationStore> sample
+        = ConversationStore::seeded(ConversationStore::platformSource(agentID(), *model),
+            { text(stateLine(state(u"idle"_s))), "not a line",
+                R"({"type":"event","event":{"n":1,"kind":"user","text":"Hi"}})" });
     EXPECT_EQ(ConversationStore::store(agentID(), *model), sample);
     EXPECT_FALSE(live->hasLink());
     ASSERT_TRUE(spinFor([this] { return conversation.open() == 0; }));
@@ -256,8 +260,8 @@ TEST_F(ConversationStoreTest, ALinkEndsByItselfOnceTheAgentStopsRunningAndFollow
 TEST_F(ConversationStoreTest, AnIdOffThePatternNeverConnects)
 {
     make(storeServices());
-    for (const QString &id : { u"agt-0123456789AB"_s, u"agt-0123"_s, u"agt-0123456789ab/../x"_s,
-             u"agt-0123456789abc"_s, u"other-0123456789ab"_s }) {
+    for (const QString &id : { u"agt-0123456789AB"_s, u"agt-0123"_s, u"agt-0123456789ab/../x"_s, u"agt-0123456789abc"_s,
+             u"other-0123456789ab"_s }) {
         SCOPED_TRACE(id.toStdString());
         PlatformAgent listed;
         listed.id = id;

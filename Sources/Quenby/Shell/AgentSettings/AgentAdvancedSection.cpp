@@ -28,6 +28,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
+constexpr int toolNameWidth = 150;
+constexpr qreal toolFieldWidth = 130;
+
 QString advancedDecisionTitle(PlatformDecision decision)
 {
     switch (decision.value()) {
@@ -82,10 +85,13 @@ AgentAdvancedSection::AgentAdvancedSection(Props props, QWidget *parent)
     auto *toolGrid = new QWidget(m_body);
     auto *toolColumn = new QVBoxLayout(toolGrid);
     toolColumn->setContentsMargins(0, 0, 0, 0);
-    toolColumn->setSpacing(10);
+    toolColumn->setSpacing(8);
     for (const PlatformTool &tool : PlatformTool::allCases()) {
-        auto *field = new KitMenuField({ .label = tool.words(),
-                                           .options = decisions,
+        // One line a tool: its name, the ruling, and where the ruling comes from.
+        auto *line = new QWidget(toolGrid);
+        QLabel *name = KitText::label(tool.words(), WorkspaceFont::font(13), &WorkspaceTheme::ink, line);
+        name->setFixedWidth(toolNameWidth);
+        auto *field = new KitMenuField({ .options = decisions,
                                            .selection = { [this, tool] {
                                                              for (const ProfileDraft::ToolRow &row :
                                                                  m_props.draft.value().toolRows()) {
@@ -98,11 +104,21 @@ AgentAdvancedSection::AgentAdvancedSection(Props props, QWidget *parent)
                                                    if (const auto decision = PlatformDecision::fromRaw(value.toString()))
                                                        change([&](ProfileDraft &d) { d.setTool(tool, *decision); });
                                                } },
-                                           .width = 260 },
-            toolGrid);
-        KitIdentity::setIdentifier(*field, u"agent-tool-"_s + tool.raw());
-        toolColumn->addWidget(field);
+                                           .width = toolFieldWidth },
+            line);
+        KitIdentity::set(*field, u"agent-tool-"_s + tool.raw(), tool.words());
+        auto *hint = new KitWrapText({}, line);
+        hint->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        {
+            using namespace KitLayout;
+            Row({ Aligned { name, Qt::AlignVCenter }, Aligned { field, Qt::AlignVCenter },
+                    Aligned { hint, Qt::AlignVCenter, 1 } },
+                12)
+                .attachTo(line);
+        }
+        toolColumn->addWidget(line);
         m_tools.append(field);
+        m_toolHints.append(hint);
     }
 
     m_root = new KitToggle({ .label = AgentSettingsCopy::rootTitle.toString(),
@@ -196,10 +212,11 @@ void AgentAdvancedSection::refresh()
     const QList<ProfileDraft::ToolRow> rows = draft.toolRows();
     for (qsizetype i = 0; i < m_tools.size() && i < rows.size(); ++i) {
         const ProfileDraft::ToolRow &row = rows.at(i);
-        KitMenuField::Props field = m_tools.at(i)->props();
-        field.hint = row.inherited ? u"from "_s + *row.inherited
-                                   : (row.isDefault ? u"The platform\u2019s default"_s : layout.setHelp);
-        m_tools.at(i)->setProps(std::move(field));
+        m_tools.at(i)->refresh();
+        advancedWords(m_toolHints.at(i),
+            row.inherited ? u"from "_s + *row.inherited
+                          : (row.isDefault ? u"The platform\u2019s default"_s : layout.setHelp),
+            WorkspaceTheme::Token::text3, 11);
     }
 
     m_root->refresh();

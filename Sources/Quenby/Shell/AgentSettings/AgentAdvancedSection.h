@@ -67,6 +67,7 @@ private:
     KitToggle *m_autoMode = nullptr;
     KitWrapText *m_autoHelp = nullptr;
     QList<KitMenuField *> m_tools;
+    QList<KitWrapText *> m_toolHints;
     KitToggle *m_root = nullptr;
     KitWrapText *m_rootHelp = nullptr;
     KitToggle *m_sandbox = nullptr;

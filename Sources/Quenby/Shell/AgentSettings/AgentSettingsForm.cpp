@@ -321,6 +321,10 @@ void AgentSettingsForm::refresh()
     formSay(m_instructionsCaption, formCaption(ProfileFields::instructionsField(draft)), WorkspaceTheme::Token::text3,
         11);
     m_instructions->refresh();
+    // The text area has no refresh the buffered field can call: it is asked directly, and
+    // only while no typing is held (that text is what it shows).
+    if (auto *area = qobject_cast<KitTextArea *>(m_instructions->field()); area && !m_instructions->typed())
+        area->refresh();
     formSay(m_instructionsHelp, ProfileFields::instructionsHelp(draft, ProfileEditorMode::agent),
         WorkspaceTheme::Token::secondary);
     formSay(m_instructionsNotes,

@@ -13,6 +13,8 @@
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
+#include <QEvent>
+
 #include <QCoroTask>
 
 using namespace Qt::Literals::StringLiterals;
@@ -114,16 +116,30 @@ void AgentSettingsLines::refresh()
     m_answer->setVisible(answered.has_value());
 
     m_hasNotices = notice.restart || notice.issues || answered;
-    // Only a block this code hid is shown again: showing a block without a parent would open
-    // a window, and one its owner hid stays hidden.
-    if (!m_hasNotices && !isHidden()) {
-        m_hidSelf = true;
-        hide();
-    } else if (m_hasNotices && m_hidSelf) {
+    followNotices();
+    updateGeometry();
+}
+
+void AgentSettingsLines::followNotices()
+{
+    // Only a block this code hid is shown again, and only inside a parent: showing a block
+    // without one would open a window. One its owner hid stays hidden.
+    if (!m_hasNotices) {
+        if (!m_hidSelf || !isHidden()) {
+            m_hidSelf = true;
+            hide();
+        }
+    } else if (m_hidSelf && parentWidget()) {
         m_hidSelf = false;
         show();
     }
-    updateGeometry();
+}
+
+bool AgentSettingsLines::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        followNotices();
+    return QWidget::event(event);
 }
 
 void AgentSettingsLines::askRestart() const

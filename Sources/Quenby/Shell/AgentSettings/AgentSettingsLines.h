@@ -60,8 +60,12 @@ public:
     [[nodiscard]] SetupOutputDisclosure *outputDisclosure() const { return m_output; }
     [[nodiscard]] KitWrapText *answerText() const { return m_answer; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void observe(PlatformModel *model);
+    void followNotices();
     void refresh();
     void askRestart() const;
 

@@ -20,7 +20,9 @@ AgentSettingsNoticeLine::AgentSettingsNoticeLine(Props props, QWidget *parent)
 {
     m_sentence = new KitWrapText({}, this);
     m_sentence->setObjectName(u"agent-settings-notice-text"_s);
-    m_sentence->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // As wide as its words, wrapping when the row is narrower, so the button follows the
+    // sentence rather than the row's far edge.
+    m_sentence->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     QLabel *dot = KitText::label(u"\u00B7"_s, WorkspaceFont::font(12.5), &WorkspaceTheme::label, this);
     // A separator, not words: assistive technology passes over it.
     dot->setAccessibleName(QString());
@@ -30,8 +32,8 @@ AgentSettingsNoticeLine::AgentSettingsNoticeLine(Props props, QWidget *parent)
     m_button->setToolTip(AgentSettingsCopy::restartHelp.toString());
 
     using namespace KitLayout;
-    Row({ Aligned { m_sentence, Qt::AlignVCenter, 1 }, Aligned { m_dot, Qt::AlignVCenter },
-            Aligned { m_button, Qt::AlignVCenter } },
+    Row({ Aligned { m_sentence, Qt::AlignVCenter }, Aligned { m_dot, Qt::AlignVCenter },
+            Aligned { m_button, Qt::AlignVCenter }, Stretch {} },
         spacing)
         .attachTo(this);
     setProps(std::move(props));

@@ -137,6 +137,10 @@ AgentSettingsSheet::AgentSettingsSheet(Props props, QWidget *host)
     }
     followHost();
     refresh();
+    // An overlay shows as it is made over a page already on screen; over a page not yet
+    // shown it waits for the page. Never without a page: it would open a window.
+    if (host)
+        show();
 }
 
 AgentSettingsSheet::~AgentSettingsSheet()
@@ -487,6 +491,10 @@ bool AgentSettingsSheet::event(QEvent *event)
 {
     if (event->type() == QEvent::ParentChange)
         followHost();
+    // The sheet places its frame itself: when what the frame holds asks for another size
+    // (the editor built, a notice come or gone), the request lands here.
+    if (event->type() == QEvent::LayoutRequest)
+        place();
     return QWidget::event(event);
 }
 

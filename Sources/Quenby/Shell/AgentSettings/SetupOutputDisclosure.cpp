@@ -3,6 +3,7 @@
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
+#include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitShape.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
@@ -14,6 +15,7 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -92,6 +94,9 @@ public:
         setFont(WorkspaceFont::mono(11));
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // The kit's thin bars in the theme's colours, not the desktop's.
+        KitScroll::paintFromTheme(*verticalScrollBar());
+        KitScroll::paintFromTheme(*horizontalScrollBar());
         follow();
     }
 
@@ -162,12 +167,16 @@ void SetupOutputDisclosure::setProps(Props props)
 
 void SetupOutputDisclosure::fitHeight()
 {
-    const QFontMetrics metrics(m_view->font());
-    const int lines = std::clamp(m_view->document()->blockCount(), 1, tallestLines);
+    const QFontMetricsF metrics(m_view->font());
+    const int blocks = m_view->document()->blockCount();
+    const int lines = std::clamp(blocks, 1, tallestLines);
+    // Output that fits shows whole, with no vertical bar (nor the corner between two bars).
+    m_view->setVerticalScrollBarPolicy(blocks > tallestLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     // Room for the horizontal bar when the widest line does not fit the width.
     const bool scrolls = m_widest + 2 * inset + 4 > std::max(width(), 1);
     const int bar = scrolls ? m_view->horizontalScrollBar()->sizeHint().height() : 0;
-    const int height = lines * metrics.lineSpacing() + 2 * inset + bar + 2;
+    // A few pixels spare: the text lays its lines out a little taller than the font's spacing.
+    const int height = int(std::ceil(lines * metrics.lineSpacing())) + 2 * inset + bar + 6;
     if (m_view->height() != height || m_view->minimumHeight() != height)
         m_view->setFixedHeight(height);
 }

@@ -9,9 +9,9 @@
 #include "Presentation/ProfileEditorMode.h"
 #include "Shell/AgentSettings/AgentFormSection.h"
 #include "Shell/AgentSettings/AgentStartupList.h"
+#include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
-#include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitMenuField.h"
 #include "Shell/Kit/KitMenuList.h"
 #include "Shell/Kit/KitText.h"
@@ -64,18 +64,18 @@ AgentAdvancedSection::AgentAdvancedSection(Props props, QWidget *parent)
     auto *foldRow = new QWidget(m_section);
     {
         using namespace KitLayout;
-        Row({ Aligned { m_summary, Qt::AlignVCenter, 1 }, Aligned { m_fold, Qt::AlignVCenter } }, 10)
-            .attachTo(foldRow);
+        Row({ Aligned { m_summary, Qt::AlignVCenter, 1 }, Aligned { m_fold, Qt::AlignVCenter } }, 10).attachTo(foldRow);
     }
 
     m_body = new QWidget(m_section);
     QLabel *toolsTitle = KitText::label(
         u"Tools and permissions"_s, WorkspaceFont::font(13, QFont::DemiBold), &WorkspaceTheme::ink, m_body);
 
-    m_autoMode = new KitToggle({ .label = AgentSettingsCopy::autoModeTitle.toString(),
-                                   .isOn = { [this] { return m_props.draft.value().autoReview().on; },
-                                       [this](const bool &on) { change([on](ProfileDraft &d) { d.setAutoMode(on); }); } } },
-        m_body);
+    m_autoMode
+        = new KitToggle({ .label = AgentSettingsCopy::autoModeTitle.toString(),
+                            .isOn = { [this] { return m_props.draft.value().autoReview().on; },
+                                [this](const bool &on) { change([on](ProfileDraft &d) { d.setAutoMode(on); }); } } },
+            m_body);
     KitIdentity::setIdentifier(*m_autoMode, u"agent-auto-mode"_s);
     m_autoHelp = new KitWrapText({}, m_body);
 
@@ -91,20 +91,20 @@ AgentAdvancedSection::AgentAdvancedSection(Props props, QWidget *parent)
         auto *line = new QWidget(toolGrid);
         QLabel *name = KitText::label(tool.words(), WorkspaceFont::font(13), &WorkspaceTheme::ink, line);
         name->setFixedWidth(toolNameWidth);
-        auto *field = new KitMenuField({ .options = decisions,
-                                           .selection = { [this, tool] {
-                                                             for (const ProfileDraft::ToolRow &row :
-                                                                 m_props.draft.value().toolRows()) {
-                                                                 if (row.tool == tool)
-                                                                     return QVariant(row.decision.raw());
-                                                             }
-                                                             return QVariant();
-                                                         },
-                                               [this, tool](const QVariant &value) {
-                                                   if (const auto decision = PlatformDecision::fromRaw(value.toString()))
-                                                       change([&](ProfileDraft &d) { d.setTool(tool, *decision); });
-                                               } },
-                                           .width = toolFieldWidth },
+        auto *field = new KitMenuField(
+            { .options = decisions,
+                .selection = { [this, tool] {
+                                  for (const ProfileDraft::ToolRow &row : m_props.draft.value().toolRows()) {
+                                      if (row.tool == tool)
+                                          return QVariant(row.decision.raw());
+                                  }
+                                  return QVariant();
+                              },
+                    [this, tool](const QVariant &value) {
+                        if (const auto decision = PlatformDecision::fromRaw(value.toString()))
+                            change([&](ProfileDraft &d) { d.setTool(tool, *decision); });
+                    } },
+                .width = toolFieldWidth },
             line);
         KitIdentity::set(*field, u"agent-tool-"_s + tool.raw(), tool.words());
         auto *hint = new KitWrapText({}, line);
@@ -121,17 +121,17 @@ AgentAdvancedSection::AgentAdvancedSection(Props props, QWidget *parent)
         m_toolHints.append(hint);
     }
 
-    m_root = new KitToggle({ .label = AgentSettingsCopy::rootTitle.toString(),
-                               .isOn = { [this] { return m_props.draft.value().rootAccess().on; },
-                                   [this](const bool &on) { change([on](ProfileDraft &d) { d.setRootAccess(on); }); } } },
-        m_body);
+    m_root
+        = new KitToggle({ .label = AgentSettingsCopy::rootTitle.toString(),
+                            .isOn = { [this] { return m_props.draft.value().rootAccess().on; },
+                                [this](const bool &on) { change([on](ProfileDraft &d) { d.setRootAccess(on); }); } } },
+            m_body);
     KitIdentity::setIdentifier(*m_root, u"agent-root-access"_s);
     m_rootHelp = new KitWrapText({}, m_body);
-    m_sandbox = new KitToggle({ .label = AgentSettingsCopy::runtimeSandboxTitle.toString(),
-                                  .isOn = { [this] { return m_props.draft.value().runtimeSandbox().on; },
-                                      [this](const bool &on) {
-                                          change([on](ProfileDraft &d) { d.setRuntimeSandbox(on); });
-                                      } } },
+    m_sandbox = new KitToggle(
+        { .label = AgentSettingsCopy::runtimeSandboxTitle.toString(),
+            .isOn = { [this] { return m_props.draft.value().runtimeSandbox().on; },
+                [this](const bool &on) { change([on](ProfileDraft &d) { d.setRuntimeSandbox(on); }); } } },
         m_body);
     KitIdentity::setIdentifier(*m_sandbox, u"agent-runtime-sandbox"_s);
     m_sandboxHelp = new KitWrapText({}, m_body);

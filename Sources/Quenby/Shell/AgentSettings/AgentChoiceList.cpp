@@ -35,8 +35,8 @@ void AgentChoiceList::setProps(Props props)
     m_props = std::move(props);
     rebuild();
     m_list->setVisible(!m_props.items.isEmpty());
-    m_empty->setProps({ .runs = { { m_props.empty, WorkspaceFont::font(12) } },
-        .color = WorkspaceTheme::Token::secondary });
+    m_empty->setProps(
+        { .runs = { { m_props.empty, WorkspaceFont::font(12) } }, .color = WorkspaceTheme::Token::secondary });
     m_empty->setVisible(m_props.items.isEmpty() && !m_props.empty.isEmpty());
     m_button->setProps({ .title = m_props.button.value_or(QString()), .small = true, .action = [this] {
                             if (m_props.action)

@@ -108,8 +108,8 @@ std::optional<QString> formCaption(const ProfileDraft::InheritedValue &value)
     return value.caption();
 }
 
-QList<AgentChoiceList::Item> formLibraryItems(const QList<ProfileLists::SoftwareRow> &rows,
-    const QList<std::pair<QString, QString>> &library)
+QList<AgentChoiceList::Item> formLibraryItems(
+    const QList<ProfileLists::SoftwareRow> &rows, const QList<std::pair<QString, QString>> &library)
 {
     QList<AgentChoiceList::Item> items;
     for (const auto &[id, title] : library) {
@@ -126,7 +126,8 @@ QList<AgentChoiceList::Item> formLibraryItems(const QList<ProfileLists::Software
         const bool known = std::any_of(
             library.cbegin(), library.cend(), [&row](const auto &entry) { return entry.first == row.entry; });
         if (!known && !row.dropped)
-            items.append({ row.entry, row.entry, true, row.from ? std::optional(u"from "_s + *row.from) : std::nullopt });
+            items.append(
+                { row.entry, row.entry, true, row.from ? std::optional(u"from "_s + *row.from) : std::nullopt });
     }
     return items;
 }
@@ -147,11 +148,15 @@ AgentSettingsForm::AgentSettingsForm(Props props, QWidget *parent)
     m_runtime = new RuntimeTag({ .size = 13 }, runtime);
     KitIdentity::setIdentifier(*m_runtime, u"agent-settings-runtime"_s);
     m_profileLine = formWords(runtime, u"agent-settings-profile"_s);
-    m_openProfile = new OutlineButton({ .title = u"Open"_s, .small = true, .action = [this] {
-                                           const QList<PlatformDocument> profiles = m_props.draft.value().profiles();
-                                           if (m_props.openProfile && !profiles.isEmpty())
-                                               m_props.openProfile(profiles.first().id());
-                                       } },
+    m_openProfile = new OutlineButton({ .title = u"Open"_s,
+                                          .small = true,
+                                          .action =
+                                              [this] {
+                                                  const QList<PlatformDocument> profiles
+                                                      = m_props.draft.value().profiles();
+                                                  if (m_props.openProfile && !profiles.isEmpty())
+                                                      m_props.openProfile(profiles.first().id());
+                                              } },
         runtime);
     KitIdentity::setIdentifier(*m_openProfile, u"agent-settings-open-profile"_s);
     auto *profileRow = new QWidget(runtime);
@@ -245,11 +250,10 @@ AgentSettingsForm::AgentSettingsForm(Props props, QWidget *parent)
     // 05 Credentials
     m_access = new AgentFormSection({ .number = 5, .title = u"Credentials"_s }, this);
     KitIdentity::setIdentifier(*m_access, u"access"_s);
-    m_credentials = new AgentChoiceList({ .empty = u"No credentials on this account yet."_s,
-                                            .toggle =
-                                                [this](const QString &id, bool on) {
-                                                    change([&](ProfileDraft &draft) { formSetGrant(draft, id, on); });
-                                                } },
+    m_credentials = new AgentChoiceList(
+        { .empty = u"No credentials on this account yet."_s,
+            .toggle = [this](const QString &id,
+                          bool on) { change([&](ProfileDraft &draft) { formSetGrant(draft, id, on); }); } },
         m_access);
     KitIdentity::setIdentifier(*m_credentials, u"agent-settings-credentials"_s);
     m_accessNotes = formWords(m_access);
@@ -318,8 +322,8 @@ void AgentSettingsForm::refresh()
     formSay(m_modelNotes, formNotes(unsupportedNotes(draft, m_props.unsupported, u"model"_s)),
         WorkspaceTheme::Token::secondary);
 
-    formSay(m_instructionsCaption, formCaption(ProfileFields::instructionsField(draft)), WorkspaceTheme::Token::text3,
-        11);
+    formSay(
+        m_instructionsCaption, formCaption(ProfileFields::instructionsField(draft)), WorkspaceTheme::Token::text3, 11);
     m_instructions->refresh();
     // The text area has no refresh the buffered field can call: it is asked directly, and
     // only while no typing is held (that text is what it shows).
@@ -328,8 +332,8 @@ void AgentSettingsForm::refresh()
     formSay(m_instructionsHelp, ProfileFields::instructionsHelp(draft, ProfileEditorMode::agent),
         WorkspaceTheme::Token::secondary);
     formSay(m_instructionsNotes,
-        formNotes(unsupportedNotes(
-            draft, m_props.unsupported, u"instruct"_s, u"instructions.useProjectInstructions"_s)),
+        formNotes(
+            unsupportedNotes(draft, m_props.unsupported, u"instruct"_s, u"instructions.useProjectInstructions"_s)),
         WorkspaceTheme::Token::secondary);
 
     refreshLists(draft);
@@ -363,8 +367,8 @@ void AgentSettingsForm::refreshLists(const ProfileDraft &draft)
     const QList<FormGrant> grants = formGrants(draft.ancestors(), draft.document.strings(formCredentialsPath()));
     QList<AgentChoiceList::Item> credentials;
     for (const PlatformCredential &credential : m_props.credentials) {
-        const auto grant = std::find_if(
-            grants.cbegin(), grants.cend(), [&](const FormGrant &g) { return g.id == credential.id; });
+        const auto grant
+            = std::find_if(grants.cbegin(), grants.cend(), [&](const FormGrant &g) { return g.id == credential.id; });
         const QString title = credential.name.value_or(
             credential.provider.isEmpty() ? credential.id : credential.provider + u" \u00B7 "_s + credential.id);
         std::optional<QString> caption;

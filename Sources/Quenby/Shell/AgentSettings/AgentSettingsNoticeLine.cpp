@@ -42,8 +42,8 @@ AgentSettingsNoticeLine::AgentSettingsNoticeLine(Props props, QWidget *parent)
 void AgentSettingsNoticeLine::setProps(Props props)
 {
     m_props = std::move(props);
-    m_sentence->setProps({ .runs = { { m_props.sentence, WorkspaceFont::font(12.5) } },
-        .color = WorkspaceTheme::Token::secondary });
+    m_sentence->setProps(
+        { .runs = { { m_props.sentence, WorkspaceFont::font(12.5) } }, .color = WorkspaceTheme::Token::secondary });
     m_sentence->setAccessibleName(m_props.sentence);
     m_button->setProps({ .title = m_props.busy ? AgentSettingsCopy::restartingButton.toString() : m_props.button,
         .style = KitButton::Style::ink,

@@ -110,13 +110,13 @@ AgentSettingsSheet::AgentSettingsSheet(Props props, QWidget *host)
     m_warning = new KitWrapText({}, footer);
     KitIdentity::setIdentifier(*m_warning, u"agent-settings-warning"_s);
     m_warning->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // Room for about two lines beside the buttons.
+    m_warning->setMaximumWidth(360);
     m_cancel = new KitButton(
         { .title = u"Cancel"_s, .style = KitButton::Style::ghost, .action = [this] { dismiss(); } }, footer);
     KitIdentity::setIdentifier(*m_cancel, u"agent-settings-cancel"_s);
-    m_save = new KitButton({ .title = m_layout.saveTitle, .style = KitButton::Style::ink, .action = [this] {
-                               pressSave();
-                           } },
-        footer);
+    m_save = new KitButton(
+        { .title = m_layout.saveTitle, .style = KitButton::Style::ink, .action = [this] { pressSave(); } }, footer);
     KitIdentity::setIdentifier(*m_save, u"agent-settings-save"_s);
     {
         using namespace KitLayout;
@@ -223,11 +223,17 @@ void AgentSettingsSheet::buildEditor()
         .skills = model ? model->skills() : QList<PlatformSkill>(),
         .mcps = model ? model->mcps() : QList<PlatformMcp>(),
         .issues = agent.environmentIssues,
-        .openLibrary = [this](ProfileLists::LibraryList list,
-                           std::optional<QString> item) { openLibrary(list, std::move(item)); },
+        .openLibrary = {},
         .openProfile = {},
         .timers = m_props.timers,
     };
+    // Only a window that can show the library gets the way there: a button that only closed
+    // the sheet would lose the edits for nothing.
+    if (model && model->openLibrary()) {
+        form.openLibrary = [this](ProfileLists::LibraryList list, std::optional<QString> item) {
+            openLibrary(list, std::move(item));
+        };
+    }
     if (m_props.openProfile) {
         form.openProfile = [this](QString id) {
             const std::function<void(QString)> open = m_props.openProfile;
@@ -284,7 +290,6 @@ void AgentSettingsSheet::refresh()
     m_reset->setEnabled(!m_state.saving);
     const std::optional<QString> warned = warning();
     sheetSay(m_warning, warned, WorkspaceTheme::Token::bad, 12);
-    m_warning->setMaximumWidth(360);
     KitButton::Props save = m_save->props();
     save.title = m_state.saving ? u"Saving\u2026"_s : m_layout.saveTitle;
     m_save->setProps(std::move(save));
@@ -370,7 +375,9 @@ QCoro::Task<void> AgentSettingsSheet::save()
 {
     // Text typed in the last moments reaches the draft first.
     m_typing->flush();
-    if (!m_state.draft || !m_state.draft->version)
+    // What was just flushed may itself stand in the way (setup over its limit, a refused
+    // line, the edit typed back to what was read): Save is off again, and nothing is sent.
+    if (!m_state.draft || !m_state.draft->version || !m_state.draft->canSave())
         co_return;
     const ProfileDraft draft = *m_state.draft;
     if (!AgentOverrides::locked(draft.document).isEmpty()) {

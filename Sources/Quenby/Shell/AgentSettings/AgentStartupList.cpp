@@ -5,11 +5,11 @@
 #include "Profiles/StartupProblem.h"
 #include "Profiles/StartupRow.h"
 #include "Shell/AgentSettings/SetupOutputDisclosure.h"
+#include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitField.h"
 #include "Shell/Kit/KitIconButton.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
-#include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitMenuField.h"
 #include "Shell/Kit/KitMenuList.h"
 #include "Shell/Kit/KitOutsetItem.h"
@@ -59,8 +59,8 @@ AgentStartupList::AgentStartupList(Props props, QWidget *parent)
     KitIdentity::setIdentifier(*this, u"agent-startup"_s);
     QLabel *title = KitText::label(
         StartupCopy::title.toString(), WorkspaceFont::font(13, QFont::DemiBold), &WorkspaceTheme::ink, this);
-    KitWrapText *when = startupWords(
-        StartupCopy::when.toString(), WorkspaceFont::font(12), WorkspaceTheme::Token::secondary, this);
+    KitWrapText *when
+        = startupWords(StartupCopy::when.toString(), WorkspaceFont::font(12), WorkspaceTheme::Token::secondary, this);
 
     m_list = new QWidget(this);
     m_rows = new QVBoxLayout(m_list);
@@ -88,13 +88,12 @@ AgentStartupList::AgentStartupList(Props props, QWidget *parent)
     QList<KitMenuField::Option> runAsOptions;
     runAsOptions.append({ StartupRunAs::agent().rawValue, u"Agent"_s });
     runAsOptions.append({ StartupRunAs::root().rawValue, u"Root"_s });
-    m_runAsField = new KitMenuField({ .options = runAsOptions,
-                                        .selection = { [this] { return QVariant(m_runAs.rawValue); },
-                                            [this](const QVariant &value) {
-                                                setRunAs(StartupRunAs { value.toString() });
-                                            } },
-                                        .width = 110 },
-        this);
+    m_runAsField
+        = new KitMenuField({ .options = runAsOptions,
+                               .selection = { [this] { return QVariant(m_runAs.rawValue); },
+                                   [this](const QVariant &value) { setRunAs(StartupRunAs { value.toString() }); } },
+                               .width = 110 },
+            this);
     KitIdentity::set(*m_runAsField, u"agent-startup-run-as"_s, StartupCopy::runAs.toString());
     m_add = new OutlineButton({ .title = u"Add"_s, .action = [this] { add(); } }, this);
     KitIdentity::setIdentifier(*m_add, u"agent-startup-add"_s);
@@ -103,7 +102,7 @@ AgentStartupList::AgentStartupList(Props props, QWidget *parent)
     using namespace KitLayout;
     Column({ title, when, m_list,
                Row({ Aligned { m_field, Qt::AlignTop, 1 }, Aligned { m_runAsField, Qt::AlignTop },
-                   Aligned { m_add, Qt::AlignTop } },
+                       Aligned { m_add, Qt::AlignTop } },
                    8),
                m_help },
         spacing)
@@ -173,8 +172,7 @@ QWidget *AgentStartupList::rowView(const StartupRow &row)
 {
     auto *view = new QWidget(m_list);
     KitIdentity::set(*view, u"agent-startup-row"_s, row.command);
-    QLabel *number = KitText::label(
-        QString::number(row.number), WorkspaceFont::mono(12), &WorkspaceTheme::text3, view);
+    QLabel *number = KitText::label(QString::number(row.number), WorkspaceFont::mono(12), &WorkspaceTheme::text3, view);
     number->setFixedWidth(startupNumberWidth);
     number->setAlignment(Qt::AlignRight | Qt::AlignTop);
     QFont commandFont = WorkspaceFont::mono(12);
@@ -190,24 +188,25 @@ QWidget *AgentStartupList::rowView(const StartupRow &row)
 
     QWidget *action = nullptr;
     if (row.editable()) {
-        action = new KitIconButton({ .glyph = KitGlyph::x,
-                                       .glyphSize = 11,
-                                       .size = 22,
-                                       .label = u"Remove"_s,
-                                       .action = [this, row] { change([&row](ProfileDraft &d) { d.removeStartup(row); }); } },
+        action = new KitIconButton(
+            { .glyph = KitGlyph::x,
+                .glyphSize = 11,
+                .size = 22,
+                .label = u"Remove"_s,
+                .action = [this, row] { change([&row](ProfileDraft &d) { d.removeStartup(row); }); } },
             view);
     } else if (row.inherited()) {
-        action = new KitIconButton(
-            row.removed ? KitIconButton::Props { .glyph = KitGlyph::reload,
-                              .glyphSize = 11,
-                              .size = 22,
-                              .label = u"Run it for this agent again"_s,
-                              .action = [this, row] { change([&row](ProfileDraft &d) { d.restoreStartup(row); }); } }
-                        : KitIconButton::Props { .glyph = KitGlyph::x,
-                              .glyphSize = 11,
-                              .size = 22,
-                              .label = u"Skip it for this agent"_s,
-                              .action = [this, row] { change([&row](ProfileDraft &d) { d.removeStartup(row); }); } },
+        action = new KitIconButton(row.removed
+                ? KitIconButton::Props { .glyph = KitGlyph::reload,
+                    .glyphSize = 11,
+                    .size = 22,
+                    .label = u"Run it for this agent again"_s,
+                    .action = [this, row] { change([&row](ProfileDraft &d) { d.restoreStartup(row); }); } }
+                : KitIconButton::Props { .glyph = KitGlyph::x,
+                    .glyphSize = 11,
+                    .size = 22,
+                    .label = u"Skip it for this agent"_s,
+                    .action = [this, row] { change([&row](ProfileDraft &d) { d.removeStartup(row); }); } },
             view);
     }
 

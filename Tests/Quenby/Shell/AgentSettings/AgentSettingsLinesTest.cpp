@@ -27,8 +27,8 @@ namespace {
 const QString kLined = u"agt-0000000011ae"_s;
 
 const QJsonObject kFailedSetup { { u"environmentIssues"_s,
-    QJsonArray { QJsonObject { { u"manager"_s, u"setup"_s }, { u"code"_s, u"setup_failed"_s }, { u"exitCode"_s, 1 }, { u"command"_s, 1 },
-        { u"output"_s, u"<b>not bold</b> &amp; not an entity"_s } } } } };
+    QJsonArray { QJsonObject { { u"manager"_s, u"setup"_s }, { u"code"_s, u"setup_failed"_s }, { u"exitCode"_s, 1 },
+        { u"command"_s, 1 }, { u"output"_s, u"<b>not bold</b> &amp; not an entity"_s } } } } };
 
 QJsonObject withRestartDue(QJsonObject extra)
 {

@@ -53,8 +53,7 @@ public:
                 if (first.isNull())
                     first = image;
                 RenderSheet::save(image,
-                    u"%1-%2@%3x"_s.arg(name, appearance == Appearance::light ? u"light"_s : u"dark"_s)
-                        .arg(int(ratio)));
+                    u"%1-%2@%3x"_s.arg(name, appearance == Appearance::light ? u"light"_s : u"dark"_s).arg(int(ratio)));
             }
         }
         return first;
@@ -116,8 +115,8 @@ TEST_F(AgentSettingsSheetRenderTest, EditingWithAWarning)
                 QJsonObject answer = chainAnswer();
                 answer.insert(u"problem"_s, QJsonObject { { u"code"_s, u"credits_exhausted"_s } });
                 answer.insert(u"unsupported"_s,
-                    QJsonArray { QJsonObject { { u"field"_s, u"model.effort"_s },
-                        { u"reason"_s, u"it picks its own effort."_s } } });
+                    QJsonArray { QJsonObject {
+                        { u"field"_s, u"model.effort"_s }, { u"reason"_s, u"it picks its own effort."_s } } });
                 return answer;
             }(),
             false });
@@ -126,8 +125,8 @@ TEST_F(AgentSettingsSheetRenderTest, EditingWithAWarning)
     ASSERT_TRUE(sheet->state().draft);
     edit([](ProfileDraft &draft) {
         ProfileFields::setInstructions(draft, u"Keep the changes small and run the tests before you stop."_s);
-        draft.document.set({ u"software"_s, u"setup"_s },
-            json(R"([{"command":"/home/agent/setup.sh","runAs":"root"}])"));
+        draft.document.set(
+            { u"software"_s, u"setup"_s }, json(R"([{"command":"/home/agent/setup.sh","runAs":"root"}])"));
     });
     ASSERT_TRUE(sheet->warning());
     for (const auto &[size, name] : { std::pair { narrow, u"narrow"_s }, std::pair { wide, u"wide"_s } }) {

@@ -5,6 +5,8 @@
 #include "Profiles/ProfileFields.h"
 #include "Profiles/StartupCopy.h"
 #include "Profiles/StartupRunAs.h"
+#include "Shell/AgentSettings/AgentAdvancedSection.h"
+#include "Shell/AgentSettings/AgentChoiceList.h"
 #include "Shell/AgentSettings/AgentSettingsForm.h"
 #include "Shell/AgentSettings/AgentSettingsLines.h"
 #include "Shell/AgentSettings/AgentSettingsNoticeLine.h"
@@ -17,12 +19,14 @@
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/SheetFrame.h"
 #include "Shell/Kit/SheetHead.h"
+#include "Shell/OutlineButton.h"
 
 #include "Quenby/Shell/AgentSettings/AgentSettingsWorld.h"
 #include "Support/WidgetProbe.h"
 
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -88,6 +92,22 @@ TEST_F(AgentSettingsSheetTest, AFailedLoadShowsItsSentenceAndNoWayToSave)
     EXPECT_FALSE(shown.saveButton()->isEnabled());
 }
 
+TEST_F(AgentSettingsSheetTest, NamesAndPlatformSentencesArePlainText)
+{
+    QJsonObject agent = plant(kAda, u"running"_s, "{}", 1);
+    agent.insert(u"name"_s, u"<b>Ada</b>"_s);
+    agents.putAgent(agent);
+    library.force(FakeLibraryArea::Route::agentSettings, FakeResponse::error(403, u"forbidden"_s, u"<i>why</i>"_s));
+    ready();
+    AgentSettingsSheet &shown = open(kAda);
+
+    EXPECT_EQ(shown.head()->titleLabel()->text(), u"<b>Ada</b>\u2019s settings"_s);
+    EXPECT_EQ(shown.head()->titleLabel()->textFormat(), Qt::PlainText);
+    const QString sentence = CloudFailure(u"forbidden"_s, u"<i>why</i>"_s).userText();
+    ASSERT_TRUE(sentence.contains(u"<i>why</i>"_s));
+    EXPECT_EQ(shown.failureText()->text(), sentence);
+}
+
 TEST_F(AgentSettingsSheetTest, WhileTheReadIsOutTheSheetShowsItsActivityMark)
 {
     plant(kAda, u"running"_s, "{}", 1);
@@ -111,9 +131,7 @@ TEST_F(AgentSettingsSheetTest, AStaleRevisionReadsTheSettingsAgainAndSaysSo)
     ready();
     AgentSettingsSheet &shown = open(kAda);
     // Someone else saves meanwhile.
-    library.putAgentSettings(kAda,
-        { jsonObject(R"({"instructions":{"system":"Theirs."}})"), 4,
-            chainAnswer(), false });
+    library.putAgentSettings(kAda, { jsonObject(R"({"instructions":{"system":"Theirs."}})"), 4, chainAnswer(), false });
     edit([](ProfileDraft &draft) { ProfileFields::setInstructions(draft, u"Mine, changed."_s); });
     ASSERT_TRUE(shown.saveButton()->isEnabled());
 
@@ -206,7 +224,8 @@ TEST_F(AgentSettingsSheetTest, ADraftThatCannotBeSavedSendsNothingAndSaysWhy)
     AgentSettingsSheet &shown = open(kAda);
     // A root line that runs a file the agent can change, added since the settings were read.
     edit([](ProfileDraft &draft) {
-        draft.document.set({ u"software"_s, u"setup"_s }, json(R"([{"command":"/home/agent/setup.sh","runAs":"root"}])"));
+        draft.document.set(
+            { u"software"_s, u"setup"_s }, json(R"([{"command":"/home/agent/setup.sh","runAs":"root"}])"));
     });
     ASSERT_EQ(shown.state().draft->startupRefused(), QList<qsizetype> { 1 });
 
@@ -308,6 +327,26 @@ TEST_F(AgentSettingsSheetTest, TextTypedJustBeforeSaveIsSaved)
     EXPECT_EQ(dismissed, 1);
 }
 
+TEST_F(AgentSettingsSheetTest, TypingBackWhatWasReadSendsNothingOnceFlushed)
+{
+    plant(kAda, u"running"_s, R"({"instructions":{"system":"Mine."}})", 1);
+    ready();
+    AgentSettingsSheet &shown = open(kAda);
+    auto *area = qobject_cast<KitTextArea *>(shown.form()->instructionsField()->field());
+    ASSERT_TRUE(area);
+    area->editor()->setFocus();
+    area->editor()->selectAll();
+    QTest::keyClicks(area->editor(), u"Mine."_s);
+    // The first key changed the draft, so Save is on; the rest is still held.
+    ASSERT_TRUE(shown.saveButton()->isEnabled());
+
+    pressSave();
+
+    EXPECT_EQ(settingsRequests("PUT", kAda), 0);
+    EXPECT_FALSE(shown.saveButton()->isEnabled());
+    EXPECT_EQ(dismissed, 0);
+}
+
 TEST_F(AgentSettingsSheetTest, ResetSendsEmptyOverridesAndIsThereOnlyForOwnSettings)
 {
     plant(kAda, u"running"_s, R"({"instructions":{"system":"Mine."}})", 5);
@@ -401,6 +440,53 @@ TEST_F(AgentSettingsSheetTest, CancelCloseAndEscapeDismiss)
     QTest::keyClick(shown.cancelButton(), Qt::Key_Escape);
     EXPECT_EQ(dismissed, 3);
     EXPECT_EQ(settingsRequests("PUT", kAda), 0);
+}
+
+TEST_F(AgentSettingsSheetTest, TheLibraryAndTheProfileOpenOnceTheSheetIsDismissed)
+{
+    plant(kAda, u"running"_s, "{}", 1);
+    ready();
+    QStringList order;
+    openProfile = [&](QString id) { order.append(u"profile "_s + id + u" after "_s + QString::number(dismissed)); };
+    model->setOpenLibrary([&](ProfileLists::LibraryList list) {
+        order.append((list == ProfileLists::LibraryList::skills ? u"skills"_s : u"connections"_s) + u" after "_s
+            + QString::number(dismissed));
+    });
+    AgentSettingsSheet &shown = open(kAda);
+
+    QTest::mouseClick(shown.form()->connectionsList()->button(), Qt::LeftButton);
+    QTest::mouseClick(
+        qobject_cast<QWidget *>(byIdentifier(*shown.form(), u"agent-settings-open-profile"_s)), Qt::LeftButton);
+    EXPECT_EQ(order, (QStringList { u"connections after 1"_s, u"profile builder after 2"_s }));
+    EXPECT_FALSE(model->libraryFocus());
+    EXPECT_EQ(settingsRequests("PUT", kAda), 0);
+}
+
+TEST_F(AgentSettingsSheetTest, ARenderSeedStandsInForThePlatform)
+{
+    plant(kAda, u"running"_s, "{}", 1);
+    ready();
+    PlatformAgentSettings settings;
+    settings.overrides = platformDocument(R"({"instructions":{"system":"Seeded."}})");
+    settings.revision = 9;
+    settings.chain = { platformDocument(profileJSON) };
+    seed.settings = settings;
+    seed.draftEdit = [](ProfileDraft &draft) { ProfileFields::setModel(draft, u"openai/gpt-5"_s); };
+    seed.scrollTo = u"advanced"_s;
+    seed.advancedOpen = true;
+    AgentSettingsSheet &shown = open(kAda);
+
+    EXPECT_EQ(settingsRequests("GET", kAda), 0);
+    ASSERT_TRUE(shown.state().draft);
+    EXPECT_EQ(shown.state().draft->version, 9);
+    EXPECT_EQ(shown.state().draft->document.instructions(), u"Seeded."_s);
+    EXPECT_EQ(shown.state().draft->document.modelText(), u"openai/gpt-5"_s);
+    EXPECT_TRUE(shown.saveButton()->isEnabled());
+    EXPECT_TRUE(shown.form()->advanced()->isOpen());
+    // On the next pass the editor brings the advanced section to its top.
+    EXPECT_TRUE(spinFor([&] { return shown.editorArea()->verticalScrollBar()->value() > 0; }));
+    EXPECT_EQ(shown.form()->advanced()->mapTo(shown.editorArea()->widget(), QPoint()).y(),
+        shown.editorArea()->verticalScrollBar()->value());
 }
 
 } // namespace

@@ -33,15 +33,9 @@ public:
     static constexpr const char *profileJSON
         = R"({"id":"builder","name":"Builder","runtime":{"type":"claude-code"},"model":{"provider":"anthropic","model":"opus"},"instructions":{"system":"Build it."}})";
 
-    AgentSettingsWorld()
-    {
-        host.resize(1200, 800);
-    }
+    AgentSettingsWorld() { host.resize(1200, 800); }
 
-    ~AgentSettingsWorld() override
-    {
-        delete sheet;
-    }
+    ~AgentSettingsWorld() override { delete sheet; }
 
     [[nodiscard]] static QString settingsPath(const QString &id)
     {
@@ -56,9 +50,7 @@ public:
         for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
             agent.insert(it.key(), it.value());
         agents.putAgent(agent);
-        library.putAgentSettings(id,
-            { jsonObject(overrides), revision,
-                chainAnswer(), restartToApply });
+        library.putAgentSettings(id, { jsonObject(overrides), revision, chainAnswer(), restartToApply });
         return agent;
     }
 
@@ -101,6 +93,8 @@ public:
         props.agent = agent;
         props.model = model.get();
         props.done = [this] { ++dismissed; };
+        props.openProfile = openProfile;
+        props.seed = seed;
         props.timers = [this] {
             waits.push_back(std::make_shared<ManualActionWait>());
             return std::make_unique<ManualActionTimer>(waits.back());
@@ -166,6 +160,9 @@ public:
     QWidget host;
     AgentSettingsSheet *sheet = nullptr;
     int dismissed = 0;
+    // What the next sheet opened is given.
+    std::function<void(QString)> openProfile;
+    AgentSettingsSheet::Seed seed;
     std::vector<std::shared_ptr<ManualActionWait>> waits;
 };
 

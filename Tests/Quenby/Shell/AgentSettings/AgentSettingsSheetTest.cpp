@@ -24,6 +24,7 @@
 #include "Quenby/Shell/AgentSettings/AgentSettingsWorld.h"
 #include "Support/WidgetProbe.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>

@@ -4,6 +4,8 @@
 #include "Account/LarkwellAccount.h"
 #include "AppActivity.h"
 #include "Notifier.h"
+#include "Shell/ApprovalAlertsStore.h"
+#include "Shell/ApprovalNotifications.h"
 #include "Shell/Marketplace/MarketStore.h"
 #include "Shell/McpIconImages.h"
 #include "Shell/PlatformRepositories.h"
@@ -57,13 +59,10 @@ constexpr double folderTimeout = 15;
 QCoro::Task<void> announceAlerts(std::shared_ptr<Notifier> notifier, QList<ApprovalAlert> alerts, QStringList withdrawn)
 {
     for (const ApprovalAlert &alert : std::as_const(alerts)) {
-        Notifier::Notification note { alert.identifier(), alert.agentName + u" needs your OK"_s, alert.title,
-            { { u"agent"_s, alert.agentID } } };
-        QCoro::Task<bool> posting = notifier->post(std::move(note));
         // Not shown (no notification service, or refused): the approval stays claimed.
-        const bool shown = co_await std::move(posting);
-        if (!shown)
-            qCInfo(lcPlatformModel) << "An approval could not be announced";
+        QCoro::Task<bool> posting = ApprovalNotifications::post(
+            notifier, alert.identifier(), alert.agentName, alert.title, { { u"agent"_s, alert.agentID } });
+        (void)(co_await std::move(posting));
     }
     if (!withdrawn.isEmpty())
         notifier->withdraw(withdrawn);
@@ -370,6 +369,7 @@ void PlatformModel::forgetAccount()
 
     for (const auto &[type, area] : m_areas)
         area->forgetAccount();
+    Q_EMIT accountForgotten();
 }
 
 QCoro::Task<void> PlatformModel::signedIn(QString subject)
@@ -778,20 +778,19 @@ QCoro::Task<void> PlatformModel::approvalLoop(std::stop_token stop)
     }
 }
 
-ApprovalAlerts &PlatformModel::alerts()
+std::shared_ptr<ApprovalAlertsStore> PlatformModel::approvalAlerts()
 {
-    if (!m_alerts) {
-        m_alerts = std::make_unique<ApprovalAlerts>(
-            m_services.defaults ? ApprovalAlerts::load(*m_services.defaults) : ApprovalAlerts());
-    }
-    return *m_alerts;
+    if (!m_services.alerts)
+        m_services.alerts = std::make_shared<ApprovalAlertsStore>(m_services.defaults);
+    return m_services.alerts;
 }
 
 void PlatformModel::notifyApprovals(const QList<PlatformAgent> &agents)
 {
     if (!m_services.appIdentity || m_services.appIdentity->isEmpty())
         return;
-    ApprovalAlerts &records = alerts();
+    const std::shared_ptr<ApprovalAlertsStore> record = approvalAlerts();
+    ApprovalAlerts &records = record->alerts();
     QList<ApprovalAlert> due;
     const bool active = m_services.activity && m_services.activity->isActive();
     if (active) {
@@ -803,13 +802,11 @@ void PlatformModel::notifyApprovals(const QList<PlatformAgent> &agents)
                     shown.append(agent);
             }
             (void)records.due(shown, m_inFront);
-            if (m_services.defaults)
-                records.save(*m_services.defaults);
+            record->save();
         }
     } else {
         due = records.due(agents, std::nullopt);
-        if (m_services.defaults)
-            records.save(*m_services.defaults);
+        record->save();
     }
     const QStringList withdrawn = records.withdrawn(agents);
     if (!m_services.notifier || (due.isEmpty() && withdrawn.isEmpty()))

@@ -62,9 +62,10 @@
 
 namespace quenby {
 
+class ActionTimer;
 class AgentdFolders;
 class AppActivity;
-struct ApprovalAlerts;
+class ApprovalAlertsStore;
 class Clock;
 class DefaultsStore;
 class LarkwellAccount;
@@ -128,6 +129,12 @@ public:
         std::shared_ptr<Notifier> notifier;
         // The application's desktop-file id; without one no approval is ever announced.
         std::optional<QString> appIdentity;
+        // The record of announced approvals, shared with the conversation stores of this
+        // model's agents; null makes one over `defaults` on first use.
+        std::shared_ptr<ApprovalAlertsStore> alerts;
+        // Makes the single-shot timers of the conversation stores of this model's agents;
+        // empty means event-loop timers.
+        std::function<std::unique_ptr<ActionTimer>()> timers;
         // Makes a client of the local agent service for one folder confirmation;
         // forAccount() makes one for the application's daemon on its socket.
         std::function<std::shared_ptr<AgentdFolders>()> daemon;
@@ -213,6 +220,12 @@ public:
     // The agent whose page is on screen.
     [[nodiscard]] const std::optional<QString> &inFront() const { return m_inFront; }
     [[nodiscard]] bool seeded() const;
+    // The services the model was made with (the clock and sleep filled in): the conversation
+    // stores of its agents take theirs from here.
+    [[nodiscard]] const Services &services() const { return m_services; }
+    // The one record of announced approvals: the approval watch's and the conversation
+    // stores'.
+    [[nodiscard]] std::shared_ptr<ApprovalAlertsStore> approvalAlerts();
     // The platform's template for new profiles, as the last probe read it.
     [[nodiscard]] const NewProfileTemplate &newProfile() const { return m_newProfile; }
     // Whether device reads are still attempted.
@@ -436,6 +449,8 @@ Q_SIGNALS:
     void followingChanged();
     void moveRefusalsChanged();
     void dismissalsChanged();
+    // Another person signed in: every account-derived field went back to its start value.
+    void accountForgotten();
 
 private:
     // Sets a published field when the value differs, then tells its observers.
@@ -467,7 +482,6 @@ private:
     QCoro::Task<void> watchLoop(std::stop_token stop);
     QCoro::Task<void> approvalLoop(std::stop_token stop);
     void notifyApprovals(const QList<PlatformAgent> &agents);
-    [[nodiscard]] ApprovalAlerts &alerts();
 
     Services m_services;
 
@@ -516,7 +530,6 @@ private:
     std::optional<QString> m_subject;
     // Rises with every change of person; reads begun for an earlier person are not applied.
     quint64 m_generation = 0;
-    std::unique_ptr<ApprovalAlerts> m_alerts;
     // The loops: a stop source each while they run.
     std::optional<std::stop_source> m_watching;
     std::optional<std::stop_source> m_approvalWatch;

@@ -8,6 +8,7 @@
 #include "Presentation/PlanRefresh.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardsModel.h"
+#include "Shell/ConversationStore.h"
 #include "Shell/PlatformModel.h"
 #include "Shell/ShellAccount.h"
 #include "Shell/SidebarPeek.h"
@@ -91,6 +92,9 @@ SignedInTasks::SignedInTasks(AppShell &shell, ShellAccount *account, Services se
 
     followAgents();
     connect(&shell.platform(), &PlatformModel::agentsChanged, this, &SignedInTasks::followAgents);
+    // Another person signed in: no link of the last person's agents may stay open or retry,
+    // and their stores (drafts and queues) are not the new person's.
+    connect(&shell.platform(), &PlatformModel::accountForgotten, this, [] { ConversationStore::disconnectAll(); });
 
     connect(&shell.platform(), &PlatformModel::supportChanged, this, [this] {
         if (!m_shell)

@@ -23,7 +23,8 @@ class SidebarPeek;
 // whenever another person signs in), the plan refreshed on every activation, on the plan
 // refresher's ask and every minute while a cloud agent is awake, the first page chosen again
 // when the platform's support changes, the sidebar peek held while the account panel is open,
-// and an agent opened when the person clicks its approval alert. The window's width reaches
+// an agent opened when the person clicks its approval alert, and every conversation link
+// closed when another person signs in. The window's width reaches
 // the shell from the root view itself.
 //
 // Main thread only. Every task it starts checks after each suspension whether it was stopped

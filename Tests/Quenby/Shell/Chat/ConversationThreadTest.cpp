@@ -1,0 +1,320 @@
+#include "Shell/Chat/ConversationThread.h"
+
+#include "Shell/Chat/DeliveredBlock.h"
+#include "Shell/Chat/LatestPill.h"
+#include "Shell/Chat/NotConnectedCard.h"
+#include "Shell/Chat/PromptBubble.h"
+#include "Shell/Chat/StreamingRow.h"
+#include "Shell/Chat/ThreadDivider.h"
+#include "Shell/Chat/ThreadEarlierBar.h"
+#include "Shell/Chat/ThreadPlainButton.h"
+#include "Shell/Chat/ThreadRow.h"
+#include "Shell/ConversationStream.h"
+#include "Shell/Kit/KitButton.h"
+#include "Support/WidgetProbe.h"
+#include "ThreadFixture.h"
+
+#include <QLabel>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
+
+namespace {
+
+QList<qint64> rowIds(const ConversationThread &thread)
+{
+    QList<qint64> ids;
+    for (const ThreadRow *row : thread.itemRows())
+        ids.append(row->props().item.id);
+    return ids;
+}
+
+int totalBuilds(const ConversationThread &thread)
+{
+    int builds = 0;
+    for (const ThreadRow *row : thread.itemRows())
+        builds += row->builds();
+    return builds;
+}
+
+// The model with the text of item `id` replaced.
+ConversationModel withText(ConversationModel model, qint64 id, const QString &text)
+{
+    for (ConversationItem &item : model.items) {
+        if (item.id == id)
+            item.kind = ConversationItem::Message { text };
+    }
+    return model;
+}
+
+TEST(ConversationThreadTest, OneChangedItemOfTwoThousandRebuildsOneRow)
+{
+    ThreadWorld world;
+    world.seed(ThreadLines::chatter(2000));
+    auto thread = world.thread(ConversationStyle::card(1));
+    ASSERT_EQ(thread->itemRows().size(), 2000);
+    const int before = totalBuilds(*thread);
+    EXPECT_EQ(before, 2000);
+
+    world.store->setModel(withText(world.store->model(), 1000, u"A new answer"_s));
+    EXPECT_EQ(thread->lastRebuilt(), 1);
+    EXPECT_EQ(totalBuilds(*thread), before + 1);
+    const ThreadRow *changed = thread->itemRows().at(999);
+    EXPECT_EQ(changed->props().item.id, 1000);
+    EXPECT_EQ(changed->builds(), 2);
+
+    // The same model published again rebuilds nothing.
+    world.store->setModel(withText(world.store->model(), 1000, u"A newer answer"_s));
+    ConversationModel same = world.store->model();
+    same.last += 1;
+    world.store->setModel(same);
+    EXPECT_EQ(thread->lastRebuilt(), 0);
+}
+
+TEST(ConversationThreadTest, StyleNameAndConnectFlagEachRebuildEveryRow)
+{
+    ThreadWorld world;
+    world.seed(ThreadLines::chatter(30));
+    auto thread = world.thread(ConversationStyle::card(1));
+    ConversationThread::Props props = thread->props();
+    props.style = ConversationStyle::card(1);
+    thread->setProps(props);
+    EXPECT_EQ(thread->lastRebuilt(), 0);
+
+    props.style = ConversationStyle::card(1.25);
+    thread->setProps(props);
+    EXPECT_EQ(thread->lastRebuilt(), 30);
+    props.agentName = u"Grace"_s;
+    thread->setProps(props);
+    EXPECT_EQ(thread->lastRebuilt(), 30);
+    props.connectActions = ConnectActions {};
+    thread->setProps(props);
+    EXPECT_EQ(thread->lastRebuilt(), 30);
+    // New insets move the column, not the rows.
+    props.bottomInset = 80;
+    thread->setProps(props);
+    EXPECT_EQ(thread->lastRebuilt(), 0);
+}
+
+TEST(ConversationThreadTest, PageDrawsTheNewestFortyAndRevealsTwentyMorePerRequest)
+{
+    ThreadWorld world;
+    world.seed(ThreadLines::chatter(75));
+    auto thread = world.thread(ConversationStyle::page());
+    layOut(*thread, 900);
+    EXPECT_EQ(rowIds(*thread).first(), 36);
+    EXPECT_EQ(thread->itemRows().size(), 40);
+    ThreadPlainButton *more = byIdentifier<ThreadPlainButton>(*thread, u"chat-show-earlier"_s);
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(shownIn(*thread, more));
+    EXPECT_EQ(more->props().title, u"Show 20 earlier messages"_s);
+    EXPECT_EQ(more->accessibleName(), u"Show 20 earlier messages"_s);
+
+    more->click();
+    EXPECT_EQ(thread->itemRows().size(), 60);
+    EXPECT_EQ(thread->state().kept, 1);
+    EXPECT_EQ(more->props().title, u"Show 15 earlier messages"_s);
+    thread->showEarlier();
+    EXPECT_EQ(thread->itemRows().size(), 75);
+    EXPECT_EQ(thread->state().kept, 2);
+    EXPECT_FALSE(shownIn(*thread, more));
+    // Nothing held: a further request is no batch.
+    thread->showEarlier();
+    EXPECT_EQ(thread->state().kept, 2);
+
+    thread->setShown(40);
+    world.store->setModel([&] {
+        ConversationModel model = world.store->model();
+        model.items.remove(0, 34);
+        return model;
+    }());
+    EXPECT_EQ(thread->held(), 1);
+    EXPECT_EQ(more->props().title, u"Show 1 earlier message"_s);
+}
+
+TEST(ConversationThreadTest, WindowShrinksBackAfterOneAndAHalfSecondsAtTheBottom)
+{
+    ThreadWorld world;
+    world.seed(ThreadLines::chatter(100));
+    auto thread = world.thread(ConversationStyle::page());
+    thread->showEarlier();
+    thread->showEarlier();
+    ASSERT_EQ(thread->itemRows().size(), 80);
+
+    thread->setAtBottom(false);
+    world.time.advance(5s);
+    EXPECT_EQ(thread->itemRows().size(), 80);
+    thread->setAtBottom(true);
+    world.time.advance(1499ms);
+    EXPECT_EQ(thread->itemRows().size(), 80);
+    world.time.advance(1ms);
+    EXPECT_EQ(thread->itemRows().size(), 40);
+    EXPECT_EQ(thread->state().shown, 40);
+    EXPECT_EQ(rowIds(*thread).first(), 61);
+}
+
+TEST(ConversationThreadTest, CardDrawsEveryCurrentItemWithoutAnEarlierMessagesControl)
+{
+    ThreadWorld world;
+    world.seed(ThreadLines::chatter(75));
+    auto thread = world.thread(ConversationStyle::card(1));
+    EXPECT_EQ(thread->itemRows().size(), 75);
+    EXPECT_EQ(thread->held(), 0);
+    EXPECT_FALSE(shownIn(*thread, thread->showEarlierButton()));
+    thread->showEarlier();
+    EXPECT_EQ(thread->state().kept, 0);
+}
+
+TEST(ConversationThreadTest, EverythingBeforeTheLastClearIsFoldedUntilAskedFor)
+{
+    ThreadWorld world;
+    world.seed({ ThreadLines::user(1, u"old"_s), ThreadLines::message(2, u"old reply"_s), ThreadLines::cleared(3),
+        ThreadLines::user(4, u"new"_s) });
+    auto thread = world.thread(ConversationStyle::page());
+    layOut(*thread, 800);
+    EXPECT_EQ(rowIds(*thread), (QList<qint64> { 4 }));
+    ThreadEarlierBar *bar = thread->earlierBar();
+    ASSERT_TRUE(shownIn(*thread, bar));
+    EXPECT_TRUE(shownIn(*thread, bar->divider()));
+    EXPECT_EQ(bar->divider()->words()->text(), u"Cleared: a new conversation starts here"_s);
+    EXPECT_EQ(bar->button()->props().title, u"Show the earlier conversation"_s);
+
+    bar->button()->click();
+    EXPECT_TRUE(thread->state().showingEarlier);
+    EXPECT_EQ(rowIds(*thread), (QList<qint64> { 1, 2, 3, 4 }));
+    EXPECT_FALSE(shownIn(*thread, bar->divider()));
+    EXPECT_EQ(bar->button()->props().title, u"Hide the earlier conversation"_s);
+    // The earlier part's own marker draws the divider, above the bar.
+    EXPECT_TRUE(qobject_cast<ThreadDivider *>(thread->itemRows().at(2)->content()));
+
+    bar->button()->click();
+    EXPECT_EQ(rowIds(*thread), (QList<qint64> { 4 }));
+}
+
+TEST(ConversationThreadTest, SendsAndOwnNewPromptsJumpToTheEndButDeliveredTurnsDoNot)
+{
+    ThreadWorld world;
+    world.seed(ThreadLines::chatter(4));
+    auto thread = world.thread(ConversationStyle::page());
+    EXPECT_EQ(thread->state().jump, 0);
+
+    world.store->setSends(1);
+    EXPECT_EQ(thread->state().jump, 1);
+
+    world.store->inject(ThreadLines::message(5, u"reply"_s));
+    EXPECT_EQ(thread->state().jump, 1);
+    world.store->inject(ThreadLines::user(6, u"another question"_s));
+    EXPECT_EQ(thread->state().jump, 2);
+    world.store->inject(ThreadLines::delivered(7, u"Message from Ada:\nHi"_s, u"Ada"_s));
+    EXPECT_EQ(thread->state().jump, 2);
+    // The same last item drawn again is no new prompt.
+    thread->setShown(60);
+    EXPECT_EQ(thread->state().jump, 2);
+}
+
+TEST(ConversationThreadTest, ZoomingACardAtTheBottomKeepsTheEndInView)
+{
+    ThreadWorld world;
+    world.seed(ThreadLines::chatter(4));
+    auto thread = world.thread(ConversationStyle::card(1));
+    ConversationThread::Props props = thread->props();
+    props.style = ConversationStyle::card(1.5);
+    thread->setProps(props);
+    EXPECT_EQ(thread->state().jump, 1);
+
+    thread->setAtBottom(false);
+    props.style = ConversationStyle::card(0.5);
+    thread->setProps(props);
+    EXPECT_EQ(thread->state().jump, 1);
+}
+
+TEST(ConversationThreadTest, LatestPillShowsOnlyWhileAwayAndNamesWhatWaitsBelow)
+{
+    EXPECT_EQ(LatestPill::words(true, true), u"Needs your OK below"_s);
+    EXPECT_EQ(LatestPill::words(false, true), u"New reply below"_s);
+    EXPECT_EQ(LatestPill::words(false, false), u"Latest"_s);
+
+    ThreadWorld world;
+    world.seed({ ThreadLines::user(1, u"go"_s), ThreadLines::state(u"running"_s, 1) });
+    auto thread = world.thread(ConversationStyle::page());
+    layOut(*thread, 800);
+    KitButton *pill = byIdentifier<KitButton>(*thread, u"chat-latest"_s);
+    ASSERT_TRUE(pill);
+    EXPECT_FALSE(shownIn(*thread, pill));
+
+    thread->setShowsLatest(true);
+    EXPECT_TRUE(shownIn(*thread, pill));
+    EXPECT_EQ(pill->props().title, u"New reply below"_s);
+    EXPECT_EQ(pill->props().glyph, KitGlyph::chevronDown);
+
+    world.store->inject(ThreadLines::state(u"running"_s, 1, ThreadLines::approvalJSON(u"ap-1"_s, u"Run the build"_s)));
+    EXPECT_EQ(pill->props().title, u"Needs your OK below"_s);
+
+    const int jumps = thread->state().jump;
+    pill->click();
+    EXPECT_EQ(thread->state().jump, jumps + 1);
+    EXPECT_FALSE(thread->state().showsLatest);
+    EXPECT_FALSE(shownIn(*thread, pill));
+}
+
+TEST(ConversationThreadTest, BadLinesAreSkippedAndUnknownKindsReadThatTheyCannotBeShown)
+{
+    ThreadWorld world;
+    world.seed({ ThreadLines::user(1, u"hi"_s), "{not json", "", R"({"type":"event","event":{"n":"2"}})",
+        ThreadLines::event(3, u"hologram"_s), ThreadLines::message(4, u"done"_s) });
+    auto thread = world.thread(ConversationStyle::page());
+    layOut(*thread, 800);
+    EXPECT_EQ(rowIds(*thread), (QList<qint64> { 1, 3, 4 }));
+    auto *unknown = qobject_cast<QLabel *>(thread->itemRows().at(1)->content());
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->text(), u"Something the app can\u2019t show yet."_s);
+}
+
+TEST(ConversationThreadTest, RowIdentifiersAreFoundInTheThread)
+{
+    ThreadWorld world;
+    world.seed({ ThreadLines::user(1, u"hi"_s), ThreadLines::notSignedIn(2, u"codex"_s),
+        ThreadLines::delivered(
+            3, u"Task task-0000abcd from Ada (ada): Fix the build\nIt fails on main."_s, u"Ada"_s, u"task-0000abcd"_s) });
+    int connects = 0;
+    auto thread = world.thread(ConversationStyle::page(),
+        { .connectActions = ConnectActions { [&](ConnectRuntime) { ++connects; }, [] { }, std::nullopt } });
+    layOut(*thread, 800);
+    auto *card = byIdentifier<NotConnectedCard>(*thread, u"chat-not-connected"_s);
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(shownIn(*thread, card));
+    EXPECT_EQ(card->heading()->text(), u"Codex isn\u2019t connected"_s);
+    card->connectButton()->click();
+    EXPECT_EQ(connects, 1);
+    auto *delivered = byIdentifier<DeliveredBlock>(*thread, u"chat-delivered"_s);
+    ASSERT_TRUE(delivered);
+    EXPECT_EQ(delivered->headerLabel()->text(), u"Task from ada"_s);
+    EXPECT_EQ(delivered->titleLabel()->text(), u"Fix the build"_s);
+    EXPECT_EQ(delivered->taskLabel()->text(), u"task-0000abcd"_s);
+}
+
+TEST(ConversationThreadTest, TheReplyBeingWrittenRedrawsItsOwnRowAloneAndGoesWhenCleared)
+{
+    ThreadWorld world;
+    world.seed({ ThreadLines::user(1, u"go"_s), ThreadLines::state(u"running"_s, 1) });
+    auto thread = world.thread(ConversationStyle::page());
+    layOut(*thread, 800);
+    const int builds = totalBuilds(*thread);
+    world.store->stream().setText(u"Hello"_s);
+    StreamingRow *streaming = thread->streamingRow();
+    EXPECT_EQ(streaming->shownText(), u"Hello"_s);
+    EXPECT_EQ(totalBuilds(*thread), builds);
+    EXPECT_TRUE(shownIn(*thread, streaming->content()));
+    world.store->stream().setText(std::nullopt);
+    EXPECT_EQ(streaming->shownText(), std::nullopt);
+    EXPECT_FALSE(shownIn(*thread, streaming->content()));
+}
+
+} // namespace

@@ -6,6 +6,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPoint>
+#include <QRect>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Shell/Chat/ConversationStyle.h"
+
+#include <QString>
+#include <QWidget>
+
+class QTextEdit;
+
+namespace quenby {
+
+class ChatStyledText;
+
+// The detail of an approval (often the command the agent wants to run) in its box: on a
+// board card's one line only its first line, cut at the tail; otherwise all of it, wrapped,
+// selectable, in a box exactly as tall as the text up to the style's `detailHeight` and
+// scrolling beyond. The text is plain: nothing the agent sends is read as markup.
+class ApprovalDetail final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Props
+    {
+        QString detail;
+        ConversationStyle style;
+        bool oneLine = false;
+
+        friend bool operator==(const Props &, const Props &) = default;
+    };
+
+    explicit ApprovalDetail(Props props, QWidget *parent = nullptr);
+    ~ApprovalDetail() override;
+
+    [[nodiscard]] const Props &props() const { return m_props; }
+    void setProps(Props props);
+
+    // The one-line form's text: the first piece of the detail split at line breaks with
+    // empty pieces dropped; the whole detail when there is no piece.
+    [[nodiscard]] static QString firstLine(const QString &detail);
+
+    // The box's inner padding and corner radius for a style.
+    [[nodiscard]] QMargins padding() const;
+    [[nodiscard]] qreal radius() const;
+    // The height the text takes inside the box at a box width, before the cap.
+    [[nodiscard]] int textHeight(int width) const;
+    // Whether the whole text does not fit under the cap and scrolls.
+    [[nodiscard]] bool scrolls() const;
+
+    // The selectable text of the full form; null in the one-line form.
+    [[nodiscard]] QTextEdit *textView() const;
+    // The text of the one-line form; null in the full form.
+    [[nodiscard]] ChatStyledText *line() const;
+
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void apply();
+    [[nodiscard]] QFont textFont() const;
+    void place();
+
+    Props m_props;
+    QTextEdit *m_text = nullptr;
+    ChatStyledText *m_line = nullptr;
+};
+
+} // namespace quenby

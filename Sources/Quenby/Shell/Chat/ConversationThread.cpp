@@ -1,8 +1,14 @@
 #include "Shell/Chat/ConversationThread.h"
 
+#include "Conversation/CardActivity.h"
 #include "Conversation/ChatWindow.h"
 #include "Conversation/ConversationModel.h"
+#include "Shell/CanvasProbe.h"
+#include "Shell/Chat/ApprovalCard.h"
+#include "Shell/Chat/ChatFollowing.h"
 #include "Shell/Chat/LatestPill.h"
+#include "Shell/Chat/RecordedApprovalCard.h"
+#include "Shell/Chat/SecondTicker.h"
 #include "Shell/Chat/StreamingRow.h"
 #include "Shell/Chat/ThreadColumn.h"
 #include "Shell/Chat/ThreadEarlierBar.h"
@@ -10,15 +16,17 @@
 #include "Shell/Chat/ThreadRow.h"
 #include "Shell/Chat/ThreadRowViews.h"
 #include "Shell/Chat/ThreadWindow.h"
+#include "Shell/Chat/WorkingLine.h"
 #include "Shell/ConversationStore.h"
 #include "Shell/ConversationStream.h"
+#include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitScroll.h"
 #include "Support/ActionTimer.h"
 #include "WorkspaceFont.h"
 
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,9 +45,22 @@ std::unique_ptr<ActionTimer> threadTimer(const ConversationThread::Services &ser
 }
 
 // The person's own prompt, typed here: a team message delivered into the conversation is not.
-bool ownPrompt(const ConversationItem &item)
+bool threadOwnPrompt(const ConversationItem &item)
 {
     return std::holds_alternative<ConversationItem::User>(item.kind) && !item.delivered;
+}
+
+// Takes a piece out of the column at once and lets it go later: it may hold the button whose
+// click led here.
+template<typename T> void threadDrop(QVBoxLayout &rows, T *&piece)
+{
+    if (!piece)
+        return;
+    rows.removeWidget(piece);
+    piece->hide();
+    piece->setParent(nullptr);
+    piece->deleteLater();
+    piece = nullptr;
 }
 
 } // namespace
@@ -56,14 +77,15 @@ ConversationThread::ConversationThread(
     , m_rows(new QVBoxLayout(m_stack))
 {
     KitIdentity::setIdentifier(*this, u"chat-thread"_s);
-    m_rows->setSizeConstraint(QLayout::SetNoConstraint);
+    if (!m_services.ticker)
+        m_services.ticker = SecondTicker::shared();
     m_column = new ThreadColumn(m_stack);
     m_scroll->setWidget(m_column);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     KitScroll::showThrough(*m_scroll);
 
-    m_earlierBar = new ThreadEarlierBar({ .toggle = [this] { setShowingEarlier(!m_state.showingEarlier); } }, m_stack);
+    m_earlierBar = new ThreadEarlierBar({}, m_stack);
     m_earlierBar->hide();
     m_showEarlier = new ThreadPlainButton({}, m_stack);
     KitIdentity::setIdentifier(*m_showEarlier, u"chat-show-earlier"_s);
@@ -92,22 +114,44 @@ ConversationThread::ConversationThread(
         m_lastItem = current.last().id;
     applyStyle();
     refresh();
+    // The following reads the scroll bar from now on, starting at the end.
+    m_follow = new ChatFollowing(*m_scroll, {});
+    follow();
 }
+
+ConversationThread::ConversationThread(std::shared_ptr<ConversationStore> store, Props props, QWidget *parent)
+    : ConversationThread(std::move(store), std::move(props), Services {}, parent)
+{ }
 
 ConversationThread::~ConversationThread() = default;
 
 ThreadRowViews ConversationThread::views() const
 {
-    return { m_props.style, m_props.connectActions, m_store.get() };
+    return { .style = m_props.style,
+        .connectActions = m_props.connectActions,
+        .store = m_store,
+        .links = m_services.links,
+        .timers = m_services.timer };
+}
+
+QString ConversationThread::latestWords(const ConversationModel &model)
+{
+    if (std::holds_alternative<ConversationModel::NeedsOK>(model.status()))
+        return u"Needs your OK below"_s;
+    if (model.state && model.state->turn == u"running"_s)
+        return u"New reply below"_s;
+    return u"Latest"_s;
 }
 
 void ConversationThread::setProps(Props props)
 {
     const bool zoomed = props.style.body != m_props.style.body;
     const bool restyled = props.style != m_props.style;
+    const bool inset = props.topInset != m_props.topInset || props.bottomInset != m_props.bottomInset;
     m_props = std::move(props);
-    if (restyled) {
+    if (restyled || inset)
         applyStyle();
+    if (restyled) {
         m_streaming->setContent([this](const QString &text, QWidget *reuse, QWidget *parent) {
             return views().agentMessage(text, false, reuse, parent);
         });
@@ -160,28 +204,32 @@ void ConversationThread::showEarlier()
 {
     if (!m_window->showEarlier(m_store->model().current().size(), m_props.style.footer))
         return;
-    bumpKept();
+    m_state.kept = m_window->kept();
+    // The following learns of the batch before the rows go in, so it holds the reader's
+    // distance from the end over them.
+    follow();
     refresh();
 }
 
 void ConversationThread::jumpToEnd()
 {
-    bumpJump();
-}
-
-void ConversationThread::bumpJump()
-{
     ++m_state.jump;
-    m_state.atBottom = true;
-    m_state.showsLatest = false;
-    updatePill();
-    QScrollBar *bar = m_scroll->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    follow();
 }
 
-void ConversationThread::bumpKept()
+void ConversationThread::follow()
 {
-    m_state.kept = m_window->kept();
+    if (!m_follow)
+        return;
+    ChatFollowing::Props props;
+    props.atBottom = { [this] { return m_state.atBottom; }, [this](const bool &value) { setAtBottom(value); } };
+    props.showsLatest
+        = { [this] { return m_state.showsLatest; }, [this](const bool &value) { setShowsLatest(value); } };
+    props.jump = m_state.jump;
+    props.kept = m_window->kept();
+    if (held() >= 1)
+        props.nearTop = [this] { showEarlier(); };
+    m_follow->setProps(std::move(props));
 }
 
 int ConversationThread::held() const
@@ -199,7 +247,7 @@ void ConversationThread::modelChanged()
     refresh();
     const QList<ConversationItem> current = m_store->model().current();
     const std::optional<qint64> last = current.isEmpty() ? std::nullopt : std::optional(current.last().id);
-    const bool jumps = last && last != m_lastItem && ownPrompt(current.last());
+    const bool jumps = last && last != m_lastItem && threadOwnPrompt(current.last());
     m_lastItem = last;
     if (jumps)
         jumpToEnd();
@@ -216,6 +264,7 @@ void ConversationThread::applyStyle()
     m_column->setMaxWidth(style.maxWidth ? std::optional(int(std::round(*style.maxWidth))) : std::nullopt);
     m_column->setCentred(page);
     m_scroll->setVerticalScrollBarPolicy(page ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    placePill();
 }
 
 ThreadRow *ConversationThread::rowFor(const RowKey &key, const ConversationItem &item, QHash<RowKey, ThreadRow *> &kept)
@@ -282,25 +331,61 @@ void ConversationThread::refresh()
     for (qsizetype i = m_window->firstShown(current.size(), style.footer); i < current.size(); ++i)
         addItem(current.at(i));
 
-    wanted.append(m_streaming);
+    extras(wanted);
 
-    // Rows of items no longer drawn leave the tree at once and go later: one may hold the
-    // button whose click led here.
-    for (ThreadRow *gone : std::as_const(m_itemRows)) {
-        m_rows->removeWidget(gone);
-        gone->hide();
-        gone->setParent(nullptr);
-        gone->deleteLater();
-    }
+    for (ThreadRow *gone : std::as_const(m_itemRows))
+        threadDrop(*m_rows, gone);
     m_itemRows = std::move(kept);
     m_ordered = std::move(ordered);
     order(wanted);
     updatePill();
+    follow();
+}
+
+void ConversationThread::extras(QList<QWidget *> &wanted)
+{
+    const ConversationModel &model = m_store->model();
+    const ConversationStyle &style = m_props.style;
+
+    if (const std::optional<ConversationApproval> approval = model.unshownApproval()) {
+        ApprovalCard::Props props { .store = m_store, .approval = *approval, .style = style, .oneLine = false };
+        if (m_unshown)
+            m_unshown->setProps(std::move(props));
+        else
+            m_unshown = new ApprovalCard(std::move(props), m_stack);
+        wanted.append(m_unshown);
+    } else {
+        threadDrop(*m_rows, m_unshown);
+    }
+
+    if (m_props.recorded) {
+        RecordedApprovalCard::Props props { .store = m_store, .waiting = *m_props.recorded, .style = style };
+        if (m_recorded)
+            m_recorded->setProps(std::move(props));
+        else
+            m_recorded = new RecordedApprovalCard(std::move(props), m_stack);
+        wanted.append(m_recorded);
+    } else {
+        threadDrop(*m_rows, m_recorded);
+    }
+
+    wanted.append(m_streaming);
+
+    if (const std::optional<CardActivity> activity = CardActivity::of(model)) {
+        WorkingLine::Props props { .activity = *activity, .style = style, .now = m_props.now };
+        if (m_working)
+            m_working->setProps(std::move(props));
+        else
+            m_working = new WorkingLine(std::move(props), m_services.ticker, m_stack);
+        wanted.append(m_working);
+    } else {
+        threadDrop(*m_rows, m_working);
+    }
 }
 
 void ConversationThread::order(const QList<QWidget *> &wanted)
 {
-    // Pieces drawn last time and not now leave the column but stay for the next time.
+    // The earlier bar and control stay made while not drawn.
     for (QWidget *piece : { static_cast<QWidget *>(m_earlierBar), static_cast<QWidget *>(m_showEarlier) }) {
         if (!wanted.contains(piece) && m_rows->indexOf(piece) >= 0) {
             m_rows->removeWidget(piece);
@@ -327,21 +412,22 @@ void ConversationThread::order(const QList<QWidget *> &wanted)
 
 void ConversationThread::updatePill()
 {
-    const ConversationModel &model = m_store->model();
-    const bool needsOK = std::holds_alternative<ConversationModel::NeedsOK>(model.status());
-    const bool running = model.state && model.state->turn == u"running"_s;
-    m_pill->setProps({ .words = LatestPill::words(needsOK, running), .action = [this] { jumpToEnd(); } });
+    m_pill->setProps({ .words = latestWords(m_store->model()), .action = [this] { jumpToEnd(); } });
     m_pill->setVisible(m_state.showsLatest);
     placePill();
 }
 
 void ConversationThread::placePill()
 {
-    m_pill->adjustSize();
     const QSize size = m_pill->sizeHint();
+    // The capsule's bottom sits the reply box's height and 10 points above the thread's.
+    const int below = size.height() - m_pill->capsule().bottom() - 1;
     const int bottom = int(std::round(m_props.bottomInset + 10));
-    m_pill->setGeometry((width() - size.width()) / 2, height() - bottom - size.height(), size.width(), size.height());
+    m_pill->setGeometry(
+        (width() - size.width()) / 2, height() - bottom - size.height() + below, size.width(), size.height());
     m_pill->raise();
+    if (CanvasProbe::enabled() && m_state.showsLatest)
+        CanvasProbe::probe(m_pill->button(), u"chat-latest"_s, KitOutsetItem::body(*m_pill->button()));
 }
 
 void ConversationThread::resizeEvent(QResizeEvent *)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "LinkOpener.h"
 #include "Presentation/PlatformWaiting.h"
 #include "Shell/Chat/ConnectActions.h"
 #include "Shell/Chat/ConversationStyle.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -20,16 +22,22 @@ class QVBoxLayout;
 namespace quenby {
 
 class ActionTimer;
+class ApprovalCard;
+class ChatFollowing;
 class Clock;
 class ConversationStore;
 class LatestPill;
+class RecordedApprovalCard;
+class SecondTicker;
 class StreamingRow;
 class ThreadColumn;
 class ThreadEarlierBar;
 class ThreadPlainButton;
 class ThreadRow;
 class ThreadWindow;
+class WorkingLine;
 struct ConversationItem;
+struct ConversationModel;
 struct ThreadRowViews;
 
 // The scrolling chat of one agent: the items of its conversation store as rows, newest at
@@ -55,14 +63,20 @@ public:
         double bottomInset = 0;
         // The hosted runtime connect flow; none offers no connect buttons.
         std::optional<ConnectActions> connectActions;
+        // A render's fixed time for the working line; none in a normal run.
+        std::optional<QDateTime> now;
     };
 
     // What the thread needs of the application; empty members take the real ones.
     struct Services
     {
         std::shared_ptr<Clock> clock;
-        // Makes the timers of the streaming row and of the window's shrink back.
+        // Makes the timers of the streaming row, of the window's shrink back and of code
+        // blocks' "Copied".
         std::function<std::unique_ptr<ActionTimer>()> timer;
+        // The working line's beat; none takes the application's shared one.
+        std::shared_ptr<SecondTicker> ticker;
+        LinkOpener links = LinkOpener::system();
     };
 
     // The thread's own state, every part of it forceable from outside.
@@ -78,8 +92,10 @@ public:
         friend bool operator==(const State &, const State &) = default;
     };
 
-    ConversationThread(std::shared_ptr<ConversationStore> store, Props props, Services services = {},
-        QWidget *parent = nullptr);
+    ConversationThread(
+        std::shared_ptr<ConversationStore> store, Props props, Services services, QWidget *parent = nullptr);
+    // On the application's clock, timers, ticker and link opener.
+    ConversationThread(std::shared_ptr<ConversationStore> store, Props props, QWidget *parent = nullptr);
     ~ConversationThread() override;
 
     [[nodiscard]] const Props &props() const { return m_props; }
@@ -95,12 +111,21 @@ public:
     // Asks the following to scroll to the end.
     void jumpToEnd();
 
+    // The pill's words for the conversation's moment: "Needs your OK below" while an
+    // approval waits, "New reply below" while a turn runs, "Latest" otherwise.
+    [[nodiscard]] static QString latestWords(const ConversationModel &model);
+
     [[nodiscard]] ConversationStore &store() const { return *m_store; }
     [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
     [[nodiscard]] LatestPill *latestPill() const { return m_pill; }
     [[nodiscard]] StreamingRow *streamingRow() const { return m_streaming; }
     [[nodiscard]] ThreadPlainButton *showEarlierButton() const { return m_showEarlier; }
     [[nodiscard]] ThreadEarlierBar *earlierBar() const { return m_earlierBar; }
+    [[nodiscard]] ChatFollowing *following() const { return m_follow; }
+    // The card of an approval the conversation waits for that no item shows; null without.
+    [[nodiscard]] ApprovalCard *unshownApproval() const { return m_unshown; }
+    [[nodiscard]] RecordedApprovalCard *recordedApproval() const { return m_recorded; }
+    [[nodiscard]] WorkingLine *workingLine() const { return m_working; }
     // The item rows drawn now, top to bottom.
     [[nodiscard]] QList<ThreadRow *> itemRows() const;
     // Rows made or made again by the last refresh.
@@ -118,12 +143,12 @@ private:
     void refresh();
     [[nodiscard]] ThreadRowViews views() const;
     [[nodiscard]] ThreadRow *rowFor(const RowKey &key, const ConversationItem &item, QHash<RowKey, ThreadRow *> &kept);
+    void extras(QList<QWidget *> &wanted);
     void order(const QList<QWidget *> &wanted);
     void applyStyle();
     void placePill();
     void updatePill();
-    void bumpJump();
-    void bumpKept();
+    void follow();
 
     std::shared_ptr<ConversationStore> m_store;
     Props m_props;
@@ -139,9 +164,10 @@ private:
     ThreadPlainButton *m_showEarlier = nullptr;
     StreamingRow *m_streaming = nullptr;
     LatestPill *m_pill = nullptr;
-    QWidget *m_unshown = nullptr;
-    QWidget *m_recorded = nullptr;
-    QWidget *m_working = nullptr;
+    ChatFollowing *m_follow = nullptr;
+    ApprovalCard *m_unshown = nullptr;
+    RecordedApprovalCard *m_recorded = nullptr;
+    WorkingLine *m_working = nullptr;
 
     QHash<RowKey, ThreadRow *> m_itemRows;
     QList<ThreadRow *> m_ordered;

@@ -1,5 +1,7 @@
 #include "Shell/Chat/DeliveredBlock.h"
 
+#include "Shell/Chat/ChatMarkdownCache.h"
+#include "Shell/Chat/ChatMarkdownView.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitShape.h"
@@ -9,7 +11,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -17,32 +18,21 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-namespace {
-
-// The body of a delivered turn, drawn as the agent's own replies are.
-QWidget *deliveredBody(const QString &body, const ConversationStyle &style, QWidget *parent)
-{
-    QLabel *label = KitText::label(body, WorkspaceFont::font(style.body), &WorkspaceTheme::ink, parent);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
-} // namespace
-
 DeliveredBlock::DeliveredBlock(Props props, QWidget *parent)
     : QWidget(parent)
     , m_header(KitText::label(QString(), QFont(), &WorkspaceTheme::secondary, this))
     , m_task(KitText::label(QString(), QFont(), &WorkspaceTheme::text3, this))
     , m_title(KitText::label(QString(), QFont(), &WorkspaceTheme::ink, this))
     , m_state(KitText::label(QString(), QFont(), &WorkspaceTheme::ok, this))
+    , m_body(new ChatMarkdownView({}, this))
 {
+    m_body->setObjectName(u"chat-delivered-body"_s);
     KitIdentity::setIdentifier(*this, u"chat-delivered"_s);
     m_task->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_title->setWordWrap(true);
     m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     using namespace KitLayout;
-    Column({ Row({ m_header, Stretch {}, Space { 6 }, m_task }, 8), m_title, m_state }, 6).attachTo(this);
+    Column({ Row({ m_header, Stretch {}, Space { 6 }, m_task }, 8), m_title, m_state, m_body }, 6).attachTo(this);
     setProps(std::move(props));
 }
 
@@ -93,13 +83,12 @@ void DeliveredBlock::setProps(Props props)
     const bool completed = turn.state == u"completed"_s;
     KitText::setColor(m_state, completed ? KitText::Token(&WorkspaceTheme::ok) : KitText::Token(&WorkspaceTheme::bad));
 
-    delete m_body;
-    m_body = nullptr;
-    if (!turn.body.isEmpty()) {
-        m_body = deliveredBody(turn.body, style, this);
-        m_body->setObjectName(u"chat-delivered-body"_s);
-        static_cast<QVBoxLayout *>(layout())->addWidget(m_body);
-    }
+    // The body is drawn as the agent's own finished replies are.
+    m_body->setProps({ .blocks = turn.body.isEmpty() ? QList<ChatMarkdown::Block>() : ChatMarkdownCache::blocks(turn.body),
+        .style = style,
+        .links = m_props.links,
+        .timers = m_props.timers });
+    m_body->setVisible(!turn.body.isEmpty());
     KitIdentity::setLabel(*this, header(turn));
     updateGeometry();
     update();

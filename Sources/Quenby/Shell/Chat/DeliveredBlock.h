@@ -1,14 +1,21 @@
 #pragma once
 
 #include "Conversation/DeliveredTurn.h"
+#include "LinkOpener.h"
 #include "Shell/Chat/ConversationStyle.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class QLabel;
 
 namespace quenby {
+
+class ActionTimer;
+class ChatMarkdownView;
 
 // A message, task or result that another agent of the team delivered into this
 // conversation, drawn as a card: who sent it and what kind it is, the task it belongs to,
@@ -23,8 +30,9 @@ public:
     {
         DeliveredTurn turn;
         ConversationStyle style;
-
-        friend bool operator==(const Props &, const Props &) = default;
+        // How links in the body open, and where its code blocks' timers come from.
+        LinkOpener links = LinkOpener::system();
+        std::function<std::unique_ptr<ActionTimer>()> timers;
     };
 
     explicit DeliveredBlock(Props props, QWidget *parent = nullptr);
@@ -42,8 +50,8 @@ public:
     [[nodiscard]] QLabel *taskLabel() const { return m_task; }
     [[nodiscard]] QLabel *titleLabel() const { return m_title; }
     [[nodiscard]] QLabel *stateLabel() const { return m_state; }
-    // The body's view; none while the body is empty.
-    [[nodiscard]] QWidget *body() const { return m_body; }
+    // The body's view; hidden while the body is empty.
+    [[nodiscard]] ChatMarkdownView *body() const { return m_body; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -54,7 +62,7 @@ private:
     QLabel *m_task = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_state = nullptr;
-    QWidget *m_body = nullptr;
+    ChatMarkdownView *m_body = nullptr;
 };
 
 } // namespace quenby

@@ -1,15 +1,17 @@
 #include "Shell/Chat/PromptBubble.h"
 
+#include "Shell/Chat/ChatInline.h"
+#include "Shell/Chat/ChatText.h"
 #include "Shell/Kit/KitShape.h"
-#include "Shell/Kit/KitText.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,41 +42,87 @@ QPainterPath promptUnevenRect(const QRectF &box, qreal topLeft, qreal topRight, 
 
 PromptBubble::PromptBubble(Props props, QWidget *parent)
     : QWidget(parent)
-    , m_row(new QHBoxLayout(this))
-    , m_padding(new QHBoxLayout)
-    , m_words(KitText::label(QString(), QFont(), &WorkspaceTheme::ink, this))
+    , m_words(new ChatText({}, this))
 {
-    m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(0);
-    m_words->setWordWrap(true);
-    m_words->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_words->setObjectName(u"chat-prompt-text"_s);
-    m_padding->addWidget(m_words);
-    m_row->addStretch(1);
-    m_row->addLayout(m_padding);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setProps(std::move(props));
+}
+
+QMargins PromptBubble::padding() const
+{
+    return m_props.style.footer ? QMargins(16, 11, 16, 11) : QMargins(11, 8, 11, 8);
+}
+
+int PromptBubble::lead() const
+{
+    return m_props.style.footer ? 120 : 72;
 }
 
 void PromptBubble::setProps(Props props)
 {
     m_props = std::move(props);
-    const bool page = m_props.style.footer;
-    m_row->setStretch(0, 1);
-    if (QLayoutItem *spacer = m_row->itemAt(0); spacer && spacer->spacerItem())
-        spacer->spacerItem()->changeSize(page ? 120 : 72, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
-    m_padding->setContentsMargins(page ? QMargins(16, 11, 16, 11) : QMargins(11, 8, 11, 8));
-    m_words->setFont(WorkspaceFont::font(m_props.style.body));
-    m_words->setText(m_props.text);
+    const QFont font = WorkspaceFont::font(m_props.style.body);
+    m_words->setProps({ .runs = { ChatInline::plain(m_props.text, font) },
+        .color = WorkspaceTheme::Token::ink,
+        .lineSpacing = m_props.style.footer ? 3.0 : 2.0,
+        .wraps = true });
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (const QString &line : m_props.text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    // One point spare, so a line that fits exactly does not wrap at its last letter.
+    m_natural = int(std::ceil(widest)) + 1;
     // Only the page's row names its speaker; a card's thread is read as the card's own.
-    setAccessibleName(page ? u"You: "_s + m_props.text : QString());
-    m_row->invalidate();
+    setAccessibleName(m_props.style.footer ? u"You: "_s + m_props.text : QString());
     updateGeometry();
+    place();
     update();
+}
+
+int PromptBubble::wordsWidth(int width) const
+{
+    const QMargins pad = padding();
+    const int room = std::max(width - lead() - pad.left() - pad.right(), 1);
+    return std::min(m_natural, room);
+}
+
+QSize PromptBubble::sizeHint() const
+{
+    const QMargins pad = padding();
+    const int width = lead() + m_natural + pad.left() + pad.right();
+    return { width, heightForWidth(width) };
+}
+
+QSize PromptBubble::minimumSizeHint() const
+{
+    return { 0, 0 };
+}
+
+int PromptBubble::heightForWidth(int width) const
+{
+    const QMargins pad = padding();
+    return m_words->heightForWidth(wordsWidth(width)) + pad.top() + pad.bottom();
 }
 
 QRect PromptBubble::bubble() const
 {
-    return m_padding->geometry();
+    const QMargins pad = padding();
+    const int w = wordsWidth(width()) + pad.left() + pad.right();
+    return { width() - w, 0, w, heightForWidth(width()) };
+}
+
+void PromptBubble::place()
+{
+    const QMargins pad = padding();
+    m_words->setGeometry(bubble().marginsRemoved(pad));
+}
+
+void PromptBubble::resizeEvent(QResizeEvent *)
+{
+    place();
 }
 
 void PromptBubble::paintEvent(QPaintEvent *)

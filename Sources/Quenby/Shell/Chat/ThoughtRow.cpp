@@ -1,12 +1,11 @@
 #include "Shell/Chat/ThoughtRow.h"
 
+#include "Shell/Chat/ChatInline.h"
+#include "Shell/Chat/ChatText.h"
 #include "Shell/Chat/ThreadPlainButton.h"
 #include "Shell/Kit/KitLayout.h"
-#include "Shell/Kit/KitText.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
-
-#include <QLabel>
 
 #include <utility>
 
@@ -17,11 +16,9 @@ namespace quenby {
 ThoughtRow::ThoughtRow(Props props, QWidget *parent)
     : QWidget(parent)
     , m_toggle(new ThreadPlainButton({}, this))
-    , m_words(KitText::label(QString(), QFont(), &WorkspaceTheme::secondary, this))
+    , m_words(new ChatText({}, this))
 {
     m_toggle->setObjectName(u"chat-thought-toggle"_s);
-    m_words->setWordWrap(true);
-    m_words->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_words->setObjectName(u"chat-thought-text"_s);
     m_words->hide();
     using namespace KitLayout;
@@ -32,8 +29,9 @@ ThoughtRow::ThoughtRow(Props props, QWidget *parent)
 void ThoughtRow::setProps(Props props)
 {
     m_props = std::move(props);
-    m_words->setFont(WorkspaceFont::font(m_props.style.body - 1.5));
-    m_words->setText(m_props.text);
+    m_words->setProps({ .runs = { ChatInline::plain(m_props.text, WorkspaceFont::font(m_props.style.body - 1.5)) },
+        .color = WorkspaceTheme::Token::secondary,
+        .wraps = true });
     applyToggle();
 }
 

@@ -5,10 +5,9 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
 namespace quenby {
 
+class ChatText;
 class ThreadPlainButton;
 
 // The agent's thinking in the thread: folded at first behind "Thinking"; unfolded it shows
@@ -36,7 +35,7 @@ public:
     void setOpen(bool open);
 
     [[nodiscard]] ThreadPlainButton *toggle() const { return m_toggle; }
-    [[nodiscard]] QLabel *words() const { return m_words; }
+    [[nodiscard]] ChatText *words() const { return m_words; }
 
 private:
     void applyToggle();
@@ -44,7 +43,7 @@ private:
     Props m_props;
     bool m_open = false;
     ThreadPlainButton *m_toggle = nullptr;
-    QLabel *m_words = nullptr;
+    ChatText *m_words = nullptr;
 };
 
 } // namespace quenby

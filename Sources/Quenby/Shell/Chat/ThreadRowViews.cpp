@@ -1,5 +1,9 @@
 #include "Shell/Chat/ThreadRowViews.h"
 
+#include "Conversation/ChatMarkdown.h"
+#include "Shell/Chat/ApprovalCard.h"
+#include "Shell/Chat/ChatMarkdownCache.h"
+#include "Shell/Chat/ChatMarkdownView.h"
 #include "Shell/Chat/DeliveredBlock.h"
 #include "Shell/Chat/NotConnectedCard.h"
 #include "Shell/Chat/PlanList.h"
@@ -86,7 +90,14 @@ QWidget *ThreadRowViews::ownItemView(const ConversationItem &item, QWidget *reus
                 }
                 return new PlanList(std::move(props), parent);
             } else if constexpr (std::is_same_v<Kind, ConversationItem::Approval>) {
-                return rowNote(u"chat-approval"_s, kind.approval.title, style, &WorkspaceTheme::ink, reuse, parent);
+                ApprovalCard::Props props {
+                    .store = store, .approval = kind.approval, .answered = kind.answered, .style = style, .oneLine = false
+                };
+                if (ApprovalCard *card = rowReused<ApprovalCard>(reuse)) {
+                    card->setProps(std::move(props));
+                    return card;
+                }
+                return new ApprovalCard(std::move(props), parent);
             } else if constexpr (std::is_same_v<Kind, ConversationItem::Notice>) {
                 return rowNote(u"chat-notice"_s, kind.text, style, &WorkspaceTheme::secondary, reuse, parent);
             } else if constexpr (std::is_same_v<Kind, ConversationItem::NotConnected>) {
@@ -102,7 +113,7 @@ QWidget *ThreadRowViews::ownItemView(const ConversationItem &item, QWidget *reus
 
 QWidget *ThreadRowViews::deliveredBlock(const DeliveredTurn &turn, QWidget *reuse, QWidget *parent) const
 {
-    DeliveredBlock::Props props { .turn = turn, .style = style };
+    DeliveredBlock::Props props { .turn = turn, .style = style, .links = links, .timers = timers };
     if (DeliveredBlock *block = rowReused<DeliveredBlock>(reuse)) {
         block->setProps(std::move(props));
         return block;
@@ -110,9 +121,20 @@ QWidget *ThreadRowViews::deliveredBlock(const DeliveredTurn &turn, QWidget *reus
     return new DeliveredBlock(std::move(props), parent);
 }
 
-QWidget *ThreadRowViews::agentMessage(const QString &text, bool, QWidget *reuse, QWidget *parent) const
+QWidget *ThreadRowViews::agentMessage(const QString &text, bool finished, QWidget *reuse, QWidget *parent) const
 {
-    return rowNote(u"chat-message"_s, text, style, &WorkspaceTheme::ink, reuse, parent);
+    ChatMarkdownView::Props props { .blocks = finished ? ChatMarkdownCache::blocks(text)
+                                                       : ChatMarkdown::blocks(ChatMarkdown::streaming(text)),
+        .style = style,
+        .links = links,
+        .timers = timers };
+    if (ChatMarkdownView *view = rowReused<ChatMarkdownView>(reuse)) {
+        view->setProps(std::move(props));
+        return view;
+    }
+    auto *view = new ChatMarkdownView(std::move(props), parent);
+    view->setObjectName(u"chat-message"_s);
+    return view;
 }
 
 QWidget *ThreadRowViews::toolBox(const QList<ConversationTool> &tools, QWidget *reuse, QWidget *parent) const

@@ -4,16 +4,20 @@
 #include "Credentials/ConnectRuntime.h"
 #include "Shell/Chat/ConnectActions.h"
 #include "Shell/Chat/ConversationStyle.h"
+#include "LinkOpener.h"
 
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace quenby {
 
+class ActionTimer;
 class ConversationStore;
 
 // What each conversation item looks like as a row of the thread, for one surface: its
@@ -30,7 +34,12 @@ struct ThreadRowViews
 
     ConversationStyle style;
     std::optional<ConnectActions> connectActions;
-    ConversationStore *store = nullptr;
+    std::shared_ptr<ConversationStore> store;
+    // How links clicked in agent text open.
+    LinkOpener links = LinkOpener::system();
+    // Makes the timers of the pieces that wait (a code block's "Copied"); none takes one on
+    // the event loop.
+    std::function<std::unique_ptr<ActionTimer>()> timers;
 
     // The delivered block when the item carries a delivered turn (its own kind is then not
     // drawn), else the view of its kind.

@@ -237,10 +237,6 @@ TEST(ConversationThreadTest, ZoomingACardAtTheBottomKeepsTheEndInView)
 
 TEST(ConversationThreadTest, LatestPillShowsOnlyWhileAwayAndNamesWhatWaitsBelow)
 {
-    EXPECT_EQ(LatestPill::words(true, true), u"Needs your OK below"_s);
-    EXPECT_EQ(LatestPill::words(false, true), u"New reply below"_s);
-    EXPECT_EQ(LatestPill::words(false, false), u"Latest"_s);
-
     ThreadWorld world;
     world.seed({ ThreadLines::user(1, u"go"_s), ThreadLines::state(u"running"_s, 1) });
     auto thread = world.thread(ConversationStyle::page());
@@ -256,6 +252,8 @@ TEST(ConversationThreadTest, LatestPillShowsOnlyWhileAwayAndNamesWhatWaitsBelow)
 
     world.store->inject(ThreadLines::state(u"running"_s, 1, ThreadLines::approvalJSON(u"ap-1"_s, u"Run the build"_s)));
     EXPECT_EQ(pill->props().title, u"Needs your OK below"_s);
+    world.store->inject(ThreadLines::state(u"idle"_s, 1));
+    EXPECT_EQ(pill->props().title, u"Latest"_s);
 
     const int jumps = thread->state().jump;
     pill->click();

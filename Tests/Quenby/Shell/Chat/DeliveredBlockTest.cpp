@@ -1,6 +1,8 @@
 #include "Shell/Chat/DeliveredBlock.h"
 
+#include "Shell/Chat/ChatMarkdownView.h"
 #include "Support/WidgetProbe.h"
+#include "WorkspaceTheme.h"
 
 #include <QLabel>
 
@@ -48,7 +50,7 @@ TEST(DeliveredBlockTest, ShowsOnlyThePartsTheTurnHasWithTheStateColouredByOutcom
     result.task = u"task-0000abcd"_s;
     result.title = u"Fix the build"_s;
     result.state = u"completed"_s;
-    DeliveredBlock block({ result, ConversationStyle::page() });
+    DeliveredBlock block({ .turn = result, .style = ConversationStyle::page() });
     layOut(block, 600);
     EXPECT_EQ(block.objectName(), u"chat-delivered"_s);
     EXPECT_EQ(block.headerLabel()->text(), u"Result from ada"_s);
@@ -58,21 +60,23 @@ TEST(DeliveredBlockTest, ShowsOnlyThePartsTheTurnHasWithTheStateColouredByOutcom
     EXPECT_EQ(block.stateLabel()->text(), u"Completed"_s);
     EXPECT_EQ(block.stateLabel()->palette().color(QPalette::WindowText), WorkspaceTheme::ok());
     // An empty body draws no Markdown.
-    EXPECT_EQ(block.body(), nullptr);
+    EXPECT_FALSE(shownIn(block, block.body()));
 
     result.state = u"failed"_s;
     result.body = u"It broke."_s;
-    block.setProps({ result, ConversationStyle::page() });
+    block.setProps({ .turn = result, .style = ConversationStyle::page() });
     EXPECT_EQ(block.stateLabel()->text(), u"Failed"_s);
     EXPECT_EQ(block.stateLabel()->palette().color(QPalette::WindowText), WorkspaceTheme::bad());
-    EXPECT_NE(block.body(), nullptr);
+    layOut(block, 600);
+    EXPECT_TRUE(shownIn(block, block.body()));
+    ASSERT_EQ(block.body()->props().blocks.size(), 1);
 
-    block.setProps({ turn(DeliveredTurn::Kind::message, u"Ada"_s), ConversationStyle::card(1) });
+    block.setProps({ .turn = turn(DeliveredTurn::Kind::message, u"Ada"_s), .style = ConversationStyle::card(1) });
     layOut(block, 400);
     EXPECT_FALSE(shownIn(block, block.taskLabel()));
     EXPECT_FALSE(shownIn(block, block.titleLabel()));
     EXPECT_FALSE(shownIn(block, block.stateLabel()));
-    EXPECT_EQ(block.body(), nullptr);
+    EXPECT_FALSE(shownIn(block, block.body()));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Shell/Chat/ThreadRowViews.h"
 
+#include "Shell/Chat/ChatText.h"
 #include "Shell/Chat/DeliveredBlock.h"
 #include "Shell/Chat/NotConnectedCard.h"
 #include "Shell/Chat/PlanList.h"
@@ -9,6 +10,7 @@
 #include "Shell/Chat/ThreadPlainButton.h"
 #include "Shell/Kit/KitButton.h"
 #include "Support/WidgetProbe.h"
+#include "WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -30,7 +32,7 @@ ConversationItem item(ConversationItem::Kind kind)
 
 TEST(ThreadRowViewsTest, EachKindGetsItsOwnView)
 {
-    const ThreadRowViews views { ConversationStyle::page(), std::nullopt, nullptr };
+    const ThreadRowViews views { .style = ConversationStyle::page() };
     QWidget host;
     const auto make = [&](ConversationItem::Kind kind) {
         return std::unique_ptr<QWidget>(views.row(item(std::move(kind)), nullptr, &host));
@@ -53,7 +55,7 @@ TEST(ThreadRowViewsTest, EachKindGetsItsOwnView)
 
 TEST(ThreadRowViewsTest, AnUnknownKindReadsThatTheAppCannotShowItYet)
 {
-    const ThreadRowViews views { ConversationStyle::card(1), std::nullopt, nullptr };
+    const ThreadRowViews views { .style = ConversationStyle::card(1) };
     QWidget host;
     const std::unique_ptr<QWidget> row(views.row(item(ConversationItem::Unknown { u"hologram"_s }), nullptr, &host));
     auto *label = qobject_cast<QLabel *>(row.get());
@@ -65,7 +67,7 @@ TEST(ThreadRowViewsTest, AnUnknownKindReadsThatTheAppCannotShowItYet)
 
 TEST(ThreadRowViewsTest, ADeliveredTurnIsDrawnInsteadOfTheItemsOwnKind)
 {
-    const ThreadRowViews views { ConversationStyle::page(), std::nullopt, nullptr };
+    const ThreadRowViews views { .style = ConversationStyle::page() };
     QWidget host;
     ConversationItem delivered = item(ConversationItem::User { u"Task from Ada:\nFix it"_s });
     delivered.delivered = DeliveredTurn::of(u"Task from Ada:\nFix it"_s, { u"a"_s, u"Ada"_s, u"ada"_s }, std::nullopt);
@@ -78,19 +80,20 @@ TEST(ThreadRowViewsTest, ADeliveredTurnIsDrawnInsteadOfTheItemsOwnKind)
 TEST(ThreadRowViewsTest, PromptRowNamesThePersonOnlyOnThePage)
 {
     QWidget host;
-    const ThreadRowViews page { ConversationStyle::page(), std::nullopt, nullptr };
+    const ThreadRowViews page { .style = ConversationStyle::page() };
     const std::unique_ptr<QWidget> onPage(page.row(item(ConversationItem::User { u"<b>hi</b>"_s }), nullptr, &host));
     EXPECT_EQ(onPage->accessibleName(), u"You: <b>hi</b>"_s);
-    EXPECT_EQ(qobject_cast<PromptBubble *>(onPage.get())->words()->textFormat(), Qt::PlainText);
+    // Shown as typed, never read as markup.
+    EXPECT_EQ(qobject_cast<PromptBubble *>(onPage.get())->words()->text(), u"<b>hi</b>"_s);
 
-    const ThreadRowViews card { ConversationStyle::card(1), std::nullopt, nullptr };
+    const ThreadRowViews card { .style = ConversationStyle::card(1) };
     const std::unique_ptr<QWidget> onCard(card.row(item(ConversationItem::User { u"hi"_s }), nullptr, &host));
     EXPECT_TRUE(onCard->accessibleName().isEmpty());
 }
 
 TEST(ThreadRowViewsTest, AViewOfTheSameKindIsBroughtUpToDateInPlace)
 {
-    const ThreadRowViews views { ConversationStyle::page(), std::nullopt, nullptr };
+    const ThreadRowViews views { .style = ConversationStyle::page() };
     QWidget host;
     auto *thought = qobject_cast<ThoughtRow *>(views.row(item(ConversationItem::Thought { u"a"_s }), nullptr, &host));
     ASSERT_TRUE(thought);
@@ -120,8 +123,8 @@ TEST(ThreadRowViewsTest, ThoughtIsFoldedUntilItsToggleIsPressed)
 TEST(ThreadRowViewsTest, NotConnectedItemTakesTheConnectFlowsRuntimeAndButtons)
 {
     int retries = 0;
-    const ThreadRowViews views { ConversationStyle::page(),
-        ConnectActions { [](ConnectRuntime) { }, [&] { ++retries; }, ConnectRuntime::opencode }, nullptr };
+    const ThreadRowViews views { .style = ConversationStyle::page(),
+        .connectActions = ConnectActions { [](ConnectRuntime) { }, [&] { ++retries; }, ConnectRuntime::opencode } };
     QWidget host;
     const std::unique_ptr<QWidget> row(
         views.row(item(ConversationItem::NotConnected { u"unheard-of"_s }), nullptr, &host));

@@ -1,6 +1,9 @@
 #include "Shell/Chat/ConversationThread.h"
 
+#include "Shell/Chat/ApprovalCard.h"
 #include "Shell/Chat/DeliveredBlock.h"
+#include "Shell/Chat/RecordedApprovalCard.h"
+#include "Shell/Chat/WorkingLine.h"
 #include "Shell/Chat/LatestPill.h"
 #include "Shell/Chat/NotConnectedCard.h"
 #include "Shell/Chat/PromptBubble.h"
@@ -15,7 +18,9 @@
 #include "ThreadFixture.h"
 
 #include <QLabel>
+#include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +318,155 @@ TEST(ConversationThreadTest, TheReplyBeingWrittenRedrawsItsOwnRowAloneAndGoesWhe
     world.store->stream().setText(std::nullopt);
     EXPECT_EQ(streaming->shownText(), std::nullopt);
     EXPECT_FALSE(shownIn(*thread, streaming->content()));
+}
+
+} // namespace
+
+namespace {
+
+// A thread shown 600 by 400 points, laid out as a window would.
+void showAt(ConversationThread &thread, QSize size = { 600, 400 })
+{
+    thread.setAttribute(Qt::WA_DontShowOnScreen);
+    thread.resize(size);
+    thread.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+QScrollBar &barOf(ConversationThread &thread)
+{
+    return *thread.scrollArea()->verticalScrollBar();
+}
+
+int fromEnd(ConversationThread &thread)
+{
+    return barOf(thread).maximum() - barOf(thread).value();
+}
+
+TEST(ConversationThreadTest, FollowsTheEndUntilTheReaderScrollsUpThenOffersTheLatest)
+{
+    ThreadWorld world;
+    world.seed(ThreadLines::chatter(30));
+    auto thread = world.thread(ConversationStyle::page());
+    showAt(*thread);
+    ASSERT_GT(barOf(*thread).maximum(), 400);
+    EXPECT_EQ(fromEnd(*thread), 0);
+    EXPECT_TRUE(thread->state().atBottom);
+
+    // A reply being written grows at the end and stays in view.
+    world.store->stream().setText(u"A long reply\n\n"_s.repeated(20));
+    QApplication::processEvents();
+    EXPECT_EQ(fromEnd(*thread), 0);
+
+    barOf(*thread).setValue(barOf(*thread).maximum() - 600);
+    QApplication::processEvents();
+    EXPECT_FALSE(thread->state().atBottom);
+    EXPECT_TRUE(thread->state().showsLatest);
+    EXPECT_TRUE(shownIn(*thread, thread->latestPill()));
+    // Growth now leaves the reader where they are.
+    const int value = barOf(*thread).value();
+    world.time.advance(200ms);
+    world.store->inject(ThreadLines::message(31, u"More"_s));
+    QApplication::processEvents();
+    EXPECT_EQ(barOf(*thread).value(), value);
+
+    thread->latestPill()->button()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(fromEnd(*thread), 0);
+    EXPECT_TRUE(thread->state().atBottom);
+    EXPECT_FALSE(shownIn(*thread, thread->latestPill()));
+}
+
+TEST(ConversationThreadTest, NearingTheTopRevealsEarlierItemsAndKeepsTheReadersPlace)
+{
+    ThreadWorld world;
+    world.seed(ThreadLines::chatter(100));
+    auto thread = world.thread(ConversationStyle::page());
+    showAt(*thread);
+    ASSERT_EQ(thread->itemRows().size(), 40);
+
+    // The reader scrolls up into the first two screens of the column.
+    barOf(*thread).setValue(barOf(*thread).maximum() - 300);
+    QApplication::processEvents();
+    barOf(*thread).setValue(300);
+    QApplication::processEvents();
+    const int distance = fromEnd(*thread);
+    QApplication::processEvents();
+    EXPECT_EQ(thread->itemRows().size(), 60);
+    EXPECT_EQ(thread->state().kept, 1);
+    EXPECT_EQ(fromEnd(*thread), distance);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConversationThreadTest, ApprovalItemsShowTheirCardsAndAWaitingApprovalNoItemShowsGetsOneBelow)
+{
+    ThreadWorld world;
+    world.seed({ ThreadLines::user(1, u"deploy"_s), ThreadLines::approval(2, u"ap-1"_s, u"Run the tests"_s),
+        ThreadLines::event(3, u"answered"_s, { { u"id"_s, u"ap-1"_s }, { u"option"_s, u"once"_s } }),
+        ThreadLines::state(u"running"_s, 3, ThreadLines::approvalJSON(u"ap-2"_s, u"Push to main"_s)) });
+    auto thread = world.thread(ConversationStyle::page());
+    layOut(*thread, 800);
+    auto *item = qobject_cast<ApprovalCard *>(thread->itemRows().at(1)->content());
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->props().answered, u"once"_s);
+    EXPECT_FALSE(item->waiting());
+    EXPECT_EQ(item->props().store, world.store);
+
+    ApprovalCard *unshown = thread->unshownApproval();
+    ASSERT_TRUE(unshown);
+    EXPECT_TRUE(shownIn(*thread, unshown));
+    EXPECT_EQ(unshown->props().approval.id, u"ap-2"_s);
+    EXPECT_EQ(unshown->props().answered, std::nullopt);
+    EXPECT_TRUE(unshown->waiting());
+    // An approval waits: the agent is not working, so no working line.
+    EXPECT_EQ(thread->workingLine(), nullptr);
+
+    // Once an item shows the waiting approval, the card below goes.
+    world.time.advance(200ms);
+    world.store->inject(ThreadLines::approval(4, u"ap-2"_s, u"Push to main"_s));
+    EXPECT_EQ(thread->unshownApproval(), nullptr);
+    EXPECT_EQ(thread->itemRows().size(), 3);
+}
+
+TEST(ConversationThreadTest, RecordedApprovalAndWorkingLineSitBelowTheRows)
+{
+    ThreadWorld world;
+    world.seed({ ThreadLines::user(1, u"build it"_s), ThreadLines::state(u"running"_s, 1) });
+    QList<ConversationOutgoing> sent;
+    world.store->setSentHook([&](const ConversationOutgoing &message) { sent.append(message); });
+    auto thread = world.thread(ConversationStyle::page(),
+        { .recorded = PlatformWaiting { u"ap-9"_s, u"Delete the branch"_s },
+            .now = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC) });
+    layOut(*thread, 800);
+
+    auto *recorded = byIdentifier<RecordedApprovalCard>(*thread, u"chat-recorded-approval"_s);
+    ASSERT_TRUE(recorded);
+    EXPECT_TRUE(shownIn(*thread, recorded));
+    EXPECT_EQ(recorded->props().waiting.title, u"Delete the branch"_s);
+    recorded->wakeButton()->click();
+    QApplication::processEvents();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first(), ConversationOutgoing::hold(u"chat"_s));
+
+    auto *working = byIdentifier<WorkingLine>(*thread, u"chat-working"_s);
+    ASSERT_TRUE(working);
+    EXPECT_TRUE(shownIn(*thread, working));
+    EXPECT_EQ(working->stepText(), u"Thinking\u2026"_s);
+    // Below the reply being written.
+    EXPECT_GT(working->y(), thread->streamingRow()->y());
+    EXPECT_GT(thread->streamingRow()->y(), recorded->y());
+
+    ConversationThread::Props props = thread->props();
+    props.recorded.reset();
+    thread->setProps(props);
+    EXPECT_EQ(byIdentifier<RecordedApprovalCard>(*thread, u"chat-recorded-approval"_s), nullptr);
+    world.time.advance(200ms);
+    world.store->inject(ThreadLines::state(u"idle"_s, 1));
+    EXPECT_EQ(byIdentifier<WorkingLine>(*thread, u"chat-working"_s), nullptr);
 }
 
 } // namespace

@@ -1,66 +1,65 @@
 #include "Shell/Chat/ToolDetails.h"
 
+#include "Shell/Chat/ChatInline.h"
+#include "Shell/Chat/ChatText.h"
 #include "Shell/Kit/KitScroll.h"
-#include "Shell/Kit/KitText.h"
+#include "Shell/Kit/KitScrollBarStyle.h"
 #include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
 
-#include <QLabel>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
 ToolDetails::ToolDetails(Props props, QWidget *parent)
     : QScrollArea(parent)
-    , m_words(KitText::label(QString(), QFont(), &WorkspaceTheme::secondary))
 {
-    m_words->setWordWrap(true);
-    m_words->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_words->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_words->setObjectName(u"chat-tool-details-text"_s);
-    setWidget(m_words);
+    m_text = new ChatText({}, this);
+    setWidget(m_text);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     KitScroll::showThrough(*this);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setProps(std::move(props));
 }
+
+ToolDetails::~ToolDetails() = default;
 
 void ToolDetails::setProps(Props props)
 {
     m_props = std::move(props);
-    m_words->setFont(WorkspaceFont::mono(m_props.style.small));
-    m_words->setText(m_props.text);
+    m_text->setProps({ .runs = { ChatInline::plain(m_props.text, WorkspaceFont::mono(m_props.style.small)) },
+        .color = WorkspaceTheme::Token::secondary });
     updateGeometry();
+}
+
+bool ToolDetails::hasHeightForWidth() const
+{
+    return true;
 }
 
 int ToolDetails::heightForWidth(int width) const
 {
-    const int cap = int(std::floor(m_props.style.detailHeight));
-    const int whole = m_words->heightForWidth(width);
-    if (whole <= cap)
-        return std::max(whole, 0);
-    return cap;
+    const int limit = int(std::floor(m_props.style.detailHeight));
+    const int full = m_text->heightForWidth(width);
+    if (full <= limit)
+        return full;
+    // Taller than the limit: the bar shows and the text is measured beside it.
+    return limit;
 }
 
 QSize ToolDetails::sizeHint() const
 {
-    const QSize words = m_words->sizeHint();
-    return { words.width(), std::min(words.height(), int(std::floor(m_props.style.detailHeight))) };
+    const QSize text = m_text->sizeHint();
+    return QSize(text.width() + KitScrollBarStyle::extent, heightForWidth(text.width()));
 }
 
 QSize ToolDetails::minimumSizeHint() const
 {
-    return { 0, 0 };
+    return QSize(40, 0);
 }
 
 } // namespace quenby

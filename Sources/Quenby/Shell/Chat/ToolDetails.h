@@ -5,13 +5,13 @@
 #include <QScrollArea>
 #include <QString>
 
-class QLabel;
-
 namespace quenby {
 
-// The detail pane of a tool row on the page: the call's output or command in the mono face,
-// quiet and selectable, wrapped to the width. The pane is as tall as its text up to the
-// style's detail height, and scrolls beyond that.
+class ChatText;
+
+// A tool call's detail on the agent's page: its text verbatim in Geist Mono at the small
+// size, secondary, wrapping and selectable, in a vertical scroll area with its bar shown as
+// tall as the text up to the style's `detailHeight`.
 class ToolDetails final : public QScrollArea
 {
     Q_OBJECT
@@ -21,25 +21,24 @@ public:
     {
         QString text;
         ConversationStyle style;
-
-        friend bool operator==(const Props &, const Props &) = default;
     };
 
     explicit ToolDetails(Props props, QWidget *parent = nullptr);
+    ~ToolDetails() override;
 
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
 
-    [[nodiscard]] QLabel *words() const { return m_words; }
+    [[nodiscard]] ChatText *text() const { return m_text; }
 
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
 
 private:
     Props m_props;
-    QLabel *m_words = nullptr;
+    ChatText *m_text = nullptr;
 };
 
 } // namespace quenby

@@ -59,8 +59,8 @@ void ApprovalDetail::setProps(Props props)
 QString ApprovalDetail::firstLine(const QString &detail)
 {
     static const QRegularExpression breaks(u"[\\r\\n\\x{2028}\\x{2029}]+"_s);
-    const QStringList pieces = detail.split(breaks, Qt::SkipEmptyParts);
-    return pieces.isEmpty() ? detail : pieces.first();
+    const QStringList lines = detail.split(breaks, Qt::SkipEmptyParts);
+    return lines.isEmpty() ? detail : lines.first();
 }
 
 QMargins ApprovalDetail::padding() const
@@ -181,8 +181,8 @@ QSize ApprovalDetail::sizeHint() const
     // As wide as its longest line would like; the card gives it the width it has.
     const QFontMetrics metrics(textFont());
     int widest = 0;
-    for (const QString &piece : m_props.detail.split(u'\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(piece));
+    for (const QString &line : m_props.detail.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
     const int width = widest + pad.left() + pad.right();
     return QSize(width, heightForWidth(width));
 }

@@ -35,8 +35,8 @@ public:
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
 
-    // The one-line form's text: the first piece of the detail split at line breaks with
-    // empty pieces dropped; the whole detail when there is no piece.
+    // The one-line form's text: the first non-empty line of the detail split at line
+    // breaks; the whole detail when it has none (it is only line breaks, or empty).
     [[nodiscard]] static QString firstLine(const QString &detail);
 
     // The box's inner padding and corner radius for a style.

@@ -166,9 +166,19 @@ ChatStyledText::~ChatStyledText() = default;
 
 void ChatStyledText::setProps(Props props)
 {
-    if (m_laid && props == m_props)
+    if (m_set && props == m_props)
         return;
+    // A one-line text that keeps its size (a ticking time in equal-width digits) need not
+    // lay out what holds it again.
+    const bool sameSize = m_set && m_props.oneLine && props.oneLine && [&] {
+        const QSize before = sizeHint();
+        std::swap(m_props, props);
+        const QSize after = sizeHint();
+        std::swap(m_props, props);
+        return before == after;
+    }();
     m_props = std::move(props);
+    m_set = true;
     m_laid.reset();
     // The width policy is the owner's to set (a time that never gives way is fixed).
     QSizePolicy policy = sizePolicy();
@@ -179,7 +189,8 @@ void ChatStyledText::setProps(Props props)
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
-    updateGeometry();
+    if (!sameSize)
+        updateGeometry();
     update();
 }
 

@@ -75,6 +75,7 @@ private:
     [[nodiscard]] int lineHeight() const;
 
     Props m_props;
+    bool m_set = false;
     mutable std::unique_ptr<Laid> m_laid;
 };
 

@@ -52,6 +52,11 @@ TEST_F(WorkingLineFixture, ShowsTheVerbTheSubjectInMonoAndTheElapsedTime)
     EXPECT_EQ(line.stepText(), u"Editing Sources/main.cpp"_s);
     EXPECT_EQ(line.elapsedText(), u"1m 5s"_s);
     EXPECT_EQ(line.accessibleName(), u"Editing Sources/main.cpp, 1m 5s"_s);
+    // One element: the mark and the words inside are not read on their own.
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(&line);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::StaticText);
+    EXPECT_TRUE(accessibleTree(line).isEmpty());
 
     const QList<ChatStyledText::Run> runs = line.step()->props().runs;
     ASSERT_EQ(runs.size(), 3);

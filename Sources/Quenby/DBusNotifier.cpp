@@ -60,7 +60,18 @@ DBusNotifier::DBusNotifier(QString connectionName, QString appName, QString desk
     , m_connectionName(std::move(connectionName))
     , m_appName(std::move(appName))
     , m_desktopEntry(std::move(desktopEntry))
-{ }
+{
+    QDBusConnection bus(m_connectionName);
+    if (!bus.isConnected())
+        return;
+    // Only the owner of the notification service's name is heard, whoever owns it later.
+    const QString service = notificationsService.toString();
+    const QString path = notificationsPath.toString();
+    const QString interface = notificationsInterface.toString();
+    bus.connect(service, path, interface, u"ActionInvoked"_s, this, SLOT(actionInvoked(uint, QString)));
+    bus.connect(service, path, interface, u"ActivationToken"_s, this, SLOT(activationTokenGiven(uint, QString)));
+    bus.connect(service, path, interface, u"NotificationClosed"_s, this, SLOT(notificationClosed(uint, uint)));
+}
 
 DBusNotifier::~DBusNotifier() = default;
 
@@ -96,7 +107,10 @@ QCoro::Task<bool> DBusNotifier::post(Notification notification)
     // otherwise take tags and entities in it for formatting or links.
     const QString body = *m_markup ? notification.body.toHtmlEscaped() : notification.body;
     QDBusMessage call = notificationCall(u"Notify"_s);
-    call << m_appName << uint(0) << QString() << notification.title << body << QStringList()
+    // The default action makes the whole notification clickable; its label shows only where
+    // the service draws actions as buttons.
+    call << m_appName << uint(0) << QString() << notification.title << body
+         << QStringList { defaultAction.toString(), u"Open"_s }
          << QVariantMap { { u"desktop-entry"_s, m_desktopEntry } } << int(-1);
     QFuture<QDBusMessage> notifying = replyTo(bus.asyncCall(call, notifierTimeoutMs));
     const QDBusMessage reply = co_await std::move(notifying);
@@ -127,6 +141,39 @@ void DBusNotifier::withdraw(const QStringList &identifiers)
             m_withdrawnEarly.insert(identifier);
         }
     }
+}
+
+std::optional<QString> DBusNotifier::identifierOf(uint id) const
+{
+    for (auto it = m_shown.constBegin(); it != m_shown.constEnd(); ++it) {
+        if (it.value() == id)
+            return it.key();
+    }
+    return std::nullopt;
+}
+
+void DBusNotifier::actionInvoked(uint id, const QString &action)
+{
+    const QString token = m_tokens.take(id);
+    if (action != defaultAction)
+        return;
+    // Ids of notifications of other applications, or of ours already taken back, are not ours.
+    if (const std::optional<QString> identifier = identifierOf(id))
+        Q_EMIT activated(*identifier, token);
+}
+
+void DBusNotifier::activationTokenGiven(uint id, const QString &token)
+{
+    if (identifierOf(id))
+        m_tokens.insert(id, token);
+}
+
+void DBusNotifier::notificationClosed(uint id, uint reason)
+{
+    Q_UNUSED(reason);
+    m_tokens.remove(id);
+    if (const std::optional<QString> identifier = identifierOf(id))
+        m_shown.remove(*identifier);
 }
 
 void DBusNotifier::close(uint id) const

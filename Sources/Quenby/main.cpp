@@ -23,6 +23,7 @@
 #include "Runtimes/ProviderHome.h"
 #include "SettingsPaneRender.h"
 #include "Shell/AccountMenuRender.h"
+#include "Shell/ApprovalNotifications.h"
 #include "Support/JsonFileDefaultsStore.h"
 #include "Support/SignalWatcher.h"
 #include "Updates/AppUpdater.h"
@@ -172,6 +173,13 @@ int runApplication(int argc, char **argv, const AppMode &mode)
 
     auto defaults = std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath());
     AppUpdater updates(AppUpdater::feedDriver(defaults));
+    // Approval alerts go out through one poster that remembers which agent each is about, so
+    // a click opens that agent; it is there before anything of the launch can post.
+    auto desktopNotifier = std::make_shared<DBusNotifier>(u"Larkwell"_s, u"larkwell"_s);
+    auto approvals = std::make_shared<ApprovalNotifications>(desktopNotifier);
+    QObject::connect(desktopNotifier.get(), &DBusNotifier::activated, approvals.get(),
+        [approvals = approvals.get()](
+            const QString &identifier, const QString &token) { approvals->activate(identifier, token); });
     AppDelegate::Services services {
         .account = &LarkwellAccount::shared(),
         .defaults = defaults,
@@ -191,10 +199,17 @@ int runApplication(int argc, char **argv, const AppMode &mode)
                         [root = *signInRoot] { ConnectMacSession::sweep(root, QDateTime::currentDateTimeUtc()); });
             },
         .activity = std::make_shared<ApplicationActivity>(),
-        .notifier = std::make_shared<DBusNotifier>(u"Larkwell"_s, u"larkwell"_s),
+        .notifier = approvals,
         .opener = UrlOpener::system(),
     };
     AppDelegate delegate(services, mode.launch);
+    approvals->setRaise([&delegate](const QString &token) {
+        // Wayland raises a window only with the token the notification service handed over
+        // with the click; Qt takes it from the environment when the window asks to activate.
+        if (!token.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+        delegate.openWorkspace();
+    });
     // A second launch hands over to this copy, which brings its window forward.
     QObject::connect(&relay, &CallbackRelay::showRequested, &delegate, &AppDelegate::openWorkspace);
     delegate.launch();

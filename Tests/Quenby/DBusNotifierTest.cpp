@@ -1,5 +1,7 @@
 #include "DBusNotifier.h"
 
+#include "AppNotifications.h"
+#include "Shell/ApprovalNotifications.h"
 #include "Shell/PlatformModel.h"
 
 #include "Quenby/Shell/PlatformModelFixture.h"
@@ -14,7 +16,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -33,6 +37,7 @@ struct NotifyCall
     QString app;
     QString summary;
     QString body;
+    QStringList actions;
     QVariantMap hints;
 };
 
@@ -55,9 +60,8 @@ public Q_SLOTS:
     {
         Q_UNUSED(replaces);
         Q_UNUSED(icon);
-        Q_UNUSED(actions);
         Q_UNUSED(timeout);
-        notified.append({ app, summary, body, hints });
+        notified.append({ app, summary, body, actions, hints });
         return uint(6 + notified.size());
     }
     void CloseNotification(uint id) { closed.append(id); }
@@ -157,6 +161,8 @@ TEST_F(DBusNotifierTest, APostShowsTheTitleAndTheBodyForTheApplicationsEntry)
     EXPECT_EQ(service.notified.at(0).summary, u"Builder needs your OK"_s);
     EXPECT_EQ(service.notified.at(0).body, u"Run the tests?"_s);
     EXPECT_EQ(service.notified.at(0).hints.value(u"desktop-entry"_s), QVariant(u"larkwell"_s));
+    // The default action makes a click on the notification reach us.
+    EXPECT_EQ(service.notified.at(0).actions, (QStringList { u"default"_s, u"Open"_s }));
 }
 
 TEST_F(DBusNotifierTest, ABodyStaysPlainTextWhenTheServiceReadsMarkup)
@@ -262,6 +268,9 @@ TEST_F(DBusNotifierTest, DbusmockNotificationDaemonShowsAndClosesThem)
     mock.start(python, { u"-m"_s, u"dbusmock"_s, u"--template"_s, u"notification_daemon"_s });
     ASSERT_TRUE(mock.waitForStarted());
     QDBusConnection client(bus.clientName);
+    // The checks below ask the bus directly: the tick wakes the event loop to ask again.
+    QTimer tick;
+    tick.start(20);
     ASSERT_TRUE(test::spinFor(
         [&client] { return client.interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s).value(); }));
 
@@ -292,6 +301,76 @@ TEST_F(DBusNotifierTest, DbusmockNotificationDaemonShowsAndClosesThem)
     };
     EXPECT_TRUE(test::spinFor([&calls] { return calls().contains(u"CloseNotification"_s); }));
     EXPECT_EQ(calls().count(u"Notify"_s), 1);
+    mock.kill();
+    mock.waitForFinished();
+}
+
+// A click on an approval alert, as python-dbusmock's notification daemon reports it: the
+// default action of the notification the service numbered 1.
+TEST_F(DBusNotifierTest, AClickOnAnAlertOpensItsAgentFromOurOwnRecord)
+{
+    const QString python = QFileInfo::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
+    QProcess probe;
+    probe.start(python, { u"-c"_s, u"import dbusmock"_s });
+    if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "python3-dbusmock is not installed";
+
+    QProcess mock;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address);
+    mock.setProcessEnvironment(environment);
+    mock.start(python, { u"-m"_s, u"dbusmock"_s, u"--template"_s, u"notification_daemon"_s });
+    ASSERT_TRUE(mock.waitForStarted());
+    QDBusConnection client(bus.clientName);
+    // The checks below ask the bus directly: the tick wakes the event loop to ask again.
+    QTimer tick;
+    tick.start(20);
+    ASSERT_TRUE(test::spinFor(
+        [&client] { return client.interface()->isServiceRegistered(u"org.freedesktop.Notifications"_s).value(); }));
+
+    const std::shared_ptr<DBusNotifier> desktop = bus.notifier();
+    QStringList raised;
+    const auto approvals
+        = std::make_shared<ApprovalNotifications>(desktop, [&raised](const QString &token) { raised.append(token); });
+    QObject::connect(desktop.get(), &DBusNotifier::activated, approvals.get(),
+        [&approvals](const QString &identifier, const QString &token) { approvals->activate(identifier, token); });
+    QSignalSpy opened(&AppNotifications::shared(), &AppNotifications::openSessionPosted);
+
+    const QString agent = u"agt-000000000001"_s;
+    ASSERT_TRUE(test::runTask(ApprovalNotifications::post(
+        approvals, u"approval-apv-1"_s, u"Builder"_s, u"Run the tests?"_s, { { u"agent"_s, agent } })));
+    ASSERT_TRUE(test::runTask(ApprovalNotifications::post(
+        approvals, u"approval-apv-2"_s, u"Builder"_s, u"And these?"_s, { { u"agent"_s, agent } })));
+
+    // The mock's own method emits a signal of the notification service.
+    const auto emitSignal = [&client](const QString &name, const QString &signature, QVariantList arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_s,
+            u"/org/freedesktop/Notifications"_s, u"org.freedesktop.DBus.Mock"_s, u"EmitSignal"_s);
+        QVariantList wrapped;
+        for (const QVariant &argument : arguments)
+            wrapped.append(QVariant::fromValue(QDBusVariant(argument)));
+        call << u"org.freedesktop.Notifications"_s << name << signature << QVariant::fromValue(wrapped);
+        const QDBusMessage reply = client.call(call);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    };
+    // Not a click on ours: an id the service never gave us, and another action of ours.
+    emitSignal(u"ActionInvoked"_s, u"us"_s, { uint(9), u"default"_s });
+    emitSignal(u"ActionInvoked"_s, u"us"_s, { uint(2), u"snooze"_s });
+    // The click: the desktop's activation token comes first.
+    emitSignal(u"ActivationToken"_s, u"us"_s, { uint(1), u"token-1"_s });
+    emitSignal(u"ActionInvoked"_s, u"us"_s, { uint(1), u"default"_s });
+    ASSERT_TRUE(test::spinFor([&opened] { return opened.count() >= 1; }));
+    // Closed after the click: a late click on it is no longer ours.
+    emitSignal(u"NotificationClosed"_s, u"uu"_s, { uint(1), uint(2) });
+    emitSignal(u"ActionInvoked"_s, u"us"_s, { uint(1), u"default"_s });
+    emitSignal(u"ActionInvoked"_s, u"us"_s, { uint(2), u"default"_s });
+    ASSERT_TRUE(test::spinFor([&opened] { return opened.count() >= 2; }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+
+    EXPECT_EQ(opened.count(), 2);
+    EXPECT_EQ(opened.at(0).at(0).toString(), agent);
+    EXPECT_EQ(raised, (QStringList { u"token-1"_s, QString() }));
     mock.kill();
     mock.waitForFinished();
 }

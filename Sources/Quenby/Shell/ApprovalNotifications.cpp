@@ -41,8 +41,8 @@ Notifier::Notification ApprovalNotifications::content(
     return { identifier, name + u" needs your OK"_s, title, opens };
 }
 
-QCoro::Task<bool> ApprovalNotifications::post(std::shared_ptr<Notifier> notifier, QString identifier, QString name,
-    QString title, QMap<QString, QString> opens)
+QCoro::Task<bool> ApprovalNotifications::post(
+    std::shared_ptr<Notifier> notifier, QString identifier, QString name, QString title, QMap<QString, QString> opens)
 {
     return postThrough(std::move(notifier), content(identifier, name, title, opens));
 }

@@ -180,8 +180,7 @@ ConversationSource ConversationStore::platformSource(const QString &agent, Platf
     return source;
 }
 
-std::shared_ptr<ConversationStore> ConversationStore::seeded(
-    ConversationSource source, const QList<QByteArray> &lines)
+std::shared_ptr<ConversationStore> ConversationStore::seeded(ConversationSource source, const QList<QByteArray> &lines)
 {
     auto made = std::make_shared<ConversationStore>(std::move(source));
     made->m_seeded = true;
@@ -256,13 +255,11 @@ QCoro::Task<void> ConversationStore::runLink(
 {
     const ConversationClient *owner = client.get();
     // Lines and ends of a link the store has since let go (disconnected, rebuilt) are not its own.
-    const auto current = [](const ConversationStore &store, const ConversationClient *link) {
-        return store.m_client.get() == link;
-    };
+    const auto current
+        = [](const ConversationStore &store, const ConversationClient *link) { return store.m_client.get() == link; };
     ConversationClient::Apply apply = [self, owner, current](ConversationLine line) {
-        return applyLine(self, owner, current, [line = std::move(line)](ConversationStore &store) {
-            store.received(line);
-        });
+        return applyLine(
+            self, owner, current, [line = std::move(line)](ConversationStore &store) { store.received(line); });
     };
     ConversationClient::Ended ended = [self, owner, current](int) {
         return applyLine(self, owner, current, [](ConversationStore &store) { store.ended(); });
@@ -407,9 +404,8 @@ void ConversationStore::notifyIfWaiting()
         return;
 
     const ConversationApproval &approval = waiting->approval;
-    const std::optional<QString> agent = m_source.opens.contains(u"agent"_s)
-        ? std::optional<QString>(m_source.opens.value(u"agent"_s))
-        : std::nullopt;
+    const std::optional<QString> agent
+        = m_source.opens.contains(u"agent"_s) ? std::optional<QString>(m_source.opens.value(u"agent"_s)) : std::nullopt;
     const bool fresh = services.alerts->alerts().claim(approval.id, agent);
     services.alerts->save();
     if (!fresh)

@@ -8,6 +8,7 @@
 #include <QWebSocket>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,6 +46,40 @@ QByteArray FakeConversationArea::append(QJsonObject event)
     return m_events.constLast();
 }
 
+void FakeConversationArea::pushEvent(QJsonObject event)
+{
+    const QByteArray line = append(std::move(event));
+    push(QJsonDocument::fromJson(line).object());
+}
+
+void FakeConversationArea::push(const QJsonObject &line)
+{
+    const QString text = QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact));
+    m_greeted.removeAll(nullptr);
+    for (const QPointer<QWebSocket> &socket : std::as_const(m_greeted)) {
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->sendTextMessage(text);
+    }
+}
+
+void FakeConversationArea::dropAll()
+{
+    m_greeted.removeAll(nullptr);
+    const QList<QPointer<QWebSocket>> greeted = std::exchange(m_greeted, {});
+    for (const QPointer<QWebSocket> &socket : greeted)
+        socket->abort();
+}
+
+int FakeConversationArea::open() const
+{
+    int count = 0;
+    for (const QPointer<QWebSocket> &socket : m_greeted) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            ++count;
+    }
+    return count;
+}
+
 void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket)
 {
     ++m_connections;
@@ -76,9 +111,14 @@ void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket)
     QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [this, raw, plan](const QString &text) {
         const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
         const QString type = message.value(u"type"_s).toString();
-        if (type == u"hello"_s)
+        if (type == u"hello"_s) {
             greet(raw, message, plan);
-        else if (type == u"prompt"_s && m_reply && m_greeted.contains(raw))
+            return;
+        }
+        if (!m_greeted.contains(raw))
+            return;
+        m_received.append(message);
+        if (type == u"prompt"_s && m_reply)
             answer(message.value(u"text"_s).toString());
     });
 }
@@ -115,7 +155,9 @@ void FakeConversationArea::greet(QWebSocket *socket, const QJsonObject &hello, c
     }
 
     const qint64 last = m_reportLast.value_or(m_events.size());
-    const QJsonObject state { { u"type"_s, u"state"_s }, { u"state"_s, QJsonObject { { u"last"_s, last } } } };
+    QJsonObject members = m_state;
+    members.insert(u"last"_s, last);
+    const QJsonObject state { { u"type"_s, u"state"_s }, { u"state"_s, members } };
     socket->sendTextMessage(QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact)));
     int sent = 0;
     for (qint64 n = std::max<qint64>(since, 0) + 1; n <= m_events.size(); ++n) {

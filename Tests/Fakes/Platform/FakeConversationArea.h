@@ -28,6 +28,9 @@ namespace quenby::test {
 // Once answerPrompts() is given a reply, a prompt on a greeted connection is answered as an
 // agent's turn: the events "user" (the prompt), "turn" started, "message" (the reply) and
 // "turn" ended are appended and sent as text to every greeted connection still open.
+//
+// Every message a client sends on a greeted connection after its greeting is recorded, in
+// order, whatever its type.
 class FakeConversationArea final : public FakePlatform::Area
 {
 public:
@@ -57,6 +60,15 @@ public:
     void answerPrompts(std::function<QString(const QString &)> reply) { m_reply = std::move(reply); }
     // Appends a "message" event numbered one above the newest.
     void addEvent(const QString &text);
+    // Appends an event of any kind (its "n" one above the newest) and sends it to every open
+    // greeted connection.
+    void pushEvent(QJsonObject event);
+    // Sends one line that is no event (a state, a delta) to every open greeted connection.
+    void push(const QJsonObject &line);
+    // The members of the state line of later greetings, besides "last".
+    void setState(QJsonObject state) { m_state = std::move(state); }
+    // Cuts every greeted connection without a closing handshake.
+    void dropAll();
     // The "last" of later state lines; none restores the newest event's number.
     void reportLast(std::optional<qint64> last) { m_reportLast = last; }
     // The plan of the next connection that has none yet.
@@ -67,6 +79,10 @@ public:
     [[nodiscard]] QList<bool> bearers() const { return m_bearers; }
     // The "since" of every greeting, in order.
     [[nodiscard]] QList<qint64> hellos() const { return m_hellos; }
+    // What clients sent after their greetings, one JSON object each, in arrival order.
+    [[nodiscard]] QList<QJsonObject> received() const { return m_received; }
+    // How many greeted connections are open now.
+    [[nodiscard]] int open() const;
 
 private:
     void accept(std::unique_ptr<QWebSocket> socket);
@@ -82,6 +98,8 @@ private:
     QList<QPointer<QWebSocket>> m_greeted;
     QList<QByteArray> m_events;
     std::optional<qint64> m_reportLast;
+    QJsonObject m_state;
+    QList<QJsonObject> m_received;
     std::deque<Plan> m_plans;
     int m_connections = 0;
     QList<bool> m_bearers;

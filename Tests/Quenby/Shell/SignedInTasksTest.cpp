@@ -4,7 +4,10 @@
 #include "AppNotifications.h"
 #include "Board/PlatformBoard.h"
 #include "Shell/AppShell.h"
+#include "Shell/ConversationStore.h"
 #include "Shell/SidebarPeek.h"
+
+#include "Fakes/Platform/FakeConversationArea.h"
 
 #include "Quenby/Shell/Board/FakeBoardsModel.h"
 #include "Quenby/Shell/FakeShellAccount.h"
@@ -231,6 +234,39 @@ TEST_F(SignedInTasksTest, AnOpenSessionNoticeRevealsItsAgentWhileSignedInAndNoth
     tasks.reset();
     AppNotifications::postOpenSession(u"agt-y"_s);
     EXPECT_EQ(shell->section(), AppSection::of(AppSection::Page::teams));
+}
+
+TEST_F(SignedInTasksTest, AnotherPersonSigningInClosesEveryConversationLinkForGood)
+{
+    FakeConversationArea &conversation = fake.area<FakeConversationArea>();
+    conversation.setToken(u"test-token"_s);
+    const QString agent = FakeConversationArea::agent.toString();
+    agents.addAgent(agent, u"running"_s, u"Builder"_s);
+    ConversationStore::disconnectAll();
+    account.signIn(u"person-a"_s);
+    makeShell();
+    start();
+    ASSERT_TRUE(spinFor([this] { return model->agents().size() == 1 && model->watchingApprovals(); }));
+    const std::shared_ptr<ConversationStore> chat = ConversationStore::store(agent, *model);
+    chat->setDraft(u"for person A"_s);
+    chat->connect();
+    ASSERT_TRUE(spinFor([&chat] { return chat->connected(); }));
+
+    signIn(u"person-b"_s);
+    account.signIn(u"person-b"_s);
+    ASSERT_TRUE(spinFor([this] { return model->subject() == u"person-b"_s; }));
+    EXPECT_FALSE(chat->hasLink());
+    EXPECT_FALSE(chat->connected());
+    EXPECT_EQ(ConversationStore::registered(chat->source().key), nullptr);
+    ASSERT_TRUE(spinFor([&conversation] { return conversation.open() == 0; }));
+
+    // Nothing retries, and person B's page gets a store of its own.
+    sleeps.advance(std::chrono::minutes(2));
+    drain();
+    EXPECT_EQ(conversation.connections(), 1);
+    EXPECT_NE(ConversationStore::store(agent, *model), chat);
+    EXPECT_TRUE(ConversationStore::store(agent, *model)->draft().isEmpty());
+    ConversationStore::disconnectAll();
 }
 
 TEST_F(SignedInTasksTest, TheAccountPanelHoldsThePeekAndClosingItLetsThePeekHide)

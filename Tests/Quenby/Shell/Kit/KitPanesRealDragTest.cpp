@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>

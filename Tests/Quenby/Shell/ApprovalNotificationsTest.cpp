@@ -1,0 +1,83 @@
+#include "Shell/ApprovalNotifications.h"
+
+#include "AppNotifications.h"
+
+#include "Support/RecordingNotifier.h"
+#include "Support/RunTask.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+namespace {
+
+class ApprovalNotificationsTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<RecordingNotifier> desktop = std::make_shared<RecordingNotifier>();
+    QStringList raised;
+    std::shared_ptr<ApprovalNotifications> approvals
+        = std::make_shared<ApprovalNotifications>(desktop, [this](const QString &token) { raised.append(token); });
+    QSignalSpy opened { &AppNotifications::shared(), &AppNotifications::openSessionPosted };
+};
+
+TEST_F(ApprovalNotificationsTest, AnAlertIsTitledForTheAgentAndCarriesItsIdentifierAndAgent)
+{
+    const QString title = u"Run <b>rm</b> & more?"_s;
+    EXPECT_TRUE(runTask(ApprovalNotifications::post(
+        approvals, u"approval-apv-1"_s, u"Builder"_s, title, { { u"agent"_s, u"agt-000000000001"_s } })));
+    ASSERT_EQ(desktop->posted().size(), 1);
+    EXPECT_EQ(desktop->posted().at(0),
+        (Notifier::Notification {
+            u"approval-apv-1"_s, u"Builder needs your OK"_s, title, { { u"agent"_s, u"agt-000000000001"_s } } }));
+
+    desktop->shows = false;
+    EXPECT_FALSE(runTask(ApprovalNotifications::post(approvals, u"approval-apv-2"_s, u"Builder"_s, title, {})));
+    EXPECT_FALSE(runTask(ApprovalNotifications::post(nullptr, u"approval-apv-3"_s, u"Builder"_s, title, {})));
+}
+
+TEST_F(ApprovalNotificationsTest, AClickOpensTheAgentOurOwnRecordNames)
+{
+    runTask(ApprovalNotifications::post(
+        approvals, u"approval-apv-1"_s, u"Builder"_s, u"Run?"_s, { { u"agent"_s, u"agt-000000000001"_s } }));
+    runTask(ApprovalNotifications::post(
+        approvals, u"approval-apv-2"_s, u"Odd"_s, u"Run?"_s, { { u"agent"_s, u"../agt-000000000001"_s } }));
+    runTask(ApprovalNotifications::post(approvals, u"approval-apv-3"_s, u"Nobody"_s, u"Run?"_s, {}));
+
+    const struct
+    {
+        QString identifier;
+        std::optional<QString> agent;
+    } cases[] = {
+        { u"approval-apv-1"_s, u"agt-000000000001"_s },
+        // A userInfo that names no agent, or a text that is no agent id, opens nothing.
+        { u"approval-apv-2"_s, std::nullopt },
+        { u"approval-apv-3"_s, std::nullopt },
+        // Nor does an identifier that is not one of ours.
+        { u"approval-apv-9"_s, std::nullopt },
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.identifier.toStdString());
+        opened.clear();
+        raised.clear();
+        approvals->activate(item.identifier, u"token-1"_s);
+        ASSERT_EQ(opened.count(), item.agent ? 1 : 0);
+        EXPECT_EQ(raised, item.agent ? QStringList { u"token-1"_s } : QStringList());
+        if (item.agent) {
+            EXPECT_EQ(opened.at(0).at(0).toString(), *item.agent);
+        }
+    }
+
+    // An alert taken back is forgotten: a late click on it opens nothing.
+    approvals->withdraw({ u"approval-apv-1"_s });
+    EXPECT_EQ(desktop->withdrawn(), QStringList { u"approval-apv-1"_s });
+    opened.clear();
+    approvals->activate(u"approval-apv-1"_s);
+    EXPECT_EQ(opened.count(), 0);
+}
+
+} // namespace
+} // namespace quenby::test

@@ -10,6 +10,7 @@
 #include "Shell/Chat/PromptBubble.h"
 #include "Shell/Chat/ThoughtRow.h"
 #include "Shell/Chat/ThreadDivider.h"
+#include "Shell/Chat/ToolBox.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitText.h"
 #include "WorkspaceFont.h"
@@ -139,10 +140,12 @@ QWidget *ThreadRowViews::agentMessage(const QString &text, bool finished, QWidge
 
 QWidget *ThreadRowViews::toolBox(const QList<ConversationTool> &tools, QWidget *reuse, QWidget *parent) const
 {
-    QStringList lines;
-    for (const ConversationTool &tool : tools)
-        lines.append(tool.summary);
-    return rowNote(u"chat-tools"_s, lines.join(u'\n'), style, &WorkspaceTheme::ink, reuse, parent);
+    ToolBox::Props props { .tools = tools, .style = style };
+    if (ToolBox *box = rowReused<ToolBox>(reuse)) {
+        box->setProps(std::move(props));
+        return box;
+    }
+    return new ToolBox(std::move(props), parent);
 }
 
 QWidget *ThreadRowViews::notConnectedCard(

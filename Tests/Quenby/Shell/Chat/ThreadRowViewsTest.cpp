@@ -1,6 +1,11 @@
 #include "Shell/Chat/ThreadRowViews.h"
 
+#include "Shell/Chat/CardToolRow.h"
+#include "Shell/Chat/ChatMarkdownCache.h"
+#include "Shell/Chat/ChatMarkdownView.h"
 #include "Shell/Chat/ChatText.h"
+#include "Shell/Chat/ToolBox.h"
+#include "Shell/Chat/ToolRowPage.h"
 #include "Shell/Chat/DeliveredBlock.h"
 #include "Shell/Chat/NotConnectedCard.h"
 #include "Shell/Chat/PlanList.h"
@@ -134,6 +139,45 @@ TEST(ThreadRowViewsTest, NotConnectedItemTakesTheConnectFlowsRuntimeAndButtons)
     EXPECT_EQ(card->connectButton()->props().title, u"Connect OpenCode"_s);
     card->tryAgainButton()->click();
     EXPECT_EQ(retries, 1);
+}
+
+TEST(ThreadRowViewsTest, ToolCallsAreRoundedRowsOnThePageAndCompactLinesOnACard)
+{
+    QWidget host;
+    const ConversationItem tools = item(ConversationItem::Tools {
+        { { u"c1"_s, u"read"_s, u"Read a.txt"_s, u"done"_s, u"Read a.txt"_s, u"10 lines"_s } }, {} });
+    const ThreadRowViews page { .style = ConversationStyle::page() };
+    const std::unique_ptr<QWidget> onPage(page.row(tools, nullptr, &host));
+    auto *box = qobject_cast<ToolBox *>(onPage.get());
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->rows().size(), 1);
+    EXPECT_TRUE(qobject_cast<ToolRowPage *>(box->rows().first()));
+
+    const ThreadRowViews card { .style = ConversationStyle::card(1) };
+    const std::unique_ptr<QWidget> onCard(card.row(tools, nullptr, &host));
+    box = qobject_cast<ToolBox *>(onCard.get());
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(qobject_cast<CardToolRow *>(box->rows().first()));
+    EXPECT_TRUE(onCard->findChildren<ToolRowPage *>().isEmpty());
+}
+
+TEST(ThreadRowViewsTest, FinishedRepliesAreParsedOnceAndAReplyBeingWrittenHoldsBackBareMarkup)
+{
+    ChatMarkdownCache::reset();
+    QWidget host;
+    const ThreadRowViews views { .style = ConversationStyle::page() };
+    const QString reply = u"# Done\n\nAll **green**."_s;
+    const std::unique_ptr<QWidget> finished(views.row(item(ConversationItem::Message { reply }), nullptr, &host));
+    auto *markdown = qobject_cast<ChatMarkdownView *>(finished.get());
+    ASSERT_TRUE(markdown);
+    EXPECT_EQ(markdown->props().blocks, ChatMarkdown::blocks(reply));
+    EXPECT_TRUE(ChatMarkdownCache::parsed().value(reply).has_value());
+
+    const std::unique_ptr<QWidget> writing(views.agentMessage(u"First line\n- "_s, false, nullptr, &host));
+    markdown = qobject_cast<ChatMarkdownView *>(writing.get());
+    ASSERT_TRUE(markdown);
+    EXPECT_EQ(markdown->props().blocks, ChatMarkdown::blocks(u"First line\n"_s));
+    EXPECT_FALSE(ChatMarkdownCache::parsed().value(u"First line\n- "_s).has_value());
 }
 
 } // namespace

@@ -77,7 +77,9 @@ void ThreadColumn::place()
 {
     const int w = bodyWidth(width());
     const int x = m_centred ? (width() - w) / 2 : 0;
-    m_body->setGeometry(x, 0, w, std::max(heightForWidth(width()), height()));
+    // The rows keep their own heights when they fill less than the view: nothing stretches
+    // to take up the rest.
+    m_body->setGeometry(x, 0, w, heightForWidth(width()));
 }
 
 } // namespace quenby

@@ -14,7 +14,12 @@
 #include "Shell/Chat/ThreadRow.h"
 #include "Shell/ConversationStream.h"
 #include "Shell/Kit/KitButton.h"
+#include "ScopedAppearance.h"
+#include "Shell/Kit/KitMotion.h"
+#include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
 #include "ThreadFixture.h"
 
 #include <QLabel>
@@ -188,7 +193,8 @@ TEST(ConversationThreadTest, EverythingBeforeTheLastClearIsFoldedUntilAskedFor)
     ThreadEarlierBar *bar = thread->earlierBar();
     ASSERT_TRUE(shownIn(*thread, bar));
     EXPECT_TRUE(shownIn(*thread, bar->divider()));
-    EXPECT_EQ(bar->divider()->words()->text(), u"Cleared: a new conversation starts here"_s);
+    EXPECT_EQ(bar->divider()->props().text, u"Cleared: a new conversation starts here"_s);
+    EXPECT_EQ(bar->divider()->shownText(), u"Cleared: a new conversation starts here"_s);
     EXPECT_EQ(bar->button()->props().title, u"Show the earlier conversation"_s);
 
     bar->button()->click();
@@ -467,6 +473,83 @@ TEST(ConversationThreadTest, RecordedApprovalAndWorkingLineSitBelowTheRows)
     world.time.advance(200ms);
     world.store->inject(ThreadLines::state(u"idle"_s, 1));
     EXPECT_EQ(byIdentifier<WorkingLine>(*thread, u"chat-working"_s), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A conversation with one of everything the thread draws.
+QList<QByteArray> sampleConversation()
+{
+    using namespace ThreadLines;
+    return {
+        user(1, u"What did we decide last week?"_s),
+        message(2, u"We kept the old build."_s),
+        cleared(3),
+        user(4, u"The checkout page shows the wrong total when a coupon and a gift card are both applied. Can you find out why and fix it?"_s),
+        thought(5, u"The total is computed twice; the second pass ignores the coupon."_s),
+        tool(6, u"c1"_s, u"read"_s, u"Read src/pages/cart.tsx"_s, u"done"_s, u"212 lines"_s),
+        tool(7, u"c2"_s, u"edit"_s, u"Edit src/pages/cart.tsx  +54 −8"_s, u"done"_s),
+        tool(8, u"c3"_s, u"execute"_s, u"Run npm test  2 failed"_s, u"failed"_s, u"FAIL cart.test.ts\n  expected 42, got 40"_s),
+        plan(9, { { u"Find where the total is computed"_s, u"completed"_s }, { u"Apply coupons before gift cards"_s, u"in_progress"_s },
+                    { u"Add a test for both together"_s, u"pending"_s } }),
+        message(10, u"## Found it\n\nThe gift card was applied **before** the coupon, so the coupon saw the wrong base. The fix:\n\n"
+                    u"```ts\nconst total = applyGiftCard(applyCoupon(subtotal));\n```\n\n- Coupons first\n- Gift cards second"_s),
+        notice(11, u"The agent restarted after an update."_s),
+        notSignedIn(12, u"codex"_s),
+        delivered(13, u"Task task-0000abcd from Ada (ada): Review the cart fix\nPlease check the rounding too."_s, u"Ada"_s,
+            u"task-0000abcd"_s),
+        approval(14, u"ap-1"_s, u"Run the full test suite"_s),
+        event(15, u"answered"_s, { { u"id"_s, u"ap-1"_s }, { u"option"_s, u"once"_s } }),
+        event(16, u"hologram"_s),
+        user(17, u"Push it when the tests pass."_s),
+        state(u"running"_s, 17, approvalJSON(u"ap-2"_s, u"Push to origin/main"_s)),
+    };
+}
+
+TEST(ConversationThreadTest, RendersAtPageAndCardSizesInBothAppearances)
+{
+    WorkspaceFont::registerUnbundled();
+    ThreadWorld world;
+    world.seed(sampleConversation());
+    world.store->stream().setText(u"Running the suite now. So far **312** passed and"_s);
+    const ConnectActions connect { [](ConnectRuntime) { }, [] { }, std::nullopt };
+    const struct
+    {
+        QString name;
+        ConversationStyle style;
+        QSize size;
+    } cases[] = {
+        { u"thread-page-wide"_s, ConversationStyle::page(), { 1000, 900 } },
+        { u"thread-page-narrow"_s, ConversationStyle::page(), { 440, 900 } },
+        { u"thread-card-wide"_s, ConversationStyle::card(1), { 480, 700 } },
+        { u"thread-card-narrow"_s, ConversationStyle::card(0.8), { 300, 700 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        auto thread = world.thread(c.style,
+            { .recorded = PlatformWaiting { u"ap-9"_s, u"Delete the stale branch"_s },
+                .bottomInset = 0,
+                .connectActions = connect,
+                .now = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC) });
+        for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+            const ScopedAppearance pinned(appearance);
+            const KitMotion::Pin still(false);
+            // Tall enough for the whole conversation, then scrolled up a little so the pill shows.
+            showAt(*thread, c.size);
+            const QSize size(c.size.width(), thread->scrollArea()->widget()->heightForWidth(c.size.width()) + 40);
+            showAt(*thread, size);
+            thread->setShowsLatest(true);
+            QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(2);
+            image.fill(WorkspaceTheme::background());
+            thread->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            RenderSheet::save(image, c.name + (appearance == Appearance::light ? u"-light"_s : u"-dark"_s));
+            // Something is drawn across the column.
+            EXPECT_FALSE(inkedBounds(picture(*thread)).isEmpty());
+        }
+    }
 }
 
 } // namespace

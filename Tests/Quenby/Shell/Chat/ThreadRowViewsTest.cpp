@@ -54,7 +54,7 @@ TEST(ThreadRowViewsTest, EachKindGetsItsOwnView)
     EXPECT_EQ(qobject_cast<QLabel *>(notice.get())->palette().color(QPalette::WindowText), WorkspaceTheme::secondary());
 
     const auto cleared = make(ConversationItem::Cleared {});
-    EXPECT_EQ(qobject_cast<ThreadDivider *>(cleared.get())->words()->text(),
+    EXPECT_EQ(qobject_cast<ThreadDivider *>(cleared.get())->props().text,
         u"Cleared: a new conversation starts here"_s);
 }
 

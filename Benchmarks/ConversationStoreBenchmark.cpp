@@ -118,10 +118,10 @@ QList<QByteArray> streamedReply()
         R"({"type":"state","state":{"agent":{"id":"agt-0123456789ab","name":"Builder"},"turn":"running","last":0}})",
         R"({"type":"event","event":{"n":1,"kind":"user","text":"Write it up"}})",
     };
-    const QByteArray piece = QByteArray("Lorem ipsum dolor sit a. ").left(deltaBytes);
+    const QByteArray chunk = QByteArray("Lorem ipsum dolor sit a. ").left(deltaBytes);
     qint64 n = 1;
     for (qsizetype sent = 0; sent < replyBytes; sent += deltaBytes) {
-        lines.append(R"({"type":"delta","kind":"message","text":")" + piece + R"("})");
+        lines.append(R"({"type":"delta","kind":"message","text":")" + chunk + R"("})");
         if ((sent / deltaBytes) % 20 == 19) {
             ++n;
             lines.append(R"({"type":"event","event":{"n":)" + QByteArray::number(n) + R"(,"kind":"tool","id":"t)"

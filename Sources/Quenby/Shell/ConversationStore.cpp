@@ -232,7 +232,7 @@ void ConversationStore::connect()
     // An id that is not an agent id never makes a link: the platform would refuse it at
     // every attempt, and the client would take each refusal for a drop and retry for ever.
     if (!AgentEndpoints::isAgentID(m_source.probeID)) {
-        qCWarning(lcConversationStore) << "No conversation link for an id that is not an agent id";
+        qCDebug(lcConversationStore) << "No conversation link for an id that is not an agent id";
         return;
     }
     // A refusal shown from the previous link goes when a new link starts.
@@ -372,7 +372,7 @@ void ConversationStore::ended()
 void ConversationStore::linkGone()
 {
     changeQueue([](PromptQueue &queue) { queue.linkEnded(); });
-    // The half-streamed reply goes, and later pieces wait until the model lifts the cut: a
+    // The half-streamed reply goes, and later deltas wait until the model lifts the cut: a
     // new link could repeat text the service already holds.
     m_live.streaming.reset();
     m_live.streamCut = true;

@@ -7,7 +7,7 @@
 
 namespace quenby {
 
-// The reply an agent is streaming right now, apart from the store's model: a streamed piece
+// The reply an agent is streaming right now, apart from the store's model: a streamed delta
 // changes only this object, so only the views that watch it (the streaming row) redraw, not
 // the whole thread. Main thread only; the signal fires only on a real change.
 class ConversationStream final : public QObject

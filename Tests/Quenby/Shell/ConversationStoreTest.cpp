@@ -52,7 +52,7 @@ TEST_F(ConversationStoreTest, LinesWithinATenthOfASecondGiveOneDrawAndDeltasChan
 
     for (const QString &text : { u"one"_s, u"two"_s, u"three"_s })
         conversation.pushEvent(event(u"message"_s, text));
-    // The streamed piece comes after the three, so once it shows they have all arrived.
+    // The streamed delta comes after the three, so once it shows they have all arrived.
     conversation.push(delta(u"Writing"_s));
     ASSERT_TRUE(spinFor([&chat] { return chat.stream().text() == u"Writing"_s; }));
     EXPECT_EQ(draws.count(), 0);
@@ -65,7 +65,7 @@ TEST_F(ConversationStoreTest, LinesWithinATenthOfASecondGiveOneDrawAndDeltasChan
     EXPECT_EQ(chat.model().items.size(), 4);
     EXPECT_EQ(chat.model().streaming, u"Writing"_s);
 
-    // A streamed piece shows at once in the stream and leaves the model alone.
+    // A streamed delta shows at once in the stream and leaves the model alone.
     const ConversationModel drawn = chat.model();
     conversation.push(delta(u" more"_s));
     ASSERT_TRUE(spinFor([&chat] { return chat.stream().text() == u"Writing more"_s; }));

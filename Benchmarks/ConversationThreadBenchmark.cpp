@@ -6,6 +6,8 @@
 // too. Counters: the store's model draws in the busiest second, the streaming row's
 // refreshes and the thread's paints per second, the main thread's CPU share while the reply
 // streams, and the longest the event loop was held (a 1 ms probe timer's worst lateness).
+// "Busiest" counts are the most events within any one second. The thread's paints include
+// the working line's animated mark, which moves on every frame while the agent works.
 //
 // ThreadRepublishesALargeConversation: a 2,000-item conversation republished with one item
 // changed, on the page (40 rows drawn) and on a card (every row drawn): the time of one
@@ -167,6 +169,18 @@ protected:
     }
 };
 
+// The most of `times` that fall within one second of each other.
+qsizetype threadBusiestSecond(const QList<std::chrono::steady_clock::time_point> &times)
+{
+    qsizetype busiest = 0;
+    for (qsizetype first = 0; first < times.size(); ++first) {
+        const auto within = std::count_if(
+            times.cbegin() + first, times.cend(), [from = times.at(first)](auto at) { return at - from < 1s; });
+        busiest = std::max<qsizetype>(busiest, within);
+    }
+    return busiest;
+}
+
 ConversationSource threadBenchSource(bool &running)
 {
     ConversationSource source;
@@ -193,6 +207,7 @@ void ThreadFollowsAStreamedReply(benchmark::State &state)
     const QList<QByteArray> lines = threadStreamedReply();
     double busiest = 0;
     double refreshesPerSecond = 0;
+    double refreshesBusiest = 0;
     double paintsPerSecond = 0;
     double cpuShare = 0;
     std::chrono::nanoseconds worstDelay { 0 };
@@ -216,6 +231,9 @@ void ThreadFollowsAStreamedReply(benchmark::State &state)
         QList<std::chrono::steady_clock::time_point> drawn;
         QObject::connect(store.get(), &ConversationStore::modelChanged,
             [&] { drawn.append(std::chrono::steady_clock::now()); });
+        QList<std::chrono::steady_clock::time_point> refreshed;
+        QObject::connect(thread.streamingRow(), &StreamingRow::refreshed,
+            [&] { refreshed.append(std::chrono::steady_clock::now()); });
 
         // The probe: a 1 ms timer whose lateness is how long the loop was held.
         QTimer probe;
@@ -249,13 +267,8 @@ void ThreadFollowsAStreamedReply(benchmark::State &state)
         const double cpu = std::chrono::duration<double>(threadCpuNow() - cpuStart).count();
         const double streamed = feed ? std::max(feed->seconds(), 1e-3) : wall;
 
-        qsizetype inSecond = 0;
-        for (qsizetype first = 0; first < drawn.size(); ++first) {
-            const auto within = std::count_if(drawn.cbegin() + first, drawn.cend(),
-                [from = drawn.at(first)](auto at) { return at - from < 1s; });
-            inSecond = std::max<qsizetype>(inSecond, within);
-        }
-        busiest = std::max(busiest, double(inSecond));
+        busiest = std::max(busiest, double(threadBusiestSecond(drawn)));
+        refreshesBusiest = std::max(refreshesBusiest, double(threadBusiestSecond(refreshed)));
         refreshesPerSecond += double(thread.streamingRow()->refreshes() - refreshesBefore) / streamed;
         paintsPerSecond += double(paints->paints) / streamed;
         cpuShare += cpu / wall;
@@ -264,12 +277,13 @@ void ThreadFollowsAStreamedReply(benchmark::State &state)
     }
     state.counters["model_draws_busiest_s"] = busiest;
     state.counters["streaming_refreshes_per_s"] = refreshesPerSecond / runs;
+    state.counters["streaming_refreshes_busiest_s"] = refreshesBusiest;
     state.counters["thread_paints_per_s"] = paintsPerSecond / runs;
     state.counters["main_thread_cpu"] = cpuShare / runs;
     state.counters["worst_loop_delay_ms"] = std::chrono::duration<double, std::milli>(worstDelay).count();
     state.SetBytesProcessed(state.iterations() * threadReplyBytes);
 }
-BENCHMARK(ThreadFollowsAStreamedReply)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThreadFollowsAStreamedReply)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 QList<QByteArray> threadChatter(qint64 count)
 {

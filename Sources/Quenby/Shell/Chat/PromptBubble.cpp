@@ -93,7 +93,9 @@ QSize PromptBubble::sizeHint() const
 {
     const QMargins pad = padding();
     const int width = lead() + m_natural + pad.left() + pad.right();
-    return { width, heightForWidth(width) };
+    // The height at the width the row has once laid out, so asking for a hint never lays the
+    // words out at a second width.
+    return { width, heightForWidth(this->width() > 0 ? this->width() : width) };
 }
 
 QSize PromptBubble::minimumSizeHint() const

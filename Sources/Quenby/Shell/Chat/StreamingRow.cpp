@@ -70,10 +70,25 @@ void StreamingRow::streamChanged()
             } else if constexpr (std::is_same_v<Decision, ThreadPacing::After>) {
                 const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::duration<double>(decision.seconds));
-                m_timer->start(std::max(wait, std::chrono::milliseconds(0)), [this] { refresh(); });
+                m_timer->start(std::max(wait, std::chrono::milliseconds(0)), [this] { due(); });
             }
         },
         m_pacing.arrived(now()));
+}
+
+void StreamingRow::due()
+{
+    // An event-loop timer may fire a little early; the row still never refreshes twice
+    // within the interval.
+    if (m_pacing.drawn) {
+        const std::chrono::nanoseconds since = now() - *m_pacing.drawn;
+        if (since >= std::chrono::nanoseconds(0) && since < ThreadPacing::interval) {
+            const auto rest = std::chrono::ceil<std::chrono::milliseconds>(ThreadPacing::interval - since);
+            m_timer->start(rest, [this] { due(); });
+            return;
+        }
+    }
+    refresh();
 }
 
 void StreamingRow::refresh()
@@ -88,6 +103,7 @@ void StreamingRow::refresh()
     if (!m_shown) {
         if (m_content)
             m_content->hide();
+        Q_EMIT refreshed();
         return;
     }
     QWidget *made = m_make ? m_make(*m_shown, m_content, this) : nullptr;
@@ -102,6 +118,7 @@ void StreamingRow::refresh()
     }
     if (m_content)
         m_content->show();
+    Q_EMIT refreshed();
 }
 
 } // namespace quenby

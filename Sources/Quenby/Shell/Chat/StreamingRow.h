@@ -46,8 +46,14 @@ public:
     // How many times the shown text was brought up to date.
     [[nodiscard]] int refreshes() const { return m_refreshes; }
 
+Q_SIGNALS:
+    // The shown text was brought up to date.
+    void refreshed();
+
 private:
     void streamChanged();
+    // The paced wait is over; a timer that fired early waits out the rest.
+    void due();
     void refresh();
     [[nodiscard]] std::chrono::nanoseconds now() const;
 

@@ -1,5 +1,6 @@
 #include "Shell/Chat/ConversationThread.h"
 
+#include "Shell/CanvasProbe.h"
 #include "Shell/Chat/ApprovalCard.h"
 #include "Shell/Chat/DeliveredBlock.h"
 #include "Shell/Chat/RecordedApprovalCard.h"
@@ -256,8 +257,12 @@ TEST(ConversationThreadTest, LatestPillShowsOnlyWhileAwayAndNamesWhatWaitsBelow)
     ASSERT_TRUE(pill);
     EXPECT_FALSE(shownIn(*thread, pill));
 
+    CanvasProbe::setEnabled(true);
     thread->setShowsLatest(true);
     EXPECT_TRUE(shownIn(*thread, pill));
+    // The self-checks find the pill by its probe name.
+    EXPECT_EQ(CanvasProbe::widget(u"chat-latest"_s), pill);
+    CanvasProbe::reset();
     EXPECT_EQ(pill->props().title, u"New reply below"_s);
     EXPECT_EQ(pill->props().glyph, KitGlyph::chevronDown);
 
@@ -480,7 +485,7 @@ TEST(ConversationThreadTest, RecordedApprovalAndWorkingLineSitBelowTheRows)
 namespace {
 
 // A conversation with one of everything the thread draws.
-QList<QByteArray> sampleConversation()
+QList<QByteArray> sampleConversation(bool waits)
 {
     using namespace ThreadLines;
     return {
@@ -504,7 +509,7 @@ QList<QByteArray> sampleConversation()
         event(15, u"answered"_s, { { u"id"_s, u"ap-1"_s }, { u"option"_s, u"once"_s } }),
         event(16, u"hologram"_s),
         user(17, u"Push it when the tests pass."_s),
-        state(u"running"_s, 17, approvalJSON(u"ap-2"_s, u"Push to origin/main"_s)),
+        waits ? state(u"running"_s, 17, approvalJSON(u"ap-2"_s, u"Push to origin/main"_s)) : state(u"running"_s, 17),
     };
 }
 
@@ -512,8 +517,6 @@ TEST(ConversationThreadTest, RendersAtPageAndCardSizesInBothAppearances)
 {
     WorkspaceFont::registerUnbundled();
     ThreadWorld world;
-    world.seed(sampleConversation());
-    world.store->stream().setText(u"Running the suite now. So far **312** passed and"_s);
     const ConnectActions connect { [](ConnectRuntime) { }, [] { }, std::nullopt };
     const struct
     {
@@ -528,6 +531,9 @@ TEST(ConversationThreadTest, RendersAtPageAndCardSizesInBothAppearances)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
+        // The page waits for an approval; the card's agent is at work, with its working line.
+        world.seed(sampleConversation(c.style.footer));
+        world.store->stream().setText(u"Running the suite now. So far **312** passed and"_s);
         auto thread = world.thread(c.style,
             { .recorded = PlatformWaiting { u"ap-9"_s, u"Delete the stale branch"_s },
                 .bottomInset = 0,

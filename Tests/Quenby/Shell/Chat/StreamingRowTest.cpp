@@ -1,6 +1,8 @@
 #include "Shell/Chat/StreamingRow.h"
 
 #include "Shell/ConversationStream.h"
+#include "Support/ManualActionTimer.h"
+#include "Support/TestClock.h"
 #include "Support/VirtualTime.h"
 
 #include <QLabel>
@@ -120,6 +122,41 @@ TEST(StreamingRowTest, AReplyUnderWayShowsAsSoonAsTheRowIsMadeAndANewContentRedr
     });
     ASSERT_NE(row->content(), nullptr);
     EXPECT_EQ(qobject_cast<QLabel *>(row->content())->text(), u"[Already]"_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StreamingRowTest, ATimerThatFiresEarlyWaitsOutTheRestOfTheInterval)
+{
+    TestClock clock;
+    auto wait = std::make_shared<ManualActionWait>();
+    ConversationStream stream;
+    StreamingRow row(
+        stream,
+        [](const QString &text, QWidget *reuse, QWidget *parent) -> QWidget * {
+            auto *label = qobject_cast<QLabel *>(reuse);
+            if (!label)
+                label = new QLabel(parent);
+            label->setText(text);
+            return label;
+        },
+        std::shared_ptr<Clock>(std::shared_ptr<Clock>(), &clock), std::make_unique<ManualActionTimer>(wait));
+    stream.setText(u"a"_s);
+    clock.advance(30ms);
+    stream.setText(u"ab"_s);
+    ASSERT_EQ(wait->wait, 70ms);
+
+    // An event-loop timer may run a few milliseconds early.
+    clock.advance(60ms);
+    ASSERT_TRUE(wait->fire());
+    EXPECT_EQ(row.shownText(), u"a"_s);
+    ASSERT_EQ(wait->wait, 10ms);
+    clock.advance(10ms);
+    ASSERT_TRUE(wait->fire());
+    EXPECT_EQ(row.shownText(), u"ab"_s);
+    EXPECT_EQ(row.refreshes(), 2);
 }
 
 } // namespace

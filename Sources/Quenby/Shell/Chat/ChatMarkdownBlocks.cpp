@@ -11,6 +11,7 @@
 #include "WorkspaceFont.h"
 
 #include <QFontMetricsF>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -265,6 +266,28 @@ qreal ChatMarkdownBlocks::firstBaseline() const
         return QFontMetricsF(WorkspaceFont::font(m_props.style.body)).ascent();
     const QWidget &first = *m_pieces.first();
     return first.y() + firstBaseline(first, m_props.style);
+}
+
+QSize ChatMarkdownBlocks::hint(const QWidget &piece, int width)
+{
+    const QLayout *layout = piece.layout();
+    if (!layout)
+        return {};
+    QSize size = layout->sizeHint();
+    if (width > 0 && layout->hasHeightForWidth())
+        size.setHeight(layout->totalHeightForWidth(width));
+    return size;
+}
+
+QSize ChatMarkdownBlocks::sizeHint() const
+{
+    return hint(*this, m_width);
+}
+
+void ChatMarkdownBlocks::resizeEvent(QResizeEvent *event)
+{
+    m_width = width();
+    QWidget::resizeEvent(event);
 }
 
 qreal ChatMarkdownBlocks::firstBaseline(const QWidget &piece, const ConversationStyle &style)

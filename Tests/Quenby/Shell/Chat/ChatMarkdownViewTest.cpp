@@ -11,6 +11,10 @@
 #include "Support/WidgetProbe.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QAbstractTextDocumentLayout>
 #include <QTest>
 #include <QTextBlock>
@@ -162,6 +166,38 @@ TEST(ChatMarkdownViewTest, CodeBlocksTakeTheirTimerFromTheView)
     EXPECT_EQ(copy->text(), u"Copied"_s);
     time.advanceTo(1500ms);
     EXPECT_EQ(copy->text(), u"Copy"_s);
+}
+
+TEST(ChatMarkdownViewTest, InAScrollingColumnAReplyTakesItsWholeHeightAndGrows)
+{
+    QScrollArea area;
+    area.setAttribute(Qt::WA_DontShowOnScreen);
+    area.setWidgetResizable(true);
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    auto *view = new ChatMarkdownView({ .blocks = ChatMarkdown::blocks(chatMarkdownReply), .style = ConversationStyle::page() });
+    layout->addWidget(view);
+    layout->addStretch();
+    area.setWidget(column);
+    area.resize(520, 300);
+    area.show();
+    // Each level of nested layouts answers a change on the next turn of the event loop.
+    const auto settle = [] {
+        for (int turn = 0; turn < 8; ++turn)
+            QApplication::processEvents();
+    };
+    settle();
+    EXPECT_GT(view->height(), 600);
+    EXPECT_EQ(view->height(), view->heightForWidth(view->width()));
+    const int before = view->height();
+
+    ChatMarkdownView::Props longer = view->props();
+    longer.blocks = ChatMarkdown::blocks(chatMarkdownReply + u"\n\nOne more paragraph, and "_s + u"more "_s.repeated(80));
+    view->setProps(longer);
+    settle();
+    EXPECT_GT(view->height(), before + 60);
+    EXPECT_EQ(view->height(), view->heightForWidth(view->width()));
+    EXPECT_EQ(area.verticalScrollBar()->maximum(), column->height() - area.viewport()->height());
 }
 
 TEST(ChatMarkdownViewTest, RendersARepliesBlocksOnPageAndCard)

@@ -71,8 +71,8 @@ qreal chatHeadingSize(const ConversationStyle &style, int level)
     }
 }
 
-ChatText::Props chatHeadingProps(const ChatMarkdown::Heading &heading, bool first,
-    const ChatMarkdownBlocks::Props &props)
+ChatText::Props chatHeadingProps(
+    const ChatMarkdown::Heading &heading, bool first, const ChatMarkdownBlocks::Props &props)
 {
     const ConversationStyle &style = props.style;
     QList<ChatInline::Run> runs
@@ -132,8 +132,8 @@ ChatMarkdownBlocks::~ChatMarkdownBlocks() = default;
 
 void ChatMarkdownBlocks::setProps(Props props)
 {
-    const bool sameLook = props.style == m_props.style && props.depth == m_props.depth
-        && props.color == m_props.color && props.context == m_props.context;
+    const bool sameLook = props.style == m_props.style && props.depth == m_props.depth && props.color == m_props.color
+        && props.context == m_props.context;
     const QList<ChatMarkdown::Block> shown = std::exchange(m_props.blocks, {});
     m_props = std::move(props);
     m_column->setSpacing(int(std::lround(m_props.style.body * 0.65)));
@@ -189,8 +189,7 @@ QWidget *ChatMarkdownBlocks::make(const ChatMarkdown::Block &block, bool first)
     case ChatPieceKind::code: {
         const auto &code = std::get<ChatMarkdown::Code>(block.value);
         piece = new ChatCodeBlock(
-            { .language = code.language, .code = code.text, .style = m_props.style, .context = m_props.context },
-            this);
+            { .language = code.language, .code = code.text, .style = m_props.style, .context = m_props.context }, this);
         break;
     }
     case ChatPieceKind::table: {

@@ -45,8 +45,7 @@ ChatText::~ChatText() = default;
 void ChatText::setProps(Props props)
 {
     const bool sameFrame = props.color == m_props.color && props.alignment == m_props.alignment
-        && props.lineSpacing == m_props.lineSpacing && props.wraps == m_props.wraps
-        && props.padding == m_props.padding;
+        && props.lineSpacing == m_props.lineSpacing && props.wraps == m_props.wraps && props.padding == m_props.padding;
     if (sameFrame && props.runs == m_props.runs) {
         m_props.openLink = std::move(props.openLink);
         return;
@@ -80,8 +79,7 @@ bool ChatText::extends(const Props &next) const
 QTextCharFormat ChatText::colored(QTextCharFormat format) const
 {
     const QVariant token = format.property(ChatInline::colorToken);
-    format.setForeground(WorkspaceTheme::color(
-        token.isValid() ? WorkspaceTheme::Token(token.toInt()) : m_props.color));
+    format.setForeground(WorkspaceTheme::color(token.isValid() ? WorkspaceTheme::Token(token.toInt()) : m_props.color));
     const QVariant ground = format.property(ChatInline::backgroundToken);
     if (ground.isValid())
         format.setBackground(WorkspaceTheme::color(WorkspaceTheme::Token(ground.toInt())));
@@ -212,8 +210,8 @@ QSize ChatText::sizeHint() const
                 return QSize(width, height);
         }
         const QFont font = m_props.runs.isEmpty() ? QFont() : m_props.runs.first().format.font();
-        return QSize(width,
-            int(std::ceil(QFontMetricsF(font).height())) + m_props.padding.top() + m_props.padding.bottom());
+        return QSize(
+            width, int(std::ceil(QFontMetricsF(font).height())) + m_props.padding.top() + m_props.padding.bottom());
     }
     return QSize(int(std::ceil(m_document->idealWidth())) + m_props.padding.left() + m_props.padding.right(),
         int(std::ceil(m_document->size().height())) + m_props.padding.top() + m_props.padding.bottom());

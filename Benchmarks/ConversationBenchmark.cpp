@@ -282,7 +282,9 @@ qint64 sizeOf(const QList<QByteArray> &lines)
 void DecodeLineMix(benchmark::State &state)
 {
     const QList<QByteArray> wire = conversationLines(state.range(0));
+    qsizetype scanned = 0;
     for (const QByteArray &line : wire) {
+        scanned += ConversationWire::decodeScanned(line) ? 1 : 0;
         if (!ConversationWire::decode(line)) {
             state.SkipWithError(QByteArray("a benchmark line does not decode: " + line).constData());
             return;
@@ -294,6 +296,8 @@ void DecodeLineMix(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * wire.size());
     state.SetBytesProcessed(state.iterations() * sizeOf(wire));
+    // The share of lines the scanning reader reads without the document reader.
+    state.counters["scanned"] = double(scanned) / double(wire.size());
 }
 BENCHMARK(DecodeLineMix)->Arg(100'000)->Unit(benchmark::kMillisecond);
 

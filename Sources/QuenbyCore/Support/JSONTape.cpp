@@ -416,8 +416,12 @@ QString JSONTape::text(quint32 begin, quint32 length, quint8 flags) const
     const QByteArrayView bytes = m_text.sliced(begin, length);
     // QString::fromUtf8 takes a U+FEFF at the start for a byte-order mark and drops it, while
     // the text keeps it (JsonBytes), so such a string goes through the loop below.
-    if (!(flags & escapedFlag) && !bytes.startsWith("\xEF\xBB\xBF"))
-        return (flags & nonASCIIFlag) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    if (!(flags & escapedFlag)) {
+        if (!(flags & nonASCIIFlag))
+            return QString::fromLatin1(bytes);
+        if (!bytes.startsWith("\xEF\xBB\xBF"))
+            return QString::fromUtf8(bytes);
+    }
     // Every escape and every UTF-8 sequence is at least as long in bytes as in UTF-16 units.
     QString out(length, Qt::Uninitialized);
     char16_t *write = reinterpret_cast<char16_t *>(out.data());

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <array>
+
 namespace quenby {
 
 // Everything a terminal is drawn and run with, answered by the terminal runtime from the
@@ -13,6 +15,9 @@ struct TerminalConfig
         quint32 background = 0;
         quint32 foreground = 0;
         quint32 selection = 0;
+        // The sixteen colours programs name by number (SGR 30-37, 90-97 and their backgrounds),
+        // chosen to read on this scheme's background.
+        std::array<quint32, 16> ansi {};
 
         friend bool operator==(const Colors &, const Colors &) = default;
     };

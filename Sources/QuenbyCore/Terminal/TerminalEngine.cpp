@@ -165,6 +165,10 @@ struct TerminalEngine::Private
         const VTermColor foreground = vtermColor(config.colors.foreground);
         const VTermColor background = vtermColor(config.colors.background);
         vterm_state_set_default_colors(state, &foreground, &background);
+        for (int index = 0; index < int(config.colors.ansi.size()); ++index) {
+            const VTermColor color = vtermColor(config.colors.ansi[size_t(index)]);
+            vterm_state_set_palette_color(state, index, &color);
+        }
     }
 
     // The emulator's callbacks.

@@ -79,12 +79,10 @@ TEST(TerminalEngineTest, PrintfColoursReachTheCells)
     const TerminalEngine &engine = terminal.engine;
     EXPECT_EQ(engine.cell(at.line, 0).foreground, TerminalCell::defaultColor);
     EXPECT_EQ(engine.cell(at.line, 0).background, TerminalCell::defaultColor);
-    // Index 1 of the standard palette.
+    // Index 1 of the scheme's palette.
     const TerminalCell red = engine.cell(at.line, 6);
     EXPECT_EQ(red.text[0], U'r');
-    EXPECT_NE(red.foreground, TerminalCell::defaultColor);
-    EXPECT_GT((red.foreground >> 16) & 0xff, 0x80u);
-    EXPECT_LT((red.foreground >> 8) & 0xff, 0x40u);
+    EXPECT_EQ(red.foreground, engine.config().colors.ansi[1]);
     const TerminalCell trueColour = engine.cell(at.line, 10);
     EXPECT_EQ(trueColour.text[0], U't');
     EXPECT_EQ(trueColour.foreground, 0x0a141eu);
@@ -256,8 +254,8 @@ TEST(TerminalEngineTest, ChildHasOnlyItsTerminalAndCleanSignals)
     LiveTerminal other;
     ASSERT_TRUE(other.start(u"sleep 10"_s));
     LiveTerminal terminal(24, 200);
-    ASSERT_TRUE(terminal.start(u"ls -l /proc/$$/fd | tail -n +2 | sed 's/.* \\([0-9]* ->\\)/\\1/'; "
-                               u"grep -E '^Sig(Blk|Ign)' /proc/$$/status; echo DONE"_s));
+    // Programs the shell starts, which inherit what it was given.
+    ASSERT_TRUE(terminal.start(u"ls -l /proc/self/fd; grep -E '^Sig(Blk|Ign)' /proc/self/status; echo DONE"_s));
     ASSERT_TRUE(terminal.shows(u"DONE"_s));
     const QString text = terminal.allText();
     EXPECT_FALSE(text.contains(u"ptmx"_s)) << text.toStdString();
@@ -265,8 +263,9 @@ TEST(TerminalEngineTest, ChildHasOnlyItsTerminalAndCleanSignals)
     EXPECT_TRUE(text.contains(QRegularExpression(u"SigBlk:\\s+0{16}"_s))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(u"SigIgn:\\s+0{16}"_s))) << text.toStdString();
     for (const QString &line : text.split(u'\n')) {
+        // Its terminal, and the folder ls itself opened.
         if (line.contains(u" -> "_s)) {
-            EXPECT_TRUE(line.contains(u"/dev/pts/"_s)) << line.toStdString();
+            EXPECT_TRUE(line.contains(u"/dev/pts/"_s) || line.contains(u"/proc/"_s)) << line.toStdString();
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "Terminal/TerminalScrollback.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -28,10 +29,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-// Reads per wake-up: enough to keep up with a program that floods its terminal, little
-// enough that a paint comes between.
-constexpr qsizetype kReadChunk = 64 * 1024;
-constexpr qsizetype kReadsPerWake = 16;
+// Reads per wake-up: enough to keep up with a program that floods its terminal, and within a
+// few milliseconds, so keys, paints and the other terminals come between.
+constexpr qsizetype kReadChunk = 16 * 1024;
+constexpr qsizetype kReadsPerWake = 64;
+constexpr qint64 kReadBudgetMs = 4;
 constexpr int kEndPollMs = 10;
 // Links a terminal keeps apart; later ones are shown without their address.
 constexpr qsizetype kMostLinks = 0xffff;
@@ -257,9 +259,13 @@ struct TerminalEngine::Private
     static int pushLine(int columnCount, const VTermScreenCell *cells, void *user)
     {
         auto *self = static_cast<Private *>(user);
+        // The blank end is not kept: it need not be converted either.
+        int used = columnCount;
+        while (used > 0 && self->linkAt(self->pushedRow, used - 1) == 0 && blankCell(cells[used - 1]))
+            --used;
         TerminalScrollback::Line line;
-        line.reserve(size_t(columnCount));
-        for (int column = 0; column < columnCount; ++column) {
+        line.reserve(size_t(used));
+        for (int column = 0; column < used; ++column) {
             TerminalCell cell = self->convert(cells[column]);
             cell.link = self->linkAt(self->pushedRow, column);
             line.push_back(cell);
@@ -282,6 +288,13 @@ struct TerminalEngine::Private
             self->unconvert(cell, into);
         }
         return 1;
+    }
+
+    static bool blankCell(const VTermScreenCell &cell)
+    {
+        return (cell.chars[0] == 0 || cell.chars[0] == ' ') && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) && !cell.attrs.bold
+            && !cell.attrs.underline && !cell.attrs.italic && !cell.attrs.blink && !cell.attrs.reverse
+            && !cell.attrs.strike && cell.width == 1;
     }
 
     // Cells, both ways.
@@ -479,7 +492,9 @@ struct TerminalEngine::Private
     void readAvailable()
     {
         QByteArray buffer;
-        for (qsizetype round = 0; round < kReadsPerWake; ++round) {
+        QElapsedTimer spent;
+        spent.start();
+        for (qsizetype round = 0; round < kReadsPerWake && spent.elapsed() < kReadBudgetMs; ++round) {
             buffer.clear();
             const ConnectTerminal::ReadResult result = terminal->read(buffer, kReadChunk);
             if (!buffer.isEmpty())

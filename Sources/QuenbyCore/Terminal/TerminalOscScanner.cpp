@@ -3,6 +3,8 @@
 #include <QHostInfo>
 #include <QUrl>
 
+#include <cstring>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -34,11 +36,18 @@ QList<TerminalOscEvent> TerminalOscScanner::scan(QByteArrayView bytes)
 {
     QList<TerminalOscEvent> events;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (m_state == State::ground) {
+            // Most output is text: straight to the next escape.
+            const void *found = std::memchr(bytes.data() + i, kEscape, size_t(bytes.size() - i));
+            if (!found)
+                break;
+            i = static_cast<const char *>(found) - bytes.data();
+            m_state = State::escape;
+            continue;
+        }
         const char c = bytes[i];
         switch (m_state) {
         case State::ground:
-            if (c == kEscape)
-                m_state = State::escape;
             break;
         case State::escape:
             m_command.clear();

@@ -311,6 +311,46 @@ TEST(TerminalViewTest, DroppedFilesAreTypedQuotedAndCraftedNamesLeftOut)
     EXPECT_FALSE(terminal.screen().contains(u"/tmp/a"_s));
 }
 
+TEST(TerminalViewTest, ControlClickOpensOnlyWebAndMailLinks)
+{
+    QList<QUrl> opened;
+    ShownTerminal terminal;
+    TerminalView &view = terminal.view;
+    TerminalView::Props props = view.props();
+    props.openLink = [&](const QUrl &url) { opened.append(url); };
+    view.setProps(props);
+    view.engine().feed("\x1b]8;;https://example.com/docs\x07" "docs\x1b]8;;\x07 "
+                       "\x1b]8;;file:///etc/passwd\x07" "file\x1b]8;;\x07");
+    ASSERT_EQ(view.engine().lineText(view.engine().screenTop()), u"docs file"_s);
+    ASSERT_EQ(view.engine().link(view.engine().cell(view.engine().screenTop(), 1).link), u"https://example.com/docs"_s);
+    ASSERT_EQ(view.pointAt(view.cellRect(0, 1).center()), (TerminalPoint { view.engine().screenTop(), 1 }));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, view.cellRect(0, 1).center());
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, view.cellRect(0, 6).center());
+    // Without Ctrl a click selects, as anywhere else.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.cellRect(0, 2).center());
+    EXPECT_EQ(opened, QList<QUrl>({ QUrl(u"https://example.com/docs"_s) }));
+}
+
+TEST(TerminalViewTest, NewSettingsReachALiveTerminal)
+{
+    ShownTerminal terminal;
+    ASSERT_TRUE(terminal.start(u"stty size; read line; stty size; sleep 2"_s));
+    const QString before = QString::number(terminal.view.engine().rows()) + u' '
+        + QString::number(terminal.view.engine().columns());
+    ASSERT_TRUE(terminal.shows(before));
+    TerminalView::Props props = terminal.view.props();
+    props.config = TerminalConfig::make(20, 50, false, false, false);
+    terminal.view.setProps(props);
+    EXPECT_EQ(terminal.view.engine().config().scrollbackBytes, 50'000'000);
+    EXPECT_FALSE(terminal.view.engine().config().dark);
+    // A larger face fits fewer cells, and the program hears of it.
+    const QString after = QString::number(terminal.view.engine().rows()) + u' '
+        + QString::number(terminal.view.engine().columns());
+    EXPECT_NE(after, before);
+    QTest::keyClick(&terminal.view, Qt::Key_Return);
+    ASSERT_TRUE(terminal.shows(after));
+}
+
 TEST(TerminalViewTest, ABurstOfOutputPaintsOnceAFrame)
 {
     ShownTerminal terminal;

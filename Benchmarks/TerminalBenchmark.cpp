@@ -170,7 +170,13 @@ void CatThroughPaintedView(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(CatThroughPaintedView)->ArgName("escapes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(CatThroughPaintedView)
+    ->ArgName("escapes")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 void KeystrokeToScreen(benchmark::State &state)
 {
@@ -188,8 +194,8 @@ void KeystrokeToScreen(benchmark::State &state)
         other->setAttribute(Qt::WA_DontShowOnScreen);
         other->resize(900, 600);
         other->show();
-        (void)other->start({ QDir::tempPath(), u"yes 'streaming output of another terminal, line after line'"_s,
-            childEnvironment() });
+        (void)other->start(
+            { QDir::tempPath(), u"yes 'streaming output of another terminal, line after line'"_s, childEnvironment() });
     }
     spin([&] { return view.engine().screenText().contains(u"ready"_s); });
     std::vector<double> micros;
@@ -230,6 +236,12 @@ void KeystrokeToScreen(benchmark::State &state)
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
 }
-BENCHMARK(KeystrokeToScreen)->ArgName("busy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(KeystrokeToScreen)
+    ->ArgName("busy")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace

@@ -62,22 +62,38 @@ VTermModifier vtermModifiers(TerminalModifiers modifiers)
 VTermKey vtermKey(TerminalKey key)
 {
     switch (key) {
-    case TerminalKey::enter: return VTERM_KEY_ENTER;
-    case TerminalKey::tab: return VTERM_KEY_TAB;
-    case TerminalKey::backspace: return VTERM_KEY_BACKSPACE;
-    case TerminalKey::escape: return VTERM_KEY_ESCAPE;
-    case TerminalKey::up: return VTERM_KEY_UP;
-    case TerminalKey::down: return VTERM_KEY_DOWN;
-    case TerminalKey::left: return VTERM_KEY_LEFT;
-    case TerminalKey::right: return VTERM_KEY_RIGHT;
-    case TerminalKey::insert: return VTERM_KEY_INS;
-    case TerminalKey::del: return VTERM_KEY_DEL;
-    case TerminalKey::home: return VTERM_KEY_HOME;
-    case TerminalKey::end: return VTERM_KEY_END;
-    case TerminalKey::pageUp: return VTERM_KEY_PAGEUP;
-    case TerminalKey::pageDown: return VTERM_KEY_PAGEDOWN;
-    case TerminalKey::keypadEnter: return VTERM_KEY_KP_ENTER;
-    default: break;
+    case TerminalKey::enter:
+        return VTERM_KEY_ENTER;
+    case TerminalKey::tab:
+        return VTERM_KEY_TAB;
+    case TerminalKey::backspace:
+        return VTERM_KEY_BACKSPACE;
+    case TerminalKey::escape:
+        return VTERM_KEY_ESCAPE;
+    case TerminalKey::up:
+        return VTERM_KEY_UP;
+    case TerminalKey::down:
+        return VTERM_KEY_DOWN;
+    case TerminalKey::left:
+        return VTERM_KEY_LEFT;
+    case TerminalKey::right:
+        return VTERM_KEY_RIGHT;
+    case TerminalKey::insert:
+        return VTERM_KEY_INS;
+    case TerminalKey::del:
+        return VTERM_KEY_DEL;
+    case TerminalKey::home:
+        return VTERM_KEY_HOME;
+    case TerminalKey::end:
+        return VTERM_KEY_END;
+    case TerminalKey::pageUp:
+        return VTERM_KEY_PAGEUP;
+    case TerminalKey::pageDown:
+        return VTERM_KEY_PAGEDOWN;
+    case TerminalKey::keypadEnter:
+        return VTERM_KEY_KP_ENTER;
+    default:
+        break;
     }
     return VTermKey(VTERM_KEY_FUNCTION(int(key) - int(TerminalKey::function1) + 1));
 }
@@ -250,7 +266,8 @@ struct TerminalEngine::Private
     static int ringBell(void *user)
     {
         auto *self = static_cast<Private *>(user);
-        QMetaObject::invokeMethod(self->q, [q = self->q] { Q_EMIT q->bell(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self->q, [q = self->q] { Q_EMIT q->bell(); }, Qt::QueuedConnection);
         return 1;
     }
 
@@ -345,8 +362,8 @@ struct TerminalEngine::Private
         into.attrs.bold = cell.has(TerminalCell::bold);
         into.attrs.italic = cell.has(TerminalCell::italic);
         into.attrs.underline = cell.has(TerminalCell::doubleUnderline) ? VTERM_UNDERLINE_DOUBLE
-            : cell.has(TerminalCell::underline)                       ? VTERM_UNDERLINE_SINGLE
-                                                                      : VTERM_UNDERLINE_OFF;
+            : cell.has(TerminalCell::underline)                        ? VTERM_UNDERLINE_SINGLE
+                                                                       : VTERM_UNDERLINE_OFF;
         into.attrs.reverse = cell.has(TerminalCell::reverse);
         into.attrs.strike = cell.has(TerminalCell::strike);
         into.attrs.blink = cell.has(TerminalCell::blink);
@@ -446,7 +463,8 @@ struct TerminalEngine::Private
                 q, [q = q, text = event.text] { Q_EMIT q->clipboardWriteRequested(text); }, Qt::QueuedConnection);
             break;
         case TerminalOscEvent::Kind::clipboardRead:
-            QMetaObject::invokeMethod(q, [q = q] { Q_EMIT q->clipboardReadRequested(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                q, [q = q] { Q_EMIT q->clipboardReadRequested(); }, Qt::QueuedConnection);
             break;
         }
     }
@@ -584,11 +602,26 @@ std::optional<QString> TerminalEngine::start(const Launch &launch)
     return std::nullopt;
 }
 
-bool TerminalEngine::started() const { return d->started; }
-bool TerminalEngine::isRunning() const { return d->running; }
-std::optional<int> TerminalEngine::exitCode() const { return d->exitCode; }
-qint64 TerminalEngine::processId() const { return d->terminal ? qint64(d->terminal->pid()) : 0; }
-const TerminalConfig &TerminalEngine::config() const { return d->config; }
+bool TerminalEngine::started() const
+{
+    return d->started;
+}
+bool TerminalEngine::isRunning() const
+{
+    return d->running;
+}
+std::optional<int> TerminalEngine::exitCode() const
+{
+    return d->exitCode;
+}
+qint64 TerminalEngine::processId() const
+{
+    return d->terminal ? qint64(d->terminal->pid()) : 0;
+}
+const TerminalConfig &TerminalEngine::config() const
+{
+    return d->config;
+}
 
 void TerminalEngine::setConfig(const TerminalConfig &config)
 {
@@ -619,8 +652,14 @@ void TerminalEngine::resize(int rows, int columns)
     Q_EMIT changed();
 }
 
-int TerminalEngine::rows() const { return d->rows; }
-int TerminalEngine::columns() const { return d->columns; }
+int TerminalEngine::rows() const
+{
+    return d->rows;
+}
+int TerminalEngine::columns() const
+{
+    return d->columns;
+}
 
 void TerminalEngine::feed(QByteArrayView bytes)
 {
@@ -628,9 +667,18 @@ void TerminalEngine::feed(QByteArrayView bytes)
     Q_EMIT changed();
 }
 
-qint64 TerminalEngine::firstLine() const { return d->scrollback.dropped(); }
-qint64 TerminalEngine::screenTop() const { return d->scrollback.dropped() + d->scrollback.size(); }
-qint64 TerminalEngine::historyLines() const { return d->scrollback.size(); }
+qint64 TerminalEngine::firstLine() const
+{
+    return d->scrollback.dropped();
+}
+qint64 TerminalEngine::screenTop() const
+{
+    return d->scrollback.dropped() + d->scrollback.size();
+}
+qint64 TerminalEngine::historyLines() const
+{
+    return d->scrollback.size();
+}
 
 TerminalCell TerminalEngine::cell(qint64 line, int column) const
 {
@@ -703,13 +751,34 @@ QString TerminalEngine::link(quint16 number) const
     return number < d->links.size() ? d->links.at(number) : QString();
 }
 
-qint64 TerminalEngine::scrollbackBytes() const { return d->scrollback.bytes(); }
-TerminalEngine::Cursor TerminalEngine::cursor() const { return d->cursor; }
-bool TerminalEngine::altScreen() const { return d->altScreen; }
-bool TerminalEngine::bracketedPaste() const { return d->scanner.bracketedPaste(); }
-TerminalEngine::MouseMode TerminalEngine::mouseMode() const { return d->mouseMode; }
-QString TerminalEngine::title() const { return d->title; }
-QString TerminalEngine::directory() const { return d->directory; }
+qint64 TerminalEngine::scrollbackBytes() const
+{
+    return d->scrollback.bytes();
+}
+TerminalEngine::Cursor TerminalEngine::cursor() const
+{
+    return d->cursor;
+}
+bool TerminalEngine::altScreen() const
+{
+    return d->altScreen;
+}
+bool TerminalEngine::bracketedPaste() const
+{
+    return d->scanner.bracketedPaste();
+}
+TerminalEngine::MouseMode TerminalEngine::mouseMode() const
+{
+    return d->mouseMode;
+}
+QString TerminalEngine::title() const
+{
+    return d->title;
+}
+QString TerminalEngine::directory() const
+{
+    return d->directory;
+}
 
 void TerminalEngine::key(TerminalKey key, TerminalModifiers modifiers)
 {

@@ -9,8 +9,8 @@ TerminalRuntime::TerminalRuntime(TerminalPreferences *preferences, QObject *pare
     , m_preferences(preferences)
 {
     if (preferences)
-        connect(preferences, &TerminalPreferences::changed, this, &TerminalRuntime::settingsChanged,
-            Qt::QueuedConnection);
+        connect(
+            preferences, &TerminalPreferences::changed, this, &TerminalRuntime::settingsChanged, Qt::QueuedConnection);
 }
 
 TerminalConfig TerminalRuntime::config(bool dark) const
@@ -18,8 +18,8 @@ TerminalConfig TerminalRuntime::config(bool dark) const
     if (!m_preferences)
         return TerminalConfig::make(TerminalPreferences::defaultFontSize, TerminalPreferences::defaultScrollbackMB,
             TerminalPreferences::defaultOptionAsAlt, TerminalPreferences::defaultCursorBlink, dark);
-    return TerminalConfig::make(m_preferences->fontSize(), m_preferences->scrollbackMB(),
-        m_preferences->optionAsAlt(), m_preferences->cursorBlink(), dark);
+    return TerminalConfig::make(m_preferences->fontSize(), m_preferences->scrollbackMB(), m_preferences->optionAsAlt(),
+        m_preferences->cursorBlink(), dark);
 }
 
 } // namespace quenby

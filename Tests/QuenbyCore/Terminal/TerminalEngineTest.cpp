@@ -27,8 +27,8 @@ public:
     bool start(const QString &command, QMap<QString, QString> environment = {}, QString directory = QDir::tempPath())
     {
         if (environment.isEmpty())
-            environment = TerminalEnvironment::build(TerminalEnvironment::current(),
-                { u"/opt/tools/bin"_s, QDir::homePath(), QUuid::createUuid() }, {});
+            environment = TerminalEnvironment::build(
+                TerminalEnvironment::current(), { u"/opt/tools/bin"_s, QDir::homePath(), QUuid::createUuid() }, {});
         const std::optional<QString> failure = engine.start({ directory, command, environment });
         EXPECT_FALSE(failure) << failure.value_or(QString()).toStdString();
         return !failure;
@@ -138,9 +138,9 @@ TEST(TerminalEngineTest, ChildGetsExactlyTheBuiltEnvironment)
     qputenv("CLAUDE_CODE_ENTRYPOINT", "cli");
     qputenv("LARKWELL_KEPT", "kept");
     const QUuid tab = QUuid::createUuid();
-    const QMap<QString, QString> environment = TerminalEnvironment::build(TerminalEnvironment::current(),
-        { u"/opt/tools/bin"_s, u"/home/someone"_s, tab },
-        { { u"CLAUDE_CONFIG_DIR"_s, u"/home/someone/.claude"_s }, { u"TERM_PROGRAM"_s, u"Injected"_s } });
+    const QMap<QString, QString> environment
+        = TerminalEnvironment::build(TerminalEnvironment::current(), { u"/opt/tools/bin"_s, u"/home/someone"_s, tab },
+            { { u"CLAUDE_CONFIG_DIR"_s, u"/home/someone/.claude"_s }, { u"TERM_PROGRAM"_s, u"Injected"_s } });
     qunsetenv("NO_COLOR");
     qunsetenv("CODEX_THREAD_ID");
     qunsetenv("CLAUDE_CODE_ENTRYPOINT");
@@ -158,8 +158,8 @@ TEST(TerminalEngineTest, ChildGetsExactlyTheBuiltEnvironment)
         return std::nullopt;
     };
     ASSERT_TRUE(value(u"PATH"_s));
-    EXPECT_TRUE(value(u"PATH"_s)->startsWith(
-        u"/opt/tools/bin:/home/someone/.local/bin:/opt/homebrew/bin:/usr/local/bin:"_s));
+    EXPECT_TRUE(
+        value(u"PATH"_s)->startsWith(u"/opt/tools/bin:/home/someone/.local/bin:/opt/homebrew/bin:/usr/local/bin:"_s));
     EXPECT_EQ(value(u"TERM"_s), u"xterm-256color"_s);
     EXPECT_EQ(value(u"COLORTERM"_s), u"truecolor"_s);
     EXPECT_EQ(value(u"TERM_PROGRAM"_s), u"Injected"_s);
@@ -205,9 +205,9 @@ TEST(TerminalEngineTest, TypedArithmeticInAShell)
     ASSERT_TRUE(terminal.shows(u"$"_s));
     terminal.engine.sendText(u"echo $((6*7))"_s);
     terminal.engine.key(TerminalKey::enter, {});
-    ASSERT_TRUE(test::spinFor([&] {
-        return terminal.allText().split(u'\n').contains(u"42"_s);
-    }, std::chrono::seconds(10))) << terminal.allText().toStdString();
+    ASSERT_TRUE(
+        test::spinFor([&] { return terminal.allText().split(u'\n').contains(u"42"_s); }, std::chrono::seconds(10)))
+        << terminal.allText().toStdString();
     terminal.engine.sendText(u"exit 5\r"_s);
     EXPECT_EQ(terminal.exitCode(), 5);
 }
@@ -309,8 +309,10 @@ TEST(TerminalEngineTest, CommandsSplitAnywhereAreAssembled)
 {
     const QByteArray bytes = "before \x1b]8;;https://example.com/a\x1b\\link\x1b]8;;\x07 after "
                              "\x1b]7;file://localhost/tmp/some%20where\x07"
-                             "\x1b]52;c;" + QByteArray("copied text").toBase64() + "\x1b\\"
-                             "\x1b]52;c;?\x07";
+                             "\x1b]52;c;"
+        + QByteArray("copied text").toBase64()
+        + "\x1b\\"
+          "\x1b]52;c;?\x07";
     for (qsizetype split = 0; split <= bytes.size(); ++split) {
         SCOPED_TRACE(split);
         TerminalEngine engine(TerminalConfig {}, 5, 60);

@@ -33,8 +33,8 @@ TEST(TerminalEnvironmentTest, BuildDropsMarkersAndLetsTheInjectedWin)
     const QMap<QString, QString> built = TerminalEnvironment::build(inherited, { u"/t/bin"_s, u"/home/p"_s, tab },
         { { u"PATH"_s, u"/only"_s }, { u"CODEX_HOME"_s, u"/home/p/.codex"_s } });
     EXPECT_EQ(built.value(u"HOME"_s), u"/home/p"_s);
-    for (const QString &name : { u"NO_COLOR"_s, u"CI"_s, u"CODEX_CI"_s, u"CLAUDECODE"_s, u"CODEX_THREAD_ID"_s,
-             u"CLAUDE_CODE_SSE_PORT"_s })
+    for (const QString &name :
+        { u"NO_COLOR"_s, u"CI"_s, u"CODEX_CI"_s, u"CLAUDECODE"_s, u"CODEX_THREAD_ID"_s, u"CLAUDE_CODE_SSE_PORT"_s })
         EXPECT_FALSE(built.contains(name)) << name.toStdString();
     EXPECT_EQ(built.value(u"TERM"_s), u"xterm-256color"_s);
     EXPECT_EQ(built.value(u"TERM_PROGRAM"_s), u"Larkwell"_s);

@@ -55,7 +55,8 @@ TEST(TerminalOscScannerTest, BracketedPasteModeIsTrackedAcrossWrites)
         EXPECT_FALSE(scanner.bracketedPaste());
     }
     TerminalOscScanner scanner;
-    (void)scanner.scan("\x1b[?2004h\x1b" "c");
+    (void)scanner.scan("\x1b[?2004h\x1b"
+                       "c");
     EXPECT_FALSE(scanner.bracketedPaste()) << "a full reset ends it";
     (void)scanner.scan("\x1b[2004h");
     EXPECT_FALSE(scanner.bracketedPaste()) << "only the private mode counts";

@@ -120,8 +120,8 @@ void SettingsStepper::paintEvent(QPaintEvent *)
     painter.drawRect(QRectF(stepWidth, 0, 1, box.height()));
     painter.drawRect(QRectF(box.width() - stepWidth - 1, 0, 1, box.height()));
     painter.setPen(WorkspaceTheme::ink());
-    painter.drawText(QRectF(stepWidth + 1, 0, box.width() - 2 * stepWidth - 2, box.height()), Qt::AlignCenter,
-        shownText());
+    painter.drawText(
+        QRectF(stepWidth + 1, 0, box.width() - 2 * stepWidth - 2, box.height()), Qt::AlignCenter, shownText());
     KitShape::strokeInside(painter, box, radius, WorkspaceTheme::lineStrong());
 }
 

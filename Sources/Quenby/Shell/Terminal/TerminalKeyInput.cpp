@@ -13,23 +13,40 @@ constexpr Qt::KeyboardModifiers kCommandModifiers
 std::optional<TerminalKey> functionKey(int key)
 {
     switch (key) {
-    case Qt::Key_Return: return TerminalKey::enter;
-    case Qt::Key_Enter: return TerminalKey::keypadEnter;
-    case Qt::Key_Tab: return TerminalKey::tab;
-    case Qt::Key_Backtab: return TerminalKey::tab;
-    case Qt::Key_Backspace: return TerminalKey::backspace;
-    case Qt::Key_Escape: return TerminalKey::escape;
-    case Qt::Key_Up: return TerminalKey::up;
-    case Qt::Key_Down: return TerminalKey::down;
-    case Qt::Key_Left: return TerminalKey::left;
-    case Qt::Key_Right: return TerminalKey::right;
-    case Qt::Key_Insert: return TerminalKey::insert;
-    case Qt::Key_Delete: return TerminalKey::del;
-    case Qt::Key_Home: return TerminalKey::home;
-    case Qt::Key_End: return TerminalKey::end;
-    case Qt::Key_PageUp: return TerminalKey::pageUp;
-    case Qt::Key_PageDown: return TerminalKey::pageDown;
-    default: break;
+    case Qt::Key_Return:
+        return TerminalKey::enter;
+    case Qt::Key_Enter:
+        return TerminalKey::keypadEnter;
+    case Qt::Key_Tab:
+        return TerminalKey::tab;
+    case Qt::Key_Backtab:
+        return TerminalKey::tab;
+    case Qt::Key_Backspace:
+        return TerminalKey::backspace;
+    case Qt::Key_Escape:
+        return TerminalKey::escape;
+    case Qt::Key_Up:
+        return TerminalKey::up;
+    case Qt::Key_Down:
+        return TerminalKey::down;
+    case Qt::Key_Left:
+        return TerminalKey::left;
+    case Qt::Key_Right:
+        return TerminalKey::right;
+    case Qt::Key_Insert:
+        return TerminalKey::insert;
+    case Qt::Key_Delete:
+        return TerminalKey::del;
+    case Qt::Key_Home:
+        return TerminalKey::home;
+    case Qt::Key_End:
+        return TerminalKey::end;
+    case Qt::Key_PageUp:
+        return TerminalKey::pageUp;
+    case Qt::Key_PageDown:
+        return TerminalKey::pageDown;
+    default:
+        break;
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
         return TerminalKey(int(TerminalKey::function1) + (key - Qt::Key_F1));
@@ -93,18 +110,24 @@ std::optional<char> controlByte(int key)
 std::optional<Command> command(int key)
 {
     switch (key) {
-    case Qt::Key_C: return Command::copy;
-    case Qt::Key_V: return Command::paste;
-    case Qt::Key_A: return Command::selectAll;
+    case Qt::Key_C:
+        return Command::copy;
+    case Qt::Key_V:
+        return Command::paste;
+    case Qt::Key_A:
+        return Command::selectAll;
     case Qt::Key_Up:
     case Qt::Key_Home:
         return Command::scrollToTop;
     case Qt::Key_Down:
     case Qt::Key_End:
         return Command::scrollToBottom;
-    case Qt::Key_PageUp: return Command::pageUp;
-    case Qt::Key_PageDown: return Command::pageDown;
-    default: return std::nullopt;
+    case Qt::Key_PageUp:
+        return Command::pageUp;
+    case Qt::Key_PageDown:
+        return Command::pageDown;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -142,9 +165,11 @@ Input decide(int key, Qt::KeyboardModifiers modifiers, const QString &text, bool
     }
     if (held == Qt::AltModifier) {
         if (key == Qt::Key_Left)
-            return Bytes { "\x1b" "b" };
+            return Bytes { "\x1b"
+                           "b" };
         if (key == Qt::Key_Right)
-            return Bytes { "\x1b" "f" };
+            return Bytes { "\x1b"
+                           "f" };
         if (key == Qt::Key_Backspace)
             return Bytes { "\x17" };
     }

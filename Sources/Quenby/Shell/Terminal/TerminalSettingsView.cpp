@@ -63,8 +63,8 @@ TerminalSettingsView::TerminalSettingsView(TerminalPreferences &preferences, QWi
         .width = pickerWidth,
     });
     m_scrollback->setObjectName(u"settings-terminal-scrollback"_s);
-    auto *scrollbackRow = new SettingsRow(
-        { u"Scrollback"_s, u"History kept in each terminal."_s, true }, settingsControlWidth(m_scrollback, pickerWidth));
+    auto *scrollbackRow = new SettingsRow({ u"Scrollback"_s, u"History kept in each terminal."_s, true },
+        settingsControlWidth(m_scrollback, pickerWidth));
     auto *input = new SettingsSection({ u"Input & history"_s }, { m_optionAsAlt, new SettingsDivider, scrollbackRow });
     input->setObjectName(u"settings-section-input-history"_s);
 

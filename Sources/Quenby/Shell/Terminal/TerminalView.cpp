@@ -45,10 +45,14 @@ TerminalModifiers modifiersOf(Qt::KeyboardModifiers modifiers)
 int mouseButtonNumber(Qt::MouseButton button)
 {
     switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::MiddleButton: return 2;
-    case Qt::RightButton: return 3;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::MiddleButton:
+        return 2;
+    case Qt::RightButton:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -78,7 +82,8 @@ TerminalView::TerminalView(Props props, QWidget *parent)
     , m_props(std::move(props))
     , m_engine(std::make_unique<TerminalEngine>(m_props.config))
 {
-    KitIdentity::set(*this, u"terminal-"_s + m_props.id.toString(QUuid::WithoutBraces).toUpper(), TerminalWords::label());
+    KitIdentity::set(
+        *this, u"terminal-"_s + m_props.id.toString(QUuid::WithoutBraces).toUpper(), TerminalWords::label());
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -220,14 +225,17 @@ bool TerminalView::looksFocused() const
 
 QRect TerminalView::cellRect(int row, int column) const
 {
-    const QPointF origin(TerminalConfig::paddingX + column * m_cell.width(), TerminalConfig::paddingY + row * m_cell.height());
+    const QPointF origin(
+        TerminalConfig::paddingX + column * m_cell.width(), TerminalConfig::paddingY + row * m_cell.height());
     return QRectF(origin, m_cell).toAlignedRect();
 }
 
 TerminalPoint TerminalView::pointAt(QPoint position) const
 {
-    const int column = std::clamp(int((position.x() - TerminalConfig::paddingX) / m_cell.width()), 0, m_engine->columns() - 1);
-    const int row = std::clamp(int((position.y() - TerminalConfig::paddingY) / m_cell.height()), 0, m_engine->rows() - 1);
+    const int column
+        = std::clamp(int((position.x() - TerminalConfig::paddingX) / m_cell.width()), 0, m_engine->columns() - 1);
+    const int row
+        = std::clamp(int((position.y() - TerminalConfig::paddingY) / m_cell.height()), 0, m_engine->rows() - 1);
     return { topLine() + row, column };
 }
 
@@ -378,13 +386,27 @@ void TerminalView::keyPressEvent(QKeyEvent *event)
     event->accept();
     if (const Command *command = std::get_if<Command>(&input)) {
         switch (*command) {
-        case Command::copy: copy(); break;
-        case Command::paste: paste(); break;
-        case Command::selectAll: selectAll(); break;
-        case Command::scrollToTop: setScrollOffset(m_engine->historyLines()); break;
-        case Command::scrollToBottom: setScrollOffset(0); break;
-        case Command::pageUp: setScrollOffset(m_offset + m_engine->rows()); break;
-        case Command::pageDown: setScrollOffset(m_offset - m_engine->rows()); break;
+        case Command::copy:
+            copy();
+            break;
+        case Command::paste:
+            paste();
+            break;
+        case Command::selectAll:
+            selectAll();
+            break;
+        case Command::scrollToTop:
+            setScrollOffset(m_engine->historyLines());
+            break;
+        case Command::scrollToBottom:
+            setScrollOffset(0);
+            break;
+        case Command::pageUp:
+            setScrollOffset(m_offset + m_engine->rows());
+            break;
+        case Command::pageDown:
+            setScrollOffset(m_offset - m_engine->rows());
+            break;
         }
         return;
     }
@@ -664,8 +686,8 @@ void TerminalView::showNextQuestion()
         return;
     const Question question = m_questions.front().question;
     const TerminalWords::Question words = question == Question::pasteLines ? TerminalWords::pasteLines()
-        : question == Question::clipboardRead                             ? TerminalWords::clipboardRead()
-                                                                          : TerminalWords::clipboardWrite();
+        : question == Question::clipboardRead                              ? TerminalWords::clipboardRead()
+                                                                           : TerminalWords::clipboardWrite();
     KitDialog::Props props;
     props.title = words.title;
     props.message = words.message;

@@ -19,8 +19,17 @@ Question clipboardWrite()
     return { u"Allow the terminal to change your clipboard?"_s, {} };
 }
 
-QString allow() { return u"Allow"_s; }
-QString cancel() { return u"Cancel"_s; }
-QString label() { return u"Terminal"_s; }
+QString allow()
+{
+    return u"Allow"_s;
+}
+QString cancel()
+{
+    return u"Cancel"_s;
+}
+QString label()
+{
+    return u"Terminal"_s;
+}
 
 } // namespace quenby::TerminalWords

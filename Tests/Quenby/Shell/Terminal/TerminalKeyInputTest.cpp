@@ -35,8 +35,12 @@ TEST(TerminalKeyInputTest, TerminalCommandsAreOnControlShift)
         SCOPED_TRACE(item.key);
         EXPECT_EQ(decide(item.key, both, {}, true), item.input);
     }
-    EXPECT_EQ(decide(Qt::Key_Left, Qt::AltModifier, {}, false), Input(Bytes { "\x1b" "b" }));
-    EXPECT_EQ(decide(Qt::Key_Right, Qt::AltModifier, {}, true), Input(Bytes { "\x1b" "f" }));
+    EXPECT_EQ(decide(Qt::Key_Left, Qt::AltModifier, {}, false),
+        Input(Bytes { "\x1b"
+                      "b" }));
+    EXPECT_EQ(decide(Qt::Key_Right, Qt::AltModifier, {}, true),
+        Input(Bytes { "\x1b"
+                      "f" }));
     EXPECT_EQ(decide(Qt::Key_Backspace, Qt::AltModifier, {}, true), Input(Bytes { "\x17" }));
 }
 

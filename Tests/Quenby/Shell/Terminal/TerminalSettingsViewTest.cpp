@@ -68,13 +68,12 @@ TEST(TerminalSettingsViewTest, TheStepperStopsAtTheEnds)
         bool plus;
         QString shown;
     };
-    const Case cases[] = { { 32, true, false, u"32 pt"_s }, { 9, false, true, u"9 pt"_s },
-        { 12.5, true, true, u"12 pt"_s } };
+    const Case cases[]
+        = { { 32, true, false, u"32 pt"_s }, { 9, false, true, u"9 pt"_s }, { 12.5, true, true, u"12 pt"_s } };
     for (const Case &item : cases) {
         SCOPED_TRACE(item.stored);
-        SettingsPage page([&](test::MemoryDefaultsStore &store) {
-            store.set(u"terminal.fontSize"_s, JSONValue(item.stored));
-        });
+        SettingsPage page(
+            [&](test::MemoryDefaultsStore &store) { store.set(u"terminal.fontSize"_s, JSONValue(item.stored)); });
         EXPECT_EQ(page.view->fontSize()->minus()->isEnabled(), item.minus);
         EXPECT_EQ(page.view->fontSize()->plus()->isEnabled(), item.plus);
         EXPECT_EQ(page.view->fontSize()->shownText(), item.shown);
@@ -88,9 +87,8 @@ TEST(TerminalSettingsViewTest, TheStepperStopsAtTheEnds)
 
 TEST(TerminalSettingsViewTest, AScrollbackOutsideTheChoicesShowsNoneAndStillDrives)
 {
-    SettingsPage page([](test::MemoryDefaultsStore &store) {
-        store.set(u"terminal.scrollbackMB"_s, JSONValue(qint64(1000)));
-    });
+    SettingsPage page(
+        [](test::MemoryDefaultsStore &store) { store.set(u"terminal.scrollbackMB"_s, JSONValue(qint64(1000))); });
     EXPECT_EQ(page.view->scrollback()->shownLabel(), QString());
     const TerminalRuntime runtime(page.preferences.get());
     EXPECT_EQ(runtime.config(true).scrollbackBytes, 100'000'000);

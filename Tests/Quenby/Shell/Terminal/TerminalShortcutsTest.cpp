@@ -21,17 +21,17 @@ struct PaneWindow
     PaneWindow()
     {
         auto *panes = new QWidget;
-        shortcuts = new TerminalShortcuts(
-            {
-                .add = [this] { heard.append(u"add"_s); },
-                .split = [this] { heard.append(u"split"_s); },
-                .splitDown = [this] { heard.append(u"splitDown"_s); },
-                .close = [this] { heard.append(u"close"_s); },
-                .next = [this] { heard.append(u"next"_s); },
-                .previous = [this] { heard.append(u"previous"_s); },
-                .number = [this](int number) { heard.append(u"number %1"_s.arg(number)); },
-            },
-            panes);
+        shortcuts
+            = new TerminalShortcuts({
+                                        .add = [this] { heard.append(u"add"_s); },
+                                        .split = [this] { heard.append(u"split"_s); },
+                                        .splitDown = [this] { heard.append(u"splitDown"_s); },
+                                        .close = [this] { heard.append(u"close"_s); },
+                                        .next = [this] { heard.append(u"next"_s); },
+                                        .previous = [this] { heard.append(u"previous"_s); },
+                                        .number = [this](int number) { heard.append(u"number %1"_s.arg(number)); },
+                                    },
+                panes);
         terminal = new TerminalView({ .id = QUuid::createUuid() }, panes);
         auto *row = new QHBoxLayout(panes);
         row->addWidget(terminal);

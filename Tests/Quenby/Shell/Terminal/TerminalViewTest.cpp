@@ -69,10 +69,7 @@ public:
     }
 
     // A program that shows every byte it is sent, `cat -vt` on a raw terminal, ready.
-    bool startEcho()
-    {
-        return start(u"stty raw -echo; printf 'ready\\n'; cat -vt"_s) && shows(u"ready"_s);
-    }
+    bool startEcho() { return start(u"stty raw -echo; printf 'ready\\n'; cat -vt"_s) && shows(u"ready"_s); }
 
     TerminalView view;
 };
@@ -198,13 +195,13 @@ TEST(TerminalViewTest, MouseGoesToAProgramThatAsksForIt)
     ShownTerminal terminal;
     ASSERT_TRUE(terminal.start(u"stty raw -echo; printf '\\033[?1000hready\\n'; cat -v"_s));
     ASSERT_TRUE(terminal.shows(u"ready"_s));
-    ASSERT_TRUE(test::spinFor(
-        [&] { return terminal.view.engine().mouseMode() != TerminalEngine::MouseMode::none; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(test::spinFor([&] { return terminal.view.engine().mouseMode() != TerminalEngine::MouseMode::none; },
+        std::chrono::seconds(5)));
     // Row 3, column 5 (from 0): reported from 1, offset by 32.
     QTest::mouseClick(&terminal.view, Qt::RightButton, {}, terminal.view.cellRect(3, 5).center());
     ASSERT_TRUE(terminal.shows(u"^[[M\"&$^[[M#&$"_s));
-    QWheelEvent wheel(QPointF(terminal.view.cellRect(0, 0).center()), QPointF(), QPoint(), QPoint(0, 120),
-        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(terminal.view.cellRect(0, 0).center()), QPointF(), QPoint(), QPoint(0, 120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&terminal.view, &wheel);
     ASSERT_TRUE(terminal.shows(u"^[[M`!!"_s));
     EXPECT_FALSE(terminal.view.selection());
@@ -217,8 +214,8 @@ TEST(TerminalViewTest, WheelScrollsTheHistoryWhenTheProgramDoesNotAsk)
     for (int i = 0; i < 100; ++i)
         lines += "line " + QByteArray::number(i) + "\r\n";
     terminal.view.engine().feed(lines);
-    QWheelEvent wheel(QPointF(terminal.view.cellRect(0, 0).center()), QPointF(), QPoint(), QPoint(0, 240),
-        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(terminal.view.cellRect(0, 0).center()), QPointF(), QPoint(), QPoint(0, 240), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&terminal.view, &wheel);
     EXPECT_EQ(terminal.view.scrollOffset(), 6);
     // More output keeps the lines shown where they are.
@@ -264,8 +261,9 @@ TEST(TerminalViewTest, ProgramsAskBeforeTheClipboardIsReadOrWritten)
 {
     ShownTerminal terminal;
     QGuiApplication::clipboard()->setText(u"kept"_s);
-    ASSERT_TRUE(terminal.start(u"stty raw -echo; printf '\\033]52;c;%s\\007ready\\n' \"$(printf 'from program' | base64)\"; "
-                               u"cat -v"_s));
+    ASSERT_TRUE(
+        terminal.start(u"stty raw -echo; printf '\\033]52;c;%s\\007ready\\n' \"$(printf 'from program' | base64)\"; "
+                       u"cat -v"_s));
     ASSERT_TRUE(terminal.shows(u"ready"_s));
     ASSERT_TRUE(test::spinFor([&] { return terminal.view.question().has_value(); }, std::chrono::seconds(5)));
     EXPECT_EQ(terminal.view.question(), TerminalView::Question::clipboardWrite);
@@ -282,8 +280,7 @@ TEST(TerminalViewTest, ProgramsAskBeforeTheClipboardIsReadOrWritten)
     terminal.view.engine().feed("\x1b]52;c;?\x07");
     ASSERT_TRUE(test::spinFor([&] { return terminal.view.question().has_value(); }, std::chrono::seconds(5)));
     EXPECT_EQ(terminal.view.question(), TerminalView::Question::clipboardRead);
-    EXPECT_EQ(terminal.dialog()->props().message,
-        u"The program in this tab requested your clipboard."_s);
+    EXPECT_EQ(terminal.dialog()->props().message, u"The program in this tab requested your clipboard."_s);
     terminal.view.answer(true);
     // The answer reaches the program as its own OSC 52.
     ASSERT_TRUE(terminal.shows(u"^[]52;c;"_s + QString::fromLatin1(QByteArray("second").toBase64()) + u"^G"_s));
@@ -319,8 +316,10 @@ TEST(TerminalViewTest, ControlClickOpensOnlyWebAndMailLinks)
     TerminalView::Props props = view.props();
     props.openLink = [&](const QUrl &url) { opened.append(url); };
     view.setProps(props);
-    view.engine().feed("\x1b]8;;https://example.com/docs\x07" "docs\x1b]8;;\x07 "
-                       "\x1b]8;;file:///etc/passwd\x07" "file\x1b]8;;\x07");
+    view.engine().feed("\x1b]8;;https://example.com/docs\x07"
+                       "docs\x1b]8;;\x07 "
+                       "\x1b]8;;file:///etc/passwd\x07"
+                       "file\x1b]8;;\x07");
     ASSERT_EQ(view.engine().lineText(view.engine().screenTop()), u"docs file"_s);
     ASSERT_EQ(view.engine().link(view.engine().cell(view.engine().screenTop(), 1).link), u"https://example.com/docs"_s);
     ASSERT_EQ(view.pointAt(view.cellRect(0, 1).center()), (TerminalPoint { view.engine().screenTop(), 1 }));
@@ -335,8 +334,8 @@ TEST(TerminalViewTest, NewSettingsReachALiveTerminal)
 {
     ShownTerminal terminal;
     ASSERT_TRUE(terminal.start(u"stty size; read line; stty size; sleep 2"_s));
-    const QString before = QString::number(terminal.view.engine().rows()) + u' '
-        + QString::number(terminal.view.engine().columns());
+    const QString before
+        = QString::number(terminal.view.engine().rows()) + u' ' + QString::number(terminal.view.engine().columns());
     ASSERT_TRUE(terminal.shows(before));
     TerminalView::Props props = terminal.view.props();
     props.config = TerminalConfig::make(20, 50, false, false, false);
@@ -344,8 +343,8 @@ TEST(TerminalViewTest, NewSettingsReachALiveTerminal)
     EXPECT_EQ(terminal.view.engine().config().scrollbackBytes, 50'000'000);
     EXPECT_FALSE(terminal.view.engine().config().dark);
     // A larger face fits fewer cells, and the program hears of it.
-    const QString after = QString::number(terminal.view.engine().rows()) + u' '
-        + QString::number(terminal.view.engine().columns());
+    const QString after
+        = QString::number(terminal.view.engine().rows()) + u' ' + QString::number(terminal.view.engine().columns());
     EXPECT_NE(after, before);
     QTest::keyClick(&terminal.view, Qt::Key_Return);
     ASSERT_TRUE(terminal.shows(after));
@@ -388,8 +387,8 @@ TEST(TerminalViewTest, RendersALiveTerminalInBothSchemes)
             u"\\033[38;2;255;120;60mtrue colour\\033[0m \\033[48;2;60;90;160m on blue \\033[0m 界 ünïcode\\n$ '; "
             u"sleep 5"_s));
         ASSERT_TRUE(terminal.shows(u"true colour"_s));
-        terminal.view.setSelection(TerminalView::Selection { { terminal.view.engine().screenTop() + 2, 0 },
-            { terminal.view.engine().screenTop() + 2, 10 } });
+        terminal.view.setSelection(TerminalView::Selection {
+            { terminal.view.engine().screenTop() + 2, 0 }, { terminal.view.engine().screenTop() + 2, 10 } });
         QApplication::processEvents();
         const QImage image = test::picture(terminal.view);
         test::RenderSheet::save(image, dark ? u"terminal-live-dark"_s : u"terminal-live-light"_s);

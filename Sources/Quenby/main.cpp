@@ -1,6 +1,7 @@
 #include "Account/CallbackRelay.h"
 #include "Account/LarkwellAccount.h"
 #include "Agentd/ProcessEnvironment.h"
+#include "Terminal/TerminalEnvironment.h"
 #include "AppDelegate.h"
 #include "AppLog.h"
 #include "AppMode.h"
@@ -158,8 +159,10 @@ int importProvider(int argc, char **argv, const AppMode &mode)
 int runApplication(int argc, char **argv, const AppMode &mode)
 {
     // Started from inside an agent session, the application would hand that session's
-    // markers to every agent it starts; they go before any thread or child exists.
+    // markers to every agent it starts; they go before any thread or child exists, with the
+    // variables that would change how programs in its terminals behave (NO_COLOR, CI...).
     ProcessEnvironment::scrubSessionMarkers();
+    TerminalEnvironment::scrubInherited();
     QApplication app(argc, argv);
     // Warnings and failures of this run are kept for feedback reports from here on.
     AppLog::install();

@@ -23,8 +23,11 @@ namespace {
 
 // Between fork and exec only async-signal-safe calls are made: this process has other
 // threads, whose locks the child's copy of memory may hold.
-[[noreturn]] void execInTerminal(int slave, int report, const char *path, char *const *argv, char *const *envp)
+[[noreturn]] void execInTerminal(
+    int slave, int report, const char *directory, const char *path, char *const *argv, char *const *envp)
 {
+    if (directory)
+        (void)::chdir(directory);
     ::setsid();
     ::ioctl(slave, TIOCSCTTY, 0);
     ::dup2(slave, STDIN_FILENO);
@@ -80,7 +83,8 @@ std::optional<ConnectTerminal> ConnectTerminal::open(unsigned short rows, unsign
     return terminal;
 }
 
-bool ConnectTerminal::spawn(const QByteArray &path, const QByteArrayList &arguments, const QByteArrayList &environment)
+bool ConnectTerminal::spawn(
+    const QByteArray &path, const QByteArrayList &arguments, const QByteArrayList &environment, const QByteArray &directory)
 {
     QByteArrayList argumentWords = arguments;
     QByteArrayList environmentWords = environment;
@@ -96,7 +100,8 @@ bool ConnectTerminal::spawn(const QByteArray &path, const QByteArrayList &argume
         return false;
     const pid_t pid = ::fork();
     if (pid == 0)
-        execInTerminal(m_slave, report[1], path.constData(), argv.data(), envp.data());
+        execInTerminal(m_slave, report[1], directory.isEmpty() ? nullptr : directory.constData(), path.constData(),
+            argv.data(), envp.data());
     ::close(report[1]);
     if (pid < 0) {
         ::close(report[0]);

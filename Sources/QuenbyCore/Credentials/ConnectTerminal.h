@@ -31,9 +31,11 @@ public:
     [[nodiscard]] static std::optional<ConnectTerminal> open(unsigned short rows, unsigned short columns);
 
     // Starts `path` with `arguments` (the first being the program's own name) and exactly the
-    // `environment` entries ("NAME=value"). False when it cannot be started, a failed exec
+    // `environment` entries ("NAME=value"), in `directory` when one is given (a directory it
+    // cannot enter leaves it in this process's). False when it cannot be started, a failed exec
     // included; the terminal's other side is closed here either way.
-    [[nodiscard]] bool spawn(const QByteArray &path, const QByteArrayList &arguments, const QByteArrayList &environment);
+    [[nodiscard]] bool spawn(const QByteArray &path, const QByteArrayList &arguments, const QByteArrayList &environment,
+        const QByteArray &directory = {});
 
     [[nodiscard]] int master() const { return m_master; }
     [[nodiscard]] pid_t pid() const { return m_pid; }

@@ -1,0 +1,247 @@
+// How fast a terminal takes a program's output, and how soon a key shows.
+//
+// Throughput: the same fixed-seed corpora fed in 64 KiB writes to the bare emulator (libvterm's
+// screen with no callbacks) and to our engine (the read-ahead for OSC 7/8/52 and bracketed
+// paste, the link cells, the history), and `cat` of the corpus through a real pseudo-terminal
+// into a view that paints offscreen. The corpora are LARKWELL_TERMINAL_CORPUS_MIB mebibytes
+// (4 unless set; 64 for the published figures): one of plain text, one heavy with escapes
+// (a truecolour SGR every few cells, cursor moves, erases, scroll regions).
+//
+// Latency: a key sent as a Qt key event to a view running `cat`, until the paint that shows its
+// echo; the median and the 99th percentile of 1,000 keys typed 20 ms apart, with nothing else
+// running and while another terminal of the process streams output.
+#include "Shell/Terminal/TerminalView.h"
+#include "Support/TempDir.h"
+#include "Terminal/TerminalEngine.h"
+#include "Terminal/TerminalEnvironment.h"
+#include "WorkspaceFont.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include <vterm.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+
+namespace {
+
+constexpr qsizetype kWrite = 64 * 1024;
+
+qsizetype corpusBytes()
+{
+    const int mebibytes = qEnvironmentVariableIntValue("LARKWELL_TERMINAL_CORPUS_MIB");
+    return qsizetype(mebibytes > 0 ? mebibytes : 4) * 1024 * 1024;
+}
+
+QByteArray asciiCorpus()
+{
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> wordLength(1, 9);
+    std::uniform_int_distribution<int> letter('a', 'z');
+    std::uniform_int_distribution<int> lineLength(20, 120);
+    QByteArray corpus;
+    corpus.reserve(corpusBytes() + 256);
+    while (corpus.size() < corpusBytes()) {
+        const int length = lineLength(random);
+        qsizetype lineStart = corpus.size();
+        while (corpus.size() - lineStart < length) {
+            for (int i = wordLength(random); i > 0; --i)
+                corpus.append(char(letter(random)));
+            corpus.append(' ');
+        }
+        corpus.append("\r\n");
+    }
+    return corpus;
+}
+
+QByteArray escapeCorpus()
+{
+    std::mt19937 random(20240612);
+    std::uniform_int_distribution<int> channel(0, 255);
+    std::uniform_int_distribution<int> cells(2, 6);
+    std::uniform_int_distribution<int> letter('!', '~');
+    std::uniform_int_distribution<int> row(1, 50);
+    std::uniform_int_distribution<int> column(1, 200);
+    std::uniform_int_distribution<int> action(0, 99);
+    QByteArray corpus;
+    corpus.reserve(corpusBytes() + 256);
+    while (corpus.size() < corpusBytes()) {
+        corpus.append("\x1b[38;2;" + QByteArray::number(channel(random)) + ';' + QByteArray::number(channel(random))
+            + ';' + QByteArray::number(channel(random)) + 'm');
+        for (int i = cells(random); i > 0; --i)
+            corpus.append(char(letter(random)));
+        const int next = action(random);
+        if (next < 10)
+            corpus.append("\x1b[" + QByteArray::number(row(random)) + ';' + QByteArray::number(column(random)) + 'H');
+        else if (next < 14)
+            corpus.append("\x1b[K");
+        else if (next < 16)
+            corpus.append("\x1b[" + QByteArray::number(row(random) / 2 + 1) + ";"
+                + QByteArray::number(row(random) / 2 + 26) + "r\n\n\n\x1b[r");
+        else if (next < 17)
+            corpus.append("\x1b[2J");
+        else if (next < 25)
+            corpus.append("\x1b[0m\r\n");
+    }
+    return corpus;
+}
+
+const QByteArray &corpus(int kind)
+{
+    static const QByteArray ascii = asciiCorpus();
+    static const QByteArray escapes = escapeCorpus();
+    return kind == 0 ? ascii : escapes;
+}
+
+void BareEmulator(benchmark::State &state)
+{
+    const QByteArray &bytes = corpus(int(state.range(0)));
+    for (auto _ : state) {
+        VTerm *vt = vterm_new(50, 200);
+        vterm_set_utf8(vt, 1);
+        VTermScreen *screen = vterm_obtain_screen(vt);
+        vterm_screen_enable_altscreen(screen, 1);
+        vterm_screen_reset(screen, 1);
+        for (qsizetype done = 0; done < bytes.size(); done += kWrite)
+            vterm_input_write(vt, bytes.constData() + done, size_t(std::min(kWrite, bytes.size() - done)));
+        vterm_free(vt);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BareEmulator)->ArgName("escapes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void OurEngine(benchmark::State &state)
+{
+    const QByteArray &bytes = corpus(int(state.range(0)));
+    for (auto _ : state) {
+        TerminalEngine engine(TerminalConfig {}, 50, 200);
+        for (qsizetype done = 0; done < bytes.size(); done += kWrite)
+            engine.feed(QByteArrayView(bytes).sliced(done, std::min(kWrite, bytes.size() - done)));
+        benchmark::DoNotOptimize(engine.historyLines());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(OurEngine)->ArgName("escapes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+QMap<QString, QString> childEnvironment()
+{
+    return TerminalEnvironment::build(
+        TerminalEnvironment::current(), { u"/nonexistent/bin"_s, QDir::homePath(), QUuid::createUuid() }, {});
+}
+
+template<typename Condition> bool spin(Condition condition, int limitMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+void CatThroughPaintedView(benchmark::State &state)
+{
+    WorkspaceFont::registerUnbundled();
+    const QByteArray &bytes = corpus(int(state.range(0)));
+    const test::TempDir folder;
+    const QString file = folder.write(u"corpus"_s, bytes);
+    for (auto _ : state) {
+        TerminalView view({ .id = QUuid::createUuid(), .config = TerminalConfig {} });
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(1400, 900);
+        view.show();
+        QApplication::processEvents();
+        // The terminal itself passes the bytes as they are.
+        (void)view.start({ folder.path(), u"stty raw; cat corpus"_s, childEnvironment() });
+        if (!spin([&] { return view.engine().exitCode().has_value(); }))
+            state.SkipWithError("cat did not end");
+        state.counters["paints"] = view.paintCount();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(CatThroughPaintedView)
+    ->ArgName("escapes")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void KeystrokeToScreen(benchmark::State &state)
+{
+    WorkspaceFont::registerUnbundled();
+    const bool busy = state.range(0) != 0;
+    TerminalView view({ .id = QUuid::createUuid(), .config = TerminalConfig {} });
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(900, 600);
+    view.show();
+    view.setFocus();
+    (void)view.start({ QDir::tempPath(), u"stty raw -echo; printf 'ready'; cat"_s, childEnvironment() });
+    std::optional<TerminalView> other;
+    if (busy) {
+        other.emplace(TerminalView::Props { .id = QUuid::createUuid(), .config = TerminalConfig {} });
+        other->setAttribute(Qt::WA_DontShowOnScreen);
+        other->resize(900, 600);
+        other->show();
+        (void)other->start(
+            { QDir::tempPath(), u"yes 'streaming output of another terminal, line after line'"_s, childEnvironment() });
+    }
+    spin([&] { return view.engine().screenText().contains(u"ready"_s); });
+    std::vector<double> micros;
+    for (auto _ : state) {
+        micros.clear();
+        for (int key = 0; key < 1000; ++key) {
+            // Back to the line's start now and then, unmeasured: at the last column the cursor
+            // would wait there for the next character.
+            if (key % 60 == 0) {
+                QTest::keyClick(&view, Qt::Key_Return);
+                spin([&] { return view.engine().cursor().column == 0; }, 5000);
+            }
+            // Keys as a person types them, apart: back to back, each would wait for the next
+            // frame after the last one's paint.
+            QTest::qWait(20);
+            const int column = view.engine().cursor().column;
+            const int row = view.engine().cursor().row;
+            QElapsedTimer clock;
+            clock.start();
+            QTest::keyClick(&view, char('a' + key % 26));
+            const int paints = view.paintCount();
+            const bool shown = spin(
+                [&] {
+                    const TerminalEngine::Cursor now = view.engine().cursor();
+                    return (now.column != column || now.row != row) && view.paintCount() > paints;
+                },
+                5000);
+            if (!shown) {
+                state.SkipWithError("a key did not show");
+                break;
+            }
+            micros.push_back(double(clock.nsecsElapsed()) / 1000.0);
+        }
+    }
+    if (micros.empty())
+        return;
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+}
+BENCHMARK(KeystrokeToScreen)
+    ->ArgName("busy")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+} // namespace

@@ -1,0 +1,738 @@
+#include "TerminalView.h"
+
+#include "Shell/Kit/KitDialog.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Shell/Terminal/TerminalDrop.h"
+#include "Shell/Terminal/TerminalKeyInput.h"
+#include "Shell/Terminal/TerminalWords.h"
+#include "Support/LinkPolicy.h"
+#include "Support/TextRules.h"
+#include "WorkspaceFont.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+constexpr int kFrameMs = 16;
+constexpr int kBlinkMs = 600;
+constexpr int kWheelLines = 3;
+constexpr int kDialogTop = 24;
+
+QColor rgb(quint32 value)
+{
+    return QColor::fromRgb(int((value >> 16) & 0xff), int((value >> 8) & 0xff), int(value & 0xff));
+}
+
+TerminalModifiers modifiersOf(Qt::KeyboardModifiers modifiers)
+{
+    return { .shift = modifiers.testFlag(Qt::ShiftModifier),
+        .alt = modifiers.testFlag(Qt::AltModifier),
+        .control = modifiers.testFlag(Qt::ControlModifier) };
+}
+
+int mouseButtonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::MiddleButton:
+        return 2;
+    case Qt::RightButton:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+bool isWordCharacter(const TerminalCell &cell)
+{
+    if (cell.text[0] == 0)
+        return false;
+    const QString text = TextRules::scalarText(cell.text[0]);
+    const QChar first = text.at(0);
+    return first.isLetterOrNumber() || u"-_./~:@%+"_s.contains(first) || text.size() > 1;
+}
+
+QString cellText(const TerminalCell &cell)
+{
+    QString text;
+    for (const char32_t scalar : cell.text) {
+        if (scalar != 0)
+            text.append(TextRules::scalarText(scalar));
+    }
+    return text;
+}
+
+} // namespace
+
+TerminalView::TerminalView(Props props, QWidget *parent)
+    : QWidget(parent)
+    , m_props(std::move(props))
+    , m_engine(std::make_unique<TerminalEngine>(m_props.config))
+{
+    KitIdentity::set(
+        *this, u"terminal-"_s + m_props.id.toString(QUuid::WithoutBraces).toUpper(), TerminalWords::label());
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    setCursor(Qt::IBeamCursor);
+
+    m_frame.setSingleShot(true);
+    connect(&m_frame, &QTimer::timeout, this, [this] { update(); });
+    m_blink.setInterval(kBlinkMs);
+    connect(&m_blink, &QTimer::timeout, this, [this] {
+        m_blinkOn = !m_blinkOn;
+        scheduleFrame();
+    });
+
+    connect(m_engine.get(), &TerminalEngine::changed, this, &TerminalView::engineChanged);
+    connect(m_engine.get(), &TerminalEngine::directoryChanged, this, [this](const QString &directory) {
+        if (m_props.directoryChanged)
+            m_props.directoryChanged(directory);
+    });
+    connect(m_engine.get(), &TerminalEngine::exited, this, [this](int code) {
+        scheduleFrame();
+        if (m_props.exited)
+            m_props.exited(code);
+    });
+    connect(m_engine.get(), &TerminalEngine::bell, this, [] { QApplication::beep(); });
+    connect(m_engine.get(), &TerminalEngine::clipboardWriteRequested, this, [this](const QString &text) {
+        ask(Question::clipboardWrite, [text](bool allow) {
+            if (allow)
+                QGuiApplication::clipboard()->setText(text);
+        });
+    });
+    connect(m_engine.get(), &TerminalEngine::clipboardReadRequested, this, [this] {
+        ask(Question::clipboardRead, [this](bool allow) {
+            m_engine->answerClipboardRead(allow ? QGuiApplication::clipboard()->text() : QString());
+        });
+    });
+    applyConfig();
+}
+
+TerminalView::~TerminalView() = default;
+
+void TerminalView::setProps(Props props)
+{
+    const bool configChanged = !(props.config == m_props.config);
+    m_props = std::move(props);
+    KitIdentity::setIdentifier(*this, u"terminal-"_s + m_props.id.toString(QUuid::WithoutBraces).toUpper());
+    if (configChanged) {
+        m_engine->setConfig(m_props.config);
+        applyConfig();
+    }
+    scheduleFrame();
+}
+
+std::optional<QString> TerminalView::start(const TerminalEngine::Launch &launch)
+{
+    fitGrid();
+    return m_engine->start(launch);
+}
+
+void TerminalView::applyConfig()
+{
+    m_font = WorkspaceFont::terminal(m_props.config.fontSize);
+    m_boldFont = WorkspaceFont::terminal(m_props.config.fontSize, QFont::Bold);
+    const QFontMetricsF metrics(m_font);
+    m_cell = QSizeF(metrics.horizontalAdvance(u'M'), std::ceil(metrics.height()));
+    m_ascent = metrics.ascent();
+    restartBlink();
+    fitGrid();
+    updateGeometry();
+}
+
+QSize TerminalView::sizeHint() const
+{
+    return QSize(int(std::ceil(m_cell.width() * 80)) + 2 * TerminalConfig::paddingX,
+        int(std::ceil(m_cell.height() * 24)) + 2 * TerminalConfig::paddingY);
+}
+
+void TerminalView::fitGrid()
+{
+    const int columns = int((width() - 2 * TerminalConfig::paddingX) / m_cell.width());
+    const int rows = int((height() - 2 * TerminalConfig::paddingY) / m_cell.height());
+    // A view with no room keeps its last size, as a program cannot draw on nothing.
+    if (columns < 1 || rows < 1)
+        return;
+    m_engine->resize(rows, columns);
+}
+
+void TerminalView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitGrid();
+    placeQuestion();
+}
+
+// Painting.
+void TerminalView::scheduleFrame()
+{
+    if (m_frame.isActive())
+        return;
+    const qint64 since = m_sincePaint.isValid() ? m_sincePaint.elapsed() : kFrameMs;
+    if (since >= kFrameMs)
+        update();
+    else
+        m_frame.start(int(kFrameMs - since));
+}
+
+void TerminalView::engineChanged()
+{
+    const qint64 top = m_engine->screenTop();
+    // Scrolled back, the lines shown stay in place while output goes on below.
+    if (m_offset > 0)
+        m_offset = std::clamp<qint64>(m_offset + (top - m_lastScreenTop), 0, m_engine->historyLines());
+    m_lastScreenTop = top;
+    scheduleFrame();
+}
+
+qint64 TerminalView::topLine() const
+{
+    return m_engine->screenTop() - m_offset;
+}
+
+bool TerminalView::selected(qint64 line, int column) const
+{
+    if (!m_selection)
+        return false;
+    TerminalPoint from = m_selection->anchor;
+    TerminalPoint to = m_selection->extent;
+    if (to < from)
+        std::swap(from, to);
+    const TerminalPoint here { line, column };
+    return !(here < from) && !(to < here);
+}
+
+bool TerminalView::looksFocused() const
+{
+    return m_props.focusedLook.value_or(hasFocus());
+}
+
+QRect TerminalView::cellRect(int row, int column) const
+{
+    const QPointF origin(
+        TerminalConfig::paddingX + column * m_cell.width(), TerminalConfig::paddingY + row * m_cell.height());
+    return QRectF(origin, m_cell).toAlignedRect();
+}
+
+TerminalPoint TerminalView::pointAt(QPoint position) const
+{
+    const int column
+        = std::clamp(int((position.x() - TerminalConfig::paddingX) / m_cell.width()), 0, m_engine->columns() - 1);
+    const int row
+        = std::clamp(int((position.y() - TerminalConfig::paddingY) / m_cell.height()), 0, m_engine->rows() - 1);
+    return { topLine() + row, column };
+}
+
+void TerminalView::paintEvent(QPaintEvent *)
+{
+    ++m_paints;
+    m_sincePaint.restart();
+    const TerminalConfig::Colors &colors = m_props.config.colors;
+    const QColor background = rgb(colors.background);
+    const QColor foreground = rgb(colors.foreground);
+    const QColor selection = rgb(colors.selection);
+    QPainter painter(this);
+    painter.fillRect(rect(), background);
+
+    const int rows = m_engine->rows();
+    const int columns = m_engine->columns();
+    const qint64 top = topLine();
+    const TerminalEngine::Cursor cursor = m_engine->cursor();
+    const bool cursorShown = m_offset == 0 && cursor.visible && m_engine->isRunning() && m_preedit.isEmpty()
+        && (!m_props.config.cursorBlink || !looksFocused() || m_blinkOn);
+
+    for (int row = 0; row < rows; ++row) {
+        const qint64 line = top + row;
+        const qreal y = TerminalConfig::paddingY + row * m_cell.height();
+        int column = 0;
+        while (column < columns) {
+            const TerminalCell first = m_engine->cell(line, column);
+            const auto colorsOf = [&](const TerminalCell &cell, int at) {
+                QColor fg = cell.foreground == TerminalCell::defaultColor ? foreground : rgb(cell.foreground);
+                QColor bg = cell.background == TerminalCell::defaultColor ? background : rgb(cell.background);
+                if (cell.has(TerminalCell::reverse))
+                    std::swap(fg, bg);
+                if (selected(line, at))
+                    bg = selection;
+                return std::pair { fg, bg };
+            };
+            const auto [fg, bg] = colorsOf(first, column);
+            const bool simple = !first.has(TerminalCell::wide) && first.text[1] == 0
+                && (first.text[0] == 0 || (first.text[0] >= 0x20 && first.text[0] < 0x7f));
+            // A run: cells that draw alike. Characters outside ASCII are drawn one a cell, so a
+            // face that gives them another width never shifts the cells after them.
+            int end = column + 1;
+            QString text = first.text[0] == 0 ? u" "_s : cellText(first);
+            if (simple) {
+                while (end < columns) {
+                    const TerminalCell next = m_engine->cell(line, end);
+                    const bool nextSimple = !next.has(TerminalCell::wide) && next.text[1] == 0
+                        && (next.text[0] == 0 || (next.text[0] >= 0x20 && next.text[0] < 0x7f));
+                    const auto nextColors = colorsOf(next, end);
+                    if (!nextSimple || nextColors != std::pair { fg, bg } || next.attributes != first.attributes
+                        || next.link != first.link)
+                        break;
+                    text.append(next.text[0] == 0 ? u' ' : QChar(char16_t(next.text[0])));
+                    ++end;
+                }
+            } else if (first.has(TerminalCell::wide)) {
+                end = std::min(column + 2, columns);
+            }
+            const QRectF area(TerminalConfig::paddingX + column * m_cell.width(), y, (end - column) * m_cell.width(),
+                m_cell.height());
+            if (bg != background)
+                painter.fillRect(area, bg);
+            if (!first.has(TerminalCell::continuation) && !text.trimmed().isEmpty()) {
+                painter.setFont(first.has(TerminalCell::bold) ? m_boldFont : m_font);
+                QFont font = painter.font();
+                if (first.has(TerminalCell::italic)) {
+                    font.setItalic(true);
+                    painter.setFont(font);
+                }
+                painter.setPen(fg);
+                painter.drawText(QPointF(area.left(), y + m_ascent), text);
+            }
+            if (first.has(TerminalCell::underline) || first.has(TerminalCell::doubleUnderline) || first.link != 0) {
+                const qreal underY = y + m_ascent + 2;
+                painter.fillRect(QRectF(area.left(), underY, area.width(), 1), fg);
+                if (first.has(TerminalCell::doubleUnderline))
+                    painter.fillRect(QRectF(area.left(), underY + 2, area.width(), 1), fg);
+            }
+            if (first.has(TerminalCell::strike))
+                painter.fillRect(QRectF(area.left(), y + m_cell.height() / 2, area.width(), 1), fg);
+            column = end;
+        }
+    }
+
+    if (cursorShown && cursor.row < rows && cursor.column < columns) {
+        const QRect at = cellRect(cursor.row, cursor.column);
+        const TerminalCell under = m_engine->cell(m_engine->screenTop() + cursor.row, cursor.column);
+        if (!looksFocused()) {
+            painter.setPen(foreground);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(at).adjusted(0.5, 0.5, -0.5, -0.5));
+        } else if (cursor.shape == TerminalEngine::Cursor::Shape::block) {
+            painter.fillRect(at, foreground);
+            if (under.text[0] != 0) {
+                painter.setFont(under.has(TerminalCell::bold) ? m_boldFont : m_font);
+                painter.setPen(background);
+                painter.drawText(QPointF(at.left(), at.top() + m_ascent), cellText(under));
+            }
+        } else if (cursor.shape == TerminalEngine::Cursor::Shape::underline) {
+            painter.fillRect(QRect(at.left(), at.bottom() - 1, at.width(), 2), foreground);
+        } else {
+            painter.fillRect(QRect(at.left(), at.top(), 2, at.height()), foreground);
+        }
+    }
+
+    // The text an input method is composing stands at the cursor, underlined, over the cells.
+    if (!m_preedit.isEmpty() && cursor.row < rows) {
+        const QRect at = cellRect(cursor.row, cursor.column);
+        const QFontMetricsF metrics(m_font);
+        const QRectF area(at.left(), at.top(), metrics.horizontalAdvance(m_preedit), m_cell.height());
+        painter.fillRect(area, background);
+        painter.setFont(m_font);
+        painter.setPen(foreground);
+        painter.drawText(QPointF(area.left(), area.top() + m_ascent), m_preedit);
+        painter.fillRect(QRectF(area.left(), area.top() + m_ascent + 2, area.width(), 1), foreground);
+    }
+}
+
+// Keys.
+bool TerminalView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Taken, the key comes to keyPressEvent rather than to a shortcut of the window.
+        if (!TerminalKeyInput::leftToApplication(key->key(), key->modifiers())) {
+            event->accept();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+    return QWidget::event(event);
+}
+
+bool TerminalView::focusNextPrevChild(bool)
+{
+    // Tab belongs to the program.
+    return false;
+}
+
+void TerminalView::keyPressEvent(QKeyEvent *event)
+{
+    using namespace TerminalKeyInput;
+    const Input input = decide(event->key(), event->modifiers(), event->text(), m_props.config.optionAsAlt);
+    if (std::holds_alternative<std::monostate>(input)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (const Command *command = std::get_if<Command>(&input)) {
+        switch (*command) {
+        case Command::copy:
+            copy();
+            break;
+        case Command::paste:
+            paste();
+            break;
+        case Command::selectAll:
+            selectAll();
+            break;
+        case Command::scrollToTop:
+            setScrollOffset(m_engine->historyLines());
+            break;
+        case Command::scrollToBottom:
+            setScrollOffset(0);
+            break;
+        case Command::pageUp:
+            setScrollOffset(m_offset + m_engine->rows());
+            break;
+        case Command::pageDown:
+            setScrollOffset(m_offset - m_engine->rows());
+            break;
+        }
+        return;
+    }
+    // Typing brings the screen back.
+    setScrollOffset(0);
+    restartBlink();
+    if (const Key *key = std::get_if<Key>(&input))
+        m_engine->key(key->key, key->modifiers);
+    else if (const Character *character = std::get_if<Character>(&input))
+        m_engine->character(character->character, character->modifiers);
+    else if (const Bytes *bytes = std::get_if<Bytes>(&input))
+        m_engine->sendBytes(bytes->bytes);
+    else if (const Text *text = std::get_if<Text>(&input))
+        m_engine->sendText(text->text);
+}
+
+void TerminalView::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty()) {
+        setScrollOffset(0);
+        m_engine->sendText(event->commitString());
+    }
+    m_preedit = event->preeditString();
+    event->accept();
+    scheduleFrame();
+}
+
+QVariant TerminalView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle: {
+        const TerminalEngine::Cursor cursor = m_engine->cursor();
+        return cellRect(cursor.row, cursor.column);
+    }
+    case Qt::ImFont:
+        return m_font;
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+        return 0;
+    case Qt::ImSurroundingText:
+    case Qt::ImCurrentSelection:
+        return QString();
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
+}
+
+void TerminalView::restartBlink()
+{
+    m_blinkOn = true;
+    if (m_props.config.cursorBlink && hasFocus())
+        m_blink.start();
+    else
+        m_blink.stop();
+}
+
+void TerminalView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    m_engine->focusChanged(true);
+    restartBlink();
+    scheduleFrame();
+}
+
+void TerminalView::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    m_engine->focusChanged(false);
+    restartBlink();
+    scheduleFrame();
+}
+
+// Mouse.
+bool TerminalView::reportsMouse(Qt::KeyboardModifiers modifiers) const
+{
+    // Shift keeps selection within reach while a program takes the mouse, as in other terminals.
+    return m_engine->mouseMode() != TerminalEngine::MouseMode::none && !modifiers.testFlag(Qt::ShiftModifier);
+}
+
+void TerminalView::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const TerminalPoint point = pointAt(event->position().toPoint());
+    if (reportsMouse(event->modifiers()) && m_offset == 0) {
+        const int button = mouseButtonNumber(event->button());
+        if (button == 0)
+            return;
+        m_heldButton = button;
+        const TerminalModifiers modifiers = modifiersOf(event->modifiers());
+        m_engine->mouseMove(int(point.line - m_engine->screenTop()), point.column, modifiers);
+        m_engine->mouseButton(button, true, modifiers);
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (event->modifiers().testFlag(Qt::ControlModifier)) {
+        const QString address = m_engine->link(m_engine->cell(point.line, point.column).link);
+        if (!address.isEmpty()) {
+            if (const std::optional<QUrl> openable = LinkPolicy::openable(QUrl(address)); openable && m_props.openLink)
+                m_props.openLink(*openable);
+            return;
+        }
+    }
+    m_selecting = true;
+    setSelection(std::nullopt);
+    m_selection = Selection { point, point };
+    scheduleFrame();
+}
+
+void TerminalView::mouseMoveEvent(QMouseEvent *event)
+{
+    const TerminalPoint point = pointAt(event->position().toPoint());
+    if (reportsMouse(event->modifiers()) && m_offset == 0) {
+        const TerminalEngine::MouseMode mode = m_engine->mouseMode();
+        if (mode == TerminalEngine::MouseMode::move || (mode == TerminalEngine::MouseMode::drag && m_heldButton != 0))
+            m_engine->mouseMove(int(point.line - m_engine->screenTop()), point.column, modifiersOf(event->modifiers()));
+        return;
+    }
+    if (m_selecting && m_selection) {
+        m_selection->extent = point;
+        scheduleFrame();
+    }
+}
+
+void TerminalView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_heldButton != 0) {
+        const TerminalPoint point = pointAt(event->position().toPoint());
+        const TerminalModifiers modifiers = modifiersOf(event->modifiers());
+        m_engine->mouseMove(int(point.line - m_engine->screenTop()), point.column, modifiers);
+        m_engine->mouseButton(m_heldButton, false, modifiers);
+        m_heldButton = 0;
+        return;
+    }
+    if (!m_selecting)
+        return;
+    m_selecting = false;
+    // A click without a drag selects nothing.
+    if (m_selection && m_selection->anchor == m_selection->extent)
+        setSelection(std::nullopt);
+}
+
+void TerminalView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (reportsMouse(event->modifiers()) || event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    const TerminalPoint point = pointAt(event->position().toPoint());
+    int first = point.column;
+    int last = point.column;
+    if (isWordCharacter(m_engine->cell(point.line, point.column))) {
+        while (first > 0 && isWordCharacter(m_engine->cell(point.line, first - 1)))
+            --first;
+        while (last + 1 < m_engine->columns() && isWordCharacter(m_engine->cell(point.line, last + 1)))
+            ++last;
+    }
+    m_selecting = false;
+    setSelection(Selection { { point.line, first }, { point.line, last } });
+}
+
+void TerminalView::wheelEvent(QWheelEvent *event)
+{
+    const int notches = event->angleDelta().y() / 120;
+    if (notches == 0)
+        return;
+    event->accept();
+    if (reportsMouse(event->modifiers()) && m_offset == 0) {
+        const TerminalPoint point = pointAt(event->position().toPoint());
+        const TerminalModifiers modifiers = modifiersOf(event->modifiers());
+        m_engine->mouseMove(int(point.line - m_engine->screenTop()), point.column, modifiers);
+        for (int i = 0; i < std::abs(notches); ++i)
+            m_engine->mouseButton(notches > 0 ? 4 : 5, true, modifiers);
+        return;
+    }
+    // The alternate screen has no history: a full-screen program (a pager, an editor) scrolls
+    // with its arrow keys.
+    if (m_engine->altScreen()) {
+        for (int i = 0; i < std::abs(notches) * kWheelLines; ++i)
+            m_engine->key(notches > 0 ? TerminalKey::up : TerminalKey::down, {});
+        return;
+    }
+    setScrollOffset(m_offset + notches * kWheelLines);
+}
+
+void TerminalView::setScrollOffset(qint64 lines)
+{
+    const qint64 offset = std::clamp<qint64>(lines, 0, m_engine->historyLines());
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    m_lastScreenTop = m_engine->screenTop();
+    scheduleFrame();
+}
+
+// Selection and the clipboard.
+void TerminalView::setSelection(std::optional<Selection> selection)
+{
+    m_selection = selection;
+    scheduleFrame();
+}
+
+QString TerminalView::selectedText() const
+{
+    if (!m_selection)
+        return {};
+    return m_engine->text(m_selection->anchor, m_selection->extent);
+}
+
+void TerminalView::copy()
+{
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void TerminalView::paste()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    setScrollOffset(0);
+    // Without bracketed paste, a line break runs what came before it as a command.
+    if (!m_engine->bracketedPaste() && (text.contains(u'\n') || text.contains(u'\r'))) {
+        ask(Question::pasteLines, [this, text](bool allow) {
+            if (allow)
+                m_engine->paste(text);
+        });
+        return;
+    }
+    m_engine->paste(text);
+}
+
+void TerminalView::selectAll()
+{
+    const qint64 last = m_engine->screenTop() + m_engine->rows() - 1;
+    setSelection(Selection { { m_engine->firstLine(), 0 }, { last, m_engine->columns() - 1 } });
+}
+
+// Questions: one at a time, over the terminal, answered later; the program goes on meanwhile.
+void TerminalView::ask(Question question, std::function<void(bool)> then)
+{
+    m_questions.push_back({ question, std::move(then) });
+    if (!m_dialog)
+        showNextQuestion();
+}
+
+std::optional<TerminalView::Question> TerminalView::question() const
+{
+    if (!m_dialog || m_questions.empty())
+        return std::nullopt;
+    return m_questions.front().question;
+}
+
+void TerminalView::answer(bool allow)
+{
+    if (m_questions.empty())
+        return;
+    Asked asked = std::move(m_questions.front());
+    m_questions.pop_front();
+    if (m_dialog) {
+        m_dialog->hide();
+        m_dialog->deleteLater();
+        m_dialog = nullptr;
+    }
+    if (asked.then)
+        asked.then(allow);
+    showNextQuestion();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TerminalView::showNextQuestion()
+{
+    if (m_questions.empty())
+        return;
+    const Question question = m_questions.front().question;
+    const TerminalWords::Question words = question == Question::pasteLines ? TerminalWords::pasteLines()
+        : question == Question::clipboardRead                              ? TerminalWords::clipboardRead()
+                                                                           : TerminalWords::clipboardWrite();
+    KitDialog::Props props;
+    props.title = words.title;
+    props.message = words.message;
+    props.actions = {
+        { TerminalWords::cancel(), KitRole::cancel, false, [this] { answer(false); } },
+        { TerminalWords::allow(), KitRole::primary, false, [this] { answer(true); } },
+    };
+    m_dialog = new KitDialog(std::move(props), this);
+    placeQuestion();
+    m_dialog->show();
+    m_dialog->raise();
+}
+
+void TerminalView::placeQuestion()
+{
+    if (!m_dialog)
+        return;
+    const QSize size = m_dialog->sizeHint();
+    m_dialog->setGeometry(std::max((width() - size.width()) / 2, 0), kDialogTop, size.width(), size.height());
+}
+
+// Drops.
+void TerminalView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void TerminalView::dropEvent(QDropEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    QStringList files;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    if (!files.isEmpty()) {
+        const QString words = TerminalDrop::paths(files);
+        if (!words.isEmpty())
+            m_engine->sendText(words);
+        return;
+    }
+    if (data->hasText() && m_engine->isRunning())
+        m_engine->sendText(TerminalDrop::text(data->text()));
+}
+
+} // namespace quenby

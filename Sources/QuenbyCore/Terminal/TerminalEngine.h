@@ -1,0 +1,127 @@
+#pragma once
+
+#include "Terminal/TerminalCell.h"
+#include "Terminal/TerminalConfig.h"
+#include "Terminal/TerminalKey.h"
+#include "Terminal/TerminalModifiers.h"
+#include "Terminal/TerminalPoint.h"
+
+#include <QByteArrayView>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace quenby {
+
+// One terminal: a program on a pseudo-terminal of its own and the emulation of the screen it
+// draws, with the history that scrolled off it. It reads the program's output on the thread it
+// lives on and says when the screen changed; the view that shows it paints from the cells
+// here and hands it keys, text, pastes and mouse events. It never restarts its program.
+class TerminalEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Launch
+    {
+        QString directory; // where the program starts; the home folder when it is no folder
+        QString command; // run by /bin/sh -c; empty runs the person's shell
+        QMap<QString, QString> environment; // exactly the child's environment
+    };
+
+    struct Cursor
+    {
+        enum class Shape { block, underline, bar };
+        int row = 0;
+        int column = 0;
+        bool visible = true;
+        bool blink = true;
+        Shape shape = Shape::block;
+    };
+
+    // What the program asked to hear of the mouse.
+    enum class MouseMode { none, click, drag, move };
+
+    explicit TerminalEngine(const TerminalConfig &config, int rows = 24, int columns = 80, QObject *parent = nullptr);
+    ~TerminalEngine() override;
+
+    // Starts the program once; later calls do nothing. Gives the failure sentence when it could
+    // not start.
+    std::optional<QString> start(const Launch &launch);
+    [[nodiscard]] bool started() const;
+    [[nodiscard]] bool isRunning() const;
+    // The program's exit code once it has ended (128 plus the signal's number when a signal
+    // ended it).
+    [[nodiscard]] std::optional<int> exitCode() const;
+    [[nodiscard]] qint64 processId() const;
+
+    [[nodiscard]] const TerminalConfig &config() const;
+    void setConfig(const TerminalConfig &config);
+
+    // The screen's size in cells; the program is told (SIGWINCH) at once.
+    void resize(int rows, int columns);
+    [[nodiscard]] int rows() const;
+    [[nodiscard]] int columns() const;
+
+    // Shows `bytes` as if the program had written them.
+    void feed(QByteArrayView bytes);
+
+    // Lines: history lines are [firstLine(), screenTop()), the screen's rows follow.
+    [[nodiscard]] qint64 firstLine() const;
+    [[nodiscard]] qint64 screenTop() const;
+    [[nodiscard]] qint64 historyLines() const;
+    [[nodiscard]] TerminalCell cell(qint64 line, int column) const;
+    // A line's text without its blank end.
+    [[nodiscard]] QString lineText(qint64 line) const;
+    // The screen's rows as lines of text, blank lines at the end left out.
+    [[nodiscard]] QString screenText() const;
+    // The text from `from` to `to` (both included, in either order), one line per line.
+    [[nodiscard]] QString text(TerminalPoint from, TerminalPoint to) const;
+    // The address of a link number of a cell.
+    [[nodiscard]] QString link(quint16 number) const;
+    [[nodiscard]] qint64 scrollbackBytes() const;
+
+    [[nodiscard]] Cursor cursor() const;
+    [[nodiscard]] bool altScreen() const;
+    [[nodiscard]] bool bracketedPaste() const;
+    [[nodiscard]] MouseMode mouseMode() const;
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QString directory() const;
+
+    // Input, encoded the way the program asked for.
+    void key(TerminalKey key, TerminalModifiers modifiers);
+    void character(char32_t character, TerminalModifiers modifiers);
+    // Text as typed (an input method's commit): its UTF-8 bytes.
+    void sendText(const QString &text);
+    void sendBytes(QByteArrayView bytes);
+    // Line breaks go as carriage returns; with bracketed paste on, the text is bracketed and
+    // cannot end the bracket itself.
+    void paste(const QString &text);
+    // Rows and columns of the screen, from 0; buttons 1 left, 2 middle, 3 right, 4 and 5 the
+    // wheel up and down.
+    void mouseMove(int row, int column, TerminalModifiers modifiers);
+    void mouseButton(int button, bool pressed, TerminalModifiers modifiers);
+    void focusChanged(bool focused);
+    // The clipboard's text for a program that asked to read it (empty when refused).
+    void answerClipboardRead(const QString &text);
+
+Q_SIGNALS:
+    // The screen, the cursor or the history changed.
+    void changed();
+    void directoryChanged(const QString &directory);
+    void titleChanged(const QString &title);
+    void bell();
+    // The program asked to put `text` on the clipboard, or to read it; the person decides.
+    void clipboardWriteRequested(const QString &text);
+    void clipboardReadRequested();
+    void exited(int exitCode);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace quenby

@@ -1,0 +1,408 @@
+#include "Shell/Terminal/TerminalView.h"
+
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitDialog.h"
+#include "Support/RenderSheet.h"
+#include "Support/RunTask.h"
+#include "Support/WidgetProbe.h"
+#include "Terminal/TerminalEnvironment.h"
+#include "WorkspaceFont.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+const QUuid kTab = QUuid::fromString(u"{3a1f2b4c-5d6e-4f70-8192-a3b4c5d6e7f8}"_s);
+
+// A terminal view on screen (offscreen), with a real program in it.
+class ShownTerminal
+{
+public:
+    explicit ShownTerminal(bool dark = true, QSize size = { 720, 400 })
+        : view({ .id = kTab, .config = TerminalConfig::make(13, 10, true, false, dark) })
+    {
+        WorkspaceFont::registerUnbundled();
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(size);
+        view.show();
+        view.activateWindow();
+        view.setFocus();
+        QApplication::processEvents();
+    }
+
+    bool start(const QString &command)
+    {
+        const QMap<QString, QString> environment = TerminalEnvironment::build(
+            TerminalEnvironment::current(), { u"/opt/tools/bin"_s, QDir::homePath(), kTab }, {});
+        const std::optional<QString> failure = view.start({ QDir::tempPath(), command, environment });
+        EXPECT_FALSE(failure) << failure.value_or(QString()).toStdString();
+        return !failure;
+    }
+
+    QString screen() { return view.engine().screenText(); }
+
+    // The question on show (answered ones go later).
+    KitDialog *dialog() const
+    {
+        for (KitDialog *dialog : view.findChildren<KitDialog *>()) {
+            if (dialog->isVisibleTo(&view))
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    bool shows(const QString &text)
+    {
+        const bool found = test::spinFor([&] { return screen().contains(text); }, std::chrono::seconds(15));
+        if (!found)
+            ADD_FAILURE() << "not shown: " << text.toStdString() << "\nscreen:\n" << screen().toStdString();
+        return found;
+    }
+
+    // A program that shows every byte it is sent, `cat -vt` on a raw terminal, ready.
+    bool startEcho() { return start(u"stty raw -echo; printf 'ready\\n'; cat -vt"_s) && shows(u"ready"_s); }
+
+    TerminalView view;
+};
+
+TEST(TerminalViewTest, IdentifiedByItsTabAndNamedTerminal)
+{
+    ShownTerminal terminal;
+    EXPECT_EQ(terminal.view.objectName(), u"terminal-3A1F2B4C-5D6E-4F70-8192-A3B4C5D6E7F8"_s);
+    EXPECT_EQ(terminal.view.accessibleName(), u"Terminal"_s);
+    EXPECT_GT(terminal.view.engine().columns(), 40);
+    EXPECT_GT(terminal.view.engine().rows(), 10);
+}
+
+// Qt key events to the bytes the program reads.
+TEST(TerminalViewTest, KeysReachTheProgramAsTerminalsSendThem)
+{
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        QString shown;
+    };
+    const Qt::KeyboardModifiers controlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const QList<Case> cases {
+        { Qt::Key_A, Qt::NoModifier, u"a"_s, u"a"_s },
+        { Qt::Key_C, Qt::ControlModifier, u"\u0003"_s, u"^C"_s },
+        { Qt::Key_BracketLeft, Qt::ControlModifier, u"\u001b"_s, u"^["_s },
+        { Qt::Key_Space, Qt::ControlModifier, u" "_s, u"^@"_s },
+        { Qt::Key_B, Qt::AltModifier, u"b"_s, u"^[b"_s },
+        { Qt::Key_Left, Qt::AltModifier, {}, u"^[b"_s },
+        { Qt::Key_Right, Qt::AltModifier, {}, u"^[f"_s },
+        { Qt::Key_Backspace, Qt::AltModifier, {}, u"^W"_s },
+        { Qt::Key_Left, controlShift, {}, u"^A"_s },
+        { Qt::Key_Right, controlShift, {}, u"^E"_s },
+        { Qt::Key_Backspace, controlShift, {}, u"^U"_s },
+        { Qt::Key_Backspace, Qt::NoModifier, {}, u"^?"_s },
+        { Qt::Key_Tab, Qt::NoModifier, u"\t"_s, u"^I"_s },
+        { Qt::Key_Backtab, Qt::ShiftModifier, {}, u"^[[Z"_s },
+        { Qt::Key_Escape, Qt::NoModifier, {}, u"^["_s },
+        { Qt::Key_Up, Qt::NoModifier, {}, u"^[[A"_s },
+        { Qt::Key_Right, Qt::ControlModifier, {}, u"^[[1;5C"_s },
+        { Qt::Key_Home, Qt::NoModifier, {}, u"^[[H"_s },
+        { Qt::Key_PageDown, Qt::NoModifier, {}, u"^[[6~"_s },
+        { Qt::Key_F1, Qt::NoModifier, {}, u"^[OP"_s },
+        { Qt::Key_F12, Qt::NoModifier, {}, u"^[[24~"_s },
+        { Qt::Key_Return, Qt::NoModifier, u"\r"_s, u"^M"_s },
+    };
+    ShownTerminal terminal;
+    ASSERT_TRUE(terminal.startEcho());
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.shown.toStdString());
+        QTest::keyClick(&terminal.view, '<');
+        QKeyEvent press(QEvent::KeyPress, item.key, item.modifiers, item.text);
+        QApplication::sendEvent(&terminal.view, &press);
+        QTest::keyClick(&terminal.view, '>');
+        ASSERT_TRUE(terminal.shows(u"<"_s + item.shown + u">"_s));
+        // A fresh line for the next case: ^M^J would be shown, so start again from the left.
+        terminal.view.engine().feed("\x1b[2J\x1b[H");
+    }
+}
+
+TEST(TerminalViewTest, ShortcutsOfTheApplicationAreLeftAlone)
+{
+    ShownTerminal terminal;
+    const auto taken = [&](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent override(QEvent::ShortcutOverride, key, modifiers);
+        override.ignore();
+        QApplication::sendEvent(&terminal.view, &override);
+        return override.isAccepted();
+    };
+    EXPECT_FALSE(taken(Qt::Key_1, Qt::ControlModifier));
+    EXPECT_FALSE(taken(Qt::Key_9, Qt::AltModifier));
+    EXPECT_FALSE(taken(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_TRUE(taken(Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_TRUE(taken(Qt::Key_C, Qt::ControlModifier));
+    EXPECT_TRUE(taken(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_TRUE(taken(Qt::Key_W, Qt::ControlModifier));
+}
+
+TEST(TerminalViewTest, InputMethodComposesAtTheCursorAndCommitsOnce)
+{
+    ShownTerminal terminal;
+    ASSERT_TRUE(terminal.startEcho());
+    const TerminalEngine::Cursor cursor = terminal.view.engine().cursor();
+    EXPECT_EQ(terminal.view.inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+        terminal.view.cellRect(cursor.row, cursor.column));
+
+    QInputMethodEvent composing(u"にほ"_s, {});
+    QApplication::sendEvent(&terminal.view, &composing);
+    EXPECT_EQ(terminal.view.preedit(), u"にほ"_s);
+    QInputMethodEvent committed;
+    committed.setCommitString(u"日本"_s);
+    QApplication::sendEvent(&terminal.view, &committed);
+    EXPECT_TRUE(terminal.view.preedit().isEmpty());
+    QTest::keyClick(&terminal.view, '!');
+    // cat -v shows the bytes above 127 in its M- notation: one commit, once.
+    ASSERT_TRUE(terminal.shows(u"M-fM-^WM-%M-fM-^\\M-,!"_s));
+}
+
+TEST(TerminalViewTest, DraggingSelectsAndCopyTakesTheText)
+{
+    ShownTerminal terminal;
+    terminal.view.engine().feed("first line\r\nsecond line");
+    const QRect from = terminal.view.cellRect(0, 6);
+    const QRect to = terminal.view.cellRect(1, 5);
+    QTest::mousePress(&terminal.view, Qt::LeftButton, {}, from.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(to.center()), terminal.view.mapToGlobal(QPointF(to.center())),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&terminal.view, &move);
+    QTest::mouseRelease(&terminal.view, Qt::LeftButton, {}, to.center());
+    EXPECT_EQ(terminal.view.selectedText(), u"line\nsecond"_s);
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(&terminal.view, &copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"line\nsecond"_s);
+
+    QTest::mouseDClick(&terminal.view, Qt::LeftButton, {}, terminal.view.cellRect(1, 9).center());
+    EXPECT_EQ(terminal.view.selectedText(), u"line"_s);
+}
+
+TEST(TerminalViewTest, MouseGoesToAProgramThatAsksForIt)
+{
+    ShownTerminal terminal;
+    ASSERT_TRUE(terminal.start(u"stty raw -echo; printf '\\033[?1000hready\\n'; cat -v"_s));
+    ASSERT_TRUE(terminal.shows(u"ready"_s));
+    ASSERT_TRUE(test::spinFor([&] { return terminal.view.engine().mouseMode() != TerminalEngine::MouseMode::none; },
+        std::chrono::seconds(5)));
+    // Row 3, column 5 (from 0): reported from 1, offset by 32.
+    QTest::mouseClick(&terminal.view, Qt::RightButton, {}, terminal.view.cellRect(3, 5).center());
+    ASSERT_TRUE(terminal.shows(u"^[[M\"&$^[[M#&$"_s));
+    QWheelEvent wheel(QPointF(terminal.view.cellRect(0, 0).center()), QPointF(), QPoint(), QPoint(0, 120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&terminal.view, &wheel);
+    ASSERT_TRUE(terminal.shows(u"^[[M`!!"_s));
+    EXPECT_FALSE(terminal.view.selection());
+}
+
+TEST(TerminalViewTest, WheelScrollsTheHistoryWhenTheProgramDoesNotAsk)
+{
+    ShownTerminal terminal;
+    QByteArray lines;
+    for (int i = 0; i < 100; ++i)
+        lines += "line " + QByteArray::number(i) + "\r\n";
+    terminal.view.engine().feed(lines);
+    QWheelEvent wheel(QPointF(terminal.view.cellRect(0, 0).center()), QPointF(), QPoint(), QPoint(0, 240), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&terminal.view, &wheel);
+    EXPECT_EQ(terminal.view.scrollOffset(), 6);
+    // More output keeps the lines shown where they are.
+    terminal.view.engine().feed("more\r\n");
+    EXPECT_EQ(terminal.view.scrollOffset(), 7);
+    QKeyEvent top(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(&terminal.view, &top);
+    EXPECT_EQ(terminal.view.scrollOffset(), terminal.view.engine().historyLines());
+    QTest::keyClick(&terminal.view, 'x');
+    EXPECT_EQ(terminal.view.scrollOffset(), 0);
+}
+
+TEST(TerminalViewTest, PastingLinesWithoutBracketsAsksFirst)
+{
+    ShownTerminal terminal;
+    ASSERT_TRUE(terminal.startEcho());
+    QGuiApplication::clipboard()->setText(u"one\ntwo"_s);
+    terminal.view.paste();
+    ASSERT_EQ(terminal.view.question(), TerminalView::Question::pasteLines);
+    auto *dialog = terminal.dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->props().title, u"Paste multiple lines?"_s);
+    EXPECT_EQ(dialog->props().message, u"Pasting these lines may run commands in the terminal."_s);
+    ASSERT_EQ(dialog->props().actions.size(), 2);
+    EXPECT_EQ(dialog->props().actions[0].title, u"Cancel"_s);
+    EXPECT_EQ(dialog->props().actions[1].title, u"Allow"_s);
+    dialog->props().actions[0].run();
+    EXPECT_FALSE(terminal.view.question());
+
+    terminal.view.paste();
+    ASSERT_TRUE(terminal.view.question());
+    terminal.view.answer(true);
+    ASSERT_TRUE(terminal.shows(u"one^Mtwo"_s));
+
+    // One line needs no question.
+    QGuiApplication::clipboard()->setText(u"three"_s);
+    terminal.view.paste();
+    EXPECT_FALSE(terminal.view.question());
+    ASSERT_TRUE(terminal.shows(u"three"_s));
+}
+
+TEST(TerminalViewTest, ProgramsAskBeforeTheClipboardIsReadOrWritten)
+{
+    ShownTerminal terminal;
+    QGuiApplication::clipboard()->setText(u"kept"_s);
+    ASSERT_TRUE(
+        terminal.start(u"stty raw -echo; printf '\\033]52;c;%s\\007ready\\n' \"$(printf 'from program' | base64)\"; "
+                       u"cat -v"_s));
+    ASSERT_TRUE(terminal.shows(u"ready"_s));
+    ASSERT_TRUE(test::spinFor([&] { return terminal.view.question().has_value(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(terminal.view.question(), TerminalView::Question::clipboardWrite);
+    EXPECT_EQ(terminal.dialog()->props().title, u"Allow the terminal to change your clipboard?"_s);
+    terminal.view.answer(false);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"kept"_s);
+
+    const QByteArray second = QByteArray("\x1b]52;c;") + QByteArray("second").toBase64() + QByteArray("\x07");
+    terminal.view.engine().feed(second);
+    ASSERT_TRUE(test::spinFor([&] { return terminal.view.question().has_value(); }, std::chrono::seconds(5)));
+    terminal.view.answer(true);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"second"_s);
+
+    terminal.view.engine().feed("\x1b]52;c;?\x07");
+    ASSERT_TRUE(test::spinFor([&] { return terminal.view.question().has_value(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(terminal.view.question(), TerminalView::Question::clipboardRead);
+    EXPECT_EQ(terminal.dialog()->props().message, u"The program in this tab requested your clipboard."_s);
+    terminal.view.answer(true);
+    // The answer reaches the program as its own OSC 52.
+    ASSERT_TRUE(terminal.shows(u"^[]52;c;"_s + QString::fromLatin1(QByteArray("second").toBase64()) + u"^G"_s));
+}
+
+TEST(TerminalViewTest, DroppedFilesAreTypedQuotedAndCraftedNamesLeftOut)
+{
+    ShownTerminal terminal;
+    ASSERT_TRUE(terminal.startEcho());
+    const auto drop = [&](const QList<QUrl> &urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = terminal.view.rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&terminal.view, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&terminal.view, &dropped);
+    };
+    drop({ QUrl::fromLocalFile(u"/tmp/x\u0003y"_s), QUrl::fromLocalFile(u"/tmp/it's here.txt"_s) });
+    drop({ QUrl::fromLocalFile(u"/tmp/a\rb"_s) });
+    QTest::keyClick(&terminal.view, '|');
+    ASSERT_TRUE(terminal.shows(u"'/tmp/it'\\''s here.txt' |"_s));
+    EXPECT_FALSE(terminal.screen().contains(u"/tmp/x"_s));
+    EXPECT_FALSE(terminal.screen().contains(u"/tmp/a"_s));
+}
+
+TEST(TerminalViewTest, ControlClickOpensOnlyWebAndMailLinks)
+{
+    QList<QUrl> opened;
+    ShownTerminal terminal;
+    TerminalView &view = terminal.view;
+    TerminalView::Props props = view.props();
+    props.openLink = [&](const QUrl &url) { opened.append(url); };
+    view.setProps(props);
+    view.engine().feed("\x1b]8;;https://example.com/docs\x07"
+                       "docs\x1b]8;;\x07 "
+                       "\x1b]8;;file:///etc/passwd\x07"
+                       "file\x1b]8;;\x07");
+    ASSERT_EQ(view.engine().lineText(view.engine().screenTop()), u"docs file"_s);
+    ASSERT_EQ(view.engine().link(view.engine().cell(view.engine().screenTop(), 1).link), u"https://example.com/docs"_s);
+    ASSERT_EQ(view.pointAt(view.cellRect(0, 1).center()), (TerminalPoint { view.engine().screenTop(), 1 }));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, view.cellRect(0, 1).center());
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, view.cellRect(0, 6).center());
+    // Without Ctrl a click selects, as anywhere else.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.cellRect(0, 2).center());
+    EXPECT_EQ(opened, QList<QUrl>({ QUrl(u"https://example.com/docs"_s) }));
+}
+
+TEST(TerminalViewTest, NewSettingsReachALiveTerminal)
+{
+    ShownTerminal terminal;
+    ASSERT_TRUE(terminal.start(u"stty size; read line; stty size; sleep 2"_s));
+    const QString before
+        = QString::number(terminal.view.engine().rows()) + u' ' + QString::number(terminal.view.engine().columns());
+    ASSERT_TRUE(terminal.shows(before));
+    TerminalView::Props props = terminal.view.props();
+    props.config = TerminalConfig::make(20, 50, false, false, false);
+    terminal.view.setProps(props);
+    EXPECT_EQ(terminal.view.engine().config().scrollbackBytes, 50'000'000);
+    EXPECT_FALSE(terminal.view.engine().config().dark);
+    // A larger face fits fewer cells, and the program hears of it.
+    const QString after
+        = QString::number(terminal.view.engine().rows()) + u' ' + QString::number(terminal.view.engine().columns());
+    EXPECT_NE(after, before);
+    QTest::keyClick(&terminal.view, Qt::Key_Return);
+    ASSERT_TRUE(terminal.shows(after));
+}
+
+TEST(TerminalViewTest, ABurstOfOutputPaintsOnceAFrame)
+{
+    ShownTerminal terminal;
+    QApplication::processEvents();
+    const int before = terminal.view.paintCount();
+    for (int i = 0; i < 500; ++i)
+        terminal.view.engine().feed("line\r\n");
+    QTest::qWait(50);
+    const int painted = terminal.view.paintCount() - before;
+    EXPECT_GE(painted, 1);
+    EXPECT_LE(painted, 5);
+}
+
+TEST(TerminalViewTest, BackgroundFollowsTheScheme)
+{
+    for (const bool dark : { true, false }) {
+        ShownTerminal terminal(dark);
+        const QImage image = test::picture(terminal.view);
+        const TerminalConfig::Colors colors = TerminalConfig::colorsFor(dark);
+        const QColor expected = QColor::fromRgb(
+            int(colors.background >> 16), int((colors.background >> 8) & 0xff), int(colors.background & 0xff));
+        EXPECT_TRUE(test::sameColor(image.pixelColor(2, 2), expected)) << dark;
+        EXPECT_TRUE(test::sameColor(image.pixelColor(image.width() - 3, image.height() - 3), expected)) << dark;
+    }
+}
+
+TEST(TerminalViewTest, RendersALiveTerminalInBothSchemes)
+{
+    for (const bool dark : { true, false }) {
+        ShownTerminal terminal(dark, { 640, 300 });
+        ASSERT_TRUE(terminal.start(
+            u"printf '$ ls --color\\n\\033[1;34mSources\\033[0m  \\033[1;32mbuild.sh\\033[0m  README.md\\n"
+            u"\\033[31mred\\033[0m \\033[32mgreen\\033[0m \\033[33myellow\\033[0m \\033[34mblue\\033[0m "
+            u"\\033[35mmagenta\\033[0m \\033[36mcyan\\033[0m \\033[7mreverse\\033[0m \\033[4munderline\\033[0m\\n"
+            u"\\033[38;2;255;120;60mtrue colour\\033[0m \\033[48;2;60;90;160m on blue \\033[0m 界 ünïcode\\n$ '; "
+            u"sleep 5"_s));
+        ASSERT_TRUE(terminal.shows(u"true colour"_s));
+        terminal.view.setSelection(TerminalView::Selection {
+            { terminal.view.engine().screenTop() + 2, 0 }, { terminal.view.engine().screenTop() + 2, 10 } });
+        QApplication::processEvents();
+        const QImage image = test::picture(terminal.view);
+        test::RenderSheet::save(image, dark ? u"terminal-live-dark"_s : u"terminal-live-light"_s);
+        // Text was drawn: pixels other than the ground inside the first line.
+        const QRect firstLine = terminal.view.cellRect(0, 0).united(terminal.view.cellRect(0, 10));
+        const QColor ground = image.pixelColor(1, 1);
+        bool inked = false;
+        for (int x = firstLine.left(); x < firstLine.right() && !inked; ++x) {
+            for (int y = firstLine.top(); y < firstLine.bottom() && !inked; ++y)
+                inked = !test::sameColor(image.pixelColor(x, y), ground, 30);
+        }
+        EXPECT_TRUE(inked);
+    }
+}
+
+} // namespace
+} // namespace quenby

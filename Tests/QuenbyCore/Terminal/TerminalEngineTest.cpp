@@ -1,0 +1,368 @@
+#include "Terminal/TerminalEngine.h"
+
+#include "Support/RunTask.h"
+#include "Support/TempDir.h"
+#include "Terminal/TerminalEnvironment.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+// A real program on a real pseudo-terminal, its screen read back through the engine.
+class LiveTerminal
+{
+public:
+    explicit LiveTerminal(int rows = 24, int columns = 80)
+        : engine(TerminalConfig {}, rows, columns)
+    { }
+
+    bool start(const QString &command, QMap<QString, QString> environment = {}, QString directory = QDir::tempPath())
+    {
+        if (environment.isEmpty())
+            environment = TerminalEnvironment::build(
+                TerminalEnvironment::current(), { u"/opt/tools/bin"_s, QDir::homePath(), QUuid::createUuid() }, {});
+        const std::optional<QString> failure = engine.start({ directory, command, environment });
+        EXPECT_FALSE(failure) << failure.value_or(QString()).toStdString();
+        return !failure;
+    }
+
+    // Waits until the screen shows `text`.
+    bool shows(const QString &text)
+    {
+        const bool found = test::spinFor([&] { return allText().contains(text); }, std::chrono::seconds(15));
+        if (!found)
+            ADD_FAILURE() << "not shown: " << text.toStdString() << "\nscreen:\n" << allText().toStdString();
+        return found;
+    }
+
+    std::optional<int> exitCode()
+    {
+        test::spinFor([&] { return engine.exitCode().has_value(); }, std::chrono::seconds(15));
+        return engine.exitCode();
+    }
+
+    // History and screen.
+    QString allText() const
+    {
+        return engine.text({ engine.firstLine(), 0 }, { engine.screenTop() + engine.rows() - 1, engine.columns() - 1 });
+    }
+
+    // The first place `text` shows on the screen.
+    std::optional<TerminalPoint> find(const QString &text) const
+    {
+        for (int row = 0; row < engine.rows(); ++row) {
+            const qsizetype column = engine.lineText(engine.screenTop() + row).indexOf(text);
+            if (column >= 0)
+                return TerminalPoint { engine.screenTop() + row, int(column) };
+        }
+        return std::nullopt;
+    }
+
+    TerminalEngine engine;
+};
+
+TEST(TerminalEngineTest, PrintfColoursReachTheCells)
+{
+    LiveTerminal terminal;
+    ASSERT_TRUE(terminal.start(u"printf 'plain \\033[31mred\\033[0m \\033[38;2;10;20;30;48;2;200;100;50mtrue\\033[0m "
+                               u"\\033[1;4mbold\\033[0m\\n'; sleep 0.2"_s));
+    ASSERT_TRUE(terminal.shows(u"plain red true bold"_s));
+    const TerminalPoint at = *terminal.find(u"plain"_s);
+    const TerminalEngine &engine = terminal.engine;
+    EXPECT_EQ(engine.cell(at.line, 0).foreground, TerminalCell::defaultColor);
+    EXPECT_EQ(engine.cell(at.line, 0).background, TerminalCell::defaultColor);
+    // Index 1 of the scheme's palette.
+    const TerminalCell red = engine.cell(at.line, 6);
+    EXPECT_EQ(red.text[0], U'r');
+    EXPECT_EQ(red.foreground, engine.config().colors.ansi[1]);
+    const TerminalCell trueColour = engine.cell(at.line, 10);
+    EXPECT_EQ(trueColour.text[0], U't');
+    EXPECT_EQ(trueColour.foreground, 0x0a141eu);
+    EXPECT_EQ(trueColour.background, 0xc86432u);
+    const TerminalCell bold = engine.cell(at.line, 15);
+    EXPECT_TRUE(bold.has(TerminalCell::bold));
+    EXPECT_TRUE(bold.has(TerminalCell::underline));
+    EXPECT_EQ(engine.cell(at.line, 14).attributes, 0);
+}
+
+TEST(TerminalEngineTest, ExitCodeIsThePrograms)
+{
+    LiveTerminal terminal;
+    QSignalSpy exited(&terminal.engine, &TerminalEngine::exited);
+    ASSERT_TRUE(terminal.start(u"exit 3"_s));
+    EXPECT_EQ(terminal.exitCode(), 3);
+    EXPECT_FALSE(terminal.engine.isRunning());
+    ASSERT_EQ(exited.size(), 1);
+    EXPECT_EQ(exited.first().first().toInt(), 3);
+}
+
+TEST(TerminalEngineTest, SignalEndsGiveTheShellsCode)
+{
+    LiveTerminal terminal;
+    ASSERT_TRUE(terminal.start(u"kill -TERM $$"_s));
+    EXPECT_EQ(terminal.exitCode(), 128 + SIGTERM);
+}
+
+TEST(TerminalEngineTest, StartsInTheDirectoryAndOnlyOnce)
+{
+    test::TempDir folder;
+    LiveTerminal terminal;
+    ASSERT_TRUE(terminal.start(u"pwd; sleep 5"_s, {}, folder.path()));
+    ASSERT_TRUE(terminal.shows(QFileInfo(folder.path()).canonicalFilePath()));
+    const qint64 first = terminal.engine.processId();
+    EXPECT_FALSE(terminal.engine.start({ folder.path(), u"echo again"_s, {} }));
+    EXPECT_EQ(terminal.engine.processId(), first);
+}
+
+TEST(TerminalEngineTest, AMissingDirectoryStartsInTheHomeFolder)
+{
+    test::TempDir home;
+    LiveTerminal terminal;
+    QMap<QString, QString> environment { { u"HOME"_s, home.path() }, { u"PATH"_s, u"/usr/bin:/bin"_s } };
+    ASSERT_TRUE(terminal.start(u"pwd"_s, environment, home.path() + u"/gone"_s));
+    ASSERT_TRUE(terminal.shows(QFileInfo(home.path()).canonicalFilePath()));
+}
+
+TEST(TerminalEngineTest, ChildGetsExactlyTheBuiltEnvironment)
+{
+    qputenv("NO_COLOR", "1");
+    qputenv("CODEX_THREAD_ID", "t-1");
+    qputenv("CLAUDE_CODE_ENTRYPOINT", "cli");
+    qputenv("LARKWELL_KEPT", "kept");
+    const QUuid tab = QUuid::createUuid();
+    const QMap<QString, QString> environment
+        = TerminalEnvironment::build(TerminalEnvironment::current(), { u"/opt/tools/bin"_s, u"/home/someone"_s, tab },
+            { { u"CLAUDE_CONFIG_DIR"_s, u"/home/someone/.claude"_s }, { u"TERM_PROGRAM"_s, u"Injected"_s } });
+    qunsetenv("NO_COLOR");
+    qunsetenv("CODEX_THREAD_ID");
+    qunsetenv("CLAUDE_CODE_ENTRYPOINT");
+    qunsetenv("LARKWELL_KEPT");
+
+    LiveTerminal terminal(24, 200);
+    ASSERT_TRUE(terminal.start(u"env | sort; echo END-OF-ENV"_s, environment));
+    ASSERT_TRUE(terminal.shows(u"END-OF-ENV"_s));
+    const QStringList lines = terminal.allText().split(u'\n');
+    const auto value = [&](const QString &name) -> std::optional<QString> {
+        for (const QString &line : lines) {
+            if (line.startsWith(name + u'='))
+                return line.mid(name.size() + 1);
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(value(u"PATH"_s));
+    EXPECT_TRUE(
+        value(u"PATH"_s)->startsWith(u"/opt/tools/bin:/home/someone/.local/bin:/opt/homebrew/bin:/usr/local/bin:"_s));
+    EXPECT_EQ(value(u"TERM"_s), u"xterm-256color"_s);
+    EXPECT_EQ(value(u"COLORTERM"_s), u"truecolor"_s);
+    EXPECT_EQ(value(u"TERM_PROGRAM"_s), u"Injected"_s);
+    EXPECT_EQ(value(u"CLAUDE_CONFIG_DIR"_s), u"/home/someone/.claude"_s);
+    EXPECT_EQ(value(u"LARKWELL_TOOLCHAIN_BIN"_s), u"/opt/tools/bin"_s);
+    EXPECT_EQ(value(u"LARKWELL_TAB_ID"_s), tab.toString(QUuid::WithoutBraces).toLower());
+    EXPECT_EQ(value(u"LARKWELL_KEPT"_s), u"kept"_s);
+    EXPECT_FALSE(value(u"NO_COLOR"_s));
+    EXPECT_FALSE(value(u"CODEX_THREAD_ID"_s));
+    EXPECT_FALSE(value(u"CLAUDE_CODE_ENTRYPOINT"_s));
+}
+
+TEST(TerminalEngineTest, ResizeTellsTheProgram)
+{
+    LiveTerminal terminal(24, 80);
+    ASSERT_TRUE(terminal.start(u"stty size; read line; stty size; sleep 1"_s));
+    ASSERT_TRUE(terminal.shows(u"24 80"_s));
+    terminal.engine.resize(30, 100);
+    EXPECT_EQ(terminal.engine.rows(), 30);
+    EXPECT_EQ(terminal.engine.columns(), 100);
+    terminal.engine.key(TerminalKey::enter, {});
+    ASSERT_TRUE(terminal.shows(u"30 100"_s));
+}
+
+TEST(TerminalEngineTest, BracketedPasteFollowsTheProgramsMode)
+{
+    LiveTerminal terminal;
+    ASSERT_TRUE(terminal.start(u"printf 'ready\\n'; read first; printf '\\033[?2004h'; cat -v"_s));
+    ASSERT_TRUE(terminal.shows(u"ready"_s));
+    EXPECT_FALSE(terminal.engine.bracketedPaste());
+    terminal.engine.paste(u"one\n"_s);
+    ASSERT_TRUE(test::spinFor([&] { return terminal.engine.bracketedPaste(); }, std::chrono::seconds(10)));
+    // An escape inside the pasted text cannot close the bracket early.
+    terminal.engine.paste(u"two\u001b[201~three\n"_s);
+    ASSERT_TRUE(terminal.shows(u"^[[200~two[201~three"_s));
+    EXPECT_TRUE(terminal.shows(u"^[[201~"_s));
+}
+
+TEST(TerminalEngineTest, TypedArithmeticInAShell)
+{
+    LiveTerminal terminal;
+    ASSERT_TRUE(terminal.start(u"PS1='$ ' exec /bin/sh -i"_s));
+    ASSERT_TRUE(terminal.shows(u"$"_s));
+    terminal.engine.sendText(u"echo $((6*7))"_s);
+    terminal.engine.key(TerminalKey::enter, {});
+    ASSERT_TRUE(
+        test::spinFor([&] { return terminal.allText().split(u'\n').contains(u"42"_s); }, std::chrono::seconds(10)))
+        << terminal.allText().toStdString();
+    terminal.engine.sendText(u"exit 5\r"_s);
+    EXPECT_EQ(terminal.exitCode(), 5);
+}
+
+// Keys as the emulator encodes them, read back by `cat -v` on the other side.
+TEST(TerminalEngineTest, KeysReachTheProgramEncoded)
+{
+    struct Case
+    {
+        std::function<void(TerminalEngine &)> type;
+        QString shown;
+    };
+    const TerminalModifiers none;
+    const TerminalModifiers control { .control = true };
+    const TerminalModifiers alt { .alt = true };
+    const TerminalModifiers shift { .shift = true };
+    const QList<Case> cases {
+        { [&](TerminalEngine &e) { e.key(TerminalKey::up, none); }, u"^[[A"_s },
+        { [&](TerminalEngine &e) { e.key(TerminalKey::left, control); }, u"^[[1;5D"_s },
+        { [&](TerminalEngine &e) { e.key(TerminalKey::function5, none); }, u"^[[15~"_s },
+        { [&](TerminalEngine &e) { e.key(TerminalKey::del, none); }, u"^[[3~"_s },
+        { [&](TerminalEngine &e) { e.key(TerminalKey::tab, shift); }, u"^[[Z"_s },
+        { [&](TerminalEngine &e) { e.character(U'c', control); }, u"^C"_s },
+        { [&](TerminalEngine &e) { e.character(U'b', alt); }, u"^[b"_s },
+        { [&](TerminalEngine &e) { e.character(U'é', none); }, u"M-CM-)"_s },
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.shown.toStdString());
+        LiveTerminal terminal;
+        // Raw, so every byte reaches cat as it was sent; the marks show where it ends.
+        ASSERT_TRUE(terminal.start(u"stty raw -echo; printf 'go\\n'; head -c 64 | cat -v"_s));
+        ASSERT_TRUE(terminal.shows(u"go"_s));
+        terminal.engine.sendText(u"<"_s);
+        item.type(terminal.engine);
+        // head ends at 64 bytes.
+        terminal.engine.sendText(u">"_s + QString(64, u'.'));
+        EXPECT_TRUE(terminal.shows(u"<"_s + item.shown + u">"_s));
+    }
+}
+
+TEST(TerminalEngineTest, ChildHasOnlyItsTerminalAndCleanSignals)
+{
+    // Another terminal open in this process: its controlling side must not reach the child.
+    LiveTerminal other;
+    ASSERT_TRUE(other.start(u"sleep 10"_s));
+    LiveTerminal terminal(24, 200);
+    // Programs the shell starts, which inherit what it was given.
+    ASSERT_TRUE(terminal.start(u"ls -l /proc/self/fd; grep -E '^Sig(Blk|Ign)' /proc/self/status; echo DONE"_s));
+    ASSERT_TRUE(terminal.shows(u"DONE"_s));
+    const QString text = terminal.allText();
+    EXPECT_FALSE(text.contains(u"ptmx"_s)) << text.toStdString();
+    // The tab shows as the cells it moved over.
+    EXPECT_TRUE(text.contains(QRegularExpression(u"SigBlk:\\s+0{16}"_s))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(u"SigIgn:\\s+0{16}"_s))) << text.toStdString();
+    for (const QString &line : text.split(u'\n')) {
+        // Its terminal, and the folder ls itself opened.
+        if (line.contains(u" -> "_s)) {
+            EXPECT_TRUE(line.contains(u"/dev/pts/"_s) || line.contains(u"/proc/"_s)) << line.toStdString();
+        }
+    }
+}
+
+TEST(TerminalEngineTest, OutputBeyondTheScreenGoesToACappedHistory)
+{
+    TerminalConfig config;
+    config.scrollbackBytes = 1'000'000;
+    TerminalEngine engine(config, 10, 80);
+    QByteArray lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "line " + QByteArray::number(i) + " " + QByteArray(60, 'x') + "\r\n";
+    engine.feed(lines);
+    EXPECT_LE(engine.scrollbackBytes(), 1'000'000);
+    EXPECT_GT(engine.scrollbackBytes(), 900'000);
+    EXPECT_GT(engine.firstLine(), 0);
+    EXPECT_TRUE(engine.lineText(engine.firstLine()).startsWith(u"line "_s));
+    // The screen holds the last nine lines and the empty line after them.
+    EXPECT_TRUE(engine.lineText(engine.screenTop() - 1).startsWith(u"line 19990 "_s))
+        << engine.lineText(engine.screenTop() - 1).toStdString();
+    // A smaller cap applies at once.
+    config.scrollbackBytes = 100'000;
+    engine.setConfig(config);
+    EXPECT_LE(engine.scrollbackBytes(), 100'000);
+}
+
+TEST(TerminalEngineTest, HistoryComesBackWhenTheScreenGrowsTaller)
+{
+    TerminalEngine engine(TerminalConfig {}, 5, 40);
+    engine.feed("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng");
+    EXPECT_EQ(engine.historyLines(), 2);
+    EXPECT_EQ(engine.lineText(engine.screenTop()), u"c"_s);
+    engine.resize(7, 40);
+    EXPECT_EQ(engine.historyLines(), 0);
+    EXPECT_EQ(engine.lineText(engine.screenTop()), u"a"_s);
+    EXPECT_EQ(engine.cursor().row, 6);
+}
+
+// Each command split at every byte between two writes still takes effect once, at its place.
+TEST(TerminalEngineTest, CommandsSplitAnywhereAreAssembled)
+{
+    const QByteArray bytes = "before \x1b]8;;https://example.com/a\x1b\\link\x1b]8;;\x07 after "
+                             "\x1b]7;file://localhost/tmp/some%20where\x07"
+                             "\x1b]52;c;"
+        + QByteArray("copied text").toBase64()
+        + "\x1b\\"
+          "\x1b]52;c;?\x07";
+    for (qsizetype split = 0; split <= bytes.size(); ++split) {
+        SCOPED_TRACE(split);
+        TerminalEngine engine(TerminalConfig {}, 5, 60);
+        QSignalSpy directories(&engine, &TerminalEngine::directoryChanged);
+        QSignalSpy writes(&engine, &TerminalEngine::clipboardWriteRequested);
+        QSignalSpy reads(&engine, &TerminalEngine::clipboardReadRequested);
+        engine.feed(bytes.first(split));
+        engine.feed(bytes.sliced(split));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(engine.lineText(engine.screenTop()), u"before link after"_s);
+        EXPECT_EQ(engine.cell(engine.screenTop(), 6).link, 0);
+        for (int column = 7; column < 11; ++column)
+            ASSERT_EQ(engine.link(engine.cell(engine.screenTop(), column).link), u"https://example.com/a"_s);
+        EXPECT_EQ(engine.cell(engine.screenTop(), 12).link, 0);
+        ASSERT_EQ(directories.size(), 1);
+        EXPECT_EQ(directories.first().first().toString(), u"/tmp/some where"_s);
+        ASSERT_EQ(writes.size(), 1);
+        EXPECT_EQ(writes.first().first().toString(), u"copied text"_s);
+        EXPECT_EQ(reads.size(), 1);
+    }
+}
+
+TEST(TerminalEngineTest, LinksScrollIntoTheHistory)
+{
+    TerminalEngine engine(TerminalConfig {}, 3, 40);
+    engine.feed("\x1b]8;;https://example.com/\x07here\x1b]8;;\x07\r\n1\r\n2\r\n3\r\n");
+    EXPECT_EQ(engine.lineText(engine.firstLine()), u"here"_s);
+    EXPECT_EQ(engine.link(engine.cell(engine.firstLine(), 0).link), u"https://example.com/"_s);
+    EXPECT_EQ(engine.cell(engine.screenTop(), 0).link, 0);
+}
+
+TEST(TerminalEngineTest, WideCharactersTakeTwoCells)
+{
+    TerminalEngine engine(TerminalConfig {}, 3, 20);
+    engine.feed(QString(u"a界b"_s).toUtf8());
+    EXPECT_TRUE(engine.cell(engine.screenTop(), 1).has(TerminalCell::wide));
+    EXPECT_TRUE(engine.cell(engine.screenTop(), 2).has(TerminalCell::continuation));
+    EXPECT_EQ(engine.cell(engine.screenTop(), 3).text[0], U'b');
+    EXPECT_EQ(engine.lineText(engine.screenTop()), u"a界b"_s);
+}
+
+TEST(TerminalEngineTest, ColourChangeRecoloursOnlyDefaultCells)
+{
+    TerminalEngine engine(TerminalConfig {}, 3, 20);
+    engine.feed("x\x1b[32my");
+    TerminalConfig light = TerminalConfig::make(13, 10, true, true, false);
+    engine.setConfig(light);
+    EXPECT_EQ(engine.cell(engine.screenTop(), 0).foreground, TerminalCell::defaultColor);
+    EXPECT_NE(engine.cell(engine.screenTop(), 1).foreground, TerminalCell::defaultColor);
+}
+
+} // namespace
+} // namespace quenby

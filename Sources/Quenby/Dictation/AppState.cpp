@@ -1,12 +1,15 @@
 #include "Dictation/AppState.h"
 
 #include "Agentd/LoginItems.h"
+#include "Dictation/ChatLevel.h"
+#include "Dictation/DictationCapture.h"
 #include "Dictation/DictationHotKey.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
 #include "Lifecycle/FirstLaunch.h"
 #include "LoginRegistration.h"
 #include "Support/DefaultsStore.h"
+#include "Updates/AppUpdater.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -22,8 +25,9 @@ Q_LOGGING_CATEGORY(lcAppState, "dictation.state")
 } // namespace
 
 AppState::AppState(Options options, QObject *parent)
-    : QObject(parent)
+    : ChatDictation(parent)
     , m_options(std::move(options))
+    , m_boxLevel(new ChatLevel(this))
 {
     m_preferences
         = m_options.preferences != nullptr ? m_options.preferences : new Preferences(m_options.defaults, this);
@@ -31,12 +35,17 @@ AppState::AppState(Options options, QObject *parent)
     m_shortcutsPermitted = m_options.shortcutsPermitted.value_or(
         m_options.defaults && FirstLaunch::status(*m_options.defaults).allowsDictationShortcut());
     connect(m_preferences, &Preferences::dictationEnabledChanged, this, &AppState::dictationSwitched);
+    connect(m_preferences, &Preferences::dictationEnabledChanged, this, &ChatDictation::availabilityChanged);
+    if (m_options.updates != nullptr)
+        connect(m_options.updates, &AppUpdater::isInstallingChanged, this, &ChatDictation::availabilityChanged);
     if (m_preferences->dictationEnabled() && m_shortcutsPermitted)
         registerShortcutIfEnabled();
 }
 
 AppState::~AppState()
 {
+    if (m_boxPhase != BoxPhase::idle && m_options.capture)
+        m_options.capture->abort();
     unregisterHotKey();
 }
 
@@ -216,8 +225,116 @@ QCoro::Task<void> AppState::requestMicrophoneAccess()
 
 void AppState::shutdown()
 {
+    cancel();
     unregisterHotKey();
     setShortcutRecording(false);
+}
+
+bool AppState::dictationEnabled() const
+{
+    return m_preferences->dictationEnabled();
+}
+
+bool AppState::busy() const
+{
+    return m_boxPhase != BoxPhase::idle || (m_options.updates != nullptr && m_options.updates->isInstalling());
+}
+
+void AppState::start(QUuid box)
+{
+    if (!m_options.capture || !dictationEnabled() || busy())
+        return;
+    const quint64 session = ++m_boxSession;
+    setBoxPhase(BoxPhase::recording);
+    // The box learns of the dictation last, when everything it reads is already fresh.
+    setBoxFailure(std::nullopt);
+    setLiveText(QString());
+    m_boxLevel->reset();
+    setBox(box);
+    QPointer<AppState> self(this);
+    m_options.capture->begin({
+        .heard =
+            [self, session](const QString &text) {
+                if (self && self->m_boxSession == session && self->m_boxPhase != BoxPhase::idle)
+                    self->setLiveText(text);
+            },
+        .level =
+            [self, session](float raw) {
+                if (self && self->m_boxSession == session && self->m_boxPhase != BoxPhase::idle)
+                    self->m_boxLevel->push(raw);
+            },
+        .ended =
+            [self, session](const std::optional<QString> &failure) {
+                if (self)
+                    self->captureEnded(session, failure);
+            },
+    });
+}
+
+void AppState::stop()
+{
+    if (m_boxPhase != BoxPhase::recording)
+        return;
+    setBoxPhase(BoxPhase::finishing);
+    m_options.capture->finish();
+}
+
+void AppState::cancel()
+{
+    if (m_boxPhase == BoxPhase::idle)
+        return;
+    // Reports of the aborted capture are dropped from here on.
+    ++m_boxSession;
+    m_options.capture->abort();
+    setBoxPhase(BoxPhase::idle);
+    m_boxLevel->reset();
+    setBox(std::nullopt);
+}
+
+void AppState::captureEnded(quint64 session, const std::optional<QString> &failure)
+{
+    if (session != m_boxSession || m_boxPhase == BoxPhase::idle)
+        return;
+    ++m_boxSession;
+    // The final text is already in liveText; the failure goes in before the box changes.
+    setBoxFailure(failure);
+    setBoxPhase(BoxPhase::idle);
+    m_boxLevel->reset();
+    setBox(std::nullopt);
+}
+
+void AppState::setBoxPhase(BoxPhase phase)
+{
+    if (m_boxPhase == phase)
+        return;
+    const bool wasBusy = busy();
+    m_boxPhase = phase;
+    if (busy() != wasBusy)
+        Q_EMIT availabilityChanged();
+}
+
+void AppState::setBox(std::optional<QUuid> box)
+{
+    if (m_box == box)
+        return;
+    m_box = box;
+    Q_EMIT boxChanged();
+}
+
+void AppState::setLiveText(QString text)
+{
+    if (m_liveText == text)
+        return;
+    m_liveText = std::move(text);
+    Q_EMIT liveTextChanged();
+}
+
+void AppState::setBoxFailure(std::optional<QString> failure)
+{
+    if (m_boxFailure == failure)
+        return;
+    m_boxFailure = std::move(failure);
+    Q_EMIT boxFailureChanged();
 }
 
 } // namespace quenby

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Settings/SettingsTab.h"
+#include "Shell/Chat/ChatDictation.h"
 
 #include <QObject>
 #include <QString>
+#include <QUuid>
 
 #include <QCoroTask>
 
@@ -14,7 +16,9 @@
 namespace quenby {
 
 class AppUpdater;
+class ChatLevel;
 class DefaultsStore;
+class DictationCapture;
 class DictationHotKey;
 class LoginItems;
 class Preferences;
@@ -22,9 +26,10 @@ struct Shortcut;
 
 // The owner of the dictation state and of the few application-wide settings the settings
 // pages and the first-run sheet change: the Settings tab shown, the failure sentence of the
-// last change, Open at Login, the dictation shortcut's registration and its capture.
+// last change, Open at Login, the dictation shortcut's registration and its capture, and the
+// dictation aimed at a reply box (what the chat views see of it, ChatDictation).
 // Main thread only; each signal fires only when its value really changes.
-class AppState final : public QObject
+class AppState final : public ChatDictation
 {
     Q_OBJECT
 
@@ -48,6 +53,9 @@ public:
         AppUpdater *updates = nullptr;
         // Renders and checks set this false so that no system permission is asked about.
         bool readsPermissions = true;
+        // The speech capture of dictations into reply boxes; without one no such dictation
+        // starts, and chatDictation() gives none so the boxes show no microphone.
+        std::shared_ptr<DictationCapture> capture;
     };
 
     explicit AppState(Options options, QObject *parent = nullptr);
@@ -108,6 +116,21 @@ public:
     // Stops everything the state owner holds.
     void shutdown();
 
+    // ---- Dictation into a reply box ------------------------------------------------------
+
+    // What the chat views are given: this owner when it can capture speech, else none.
+    [[nodiscard]] ChatDictation *chatDictation() { return m_options.capture ? this : nullptr; }
+
+    [[nodiscard]] bool dictationEnabled() const override;
+    [[nodiscard]] bool busy() const override;
+    [[nodiscard]] std::optional<QUuid> box() const override { return m_box; }
+    [[nodiscard]] QString liveText() const override { return m_liveText; }
+    [[nodiscard]] std::optional<QString> boxFailure() const override { return m_boxFailure; }
+    [[nodiscard]] ChatLevel &boxLevel() override { return *m_boxLevel; }
+    void start(QUuid box) override;
+    void stop() override;
+    void cancel() override;
+
 Q_SIGNALS:
     void settingsTabChanged(quenby::SettingsTab tab);
     void errorChanged(const std::optional<QString> &error);
@@ -117,8 +140,15 @@ Q_SIGNALS:
     void shortcutRecordingChanged(bool recording);
 
 private:
+    enum class BoxPhase { idle, recording, finishing };
+
     void dictationSwitched(bool enabled);
     bool tryRegister();
+    void setBoxPhase(BoxPhase phase);
+    void setBox(std::optional<QUuid> box);
+    void setLiveText(QString text);
+    void setBoxFailure(std::optional<QString> failure);
+    void captureEnded(quint64 session, const std::optional<QString> &failure);
 
     Options m_options;
     Preferences *m_preferences = nullptr;
@@ -134,6 +164,13 @@ private:
     bool m_shortcutRecording = false;
     bool m_registered = false;
     quint64 m_shortcutGeneration = 0;
+    ChatLevel *m_boxLevel = nullptr;
+    BoxPhase m_boxPhase = BoxPhase::idle;
+    // Counts box dictations, so a report from a capture already ended or aborted is dropped.
+    quint64 m_boxSession = 0;
+    std::optional<QUuid> m_box;
+    QString m_liveText;
+    std::optional<QString> m_boxFailure;
 };
 
 } // namespace quenby

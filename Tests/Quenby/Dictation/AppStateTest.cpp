@@ -1,9 +1,11 @@
 #include "Dictation/AppState.h"
 
 #include "Agentd/LoginItemError.h"
+#include "Dictation/ChatLevel.h"
 #include "Dictation/DictationHotKey.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
+#include "Fakes/Dictation/FakeDictationCapture.h"
 #include "Lifecycle/FirstLaunch.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
@@ -46,9 +48,12 @@ struct StateFixture
     std::shared_ptr<test::FakeLoginItems> login = std::make_shared<test::FakeLoginItems>();
     RecordingHotKey hotKey;
 
+    std::shared_ptr<test::FakeDictationCapture> capture = std::make_shared<test::FakeDictationCapture>();
+
     std::unique_ptr<AppState> make(std::optional<bool> permitted = true)
     {
         AppState::Options options;
+        options.capture = capture;
         options.activateShortcuts = true;
         options.hotKey = &hotKey;
         options.shortcutsPermitted = permitted;
@@ -184,6 +189,102 @@ TEST(AppStateTest, SettingsTabAndShowSettings)
     state->setShowSettings([&] { ++shown; });
     state->showSettings();
     EXPECT_EQ(shown, 1);
+}
+
+// What a reply box sees of a dictation into it, one published change at a time.
+struct BoxRecorder
+{
+    QStringList seen;
+
+    void attach(AppState &state)
+    {
+        QObject::connect(&state, &ChatDictation::boxChanged, &state,
+            [this, &state] { seen.append(u"box "_s + (state.box() ? u"set"_s : u"none"_s)); });
+        QObject::connect(&state, &ChatDictation::liveTextChanged, &state,
+            [this, &state] { seen.append(u"text "_s + state.liveText()); });
+        QObject::connect(&state, &ChatDictation::boxFailureChanged, &state,
+            [this, &state] { seen.append(u"failure "_s + state.boxFailure().value_or(u"none"_s)); });
+    }
+};
+
+TEST(AppStateTest, ADictationIntoABoxPublishesItsTextAndFailureBeforeTheBoxGoes)
+{
+    StateFixture fixture;
+    const std::unique_ptr<AppState> state = fixture.make();
+    ASSERT_EQ(state->chatDictation(), state.get());
+    BoxRecorder recorder;
+    recorder.attach(*state);
+    const QUuid box = QUuid::createUuid();
+
+    state->start(box);
+    EXPECT_EQ(fixture.capture->begins, 1);
+    EXPECT_EQ(state->box(), box);
+    EXPECT_TRUE(state->busy());
+    fixture.capture->sink.heard(u"hello"_s);
+    fixture.capture->sink.level(0.9f);
+    EXPECT_EQ(state->boxLevel().value(), 1.0);
+    // A second start while busy changes nothing.
+    state->start(QUuid::createUuid());
+    EXPECT_EQ(state->box(), box);
+    EXPECT_EQ(fixture.capture->begins, 1);
+
+    state->stop();
+    EXPECT_EQ(fixture.capture->finishes, 1);
+    fixture.capture->sink.heard(u"hello there"_s);
+    fixture.capture->sink.ended(u"The microphone went away."_s);
+    EXPECT_EQ(recorder.seen,
+        (QStringList { u"box set"_s, u"text hello"_s, u"text hello there"_s, u"failure The microphone went away."_s,
+            u"box none"_s }));
+    EXPECT_FALSE(state->busy());
+    EXPECT_EQ(state->boxLevel().value(), 0.0);
+    EXPECT_EQ(state->liveText(), u"hello there"_s);
+
+    // The next start clears the failure and the text before it names the box.
+    recorder.seen.clear();
+    state->start(box);
+    EXPECT_EQ(recorder.seen, (QStringList { u"failure none"_s, u"text "_s, u"box set"_s }));
+}
+
+TEST(AppStateTest, CancelEndsAtOnceKeepsTheTextAndDropsLateReports)
+{
+    StateFixture fixture;
+    const std::unique_ptr<AppState> state = fixture.make();
+    const QUuid box = QUuid::createUuid();
+    state->start(box);
+    fixture.capture->sink.heard(u"so far"_s);
+    const DictationCapture::Sink late = fixture.capture->sink;
+    state->cancel();
+    EXPECT_EQ(fixture.capture->aborts, 1);
+    EXPECT_EQ(state->box(), std::nullopt);
+    EXPECT_EQ(state->liveText(), u"so far"_s);
+    late.heard(u"so far and on"_s);
+    late.ended(std::nullopt);
+    EXPECT_EQ(state->liveText(), u"so far"_s);
+    EXPECT_EQ(state->boxFailure(), std::nullopt);
+    // Stop and cancel with nothing running do nothing.
+    state->stop();
+    state->cancel();
+    EXPECT_EQ(fixture.capture->finishes, 0);
+    EXPECT_EQ(fixture.capture->aborts, 1);
+}
+
+TEST(AppStateTest, NoBoxDictationStartsWhileSwitchedOffOrWithoutACapture)
+{
+    StateFixture fixture;
+    const std::unique_ptr<AppState> state = fixture.make();
+    QSignalSpy availability(state.get(), &ChatDictation::availabilityChanged);
+    state->preferences()->setDictationEnabled(false);
+    EXPECT_FALSE(state->dictationEnabled());
+    EXPECT_EQ(availability.count(), 1);
+    state->start(QUuid::createUuid());
+    EXPECT_EQ(state->box(), std::nullopt);
+    EXPECT_EQ(fixture.capture->begins, 0);
+
+    fixture.capture.reset();
+    const std::unique_ptr<AppState> deaf = fixture.make();
+    EXPECT_EQ(deaf->chatDictation(), nullptr);
+    deaf->start(QUuid::createUuid());
+    EXPECT_EQ(deaf->box(), std::nullopt);
 }
 
 } // namespace

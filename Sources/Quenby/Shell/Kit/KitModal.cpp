@@ -37,6 +37,17 @@ public:
             this);
     }
 
+    // As tall as its content needs at its own width: the layout's hint measures text that
+    // wraps at the width the text would like, one line, and a fixed card kept that height and
+    // cut a wrapped message at the foot.
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        QSize hint = QWidget::sizeHint();
+        if (hasHeightForWidth())
+            hint.setHeight(heightForWidth(width()));
+        return hint;
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {

@@ -98,6 +98,21 @@ void arrowUpRight(QPainter &p)
     p.drawPolyline(QList<QPointF> { { 5.5, 3.5 }, { 12.5, 3.5 }, { 12.5, 10.5 } });
 }
 
+// The send arrow, in the heavier stroke of a semibold symbol.
+void arrowUp(QPainter &p)
+{
+    QPen pen = p.pen();
+    pen.setWidthF(2.1);
+    p.setPen(pen);
+    QPainterPath arrow;
+    arrow.moveTo(8, 14);
+    arrow.lineTo(8, 2.5);
+    arrow.moveTo(3, 7.5);
+    arrow.lineTo(8, 2.5);
+    arrow.lineTo(13, 7.5);
+    p.drawPath(arrow);
+}
+
 // A filled disc with the arrow cut out of it, so whatever lies behind shows through the arrow.
 void arrowDownCircleFill(QPainter &p)
 {
@@ -187,6 +202,7 @@ const QHash<QString, Drawing> &drawings()
         { u"rectangle.portrait.and.arrow.right"_s, rectanglePortraitAndArrowRight },
         { u"xmark.circle"_s, xmarkCircle },
         { u"arrow.up.right"_s, arrowUpRight },
+        { u"arrow.up"_s, arrowUp },
         { u"arrow.down.circle.fill"_s, arrowDownCircleFill },
         { u"square.grid.2x2"_s, squareGrid2x2 },
         { u"list.bullet"_s, listBullet },

@@ -4,6 +4,7 @@
 #include "Shell/Kit/KitModal.h"
 #include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitScrim.h"
+#include "Shell/Kit/KitWrapText.h"
 #include "Support/WidgetProbe.h"
 
 #include <QApplication>
@@ -154,6 +155,36 @@ TEST(KitModalTest, WithoutScrimTheModalIsTheFourHundredFortyPointCard)
     // Content padded 22 from the card's left edge and 20 from its top.
     const QRect card = frameIn(modal, *modal.card());
     EXPECT_EQ(frameIn(modal, *content).topLeft() - card.topLeft(), QPoint(22, 20));
+}
+
+TEST(KitModalTest, AMessageThatWrapsShowsWholeAboveTheFooter)
+{
+    const QString message = u"Ends the agent and keeps what it saved. Anything it has not saved yet is lost for good, "
+                            "and its terminals and web previews close with it."_s;
+    for (const bool scrim : { false, true }) {
+        SCOPED_TRACE(scrim ? "with scrim" : "without scrim");
+        KitDeleteDialog dialog({ .words = DeleteWords::asking(u"Research"_s, u"agent"_s, message, {}, false, u"End"_s),
+            .working = false,
+            .scrim = scrim,
+            .cancel = [] {},
+            .confirm = [] {} });
+        if (scrim) {
+            // Over a page, as its host places it.
+            dialog.setAttribute(Qt::WA_DontShowOnScreen);
+            dialog.resize(900, 700);
+            dialog.show();
+            QCoreApplication::processEvents();
+        } else {
+            layOut(dialog, dialog.sizeHint().width());
+        }
+        auto *text = byIdentifier<KitWrapText>(dialog, u"delete-message"_s);
+        ASSERT_NE(text, nullptr);
+        ASSERT_GT(text->lineCount(), 1);
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        QWidget *footer = byIdentifier(dialog, u"modal-footer"_s);
+        ASSERT_NE(footer, nullptr);
+        EXPECT_GE(frameIn(dialog, *footer).top(), frameIn(dialog, *text).bottom());
+    }
 }
 
 TEST(KitModalTest, WithScrimTheCardSitsInTheCentreOfTheDimmedArea)

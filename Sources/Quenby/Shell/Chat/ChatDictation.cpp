@@ -1,0 +1,7 @@
+#include "Shell/Chat/ChatDictation.h"
+
+namespace quenby {
+
+ChatDictation::~ChatDictation() = default;
+
+} // namespace quenby

@@ -5,6 +5,7 @@
 #include "Conversation/CardActivity.h"
 #include "Conversation/CardMetrics.h"
 #include "Conversation/CardTask.h"
+#include "Platform/PlatformAgent.h"
 #include "Presentation/EndedCardStrip.h"
 
 #include <QDateTime>
@@ -18,7 +19,6 @@ namespace quenby {
 
 struct PromptQueue;
 struct ConversationModel;
-struct PlatformAgent;
 
 // What a board card's summary panel shows, worked out afresh from the card's state, its body,
 // the agent's record and its live conversation on every draw: which rows each of its forms

@@ -156,8 +156,8 @@ void CardToolRow::paintEvent(QPaintEvent *)
 
     const qreal middle = box.height() / 2;
     qreal x = horizontalPadding;
-    KitIcon::paint(
-        painter, glyph(m_props.tool), QRectF(x, middle - glyphSize / 2, glyphSize, glyphSize), WorkspaceTheme::secondary());
+    KitIcon::paint(painter, glyph(m_props.tool), QRectF(x, middle - glyphSize / 2, glyphSize, glyphSize),
+        WorkspaceTheme::secondary());
     x += glyphSize + spacing;
 
     qreal right = box.width() - horizontalPadding;
@@ -167,7 +167,8 @@ void CardToolRow::paintEvent(QPaintEvent *)
         const qreal aside = asideWidth();
         painter.setFont(cardToolFont());
         painter.setPen(WorkspaceTheme::color(asideColor(m_line.asideKind)));
-        painter.drawText(QRectF(right - aside, 0, aside, box.height()), Qt::AlignRight | Qt::AlignVCenter, *m_line.aside);
+        painter.drawText(
+            QRectF(right - aside, 0, aside, box.height()), Qt::AlignRight | Qt::AlignVCenter, *m_line.aside);
         right -= aside;
     }
     right -= cardToolLeastSpace;

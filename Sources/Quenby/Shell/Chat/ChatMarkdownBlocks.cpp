@@ -11,6 +11,7 @@
 #include "WorkspaceFont.h"
 
 #include <QFontMetricsF>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -70,8 +71,8 @@ qreal chatHeadingSize(const ConversationStyle &style, int level)
     }
 }
 
-ChatText::Props chatHeadingProps(const ChatMarkdown::Heading &heading, bool first,
-    const ChatMarkdownBlocks::Props &props)
+ChatText::Props chatHeadingProps(
+    const ChatMarkdown::Heading &heading, bool first, const ChatMarkdownBlocks::Props &props)
 {
     const ConversationStyle &style = props.style;
     QList<ChatInline::Run> runs
@@ -131,8 +132,8 @@ ChatMarkdownBlocks::~ChatMarkdownBlocks() = default;
 
 void ChatMarkdownBlocks::setProps(Props props)
 {
-    const bool sameLook = props.style == m_props.style && props.depth == m_props.depth
-        && props.color == m_props.color && props.context == m_props.context;
+    const bool sameLook = props.style == m_props.style && props.depth == m_props.depth && props.color == m_props.color
+        && props.context == m_props.context;
     const QList<ChatMarkdown::Block> shown = std::exchange(m_props.blocks, {});
     m_props = std::move(props);
     m_column->setSpacing(int(std::lround(m_props.style.body * 0.65)));
@@ -188,8 +189,7 @@ QWidget *ChatMarkdownBlocks::make(const ChatMarkdown::Block &block, bool first)
     case ChatPieceKind::code: {
         const auto &code = std::get<ChatMarkdown::Code>(block.value);
         piece = new ChatCodeBlock(
-            { .language = code.language, .code = code.text, .style = m_props.style, .context = m_props.context },
-            this);
+            { .language = code.language, .code = code.text, .style = m_props.style, .context = m_props.context }, this);
         break;
     }
     case ChatPieceKind::table: {
@@ -265,6 +265,28 @@ qreal ChatMarkdownBlocks::firstBaseline() const
         return QFontMetricsF(WorkspaceFont::font(m_props.style.body)).ascent();
     const QWidget &first = *m_pieces.first();
     return first.y() + firstBaseline(first, m_props.style);
+}
+
+QSize ChatMarkdownBlocks::hint(const QWidget &piece, int width)
+{
+    const QLayout *layout = piece.layout();
+    if (!layout)
+        return {};
+    QSize size = layout->sizeHint();
+    if (width > 0 && layout->hasHeightForWidth())
+        size.setHeight(layout->totalHeightForWidth(width));
+    return size;
+}
+
+QSize ChatMarkdownBlocks::sizeHint() const
+{
+    return hint(*this, m_width);
+}
+
+void ChatMarkdownBlocks::resizeEvent(QResizeEvent *event)
+{
+    m_width = width();
+    QWidget::resizeEvent(event);
 }
 
 qreal ChatMarkdownBlocks::firstBaseline(const QWidget &piece, const ConversationStyle &style)

@@ -51,6 +51,17 @@ public:
     // The baseline of any markdown piece, from its top.
     [[nodiscard]] static qreal firstBaseline(const QWidget &piece, const ConversationStyle &style);
 
+    // The hint of a piece made of pieces: as wide as its layout asks and as tall as it is at
+    // `width`, the width it was last given (none yet: its layout's own height). Qt's default
+    // measures the height at the natural width instead, which lays every text of the reply out
+    // once more, and again after every change.
+    [[nodiscard]] static QSize hint(const QWidget &piece, int width);
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     [[nodiscard]] QWidget *make(const ChatMarkdown::Block &block, bool first);
     // Updates `piece` to show `block`; false when the piece cannot (another kind).
@@ -59,6 +70,7 @@ private:
     Props m_props;
     QVBoxLayout *m_column = nullptr;
     QList<QWidget *> m_pieces;
+    int m_width = -1;
 };
 
 } // namespace quenby

@@ -146,4 +146,15 @@ void ChatMarkdownList::paintEvent(QPaintEvent *)
     }
 }
 
+QSize ChatMarkdownList::sizeHint() const
+{
+    return ChatMarkdownBlocks::hint(*this, m_width);
+}
+
+void ChatMarkdownList::resizeEvent(QResizeEvent *event)
+{
+    m_width = width();
+    QWidget::resizeEvent(event);
+}
+
 } // namespace quenby

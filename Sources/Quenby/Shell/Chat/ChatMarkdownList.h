@@ -58,13 +58,17 @@ public:
     // The largest count of decimal characters among the items' numbers; 1 when none has one.
     [[nodiscard]] static int digits(const ChatMarkdown::List &list);
 
+    [[nodiscard]] QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void measureMarkers();
 
     Props m_props;
+    int m_width = -1;
     QVBoxLayout *m_column = nullptr;
     QList<ChatMarkdownBlocks *> m_items;
     QList<QSpacerItem *> m_gaps;

@@ -43,4 +43,15 @@ void ChatMarkdownQuote::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(0, 0, barWidth, height()), WorkspaceTheme::lineStrong());
 }
 
+QSize ChatMarkdownQuote::sizeHint() const
+{
+    return ChatMarkdownBlocks::hint(*this, m_width);
+}
+
+void ChatMarkdownQuote::resizeEvent(QResizeEvent *event)
+{
+    m_width = width();
+    QWidget::resizeEvent(event);
+}
+
 } // namespace quenby

@@ -40,11 +40,15 @@ public:
     [[nodiscard]] ChatMarkdownBlocks *blocks() const { return m_blocks; }
     [[nodiscard]] qreal firstBaseline() const;
 
+    [[nodiscard]] QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     Props m_props;
+    int m_width = -1;
     ChatMarkdownBlocks *m_blocks = nullptr;
 };
 

@@ -30,4 +30,15 @@ void ChatMarkdownView::setProps(Props props)
     m_blocks->setProps({ .blocks = m_props.blocks, .style = m_props.style, .depth = 0, .context = m_context });
 }
 
+QSize ChatMarkdownView::sizeHint() const
+{
+    return ChatMarkdownBlocks::hint(*this, m_width);
+}
+
+void ChatMarkdownView::resizeEvent(QResizeEvent *event)
+{
+    m_width = width();
+    QWidget::resizeEvent(event);
+}
+
 } // namespace quenby

@@ -46,10 +46,16 @@ public:
 
     [[nodiscard]] ChatMarkdownBlocks *blocks() const { return m_blocks; }
 
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     Props m_props;
     std::shared_ptr<ChatMarkdownContext> m_context;
     ChatMarkdownBlocks *m_blocks = nullptr;
+    int m_width = -1;
 };
 
 } // namespace quenby

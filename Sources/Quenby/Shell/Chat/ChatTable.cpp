@@ -101,8 +101,8 @@ ChatTable::~ChatTable() = default;
 
 void ChatTable::setProps(Props props)
 {
-    const bool same = props.columns == m_props.columns && props.header == m_props.header
-        && props.rows == m_props.rows && props.style == m_props.style;
+    const bool same = props.columns == m_props.columns && props.header == m_props.header && props.rows == m_props.rows
+        && props.style == m_props.style;
     m_props = std::move(props);
     if (!same)
         rebuild();

@@ -45,8 +45,7 @@ ChatText::~ChatText() = default;
 void ChatText::setProps(Props props)
 {
     const bool sameFrame = props.color == m_props.color && props.alignment == m_props.alignment
-        && props.lineSpacing == m_props.lineSpacing && props.wraps == m_props.wraps
-        && props.padding == m_props.padding;
+        && props.lineSpacing == m_props.lineSpacing && props.wraps == m_props.wraps && props.padding == m_props.padding;
     if (sameFrame && props.runs == m_props.runs) {
         m_props.openLink = std::move(props.openLink);
         return;
@@ -80,8 +79,7 @@ bool ChatText::extends(const Props &next) const
 QTextCharFormat ChatText::colored(QTextCharFormat format) const
 {
     const QVariant token = format.property(ChatInline::colorToken);
-    format.setForeground(WorkspaceTheme::color(
-        token.isValid() ? WorkspaceTheme::Token(token.toInt()) : m_props.color));
+    format.setForeground(WorkspaceTheme::color(token.isValid() ? WorkspaceTheme::Token(token.toInt()) : m_props.color));
     const QVariant ground = format.property(ChatInline::backgroundToken);
     if (ground.isValid())
         format.setBackground(WorkspaceTheme::color(WorkspaceTheme::Token(ground.toInt())));
@@ -138,7 +136,7 @@ void ChatText::recolorIfNeeded()
 
 void ChatText::textChanged()
 {
-    m_measuredWidth = -1;
+    m_heights.fill({ -1, 0 });
     if (m_anchor && (*m_anchor > m_document->characterCount() - 1 || m_position > m_document->characterCount() - 1))
         clearSelection();
     setAccessibleName(text());
@@ -187,19 +185,33 @@ int ChatText::heightForWidth(int width) const
 {
     if (!m_props.wraps)
         return sizeHint().height();
-    if (width == m_measuredWidth)
-        return m_measuredHeight;
+    // Layouts ask at more than one width (the natural one, then the given one): each answer is
+    // kept until the text changes, so asking again lays nothing out.
+    for (const auto &[measured, height] : m_heights) {
+        if (measured == width)
+            return height;
+    }
     layOutAt(width);
+    const int height = int(std::ceil(m_document->size().height())) + m_props.padding.top() + m_props.padding.bottom();
+    m_heights[m_nextHeight] = { width, height };
+    m_nextHeight = (m_nextHeight + 1) % int(m_heights.size());
     m_measuredWidth = width;
-    m_measuredHeight = int(std::ceil(m_document->size().height())) + m_props.padding.top() + m_props.padding.bottom();
-    return m_measuredHeight;
+    return height;
 }
 
 QSize ChatText::sizeHint() const
 {
     if (m_props.wraps) {
+        // Only a width it was measured at has a height; before that, one line stands in, so a
+        // hint never lays the text out at a width no one gives it.
         const int width = m_measuredWidth > 0 ? m_measuredWidth : chatTextHintWidth;
-        return QSize(width, heightForWidth(width));
+        for (const auto &[measured, height] : m_heights) {
+            if (measured == width)
+                return QSize(width, height);
+        }
+        const QFont font = m_props.runs.isEmpty() ? QFont() : m_props.runs.first().format.font();
+        return QSize(
+            width, int(std::ceil(QFontMetricsF(font).height())) + m_props.padding.top() + m_props.padding.bottom());
     }
     return QSize(int(std::ceil(m_document->idealWidth())) + m_props.padding.left() + m_props.padding.right(),
         int(std::ceil(m_document->size().height())) + m_props.padding.top() + m_props.padding.bottom());

@@ -8,9 +8,11 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QTextDocument;
 
@@ -104,8 +106,10 @@ private:
     std::optional<QUrl> m_pressedLink;
     QPoint m_pressedAt;
     bool m_dragged = false;
+    // The heights measured at the last few widths, and the width measured last.
+    mutable std::array<std::pair<int, int>, 3> m_heights { { { -1, 0 }, { -1, 0 }, { -1, 0 } } };
+    mutable int m_nextHeight = 0;
     mutable int m_measuredWidth = -1;
-    mutable int m_measuredHeight = 0;
 };
 
 } // namespace quenby

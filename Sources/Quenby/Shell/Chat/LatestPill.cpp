@@ -31,10 +31,11 @@ LatestPill::LatestPill(Props props, QWidget *parent)
     m_button = new KitButton({ .glyph = KitGlyph::chevronDown,
                                  .style = KitButton::Style::outline,
                                  .size = KitButton::Size::sm,
-                                 .action = [this] {
-                                     if (m_props.action)
-                                         m_props.action();
-                                 } },
+                                 .action =
+                                     [this] {
+                                         if (m_props.action)
+                                             m_props.action();
+                                     } },
         this);
     using namespace KitLayout;
     Row({ m_button }, 0, QMargins(shadowRoom, shadowRoom / 2, shadowRoom, shadowRoom)).attachTo(this);
@@ -66,8 +67,8 @@ void LatestPill::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = KitShape::capsule(QRectF(capsule()));
-    m_shadow->paint(painter, shape, latestPillShadow.resolve(WorkspaceTheme::appearance()), latestPillBlur,
-        latestPillDrop);
+    m_shadow->paint(
+        painter, shape, latestPillShadow.resolve(WorkspaceTheme::appearance()), latestPillBlur, latestPillDrop);
     painter.fillPath(shape, WorkspaceTheme::surface());
 }
 

@@ -27,7 +27,7 @@ namespace quenby {
 namespace {
 
 // `reuse` when it is a view of type T (and, when given, carries `identifier`), else none.
-template<typename T> T *rowReused(QWidget *reuse, const QString &identifier = QString())
+template<typename T> T *threadRowReused(QWidget *reuse, const QString &identifier = QString())
 {
     T *view = qobject_cast<T *>(reuse);
     if (!view || (!identifier.isEmpty() && view->objectName() != identifier))
@@ -36,10 +36,10 @@ template<typename T> T *rowReused(QWidget *reuse, const QString &identifier = QS
 }
 
 // A quiet line of plain words that wraps: notices and items this app cannot draw.
-QWidget *rowNote(const QString &identifier, const QString &text, const ConversationStyle &style,
+QWidget *threadRowNote(const QString &identifier, const QString &text, const ConversationStyle &style,
     KitText::Token color, QWidget *reuse, QWidget *parent)
 {
-    QLabel *label = rowReused<QLabel>(reuse, identifier);
+    QLabel *label = threadRowReused<QLabel>(reuse, identifier);
     if (!label) {
         label = KitText::label(QString(), QFont(), color, parent);
         label->setWordWrap(true);
@@ -67,7 +67,7 @@ QWidget *ThreadRowViews::ownItemView(const ConversationItem &item, QWidget *reus
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, ConversationItem::User>) {
                 PromptBubble::Props props { .text = kind.text, .style = style };
-                if (PromptBubble *bubble = rowReused<PromptBubble>(reuse)) {
+                if (PromptBubble *bubble = threadRowReused<PromptBubble>(reuse)) {
                     bubble->setProps(std::move(props));
                     return bubble;
                 }
@@ -76,7 +76,7 @@ QWidget *ThreadRowViews::ownItemView(const ConversationItem &item, QWidget *reus
                 return agentMessage(kind.text, true, reuse, parent);
             } else if constexpr (std::is_same_v<Kind, ConversationItem::Thought>) {
                 ThoughtRow::Props props { .text = kind.text, .style = style };
-                if (ThoughtRow *thought = rowReused<ThoughtRow>(reuse)) {
+                if (ThoughtRow *thought = threadRowReused<ThoughtRow>(reuse)) {
                     thought->setProps(std::move(props));
                     return thought;
                 }
@@ -85,7 +85,7 @@ QWidget *ThreadRowViews::ownItemView(const ConversationItem &item, QWidget *reus
                 return toolBox(kind.tools, reuse, parent);
             } else if constexpr (std::is_same_v<Kind, ConversationItem::Plan>) {
                 PlanList::Props props { .entries = kind.entries, .style = style };
-                if (PlanList *plan = rowReused<PlanList>(reuse)) {
+                if (PlanList *plan = threadRowReused<PlanList>(reuse)) {
                     plan->setProps(std::move(props));
                     return plan;
                 }
@@ -94,17 +94,17 @@ QWidget *ThreadRowViews::ownItemView(const ConversationItem &item, QWidget *reus
                 ApprovalCard::Props props {
                     .store = store, .approval = kind.approval, .answered = kind.answered, .style = style, .oneLine = false
                 };
-                if (ApprovalCard *card = rowReused<ApprovalCard>(reuse)) {
+                if (ApprovalCard *card = threadRowReused<ApprovalCard>(reuse)) {
                     card->setProps(std::move(props));
                     return card;
                 }
                 return new ApprovalCard(std::move(props), parent);
             } else if constexpr (std::is_same_v<Kind, ConversationItem::Notice>) {
-                return rowNote(u"chat-notice"_s, kind.text, style, &WorkspaceTheme::secondary, reuse, parent);
+                return threadRowNote(u"chat-notice"_s, kind.text, style, &WorkspaceTheme::secondary, reuse, parent);
             } else if constexpr (std::is_same_v<Kind, ConversationItem::NotConnected>) {
                 return notConnectedCard(NotConnectedCard::runtime(kind.runtime, connectActions), reuse, parent);
             } else if constexpr (std::is_same_v<Kind, ConversationItem::Unknown>) {
-                return rowNote(u"chat-unknown"_s, unknownWords.toString(), style, &WorkspaceTheme::label, reuse, parent);
+                return threadRowNote(u"chat-unknown"_s, unknownWords.toString(), style, &WorkspaceTheme::label, reuse, parent);
             } else {
                 return divider(clearedWords.toString(), reuse, parent);
             }
@@ -115,7 +115,7 @@ QWidget *ThreadRowViews::ownItemView(const ConversationItem &item, QWidget *reus
 QWidget *ThreadRowViews::deliveredBlock(const DeliveredTurn &turn, QWidget *reuse, QWidget *parent) const
 {
     DeliveredBlock::Props props { .turn = turn, .style = style, .links = links, .timers = timers };
-    if (DeliveredBlock *block = rowReused<DeliveredBlock>(reuse)) {
+    if (DeliveredBlock *block = threadRowReused<DeliveredBlock>(reuse)) {
         block->setProps(std::move(props));
         return block;
     }
@@ -129,7 +129,7 @@ QWidget *ThreadRowViews::agentMessage(const QString &text, bool finished, QWidge
         .style = style,
         .links = links,
         .timers = timers };
-    if (ChatMarkdownView *view = rowReused<ChatMarkdownView>(reuse)) {
+    if (ChatMarkdownView *view = threadRowReused<ChatMarkdownView>(reuse)) {
         view->setProps(std::move(props));
         return view;
     }
@@ -141,7 +141,7 @@ QWidget *ThreadRowViews::agentMessage(const QString &text, bool finished, QWidge
 QWidget *ThreadRowViews::toolBox(const QList<ConversationTool> &tools, QWidget *reuse, QWidget *parent) const
 {
     ToolBox::Props props { .tools = tools, .style = style };
-    if (ToolBox *box = rowReused<ToolBox>(reuse)) {
+    if (ToolBox *box = threadRowReused<ToolBox>(reuse)) {
         box->setProps(std::move(props));
         return box;
     }
@@ -152,7 +152,7 @@ QWidget *ThreadRowViews::notConnectedCard(
     const std::optional<ConnectRuntime> &runtime, QWidget *reuse, QWidget *parent) const
 {
     NotConnectedCard::Props props { .runtime = runtime, .style = style, .actions = connectActions };
-    if (NotConnectedCard *card = rowReused<NotConnectedCard>(reuse)) {
+    if (NotConnectedCard *card = threadRowReused<NotConnectedCard>(reuse)) {
         card->setProps(std::move(props));
         return card;
     }
@@ -162,7 +162,7 @@ QWidget *ThreadRowViews::notConnectedCard(
 QWidget *ThreadRowViews::divider(const QString &text, QWidget *reuse, QWidget *parent) const
 {
     ThreadDivider::Props props { .text = text, .style = style };
-    if (ThreadDivider *line = rowReused<ThreadDivider>(reuse)) {
+    if (ThreadDivider *line = threadRowReused<ThreadDivider>(reuse)) {
         line->setProps(std::move(props));
         return line;
     }

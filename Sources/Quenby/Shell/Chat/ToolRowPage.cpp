@@ -79,8 +79,8 @@ private:
 QColor toolRowMix(const QColor &from, const QColor &to, qreal share)
 {
     const auto mix = [share](float a, float b) { return a + (b - a) * float(share); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-        mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
+        mix(from.alphaF(), to.alphaF()));
 }
 
 } // namespace
@@ -95,8 +95,7 @@ ToolRowPage::ToolRowPage(Props props, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *head = new ToolRowHead(
-        this, [this](QPainter &painter, const QRect &frame) { paintHead(painter, frame); },
-        [this] { placeSpinner(); });
+        this, [this](QPainter &painter, const QRect &frame) { paintHead(painter, frame); }, [this] { placeSpinner(); });
     m_head = head;
     connect(m_head, &QAbstractButton::clicked, this, [this] {
         // A call without a detail has nothing to open.
@@ -294,8 +293,8 @@ void ToolRowPage::paintHead(QPainter &painter, const QRect &frame) const
     const qreal left = markBox.right() + toolRowMarkGap;
     qreal right = frame.width() - sidePadding;
     if (m_props.detail) {
-        const QRectF chevron(right - toolRowChevron, (frame.height() - toolRowChevron) / 2.0, toolRowChevron,
-            toolRowChevron);
+        const QRectF chevron(
+            right - toolRowChevron, (frame.height() - toolRowChevron) / 2.0, toolRowChevron, toolRowChevron);
         painter.save();
         painter.translate(chevron.center());
         // A quarter turn clockwise, pointing down, while open.

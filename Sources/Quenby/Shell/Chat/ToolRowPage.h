@@ -45,7 +45,8 @@ public:
         // Shown when the row opens; the thread passes the tool's own detail.
         std::optional<QString> detail;
         ConversationStyle style;
-        // Makes the view that shows the detail; none shows it in the page's detail pane.
+        // Makes the view that shows the detail, which the row then owns; none shows it in the
+        // page's detail pane (ToolDetails).
         std::function<QWidget *(const QString &)> details;
     };
 

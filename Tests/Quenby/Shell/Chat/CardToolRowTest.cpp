@@ -14,8 +14,8 @@ using namespace quenby::test;
 
 namespace {
 
-ConversationTool cardTool(const QString &tool, const QString &status, const QString &summary,
-    const QString &title = u"Tool"_s)
+ConversationTool cardTool(
+    const QString &tool, const QString &status, const QString &summary, const QString &title = u"Tool"_s)
 {
     return { .id = u"t1"_s, .tool = tool, .title = title, .status = status, .summary = summary };
 }
@@ -45,7 +45,8 @@ TEST(CardToolRowTest, TheGlyphNamesTheKindOfTool)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
-        EXPECT_EQ(CardToolRow::glyph(cardTool(QString::fromUtf8(c.tool), u"done"_s, u"x"_s, QString::fromUtf8(c.title))),
+        EXPECT_EQ(
+            CardToolRow::glyph(cardTool(QString::fromUtf8(c.tool), u"done"_s, u"x"_s, QString::fromUtf8(c.title))),
             c.glyph);
     }
 }
@@ -95,9 +96,8 @@ TEST(CardToolRowTest, VerbSubjectAndAsideTakeTheirColours)
 
 TEST(CardToolRowTest, TheSpinnerShowsOnlyWhileTheCallRuns)
 {
-    for (const auto &[status, spins] :
-        { std::pair { u"running"_s, true }, std::pair { u"pending"_s, true }, std::pair { u"done"_s, false },
-            std::pair { u"failed"_s, false }, std::pair { u"odd"_s, false } }) {
+    for (const auto &[status, spins] : { std::pair { u"running"_s, true }, std::pair { u"pending"_s, true },
+             std::pair { u"done"_s, false }, std::pair { u"failed"_s, false }, std::pair { u"odd"_s, false } }) {
         SCOPED_TRACE(status.toStdString());
         CardToolRow row({ cardTool(u"read"_s, status, u"Read a.ts"_s) });
         layOut(row, 300);
@@ -110,8 +110,8 @@ TEST(CardToolRowTest, TheSpinnerShowsOnlyWhileTheCallRuns)
 
 TEST(CardToolRowTest, ALongSummaryIsCutInTheMiddleNeverWrapped)
 {
-    CardToolRow row({ cardTool(u"read"_s, u"done"_s,
-        u"Read src/components/checkout/steps/payment/CardNumberField.test.tsx  +120 −4"_s) });
+    CardToolRow row({ cardTool(
+        u"read"_s, u"done"_s, u"Read src/components/checkout/steps/payment/CardNumberField.test.tsx  +120 −4"_s) });
     const int oneLine = row.sizeHint().height();
     const auto [verb, subject] = row.shownText(160);
     EXPECT_EQ(verb, u"Read "_s);

@@ -27,8 +27,8 @@ namespace {
 class ChatCodeBlockTest : public ::testing::Test
 {
 protected:
-    ChatCodeBlock::Props code(std::optional<QString> language, QString text,
-        ConversationStyle style = ConversationStyle::page())
+    ChatCodeBlock::Props code(
+        std::optional<QString> language, QString text, ConversationStyle style = ConversationStyle::page())
     {
         return { .language = std::move(language), .code = std::move(text), .style = style, .context = m_context };
     }
@@ -108,8 +108,8 @@ TEST_F(ChatCodeBlockTest, AGrowingBlockOnlyAppends)
     layOut(block, 400);
     const int before = block.body()->document().characterCount();
     int removed = 0;
-    QObject::connect(&block.body()->document(), &QTextDocument::contentsChange,
-        [&removed](int, int gone, int) { removed += gone; });
+    QObject::connect(
+        &block.body()->document(), &QTextDocument::contentsChange, [&removed](int, int gone, int) { removed += gone; });
     block.setProps(code(u"sh"_s, u"ls\npwd\n"_s));
     EXPECT_EQ(removed, 0);
     EXPECT_EQ(block.body()->document().characterCount(), before + 4);
@@ -121,10 +121,9 @@ TEST_F(ChatCodeBlockTest, Renders)
         RenderSheet sheet(u"chat-code-block-%1"_s.arg(width));
         const QString source = u"export function total(lines: Line[]): number {\n"
                                "  return round(lines.reduce((sum, line) => sum + line.price, 0));\n}"_s;
-        for (const auto &[caption, style, copied] :
-            { std::tuple { u"page"_s, ConversationStyle::page(), false },
-                std::tuple { u"card, copied"_s, ConversationStyle::card(1), true },
-                std::tuple { u"render, no language"_s, ConversationStyle::render(), false } }) {
+        for (const auto &[caption, style, copied] : { std::tuple { u"page"_s, ConversationStyle::page(), false },
+                 std::tuple { u"card, copied"_s, ConversationStyle::card(1), true },
+                 std::tuple { u"render, no language"_s, ConversationStyle::render(), false } }) {
             auto *block = new ChatCodeBlock(
                 code(caption == u"render, no language"_s ? std::nullopt : std::optional(u"ts"_s), source, style));
             block->setCopied(copied);

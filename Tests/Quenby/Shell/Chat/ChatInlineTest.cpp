@@ -19,11 +19,10 @@ TEST(ChatInlineTest, EachSpanStyleBecomesItsFormat)
 {
     WorkspaceFont::registerUnbundled();
     const QUrl site(u"https://larkwell.example/"_s);
-    const QList<ChatInline::Run> runs = ChatInline::text({ Span(u"plain "_s, {}), Span(u"bold"_s, Style::bold),
-                                                             Span(u"it"_s, Style::italic), Span(u"x()"_s, Style::code),
-                                                             Span(u"y()"_s, Style::of({ Style::code, Style::bold })),
-                                                             Span(u"gone"_s, Style::strike), Span(u"site"_s, {}, site),
-                                                             Span(QString(), Style::bold) },
+    const QList<ChatInline::Run> runs = ChatInline::text(
+        { Span(u"plain "_s, {}), Span(u"bold"_s, Style::bold), Span(u"it"_s, Style::italic),
+            Span(u"x()"_s, Style::code), Span(u"y()"_s, Style::of({ Style::code, Style::bold })),
+            Span(u"gone"_s, Style::strike), Span(u"site"_s, {}, site), Span(QString(), Style::bold) },
         15, QFont::Normal, false);
     ASSERT_EQ(runs.size(), 7) << "an empty span gives no run";
 

@@ -119,8 +119,8 @@ TEST_F(ChatMarkdownBlocksTest, HeadingsTakeTheirSizesAndSpaceAboveAllButTheFirst
         int top;
         bool tracked;
     };
-    const Expected expected[] = { { 18, 0, true }, { 16, int(std::lround(6.5)), true }, { 14.5, int(std::lround(3.25)), false },
-        { 13, int(std::lround(3.25)), false } };
+    const Expected expected[] = { { 18, 0, true }, { 16, int(std::lround(6.5)), true },
+        { 14.5, int(std::lround(3.25)), false }, { 13, int(std::lround(3.25)), false } };
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         auto *heading = qobject_cast<ChatText *>(blocks.piece(i));

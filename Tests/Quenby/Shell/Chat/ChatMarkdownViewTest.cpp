@@ -1,8 +1,8 @@
 #include "Shell/Chat/ChatMarkdownView.h"
 
 #include "Conversation/ChatMarkdown.h"
-#include "Shell/Chat/ChatMarkdownBlocks.h"
 #include "Shell/Chat/ChatCodeBlock.h"
+#include "Shell/Chat/ChatMarkdownBlocks.h"
 #include "Shell/Chat/ChatTable.h"
 #include "Shell/Chat/ChatText.h"
 #include "Support/RecordingUrlOpener.h"
@@ -12,9 +12,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -86,7 +90,8 @@ TEST(ChatMarkdownViewTest, LinksOpenOnlyWebAndCleanedMailAddresses)
         { "scheme in capitals", "HTTPS://larkwell.example/a", "https://larkwell.example/a" },
         { "plain http", "http://larkwell.example/", "http://larkwell.example/" },
         { "file", "file:///home/me/.ssh/id_ed25519", std::nullopt },
-        { "mail without its other fields", "mailto:help@larkwell.example?subject=Hi&attachment=/etc/passwd&bcc=x@y.example",
+        { "mail without its other fields",
+            "mailto:help@larkwell.example?subject=Hi&attachment=/etc/passwd&bcc=x@y.example",
             "mailto:help@larkwell.example?subject=Hi" },
         { "script", "javascript:alert(1)", std::nullopt },
         { "no scheme", "docs/readme.md", std::nullopt },
@@ -95,10 +100,10 @@ TEST(ChatMarkdownViewTest, LinksOpenOnlyWebAndCleanedMailAddresses)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const auto recorder = std::make_shared<RecordingUrlOpener>();
-        ChatMarkdownView view({ .blocks = ChatMarkdown::blocks(
-                                    u"Open [the link](%1) here."_s.arg(QString::fromUtf8(c.target))),
-            .style = ConversationStyle::page(),
-            .links = LinkOpener(recorder) });
+        ChatMarkdownView view(
+            { .blocks = ChatMarkdown::blocks(u"Open [the link](%1) here."_s.arg(QString::fromUtf8(c.target))),
+                .style = ConversationStyle::page(),
+                .links = LinkOpener(recorder) });
         layOut(view, 500);
         ChatText *text = chatTextShowing(view, u"the link"_s);
         ASSERT_NE(text, nullptr);
@@ -113,10 +118,11 @@ TEST(ChatMarkdownViewTest, LinksOpenOnlyWebAndCleanedMailAddresses)
 TEST(ChatMarkdownViewTest, LinksInTableCellsAndQuotesOpenToo)
 {
     const auto recorder = std::make_shared<RecordingUrlOpener>();
-    ChatMarkdownView view({ .blocks = ChatMarkdown::blocks(
-                                u"> see [quoted](https://larkwell.example/q)\n\n| a |\n|---|\n| [cell](https://larkwell.example/c) |"_s),
-        .style = ConversationStyle::card(1),
-        .links = LinkOpener(recorder) });
+    ChatMarkdownView view(
+        { .blocks = ChatMarkdown::blocks(
+              u"> see [quoted](https://larkwell.example/q)\n\n| a |\n|---|\n| [cell](https://larkwell.example/c) |"_s),
+            .style = ConversationStyle::card(1),
+            .links = LinkOpener(recorder) });
     layOut(view, 500);
     clickWords(*chatTextShowing(view, u"quoted"_s), u"quoted"_s);
     clickWords(*chatTextShowing(view, u"cell"_s), u"cell"_s);
@@ -134,9 +140,10 @@ TEST(ChatMarkdownViewTest, LinksInTableCellsAndQuotesOpenToo)
 
 TEST(ChatMarkdownViewTest, AgentMarkupIsShownAsWritten)
 {
-    ChatMarkdownView view({ .blocks = ChatMarkdown::blocks(
-                                u"# <i>Title</i>\n\n<b>x</b> and <img src=x onerror=alert(1)>\n\n| <u>h</u> |\n|---|\n| <s>c</s> |"_s),
-        .style = ConversationStyle::page() });
+    ChatMarkdownView view(
+        { .blocks = ChatMarkdown::blocks(
+              u"# <i>Title</i>\n\n<b>x</b> and <img src=x onerror=alert(1)>\n\n| <u>h</u> |\n|---|\n| <s>c</s> |"_s),
+            .style = ConversationStyle::page() });
     EXPECT_NE(chatTextShowing(view, u"<i>Title</i>"_s), nullptr);
     EXPECT_NE(chatTextShowing(view, u"<b>x</b> and <img src=x onerror=alert(1)>"_s), nullptr);
     EXPECT_NE(chatTextShowing(view, u"<u>h</u>"_s), nullptr);
@@ -164,12 +171,46 @@ TEST(ChatMarkdownViewTest, CodeBlocksTakeTheirTimerFromTheView)
     EXPECT_EQ(copy->text(), u"Copy"_s);
 }
 
+TEST(ChatMarkdownViewTest, InAScrollingColumnAReplyTakesItsWholeHeightAndGrows)
+{
+    QScrollArea area;
+    area.setAttribute(Qt::WA_DontShowOnScreen);
+    area.setWidgetResizable(true);
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    auto *view = new ChatMarkdownView(
+        { .blocks = ChatMarkdown::blocks(chatMarkdownReply), .style = ConversationStyle::page() });
+    layout->addWidget(view);
+    layout->addStretch();
+    area.setWidget(column);
+    area.resize(520, 300);
+    area.show();
+    // Each level of nested layouts answers a change on the next turn of the event loop.
+    const auto settle = [] {
+        for (int turn = 0; turn < 8; ++turn)
+            QApplication::processEvents();
+    };
+    settle();
+    EXPECT_GT(view->height(), 600);
+    EXPECT_EQ(view->height(), view->heightForWidth(view->width()));
+    const int before = view->height();
+
+    ChatMarkdownView::Props longer = view->props();
+    longer.blocks
+        = ChatMarkdown::blocks(chatMarkdownReply + u"\n\nOne more paragraph, and "_s + u"more "_s.repeated(80));
+    view->setProps(longer);
+    settle();
+    EXPECT_GT(view->height(), before + 60);
+    EXPECT_EQ(view->height(), view->heightForWidth(view->width()));
+    EXPECT_EQ(area.verticalScrollBar()->maximum(), column->height() - area.viewport()->height());
+}
+
 TEST(ChatMarkdownViewTest, RendersARepliesBlocksOnPageAndCard)
 {
     for (const int width : { 720, 320 }) {
         RenderSheet sheet(u"chat-markdown-%1"_s.arg(width));
-        for (const auto &[caption, style] :
-            { std::pair { u"page"_s, ConversationStyle::page() }, std::pair { u"card"_s, ConversationStyle::card(1) } }) {
+        for (const auto &[caption, style] : { std::pair { u"page"_s, ConversationStyle::page() },
+                 std::pair { u"card"_s, ConversationStyle::card(1) } }) {
             auto *view = new ChatMarkdownView({ .blocks = ChatMarkdown::blocks(chatMarkdownReply), .style = style });
             view->setFixedWidth(width);
             sheet.add(caption, view);

@@ -30,7 +30,8 @@ ChatTable::Props chatTable(const QString &markdown)
 
 TEST(ChatTableTest, ShortRowsGetEmptyCellsAndAlignmentsFollowTheColumns)
 {
-    ChatTable table(chatTable(u"| File | Lines | Status |\n|:---|:-:|---:|\n| cart.tsx | +54 | **done** |\n| short |"_s));
+    ChatTable table(
+        chatTable(u"| File | Lines | Status |\n|:---|:-:|---:|\n| cart.tsx | +54 | **done** |\n| short |"_s));
     EXPECT_EQ(table.columnCount(0), 3);
     EXPECT_EQ(table.columnCount(2), 3);
     ASSERT_NE(table.cell(2, 2), nullptr);

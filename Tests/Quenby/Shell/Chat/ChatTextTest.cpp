@@ -48,10 +48,10 @@ TEST(ChatTextTest, AClickOnALinkHandsOnItsAddressAndADragSelectsInstead)
 {
     QList<QUrl> opened;
     const QUrl address(u"https://larkwell.example/pr/12"_s);
-    ChatText text(chatTextProps(
-        { ChatMarkdown::Span(u"See "_s, {}), ChatMarkdown::Span(u"the pull request"_s, {}, address),
-            ChatMarkdown::Span(u" now."_s, {}) },
-        [&opened](const QUrl &link) { opened.append(link); }));
+    ChatText text(
+        chatTextProps({ ChatMarkdown::Span(u"See "_s, {}), ChatMarkdown::Span(u"the pull request"_s, {}, address),
+                          ChatMarkdown::Span(u" now."_s, {}) },
+            [&opened](const QUrl &link) { opened.append(link); }));
     layOut(text, 400);
     const QPoint onLink = chatTextPoint(text, 6);
     EXPECT_EQ(text.linkAt(onLink), address);
@@ -94,12 +94,13 @@ TEST(ChatTextTest, ALongerTextWithTheSamePrefixIsAppended)
     ChatText text(chatTextProps({ ChatMarkdown::Span(u"The cart "_s, {}) }));
     layOut(text, 400); // laid out once, as on screen: the document reports its edits from then on
     QList<std::tuple<int, int, int>> changes;
-    QObject::connect(&text.document(), &QTextDocument::contentsChange,
-        [&changes](int at, int removed, int added) { changes.append({ at, removed, added }); });
+    QObject::connect(&text.document(), &QTextDocument::contentsChange, [&changes](int at, int removed, int added) {
+        changes.append({ at, removed, added });
+    });
 
     text.setProps(chatTextProps({ ChatMarkdown::Span(u"The cart page"_s, {}) }));
-    text.setProps(chatTextProps(
-        { ChatMarkdown::Span(u"The cart page "_s, {}), ChatMarkdown::Span(u"adds"_s, ChatMarkdown::Span::Style::bold) }));
+    text.setProps(chatTextProps({ ChatMarkdown::Span(u"The cart page "_s, {}),
+        ChatMarkdown::Span(u"adds"_s, ChatMarkdown::Span::Style::bold) }));
     EXPECT_EQ(text.text(), u"The cart page adds"_s);
     ASSERT_EQ(changes.size(), 3);
     EXPECT_EQ(changes.at(0), std::make_tuple(9, 0, 4));
@@ -125,8 +126,8 @@ TEST(ChatTextTest, WrapsToTheWidthAndRecoloursForTheAppearance)
     ChatText text(chatTextProps({ ChatMarkdown::Span(u"word "_s.repeated(40), {}) }));
     EXPECT_TRUE(text.hasHeightForWidth());
     EXPECT_GT(text.heightForWidth(120), 4 * text.heightForWidth(2000));
-    ChatText code({ .runs = { ChatInline::plain(u"a long line that never wraps"_s, WorkspaceFont::mono(13)) },
-        .wraps = false });
+    ChatText code(
+        { .runs = { ChatInline::plain(u"a long line that never wraps"_s, WorkspaceFont::mono(13)) }, .wraps = false });
     EXPECT_FALSE(code.hasHeightForWidth());
     EXPECT_EQ(code.minimumSizeHint(), code.sizeHint());
 

@@ -1,8 +1,8 @@
 #include "Shell/Chat/LatestPill.h"
 
+#include "ScopedAppearance.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitOutsetItem.h"
-#include "ScopedAppearance.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceTheme.h"
@@ -45,7 +45,8 @@ TEST(LatestPillTest, SitsOnASurfaceCapsuleWithRoomForItsShadow)
     const ScopedAppearance light(Appearance::light);
     const QImage image = picture(pill, WorkspaceTheme::background());
     // Inside the capsule, between the outline and the title: the surface colour.
-    EXPECT_TRUE(sameColor(image.pixelColor(capsule.left() + 6, capsule.center().y() - 6), WorkspaceTheme::surface(), 6));
+    EXPECT_TRUE(
+        sameColor(image.pixelColor(capsule.left() + 6, capsule.center().y() - 6), WorkspaceTheme::surface(), 6));
 
     RenderSheet sheet(u"chat-latest-pill"_s, 3);
     for (const QString &words : { u"Latest"_s, u"New reply below"_s, u"Needs your OK below"_s })

@@ -25,7 +25,11 @@ namespace {
 ConversationTool pageTool(const QString &status, std::optional<QString> detail = std::nullopt,
     const QString &summary = u"Edit src/pages/cart.tsx  +54 −8"_s)
 {
-    return { .id = u"t1"_s, .tool = u"edit"_s, .title = u"Edit"_s, .status = status, .summary = summary,
+    return { .id = u"t1"_s,
+        .tool = u"edit"_s,
+        .title = u"Edit"_s,
+        .status = status,
+        .summary = summary,
         .detail = std::move(detail) };
 }
 
@@ -201,8 +205,8 @@ TEST(ToolRowPageTest, RendersTheStatusesOpenAndClosed)
         };
         add(u"running"_s, pageRow(pageTool(u"running"_s, std::nullopt, u"Run npm run dev  ready :5173"_s)));
         add(u"done, with a detail"_s, pageRow(pageTool(u"done"_s, u"detail"_s)));
-        add(u"failed, hovered"_s,
-            pageRow(pageTool(u"failed"_s, u"x"_s, u"Ran the tests: 312 passed, 2 failed"_s)), false, true);
+        add(u"failed, hovered"_s, pageRow(pageTool(u"failed"_s, u"x"_s, u"Ran the tests: 312 passed, 2 failed"_s)),
+            false, true);
         add(u"open"_s,
             pageRow(pageTool(u"done"_s,
                 u"@@ -12,6 +12,9 @@ export function Cart() {\n   const lines = useLines();\n+  const total = "

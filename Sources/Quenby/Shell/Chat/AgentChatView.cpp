@@ -218,11 +218,11 @@ bool AgentChatView::asking() const
     return RecordedApproval::shown(agent(), heard).has_value();
 }
 
-ConnectActions AgentChatView::connectActions() const
+ConnectActions AgentChatView::connectActions()
 {
     const std::optional<PlatformAgent> listed = agent();
-    return { .connect = [this](ConnectRuntime runtime) { const_cast<AgentChatView *>(this)->setConnecting(runtime); },
-        .tryAgain = [this] { const_cast<AgentChatView *>(this)->tryAgain(); },
+    return { .connect = [this](ConnectRuntime runtime) { setConnecting(runtime); },
+        .tryAgain = [this] { tryAgain(); },
         .runtime = listed ? ConnectRuntime::fromRuntime(listed->runtimeType) : std::nullopt };
 }
 

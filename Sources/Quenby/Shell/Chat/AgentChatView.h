@@ -160,7 +160,7 @@ public:
     // Card layout: the panel asks for an approval, so the reply box steps aside.
     [[nodiscard]] bool asking() const;
     // The hooks the thread's not-connected rows use.
-    [[nodiscard]] ConnectActions connectActions() const;
+    [[nodiscard]] ConnectActions connectActions();
 
     // Sets a notice aside for the agent, in the model and in its defaults; a notice without a
     // time cannot be.

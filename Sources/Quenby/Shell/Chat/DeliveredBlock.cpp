@@ -10,6 +10,7 @@
 #include "WorkspaceTheme.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 
 #include <utility>

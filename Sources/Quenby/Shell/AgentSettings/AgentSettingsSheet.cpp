@@ -7,7 +7,7 @@
 #include "Presentation/AgentSettingsSaved.h"
 #include "Presentation/ProfileEditorMode.h"
 #include "Profiles/StartupCopy.h"
-#include "Shell/AgentSettings/AgentAdvancedSection.h"
+#include "Shell/Profiles/ProfileAdvancedSection.h"
 #include "Shell/AgentSettings/AgentSettingsLines.h"
 #include "Shell/Kit/BusyIndicator.h"
 #include "Shell/Kit/EditBuffer.h"
@@ -208,7 +208,7 @@ void AgentSettingsSheet::buildEditor()
 
     PlatformModel *model = m_props.model;
     const PlatformAgent agent = live();
-    AgentSettingsForm::Props form {
+    ProfileEditorForm::Props form {
         .draft = { [this] { return m_state.draft.value_or(m_editorDraft); },
             [this, generation](const ProfileDraft &draft) {
                 if (generation != m_editorGeneration)
@@ -241,7 +241,7 @@ void AgentSettingsSheet::buildEditor()
             open(std::move(id));
         };
     }
-    m_form = new AgentSettingsForm(std::move(form));
+    m_form = new ProfileEditorForm(std::move(form));
     m_form->advanced()->setOpen(m_props.seed.advancedOpen);
     auto *holder = new QWidget;
     auto *column = new QVBoxLayout(holder);

@@ -7,7 +7,7 @@
 #include "Presentation/AgentSettingsPage.h"
 #include "Presentation/ProfileEditorLayout.h"
 #include "Profiles/ProfileDraft.h"
-#include "Shell/AgentSettings/AgentSettingsForm.h"
+#include "Shell/Profiles/ProfileEditorForm.h"
 #include "Shell/AgentSettings/AgentSettingsSize.h"
 
 #include <QList>
@@ -82,7 +82,7 @@ public:
         bool centred = false;
         Seed seed;
         // The quiet-wait timers of the editor's text fields; none: the event loop's.
-        AgentSettingsForm::TimerFactory timers;
+        ProfileEditorForm::TimerFactory timers;
     };
 
     // What the sheet keeps, all empty when it is made.
@@ -137,7 +137,7 @@ public:
     [[nodiscard]] AgentSettingsLines *lines() const { return m_lines; }
     [[nodiscard]] QWidget *spinner() const { return m_spinner; }
     [[nodiscard]] QScrollArea *editorArea() const { return m_editor; }
-    [[nodiscard]] AgentSettingsForm *form() const { return m_form; }
+    [[nodiscard]] ProfileEditorForm *form() const { return m_form; }
     [[nodiscard]] KitWrapText *failureText() const { return m_failure; }
     [[nodiscard]] KitButton *resetButton() const { return m_reset; }
     [[nodiscard]] KitWrapText *warningText() const { return m_warning; }
@@ -192,7 +192,7 @@ private:
     AgentSettingsLines *m_lines = nullptr;
     QWidget *m_spinner = nullptr;
     QScrollArea *m_editor = nullptr;
-    AgentSettingsForm *m_form = nullptr;
+    ProfileEditorForm *m_form = nullptr;
     KitWrapText *m_failure = nullptr;
     KitButton *m_reset = nullptr;
     KitWrapText *m_warning = nullptr;

@@ -3,7 +3,7 @@
 #include "Appearance.h"
 #include "Profiles/ProfileFields.h"
 #include "ScopedAppearance.h"
-#include "Shell/AgentSettings/AgentAdvancedSection.h"
+#include "Shell/Profiles/ProfileAdvancedSection.h"
 #include "Shell/AgentSettings/AgentSettingsLines.h"
 #include "Shell/Kit/KitMotion.h"
 #include "WorkspaceFont.h"

@@ -23,6 +23,8 @@
 
 namespace quenby::test {
 
+using namespace Qt::Literals::StringLiterals;
+
 // The agent settings sheet over the fake platform on 127.0.0.1: a platform model that knows
 // the platform is there (no probe, no watch), a page the sheet lies over, shown and active,
 // and the agents and settings the test plants. The text fields' quiet waits are manual

@@ -1,4 +1,4 @@
-#include "Shell/AgentSettings/AgentStartupList.h"
+#include "Shell/Profiles/ProfileStartupList.h"
 
 #include "Presentation/ProfileEditorMode.h"
 #include "Profiles/StartupCopy.h"
@@ -52,7 +52,7 @@ KitWrapText *startupWords(const QString &text, const QFont &font, WorkspaceTheme
 
 } // namespace
 
-AgentStartupList::AgentStartupList(Props props, QWidget *parent)
+ProfileStartupList::ProfileStartupList(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
 {
@@ -110,26 +110,26 @@ AgentStartupList::AgentStartupList(Props props, QWidget *parent)
     refresh();
 }
 
-void AgentStartupList::setProps(Props props)
+void ProfileStartupList::setProps(Props props)
 {
     m_props = std::move(props);
     refresh();
 }
 
-void AgentStartupList::setPending(QString text)
+void ProfileStartupList::setPending(QString text)
 {
     m_pending = std::move(text);
     m_field->refresh();
 }
 
-void AgentStartupList::setRunAs(StartupRunAs runAs)
+void ProfileStartupList::setRunAs(StartupRunAs runAs)
 {
     m_runAs = std::move(runAs);
     m_runAsField->refresh();
     refresh();
 }
 
-void AgentStartupList::setOutputShown(const QString &rowID, bool shown)
+void ProfileStartupList::setOutputShown(const QString &rowID, bool shown)
 {
     if (shown)
         m_outputShown.insert(rowID);
@@ -138,7 +138,7 @@ void AgentStartupList::setOutputShown(const QString &rowID, bool shown)
     refresh();
 }
 
-void AgentStartupList::change(const std::function<void(ProfileDraft &)> &edit)
+void ProfileStartupList::change(const std::function<void(ProfileDraft &)> &edit)
 {
     ProfileDraft draft = m_props.draft.value();
     edit(draft);
@@ -146,7 +146,7 @@ void AgentStartupList::change(const std::function<void(ProfileDraft &)> &edit)
     refresh();
 }
 
-bool AgentStartupList::add()
+bool ProfileStartupList::add()
 {
     ProfileDraft draft = m_props.draft.value();
     if (std::optional<StartupProblem> problem = draft.startupProblem(m_pending, m_runAs)) {
@@ -168,7 +168,7 @@ bool AgentStartupList::add()
     return true;
 }
 
-QWidget *AgentStartupList::rowView(const StartupRow &row)
+QWidget *ProfileStartupList::rowView(const StartupRow &row)
 {
     auto *view = new QWidget(m_list);
     KitIdentity::set(*view, u"agent-startup-row"_s, row.command);
@@ -248,7 +248,7 @@ QWidget *AgentStartupList::rowView(const StartupRow &row)
     return view;
 }
 
-void AgentStartupList::refresh()
+void ProfileStartupList::refresh()
 {
     const ProfileDraft draft = m_props.draft.value();
     QList<StartupRow> rows = draft.startupRows(m_props.issues);
@@ -262,7 +262,7 @@ void AgentStartupList::refresh()
     m_help->setAccessibleName(help);
 }
 
-void AgentStartupList::rebuildRows(const QList<StartupRow> &rows)
+void ProfileStartupList::rebuildRows(const QList<StartupRow> &rows)
 {
     m_builtRows = rows;
     m_builtShown = m_outputShown;

@@ -1,11 +1,11 @@
-#include "Shell/AgentSettings/AgentSettingsForm.h"
+#include "Shell/Profiles/ProfileEditorForm.h"
 
 #include "Platform/PlatformWords.h"
 #include "Presentation/ProfileEditorMode.h"
 #include "Profiles/ProfileFields.h"
-#include "Shell/AgentSettings/AgentAdvancedSection.h"
-#include "Shell/AgentSettings/AgentChoiceList.h"
-#include "Shell/AgentSettings/AgentFormSection.h"
+#include "Shell/Profiles/ProfileAdvancedSection.h"
+#include "Shell/Profiles/ProfileChoiceList.h"
+#include "Shell/Profiles/ProfileEditorSection.h"
 #include "Shell/Kit/BufferedText.h"
 #include "Shell/Kit/KitField.h"
 #include "Shell/Kit/KitFieldLabel.h"
@@ -108,10 +108,10 @@ std::optional<QString> formCaption(const ProfileDraft::InheritedValue &value)
     return value.caption();
 }
 
-QList<AgentChoiceList::Item> formLibraryItems(
+QList<ProfileChoiceList::Item> formLibraryItems(
     const QList<ProfileLists::SoftwareRow> &rows, const QList<std::pair<QString, QString>> &library)
 {
-    QList<AgentChoiceList::Item> items;
+    QList<ProfileChoiceList::Item> items;
     for (const auto &[id, title] : library) {
         const auto row = std::find_if(
             rows.cbegin(), rows.cend(), [&id](const ProfileLists::SoftwareRow &r) { return r.entry == id; });
@@ -134,7 +134,7 @@ QList<AgentChoiceList::Item> formLibraryItems(
 
 } // namespace
 
-AgentSettingsForm::AgentSettingsForm(Props props, QWidget *parent)
+ProfileEditorForm::ProfileEditorForm(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
 {
@@ -144,7 +144,7 @@ AgentSettingsForm::AgentSettingsForm(Props props, QWidget *parent)
     m_modelText = first.document.modelText();
 
     // 01 Runtime
-    auto *runtime = new AgentFormSection({ .number = 1, .title = u"Runtime"_s }, this);
+    auto *runtime = new ProfileEditorSection({ .number = 1, .title = u"Runtime"_s }, this);
     m_runtime = new RuntimeTag({ .size = 13 }, runtime);
     KitIdentity::setIdentifier(*m_runtime, u"agent-settings-runtime"_s);
     m_profileLine = formWords(runtime, u"agent-settings-profile"_s);
@@ -193,7 +193,7 @@ AgentSettingsForm::AgentSettingsForm(Props props, QWidget *parent)
     runtime->add({ profileRow, modelBlock, m_modelNotes });
 
     // 02 Instructions
-    auto *instructions = new AgentFormSection({ .number = 2, .title = u"Instructions"_s }, this);
+    auto *instructions = new ProfileEditorSection({ .number = 2, .title = u"Instructions"_s }, this);
     m_instructionsCaption = formWords(instructions);
     m_instructions = new BufferedText(
         { [this] { return ProfileFields::instructionsField(m_props.draft.value()).shown(); },
@@ -230,16 +230,16 @@ AgentSettingsForm::AgentSettingsForm(Props props, QWidget *parent)
             });
         };
     };
-    auto *skills = new AgentFormSection({ .number = 3, .title = u"Skills"_s }, this);
-    m_skills = new AgentChoiceList({ .empty = u"No skills in your library yet."_s,
+    auto *skills = new ProfileEditorSection({ .number = 3, .title = u"Skills"_s }, this);
+    m_skills = new ProfileChoiceList({ .empty = u"No skills in your library yet."_s,
                                        .toggle = toggleLibrary(ProfileLists::LibraryList::skills),
                                        .button = u"Open Skills"_s,
                                        .action = library(ProfileLists::LibraryList::skills) },
         skills);
     KitIdentity::setIdentifier(*m_skills, u"agent-settings-skills"_s);
     skills->add(m_skills);
-    auto *connections = new AgentFormSection({ .number = 4, .title = u"Connections"_s }, this);
-    m_connections = new AgentChoiceList({ .empty = u"No connections in your library yet."_s,
+    auto *connections = new ProfileEditorSection({ .number = 4, .title = u"Connections"_s }, this);
+    m_connections = new ProfileChoiceList({ .empty = u"No connections in your library yet."_s,
                                             .toggle = toggleLibrary(ProfileLists::LibraryList::mcps),
                                             .button = u"Open Connections"_s,
                                             .action = library(ProfileLists::LibraryList::mcps) },
@@ -248,9 +248,9 @@ AgentSettingsForm::AgentSettingsForm(Props props, QWidget *parent)
     connections->add(m_connections);
 
     // 05 Credentials
-    m_access = new AgentFormSection({ .number = 5, .title = u"Credentials"_s }, this);
+    m_access = new ProfileEditorSection({ .number = 5, .title = u"Credentials"_s }, this);
     KitIdentity::setIdentifier(*m_access, u"access"_s);
-    m_credentials = new AgentChoiceList(
+    m_credentials = new ProfileChoiceList(
         { .empty = u"No credentials on this account yet."_s,
             .toggle = [this](const QString &id,
                           bool on) { change([&](ProfileDraft &draft) { formSetGrant(draft, id, on); }); } },
@@ -260,7 +260,7 @@ AgentSettingsForm::AgentSettingsForm(Props props, QWidget *parent)
     m_access->add({ m_credentials, m_accessNotes });
 
     // 06 Advanced
-    m_advanced = new AgentAdvancedSection(
+    m_advanced = new ProfileAdvancedSection(
         { .draft = m_props.draft, .runtimes = m_props.runtimes, .issues = m_props.issues }, this);
 
     using namespace KitLayout;
@@ -269,14 +269,14 @@ AgentSettingsForm::AgentSettingsForm(Props props, QWidget *parent)
     refresh();
 }
 
-AgentSettingsForm::~AgentSettingsForm() = default;
+ProfileEditorForm::~ProfileEditorForm() = default;
 
-std::unique_ptr<ActionTimer> AgentSettingsForm::timer() const
+std::unique_ptr<ActionTimer> ProfileEditorForm::timer() const
 {
     return m_props.timers ? m_props.timers() : ActionTimer::eventLoop();
 }
 
-QWidget *AgentSettingsForm::element(const QString &id) const
+QWidget *ProfileEditorForm::element(const QString &id) const
 {
     if (id == u"access"_s)
         return m_access;
@@ -285,7 +285,7 @@ QWidget *AgentSettingsForm::element(const QString &id) const
     return nullptr;
 }
 
-QStringList AgentSettingsForm::unsupportedNotes(const ProfileDraft &draft,
+QStringList ProfileEditorForm::unsupportedNotes(const ProfileDraft &draft,
     const QList<PlatformUnsupportedSetting> &unsupported, const QString &prefix, const std::optional<QString> &except)
 {
     const std::optional<QString> runtime = draft.runtime();
@@ -299,7 +299,7 @@ QStringList AgentSettingsForm::unsupportedNotes(const ProfileDraft &draft,
     return notes;
 }
 
-void AgentSettingsForm::change(const std::function<void(ProfileDraft &)> &edit)
+void ProfileEditorForm::change(const std::function<void(ProfileDraft &)> &edit)
 {
     ProfileDraft draft = m_props.draft.value();
     edit(draft);
@@ -307,7 +307,7 @@ void AgentSettingsForm::change(const std::function<void(ProfileDraft &)> &edit)
     refresh();
 }
 
-void AgentSettingsForm::refresh()
+void ProfileEditorForm::refresh()
 {
     const ProfileDraft draft = m_props.draft.value();
 
@@ -340,18 +340,18 @@ void AgentSettingsForm::refresh()
     formSay(m_accessNotes, formNotes(unsupportedNotes(draft, m_props.unsupported, u"access"_s)),
         WorkspaceTheme::Token::secondary);
 
-    AgentAdvancedSection::Props advanced = m_advanced->props();
+    ProfileAdvancedSection::Props advanced = m_advanced->props();
     advanced.toolNotes = unsupportedNotes(draft, m_props.unsupported, u"capabilities"_s);
     advanced.softwareNotes = unsupportedNotes(draft, m_props.unsupported, u"software"_s);
     m_advanced->setProps(std::move(advanced));
 }
 
-void AgentSettingsForm::refreshLists(const ProfileDraft &draft)
+void ProfileEditorForm::refreshLists(const ProfileDraft &draft)
 {
     QList<std::pair<QString, QString>> skills;
     for (const PlatformSkill &skill : m_props.skills)
         skills.append({ skill.id, skill.name });
-    AgentChoiceList::Props skillList = m_skills->props();
+    ProfileChoiceList::Props skillList = m_skills->props();
     skillList.items = formLibraryItems(ProfileLists::libraryRows(draft, ProfileLists::LibraryList::skills), skills);
     skillList.button = m_props.openLibrary ? std::optional(u"Open Skills"_s) : std::nullopt;
     m_skills->setProps(std::move(skillList));
@@ -359,13 +359,13 @@ void AgentSettingsForm::refreshLists(const ProfileDraft &draft)
     QList<std::pair<QString, QString>> mcps;
     for (const PlatformMcp &mcp : m_props.mcps)
         mcps.append({ mcp.id, mcp.title });
-    AgentChoiceList::Props mcpList = m_connections->props();
+    ProfileChoiceList::Props mcpList = m_connections->props();
     mcpList.items = formLibraryItems(ProfileLists::libraryRows(draft, ProfileLists::LibraryList::mcps), mcps);
     mcpList.button = m_props.openLibrary ? std::optional(u"Open Connections"_s) : std::nullopt;
     m_connections->setProps(std::move(mcpList));
 
     const QList<FormGrant> grants = formGrants(draft.ancestors(), draft.document.strings(formCredentialsPath()));
-    QList<AgentChoiceList::Item> credentials;
+    QList<ProfileChoiceList::Item> credentials;
     for (const PlatformCredential &credential : m_props.credentials) {
         const auto grant
             = std::find_if(grants.cbegin(), grants.cend(), [&](const FormGrant &g) { return g.id == credential.id; });
@@ -376,7 +376,7 @@ void AgentSettingsForm::refreshLists(const ProfileDraft &draft)
             caption = u"from "_s + *grant->from;
         credentials.append({ credential.id, title, grant != grants.cend(), caption });
     }
-    AgentChoiceList::Props credentialList = m_credentials->props();
+    ProfileChoiceList::Props credentialList = m_credentials->props();
     credentialList.items = std::move(credentials);
     m_credentials->setProps(std::move(credentialList));
 }

@@ -20,7 +20,7 @@ class OutlineButton;
 // with where an inherited one comes from after its name, and an optional small button under
 // the list (open the library). A name is the platform's or the person's own text: the checks
 // draw it as plain text. With no items, `empty` shows in place of the list.
-class AgentChoiceList final : public QWidget
+class ProfileChoiceList final : public QWidget
 {
     Q_OBJECT
 
@@ -48,7 +48,7 @@ public:
 
     static constexpr int spacing = 8;
 
-    explicit AgentChoiceList(Props props, QWidget *parent = nullptr);
+    explicit ProfileChoiceList(Props props, QWidget *parent = nullptr);
 
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);

@@ -12,7 +12,7 @@ namespace quenby {
 // colour, then the title in ink, both 14-point semibold) over the section's pieces, 10
 // points apart. Pieces are added once, in order; a piece hides itself while it has nothing
 // to show.
-class AgentFormSection final : public QWidget
+class ProfileEditorSection final : public QWidget
 {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ public:
 
     static constexpr int spacing = 10;
 
-    explicit AgentFormSection(Props props, QWidget *parent = nullptr);
+    explicit ProfileEditorSection(Props props, QWidget *parent = nullptr);
 
     [[nodiscard]] const Props &props() const { return m_props; }
 

@@ -1,4 +1,4 @@
-#include "Shell/AgentSettings/AgentFormSection.h"
+#include "Shell/Profiles/ProfileEditorSection.h"
 
 #include "Presentation/LabelCase.h"
 #include "Shell/Kit/KitIdentity.h"
@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-AgentFormSection::AgentFormSection(Props props, QWidget *parent)
+ProfileEditorSection::ProfileEditorSection(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
 {
@@ -38,13 +38,13 @@ AgentFormSection::AgentFormSection(Props props, QWidget *parent)
     m_column->addWidget(m_header);
 }
 
-void AgentFormSection::add(QWidget *piece)
+void ProfileEditorSection::add(QWidget *piece)
 {
     piece->setParent(this);
     KitOutsetItem::add(*m_column, piece, 0, {});
 }
 
-void AgentFormSection::add(const QList<QWidget *> &pieces)
+void ProfileEditorSection::add(const QList<QWidget *> &pieces)
 {
     for (QWidget *piece : pieces)
         add(piece);

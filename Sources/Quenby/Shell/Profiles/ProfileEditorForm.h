@@ -21,24 +21,25 @@
 namespace quenby {
 
 class ActionTimer;
-class AgentAdvancedSection;
-class AgentChoiceList;
-class AgentFormSection;
+class ProfileAdvancedSection;
+class ProfileChoiceList;
+class ProfileEditorSection;
 class BufferedText;
 class KitWrapText;
 class OutlineButton;
 class RuntimeTag;
 
-// The editor of one agent's own settings over its profile, in six numbered sections: its
+// The profile editor's form, in the mode the agent settings sheet uses (ProfileEditorLayout's
+// agent mode): one agent's own settings over its profile, in six numbered sections: its
 // runtime (shown, not changed) and model, its instructions, its skills, connections and
 // credentials, and the advanced settings (tools and permissions, startup commands). It edits
 // a draft its owner holds through a binding and never saves; text fields hold a burst of
 // typing for 0.3 s, with the commits registered in the edit buffer the owner hands down
 // (EditBuffer::provide), so the owner flushes them before it saves.
 //
-// The sections are the profile editor's, laid out for an agent (ProfileEditorLayout's agent
-// mode): no runtime chooser, no project files, no commands on the person's computer.
-class AgentSettingsForm final : public QWidget
+// Laid out for an agent: no runtime chooser, no project files, no commands on the person's
+// computer. The profiles pages will edit whole profiles with this same form.
+class ProfileEditorForm final : public QWidget
 {
     Q_OBJECT
 
@@ -67,8 +68,8 @@ public:
     static constexpr int sectionSpacing = 22;
     static constexpr int widest = 820;
 
-    explicit AgentSettingsForm(Props props, QWidget *parent = nullptr);
-    ~AgentSettingsForm() override;
+    explicit ProfileEditorForm(Props props, QWidget *parent = nullptr);
+    ~ProfileEditorForm() override;
 
     [[nodiscard]] const Props &props() const { return m_props; }
     // Reads the draft again, everywhere.
@@ -80,10 +81,10 @@ public:
 
     [[nodiscard]] BufferedText *modelField() const { return m_model; }
     [[nodiscard]] BufferedText *instructionsField() const { return m_instructions; }
-    [[nodiscard]] AgentChoiceList *skillsList() const { return m_skills; }
-    [[nodiscard]] AgentChoiceList *connectionsList() const { return m_connections; }
-    [[nodiscard]] AgentChoiceList *credentialsList() const { return m_credentials; }
-    [[nodiscard]] AgentAdvancedSection *advanced() const { return m_advanced; }
+    [[nodiscard]] ProfileChoiceList *skillsList() const { return m_skills; }
+    [[nodiscard]] ProfileChoiceList *connectionsList() const { return m_connections; }
+    [[nodiscard]] ProfileChoiceList *credentialsList() const { return m_credentials; }
+    [[nodiscard]] ProfileAdvancedSection *advanced() const { return m_advanced; }
 
     // "Not supported by <runtime>: <reason>" for the unsupported settings whose field begins
     // with `prefix` and is not `except`; none without a runtime anywhere in the draft.
@@ -109,12 +110,12 @@ private:
     BufferedText *m_instructions = nullptr;
     KitWrapText *m_instructionsHelp = nullptr;
     KitWrapText *m_instructionsNotes = nullptr;
-    AgentChoiceList *m_skills = nullptr;
-    AgentChoiceList *m_connections = nullptr;
-    AgentFormSection *m_access = nullptr;
-    AgentChoiceList *m_credentials = nullptr;
+    ProfileChoiceList *m_skills = nullptr;
+    ProfileChoiceList *m_connections = nullptr;
+    ProfileEditorSection *m_access = nullptr;
+    ProfileChoiceList *m_credentials = nullptr;
     KitWrapText *m_accessNotes = nullptr;
-    AgentAdvancedSection *m_advanced = nullptr;
+    ProfileAdvancedSection *m_advanced = nullptr;
 };
 
 } // namespace quenby

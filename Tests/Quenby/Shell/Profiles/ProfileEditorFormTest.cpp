@@ -1,11 +1,11 @@
-#include "Shell/AgentSettings/AgentSettingsForm.h"
+#include "Shell/Profiles/ProfileEditorForm.h"
 
 #include "Profiles/ProfileFields.h"
 #include "Profiles/ProfileLists.h"
 #include "Profiles/StartupRunAs.h"
-#include "Shell/AgentSettings/AgentAdvancedSection.h"
-#include "Shell/AgentSettings/AgentChoiceList.h"
-#include "Shell/AgentSettings/AgentStartupList.h"
+#include "Shell/Profiles/ProfileAdvancedSection.h"
+#include "Shell/Profiles/ProfileChoiceList.h"
+#include "Shell/Profiles/ProfileStartupList.h"
 #include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitField.h"
@@ -30,7 +30,7 @@ using namespace quenby::test;
 namespace {
 
 // A form over a draft this fixture owns, the way the sheet holds it.
-class AgentSettingsFormTest : public ::testing::Test
+class ProfileEditorFormTest : public ::testing::Test
 {
 public:
     void make(const QByteArray &own, const QByteArray &profile)
@@ -45,7 +45,7 @@ public:
         PlatformMcp linear;
         linear.id = u"mcp-linear"_s;
         linear.title = u"Linear"_s;
-        form = std::make_unique<AgentSettingsForm>(AgentSettingsForm::Props {
+        form = std::make_unique<ProfileEditorForm>(ProfileEditorForm::Props {
             .draft = { [this] { return draft; }, [this](const ProfileDraft &changed) { draft = changed; } },
             .credentials = { PlatformCredential(u"cred-a"_s, u"Anthropic key"_s, std::nullopt,
                                  PlatformCredentialKind::apiKey, u"anthropic"_s),
@@ -65,7 +65,7 @@ public:
         layOut(*form, 760);
     }
 
-    [[nodiscard]] static KitCheck *check(AgentChoiceList *list, const QString &id)
+    [[nodiscard]] static KitCheck *check(ProfileChoiceList *list, const QString &id)
     {
         for (KitCheck *check : list->checks()) {
             if (check->objectName() == u"agent-choice-"_s + id)
@@ -75,17 +75,17 @@ public:
     }
 
     ProfileDraft draft;
-    std::unique_ptr<AgentSettingsForm> form;
+    std::unique_ptr<ProfileEditorForm> form;
     QStringList opened;
 };
 
 constexpr const char *kFormProfile
     = R"({"id":"builder","name":"Builder","runtime":{"type":"claude-code"},"access":{"credentials":["cred-a"]},"capabilities":{"skills":["skl-lint"]}})";
 
-TEST_F(AgentSettingsFormTest, CredentialsAddUpAlongTheChainAndSwitchWithTheShortestOwnList)
+TEST_F(ProfileEditorFormTest, CredentialsAddUpAlongTheChainAndSwitchWithTheShortestOwnList)
 {
     make("{}", kFormProfile);
-    AgentChoiceList *credentials = form->credentialsList();
+    ProfileChoiceList *credentials = form->credentialsList();
     ASSERT_EQ(credentials->checks().size(), 2);
     EXPECT_TRUE(check(credentials, u"cred-a"_s)->isChecked());
     EXPECT_TRUE(check(credentials, u"cred-a"_s)->props().label.endsWith(u"from Builder"_s));
@@ -104,10 +104,10 @@ TEST_F(AgentSettingsFormTest, CredentialsAddUpAlongTheChainAndSwitchWithTheShort
     EXPECT_FALSE(draft.changed());
 }
 
-TEST_F(AgentSettingsFormTest, SkillsAndConnectionsSwitchThroughTheDraftsOwnLists)
+TEST_F(ProfileEditorFormTest, SkillsAndConnectionsSwitchThroughTheDraftsOwnLists)
 {
     make(R"({"capabilities":{"skills":["skl-gone"]}})", kFormProfile);
-    AgentChoiceList *skills = form->skillsList();
+    ProfileChoiceList *skills = form->skillsList();
     // The library's skills, then one the draft lists that the library no longer has.
     ASSERT_EQ(skills->checks().size(), 3);
     EXPECT_TRUE(check(skills, u"skl-lint"_s)->isChecked());
@@ -130,7 +130,7 @@ TEST_F(AgentSettingsFormTest, SkillsAndConnectionsSwitchThroughTheDraftsOwnLists
     EXPECT_EQ(opened, (QStringList { u"skills"_s, u"mcps"_s }));
 }
 
-TEST_F(AgentSettingsFormTest, UnsupportedSettingsAreNotedBySectionAndOnlyWithARuntime)
+TEST_F(ProfileEditorFormTest, UnsupportedSettingsAreNotedBySectionAndOnlyWithARuntime)
 {
     const QList<PlatformUnsupportedSetting> unsupported {
         { u"model.effort"_s, u"it picks its own."_s },
@@ -139,23 +139,23 @@ TEST_F(AgentSettingsFormTest, UnsupportedSettingsAreNotedBySectionAndOnlyWithARu
         { u"instructions.system"_s, u"too long."_s },
     };
     const ProfileDraft withRuntime(PlatformDocument(), 1, { platformDocument(kFormProfile) });
-    EXPECT_EQ(AgentSettingsForm::unsupportedNotes(withRuntime, unsupported, u"model"_s),
+    EXPECT_EQ(ProfileEditorForm::unsupportedNotes(withRuntime, unsupported, u"model"_s),
         (QStringList {
             u"Not supported by Claude Code: it picks its own."_s, u"Not supported by Claude Code: no dot needed."_s }));
-    EXPECT_EQ(AgentSettingsForm::unsupportedNotes(
+    EXPECT_EQ(ProfileEditorForm::unsupportedNotes(
                   withRuntime, unsupported, u"instruct"_s, u"instructions.useProjectInstructions"_s),
         QStringList { u"Not supported by Claude Code: too long."_s });
     const ProfileDraft noRuntime(PlatformDocument(), 1, { platformDocument(R"({"id":"base","name":"Base"})") });
-    EXPECT_TRUE(AgentSettingsForm::unsupportedNotes(noRuntime, unsupported, u"model"_s).isEmpty());
+    EXPECT_TRUE(ProfileEditorForm::unsupportedNotes(noRuntime, unsupported, u"model"_s).isEmpty());
 }
 
-TEST_F(AgentSettingsFormTest, AStartupLineIsAddedUnlessTheDraftRefusesIt)
+TEST_F(ProfileEditorFormTest, AStartupLineIsAddedUnlessTheDraftRefusesIt)
 {
     make("{}", kFormProfile);
-    AgentAdvancedSection *advanced = form->advanced();
+    ProfileAdvancedSection *advanced = form->advanced();
     EXPECT_FALSE(advanced->isOpen());
     advanced->setOpen(true);
-    AgentStartupList *startup = advanced->startupList();
+    ProfileStartupList *startup = advanced->startupList();
 
     startup->setRunAs(StartupRunAs::root());
     startup->setPending(u"/home/agent/setup.sh"_s);
@@ -177,7 +177,7 @@ TEST_F(AgentSettingsFormTest, AStartupLineIsAddedUnlessTheDraftRefusesIt)
     EXPECT_EQ(startup->rowViews().size(), 1);
 }
 
-TEST_F(AgentSettingsFormTest, ToolRulingsAndRootAccessWriteTheDraft)
+TEST_F(ProfileEditorFormTest, ToolRulingsAndRootAccessWriteTheDraft)
 {
     make("{}", kFormProfile);
     form->advanced()->setOpen(true);
@@ -198,7 +198,7 @@ TEST_F(AgentSettingsFormTest, ToolRulingsAndRootAccessWriteTheDraft)
     EXPECT_TRUE(draft.changed());
 }
 
-TEST_F(AgentSettingsFormTest, Render)
+TEST_F(ProfileEditorFormTest, Render)
 {
     WorkspaceFont::registerUnbundled();
     for (const int width : { 520, 820 }) {

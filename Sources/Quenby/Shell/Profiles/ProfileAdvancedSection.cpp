@@ -1,4 +1,4 @@
-#include "Shell/AgentSettings/AgentAdvancedSection.h"
+#include "Shell/Profiles/ProfileAdvancedSection.h"
 
 #include "Platform/PlatformDecision.h"
 #include "Platform/PlatformTool.h"
@@ -7,8 +7,8 @@
 #include "Presentation/AgentSettingsCopy.h"
 #include "Presentation/ProfileEditorLayout.h"
 #include "Presentation/ProfileEditorMode.h"
-#include "Shell/AgentSettings/AgentFormSection.h"
-#include "Shell/AgentSettings/AgentStartupList.h"
+#include "Shell/Profiles/ProfileEditorSection.h"
+#include "Shell/Profiles/ProfileStartupList.h"
 #include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
@@ -21,6 +21,7 @@
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
+#include <QVBoxLayout>
 #include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,11 +53,11 @@ void advancedWords(KitWrapText *words, const QString &text, WorkspaceTheme::Toke
 
 } // namespace
 
-AgentAdvancedSection::AgentAdvancedSection(Props props, QWidget *parent)
+ProfileAdvancedSection::ProfileAdvancedSection(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
 {
-    m_section = new AgentFormSection({ .number = 6, .title = AgentSettingsCopy::advanced.toString() }, this);
+    m_section = new ProfileEditorSection({ .number = 6, .title = AgentSettingsCopy::advanced.toString() }, this);
     KitIdentity::setIdentifier(*m_section, u"advanced"_s);
     m_summary = new KitWrapText({}, m_section);
     m_fold = new OutlineButton({ .small = true, .action = [this] { setOpen(!m_open); } }, m_section);
@@ -136,7 +137,7 @@ AgentAdvancedSection::AgentAdvancedSection(Props props, QWidget *parent)
     KitIdentity::setIdentifier(*m_sandbox, u"agent-runtime-sandbox"_s);
     m_sandboxHelp = new KitWrapText({}, m_body);
     m_toolNotes = new KitWrapText({}, m_body);
-    m_startup = new AgentStartupList({ .draft = m_props.draft, .issues = m_props.issues }, m_body);
+    m_startup = new ProfileStartupList({ .draft = m_props.draft, .issues = m_props.issues }, m_body);
     m_softwareNotes = new KitWrapText({}, m_body);
 
     {
@@ -155,20 +156,20 @@ AgentAdvancedSection::AgentAdvancedSection(Props props, QWidget *parent)
     refresh();
 }
 
-void AgentAdvancedSection::setProps(Props props)
+void ProfileAdvancedSection::setProps(Props props)
 {
     m_props = std::move(props);
     m_startup->setProps({ .draft = m_props.draft, .issues = m_props.issues });
     refresh();
 }
 
-void AgentAdvancedSection::setOpen(bool open)
+void ProfileAdvancedSection::setOpen(bool open)
 {
     m_open = open;
     refresh();
 }
 
-void AgentAdvancedSection::change(const std::function<void(ProfileDraft &)> &edit)
+void ProfileAdvancedSection::change(const std::function<void(ProfileDraft &)> &edit)
 {
     ProfileDraft draft = m_props.draft.value();
     edit(draft);
@@ -176,7 +177,7 @@ void AgentAdvancedSection::change(const std::function<void(ProfileDraft &)> &edi
     refresh();
 }
 
-QString AgentAdvancedSection::runtimeName(const ProfileDraft &draft) const
+QString ProfileAdvancedSection::runtimeName(const ProfileDraft &draft) const
 {
     const std::optional<QString> runtime = draft.runtime();
     for (const PlatformRuntime &known : m_props.runtimes) {
@@ -186,7 +187,7 @@ QString AgentAdvancedSection::runtimeName(const ProfileDraft &draft) const
     return runtime ? PlatformWords::runtime(*runtime) : u"The runtime"_s;
 }
 
-void AgentAdvancedSection::refresh()
+void ProfileAdvancedSection::refresh()
 {
     const ProfileDraft draft = m_props.draft.value();
     const ProfileEditorLayout layout = ProfileEditorLayout::of(ProfileEditorMode::agent);

@@ -11,8 +11,8 @@
 
 namespace quenby {
 
-class AgentFormSection;
-class AgentStartupList;
+class ProfileEditorSection;
+class ProfileStartupList;
 class KitMenuField;
 class KitToggle;
 class KitWrapText;
@@ -23,7 +23,7 @@ class OutlineButton;
 // runtime has a reviewer, a ruling per kind of tool, root access on its machine, the
 // runtime's own sandbox where there is one) and the startup commands. Every control writes
 // the draft through its binding; the section reads it again after each write.
-class AgentAdvancedSection final : public QWidget
+class ProfileAdvancedSection final : public QWidget
 {
     Q_OBJECT
 
@@ -38,7 +38,7 @@ public:
         QStringList softwareNotes;
     };
 
-    explicit AgentAdvancedSection(Props props, QWidget *parent = nullptr);
+    explicit ProfileAdvancedSection(Props props, QWidget *parent = nullptr);
 
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
@@ -49,8 +49,8 @@ public:
     [[nodiscard]] bool isOpen() const { return m_open; }
     void setOpen(bool open);
 
-    [[nodiscard]] AgentFormSection *section() const { return m_section; }
-    [[nodiscard]] AgentStartupList *startupList() const { return m_startup; }
+    [[nodiscard]] ProfileEditorSection *section() const { return m_section; }
+    [[nodiscard]] ProfileStartupList *startupList() const { return m_startup; }
     [[nodiscard]] QList<KitMenuField *> toolFields() const { return m_tools; }
     [[nodiscard]] KitToggle *rootToggle() const { return m_root; }
 
@@ -60,7 +60,7 @@ private:
 
     Props m_props;
     bool m_open = false;
-    AgentFormSection *m_section = nullptr;
+    ProfileEditorSection *m_section = nullptr;
     KitWrapText *m_summary = nullptr;
     OutlineButton *m_fold = nullptr;
     QWidget *m_body = nullptr;
@@ -73,7 +73,7 @@ private:
     KitToggle *m_sandbox = nullptr;
     KitWrapText *m_sandboxHelp = nullptr;
     KitWrapText *m_toolNotes = nullptr;
-    AgentStartupList *m_startup = nullptr;
+    ProfileStartupList *m_startup = nullptr;
     KitWrapText *m_softwareNotes = nullptr;
 };
 

@@ -31,7 +31,7 @@ class OutlineButton;
 // added with who runs it.
 //
 // Commands are the person's and the platform's text: every line is drawn as plain text.
-class AgentStartupList final : public QWidget
+class ProfileStartupList final : public QWidget
 {
     Q_OBJECT
 
@@ -44,7 +44,7 @@ public:
 
     static constexpr int spacing = 8;
 
-    explicit AgentStartupList(Props props, QWidget *parent = nullptr);
+    explicit ProfileStartupList(Props props, QWidget *parent = nullptr);
 
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);

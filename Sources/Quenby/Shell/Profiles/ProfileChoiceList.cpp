@@ -1,4 +1,4 @@
-#include "Shell/AgentSettings/AgentChoiceList.h"
+#include "Shell/Profiles/ProfileChoiceList.h"
 
 #include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitIdentity.h"
@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-AgentChoiceList::AgentChoiceList(Props props, QWidget *parent)
+ProfileChoiceList::ProfileChoiceList(Props props, QWidget *parent)
     : QWidget(parent)
 {
     m_list = new QWidget(this);
@@ -30,7 +30,7 @@ AgentChoiceList::AgentChoiceList(Props props, QWidget *parent)
     setProps(std::move(props));
 }
 
-void AgentChoiceList::setProps(Props props)
+void ProfileChoiceList::setProps(Props props)
 {
     m_props = std::move(props);
     rebuild();
@@ -45,7 +45,7 @@ void AgentChoiceList::setProps(Props props)
     m_button->setVisible(m_props.button.has_value());
 }
 
-KitCheck::Props AgentChoiceList::checkProps(const Item &item)
+KitCheck::Props ProfileChoiceList::checkProps(const Item &item)
 {
     const QString label = item.caption ? item.title + u"  \u00B7  "_s + *item.caption : item.title;
     return { .label = label,
@@ -56,7 +56,7 @@ KitCheck::Props AgentChoiceList::checkProps(const Item &item)
             } } };
 }
 
-void AgentChoiceList::rebuild()
+void ProfileChoiceList::rebuild()
 {
     const auto sameRows = [this] {
         if (m_checks.size() != m_props.items.size())

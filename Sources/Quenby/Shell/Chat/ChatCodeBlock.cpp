@@ -13,6 +13,7 @@
 #include "WorkspaceTheme.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>

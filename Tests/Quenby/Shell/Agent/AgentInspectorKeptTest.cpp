@@ -2,6 +2,8 @@
 
 #include "WorkspaceFont.h"
 
+#include <QLabel>
+
 #include "Support/WidgetProbe.h"
 
 #include <gtest/gtest.h>

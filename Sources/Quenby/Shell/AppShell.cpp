@@ -464,7 +464,9 @@ QCoro::Task<void> AppShell::deleteBoard(QString board)
 {
     QPointer<AppShell> self(this);
     QList<QString> was;
-    for (const PlatformBoard &listed : m_boards->support().boards())
+    // The support is a value: kept while its list is walked.
+    const BoardsSupport before = m_boards->support();
+    for (const PlatformBoard &listed : before.boards())
         was.append(listed.id);
     const bool deleted = co_await m_boards->remove(board);
     if (!self || !deleted)

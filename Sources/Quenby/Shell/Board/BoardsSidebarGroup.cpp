@@ -82,7 +82,9 @@ void BoardsSidebarGroup::rebuildRows()
         delete row;
     if (!m_shell)
         return;
-    for (const PlatformBoard &board : m_shell->boards().support().boards()) {
+    // The boards model answers its support as a value: keep it while its list is walked.
+    const BoardsSupport support = m_shell->boards().support();
+    for (const PlatformBoard &board : support.boards()) {
         const QString id = board.id;
         auto *row = new KitNavRow({ .title = board.name,
                                       .glyph = KitGlyph::board,

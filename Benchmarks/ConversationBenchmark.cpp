@@ -5,11 +5,13 @@
 #include "Conversation/ChatMarkdown.h"
 #include "Conversation/ConversationModel.h"
 #include "Conversation/ConversationWire.h"
+#include "CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
+using quenby::bench::CountingAllocator;
 
 namespace {
 
@@ -185,5 +187,175 @@ void ReplayFromTheStart(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * known);
 }
 BENCHMARK(ReplayFromTheStart)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// The lines of a long conversation as the service replays them on opening: events of every
+// kind the thread shows, in the key orders and with the escapes and characters that real lines
+// carry, the streamed reply's deltas between them, and now and then a usage, progress or state
+// line. Event numbers count up from 1.
+QList<QByteArray> conversationLines(qsizetype count)
+{
+    QList<QByteArray> lines;
+    lines.reserve(count);
+    qint64 n = 0;
+    for (qsizetype i = 0; lines.size() < count; ++i) {
+        const QByteArray id = QByteArray::number(i);
+        switch (i % 16) {
+        case 0:
+            lines.append(eventLine(++n, R"("at":"2026-03-01T09:00:05.250Z","kind":"turn","state":"started")"));
+            break;
+        case 1:
+            lines.append(
+                eventLine(++n, R"("kind":"user","text":"Please look at the failing build on \"main\" and fix it.")"));
+            break;
+        case 2:
+        case 5:
+        case 11:
+            lines.append(
+                R"({"type":"delta","kind":"message","text":"Looking at the build log now, one step at a time.\n\n"})");
+            break;
+        case 3:
+            lines.append(eventLine(++n,
+                R"("kind":"thought","text":"The log says the date parser fails on \u201cZ\u201d offsets; read the test first.")"));
+            break;
+        case 4:
+            lines.append(R"({"event":{"detail":"src/Dates.cpp","id":"call_)" + id + R"(","kind":"tool","n":)"
+                + QByteArray::number(++n)
+                + R"(,"status":"running","title":"Read src/Dates.cpp","tool":"read"},"type":"event"})");
+            break;
+        case 6:
+            lines.append(eventLine(++n,
+                R"("kind":"tool.update","id":"call_)" + QByteArray::number(i - 2)
+                    + R"(","status":"completed","summary":"Read 120 lines")"));
+            break;
+        case 7:
+            lines.append(eventLine(++n,
+                R"("kind":"plan","entries":[{"text":"Read the failing test","status":"completed"},{"text":"Fix the parser","status":"in_progress"},{"text":"Run the suite","status":"pending"}])"));
+            break;
+        case 8:
+            lines.append(eventLine(++n,
+                R"("kind":"approval","approval":{"id":"ap_)" + id
+                    + R"(","title":"Run tests?","detail":"ctest --output-on-failure","options":[{"id":"once","label":"Allow once","kind":"allow_once"},{"id":"no","label":"Deny","kind":"reject_once"}]})"));
+            break;
+        case 9:
+            lines.append(
+                eventLine(++n, R"("kind":"answered","id":"ap_)" + QByteArray::number(i - 1) + R"(","option":"once")"));
+            break;
+        case 10:
+            lines.append(
+                R"({"type":"usage","context":{"used":)" + QByteArray::number(12'000 + i) + R"(,"size":200000}})");
+            break;
+        case 12:
+            lines.append(eventLine(++n,
+                "\"kind\":\"message\",\"text\":\"Fixed: the parser now reads \\\"Z\\\" as UTC \xe2\x80\x94 caf\xc3\xa9 "
+                "\xf0\x9f\x99\x82\\n\\n```cpp\\nauto at = parse(u\\\"2026-03-01T09:00:05Z\\\");\\n```\\n\""));
+            break;
+        case 13:
+            lines.append(R"({"type":"progress","message":"","phase":"writing"})");
+            break;
+        case 14:
+            lines.append(
+                eventLine(++n, R"("at":"2026-03-01T09:01:10Z","kind":"turn","reason":"end_turn","state":"ended")"));
+            break;
+        default:
+            if (i % 64 == 15)
+                lines.append(
+                    R"({"type":"state","state":{"agent":{"id":"agt-0123456789ab","name":"Ada"},"holder":"chat","turn":"idle","last":)"
+                    + QByteArray::number(n)
+                    + R"(,"accepts":["steer"],"commands":[{"name":"review","description":"Review the diff"}]}})");
+            else
+                lines.append(eventLine(++n, R"("kind":"notice","code":"info","text":"Context compacted")"));
+            break;
+        }
+    }
+    return lines;
+}
+
+qint64 sizeOf(const QList<QByteArray> &lines)
+{
+    qint64 bytes = 0;
+    for (const QByteArray &line : lines)
+        bytes += line.size();
+    return bytes;
+}
+
+// Decoding alone, over the mix of a long conversation.
+void DecodeLineMix(benchmark::State &state)
+{
+    const QList<QByteArray> wire = conversationLines(state.range(0));
+    qsizetype scanned = 0;
+    for (const QByteArray &line : wire) {
+        scanned += ConversationWire::decodeScanned(line) ? 1 : 0;
+        if (!ConversationWire::decode(line)) {
+            state.SkipWithError(QByteArray("a benchmark line does not decode: " + line).constData());
+            return;
+        }
+    }
+    for (auto _ : state) {
+        for (const QByteArray &line : std::as_const(wire))
+            benchmark::DoNotOptimize(ConversationWire::decode(line));
+    }
+    state.SetItemsProcessed(state.iterations() * wire.size());
+    state.SetBytesProcessed(state.iterations() * sizeOf(wire));
+    // The share of lines the scanning reader reads without the document reader.
+    state.counters["scanned"] = double(scanned) / double(wire.size());
+}
+BENCHMARK(DecodeLineMix)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Opening a long conversation: the mix decoded and folded into a fresh model.
+void OpenLongConversation(benchmark::State &state)
+{
+    const QList<QByteArray> wire = conversationLines(state.range(0));
+    qsizetype items = 0;
+    for (auto _ : state) {
+        ConversationModel model;
+        for (const QByteArray &line : std::as_const(wire)) {
+            if (auto decodedLine = ConversationWire::decode(line))
+                model.apply(*decodedLine);
+        }
+        items = model.items.size();
+        benchmark::DoNotOptimize(model.items.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * wire.size());
+    state.SetBytesProcessed(state.iterations() * sizeOf(wire));
+    state.counters["items"] = double(items);
+}
+BENCHMARK(OpenLongConversation)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// What a folded conversation keeps in memory per 100,000 items: the opened mix above, and the
+// held conversation of prompts, tool calls, approvals and replies that the line costs use.
+void FoldedModelMemory(benchmark::State &state, bool mix)
+{
+    if (!CountingAllocator::available()) {
+        state.SkipWithError("allocation counting is off in sanitizer builds");
+        return;
+    }
+    const QList<QByteArray> wire = mix ? conversationLines(state.range(0)) : QList<QByteArray>();
+    std::int64_t kept = 0;
+    std::int64_t peak = 0;
+    qsizetype items = 0;
+    for (auto _ : state) {
+        CountingAllocator::start();
+        {
+            ConversationModel model;
+            if (mix) {
+                for (const QByteArray &line : std::as_const(wire)) {
+                    if (auto decodedLine = ConversationWire::decode(line))
+                        model.apply(*decodedLine);
+                }
+            } else {
+                model = heldConversation(state.range(0));
+            }
+            kept = CountingAllocator::current();
+            CountingAllocator::stop();
+            items = model.items.size();
+        }
+        peak = CountingAllocator::peak();
+    }
+    state.counters["items"] = double(items);
+    state.counters["bytes_per_100k_items"] = double(kept) * 100'000.0 / double(std::max<qsizetype>(items, 1));
+    state.counters["peak_per_100k_items"] = double(peak) * 100'000.0 / double(std::max<qsizetype>(items, 1));
+}
+BENCHMARK_CAPTURE(FoldedModelMemory, opened_mix, true)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FoldedModelMemory, held, false)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "Onboarding/WorkspaceDialogs.h"
 #include "Presentation/PlanRefresh.h"
 #include "Presentation/SidebarRail.h"
+#include "Runtimes/ProviderSetup.h"
 #include "Settings/SettingsView.h"
 #include "Shell/AppShell.h"
 #include "Shell/AppShellView.h"
@@ -170,6 +171,9 @@ void AppDelegate::launch()
 QCoro::Task<void> AppDelegate::launchTask()
 {
     QPointer<AppDelegate> self(this);
+    // The homes come first: the larkwell command installed next starts runtimes in them.
+    if (m_switches.prepareLaunch && m_services.providerSetup)
+        m_services.providerSetup->prepareHomes();
     if (m_switches.prepareLaunch && m_services.prepareComputer)
         m_services.prepareComputer();
     // Without a tray the window is the only way in, so it opens even when asked not to.

@@ -25,6 +25,7 @@ class LarkwellAccount;
 class LoginItems;
 class Notifier;
 class Preferences;
+class ProviderSetup;
 class ShellAccount;
 class UrlOpener;
 class WorkspaceAppearance;
@@ -50,8 +51,11 @@ public:
         std::shared_ptr<LoginItems> loginItem;
         // The software-update controller; none leaves updates out.
         AppUpdater *updates = nullptr;
-        // Runs when the launch task prepares this computer (runtime homes, the sweep of old
-        // sign-in homes, the desktop entry, the larkwell command); empty in tests.
+        // The keeper of the runtimes' homes: the launch task prepares them through it, before
+        // it prepares this computer. None prepares no homes.
+        ProviderSetup *providerSetup = nullptr;
+        // Runs when the launch task prepares this computer (the sweep of old sign-in homes,
+        // the desktop entry, the larkwell command); empty in tests.
         std::function<void()> prepareComputer;
         // Whether the desktop has a system tray; empty asks Qt.
         std::function<bool()> trayAvailable;

@@ -1,67 +1,64 @@
 #include "ImportProviderCommand.h"
 
-#include "Agentd/LarkwellFolder.h"
-#include "Runtimes/AgentAdapter.h"
-#include "Runtimes/AgentAdapterRegistry.h"
-#include "Runtimes/ProviderHome.h"
+#include "Runtimes/CLIProvider.h"
 #include "Runtimes/ProviderHomeImportReport.h"
-#include "Runtimes/ProviderImport.h"
-#include "Support/Failure.h"
+#include "Runtimes/ProviderSetup.h"
+#include "Support/Clock.h"
 
-#include <QFile>
+#include <QFileInfo>
 
-#include <exception>
+#include <chrono>
 #include <optional>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::ImportProviderCommand {
 
-int run(const AgentAdapterRegistry &registry, const QString &runtime, const QString &reportPath, const QUrl &userHome,
-    QString &message)
+namespace {
+
+QString importSummary(const ProviderHome::ImportReport &report, double seconds, const QString &reportPath)
 {
-    const AgentAdapter *adapter = registry.by(runtime);
-    if (!adapter)
-        return run(registry, runtime, reportPath, userHome, QUrl(), message);
-    return run(registry, runtime, reportPath, userHome, ProviderHome::systemDirectory(*adapter, userHome), message);
+    const auto count = [](const auto &list) { return QString::number(list.size()); };
+    return u"imported "_s + QString::number(report.files) + u" files, "_s + QString::number(report.bytes)
+        + u" bytes in "_s + QString::asprintf("%.2f", seconds) + u"s\n"_s + u"findings: links="_s
+        + count(report.skippedLinks) + u" outside-paths="_s + count(report.absolutePathsOutsideFolder) + u" mac-only="_s
+        + count(report.macOnlyCommands) + u" secrets="_s + count(report.mcpServersNeedingSecrets) + u" left-behind="_s
+        + count(report.leftBehind) + u" large="_s + count(report.largeItems) + u" errors="_s + count(report.errors)
+        + u"\n"_s + u"report: "_s + QFileInfo(reportPath).absoluteFilePath() + u'\n';
 }
 
-int run(const AgentAdapterRegistry &registry, const QString &runtime, const QString &reportPath, const QUrl &userHome,
-    const QUrl &homeInUse, QString &message)
+Outcome importFailed(const QString &sentence)
 {
-    message.clear();
-    const AgentAdapter *adapter = registry.by(runtime);
-    if (!adapter) {
-        message = u"Unknown runtime \""_s + runtime + u"\"; use one of "_s + registry.ids().join(u", "_s) + u'.';
-        return 2;
-    }
+    return { .status = 1, .error = u"Import failed: "_s + sentence + u'\n' };
+}
+
+} // namespace
+
+QCoro::Task<Outcome> run(
+    QPointer<ProviderSetup> setup, QString runtime, QString reportPath, std::shared_ptr<Clock> clock)
+{
+    const std::optional<CLIProvider> provider = setup ? setup->provider(runtime) : std::nullopt;
+    if (!provider)
+        co_return Outcome { .status = 2, .error = u"Unknown provider: "_s + runtime + u'\n' };
+
+    const std::chrono::nanoseconds start = clock->monotonic();
     ProviderHome::ImportReport report;
+    bool failed = false;
     try {
-        report = ProviderHome::walkImport(*adapter, registry.sharedNever(),
-            ProviderHome::systemDirectory(*adapter, userHome), homeInUse, LarkwellFolder(userHome).url,
-            ProviderHome::sharedSkillsDirectory(userHome), {});
-    } catch (const std::exception &error) {
-        message = Failure::sentenceOf(error);
-        return 1;
+        report = co_await setup->importSetup(*provider);
+    } catch (...) {
+        // Only the sentence the setup kept is printed: it says what to do, the error's own
+        // text does not.
+        failed = true;
     }
-    const QString kept = homeInUse.toLocalFile() + u'/' + ProviderHome::ImportReport::fileName;
-    // The report file is replaced through its name, which would write through a link left
-    // there; the link goes first, and the report takes its place.
-    struct stat present
-    {
-    };
-    if (::lstat(QFile::encodeName(kept).constData(), &present) == 0 && S_ISLNK(present.st_mode))
-        ::unlink(QFile::encodeName(kept).constData());
-    for (const QString &path : { kept, reportPath }) {
-        if (const std::optional<QString> failure = report.write(path)) {
-            message = u"Could not write the import report to "_s + path + u": "_s + *failure;
-            return 1;
-        }
+    if (failed) {
+        const std::optional<QString> message = setup ? setup->failureMessage(*provider) : std::nullopt;
+        co_return importFailed(message.value_or(u"unknown"_s));
     }
-    return 0;
+    if (const std::optional<QString> failure = report.write(reportPath))
+        co_return importFailed(u"The import report could not be written to "_s + reportPath + u": "_s + *failure);
+    const double seconds = std::chrono::duration<double>(clock->monotonic() - start).count();
+    co_return Outcome { .status = 0, .output = importSummary(report, seconds, reportPath) };
 }
 
 } // namespace quenby::ImportProviderCommand

@@ -1,26 +1,36 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
-#include <QUrl>
+
+#include <QCoroTask>
+
+#include <memory>
 
 namespace quenby {
 
-class AgentAdapterRegistry;
+class Clock;
+class ProviderSetup;
 
-// "--import-provider <runtime id> <report file>": imports the runtime's own setup into the
-// home it runs with, then writes the report into that home and to the given file. The home
-// in use is the runtime's own settings folder, so for now the import ends at once with the
+// "--import-provider <runtime id> <report file>": imports the runtime's own setup through the
+// provider setup, then writes the report to the given file and says what was copied. The
+// home a runtime runs with is its own settings folder, so the import ends at once with the
 // sentence that there is nothing to import, and nothing is copied.
 namespace ImportProviderCommand {
 
-// The exit status: 0 once the report is written, 1 when the import or the report failed,
-// 2 for a runtime the catalogue does not know. `message` gets the sentence to print on
-// standard error, empty on success.
-[[nodiscard]] int run(const AgentAdapterRegistry &registry, const QString &runtime, const QString &reportPath,
-    const QUrl &userHome, QString &message);
-// The same into `homeInUse` instead of the runtime's own settings folder.
-[[nodiscard]] int run(const AgentAdapterRegistry &registry, const QString &runtime, const QString &reportPath,
-    const QUrl &userHome, const QUrl &homeInUse, QString &message);
+struct Outcome
+{
+    // 0 once the report is written, 1 when the import or the report failed, 2 for a runtime
+    // the catalogue does not know.
+    int status = 0;
+    // What goes to standard output and to standard error, each line ending in a line feed.
+    QString output;
+    QString error;
+};
+
+// `clock` times the import for the summary line.
+[[nodiscard]] QCoro::Task<Outcome> run(
+    QPointer<ProviderSetup> setup, QString runtime, QString reportPath, std::shared_ptr<Clock> clock);
 
 } // namespace ImportProviderCommand
 } // namespace quenby

@@ -19,11 +19,11 @@
 #include "LarkwellBrand.h"
 #include "LoginRegistration.h"
 #include "Onboarding/TourRender.h"
-#include "Runtimes/AgentAdapters.h"
-#include "Runtimes/ProviderHome.h"
+#include "Runtimes/ProviderSetup.h"
 #include "SettingsPaneRender.h"
 #include "Shell/AccountMenuRender.h"
 #include "Shell/ApprovalNotifications.h"
+#include "Support/Clock.h"
 #include "Support/JsonFileDefaultsStore.h"
 #include "Support/SignalWatcher.h"
 #include "Updates/AppUpdater.h"
@@ -133,14 +133,25 @@ int renderAccountMenu(int argc, char **argv, const AppMode &mode)
     return 0;
 }
 
+// The import as the task the event loop serves: it prints what the command says and ends
+// the loop with its status.
+QCoro::Task<int> importProviderJob(QPointer<ProviderSetup> setup, QString runtime, QString reportPath)
+{
+    const ImportProviderCommand::Outcome outcome = co_await ImportProviderCommand::run(
+        std::move(setup), std::move(runtime), std::move(reportPath), Clock::system());
+    std::fputs(outcome.output.toLocal8Bit().constData(), stdout);
+    std::fputs(outcome.error.toLocal8Bit().constData(), stderr);
+    co_return outcome.status;
+}
+
 int importProvider(int argc, char **argv, const AppMode &mode)
 {
     QCoreApplication app(argc, argv);
-    QString message;
-    const int status = ImportProviderCommand::run(
-        AgentAdapters::shared(), mode.runtime, mode.output, ProviderHome::userHome(), message);
-    if (!message.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+    auto defaults = std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath());
+    ProviderSetup setup(ProviderSetup::Places::standard(), defaults);
+    const int status = EntryChecks::runJob(importProviderJob(&setup, mode.runtime, mode.output));
+    // The decision just recorded goes to disk before the process ends.
+    defaults->flush();
     return status;
 }
 
@@ -172,6 +183,8 @@ int runApplication(int argc, char **argv, const AppMode &mode)
     }
 
     auto defaults = std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath());
+    // The one keeper of the runtimes' homes for this run, over the one defaults store.
+    ProviderSetup providerSetup(ProviderSetup::Places::standard(), defaults);
     AppUpdater updates(AppUpdater::feedDriver(defaults));
     // Approval alerts go out through one poster that remembers which agent each is about, so
     // a click opens that agent; it is there before anything of the launch can post.
@@ -185,13 +198,11 @@ int runApplication(int argc, char **argv, const AppMode &mode)
         .defaults = defaults,
         .loginItem = AutostartLoginItems::system(),
         .updates = &updates,
+        .providerSetup = &providerSetup,
         .prepareComputer =
             [] {
                 DesktopEntry::install();
                 AppDelegate::installCommandLineTool();
-                // Every runtime started here runs with its own settings folder as its home; a
-                // folder that cannot be made is logged and that runtime makes it itself.
-                (void)ProviderHome::prepareSystemHomes(AgentAdapters::shared(), ProviderHome::userHome());
                 // Runtime sign-ins cut short by a crash or a power cut leave their throw-away
                 // homes; the ones older than an hour go, away from the main thread.
                 if (const std::optional<QString> signInRoot = ConnectHome::defaultRoot())

@@ -13,6 +13,8 @@
 #include "Lifecycle/FirstLaunch.h"
 #include "Presentation/PlanRefresh.h"
 #include "Presentation/SidebarRail.h"
+#include "Runtimes/CLIProvider.h"
+#include "Runtimes/ProviderSetup.h"
 #include "Settings/SettingsView.h"
 #include "Shell/AppShell.h"
 #include "Shell/AppShellView.h"
@@ -30,6 +32,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
@@ -47,6 +50,7 @@ struct DelegateFixture
     std::shared_ptr<test::FakeLoginItems> login = std::make_shared<test::FakeLoginItems>();
     int quits = 0;
     int preparations = 0;
+    ProviderSetup *providerSetup = nullptr;
 
     test::FakeUpdateDriver *driver = nullptr;
     AppUpdater updates { [this](UpdateDriverDelegate &delegate) {
@@ -62,6 +66,7 @@ struct DelegateFixture
             .defaults = defaults,
             .loginItem = login,
             .updates = &updates,
+            .providerSetup = providerSetup,
             .prepareComputer = [this] { ++preparations; },
             .trayAvailable = [tray] { return tray; },
             .quit = [this] { ++quits; },
@@ -131,6 +136,26 @@ TEST(AppDelegateTest, WithATrayClosingTheWindowKeepsRunningAndReopeningShowsTheS
     delegate->perform(MenuAction::workspace);
     EXPECT_EQ(delegate->workspaceWindow(), window);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST(AppDelegateTest, LaunchPreparesTheRuntimeHomesAndKeepsWhatFailed)
+{
+    for (const bool prepareLaunch : { true, false }) {
+        SCOPED_TRACE(prepareLaunch);
+        test::TempDir dir;
+        dir.write(u"home/.codex"_s, "not a folder");
+        ProviderSetup setup(ProviderSetup::Places::of(QUrl::fromLocalFile(dir.filePath(u"home"_s)), {}, u"me"_s),
+            std::make_shared<test::MemoryDefaultsStore>());
+        DelegateFixture fixture;
+        fixture.providerSetup = &setup;
+        auto delegate = fixture.make(false, { .prepareLaunch = prepareLaunch });
+        test::runTask(delegate->launchTask());
+
+        EXPECT_EQ(QFileInfo(dir.filePath(u"home/.claude"_s)).isDir(), prepareLaunch);
+        EXPECT_EQ(setup.preparationErrors().keys(),
+            prepareLaunch ? QList<CLIProvider> { *CLIProvider::fromRawValue(u"codex"_s) } : QList<CLIProvider> {});
+        EXPECT_EQ(fixture.preparations, prepareLaunch ? 1 : 0);
+    }
 }
 
 TEST(AppDelegateTest, LaunchReadsTheLoginItemAndTheMenuTogglesIt)

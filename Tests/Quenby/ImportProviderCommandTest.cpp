@@ -5,14 +5,22 @@
 #include "Runtimes/MigrationFailure.h"
 #include "Runtimes/ProviderHome.h"
 #include "Runtimes/ProviderHomeImportReport.h"
+#include "Runtimes/ProviderSetup.h"
+#include "Support/JSONValue.h"
+#include "Support/JsonRead.h"
 #include "Support/SourceTree.h"
 
-#include "Support/ScopedEnvironment.h"
+#include "Support/CommandLineWorld.h"
+#include "Support/MemoryDefaultsStore.h"
+#include "Support/RunTask.h"
 #include "Support/TempDir.h"
+#include "Support/TestClock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -35,84 +43,162 @@ QStringList importCommandEntries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-TEST(ImportProviderCommandTest, HomeInUseIsTheSettingsFolderSoNothingIsCopied)
+const QString importSameSetupLine
+    = u"Import failed: This is already the setup Larkwell uses, so there is nothing to import.\n"_s;
+
+// A home folder of its own with the setup over it; `source` is where imports read from.
+struct ImportCommandFixture
 {
-    TempDir home;
-    ScopedEnvironment environment;
-    environment.set("HOME", QFile::encodeName(home.path()));
-    home.write(u".claude/settings.json"_s, "{}");
-    home.write(u".claude/agents/reviewer.md"_s, "review");
-    const QString reportPath = home.filePath(u"report.json"_s);
+    TempDir dir;
+    std::shared_ptr<MemoryDefaultsStore> defaults = std::make_shared<MemoryDefaultsStore>();
+    std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
 
-    QString message;
-    const int status = ImportProviderCommand::run(
-        importCommandCatalogue(), u"claude"_s, reportPath, ProviderHome::userHome(), message);
+    [[nodiscard]] QString home() const { return dir.filePath(u"home"_s); }
 
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(message, MigrationFailure(MigrationFailure::sameDirectory).userText());
+    [[nodiscard]] std::unique_ptr<ProviderSetup> make(const QString &source = QString()) const
+    {
+        QDir().mkpath(home());
+        ProviderSetup::Places places = ProviderSetup::Places::of(QUrl::fromLocalFile(home()), {}, u"me"_s);
+        if (!source.isEmpty())
+            places.importSource = QUrl::fromLocalFile(source);
+        return std::make_unique<ProviderSetup>(places, defaults, importCommandCatalogue(), clock);
+    }
+
+    [[nodiscard]] ImportProviderCommand::Outcome run(
+        ProviderSetup &setup, const QString &runtime, const QString &reportPath) const
+    {
+        return runTask(ImportProviderCommand::run(&setup, runtime, reportPath, clock));
+    }
+};
+
+TEST(ImportProviderCommandTest, TheSetupInUseIsNotImportedAndItsOwnSentenceIsPrinted)
+{
+    ImportCommandFixture fixture;
+    fixture.dir.write(u"home/.claude/settings.json"_s, "{}");
+    fixture.dir.write(u"home/.claude/agents/reviewer.md"_s, "review");
+    const QString reportPath = fixture.dir.filePath(u"report.json"_s);
+    const auto setup = fixture.make();
+
+    const ImportProviderCommand::Outcome outcome = fixture.run(*setup, u"claude"_s, reportPath);
+
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.error, importSameSetupLine);
+    EXPECT_EQ(outcome.output, QString());
     EXPECT_FALSE(QFileInfo::exists(reportPath));
-    EXPECT_EQ(importCommandEntries(home.filePath(u".claude"_s)), (QStringList { u"agents"_s, u"settings.json"_s }));
-    EXPECT_EQ(importCommandEntries(home.filePath(u".claude/agents"_s)), QStringList { u"reviewer.md"_s });
+    EXPECT_EQ(importCommandEntries(fixture.dir.filePath(u"home/.claude"_s)),
+        (QStringList { u"agents"_s, u"settings.json"_s }));
+    EXPECT_EQ(fixture.defaults->string(u"ProviderSetup.claude"_s), u"failed|2026-01-01T12:00:00Z"_s);
 }
 
-TEST(ImportProviderCommandTest, ImportIntoAnotherHomeWritesTheReportTwice)
+TEST(ImportProviderCommandTest, AnImportFromElsewhereWritesTheReportAndSaysWhatWasCopied)
 {
-    TempDir home;
-    home.write(u".claude/agents/reviewer.md"_s, "review");
-    home.write(u".claude/projects/p/log.jsonl"_s, "{}");
-    home.write(u".agents/skills/tidy/SKILL.md"_s, "tidy");
-    const QString inUse = home.filePath(u"Larkwell/.larkwell/agents/claude"_s);
-    const QString reportPath = home.filePath(u"report.json"_s);
-    // A link left at the report's name in the home is replaced, not written through.
-    home.write(u"victim"_s, "victim");
-    QDir().mkpath(inUse);
-    ASSERT_TRUE(QFile::link(home.filePath(u"victim"_s), inUse + u'/' + ProviderHome::ImportReport::fileName));
+    ImportCommandFixture fixture;
+    fixture.dir.write(u"elsewhere/.claude/agents/reviewer.md"_s, "review");
+    fixture.dir.write(u"elsewhere/.claude/projects/p/log.jsonl"_s, "{}");
+    const QString reportPath = fixture.dir.filePath(u"out/report.json"_s);
+    QDir().mkpath(fixture.dir.filePath(u"out"_s));
+    const auto setup = fixture.make(fixture.dir.filePath(u"elsewhere"_s));
 
-    QString message;
-    const int status = ImportProviderCommand::run(importCommandCatalogue(), u"claude"_s, reportPath,
-        QUrl::fromLocalFile(home.path()), QUrl::fromLocalFile(inUse), message);
+    const ImportProviderCommand::Outcome outcome = fixture.run(*setup, u"claude"_s, reportPath);
 
-    ASSERT_EQ(status, 0) << message.toStdString();
-    EXPECT_TRUE(message.isEmpty());
-    const ProviderHome::ImportReport report = ProviderHome::ImportReport::decode(home.read(u"report.json"_s));
+    ASSERT_EQ(outcome.status, 0) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.error, QString());
+    EXPECT_EQ(outcome.output,
+        u"imported 1 files, 6 bytes in 0.00s\n"
+        u"findings: links=0 outside-paths=0 mac-only=0 secrets=0 left-behind=1 large=0 errors=0\n"
+        u"report: "_s
+            + reportPath + u'\n');
+    const ProviderHome::ImportReport report
+        = ProviderHome::ImportReport::decode(fixture.dir.read(u"out/report.json"_s));
     EXPECT_EQ(report.files, 1);
-    EXPECT_EQ(report.bytes, 6);
-    EXPECT_EQ(report.skipped, 1);
-    EXPECT_EQ(ProviderHome::ImportReport::decode(
-                  home.read(u"Larkwell/.larkwell/agents/claude/"_s + ProviderHome::ImportReport::fileName)),
-        report);
-    EXPECT_EQ(home.read(u"Larkwell/.larkwell/agents/claude/agents/reviewer.md"_s), "review");
-    EXPECT_EQ(home.read(u"Larkwell/.larkwell/agents/claude/skills/tidy/SKILL.md"_s), "tidy");
-    EXPECT_EQ(home.read(u"victim"_s), "victim");
-    EXPECT_FALSE(QFileInfo(inUse + u'/' + ProviderHome::ImportReport::fileName).isSymLink());
+    EXPECT_EQ(setup->lastReport().value(*setup->provider(u"claude"_s)), report);
+    EXPECT_EQ(
+        ProviderHome::ImportReport::decode(fixture.dir.read(u"home/.claude/.larkwell-import-report.json"_s)), report);
 }
 
-TEST(ImportProviderCommandTest, UnknownRuntimeAndUnwritableReportFail)
+TEST(ImportProviderCommandTest, FailuresSayImportFailedOrNameTheUnknownProvider)
 {
-    TempDir home;
-    home.write(u".claude/agents/reviewer.md"_s, "review");
-    struct Case
+    const struct
     {
         const char *name;
         QString runtime;
-        QString reportPath;
+        bool fromElsewhere;
+        bool storeRefuses;
+        QString reportName;
         int status;
-        QString inMessage;
+        QString error;
+    } cases[] = {
+        { "unknown runtime", u"nope"_s, false, false, u"r.json"_s, 2, u"Unknown provider: nope\n"_s },
+        { "a runtime id is exact", u"Claude"_s, false, false, u"r.json"_s, 2, u"Unknown provider: Claude\n"_s },
+        { "nothing to import", u"codex"_s, false, false, u"r.json"_s, 1,
+            u"Import failed: This is already the setup Larkwell uses, so there is nothing to import.\n"_s },
+        // The store kept no sentence for the failure.
+        { "no sentence kept", u"codex"_s, false, true, u"r.json"_s, 1, u"Import failed: unknown\n"_s },
     };
-    const QList<Case> cases {
-        { "unknown runtime", u"nope"_s, home.filePath(u"r.json"_s), 2, u"claude"_s },
-        { "report in a missing folder", u"claude"_s, home.filePath(u"missing/r.json"_s), 1,
-            home.filePath(u"missing/r.json"_s) },
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        QString message;
-        EXPECT_EQ(ImportProviderCommand::run(importCommandCatalogue(), c.runtime, c.reportPath,
-                      QUrl::fromLocalFile(home.path()), QUrl::fromLocalFile(home.filePath(u"in-use"_s)), message),
-            c.status);
-        EXPECT_TRUE(message.contains(c.inMessage)) << message.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(c.reportPath));
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        ImportCommandFixture fixture;
+        fixture.defaults->refuseChanges = row.storeRefuses;
+        const auto setup = fixture.make();
+        const QString reportPath = fixture.dir.filePath(row.reportName);
+        const ImportProviderCommand::Outcome outcome = fixture.run(*setup, row.runtime, reportPath);
+        EXPECT_EQ(outcome.status, row.status);
+        EXPECT_EQ(outcome.error, row.error);
+        EXPECT_EQ(outcome.output, QString());
+        EXPECT_FALSE(QFileInfo::exists(reportPath));
     }
+
+    // A good import whose report cannot be written still fails, saying where.
+    ImportCommandFixture fixture;
+    fixture.dir.write(u"elsewhere/.codex/AGENTS.md"_s, "rules");
+    const auto setup = fixture.make(fixture.dir.filePath(u"elsewhere"_s));
+    const QString reportPath = fixture.dir.filePath(u"missing/r.json"_s);
+    const ImportProviderCommand::Outcome outcome = fixture.run(*setup, u"codex"_s, reportPath);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.error.startsWith(u"Import failed: The import report could not be written to "_s + reportPath))
+        << outcome.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(reportPath));
+}
+
+// The executable itself, in a home and configuration folder of its own.
+CommandLineRun importWithTheExecutable(const TempDir &dir, const QStringList &words)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, dir.filePath(u"home"_s));
+    environment.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
+    environment.insert(u"XDG_DATA_HOME"_s, dir.filePath(u"data"_s));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(toolBinary(), QStringList { u"--import-provider"_s } + words);
+    if (!process.waitForFinished(60'000))
+        process.kill();
+    return { QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()),
+        process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1 };
+}
+
+TEST(ImportProviderCommandTest, TheExecutableRecordsTheDecisionInItsDefaults)
+{
+    TempDir dir;
+    dir.write(u"home/.claude/agents/reviewer.md"_s, "review");
+    QDir().mkpath(dir.filePath(u"config"_s));
+    const QString reportPath = dir.filePath(u"report.json"_s);
+
+    const CommandLineRun unknown = importWithTheExecutable(dir, { u"nobody"_s, reportPath });
+    EXPECT_EQ(unknown.exit, 2);
+    EXPECT_EQ(unknown.err, u"Unknown provider: nobody\n"_s);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"config/Larkwell/defaults.json"_s)));
+
+    const CommandLineRun same = importWithTheExecutable(dir, { u"claude"_s, reportPath });
+    EXPECT_EQ(same.exit, 1);
+    EXPECT_EQ(same.err, importSameSetupLine);
+    EXPECT_EQ(same.out, QString());
+    EXPECT_FALSE(QFileInfo::exists(reportPath));
+    EXPECT_EQ(importCommandEntries(dir.filePath(u"home/.claude"_s)), QStringList { u"agents"_s });
+    const QJsonObject stored = JsonRead::object(dir.read(u"config/Larkwell/defaults.json"_s));
+    EXPECT_TRUE(stored.value(u"ProviderSetup.claude"_s).toString().startsWith(u"failed|"_s));
+    EXPECT_EQ(stored.value(u"ProviderSetup.claude.message"_s).toString(),
+        MigrationFailure(MigrationFailure::sameDirectory).userText());
 }
 
 } // namespace

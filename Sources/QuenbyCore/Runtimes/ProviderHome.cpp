@@ -497,8 +497,12 @@ QMap<QString, QString> terminalEnvironment(
     const AgentAdapterRegistry &registry, const QUrl &home, const QString &userName)
 {
     QMap<QString, QString> result { { u"USER"_s, userName } };
-    for (const AgentAdapter &adapter : registry.all())
+    for (const AgentAdapter &adapter : registry.all()) {
         result.insert(environment(adapter, systemDirectory(adapter, home)));
+        // The runtime's fixed variables come after its home variables, so on equal names the
+        // catalogue's own choice stands.
+        result.insert(adapter.environment);
+    }
     return result;
 }
 

@@ -79,8 +79,11 @@ void prepareNamespace(const QUrl &folderRoot);
 // replaces what it kept before with this, so a success clears an earlier failure.
 [[nodiscard]] QMap<QString, QString> prepareSystemHomes(const AgentAdapterRegistry &registry, const QUrl &home);
 
-// The environment a terminal starts its child with: every runtime pointed at its own settings
-// folder under `home`, over USER set to `userName`.
+// The environment a terminal starts its child with, over USER set to `userName`: for each
+// runtime in catalogue order, the variables that point it at its own settings folder under
+// `home`, then its fixed variables from the catalogue. A later entry replaces an earlier one
+// of the same name: a runtime's fixed variables win over its own home variable, and a later
+// runtime wins over an earlier one.
 [[nodiscard]] QMap<QString, QString> terminalEnvironment(
     const AgentAdapterRegistry &registry, const QUrl &home, const QString &userName);
 

@@ -385,7 +385,7 @@ FakeResponse FakeLibraryArea::saveSettings(const QString &agent, const RecordedR
             return badRequest();
         AgentSettings &settings = m_settings[agent];
         if (body.value(u"revision"_s).toInteger(-1) != settings.revision)
-            return FakeResponse::error(409, u"settings_conflict"_s);
+            return FakeResponse::error(409, u"agent_settings_conflict"_s);
         settings.overrides = body.value(u"overrides"_s).toObject();
         settings.revision += 1;
         revision = settings.revision;

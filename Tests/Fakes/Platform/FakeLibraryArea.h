@@ -37,7 +37,7 @@ namespace quenby::test {
 //
 // A save whose version is not the stored one (null for a document that exists, a number for
 // one that does not) answers 409 "profile_conflict" or "credential_conflict"; a settings save
-// with a revision other than the stored one answers 409 "settings_conflict". A document that
+// with a revision other than the stored one answers 409 "agent_settings_conflict". A document that
 // is not there answers 404 "not_found"; a save whose body does not hold the document answers
 // 400 "invalid_request". A settings save answers the agent as FakeAgentsArea holds it (marked
 // as having its own settings), and no "agent" when that area does not know it. Every route

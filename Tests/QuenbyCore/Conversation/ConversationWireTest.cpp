@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 
@@ -303,6 +306,262 @@ TEST(ConversationWireTest, EncodesEveryOutgoingMessageExactly)
     for (const auto &[message, expected] : cases) {
         SCOPED_TRACE(expected.toStdString());
         EXPECT_EQ(ConversationWire::encode(message), expected);
+    }
+}
+
+// Lines of every kind the service sends, as compact programs write them, with keys sorted as
+// Qt writes them (the fake platform), spread over lines with white space, with escapes,
+// characters beyond ASCII, surrogate pairs, members of the wrong kind and unknown types. The
+// scanning reader reads each of them itself.
+const QList<QByteArray> &scannedLines()
+{
+    static const QList<QByteArray> lines = [] {
+        QList<QByteArray> list = {
+            R"({"type":"state","state":{"agent":{"id":"agt-0123456789ab","name":"Ada"},"holder":"terminal","turn":"running","approval":{"id":"ap1","title":"Run it?","detail":"make","options":[{"id":"once","label":"Allow once","kind":"allow_once"},{"id":"no","kind":"reject_once"},{"label":"no id"}]},"commands":[{"name":"review","description":"Review","hint":"<file>"},{"description":"no name"}],"last":123456789012345,"terminalResume":true,"accepts":["steer","x"]}})",
+            R"({"state":{"last":0},"type":"state"})",
+            R"({"type":"state","state":{"accepts":["steer",1],"last":-3,"agent":{"id":"a"}}})",
+            R"({"type":"state","state":[]})",
+            R"({"type":"delta","kind":"message","text":"word 3"})",
+            R"({"type":"delta","kind":"message","text":"Looking at \"main\":\n\n- one\\two\t\/x\n\n"})",
+            "{\"type\":\"delta\",\"kind\":\"thought\",\"text\":\"caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x99\x82 "
+            "\\ud83d\\ude42 \\u00e9\"}",
+            R"({"type":"delta","kind":"message"})",
+            R"({"type":"delta","text":"x"})",
+            R"({"type":"delta","kind":3,"text":"x"})",
+            R"({"kind":"message","text":"sorted keys","type":"delta"})",
+            " {\r\n  \"type\" : \"delta\" ,\n\t\"kind\" : \"message\" , \"text\" : \"spaced\"\n} \n",
+            R"({"type":"progress","message":"","phase":"writing"})",
+            R"({"type":"progress","message":"Reading","thought":7})",
+            R"({"type":"refused","code":"agent_unavailable","reason":"failed","where":"cloud","credential":"c1"})",
+            R"({"type":"refused","reason":"x"})",
+            R"({"type":"models","current":"b","models":[{"id":"a","name":"A"},{"name":"no id"},{"id":"b","name":"B","description":"Big"}]})",
+            R"({"type":"models","current":"b","models":[{"id":"b","name":5},{"id":"b","name":null,"description":"x"}]})",
+            R"({"type":"models","current":"a","models":{"id":"a"}})",
+            R"({"type":"models"})",
+            R"({"type":"usage","context":{"used":12345,"size":200000}})",
+            R"({"type":"usage","context":{"used":0,"size":0}})",
+            R"({"type":"usage","context":{"used":-1,"size":10}})",
+            R"({"type":"usage","context":{"used":"1","size":10}})",
+            R"({"type":"usage","context":{"used":999999999999999,"size":1}})",
+            R"({"type":"usage","context":[]})",
+            R"({"type":"task","task":{"name":" Fix CI \n","summary":"\tRed build "}})",
+            R"({"type":"task","task":null})",
+            R"({"type":"task","task":{"name":"  ","summary":"s"}})",
+            R"({"type":"task"})",
+            R"({"type":"event","event":{"n":1,"kind":"user","text":"Please look at the failing build."}})",
+            R"({"type":"event","event":{"n":2,"kind":"user","text":"Message from Ada:\nHello","task":"t-1","from":{"agent":"a","name":"Ada","handle":"ada"}}})",
+            R"({"type":"event","event":{"n":2,"kind":"user","text":"x","from":{"agent":"a","name":"Ada"}}})",
+            "{\"type\":\"event\",\"event\":{\"n\":3,\"kind\":\"message\",\"text\":\"Fixed: \\\"Z\\\" reads as UTC "
+            "\xe2\x80\x94 "
+            "\xf0\x9f\x99\x82\\n\\n```cpp\\nauto at = parse(u\\\"2026\\\");\\n```\\n\"}}",
+            R"({"type":"event","event":{"n":4,"kind":"thought","text":"The log says \u201cZ\u201d fails."}})",
+            R"({"type":"event","event":{"n":4,"kind":"thought","text":1}})",
+            R"({"event":{"detail":"src/Dates.cpp","id":"call_1","kind":"tool","n":5,"status":"running","title":"Read src/Dates.cpp","tool":"read"},"type":"event"})",
+            R"({"type":"event","event":{"n":5,"kind":"tool"}})",
+            R"({"type":"event","event":{"n":5,"kind":"tool","title":"Team: send","detail":"{\"to\":\"bo\"}"}})",
+            R"({"type":"event","event":{"n":6,"kind":"tool.update","id":"call_1","status":"completed","summary":"Read 120 lines"}})",
+            R"({"type":"event","event":{"n":6,"kind":"tool.update","status":"failed","summary":9}})",
+            R"({"type":"event","event":{"n":7,"kind":"plan","entries":[{"text":"Read","status":"completed"},{"text":"Fix"},{"status":"x"},"no"]}})",
+            R"({"type":"event","event":{"n":7,"kind":"plan","entries":{}}})",
+            R"({"type":"event","event":{"n":8,"kind":"approval","approval":{"id":"ap","title":"Run tests?","options":[{"id":"once","label":"Allow once","kind":"allow_once"}]}}})",
+            R"({"type":"event","event":{"n":8,"kind":"approval","approval":{"title":"no id"}}})",
+            R"({"type":"event","event":{"n":9,"kind":"answered","id":"ap","option":"once"}})",
+            R"({"type":"event","event":{"n":10,"kind":"turn","state":"started","at":"2026-03-01T12:30:05.250Z"}})",
+            R"({"type":"event","event":{"n":11,"kind":"turn","state":"ended","reason":"end_turn","at":"2026-03-01T14:30:05+02:00"}})",
+            R"({"type":"event","event":{"n":11,"kind":"turn","at":"yesterday"}})",
+            R"({"type":"event","event":{"n":12,"kind":"cleared","fresh":true}})",
+            R"({"type":"event","event":{"n":12,"kind":"cleared","fresh":"yes"}})",
+            R"({"type":"event","event":{"n":13,"kind":"held","by":"terminal"}})",
+            R"({"type":"event","event":{"n":13,"kind":"held","by":null}})",
+            R"({"type":"event","event":{"n":14,"kind":"notice","code":"runtime_not_signed_in","runtime":"codex","text":"Sign in"}})",
+            R"({"type":"event","event":{"n":14,"kind":"notice","code":"continued_in_terminal","text":"t"}})",
+            R"({"type":"event","event":{"n":15,"kind":"Tool.Later","text":"?"}})",
+            R"({"type":"event","event":{"n":-7,"kind":"message","text":""}})",
+            R"({"type":"event","event":{"n":999999999999999,"kind":"message","text":"big"}})",
+            R"({"type":"event","event":{"n":"1","kind":"message"}})",
+            R"({"type":"event","event":{"n":1}})",
+            R"({"type":"event","event":[1]})",
+            R"({"type":"event"})",
+            R"({"type":"hello","protocol":1,"since":0})",
+            R"({"type":"Delta","kind":"message"})",
+            R"({"type":7})",
+            R"({"type":null})",
+            R"({"type":["delta"]})",
+            R"({})",
+            "{\"type\":\"delta\",\"kind\":\"message\",\"text\":\"\xef\xbb\xbfleading mark\"}",
+            R"({"type":"delta","kind":"message","text":"\ufeffescaped mark \u0000 nul"})",
+        };
+        // A long reply, and an event of many members, most unknown.
+        list.append("{\"type\":\"delta\",\"kind\":\"message\",\"text\":\""
+            + QByteArray("Line with \\\"quotes\\\", caf\xc3\xa9, \\ud83d\\ude42 and \xf0\x9f\x99\x82.\\n")
+                  .repeated(20'000)
+            + "\"}");
+        QByteArray wide = R"({"type":"event","event":{"n":20,"kind":"message","text":"wide")";
+        for (int i = 0; i < 60; ++i)
+            wide += ",\"x" + QByteArray::number(i) + "\":[" + QByteArray::number(i) + ",{\"y\":null}]";
+        list.append(wide + "}}");
+        return list;
+    }();
+    return lines;
+}
+
+// Lines the scanning reader leaves to the document reader: fractions and exponents, numbers
+// beyond its range, repeated and escaped keys, a byte-order mark, raw control characters,
+// unpaired surrogates, bytes that are not UTF-8, text after the object, and broken lines.
+const QList<QByteArray> &documentLines()
+{
+    static const QList<QByteArray> lines = {
+        R"({"type":"usage","context":{"used":1.9,"size":200000.7}})",
+        R"({"type":"usage","context":{"used":5e15,"size":1e300}})",
+        R"({"type":"usage","context":{"used":9223372036854775807,"size":10}})",
+        R"({"type":"event","event":{"n":1.0,"kind":"message","text":"one"}})",
+        R"({"type":"event","event":{"n":1.5,"kind":"message"}})",
+        R"({"type":"event","event":{"n":1e2,"kind":"message"}})",
+        R"({"type":"event","event":{"n":9223372036854775807,"kind":"message"}})",
+        R"({"type":"event","event":{"n":9223372036854775808,"kind":"message"}})",
+        R"({"type":"state","state":{"last":4.0}})",
+        R"({"type":"state","state":{"last":1e20}})",
+        R"({"type":"state","type":"delta","kind":"message","text":"last type wins"})",
+        R"({"type":"delta","kind":"thought","kind":"message","text":"a","text":"b"})",
+        R"({"type":"event","event":{"n":1,"kind":"message","n":2}})",
+        R"({"ty\u0070e":"delta","kind":"message"})",
+        R"({"type":"delta","\u006bind":"message"})",
+        "\xef\xbb\xbf{\"type\":\"delta\",\"kind\":\"message\"}",
+        "{\"type\":\"delta\",\"kind\":\"message\",\"text\":\"tab\traw\"}",
+        "{\"type\":\"delta\",\"kind\":\"message\",\"text\":\"bell\x07\"}",
+        R"({"type":"delta","kind":"message","text":"\ud800 alone"})",
+        R"({"type":"delta","kind":"message","text":"\udc00 alone"})",
+        R"({"type":"delta","kind":"message","text":"\ufffe"})",
+        R"({"type":"delta","kind":"message","text":"\q unknown escape"})",
+        "{\"type\":\"delta\",\"kind\":\"message\",\"text\":\"\xc0\xaf\"}",
+        "{\"type\":\"delta\",\"kind\":\"message\",\"text\":\"\xed\xa0\x80\"}",
+        "{\"type\":\"delta\",\"kind\":\"message\",\"text\":\"\xff\"}",
+        R"({"type":"delta","kind":"message"} )"
+        "x",
+        R"({"type":"delta","kind":"message"}{"type":"delta","kind":"message"})",
+        R"({"type":"delta","kind":"message"},{})",
+        QByteArray(R"({"type":"delta","kind":"message"})") + '\0',
+        R"({"type":"delta","kind":"message",})",
+        R"({"type":"delta","kind":"message")",
+        R"({"type":"delta","kind":"mess)",
+        R"({"type":"delta" "kind":"message"})",
+        R"({"type":"event","event":{"n":01,"kind":"message"}})",
+        R"({"type":"progress","message":1.})",
+        "",
+        "not json",
+        "[]",
+        "null",
+        "\"state\"",
+        "{\"type\":\"delta\",\"kind\":\"message\",\"x\":" + QByteArray(70, '[') + QByteArray(70, ']') + "}",
+    };
+    return lines;
+}
+
+TEST(ConversationWireTest, ScanningReaderReadsEveryKindOfLineAsTheDocumentReaderDoes)
+{
+    int read = 0;
+    for (const QByteArray &line : scannedLines()) {
+        SCOPED_TRACE(line.left(300).toStdString());
+        const std::optional<std::optional<ConversationLine>> scanned = ConversationWire::decodeScanned(line);
+        ASSERT_TRUE(scanned) << "the scanning reader left a line of its part to the document reader";
+        const std::optional<ConversationLine> document = ConversationWire::decodeDocument(line);
+        EXPECT_EQ(*scanned, document);
+        EXPECT_EQ(ConversationWire::decode(line), document);
+        read += document ? 1 : 0;
+    }
+    // Most of the table are lines that read, each kind at least once.
+    EXPECT_GT(read, 50);
+}
+
+TEST(ConversationWireTest, LinesOutsideTheScannedPartDecodeThroughTheDocumentReader)
+{
+    for (const QByteArray &line : documentLines()) {
+        SCOPED_TRACE(line.toPercentEncoding("{}[]\":, ").toStdString());
+        EXPECT_FALSE(ConversationWire::decodeScanned(line));
+        EXPECT_EQ(ConversationWire::decode(line), ConversationWire::decodeDocument(line));
+    }
+    // Two of today's readings that the document reader keeps: the last of repeated keys
+    // counts, and a byte-order mark before the line is passed over.
+    EXPECT_EQ(payloadOf<ConversationLine::Delta>(
+                  decode(R"({"type":"state","type":"delta","kind":"message","text":"last type wins"})")),
+        (ConversationLine::Delta { u"message"_s, u"last type wins"_s }));
+    EXPECT_TRUE(payloadOf<ConversationLine::Delta>(decode("\xef\xbb\xbf{\"type\":\"delta\",\"kind\":\"message\"}")));
+}
+
+// Mutated lines of both tables: whatever the line, decode gives what the document reader
+// gives, and the scanning reader gives that too or leaves the line alone. Undecodable lines
+// are skipped as before, and nothing crashes or reads out of bounds.
+TEST(ConversationWireTest, MutatedLinesDecodeAsTheDocumentReaderDecodesThem)
+{
+    static const char bytes[] = "\"\\{}[]:,0123456789-.etrufalsn \t\n\x00\x01\x7f\x80\xc3\xe2\xed\xef\xf0\xff";
+    static const QByteArray alphabet(bytes, sizeof bytes - 1);
+    static const QByteArray pieces[] = { "\\ud83d", "\\ude42", "\\u0000", "\\", "\"", "1.5", "\"type\":\"delta\"",
+        "\"kind\":\"message\"", "\"n\":1", "{", "}" };
+    QList<QByteArray> seeds = scannedLines();
+    seeds.removeLast();
+    seeds.removeLast();
+    seeds += documentLines();
+    std::mt19937 random(36);
+    const auto below = [&](qsizetype bound) {
+        return std::uniform_int_distribution<qsizetype>(0, std::max<qsizetype>(bound, 1) - 1)(random);
+    };
+    int readByScanning = 0;
+    int decodedCount = 0;
+    for (int round = 0; round < 60; ++round) {
+        for (QByteArray line : std::as_const(seeds)) {
+            for (int change = 1 + int(below(2)); change > 0; --change) {
+                const qsizetype at = below(line.size() + 1);
+                switch (below(5)) {
+                case 0:
+                    if (at < line.size())
+                        line[at] = alphabet.at(below(alphabet.size()));
+                    break;
+                case 1:
+                    line.insert(at, alphabet.at(below(alphabet.size())));
+                    break;
+                case 2:
+                    line.remove(at, 1 + below(4));
+                    break;
+                case 3:
+                    line.truncate(at);
+                    break;
+                default:
+                    line.insert(at, pieces[below(std::size(pieces))]);
+                    break;
+                }
+            }
+            SCOPED_TRACE(line.toPercentEncoding("{}[]\":, ").toStdString());
+            const std::optional<ConversationLine> document = ConversationWire::decodeDocument(line);
+            if (const std::optional<std::optional<ConversationLine>> scanned = ConversationWire::decodeScanned(line)) {
+                ++readByScanning;
+                ASSERT_EQ(*scanned, document);
+            }
+            ASSERT_EQ(ConversationWire::decode(line), document);
+            decodedCount += document ? 1 : 0;
+        }
+    }
+    EXPECT_GT(readByScanning, 500);
+    EXPECT_GT(decodedCount, 500);
+}
+
+TEST(ConversationWireTest, HostileLinesEndQuicklyAsTheDocumentReaderEndsThem)
+{
+    const std::pair<QByteArray, bool> lines[] = {
+        { "{\"type\":\"delta\",\"kind\":\"message\",\"x\":" + QByteArray(200'000, '['), false },
+        { "{\"type\":\"delta\",\"kind\":\"message\",\"x\":" + QByteArray(200'000, '[') + QByteArray(200'000, ']') + "}",
+            false },
+        { "{\"type\":\"delta\",\"kind\":\"message\",\"text\":\"" + QByteArray(1'000'000, '\\'), false },
+        { "{\"type\":\"event\",\"event\":{\"n\":" + QByteArray(100'000, '9') + ",\"kind\":\"message\"}}", false },
+        { QByteArray(1'000'000, '{'), false },
+        // Qt's reader takes unpaired surrogates; the scanning reader leaves them to it.
+        { "{\"type\":\"delta\",\"kind\":\"message\",\"text\":\"" + QByteArray("\\ud83d").repeated(100'000) + "\"}",
+            true },
+    };
+    for (const auto &[line, reads] : lines) {
+        SCOPED_TRACE(line.left(60).toStdString());
+        const std::optional<ConversationLine> decoded = ConversationWire::decode(line);
+        EXPECT_EQ(decoded.has_value(), reads);
+        EXPECT_EQ(decoded, ConversationWire::decodeDocument(line));
     }
 }
 

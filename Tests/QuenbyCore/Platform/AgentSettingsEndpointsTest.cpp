@@ -115,7 +115,7 @@ TEST_F(AgentSettingsEndpointsTest, AStaleRevisionIsRefusedUnchanged)
     plantAgent(5);
 
     EXPECT_EQ(failureCode(AgentSettingsEndpoints::saveAgentSettings(client(), kAgent, PlatformDocument(), 4)),
-        u"settings_conflict"_s);
+        u"agent_settings_conflict"_s);
     EXPECT_EQ(library.agentSettings(kAgent)->revision, 5);
 }
 

@@ -222,14 +222,16 @@ TEST(ProviderHomeTest, EnvironmentNamesTheHomeAndTheKeyringOverride)
         (QMap<QString, QString> { { u"claude"_s, u"CLAUDE_SECURESTORAGE_CONFIG_DIR"_s } }));
 }
 
-TEST(ProviderHomeTest, TerminalEnvironmentPointsEveryRuntimeAtItsSettingsFolder)
+TEST(ProviderHomeTest, TerminalEnvironmentPointsEveryRuntimeAtItsSettingsFolderWithItsFixedVariables)
 {
     const QMap<QString, QString> expected {
         { u"USER"_s, u"me"_s },
         { u"CLAUDE_CONFIG_DIR"_s, u"/home/me/.claude"_s },
         { u"CLAUDE_SECURESTORAGE_CONFIG_DIR"_s, QString() },
+        { u"DISABLE_AUTOUPDATER"_s, u"1"_s },
         { u"CODEX_HOME"_s, u"/home/me/.codex"_s },
         { u"OPENCODE_CONFIG_DIR"_s, u"/home/me/.config/opencode"_s },
+        { u"OPENCODE_DISABLE_AUTOUPDATE"_s, u"1"_s },
     };
     EXPECT_EQ(ProviderHome::terminalEnvironment(homeCatalogue(), homeURL(u"/home/me"_s), u"me"_s), expected);
 }

@@ -2,6 +2,8 @@
 
 #include "DesktopPreferences.h"
 
+#include <QPointF>
+
 namespace quenby::KitMotion {
 namespace {
 

@@ -27,6 +27,46 @@ void personCropCircle(QPainter &p)
     p.drawPath(shoulders);
 }
 
+// The tool rows' status marks and disclosure chevron are drawn bold: a heavier stroke of
+// their own over the shared 1.3.
+void boldStroke(QPainter &p, qreal width)
+{
+    QPen pen = p.pen();
+    pen.setWidthF(width);
+    p.setPen(pen);
+}
+
+void checkmark(QPainter &p)
+{
+    boldStroke(p, 2.2);
+    QPainterPath tick;
+    tick.moveTo(2.5, 8.6);
+    tick.lineTo(6.2, 12.3);
+    tick.lineTo(13.5, 3.9);
+    p.drawPath(tick);
+}
+
+void xmark(QPainter &p)
+{
+    boldStroke(p, 2.2);
+    QPainterPath cross;
+    cross.moveTo(3.5, 3.5);
+    cross.lineTo(12.5, 12.5);
+    cross.moveTo(12.5, 3.5);
+    cross.lineTo(3.5, 12.5);
+    p.drawPath(cross);
+}
+
+void chevronRight(QPainter &p)
+{
+    boldStroke(p, 2.0);
+    QPainterPath chevron;
+    chevron.moveTo(5.8, 2.5);
+    chevron.lineTo(11.2, 8);
+    chevron.lineTo(5.8, 13.5);
+    p.drawPath(chevron);
+}
+
 void gearshape(QPainter &p)
 {
     p.drawEllipse(QPointF(8, 8), 2.2, 2.2);
@@ -196,6 +236,9 @@ const QHash<QString, Drawing> &drawings()
 {
     static const QHash<QString, Drawing> table {
         { u"person.crop.circle"_s, personCropCircle },
+        { u"checkmark"_s, checkmark },
+        { u"xmark"_s, xmark },
+        { u"chevron.right"_s, chevronRight },
         { u"gearshape"_s, gearshape },
         { u"bubble.left"_s, bubbleLeft },
         { u"creditcard"_s, creditcard },

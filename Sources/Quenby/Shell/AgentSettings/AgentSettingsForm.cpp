@@ -1,0 +1,384 @@
+#include "Shell/AgentSettings/AgentSettingsForm.h"
+
+#include "Platform/PlatformWords.h"
+#include "Presentation/ProfileEditorMode.h"
+#include "Profiles/ProfileFields.h"
+#include "Shell/AgentSettings/AgentAdvancedSection.h"
+#include "Shell/AgentSettings/AgentChoiceList.h"
+#include "Shell/AgentSettings/AgentFormSection.h"
+#include "Shell/Kit/BufferedText.h"
+#include "Shell/Kit/KitField.h"
+#include "Shell/Kit/KitFieldLabel.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitLayout.h"
+#include "Shell/Kit/KitTextArea.h"
+#include "Shell/Kit/KitWrapText.h"
+#include "Shell/Kit/RuntimeTag.h"
+#include "Shell/OutlineButton.h"
+#include "Support/ActionTimer.h"
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+const QStringList &formCredentialsPath()
+{
+    static const QStringList path { u"access"_s, u"credentials"_s };
+    return path;
+}
+
+// The credentials an agent is granted: each layer, farthest parent first and the agent's own
+// last, adds ids and takes an inherited one back with "-" and the id. Each grant keeps the
+// name of the layer that gave it last (none for the agent's own).
+struct FormGrant
+{
+    QString id;
+    std::optional<QString> from;
+};
+
+QList<FormGrant> formGrants(const QList<PlatformDocument> &ancestors, const QStringList &own)
+{
+    QList<FormGrant> grants;
+    const auto apply = [&grants](const QStringList &entries, const std::optional<QString> &from) {
+        for (const QString &entry : entries) {
+            const bool takeBack = entry.startsWith(u'-');
+            const QString id = takeBack ? entry.sliced(1) : entry;
+            grants.removeIf([&id](const FormGrant &grant) { return grant.id == id; });
+            if (!takeBack && !id.isEmpty())
+                grants.append({ id, from });
+        }
+    };
+    for (auto layer = ancestors.crbegin(); layer != ancestors.crend(); ++layer)
+        apply(layer->strings(formCredentialsPath()), layer->name());
+    apply(own, std::nullopt);
+    return grants;
+}
+
+bool formGranted(const QList<FormGrant> &grants, const QString &id)
+{
+    return std::any_of(grants.cbegin(), grants.cend(), [&id](const FormGrant &grant) { return grant.id == id; });
+}
+
+// The own list that switches one credential on or off over what the parents grant, kept as
+// short as it can be.
+void formSetGrant(ProfileDraft &draft, const QString &id, bool on)
+{
+    QStringList own = draft.document.strings(formCredentialsPath());
+    own.removeAll(id);
+    own.removeAll(u'-' + id);
+    const bool inherited = formGranted(formGrants(draft.ancestors(), {}), id);
+    if (on && !inherited)
+        own.append(id);
+    if (!on && inherited)
+        own.append(u'-' + id);
+    draft.document.setStrings(formCredentialsPath(), own);
+}
+
+KitWrapText *formWords(QWidget *parent, const QString &identifier = QString())
+{
+    auto *words = new KitWrapText({}, parent);
+    if (!identifier.isEmpty())
+        KitIdentity::setIdentifier(*words, identifier);
+    return words;
+}
+
+void formSay(KitWrapText *words, const std::optional<QString> &text, WorkspaceTheme::Token color, qreal size = 12)
+{
+    words->setVisible(text.has_value() && !text->isEmpty());
+    if (!text)
+        return;
+    words->setProps({ .runs = { { *text, WorkspaceFont::font(size) } }, .color = color });
+    words->setAccessibleName(*text);
+}
+
+std::optional<QString> formNotes(const QStringList &notes)
+{
+    return notes.isEmpty() ? std::nullopt : std::optional<QString>(notes.join(QChar::LineSeparator));
+}
+
+std::optional<QString> formCaption(const ProfileDraft::InheritedValue &value)
+{
+    return value.caption();
+}
+
+QList<AgentChoiceList::Item> formLibraryItems(
+    const QList<ProfileLists::SoftwareRow> &rows, const QList<std::pair<QString, QString>> &library)
+{
+    QList<AgentChoiceList::Item> items;
+    for (const auto &[id, title] : library) {
+        const auto row = std::find_if(
+            rows.cbegin(), rows.cend(), [&id](const ProfileLists::SoftwareRow &r) { return r.entry == id; });
+        const bool on = row != rows.cend() && !row->dropped;
+        std::optional<QString> caption;
+        if (row != rows.cend() && row->from && on)
+            caption = u"from "_s + *row->from;
+        items.append({ id, title.isEmpty() ? id : title, on, caption });
+    }
+    // What the draft lists that the library no longer has still shows, so it can be taken off.
+    for (const ProfileLists::SoftwareRow &row : rows) {
+        const bool known = std::any_of(
+            library.cbegin(), library.cend(), [&row](const auto &entry) { return entry.first == row.entry; });
+        if (!known && !row.dropped)
+            items.append(
+                { row.entry, row.entry, true, row.from ? std::optional(u"from "_s + *row.from) : std::nullopt });
+    }
+    return items;
+}
+
+} // namespace
+
+AgentSettingsForm::AgentSettingsForm(Props props, QWidget *parent)
+    : QWidget(parent)
+    , m_props(std::move(props))
+{
+    KitIdentity::setIdentifier(*this, u"agent-settings-form"_s);
+    setMaximumWidth(widest);
+    const ProfileDraft first = m_props.draft.value();
+    m_modelText = first.document.modelText();
+
+    // 01 Runtime
+    auto *runtime = new AgentFormSection({ .number = 1, .title = u"Runtime"_s }, this);
+    m_runtime = new RuntimeTag({ .size = 13 }, runtime);
+    KitIdentity::setIdentifier(*m_runtime, u"agent-settings-runtime"_s);
+    m_profileLine = formWords(runtime, u"agent-settings-profile"_s);
+    m_openProfile = new OutlineButton({ .title = u"Open"_s,
+                                          .small = true,
+                                          .action =
+                                              [this] {
+                                                  const QList<PlatformDocument> profiles
+                                                      = m_props.draft.value().profiles();
+                                                  if (m_props.openProfile && !profiles.isEmpty())
+                                                      m_props.openProfile(profiles.first().id());
+                                              } },
+        runtime);
+    KitIdentity::setIdentifier(*m_openProfile, u"agent-settings-open-profile"_s);
+    auto *profileRow = new QWidget(runtime);
+    {
+        using namespace KitLayout;
+        Row({ Aligned { m_runtime, Qt::AlignVCenter }, Space { 6 }, Aligned { m_profileLine, Qt::AlignVCenter, 1 },
+                Aligned { m_openProfile, Qt::AlignVCenter } },
+            10)
+            .attachTo(profileRow);
+    }
+    auto *modelLabel = new KitFieldLabel({ .text = u"Model"_s }, runtime);
+    m_model = new BufferedText(
+        { [this] { return m_modelText; },
+            [this](const QString &text) {
+                m_modelText = text;
+                change([&text](ProfileDraft &draft) { ProfileFields::setModel(draft, text); });
+            } },
+        [this](KitBinding<QString> text) -> QWidget * {
+            const ProfileDraft::InheritedValue model = ProfileFields::modelField(m_props.draft.value());
+            auto *field = new KitField({ .text = std::move(text),
+                .placeholder = model.inherited.value_or(u"the runtime\u2019s own default"_s),
+                .mono = true });
+            KitIdentity::set(*field, u"agent-settings-model"_s, u"Model"_s);
+            return field;
+        },
+        timer(), runtime);
+    m_modelCaption = formWords(runtime);
+    m_modelNotes = formWords(runtime);
+    auto *modelBlock = new QWidget(runtime);
+    {
+        using namespace KitLayout;
+        Column({ modelLabel, m_model, m_modelCaption }, 6).attachTo(modelBlock);
+    }
+    runtime->add({ profileRow, modelBlock, m_modelNotes });
+
+    // 02 Instructions
+    auto *instructions = new AgentFormSection({ .number = 2, .title = u"Instructions"_s }, this);
+    m_instructionsCaption = formWords(instructions);
+    m_instructions = new BufferedText(
+        { [this] { return ProfileFields::instructionsField(m_props.draft.value()).shown(); },
+            [this](const QString &text) {
+                change([&text](ProfileDraft &draft) { ProfileFields::setInstructions(draft, text); });
+            } },
+        [](KitBinding<QString> text) -> QWidget * {
+            auto *area = new KitTextArea({ .text = std::move(text),
+                .placeholder = u"Like: You build and test the API in /workspace/api. Run the tests before you say a "
+                               u"change is done."_s,
+                .minHeight = 110 });
+            KitIdentity::set(*area, u"agent-settings-instructions"_s, u"Instructions"_s);
+            return area;
+        },
+        timer(), instructions);
+    m_instructionsHelp = formWords(instructions);
+    m_instructionsNotes = formWords(instructions);
+    instructions->add({ m_instructionsCaption, m_instructions, m_instructionsHelp, m_instructionsNotes });
+
+    // 03 Skills, 04 Connections
+    const auto library = [this](ProfileLists::LibraryList list) {
+        return [this, list] {
+            if (m_props.openLibrary)
+                m_props.openLibrary(list, std::nullopt);
+        };
+    };
+    const auto toggleLibrary = [this](ProfileLists::LibraryList list) {
+        return [this, list](const QString &id, bool on) {
+            change([&](ProfileDraft &draft) {
+                if (on)
+                    ProfileLists::addLibrary(draft, list, id);
+                else
+                    ProfileLists::removeLibrary(draft, list, id);
+            });
+        };
+    };
+    auto *skills = new AgentFormSection({ .number = 3, .title = u"Skills"_s }, this);
+    m_skills = new AgentChoiceList({ .empty = u"No skills in your library yet."_s,
+                                       .toggle = toggleLibrary(ProfileLists::LibraryList::skills),
+                                       .button = u"Open Skills"_s,
+                                       .action = library(ProfileLists::LibraryList::skills) },
+        skills);
+    KitIdentity::setIdentifier(*m_skills, u"agent-settings-skills"_s);
+    skills->add(m_skills);
+    auto *connections = new AgentFormSection({ .number = 4, .title = u"Connections"_s }, this);
+    m_connections = new AgentChoiceList({ .empty = u"No connections in your library yet."_s,
+                                            .toggle = toggleLibrary(ProfileLists::LibraryList::mcps),
+                                            .button = u"Open Connections"_s,
+                                            .action = library(ProfileLists::LibraryList::mcps) },
+        connections);
+    KitIdentity::setIdentifier(*m_connections, u"agent-settings-connections"_s);
+    connections->add(m_connections);
+
+    // 05 Credentials
+    m_access = new AgentFormSection({ .number = 5, .title = u"Credentials"_s }, this);
+    KitIdentity::setIdentifier(*m_access, u"access"_s);
+    m_credentials = new AgentChoiceList(
+        { .empty = u"No credentials on this account yet."_s,
+            .toggle = [this](const QString &id,
+                          bool on) { change([&](ProfileDraft &draft) { formSetGrant(draft, id, on); }); } },
+        m_access);
+    KitIdentity::setIdentifier(*m_credentials, u"agent-settings-credentials"_s);
+    m_accessNotes = formWords(m_access);
+    m_access->add({ m_credentials, m_accessNotes });
+
+    // 06 Advanced
+    m_advanced = new AgentAdvancedSection(
+        { .draft = m_props.draft, .runtimes = m_props.runtimes, .issues = m_props.issues }, this);
+
+    using namespace KitLayout;
+    Column({ runtime, instructions, skills, connections, m_access, m_advanced, Stretch {} }, sectionSpacing)
+        .attachTo(this);
+    refresh();
+}
+
+AgentSettingsForm::~AgentSettingsForm() = default;
+
+std::unique_ptr<ActionTimer> AgentSettingsForm::timer() const
+{
+    return m_props.timers ? m_props.timers() : ActionTimer::eventLoop();
+}
+
+QWidget *AgentSettingsForm::element(const QString &id) const
+{
+    if (id == u"access"_s)
+        return m_access;
+    if (id == u"advanced"_s)
+        return m_advanced;
+    return nullptr;
+}
+
+QStringList AgentSettingsForm::unsupportedNotes(const ProfileDraft &draft,
+    const QList<PlatformUnsupportedSetting> &unsupported, const QString &prefix, const std::optional<QString> &except)
+{
+    const std::optional<QString> runtime = draft.runtime();
+    if (!runtime)
+        return {};
+    QStringList notes;
+    for (const PlatformUnsupportedSetting &setting : unsupported) {
+        if (setting.field.startsWith(prefix) && setting.field != except)
+            notes.append(u"Not supported by "_s + PlatformWords::runtime(*runtime) + u": "_s + setting.reason);
+    }
+    return notes;
+}
+
+void AgentSettingsForm::change(const std::function<void(ProfileDraft &)> &edit)
+{
+    ProfileDraft draft = m_props.draft.value();
+    edit(draft);
+    m_props.draft.write(draft);
+    refresh();
+}
+
+void AgentSettingsForm::refresh()
+{
+    const ProfileDraft draft = m_props.draft.value();
+
+    m_runtime->setProps({ .type = draft.runtime().value_or(QString()), .size = 13 });
+    const QList<PlatformDocument> profiles = draft.profiles();
+    formSay(m_profileLine,
+        profiles.isEmpty() ? std::nullopt : std::optional<QString>(u"Builds on "_s + profiles.first().name()),
+        WorkspaceTheme::Token::secondary);
+    m_openProfile->setVisible(m_props.openProfile && !profiles.isEmpty());
+    m_model->refresh();
+    formSay(m_modelCaption, formCaption(ProfileFields::modelField(draft)), WorkspaceTheme::Token::text3, 11);
+    formSay(m_modelNotes, formNotes(unsupportedNotes(draft, m_props.unsupported, u"model"_s)),
+        WorkspaceTheme::Token::secondary);
+
+    formSay(
+        m_instructionsCaption, formCaption(ProfileFields::instructionsField(draft)), WorkspaceTheme::Token::text3, 11);
+    m_instructions->refresh();
+    // The text area has no refresh the buffered field can call: it is asked directly, and
+    // only while no typing is held (that text is what it shows).
+    if (auto *area = qobject_cast<KitTextArea *>(m_instructions->field()); area && !m_instructions->typed())
+        area->refresh();
+    formSay(m_instructionsHelp, ProfileFields::instructionsHelp(draft, ProfileEditorMode::agent),
+        WorkspaceTheme::Token::secondary);
+    formSay(m_instructionsNotes,
+        formNotes(
+            unsupportedNotes(draft, m_props.unsupported, u"instruct"_s, u"instructions.useProjectInstructions"_s)),
+        WorkspaceTheme::Token::secondary);
+
+    refreshLists(draft);
+    formSay(m_accessNotes, formNotes(unsupportedNotes(draft, m_props.unsupported, u"access"_s)),
+        WorkspaceTheme::Token::secondary);
+
+    AgentAdvancedSection::Props advanced = m_advanced->props();
+    advanced.toolNotes = unsupportedNotes(draft, m_props.unsupported, u"capabilities"_s);
+    advanced.softwareNotes = unsupportedNotes(draft, m_props.unsupported, u"software"_s);
+    m_advanced->setProps(std::move(advanced));
+}
+
+void AgentSettingsForm::refreshLists(const ProfileDraft &draft)
+{
+    QList<std::pair<QString, QString>> skills;
+    for (const PlatformSkill &skill : m_props.skills)
+        skills.append({ skill.id, skill.name });
+    AgentChoiceList::Props skillList = m_skills->props();
+    skillList.items = formLibraryItems(ProfileLists::libraryRows(draft, ProfileLists::LibraryList::skills), skills);
+    skillList.button = m_props.openLibrary ? std::optional(u"Open Skills"_s) : std::nullopt;
+    m_skills->setProps(std::move(skillList));
+
+    QList<std::pair<QString, QString>> mcps;
+    for (const PlatformMcp &mcp : m_props.mcps)
+        mcps.append({ mcp.id, mcp.title });
+    AgentChoiceList::Props mcpList = m_connections->props();
+    mcpList.items = formLibraryItems(ProfileLists::libraryRows(draft, ProfileLists::LibraryList::mcps), mcps);
+    mcpList.button = m_props.openLibrary ? std::optional(u"Open Connections"_s) : std::nullopt;
+    m_connections->setProps(std::move(mcpList));
+
+    const QList<FormGrant> grants = formGrants(draft.ancestors(), draft.document.strings(formCredentialsPath()));
+    QList<AgentChoiceList::Item> credentials;
+    for (const PlatformCredential &credential : m_props.credentials) {
+        const auto grant
+            = std::find_if(grants.cbegin(), grants.cend(), [&](const FormGrant &g) { return g.id == credential.id; });
+        const QString title = credential.name.value_or(
+            credential.provider.isEmpty() ? credential.id : credential.provider + u" \u00B7 "_s + credential.id);
+        std::optional<QString> caption;
+        if (grant != grants.cend() && grant->from)
+            caption = u"from "_s + *grant->from;
+        credentials.append({ credential.id, title, grant != grants.cend(), caption });
+    }
+    AgentChoiceList::Props credentialList = m_credentials->props();
+    credentialList.items = std::move(credentials);
+    m_credentials->setProps(std::move(credentialList));
+}
+
+} // namespace quenby

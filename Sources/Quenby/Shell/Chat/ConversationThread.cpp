@@ -1,0 +1,439 @@
+#include "Shell/Chat/ConversationThread.h"
+
+#include "Conversation/CardActivity.h"
+#include "Conversation/ChatWindow.h"
+#include "Conversation/ConversationModel.h"
+#include "Shell/CanvasProbe.h"
+#include "Shell/Chat/ApprovalCard.h"
+#include "Shell/Chat/ChatFollowing.h"
+#include "Shell/Chat/LatestPill.h"
+#include "Shell/Chat/RecordedApprovalCard.h"
+#include "Shell/Chat/SecondTicker.h"
+#include "Shell/Chat/StreamingRow.h"
+#include "Shell/Chat/ThreadColumn.h"
+#include "Shell/Chat/ThreadEarlierBar.h"
+#include "Shell/Chat/ThreadPlainButton.h"
+#include "Shell/Chat/ThreadRow.h"
+#include "Shell/Chat/ThreadRowViews.h"
+#include "Shell/Chat/ThreadWindow.h"
+#include "Shell/Chat/WorkingLine.h"
+#include "Shell/ConversationStore.h"
+#include "Shell/ConversationStream.h"
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/KitScroll.h"
+#include "Support/ActionTimer.h"
+#include "WorkspaceFont.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+namespace {
+
+std::unique_ptr<ActionTimer> threadTimer(const ConversationThread::Services &services)
+{
+    return services.timer ? services.timer() : ActionTimer::eventLoop();
+}
+
+// The person's own prompt, typed here: a team message delivered into the conversation is not.
+bool threadOwnPrompt(const ConversationItem &item)
+{
+    return std::holds_alternative<ConversationItem::User>(item.kind) && !item.delivered;
+}
+
+// Takes a piece out of the column at once and lets it go later: it may hold the button whose
+// click led here.
+template<typename T> void threadDrop(QVBoxLayout &rows, T *&piece)
+{
+    if (!piece)
+        return;
+    rows.removeWidget(piece);
+    piece->hide();
+    piece->setParent(nullptr);
+    piece->deleteLater();
+    piece = nullptr;
+}
+
+} // namespace
+
+ConversationThread::ConversationThread(
+    std::shared_ptr<ConversationStore> store, Props props, Services services, QWidget *parent)
+    : QWidget(parent)
+    , m_store(std::move(store))
+    , m_props(std::move(props))
+    , m_services(std::move(services))
+    , m_window(std::make_unique<ThreadWindow>(threadTimer(m_services)))
+    , m_scroll(new QScrollArea(this))
+    , m_stack(new QWidget)
+    , m_rows(new QVBoxLayout(m_stack))
+{
+    KitIdentity::setIdentifier(*this, u"chat-thread"_s);
+    if (!m_services.ticker)
+        m_services.ticker = SecondTicker::shared();
+    m_column = new ThreadColumn(m_stack);
+    m_scroll->setWidget(m_column);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    KitScroll::showThrough(*m_scroll);
+
+    m_earlierBar = new ThreadEarlierBar({}, m_stack);
+    m_earlierBar->hide();
+    m_showEarlier = new ThreadPlainButton({}, m_stack);
+    KitIdentity::setIdentifier(*m_showEarlier, u"chat-show-earlier"_s);
+    m_showEarlier->hide();
+    m_streaming = new StreamingRow(
+        m_store->stream(),
+        [this](const QString &text, QWidget *reuse, QWidget *parent) {
+            return views().agentMessage(text, false, reuse, parent);
+        },
+        m_services.clock, threadTimer(m_services), m_stack);
+    KitIdentity::setIdentifier(*m_streaming, u"chat-streaming"_s);
+
+    m_pill = new LatestPill({ .action = [this] { jumpToEnd(); } }, this);
+    m_pill->hide();
+
+    m_window->shrank = [this] {
+        m_state.shown = m_window->shown();
+        refresh();
+    };
+
+    connect(m_store.get(), &ConversationStore::modelChanged, this, &ConversationThread::modelChanged);
+    connect(m_store.get(), &ConversationStore::sendsChanged, this, &ConversationThread::jumpToEnd);
+
+    const QList<ConversationItem> current = m_store->model().current();
+    if (!current.isEmpty())
+        m_lastItem = current.last().id;
+    applyStyle();
+    refresh();
+    // The following reads the scroll bar from now on, starting at the end.
+    m_follow = new ChatFollowing(*m_scroll, {});
+    follow();
+}
+
+ConversationThread::ConversationThread(std::shared_ptr<ConversationStore> store, Props props, QWidget *parent)
+    : ConversationThread(std::move(store), std::move(props), Services {}, parent)
+{ }
+
+ConversationThread::~ConversationThread() = default;
+
+ThreadRowViews ConversationThread::views() const
+{
+    return { .style = m_props.style,
+        .connectActions = m_props.connectActions,
+        .store = m_store,
+        .links = m_services.links,
+        .timers = m_services.timer };
+}
+
+QString ConversationThread::latestWords(const ConversationModel &model)
+{
+    if (std::holds_alternative<ConversationModel::NeedsOK>(model.status()))
+        return u"Needs your OK below"_s;
+    if (model.state && model.state->turn == u"running"_s)
+        return u"New reply below"_s;
+    return u"Latest"_s;
+}
+
+void ConversationThread::setProps(Props props)
+{
+    const bool zoomed = props.style.body != m_props.style.body;
+    const bool restyled = props.style != m_props.style;
+    const bool inset = props.topInset != m_props.topInset || props.bottomInset != m_props.bottomInset;
+    m_props = std::move(props);
+    if (restyled || inset)
+        applyStyle();
+    if (restyled) {
+        m_streaming->setContent([this](const QString &text, QWidget *reuse, QWidget *parent) {
+            return views().agentMessage(text, false, reuse, parent);
+        });
+    }
+    refresh();
+    // A zoomed card keeps the reader at the end when that is where they were.
+    if (zoomed && m_state.atBottom)
+        jumpToEnd();
+}
+
+ConversationThread::State ConversationThread::state() const
+{
+    State state = m_state;
+    state.shown = m_window->shown();
+    state.kept = m_window->kept();
+    return state;
+}
+
+void ConversationThread::setShowingEarlier(bool showing)
+{
+    if (m_state.showingEarlier == showing)
+        return;
+    m_state.showingEarlier = showing;
+    refresh();
+}
+
+void ConversationThread::setAtBottom(bool atBottom)
+{
+    if (m_state.atBottom == atBottom)
+        return;
+    m_state.atBottom = atBottom;
+    m_window->setAtBottom(atBottom);
+}
+
+void ConversationThread::setShowsLatest(bool shows)
+{
+    if (m_state.showsLatest == shows)
+        return;
+    m_state.showsLatest = shows;
+    updatePill();
+}
+
+void ConversationThread::setShown(int shown)
+{
+    m_window->setShown(shown);
+    refresh();
+}
+
+void ConversationThread::showEarlier()
+{
+    if (!m_window->showEarlier(m_store->model().current().size(), m_props.style.footer))
+        return;
+    m_state.kept = m_window->kept();
+    // The following learns of the batch before the rows go in, so it holds the reader's
+    // distance from the end over them.
+    follow();
+    refresh();
+}
+
+void ConversationThread::jumpToEnd()
+{
+    ++m_state.jump;
+    follow();
+}
+
+void ConversationThread::follow()
+{
+    if (!m_follow)
+        return;
+    ChatFollowing::Props props;
+    props.atBottom = { [this] { return m_state.atBottom; }, [this](const bool &value) { setAtBottom(value); } };
+    props.showsLatest
+        = { [this] { return m_state.showsLatest; }, [this](const bool &value) { setShowsLatest(value); } };
+    props.jump = m_state.jump;
+    props.kept = m_window->kept();
+    if (held() >= 1)
+        props.nearTop = [this] { showEarlier(); };
+    m_follow->setProps(std::move(props));
+}
+
+int ConversationThread::held() const
+{
+    return m_window->held(m_store->model().current().size(), m_props.style.footer);
+}
+
+QList<ThreadRow *> ConversationThread::itemRows() const
+{
+    return m_ordered;
+}
+
+void ConversationThread::modelChanged()
+{
+    refresh();
+    const QList<ConversationItem> current = m_store->model().current();
+    const std::optional<qint64> last = current.isEmpty() ? std::nullopt : std::optional(current.last().id);
+    const bool jumps = last && last != m_lastItem && threadOwnPrompt(current.last());
+    m_lastItem = last;
+    if (jumps)
+        jumpToEnd();
+}
+
+void ConversationThread::applyStyle()
+{
+    const ConversationStyle &style = m_props.style;
+    const bool page = style.footer;
+    const int padding = int(std::round(style.padding));
+    m_rows->setSpacing(int(std::round(style.spacing)));
+    m_rows->setContentsMargins(padding, int(std::round((page ? 20 : 12) + m_props.topInset)), padding,
+        int(std::round((page ? 32 : 14) + m_props.bottomInset)));
+    m_column->setMaxWidth(style.maxWidth ? std::optional(int(std::round(*style.maxWidth))) : std::nullopt);
+    m_column->setCentred(page);
+    m_scroll->setVerticalScrollBarPolicy(page ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    placePill();
+}
+
+ThreadRow *ConversationThread::rowFor(const RowKey &key, const ConversationItem &item, QHash<RowKey, ThreadRow *> &kept)
+{
+    ThreadRow::Props props { item, m_props.style, m_props.agentName, m_props.connectActions.has_value() };
+    if (ThreadRow *row = m_itemRows.take(key)) {
+        if (row->setProps(std::move(props)))
+            ++m_lastRebuilt;
+        kept.insert(key, row);
+        return row;
+    }
+    ++m_lastRebuilt;
+    auto *row = new ThreadRow(
+        std::move(props),
+        [this](const ConversationItem &shown, QWidget *reuse, QWidget *parent) {
+            return views().row(shown, reuse, parent);
+        },
+        m_stack);
+    kept.insert(key, row);
+    return row;
+}
+
+void ConversationThread::refresh()
+{
+    m_lastRebuilt = 0;
+    const ConversationModel &model = m_store->model();
+    const ConversationStyle &style = m_props.style;
+    const QList<ConversationItem> earlier = model.earlier();
+    const QList<ConversationItem> current = model.current();
+
+    QList<QWidget *> wanted;
+    QHash<RowKey, ThreadRow *> kept;
+    QList<ThreadRow *> ordered;
+    // Ids are unique in a folded conversation; a repeat still gets a row of its own.
+    QHash<qint64, int> seen;
+    const auto addItem = [&](const ConversationItem &item) {
+        ThreadRow *row = rowFor({ item.id, seen[item.id]++ }, item, kept);
+        wanted.append(row);
+        ordered.append(row);
+    };
+
+    if (!earlier.isEmpty()) {
+        if (m_state.showingEarlier) {
+            for (const ConversationItem &item : earlier)
+                addItem(item);
+        }
+        m_earlierBar->setProps({ .showingEarlier = m_state.showingEarlier,
+            .style = style,
+            .toggle = [this] { setShowingEarlier(!m_state.showingEarlier); } });
+        wanted.append(m_earlierBar);
+    }
+
+    const int held = m_window->held(current.size(), style.footer);
+    if (held >= 1) {
+        m_showEarlier->setProps({ .title = ChatWindow::words(held),
+            .font = WorkspaceFont::font(style.small),
+            .color = WorkspaceTheme::Token::secondary,
+            .centred = true,
+            .verticalPadding = 4,
+            .action = [this] { showEarlier(); } });
+        wanted.append(m_showEarlier);
+    }
+
+    for (qsizetype i = m_window->firstShown(current.size(), style.footer); i < current.size(); ++i)
+        addItem(current.at(i));
+
+    extras(wanted);
+
+    for (ThreadRow *gone : std::as_const(m_itemRows))
+        threadDrop(*m_rows, gone);
+    m_itemRows = std::move(kept);
+    m_ordered = std::move(ordered);
+    order(wanted);
+    updatePill();
+    follow();
+}
+
+void ConversationThread::extras(QList<QWidget *> &wanted)
+{
+    const ConversationModel &model = m_store->model();
+    const ConversationStyle &style = m_props.style;
+
+    if (const std::optional<ConversationApproval> approval = model.unshownApproval()) {
+        ApprovalCard::Props props { .store = m_store, .approval = *approval, .style = style, .oneLine = false };
+        if (m_unshown)
+            m_unshown->setProps(std::move(props));
+        else
+            m_unshown = new ApprovalCard(std::move(props), m_stack);
+        wanted.append(m_unshown);
+    } else {
+        threadDrop(*m_rows, m_unshown);
+    }
+
+    if (m_props.recorded) {
+        RecordedApprovalCard::Props props { .store = m_store, .waiting = *m_props.recorded, .style = style };
+        if (m_recorded)
+            m_recorded->setProps(std::move(props));
+        else
+            m_recorded = new RecordedApprovalCard(std::move(props), m_stack);
+        wanted.append(m_recorded);
+    } else {
+        threadDrop(*m_rows, m_recorded);
+    }
+
+    wanted.append(m_streaming);
+
+    if (const std::optional<CardActivity> activity = CardActivity::of(model)) {
+        WorkingLine::Props props { .activity = *activity, .style = style, .now = m_props.now };
+        if (m_working)
+            m_working->setProps(std::move(props));
+        else
+            m_working = new WorkingLine(std::move(props), m_services.ticker, m_stack);
+        wanted.append(m_working);
+    } else {
+        threadDrop(*m_rows, m_working);
+    }
+}
+
+void ConversationThread::order(const QList<QWidget *> &wanted)
+{
+    // The earlier bar and control stay made while not drawn.
+    for (QWidget *piece : { static_cast<QWidget *>(m_earlierBar), static_cast<QWidget *>(m_showEarlier) }) {
+        if (!wanted.contains(piece) && m_rows->indexOf(piece) >= 0) {
+            m_rows->removeWidget(piece);
+            piece->hide();
+        }
+    }
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        QWidget *piece = wanted.at(i);
+        const QLayoutItem *there = m_rows->itemAt(int(i));
+        if (there && there->widget() == piece)
+            continue;
+        if (m_rows->indexOf(piece) >= 0)
+            m_rows->removeWidget(piece);
+        m_rows->insertWidget(int(i), piece);
+        piece->show();
+    }
+    while (m_rows->count() > wanted.size()) {
+        QLayoutItem *extra = m_rows->takeAt(m_rows->count() - 1);
+        if (extra->widget())
+            extra->widget()->hide();
+        delete extra;
+    }
+}
+
+void ConversationThread::updatePill()
+{
+    m_pill->setProps({ .words = latestWords(m_store->model()), .action = [this] { jumpToEnd(); } });
+    m_pill->setVisible(m_state.showsLatest);
+    placePill();
+}
+
+void ConversationThread::placePill()
+{
+    const QSize size = m_pill->sizeHint();
+    // The capsule's bottom sits the reply box's height and 10 points above the thread's.
+    const int below = size.height() - m_pill->capsule().bottom() - 1;
+    const int bottom = int(std::round(m_props.bottomInset + 10));
+    m_pill->setGeometry(
+        (width() - size.width()) / 2, height() - bottom - size.height() + below, size.width(), size.height());
+    m_pill->raise();
+    if (CanvasProbe::enabled() && m_state.showsLatest)
+        CanvasProbe::probe(m_pill->button(), u"chat-latest"_s, KitOutsetItem::body(*m_pill->button()));
+}
+
+void ConversationThread::resizeEvent(QResizeEvent *)
+{
+    m_scroll->setGeometry(rect());
+    placePill();
+}
+
+} // namespace quenby

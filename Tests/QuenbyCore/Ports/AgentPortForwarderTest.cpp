@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTcpServer>
@@ -235,19 +236,29 @@ TEST_F(AgentPortForwarderTest, ListensOnTheAgentsPortWhenFreeAndElsewhereWhenTak
     auto own = forwarder(freePort, server.port());
     EXPECT_EQ(started(*own), freePort);
 
-    // Another listener on every address holds the next agent's port.
-    QTcpServer other;
-    ASSERT_TRUE(other.listen(QHostAddress(QHostAddress::AnyIPv4), 0));
-    auto moved = forwarder(other.serverPort(), server.port());
+    // Another program, listening on every address with SO_REUSEADDR as servers do, holds
+    // the next agent's port.
+    QProcess other;
+    other.start(u"perl"_s,
+        { u"-MIO::Socket::INET"_s, u"-e"_s,
+            u"$s = IO::Socket::INET->new(LocalAddr => '0.0.0.0', LocalPort => 0, Listen => 5, "
+            "ReuseAddr => 1) or die; $| = 1; print $s->sockport, \"\\n\"; <STDIN>;"_s });
+    ASSERT_TRUE(other.waitForStarted(5000));
+    ASSERT_TRUE(spinFor([&] { return other.canReadLine() || other.state() == QProcess::NotRunning; }));
+    const int taken = other.readLine().trimmed().toInt();
+    ASSERT_GT(taken, 0) << other.readAllStandardError().toStdString();
+    auto moved = forwarder(taken, server.port());
     const quint16 port = started(*moved);
-    EXPECT_NE(port, other.serverPort());
+    EXPECT_NE(port, taken);
     EXPECT_NE(port, 0);
+    other.closeWriteChannel();
+    other.waitForFinished(5000);
 
     // The moved listener relays to the agent's port all the same, and only on 127.0.0.1.
     LocalClient client(port);
     client.socket.write("ping");
     ASSERT_TRUE(spinFor([&] { return client.received == "ping"; }));
-    EXPECT_EQ(streams.connections().last().port, other.serverPort());
+    EXPECT_EQ(streams.connections().last().port, taken);
     EXPECT_FALSE(portAccepts(QHostAddress(u"127.0.0.2"_s), port));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Ports/AgentPortListener.h"
 #include "Ports/PortListenError.h"
+#include "Support/ActionTimer.h"
 
 #include <QFuture>
 #include <QPointer>
@@ -18,13 +19,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-AgentPortForwarder::AgentPortForwarder(int remote, QUrl stream, TokenSource token, QObject *parent)
+AgentPortForwarder::AgentPortForwarder(int remote, QUrl stream, TokenSource token, Timers timers, QObject *parent)
     : QObject(parent)
     , m_remote(remote)
     , m_stream(std::move(stream))
     , m_token(std::move(token))
     , m_thread(std::make_unique<QThread>())
-    , m_listener(std::make_unique<AgentPortListener>(remote, m_stream))
+    , m_listener(std::make_unique<AgentPortListener>(remote, m_stream, std::move(timers)))
 {
     m_thread->setObjectName(u"larkwell.board-port"_s);
     m_listener->moveToThread(m_thread.get());

@@ -13,6 +13,7 @@ class QThread;
 
 namespace quenby {
 
+class ActionTimer;
 class AgentPortListener;
 
 // Makes one port of one agent's machine reachable on this computer: it listens on
@@ -30,11 +31,13 @@ class AgentPortForwarder final : public QObject
 
 public:
     using TokenSource = std::function<QCoro::Task<QString>()>;
+    // Makes the timer of one link's opening handshake, called on the forwarder's thread.
+    using Timers = std::function<std::unique_ptr<ActionTimer>()>;
 
     // `remote`: the agent's port, 0 to 65535 (0 listens on any free port at once). `stream`:
     // the port stream's address (AgentEndpoints::portStreamURL). `token` is asked once per
-    // accepted connection.
-    AgentPortForwarder(int remote, QUrl stream, TokenSource token, QObject *parent = nullptr);
+    // accepted connection. `timers` defaults to timers of the forwarder's event loop.
+    AgentPortForwarder(int remote, QUrl stream, TokenSource token, Timers timers = {}, QObject *parent = nullptr);
     // Stops the forwarder if its owner has not, and waits for its thread to end.
     ~AgentPortForwarder() override;
 

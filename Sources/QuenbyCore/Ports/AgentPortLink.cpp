@@ -1,5 +1,7 @@
 #include "AgentPortLink.h"
 
+#include "Support/ActionTimer.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -30,8 +32,9 @@ bool fitsAHeader(const QString &token)
 
 } // namespace
 
-AgentPortLink::AgentPortLink(QTcpSocket *connection)
+AgentPortLink::AgentPortLink(QTcpSocket *connection, std::unique_ptr<ActionTimer> handshake)
     : m_connection(connection)
+    , m_handshake(std::move(handshake))
 {
     m_connection->setParent(this);
     m_connection->setReadBufferSize(chunkLimit);
@@ -71,6 +74,8 @@ void AgentPortLink::open(const QUrl &stream, const QString &token)
             written();
     });
     m_stream->open(request);
+    if (m_handshake)
+        m_handshake->start(handshakeLimit, [this] { close(); });
     // The first chunk is read at once and waits for the handshake.
     readConnection();
 }
@@ -123,6 +128,8 @@ void AgentPortLink::written()
 
 void AgentPortLink::streamConnected()
 {
+    if (m_handshake)
+        m_handshake->stop();
     if (m_closed)
         return;
     if (!m_held.isEmpty())
@@ -199,6 +206,8 @@ void AgentPortLink::close()
 
 void AgentPortLink::closeStream()
 {
+    if (m_handshake)
+        m_handshake->stop();
     if (!m_stream)
         return;
     if (m_stream->state() == QAbstractSocket::ConnectedState)

@@ -4,7 +4,9 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTcpSocket;
@@ -12,6 +14,8 @@ class QUrl;
 class QWebSocket;
 
 namespace quenby {
+
+class ActionTimer;
 
 // One local TCP connection relayed over its own port stream, byte for byte both ways. It
 // lives on its forwarder's thread and is touched only there.
@@ -36,8 +40,12 @@ public:
     static constexpr quint64 messageLimit = 16 * 1024 * 1024;
     static constexpr qint64 waitingLimit = 32 * 1024 * 1024;
 
-    // Takes the accepted connection as its own child.
-    explicit AgentPortLink(QTcpSocket *connection);
+    // How long the stream's opening handshake may take; QWebSocket has no limit of its own.
+    static constexpr std::chrono::seconds handshakeLimit { 60 };
+
+    // Takes the accepted connection as its own child; `handshake` times the opening (none:
+    // no limit).
+    AgentPortLink(QTcpSocket *connection, std::unique_ptr<ActionTimer> handshake);
     ~AgentPortLink() override;
 
     // Run once, when the link has closed.
@@ -72,6 +80,7 @@ private:
 
     QTcpSocket *m_connection;
     QWebSocket *m_stream = nullptr;
+    std::unique_ptr<ActionTimer> m_handshake;
     // A chunk read before the stream was open, sent once it is.
     QByteArray m_held;
     // What the client sent before it finished, still to be sent; at most one read buffer.

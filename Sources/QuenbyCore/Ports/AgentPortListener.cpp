@@ -1,6 +1,7 @@
 #include "AgentPortListener.h"
 
 #include "Ports/AgentPortLink.h"
+#include "Support/ActionTimer.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -11,9 +12,10 @@
 
 namespace quenby {
 
-AgentPortListener::AgentPortListener(int remote, QUrl stream)
+AgentPortListener::AgentPortListener(int remote, QUrl stream, Timers timers)
     : m_remote(remote)
     , m_stream(std::move(stream))
+    , m_timers(std::move(timers))
 { }
 
 AgentPortListener::~AgentPortListener() = default;
@@ -42,7 +44,7 @@ void AgentPortListener::accept()
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket *connection = m_server->nextPendingConnection();
         const quint64 id = ++m_serial;
-        Owned<AgentPortLink> link(new AgentPortLink(connection));
+        Owned<AgentPortLink> link(new AgentPortLink(connection, m_timers ? m_timers() : ActionTimer::eventLoop()));
         link->ended = [this, id] {
             // The link may be in one of its own signals: it goes once control is back.
             m_links.erase(id);

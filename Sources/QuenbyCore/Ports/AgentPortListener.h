@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@ class QTcpServer;
 
 namespace quenby {
 
+class ActionTimer;
 class AgentPortLink;
 
 // The listening half of a port forwarder: the TCP listener on 127.0.0.1 and the links of
@@ -25,7 +27,10 @@ class AgentPortListener final : public QObject
     Q_OBJECT
 
 public:
-    AgentPortListener(int remote, QUrl stream);
+    using Timers = std::function<std::unique_ptr<ActionTimer>()>;
+
+    // `timers` makes each link's handshake timer, on this object's thread.
+    AgentPortListener(int remote, QUrl stream, Timers timers);
     ~AgentPortListener() override;
 
     // Listens on the agent's port, or on any free port when that one cannot be had, and
@@ -46,6 +51,7 @@ private:
 
     int m_remote;
     QUrl m_stream;
+    Timers m_timers;
     std::unique_ptr<QTcpServer> m_server;
     std::map<quint64, Owned<AgentPortLink>> m_links;
     quint64 m_serial = 0;

@@ -5,10 +5,13 @@
 
 #include "Fakes/Platform/FakePlatform.h"
 #include "Fakes/Platform/FakePortStreamArea.h"
+#include "Support/ManualActionTimer.h"
 #include "Support/RunTask.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QMutex>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -424,3 +427,97 @@ TEST_F(AgentPortForwarderTest, StopFreesThePortClosesEveryLinkAndEndsTheThread)
 }
 
 } // namespace
+
+namespace {
+
+// Handshake timers made on the forwarder's thread, fired there by the test.
+struct HandshakeTimers
+{
+    AgentPortForwarder::Timers maker()
+    {
+        return [this] {
+            auto wait = std::make_shared<ManualActionWait>();
+            QMutexLocker guard(&lock);
+            thread = QThread::currentThread();
+            waits.append(wait);
+            return std::unique_ptr<ActionTimer>(new ManualActionTimer(wait));
+        };
+    }
+
+    // Runs `work` on the forwarder's thread, where the waits are read and fired.
+    template<typename Work> auto onForwarderThread(Work work)
+    {
+        QThread *on = nullptr;
+        {
+            QMutexLocker guard(&lock);
+            on = thread;
+        }
+        decltype(work()) result {};
+        if (on)
+            QMetaObject::invokeMethod(
+                QAbstractEventDispatcher::instance(on), [&] { result = work(); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+
+    QMutex lock;
+    QThread *thread = nullptr;
+    QList<std::shared_ptr<ManualActionWait>> waits;
+};
+
+} // namespace
+
+TEST_F(AgentPortForwarderTest, AHandshakeThatNeverAnswersEndsAtItsLimit)
+{
+    // A platform that takes the upgrade request and never answers it.
+    QTcpServer stalling;
+    ASSERT_TRUE(stalling.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    QByteArray upgrade;
+    QList<QTcpSocket *> held;
+    QObject::connect(&stalling, &QTcpServer::newConnection, &stalling, [&] {
+        while (QTcpSocket *socket = stalling.nextPendingConnection()) {
+            held.append(socket);
+            QObject::connect(
+                socket, &QTcpSocket::readyRead, socket, [&upgrade, socket] { upgrade += socket->readAll(); });
+        }
+    });
+    HandshakeTimers timers;
+    const QUrl stream(u"ws://127.0.0.1:"_s + QString::number(stalling.serverPort()) + u"/v1/platform/agents/"_s
+        + kPortAgent + u"/ports/8090/stream"_s);
+    AgentPortForwarder relay(
+        8090, stream, []() -> QCoro::Task<QString> { co_return u"tok"_s; }, timers.maker());
+    const quint16 port = started(relay);
+
+    LocalClient client(port);
+    client.socket.write("request");
+    ASSERT_TRUE(spinFor([&] { return upgrade.contains("\r\n\r\n"); }));
+    EXPECT_TRUE(upgrade.contains("Authorization: Bearer tok\r\n"));
+    const auto limit
+        = timers.onForwarderThread([&] { return timers.waits.size() == 1 ? timers.waits[0]->wait : std::nullopt; });
+    EXPECT_EQ(limit, std::optional<std::chrono::milliseconds>(std::chrono::seconds(60)));
+    EXPECT_FALSE(client.closed);
+
+    EXPECT_TRUE(timers.onForwarderThread([&] { return timers.waits[0]->fire(); }));
+    EXPECT_TRUE(client.waitClosed());
+    EXPECT_TRUE(client.received.isEmpty());
+    relay.stop();
+}
+
+TEST_F(AgentPortForwarderTest, AnOpenedStreamHasNoLimitLeft)
+{
+    AgentServer server(AgentServer::Mode::echo);
+    streams.serve(kPortAgent, 8091, server.port());
+    const CloudHTTPClient client(fake.origin(), []() -> QCoro::Task<QString> { co_return QString(); });
+    HandshakeTimers timers;
+    AgentPortForwarder relay(
+        8091, AgentEndpoints::portStreamURL(client, kPortAgent, 8091),
+        []() -> QCoro::Task<QString> { co_return u"tok"_s; }, timers.maker());
+    const quint16 port = started(relay);
+
+    LocalClient local(port);
+    local.socket.write("open");
+    ASSERT_TRUE(spinFor([&] { return local.received == "open"; }));
+    EXPECT_FALSE(timers.onForwarderThread([&] { return timers.waits.size() == 1 && timers.waits[0]->fire(); }));
+    local.socket.write(" still");
+    EXPECT_TRUE(spinFor([&] { return local.received == "open still"; }));
+    relay.stop();
+}

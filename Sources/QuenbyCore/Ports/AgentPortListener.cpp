@@ -25,6 +25,9 @@ std::optional<quint16> AgentPortListener::listen(QString *error)
     // QTcpServer sets SO_REUSEADDR on Unix (never SO_REUSEPORT), so a port left in
     // TIME_WAIT is taken again while one another program listens on stays refused.
     for (const int port : { m_remote, 0 }) {
+        // A number that is no port would be cut to some other port's number.
+        if (port < 0 || port > 65535)
+            continue;
         auto server = std::make_unique<QTcpServer>();
         if (!server->listen(QHostAddress(QHostAddress::LocalHost), quint16(port))) {
             *error = server->errorString();

@@ -142,6 +142,8 @@ protected:
                 ++tokenAsks;
                 if (tokenFails)
                     throw std::runtime_error("signed out");
+                if (oddToken)
+                    co_return *oddToken;
                 co_return u"tok-"_s + QString::number(tokenAsks);
             });
         made->setRefused([this](QString reason) {
@@ -167,6 +169,7 @@ protected:
     FakePortStreamArea &streams = fake.area<FakePortStreamArea>();
     int tokenAsks = 0;
     bool tokenFails = false;
+    std::optional<QString> oddToken;
     QStringList refusals;
     bool refusedOnMainThread = false;
 };
@@ -325,19 +328,48 @@ TEST_F(AgentPortForwarderTest, EveryEndOfAStreamClosesItsLocalConnection)
     }
 }
 
-TEST_F(AgentPortForwarderTest, AFailedTokenClosesTheConnectionWithoutAStream)
+TEST_F(AgentPortForwarderTest, AFailedOrUnsendableTokenClosesTheConnectionWithoutAStream)
 {
     AgentServer server(AgentServer::Mode::echo);
     auto relay = forwarder(8083, server.port());
     const quint16 port = started(*relay);
-    tokenFails = true;
+    // A failing token source, and tokens that would write header lines of their own.
+    const struct
+    {
+        const char *name;
+        bool fails;
+        std::optional<QString> token;
+    } cases[] = {
+        { "failing source", true, std::nullopt },
+        { "line break", false, u"tok\r\nX-Injected: 1"_s },
+        { "control character", false, u"tok\u0001"_s },
+        { "beyond ASCII", false, u"tok\u00e9"_s },
+    };
+    int asks = 0;
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        tokenFails = each.fails;
+        oddToken = each.token;
+        LocalClient client(port);
+        client.socket.write("request");
+        ASSERT_TRUE(client.waitClosed());
+        EXPECT_EQ(tokenAsks, ++asks);
+        EXPECT_TRUE(upgrades().isEmpty());
+        EXPECT_TRUE(client.received.isEmpty());
+    }
+}
 
-    LocalClient client(port);
-    client.socket.write("request");
-    ASSERT_TRUE(client.waitClosed());
-    EXPECT_EQ(tokenAsks, 1);
-    EXPECT_TRUE(upgrades().isEmpty());
-    EXPECT_TRUE(client.received.isEmpty());
+TEST_F(AgentPortForwarderTest, AnAgentPortOutsideTheRangeListensOnAnyFreePort)
+{
+    AgentServer server(AgentServer::Mode::echo);
+    for (const int remote : { 70'000, -1 }) {
+        SCOPED_TRACE(remote);
+        auto relay = forwarder(remote, std::nullopt);
+        const quint16 port = started(*relay);
+        // Not the number cut to 16 bits (4464, 65535): a port the system chose.
+        EXPECT_NE(port, 0);
+        EXPECT_NE(port, quint16(remote));
+    }
 }
 
 TEST_F(AgentPortForwarderTest, AClientThatLeavesClosesItsStreamNormally)

@@ -1,0 +1,242 @@
+#include "AgentPortLink.h"
+
+#include "Support/ActionTimer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QNetworkRequest>
+#include <QTcpSocket>
+#include <QUrl>
+#include <QWebSocket>
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+namespace {
+
+// A token is sent as a header line of the upgrade request: a line break or another control
+// character in it would write headers of its own.
+bool fitsAHeader(const QString &token)
+{
+    for (const QChar c : token) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.unicode() > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+AgentPortLink::AgentPortLink(QTcpSocket *connection, std::unique_ptr<ActionTimer> handshake)
+    : m_connection(connection)
+    , m_handshake(std::move(handshake))
+{
+    m_connection->setParent(this);
+    m_connection->setReadBufferSize(chunkLimit);
+    connect(m_connection, &QTcpSocket::readyRead, this, &AgentPortLink::readConnection);
+    connect(m_connection, &QTcpSocket::disconnected, this, &AgentPortLink::connectionFinished);
+    connect(m_connection, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        // The client finishing its sending shows as this error too; the disconnect that
+        // follows sends what was read first.
+        if (error != QAbstractSocket::RemoteHostClosedError)
+            close();
+    });
+}
+
+AgentPortLink::~AgentPortLink() = default;
+
+void AgentPortLink::open(const QUrl &stream, const QString &token)
+{
+    if (m_closed)
+        return;
+    if (!fitsAHeader(token)) {
+        close();
+        return;
+    }
+    QNetworkRequest request(stream);
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+
+    m_stream = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    m_stream->setMaxAllowedIncomingMessageSize(messageLimit);
+    m_stream->setMaxAllowedIncomingFrameSize(messageLimit);
+    connect(m_stream, &QWebSocket::connected, this, &AgentPortLink::streamConnected);
+    connect(m_stream, &QWebSocket::disconnected, this, &AgentPortLink::finish);
+    connect(m_stream, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &AgentPortLink::finish);
+    connect(m_stream, &QWebSocket::binaryMessageReceived, this, &AgentPortLink::received);
+    connect(m_stream, &QWebSocket::textMessageReceived, this, &AgentPortLink::receivedText);
+    connect(m_stream, &QWebSocket::bytesWritten, this, [this] {
+        if (m_sending && m_stream->bytesToWrite() == 0)
+            written();
+    });
+    m_stream->open(request);
+    if (m_handshake)
+        m_handshake->start(handshakeLimit, [this] { close(); });
+    // The first chunk is read at once and waits for the handshake.
+    readConnection();
+}
+
+void AgentPortLink::readConnection()
+{
+    if (m_closed || m_sending || !m_held.isEmpty())
+        return;
+    QByteArray chunk = nextChunk();
+    if (!chunk.isEmpty()) {
+        if (!m_stream || m_stream->state() != QAbstractSocket::ConnectedState) {
+            m_held = std::move(chunk);
+            return;
+        }
+        send(std::move(chunk));
+        return;
+    }
+    if (m_clientDone)
+        close();
+}
+
+QByteArray AgentPortLink::nextChunk()
+{
+    if (m_clientDone) {
+        QByteArray chunk = m_rest.first(std::min<qsizetype>(chunkLimit, m_rest.size()));
+        m_rest.remove(0, chunk.size());
+        return chunk;
+    }
+    if (m_connection->bytesAvailable() > 0)
+        return m_connection->read(chunkLimit);
+    return {};
+}
+
+void AgentPortLink::send(QByteArray chunk)
+{
+    m_sending = true;
+    if (m_stream->sendBinaryMessage(chunk) != chunk.size()) {
+        close();
+        return;
+    }
+    if (m_stream->bytesToWrite() == 0)
+        written();
+}
+
+void AgentPortLink::written()
+{
+    m_sending = false;
+    readConnection();
+}
+
+void AgentPortLink::streamConnected()
+{
+    if (m_handshake)
+        m_handshake->stop();
+    if (m_closed)
+        return;
+    if (!m_held.isEmpty())
+        send(std::exchange(m_held, {}));
+    else
+        readConnection();
+}
+
+void AgentPortLink::connectionFinished()
+{
+    if (m_closed) {
+        end();
+        return;
+    }
+    // Qt keeps no half-open socket, and the buffer goes with the device as soon as this
+    // signal has been handled: what the client sent last is taken now, and the link closes
+    // once it is on the stream.
+    if (m_connection->isOpen())
+        m_rest = m_connection->readAll();
+    m_clientDone = true;
+    readConnection();
+}
+
+void AgentPortLink::received(const QByteArray &message)
+{
+    // After the client finished there is nobody to take an answer; its last bytes still
+    // go to the stream before the link closes.
+    if (m_closed || m_clientDone)
+        return;
+    if (m_connection->state() != QAbstractSocket::ConnectedState || m_connection->write(message) != message.size()) {
+        close();
+        return;
+    }
+    if (m_connection->bytesToWrite() > waitingLimit)
+        close();
+}
+
+void AgentPortLink::receivedText(const QString &text)
+{
+    if (m_closed)
+        return;
+    const std::optional<QString> reason = refusal(text);
+    if (!reason)
+        return;
+    if (refused)
+        refused(*reason);
+    close();
+}
+
+void AgentPortLink::finish()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    closeStream();
+    if (m_connection->state() == QAbstractSocket::ConnectedState && m_connection->bytesToWrite() > 0) {
+        // The disconnect comes once the client has taken the rest, and ends the link.
+        m_connection->disconnectFromHost();
+        return;
+    }
+    m_connection->abort();
+    end();
+}
+
+void AgentPortLink::close()
+{
+    if (!m_closed) {
+        m_closed = true;
+        closeStream();
+    }
+    m_connection->abort();
+    end();
+}
+
+void AgentPortLink::closeStream()
+{
+    if (m_handshake)
+        m_handshake->stop();
+    if (!m_stream)
+        return;
+    if (m_stream->state() == QAbstractSocket::ConnectedState)
+        m_stream->close(QWebSocketProtocol::CloseCodeNormal);
+    else
+        m_stream->abort();
+}
+
+void AgentPortLink::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (ended)
+        ended();
+}
+
+std::optional<QString> AgentPortLink::refusal(const QString &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject frame = document.object();
+    const QJsonValue type = frame.value(u"type"_s);
+    if (!type.isString() || type.toString() != u"refused"_s)
+        return std::nullopt;
+    const QJsonValue reason = frame.value(u"reason"_s);
+    return reason.isString() ? reason.toString() : u"unreachable"_s;
+}
+
+} // namespace quenby

@@ -1,0 +1,94 @@
+#include "AgentPortListener.h"
+
+#include "Ports/AgentPortLink.h"
+#include "Support/ActionTimer.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <utility>
+
+namespace quenby {
+
+AgentPortListener::AgentPortListener(int remote, QUrl stream, Timers timers)
+    : m_remote(remote)
+    , m_stream(std::move(stream))
+    , m_timers(std::move(timers))
+{ }
+
+AgentPortListener::~AgentPortListener() = default;
+
+std::optional<quint16> AgentPortListener::listen(QString *error)
+{
+    // QTcpServer sets SO_REUSEADDR on Unix (never SO_REUSEPORT), so a port left in
+    // TIME_WAIT is taken again while one another program listens on stays refused.
+    for (const int port : { m_remote, 0 }) {
+        // A number that is no port would be cut to some other port's number.
+        if (port < 0 || port > 65535)
+            continue;
+        auto server = std::make_unique<QTcpServer>();
+        if (!server->listen(QHostAddress(QHostAddress::LocalHost), quint16(port))) {
+            *error = server->errorString();
+            continue;
+        }
+        connect(server.get(), &QTcpServer::newConnection, this, &AgentPortListener::accept);
+        // A listener that fails while in service stops the forwarder.
+        connect(server.get(), &QTcpServer::acceptError, this, &AgentPortListener::stop);
+        m_server = std::move(server);
+        return m_server->serverPort();
+    }
+    return std::nullopt;
+}
+
+void AgentPortListener::accept()
+{
+    while (m_server && m_server->hasPendingConnections()) {
+        QTcpSocket *connection = m_server->nextPendingConnection();
+        const quint64 id = ++m_serial;
+        Owned<AgentPortLink> link(new AgentPortLink(connection, m_timers ? m_timers() : ActionTimer::eventLoop()));
+        link->ended = [this, id] {
+            // The link may be in one of its own signals: it goes once control is back.
+            m_links.erase(id);
+        };
+        link->refused = [this](QString reason) { Q_EMIT refused(std::move(reason)); };
+        m_links.emplace(id, std::move(link));
+        Q_EMIT tokenWanted(id);
+    }
+}
+
+void AgentPortListener::open(quint64 link, const QString &token)
+{
+    const auto it = m_links.find(link);
+    if (it != m_links.end())
+        it->second->open(m_stream, token);
+}
+
+void AgentPortListener::close(quint64 link)
+{
+    const auto it = m_links.find(link);
+    if (it != m_links.end())
+        it->second->close();
+}
+
+void AgentPortListener::stop()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    if (m_server)
+        m_server->close();
+    m_server.reset();
+    // Each close takes its link out of the map.
+    auto links = std::exchange(m_links, {});
+    for (auto &[id, link] : links) {
+        link->ended = nullptr;
+        link->close();
+    }
+    links.clear();
+    // Links deleted later go when the thread finishes.
+    thread()->quit();
+}
+
+} // namespace quenby

@@ -1,0 +1,242 @@
+#include "FakePortStreamArea.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <QWebSocket>
+
+#include <functional>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+
+namespace {
+
+QString portStreamKey(const QString &agent, int port)
+{
+    return agent + u'/' + QString::number(port);
+}
+
+constexpr qint64 kFloodMessage = 1024 * 1024;
+
+} // namespace
+
+struct FakePortStreamArea::Stream
+{
+    std::unique_ptr<QWebSocket> socket;
+    std::unique_ptr<QTcpSocket> target;
+    quint16 targetPort = 0;
+    qsizetype index = 0;
+    // The fake began closing: the close seen next is not the client's.
+    bool closing = false;
+    bool flooding = false;
+};
+
+FakePortStreamArea::Plan FakePortStreamArea::Plan::relay()
+{
+    return {};
+}
+
+FakePortStreamArea::Plan FakePortStreamArea::Plan::refuse(std::optional<QString> reason)
+{
+    QJsonObject frame { { u"type"_s, u"refused"_s } };
+    if (reason)
+        frame.insert(u"reason"_s, *reason);
+    return sendText(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+}
+
+FakePortStreamArea::Plan FakePortStreamArea::Plan::sendText(QString text)
+{
+    Plan plan;
+    plan.kind = Kind::text;
+    plan.text = std::move(text);
+    return plan;
+}
+
+FakePortStreamArea::Plan FakePortStreamArea::Plan::closeAfter(QByteArray output, int code)
+{
+    Plan plan;
+    plan.kind = Kind::closeAfter;
+    plan.output = std::move(output);
+    plan.code = code;
+    return plan;
+}
+
+FakePortStreamArea::Plan FakePortStreamArea::Plan::oversize()
+{
+    Plan plan;
+    plan.kind = Kind::oversize;
+    return plan;
+}
+
+FakePortStreamArea::Plan FakePortStreamArea::Plan::flood()
+{
+    Plan plan;
+    plan.kind = Kind::flood;
+    return plan;
+}
+
+FakePortStreamArea::FakePortStreamArea(FakePlatform &fake)
+    : m_fake(fake)
+{ }
+
+FakePortStreamArea::~FakePortStreamArea() = default;
+
+void FakePortStreamArea::serve(const QString &agent, int port, quint16 target)
+{
+    {
+        QMutexLocker guard(&m_lock);
+        m_targets.insert(portStreamKey(agent, port), target);
+    }
+    const QString path = u"/v1/platform/agents/"_s + agent + u"/ports/"_s + QString::number(port) + u"/stream"_s;
+    m_fake.onWebSocket(
+        path, [this, agent, port](std::unique_ptr<QWebSocket> socket) { accept(agent, port, std::move(socket)); });
+}
+
+void FakePortStreamArea::plan(const QList<Plan> &plans)
+{
+    QMutexLocker guard(&m_lock);
+    m_plans.append(plans);
+}
+
+QList<FakePortStreamArea::Connection> FakePortStreamArea::connections() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_connections;
+}
+
+int FakePortStreamArea::openStreams() const
+{
+    QMutexLocker guard(&m_lock);
+    int open = 0;
+    for (const Connection &connection : m_connections)
+        open += connection.disconnected ? 0 : 1;
+    return open;
+}
+
+void FakePortStreamArea::record(Stream *stream, const std::function<void(Connection &)> &change)
+{
+    QMutexLocker guard(&m_lock);
+    change(m_connections[stream->index]);
+}
+
+void FakePortStreamArea::accept(const QString &agent, int port, std::unique_ptr<QWebSocket> socket)
+{
+    auto made = std::make_unique<Stream>();
+    Stream *stream = made.get();
+    stream->socket = std::move(socket);
+    Plan plan;
+    {
+        QMutexLocker guard(&m_lock);
+        if (!m_plans.isEmpty())
+            plan = m_plans.takeFirst();
+        stream->targetPort = m_targets.value(portStreamKey(agent, port));
+        stream->index = m_connections.size();
+        Connection connection;
+        connection.agent = agent;
+        connection.port = port;
+        m_connections.append(connection);
+        m_streams.push_back(std::move(made));
+    }
+
+    QWebSocket *ws = stream->socket.get();
+    QObject::connect(ws, &QWebSocket::binaryMessageReceived, ws, [this, stream](const QByteArray &bytes) {
+        record(stream, [&bytes](Connection &connection) {
+            connection.input += bytes;
+            connection.messageSizes.append(bytes.size());
+        });
+        if (stream->target)
+            stream->target->write(bytes);
+    });
+    QObject::connect(ws, &QWebSocket::aboutToClose, ws, [this, stream] {
+        if (stream->closing)
+            return;
+        stream->closing = true;
+        const int code = int(stream->socket->closeCode());
+        record(stream, [code](Connection &connection) { connection.clientCloseCode = code; });
+    });
+    QObject::connect(ws, &QWebSocket::disconnected, ws, [this, stream] {
+        stream->flooding = false;
+        record(stream, [](Connection &connection) { connection.disconnected = true; });
+        if (stream->target)
+            stream->target->abort();
+    });
+
+    switch (plan.kind) {
+    case Plan::Kind::relay:
+        startRelay(stream);
+        break;
+    case Plan::Kind::text:
+        ws->sendTextMessage(plan.text);
+        startRelay(stream);
+        break;
+    case Plan::Kind::closeAfter:
+        if (!plan.output.isEmpty()) {
+            ws->sendBinaryMessage(plan.output);
+            record(stream, [&plan](Connection &connection) { connection.sent += plan.output.size(); });
+        }
+        closeStream(stream, plan.code);
+        break;
+    case Plan::Kind::oversize: {
+        const QByteArray message(16 * 1024 * 1024 + 1, 'x');
+        ws->sendBinaryMessage(message);
+        record(stream, [&message](Connection &connection) { connection.sent += message.size(); });
+        break;
+    }
+    case Plan::Kind::flood:
+        stream->flooding = true;
+        QObject::connect(ws, &QWebSocket::bytesWritten, ws, [this, stream] { flood(stream); });
+        flood(stream);
+        break;
+    }
+}
+
+void FakePortStreamArea::startRelay(Stream *stream)
+{
+    stream->target = std::make_unique<QTcpSocket>();
+    QTcpSocket *target = stream->target.get();
+    QWebSocket *ws = stream->socket.get();
+    const auto forward = [this, stream] {
+        if (!stream->target->isOpen())
+            return;
+        const QByteArray bytes = stream->target->readAll();
+        if (bytes.isEmpty() || stream->closing)
+            return;
+        stream->socket->sendBinaryMessage(bytes);
+        record(stream, [&bytes](Connection &connection) { connection.sent += bytes.size(); });
+    };
+    QObject::connect(target, &QTcpSocket::readyRead, ws, forward);
+    QObject::connect(target, &QTcpSocket::disconnected, ws, [this, stream, forward] {
+        forward();
+        closeStream(stream, 1000);
+    });
+    QObject::connect(target, &QAbstractSocket::errorOccurred, ws, [this, stream](QAbstractSocket::SocketError error) {
+        // The server closing shows as this error before its disconnect.
+        if (error != QAbstractSocket::RemoteHostClosedError && !stream->closing)
+            closeStream(stream, 1011);
+    });
+    target->connectToHost(QHostAddress(QHostAddress::LocalHost), stream->targetPort);
+}
+
+void FakePortStreamArea::flood(Stream *stream)
+{
+    QWebSocket *ws = stream->socket.get();
+    while (stream->flooding && !stream->closing && ws->state() == QAbstractSocket::ConnectedState
+        && ws->bytesToWrite() < kFloodMessage) {
+        ws->sendBinaryMessage(QByteArray(kFloodMessage, 'f'));
+        record(stream, [](Connection &connection) { connection.sent += kFloodMessage; });
+    }
+}
+
+void FakePortStreamArea::closeStream(Stream *stream, int code)
+{
+    if (stream->closing)
+        return;
+    stream->closing = true;
+    stream->socket->close(QWebSocketProtocol::CloseCode(code));
+}
+
+} // namespace quenby::test

@@ -58,7 +58,8 @@ QSize AgentStillTerminal::sizeHint() const
     const qsizetype count = m_props.lines.size();
     const qreal height = qreal(count) * metrics.height() + qreal(std::max<qsizetype>(count - 1, 0)) * kLineGap;
     const QMargins inset = margins();
-    return { int(std::ceil(width)) + inset.left() + inset.right(), int(std::ceil(height)) + inset.top() + inset.bottom() };
+    return { int(std::ceil(width)) + inset.left() + inset.right(),
+        int(std::ceil(height)) + inset.top() + inset.bottom() };
 }
 
 QSize AgentStillTerminal::minimumSizeHint() const

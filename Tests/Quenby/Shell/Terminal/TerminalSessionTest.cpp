@@ -60,17 +60,23 @@ TEST(TerminalSessionTest, StartsOnceAndOnlyOnScreen)
 TEST(TerminalSessionTest, ChildRunsInTheDirectoryWithTheSetupsEnvironment)
 {
     test::TerminalSessionWorld world;
-    PlacedSession placed(world, u"printf 'tab=%s\\npath=%s\\ndir=%s\\nterm=%s\\n' \"$LARKWELL_TAB_ID\" \"${PATH%%:*}\" "
-                                u"\"$PWD\" \"$TERM_PROGRAM\"; sleep 20"_s);
+    // Every variable the runtimes' setup hands in reaches the child with its value.
+    const QMap<QString, QString> injected = world.setup->environment();
+    ASSERT_FALSE(injected.isEmpty());
+    QStringList checks;
+    for (auto it = injected.cbegin(); it != injected.cend(); ++it)
+        checks.append(u"test \"${%1-unset}\" = '%2'"_s.arg(it.key(), it.value()));
+    PlacedSession placed(world,
+        u"printf 'tab=%s\\npath=%s\\ndir=%s\\n' \"$LARKWELL_TAB_ID\" \"${PATH%%:*}\" \"$PWD\"; "_s
+            + checks.join(u" && "_s) + u" && echo injected-ok; echo done; sleep 20"_s);
     placed.session->start();
-    ASSERT_TRUE(test::screenShows(*placed.session, u"term=Larkwell"_s));
+    ASSERT_TRUE(test::screenShows(*placed.session, u"done"_s));
     const QString screen = placed.session->terminal()->engine().screenText();
-    EXPECT_TRUE(screen.contains(u"tab="_s + placed.session->id().toString(QUuid::WithoutBraces).toLower())) << screen.toStdString();
+    EXPECT_TRUE(screen.contains(u"tab="_s + placed.session->id().toString(QUuid::WithoutBraces).toLower()))
+        << screen.toStdString();
     EXPECT_TRUE(screen.contains(u"path="_s + world.setup->toolsBin())) << screen.toStdString();
     EXPECT_TRUE(screen.contains(u"dir="_s + QDir(world.dir.path()).canonicalPath())) << screen.toStdString();
-    // The runtimes' homes reach the child too: every variable the setup hands in.
-    const QMap<QString, QString> injected = world.setup->environment();
-    EXPECT_FALSE(injected.isEmpty());
+    EXPECT_TRUE(screen.contains(u"injected-ok"_s)) << screen.toStdString();
 }
 
 TEST(TerminalSessionTest, AnEndedChildLeavesItsExitCodeAndIsNotRestarted)

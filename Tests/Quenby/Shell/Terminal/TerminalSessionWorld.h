@@ -73,8 +73,8 @@ struct ShownWindow
 
 inline bool screenShows(TerminalSession &session, const QString &text)
 {
-    const bool found = spinFor(
-        [&] { return session.terminal()->engine().screenText().contains(text); }, std::chrono::seconds(15));
+    const bool found
+        = spinFor([&] { return session.terminal()->engine().screenText().contains(text); }, std::chrono::seconds(15));
     if (!found)
         ADD_FAILURE() << "not shown: " << text.toStdString() << "\nscreen:\n"
                       << session.terminal()->engine().screenText().toStdString();

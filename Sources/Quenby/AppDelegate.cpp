@@ -492,6 +492,15 @@ void AppDelegate::quitNow()
         QCoreApplication::quit();
 }
 
+TerminalSession::Services AppDelegate::terminalServices() const
+{
+    return {
+        .runtime = m_services.terminalRuntime,
+        .setup = m_services.providerSetup,
+        .opener = m_services.opener ? m_services.opener : UrlOpener::system(),
+    };
+}
+
 void AppDelegate::installCommandLineTool()
 {
     const QString script = CommandLineTool::shippedScript();

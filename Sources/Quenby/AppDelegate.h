@@ -2,6 +2,7 @@
 
 #include "LaunchSwitches.h"
 #include "Menus/StatusMenu.h"
+#include "Shell/Terminal/TerminalSession.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,6 +28,7 @@ class Notifier;
 class Preferences;
 class ProviderSetup;
 class ShellAccount;
+class TerminalRuntime;
 class UrlOpener;
 class WorkspaceAppearance;
 class WorkspaceWindow;
@@ -54,6 +56,9 @@ public:
         // The keeper of the runtimes' homes: the launch task prepares them through it, before
         // it prepares this computer. None prepares no homes.
         ProviderSetup *providerSetup = nullptr;
+        // The one owner of the terminal settings every terminal draws with; none draws every
+        // terminal with the default settings.
+        TerminalRuntime *terminalRuntime = nullptr;
         // Runs when the launch task prepares this computer (the sweep of old sign-in homes,
         // the desktop entry, the larkwell command); empty in tests.
         std::function<void()> prepareComputer;
@@ -105,6 +110,9 @@ public:
     // The window's navigation model, made with the window and kept for the process.
     [[nodiscard]] AppShell *shell() const { return m_shell; }
     [[nodiscard]] AppShellView *shellView() const;
+    // What the terminal tabs make their sessions with: the process's terminal settings, the
+    // runtimes' setup and the browser.
+    [[nodiscard]] TerminalSession::Services terminalServices() const;
 
     // Puts the larkwell command in place for this executable (CommandLineToolInstaller with
     // the shipped script, the home folder and the login PATH) and logs the outcome to the

@@ -2,6 +2,8 @@
 #include "Account/LarkwellAccount.h"
 #include "Agentd/ProcessEnvironment.h"
 #include "Terminal/TerminalEnvironment.h"
+#include "Terminal/TerminalPreferences.h"
+#include "Terminal/TerminalRuntime.h"
 #include "AppDelegate.h"
 #include "AppLog.h"
 #include "AppMode.h"
@@ -188,6 +190,9 @@ int runApplication(int argc, char **argv, const AppMode &mode)
     auto defaults = std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath());
     // The one keeper of the runtimes' homes for this run, over the one defaults store.
     ProviderSetup providerSetup(ProviderSetup::Places::standard(), defaults);
+    // The terminal settings and the one runtime that hands them to every terminal of this run.
+    TerminalPreferences terminalPreferences(defaults);
+    TerminalRuntime terminalRuntime(&terminalPreferences);
     AppUpdater updates(AppUpdater::feedDriver(defaults));
     // Approval alerts go out through one poster that remembers which agent each is about, so
     // a click opens that agent; it is there before anything of the launch can post.
@@ -202,6 +207,7 @@ int runApplication(int argc, char **argv, const AppMode &mode)
         .loginItem = AutostartLoginItems::system(),
         .updates = &updates,
         .providerSetup = &providerSetup,
+        .terminalRuntime = &terminalRuntime,
         .prepareComputer =
             [] {
                 DesktopEntry::install();

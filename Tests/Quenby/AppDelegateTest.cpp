@@ -20,11 +20,15 @@
 #include "Shell/AppShellView.h"
 #include "Shell/SidebarPeek.h"
 #include "Shell/SignedInShell.h"
+#include "Shell/Terminal/TerminalSession.h"
+#include "Shell/Terminal/TerminalView.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/MemorySecretStore.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
+#include "Terminal/TerminalPreferences.h"
+#include "Terminal/TerminalRuntime.h"
 #include "Updates/AppUpdater.h"
 #include "WorkspaceTheme.h"
 #include "WorkspaceWindow.h"
@@ -51,6 +55,7 @@ struct DelegateFixture
     int quits = 0;
     int preparations = 0;
     ProviderSetup *providerSetup = nullptr;
+    TerminalRuntime *terminalRuntime = nullptr;
 
     test::FakeUpdateDriver *driver = nullptr;
     AppUpdater updates { [this](UpdateDriverDelegate &delegate) {
@@ -67,6 +72,7 @@ struct DelegateFixture
             .loginItem = login,
             .updates = &updates,
             .providerSetup = providerSetup,
+            .terminalRuntime = terminalRuntime,
             .prepareComputer = [this] { ++preparations; },
             .trayAvailable = [tray] { return tray; },
             .quit = [this] { ++quits; },
@@ -156,6 +162,36 @@ TEST(AppDelegateTest, LaunchPreparesTheRuntimeHomesAndKeepsWhatFailed)
             prepareLaunch ? QList<CLIProvider> { *CLIProvider::fromRawValue(u"codex"_s) } : QList<CLIProvider> {});
         EXPECT_EQ(fixture.preparations, prepareLaunch ? 1 : 0);
     }
+}
+
+TEST(AppDelegateTest, TerminalSessionsAreMadeWithTheProcesssSettingsAndSetup)
+{
+    test::TempDir dir;
+    auto defaults = std::make_shared<test::MemoryDefaultsStore>();
+    ProviderSetup setup(
+        ProviderSetup::Places::of(QUrl::fromLocalFile(dir.filePath(u"home"_s)), {}, u"me"_s), defaults);
+    TerminalPreferences preferences(defaults);
+    preferences.setFontSize(18);
+    TerminalRuntime runtime(&preferences);
+    DelegateFixture fixture;
+    fixture.providerSetup = &setup;
+    fixture.terminalRuntime = &runtime;
+    auto delegate = fixture.make(false);
+
+    const TerminalSession::Services services = delegate->terminalServices();
+    EXPECT_EQ(services.runtime, &runtime);
+    EXPECT_EQ(services.setup, &setup);
+    EXPECT_NE(services.opener, nullptr);
+    TerminalSession session(dir.path(), services);
+    EXPECT_EQ(session.terminal()->props().config.fontSize, 18);
+    preferences.setFontSize(21);
+    QWidget window;
+    session.terminal()->setParent(&window);
+    window.resize(400, 200);
+    window.show();
+    session.start();
+    ASSERT_TRUE(session.isRunning());
+    EXPECT_EQ(session.terminal()->engine().config().fontSize, 21);
 }
 
 TEST(AppDelegateTest, LaunchReadsTheLoginItemAndTheMenuTogglesIt)

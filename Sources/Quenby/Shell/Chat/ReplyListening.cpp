@@ -7,6 +7,7 @@
 #include "Shell/Chat/ReplyRoundButton.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
+#include "Support/ActionTimer.h"
 
 #include <QBoxLayout>
 

@@ -149,9 +149,11 @@ QWidget *agentCell(const AgentsTableRow &row, const PlatformModel &model)
     KitIdentity::set(*cell, u"platform-agent-row"_s, row.name);
     cell->setMinimumHeight(agentCellMinimumHeight);
 
-    QLabel *name = KitText::label(row.name, WorkspaceFont::font(13.5, QFont::DemiBold), &WorkspaceTheme::ink);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->setMinimumWidth(0);
+    QLabel *name = KitText::label(row.name, WorkspaceFont::font(13.5, QFont::DemiBold),
+        row.dim ? KitText::Token(&WorkspaceTheme::text3) : KitText::Token(&WorkspaceTheme::ink));
+    // Gives way to a narrow column rather than pushing the table wider.
+    name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    name->setMinimumWidth(1);
     auto *nameLine = new QHBoxLayout;
     nameLine->setContentsMargins(0, 0, 0, 0);
     nameLine->setSpacing(agentNameGap);

@@ -5,7 +5,6 @@
 #include "Presentation/AgentSettingsCopy.h"
 #include "Presentation/AgentsTableRow.h"
 #include "Presentation/PlaceLabel.h"
-#include "Presentation/RowAction.h"
 #include "Presentation/TileFace.h"
 #include "Shell/Agent/AgentTile.h"
 #include "Shell/Agent/PlainToolTip.h"
@@ -14,7 +13,6 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/PlaceText.h"
-#include "Shell/Kit/RowContextMenu.h"
 #include "Shell/Kit/StateChip.h"
 #include "Shell/Library/LibraryCard.h"
 #include "Shell/Library/LibraryChips.h"
@@ -29,6 +27,7 @@
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
@@ -270,7 +269,13 @@ QWidget *card(const AgentsTableRow &row, CardActions actions)
         .action = action,
     };
     auto *card = new LibraryCard({ .item = std::move(item), .onOpen = actions.open }, views);
-    RowContextMenu::attach(*card, actions.menu, actions.run);
+    card->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(card, &QWidget::customContextMenuRequested, card, [card, entries = actions.menu](const QPoint &at) {
+        QMenu *menu = AgentsRowMenu::menu(entries ? entries() : QList<AgentsRowMenu::Entry> {}, card);
+        QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+        if (!menu->isEmpty())
+            menu->popup(card->mapToGlobal(at));
+    });
     return card;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Shell/Agents/AgentsRowMenu.h"
 #include "Shell/Kit/KitTable.h"
 
 #include <QList>
@@ -14,7 +15,6 @@ namespace quenby {
 
 class AppShell;
 class PlatformModel;
-class RowAction;
 struct AgentsTableRow;
 struct PlatformAgent;
 
@@ -49,9 +49,8 @@ struct CardActions
     std::function<void()> select;
     // A double click.
     std::function<void()> open;
-    // The row's menu entries (context menu) and how one runs.
-    QList<RowAction> menu;
-    std::function<void(const RowAction &)> run;
+    // The row's menu entries, made when the context menu opens.
+    std::function<QList<AgentsRowMenu::Entry>()> menu;
     // The row's ••• button; the card takes it.
     QWidget *more = nullptr;
 };

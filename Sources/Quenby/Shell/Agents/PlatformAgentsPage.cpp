@@ -12,7 +12,8 @@
 #include "Presentation/AgentsTable.h"
 #include "Presentation/AgentsTableRow.h"
 #include "Presentation/EmptyWords.h"
-#include "Presentation/RowAction.h"
+#include "Presentation/AgentRestart.h"
+#include "Presentation/AgentRestartOutcome.h"
 #include "Presentation/ThisMacPausedBanner.h"
 #include "Shell/Agent/AgentInspectorPanel.h"
 #include "Shell/Agent/AgentsSheetHost.h"
@@ -26,8 +27,7 @@
 #include "Shell/Kit/KitPageAdd.h"
 #include "Shell/Kit/KitTable.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/Kit/RowMenuButton.h"
-#include "Shell/Kit/RowMenuItems.h"
+#include "Shell/Agent/AgentRestartAlert.h"
 #include "Shell/Library/LibraryGrid.h"
 #include "Shell/Library/LibraryItem.h"
 #include "Shell/Library/LibraryMenu.h"
@@ -44,6 +44,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimeZone>
@@ -391,40 +393,101 @@ std::optional<PlatformAgent> PlatformAgentsPage::chosen() const
 
 // ---- Row actions ---------------------------------------------------------------------------------
 
-QList<RowAction> PlatformAgentsPage::menuItems(const AgentsTableRow &row) const
+QList<AgentsRowMenu::Entry> PlatformAgentsPage::menuItems(const AgentsTableRow &row)
 {
-    const std::optional<PlatformAgent> agent = AgentsCells::record(*m_props.model, row.id);
-    if (!agent)
+    const std::optional<PlatformAgent> found = AgentsCells::record(*m_props.model, row.id);
+    if (!found)
         return {};
-    if (agent->state.isEnded())
-        return { RowAction::customTitled(EndedAgentStart::title.toString()), RowAction::delete_ };
-    return { RowAction::open, RowAction::end };
+    const PlatformAgent agent = *found;
+    const QPointer<PlatformAgentsPage> self(this);
+    const QPointer<AppShell> shell(m_props.shell);
+    const auto openTab = [shell, id = agent.id](AgentPageTab tab) {
+        return [shell, id, tab] {
+            if (shell)
+                shell->openAgent(id, tab);
+        };
+    };
+    using Entry = AgentsRowMenu::Entry;
+    if (agent.state.isEnded())
+        return {
+            Entry { .title = EndedAgentStart::title.toString(), .glyph = KitGlyph::play,
+                .action = [self, agent] { if (self) self->startEnded(agent, false); } },
+            Entry { .title = u"Browse files"_s, .glyph = KitGlyph::folder, .action = openTab(AgentPageTab::files) },
+            Entry { .title = u"Delete…"_s, .glyph = KitGlyph::trash, .destructive = true, .dividerBefore = true,
+                .action = [self, agent] {
+                    if (!self)
+                        return;
+                    self->m_state.deleting = agent;
+                    self->refresh();
+                } },
+        };
+    QList<Entry> entries { Entry { .title = u"Open"_s, .glyph = KitGlyph::open, .action = openTab(AgentPageTab::chat) } };
+    if (AgentRestart::offered(agent)) {
+        const bool underWay = m_props.model->restartsUnderWay().contains(agent.id);
+        const bool blocked = AgentRestart::blockedBy(agent, m_props.model->devices()).has_value();
+        entries.append(Entry { .title = underWay ? AgentRestart::restarting.toString() : AgentRestart::title.toString(),
+            .glyph = KitGlyph::reload,
+            .enabled = !underWay && !blocked,
+            .action = [self, agent] { if (self) self->askRestart(agent); } });
+    }
+    if (agent.unresolvedMerge)
+        entries.append(Entry { .title = u"Resolve conflicts…"_s, .glyph = KitGlyph::warning,
+            .action = [shell, id = agent.id, merge = *agent.unresolvedMerge] {
+                if (shell)
+                    shell->setSection(AppSection::mergeOf(id, merge));
+            } });
+    if (agent.board && AgentsTable::boardName(agent.board, m_props.shell->boards().support()))
+        entries.append(Entry { .title = u"Show on board"_s, .glyph = KitGlyph::open,
+            .action = [shell, board = *agent.board, id = agent.id] {
+                if (shell)
+                    shell->openBoard(board, id, false);
+            } });
+    entries.append(Entry { .title = u"End…"_s, .glyph = KitGlyph::stop, .destructive = true, .dividerBefore = true,
+        .action = [self, agent] {
+            if (!self)
+                return;
+            self->m_state.ending = agent;
+            self->refresh();
+        } });
+    return entries;
 }
 
-void PlatformAgentsPage::run(const AgentsTableRow &row, const RowAction &action)
+QMessageBox *PlatformAgentsPage::restartAlert() const
 {
-    const std::optional<PlatformAgent> agent = AgentsCells::record(*m_props.model, row.id);
-    if (!agent)
-        return;
-    switch (action.value()) {
-    case RowAction::open:
-        open(row);
-        return;
-    case RowAction::end:
-        m_state.ending = agent;
-        refresh();
-        return;
-    case RowAction::delete_:
-        m_state.deleting = agent;
-        refresh();
-        return;
-    case RowAction::custom:
-        if (action.title() == EndedAgentStart::title)
-            startEnded(*agent, false);
-        return;
-    default:
+    return qobject_cast<QMessageBox *>(m_restartAlert.data());
+}
+
+void PlatformAgentsPage::askRestart(const PlatformAgent &agent)
+{
+    const std::optional<AgentRestart::Confirm> confirm = AgentRestart::confirm(agent);
+    if (!confirm) {
+        restart(agent);
         return;
     }
+    if (m_restartAlert)
+        m_restartAlert->deleteLater();
+    QMessageBox *alert = AgentRestartAlert::make(*confirm, this);
+    m_restartAlert = alert;
+    // However the question goes, it is gone; only its confirming button restarts.
+    connect(alert, &QMessageBox::finished, this, [this, alert, agent] {
+        const bool confirmed = alert->clickedButton()
+            && alert->clickedButton()->objectName() == u"agent-restart-alert-confirm"_s;
+        alert->deleteLater();
+        if (confirmed)
+            restart(agent);
+    });
+    alert->open();
+}
+
+QCoro::Task<void> PlatformAgentsPage::restart(PlatformAgent agent)
+{
+    const QPointer<PlatformAgentsPage> self(this);
+    const QPointer<PlatformModel> model(m_props.model);
+    const AgentRestartOutcome outcome = co_await model->restart(agent.id);
+    if (!self || outcome.kind() != AgentRestartOutcome::failed)
+        co_return;
+    self->m_state.failure = outcome.reason();
+    self->refresh();
 }
 
 void PlatformAgentsPage::open(const AgentsTableRow &row)
@@ -457,15 +520,12 @@ QCoro::Task<void> PlatformAgentsPage::startEnded(PlatformAgent agent, bool cloud
 
 QWidget *PlatformAgentsPage::moreButton(const AgentsTableRow &row)
 {
-    const QString id = row.id;
-    return new RowMenuButton({
-        .actions = menuItems(row),
-        .label = LibraryItemParts::menuLabel(row.name),
-        .run = [self = QPointer<PlatformAgentsPage>(this), row](const RowAction &action) {
-            if (self)
-                self->run(row, action);
-        },
-    });
+    const QPointer<PlatformAgentsPage> self(this);
+    auto *more = new AgentsRowMenu(
+        [self, row] { return self ? self->menuItems(row) : QList<AgentsRowMenu::Entry> {}; },
+        LibraryItemParts::menuLabel(row.name));
+    KitIdentity::setIdentifier(*more, u"platform-agent-more"_s);
+    return more;
 }
 
 // ---- Drawing ----------------------------------------------------------------------------------------
@@ -743,8 +803,7 @@ void PlatformAgentsPage::refreshArea(const QList<AgentsTableRow> &rows, const st
                     { .selected = row.id == chosenID,
                         .select = [self, id] { if (self) self->select(id); },
                         .open = [self, row] { if (self) self->open(row); },
-                        .menu = self->menuItems(row),
-                        .run = [self, row](const RowAction &action) { if (self) self->run(row, action); },
+                        .menu = [self, row] { return self ? self->menuItems(row) : QList<AgentsRowMenu::Entry> {}; },
                         .more = self->moreButton(row) });
             }
             return new QWidget;
@@ -766,14 +825,10 @@ void PlatformAgentsPage::refreshArea(const QList<AgentsTableRow> &rows, const st
         .menu = [self, rows](int row, QWidget *parent) -> QMenu * {
             if (!self)
                 return nullptr;
-            const AgentsTableRow shown = rows.value(row);
-            const QList<RowAction> actions = self->menuItems(shown);
-            if (actions.isEmpty())
+            const QList<AgentsRowMenu::Entry> entries = self->menuItems(rows.value(row));
+            if (entries.isEmpty())
                 return nullptr;
-            return RowMenuItems::menu(actions, [self, shown](const RowAction &action) {
-                if (self)
-                    self->run(shown, action);
-            }, parent);
+            return AgentsRowMenu::menu(entries, parent);
         },
         .trailing = [self, rows](int row) -> QWidget * { return self ? self->moreButton(rows.value(row)) : nullptr; },
         .onOpen = [self, rows](int row) { if (self) self->open(rows.value(row)); },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AgentsPageState.h"
+#include "AgentsRowMenu.h"
 #include "Library/LibraryViews.h"
 
 #include <QCoroTask>
@@ -12,6 +13,7 @@
 #include <optional>
 
 class QLabel;
+class QMessageBox;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -30,7 +32,6 @@ class LibraryPills;
 class LibraryTools;
 class PageHead;
 class PlatformModel;
-class RowAction;
 struct AgentsTableRow;
 
 // The Agents page of the workspace window: the Live and Ended tabs, the state pills, the
@@ -103,9 +104,15 @@ public:
     [[nodiscard]] std::optional<PlatformAgent> chosen() const;
 
     // ---- Row actions -------------------------------------------------------------------------
-    // The row's menu entries, as its context menu and its ••• button offer them.
-    [[nodiscard]] QList<RowAction> menuItems(const AgentsTableRow &row) const;
-    void run(const AgentsTableRow &row, const RowAction &action);
+    // The row's menu entries, as its context menu and its ••• button offer them; none for a
+    // row whose agent the model no longer lists.
+    [[nodiscard]] QList<AgentsRowMenu::Entry> menuItems(const AgentsTableRow &row);
+    // The restart entry: asks first for a running agent, else restarts at once.
+    void askRestart(const PlatformAgent &agent);
+    // Restarts without asking; a failure goes into the failure banner. Not cancelled by leaving.
+    QCoro::Task<void> restart(PlatformAgent agent);
+    // The restart question while it is up; null otherwise.
+    [[nodiscard]] QMessageBox *restartAlert() const;
     // A double click: a live agent's page opens through the shell; an ended agent opens nothing.
     void open(const AgentsTableRow &row);
     // Starts an ended agent again, where it was or in the cloud. Not cancelled by leaving.
@@ -184,6 +191,7 @@ private:
     AgentInspectorPanel *m_inspector = nullptr;
     AgentsSheetHost *m_endHost = nullptr;
     AgentsSheetHost *m_deleteHost = nullptr;
+    QPointer<QWidget> m_restartAlert;
 };
 
 } // namespace quenby

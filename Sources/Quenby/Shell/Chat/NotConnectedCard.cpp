@@ -11,6 +11,7 @@
 #include "WorkspaceTheme.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 
 #include <utility>

@@ -9,6 +9,8 @@
 #include "Shell/Agent/AgentInspectorPanel.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Agents/AgentsLayoutChoice.h"
+#include "Shell/Agents/AgentsRowMenu.h"
+#include "Platform/AgentPageTab.h"
 #include "Shell/AppShell.h"
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitButton.h"
@@ -36,6 +38,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QMessageBox>
 #include <QTimeZone>
 #include <QFuture>
 #include <QPromise>
@@ -428,4 +433,83 @@ TEST(PlatformAgentsPageTest, TheEndAndDeleteDialogsShowForTheirAgent)
     page.setState(state);
     EXPECT_EQ(page.endHost()->sheet(), nullptr);
     ASSERT_NE(page.deleteHost()->sheet(), nullptr);
+}
+
+namespace {
+
+QStringList titlesOf(const QList<AgentsRowMenu::Entry> &entries)
+{
+    QStringList titles;
+    for (const AgentsRowMenu::Entry &entry : entries)
+        titles.append(entry.title);
+    return titles;
+}
+
+AgentsTableRow rowOf(PlatformAgentsPage &page, const QString &id)
+{
+    for (const AgentsTableRow &row : page.rows()) {
+        if (row.id == id)
+            return row;
+    }
+    AgentsTableRow missing;
+    missing.id = id;
+    return missing;
+}
+
+} // namespace
+
+TEST(PlatformAgentsPageTest, RowMenusOfLiveAndEndedAgentsAndOfAnAgentThatIsGone)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    // Running, on a listed board.
+    EXPECT_EQ(titlesOf(page.menuItems(rowOf(page, u"agt-00000000a001"_s))),
+        (QStringList { u"Open"_s, u"Restart"_s, u"Show on board"_s, u"End…"_s }));
+    // Waiting for the person, on no board.
+    EXPECT_EQ(titlesOf(page.menuItems(rowOf(page, u"agt-00000000a002"_s))),
+        (QStringList { u"Open"_s, u"Restart"_s, u"End…"_s }));
+    page.setTab(AgentsPage::Tab::ended);
+    const QList<AgentsRowMenu::Entry> ended = page.menuItems(rowOf(page, u"agt-00000000a005"_s));
+    EXPECT_EQ(titlesOf(ended), (QStringList { u"Start"_s, u"Browse files"_s, u"Delete…"_s }));
+    EXPECT_TRUE(ended[2].destructive);
+    EXPECT_TRUE(ended[2].dividerBefore);
+    EXPECT_TRUE(page.menuItems(rowOf(page, u"agt-00000000gone"_s)).isEmpty());
+
+    ended[1].action();
+    EXPECT_EQ(world.shell->section(), AppSection::agent(u"agt-00000000a005"_s));
+    EXPECT_EQ(world.shell->agentTab().value(u"agt-00000000a005"_s, AgentPageTab::chat), AgentPageTab::files);
+    ended[2].action();
+    ASSERT_TRUE(page.state().deleting.has_value());
+    EXPECT_EQ(page.state().deleting->id, u"agt-00000000a005"_s);
+
+    // Every table row carries its ••• button.
+    page.setTab(AgentsPage::Tab::live);
+    EXPECT_EQ(page.table()->findChildren<AgentsRowMenu *>(u"platform-agent-more"_s).size(), 4);
+    AgentsRowMenu *more = page.table()->findChildren<AgentsRowMenu *>(u"platform-agent-more"_s).first();
+    QMenu *menu = more->open(false);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().first()->text(), u"Open"_s);
+}
+
+TEST(PlatformAgentsPageTest, RestartAsksForARunningAgentAndReturnCancels)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    const PlatformAgent running = world.model.agents()[0];
+    page.askRestart(running);
+    QMessageBox *alert = page.restartAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->defaultButton(), alert->escapeButton());
+    QTest::keyClick(alert, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(world.model.restartsUnderWay().isEmpty());
+    EXPECT_FALSE(page.state().failure.has_value());
+
+    // A restart under way shows its entry disabled.
+    PlatformModel::Context(world.model).setRestartsUnderWay({ running.id });
+    const QList<AgentsRowMenu::Entry> entries = page.menuItems(rowOf(page, running.id));
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_EQ(entries[1].title, u"Restarting…"_s);
+    EXPECT_FALSE(entries[1].enabled);
 }

@@ -32,6 +32,7 @@
 #include "Support/ManualActionTimer.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RenderSheet.h"
+#include "Support/RunTask.h"
 #include "Support/TestClock.h"
 #include "Support/WidgetProbe.h"
 
@@ -512,4 +513,30 @@ TEST(PlatformAgentsPageTest, RestartAsksForARunningAgentAndReturnCancels)
     ASSERT_GE(entries.size(), 2);
     EXPECT_EQ(entries[1].title, u"Restarting…"_s);
     EXPECT_FALSE(entries[1].enabled);
+}
+
+TEST(PlatformAgentsPageTest, BannersStandInOrderAboveTheToolsAndARefusedStartShowsItsBanner)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    EXPECT_FALSE(page.banners()->isVisible());
+
+    // A sample model has no platform to start with: the refusal, never the failure text.
+    runTask(page.startEnded(world.model.agents()[4], false));
+    ASSERT_TRUE(page.state().reopenRefusal.has_value());
+    EXPECT_FALSE(page.state().failure.has_value());
+    ASSERT_NE(byIdentifier(page, u"reopen-refused"_s), nullptr);
+
+    AgentsPageState state = page.state();
+    state.failure = u"That didn’t work."_s;
+    page.setState(state);
+    // Banners replaced by the redraw go at the next turn of the loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    layOut(page, 1280);
+    QStringList order;
+    for (QWidget *banner : page.banners()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        order.append(banner->objectName());
+    EXPECT_EQ(order, (QStringList { u"reopen-refused"_s, u"agents-failure"_s }));
+    EXPECT_LT(frameIn(page, *page.banners()).bottom(), frameIn(page, *page.tools()).top());
 }

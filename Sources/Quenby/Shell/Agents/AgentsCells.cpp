@@ -17,6 +17,7 @@
 #include "Shell/Library/LibraryCard.h"
 #include "Shell/Library/LibraryChips.h"
 #include "Shell/Library/LibraryItem.h"
+#include "Shell/Library/LibraryLine.h"
 #include "Shell/Library/LibraryMeta.h"
 #include "Shell/Library/LibraryState.h"
 #include "Shell/Library/LibraryTrailing.h"
@@ -148,11 +149,11 @@ QWidget *agentCell(const AgentsTableRow &row, const PlatformModel &model)
     KitIdentity::set(*cell, u"platform-agent-row"_s, row.name);
     cell->setMinimumHeight(agentCellMinimumHeight);
 
-    QLabel *name = KitText::label(row.name, WorkspaceFont::font(13.5, QFont::DemiBold),
-        row.dim ? KitText::Token(&WorkspaceTheme::text3) : KitText::Token(&WorkspaceTheme::ink));
-    // Gives way to a narrow column rather than pushing the table wider.
+    auto *name = new LibraryLine({ .text = row.name,
+        .font = WorkspaceFont::font(13.5, QFont::DemiBold),
+        .color = row.dim ? KitText::Token(&WorkspaceTheme::text3) : KitText::Token(&WorkspaceTheme::ink) });
+    // Cut with an ellipsis in a narrow column, never wider than the name itself.
     name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    name->setMinimumWidth(1);
     auto *nameLine = new QHBoxLayout;
     nameLine->setContentsMargins(0, 0, 0, 0);
     nameLine->setSpacing(agentNameGap);

@@ -31,7 +31,8 @@ struct AgentsBenchWorld
         services.thisMac = &thisMac;
         shell = std::make_unique<AppShell>(workspace, std::move(services));
         publish(count, 0);
-        page = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props { .model = &model, .shell = shell.get() });
+        page
+            = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props { .model = &model, .shell = shell.get() });
     }
 
     void publish(int count, int minute)

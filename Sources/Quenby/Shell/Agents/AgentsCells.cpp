@@ -160,8 +160,9 @@ QWidget *agentCell(const AgentsTableRow &row, const PlatformModel &model)
     nameLine->addWidget(name, 0);
     const std::optional<PlatformAgent> agent = record(model, row.id);
     if (agent && model.noticeDot(*agent))
-        nameLine->addWidget(new AgentsDot(&WorkspaceTheme::coral, u"Its computer reported something about its folder"_s),
-            0, Qt::AlignVCenter);
+        nameLine->addWidget(
+            new AgentsDot(&WorkspaceTheme::coral, u"Its computer reported something about its folder"_s), 0,
+            Qt::AlignVCenter);
     nameLine->addStretch(1);
 
     auto *lines = new QVBoxLayout;
@@ -271,12 +272,13 @@ QWidget *card(const AgentsTableRow &row, CardActions actions)
     };
     auto *card = new LibraryCard({ .item = std::move(item), .onOpen = actions.open }, views);
     card->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(card, &QWidget::customContextMenuRequested, card, [card, entries = actions.menu](const QPoint &at) {
-        QMenu *menu = AgentsRowMenu::menu(entries ? entries() : QList<AgentsRowMenu::Entry> {}, card);
-        QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
-        if (!menu->isEmpty())
-            menu->popup(card->mapToGlobal(at));
-    });
+    QObject::connect(
+        card, &QWidget::customContextMenuRequested, card, [card, entries = actions.menu](const QPoint &at) {
+            QMenu *menu = AgentsRowMenu::menu(entries ? entries() : QList<AgentsRowMenu::Entry> {}, card);
+            QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+            if (!menu->isEmpty())
+                menu->popup(card->mapToGlobal(at));
+        });
     return card;
 }
 

@@ -1,21 +1,21 @@
 #include "PlatformAgentsPage.h"
 
+#include "Account/LarkwellAccount.h"
+#include "Agentd/PlatformDevice.h"
 #include "AgentsCells.h"
 #include "AgentsLayoutChoice.h"
-#include "Account/LarkwellAccount.h"
 #include "Board/PlatformBoard.h"
 #include "Platform/AgentPageTab.h"
-#include "Shell/Library/LibraryCard.h"
 #include "Platform/CreditsMeter.h"
 #include "Platform/PlatformAgent.h"
-#include "Agentd/PlatformDevice.h"
+#include "Presentation/AgentRestart.h"
+#include "Presentation/AgentRestartOutcome.h"
 #include "Presentation/AgentsTable.h"
 #include "Presentation/AgentsTableRow.h"
 #include "Presentation/EmptyWords.h"
-#include "Presentation/AgentRestart.h"
-#include "Presentation/AgentRestartOutcome.h"
 #include "Presentation/ThisMacPausedBanner.h"
 #include "Shell/Agent/AgentInspectorPanel.h"
+#include "Shell/Agent/AgentRestartAlert.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Agent/DeleteAgentDialog.h"
 #include "Shell/Agent/EndAgentDialog.h"
@@ -27,7 +27,7 @@
 #include "Shell/Kit/KitPageAdd.h"
 #include "Shell/Kit/KitTable.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/Agent/AgentRestartAlert.h"
+#include "Shell/Library/LibraryCard.h"
 #include "Shell/Library/LibraryGrid.h"
 #include "Shell/Library/LibraryItem.h"
 #include "Shell/Library/LibraryMenu.h"
@@ -45,8 +45,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimeZone>
 #include <QVBoxLayout>
@@ -130,10 +130,11 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
         .words = EmptyWords::agents(),
         .primaryGlyph = KitGlyph::plus,
         .primaryRole = KitRole::pageAdd,
-        .primary = [shell = QPointer<AppShell>(m_props.shell)] {
-            if (shell)
-                shell->setLaunchRequested(true);
-        },
+        .primary =
+            [shell = QPointer<AppShell>(m_props.shell)] {
+                if (shell)
+                    shell->setLaunchRequested(true);
+            },
     };
     m_emptyPage = new KitEmptyPage(std::move(empty));
     column->addWidget(m_emptyPage, 1);
@@ -198,9 +199,9 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
         ++m_recordsVersion;
         refresh();
     };
-    for (auto signal : { &PlatformModel::agentsChanged, &PlatformModel::profilesChanged,
-             &PlatformModel::devicesChanged, &PlatformModel::teamsChanged, &PlatformModel::dismissalsChanged,
-             &PlatformModel::ownSettingsChanged, &PlatformModel::restartsUnderWayChanged })
+    for (auto signal : { &PlatformModel::agentsChanged, &PlatformModel::profilesChanged, &PlatformModel::devicesChanged,
+             &PlatformModel::teamsChanged, &PlatformModel::dismissalsChanged, &PlatformModel::ownSettingsChanged,
+             &PlatformModel::restartsUnderWayChanged })
         connect(model, signal, this, records);
     connect(model, &PlatformModel::failureChanged, this, &PlatformAgentsPage::refresh);
     connect(&m_props.shell->boards(), &BoardsModel::supportChanged, this, records);
@@ -354,9 +355,8 @@ QList<PlatformAgent> PlatformAgentsPage::sorted() const
     const auto profile = [this](const PlatformAgent &agent) { return profileName(agent); };
     if (m_state.tab == AgentsPage::Tab::ended)
         return AgentsPage::ended(m_props.model->agents(), m_state.search, m_state.endedSort, profile);
-    return AgentsPage::live(m_props.model->agents(), m_state.pill, m_state.place, m_state.boardFilter,
-        m_state.search, m_state.sort, thisDevice(), profile,
-        [this](const QString &device) { return macOnline(device); });
+    return AgentsPage::live(m_props.model->agents(), m_state.pill, m_state.place, m_state.boardFilter, m_state.search,
+        m_state.sort, thisDevice(), profile, [this](const QString &device) { return macOnline(device); });
 }
 
 QList<PlatformAgent> PlatformAgentsPage::displayed() const
@@ -410,39 +410,57 @@ QList<AgentsRowMenu::Entry> PlatformAgentsPage::menuItems(const AgentsTableRow &
     using Entry = AgentsRowMenu::Entry;
     if (agent.state.isEnded())
         return {
-            Entry { .title = EndedAgentStart::title.toString(), .glyph = KitGlyph::play,
-                .action = [self, agent] { if (self) self->startEnded(agent, false); } },
+            Entry { .title = EndedAgentStart::title.toString(),
+                .glyph = KitGlyph::play,
+                .action =
+                    [self, agent] {
+                        if (self)
+                            self->startEnded(agent, false);
+                    } },
             Entry { .title = u"Browse files"_s, .glyph = KitGlyph::folder, .action = openTab(AgentPageTab::files) },
-            Entry { .title = u"Delete…"_s, .glyph = KitGlyph::trash, .destructive = true, .dividerBefore = true,
-                .action = [self, agent] {
-                    if (!self)
-                        return;
-                    self->m_state.deleting = agent;
-                    self->refresh();
-                } },
+            Entry { .title = u"Delete…"_s,
+                .glyph = KitGlyph::trash,
+                .destructive = true,
+                .dividerBefore = true,
+                .action =
+                    [self, agent] {
+                        if (!self)
+                            return;
+                        self->m_state.deleting = agent;
+                        self->refresh();
+                    } },
         };
-    QList<Entry> entries { Entry { .title = u"Open"_s, .glyph = KitGlyph::open, .action = openTab(AgentPageTab::chat) } };
+    QList<Entry> entries { Entry {
+        .title = u"Open"_s, .glyph = KitGlyph::open, .action = openTab(AgentPageTab::chat) } };
     if (AgentRestart::offered(agent)) {
         const bool underWay = m_props.model->restartsUnderWay().contains(agent.id);
         const bool blocked = AgentRestart::blockedBy(agent, m_props.model->devices()).has_value();
         entries.append(Entry { .title = underWay ? AgentRestart::restarting.toString() : AgentRestart::title.toString(),
             .glyph = KitGlyph::reload,
             .enabled = !underWay && !blocked,
-            .action = [self, agent] { if (self) self->askRestart(agent); } });
+            .action = [self, agent] {
+                if (self)
+                    self->askRestart(agent);
+            } });
     }
     if (agent.unresolvedMerge)
-        entries.append(Entry { .title = u"Resolve conflicts…"_s, .glyph = KitGlyph::warning,
+        entries.append(Entry { .title = u"Resolve conflicts…"_s,
+            .glyph = KitGlyph::warning,
             .action = [shell, id = agent.id, merge = *agent.unresolvedMerge] {
                 if (shell)
                     shell->setSection(AppSection::mergeOf(id, merge));
             } });
     if (agent.board && AgentsTable::boardName(agent.board, m_props.shell->boards().support()))
-        entries.append(Entry { .title = u"Show on board"_s, .glyph = KitGlyph::open,
+        entries.append(Entry { .title = u"Show on board"_s,
+            .glyph = KitGlyph::open,
             .action = [shell, board = *agent.board, id = agent.id] {
                 if (shell)
                     shell->openBoard(board, id, false);
             } });
-    entries.append(Entry { .title = u"End…"_s, .glyph = KitGlyph::stop, .destructive = true, .dividerBefore = true,
+    entries.append(Entry { .title = u"End…"_s,
+        .glyph = KitGlyph::stop,
+        .destructive = true,
+        .dividerBefore = true,
         .action = [self, agent] {
             if (!self)
                 return;
@@ -470,8 +488,8 @@ void PlatformAgentsPage::askRestart(const PlatformAgent &agent)
     m_restartAlert = alert;
     // However the question goes, it is gone; only its confirming button restarts.
     connect(alert, &QMessageBox::finished, this, [this, alert, agent] {
-        const bool confirmed = alert->clickedButton()
-            && alert->clickedButton()->objectName() == u"agent-restart-alert-confirm"_s;
+        const bool confirmed
+            = alert->clickedButton() && alert->clickedButton()->objectName() == u"agent-restart-alert-confirm"_s;
         alert->deleteLater();
         if (confirmed)
             restart(agent);
@@ -521,8 +539,7 @@ QCoro::Task<void> PlatformAgentsPage::startEnded(PlatformAgent agent, bool cloud
 QWidget *PlatformAgentsPage::moreButton(const AgentsTableRow &row)
 {
     const QPointer<PlatformAgentsPage> self(this);
-    auto *more = new AgentsRowMenu(
-        [self, row] { return self ? self->menuItems(row) : QList<AgentsRowMenu::Entry> {}; },
+    auto *more = new AgentsRowMenu([self, row] { return self ? self->menuItems(row) : QList<AgentsRowMenu::Entry> {}; },
         LibraryItemParts::menuLabel(row.name));
     KitIdentity::setIdentifier(*more, u"platform-agent-more"_s);
     return more;
@@ -546,8 +563,8 @@ void PlatformAgentsPage::refresh()
     const bool live = m_state.tab == AgentsPage::Tab::live;
     m_pills->setVisible(live);
     if (live)
-        m_pills->setProps({ .pills = LibraryPills::items(AgentsPage::pills(m_props.model->agents(),
-                                [this](const QString &device) { return macOnline(device); })),
+        m_pills->setProps({ .pills = LibraryPills::items(AgentsPage::pills(
+                                m_props.model->agents(), [this](const QString &device) { return macOnline(device); })),
             .selection = m_pills->props().selection });
     const std::optional<PlatformAgent> agent = chosen();
     refreshArea(rows(), agent ? std::optional(agent->id) : std::nullopt);
@@ -578,11 +595,10 @@ void PlatformAgentsPage::refreshHead()
         head.trailing = [this, live](QWidget *parent) {
             QList<QWidget *> controls;
             if (live)
-                controls.append(new LibraryViewSwitch({ .layout = { [this] { return layout(); },
-                                                            [this](const LibraryViews::Layout &chosen) {
-                                                                setLayout(chosen);
-                                                            } } },
-                    parent));
+                controls.append(
+                    new LibraryViewSwitch({ .layout = { [this] { return layout(); },
+                                                [this](const LibraryViews::Layout &chosen) { setLayout(chosen); } } },
+                        parent));
             controls.append(KitPageAdd::make(
                 u"New agent"_s,
                 [shell = QPointer<AppShell>(m_props.shell)] {
@@ -606,8 +622,8 @@ void PlatformAgentsPage::refreshBanners()
         delete item;
     }
     const PlatformModel &model = *m_props.model;
-    if (const std::optional<ThisMacPausedBanner> paused = ThisMacPausedBanner::of(
-            model.agents(), model.devices(), thisDevice(), QTimeZone::systemTimeZone())) {
+    if (const std::optional<ThisMacPausedBanner> paused
+        = ThisMacPausedBanner::of(model.agents(), model.devices(), thisDevice(), QTimeZone::systemTimeZone())) {
         auto *banner = new KitBanner({
             .tone = KitTone::warn,
             .lead = paused->lead,
@@ -801,8 +817,16 @@ void PlatformAgentsPage::refreshArea(const QList<AgentsTableRow> &rows, const st
                     continue;
                 return AgentsCells::card(row,
                     { .selected = row.id == chosenID,
-                        .select = [self, id] { if (self) self->select(id); },
-                        .open = [self, row] { if (self) self->open(row); },
+                        .select =
+                            [self, id] {
+                                if (self)
+                                    self->select(id);
+                            },
+                        .open =
+                            [self, row] {
+                                if (self)
+                                    self->open(row);
+                            },
                         .menu = [self, row] { return self ? self->menuItems(row) : QList<AgentsRowMenu::Entry> {}; },
                         .more = self->moreButton(row) });
             }
@@ -821,7 +845,11 @@ void PlatformAgentsPage::refreshArea(const QList<AgentsTableRow> &rows, const st
         .columns = ended ? AgentsCells::endedColumns() : AgentsCells::liveColumns(),
         .selected = chosenID,
         .dim = [rows](int row) { return rows.value(row).dim; },
-        .onSelect = [self, rows](int row) { if (self) self->select(rows.value(row).id); },
+        .onSelect =
+            [self, rows](int row) {
+                if (self)
+                    self->select(rows.value(row).id);
+            },
         .menu = [self, rows](int row, QWidget *parent) -> QMenu * {
             if (!self)
                 return nullptr;
@@ -831,12 +859,17 @@ void PlatformAgentsPage::refreshArea(const QList<AgentsTableRow> &rows, const st
             return AgentsRowMenu::menu(entries, parent);
         },
         .trailing = [self, rows](int row) -> QWidget * { return self ? self->moreButton(rows.value(row)) : nullptr; },
-        .onOpen = [self, rows](int row) { if (self) self->open(rows.value(row)); },
+        .onOpen =
+            [self, rows](int row) {
+                if (self)
+                    self->open(rows.value(row));
+            },
         .attention = [rows](int row) { return rows.value(row).needsYou; },
-        .cell = [model, shell, rows, ended](int row, int column) {
-            return ended ? AgentsCells::endedCell(rows.value(row), column, *model)
-                         : AgentsCells::cell(rows.value(row), column, *model, shell);
-        },
+        .cell =
+            [model, shell, rows, ended](int row, int column) {
+                return ended ? AgentsCells::endedCell(rows.value(row), column, *model)
+                             : AgentsCells::cell(rows.value(row), column, *model, shell);
+            },
     };
     for (const AgentsTableRow &row : rows)
         props.rows.append(row.id);

@@ -4,16 +4,16 @@
 #include "Agentd/PlatformDevice.h"
 #include "Board/PlatformBoard.h"
 #include "Board/PlatformTeam.h"
+#include "Platform/AgentPageTab.h"
 #include "Presentation/AgentsTableRow.h"
 #include "ScopedAppearance.h"
 #include "Shell/Agent/AgentInspectorPanel.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Agents/AgentsLayoutChoice.h"
 #include "Shell/Agents/AgentsRowMenu.h"
-#include "Platform/AgentPageTab.h"
 #include "Shell/AppShell.h"
-#include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitTable.h"
 #include "Shell/Kit/KitTableRow.h"
@@ -38,14 +38,14 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QCoroFuture>
+#include <QFuture>
 #include <QLabel>
 #include <QMenu>
-#include <QTest>
 #include <QMessageBox>
-#include <QTimeZone>
-#include <QFuture>
 #include <QPromise>
-#include <QCoroFuture>
+#include <QTest>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -122,8 +122,11 @@ struct AgentsPageWorld
 
     PlatformAgentsPage &makePage(std::function<QCoro::Task<void>()> refresh = {})
     {
-        page = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props {
-            .model = &model, .shell = shell.get(), .defaults = defaults, .clock = clock, .refresh = std::move(refresh) });
+        page = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props { .model = &model,
+            .shell = shell.get(),
+            .defaults = defaults,
+            .clock = clock,
+            .refresh = std::move(refresh) });
         page->setAttribute(Qt::WA_DontShowOnScreen);
         return *page;
     }
@@ -200,11 +203,12 @@ TEST(PlatformAgentsPageTest, PillsPlacesBoardsSearchAndSortReachTheLists)
             { u"Agent 2"_s, u"Agent 10"_s, u"Orphan"_s } },
         { "not on a board", [](PlatformAgentsPage &p) { p.setBoardFilter(AgentsPage::BoardFilter::none()); },
             { u"Nevada sync"_s, u"Orphan"_s } },
-        { "one board", [](PlatformAgentsPage &p) { p.setBoardFilter(AgentsPage::BoardFilter::board(u"brd-00000000a0b2"_s)); },
+        { "one board",
+            [](PlatformAgentsPage &p) { p.setBoardFilter(AgentsPage::BoardFilter::board(u"brd-00000000a0b2"_s)); },
             { u"Agent 2"_s } },
         // A board that is gone stays in force: nothing is on it.
-        { "unknown board", [](PlatformAgentsPage &p) { p.setBoardFilter(AgentsPage::BoardFilter::board(u"brd-gone"_s)); },
-            {} },
+        { "unknown board",
+            [](PlatformAgentsPage &p) { p.setBoardFilter(AgentsPage::BoardFilter::board(u"brd-gone"_s)); }, {} },
         // "ada" is in Nevada's name and in Agent 2's profile ("Adapters").
         { "search", [](PlatformAgentsPage &p) { p.setSearch(u"ada"_s); }, { u"Agent 2"_s, u"Nevada sync"_s } },
         { "blank search", [](PlatformAgentsPage &p) { p.setSearch(u"   "_s); },
@@ -366,7 +370,8 @@ TEST(PlatformAgentsPageTest, AnAgentWithNoListedProfileStillMakesARow)
     AgentsPageWorld world;
     PlatformAgentsPage &page = world.makePage();
     const QList<AgentsTableRow> rows = page.rows();
-    const auto orphan = std::find_if(rows.begin(), rows.end(), [](const AgentsTableRow &row) { return row.name == u"Orphan"_s; });
+    const auto orphan
+        = std::find_if(rows.begin(), rows.end(), [](const AgentsTableRow &row) { return row.name == u"Orphan"_s; });
     ASSERT_NE(orphan, rows.end());
     EXPECT_FALSE(page.profileName(world.model.agents()[3]).has_value());
     EXPECT_FALSE(orphan->meta.isEmpty());
@@ -539,4 +544,25 @@ TEST(PlatformAgentsPageTest, BannersStandInOrderAboveTheToolsAndARefusedStartSho
         order.append(banner->objectName());
     EXPECT_EQ(order, (QStringList { u"reopen-refused"_s, u"agents-failure"_s }));
     EXPECT_LT(frameIn(page, *page.banners()).bottom(), frameIn(page, *page.tools()).top());
+}
+
+TEST(PlatformAgentsPageTest, AnAgentInAStateTheApplicationDoesNotKnowListsUnderAllOnly)
+{
+    AgentsPageWorld world;
+    QList<PlatformAgent> agents = AgentsPageWorld::sampleAgents();
+    agents.append(agentFrom(R"({"id": "agt-00000000a006", "name": "Stranger", "state": "hibernating",
+        "profile": {"id": "prf-00000000a0p1"}, "runtime": {"type": "codex", "version": "1"},
+        "placement": {"target": "cloud"}})"));
+    world.publish(agents);
+    PlatformAgentsPage &page = world.makePage();
+    EXPECT_TRUE(world.names().contains(u"Stranger"_s));
+    for (const AgentsPage::Pill pill :
+        { AgentsPage::Pill::needsYou, AgentsPage::Pill::running, AgentsPage::Pill::moving, AgentsPage::Pill::paused }) {
+        SCOPED_TRACE(AgentsPage::raw(pill).toStdString());
+        page.setPill(pill);
+        EXPECT_FALSE(world.names().contains(u"Stranger"_s));
+    }
+    // Its menu offers no restart.
+    page.setPill(AgentsPage::Pill::all);
+    EXPECT_FALSE(titlesOf(page.menuItems(rowOf(page, u"agt-00000000a006"_s))).contains(u"Restart"_s));
 }

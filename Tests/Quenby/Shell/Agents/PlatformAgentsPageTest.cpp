@@ -566,3 +566,19 @@ TEST(PlatformAgentsPageTest, AnAgentInAStateTheApplicationDoesNotKnowListsUnderA
     page.setPill(AgentsPage::Pill::all);
     EXPECT_FALSE(titlesOf(page.menuItems(rowOf(page, u"agt-00000000a006"_s))).contains(u"Restart"_s));
 }
+
+TEST(PlatformAgentsPageTest, ClicksOnATableRowSelectAndADoubleClickOpensThroughTheShell)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    layOut(page, 1280);
+    KitTableRow *third = page.table()->row(2);
+    ASSERT_NE(third, nullptr);
+    const QPoint inside(40, third->height() / 2);
+    QTest::mouseClick(third, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(page.state().selected, u"agt-00000000a003"_s);
+    EXPECT_EQ(page.inspector()->props().agent.id, u"agt-00000000a003"_s);
+    QTest::mouseDClick(page.table()->row(1), Qt::LeftButton, {}, inside);
+    EXPECT_EQ(world.shell->section(), AppSection::agent(u"agt-00000000a001"_s));
+}

@@ -2,6 +2,7 @@
 
 #include "AgentWorkspace.h"
 #include "Settings/SettingsView.h"
+#include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/AppShell.h"
 #include "Shell/PlatformModel.h"
 #include "Shell/ShellPlaceholderPage.h"
@@ -60,6 +61,8 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
                 [workspace](const AppAppearance &chosen) { workspace->setAppearance(chosen); } },
             { .account = inputs.account });
     }
+    if (section.is(AppSection::Page::platformAgents))
+        return new PlatformAgentsPage({ .model = &shell.platform(), .shell = &shell, .account = inputs.account });
     ShellPlaceholderPage::Props props {
         .key = section.key(),
         .title = section.title(),

@@ -1,5 +1,6 @@
 #include "Shell/ShellPages.h"
 
+#include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/ShellPlaceholderPage.h"
 
 #include "Quenby/Shell/ShellFixture.h"
@@ -37,7 +38,10 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
         SCOPED_TRACE(each.section.key().toStdString());
         ShellFixture fixture(ShellFixture::Model::live);
         std::unique_ptr<QWidget> page(ShellPages::make(each.section, *fixture.shell, {}));
-        ASSERT_NE(qobject_cast<ShellPlaceholderPage *>(page.get()), nullptr);
+        if (each.section.is(Page::platformAgents))
+            ASSERT_NE(qobject_cast<PlatformAgentsPage *>(page.get()), nullptr);
+        else
+            ASSERT_NE(qobject_cast<ShellPlaceholderPage *>(page.get()), nullptr);
         EXPECT_EQ(page->objectName(), u"shell-page-"_s + each.section.key());
         EXPECT_EQ(fixture.platform.watchers(), 0);
 

@@ -1,0 +1,285 @@
+#include "AgentsCells.h"
+
+#include "AgentsDot.h"
+#include "Platform/PlatformAgent.h"
+#include "Presentation/AgentSettingsCopy.h"
+#include "Presentation/AgentsTableRow.h"
+#include "Presentation/PlaceLabel.h"
+#include "Presentation/TileFace.h"
+#include "Shell/Agent/AgentTile.h"
+#include "Shell/Agent/PlainToolTip.h"
+#include "Shell/AppShell.h"
+#include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitText.h"
+#include "Shell/Kit/PlaceText.h"
+#include "Shell/Kit/StateChip.h"
+#include "Shell/Library/LibraryCard.h"
+#include "Shell/Library/LibraryChips.h"
+#include "Shell/Library/LibraryItem.h"
+#include "Shell/Library/LibraryLine.h"
+#include "Shell/Library/LibraryMeta.h"
+#include "Shell/Library/LibraryState.h"
+#include "Shell/Library/LibraryTrailing.h"
+#include "Shell/PlatformModel.h"
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
+
+#include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::AgentsCells {
+
+namespace {
+
+constexpr int agentCellGap = 11;
+constexpr int agentNameGap = 6;
+constexpr int agentCellMinimumHeight = 36;
+constexpr qreal dimmedTile = 0.7;
+constexpr int trailingInset = 28;
+
+// The text button under the state chip: no border, no fill, the accent colour.
+class ConflictsButton final : public QAbstractButton
+{
+public:
+    explicit ConflictsButton(const QString &name, QWidget *parent = nullptr)
+        : QAbstractButton(parent)
+    {
+        setText(u"Conflicts to resolve"_s);
+        setToolTip(PlainToolTip::of(u"Open Resolve conflicts for "_s + name));
+        setFont(WorkspaceFont::font(11.5, QFont::Medium));
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        KitIdentity::set(*this, u"agents-conflicts"_s, text());
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return QSize(metrics.horizontalAdvance(text()) + 2, metrics.height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(WorkspaceTheme::accent());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
+
+AgentTile *tileOf(const AgentsTableRow &row, bool dimmed)
+{
+    auto *tile = new AgentTile({ .name = row.name, .size = 32, .face = TileFace::forChip(row.chip) });
+    if (dimmed) {
+        auto *effect = new QGraphicsOpacityEffect(tile);
+        effect->setOpacity(dimmedTile);
+        tile->setGraphicsEffect(effect);
+    }
+    return tile;
+}
+
+QWidget *boardAndTeamCell(const AgentsTableRow &row)
+{
+    auto *cell = new QWidget;
+    auto *line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(5);
+    if (row.teamLead) {
+        auto *crown = new KitIcon({ .glyph = KitGlyph::crown, .size = 11 });
+        KitText::follow(*crown, QPalette::WindowText, &WorkspaceTheme::coral);
+        KitIdentity::set(*crown, u"agents-team-lead"_s, u"Lead"_s);
+        line->addWidget(crown, 0, Qt::AlignVCenter);
+    }
+    line->addWidget(new LibraryChips({ .chips = LibraryViews::chips(row.chips, 1) }), 0, Qt::AlignVCenter);
+    line->addStretch(1);
+    cell->setToolTip(PlainToolTip::of(row.teamLead ? u"Leads "_s + row.team : row.chips.join(u", "_s)));
+    return cell;
+}
+
+QWidget *trailingText(const QString &text, qreal size, KitText::Token color)
+{
+    QLabel *label = KitText::label(text, WorkspaceFont::font(size), std::move(color));
+    label->setContentsMargins(0, 0, trailingInset, 0);
+    return label;
+}
+
+} // namespace
+
+const QList<KitTable::Column> &liveColumns()
+{
+    static const QList<KitTable::Column> columns {
+        { u"Agent"_s, std::nullopt, Qt::AlignLeft },
+        { u"Board and team"_s, 150, Qt::AlignLeft },
+        { u"State"_s, 190, Qt::AlignLeft },
+        { u"Where"_s, 150, Qt::AlignLeft },
+        { u"Last"_s, 98, Qt::AlignRight },
+    };
+    return columns;
+}
+
+const QList<KitTable::Column> &endedColumns()
+{
+    static const QList<KitTable::Column> columns {
+        { u"Agent"_s, std::nullopt, Qt::AlignLeft },
+        { u"Ended"_s, 200, Qt::AlignLeft },
+        { u"Its files"_s, 240, Qt::AlignLeft },
+    };
+    return columns;
+}
+
+std::optional<PlatformAgent> record(const PlatformModel &model, const QString &id)
+{
+    for (const PlatformAgent &agent : model.agents()) {
+        if (agent.id == id)
+            return agent;
+    }
+    return std::nullopt;
+}
+
+QWidget *agentCell(const AgentsTableRow &row, const PlatformModel &model)
+{
+    auto *cell = new QWidget;
+    KitIdentity::set(*cell, u"platform-agent-row"_s, row.name);
+    cell->setMinimumHeight(agentCellMinimumHeight);
+
+    auto *name = new LibraryLine({ .text = row.name,
+        .font = WorkspaceFont::font(13.5, QFont::DemiBold),
+        .color = row.dim ? KitText::Token(&WorkspaceTheme::text3) : KitText::Token(&WorkspaceTheme::ink) });
+    // Cut with an ellipsis in a narrow column, never wider than the name itself.
+    name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    auto *nameLine = new QHBoxLayout;
+    nameLine->setContentsMargins(0, 0, 0, 0);
+    nameLine->setSpacing(agentNameGap);
+    nameLine->addWidget(name, 0);
+    const std::optional<PlatformAgent> agent = record(model, row.id);
+    if (agent && model.noticeDot(*agent))
+        nameLine->addWidget(
+            new AgentsDot(&WorkspaceTheme::coral, u"Its computer reported something about its folder"_s), 0,
+            Qt::AlignVCenter);
+    nameLine->addStretch(1);
+
+    auto *lines = new QVBoxLayout;
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    lines->addLayout(nameLine);
+    lines->addWidget(new LibraryMeta(row.meta));
+    auto *line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(agentCellGap);
+    line->addWidget(tileOf(row, row.dim), 0, Qt::AlignVCenter);
+    line->addLayout(lines, 1);
+    return cell;
+}
+
+QWidget *stateCell(const AgentsTableRow &row, const PlatformModel &model, AppShell *shell)
+{
+    auto *cell = new QWidget;
+    auto *first = new QHBoxLayout;
+    first->setContentsMargins(0, 0, 0, 0);
+    first->setSpacing(6);
+    first->addWidget(new StateChip({ .chip = row.chip, .word = row.word, .size = 12.5 }), 0, Qt::AlignVCenter);
+    if (row.restarted) {
+        QLabel *restarted = KitText::label(u"· restarted"_s, WorkspaceFont::font(12.5), &WorkspaceTheme::text3);
+        restarted->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        first->addWidget(restarted, 0, Qt::AlignVCenter);
+    }
+    if (row.settingsChanged)
+        first->addWidget(
+            new AgentsDot(&WorkspaceTheme::accent, AgentSettingsCopy::changed.toString()), 0, Qt::AlignVCenter);
+    first->addStretch(1);
+
+    auto *column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addLayout(first);
+    const std::optional<PlatformAgent> agent = record(model, row.id);
+    if (agent && agent->unresolvedMerge && !agent->state.isEnded()) {
+        auto *conflicts = new ConflictsButton(agent->name);
+        const QString id = agent->id;
+        const QString merge = *agent->unresolvedMerge;
+        const QPointer<AppShell> target(shell);
+        QObject::connect(conflicts, &QAbstractButton::clicked, conflicts, [target, id, merge] {
+            if (target)
+                target->setSection(AppSection::mergeOf(id, merge));
+        });
+        column->addWidget(conflicts, 0, Qt::AlignLeft);
+    }
+    return cell;
+}
+
+QWidget *cell(const AgentsTableRow &row, int column, const PlatformModel &model, AppShell *shell)
+{
+    switch (column) {
+    case 0:
+        return agentCell(row, model);
+    case 1:
+        return boardAndTeamCell(row);
+    case 2:
+        return stateCell(row, model, shell);
+    case 3:
+        return new PlaceText({ .text = row.placeText, .tone = row.placeTone, .size = 12.5 });
+    case 4:
+        return trailingText(row.last, 11.5, &WorkspaceTheme::text3);
+    default:
+        return new QWidget;
+    }
+}
+
+QWidget *endedCell(const AgentsTableRow &row, int column, const PlatformModel &model)
+{
+    switch (column) {
+    case 0:
+        return agentCell(row, model);
+    case 1:
+        return new LibraryState(row.endedWords, LibraryState::Tone::none);
+    case 2:
+        return trailingText(row.filesWords, 12.5, &WorkspaceTheme::secondary);
+    default:
+        return new QWidget;
+    }
+}
+
+QWidget *card(const AgentsTableRow &row, CardActions actions)
+{
+    LibraryItem item;
+    item.title = row.name;
+    item.description = PlaceLabel::words(row.placeText);
+    item.chips = LibraryViews::chips(row.chips, 2);
+    item.attention = row.needsYou;
+    item.selected = actions.selected;
+    item.open = actions.select;
+
+    auto *action = new QWidget;
+    auto *line = new QHBoxLayout(action);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    line->addWidget(new LibraryTrailing(row.last), 0, Qt::AlignVCenter);
+    if (actions.more)
+        line->addWidget(actions.more, 0, Qt::AlignVCenter);
+
+    LibraryItemViews views {
+        .tile = tileOf(row, false),
+        .meta = new LibraryMeta(row.meta),
+        .state = new StateChip({ .chip = row.chip, .word = row.word, .size = 12.5 }),
+        .action = action,
+    };
+    auto *card = new LibraryCard({ .item = std::move(item), .onOpen = actions.open }, views);
+    card->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        card, &QWidget::customContextMenuRequested, card, [card, entries = actions.menu](const QPoint &at) {
+            QMenu *menu = AgentsRowMenu::menu(entries ? entries() : QList<AgentsRowMenu::Entry> {}, card);
+            QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+            if (!menu->isEmpty())
+                menu->popup(card->mapToGlobal(at));
+        });
+    return card;
+}
+
+} // namespace quenby::AgentsCells

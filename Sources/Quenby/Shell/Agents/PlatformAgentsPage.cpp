@@ -1,0 +1,1014 @@
+#include "PlatformAgentsPage.h"
+
+#include "Account/LarkwellAccount.h"
+#include "Agentd/PlatformDevice.h"
+#include "AgentsCells.h"
+#include "AgentsLayoutChoice.h"
+#include "Board/PlatformBoard.h"
+#include "Platform/AgentPageTab.h"
+#include "Platform/CreditsMeter.h"
+#include "Platform/PlatformAgent.h"
+#include "Presentation/AgentRestart.h"
+#include "Presentation/AgentRestartOutcome.h"
+#include "Presentation/AgentsTable.h"
+#include "Presentation/AgentsTableRow.h"
+#include "Presentation/EmptyWords.h"
+#include "Presentation/ThisMacPausedBanner.h"
+#include "Shell/Agent/AgentInspectorPanel.h"
+#include "Shell/Agent/AgentRestartAlert.h"
+#include "Shell/Agent/AgentsSheetHost.h"
+#include "Shell/Agent/DeleteAgentDialog.h"
+#include "Shell/Agent/EndAgentDialog.h"
+#include "Shell/AppShell.h"
+#include "Shell/Board/BoardsModel.h"
+#include "Shell/Kit/KitBanner.h"
+#include "Shell/Kit/KitEmptyPanel.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitPageAdd.h"
+#include "Shell/Kit/KitTable.h"
+#include "Shell/Kit/KitText.h"
+#include "Shell/Library/LibraryCard.h"
+#include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/LibraryItem.h"
+#include "Shell/Library/LibraryMenu.h"
+#include "Shell/Library/LibraryPills.h"
+#include "Shell/Library/LibraryTools.h"
+#include "Shell/Library/LibraryViewSwitch.h"
+#include "Shell/Library/PageHead.h"
+#include "Shell/PlatformModel.h"
+#include "Shell/ThisMacModel.h"
+#include "Support/Clock.h"
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+namespace {
+
+// The board filter as the Board menu's value: "any", "none", or ":" and the board's id.
+QString boardKey(const AgentsPage::BoardFilter &filter)
+{
+    switch (filter.value) {
+    case AgentsPage::BoardFilter::Case::any:
+        return u"any"_s;
+    case AgentsPage::BoardFilter::Case::none:
+        return u"none"_s;
+    case AgentsPage::BoardFilter::Case::board:
+        break;
+    }
+    return u":"_s + filter.id;
+}
+
+AgentsPage::BoardFilter boardFilterOf(const QString &key)
+{
+    if (key == u"none"_s)
+        return AgentsPage::BoardFilter::none();
+    if (key.startsWith(u':'))
+        return AgentsPage::BoardFilter::board(key.mid(1));
+    return AgentsPage::BoardFilter::any();
+}
+
+QStringList idsOf(const QList<PlatformAgent> &agents)
+{
+    QStringList ids;
+    ids.reserve(agents.size());
+    for (const PlatformAgent &agent : agents)
+        ids.append(agent.id);
+    return ids;
+}
+
+// The page's own background, behind the head, the list and the side panel.
+class AgentsPageBackground final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), WorkspaceTheme::background());
+    }
+};
+
+} // namespace
+
+PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
+    : QWidget(parent)
+    , m_props(std::move(props))
+{
+    Q_ASSERT(m_props.model && m_props.shell);
+    KitIdentity::set(*this, u"shell-page-"_s + AppSection::of(AppSection::Page::platformAgents).key(), u"Agents"_s);
+    setAutoFillBackground(false);
+
+    auto *background = new AgentsPageBackground(this);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(background);
+    auto *column = new QVBoxLayout(background);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_head = new PageHead({ .title = u"Agents"_s });
+    column->addWidget(m_head);
+
+    KitEmptyPanel::Props empty {
+        .glyph = KitGlyph::agents,
+        .words = EmptyWords::agents(),
+        .primaryGlyph = KitGlyph::plus,
+        .primaryRole = KitRole::pageAdd,
+        .primary =
+            [shell = QPointer<AppShell>(m_props.shell)] {
+                if (shell)
+                    shell->setLaunchRequested(true);
+            },
+    };
+    m_emptyPage = new KitEmptyPage(std::move(empty));
+    column->addWidget(m_emptyPage, 1);
+
+    m_body = new QWidget;
+    column->addWidget(m_body, 1);
+    auto *bodyRow = new QHBoxLayout(m_body);
+    bodyRow->setContentsMargins(0, 0, 0, 0);
+    bodyRow->setSpacing(0);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    bodyRow->addWidget(m_scroll, 1);
+
+    auto *list = new QWidget;
+    list->setAutoFillBackground(false);
+    auto *listColumn = new QVBoxLayout(list);
+    listColumn->setContentsMargins(listMargins);
+    listColumn->setSpacing(listSpacing);
+
+    m_banners = new QWidget;
+    m_bannerColumn = new QVBoxLayout(m_banners);
+    m_bannerColumn->setContentsMargins(0, 0, 0, 0);
+    m_bannerColumn->setSpacing(listSpacing);
+    listColumn->addWidget(m_banners);
+
+    m_toolsSlot = new QWidget;
+    (new QVBoxLayout(m_toolsSlot))->setContentsMargins(0, 0, 0, 0);
+    listColumn->addWidget(m_toolsSlot);
+
+    m_pills = new LibraryPills({ .selection = {
+                                     [this] { return QVariant::fromValue(m_state.pill); },
+                                     [this](const QVariant &value) { setPill(value.value<AgentsPage::Pill>()); },
+                                 } });
+    listColumn->addWidget(m_pills);
+
+    m_area = new QWidget;
+    m_area->installEventFilter(this);
+    m_areaColumn = new QVBoxLayout(m_area);
+    // The area sits 2 points below the pills or the tools, not the list's full spacing.
+    m_areaColumn->setContentsMargins(0, 2 - listSpacing, 0, 0);
+    m_areaColumn->setSpacing(0);
+    listColumn->addWidget(m_area);
+    listColumn->addStretch(1);
+    m_scroll->setWidget(list);
+
+    m_inspector = new AgentInspectorPanel({ .model = m_props.model, .shell = m_props.shell });
+    m_inspector->hide();
+    bodyRow->addWidget(m_inspector, 0);
+
+    m_endHost = new AgentsSheetHost(*this, { .top = 30, .centred = true });
+    m_deleteHost = new AgentsSheetHost(*this, { .top = 30, .centred = true });
+
+    m_layout = AgentsLayoutChoice::read(defaults());
+
+    PlatformModel *model = m_props.model;
+    const auto records = [this] {
+        ++m_recordsVersion;
+        refresh();
+    };
+    for (auto signal : { &PlatformModel::agentsChanged, &PlatformModel::profilesChanged, &PlatformModel::devicesChanged,
+             &PlatformModel::teamsChanged, &PlatformModel::dismissalsChanged, &PlatformModel::ownSettingsChanged,
+             &PlatformModel::restartsUnderWayChanged })
+        connect(model, signal, this, records);
+    connect(model, &PlatformModel::failureChanged, this, &PlatformAgentsPage::refresh);
+    connect(&m_props.shell->boards(), &BoardsModel::supportChanged, this, records);
+    connect(&m_props.shell->thisMac(), &ThisMacModel::statusChanged, this, records);
+    connect(m_props.shell, &AppShell::launchRequestedChanged, this, [this] {
+        if (m_shown)
+            takeLaunchRequest();
+    });
+    if (m_props.account)
+        connect(m_props.account, &LarkwellAccount::planChanged, this, records);
+
+    refresh();
+}
+
+PlatformAgentsPage::~PlatformAgentsPage()
+{
+    release();
+}
+
+// ---- State ---------------------------------------------------------------------------------
+
+void PlatformAgentsPage::setState(AgentsPageState state)
+{
+    change([&] { m_state = std::move(state); });
+}
+
+void PlatformAgentsPage::setTab(AgentsPage::Tab tab)
+{
+    change([&] { m_state.tab = tab; });
+}
+
+void PlatformAgentsPage::setPill(AgentsPage::Pill pill)
+{
+    change([&] { m_state.pill = pill; });
+}
+
+void PlatformAgentsPage::setPlace(AgentsPage::Where place)
+{
+    change([&] { m_state.place = place; });
+}
+
+void PlatformAgentsPage::setBoardFilter(AgentsPage::BoardFilter filter)
+{
+    change([&] { m_state.boardFilter = std::move(filter); });
+}
+
+void PlatformAgentsPage::setSort(AgentsPage::Sort sort)
+{
+    change([&] { m_state.sort = sort; });
+}
+
+void PlatformAgentsPage::setEndedSort(AgentsPage::EndedSort sort)
+{
+    change([&] { m_state.endedSort = sort; });
+}
+
+void PlatformAgentsPage::setSearch(const QString &search)
+{
+    if (search == m_state.search)
+        return;
+    change([&] { m_state.search = search; });
+}
+
+void PlatformAgentsPage::select(const QString &id)
+{
+    change([&] { m_state.selected = id; });
+}
+
+LibraryViews::Layout PlatformAgentsPage::layout() const
+{
+    return defaults() ? AgentsLayoutChoice::read(defaults()) : m_layout;
+}
+
+void PlatformAgentsPage::setLayout(LibraryViews::Layout layout)
+{
+    m_layout = layout;
+    AgentsLayoutChoice::write(defaults(), layout);
+    refresh();
+}
+
+void PlatformAgentsPage::setPointerInside(bool inside)
+{
+    if (inside) {
+        // A freeze already held keeps its order.
+        m_state.heldOrder = idsOf(displayed());
+        return;
+    }
+    if (!m_state.heldOrder)
+        return;
+    m_state.heldOrder.reset();
+    refresh();
+}
+
+void PlatformAgentsPage::setLaunching(bool launching)
+{
+    m_launching = launching;
+}
+
+void PlatformAgentsPage::change(const std::function<void()> &change)
+{
+    const QStringList key = m_state.filterKey();
+    change();
+    if (m_state.heldOrder && m_state.filterKey() != key)
+        m_state.heldOrder = idsOf(sorted());
+    refresh();
+}
+
+void PlatformAgentsPage::takeLaunchRequest()
+{
+    if (!m_props.shell->launchRequested())
+        return;
+    m_props.shell->setLaunchRequested(false);
+    m_launching = true;
+}
+
+// ---- Computed values --------------------------------------------------------------------------
+
+DefaultsStore *PlatformAgentsPage::defaults() const
+{
+    if (m_props.defaults)
+        return m_props.defaults.get();
+    return m_props.model->localDefaults().get();
+}
+
+QDateTime PlatformAgentsPage::now() const
+{
+    return m_props.clock ? m_props.clock->now() : QDateTime::currentDateTimeUtc();
+}
+
+std::optional<QString> PlatformAgentsPage::thisDevice() const
+{
+    return m_props.shell->thisMac().status().device;
+}
+
+std::optional<QString> PlatformAgentsPage::profileName(const PlatformAgent &agent) const
+{
+    return AgentsTable::profileName(agent, m_props.model->profiles());
+}
+
+bool PlatformAgentsPage::macOnline(const QString &device) const
+{
+    for (const PlatformDevice &listed : m_props.model->devices()) {
+        if (listed.id == device)
+            return listed.online;
+    }
+    return true;
+}
+
+QList<PlatformAgent> PlatformAgentsPage::sorted() const
+{
+    const auto profile = [this](const PlatformAgent &agent) { return profileName(agent); };
+    if (m_state.tab == AgentsPage::Tab::ended)
+        return AgentsPage::ended(m_props.model->agents(), m_state.search, m_state.endedSort, profile);
+    return AgentsPage::live(m_props.model->agents(), m_state.pill, m_state.place, m_state.boardFilter, m_state.search,
+        m_state.sort, thisDevice(), profile, [this](const QString &device) { return macOnline(device); });
+}
+
+QList<PlatformAgent> PlatformAgentsPage::displayed() const
+{
+    QList<PlatformAgent> order = sorted();
+    if (m_state.heldOrder)
+        return AgentsPage::held(order, *m_state.heldOrder);
+    return order;
+}
+
+QList<AgentsTableRow> PlatformAgentsPage::rows() const
+{
+    const PlatformModel &model = *m_props.model;
+    const BoardsSupport boards = m_props.shell->boards().support();
+    const std::optional<QString> device = thisDevice();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const std::optional<AccountPlan> plan = m_props.account ? m_props.account->plan() : std::optional<AccountPlan>();
+    const CreditsMeter::State credits = CreditsMeter::of(plan, now(), zone).state;
+    QList<AgentsTableRow> made;
+    for (const PlatformAgent &agent : displayed())
+        made.append(AgentsTable::row(
+            agent, model.profiles(), boards, model.devices(), device, credits, now(), model.teams(), zone));
+    return made;
+}
+
+std::optional<PlatformAgent> PlatformAgentsPage::chosen() const
+{
+    const QStringList ids = idsOf(displayed());
+    if (ids.isEmpty())
+        return std::nullopt;
+    const QString id = m_state.selected && ids.contains(*m_state.selected) ? *m_state.selected : ids.first();
+    return AgentsCells::record(*m_props.model, id);
+}
+
+// ---- Row actions ---------------------------------------------------------------------------------
+
+QList<AgentsRowMenu::Entry> PlatformAgentsPage::menuItems(const AgentsTableRow &row)
+{
+    const std::optional<PlatformAgent> found = AgentsCells::record(*m_props.model, row.id);
+    if (!found)
+        return {};
+    const PlatformAgent agent = *found;
+    const QPointer<PlatformAgentsPage> self(this);
+    const QPointer<AppShell> shell(m_props.shell);
+    const auto openTab = [shell, id = agent.id](AgentPageTab tab) {
+        return [shell, id, tab] {
+            if (shell)
+                shell->openAgent(id, tab);
+        };
+    };
+    using Entry = AgentsRowMenu::Entry;
+    if (agent.state.isEnded())
+        return {
+            Entry { .title = EndedAgentStart::title.toString(),
+                .glyph = KitGlyph::play,
+                .action =
+                    [self, agent] {
+                        if (self)
+                            self->startEnded(agent, false);
+                    } },
+            Entry { .title = u"Browse files"_s, .glyph = KitGlyph::folder, .action = openTab(AgentPageTab::files) },
+            Entry { .title = u"Delete…"_s,
+                .glyph = KitGlyph::trash,
+                .destructive = true,
+                .dividerBefore = true,
+                .action =
+                    [self, agent] {
+                        if (!self)
+                            return;
+                        self->m_state.deleting = agent;
+                        self->refresh();
+                    } },
+        };
+    QList<Entry> entries { Entry {
+        .title = u"Open"_s, .glyph = KitGlyph::open, .action = openTab(AgentPageTab::chat) } };
+    if (AgentRestart::offered(agent)) {
+        const bool underWay = m_props.model->restartsUnderWay().contains(agent.id);
+        const bool blocked = AgentRestart::blockedBy(agent, m_props.model->devices()).has_value();
+        entries.append(Entry { .title = underWay ? AgentRestart::restarting.toString() : AgentRestart::title.toString(),
+            .glyph = KitGlyph::reload,
+            .enabled = !underWay && !blocked,
+            .action = [self, agent] {
+                if (self)
+                    self->askRestart(agent);
+            } });
+    }
+    if (agent.unresolvedMerge)
+        entries.append(Entry { .title = u"Resolve conflicts…"_s,
+            .glyph = KitGlyph::warning,
+            .action = [shell, id = agent.id, merge = *agent.unresolvedMerge] {
+                if (shell)
+                    shell->setSection(AppSection::mergeOf(id, merge));
+            } });
+    if (agent.board && AgentsTable::boardName(agent.board, m_props.shell->boards().support()))
+        entries.append(Entry { .title = u"Show on board"_s,
+            .glyph = KitGlyph::open,
+            .action = [shell, board = *agent.board, id = agent.id] {
+                if (shell)
+                    shell->openBoard(board, id, false);
+            } });
+    entries.append(Entry { .title = u"End…"_s,
+        .glyph = KitGlyph::stop,
+        .destructive = true,
+        .dividerBefore = true,
+        .action = [self, agent] {
+            if (!self)
+                return;
+            self->m_state.ending = agent;
+            self->refresh();
+        } });
+    return entries;
+}
+
+QMessageBox *PlatformAgentsPage::restartAlert() const
+{
+    return qobject_cast<QMessageBox *>(m_restartAlert.data());
+}
+
+void PlatformAgentsPage::askRestart(const PlatformAgent &agent)
+{
+    const std::optional<AgentRestart::Confirm> confirm = AgentRestart::confirm(agent);
+    if (!confirm) {
+        restart(agent);
+        return;
+    }
+    if (m_restartAlert)
+        m_restartAlert->deleteLater();
+    QMessageBox *alert = AgentRestartAlert::make(*confirm, this);
+    m_restartAlert = alert;
+    // However the question goes, it is gone; only its confirming button restarts.
+    connect(alert, &QMessageBox::finished, this, [this, alert, agent] {
+        const bool confirmed
+            = alert->clickedButton() && alert->clickedButton()->objectName() == u"agent-restart-alert-confirm"_s;
+        alert->deleteLater();
+        if (confirmed)
+            restart(agent);
+    });
+    alert->open();
+}
+
+QCoro::Task<void> PlatformAgentsPage::restart(PlatformAgent agent)
+{
+    const QPointer<PlatformAgentsPage> self(this);
+    const QPointer<PlatformModel> model(m_props.model);
+    const AgentRestartOutcome outcome = co_await model->restart(agent.id);
+    if (!self || outcome.kind() != AgentRestartOutcome::failed)
+        co_return;
+    self->m_state.failure = outcome.reason();
+    self->refresh();
+}
+
+void PlatformAgentsPage::open(const AgentsTableRow &row)
+{
+    const std::optional<PlatformAgent> agent = AgentsCells::record(*m_props.model, row.id);
+    if (!agent || agent->state.isEnded())
+        return;
+    m_props.shell->openAgent(agent->id, AgentPageTab::chat);
+}
+
+QCoro::Task<void> PlatformAgentsPage::startEnded(PlatformAgent agent, bool cloud)
+{
+    const QPointer<PlatformAgentsPage> self(this);
+    const QPointer<PlatformModel> model(m_props.model);
+    const std::optional<EndedAgentStart::Refusal> refusal = co_await model->startEnded(agent, cloud);
+    if (!self)
+        co_return;
+    if (refusal) {
+        self->m_state.reopenRefusal = AgentsPageState::ReopenRefusal { agent, *refusal };
+        self->refresh();
+        co_return;
+    }
+    self->change([&] {
+        self->m_state.reopenRefusal.reset();
+        self->m_state.selected = agent.id;
+        self->m_state.tab = AgentsPage::Tab::live;
+        self->m_state.pill = AgentsPage::Pill::all;
+    });
+}
+
+QWidget *PlatformAgentsPage::moreButton(const AgentsTableRow &row)
+{
+    const QPointer<PlatformAgentsPage> self(this);
+    auto *more = new AgentsRowMenu([self, row] { return self ? self->menuItems(row) : QList<AgentsRowMenu::Entry> {}; },
+        LibraryItemParts::menuLabel(row.name));
+    KitIdentity::setIdentifier(*more, u"platform-agent-more"_s);
+    return more;
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------------
+
+void PlatformAgentsPage::refresh()
+{
+    refreshHead();
+    const bool empty = m_props.model->agents().isEmpty();
+    m_emptyPage->setVisible(empty);
+    m_body->setVisible(!empty);
+    refreshSheets();
+    if (empty) {
+        refreshInspector(std::nullopt);
+        return;
+    }
+    refreshBanners();
+    refreshTools();
+    const bool live = m_state.tab == AgentsPage::Tab::live;
+    m_pills->setVisible(live);
+    if (live)
+        m_pills->setProps({ .pills = LibraryPills::items(AgentsPage::pills(
+                                m_props.model->agents(), [this](const QString &device) { return macOnline(device); })),
+            .selection = m_pills->props().selection });
+    const std::optional<PlatformAgent> agent = chosen();
+    refreshArea(rows(), agent ? std::optional(agent->id) : std::nullopt);
+    refreshInspector(agent);
+}
+
+void PlatformAgentsPage::refreshHead()
+{
+    const QList<PlatformAgent> &agents = m_props.model->agents();
+    bool dot = false;
+    for (const PlatformAgent &agent : agents) {
+        if (!agent.state.isEnded() && AgentsPage::keeps(AgentsPage::Pill::needsYou, agent))
+            dot = true;
+    }
+    PageHead::Props head { .title = u"Agents"_s };
+    for (const AgentsPage::Tab tab : AgentsPage::allTabs)
+        head.tabs.append(PageHead::Tab {
+            .value = QVariant::fromValue(tab),
+            .title = AgentsPage::title(tab),
+            .count = AgentsPage::count(agents, tab),
+            .dot = tab == AgentsPage::Tab::live && dot,
+            .id = u"agents-tab-"_s + AgentsPage::raw(tab),
+        });
+    head.selection = { [this] { return QVariant::fromValue(m_state.tab); },
+        [this](const QVariant &value) { setTab(value.value<AgentsPage::Tab>()); } };
+    if (!agents.isEmpty()) {
+        const bool live = m_state.tab == AgentsPage::Tab::live;
+        head.trailing = [this, live](QWidget *parent) {
+            QList<QWidget *> controls;
+            if (live)
+                controls.append(
+                    new LibraryViewSwitch({ .layout = { [this] { return layout(); },
+                                                [this](const LibraryViews::Layout &chosen) { setLayout(chosen); } } },
+                        parent));
+            controls.append(KitPageAdd::make(
+                u"New agent"_s,
+                [shell = QPointer<AppShell>(m_props.shell)] {
+                    if (shell)
+                        shell->setLaunchRequested(true);
+                },
+                parent));
+            return controls;
+        };
+    }
+    m_head->setProps(std::move(head));
+}
+
+void PlatformAgentsPage::refreshBanners()
+{
+    while (QLayoutItem *item = m_bannerColumn->takeAt(0)) {
+        if (QWidget *banner = item->widget()) {
+            banner->hide();
+            banner->deleteLater();
+        }
+        delete item;
+    }
+    const PlatformModel &model = *m_props.model;
+    if (const std::optional<ThisMacPausedBanner> paused
+        = ThisMacPausedBanner::of(model.agents(), model.devices(), thisDevice(), QTimeZone::systemTimeZone())) {
+        auto *banner = new KitBanner({
+            .tone = KitTone::warn,
+            .lead = paused->lead,
+            .text = paused->text,
+            .button = paused->button,
+            .buttonRole = KitRole::primary,
+            .action =
+                [shell = QPointer<AppShell>(m_props.shell)] {
+                    if (!shell)
+                        return;
+                    shell->setChosen(true);
+                    shell->setSection(AppSection::of(AppSection::Page::thisMac));
+                },
+        });
+        KitIdentity::setIdentifier(*banner, u"agents-this-mac-paused"_s);
+        m_bannerColumn->addWidget(banner);
+    }
+    if (m_state.reopenRefusal) {
+        const AgentsPageState::ReopenRefusal refused = *m_state.reopenRefusal;
+        KitBanner::Props props { .tone = KitTone::warn, .text = refused.refusal.words };
+        if (refused.refusal.offersCloud) {
+            props.button = EndedAgentStart::cloudTitle.toString();
+            props.action = [self = QPointer<PlatformAgentsPage>(this), agent = refused.agent] {
+                if (self)
+                    self->startEnded(agent, true);
+            };
+        }
+        auto *banner = new KitBanner(std::move(props));
+        KitIdentity::setIdentifier(*banner, u"reopen-refused"_s);
+        m_bannerColumn->addWidget(banner);
+    }
+    const std::optional<QString> failure = m_state.failure ? m_state.failure : model.failure();
+    if (failure) {
+        auto *banner = new KitBanner({ .tone = KitTone::bad, .text = *failure });
+        KitIdentity::setIdentifier(*banner, u"agents-failure"_s);
+        m_bannerColumn->addWidget(banner);
+    }
+    m_banners->setVisible(m_bannerColumn->count() > 0);
+}
+
+void PlatformAgentsPage::refreshTools()
+{
+    const bool live = m_state.tab == AgentsPage::Tab::live;
+    const QList<PlatformBoard> boards = m_props.shell->boards().support().boards();
+    QStringList key { AgentsPage::raw(m_state.tab) };
+    for (const PlatformBoard &board : boards)
+        key << board.id << board.name;
+    if (m_tools && key == m_toolsKey) {
+        for (QWidget *filter : m_tools->filters()) {
+            if (auto *menu = qobject_cast<LibraryMenu *>(filter))
+                menu->refresh();
+        }
+        return;
+    }
+    m_toolsKey = key;
+
+    QList<QWidget *> filters;
+    if (live) {
+        LibraryMenu::Props where { .label = u"Where"_s };
+        for (const AgentsPage::Where place : AgentsPage::allPlaces)
+            where.options.append(LibraryMenu::Option { QVariant::fromValue(place), AgentsPage::title(place) });
+        where.selection = { [this] { return QVariant::fromValue(m_state.place); },
+            [this](const QVariant &value) { setPlace(value.value<AgentsPage::Where>()); } };
+        filters.append(new LibraryMenu(std::move(where)));
+
+        LibraryMenu::Props board { .label = u"Board"_s };
+        board.options = { { QVariant(u"any"_s), u"Any"_s }, { QVariant(u"none"_s), u"Not on a board"_s } };
+        for (const PlatformBoard &listed : boards)
+            board.options.append(LibraryMenu::Option { QVariant(QString(u":"_s + listed.id)), listed.name });
+        board.selection = { [this] { return QVariant(boardKey(m_state.boardFilter)); },
+            [this](const QVariant &value) { setBoardFilter(boardFilterOf(value.toString())); } };
+        filters.append(new LibraryMenu(std::move(board)));
+
+        LibraryMenu::Props sort { .label = u"Sort"_s };
+        for (const AgentsPage::Sort order : AgentsPage::allSorts)
+            sort.options.append(LibraryMenu::Option { QVariant::fromValue(order), AgentsPage::title(order) });
+        sort.selection = { [this] { return QVariant::fromValue(m_state.sort); },
+            [this](const QVariant &value) { setSort(value.value<AgentsPage::Sort>()); } };
+        filters.append(new LibraryMenu(std::move(sort)));
+    } else {
+        LibraryMenu::Props sort { .label = u"Sort"_s };
+        for (const AgentsPage::EndedSort order : AgentsPage::allEndedSorts)
+            sort.options.append(LibraryMenu::Option { QVariant::fromValue(order), AgentsPage::title(order) });
+        sort.selection = { [this] { return QVariant::fromValue(m_state.endedSort); },
+            [this](const QVariant &value) { setEndedSort(value.value<AgentsPage::EndedSort>()); } };
+        filters.append(new LibraryMenu(std::move(sort)));
+    }
+
+    auto *tools = new LibraryTools({
+        .prompt = live ? u"Search your agents"_s : u"Search ended agents"_s,
+        .search = { [this] { return m_state.search; }, [this](const QString &text) { setSearch(text); } },
+        .filters = filters,
+    });
+    if (m_tools) {
+        m_tools->hide();
+        m_tools->deleteLater();
+    }
+    m_tools = tools;
+    m_toolsSlot->layout()->addWidget(tools);
+}
+
+KitTable *PlatformAgentsPage::table() const
+{
+    return qobject_cast<KitTable *>(m_content);
+}
+
+LibraryGrid *PlatformAgentsPage::grid() const
+{
+    return qobject_cast<LibraryGrid *>(m_content);
+}
+
+void PlatformAgentsPage::replaceContent(QWidget *content)
+{
+    if (m_content) {
+        // The old content may be running the click that brought this change about.
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = content;
+    m_areaColumn->addWidget(content);
+}
+
+void PlatformAgentsPage::refreshArea(const QList<AgentsTableRow> &rows, const std::optional<QString> &chosenID)
+{
+    const bool ended = m_state.tab == AgentsPage::Tab::ended;
+    QString kind;
+    if (ended && rows.isEmpty() && m_state.search.isEmpty())
+        kind = u"ended-empty"_s;
+    else if (rows.isEmpty())
+        kind = u"nothing"_s;
+    else if (!ended && layout() == LibraryViews::Layout::cards)
+        kind = u"cards"_s;
+    else
+        kind = ended ? u"ended-table"_s : u"live-table"_s;
+
+    const bool same = kind == m_contentKind && rows == m_builtRows && m_builtVersion == m_recordsVersion && m_content;
+    if (same) {
+        // Only the chosen agent moved: no rows are made again, so a click in a row finishes
+        // in the row it started in.
+        if (KitTable *shown = table())
+            shown->setSelected(chosenID);
+        else if (LibraryGrid *shown = grid()) {
+            for (const AgentsTableRow &row : rows) {
+                if (auto *card = qobject_cast<LibraryCard *>(shown->card(row.id))) {
+                    LibraryCard::Props props = card->props();
+                    props.item.selected = row.id == chosenID;
+                    card->setProps(std::move(props));
+                }
+            }
+        }
+        return;
+    }
+    m_contentKind = kind;
+    m_builtRows = rows;
+    m_builtVersion = m_recordsVersion;
+
+    if (kind == u"ended-empty"_s) {
+        auto *holder = new QWidget;
+        auto *column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, emptyPanelTop, 0, 0);
+        column->addWidget(new KitEmptyPanel({
+                              .glyph = KitGlyph::agents,
+                              .words = EmptyWords::endedAgents(),
+                              .primaryGlyph = std::nullopt,
+                              .primaryRole = KitRole::secondary,
+                              .primary =
+                                  [self = QPointer<PlatformAgentsPage>(this)] {
+                                      if (self)
+                                          self->setTab(AgentsPage::Tab::live);
+                                  },
+                          }),
+            0, Qt::AlignHCenter);
+        KitIdentity::setIdentifier(*holder, u"agents-ended-empty"_s);
+        replaceContent(holder);
+        return;
+    }
+    if (kind == u"nothing"_s) {
+        QLabel *label = KitText::label(nothingHere.toString(), WorkspaceFont::font(13), &WorkspaceTheme::secondary);
+        label->setContentsMargins(0, nothingSpace, 0, nothingSpace);
+        KitIdentity::setIdentifier(*label, u"agents-nothing"_s);
+        replaceContent(label);
+        return;
+    }
+    const QPointer<PlatformAgentsPage> self(this);
+    if (kind == u"cards"_s) {
+        auto *cards = new LibraryGrid([self, rows, chosenID](const QString &id) -> QWidget * {
+            if (!self)
+                return new QWidget;
+            for (const AgentsTableRow &row : rows) {
+                if (row.id != id)
+                    continue;
+                return AgentsCells::card(row,
+                    { .selected = row.id == chosenID,
+                        .select =
+                            [self, id] {
+                                if (self)
+                                    self->select(id);
+                            },
+                        .open =
+                            [self, row] {
+                                if (self)
+                                    self->open(row);
+                            },
+                        .menu = [self, row] { return self ? self->menuItems(row) : QList<AgentsRowMenu::Entry> {}; },
+                        .more = self->moreButton(row) });
+            }
+            return new QWidget;
+        });
+        QStringList ids;
+        for (const AgentsTableRow &row : rows)
+            ids.append(row.id);
+        cards->setItems(ids);
+        replaceContent(cards);
+        return;
+    }
+    PlatformModel *model = m_props.model;
+    AppShell *shell = m_props.shell;
+    KitTable::Props props {
+        .columns = ended ? AgentsCells::endedColumns() : AgentsCells::liveColumns(),
+        .selected = chosenID,
+        .dim = [rows](int row) { return rows.value(row).dim; },
+        .onSelect =
+            [self, rows](int row) {
+                if (self)
+                    self->select(rows.value(row).id);
+            },
+        .menu = [self, rows](int row, QWidget *parent) -> QMenu * {
+            if (!self)
+                return nullptr;
+            const QList<AgentsRowMenu::Entry> entries = self->menuItems(rows.value(row));
+            if (entries.isEmpty())
+                return nullptr;
+            return AgentsRowMenu::menu(entries, parent);
+        },
+        .trailing = [self, rows](int row) -> QWidget * { return self ? self->moreButton(rows.value(row)) : nullptr; },
+        .onOpen =
+            [self, rows](int row) {
+                if (self)
+                    self->open(rows.value(row));
+            },
+        .attention = [rows](int row) { return rows.value(row).needsYou; },
+        .cell =
+            [model, shell, rows, ended](int row, int column) {
+                return ended ? AgentsCells::endedCell(rows.value(row), column, *model)
+                             : AgentsCells::cell(rows.value(row), column, *model, shell);
+            },
+    };
+    for (const AgentsTableRow &row : rows)
+        props.rows.append(row.id);
+    replaceContent(new KitTable(std::move(props)));
+}
+
+void PlatformAgentsPage::refreshInspector(const std::optional<PlatformAgent> &agent)
+{
+    if (!agent) {
+        m_inspector->hide();
+        return;
+    }
+    if (m_inspector->props().agent.id != agent->id) {
+        AgentInspectorPanel::Props props = m_inspector->props();
+        props.agent = *agent;
+        props.account = m_props.account;
+        props.clock = m_props.clock;
+        const QPointer<PlatformAgentsPage> self(this);
+        const QString id = agent->id;
+        const auto current = [self, id]() -> std::optional<PlatformAgent> {
+            return self ? AgentsCells::record(*self->m_props.model, id) : std::nullopt;
+        };
+        props.move = {};
+        props.end = [self, current] {
+            if (self && current()) {
+                self->m_state.ending = current();
+                self->refresh();
+            }
+        };
+        props.deleteAgent = [self, current] {
+            if (self && current()) {
+                self->m_state.deleting = current();
+                self->refresh();
+            }
+        };
+        props.startEnded = [self, current] {
+            if (self && current())
+                self->startEnded(*current(), false);
+        };
+        m_inspector->setProps(std::move(props));
+    }
+    m_inspector->show();
+}
+
+void PlatformAgentsPage::refreshSheets()
+{
+    const QPointer<PlatformAgentsPage> self(this);
+    // Each dialog closes only its own agent's state: a late answer of a dialog cancelled
+    // earlier must not close the one opened since for another agent.
+    const auto done = [self](std::optional<PlatformAgent> AgentsPageState::*slot, QString id) {
+        return [self, slot, id](std::optional<QString> failure) {
+            if (!self)
+                return;
+            self->m_state.failure = std::move(failure);
+            if ((self->m_state.*slot) && (self->m_state.*slot)->id == id)
+                (self->m_state.*slot).reset();
+            self->refresh();
+        };
+    };
+    const std::optional<PlatformAgent> ending = m_state.ending;
+    const std::optional<PlatformAgent> deleting = m_state.deleting;
+    const auto showIn = [](AgentsSheetHost *host, const std::optional<PlatformAgent> &agent, auto make) {
+        const bool shown = agent.has_value();
+        if (shown && host->sheet() && host->sheet()->property("agentID").toString() == agent->id)
+            return;
+        host->setProps({ .shown = false, .top = 30, .centred = true });
+        if (shown)
+            host->setProps({ .shown = true, .top = 30, .centred = true, .sheet = [make, agent] {
+                                QWidget *sheet = make(*agent);
+                                sheet->setProperty("agentID", agent->id);
+                                return sheet;
+                            } });
+    };
+    PlatformModel *model = m_props.model;
+    showIn(m_endHost, ending, [model, done](const PlatformAgent &agent) -> QWidget * {
+        return new EndAgentDialog({ .agent = agent, .model = model, .done = done(&AgentsPageState::ending, agent.id) });
+    });
+    showIn(m_deleteHost, deleting, [model, done](const PlatformAgent &agent) -> QWidget * {
+        return new DeleteAgentDialog(
+            { .agent = agent, .model = model, .done = done(&AgentsPageState::deleting, agent.id) });
+    });
+}
+
+// ---- Coming into view and leaving ---------------------------------------------------------------------
+
+void PlatformAgentsPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    ++m_visit;
+    takeLaunchRequest();
+    appearing(QPointer<PlatformAgentsPage>(this), m_visit);
+}
+
+void PlatformAgentsPage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!m_shown || isVisibleTo(nullptr))
+        return;
+    m_shown = false;
+    // A refresh still under way finds another visit and starts no watch.
+    ++m_visit;
+    release();
+}
+
+void PlatformAgentsPage::release()
+{
+    // Only a watch this page took is given back, so a page that left before its refresh
+    // ended cannot stop the poll another page holds.
+    if (!m_watched)
+        return;
+    m_watched = false;
+    m_props.model->unwatch();
+}
+
+QCoro::Task<void> PlatformAgentsPage::appearing(QPointer<PlatformAgentsPage> self, quint64 visit)
+{
+    QPointer<PlatformModel> model(self->m_props.model);
+    if (self->m_props.refresh)
+        co_await self->m_props.refresh();
+    else
+        co_await model->refresh();
+    if (!self || !model || self->m_visit != visit || !self->m_shown || self->m_watched)
+        co_return;
+    model->watch();
+    self->m_watched = true;
+}
+
+bool PlatformAgentsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_area) {
+        if (event->type() == QEvent::Enter)
+            setPointerInside(true);
+        else if (event->type() == QEvent::Leave)
+            setPointerInside(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quenby

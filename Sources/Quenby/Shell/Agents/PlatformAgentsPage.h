@@ -1,0 +1,197 @@
+#pragma once
+
+#include "AgentsPageState.h"
+#include "AgentsRowMenu.h"
+#include "Library/LibraryViews.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QMessageBox;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace quenby {
+
+class AgentInspectorPanel;
+class AgentsSheetHost;
+class AppShell;
+class Clock;
+class DefaultsStore;
+class KitEmptyPage;
+class KitTable;
+class LarkwellAccount;
+class LibraryGrid;
+class LibraryPills;
+class LibraryTools;
+class PageHead;
+class PlatformModel;
+struct AgentsTableRow;
+
+// The Agents page of the workspace window: the Live and Ended tabs, the state pills, the
+// place, board and search filters and the sorts over the platform model's agents, shown as a
+// table or a grid of cards beside the side panel of the chosen agent, with the banners of
+// this computer, a refused start and the last failure above them.
+//
+// The page computes its lists afresh from the model on every redraw (the rules are
+// AgentsPage's and AgentsTable's); what it keeps is the person's choices (AgentsPageState),
+// which can be forced from outside. While shown it holds one watch of the model's agent list:
+// it refreshes, then watches, and gives the watch back when it hides — only a watch it took.
+class PlatformAgentsPage final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Props
+    {
+        PlatformModel *model = nullptr;
+        AppShell *shell = nullptr;
+        // Where the layout choice is kept; none takes the model's store.
+        std::shared_ptr<DefaultsStore> defaults;
+        // The signed-in account, whose plan decides the rows' credits; null counts as no plan.
+        LarkwellAccount *account = nullptr;
+        // Null means the system clock.
+        std::shared_ptr<Clock> clock;
+        // The refresh awaited before the watch starts; empty means the model's own.
+        std::function<QCoro::Task<void>()> refresh;
+    };
+
+    static constexpr QMargins listMargins { 32, 18, 32, 40 };
+    static constexpr int listSpacing = 14;
+    static constexpr int emptyPanelTop = 40;
+    static constexpr int nothingSpace = 28;
+    static constexpr QStringView nothingHere = u"Nothing here right now.";
+
+    explicit PlatformAgentsPage(Props props, QWidget *parent = nullptr);
+    ~PlatformAgentsPage() override;
+
+    [[nodiscard]] const Props &props() const { return m_props; }
+
+    // ---- State -----------------------------------------------------------------------------
+    [[nodiscard]] const AgentsPageState &state() const { return m_state; }
+    // Forces the whole state (renders and tests) and redraws.
+    void setState(AgentsPageState state);
+    void setTab(AgentsPage::Tab tab);
+    void setPill(AgentsPage::Pill pill);
+    void setPlace(AgentsPage::Where place);
+    void setBoardFilter(AgentsPage::BoardFilter filter);
+    void setSort(AgentsPage::Sort sort);
+    void setEndedSort(AgentsPage::EndedSort sort);
+    void setSearch(const QString &search);
+    // A click on a row or card.
+    void select(const QString &id);
+    [[nodiscard]] LibraryViews::Layout layout() const;
+    void setLayout(LibraryViews::Layout layout);
+    // The pointer entered (true) or left the agents area: the row order holds while inside.
+    void setPointerInside(bool inside);
+    // The launch sheet was asked for (by the shell's request) and not closed yet.
+    [[nodiscard]] bool launching() const { return m_launching; }
+    void setLaunching(bool launching);
+
+    // ---- Computed afresh on every read ------------------------------------------------------
+    [[nodiscard]] std::optional<QString> profileName(const PlatformAgent &agent) const;
+    [[nodiscard]] bool macOnline(const QString &device) const;
+    [[nodiscard]] QList<PlatformAgent> sorted() const;
+    // The display order: `sorted`, or the held order while the pointer is over the rows.
+    [[nodiscard]] QList<PlatformAgent> displayed() const;
+    [[nodiscard]] QList<AgentsTableRow> rows() const;
+    [[nodiscard]] std::optional<PlatformAgent> chosen() const;
+
+    // ---- Row actions -------------------------------------------------------------------------
+    // The row's menu entries, as its context menu and its ••• button offer them; none for a
+    // row whose agent the model no longer lists.
+    [[nodiscard]] QList<AgentsRowMenu::Entry> menuItems(const AgentsTableRow &row);
+    // The restart entry: asks first for a running agent, else restarts at once.
+    void askRestart(const PlatformAgent &agent);
+    // Restarts without asking; a failure goes into the failure banner. Not cancelled by leaving.
+    QCoro::Task<void> restart(PlatformAgent agent);
+    // The restart question while it is up; null otherwise.
+    [[nodiscard]] QMessageBox *restartAlert() const;
+    // A double click: a live agent's page opens through the shell; an ended agent opens nothing.
+    void open(const AgentsTableRow &row);
+    // Starts an ended agent again, where it was or in the cloud. Not cancelled by leaving.
+    QCoro::Task<void> startEnded(PlatformAgent agent, bool cloud);
+
+    // ---- Parts, for the shell's tests ------------------------------------------------------------
+    [[nodiscard]] PageHead *head() const { return m_head; }
+    [[nodiscard]] KitEmptyPage *emptyPage() const { return m_emptyPage; }
+    [[nodiscard]] LibraryTools *tools() const { return m_tools; }
+    [[nodiscard]] LibraryPills *pills() const { return m_pills; }
+    [[nodiscard]] QWidget *banners() const { return m_banners; }
+    // The agents area's current content: the table, the grid, the empty panel or the text.
+    [[nodiscard]] QWidget *areaContent() const { return m_content; }
+    [[nodiscard]] KitTable *table() const;
+    [[nodiscard]] LibraryGrid *grid() const;
+    [[nodiscard]] AgentInspectorPanel *inspector() const { return m_inspector; }
+    [[nodiscard]] QWidget *agentsArea() const { return m_area; }
+    [[nodiscard]] AgentsSheetHost *endHost() const { return m_endHost; }
+    [[nodiscard]] AgentsSheetHost *deleteHost() const { return m_deleteHost; }
+    // Whether this page holds one of the model's watches now.
+    [[nodiscard]] bool watched() const { return m_watched; }
+
+    // Draws everything again from the state and the models.
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    [[nodiscard]] DefaultsStore *defaults() const;
+    [[nodiscard]] QDateTime now() const;
+    [[nodiscard]] std::optional<QString> thisDevice() const;
+    // Runs `change`, then re-bases a held order when the filter key moved, then redraws.
+    void change(const std::function<void()> &change);
+    void takeLaunchRequest();
+    void refreshHead();
+    void refreshBanners();
+    void refreshTools();
+    void refreshArea(const QList<AgentsTableRow> &rows, const std::optional<QString> &chosenID);
+    void refreshInspector(const std::optional<PlatformAgent> &agent);
+    void refreshSheets();
+    void replaceContent(QWidget *content);
+    [[nodiscard]] QWidget *moreButton(const AgentsTableRow &row);
+    void release();
+    static QCoro::Task<void> appearing(QPointer<PlatformAgentsPage> self, quint64 visit);
+
+    Props m_props;
+    AgentsPageState m_state;
+    // The layout while no store is at hand.
+    LibraryViews::Layout m_layout = LibraryViews::Layout::list;
+    bool m_launching = false;
+    bool m_shown = false;
+    bool m_watched = false;
+    quint64 m_visit = 0;
+    // Bumped whenever the model's records change, so cells that read them are made anew.
+    quint64 m_recordsVersion = 0;
+    quint64 m_builtVersion = ~quint64(0);
+
+    PageHead *m_head = nullptr;
+    KitEmptyPage *m_emptyPage = nullptr;
+    QWidget *m_body = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_banners = nullptr;
+    QVBoxLayout *m_bannerColumn = nullptr;
+    QWidget *m_toolsSlot = nullptr;
+    LibraryTools *m_tools = nullptr;
+    QStringList m_toolsKey;
+    LibraryPills *m_pills = nullptr;
+    QWidget *m_area = nullptr;
+    QVBoxLayout *m_areaColumn = nullptr;
+    QWidget *m_content = nullptr;
+    QString m_contentKind;
+    QList<AgentsTableRow> m_builtRows;
+    AgentInspectorPanel *m_inspector = nullptr;
+    AgentsSheetHost *m_endHost = nullptr;
+    AgentsSheetHost *m_deleteHost = nullptr;
+    QPointer<QWidget> m_restartAlert;
+};
+
+} // namespace quenby

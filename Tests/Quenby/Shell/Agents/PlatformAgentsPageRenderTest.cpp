@@ -1,0 +1,172 @@
+#include "Shell/Agents/PlatformAgentsPage.h"
+
+#include "AgentWorkspace.h"
+#include "Agentd/PlatformDevice.h"
+#include "Board/PlatformBoard.h"
+#include "Board/PlatformTeam.h"
+#include "ScopedAppearance.h"
+#include "Shell/Agent/AgentInspectorPanel.h"
+#include "Shell/AppShell.h"
+#include "Shell/Kit/KitMotion.h"
+#include "Shell/PlatformModel.h"
+#include "Shell/SidebarPeek.h"
+#include "Shell/ThisMacModel.h"
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
+
+#include "Quenby/Shell/Board/FakeBoardsModel.h"
+#include "Support/JsonText.h"
+#include "Support/ManualActionTimer.h"
+#include "Support/MemoryDefaultsStore.h"
+#include "Support/RenderSheet.h"
+#include "Support/TestClock.h"
+#include "Support/WidgetProbe.h"
+
+#include <QCoreApplication>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
+
+namespace {
+
+PlatformAgent renderedAgent(const QByteArray &text)
+{
+    return *PlatformAgent::fromJSON(json(text));
+}
+
+// The agents of the renders: a team on a board, agents in the cloud and on this computer, one
+// needing the person, one with changed settings and conflicts, and ended ones.
+struct AgentsRenderWorld
+{
+    explicit AgentsRenderWorld(bool withAgents)
+    {
+        WorkspaceFont::registerUnbundled();
+        AppShell::Services services;
+        services.platform = &model;
+        services.thisMac = &thisMac;
+        services.boards = [this](PlatformModel &, QObject *parent) {
+            boards = new FakeBoardsModel(parent);
+            return boards;
+        };
+        services.peek = [this](QObject *parent) {
+            SidebarPeek::Services peek;
+            peek.clock = clock;
+            peek.timer = [this] { return std::make_unique<ManualActionTimer>(hide); };
+            return new SidebarPeek(std::move(peek), parent);
+        };
+        shell = std::make_unique<AppShell>(workspace, std::move(services));
+        clock->setNow(QDateTime(QDate(2026, 3, 12), QTime(15, 30), QTimeZone::utc()));
+
+        PlatformBoard board(u"brd-00000000e0b1"_s, u"Launch week"_s);
+        TeamRun run;
+        run.id = u"trn-00000000e0r1"_s;
+        run.team = u"tea-00000000e0t1"_s;
+        run.board = board.id;
+        run.name = u"Reviewers"_s;
+        run.agents = QStringList { u"agt-00000000e001"_s, u"agt-00000000e002"_s };
+        run.lead = u"agt-00000000e001"_s;
+        board.runs = { run };
+        boards->setBoards({ board, PlatformBoard(u"brd-00000000e0b2"_s, u"Docs"_s) });
+        if (!withAgents)
+            return;
+        const PlatformModel::Context context(model);
+        PlatformTeam team;
+        team.id = u"tea-00000000e0t1"_s;
+        team.name = u"Reviewers"_s;
+        context.setTeams({ team });
+        context.setProfiles({ { u"prf-00000000e0p1"_s, u"Builder"_s }, { u"prf-00000000e0p2"_s, u"Reviewer"_s } });
+        context.setDevices({ *PlatformDevice::fromJSON(json(R"({"id": "dev-00000000e0d1", "name": "Studio",
+            "online": true})")) });
+        context.publishAgents({
+            renderedAgent(R"({"id": "agt-00000000e001", "name": "Scout", "state": "running",
+                "profile": {"id": "prf-00000000e0p2"}, "runtime": {"type": "claude-code", "version": "1"},
+                "placement": {"target": "cloud"}, "board": "brd-00000000e0b1", "teamRun": "trn-00000000e0r1",
+                "updatedAt": "2026-03-12T15:28:00Z"})"),
+            renderedAgent(R"({"id": "agt-00000000e002", "name": "Lighthouse keeper", "state": "waiting-user",
+                "profile": {"id": "prf-00000000e0p1"}, "runtime": {"type": "codex", "version": "1"},
+                "placement": {"target": "local", "device": "dev-00000000e0d1"}, "board": "brd-00000000e0b1",
+                "teamRun": "trn-00000000e0r1", "updatedAt": "2026-03-12T15:10:00Z"})"),
+            renderedAgent(R"({"id": "agt-00000000e003", "name": "Docs sweeper", "state": "idle",
+                "profile": {"id": "prf-00000000e0p1"}, "runtime": {"type": "opencode", "version": "1"},
+                "placement": {"target": "cloud"}, "board": "brd-00000000e0b2", "unresolvedMerge": "mrg-00000000e0m1",
+                "updatedAt": "2026-03-11T09:00:00Z"})"),
+            renderedAgent(R"({"id": "agt-00000000e004", "name": "Nightly build", "state": "suspended",
+                "profile": {"id": "prf-00000000e0p1"}, "runtime": {"type": "claude-code", "version": "1"},
+                "placement": {"target": "cloud"}, "updatedAt": "2026-03-09T22:00:00Z"})"),
+            renderedAgent(R"({"id": "agt-00000000e005", "name": "Archivist", "state": "terminated",
+                "profile": {"id": "prf-00000000e0p1"}, "runtime": {"type": "codex", "version": "1"},
+                "placement": {"target": "cloud"}, "createdAt": "2026-02-20T10:00:00Z",
+                "updatedAt": "2026-03-10T17:45:00Z"})"),
+        });
+    }
+
+    AgentWorkspace workspace;
+    std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
+    std::shared_ptr<ManualActionWait> hide = std::make_shared<ManualActionWait>();
+    std::shared_ptr<MemoryDefaultsStore> defaults = std::make_shared<MemoryDefaultsStore>();
+    ThisMacModel thisMac;
+    PlatformModel model;
+    FakeBoardsModel *boards = nullptr;
+    std::unique_ptr<AppShell> shell;
+};
+
+struct Scene
+{
+    QString name;
+    bool agents = true;
+    LibraryViews::Layout layout = LibraryViews::Layout::list;
+    AgentsPage::Tab tab = AgentsPage::Tab::live;
+};
+
+void renderScene(const Scene &scene, const QSize &size, const QString &width)
+{
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        const ScopedAppearance pinned(appearance);
+        const KitMotion::Pin still(false);
+        AgentsRenderWorld world(scene.agents);
+        PlatformAgentsPage page(
+            { .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
+        page.setAttribute(Qt::WA_DontShowOnScreen);
+        page.setLayout(scene.layout);
+        page.setTab(scene.tab);
+        page.resize(size);
+        page.show();
+        QCoreApplication::processEvents();
+        layOut(page, size.width());
+        page.resize(size);
+        QCoreApplication::processEvents();
+        QImage image(page.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(WorkspaceTheme::background());
+        page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        RenderSheet::save(image,
+            u"agents-page-%1-%2-%3@2x"_s.arg(
+                scene.name, width, appearance == Appearance::light ? u"light"_s : u"dark"_s));
+        EXPECT_FALSE(image.isNull());
+        if (scene.agents) {
+            // The side panel sits at the trailing edge, filled as a card.
+            EXPECT_TRUE(page.inspector()->isVisible());
+        }
+    }
+}
+
+} // namespace
+
+TEST(PlatformAgentsPageRenderTest, TheTableTheGridTheEndedTabAndTheEmptyPage)
+{
+    const Scene scenes[] = {
+        { u"table"_s },
+        { u"grid"_s, true, LibraryViews::Layout::cards },
+        { u"ended"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::ended },
+        { u"empty"_s, false },
+    };
+    for (const Scene &scene : scenes) {
+        SCOPED_TRACE(scene.name.toStdString());
+        renderScene(scene, QSize(1400, 760), u"wide"_s);
+        renderScene(scene, QSize(900, 760), u"narrow"_s);
+    }
+}

@@ -1,0 +1,584 @@
+#include "Shell/Agents/PlatformAgentsPage.h"
+
+#include "AgentWorkspace.h"
+#include "Agentd/PlatformDevice.h"
+#include "Board/PlatformBoard.h"
+#include "Board/PlatformTeam.h"
+#include "Platform/AgentPageTab.h"
+#include "Presentation/AgentsTableRow.h"
+#include "ScopedAppearance.h"
+#include "Shell/Agent/AgentInspectorPanel.h"
+#include "Shell/Agent/AgentsSheetHost.h"
+#include "Shell/Agents/AgentsLayoutChoice.h"
+#include "Shell/Agents/AgentsRowMenu.h"
+#include "Shell/AppShell.h"
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitEmptyPanel.h"
+#include "Shell/Kit/KitMotion.h"
+#include "Shell/Kit/KitTable.h"
+#include "Shell/Kit/KitTableRow.h"
+#include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/LibraryTools.h"
+#include "Shell/Library/PageHead.h"
+#include "Shell/PlatformModel.h"
+#include "Shell/SidebarPeek.h"
+#include "Shell/ThisMacModel.h"
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
+
+#include "Quenby/Shell/Board/FakeBoardsModel.h"
+#include "Quenby/Shell/ShellFixture.h"
+#include "Support/JsonText.h"
+#include "Support/ManualActionTimer.h"
+#include "Support/MemoryDefaultsStore.h"
+#include "Support/RenderSheet.h"
+#include "Support/RunTask.h"
+#include "Support/TestClock.h"
+#include "Support/WidgetProbe.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QFuture>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPromise>
+#include <QTest>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
+
+namespace {
+
+PlatformAgent agentFrom(const QByteArray &text)
+{
+    return *PlatformAgent::fromJSON(json(text));
+}
+
+// A sample platform model with live and ended agents on two boards and one computer, a window
+// shell over it, a defaults store of its own and an agents page over them.
+struct AgentsPageWorld
+{
+    explicit AgentsPageWorld(bool withAgents = true)
+    {
+        WorkspaceFont::registerUnbundled();
+        AppShell::Services services;
+        services.platform = &model;
+        services.thisMac = &thisMac;
+        services.boards = [this](PlatformModel &, QObject *parent) {
+            boards = new FakeBoardsModel(parent);
+            return boards;
+        };
+        services.peek = [this](QObject *parent) {
+            SidebarPeek::Services peek;
+            peek.clock = clock;
+            peek.timer = [this] { return std::make_unique<ManualActionTimer>(hide); };
+            return new SidebarPeek(std::move(peek), parent);
+        };
+        shell = std::make_unique<AppShell>(workspace, std::move(services));
+        clock->setNow(QDateTime(QDate(2026, 3, 12), QTime(15, 30), QTimeZone::utc()));
+
+        PlatformBoard launch(u"brd-00000000a0b1"_s, u"Launch week"_s);
+        PlatformBoard docs(u"brd-00000000a0b2"_s, u"Docs"_s);
+        boards->setBoards({ launch, docs });
+        const PlatformModel::Context context(model);
+        context.setProfiles({ { u"prf-00000000a0p1"_s, u"Adapters"_s }, { u"prf-00000000a0p2"_s, u"Builder"_s } });
+        context.setDevices({ *PlatformDevice::fromJSON(json(R"({"id": "dev-00000000a0d1", "name": "Studio",
+            "online": true})")) });
+        if (withAgents)
+            context.publishAgents(sampleAgents());
+    }
+
+    static QList<PlatformAgent> sampleAgents()
+    {
+        return {
+            agentFrom(R"({"id": "agt-00000000a001", "name": "Agent 10", "state": "running",
+                "profile": {"id": "prf-00000000a0p2"}, "runtime": {"type": "claude-code", "version": "1"},
+                "placement": {"target": "cloud"}, "board": "brd-00000000a0b1",
+                "updatedAt": "2026-03-12T15:00:00Z"})"),
+            agentFrom(R"({"id": "agt-00000000a002", "name": "Nevada sync", "state": "waiting-user",
+                "profile": {"id": "prf-00000000a0p2"}, "runtime": {"type": "codex", "version": "1"},
+                "placement": {"target": "local", "device": "dev-00000000a0d1"},
+                "updatedAt": "2026-03-12T15:20:00Z"})"),
+            agentFrom(R"({"id": "agt-00000000a003", "name": "Agent 2", "state": "idle",
+                "profile": {"id": "prf-00000000a0p1"}, "runtime": {"type": "opencode", "version": "1"},
+                "placement": {"target": "cloud"}, "board": "brd-00000000a0b2",
+                "updatedAt": "2026-03-12T14:00:00Z"})"),
+            // No profile the model lists.
+            agentFrom(R"({"id": "agt-00000000a004", "name": "Orphan", "state": "idle",
+                "profile": {"id": "prf-00000000dead"}, "runtime": {"type": "codex", "version": "1"},
+                "placement": {"target": "cloud"}})"),
+            agentFrom(R"({"id": "agt-00000000a005", "name": "Archivist", "state": "terminated",
+                "profile": {"id": "prf-00000000a0p2"}, "runtime": {"type": "codex", "version": "1"},
+                "placement": {"target": "cloud"}, "createdAt": "2026-02-20T10:00:00Z",
+                "updatedAt": "2026-03-10T17:45:00Z"})"),
+        };
+    }
+
+    PlatformAgentsPage &makePage(std::function<QCoro::Task<void>()> refresh = {})
+    {
+        page = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props { .model = &model,
+            .shell = shell.get(),
+            .defaults = defaults,
+            .clock = clock,
+            .refresh = std::move(refresh) });
+        page->setAttribute(Qt::WA_DontShowOnScreen);
+        return *page;
+    }
+
+    [[nodiscard]] QStringList names() const
+    {
+        QStringList shown;
+        for (const AgentsTableRow &row : page->rows())
+            shown.append(row.name);
+        return shown;
+    }
+
+    void publish(QList<PlatformAgent> agents) { PlatformModel::Context(model).publishAgents(std::move(agents)); }
+
+    AgentWorkspace workspace;
+    std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
+    std::shared_ptr<ManualActionWait> hide = std::make_shared<ManualActionWait>();
+    std::shared_ptr<MemoryDefaultsStore> defaults = std::make_shared<MemoryDefaultsStore>();
+    ThisMacModel thisMac;
+    PlatformModel model;
+    FakeBoardsModel *boards = nullptr;
+    std::unique_ptr<AppShell> shell;
+    std::unique_ptr<PlatformAgentsPage> page;
+};
+
+QList<QWidget *> agentCells(const QWidget &root)
+{
+    return root.findChildren<QWidget *>(u"platform-agent-row"_s);
+}
+
+} // namespace
+
+TEST(PlatformAgentsPageTest, TabsCountTheirAgentsAndTheLiveTabCarriesTheNeedsYouDot)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    const PageHead::Props &head = page.head()->props();
+    ASSERT_EQ(head.tabs.size(), 2);
+    EXPECT_EQ(head.tabs[0].id, u"agents-tab-live"_s);
+    EXPECT_EQ(head.tabs[1].id, u"agents-tab-ended"_s);
+    EXPECT_EQ(head.tabs[0].count, 4);
+    EXPECT_EQ(head.tabs[1].count, 1);
+    EXPECT_TRUE(head.tabs[0].dot);
+    EXPECT_FALSE(head.tabs[1].dot);
+    ASSERT_NE(byIdentifier(page, u"agents-tab-ended"_s), nullptr);
+
+    byIdentifier<QAbstractButton>(page, u"agents-tab-ended"_s)->click();
+    EXPECT_EQ(page.state().tab, AgentsPage::Tab::ended);
+    EXPECT_EQ(world.names(), QStringList { u"Archivist"_s });
+    EXPECT_EQ(page.tools()->filters().size(), 1);
+    page.setTab(AgentsPage::Tab::live);
+    EXPECT_EQ(page.tools()->filters().size(), 3);
+}
+
+TEST(PlatformAgentsPageTest, PillsPlacesBoardsSearchAndSortReachTheLists)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    // Last active: newest first; the agent with no time last.
+    EXPECT_EQ(world.names(), (QStringList { u"Nevada sync"_s, u"Agent 10"_s, u"Agent 2"_s, u"Orphan"_s }));
+
+    page.setSort(AgentsPage::Sort::name);
+    EXPECT_EQ(world.names(), (QStringList { u"Agent 2"_s, u"Agent 10"_s, u"Nevada sync"_s, u"Orphan"_s }));
+
+    struct Case
+    {
+        const char *what;
+        std::function<void(PlatformAgentsPage &)> set;
+        QStringList names;
+    };
+    const Case cases[] = {
+        { "needs you", [](PlatformAgentsPage &p) { p.setPill(AgentsPage::Pill::needsYou); }, { u"Nevada sync"_s } },
+        { "cloud", [](PlatformAgentsPage &p) { p.setPlace(AgentsPage::Where::cloud); },
+            { u"Agent 2"_s, u"Agent 10"_s, u"Orphan"_s } },
+        { "not on a board", [](PlatformAgentsPage &p) { p.setBoardFilter(AgentsPage::BoardFilter::none()); },
+            { u"Nevada sync"_s, u"Orphan"_s } },
+        { "one board",
+            [](PlatformAgentsPage &p) { p.setBoardFilter(AgentsPage::BoardFilter::board(u"brd-00000000a0b2"_s)); },
+            { u"Agent 2"_s } },
+        // A board that is gone stays in force: nothing is on it.
+        { "unknown board",
+            [](PlatformAgentsPage &p) { p.setBoardFilter(AgentsPage::BoardFilter::board(u"brd-gone"_s)); }, {} },
+        // "ada" is in Nevada's name and in Agent 2's profile ("Adapters").
+        { "search", [](PlatformAgentsPage &p) { p.setSearch(u"ada"_s); }, { u"Agent 2"_s, u"Nevada sync"_s } },
+        { "blank search", [](PlatformAgentsPage &p) { p.setSearch(u"   "_s); },
+            { u"Agent 2"_s, u"Agent 10"_s, u"Nevada sync"_s, u"Orphan"_s } },
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        AgentsPageState state = page.state();
+        state.pill = AgentsPage::Pill::all;
+        state.place = AgentsPage::Where::anywhere;
+        state.boardFilter = AgentsPage::BoardFilter::any();
+        state.search.clear();
+        page.setState(state);
+        each.set(page);
+        EXPECT_EQ(world.names(), each.names);
+    }
+    // The filters of the Live tab do not touch the Ended tab and wait for it.
+    page.setSearch({});
+    page.setPlace(AgentsPage::Where::cloud);
+    page.setTab(AgentsPage::Tab::ended);
+    EXPECT_EQ(world.names(), QStringList { u"Archivist"_s });
+    page.setTab(AgentsPage::Tab::live);
+    EXPECT_EQ(page.state().place, AgentsPage::Where::cloud);
+    EXPECT_EQ(world.names(), (QStringList { u"Agent 2"_s, u"Agent 10"_s, u"Orphan"_s }));
+}
+
+TEST(PlatformAgentsPageTest, TheTableListsRowsWithTheirIdentifiersAndSelectionMovesTheSidePanel)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    layOut(page, 1280);
+    KitTable *table = page.table();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->props().columns.size(), 5);
+    EXPECT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(agentCells(*table).size(), 4);
+
+    // With no click yet the first row is the chosen one.
+    ASSERT_TRUE(page.inspector()->isVisible());
+    EXPECT_EQ(page.inspector()->props().agent.id, u"agt-00000000a002"_s);
+    EXPECT_EQ(table->props().selected, u"agt-00000000a002"_s);
+
+    table->props().onSelect(2);
+    EXPECT_EQ(page.state().selected, u"agt-00000000a003"_s);
+    EXPECT_EQ(page.inspector()->props().agent.id, u"agt-00000000a003"_s);
+    // The click moved only the selection: the same table holds it.
+    EXPECT_EQ(page.table(), table);
+    EXPECT_TRUE(table->row(2)->props().selected);
+
+    // The Ended tab: its three columns and its own first agent.
+    page.setTab(AgentsPage::Tab::ended);
+    ASSERT_NE(page.table(), nullptr);
+    EXPECT_EQ(page.table()->props().columns.size(), 3);
+    EXPECT_EQ(agentCells(*page.table()).size(), 1);
+    EXPECT_EQ(page.inspector()->props().agent.id, u"agt-00000000a005"_s);
+
+    // A search that matches nothing: no rows, no side panel.
+    page.setSearch(u"zzz"_s);
+    EXPECT_FALSE(page.inspector()->isVisible());
+    EXPECT_EQ(page.areaContent()->objectName(), u"agents-nothing"_s);
+}
+
+TEST(PlatformAgentsPageTest, ADoubleClickOpensALiveAgentsPageAndAnEndedOneOpensNothing)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.table()->props().onOpen(1);
+    EXPECT_EQ(world.shell->section(), AppSection::agent(u"agt-00000000a001"_s));
+
+    world.shell->setSection(AppSection::of(AppSection::Page::platformAgents));
+    page.setTab(AgentsPage::Tab::ended);
+    page.table()->props().onOpen(0);
+    EXPECT_EQ(world.shell->section(), AppSection::of(AppSection::Page::platformAgents));
+}
+
+TEST(PlatformAgentsPageTest, TheLayoutSwitchIsRememberedAndTheEndedTabKeepsTheTable)
+{
+    AgentsPageWorld world;
+    world.defaults->set(AgentsLayoutChoice::key.toString(), JSONValue(u"grid"_s));
+    PlatformAgentsPage &page = world.makePage();
+    // A stored text other than "cards" is the list.
+    EXPECT_EQ(page.layout(), LibraryViews::Layout::list);
+    EXPECT_NE(page.table(), nullptr);
+
+    page.setLayout(LibraryViews::Layout::cards);
+    EXPECT_EQ(world.defaults->string(u"agentsLayout"_s), u"cards"_s);
+    ASSERT_NE(page.grid(), nullptr);
+    EXPECT_EQ(page.grid()->items().size(), 4);
+    // Cards do not carry the table's row identifier.
+    EXPECT_TRUE(agentCells(*page.grid()).isEmpty());
+
+    page.setTab(AgentsPage::Tab::ended);
+    EXPECT_NE(page.table(), nullptr);
+    page.setTab(AgentsPage::Tab::live);
+    EXPECT_NE(page.grid(), nullptr);
+
+    // A second page reads the stored choice.
+    PlatformAgentsPage second({ .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults });
+    EXPECT_EQ(second.layout(), LibraryViews::Layout::cards);
+    page.setLayout(LibraryViews::Layout::list);
+    EXPECT_EQ(world.defaults->string(u"agentsLayout"_s), u"list"_s);
+}
+
+TEST(PlatformAgentsPageTest, EmptyStatesOfTheAccountAndOfTheEndedTab)
+{
+    {
+        AgentsPageWorld world(false);
+        PlatformAgentsPage &page = world.makePage();
+        page.show();
+        EXPECT_TRUE(page.emptyPage()->isVisible());
+        EXPECT_EQ(page.emptyPage()->panel()->props().words, EmptyWords::agents());
+        EXPECT_EQ(page.tools(), nullptr);
+        EXPECT_EQ(page.head()->props().tabs[0].count, 0);
+        EXPECT_FALSE(page.head()->props().trailing);
+        page.emptyPage()->panel()->primaryButton()->click();
+        // The request is taken by the page while shown.
+        EXPECT_FALSE(world.shell->launchRequested());
+        EXPECT_TRUE(page.launching());
+    }
+    {
+        AgentsPageWorld world(false);
+        world.publish({ AgentsPageWorld::sampleAgents()[0] });
+        PlatformAgentsPage &page = world.makePage();
+        page.setTab(AgentsPage::Tab::ended);
+        ASSERT_EQ(page.areaContent()->objectName(), u"agents-ended-empty"_s);
+        auto *panel = page.areaContent()->findChild<KitEmptyPanel *>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->props().words, EmptyWords::endedAgents());
+        // A search of only spaces counts as entered.
+        page.setSearch(u"  "_s);
+        EXPECT_EQ(page.areaContent()->objectName(), u"agents-nothing"_s);
+        page.setSearch({});
+        page.areaContent()->findChild<KitEmptyPanel *>()->primaryButton()->click();
+        EXPECT_EQ(page.state().tab, AgentsPage::Tab::live);
+        EXPECT_NE(page.table(), nullptr);
+    }
+}
+
+TEST(PlatformAgentsPageTest, RowsHoldStillUnderThePointerUntilItLeavesButFollowAChangeOfSort)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.setPointerInside(true);
+    QList<PlatformAgent> agents = AgentsPageWorld::sampleAgents();
+    agents[2].updatedAt = QDateTime(QDate(2026, 3, 12), QTime(15, 29), QTimeZone::utc());
+    world.publish(agents);
+    EXPECT_EQ(world.names(), (QStringList { u"Nevada sync"_s, u"Agent 10"_s, u"Agent 2"_s, u"Orphan"_s }));
+
+    page.setSort(AgentsPage::Sort::name);
+    EXPECT_EQ(world.names(), (QStringList { u"Agent 2"_s, u"Agent 10"_s, u"Nevada sync"_s, u"Orphan"_s }));
+    page.setSort(AgentsPage::Sort::lastActive);
+    page.setPointerInside(false);
+    EXPECT_EQ(world.names(), (QStringList { u"Agent 2"_s, u"Nevada sync"_s, u"Agent 10"_s, u"Orphan"_s }));
+}
+
+TEST(PlatformAgentsPageTest, AnAgentWithNoListedProfileStillMakesARow)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    const QList<AgentsTableRow> rows = page.rows();
+    const auto orphan
+        = std::find_if(rows.begin(), rows.end(), [](const AgentsTableRow &row) { return row.name == u"Orphan"_s; });
+    ASSERT_NE(orphan, rows.end());
+    EXPECT_FALSE(page.profileName(world.model.agents()[3]).has_value());
+    EXPECT_FALSE(orphan->meta.isEmpty());
+    // No profile name to search in: "Builder" does not find it.
+    page.setSearch(u"Builder"_s);
+    EXPECT_FALSE(world.names().contains(u"Orphan"_s));
+}
+
+TEST(PlatformAgentsPageTest, ThePageWatchesAfterItsRefreshAndGivesBackOnlyTheWatchItTook)
+{
+    ShellFixture fixture(ShellFixture::Model::live);
+    auto gate = std::make_shared<QPromise<void>>();
+    const auto held = [&gate]() -> QCoro::Task<void> {
+        const QFuture<void> opened = gate->future();
+        co_await opened;
+    };
+    const auto open = [&gate] {
+        gate->start();
+        gate->finish();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        gate = std::make_shared<QPromise<void>>();
+    };
+    PlatformAgentsPage page({ .model = &fixture.platform, .shell = fixture.shell.get(), .refresh = held });
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+
+    // Another page holds the watch meanwhile.
+    fixture.platform.watch();
+    page.show();
+    EXPECT_EQ(fixture.platform.watchers(), 1);
+    // It leaves before its refresh ended: the other page's watch stays.
+    page.hide();
+    EXPECT_EQ(fixture.platform.watchers(), 1);
+    open();
+    EXPECT_EQ(fixture.platform.watchers(), 1);
+    EXPECT_FALSE(page.watched());
+
+    page.show();
+    open();
+    EXPECT_TRUE(page.watched());
+    EXPECT_EQ(fixture.platform.watchers(), 2);
+    page.hide();
+    EXPECT_EQ(fixture.platform.watchers(), 1);
+    fixture.platform.unwatch();
+}
+
+TEST(PlatformAgentsPageTest, TheEndAndDeleteDialogsShowForTheirAgent)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    layOut(page, 1280);
+    EXPECT_EQ(page.endHost()->sheet(), nullptr);
+    AgentsPageState state = page.state();
+    state.ending = world.model.agents()[0];
+    page.setState(state);
+    ASSERT_NE(page.endHost()->sheet(), nullptr);
+    EXPECT_EQ(page.endHost()->sheet()->property("agentID").toString(), world.model.agents()[0].id);
+    state.ending = world.model.agents()[1];
+    page.setState(state);
+    ASSERT_NE(page.endHost()->sheet(), nullptr);
+    EXPECT_EQ(page.endHost()->sheet()->property("agentID").toString(), world.model.agents()[1].id);
+    state.ending.reset();
+    state.deleting = world.model.agents()[4];
+    page.setState(state);
+    EXPECT_EQ(page.endHost()->sheet(), nullptr);
+    ASSERT_NE(page.deleteHost()->sheet(), nullptr);
+}
+
+namespace {
+
+QStringList titlesOf(const QList<AgentsRowMenu::Entry> &entries)
+{
+    QStringList titles;
+    for (const AgentsRowMenu::Entry &entry : entries)
+        titles.append(entry.title);
+    return titles;
+}
+
+AgentsTableRow rowOf(PlatformAgentsPage &page, const QString &id)
+{
+    for (const AgentsTableRow &row : page.rows()) {
+        if (row.id == id)
+            return row;
+    }
+    AgentsTableRow missing;
+    missing.id = id;
+    return missing;
+}
+
+} // namespace
+
+TEST(PlatformAgentsPageTest, RowMenusOfLiveAndEndedAgentsAndOfAnAgentThatIsGone)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    // Running, on a listed board.
+    EXPECT_EQ(titlesOf(page.menuItems(rowOf(page, u"agt-00000000a001"_s))),
+        (QStringList { u"Open"_s, u"Restart"_s, u"Show on board"_s, u"End…"_s }));
+    // Waiting for the person, on no board.
+    EXPECT_EQ(titlesOf(page.menuItems(rowOf(page, u"agt-00000000a002"_s))),
+        (QStringList { u"Open"_s, u"Restart"_s, u"End…"_s }));
+    page.setTab(AgentsPage::Tab::ended);
+    const QList<AgentsRowMenu::Entry> ended = page.menuItems(rowOf(page, u"agt-00000000a005"_s));
+    EXPECT_EQ(titlesOf(ended), (QStringList { u"Start"_s, u"Browse files"_s, u"Delete…"_s }));
+    EXPECT_TRUE(ended[2].destructive);
+    EXPECT_TRUE(ended[2].dividerBefore);
+    EXPECT_TRUE(page.menuItems(rowOf(page, u"agt-00000000gone"_s)).isEmpty());
+
+    ended[1].action();
+    EXPECT_EQ(world.shell->section(), AppSection::agent(u"agt-00000000a005"_s));
+    EXPECT_EQ(world.shell->agentTab().value(u"agt-00000000a005"_s, AgentPageTab::chat), AgentPageTab::files);
+    ended[2].action();
+    ASSERT_TRUE(page.state().deleting.has_value());
+    EXPECT_EQ(page.state().deleting->id, u"agt-00000000a005"_s);
+
+    // Every table row carries its ••• button.
+    page.setTab(AgentsPage::Tab::live);
+    EXPECT_EQ(page.table()->findChildren<AgentsRowMenu *>(u"platform-agent-more"_s).size(), 4);
+    AgentsRowMenu *more = page.table()->findChildren<AgentsRowMenu *>(u"platform-agent-more"_s).first();
+    QMenu *menu = more->open(false);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().first()->text(), u"Open"_s);
+}
+
+TEST(PlatformAgentsPageTest, RestartAsksForARunningAgentAndReturnCancels)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    const PlatformAgent running = world.model.agents()[0];
+    page.askRestart(running);
+    QMessageBox *alert = page.restartAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->defaultButton(), alert->escapeButton());
+    QTest::keyClick(alert, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(world.model.restartsUnderWay().isEmpty());
+    EXPECT_FALSE(page.state().failure.has_value());
+
+    // A restart under way shows its entry disabled.
+    PlatformModel::Context(world.model).setRestartsUnderWay({ running.id });
+    const QList<AgentsRowMenu::Entry> entries = page.menuItems(rowOf(page, running.id));
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_EQ(entries[1].title, u"Restarting…"_s);
+    EXPECT_FALSE(entries[1].enabled);
+}
+
+TEST(PlatformAgentsPageTest, BannersStandInOrderAboveTheToolsAndARefusedStartShowsItsBanner)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    EXPECT_FALSE(page.banners()->isVisible());
+
+    // A sample model has no platform to start with: the refusal, never the failure text.
+    runTask(page.startEnded(world.model.agents()[4], false));
+    ASSERT_TRUE(page.state().reopenRefusal.has_value());
+    EXPECT_FALSE(page.state().failure.has_value());
+    ASSERT_NE(byIdentifier(page, u"reopen-refused"_s), nullptr);
+
+    AgentsPageState state = page.state();
+    state.failure = u"That didn’t work."_s;
+    page.setState(state);
+    // Banners replaced by the redraw go at the next turn of the loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    layOut(page, 1280);
+    QStringList order;
+    for (QWidget *banner : page.banners()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        order.append(banner->objectName());
+    EXPECT_EQ(order, (QStringList { u"reopen-refused"_s, u"agents-failure"_s }));
+    EXPECT_LT(frameIn(page, *page.banners()).bottom(), frameIn(page, *page.tools()).top());
+}
+
+TEST(PlatformAgentsPageTest, AnAgentInAStateTheApplicationDoesNotKnowListsUnderAllOnly)
+{
+    AgentsPageWorld world;
+    QList<PlatformAgent> agents = AgentsPageWorld::sampleAgents();
+    agents.append(agentFrom(R"({"id": "agt-00000000a006", "name": "Stranger", "state": "hibernating",
+        "profile": {"id": "prf-00000000a0p1"}, "runtime": {"type": "codex", "version": "1"},
+        "placement": {"target": "cloud"}})"));
+    world.publish(agents);
+    PlatformAgentsPage &page = world.makePage();
+    EXPECT_TRUE(world.names().contains(u"Stranger"_s));
+    for (const AgentsPage::Pill pill :
+        { AgentsPage::Pill::needsYou, AgentsPage::Pill::running, AgentsPage::Pill::moving, AgentsPage::Pill::paused }) {
+        SCOPED_TRACE(AgentsPage::raw(pill).toStdString());
+        page.setPill(pill);
+        EXPECT_FALSE(world.names().contains(u"Stranger"_s));
+    }
+    // Its menu offers no restart.
+    page.setPill(AgentsPage::Pill::all);
+    EXPECT_FALSE(titlesOf(page.menuItems(rowOf(page, u"agt-00000000a006"_s))).contains(u"Restart"_s));
+}
+
+TEST(PlatformAgentsPageTest, ClicksOnATableRowSelectAndADoubleClickOpensThroughTheShell)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    layOut(page, 1280);
+    KitTableRow *third = page.table()->row(2);
+    ASSERT_NE(third, nullptr);
+    const QPoint inside(40, third->height() / 2);
+    QTest::mouseClick(third, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(page.state().selected, u"agt-00000000a003"_s);
+    EXPECT_EQ(page.inspector()->props().agent.id, u"agt-00000000a003"_s);
+    QTest::mouseDClick(page.table()->row(1), Qt::LeftButton, {}, inside);
+    EXPECT_EQ(world.shell->section(), AppSection::agent(u"agt-00000000a001"_s));
+}

@@ -151,8 +151,8 @@ inline QMessageBox *ForkMerge::makeAlert(const QString &title, const QString &me
     }
     QPushButton *cancel = box->addButton(u"Cancel"_s, QMessageBox::RejectRole);
     KitIdentity::set(*cancel, u"fork-merge-alert-cancel"_s, u"Cancel"_s);
-    // No role of its own: the merge is the one thing the person must pick.
-    QPushButton *merge = box->addButton(u"Merge"_s, QMessageBox::ActionRole);
+    // The row follows the desktop's own order for a cancel and a confirming button.
+    QPushButton *merge = box->addButton(u"Merge"_s, QMessageBox::AcceptRole);
     KitIdentity::set(*merge, u"fork-merge-alert-confirm"_s, u"Merge"_s);
     merge->setAutoDefault(false);
     box->setDefaultButton(cancel);

@@ -116,7 +116,7 @@ TEST_F(ForkMergeTest, TheConfirmationCancelsOnReturnAndMergesOnlyFromMerge)
     EXPECT_EQ(alert->textFormat(), Qt::PlainText);
     ASSERT_NE(alert->defaultButton(), nullptr);
     EXPECT_EQ(alert->defaultButton()->text(), u"Cancel"_s);
-    EXPECT_EQ(alert->buttons().first()->text(), u"Cancel"_s);
+    EXPECT_EQ(alert->escapeButton(), alert->defaultButton());
     QTest::keyClick(alert, Qt::Key_Return);
     EXPECT_FALSE(flow->merging());
     QCoreApplication::processEvents();

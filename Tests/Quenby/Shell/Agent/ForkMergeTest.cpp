@@ -204,3 +204,22 @@ TEST_F(ForkMergeTest, ThePageGoneMidCallWritesNothing)
     EXPECT_EQ(failure, u"Earlier failure"_s);
     EXPECT_EQ(shell->section(), AppSection::agent(fork));
 }
+
+TEST_F(ForkMergeTest, ConflictsFoundAfterThePageWentStillOpenTheMergePage)
+{
+    shell->openAgent(fork, AgentPageTab::chat);
+    FakeMergesArea::Conflict conflict;
+    conflict.path = u"notes.md"_s;
+    conflict.ours = FakeMergesArea::File { "ours\n" };
+    conflict.theirs = FakeMergesArea::File { "theirs\n" };
+    conflict.current = conflict.ours;
+    merges.planMerge(fork, { .changed = 1, .conflicts = { conflict } });
+    const std::shared_ptr<FakePlatform::Hold> held = fake.hold("POST", u"/v1/platform/agents/"_s + kMergeParent + u"/merge"_s);
+    QCoro::Task<void> running = flow->merge();
+    ASSERT_TRUE(spinFor([&] { return held->waiting() == 1; }));
+    flow.reset();
+    held->release();
+    ASSERT_TRUE(spinFor([&] { return shell->section().is(AppSection::Page::platformMerge); }));
+    EXPECT_EQ(shell->section(), AppSection::mergeOf(kMergeParent, merges.mergeIDs().last()));
+    EXPECT_EQ(writes, 0);
+}

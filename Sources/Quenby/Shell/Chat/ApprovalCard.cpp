@@ -37,7 +37,7 @@ ApprovalCard::ApprovalCard(Props props, QWidget *parent)
 {
     m_head = new QWidget(this);
     m_dot = new StateChipDot({ .chip = BoardCardChip::user }, m_head);
-    m_needsOK = new ChatStyledText({ .runs = {}, .oneLine = true }, m_head);
+    m_needsOK = new ChatStyledText({ .runs = {}, .maxLines = 1 }, m_head);
     {
         using namespace KitLayout;
         m_headRow = Row({ Aligned { m_dot, Qt::AlignVCenter }, Aligned { m_needsOK, Qt::AlignVCenter }, Stretch {} }, 8)
@@ -172,16 +172,16 @@ void ApprovalCard::apply()
         m_needsOK->setProps(
             { .runs = { { ConversationWords::needsOK.toString(), WorkspaceFont::font(style.small + 1, QFont::Medium),
                   m_waiting ? WorkspaceTheme::Token::accent : WorkspaceTheme::Token::text3 } },
-                .oneLine = true });
+                .maxLines = 1 });
         m_title->setProps({ .runs
             = { { approval.title, WorkspaceFont::font(style.body + 1, QFont::Medium), WorkspaceTheme::Token::ink } },
-            .oneLine = false });
+            .maxLines = 0 });
     } else {
         const QFont font = WorkspaceFont::font(style.body, QFont::DemiBold);
         m_headline->setProps(
             { .runs = { { ConversationWords::needsOK + approvalCardJoin, font, WorkspaceTheme::Token::accent },
                   { approval.title, font, WorkspaceTheme::Token::ink } },
-                .oneLine = m_props.oneLine });
+                .maxLines = m_props.oneLine ? 1 : 0 });
     }
 
     m_detail->setVisible(approval.detail.has_value());
@@ -193,7 +193,7 @@ void ApprovalCard::apply()
     m_foot->setVisible(!m_waiting);
     m_foot->setProps({ .runs
         = { { footText(approval, m_props.answered), WorkspaceFont::font(style.small), WorkspaceTheme::Token::text3 } },
-        .oneLine = false });
+        .maxLines = 0 });
 
     KitIdentity::set(*this, u"chat-approval"_s, ConversationWords::needsOK + approvalCardJoin + approval.title);
     m_fade->set(m_waiting);

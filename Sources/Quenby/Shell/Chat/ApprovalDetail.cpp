@@ -98,7 +98,7 @@ void ApprovalDetail::apply()
         delete m_text;
         m_text = nullptr;
         const ChatStyledText::Props shown {
-            .runs = { { firstLine(m_props.detail), textFont(), WorkspaceTheme::Token::ink } }, .oneLine = true
+            .runs = { { firstLine(m_props.detail), textFont(), WorkspaceTheme::Token::ink } }, .maxLines = 1
         };
         if (m_line)
             m_line->setProps(shown);

@@ -71,7 +71,7 @@ void CardMetricsLine::apply()
     const QFont font = WorkspaceFont::font(m_props.style.small);
     m_model->setVisible(m_props.model.has_value());
     if (m_props.model) {
-        m_model->setProps({ .runs = { { *m_props.model, font, WorkspaceTheme::Token::secondary } }, .oneLine = true });
+        m_model->setProps({ .runs = { { *m_props.model, font, WorkspaceTheme::Token::secondary } }, .maxLines = 1 });
         KitIdentity::set(*m_model, u"card-model"_s, *m_props.model);
     }
     // The name holds its width, except in the cut form, where it shrinks first.

@@ -2,7 +2,6 @@
 
 #include "Conversation/BoardTasks.h"
 #include "Shell/Chat/CardMetricsHeader.h"
-#include "Shell/Chat/CardPanelText.h"
 #include "Shell/Chat/ChatStyledText.h"
 #include "Shell/Kit/KitBadge.h"
 #include "Shell/Kit/KitButton.h"
@@ -48,13 +47,13 @@ CardPanelRows::CardPanelRows(Props props, std::shared_ptr<SecondTicker> ticker, 
     m_header->setMinimumHeight(headerHeight);
     m_header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    m_task = new CardPanelText({}, this);
+    m_task = new ChatStyledText({}, this);
     KitIdentity::setIdentifier(*m_task, u"card-task"_s);
 
     m_status = new QWidget(this);
     m_step = new ChatStyledText({}, m_status);
     m_step->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_line = new CardPanelText({}, m_status);
+    m_line = new ChatStyledText({}, m_status);
     {
         using namespace KitLayout;
         Row({ m_step, m_line }).attachTo(m_status);
@@ -102,7 +101,7 @@ void CardPanelRows::apply()
     if (waiting) {
         m_waiting->setProps(
             { .runs = { { u"· "_s + *waiting, WorkspaceFont::font(style.small), WorkspaceTheme::Token::text3 } },
-                .oneLine = true });
+                .maxLines = 1 });
         KitIdentity::set(*m_waiting, u"card-waiting"_s, *waiting);
     }
     m_restarted->setVisible(state.restarted);
@@ -118,14 +117,14 @@ void CardPanelRows::apply()
     const QFont lineFont = WorkspaceFont::font(style.body - 0.5);
     const QFont leadFont = WorkspaceFont::font(style.body - 0.5, QFont::DemiBold);
     if (facts.task) {
-        QList<CardPanelText::Run> runs;
+        QList<ChatStyledText::Run> runs;
         if (facts.task->name) {
             runs.append({ *facts.task->name, leadFont, WorkspaceTheme::Token::ink });
             runs.append({ u" · "_s, lineFont, WorkspaceTheme::Token::secondary });
         }
         runs.append({ facts.task->text, lineFont,
             facts.task->name ? WorkspaceTheme::Token::secondary : WorkspaceTheme::Token::ink });
-        m_task->setProps({ .runs = std::move(runs), .lines = facts.taskLines(m_shown) });
+        m_task->setProps({ .runs = std::move(runs), .maxLines = facts.taskLines(m_shown) });
     }
 
     if (facts.activity) {
@@ -135,15 +134,15 @@ void CardPanelRows::apply()
             runs.append({ u" "_s, lineFont, WorkspaceTheme::Token::secondary });
             runs.append({ *step.subject, WorkspaceFont::mono(style.body - 1.5), WorkspaceTheme::Token::ink });
         }
-        m_step->setProps({ .runs = std::move(runs), .oneLine = true });
+        m_step->setProps({ .runs = std::move(runs), .maxLines = 1 });
         KitIdentity::set(*m_step, u"card-activity-step"_s, step.text());
     }
     m_step->setVisible(facts.activity.has_value());
-    QList<CardPanelText::Run> status;
+    QList<ChatStyledText::Run> status;
     for (const CardPanelFacts::Part &part : facts.status())
         status.append({ part.text, part.lead ? leadFont : lineFont,
             part.lead ? WorkspaceTheme::Token::ink : WorkspaceTheme::Token::secondary });
-    m_line->setProps({ .runs = std::move(status), .lines = facts.statusLines(facts.task.has_value()) });
+    m_line->setProps({ .runs = std::move(status), .maxLines = facts.statusLines(facts.task.has_value()) });
     m_line->setVisible(!facts.activity);
 
     applyButtons();
@@ -195,7 +194,7 @@ void CardPanelRows::applyShown()
     m_header->setVisible(any);
     m_task->setVisible(facts.showsTask(m_shown));
     if (facts.task)
-        m_task->setProps({ .runs = m_task->props().runs, .lines = facts.taskLines(m_shown) });
+        m_task->setProps({ .runs = m_task->props().runs, .maxLines = facts.taskLines(m_shown) });
     m_status->setVisible(facts.showsStatus(m_shown));
     m_buttonRow->setVisible(facts.showsButtons(m_shown));
     place();

@@ -17,7 +17,6 @@ class QBoxLayout;
 namespace quenby {
 
 class CardMetricsHeader;
-class CardPanelText;
 class ChatStyledText;
 class KitBadge;
 class KitButton;
@@ -72,9 +71,9 @@ public:
     [[nodiscard]] KitBadge *restartedBadge() const { return m_restarted; }
     [[nodiscard]] KitMeter *meter() const { return m_meter; }
     [[nodiscard]] CardMetricsHeader *metricsHeader() const { return m_metrics; }
-    [[nodiscard]] CardPanelText *taskLine() const { return m_task; }
+    [[nodiscard]] ChatStyledText *taskLine() const { return m_task; }
     [[nodiscard]] ChatStyledText *stepLine() const { return m_step; }
-    [[nodiscard]] CardPanelText *statusLine() const { return m_line; }
+    [[nodiscard]] ChatStyledText *statusLine() const { return m_line; }
     [[nodiscard]] QList<KitButton *> buttons() const { return m_buttonList; }
     [[nodiscard]] QWidget *headerRow() const { return m_header; }
     [[nodiscard]] QWidget *statusRow() const { return m_status; }
@@ -106,10 +105,10 @@ private:
     KitBadge *m_restarted = nullptr;
     KitMeter *m_meter = nullptr;
     CardMetricsHeader *m_metrics = nullptr;
-    CardPanelText *m_task = nullptr;
+    ChatStyledText *m_task = nullptr;
     QWidget *m_status = nullptr;
     ChatStyledText *m_step = nullptr;
-    CardPanelText *m_line = nullptr;
+    ChatStyledText *m_line = nullptr;
     QWidget *m_buttonRow = nullptr;
     QBoxLayout *m_buttonLayout = nullptr;
     QList<KitButton *> m_buttonList;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,8 +21,9 @@ struct ChatStyledText::Laid
 {
     int width = -1;
     Appearance appearance = Appearance::light;
-    std::unique_ptr<QTextLayout> layout;
-    QString shown;
+    // What is drawn, each layout with its top: the whole words in one, or each shown line of
+    // a cut form in its own.
+    std::vector<std::pair<std::unique_ptr<QTextLayout>, qreal>> pieces;
     bool cut = false;
 };
 
@@ -51,8 +54,8 @@ QAccessibleInterface *styledTextAccessible(const QString &, QObject *object)
     return new StyledTextAccessible(text);
 }
 
-// Tabs and line breaks of a one-line text become spaces: a title or a command line shows
-// as one line, never as boxes.
+// Tabs and line breaks of a text kept to its lines become spaces: a title, a command line or
+// a card's task runs on, never breaks where its words did and never shows boxes.
 QString styledOneLine(QString text)
 {
     for (QChar &c : text) {
@@ -70,16 +73,25 @@ QString styledJoined(const QList<ChatStyledText::Run> &runs)
     return joined;
 }
 
-// The runs laid out as one text, each run's face and colour of the moment on its span.
-std::unique_ptr<QTextLayout> styledLayout(
-    const QList<ChatStyledText::Run> &runs, bool oneLine, int width, Qt::LayoutDirection direction)
+// The runs as they are laid out: run on for a text kept to its lines, their line breaks kept
+// as breaks of the layout otherwise.
+QList<ChatStyledText::Run> styledShownRuns(QList<ChatStyledText::Run> runs, bool runOn)
 {
-    QString words = styledJoined(runs);
-    if (oneLine)
-        words = styledOneLine(words);
-    else
-        words.replace(u'\n', QChar::LineSeparator);
-    auto layout = std::make_unique<QTextLayout>(words, runs.isEmpty() ? QFont() : runs.first().font);
+    for (ChatStyledText::Run &run : runs) {
+        if (runOn)
+            run.text = styledOneLine(run.text);
+        else
+            run.text.replace(u'\n', QChar::LineSeparator);
+    }
+    return runs;
+}
+
+// The runs laid out as one text, each run's face and colour of the moment on its span:
+// wrapped at `width`, or on one line however long.
+std::unique_ptr<QTextLayout> styledLayout(
+    const QList<ChatStyledText::Run> &runs, bool wrap, int width, Qt::LayoutDirection direction)
+{
+    auto layout = std::make_unique<QTextLayout>(styledJoined(runs), runs.isEmpty() ? QFont() : runs.first().font);
     QList<QTextLayout::FormatRange> formats;
     int start = 0;
     for (const ChatStyledText::Run &run : runs) {
@@ -91,48 +103,39 @@ std::unique_ptr<QTextLayout> styledLayout(
     }
     layout->setFormats(formats);
     QTextOption option(Qt::AlignLeading);
-    option.setWrapMode(oneLine ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setTextDirection(direction);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     layout->beginLayout();
     qreal top = 0;
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(oneLine ? qreal(QWIDGETSIZE_MAX) : qreal(std::max(width, 1)));
+        line.setLineWidth(wrap ? qreal(std::max(width, 1)) : qreal(QWIDGETSIZE_MAX));
         line.setPosition(QPointF(0, top));
         top += line.height();
-        if (oneLine)
+        if (!wrap)
             break;
     }
     layout->endLayout();
     return layout;
 }
 
-// The runs up to `cut` characters of their joined text, trailing spaces dropped, with the
-// ellipsis in the face of the run it follows.
-QList<ChatStyledText::Run> styledCut(const QList<ChatStyledText::Run> &runs, int cut)
+// The runs from character `from` of their joined text, `length` characters of them (-1: all).
+QList<ChatStyledText::Run> styledSlice(const QList<ChatStyledText::Run> &runs, int from, int length = -1)
 {
     QList<ChatStyledText::Run> kept;
-    int left = cut;
+    int start = 0;
+    int left = length < 0 ? int(styledJoined(runs).size()) : length;
     for (const ChatStyledText::Run &run : runs) {
-        if (left <= 0)
-            break;
-        ChatStyledText::Run part = run;
-        part.text = styledOneLine(run.text.left(left));
-        left -= int(run.text.size());
-        kept.append(part);
+        const int end = start + int(run.text.size());
+        if (end > from && left > 0) {
+            ChatStyledText::Run part = run;
+            part.text = run.text.mid(std::max(from - start, 0), left);
+            left -= int(part.text.size());
+            kept.append(part);
+        }
+        start = end;
     }
-    while (!kept.isEmpty()) {
-        QString &text = kept.last().text;
-        while (!text.isEmpty() && text.back().isSpace())
-            text.chop(1);
-        if (!text.isEmpty())
-            break;
-        kept.removeLast();
-    }
-    if (kept.isEmpty())
-        kept.append({ QString(), runs.first().font, runs.first().color });
-    kept.last().text += ChatStyledText::ellipsis;
     return kept;
 }
 
@@ -146,6 +149,40 @@ const ChatStyledText::Run &styledRunAt(const QList<ChatStyledText::Run> &runs, i
             return run;
     }
     return runs.last();
+}
+
+// The runs (already run on) cut to what fits `width` on one line with the ellipsis after it,
+// trailing spaces dropped, the ellipsis in the face of the run it follows; the runs as they
+// are when they fit.
+QList<ChatStyledText::Run> styledTail(const QList<ChatStyledText::Run> &runs, int width, Qt::LayoutDirection direction)
+{
+    const std::unique_ptr<QTextLayout> whole = styledLayout(runs, false, width, direction);
+    if (runs.isEmpty() || whole->lineCount() == 0 || whole->lineAt(0).naturalTextWidth() <= width)
+        return runs;
+    const QTextLine line = whole->lineAt(0);
+    // The cut goes where the ellipsis still fits after it, at a character boundary; the face
+    // at the cut decides the ellipsis' width.
+    int cut = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const qreal room
+            = width - QFontMetricsF(styledRunAt(runs, cut).font).horizontalAdvance(ChatStyledText::ellipsis.toString());
+        cut = line.xToCursor(std::max(room, 0.0), QTextLine::CursorBetweenCharacters);
+        while (cut > 0 && line.cursorToX(cut) > room)
+            cut = whole->previousCursorPosition(cut);
+    }
+    QList<ChatStyledText::Run> kept = styledSlice(runs, 0, cut);
+    while (!kept.isEmpty()) {
+        QString &text = kept.last().text;
+        while (!text.isEmpty() && text.back().isSpace())
+            text.chop(1);
+        if (!text.isEmpty())
+            break;
+        kept.removeLast();
+    }
+    if (kept.isEmpty())
+        kept.append({ QString(), runs.first().font, runs.first().color });
+    kept.last().text += ChatStyledText::ellipsis;
+    return kept;
 }
 
 } // namespace
@@ -166,11 +203,12 @@ ChatStyledText::~ChatStyledText() = default;
 
 void ChatStyledText::setProps(Props props)
 {
+    props.maxLines = std::max(props.maxLines, 0);
     if (m_set && props == m_props)
         return;
     // A one-line text that keeps its size (a ticking time in equal-width digits) need not
     // lay out what holds it again.
-    const bool sameSize = m_set && m_props.oneLine && props.oneLine && [&] {
+    const bool sameSize = m_set && m_props.maxLines == 1 && props.maxLines == 1 && [&] {
         const QSize before = sizeHint();
         std::swap(m_props, props);
         const QSize after = sizeHint();
@@ -181,9 +219,10 @@ void ChatStyledText::setProps(Props props)
     m_set = true;
     m_laid.reset();
     // The width policy is the owner's to set (a time that never gives way is fixed).
+    const bool oneLine = m_props.maxLines == 1;
     QSizePolicy policy = sizePolicy();
-    policy.setVerticalPolicy(m_props.oneLine ? QSizePolicy::Fixed : QSizePolicy::Preferred);
-    policy.setHeightForWidth(!m_props.oneLine);
+    policy.setVerticalPolicy(oneLine ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+    policy.setHeightForWidth(!oneLine);
     setSizePolicy(policy);
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
@@ -199,9 +238,30 @@ QString ChatStyledText::text() const
     return styledJoined(m_props.runs);
 }
 
+bool ChatStyledText::empty() const
+{
+    return m_props.runs.isEmpty() || text().isEmpty();
+}
+
 QString ChatStyledText::shownText() const
 {
-    return laidOut(width()).shown;
+    QString shown;
+    for (const auto &piece : laidOut(width()).pieces)
+        shown += piece.first->text();
+    return shown;
+}
+
+QStringList ChatStyledText::shownLines() const
+{
+    QStringList shown;
+    for (const auto &piece : laidOut(width()).pieces) {
+        const QTextLayout &layout = *piece.first;
+        for (int index = 0; index < layout.lineCount(); ++index) {
+            const QTextLine line = layout.lineAt(index);
+            shown.append(layout.text().mid(line.textStart(), line.textLength()));
+        }
+    }
+    return shown;
 }
 
 bool ChatStyledText::cut() const
@@ -211,7 +271,12 @@ bool ChatStyledText::cut() const
 
 int ChatStyledText::lineCount() const
 {
-    return m_props.oneLine ? 1 : laidOut(width()).layout->lineCount();
+    if (m_props.maxLines == 1)
+        return 1;
+    int count = 0;
+    for (const auto &piece : laidOut(width()).pieces)
+        count += piece.first->lineCount();
+    return count;
 }
 
 const ChatStyledText::Laid &ChatStyledText::laidOut(int width) const
@@ -222,23 +287,32 @@ const ChatStyledText::Laid &ChatStyledText::laidOut(int width) const
     auto laid = std::make_unique<Laid>();
     laid->width = width;
     laid->appearance = appearance;
-    laid->layout = styledLayout(m_props.runs, m_props.oneLine, width, layoutDirection());
-    laid->shown = laid->layout->text();
-    if (m_props.oneLine && !m_props.runs.isEmpty() && laid->layout->lineCount() > 0) {
-        const QTextLine line = laid->layout->lineAt(0);
-        if (line.naturalTextWidth() > width) {
-            // The cut goes where the ellipsis still fits after it, at a character boundary.
-            int cut = line.xToCursor(0);
-            for (int pass = 0; pass < 2; ++pass) {
-                const qreal room
-                    = width - QFontMetricsF(styledRunAt(m_props.runs, cut).font).horizontalAdvance(ellipsis.toString());
-                cut = line.xToCursor(room, QTextLine::CursorBetweenCharacters);
-                while (cut > 0 && line.cursorToX(cut) > room)
-                    cut = laid->layout->previousCursorPosition(cut);
+    const int limit = m_props.maxLines;
+    const Qt::LayoutDirection direction = layoutDirection();
+    const QList<Run> runs = styledShownRuns(m_props.runs, limit > 0);
+    if (!empty() && limit == 1) {
+        const QList<Run> kept = styledTail(runs, width, direction);
+        laid->cut = kept != runs;
+        laid->pieces.emplace_back(styledLayout(kept, false, width, direction), 0);
+    } else if (!empty()) {
+        std::unique_ptr<QTextLayout> full = styledLayout(runs, true, width, direction);
+        const int count = full->lineCount();
+        if (limit == 0 || count <= limit) {
+            laid->pieces.emplace_back(std::move(full), 0);
+        } else {
+            // The lines before the last shown one stand as wrapped; the last shown one takes
+            // the rest of the words, cut at its tail.
+            qreal top = 0;
+            for (int index = 0; index < limit - 1; ++index) {
+                const QTextLine line = full->lineAt(index);
+                laid->pieces.emplace_back(
+                    styledLayout(styledSlice(runs, line.textStart(), line.textLength()), false, width, direction), top);
+                top += line.height();
             }
-            const QList<Run> kept = styledCut(m_props.runs, cut);
-            laid->layout = styledLayout(kept, true, width, layoutDirection());
-            laid->shown = laid->layout->text();
+            const QTextLine last = full->lineAt(limit - 1);
+            laid->pieces.emplace_back(
+                styledLayout(styledTail(styledSlice(runs, last.textStart()), width, direction), false, width, direction),
+                top);
             laid->cut = true;
         }
     }
@@ -263,30 +337,46 @@ int ChatStyledText::lineHeight() const
     return int(std::ceil(ascent + descent));
 }
 
+int ChatStyledText::heightFor(int width, int lines) const
+{
+    if (empty())
+        return 0;
+    const std::unique_ptr<QTextLayout> full
+        = styledLayout(styledShownRuns(m_props.runs, m_props.maxLines > 0), true, width, layoutDirection());
+    const int kept = lines > 0 ? std::min(full->lineCount(), lines) : full->lineCount();
+    qreal height = 0;
+    for (int index = 0; index < kept; ++index)
+        height += full->lineAt(index).height();
+    return std::max(int(std::ceil(height)), lineHeight());
+}
+
 bool ChatStyledText::hasHeightForWidth() const
 {
-    return !m_props.oneLine;
+    return m_props.maxLines != 1;
 }
 
 int ChatStyledText::heightForWidth(int width) const
 {
-    if (m_props.oneLine)
-        return lineHeight();
-    const std::unique_ptr<QTextLayout> layout = styledLayout(m_props.runs, false, width, layoutDirection());
-    return std::max(int(std::ceil(layout->boundingRect().height())), lineHeight());
+    if (m_props.maxLines == 1)
+        return empty() ? 0 : lineHeight();
+    return heightFor(width, m_props.maxLines);
 }
 
 QSize ChatStyledText::sizeHint() const
 {
-    const std::unique_ptr<QTextLayout> layout = styledLayout(m_props.runs, true, QWIDGETSIZE_MAX, layoutDirection());
+    // Nothing to draw takes no room.
+    if (empty())
+        return QSize(0, 0);
+    const std::unique_ptr<QTextLayout> layout
+        = styledLayout(styledShownRuns(m_props.runs, true), false, QWIDGETSIZE_MAX, layoutDirection());
     const qreal natural = layout->lineCount() > 0 ? layout->lineAt(0).naturalTextWidth() : 0;
     return QSize(int(std::ceil(natural)), lineHeight());
 }
 
 QSize ChatStyledText::minimumSizeHint() const
 {
-    // Narrower than its words it wraps, or on one line it is cut; it asks only for one line.
-    return QSize(0, lineHeight());
+    // Narrower than its words it wraps or is cut; it asks only for one line.
+    return QSize(0, sizeHint().height());
 }
 
 void ChatStyledText::resizeEvent(QResizeEvent *event)
@@ -297,20 +387,22 @@ void ChatStyledText::resizeEvent(QResizeEvent *event)
 
 void ChatStyledText::paintEvent(QPaintEvent *)
 {
-    if (m_props.runs.isEmpty())
+    const Laid &laid = laidOut(width());
+    if (laid.pieces.empty())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const Laid &laid = laidOut(width());
-    QPointF origin(0, 0);
-    if (m_props.oneLine && laid.layout->lineCount() > 0) {
+    qreal shift = 0;
+    const QTextLayout &first = *laid.pieces.front().first;
+    if (m_props.maxLines == 1 && first.lineCount() > 0) {
         // On the shared baseline of the tallest face, whichever faces the cut form kept.
         qreal ascent = 0;
         for (const Run &run : m_props.runs)
             ascent = std::max(ascent, QFontMetricsF(run.font).ascent());
-        origin.setY(ascent - laid.layout->lineAt(0).ascent());
+        shift = ascent - first.lineAt(0).ascent();
     }
-    laid.layout->draw(&painter, origin);
+    for (const auto &[layout, top] : laid.pieces)
+        layout->draw(&painter, QPointF(0, top + shift));
 }
 
 } // namespace quenby

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -17,9 +18,11 @@ namespace quenby {
 
 // Words of the chat drawn from plain-text runs, each in its own face and colour token
 // ("Needs your OK · " in accent before a title in ink; a verb in secondary before a path in
-// mono): either wrapped over as many lines as they need, or kept on one line and cut at the
-// tail with "…" when the width runs out. Never read as markup. Colours are resolved when it
-// paints, so a change of appearance draws it right. Read out as one static text.
+// mono): wrapped over as many lines as they need, or over at most `maxLines` lines with what
+// does not fit cut at the tail of the last with "…" (one line for a title or a command line,
+// two or three for a card's task). Never read as markup. Colours are resolved when it paints,
+// so a change of appearance draws it right. Read out as one static text holding all the
+// words, cut or not.
 class ChatStyledText final : public QWidget
 {
     Q_OBJECT
@@ -37,8 +40,10 @@ public:
     struct Props
     {
         QList<Run> runs;
-        // One line cut at the tail; otherwise the words wrap and the height follows the width.
-        bool oneLine = false;
+        // At most this many lines, the last cut at its tail, line breaks in the words running on
+        // as spaces; 0 lets the words wrap over all the lines they need, keeping their breaks.
+        // One line keeps a fixed height; otherwise the height follows the width.
+        int maxLines = 0;
 
         friend bool operator==(const Props &, const Props &) = default;
     };
@@ -53,11 +58,16 @@ public:
 
     // The runs joined, as read out.
     [[nodiscard]] QString text() const;
-    // What is drawn at the present width: the whole text, or on one line its cut form.
+    // What is drawn at the present width: the whole text, or its cut form.
     [[nodiscard]] QString shownText() const;
-    // Whether the one line is cut at the present width.
+    // The same, line by line.
+    [[nodiscard]] QStringList shownLines() const;
+    // Whether words were left out at the present width.
     [[nodiscard]] bool cut() const;
     [[nodiscard]] int lineCount() const;
+    // The height of the words at `width` within `lines` lines (0: all they need); nothing to
+    // draw takes no height.
+    [[nodiscard]] int heightFor(int width, int lines) const;
 
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -73,6 +83,7 @@ private:
     [[nodiscard]] const Laid &laidOut(int width) const;
     // The height of one line in the tallest of the runs' faces.
     [[nodiscard]] int lineHeight() const;
+    [[nodiscard]] bool empty() const;
 
     Props m_props;
     bool m_set = false;

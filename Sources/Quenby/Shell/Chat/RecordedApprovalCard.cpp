@@ -85,10 +85,10 @@ void RecordedApprovalCard::apply()
     const QFont font = WorkspaceFont::font(style.body, QFont::DemiBold);
     m_headline->setProps({ .runs = { { ConversationWords::needsOK + u" · "_s, font, WorkspaceTheme::Token::accent },
                                { m_props.waiting.title, font, WorkspaceTheme::Token::ink } },
-        .oneLine = false });
+        .maxLines = 0 });
     m_note->setProps({ .runs = { { RecordedApproval::note.toString(), WorkspaceFont::font(style.body - 1.5),
                            WorkspaceTheme::Token::secondary } },
-        .oneLine = false });
+        .maxLines = 0 });
     KitIdentity::set(*this, u"chat-recorded-approval"_s, ConversationWords::needsOK + u" · "_s + m_props.waiting.title);
     updateGeometry();
     update();

@@ -25,8 +25,8 @@ WorkingLine::WorkingLine(Props props, std::shared_ptr<SecondTicker> ticker, QWid
     , m_ticker(std::move(ticker))
 {
     m_mark = new KitWorkingMark({}, m_ticker->clock(), this);
-    m_step = new ChatStyledText({ .runs = {}, .oneLine = true }, this);
-    m_elapsed = new ChatStyledText({ .runs = {}, .oneLine = true }, this);
+    m_step = new ChatStyledText({ .runs = {}, .maxLines = 1 }, this);
+    m_elapsed = new ChatStyledText({ .runs = {}, .maxLines = 1 }, this);
     // The line reads as one element: its words are said once, by the line.
     KitDecoration::hide(*m_step);
     KitDecoration::hide(*m_elapsed);
@@ -99,7 +99,7 @@ void WorkingLine::apply()
         runs.append({ u" "_s, WorkspaceFont::font(style.body - 0.5), WorkspaceTheme::Token::secondary });
         runs.append({ *step.subject, WorkspaceFont::mono(style.body - 1.5), WorkspaceTheme::Token::ink });
     }
-    m_step->setProps({ .runs = std::move(runs), .oneLine = true });
+    m_step->setProps({ .runs = std::move(runs), .maxLines = 1 });
 
     refreshElapsed(m_props.now.value_or(m_ticker->now()));
     followTicker();
@@ -111,7 +111,7 @@ void WorkingLine::refreshElapsed(const QDateTime &now)
     m_elapsed->setVisible(m_elapsedText.has_value());
     m_elapsed->setProps({ .runs = { { m_elapsedText.value_or(QString()), WorkspaceFont::mono(m_props.style.small),
                               WorkspaceTheme::Token::text3 } },
-        .oneLine = true });
+        .maxLines = 1 });
     QString label = stepText();
     if (m_elapsedText)
         label += u", "_s + *m_elapsedText;

@@ -9,18 +9,9 @@
 namespace quenby {
 
 WrappingRow::WrappingRow(int spacing, int lineSpacing, QWidget *parent)
-    : QLayout(parent)
-    , m_spacing(spacing)
+    : WrapLayout(spacing, parent)
     , m_lineSpacing(lineSpacing)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
-
-WrappingRow::~WrappingRow()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
-}
+{ }
 
 QList<WrappingRow::Line> WrappingRow::lines(const QList<QSize> &sizes, std::optional<int> width, int spacing)
 {
@@ -66,93 +57,14 @@ void WrappingRow::add(QWidget *widget)
     addItem(new KitOutsetItem(widget));
 }
 
-void WrappingRow::addItem(QLayoutItem *item)
+QSize WrappingRow::laidSize(const QList<QSize> &sizes, std::optional<int> width) const
 {
-    m_items.append(item);
-    invalidate();
+    return size(sizes, width, wrapSpacing(), m_lineSpacing);
 }
 
-QLayoutItem *WrappingRow::itemAt(int index) const
+QList<QRect> WrappingRow::laidFrames(const QList<QSize> &sizes, const QRect &bounds) const
 {
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-QLayoutItem *WrappingRow::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    QLayoutItem *item = m_items.takeAt(index);
-    invalidate();
-    return item;
-}
-
-int WrappingRow::count() const
-{
-    return int(m_items.size());
-}
-
-Qt::Orientations WrappingRow::expandingDirections() const
-{
-    return {};
-}
-
-bool WrappingRow::hasHeightForWidth() const
-{
-    return true;
-}
-
-int WrappingRow::heightForWidth(int width) const
-{
-    const QSize margins = marginSize();
-    return size(idealSizes(shownItems()), std::max(0, width - margins.width()), m_spacing, m_lineSpacing).height()
-        + margins.height();
-}
-
-QSize WrappingRow::sizeHint() const
-{
-    return size(idealSizes(shownItems()), std::nullopt, m_spacing, m_lineSpacing) + marginSize();
-}
-
-QSize WrappingRow::minimumSize() const
-{
-    // Any width will do: the children wrap, and one wider than the row reaches past it.
-    return marginSize();
-}
-
-void WrappingRow::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    const QList<QLayoutItem *> items = shownItems();
-    const QList<QRect> placed
-        = frames(idealSizes(items), rect.marginsRemoved(contentsMargins()), m_spacing, m_lineSpacing);
-    for (qsizetype index = 0; index < items.size(); ++index)
-        items.at(index)->setGeometry(placed.at(index));
-}
-
-QList<QLayoutItem *> WrappingRow::shownItems() const
-{
-    QList<QLayoutItem *> shown;
-    shown.reserve(m_items.size());
-    for (QLayoutItem *item : m_items) {
-        if (!item->isEmpty())
-            shown.append(item);
-    }
-    return shown;
-}
-
-QList<QSize> WrappingRow::idealSizes(const QList<QLayoutItem *> &items)
-{
-    QList<QSize> sizes;
-    sizes.reserve(items.size());
-    for (const QLayoutItem *item : items)
-        sizes.append(item->sizeHint());
-    return sizes;
-}
-
-QSize WrappingRow::marginSize() const
-{
-    const QMargins margins = contentsMargins();
-    return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    return frames(sizes, bounds, wrapSpacing(), m_lineSpacing);
 }
 
 } // namespace quenby

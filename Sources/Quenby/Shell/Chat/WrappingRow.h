@@ -2,7 +2,6 @@
 
 #include "Shell/Library/WrapLayout.h"
 
-#include <QLayout>
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -16,15 +15,14 @@ namespace quenby {
 // between lines of its own and centres the children of one line on each other, since buttons
 // of one line may differ in height. Every child keeps its ideal size; one wider than the row
 // sits alone on its line at full width and reaches past the edge. Nothing is kept between
-// passes.
-class WrappingRow final : public QLayout
+// passes; the children's bookkeeping is the wrap layout's.
+class WrappingRow final : public WrapLayout
 {
 public:
     // One line: the children's positions, their widths plus the gaps, the tallest height.
     using Line = WrapLayout::Row;
 
     WrappingRow(int spacing, int lineSpacing, QWidget *parent = nullptr);
-    ~WrappingRow() override;
 
     // The lines children of `sizes` make in `width` (none: unlimited, so one line).
     [[nodiscard]] static QList<Line> lines(const QList<QSize> &sizes, std::optional<int> width, int spacing);
@@ -36,33 +34,18 @@ public:
     [[nodiscard]] static QList<QRect> frames(
         const QList<QSize> &sizes, const QRect &bounds, int spacing, int lineSpacing);
 
-    [[nodiscard]] int rowSpacing() const { return m_spacing; }
+    [[nodiscard]] int rowSpacing() const { return wrapSpacing(); }
     [[nodiscard]] int lineSpacing() const { return m_lineSpacing; }
 
     // Adds `widget` through an outset item, so a kit button is spaced by its capsule and not
     // by the focus ring around it.
     void add(QWidget *widget);
 
-    void addItem(QLayoutItem *item) override;
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
-    [[nodiscard]] QLayoutItem *takeAt(int index) override;
-    [[nodiscard]] int count() const override;
-
-    [[nodiscard]] Qt::Orientations expandingDirections() const override;
-    [[nodiscard]] bool hasHeightForWidth() const override;
-    [[nodiscard]] int heightForWidth(int width) const override;
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSize() const override;
-    void setGeometry(const QRect &rect) override;
+protected:
+    [[nodiscard]] QSize laidSize(const QList<QSize> &sizes, std::optional<int> width) const override;
+    [[nodiscard]] QList<QRect> laidFrames(const QList<QSize> &sizes, const QRect &bounds) const override;
 
 private:
-    // The children that take part (hidden widgets do not).
-    [[nodiscard]] QList<QLayoutItem *> shownItems() const;
-    [[nodiscard]] static QList<QSize> idealSizes(const QList<QLayoutItem *> &items);
-    [[nodiscard]] QSize marginSize() const;
-
-    QList<QLayoutItem *> m_items;
-    int m_spacing = 0;
     int m_lineSpacing = 0;
 };
 

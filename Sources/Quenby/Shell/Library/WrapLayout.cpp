@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace quenby {
 
 WrapLayout::WrapLayout(int spacing, QWidget *parent)
@@ -119,13 +121,13 @@ bool WrapLayout::hasHeightForWidth() const
 int WrapLayout::heightForWidth(int width) const
 {
     const QList<QSize> sizes = naturalSizes(shownItems());
-    return size(sizes, std::max(0, width - marginWidth()), m_spacing).height() + marginHeight();
+    return laidSize(sizes, std::max(0, width - marginWidth())).height() + marginHeight();
 }
 
 QSize WrapLayout::sizeHint() const
 {
     const QList<QSize> sizes = naturalSizes(shownItems());
-    return size(sizes, std::nullopt, m_spacing) + QSize(marginWidth(), marginHeight());
+    return laidSize(sizes, std::nullopt) + QSize(marginWidth(), marginHeight());
 }
 
 QSize WrapLayout::minimumSize() const
@@ -137,12 +139,25 @@ QSize WrapLayout::minimumSize() const
 void WrapLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    const QRect inner = rect.marginsRemoved(contentsMargins());
     const QList<QLayoutItem *> items = shownItems();
-    const QList<QSize> sizes = naturalSizes(items);
-    const QList<QPoint> corners = places(sizes, inner.topLeft(), inner.width(), m_spacing);
+    const QList<QRect> frames = laidFrames(naturalSizes(items), rect.marginsRemoved(contentsMargins()));
     for (qsizetype index = 0; index < items.size(); ++index)
-        items.at(index)->setGeometry(QRect(corners.at(index), sizes.at(index)));
+        items.at(index)->setGeometry(frames.at(index));
+}
+
+QSize WrapLayout::laidSize(const QList<QSize> &sizes, std::optional<int> width) const
+{
+    return size(sizes, width, m_spacing);
+}
+
+QList<QRect> WrapLayout::laidFrames(const QList<QSize> &sizes, const QRect &bounds) const
+{
+    const QList<QPoint> corners = places(sizes, bounds.topLeft(), bounds.width(), m_spacing);
+    QList<QRect> frames;
+    frames.reserve(sizes.size());
+    for (qsizetype index = 0; index < sizes.size(); ++index)
+        frames.append(QRect(corners.at(index), sizes.at(index)));
+    return frames;
 }
 
 QList<QLayoutItem *> WrapLayout::shownItems() const

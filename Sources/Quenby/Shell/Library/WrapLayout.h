@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <QList>
+#include <QRect>
 #include <QSize>
 
 #include <optional>
@@ -12,8 +13,10 @@ namespace quenby {
 // width left on the line starts a new line below. Every child keeps its size hint; the first
 // child of a line stays on it even when it is wider than the line, so no line is empty and a
 // too-wide child reaches past the right edge. `spacing` is both the gap between neighbours and
-// the gap between lines. Nothing is kept between passes.
-class WrapLayout final : public QLayout
+// the gap between lines. Nothing is kept between passes. A layout that breaks its children the
+// same way but measures and places its lines otherwise derives from it and overrides
+// `laidSize` and `laidFrames`; the children's bookkeeping stays here.
+class WrapLayout : public QLayout
 {
 public:
     struct Row
@@ -50,6 +53,12 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
+
+protected:
+    // The size children of `sizes` take when offered `width` (none: unlimited).
+    [[nodiscard]] virtual QSize laidSize(const QList<QSize> &sizes, std::optional<int> width) const;
+    // Each child's frame in `bounds`.
+    [[nodiscard]] virtual QList<QRect> laidFrames(const QList<QSize> &sizes, const QRect &bounds) const;
 
 private:
     // The children that take part (hidden widgets do not) and their natural sizes.

@@ -157,13 +157,13 @@ TEST_F(ApprovalCardTest, HeadsAndFramesFollowTheForm)
     EXPECT_EQ(compact.headline()->text(), u"Needs your OK · Run make check in the project folder"_s);
     EXPECT_EQ(compact.headline()->props().runs[0].color, WorkspaceTheme::Token::accent);
     EXPECT_EQ(compact.headline()->props().runs[1].color, WorkspaceTheme::Token::ink);
-    EXPECT_FALSE(compact.headline()->props().oneLine);
+    EXPECT_EQ(compact.headline()->props().maxLines, 0);
     EXPECT_EQ(compact.padding(), QMargins(10, 10, 10, 10));
     EXPECT_EQ(compact.partSpacing(), 8);
     EXPECT_EQ(compact.radius(), 12);
 
     ApprovalCard oneLine(props(approval(), ConversationStyle::card(1), std::nullopt, true));
-    EXPECT_TRUE(oneLine.headline()->props().oneLine);
+    EXPECT_EQ(oneLine.headline()->props().maxLines, 1);
     EXPECT_EQ(oneLine.padding(), QMargins(10, 8, 10, 8));
     EXPECT_EQ(oneLine.partSpacing(), 6);
     EXPECT_EQ(oneLine.sizePolicy().verticalPolicy(), QSizePolicy::Expanding);

@@ -5,7 +5,6 @@
 #include "Shell/Chat/ApprovalCard.h"
 #include "Shell/Chat/CardMetricsHeader.h"
 #include "Shell/Chat/CardPanelRows.h"
-#include "Shell/Chat/CardPanelText.h"
 #include "Shell/Chat/ChatStyledText.h"
 #include "Shell/Chat/FitOrFallback.h"
 #include "Shell/Chat/RecordedApprovalCard.h"
@@ -119,10 +118,10 @@ TEST_F(CardPanelTest, TheReplyBoxInUseShrinksThePanelFormByForm)
             EXPECT_EQ(shownIn(shrinking, rows->taskLine()), room.shown == Shown::full || room.shown == Shown::compact);
             EXPECT_EQ(shownIn(shrinking, rows->headerRow()), room.shown != Shown::empty);
             if (room.shown == Shown::full) {
-                EXPECT_EQ(rows->taskLine()->props().lines, 2);
+                EXPECT_EQ(rows->taskLine()->props().maxLines, 2);
             }
             if (room.shown == Shown::compact) {
-                EXPECT_EQ(rows->taskLine()->props().lines, 1);
+                EXPECT_EQ(rows->taskLine()->props().maxLines, 1);
             }
         }
         // Clearing it brings the full form back, however short the card.
@@ -202,11 +201,11 @@ TEST_F(CardPanelTest, ARunningCardShowsItsStepTaskMetricsAndWaitingCount)
     EXPECT_TRUE(shownIn(panel, step));
     EXPECT_EQ(step->text(), u"Editing RELEASE.md"_s);
 
-    auto *task = byIdentifier<CardPanelText>(panel, u"card-task"_s);
+    auto *task = byIdentifier<ChatStyledText>(panel, u"card-task"_s);
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->text(), u"Tidy the release notes and check every link in them"_s);
     // With a step under way the task keeps to one line.
-    EXPECT_EQ(task->props().lines, 1);
+    EXPECT_EQ(task->props().maxLines, 1);
 
     auto *metrics = byIdentifier<CardMetricsHeader>(panel, u"card-activity-metrics"_s);
     ASSERT_NE(metrics, nullptr);
@@ -239,7 +238,7 @@ TEST_F(CardPanelTest, AStripWithProgressShowsTheMeterAndTheStripText)
     EXPECT_FALSE(shownIn(panel, rows->taskLine()));
     EXPECT_FALSE(shownIn(panel, rows->stepLine()));
     EXPECT_EQ(rows->statusLine()->text(), u"Moving to the cloud · Copying its files…"_s);
-    EXPECT_EQ(rows->statusLine()->props().lines, 2);
+    EXPECT_EQ(rows->statusLine()->props().maxLines, 2);
 
     // Work under way without a share: a sweeping meter.
     panel.setProps(props(moving(std::nullopt)));
@@ -262,7 +261,7 @@ TEST_F(CardPanelTest, AFailedCardOffersEveryActionAndTheEndOneIsDestructive)
     EXPECT_EQ(buttons[1]->props().size, KitButton::Size::sm);
     // The box is in use, but a failed card's buttons stay; the status line keeps to one line.
     EXPECT_TRUE(shownIn(panel, panel.rows()->buttonRow()));
-    EXPECT_EQ(panel.rows()->statusLine()->props().lines, 1);
+    EXPECT_EQ(panel.rows()->statusLine()->props().maxLines, 1);
     EXPECT_EQ(panel.rows()->statusLine()->text(), u"Stopped · Its machine ran out of memory."_s);
     buttons[1]->click();
     buttons[0]->click();
@@ -288,7 +287,7 @@ TEST_F(CardPanelTest, AnEndedCardWithItsRecordOffersAStartWhileItsFilesAreKept)
     CardPanel panel(endedProps, services());
     place(panel, 420, 200);
     EXPECT_EQ(panel.rows()->statusLine()->text(), u"Ended Dec 29 · Its files are kept until Jan 28."_s);
-    EXPECT_EQ(panel.rows()->statusLine()->props().lines, 1);
+    EXPECT_EQ(panel.rows()->statusLine()->props().maxLines, 1);
     EXPECT_FALSE(shownIn(panel, panel.rows()->taskLine()));
     ASSERT_EQ(panel.rows()->buttons().size(), 1);
     EXPECT_EQ(panel.rows()->buttons()[0]->props().title, u"Start"_s);

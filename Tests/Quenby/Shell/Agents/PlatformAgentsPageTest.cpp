@@ -37,6 +37,7 @@
 #include "Support/WidgetProbe.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QFuture>

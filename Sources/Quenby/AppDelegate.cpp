@@ -35,6 +35,8 @@
 #include "Shell/ShellStandardParts.h"
 #include "Shell/SignedOutView.h"
 #include "Support/DefaultsStore.h"
+#include "Terminal/TerminalPreferences.h"
+#include "Terminal/TerminalRuntime.h"
 #include "Updates/AppUpdater.h"
 #include "UrlOpener.h"
 #include "WorkspaceAppearance.h"
@@ -301,12 +303,16 @@ void AppDelegate::makeShell()
     inputs.tasks.activity = m_services.activity;
     ShellStandardParts::fill(
         inputs.parts, { .dictation = m_state, .account = m_services.account, .updates = m_services.updates });
-    ShellPages::Inputs pages { .state = m_state, .preferences = m_preferences, .account = m_services.account };
+    ShellPages::Inputs pages { .state = m_state,
+        .preferences = m_preferences,
+        .account = m_services.account,
+        .terminal = terminalPreferences() };
     inputs.parts.page
         = [pages](const AppSection &section, AppShell &shell) { return ShellPages::make(section, shell, pages); };
     if (LarkwellAccount *account = m_services.account) {
         inputs.parts.signedOut = [this, account](AppShell &shell) -> QWidget * {
-            return new SignedOutView(shell, *m_state, SignedOutView::Services { .account = account });
+            return new SignedOutView(shell, *m_state,
+                SignedOutView::Services { .account = account, .terminal = terminalPreferences() });
         };
         inputs.parts.accountPanel
             = [account](std::function<void()> openSettings, std::function<void()> sendFeedback) -> QWidget * {
@@ -490,6 +496,11 @@ void AppDelegate::quitNow()
         m_services.quit();
     else
         QCoreApplication::quit();
+}
+
+TerminalPreferences *AppDelegate::terminalPreferences() const
+{
+    return m_services.terminalRuntime ? m_services.terminalRuntime->preferences() : nullptr;
 }
 
 TerminalSession::Services AppDelegate::terminalServices() const

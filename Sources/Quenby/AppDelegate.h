@@ -28,6 +28,7 @@ class Notifier;
 class Preferences;
 class ProviderSetup;
 class ShellAccount;
+class TerminalPreferences;
 class TerminalRuntime;
 class UrlOpener;
 class WorkspaceAppearance;
@@ -110,6 +111,8 @@ public:
     // The window's navigation model, made with the window and kept for the process.
     [[nodiscard]] AppShell *shell() const { return m_shell; }
     [[nodiscard]] AppShellView *shellView() const;
+    // The one set of terminal settings, the runtime's; none without a runtime.
+    [[nodiscard]] TerminalPreferences *terminalPreferences() const;
     // What the terminal tabs make their sessions with: the process's terminal settings, the
     // runtimes' setup and the browser.
     [[nodiscard]] TerminalSession::Services terminalServices() const;

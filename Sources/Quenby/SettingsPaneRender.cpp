@@ -5,6 +5,7 @@
 #include "Dictation/Preferences.h"
 #include "ScopedAppearance.h"
 #include "Settings/SettingsView.h"
+#include "Terminal/TerminalPreferences.h"
 #include "Shell/AccountMenuRender.h"
 #include "Updates/AppUpdater.h"
 
@@ -82,7 +83,8 @@ int run(const QString &flag, const QString &widthText, const QString &output, st
     }
     // Nothing is started and nothing stored: the updater shows what a fresh one knows, the
     // preferences live in memory, no permission is asked about, and the account is a sample
-    // with no keyring and no network (signed out unless the flag names another state).
+    // with no keyring and no network (signed out unless the flag names another state); the
+    // terminal settings are their defaults, kept nowhere.
     AppUpdater updates(AppUpdater::DriverFactory {});
     Preferences preferences;
     preferences.setAppearance(flag.contains(u"light"_s) ? AppAppearance::light : AppAppearance::dark);
@@ -91,6 +93,7 @@ int run(const QString &flag, const QString &widthText, const QString &output, st
     options.updates = &updates;
     options.readsPermissions = false;
     AppState state(std::move(options));
+    TerminalPreferences terminal(nullptr);
     const std::unique_ptr<LarkwellAccount> account = AccountMenuRender::sampleAccount(accountSample(flag));
 
     // A tab's name stands between hyphens, or last.
@@ -102,7 +105,7 @@ int run(const QString &flag, const QString &widthText, const QString &output, st
             chosen = tab;
     if (chosen)
         state.setSettingsTab(*chosen);
-    SettingsView view(state, preferences, std::nullopt, { .account = account.get() });
+    SettingsView view(state, preferences, std::nullopt, { .account = account.get(), .terminal = &terminal });
     if (chosen && !view.hasPage(*chosen)) {
         complain(err, u"Settings "_s + SettingsTabs::title(*chosen) + u" has no page in this build"_s);
         return 1;

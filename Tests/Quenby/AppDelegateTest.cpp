@@ -20,7 +20,9 @@
 #include "Shell/AppShellView.h"
 #include "Shell/SidebarPeek.h"
 #include "Shell/SignedInShell.h"
+#include "Shell/Terminal/SettingsStepper.h"
 #include "Shell/Terminal/TerminalSession.h"
+#include "Shell/Terminal/TerminalSettingsView.h"
 #include "Shell/Terminal/TerminalView.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
@@ -324,6 +326,42 @@ TEST(AppDelegateTest, TheWindowsSettingsEditTheWindowsAppearanceAndOpenOnTheStat
     EXPECT_EQ(delegate->workspace().appearance(), AppAppearance::dark);
     EXPECT_EQ(delegate->preferences().appearance(), AppAppearance::dark);
     WorkspaceTheme::setAppearanceOverride(std::nullopt);
+}
+
+TEST(AppDelegateTest, TheWindowsSettingsHaveATerminalTabOverTheRuntimesOneSetOfSettings)
+{
+    auto defaults = std::make_shared<test::MemoryDefaultsStore>();
+    TerminalPreferences preferences(defaults);
+    TerminalRuntime runtime(&preferences);
+    DelegateFixture fixture;
+    fixture.terminalRuntime = &runtime;
+    auto delegate = fixture.make(false, { .menuBarOnly = false });
+    EXPECT_EQ(delegate->terminalPreferences(), &preferences);
+    delegate->launch();
+    settle();
+    delegate->state().setSettingsTab(SettingsTab::terminal);
+    delegate->state().showSettings();
+    auto *settings = delegate->workspaceWindow()->findChild<SettingsView *>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->tab(), SettingsTab::terminal);
+    auto *page = qobject_cast<TerminalSettingsView *>(settings->page());
+    ASSERT_NE(page, nullptr);
+    page->fontSize()->plus()->click();
+    EXPECT_EQ(preferences.fontSize(), TerminalPreferences::defaultFontSize + 1);
+    EXPECT_EQ(defaults->value(u"terminal.fontSize"_s), JSONValue(TerminalPreferences::defaultFontSize + 1));
+}
+
+TEST(AppDelegateTest, WithoutATerminalRuntimeTheSettingsHaveNoTerminalTab)
+{
+    DelegateFixture fixture;
+    auto delegate = fixture.make(false, { .menuBarOnly = false });
+    EXPECT_EQ(delegate->terminalPreferences(), nullptr);
+    delegate->launch();
+    settle();
+    delegate->state().showSettings();
+    auto *settings = delegate->workspaceWindow()->findChild<SettingsView *>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->tabs().contains(SettingsTab::terminal));
 }
 
 TEST(AppDelegateTest, TheTourItemAsksTheWindowsTourToReplayUnlessTheFirstRunSheetShows)

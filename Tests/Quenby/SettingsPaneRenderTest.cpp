@@ -102,7 +102,8 @@ TEST(SettingsPaneRenderTest, RendersEveryTabWithAPageNamedByCaseOrTitleInEitherF
 {
     const test::TempDir dir;
     for (const QString &flag : { u"--render-settings-pane-General-"_s, u"--render-settings-pane-Updates-light"_s,
-             u"--render-settings-pane-Updates"_s, u"--render-settings-pane-General-signed-in-free-light"_s }) {
+             u"--render-settings-pane-Updates"_s, u"--render-settings-pane-General-signed-in-free-light"_s,
+             u"--render-settings-pane-terminal-light"_s, u"--render-settings-pane-Terminal"_s }) {
         for (const QString &width : { u"500"_s, u"900"_s }) {
             SCOPED_TRACE(QString(flag + u" "_s + width).toStdString());
             const QString output = dir.filePath(u"pane.png"_s);

@@ -12,6 +12,8 @@
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/ToneDot.h"
+#include "Shell/Terminal/TerminalSettingsView.h"
+#include "Terminal/TerminalPreferences.h"
 #include "Updates/AppUpdater.h"
 #include "Updates/UpdatesSettingsView.h"
 #include "WorkspaceFont.h"
@@ -366,10 +368,11 @@ bool SettingsView::hasPage(SettingsTab tab) const
     case SettingsTab::updates:
         return m_state.updates() != nullptr;
     case SettingsTab::terminal:
+        return m_services.terminal != nullptr;
     case SettingsTab::shortcut:
     case SettingsTab::dictation:
     case SettingsTab::privacy:
-        // Their pages come with the terminal and dictation settings.
+        // Their pages come with the dictation settings.
         return false;
     }
     return false;
@@ -442,6 +445,9 @@ QWidget *SettingsView::makePage(SettingsTab tab)
             return new UpdatesSettingsView(*updates);
         return nullptr;
     case SettingsTab::terminal:
+        if (m_services.terminal)
+            return new TerminalSettingsView(*m_services.terminal);
+        return nullptr;
     case SettingsTab::shortcut:
     case SettingsTab::dictation:
     case SettingsTab::privacy:
@@ -456,6 +462,8 @@ void SettingsView::applyCompact(QWidget &page, bool compact)
         general->setCompact(compact);
     else if (auto *updates = qobject_cast<UpdatesSettingsView *>(&page))
         updates->setCompact(compact);
+    else if (auto *terminal = qobject_cast<TerminalSettingsView *>(&page))
+        terminal->setCompact(compact);
 }
 
 void SettingsView::showTab()

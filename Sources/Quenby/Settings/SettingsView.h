@@ -25,6 +25,7 @@ class KitButton;
 class LarkwellAccount;
 class Preferences;
 class SettingsTabButton;
+class TerminalPreferences;
 class UrlOpener;
 
 // The settings screen: the head with the title "Settings" and a tab per page, and under it
@@ -62,6 +63,9 @@ public:
         // Asks the system about the permissions without asking the person; none answers that
         // both are granted, as nothing on this desktop withholds them.
         std::function<Permissions()> permissions;
+        // The one set of terminal settings every terminal reads; the Terminal tab shows only
+        // with it, as a copy of its own would edit values no terminal follows.
+        TerminalPreferences *terminal = nullptr;
     };
 
     // What a tab's button shows besides its title.

@@ -59,7 +59,7 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
         return new SettingsView(*inputs.state, *inputs.preferences,
             KitBinding<AppAppearance> { [workspace] { return workspace->appearance(); },
                 [workspace](const AppAppearance &chosen) { workspace->setAppearance(chosen); } },
-            { .account = inputs.account });
+            { .account = inputs.account, .terminal = inputs.terminal });
     }
     if (section.is(AppSection::Page::platformAgents))
         return new PlatformAgentsPage({ .model = &shell.platform(), .shell = &shell, .account = inputs.account });

@@ -12,6 +12,7 @@ class AppShell;
 class AppState;
 class LarkwellAccount;
 class Preferences;
+class TerminalPreferences;
 
 // The page table of the workspace window: the page each section shows. Settings is the
 // application's settings screen; the other pages belong to later subsystems and are
@@ -27,6 +28,8 @@ struct Inputs
     Preferences *preferences = nullptr;
     // The settings' account; none takes the process's.
     LarkwellAccount *account = nullptr;
+    // The terminal settings every terminal reads; without them Settings has no Terminal tab.
+    TerminalPreferences *terminal = nullptr;
 };
 
 // A new page for `section`; the caller owns it.

@@ -174,7 +174,7 @@ QWidget *SignedOutView::makeSettingsPage()
                 if (workspace)
                     workspace->setAppearance(chosen);
             } },
-        SettingsView::Services { .account = &m_account }, page);
+        SettingsView::Services { .account = &m_account, .terminal = m_services.terminal }, page);
 
     using namespace KitLayout;
     // The window manager draws the window's buttons in its own frame, so the header needs no

@@ -22,6 +22,7 @@ class KitButton;
 class LarkwellAccount;
 class SettingsView;
 class SignedOutPods;
+class TerminalPreferences;
 
 // What the workspace window shows while nobody is signed in. The welcome page invites the
 // person to sign in over the animated pods, which follow the pointer anywhere over the page;
@@ -45,6 +46,8 @@ public:
         std::shared_ptr<const Clock> clock;
         // Whether coming into view restores the account (off in renders).
         bool restoresWhenShown = true;
+        // The terminal settings every terminal reads, for the settings page's Terminal tab.
+        TerminalPreferences *terminal = nullptr;
     };
 
     // The header of the settings page, and the inset at either end of it.

@@ -7,13 +7,19 @@
 #include "Dictation/Shortcut.h"
 #include "Fakes/Updates/FakeUpdateDriver.h"
 #include "Settings/GeneralSettingsView.h"
+#include "Settings/SettingsRow.h"
 #include "Settings/SettingsSection.h"
 #include "Settings/SettingsTab.h"
 #include "Shell/AccountMenuRender.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitSegmented.h"
+#include "Shell/Terminal/SettingsStepper.h"
+#include "Shell/Terminal/TerminalSettingsView.h"
+#include "Support/MemoryDefaultsStore.h"
+#include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
+#include "Terminal/TerminalPreferences.h"
 #include "Updates/AppUpdater.h"
 #include "Updates/UpdatesSettingsView.h"
 
@@ -70,10 +76,13 @@ protected:
     SettingsView &view(int width = 900, std::optional<KitBinding<AppAppearance>> appearance = std::nullopt)
     {
         shown = std::make_unique<SettingsView>(*state, preferences, std::move(appearance),
-            SettingsView::Services { .account = account.get(), .permissions = [this] {
-                                        ++permissionReads;
-                                        return permissions;
-                                    } });
+            SettingsView::Services { .account = account.get(),
+                .permissions =
+                    [this] {
+                        ++permissionReads;
+                        return permissions;
+                    },
+                .terminal = terminal });
         shown->setAttribute(Qt::WA_DontShowOnScreen);
         shown->resize(width, 560);
         shown->show();
@@ -93,6 +102,10 @@ protected:
     std::unique_ptr<AppState> state;
     SettingsView::Permissions permissions;
     int permissionReads = 0;
+    std::shared_ptr<MemoryDefaultsStore> terminalStore = std::make_shared<MemoryDefaultsStore>();
+    TerminalPreferences terminalPreferences { terminalStore };
+    // The terminal settings handed to the screen; none until a test hands them.
+    TerminalPreferences *terminal = nullptr;
     std::unique_ptr<SettingsView> shown;
 };
 
@@ -136,6 +149,99 @@ TEST_F(SettingsViewTest, ShowsGeneralAndUpdatesAndTheOtherTabsWaitForTheirPages)
     state->setSettingsTab(SettingsTab::dictation);
     EXPECT_EQ(shown->tab(), SettingsTab::general);
     EXPECT_NE(qobject_cast<GeneralSettingsView *>(shown->page()), nullptr);
+}
+
+TEST_F(SettingsViewTest, TheTerminalTabShowsSecondOverTheOneSetOfTerminalSettings)
+{
+    terminal = &terminalPreferences;
+    view();
+    EXPECT_EQ(shown->tabs(), (QList<SettingsTab> { SettingsTab::general, SettingsTab::terminal, SettingsTab::updates }));
+    QAbstractButton *terminalTab = tabButton(SettingsTab::terminal);
+    ASSERT_NE(terminalTab, nullptr);
+    EXPECT_TRUE(shownIn(*shown, terminalTab));
+    EXPECT_EQ(terminalTab->accessibleName(), u"Terminal"_s);
+    // Between General and Updates on the row, as in the list.
+    EXPECT_LT(frameIn(*shown, *tabButton(SettingsTab::general)).right(), frameIn(*shown, *terminalTab).left());
+    EXPECT_LT(frameIn(*shown, *terminalTab).right(), frameIn(*shown, *tabButton(SettingsTab::updates)).left());
+
+    terminalTab->click();
+    EXPECT_EQ(state->settingsTab(), SettingsTab::terminal);
+    EXPECT_TRUE(terminalTab->isChecked());
+    auto *page = qobject_cast<TerminalSettingsView *>(shown->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(shownIn(*shown, page));
+
+    // A change made on the page is the preferences' and is stored at once.
+    page->fontSize()->plus()->click();
+    EXPECT_EQ(terminalPreferences.fontSize(), TerminalPreferences::defaultFontSize + 1);
+    EXPECT_EQ(terminalStore->value(u"terminal.fontSize"_s), JSONValue(TerminalPreferences::defaultFontSize + 1));
+    // And a change made elsewhere (another window's page) shows on this one.
+    terminalPreferences.setFontSize(20);
+    EXPECT_EQ(page->fontSize()->shownText(), u"20 pt"_s);
+
+    // Built again after an appearance change, the page still edits the same settings.
+    shown->restyle();
+    QCoreApplication::processEvents();
+    auto *rebuilt = qobject_cast<TerminalSettingsView *>(shown->page());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->fontSize()->shownText(), u"20 pt"_s);
+    rebuilt->fontSize()->minus()->click();
+    EXPECT_EQ(terminalPreferences.fontSize(), 19);
+    EXPECT_EQ(terminalStore->value(u"terminal.fontSize"_s), JSONValue(19.0));
+
+    // The tab chosen lives on with the state owner; a screen without terminal settings
+    // shows General meanwhile and no Terminal tab.
+    terminal = nullptr;
+    view();
+    EXPECT_EQ(state->settingsTab(), SettingsTab::terminal);
+    EXPECT_EQ(shown->tab(), SettingsTab::general);
+    EXPECT_FALSE(shownIn(*shown, tabButton(SettingsTab::terminal)));
+    EXPECT_EQ(shown->findChild<TerminalSettingsView *>(), nullptr);
+}
+
+TEST_F(SettingsViewTest, TheTerminalPageTakesTheNarrowFormBelow620Points)
+{
+    terminal = &terminalPreferences;
+    state->setSettingsTab(SettingsTab::terminal);
+    view(619);
+    ASSERT_TRUE(shown->compact());
+    auto *page = qobject_cast<TerminalSettingsView *>(shown->page());
+    ASSERT_NE(page, nullptr);
+    const QList<SettingsRow *> rows = page->findChildren<SettingsRow *>();
+    ASSERT_FALSE(rows.isEmpty());
+    for (const SettingsRow *row : rows)
+        EXPECT_TRUE(row->compact());
+    EXPECT_EQ(frameIn(*shown, *shown->findChild<QWidget *>(u"settings-column"_s)).left(), 16);
+    // The narrow form fits the narrowest pane the settings open in, and needs less room.
+    EXPECT_LE(shown->neededWidth(true), 380);
+    EXPECT_GT(shown->neededWidth(false), shown->neededWidth(true));
+    // Nothing runs off the side of the page.
+    const QRect column = frameIn(*shown, *shown->findChild<QWidget *>(u"settings-column"_s));
+    EXPECT_LE(frameIn(*shown, *page->fontSize()).right(), column.right());
+
+    shown->resize(620, 560);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown->compact());
+    for (const SettingsRow *row : rows)
+        EXPECT_FALSE(row->compact());
+}
+
+TEST_F(SettingsViewTest, RendersTheTerminalTabInBothAppearancesNarrowAndWide)
+{
+    WorkspaceFont::registerUnbundled();
+    terminal = &terminalPreferences;
+    state->setSettingsTab(SettingsTab::terminal);
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        for (const int width : { 420, 900 }) {
+            const ScopedAppearance pinned(appearance);
+            view(width);
+            ASSERT_NE(qobject_cast<TerminalSettingsView *>(shown->page()), nullptr);
+            const QImage image = shown->grab().toImage();
+            RenderSheet::save(image,
+                u"settings-terminal-%1-%2"_s.arg(appearance == Appearance::light ? u"light"_s : u"dark"_s).arg(width));
+            EXPECT_EQ(image.width(), width);
+        }
+    }
 }
 
 TEST_F(SettingsViewTest, TheTabIsTheStateOwnersAndOutlivesTheScreen)

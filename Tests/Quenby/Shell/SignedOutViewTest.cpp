@@ -13,8 +13,11 @@
 #include "Shell/PlatformModel.h"
 #include "Shell/ShellIconView.h"
 #include "Shell/SignedOutPods.h"
+#include "Shell/Terminal/SettingsStepper.h"
+#include "Shell/Terminal/TerminalSettingsView.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
+#include "Terminal/TerminalPreferences.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
@@ -77,7 +80,8 @@ protected:
         window = std::make_unique<QWidget>();
         window->resize(size + QSize(40, 40));
         shown = std::make_unique<SignedOutView>(*shell, *state,
-            SignedOutView::Services { .account = account.get(), .clock = clock, .restoresWhenShown = restores },
+            SignedOutView::Services {
+                .account = account.get(), .clock = clock, .restoresWhenShown = restores, .terminal = terminal },
             window.get());
         shown->setGeometry(QRect(QPoint(20, 20), size));
         window->show();
@@ -121,6 +125,9 @@ protected:
     AgentWorkspace workspace;
     std::unique_ptr<AppShell> shell;
     std::unique_ptr<QWidget> window;
+    TerminalPreferences terminalPreferences { nullptr };
+    // The terminal settings handed to the view; none until a test hands them.
+    TerminalPreferences *terminal = nullptr;
     std::unique_ptr<SignedOutView> shown;
 };
 
@@ -257,6 +264,24 @@ TEST_F(SignedOutViewTest, TheSettingsPageEditsTheWorkspacesAppearance)
     EXPECT_EQ(workspace.appearance(), AppAppearance::dark);
     workspace.setAppearance(AppAppearance::system);
     EXPECT_EQ(shown->settings()->appearance().value(), AppAppearance::system);
+}
+
+TEST_F(SignedOutViewTest, TheSettingsPageHasTheTerminalTabOverTheSettingsItIsHanded)
+{
+    make();
+    view();
+    shell->setSection(AppSection::of(AppSection::Page::settings));
+    ASSERT_NE(shown->settings(), nullptr);
+    EXPECT_FALSE(shown->settings()->hasPage(SettingsTab::terminal));
+
+    terminal = &terminalPreferences;
+    view();
+    ASSERT_NE(shown->settings(), nullptr);
+    shown->settings()->setTab(SettingsTab::terminal);
+    auto *page = qobject_cast<TerminalSettingsView *>(shown->settings()->page());
+    ASSERT_NE(page, nullptr);
+    page->fontSize()->plus()->click();
+    EXPECT_EQ(terminalPreferences.fontSize(), TerminalPreferences::defaultFontSize + 1);
 }
 
 TEST_F(SignedOutViewTest, ThePodsFollowThePointerOverTheWholeWelcomePage)

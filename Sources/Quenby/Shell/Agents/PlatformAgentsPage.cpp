@@ -1031,8 +1031,12 @@ void PlatformAgentsPage::refreshSheets()
                 .top = 30,
                 .centred = false,
             };
-            m_settingsSheet = new AgentSettingsSheet(std::move(props), this);
+            // Made without the page and kept before it shows: showing starts its reading, and
+            // a failure there redraws this page, which must find the sheet already made.
+            m_settingsSheet = new AgentSettingsSheet(std::move(props), nullptr);
+            m_settingsSheet->setParent(this);
             m_settingsSheet->raise();
+            m_settingsSheet->show();
         }
     }
 }

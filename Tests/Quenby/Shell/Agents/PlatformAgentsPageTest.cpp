@@ -13,6 +13,7 @@
 #include "Shell/AgentSettings/AgentSettingsSheet.h"
 #include "Shell/Kit/KitField.h"
 #include "Shell/Kit/KitKebab.h"
+#include "Shell/Kit/SheetFrame.h"
 #include "Shell/Agents/AgentsLayoutChoice.h"
 #include "Shell/Agents/AgentsRowMenu.h"
 #include "Shell/AppShell.h"
@@ -690,8 +691,13 @@ TEST(PlatformAgentsPageTest, SettingsAndForkOpenTheirSheetOverThePageAndClosingL
             QCoreApplication::processEvents();
 
             const bool settings = entry == u"Settings…"_s;
-            QWidget *frame = byIdentifier(page, settings ? u"agent-settings-sheet"_s : u"fork-sheet-frame"_s);
+            QWidget *frame = nullptr;
+            if (settings && page.settingsSheet())
+                frame = page.settingsSheet()->frame();
+            if (!settings && qobject_cast<ForkSheet *>(page.forkHost()->sheet()))
+                frame = qobject_cast<ForkSheet *>(page.forkHost()->sheet())->frame();
             ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(frame->objectName(), settings ? u"agent-settings-sheet"_s : u"fork-sheet-frame"_s);
             EXPECT_TRUE(frame->isVisibleTo(&page));
             // It hangs near the top of the page, across its middle, above the agents.
             const QRect placed = frameIn(page, *frame);
@@ -701,6 +707,11 @@ TEST(PlatformAgentsPageTest, SettingsAndForkOpenTheirSheetOverThePageAndClosingL
             if (settings) {
                 ASSERT_NE(page.settingsSheet(), nullptr);
                 EXPECT_EQ(page.settingsSheet()->props().agent.id, agent);
+                // Its failed reading redraws the page: that must not make a second sheet.
+                int shownSheets = 0;
+                for (AgentSettingsSheet *made : page.findChildren<AgentSettingsSheet *>())
+                    shownSheets += shownIn(page, made) ? 1 : 0;
+                EXPECT_EQ(shownSheets, 1);
                 ASSERT_TRUE(page.state().settingsFor.has_value());
                 EXPECT_EQ(page.state().settingsFor->id, agent);
                 EXPECT_EQ(page.forkHost()->sheet(), nullptr);
@@ -729,8 +740,11 @@ TEST(PlatformAgentsPageTest, SettingsAndForkOpenTheirSheetOverThePageAndClosingL
             EXPECT_EQ(page.settingsSheet(), nullptr);
             EXPECT_EQ(page.forkHost()->sheet(), nullptr);
             EXPECT_FALSE(page.forkHost()->isVisible());
-            EXPECT_EQ(byIdentifier(page, u"agent-settings-sheet"_s), nullptr);
-            EXPECT_EQ(byIdentifier(page, u"fork-sheet-frame"_s), nullptr);
+            // A closed sheet may wait for the loop to delete it; none is on show.
+            for (const QString &identifier : { u"agent-settings-sheet"_s, u"fork-sheet-frame"_s }) {
+                for (QWidget *left : page.findChildren<QWidget *>(identifier))
+                    EXPECT_FALSE(shownIn(page, left)) << identifier.toStdString();
+            }
             EXPECT_EQ(page.state().selected, before.selected);
             EXPECT_EQ(page.state().failure, before.failure);
             EXPECT_EQ(page.state().tab, before.tab);

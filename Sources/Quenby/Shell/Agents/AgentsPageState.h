@@ -33,6 +33,9 @@ struct AgentsPageState
     std::optional<QStringList> heldOrder;
     std::optional<PlatformAgent> ending;
     std::optional<PlatformAgent> deleting;
+    // The agent whose own settings, or whose fork, the page shows a sheet for.
+    std::optional<PlatformAgent> settingsFor;
+    std::optional<PlatformAgent> forking;
     std::optional<QString> failure;
     std::optional<ReopenRefusal> reopenRefusal;
 

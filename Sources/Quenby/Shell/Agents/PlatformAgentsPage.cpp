@@ -13,12 +13,15 @@
 #include "Presentation/AgentsTable.h"
 #include "Presentation/AgentsTableRow.h"
 #include "Presentation/EmptyWords.h"
+#include "Presentation/RowAction.h"
 #include "Presentation/ThisMacPausedBanner.h"
 #include "Shell/Agent/AgentInspectorPanel.h"
 #include "Shell/Agent/AgentRestartAlert.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Agent/DeleteAgentDialog.h"
 #include "Shell/Agent/EndAgentDialog.h"
+#include "Shell/Agent/ForkSheet.h"
+#include "Shell/AgentSettings/AgentSettingsSheet.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardsModel.h"
 #include "Shell/Kit/KitBanner.h"
@@ -36,6 +39,7 @@
 #include "Shell/Library/LibraryViewSwitch.h"
 #include "Shell/Library/PageHead.h"
 #include "Shell/PlatformModel.h"
+#include "Shell/ProfilesModel.h"
 #include "Shell/ThisMacModel.h"
 #include "Support/Clock.h"
 #include "WorkspaceFont.h"
@@ -191,6 +195,7 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
 
     m_endHost = new AgentsSheetHost(*this, { .top = 30, .centred = true });
     m_deleteHost = new AgentsSheetHost(*this, { .top = 30, .centred = true });
+    m_forkHost = new AgentsSheetHost(*this, { .top = 30, .centred = false });
 
     m_layout = AgentsLayoutChoice::read(defaults());
 
@@ -418,7 +423,7 @@ QList<AgentsRowMenu::Entry> PlatformAgentsPage::menuItems(const AgentsTableRow &
                             self->startEnded(agent, false);
                     } },
             Entry { .title = u"Browse files"_s, .glyph = KitGlyph::folder, .action = openTab(AgentPageTab::files) },
-            Entry { .title = u"Delete…"_s,
+            Entry { .title = RowAction(RowAction::delete_).title(),
                 .glyph = KitGlyph::trash,
                 .destructive = true,
                 .dividerBefore = true,
@@ -431,7 +436,7 @@ QList<AgentsRowMenu::Entry> PlatformAgentsPage::menuItems(const AgentsTableRow &
                     } },
         };
     QList<Entry> entries { Entry {
-        .title = u"Open"_s, .glyph = KitGlyph::open, .action = openTab(AgentPageTab::chat) } };
+        .title = RowAction(RowAction::open).title(), .glyph = KitGlyph::open, .action = openTab(AgentPageTab::chat) } };
     if (AgentRestart::offered(agent)) {
         const bool underWay = m_props.model->restartsUnderWay().contains(agent.id);
         const bool blocked = AgentRestart::blockedBy(agent, m_props.model->devices()).has_value();
@@ -443,6 +448,22 @@ QList<AgentsRowMenu::Entry> PlatformAgentsPage::menuItems(const AgentsTableRow &
                     self->askRestart(agent);
             } });
     }
+    // Both open a sheet over the page for the menu's copy of the agent; they sit with the
+    // changing entries, before the ones that lead elsewhere.
+    const auto present = [self, agent](std::optional<PlatformAgent> AgentsPageState::*slot) {
+        return [self, agent, slot] {
+            if (!self)
+                return;
+            self->m_state.*slot = agent;
+            self->refresh();
+        };
+    };
+    entries.append(Entry { .title = RowAction::customTitled(u"Settings…"_s).title(),
+        .glyph = KitGlyph::gear,
+        .action = present(&AgentsPageState::settingsFor) });
+    entries.append(Entry { .title = RowAction::customTitled(u"Fork…"_s).title(),
+        .glyph = KitGlyph::split,
+        .action = present(&AgentsPageState::forking) });
     if (agent.unresolvedMerge)
         entries.append(Entry { .title = u"Resolve conflicts…"_s,
             .glyph = KitGlyph::warning,
@@ -457,7 +478,7 @@ QList<AgentsRowMenu::Entry> PlatformAgentsPage::menuItems(const AgentsTableRow &
                 if (shell)
                     shell->openBoard(board, id, false);
             } });
-    entries.append(Entry { .title = u"End…"_s,
+    entries.append(Entry { .title = RowAction(RowAction::end).title(),
         .glyph = KitGlyph::stop,
         .destructive = true,
         .dividerBefore = true,
@@ -914,6 +935,11 @@ void PlatformAgentsPage::refreshInspector(const std::optional<PlatformAgent> &ag
     m_inspector->show();
 }
 
+AgentSettingsSheet *PlatformAgentsPage::settingsSheet() const
+{
+    return m_settingsSheet.data();
+}
+
 void PlatformAgentsPage::refreshSheets()
 {
     const QPointer<PlatformAgentsPage> self(this);
@@ -951,6 +977,68 @@ void PlatformAgentsPage::refreshSheets()
         return new DeleteAgentDialog(
             { .agent = agent, .model = model, .done = done(&AgentsPageState::deleting, agent.id) });
     });
+
+    // Closing the sheet clears only its own agent's state, as the dialogs do, and leaves the
+    // failure text as it was: neither sheet reports into it.
+    const auto closes = [self](std::optional<PlatformAgent> AgentsPageState::*slot, QString id) {
+        return [self, slot, id] {
+            if (!self || !(self->m_state.*slot) || (self->m_state.*slot)->id != id)
+                return;
+            (self->m_state.*slot).reset();
+            self->refresh();
+        };
+    };
+    const std::optional<PlatformAgent> forking = m_state.forking;
+    const bool forkShown = m_forkHost->sheet() && forking
+        && m_forkHost->sheet()->property("agentID").toString() == forking->id;
+    if (!forkShown) {
+        m_forkHost->setProps({ .shown = false, .top = 30, .centred = false });
+        if (forking) {
+            AppShell *shell = m_props.shell;
+            m_forkHost->setProps({ .shown = true, .top = 30, .centred = false, .sheet = [model, shell, closes, agent = *forking] {
+                                      QWidget *sheet = new ForkSheet({ .model = model,
+                                          .shell = shell,
+                                          .source = agent,
+                                          .done = closes(&AgentsPageState::forking, agent.id) });
+                                      sheet->setProperty("agentID", agent.id);
+                                      return sheet;
+                                  } });
+        }
+    }
+
+    const std::optional<PlatformAgent> settingsFor = m_state.settingsFor;
+    const bool settingsShown = m_settingsSheet && settingsFor && m_settingsSheet->props().agent.id == settingsFor->id;
+    if (!settingsShown) {
+        if (m_settingsSheet) {
+            // It may be the sheet whose Cancel asked for this: it goes once that returns.
+            m_settingsSheet->hide();
+            m_settingsSheet->deleteLater();
+            m_settingsSheet = nullptr;
+        }
+        if (settingsFor) {
+            const QPointer<AppShell> shell(m_props.shell);
+            const auto openProfile = [shell](QString profile) {
+                if (!shell)
+                    return;
+                shell->setSection(AppSection::of(AppSection::Page::profiles));
+                QCoro::Task<void> opening = shell->profiles().open(std::move(profile));
+            };
+            AgentSettingsSheet::Props props {
+                .agent = AgentsCells::record(*model, settingsFor->id).value_or(*settingsFor),
+                .model = model,
+                .openProfile = openProfile,
+                .done = closes(&AgentsPageState::settingsFor, settingsFor->id),
+                .top = 30,
+                .centred = false,
+            };
+            // Made without the page and kept before it shows: showing starts its reading, and
+            // a failure there redraws this page, which must find the sheet already made.
+            m_settingsSheet = new AgentSettingsSheet(std::move(props), nullptr);
+            m_settingsSheet->setParent(this);
+            m_settingsSheet->raise();
+            m_settingsSheet->show();
+        }
+    }
 }
 
 // ---- Coming into view and leaving ---------------------------------------------------------------------

@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace quenby {
 
 class AgentInspectorPanel;
+class AgentSettingsSheet;
 class AgentsSheetHost;
 class AppShell;
 class Clock;
@@ -132,6 +133,10 @@ public:
     [[nodiscard]] QWidget *agentsArea() const { return m_area; }
     [[nodiscard]] AgentsSheetHost *endHost() const { return m_endHost; }
     [[nodiscard]] AgentsSheetHost *deleteHost() const { return m_deleteHost; }
+    [[nodiscard]] AgentsSheetHost *forkHost() const { return m_forkHost; }
+    // The own-settings sheet while it is shown; null otherwise. It lays its own dimming layer
+    // over the page and places its frame itself, so it is a layer of the page, not of a host.
+    [[nodiscard]] AgentSettingsSheet *settingsSheet() const;
     // Whether this page holds one of the model's watches now.
     [[nodiscard]] bool watched() const { return m_watched; }
 
@@ -191,6 +196,8 @@ private:
     AgentInspectorPanel *m_inspector = nullptr;
     AgentsSheetHost *m_endHost = nullptr;
     AgentsSheetHost *m_deleteHost = nullptr;
+    AgentsSheetHost *m_forkHost = nullptr;
+    QPointer<AgentSettingsSheet> m_settingsSheet;
     QPointer<QWidget> m_restartAlert;
 };
 

@@ -120,6 +120,8 @@ struct Scene
     bool agents = true;
     LibraryViews::Layout layout = LibraryViews::Layout::list;
     AgentsPage::Tab tab = AgentsPage::Tab::live;
+    // The row-menu sheet shown over the page, for the agent Docs sweeper.
+    enum class Sheet { none, settings, fork } sheet = Sheet::none;
 };
 
 void renderScene(const Scene &scene, const QSize &size, const QString &width)
@@ -133,6 +135,18 @@ void renderScene(const Scene &scene, const QSize &size, const QString &width)
         page.setAttribute(Qt::WA_DontShowOnScreen);
         page.setLayout(scene.layout);
         page.setTab(scene.tab);
+        if (scene.sheet != Scene::Sheet::none) {
+            AgentsPageState state = page.state();
+            const std::optional<PlatformAgent> agent = [&]() -> std::optional<PlatformAgent> {
+                for (const PlatformAgent &listed : world.model.agents()) {
+                    if (listed.id == u"agt-00000000e003"_s)
+                        return listed;
+                }
+                return std::nullopt;
+            }();
+            (scene.sheet == Scene::Sheet::settings ? state.settingsFor : state.forking) = agent;
+            page.setState(state);
+        }
         page.resize(size);
         page.show();
         QCoreApplication::processEvents();
@@ -163,6 +177,8 @@ TEST(PlatformAgentsPageRenderTest, TheTableTheGridTheEndedTabAndTheEmptyPage)
         { u"grid"_s, true, LibraryViews::Layout::cards },
         { u"ended"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::ended },
         { u"empty"_s, false },
+        { u"settings"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::live, Scene::Sheet::settings },
+        { u"fork"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::live, Scene::Sheet::fork },
     };
     for (const Scene &scene : scenes) {
         SCOPED_TRACE(scene.name.toStdString());

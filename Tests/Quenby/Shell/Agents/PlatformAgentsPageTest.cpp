@@ -9,6 +9,11 @@
 #include "ScopedAppearance.h"
 #include "Shell/Agent/AgentInspectorPanel.h"
 #include "Shell/Agent/AgentsSheetHost.h"
+#include "Shell/Agent/ForkSheet.h"
+#include "Shell/AgentSettings/AgentSettingsSheet.h"
+#include "Shell/Kit/KitField.h"
+#include "Shell/Kit/KitKebab.h"
+#include "Shell/Kit/SheetFrame.h"
 #include "Shell/Agents/AgentsLayoutChoice.h"
 #include "Shell/Agents/AgentsRowMenu.h"
 #include "Shell/AppShell.h"
@@ -471,10 +476,10 @@ TEST(PlatformAgentsPageTest, RowMenusOfLiveAndEndedAgentsAndOfAnAgentThatIsGone)
     PlatformAgentsPage &page = world.makePage();
     // Running, on a listed board.
     EXPECT_EQ(titlesOf(page.menuItems(rowOf(page, u"agt-00000000a001"_s))),
-        (QStringList { u"Open"_s, u"Restart"_s, u"Show on board"_s, u"End…"_s }));
+        (QStringList { u"Open"_s, u"Restart"_s, u"Settings…"_s, u"Fork…"_s, u"Show on board"_s, u"End…"_s }));
     // Waiting for the person, on no board.
     EXPECT_EQ(titlesOf(page.menuItems(rowOf(page, u"agt-00000000a002"_s))),
-        (QStringList { u"Open"_s, u"Restart"_s, u"End…"_s }));
+        (QStringList { u"Open"_s, u"Restart"_s, u"Settings…"_s, u"Fork…"_s, u"End…"_s }));
     page.setTab(AgentsPage::Tab::ended);
     const QList<AgentsRowMenu::Entry> ended = page.menuItems(rowOf(page, u"agt-00000000a005"_s));
     EXPECT_EQ(titlesOf(ended), (QStringList { u"Start"_s, u"Browse files"_s, u"Delete…"_s }));
@@ -582,4 +587,168 @@ TEST(PlatformAgentsPageTest, ClicksOnATableRowSelectAndADoubleClickOpensThroughT
     EXPECT_EQ(page.inspector()->props().agent.id, u"agt-00000000a003"_s);
     QTest::mouseDClick(page.table()->row(1), Qt::LeftButton, {}, inside);
     EXPECT_EQ(world.shell->section(), AppSection::agent(u"agt-00000000a001"_s));
+}
+
+namespace {
+
+const AgentsRowMenu::Entry *entryTitled(const QList<AgentsRowMenu::Entry> &entries, const QString &title)
+{
+    for (const AgentsRowMenu::Entry &entry : entries) {
+        if (entry.title == title)
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(PlatformAgentsPageTest, SettingsAndForkAreOfferedForEveryLiveAgentAndNeverForAnEndedOne)
+{
+    AgentsPageWorld world;
+    QList<PlatformAgent> agents = AgentsPageWorld::sampleAgents();
+    // A live agent with no restart, and one with a merge to resolve: both still offer them.
+    agents.append(agentFrom(R"({"id": "agt-00000000a007", "name": "Starter", "state": "starting",
+        "profile": {"id": "prf-00000000a0p1"}, "runtime": {"type": "codex", "version": "1"},
+        "placement": {"target": "cloud"}, "unresolvedMerge": "mrg-00000000a0m1"})"));
+    world.publish(agents);
+    PlatformAgentsPage &page = world.makePage();
+    struct Case
+    {
+        QString id;
+        QStringList titles;
+    };
+    const QList<Case> cases {
+        { u"agt-00000000a001"_s, { u"Open"_s, u"Restart"_s, u"Settings…"_s, u"Fork…"_s, u"Show on board"_s, u"End…"_s } },
+        { u"agt-00000000a003"_s, { u"Open"_s, u"Restart"_s, u"Settings…"_s, u"Fork…"_s, u"Show on board"_s, u"End…"_s } },
+        { u"agt-00000000a007"_s, { u"Open"_s, u"Settings…"_s, u"Fork…"_s, u"Resolve conflicts…"_s, u"End…"_s } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        const QList<AgentsRowMenu::Entry> entries = page.menuItems(rowOf(page, c.id));
+        EXPECT_EQ(titlesOf(entries), c.titles);
+        const AgentsRowMenu::Entry *settings = entryTitled(entries, u"Settings…"_s);
+        const AgentsRowMenu::Entry *fork = entryTitled(entries, u"Fork…"_s);
+        ASSERT_TRUE(settings && fork);
+        EXPECT_EQ(settings->glyph, KitGlyph::gear);
+        EXPECT_EQ(fork->glyph, KitGlyph::split);
+        for (const AgentsRowMenu::Entry *entry : { settings, fork }) {
+            EXPECT_TRUE(entry->enabled);
+            EXPECT_FALSE(entry->destructive);
+            EXPECT_FALSE(entry->dividerBefore);
+        }
+    }
+    page.setTab(AgentsPage::Tab::ended);
+    const QStringList ended = titlesOf(page.menuItems(rowOf(page, u"agt-00000000a005"_s)));
+    EXPECT_FALSE(ended.contains(u"Settings…"_s));
+    EXPECT_FALSE(ended.contains(u"Fork…"_s));
+
+    // The ••• menu, the table's context menu and the grid card's come from the same entries.
+    page.setTab(AgentsPage::Tab::live);
+    AgentsRowMenu *more = page.table()->findChildren<AgentsRowMenu *>(u"platform-agent-more"_s).first();
+    QStringList shown;
+    for (QAction *action : more->open(false)->actions()) {
+        if (!action->isSeparator())
+            shown.append(action->text());
+    }
+    EXPECT_TRUE(shown.contains(u"Settings…"_s));
+    EXPECT_TRUE(shown.contains(u"Fork…"_s));
+}
+
+// Each sheet opens over the page from its menu entry, for the menu's agent, and closing it by
+// Cancel or Escape leaves the page as it was: same tab, selection, failure text, no other sheet.
+TEST(PlatformAgentsPageTest, SettingsAndForkOpenTheirSheetOverThePageAndClosingLeavesThePageAsItWas)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.setAttribute(Qt::WA_DontShowOnScreen, false);
+    page.resize(1280, 800);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    const QString agent = u"agt-00000000a003"_s;
+    AgentsPageState before = page.state();
+    before.selected = u"agt-00000000a002"_s;
+    before.failure = u"That didn’t work."_s;
+    page.setState(before);
+    const AppSection section = world.shell->section();
+
+    for (const QString &entry : { u"Settings…"_s, u"Fork…"_s }) {
+        for (const bool escape : { false, true }) {
+            SCOPED_TRACE(QString(entry + (escape ? u" escape"_s : u" cancel"_s)).toStdString());
+            AgentsRowMenu *more = nullptr;
+            for (AgentsRowMenu *button : page.table()->findChildren<AgentsRowMenu *>(u"platform-agent-more"_s)) {
+                if (button->kebab()->props().label.contains(u"Agent 2"_s))
+                    more = button;
+            }
+            ASSERT_NE(more, nullptr);
+            QAction *chosen = nullptr;
+            for (QAction *action : more->open(false)->actions()) {
+                if (action->text() == entry)
+                    chosen = action;
+            }
+            ASSERT_NE(chosen, nullptr);
+            chosen->trigger();
+            QCoreApplication::processEvents();
+
+            const bool settings = entry == u"Settings…"_s;
+            QWidget *frame = nullptr;
+            if (settings && page.settingsSheet())
+                frame = page.settingsSheet()->frame();
+            if (!settings && qobject_cast<ForkSheet *>(page.forkHost()->sheet()))
+                frame = qobject_cast<ForkSheet *>(page.forkHost()->sheet())->frame();
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(frame->objectName(), settings ? u"agent-settings-sheet"_s : u"fork-sheet-frame"_s);
+            EXPECT_TRUE(frame->isVisibleTo(&page));
+            // It hangs near the top of the page, across its middle, above the agents.
+            const QRect placed = frameIn(page, *frame);
+            EXPECT_LE(placed.top(), 30);
+            EXPECT_GE(placed.bottom(), 30);
+            EXPECT_NEAR(placed.center().x(), page.width() / 2, 2);
+            if (settings) {
+                ASSERT_NE(page.settingsSheet(), nullptr);
+                EXPECT_EQ(page.settingsSheet()->props().agent.id, agent);
+                // Its failed reading redraws the page: that must not make a second sheet.
+                int shownSheets = 0;
+                for (AgentSettingsSheet *made : page.findChildren<AgentSettingsSheet *>())
+                    shownSheets += shownIn(page, made) ? 1 : 0;
+                EXPECT_EQ(shownSheets, 1);
+                ASSERT_TRUE(page.state().settingsFor.has_value());
+                EXPECT_EQ(page.state().settingsFor->id, agent);
+                EXPECT_EQ(page.forkHost()->sheet(), nullptr);
+                if (escape)
+                    QTest::keyClick(page.settingsSheet()->cancelButton(), Qt::Key_Escape);
+                else
+                    page.settingsSheet()->cancelButton()->click();
+            } else {
+                auto *fork = qobject_cast<ForkSheet *>(page.forkHost()->sheet());
+                ASSERT_NE(fork, nullptr);
+                EXPECT_EQ(fork->props().source.id, agent);
+                ASSERT_TRUE(page.state().forking.has_value());
+                EXPECT_EQ(page.settingsSheet(), nullptr);
+                if (escape) {
+                    fork->nameField()->editor()->setFocus();
+                    QTest::keyClick(fork->nameField()->editor(), Qt::Key_Escape);
+                } else {
+                    fork->cancelButton()->click();
+                }
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+
+            EXPECT_FALSE(page.state().settingsFor.has_value());
+            EXPECT_FALSE(page.state().forking.has_value());
+            EXPECT_EQ(page.settingsSheet(), nullptr);
+            EXPECT_EQ(page.forkHost()->sheet(), nullptr);
+            EXPECT_FALSE(page.forkHost()->isVisible());
+            // A closed sheet may wait for the loop to delete it; none is on show.
+            for (const QString &identifier : { u"agent-settings-sheet"_s, u"fork-sheet-frame"_s }) {
+                for (QWidget *left : page.findChildren<QWidget *>(identifier))
+                    EXPECT_FALSE(shownIn(page, left)) << identifier.toStdString();
+            }
+            EXPECT_EQ(page.state().selected, before.selected);
+            EXPECT_EQ(page.state().failure, before.failure);
+            EXPECT_EQ(page.state().tab, before.tab);
+            EXPECT_EQ(world.shell->section(), section);
+        }
+    }
 }

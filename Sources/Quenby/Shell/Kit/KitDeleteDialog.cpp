@@ -75,23 +75,7 @@ public:
     // The lines drawn at `width`: the words wrapped, the last one cut when more would follow.
     QStringList lines(qreal width) const
     {
-        QStringList shown;
-        QTextLayout layout(m_text, font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            if (shown.size() == maxLines - 1) {
-                const QString rest = m_text.mid(line.textStart());
-                shown.append(QFontMetricsF(font()).elidedText(rest, Qt::ElideRight, width));
-                break;
-            }
-            shown.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
-        }
-        layout.endLayout();
-        return shown;
+        return KitText::wrappedLines(m_text, font(), width, maxLines);
     }
 
     bool hasHeightForWidth() const override { return true; }

@@ -1,9 +1,11 @@
 #include "Shell/Kit/KitText.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QList>
 #include <QPalette>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <utility>
@@ -136,6 +138,27 @@ void restyle(QWidget &widget)
 {
     if (KitTextPaletteFollower *follower = KitTextPaletteFollower::of(widget, false))
         follower->apply();
+}
+
+QStringList wrappedLines(const QString &text, const QFont &font, qreal width, int maxLines)
+{
+    QStringList shown;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (shown.size() == maxLines - 1) {
+            const QString rest = text.mid(line.textStart());
+            shown.append(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width));
+            break;
+        }
+        shown.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return shown;
 }
 
 } // namespace quenby::KitText

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,6 +38,10 @@ void stopFollowing(QWidget &widget, QPalette::ColorRole role);
 // Brings the followed roles up to date now, for a widget whose own state picks the colour
 // (an error note, a disabled frame) and just changed.
 void restyle(QWidget &widget);
+
+// `text` in `font` wrapped at `width` over at most `maxLines` lines, the last one cut with "…"
+// when more words would follow.
+[[nodiscard]] QStringList wrappedLines(const QString &text, const QFont &font, qreal width, int maxLines);
 
 } // namespace KitText
 } // namespace quenby

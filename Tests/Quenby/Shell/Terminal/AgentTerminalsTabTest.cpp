@@ -1,6 +1,8 @@
 #include "Shell/Terminal/AgentTerminalsTab.h"
 
 #include "Presentation/PaneTabs.h"
+#include "Shell/Kit/KitIconButton.h"
+#include "Shell/Kit/KitPaneTab.h"
 #include "Shell/Kit/KitPaneView.h"
 #include "Shell/Kit/KitPanelClose.h"
 #include "Shell/Kit/KitPanes.h"
@@ -274,4 +276,26 @@ TEST_F(AgentTerminalsTabTest, Renders)
         EXPECT_FALSE(image.isNull());
         EXPECT_FALSE(world.shells.has(u"a9"_s, u"shell"_s));
     }
+}
+
+TEST_F(AgentTerminalsTabTest, ATabsOwnCloseButtonClosesItsPaneAndEndsItsShell)
+{
+    PaneTabs layout(u"shell"_s);
+    layout.split(u"shell-2"_s, PaneTabs::Edge::right);
+    tabs->setLayout(layout);
+    make(PanesState::running, true);
+    showAndFocus();
+    KitPaneView *pane = view->panes()->pane(tabs->layout().paneOf(u"shell-2"_s)->id);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->tabs().size(), 1);
+    KitPaneTab *tab = pane->tabs().at(0);
+    EXPECT_EQ(tab->shownTitle(), u"Terminal 2"_s);
+    QTest::mouseClick(tab->closeButton(), Qt::LeftButton);
+    QApplication::processEvents();
+
+    EXPECT_EQ(tabs->layout().tabs(), QStringList { u"shell"_s });
+    EXPECT_FALSE(tabs->layout().isSplit());
+    EXPECT_FALSE(world.shells.has(u"a1"_s, u"shell-2"_s));
+    EXPECT_EQ(ended, QStringList { u"a1 shell-2"_s });
+    EXPECT_NE(view->shellTab(u"shell"_s), nullptr);
 }

@@ -278,6 +278,18 @@ TEST_F(AgentShellTabTest, ALiveShellTabAttachesToTheAgentsShell)
     ASSERT_TRUE(spinFor([&] { return world.agents.terminalConnections().at(0).input.contains("echo"); }));
     EXPECT_TRUE(screenShows(*session, u"42"_s));
     EXPECT_FALSE(surface()->lost());
+
+    // A larger tab is a larger terminal on the agent's machine too.
+    tab->resize(900, 520);
+    ASSERT_TRUE(spinFor([&] { return !world.agents.terminalConnections().at(0).resizes.isEmpty(); }));
+
+    // The stream ends: the tab offers to attach again, and the shell is not ended remotely.
+    world.agents.endTerminal(FakeAgentsArea::TerminalPlan::exit(0));
+    ASSERT_TRUE(spinFor([&] { return session->exitCode().has_value(); }, std::chrono::seconds(15)));
+    ASSERT_NE(surface(), nullptr);
+    EXPECT_TRUE(surface()->lost());
+    EXPECT_TRUE(surface()->openAgain()->isVisible());
+    EXPECT_EQ(world.agents.shells(u"agt-00000000abcd"_s), QStringList { u"shell-2"_s });
 }
 
 TEST_F(AgentShellTabTest, Renders)

@@ -7,6 +7,7 @@
 #include "Shell/Terminal/TerminalSession.h"
 
 #include "AgentTabsWorld.h"
+#include "Support/RenderSheet.h"
 #include "Support/RunTask.h"
 
 #include <QLabel>
@@ -152,4 +153,25 @@ TEST_F(AgentTerminalTabTest, AFailedStartShowsWhyOverTheEmptyTerminal)
     // No exit code: the registry answers the same session until the page closes it.
     become(TermState::running);
     EXPECT_EQ(tab->session(), session);
+}
+
+TEST_F(AgentTerminalTabTest, Renders)
+{
+    for (const QSize size : { QSize(420, 260), QSize(820, 300) }) {
+        RenderSheet sheet(u"agent-terminal-tab-%1"_s.arg(size.width()));
+        const struct
+        {
+            QString caption;
+            TermState state;
+        } cases[] = { { u"Sample"_s, TermState::running }, { u"Waiting for another agent"_s, TermState::waitingAgent } };
+        for (const auto &c : cases) {
+            auto *piece = new AgentTerminalTab({ .agent = AgentTabsWorld::agent(u"agt-0123456789ab"_s, c.state),
+                .live = false,
+                .terminals = &world.terminals });
+            piece->setFixedSize(size);
+            sheet.add(c.caption, piece);
+        }
+        EXPECT_FALSE(sheet.renderAll().isNull());
+        EXPECT_FALSE(world.terminals.has(u"agt-0123456789ab"_s));
+    }
 }

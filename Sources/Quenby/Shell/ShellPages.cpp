@@ -2,6 +2,7 @@
 
 #include "AgentWorkspace.h"
 #include "Settings/SettingsView.h"
+#include "Shell/Agent/PlatformAgentPage.h"
 #include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/AppShell.h"
 #include "Shell/PlatformModel.h"
@@ -50,6 +51,17 @@ bool showsLiveAgents(AppSection::Page page)
         || page == Page::platformMerge;
 }
 
+namespace {
+
+// What the agent page is made with besides the window's models: the header bar, the tab
+// layers, the move sheet and the conversation's banners, each joining here where it exists.
+PlatformAgentPage::Deps agentPageDeps(AppShell &, const Inputs &)
+{
+    return {};
+}
+
+} // namespace
+
 QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
 {
     if (section.is(AppSection::Page::settings) && inputs.state && inputs.preferences) {
@@ -63,12 +75,22 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
     }
     if (section.is(AppSection::Page::platformAgents))
         return new PlatformAgentsPage({ .model = &shell.platform(), .shell = &shell, .account = inputs.account });
+    if (section.is(AppSection::Page::platformAgent)) {
+        // A fresh page per agent id: opening another agent starts from fresh state.
+        return new PlatformAgentPage({
+            .id = section.id,
+            .model = &shell.platform(),
+            .shell = &shell,
+            .thisMac = &shell.thisMac(),
+            .account = inputs.account,
+            .deps = agentPageDeps(shell, inputs),
+        });
+    }
     ShellPlaceholderPage::Props props {
         .key = section.key(),
         .title = section.title(),
         .line = line(section.page),
         .watches = showsLiveAgents(section.page) ? &shell.platform() : nullptr,
-        .inFront = section.is(AppSection::Page::platformAgent) ? std::optional<QString>(section.id) : std::nullopt,
     };
     return new ShellPlaceholderPage(std::move(props));
 }

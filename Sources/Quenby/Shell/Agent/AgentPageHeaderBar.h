@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Agentd/FolderGrant.h"
 #include "Board/PlatformBoard.h"
+#include "Placement/PresyncToggle.h"
 #include "Platform/AgentChatMode.h"
 #include "Platform/AgentPageTab.h"
 #include "Platform/CreditsMeter.h"
@@ -23,10 +25,12 @@ class QShortcut;
 
 namespace quenby {
 
+class AgentHeaderIconButton;
 class AgentRepositoryLine;
 class AgentSettingsLines;
 class AgentTile;
 class AppShell;
+class BoardsSupport;
 class Clock;
 class ConversationStore;
 class KitBadge;
@@ -65,6 +69,8 @@ public:
         ConversationStore *store = nullptr;
         ThisMacModel *thisMac = nullptr;
         AppShell *shell = nullptr;
+        // This computer's folder grants, which name the folder a local agent works in.
+        QList<FolderGrant> grants;
         // A render's boards, read when there is no shell.
         std::optional<QList<PlatformBoard>> seedBoards;
         // A render's time; otherwise the clock's (the system clock when none is given).
@@ -107,15 +113,39 @@ public:
     [[nodiscard]] QList<AgentPageMoreItem> moreItems() const;
 
 private:
-    void rebuild();
+    void apply();
     void watch();
+    void placeKeys();
     [[nodiscard]] QDateTime now() const;
+    [[nodiscard]] BoardsSupport boards() const;
+    [[nodiscard]] std::optional<PresyncToggle> presync() const;
 
     Props m_props;
     QList<QMetaObject::Connection> m_watching;
-    AgentPageMoreMenu *m_more = nullptr;
     QList<QShortcut *> m_keys;
-    QWidget *m_content = nullptr;
+    QPointer<QWidget> m_keysOn;
+    QList<AgentPageMoreItem> m_moreItems;
+
+    AgentHeaderIconButton *m_back = nullptr;
+    AgentTile *m_tile = nullptr;
+    QLabel *m_name = nullptr;
+    QWidget *m_place = nullptr;
+    StateChip *m_chip = nullptr;
+    KitBadge *m_restarted = nullptr;
+    PlaceText *m_placeText = nullptr;
+    QWidget *m_runtimeRow = nullptr;
+    RuntimeTag *m_runtime = nullptr;
+    QLabel *m_model = nullptr;
+    QLabel *m_connection = nullptr;
+    AgentRepositoryLine *m_repository = nullptr;
+    QLabel *m_copyReady = nullptr;
+    QLabel *m_presyncFailure = nullptr;
+    AgentSettingsLines *m_settings = nullptr;
+    KitButton *m_start = nullptr;
+    KitSegmented *m_modeSwitch = nullptr;
+    AgentHeaderIconButton *m_full = nullptr;
+    KitTabs *m_tabs = nullptr;
+    AgentPageMoreMenu *m_more = nullptr;
 };
 
 } // namespace quenby

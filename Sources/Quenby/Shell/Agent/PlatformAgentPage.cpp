@@ -3,10 +3,12 @@
 #include "AgentPageLayout.h"
 #include "AgentPagePanel.h"
 #include "Conversation/ConversationModel.h"
+#include "Account/LarkwellAccount.h"
 #include "Conversation/ConversationOutgoing.h"
 #include "Files/PlatformFiles.h"
 #include "Placement/PlatformLocation.h"
 #include "Presentation/AgentPageTabs.h"
+#include "Shell/Agent/AgentPageHeaderRules.h"
 #include "Presentation/AgentRestartOutcome.h"
 #include "Shell/Agent/AgentRestartAlert.h"
 #include "Shell/Agent/AgentsSheetHost.h"
@@ -31,7 +33,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
+#include <QTimeZone>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -42,9 +44,6 @@ using namespace std::chrono_literals;
 namespace quenby {
 
 namespace {
-
-// The header bar's row: 20 points at the sides, 12 above and below.
-constexpr QMargins agentPageHeaderPadding { 20, 12, 20, 12 };
 
 QCoro::Task<std::optional<bool>> askFilesService(QPointer<PlatformModel> model, QString agent, std::stop_token stop)
 {
@@ -106,23 +105,8 @@ PlatformAgentPage::PlatformAgentPage(Props props, QWidget *parent)
     m_headerRow = new QWidget(this);
     KitIdentity::setIdentifier(*m_headerRow, u"agent-page-header"_s);
     auto *row = new QHBoxLayout(m_headerRow);
-    row->setContentsMargins(agentPageHeaderPadding);
-    row->setSpacing(12);
-
-    if (!m_props.deps.header) {
-        // Without a header bar the page gives the tabs their keys itself; a header bar puts its
-        // own on the page (one set only: two shortcuts on one key would cancel each other).
-        for (int n = 0; n < 4; ++n) {
-            auto *key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + n)), this);
-            key->setContext(Qt::WidgetWithChildrenShortcut);
-            connect(key, &QShortcut::activated, this, [this, n] {
-                const QList<AgentPageTab> visible = tabs();
-                if (n < visible.size())
-                    choose(visible[n]);
-            });
-            m_keys.append(key);
-        }
-    }
+    // The bar pads its own row.
+    row->setContentsMargins(0, 0, 0, 0);
 
     m_motion = new QVariantAnimation(this);
     connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -223,7 +207,7 @@ std::optional<PlatformAgent> PlatformAgentPage::agent() const
 bool PlatformAgentPage::sharesConversation() const
 {
     const std::optional<PlatformAgent> found = agent();
-    return found && found->runtimeType == u"codex"_s;
+    return found && AgentPageHeaderRules::sharesConversation(*found);
 }
 
 AgentChatMode PlatformAgentPage::mode() const
@@ -300,37 +284,40 @@ void PlatformAgentPage::showMode(AgentChatMode shown)
 
 void PlatformAgentPage::chooseMode(AgentChatMode picked)
 {
-    if (picked == mode())
-        return;
-    if (picked == AgentChatMode::terminal) {
-        askTerminal();
-        return;
-    }
-    const bool held = std::holds_alternative<ConversationModel::HeldByTerminal>(store()->model().status());
     const bool session = m_props.deps.hasTerminal && m_props.deps.hasTerminal(m_props.id);
-    if (held || session) {
-        // The chat takes the conversation back before the terminal's session ends.
-        store()->sendNow(ConversationOutgoing::hold(u"chat"_s));
-        if (m_props.deps.closeTerminal)
-            m_props.deps.closeTerminal(m_props.id);
-    }
-    showMode(AgentChatMode::chat);
+    const ConversationModel::Status status = store()->model().status();
+    step(AgentPageHeaderRules::chooseMode(picked, mode(), sharesConversation(), status, session));
 }
 
 void PlatformAgentPage::askTerminal()
 {
-    if (sharesConversation()) {
-        showMode(AgentChatMode::terminal);
+    step(AgentPageHeaderRules::askTerminal(sharesConversation(), store()->model().status()));
+}
+
+void PlatformAgentPage::step(AgentPageHeaderRules::ModeStep step)
+{
+    using Step = AgentPageHeaderRules::ModeStep;
+    switch (step) {
+    case Step::nothing:
         return;
-    }
-    const ConversationModel::Status status = store()->model().status();
-    if (std::holds_alternative<ConversationModel::Working>(status)
-        || std::holds_alternative<ConversationModel::NeedsOK>(status)) {
+    case Step::ask:
         m_state.confirmingTerminal = true;
         refresh();
         return;
+    case Step::showTerminal:
+        showMode(AgentChatMode::terminal);
+        return;
+    case Step::reclaimThenChat:
+        // The chat takes the conversation back before the terminal's session ends.
+        store()->sendNow(ConversationOutgoing::hold(u"chat"_s));
+        if (m_props.deps.closeTerminal)
+            m_props.deps.closeTerminal(m_props.id);
+        showMode(AgentChatMode::chat);
+        return;
+    case Step::showChat:
+        showMode(AgentChatMode::chat);
+        return;
     }
-    showMode(AgentChatMode::terminal);
 }
 
 void PlatformAgentPage::togglePanelFull()
@@ -419,11 +406,9 @@ QCoro::Task<void> PlatformAgentPage::setPresync(bool on)
         co_return;
     const QPointer<PlatformAgentPage> self(this);
     const QPointer<PlatformModel> model(m_props.model);
-    const QList<PlatformCredential> granted
-        = PlatformLocation::granted(*found, model->profileDocuments(), model->credentials());
     const QDateTime now = m_props.clock ? m_props.clock->now() : QDateTime::currentDateTimeUtc();
-    const std::optional<PresyncToggle> toggle
-        = PlatformLocation::presync(*found, model->moves(), model->devices(), thisDevice(), granted, now);
+    const std::optional<PresyncToggle> toggle = AgentPageHeaderRules::presyncToggle(
+        *found, model->moves(), model->devices(), model->profileDocuments(), model->credentials(), thisDevice(), now);
     const std::optional<QString> device = toggle ? toggle->device : std::nullopt;
     const std::optional<QString> failure = co_await model->setPresync(*found, on, device);
     if (!self)
@@ -514,20 +499,105 @@ void PlatformAgentPage::refresh()
     place();
 }
 
+AgentPageHeaderBar::Props PlatformAgentPage::headerProps()
+{
+    const QPointer<PlatformAgentPage> self(this);
+    const auto call = [self](auto method) {
+        return [self, method] {
+            if (self)
+                (self.data()->*method)();
+        };
+    };
+    const std::optional<AccountPlan> plan = m_props.account ? m_props.account->plan() : std::nullopt;
+    const QDateTime now = m_props.clock ? m_props.clock->now() : QDateTime::currentDateTimeUtc();
+    AgentPageHeaderBar::Props props {
+        .id = m_props.id,
+        .agent = agent(),
+        .model = m_props.model,
+        .store = store(),
+        .thisMac = thisMac(),
+        .shell = m_props.shell,
+        .clock = m_props.clock,
+        .credits = CreditsMeter::of(plan, now, QTimeZone::systemTimeZone()).state,
+        .tabs = tabs(),
+        .tab = tab(),
+        .mode = mode(),
+        .panelFull = m_state.panelFull,
+        .starting = m_state.starting,
+        .presyncFailure = m_state.presyncFailure,
+        .parent = parentAgent(),
+        .keyHost = this,
+        .back =
+            [self] {
+                if (self && self->m_props.shell)
+                    self->m_props.shell->goBack();
+            },
+        .start =
+            [self] {
+                if (self && !self->m_state.starting)
+                    QCoro::Task<void> starting = self->start();
+            },
+        .chooseMode =
+            [self](AgentChatMode picked) {
+                if (self)
+                    self->chooseMode(picked);
+            },
+        .choose =
+            [self](AgentPageTab picked) {
+                if (self)
+                    self->choose(picked);
+            },
+        .togglePanelFull = call(&PlatformAgentPage::togglePanelFull),
+        .more = {
+            .move =
+                [self](const PlatformPlacement &to) {
+                    if (self)
+                        self->openMove(to);
+                },
+            .presync =
+                [self](bool on) {
+                    if (self)
+                        QCoro::Task<void> changing = self->setPresync(on);
+                },
+            .board =
+                [self](const QString &board) {
+                    if (self)
+                        QCoro::Task<void> moving = self->setBoard(board);
+                },
+            .settings = call(&PlatformAgentPage::openSettings),
+            .restart = call(&PlatformAgentPage::askRestart),
+            .fork = call(&PlatformAgentPage::openFork),
+            .merge = call(&PlatformAgentPage::openMerge),
+            .resolveConflicts =
+                [self] {
+                    if (!self || !self->m_props.shell)
+                        return;
+                    const std::optional<PlatformAgent> found = self->agent();
+                    if (found && found->unresolvedMerge)
+                        self->m_props.shell->setSection(AppSection::mergeOf(found->id, *found->unresolvedMerge));
+                },
+            .showOnBoard =
+                [self] {
+                    if (!self || !self->m_props.shell)
+                        return;
+                    const std::optional<PlatformAgent> found = self->agent();
+                    if (found && found->board)
+                        self->m_props.shell->openBoard(*found->board, found->id, false);
+                },
+            .end = call(&PlatformAgentPage::openEnd),
+        },
+    };
+    return props;
+}
+
 void PlatformAgentPage::refreshHeader()
 {
-    if (!m_props.deps.header)
+    if (!m_header) {
+        m_header = new AgentPageHeaderBar(headerProps());
+        m_headerRow->layout()->addWidget(m_header);
         return;
-    QWidget *made = m_props.deps.header(*this, m_header);
-    if (made != m_header) {
-        if (m_header) {
-            m_header->hide();
-            m_header->deleteLater();
-        }
-        m_header = made;
-        if (made)
-            m_headerRow->layout()->addWidget(made);
     }
+    m_header->setProps(headerProps());
 }
 
 void PlatformAgentPage::refreshColumn()

@@ -5,6 +5,8 @@
 #include "Platform/AgentPageTab.h"
 #include "Platform/PlatformAgent.h"
 #include "Presentation/AgentRestart.h"
+#include "Shell/Agent/AgentPageHeaderBar.h"
+#include "Shell/Agent/AgentPageHeaderRules.h"
 #include "Shell/Chat/AgentChatView.h"
 #include "Support/Pause.h"
 
@@ -19,7 +21,6 @@
 #include <stop_token>
 
 class QMessageBox;
-class QShortcut;
 class QVariantAnimation;
 
 namespace quenby {
@@ -68,9 +69,6 @@ public:
     // The pieces other parts of the window make; a missing one leaves its place empty.
     struct Deps
     {
-        // The header bar drawn from the page's state and records, updating `reuse` when given;
-        // its picks call the page's actions.
-        std::function<QWidget *(PlatformAgentPage &page, QWidget *reuse)> header;
         // The agent's own terminal of terminal mode.
         std::function<QWidget *(const PlatformAgent &, bool live)> terminalTab;
         // The Terminal, Web and Files tabs' layers.
@@ -180,9 +178,9 @@ public:
 
     // ---- Parts, for tests and renders ------------------------------------------------------------
     [[nodiscard]] AgentChatView *chat() const { return m_chat; }
-    [[nodiscard]] QWidget *header() const { return m_header; }
-    // The page's own tab keys, Ctrl+1 to Ctrl+4 (none while a header bar gives them).
-    [[nodiscard]] const QList<QShortcut *> &tabKeys() const { return m_keys; }
+    // The header bar; it puts the Ctrl+1 to Ctrl+4 tab keys on the page, so they work from
+    // anywhere inside it, a terminal included.
+    [[nodiscard]] AgentPageHeaderBar *header() const { return m_header; }
     [[nodiscard]] AgentPagePanel *panel() const { return m_panel; }
     [[nodiscard]] QWidget *terminal() const { return m_terminal; }
     [[nodiscard]] QWidget *layer(AgentPageTab tab) const;
@@ -224,6 +222,8 @@ private:
     void refreshPanel();
     void refreshSheets();
     void refreshAlerts();
+    void step(AgentPageHeaderRules::ModeStep step);
+    [[nodiscard]] AgentPageHeaderBar::Props headerProps();
     void place();
     void animateTo(int width);
     void placePanel();
@@ -247,9 +247,8 @@ private:
     QWidget *m_column = nullptr;
     AgentChatView *m_chat = nullptr;
     QPointer<QWidget> m_terminal;
-    QList<QShortcut *> m_keys;
     QWidget *m_headerRow = nullptr;
-    QPointer<QWidget> m_header;
+    QPointer<AgentPageHeaderBar> m_header;
     AgentPagePanel *m_panel = nullptr;
     QPointer<QWidget> m_shellLayer;
     QPointer<QWidget> m_webLayer;

@@ -253,18 +253,18 @@ void PlatformAgentPage::choose(AgentPageTab picked)
         if (picked == AgentPageTab::chat)
             return;
         m_state.panelFull = false;
-        show(AgentPageTab::chat);
+        showTab(AgentPageTab::chat);
         return;
     }
     if (picked == AgentPageTab::chat) {
         m_state.panelFull = false;
-        show(AgentPageTab::chat);
+        showTab(AgentPageTab::chat);
         return;
     }
-    show(picked);
+    showTab(picked);
 }
 
-void PlatformAgentPage::show(AgentPageTab shown)
+void PlatformAgentPage::showTab(AgentPageTab shown)
 {
     clearFocus();
     m_state.localTab = shown;

@@ -159,7 +159,8 @@ public:
 
     // ---- What the header and the keys call (the header bar gets the page itself) ------------------------------------------------------
     void choose(AgentPageTab tab);
-    void show(AgentPageTab tab);
+    // Makes a tab current and remembers it in the shell.
+    void showTab(AgentPageTab tab);
     void showMode(AgentChatMode mode);
     void chooseMode(AgentChatMode mode);
     void askTerminal();

@@ -476,10 +476,11 @@ TEST(PlatformAgentsPageTest, RowMenusOfLiveAndEndedAgentsAndOfAnAgentThatIsGone)
     PlatformAgentsPage &page = world.makePage();
     // Running, on a listed board.
     EXPECT_EQ(titlesOf(page.menuItems(rowOf(page, u"agt-00000000a001"_s))),
-        (QStringList { u"Open"_s, u"Restart"_s, u"Settings…"_s, u"Fork…"_s, u"Show on board"_s, u"End…"_s }));
+        (QStringList { u"Open"_s, u"Restart"_s, u"Move…"_s, u"Move to another board"_s, u"Settings…"_s, u"Fork…"_s,
+            u"Show on board"_s, u"End…"_s }));
     // Waiting for the person, on no board.
     EXPECT_EQ(titlesOf(page.menuItems(rowOf(page, u"agt-00000000a002"_s))),
-        (QStringList { u"Open"_s, u"Restart"_s, u"Settings…"_s, u"Fork…"_s, u"End…"_s }));
+        (QStringList { u"Open"_s, u"Restart"_s, u"Move…"_s, u"Add to a board"_s, u"Settings…"_s, u"Fork…"_s, u"End…"_s }));
     page.setTab(AgentsPage::Tab::ended);
     const QList<AgentsRowMenu::Entry> ended = page.menuItems(rowOf(page, u"agt-00000000a005"_s));
     EXPECT_EQ(titlesOf(ended), (QStringList { u"Start"_s, u"Browse files"_s, u"Delete…"_s }));
@@ -618,9 +619,15 @@ TEST(PlatformAgentsPageTest, SettingsAndForkAreOfferedForEveryLiveAgentAndNeverF
         QStringList titles;
     };
     const QList<Case> cases {
-        { u"agt-00000000a001"_s, { u"Open"_s, u"Restart"_s, u"Settings…"_s, u"Fork…"_s, u"Show on board"_s, u"End…"_s } },
-        { u"agt-00000000a003"_s, { u"Open"_s, u"Restart"_s, u"Settings…"_s, u"Fork…"_s, u"Show on board"_s, u"End…"_s } },
-        { u"agt-00000000a007"_s, { u"Open"_s, u"Settings…"_s, u"Fork…"_s, u"Resolve conflicts…"_s, u"End…"_s } },
+        { u"agt-00000000a001"_s,
+            { u"Open"_s, u"Restart"_s, u"Move…"_s, u"Move to another board"_s, u"Settings…"_s, u"Fork…"_s,
+                u"Show on board"_s, u"End…"_s } },
+        { u"agt-00000000a003"_s,
+            { u"Open"_s, u"Restart"_s, u"Move…"_s, u"Move to another board"_s, u"Settings…"_s, u"Fork…"_s,
+                u"Show on board"_s, u"End…"_s } },
+        { u"agt-00000000a007"_s,
+            { u"Open"_s, u"Move…"_s, u"Add to a board"_s, u"Settings…"_s, u"Fork…"_s, u"Resolve conflicts…"_s,
+                u"End…"_s } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id.toStdString());

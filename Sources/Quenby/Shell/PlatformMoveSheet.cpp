@@ -458,6 +458,21 @@ void PlatformMoveSheet::clear(QLayout *layout)
 
 void PlatformMoveSheet::refresh()
 {
+    // A read that answers at once redraws from inside a drawing: it is drawn again after.
+    if (m_drawing) {
+        m_drawAgain = true;
+        return;
+    }
+    m_drawing = true;
+    do {
+        m_drawAgain = false;
+        draw();
+    } while (m_drawAgain);
+    m_drawing = false;
+}
+
+void PlatformMoveSheet::draw()
+{
     const bool nowChoosing = choosing();
     // The copies are read each time the choose mode comes on screen; a read still out when
     // it leaves is dropped.

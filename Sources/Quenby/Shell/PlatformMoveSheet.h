@@ -140,6 +140,7 @@ private:
     [[nodiscard]] QDateTime now() const;
     [[nodiscard]] bool seeded() const;
     void refresh();
+    void draw();
     void clear(QLayout *layout);
     void buildChoose(const MoveSheet &sheet, const std::optional<PlatformPlacement> &chosen);
     void buildProgress();
@@ -168,6 +169,8 @@ private:
     QHBoxLayout *m_footerRow = nullptr;
     QList<KitButton *> m_buttons;
     bool m_wasChoosing = false;
+    bool m_drawing = false;
+    bool m_drawAgain = false;
     bool m_shown = false;
     // Bumped on each showing of the choose mode, so a late read of the copies of an earlier
     // one is dropped.

@@ -1062,22 +1062,32 @@ void PlatformAgentsPage::refreshSheets()
             const QPointer<AppShell> shell(m_props.shell);
             const PlatformAgent agent = AgentsCells::record(*model, moving->id).value_or(*moving);
             const std::optional<QString> device = thisDevice();
-            m_moveHost->setProps({ .shown = true, .top = 30, .centred = true, .sheet = [self, model, shell, agent, device] {
+            const std::shared_ptr<Clock> clock = m_props.clock;
+            m_moveHost->setProps({ .shown = true, .top = 30, .centred = true, .sheet = [self, model, shell, agent, device, clock] {
                                       const QString id = agent.id;
-                                      QWidget *sheet = new PlatformMoveSheet(model, agent, device, shell.data(),
-                                          std::nullopt,
-                                          [shell, id](QString merge) {
-                                              if (shell)
-                                                  shell->setSection(AppSection::mergeOf(id, merge));
-                                          },
-                                          [self, id] {
-                                              if (!self)
-                                                  return;
-                                              if (self->m_state.moving && self->m_state.moving->id == id)
-                                                  self->m_state.moving.reset();
-                                              self->m_props.model->forgetMove(id);
-                                              self->refresh();
-                                          });
+                                      PlatformMoveSheet::Props props {
+                                          .model = model,
+                                          .agent = agent,
+                                          .thisDevice = device,
+                                          .shell = shell.data(),
+                                          .preselected = std::nullopt,
+                                          .openMerge =
+                                              [shell, id](QString merge) {
+                                                  if (shell)
+                                                      shell->setSection(AppSection::mergeOf(id, merge));
+                                              },
+                                          .close =
+                                              [self, id] {
+                                                  if (!self)
+                                                      return;
+                                                  if (self->m_state.moving && self->m_state.moving->id == id)
+                                                      self->m_state.moving.reset();
+                                                  self->m_props.model->forgetMove(id);
+                                                  self->refresh();
+                                              },
+                                          .clock = clock,
+                                      };
+                                      QWidget *sheet = new PlatformMoveSheet(std::move(props));
                                       sheet->setProperty("agentID", id);
                                       return sheet;
                                   } });

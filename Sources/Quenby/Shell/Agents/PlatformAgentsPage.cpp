@@ -3,7 +3,9 @@
 #include "Account/LarkwellAccount.h"
 #include "Agentd/PlatformDevice.h"
 #include "AgentsCells.h"
+#include "AgentsBoardMove.h"
 #include "AgentsLayoutChoice.h"
+#include "AgentsPanelSlot.h"
 #include "Board/PlatformBoard.h"
 #include "Platform/AgentPageTab.h"
 #include "Platform/CreditsMeter.h"
@@ -38,7 +40,9 @@
 #include "Shell/Library/LibraryTools.h"
 #include "Shell/Library/LibraryViewSwitch.h"
 #include "Shell/Library/PageHead.h"
+#include "Board/AgentBoardMenu.h"
 #include "Shell/PlatformModel.h"
+#include "Shell/PlatformMoveSheet.h"
 #include "Shell/ProfilesModel.h"
 #include "Shell/ThisMacModel.h"
 #include "Support/Clock.h"
@@ -190,9 +194,11 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
     m_scroll->setWidget(list);
 
     m_inspector = new AgentInspectorPanel({ .model = m_props.model, .shell = m_props.shell });
-    m_inspector->hide();
-    bodyRow->addWidget(m_inspector, 0);
+    m_panelSlot = new AgentsPanelSlot(m_inspector);
+    bodyRow->addWidget(m_panelSlot, 0);
 
+    // Stacked as the sheets lie over one another: the move sheet under the dialogs.
+    m_moveHost = new AgentsSheetHost(*this, { .top = 30, .centred = true });
     m_endHost = new AgentsSheetHost(*this, { .top = 30, .centred = true });
     m_deleteHost = new AgentsSheetHost(*this, { .top = 30, .centred = true });
     m_forkHost = new AgentsSheetHost(*this, { .top = 30, .centred = false });
@@ -448,7 +454,7 @@ QList<AgentsRowMenu::Entry> PlatformAgentsPage::menuItems(const AgentsTableRow &
                     self->askRestart(agent);
             } });
     }
-    // Both open a sheet over the page for the menu's copy of the agent; they sit with the
+    // Each opens a sheet over the page for the menu's copy of the agent; they sit with the
     // changing entries, before the ones that lead elsewhere.
     const auto present = [self, agent](std::optional<PlatformAgent> AgentsPageState::*slot) {
         return [self, agent, slot] {
@@ -458,6 +464,24 @@ QList<AgentsRowMenu::Entry> PlatformAgentsPage::menuItems(const AgentsTableRow &
             self->refresh();
         };
     };
+    entries.append(Entry { .title = RowAction::customTitled(u"Move…"_s).title(),
+        .glyph = KitGlyph::swap,
+        .action = present(&AgentsPageState::moving) });
+    // The boards the agent can go to: every offered board but its own.
+    QList<Entry> boards;
+    for (const PlatformBoard &board : m_props.shell->boards().support().boards()) {
+        if (agent.board && *agent.board == board.id)
+            continue;
+        boards.append(Entry { .title = board.name,
+            .glyph = KitGlyph::board,
+            .action = [self, agent, id = board.id] {
+                if (self)
+                    self->moveToBoard(agent, id);
+            } });
+    }
+    if (!boards.isEmpty())
+        entries.append(
+            Entry { .title = AgentBoardMenu::title(agent.board.has_value()), .glyph = KitGlyph::board, .submenu = boards });
     entries.append(Entry { .title = RowAction::customTitled(u"Settings…"_s).title(),
         .glyph = KitGlyph::gear,
         .action = present(&AgentsPageState::settingsFor) });
@@ -526,6 +550,17 @@ QCoro::Task<void> PlatformAgentsPage::restart(PlatformAgent agent)
     if (!self || outcome.kind() != AgentRestartOutcome::failed)
         co_return;
     self->m_state.failure = outcome.reason();
+    self->refresh();
+}
+
+QCoro::Task<void> PlatformAgentsPage::moveToBoard(PlatformAgent agent, QString board)
+{
+    const QPointer<PlatformAgentsPage> self(this);
+    const std::optional<QString> failure = co_await AgentsBoardMove::setBoard(m_props.model, agent.id, board);
+    // A success leaves an earlier failure as it was.
+    if (!self || !failure)
+        co_return;
+    self->m_state.failure = failure;
     self->refresh();
 }
 
@@ -900,7 +935,7 @@ void PlatformAgentsPage::refreshArea(const QList<AgentsTableRow> &rows, const st
 void PlatformAgentsPage::refreshInspector(const std::optional<PlatformAgent> &agent)
 {
     if (!agent) {
-        m_inspector->hide();
+        m_panelSlot->setShown(false);
         return;
     }
     if (m_inspector->props().agent.id != agent->id) {
@@ -913,7 +948,12 @@ void PlatformAgentsPage::refreshInspector(const std::optional<PlatformAgent> &ag
         const auto current = [self, id]() -> std::optional<PlatformAgent> {
             return self ? AgentsCells::record(*self->m_props.model, id) : std::nullopt;
         };
-        props.move = {};
+        props.move = [self, current] {
+            if (self && current()) {
+                self->m_state.moving = current();
+                self->refresh();
+            }
+        };
         props.end = [self, current] {
             if (self && current()) {
                 self->m_state.ending = current();
@@ -932,7 +972,12 @@ void PlatformAgentsPage::refreshInspector(const std::optional<PlatformAgent> &ag
         };
         m_inspector->setProps(std::move(props));
     }
-    m_inspector->show();
+    m_panelSlot->setShown(true);
+}
+
+PlatformMoveSheet *PlatformAgentsPage::moveSheet() const
+{
+    return qobject_cast<PlatformMoveSheet *>(m_moveHost->sheet());
 }
 
 AgentSettingsSheet *PlatformAgentsPage::settingsSheet() const
@@ -1001,6 +1046,49 @@ void PlatformAgentsPage::refreshSheets()
                                           .source = agent,
                                           .done = closes(&AgentsPageState::forking, agent.id) });
                                       sheet->setProperty("agentID", agent.id);
+                                      return sheet;
+                                  } });
+        }
+    }
+
+    // The move sheet works on the agent's current record; closing it forgets the move unless
+    // it still runs, and clears only its own agent's state.
+    const std::optional<PlatformAgent> moving = m_state.moving;
+    const bool moveShown = m_moveHost->sheet() && moving
+        && m_moveHost->sheet()->property("agentID").toString() == moving->id;
+    if (!moveShown) {
+        m_moveHost->setProps({ .shown = false, .top = 30, .centred = true });
+        if (moving) {
+            const QPointer<AppShell> shell(m_props.shell);
+            const PlatformAgent agent = AgentsCells::record(*model, moving->id).value_or(*moving);
+            const std::optional<QString> device = thisDevice();
+            const std::shared_ptr<Clock> clock = m_props.clock;
+            m_moveHost->setProps({ .shown = true, .top = 30, .centred = true, .sheet = [self, model, shell, agent, device, clock] {
+                                      const QString id = agent.id;
+                                      PlatformMoveSheet::Props props {
+                                          .model = model,
+                                          .agent = agent,
+                                          .thisDevice = device,
+                                          .shell = shell.data(),
+                                          .preselected = std::nullopt,
+                                          .openMerge =
+                                              [shell, id](QString merge) {
+                                                  if (shell)
+                                                      shell->setSection(AppSection::mergeOf(id, merge));
+                                              },
+                                          .close =
+                                              [self, id] {
+                                                  if (!self)
+                                                      return;
+                                                  if (self->m_state.moving && self->m_state.moving->id == id)
+                                                      self->m_state.moving.reset();
+                                                  self->m_props.model->forgetMove(id);
+                                                  self->refresh();
+                                              },
+                                          .clock = clock,
+                                      };
+                                      QWidget *sheet = new PlatformMoveSheet(std::move(props));
+                                      sheet->setProperty("agentID", id);
                                       return sheet;
                                   } });
         }

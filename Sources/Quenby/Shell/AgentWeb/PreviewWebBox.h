@@ -45,6 +45,7 @@ private:
     void movedToWindow();
     void leftWindow();
     [[nodiscard]] bool shown() const;
+    [[nodiscard]] PreviewWebBox *newestOtherShown() const;
 
     QPointer<PreviewPage> m_web;
     double m_zoom;

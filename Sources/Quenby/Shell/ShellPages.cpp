@@ -2,11 +2,26 @@
 
 #include "AgentWorkspace.h"
 #include "Settings/SettingsView.h"
+#include "Shell/Agent/AgentChatBanners.h"
 #include "Shell/Agent/PlatformAgentPage.h"
+#include "Shell/AgentWeb/AgentWebTab.h"
+#include "Shell/AgentWeb/AgentWebs.h"
+#include "Shell/Agents/AgentsBoardMove.h"
 #include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/AppShell.h"
 #include "Shell/PlatformModel.h"
+#include "Shell/PlatformMoveSheet.h"
 #include "Shell/ShellPlaceholderPage.h"
+#include "Shell/Terminal/AgentPaneTabs.h"
+#include "Shell/Terminal/AgentTerminalTab.h"
+#include "Shell/Terminal/AgentTerminals.h"
+// The Terminal tab's header hands out guarded pointers to these, which need their types.
+#include "Shell/Kit/KitPanelClose.h"
+#include "Shell/Kit/KitPanes.h"
+#include "Shell/Terminal/AgentShellTab.h"
+#include "Shell/Terminal/TerminalShortcuts.h"
+#include "Shell/Terminal/AgentTerminalsTab.h"
+#include "Shell/ThisMacModel.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -55,9 +70,66 @@ namespace {
 
 // What the agent page is made with besides the window's models: the header bar, the tab
 // layers, the move sheet and the conversation's banners, each joining here where it exists.
-PlatformAgentPage::Deps agentPageDeps(AppShell &, const Inputs &)
+// The window's previews: the ones handed in, else one set kept by the window's shell.
+AgentWebs *agentPageWebs(AppShell &shell, const Inputs &inputs)
 {
-    return {};
+    if (inputs.webs)
+        return inputs.webs;
+    static const QString name = u"agent-page-webs"_s;
+    if (auto *kept = shell.findChild<AgentWebs *>(name, Qt::FindDirectChildrenOnly))
+        return kept;
+    auto *made = new AgentWebs(&shell);
+    made->setObjectName(name);
+    return made;
+}
+
+// What the agent page is made with besides the window's models: the tab layers, the terminal
+// of terminal mode, the move sheet, the conversation's banners and the board move.
+PlatformAgentPage::Deps agentPageDeps(AppShell &shell, const Inputs &inputs)
+{
+    PlatformModel *model = &shell.platform();
+    AgentWorkspace *workspace = &shell.workspace();
+    const QPointer<AgentWebs> webs(agentPageWebs(shell, inputs));
+    // Sample models show sample panes; a live model keeps each agent's panes as left.
+    const auto layout = [model](AgentPaneTabs::Kind kind) -> std::optional<PaneTabs> {
+        if (!model->seeded())
+            return std::nullopt;
+        return AgentPaneTabs::defaultLayout(kind);
+    };
+    PlatformAgentPage::Deps deps;
+    deps.terminalTab = [workspace](const PlatformAgent &agent, bool live) -> QWidget * {
+        return new AgentTerminalTab({ .agent = agent, .appearance = workspace->appearance(), .live = live });
+    };
+    deps.terminalsTab = [model, workspace, layout](const PlatformAgent &agent, bool live) -> QWidget * {
+        return new AgentTerminalsTab({ .agent = agent,
+            .platform = model,
+            .appearance = workspace->appearance(),
+            .live = live,
+            .tabs = AgentPaneTabs::of(agent.id, AgentPaneTabs::Kind::terminal, layout(AgentPaneTabs::Kind::terminal)) });
+    };
+    deps.webTab = [model, webs, layout](const PlatformAgent &agent, bool live) -> QWidget * {
+        return new AgentWebTab({ .agent = agent,
+            .platform = model,
+            .live = live,
+            .tabs = AgentPaneTabs::of(agent.id, AgentPaneTabs::Kind::web, layout(AgentPaneTabs::Kind::web)),
+            .webs = webs });
+    };
+    deps.moveSheet = [](PlatformAgentPage::MoveInputs inputs) -> QWidget * {
+        return new PlatformMoveSheet({ .model = inputs.model,
+            .agent = inputs.agent,
+            .thisDevice = inputs.device,
+            .shell = inputs.shell,
+            .preselected = inputs.to,
+            .openMerge = std::move(inputs.openMerge),
+            .close = std::move(inputs.close) });
+    };
+    deps.chat.banners = &AgentChatBanners::make;
+    deps.hasTerminal = [](const QString &agent) { return AgentTerminals::shared().has(agent); };
+    deps.closeTerminal = [](const QString &agent) { AgentTerminals::shared().close(agent); };
+    deps.setBoard = [model](QString agent, QString board) {
+        return AgentsBoardMove::setBoard(model, std::move(agent), std::move(board));
+    };
+    return deps;
 }
 
 } // namespace

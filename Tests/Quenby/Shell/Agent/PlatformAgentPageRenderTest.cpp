@@ -4,7 +4,9 @@
 #include "Shell/Agent/AgentPagePanel.h"
 #include "Shell/ConversationStore.h"
 #include "Shell/Kit/KitMotion.h"
+#include "Shell/AppShell.h"
 #include "Shell/PlatformModel.h"
+#include "Shell/ShellPages.h"
 #include "WorkspaceTheme.h"
 
 #include "Quenby/Shell/ShellFixture.h"
@@ -48,7 +50,8 @@ struct RenderedPage
         const std::shared_ptr<ConversationStore> store = ConversationStore::seeded(
             ConversationStore::platformSource(kAgentPageRendered, fixture.platform),
             { R"({"type":"state","state":{"turn":"idle"}})",
-                R"({"type":"event","event":{"seq":1,"kind":"user","text":"Check the release notes for typos."}})" });
+                R"({"type":"event","event":{"n":1,"kind":"user","text":"Check the release notes for typos."}})",
+                R"({"type":"event","event":{"n":2,"kind":"message","text":"Two typos fixed in the notes; the links all answer."}})" });
         PlatformAgentPage::Deps deps;
         deps.terminalsTab = [](const PlatformAgent &, bool) { return agentPageStandIn(u"Terminal"_s); };
         deps.webTab = [](const PlatformAgent &, bool) { return agentPageStandIn(u"Web preview"_s); };
@@ -120,5 +123,33 @@ TEST(PlatformAgentPageRenderTest, TheTerminalTabsCardTakesTheBackgroundAndTheOth
         RenderedPage chat(AgentPageTab::chat, 1000);
         chat.render(u"agent-page-chat-1000-%1@2x"_s.arg(look));
         EXPECT_FALSE(chat.page->panel()->isVisible());
+    }
+}
+
+TEST(PlatformAgentPageRenderTest, ThePageAsTheWindowMakesItWithItsRealTabs)
+{
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        const ScopedAppearance pinned(appearance);
+        const KitMotion::Pin still(false);
+        const QString look = appearance == Appearance::light ? u"light"_s : u"dark"_s;
+        for (const AgentPageTab tab : { AgentPageTab::web, AgentPageTab::shell }) {
+            RenderedPage world(AgentPageTab::chat, 1000);
+            world.fixture.shell->setAgentTab(kAgentPageRendered, tab);
+            std::unique_ptr<QWidget> page(
+                ShellPages::make(AppSection::agent(kAgentPageRendered), *world.fixture.shell, {}));
+            auto *agentPage = qobject_cast<PlatformAgentPage *>(page.get());
+            ASSERT_NE(agentPage, nullptr);
+            page->setAttribute(Qt::WA_DontShowOnScreen);
+            page->resize(1000, 640);
+            page->show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(agentPage->tab(), tab);
+            ASSERT_NE(agentPage->layer(tab), nullptr);
+            QImage image(page->size() * 2, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(2);
+            image.fill(WorkspaceTheme::background());
+            page->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            RenderSheet::save(image, u"agent-page-window-%1-%2@2x"_s.arg(tab.raw(), look));
+        }
     }
 }

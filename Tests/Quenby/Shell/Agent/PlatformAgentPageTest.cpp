@@ -3,6 +3,9 @@
 #include "Shell/Agent/AgentPagePanel.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Agent/EndAgentDialog.h"
+#include "Shell/Agent/ForkMerge.h"
+#include "Shell/Agent/ForkSheet.h"
+#include "Shell/AgentSettings/AgentSettingsSheet.h"
 #include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/AppShell.h"
 #include "Shell/Chat/ReplyBox.h"
@@ -567,6 +570,68 @@ TEST(PlatformAgentPageTest, RestartAsksForAnAgentInATurnAndReturnCancels)
     EXPECT_EQ(page->restartAlert(), nullptr);
     EXPECT_FALSE(page->state().confirmingRestart.has_value());
     EXPECT_TRUE(world.fixture.platform.restartsUnderWay().isEmpty());
+}
+
+TEST(PlatformAgentPageTest, TheMoreMenusSheetsShowOverThePageAndCloseThroughTheirOwnActions)
+{
+    AgentPageWorld world;
+    PlatformAgent fork = pageAgent(kPageAgent, u"running"_s);
+    fork.forkOf = kPageOther;
+    world.publish({ fork, pageAgent(kPageOther, u"idle"_s) });
+    PlatformAgentPage::Deps deps = world.deps();
+    std::function<void()> closeMove;
+    std::optional<PlatformPlacement> movedTo;
+    deps.moveSheet = [&](PlatformAgentPage::MoveInputs inputs) -> QWidget * {
+        closeMove = inputs.close;
+        movedTo = inputs.to;
+        return new QWidget;
+    };
+    PlatformAgentPage page({ .id = kPageAgent, .model = &world.fixture.platform, .shell = world.fixture.shell.get(),
+        .files = false, .deps = deps });
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.resize(1000, 700);
+    page.show();
+
+    // The header's more menu is offered for the listed record and names the parent.
+    ASSERT_NE(page.header(), nullptr);
+    ASSERT_TRUE(page.parentAgent().has_value());
+    EXPECT_EQ(page.parentAgent()->id, kPageOther);
+
+    page.openMove(PlatformPlacement::cloud());
+    ASSERT_NE(page.moveHost()->sheet(), nullptr);
+    EXPECT_EQ(movedTo, std::optional(PlatformPlacement::cloud()));
+    closeMove();
+    EXPECT_EQ(page.moveHost()->sheet(), nullptr);
+    EXPECT_FALSE(page.state().moving);
+    EXPECT_FALSE(page.state().moveTo.has_value());
+
+    page.openFork();
+    auto *sheet = qobject_cast<ForkSheet *>(page.forkHost()->sheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->props().source.id, kPageAgent);
+    sheet->props().done();
+    settlePage();
+    EXPECT_EQ(page.forkHost()->sheet(), nullptr);
+    EXPECT_FALSE(page.state().forking);
+
+    page.openSettings();
+    ASSERT_NE(page.settingsSheet(), nullptr);
+    EXPECT_EQ(page.settingsSheet()->props().agent.id, kPageAgent);
+    page.settingsSheet()->props().done();
+    settlePage();
+    EXPECT_EQ(page.settingsSheet(), nullptr);
+
+    // The merge asks first, and Return cancels.
+    page.openMerge();
+    ASSERT_TRUE(page.merging());
+    QTest::keyClick(page.forkMerge()->alert(), Qt::Key_Return);
+    settlePage();
+    EXPECT_FALSE(page.merging());
+
+    // A page whose record is gone builds no sheet.
+    world.publish({});
+    page.openFork();
+    EXPECT_EQ(page.forkHost()->sheet(), nullptr);
 }
 
 // ---- Against the fake platform -----------------------------------------------------------------

@@ -525,7 +525,8 @@ AgentPageHeaderBar::Props PlatformAgentPage::headerProps()
         .panelFull = m_state.panelFull,
         .starting = m_state.starting,
         .presyncFailure = m_state.presyncFailure,
-        .parent = parentAgent(),
+        // While a merge runs the menu offers no second one.
+        .parent = m_merge->running() ? std::nullopt : parentAgent(),
         .keyHost = this,
         .back =
             [self] {
@@ -985,6 +986,7 @@ void PlatformAgentPage::hideEvent(QHideEvent *event)
         m_visit->request_stop();
         m_visit.reset();
     }
+    m_askingFiles = false;
     // Another agent's page may be in front by now: that one stays.
     if (m_props.model->inFront() == m_props.id)
         m_props.model->setInFront(std::nullopt);
@@ -1033,10 +1035,11 @@ QCoro::Task<void> PlatformAgentPage::askFiles(QPointer<PlatformAgentPage> self, 
     PlatformFiles::FilesQuestion question = [ask, id = self->m_props.id, stop] { return ask(id, stop); };
     self->m_askingFiles = true;
     const std::optional<bool> answer = co_await PlatformFiles::keepAsking(filesDelays, sleep, question, stop);
-    if (!self)
+    // A visit that ended leaves the page to the next one (leaving clears the flag).
+    if (!self || stop.stop_requested())
         co_return;
     self->m_askingFiles = false;
-    if (!answer || stop.stop_requested())
+    if (!answer)
         co_return;
     self->m_state.files = answer;
     self->refresh();

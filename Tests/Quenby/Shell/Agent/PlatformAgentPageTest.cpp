@@ -1,6 +1,8 @@
 #include "Shell/Agent/PlatformAgentPage.h"
 
+#include "Shell/Agent/AgentPageMoreItems.h"
 #include "Shell/Agent/AgentPagePanel.h"
+#include "Shell/PlatformForkResult.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Agent/EndAgentDialog.h"
 #include "Shell/Agent/ForkMerge.h"
@@ -641,10 +643,10 @@ namespace {
 class AgentPagePlatformTest : public PlatformAreaFixture
 {
 protected:
-    std::unique_ptr<PlatformAgentPage> makePage()
+    std::unique_ptr<PlatformAgentPage> makePage(std::optional<QString> id = std::nullopt)
     {
         auto page = std::make_unique<PlatformAgentPage>(PlatformAgentPage::Props {
-            .id = kEnd,
+            .id = id.value_or(kEnd),
             .model = model.get(),
             .files = false,
         });
@@ -652,6 +654,15 @@ protected:
         page->resize(1000, 700);
         page->show();
         return page;
+    }
+
+    static bool offersMerge(PlatformAgentPage &page)
+    {
+        for (const AgentPageMoreItem &item : page.header()->moreItems()) {
+            if (item.does == AgentPageMoreItem::Does::merge)
+                return true;
+        }
+        return false;
     }
 
     static KitDeleteDialog *dialogOf(PlatformAgentPage &page)
@@ -730,4 +741,33 @@ TEST_F(AgentPagePlatformTest, AStartShowsItsFailureAndClearsItOnSuccess)
     ASSERT_TRUE(spinFor([&] { return !page->state().starting; }));
     EXPECT_EQ(page->state().failure, std::nullopt);
     EXPECT_EQ(sentCount(u"POST /v1/platform/agents/"_s + kEnd + u"/start"_s), 1);
+}
+
+TEST_F(AgentPagePlatformTest, WhileAMergeRunsTheMenuOffersNoSecondOne)
+{
+    addAgent(kEnd, u"idle"_s, u"Parent"_s);
+    live();
+    const PlatformForkResult forked = runTask(model->fork(kEnd, u"Scout"_s));
+    ASSERT_TRUE(forked.agent);
+    const QString fork = forked.agent->id;
+    agents.putAgent(*merges.agent(fork));
+    runTask(model->refresh());
+    merges.planMerge(fork, { .changed = 2 });
+    const auto page = makePage(fork);
+    ASSERT_TRUE(page->parentAgent().has_value());
+    EXPECT_TRUE(offersMerge(*page));
+
+    const std::shared_ptr<FakePlatform::Hold> held = fake.hold("POST", u"/v1/platform/agents/"_s + kEnd + u"/merge"_s);
+    QCoro::Task<void> merging = page->forkMerge()->merge();
+    ASSERT_TRUE(spinFor([&] { return held->waiting() == 1; }));
+    EXPECT_FALSE(offersMerge(*page));
+    page->openMerge();
+    EXPECT_FALSE(page->merging());
+
+    held->release();
+    ASSERT_TRUE(spinFor([&] { return !page->forkMerge()->running(); }));
+    settlePage();
+    EXPECT_EQ(page->state().failure, u"2 files merged. Nothing conflicted."_s);
+    EXPECT_TRUE(offersMerge(*page));
+    EXPECT_EQ(sentCount(u"POST /v1/platform/agents/"_s + kEnd + u"/merge"_s), 1);
 }

@@ -1,5 +1,6 @@
 #include "AgentPageMoreMenu.h"
 
+#include "Shell/Agent/PlainToolTip.h"
 #include "Shell/Agents/AgentsRowMenu.h"
 #include "Shell/Kit/KitIconButton.h"
 #include "Shell/Kit/KitIdentity.h"
@@ -89,6 +90,8 @@ void AgentPageMoreMenu::setProps(Props props)
     KitIconButton::Props button = m_button->props();
     button.label = m_props.label;
     m_button->setProps(button);
+    // The label carries the agent's name as the platform gave it.
+    m_button->setToolTip(PlainToolTip::of(m_props.label));
     KitIdentity::setLabel(*this, m_props.label);
 }
 

@@ -1,12 +1,15 @@
 #include "Shell/Agent/AgentPageHeaderBar.h"
 
 #include "Shell/Agent/AgentHeaderIconButton.h"
+#include "Shell/Agent/AgentPageHeaderRules.h"
 #include "Shell/Agent/AgentPageMoreMenu.h"
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitIconButton.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Shell/Kit/KitTabs.h"
 #include "Shell/Kit/PlaceText.h"
 #include "Shell/Kit/StateChip.h"
+#include "Shell/Library/LibraryLine.h"
 
 #include "AgentPageHeaderFixture.h"
 #include "Support/WidgetProbe.h"
@@ -51,7 +54,7 @@ TEST_F(AgentPageHeaderBarTest, AMissingRecordKeepsOnlyTheTitleBackFullSizeAndTab
     props.tab = AgentPageTab::shell;
     make(std::move(props));
 
-    EXPECT_EQ(find<QLabel>(u"agent-page-name"_s)->text(), u"agt-00000000e404"_s);
+    EXPECT_EQ(find<LibraryLine>(u"agent-page-name"_s)->props().text, u"agt-00000000e404"_s);
     for (const QString &gone : { u"agent-page-state"_s, u"agent-page-place"_s, u"agent-page-start"_s,
              u"agent-chat-switch"_s, u"platform-agent-more"_s, u"agent-page-model"_s }) {
         SCOPED_TRACE(gone.toStdString());
@@ -176,6 +179,21 @@ TEST_F(AgentPageHeaderBarTest, ThePresyncFailureShowsUntilTheNextChange)
     props.presyncFailure.reset();
     bar->setProps(props);
     EXPECT_FALSE(shown(u"agent-page-copy-failure"_s));
+}
+
+TEST_F(AgentPageHeaderBarTest, TheCopyReadyLineShowsOnlyWhileACopyIsKept)
+{
+    make(world.props(AgentPageHeaderWorld::running));
+    ASSERT_TRUE(shown(u"agent-page-copy-ready"_s));
+    auto *line = find<LibraryLine>(u"agent-page-copy-ready"_s);
+    const std::optional<PresyncToggle> toggle = AgentPageHeaderRules::presyncToggle(
+        *world.listed(AgentPageHeaderWorld::running), world.model.moves(), world.model.devices(), {}, {},
+        AgentPageHeaderWorld::hereDevice.toString(), AgentPageHeaderWorld::now());
+    ASSERT_TRUE(toggle && toggle->isOn && toggle->state && toggle->share);
+    EXPECT_EQ(line->props().text, *toggle->state + u" · "_s + *toggle->share);
+    EXPECT_EQ(line->toolTip(), toggle->help);
+
+    bar->setProps(world.props(AgentPageHeaderWorld::archived));
     EXPECT_FALSE(shown(u"agent-page-copy-ready"_s));
 }
 
@@ -242,6 +260,25 @@ TEST_F(AgentPageHeaderBarTest, TheMoreMenuIsNamedForTheAgentAndCallsThePage)
     EXPECT_EQ(boardMenu->menu()->actions().first()->text(), u"Upkeep"_s);
     boardMenu->menu()->actions().first()->trigger();
     EXPECT_EQ(world.boardPicks, QStringList { u"brd-00000000e0b2"_s });
+}
+
+} // namespace
+} // namespace quenby::test
+
+namespace quenby::test {
+namespace {
+
+TEST_F(AgentPageHeaderBarTest, NamesThatLookLikeMarkupStayPlainInTheTooltips)
+{
+    PlatformAgent odd = *world.listed(AgentPageHeaderWorld::running);
+    odd.name = u"<b>bold</b>"_s;
+    AgentPageHeaderBar::Props props = world.props(AgentPageHeaderWorld::running);
+    props.agent = odd;
+    make(props);
+    EXPECT_NE(find<LibraryLine>(u"agent-page-name"_s)->toolTip(), odd.name);
+    EXPECT_TRUE(find<LibraryLine>(u"agent-page-name"_s)->toolTip().contains(u"&lt;b&gt;"_s));
+    EXPECT_TRUE(bar->moreMenu()->button()->toolTip().contains(u"&lt;b&gt;"_s));
+    EXPECT_EQ(bar->moreMenu()->accessibleName(), u"More for <b>bold</b>"_s);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "AgentWorkspace.h"
 #include "Board/PlatformBoard.h"
+#include "Placement/MoveCapability.h"
 #include "Shell/Agent/AgentPageHeaderBar.h"
 #include "Shell/AppShell.h"
 #include "Shell/PlatformModel.h"
@@ -66,10 +67,12 @@ struct AgentPageHeaderWorld
         context.setDevices({ *PlatformDevice::fromJSON(json(R"({"id": "dev-00000000e0d1", "name": "Desk",
                                  "online": true})")),
             *PlatformDevice::fromJSON(json(R"({"id": "dev-00000000e0d2", "name": "Attic", "online": false})")) });
+        context.setMoves(MoveCapability::fromJSON(json(R"({"supports": ["managed", "folder"]})")));
         context.publishAgents({
             agent(R"({"id": "agt-00000000e001", "name": "Scout", "state": "running",
                 "runtime": {"type": "claude-code", "version": "1.0"}, "placement": {"target": "cloud"},
-                "board": "brd-00000000e0b1"})"),
+                "board": "brd-00000000e0b1", "presync": {"device": "dev-00000000e0d1", "state": "ready",
+                    "updatedAt": "2026-03-12T15:29:00Z", "monthShare": 0.004}})"),
             agent(R"({"id": "agt-00000000e002", "name": "Archivist", "state": "archived",
                 "runtime": {"type": "claude-code", "version": "1.0"},
                 "placement": {"target": "local", "device": "dev-00000000e0d1"}})"),

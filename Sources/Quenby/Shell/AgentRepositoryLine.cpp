@@ -1,6 +1,7 @@
 #include "AgentRepositoryLine.h"
 
 #include "Files/RepositoryLine.h"
+#include "Shell/Agent/PlainToolTip.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitShape.h"
@@ -27,7 +28,7 @@ constexpr qreal repoChipPadY = 1;
 constexpr qreal repoChipRadius = 5;
 constexpr qreal repoDot = 6;
 // The name and the branch give up width, cut in the middle, down to this much each.
-constexpr qreal repoLeastText = 36;
+constexpr qreal repoLeastText = 48;
 
 QFont repoMono()
 {
@@ -163,7 +164,7 @@ void AgentRepositoryLine::refresh()
 {
     const std::optional<RepositoryLine::Shown> shown = RepositoryLine::shown(repositories());
     const QString sentence = shown ? RepositoryLine::sentence(shown->repository) : QString();
-    setToolTip(sentence);
+    setToolTip(PlainToolTip::of(sentence));
     setAccessibleName(sentence);
     // No repository, no line: it takes no room and no clicks.
     if (parentWidget())
@@ -192,12 +193,19 @@ void AgentRepositoryLine::paintEvent(QPaintEvent *)
         return;
     QList<RepoPiece> pieces = repoPieces(shown->repository, shown->others);
     // Where the line is narrower than its words, the name and the branch are cut in the
-    // middle, sharing what the other pieces leave.
+    // middle down to a readable least; what still does not fit is left off from the end, a
+    // whole piece at a time, so no piece shows half its words.
     const qreal natural = repoNatural(pieces);
     qreal over = natural - width();
     QList<qreal> widths;
     for (const RepoPiece &piece : pieces)
         widths.append(repoTextWidth(piece));
+    while (over > 0 && pieces.size() > 2) {
+        const RepoPiece &last = pieces.last();
+        over -= repoGap + repoExtra(last.look) + widths.last();
+        pieces.removeLast();
+        widths.removeLast();
+    }
     for (int index : { 0, 1 }) {
         if (over <= 0)
             break;

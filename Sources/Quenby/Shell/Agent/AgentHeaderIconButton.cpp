@@ -1,6 +1,7 @@
 #include "AgentHeaderIconButton.h"
 
 #include "Shell/Agent/AgentPageHeaderRules.h"
+#include "Shell/Agent/PlainToolTip.h"
 #include "Shell/Kit/KitButtonStyle.h"
 #include "Shell/Kit/KitFade.h"
 #include "Shell/Kit/KitHover.h"
@@ -59,7 +60,8 @@ AgentHeaderIconButton::~AgentHeaderIconButton() = default;
 void AgentHeaderIconButton::setProps(Props props)
 {
     m_props = std::move(props);
-    setToolTip(m_props.label);
+    // The back title names an agent or a board as the platform gave it.
+    setToolTip(PlainToolTip::of(m_props.label));
     setAccessibleName(m_props.label);
     update();
 }

@@ -12,6 +12,7 @@
 #include "Shell/Agent/AgentHeaderIconButton.h"
 #include "Shell/Agent/AgentPageHeaderRules.h"
 #include "Shell/Agent/AgentTile.h"
+#include "Shell/Agent/PlainToolTip.h"
 #include "Shell/AgentRepositoryLine.h"
 #include "Shell/AgentSettings/AgentSettingsLines.h"
 #include "Shell/AppShell.h"
@@ -27,6 +28,7 @@
 #include "Shell/Kit/PlaceText.h"
 #include "Shell/Kit/RuntimeTag.h"
 #include "Shell/Kit/StateChip.h"
+#include "Shell/Library/LibraryLine.h"
 #include "Shell/PlatformModel.h"
 #include "Shell/ThisMacModel.h"
 #include "Support/Clock.h"
@@ -58,6 +60,12 @@ constexpr int barTabKeys = 4;
 QFont barNameFont()
 {
     return WorkspaceFont::tracked(WorkspaceFont::font(barNameSize, QFont::DemiBold), barNameTracking);
+}
+
+// One line that shortens with an ellipsis as the row narrows.
+LibraryLine *barOneLine(const QFont &font, KitText::Token color)
+{
+    return new LibraryLine({ .font = font, .color = std::move(color) });
 }
 
 QLabel *barLine(const QFont &font, KitText::Token color)
@@ -109,7 +117,7 @@ AgentPageHeaderBar::AgentPageHeaderBar(Props props, QWidget *parent)
         } });
     KitIdentity::setIdentifier(*m_back, u"agent-page-back"_s);
     m_tile = new AgentTile({ .size = barTileSize });
-    m_name = barLine(barNameFont(), &WorkspaceTheme::ink);
+    m_name = barOneLine(barNameFont(), &WorkspaceTheme::ink);
     KitIdentity::setIdentifier(*m_name, u"agent-page-name"_s);
 
     m_chip = new StateChip({ .size = barChipSize });
@@ -122,7 +130,7 @@ AgentPageHeaderBar::AgentPageHeaderBar(Props props, QWidget *parent)
         10));
 
     m_runtime = new RuntimeTag({ .size = barMetaSize });
-    m_model = barLine(WorkspaceFont::font(barMetaSize), &WorkspaceTheme::secondary);
+    m_model = barOneLine(WorkspaceFont::font(barMetaSize), &WorkspaceTheme::secondary);
     KitIdentity::setIdentifier(*m_model, u"agent-page-model"_s);
     m_connection = barLine(WorkspaceFont::font(barMetaSize), &WorkspaceTheme::text3);
     KitIdentity::setIdentifier(*m_connection, u"agent-page-connection"_s);
@@ -131,7 +139,7 @@ AgentPageHeaderBar::AgentPageHeaderBar(Props props, QWidget *parent)
         6));
 
     m_repository = new AgentRepositoryLine({});
-    m_copyReady = barLine(WorkspaceFont::font(barCopySize), &WorkspaceTheme::text3);
+    m_copyReady = barOneLine(WorkspaceFont::font(barCopySize), &WorkspaceTheme::text3);
     KitIdentity::setIdentifier(*m_copyReady, u"agent-page-copy-ready"_s);
     m_presyncFailure = barLine(WorkspaceFont::font(barFailureSize), &WorkspaceTheme::bad);
     m_presyncFailure->setWordWrap(true);
@@ -304,7 +312,7 @@ void AgentPageHeaderBar::apply()
         .size = barTileSize,
         .face = agent ? TileFace::forState(agent->state) : TileFace(TileFace::awake) });
     m_name->setText(name);
-    m_name->setToolTip(name);
+    m_name->setToolTip(PlainToolTip::of(name));
 
     m_place->setVisible(agent.has_value());
     m_runtimeRow->setVisible(agent.has_value());
@@ -330,7 +338,7 @@ void AgentPageHeaderBar::apply()
         m_placeText->setVisible(!ended);
         m_placeText->setProps({ .text = card.place, .tone = card.placeTone, .size = barMetaSize });
         const QString help = AgentPageHeaderRules::placeHelp(*agent, devices, thisDevice, m_props.grants);
-        m_placeText->setToolTip(help);
+        m_placeText->setToolTip(PlainToolTip::of(help));
         m_placeText->setAccessibleDescription(help);
 
         m_runtime->setProps({ .type = agent->runtimeType,
@@ -353,7 +361,7 @@ void AgentPageHeaderBar::apply()
         const std::optional<QString> copy = AgentPageHeaderRules::copyReadyLine(toggle);
         m_copyReady->setVisible(copy.has_value());
         m_copyReady->setText(copy.value_or(QString()));
-        m_copyReady->setToolTip(toggle ? toggle->help : QString());
+        m_copyReady->setToolTip(PlainToolTip::of(toggle ? toggle->help : QString()));
         m_presyncFailure->setVisible(m_props.presyncFailure.has_value());
         m_presyncFailure->setText(m_props.presyncFailure.value_or(QString()));
         // At most two lines of the failure.
@@ -385,6 +393,8 @@ void AgentPageHeaderBar::apply()
         }
         m_moreItems = AgentPageMoreItems::of(inputs);
         m_more->setProps({ .items = m_moreItems, .label = u"More for "_s + agent->name, .actions = m_props.more });
+        // An ended agent off every board has nothing to offer: no button that opens nothing.
+        m_more->setVisible(!m_moreItems.isEmpty());
     }
 
     m_modeSwitch->setVisible(AgentPageHeaderRules::showsModeSwitch(agent, m_props.tab));

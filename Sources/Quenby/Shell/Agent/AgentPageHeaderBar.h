@@ -38,6 +38,7 @@ class KitButton;
 class KitIconButton;
 class KitSegmented;
 class KitTabs;
+class LibraryLine;
 class PlaceText;
 class PlatformModel;
 class RuntimeTag;
@@ -128,17 +129,17 @@ private:
 
     AgentHeaderIconButton *m_back = nullptr;
     AgentTile *m_tile = nullptr;
-    QLabel *m_name = nullptr;
+    LibraryLine *m_name = nullptr;
     QWidget *m_place = nullptr;
     StateChip *m_chip = nullptr;
     KitBadge *m_restarted = nullptr;
     PlaceText *m_placeText = nullptr;
     QWidget *m_runtimeRow = nullptr;
     RuntimeTag *m_runtime = nullptr;
-    QLabel *m_model = nullptr;
+    LibraryLine *m_model = nullptr;
     QLabel *m_connection = nullptr;
     AgentRepositoryLine *m_repository = nullptr;
-    QLabel *m_copyReady = nullptr;
+    LibraryLine *m_copyReady = nullptr;
     QLabel *m_presyncFailure = nullptr;
     AgentSettingsLines *m_settings = nullptr;
     KitButton *m_start = nullptr;

@@ -1,5 +1,6 @@
 #include "AgentPageMoreMenu.h"
 
+#include "Shell/Agent/PlainToolTip.h"
 #include "Shell/Agents/AgentsRowMenu.h"
 #include "Shell/Kit/KitIconButton.h"
 #include "Shell/Kit/KitIdentity.h"
@@ -89,6 +90,8 @@ void AgentPageMoreMenu::setProps(Props props)
     KitIconButton::Props button = m_button->props();
     button.label = m_props.label;
     m_button->setProps(button);
+    // The label carries the agent's name as the platform gave it.
+    m_button->setToolTip(PlainToolTip::of(m_props.label));
     KitIdentity::setLabel(*this, m_props.label);
 }
 
@@ -118,30 +121,34 @@ QMenu *AgentPageMoreMenu::menu(const QList<AgentPageMoreItem> &items, const Acti
             .action = [run = moreRun(item, actions)] { run(false); } });
     }
     QMenu *made = AgentsRowMenu::menu(plain, parent);
+    // The rest go in before the next plain row (a menu drops the connections its rows have
+    // to it when a row is taken out, so the plain rows stay where they were made).
     const QList<QAction *> rows = made->actions();
-    for (QAction *row : rows)
-        made->removeAction(row);
     qsizetype next = 0;
+    bool anything = false;
     for (const MoreItem &item : items) {
+        QAction *before = next < rows.size() ? rows.at(next) : nullptr;
         switch (item.kind) {
         case MoreItem::Kind::action:
-            made->addAction(rows.at(next++));
+            ++next;
             break;
         case MoreItem::Kind::divider:
-            if (!made->isEmpty())
-                made->addSeparator();
+            if (anything)
+                made->insertSeparator(before);
             break;
         case MoreItem::Kind::text: {
-            QAction *line = made->addAction(item.title);
+            auto *line = new QAction(item.title, made);
             line->setEnabled(false);
+            made->insertAction(before, line);
             break;
         }
         case MoreItem::Kind::toggle: {
-            QAction *toggle = made->addAction(KitGlyphs::icon(item.glyph.value_or(KitGlyph::download)), item.title);
+            auto *toggle = new QAction(KitGlyphs::icon(item.glyph.value_or(KitGlyph::download)), item.title, made);
             toggle->setCheckable(true);
             toggle->setChecked(item.checked);
             toggle->setEnabled(item.enabled);
             QObject::connect(toggle, &QAction::triggered, made, [run = moreRun(item, actions)](bool on) { run(on); });
+            made->insertAction(before, toggle);
             break;
         }
         case MoreItem::Kind::submenu: {
@@ -149,13 +156,15 @@ QMenu *AgentPageMoreMenu::menu(const QList<AgentPageMoreItem> &items, const Acti
             sub->setTitle(item.title);
             if (item.glyph)
                 sub->setIcon(KitGlyphs::icon(*item.glyph));
-            QAction *entry = made->addMenu(sub);
+            QAction *entry = made->insertMenu(before, sub);
             entry->setEnabled(item.enabled);
             if (item.glyph)
                 RowMenuStyle::setGlyph(*entry, *item.glyph);
             break;
         }
         }
+        if (item.kind != MoreItem::Kind::divider)
+            anything = true;
     }
     return made;
 }

@@ -32,6 +32,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
+constexpr int iconSide = 15;
 constexpr std::array<int, 6> previewBarWidths { 220, 300, 160, 340, 260, 120 };
 
 QScrollArea *previewScroll(QWidget *inside)
@@ -89,19 +90,17 @@ FilePreview::FilePreview(Props props, QWidget *parent)
     , m_props(std::move(props))
 {
     using namespace KitLayout;
-    auto *icon = new KitIcon({ .glyph = KitGlyph::file, .size = 15 });
+    auto *icon = new KitIcon({ .glyph = KitGlyph::file, .size = iconSide });
     KitText::follow(*icon, QPalette::WindowText, &WorkspaceTheme::ink);
     m_path = KitText::label(QString(), WorkspaceFont::mono(12.5, QFont::Medium), &WorkspaceTheme::ink);
     KitIdentity::setIdentifier(*m_path, u"files-preview-path"_s);
-    m_path->setMinimumWidth(0);
-    m_path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_meta = KitText::label(QString(), WorkspaceFont::font(12), &WorkspaceTheme::text3);
     KitIdentity::setIdentifier(*m_meta, u"files-preview-meta"_s);
     m_head = new QWidget;
     KitIdentity::setIdentifier(*m_head, u"files-preview-head"_s);
     m_head->setMinimumHeight(headHeight);
-    Row({ Aligned { icon, Qt::AlignVCenter }, Aligned { m_path, Qt::AlignVCenter, 1 },
-            Aligned { m_meta, Qt::AlignVCenter }, Space { 8 } },
+    Row({ Aligned { icon, Qt::AlignVCenter }, Aligned { m_path, Qt::AlignVCenter },
+            Aligned { m_meta, Qt::AlignVCenter }, Space { 8 }, Stretch {} },
         10, QMargins(sidePadding, 0, sidePadding, 0))
         .attachTo(m_head);
     m_rule = new KitRule({ .dashed = true, .strong = false, .vertical = false });
@@ -170,7 +169,6 @@ void FilePreview::refresh()
     }
     m_fullPath = *selected;
     KitIdentity::setLabel(*m_path, m_fullPath);
-    elidePath();
 
     const FilesLoad<FilesPreview> &load = session->preview();
     const FilesPreview *preview = load.get();
@@ -178,6 +176,7 @@ void FilePreview::refresh()
     if (preview)
         meta = FilesWords::previewLine(*preview, m_props.model->now(), QTimeZone::systemTimeZone());
     m_meta->setText(meta);
+    elidePath();
 
     if (const std::optional<QString> refused = load.failure()) {
         showContent(Content::refusal, previewSentence(refusalSentence(*refused)));
@@ -244,9 +243,15 @@ void FilePreview::showContent(Content kind, QWidget *made)
 
 void FilePreview::elidePath()
 {
-    // The front of the path gives way first, so the file's own name stays in sight.
-    const int room = std::max(m_path->width(), 0);
-    m_path->setText(room > 0 ? m_path->fontMetrics().elidedText(m_fullPath, Qt::ElideLeft, room) : m_fullPath);
+    // The front of the path gives way first, so the file's own name stays in sight; the facts
+    // after it keep their room.
+    const QFontMetrics metrics = m_path->fontMetrics();
+    const int full = metrics.horizontalAdvance(m_fullPath) + 1;
+    const int spacing = m_head->layout() ? m_head->layout()->spacing() : 0;
+    const int room = m_head->width() - 2 * sidePadding - iconSide - m_meta->sizeHint().width() - 3 * spacing - 8;
+    const int width = std::clamp(room, 0, full);
+    m_path->setFixedWidth(width);
+    m_path->setText(metrics.elidedText(m_fullPath, Qt::ElideLeft, width));
 }
 
 } // namespace quenby

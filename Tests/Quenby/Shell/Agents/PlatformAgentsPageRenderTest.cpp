@@ -126,7 +126,7 @@ struct Scene
     LibraryViews::Layout layout = LibraryViews::Layout::list;
     AgentsPage::Tab tab = AgentsPage::Tab::live;
     // The row-menu sheet shown over the page, for the agent Docs sweeper.
-    enum class Sheet { none, settings, fork, move } sheet = Sheet::none;
+    enum class Sheet { none, settings, fork, move, launch } sheet = Sheet::none;
     // For the move sheet: the move the model follows, none while the destinations show.
     enum class Move { none, running, failed } move = Move::none;
 };
@@ -142,7 +142,9 @@ void renderScene(const Scene &scene, const QSize &size, const QString &width)
         page.setAttribute(Qt::WA_DontShowOnScreen);
         page.setLayout(scene.layout);
         page.setTab(scene.tab);
-        if (scene.sheet != Scene::Sheet::none) {
+        if (scene.sheet == Scene::Sheet::launch)
+            world.shell->setLaunchRequested(true);
+        if (scene.sheet != Scene::Sheet::none && scene.sheet != Scene::Sheet::launch) {
             AgentsPageState state = page.state();
             const std::optional<PlatformAgent> agent = [&]() -> std::optional<PlatformAgent> {
                 for (const PlatformAgent &listed : world.model.agents()) {
@@ -211,6 +213,7 @@ TEST(PlatformAgentsPageRenderTest, TheTableTheGridTheEndedTabAndTheEmptyPage)
         { u"empty"_s, false },
         { u"settings"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::live, Scene::Sheet::settings },
         { u"fork"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::live, Scene::Sheet::fork },
+        { u"launch"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::live, Scene::Sheet::launch },
         { u"move-choices"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::live, Scene::Sheet::move },
         { u"move-running"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::live, Scene::Sheet::move,
             Scene::Move::running },

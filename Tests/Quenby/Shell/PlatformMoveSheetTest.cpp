@@ -9,7 +9,9 @@
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitChoice.h"
 #include "Shell/Kit/KitIconButton.h"
+#include "Shell/Kit/KitToggle.h"
 #include "Shell/Kit/KitWrapText.h"
+#include "Shell/Kit/SheetFrame.h"
 #include "Shell/Kit/SheetHead.h"
 
 #include "Quenby/Shell/Agent/AgentInspectorFixture.h"
@@ -389,4 +391,58 @@ TEST_F(PlatformMoveSheetTest, AFailedMoveShowsTheStoppedStepAndOffersToTryAgain)
     shown.button(MoveChoices::tryAgainTitle)->click();
     ASSERT_TRUE(spinFor([&] { return moveBodies().size() == 2; }));
     EXPECT_EQ(moveBodies().at(1), moveBodies().at(0));
+}
+
+TEST_F(PlatformMoveSheetTest, ReturnMovesWhileTheDestinationsShowAndEscapeCloses)
+{
+    addMovable(u"idle"_s);
+    addComputer(kMoveStudio, u"Studio"_s);
+    liveShell();
+    PlatformMoveSheet &shown = open();
+    shown.setAttribute(Qt::WA_DontShowOnScreen, false);
+    shown.hide();
+    shown.show();
+    shown.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+    shown.frame()->setFocus();
+    QTest::keyClick(shown.frame(), Qt::Key_Return);
+    ASSERT_TRUE(spinFor([&] { return model->following().contains(kMoveAgent); }));
+    EXPECT_EQ(moveBodies().size(), 1);
+    // In the progress mode Return does nothing more.
+    settle();
+    shown.frame()->setFocus();
+    QTest::keyClick(shown.frame(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(moveBodies().size(), 1);
+    EXPECT_EQ(closes, 0);
+    QTest::keyClick(shown.frame(), Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+    // Closing never cancels the move: the model still follows it.
+    EXPECT_TRUE(model->following().contains(kMoveAgent));
+    EXPECT_EQ(sentCount(u"POST /v1/platform/agents/"_s + kMoveAgent + u"/moves/"_s
+                  + model->following().value(kMoveAgent).id + u"/cancel"_s),
+        0);
+}
+
+TEST_F(PlatformMoveSheetTest, AFinishedMoveOffersToKeepACopyReadyAndTheSwitchAsksThePlatform)
+{
+    // The platform offers a ready copy for this agent (none kept yet).
+    addMovable(u"idle"_s, {}, QJsonObject { { u"presync"_s, QJsonValue::Null } });
+    addComputer(kMoveStudio, u"Studio"_s);
+    liveShell();
+    PlatformMoveSheet &shown = open();
+    pressMove();
+    // Not while it runs.
+    EXPECT_EQ(part(u"move-sheet-keep-ready"_s), nullptr);
+    ASSERT_TRUE(followToTheEnd());
+    // The agent now stands on the computer once the model reads it again.
+    runTask(model->refresh());
+    auto *keep = part<KitToggle>(u"move-sheet-keep-ready"_s);
+    ASSERT_NE(keep, nullptr);
+    EXPECT_FALSE(keep->props().isOn.value());
+    EXPECT_FALSE(keep->props().disabled);
+    keep->props().isOn.set(true);
+    ASSERT_TRUE(spinFor([&] { return movesArea.presync(kMoveAgent).has_value(); }));
+    // The switch follows the model's record, not the press.
+    EXPECT_FALSE(shown.state().presyncFailure.has_value());
 }

@@ -43,6 +43,8 @@
 #include "Board/AgentBoardMenu.h"
 #include "Shell/PlatformModel.h"
 #include "Shell/PlatformMoveSheet.h"
+#include "Shell/CreditsBanner.h"
+#include "Shell/LaunchSheet.h"
 #include "Shell/ProfilesModel.h"
 #include "Shell/ThisMacModel.h"
 #include "Support/Clock.h"
@@ -167,6 +169,10 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
     listColumn->setContentsMargins(listMargins);
     listColumn->setSpacing(listSpacing);
 
+    // The credits banner shows and hides itself as the account's plan says.
+    m_credits = new CreditsBanner(m_props.account);
+    listColumn->addWidget(m_credits);
+
     m_banners = new QWidget;
     m_bannerColumn = new QVBoxLayout(m_banners);
     m_bannerColumn->setContentsMargins(0, 0, 0, 0);
@@ -197,7 +203,9 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
     m_panelSlot = new AgentsPanelSlot(m_inspector);
     bodyRow->addWidget(m_panelSlot, 0);
 
-    // Stacked as the sheets lie over one another: the move sheet under the dialogs.
+    // Stacked as the sheets lie over one another: the launch sheet lowest, then the move
+    // sheet, under the dialogs.
+    m_launchHost = new AgentsSheetHost(*this, { .top = LaunchSheet::top, .centred = false });
     m_moveHost = new AgentsSheetHost(*this, { .top = 30, .centred = true });
     m_endHost = new AgentsSheetHost(*this, { .top = 30, .centred = true });
     m_deleteHost = new AgentsSheetHost(*this, { .top = 30, .centred = true });
@@ -308,7 +316,10 @@ void PlatformAgentsPage::setPointerInside(bool inside)
 
 void PlatformAgentsPage::setLaunching(bool launching)
 {
+    if (m_launching == launching)
+        return;
     m_launching = launching;
+    refresh();
 }
 
 void PlatformAgentsPage::change(const std::function<void()> &change)
@@ -325,7 +336,7 @@ void PlatformAgentsPage::takeLaunchRequest()
     if (!m_props.shell->launchRequested())
         return;
     m_props.shell->setLaunchRequested(false);
-    m_launching = true;
+    setLaunching(true);
 }
 
 // ---- Computed values --------------------------------------------------------------------------
@@ -975,6 +986,11 @@ void PlatformAgentsPage::refreshInspector(const std::optional<PlatformAgent> &ag
     m_panelSlot->setShown(true);
 }
 
+LaunchSheet *PlatformAgentsPage::launchSheet() const
+{
+    return qobject_cast<LaunchSheet *>(m_launchHost->sheet());
+}
+
 PlatformMoveSheet *PlatformAgentsPage::moveSheet() const
 {
     return qobject_cast<PlatformMoveSheet *>(m_moveHost->sheet());
@@ -1049,6 +1065,26 @@ void PlatformAgentsPage::refreshSheets()
                                       return sheet;
                                   } });
         }
+    }
+
+    if (!m_launching) {
+        m_launchHost->setProps({ .shown = false, .top = LaunchSheet::top, .centred = false });
+    } else if (!m_launchHost->sheet()) {
+        AppShell *shell = m_props.shell;
+        LarkwellAccount *account = m_props.account;
+        const std::shared_ptr<Clock> clock = m_props.clock;
+        m_launchHost->setProps({ .shown = true, .top = LaunchSheet::top, .centred = false, .sheet = [self, model, shell, account, clock] {
+                                    return new LaunchSheet({ .model = model,
+                                        .shell = shell,
+                                        .thisMac = &shell->thisMac(),
+                                        .done =
+                                            [self] {
+                                                if (self)
+                                                    self->setLaunching(false);
+                                            },
+                                        .account = account,
+                                        .clock = clock });
+                                } });
     }
 
     // The move sheet works on the agent's current record; closing it forgets the move unless

@@ -21,6 +21,8 @@ namespace quenby {
 
 class AgentInspectorPanel;
 class AgentsPanelSlot;
+class CreditsBanner;
+class LaunchSheet;
 class PlatformMoveSheet;
 class AgentSettingsSheet;
 class AgentsSheetHost;
@@ -140,6 +142,10 @@ public:
     [[nodiscard]] AgentsSheetHost *deleteHost() const { return m_deleteHost; }
     [[nodiscard]] AgentsSheetHost *forkHost() const { return m_forkHost; }
     [[nodiscard]] AgentsSheetHost *moveHost() const { return m_moveHost; }
+    [[nodiscard]] AgentsSheetHost *launchHost() const { return m_launchHost; }
+    // The launch sheet while it is shown; null otherwise.
+    [[nodiscard]] LaunchSheet *launchSheet() const;
+    [[nodiscard]] CreditsBanner *creditsBanner() const { return m_credits; }
     // The move sheet while it is shown; null otherwise.
     [[nodiscard]] PlatformMoveSheet *moveSheet() const;
     // Where the side panel comes and goes.
@@ -208,6 +214,8 @@ private:
     AgentsSheetHost *m_deleteHost = nullptr;
     AgentsSheetHost *m_forkHost = nullptr;
     AgentsSheetHost *m_moveHost = nullptr;
+    AgentsSheetHost *m_launchHost = nullptr;
+    CreditsBanner *m_credits = nullptr;
     AgentsPanelSlot *m_panelSlot = nullptr;
     QPointer<AgentSettingsSheet> m_settingsSheet;
     QPointer<QWidget> m_restartAlert;

@@ -17,6 +17,8 @@
 #include "Shell/Agents/AgentsLayoutChoice.h"
 #include "Shell/Agents/AgentsPanelSlot.h"
 #include "Shell/PlatformMoveSheet.h"
+#include "Shell/LaunchSheet.h"
+#include "Shell/CreditsBanner.h"
 #include "Placement/PlatformMove.h"
 #include "Shell/Agents/AgentsRowMenu.h"
 #include "Shell/AppShell.h"
@@ -49,6 +51,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QFuture>
@@ -1010,4 +1013,45 @@ TEST_F(PlatformAgentsPageLiveTest, AFailedBoardMoveShowsItsSentenceAndASuccessLe
     chooseLaunch();
     ASSERT_TRUE(spinFor([&] { return listedAgent(id) && listedAgent(id)->board == board; }));
     EXPECT_EQ(shown.state().failure, before);
+}
+
+TEST(PlatformAgentsPageTest, ALaunchRequestOpensTheLaunchSheetAndItsCloseLeavesNoRequest)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    // A request made while the page is not shown waits in the shell.
+    world.shell->setLaunchRequested(true);
+    EXPECT_FALSE(page.launching());
+    EXPECT_EQ(page.launchSheet(), nullptr);
+    page.show();
+    layOut(page, 1280);
+    EXPECT_FALSE(world.shell->launchRequested());
+    EXPECT_TRUE(page.launching());
+    LaunchSheet *sheet = page.launchSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(page.launchHost()->props().centred);
+    EXPECT_EQ(page.launchHost()->props().top, 30);
+    EXPECT_EQ(sheet->props().model, &world.model);
+    EXPECT_EQ(sheet->props().shell, world.shell.get());
+
+    sheet->cancelButton()->click();
+    EXPECT_FALSE(page.launching());
+    EXPECT_EQ(page.launchSheet(), nullptr);
+    EXPECT_FALSE(world.shell->launchRequested());
+
+    // The head's "New agent" asks through the shell; the page takes it at once.
+    world.shell->setLaunchRequested(true);
+    EXPECT_FALSE(world.shell->launchRequested());
+    ASSERT_NE(page.launchSheet(), nullptr);
+
+    // The credits banner leads the page list, above the other banners; without a plan it
+    // takes no room.
+    CreditsBanner *credits = page.creditsBanner();
+    ASSERT_NE(credits, nullptr);
+    EXPECT_FALSE(credits->shown());
+    EXPECT_FALSE(credits->isVisible());
+    EXPECT_EQ(credits->parentWidget(), page.banners()->parentWidget());
+    auto *column = qobject_cast<QBoxLayout *>(credits->parentWidget()->layout());
+    ASSERT_NE(column, nullptr);
+    EXPECT_LT(column->indexOf(credits), column->indexOf(page.banners()));
 }

@@ -42,7 +42,10 @@ AgentShellNote::AgentShellNote(Props props, QWidget *parent)
     KitIdentity::setIdentifier(*m_button, u"terminal-note-button"_s);
 
     using namespace KitLayout;
-    Column({ Stretch {}, Aligned { m_sentence, Qt::AlignHCenter }, Aligned { m_button, Qt::AlignHCenter }, Stretch {} },
+    // The sentence takes the width up to its widest and is centred there, so it wraps
+    // within that width rather than at its own one-line size.
+    Column({ Stretch {}, Row({ Stretch {}, Aligned { m_sentence, {}, 100 }, Stretch {} }),
+               Aligned { m_button, Qt::AlignHCenter }, Stretch {} },
         kNoteGap, { 24, 24, 24, 24 })
         .attachTo(this);
     setProps(m_props);

@@ -56,7 +56,7 @@ QStringList AgentTerminalTab::sampleLines(const QString &name, const QString &id
 {
     return {
         u"$ larkwell attach "_s + CloudCLI::singleQuoted(id),
-        u"Attached to "_s + name + u". This terminal holds its conversation."_s,
+        u"Attached to "_s + name + u", with its conversation."_s,
         QString(),
         u"\u25CF Reading src/billing/catalog.ts"_s,
         u"\u25CF Updating the price table for annual plans"_s,

@@ -10,6 +10,7 @@
 #include "Shell/Terminal/TerminalView.h"
 
 #include "AgentTabsWorld.h"
+#include "Support/RenderSheet.h"
 #include "Support/RunTask.h"
 #include "Support/WidgetProbe.h"
 
@@ -23,8 +24,8 @@ using namespace quenby::test;
 
 namespace {
 
-using Shows = AgentShellTab::Shows;
-using State = PlatformAgentState;
+using ShellShows = AgentShellTab::Shows;
+using ShellState = PlatformAgentState;
 
 class AgentShellTabTest : public ::testing::Test
 {
@@ -41,6 +42,7 @@ protected:
                                     .shells = &world.shells },
             &window.window);
         tab->resize(window.window.size());
+        tab->show();
         return *tab;
     }
 
@@ -61,30 +63,30 @@ TEST_F(AgentShellTabTest, WhatTheTabShowsFollowsTheAgentTheSampleFlagAndItsShell
 {
     struct Case
     {
-        State state;
+        ShellState state;
         bool live;
         bool has;
         bool asked;
-        Shows shows;
+        ShellShows shows;
     };
     const Case cases[] = {
-        { State::terminated, true, false, false, Shows::sentence },
-        { State::created, true, true, false, Shows::sentence },
-        { State::failed, false, true, true, Shows::sentence },
-        { State::running, false, false, false, Shows::still },
-        { State::archived, false, false, false, Shows::still },
-        { State::starting, true, false, false, Shows::starting },
-        { State::moving, true, false, false, Shows::moving },
-        { State::starting, true, true, false, Shows::surface },
-        { State::moving, true, true, false, Shows::surface },
-        { State::suspended, true, false, false, Shows::asleep },
-        { State::archived, true, false, false, Shows::asleep },
-        { State::suspended, true, false, true, Shows::surface },
-        { State::archived, true, true, false, Shows::surface },
-        { State::running, true, false, false, Shows::surface },
-        { State::idle, true, false, false, Shows::surface },
-        { State::waitingAgent, true, false, false, Shows::surface },
-        { State::fromRaw(u"hibernating"_s), true, false, false, Shows::surface },
+        { ShellState::terminated, true, false, false, ShellShows::sentence },
+        { ShellState::created, true, true, false, ShellShows::sentence },
+        { ShellState::failed, false, true, true, ShellShows::sentence },
+        { ShellState::running, false, false, false, ShellShows::still },
+        { ShellState::archived, false, false, false, ShellShows::still },
+        { ShellState::starting, true, false, false, ShellShows::starting },
+        { ShellState::moving, true, false, false, ShellShows::moving },
+        { ShellState::starting, true, true, false, ShellShows::surface },
+        { ShellState::moving, true, true, false, ShellShows::surface },
+        { ShellState::suspended, true, false, false, ShellShows::asleep },
+        { ShellState::archived, true, false, false, ShellShows::asleep },
+        { ShellState::suspended, true, false, true, ShellShows::surface },
+        { ShellState::archived, true, true, false, ShellShows::surface },
+        { ShellState::running, true, false, false, ShellShows::surface },
+        { ShellState::idle, true, false, false, ShellShows::surface },
+        { ShellState::waitingAgent, true, false, false, ShellShows::surface },
+        { ShellState::fromRaw(u"hibernating"_s), true, false, false, ShellShows::surface },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.state.raw().toStdString() + (c.live ? " live" : " still") + (c.has ? " has" : "")
@@ -97,12 +99,12 @@ TEST_F(AgentShellTabTest, AnEndedAgentShowsOnlyItsSentenceEvenWithAShellKept)
 {
     const struct
     {
-        State state;
+        ShellState state;
         QString sentence;
     } cases[] = {
-        { State::terminated, u"This agent has been ended. Launch a new one from its profile."_s },
-        { State::created, u"This agent hasn't been started yet. Start it to talk to it."_s },
-        { State::failed, u"This agent stopped because of a problem. Start it again to continue."_s },
+        { ShellState::terminated, u"This agent has been ended. Launch a new one from its profile."_s },
+        { ShellState::created, u"This agent hasn't been started yet. Start it to talk to it."_s },
+        { ShellState::failed, u"This agent stopped because of a problem. Start it again to continue."_s },
     };
     (void)world.shells.session(u"a1"_s, u"shell"_s, true);
     for (const auto &c : cases) {
@@ -132,7 +134,7 @@ TEST_F(AgentShellTabTest, SamplePagesShowStillLinesByShellName)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.session.toStdString());
         delete tab;
-        make(State::running, c.session, false);
+        make(ShellState::running, c.session, false);
         auto *still = qobject_cast<AgentStillTerminal *>(tab->content());
         ASSERT_NE(still, nullptr);
         EXPECT_EQ(still->props().lines.value(0), c.firstLine);
@@ -146,9 +148,9 @@ TEST_F(AgentShellTabTest, OpenTerminalOnASleepingAgentMakesItsShell)
 {
     const struct
     {
-        State state;
+        ShellState state;
         bool early;
-    } cases[] = { { State::suspended, false }, { State::archived, true } };
+    } cases[] = { { ShellState::suspended, false }, { ShellState::archived, true } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.state.raw().toStdString());
         world.shells.reset();
@@ -171,31 +173,31 @@ TEST_F(AgentShellTabTest, OpenTerminalOnASleepingAgentMakesItsShell)
 
 TEST_F(AgentShellTabTest, WaitingSentencesWhileStartingOrMoving)
 {
-    make(State::starting);
+    make(ShellState::starting);
     ASSERT_NE(note(), nullptr);
     EXPECT_EQ(note()->sentence()->text(), u"Starting. Its terminal opens when it's ready."_s);
-    become(State::moving);
+    become(ShellState::moving);
     ASSERT_NE(note(), nullptr);
     EXPECT_EQ(note()->sentence()->text(), u"Moving. Its terminal opens when it's there."_s);
     EXPECT_FALSE(world.shells.has(u"a1"_s, u"shell"_s));
-    become(State::running);
+    become(ShellState::running);
     EXPECT_NE(surface(), nullptr);
     EXPECT_TRUE(world.shells.has(u"a1"_s, u"shell"_s));
 }
 
 TEST_F(AgentShellTabTest, AShellMadeEarlyIsRebuiltOnceTheAgentCanTalk)
 {
-    make(State::archived);
+    make(ShellState::archived);
     note()->button()->click();
     const std::shared_ptr<TerminalSession> early = tab->surfaceSession();
     ASSERT_TRUE(early);
     ASSERT_TRUE(world.shells.early(u"a1"_s, u"shell"_s));
 
     // Still asleep: the same shell stays.
-    become(State::archived);
+    become(ShellState::archived);
     EXPECT_EQ(tab->surfaceSession(), early);
 
-    become(State::running);
+    become(ShellState::running);
     EXPECT_EQ(tab->attempt(), 1);
     ASSERT_TRUE(tab->surfaceSession());
     EXPECT_NE(tab->surfaceSession(), early);
@@ -204,14 +206,14 @@ TEST_F(AgentShellTabTest, AShellMadeEarlyIsRebuiltOnceTheAgentCanTalk)
 
     // Ready already: nothing more is rebuilt.
     const std::shared_ptr<TerminalSession> ready = tab->surfaceSession();
-    become(State::idle);
+    become(ShellState::idle);
     EXPECT_EQ(tab->surfaceSession(), ready);
     EXPECT_EQ(tab->attempt(), 1);
 }
 
 TEST_F(AgentShellTabTest, AnEndedAttachOffersToOpenItAgain)
 {
-    make(State::running, u"shell-2"_s);
+    make(ShellState::running, u"shell-2"_s);
     window.show();
     AgentShellSurface *lost = surface();
     ASSERT_NE(lost, nullptr);
@@ -233,13 +235,11 @@ TEST_F(AgentShellTabTest, AnEndedAttachOffersToOpenItAgain)
 
 TEST_F(AgentShellTabTest, AShellThatCouldNotStartSaysWhyAboveTheButton)
 {
-    make(State::running);
-    std::optional<NoNewDescriptors> full;
-    full.emplace();
+    world.failStarts();
+    make(ShellState::running);
     window.show();
     const std::shared_ptr<TerminalSession> session = tab->surfaceSession();
     ASSERT_TRUE(spinFor([&] { return session->launchError().has_value(); }));
-    full.reset();
     AgentShellSurface *lost = surface();
     ASSERT_NE(lost, nullptr);
     EXPECT_TRUE(lost->overlay()->isVisible());
@@ -278,4 +278,58 @@ TEST_F(AgentShellTabTest, ALiveShellTabAttachesToTheAgentsShell)
     ASSERT_TRUE(spinFor([&] { return world.agents.terminalConnections().at(0).input.contains("echo"); }));
     EXPECT_TRUE(screenShows(*session, u"42"_s));
     EXPECT_FALSE(surface()->lost());
+
+    // A larger tab is a larger terminal on the agent's machine too.
+    tab->resize(900, 520);
+    ASSERT_TRUE(spinFor([&] { return !world.agents.terminalConnections().at(0).resizes.isEmpty(); }));
+
+    // The stream ends: the tab offers to attach again, and the shell is not ended remotely.
+    world.agents.endTerminal(FakeAgentsArea::TerminalPlan::exit(0));
+    ASSERT_TRUE(spinFor([&] { return session->exitCode().has_value(); }, std::chrono::seconds(15)));
+    ASSERT_NE(surface(), nullptr);
+    EXPECT_TRUE(surface()->lost());
+    EXPECT_TRUE(surface()->openAgain()->isVisible());
+    EXPECT_EQ(world.agents.shells(u"agt-00000000abcd"_s), QStringList { u"shell-2"_s });
+}
+
+TEST_F(AgentShellTabTest, Renders)
+{
+    for (const QSize size : { QSize(360, 240), QSize(720, 300) }) {
+        RenderSheet sheet(u"agent-shell-tab-%1"_s.arg(size.width()));
+        const struct
+        {
+            QString caption;
+            ShellState state;
+        } cases[] = {
+            { u"Asleep"_s, ShellState::suspended },
+            { u"Starting"_s, ShellState::starting },
+            { u"Ended"_s, ShellState::terminated },
+        };
+        for (const auto &c : cases) {
+            auto *piece = new AgentShellTab(
+                { .agent = AgentTabsWorld::agent(u"a1"_s, c.state), .session = u"shell-2"_s, .shells = &world.shells });
+            piece->setFixedSize(size);
+            sheet.add(c.caption, piece);
+        }
+        const QImage image = sheet.renderAll();
+        EXPECT_FALSE(image.isNull());
+        EXPECT_FALSE(world.shells.has(u"a1"_s, u"shell-2"_s));
+    }
+}
+
+TEST_F(AgentShellTabTest, RendersTheLostNote)
+{
+    world.failStarts();
+    make(ShellState::running);
+    window.show();
+    const std::shared_ptr<TerminalSession> session = tab->surfaceSession();
+    ASSERT_TRUE(spinFor([&] { return session->launchError().has_value(); }));
+    for (const bool dark : { false, true }) {
+        const ScopedAppearance pinned(dark ? Appearance::dark : Appearance::light);
+        session->applyAppearance(dark, false);
+        QImage image(window.window.size(), QImage::Format_ARGB32_Premultiplied);
+        window.window.render(&image);
+        RenderSheet::save(image, dark ? u"agent-shell-lost-dark"_s : u"agent-shell-lost-light"_s);
+        EXPECT_FALSE(image.isNull());
+    }
 }

@@ -66,6 +66,18 @@ struct AgentTabsWorld
         terminals.setServices({ .terminal = terminal.services(), .binary = binary, .home = terminal.dir.path() });
     }
 
+    // Terminals made from now on cannot start: without the runtimes' setup there is no
+    // environment to start a program in.
+    void failStarts()
+    {
+        AgentShells::Services shellServices = shells.services();
+        shellServices.terminal.setup = nullptr;
+        shells.setServices(std::move(shellServices));
+        AgentTerminals::Services terminalServices = terminals.services();
+        terminalServices.terminal.setup = nullptr;
+        terminals.setServices(std::move(terminalServices));
+    }
+
     [[nodiscard]] static PlatformAgent agent(
         const QString &id, PlatformAgentState state = PlatformAgentState::running, const QString &name = u"Scout"_s)
     {

@@ -40,13 +40,13 @@ TEST(AgentTerminalsTest, TheSameSessionWhileItRunsAndANewOneAfterItsProgramEnded
 TEST(AgentTerminalsTest, ASessionThatCouldNotStartIsAnsweredAgainUntilClosed)
 {
     AgentTabsWorld world;
+    world.failStarts();
     AgentTerminals &terminals = world.terminals;
     const auto session = terminals.session(u"a1"_s);
     {
         ShownWindow window;
         auto *host = new AgentTerminal({ .session = session }, &window.window);
         host->resize(window.window.size());
-        NoNewDescriptors full;
         window.show();
         ASSERT_TRUE(spinFor([&] { return session->launchError().has_value(); }));
     }

@@ -225,6 +225,7 @@ QWidget *AgentWebBody::makeArea()
     m_area = new QWidget;
     m_areaGrid = new QGridLayout(m_area);
     m_areaGrid->setContentsMargins(0, 0, 0, 0);
+    m_area->installEventFilter(this);
 
     m_message = webBodyWrappingLabel(WorkspaceFont::font(12.5), &WorkspaceTheme::secondary);
     m_message->setContentsMargins(
@@ -457,6 +458,22 @@ void AgentWebBody::refreshEmpty(bool asleepWords)
     m_emptyAsleep = asleepWords;
     m_areaGrid->addWidget(m_empty, 0, 0, Qt::AlignCenter);
     m_problem->raise();
+    fitEmpty();
+}
+
+void AgentWebBody::fitEmpty()
+{
+    if (!m_empty)
+        return;
+    // The kit's panel keeps one width; a pane narrower than that would cut its words off at
+    // both sides, so there it takes the pane's width and its words wrap within it.
+    const int width = std::min(KitEmptyPanel::panelWidth, std::max(m_area->width(), 2 * KitEmptyPanel::padding + 40));
+    const int text = std::min(KitEmptyPanel::textWidth, width - 2 * KitEmptyPanel::padding);
+    m_empty->setFixedWidth(width);
+    for (QLabel *words : { m_empty->title(), m_empty->message() }) {
+        if (words)
+            words->setFixedWidth(text);
+    }
 }
 
 void AgentWebBody::refreshArea()
@@ -525,6 +542,8 @@ bool AgentWebBody::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
+    if (watched == m_area && event->type() == QEvent::Resize)
+        fitEmpty();
     if (watched == m_suggestions->viewport() && event->type() == QEvent::Wheel) {
         // A row without bars still scrolls sideways under the wheel.
         auto *wheel = static_cast<QWheelEvent *>(event);

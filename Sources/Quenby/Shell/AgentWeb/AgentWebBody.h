@@ -132,6 +132,7 @@ private:
     void refreshChips();
     void refreshArea();
     void refreshEmpty(bool asleepWords);
+    void fitEmpty();
     void applyFrame();
 
     Props m_props;

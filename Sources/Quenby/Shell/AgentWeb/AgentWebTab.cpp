@@ -258,6 +258,15 @@ void AgentWebTab::placeSentence()
     m_close->raise();
 }
 
+bool AgentWebTab::event(QEvent *event)
+{
+    // The close button looks for the panel's action up the tree: a tab made before it was
+    // placed in its page finds it once it is placed and shown.
+    if ((event->type() == QEvent::ParentChange || event->type() == QEvent::Show) && m_close)
+        m_close->refresh();
+    return QWidget::event(event);
+}
+
 bool AgentWebTab::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_sentenceArea && event->type() == QEvent::Resize)

@@ -84,6 +84,7 @@ public:
     [[nodiscard]] TerminalShortcuts *shortcuts() const { return m_shortcuts; }
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -6,9 +6,9 @@
 #include "Shell/AgentWeb/AgentWeb.h"
 #include "Shell/AgentWeb/AgentWebBackButton.h"
 #include "Shell/AgentWeb/AgentWebChip.h"
+#include "Shell/AgentWeb/AgentWebProblem.h"
 #include "Shell/AgentWeb/PreviewPage.h"
 #include "Shell/AgentWeb/PreviewWebBox.h"
-#include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitIconButton.h"
 #include "Shell/Kit/KitIdentity.h"
@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -49,7 +48,6 @@ constexpr int webBodyChipSide = 12;
 constexpr int webBodySuggestionsBelow = 8;
 constexpr int webBodyNoteSide = 12;
 constexpr int webBodyNoteBelow = 8;
-constexpr int webBodyProblemSpacing = 10;
 constexpr qreal webBodyReloadGlyph = 12.5;
 
 // The jobs the view starts: each awaits its model's operations and never outlives the model,
@@ -107,20 +105,6 @@ QLabel *webBodyWrappingLabel(const QFont &font, KitText::Token color)
 }
 
 } // namespace
-
-// The problem over the page area: it hides the page beneath with the surface colour.
-class AgentWebBody::ProblemPanel final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), WorkspaceTheme::surface());
-    }
-};
 
 AgentWebBody::AgentWebBody(Props props, QWidget *parent)
     : QWidget(parent)
@@ -241,6 +225,7 @@ QWidget *AgentWebBody::makeArea()
     m_area = new QWidget;
     m_areaGrid = new QGridLayout(m_area);
     m_areaGrid->setContentsMargins(0, 0, 0, 0);
+    m_area->installEventFilter(this);
 
     m_message = webBodyWrappingLabel(WorkspaceFont::font(12.5), &WorkspaceTheme::secondary);
     m_message->setContentsMargins(
@@ -248,17 +233,8 @@ QWidget *AgentWebBody::makeArea()
     m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_areaGrid->addWidget(m_message, 0, 0);
 
-    m_problem = new ProblemPanel;
-    m_problemWords = webBodyWrappingLabel(WorkspaceFont::font(12.5), &WorkspaceTheme::secondary);
-    m_retry = new KitButton({ .title = u"Retry"_s,
-        .style = KitButton::Style::outline,
-        .size = KitButton::Size::sm,
-        .action = [this] { QCoro::Task<void> job = webBodyRetry(m_followed); } });
-    Column({ m_problemWords, Aligned { m_retry, Qt::AlignLeft }, Stretch {} }, webBodyProblemSpacing,
-        QMargins(webBodyMessageMargin, webBodyMessageMargin, webBodyMessageMargin, webBodyMessageMargin))
-        .attachTo(m_problem);
+    m_problem = new AgentWebProblem({ .action = [this] { QCoro::Task<void> job = webBodyRetry(m_followed); } });
     m_problem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    KitIdentity::setIdentifier(*m_problem, u"agent-web-problem"_s);
     m_areaGrid->addWidget(m_problem, 0, 0);
     return m_area;
 }
@@ -428,7 +404,7 @@ void AgentWebBody::refresh()
     applyFrame();
 
     const std::optional<QUrl> url = browserURL();
-    const bool openable = url && url->isValid();
+    const bool openable = url && url->isValid() && LinkPolicy::isWeb(*url);
     m_open->setEnabled(openable);
     m_open->setToolTip(AgentWebWords::openHelp(openable ? url : std::nullopt));
 
@@ -482,6 +458,22 @@ void AgentWebBody::refreshEmpty(bool asleepWords)
     m_emptyAsleep = asleepWords;
     m_areaGrid->addWidget(m_empty, 0, 0, Qt::AlignCenter);
     m_problem->raise();
+    fitEmpty();
+}
+
+void AgentWebBody::fitEmpty()
+{
+    if (!m_empty)
+        return;
+    // The kit's panel keeps one width; a pane narrower than that would cut its words off at
+    // both sides, so there it takes the pane's width and its words wrap within it.
+    const int width = std::min(KitEmptyPanel::panelWidth, std::max(m_area->width(), 2 * KitEmptyPanel::padding + 40));
+    const int text = std::min(KitEmptyPanel::textWidth, width - 2 * KitEmptyPanel::padding);
+    m_empty->setFixedWidth(width);
+    for (QLabel *words : { m_empty->title(), m_empty->message() }) {
+        if (words)
+            words->setFixedWidth(text);
+    }
 }
 
 void AgentWebBody::refreshArea()
@@ -518,8 +510,10 @@ void AgentWebBody::refreshArea()
     const std::optional<AgentWeb::Problem> problem
         = m_props.live && model ? model->problem() : std::optional<AgentWeb::Problem>();
     if (problem) {
-        m_problemWords->setText(problem->words);
-        m_retry->setVisible(problem->retry);
+        AgentWebProblem::Props look = m_problem->props();
+        look.words = problem->words;
+        look.retry = problem->retry;
+        m_problem->setProps(std::move(look));
     }
     m_problem->setVisible(problem.has_value());
 }
@@ -548,6 +542,8 @@ bool AgentWebBody::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
+    if (watched == m_area && event->type() == QEvent::Resize)
+        fitEmpty();
     if (watched == m_suggestions->viewport() && event->type() == QEvent::Wheel) {
         // A row without bars still scrolls sideways under the wheel.
         auto *wheel = static_cast<QWheelEvent *>(event);

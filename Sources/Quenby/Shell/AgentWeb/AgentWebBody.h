@@ -23,7 +23,7 @@ namespace quenby {
 class AgentWeb;
 class AgentWebBackButton;
 class AgentWebChip;
-class KitButton;
+class AgentWebProblem;
 class KitEmptyPanel;
 class KitIconButton;
 class KitInputFrame;
@@ -105,9 +105,7 @@ public:
     [[nodiscard]] QLabel *note() const { return m_note; }
     [[nodiscard]] QLabel *message() const { return m_message; }
     [[nodiscard]] KitEmptyPanel *empty() const { return m_empty; }
-    [[nodiscard]] QWidget *problem() const { return m_problem; }
-    [[nodiscard]] QLabel *problemWords() const { return m_problemWords; }
-    [[nodiscard]] KitButton *retryButton() const { return m_retry; }
+    [[nodiscard]] AgentWebProblem *problem() const { return m_problem; }
     // The host of the model's web view, once a page was opened.
     [[nodiscard]] PreviewWebBox *host() const { return m_host; }
 
@@ -119,8 +117,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    class ProblemPanel;
-
     [[nodiscard]] QWidget *makeBar();
     [[nodiscard]] QWidget *makeSuggestions();
     [[nodiscard]] QWidget *makeArea();
@@ -136,6 +132,7 @@ private:
     void refreshChips();
     void refreshArea();
     void refreshEmpty(bool asleepWords);
+    void fitEmpty();
     void applyFrame();
 
     Props m_props;
@@ -160,9 +157,7 @@ private:
     QLabel *m_message = nullptr;
     KitEmptyPanel *m_empty = nullptr;
     std::optional<bool> m_emptyAsleep;
-    QWidget *m_problem = nullptr;
-    QLabel *m_problemWords = nullptr;
-    KitButton *m_retry = nullptr;
+    AgentWebProblem *m_problem = nullptr;
     PreviewWebBox *m_host = nullptr;
 };
 

@@ -198,6 +198,7 @@ void AgentWebTab::buildSentence()
     Column({ Stretch {}, Row({ Stretch {}, Aligned { m_sentence, Qt::AlignCenter }, Stretch {} }), Stretch {} })
         .attachTo(m_sentenceArea);
     m_close = new KitPanelClose(m_sentenceArea);
+    m_sentenceArea->installEventFilter(this);
     layout()->addWidget(m_sentenceArea);
     placeSentence();
 }
@@ -252,14 +253,25 @@ void AgentWebTab::placeSentence()
     if (!m_close)
         return;
     const QSize side = m_close->sizeHint();
-    m_close->setGeometry(width() - closeInset - side.width(), closeInset, side.width(), side.height());
+    m_close->setGeometry(
+        m_sentenceArea->width() - closeInset - side.width(), closeInset, side.width(), side.height());
     m_close->raise();
 }
 
-void AgentWebTab::resizeEvent(QResizeEvent *event)
+bool AgentWebTab::event(QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    placeSentence();
+    // The close button looks for the panel's action up the tree: a tab made before it was
+    // placed in its page finds it once it is placed and shown.
+    if ((event->type() == QEvent::ParentChange || event->type() == QEvent::Show) && m_close)
+        m_close->refresh();
+    return QWidget::event(event);
+}
+
+bool AgentWebTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_sentenceArea && event->type() == QEvent::Resize)
+        placeSentence();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quenby

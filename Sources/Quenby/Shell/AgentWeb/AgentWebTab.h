@@ -84,7 +84,8 @@ public:
     [[nodiscard]] TerminalShortcuts *shortcuts() const { return m_shortcuts; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();

@@ -3,6 +3,7 @@
 #include "AgentWorkspace.h"
 #include "Settings/SettingsView.h"
 #include "Shell/Agent/AgentChatBanners.h"
+#include "Shell/AgentFiles/AgentFilesTab.h"
 #include "Shell/Agent/PlatformAgentPage.h"
 #include "Shell/AgentWeb/AgentWebTab.h"
 #include "Shell/AgentWeb/AgentWebs.h"
@@ -84,7 +85,8 @@ AgentWebs *agentPageWebs(AppShell &shell, const Inputs &inputs)
 }
 
 // What the agent page is made with besides the window's models: the tab layers, the terminal
-// of terminal mode, the move sheet, the conversation's banners and the board move.
+// of terminal mode, the Files tab, the move sheet, the conversation's banners and the board
+// move.
 PlatformAgentPage::Deps agentPageDeps(AppShell &shell, const Inputs &inputs)
 {
     PlatformModel *model = &shell.platform();
@@ -113,6 +115,10 @@ PlatformAgentPage::Deps agentPageDeps(AppShell &shell, const Inputs &inputs)
             .live = live,
             .tabs = AgentPaneTabs::of(agent.id, AgentPaneTabs::Kind::web, layout(AgentPaneTabs::Kind::web)),
             .webs = webs });
+    };
+    ThisMacModel *thisMac = &shell.thisMac();
+    deps.filesTab = [model, thisMac](const QString &agent) -> QWidget * {
+        return new AgentFilesTab({ .agent = agent, .platform = model, .thisMac = thisMac });
     };
     deps.moveSheet = [](PlatformAgentPage::MoveInputs inputs) -> QWidget * {
         return new PlatformMoveSheet({ .model = inputs.model,

@@ -485,6 +485,10 @@ void PlatformAgentPage::agentsChanged()
 
 void PlatformAgentPage::refresh()
 {
+    const std::optional<PlatformAgent> found = agent();
+    const QString label = found ? found->name : m_props.id;
+    if (accessibleName() != label)
+        KitIdentity::setLabel(*this, label);
     const AgentPageTab current = tab();
     if (current != m_lastTab) {
         if (m_lastTab == AgentPageTab::files || m_lastTab == AgentPageTab::chat)

@@ -2,10 +2,27 @@
 
 #include "AgentWorkspace.h"
 #include "Settings/SettingsView.h"
+#include "Shell/Agent/AgentChatBanners.h"
+#include "Shell/AgentFiles/AgentFilesTab.h"
+#include "Shell/Agent/PlatformAgentPage.h"
+#include "Shell/AgentWeb/AgentWebTab.h"
+#include "Shell/AgentWeb/AgentWebs.h"
+#include "Shell/Agents/AgentsBoardMove.h"
 #include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/AppShell.h"
 #include "Shell/PlatformModel.h"
+#include "Shell/PlatformMoveSheet.h"
 #include "Shell/ShellPlaceholderPage.h"
+#include "Shell/Terminal/AgentPaneTabs.h"
+#include "Shell/Terminal/AgentTerminalTab.h"
+#include "Shell/Terminal/AgentTerminals.h"
+// The Terminal tab's header hands out guarded pointers to these, which need their types.
+#include "Shell/Kit/KitPanelClose.h"
+#include "Shell/Kit/KitPanes.h"
+#include "Shell/Terminal/AgentShellTab.h"
+#include "Shell/Terminal/TerminalShortcuts.h"
+#include "Shell/Terminal/AgentTerminalsTab.h"
+#include "Shell/ThisMacModel.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,6 +67,79 @@ bool showsLiveAgents(AppSection::Page page)
         || page == Page::platformMerge;
 }
 
+namespace {
+
+// What the agent page is made with besides the window's models: the header bar, the tab
+// layers, the move sheet and the conversation's banners, each joining here where it exists.
+// The window's previews: the ones handed in, else one set kept by the window's shell.
+AgentWebs *agentPageWebs(AppShell &shell, const Inputs &inputs)
+{
+    if (inputs.webs)
+        return inputs.webs;
+    static const QString name = u"agent-page-webs"_s;
+    if (auto *kept = shell.findChild<AgentWebs *>(name, Qt::FindDirectChildrenOnly))
+        return kept;
+    auto *made = new AgentWebs(&shell);
+    made->setObjectName(name);
+    return made;
+}
+
+// What the agent page is made with besides the window's models: the tab layers, the terminal
+// of terminal mode, the Files tab, the move sheet, the conversation's banners and the board
+// move.
+PlatformAgentPage::Deps agentPageDeps(AppShell &shell, const Inputs &inputs)
+{
+    PlatformModel *model = &shell.platform();
+    AgentWorkspace *workspace = &shell.workspace();
+    const QPointer<AgentWebs> webs(agentPageWebs(shell, inputs));
+    // Sample models show sample panes; a live model keeps each agent's panes as left.
+    const auto layout = [model](AgentPaneTabs::Kind kind) -> std::optional<PaneTabs> {
+        if (!model->seeded())
+            return std::nullopt;
+        return AgentPaneTabs::defaultLayout(kind);
+    };
+    PlatformAgentPage::Deps deps;
+    deps.terminalTab = [workspace](const PlatformAgent &agent, bool live) -> QWidget * {
+        return new AgentTerminalTab({ .agent = agent, .appearance = workspace->appearance(), .live = live });
+    };
+    deps.terminalsTab = [model, workspace, layout](const PlatformAgent &agent, bool live) -> QWidget * {
+        return new AgentTerminalsTab({ .agent = agent,
+            .platform = model,
+            .appearance = workspace->appearance(),
+            .live = live,
+            .tabs = AgentPaneTabs::of(agent.id, AgentPaneTabs::Kind::terminal, layout(AgentPaneTabs::Kind::terminal)) });
+    };
+    deps.webTab = [model, webs, layout](const PlatformAgent &agent, bool live) -> QWidget * {
+        return new AgentWebTab({ .agent = agent,
+            .platform = model,
+            .live = live,
+            .tabs = AgentPaneTabs::of(agent.id, AgentPaneTabs::Kind::web, layout(AgentPaneTabs::Kind::web)),
+            .webs = webs });
+    };
+    ThisMacModel *thisMac = &shell.thisMac();
+    deps.filesTab = [model, thisMac](const QString &agent) -> QWidget * {
+        return new AgentFilesTab({ .agent = agent, .platform = model, .thisMac = thisMac });
+    };
+    deps.moveSheet = [](PlatformAgentPage::MoveInputs inputs) -> QWidget * {
+        return new PlatformMoveSheet({ .model = inputs.model,
+            .agent = inputs.agent,
+            .thisDevice = inputs.device,
+            .shell = inputs.shell,
+            .preselected = inputs.to,
+            .openMerge = std::move(inputs.openMerge),
+            .close = std::move(inputs.close) });
+    };
+    deps.chat.banners = &AgentChatBanners::make;
+    deps.hasTerminal = [](const QString &agent) { return AgentTerminals::shared().has(agent); };
+    deps.closeTerminal = [](const QString &agent) { AgentTerminals::shared().close(agent); };
+    deps.setBoard = [model](QString agent, QString board) {
+        return AgentsBoardMove::setBoard(model, std::move(agent), std::move(board));
+    };
+    return deps;
+}
+
+} // namespace
+
 QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
 {
     if (section.is(AppSection::Page::settings) && inputs.state && inputs.preferences) {
@@ -63,12 +153,22 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
     }
     if (section.is(AppSection::Page::platformAgents))
         return new PlatformAgentsPage({ .model = &shell.platform(), .shell = &shell, .account = inputs.account });
+    if (section.is(AppSection::Page::platformAgent)) {
+        // A fresh page per agent id: opening another agent starts from fresh state.
+        return new PlatformAgentPage({
+            .id = section.id,
+            .model = &shell.platform(),
+            .shell = &shell,
+            .thisMac = &shell.thisMac(),
+            .account = inputs.account,
+            .deps = agentPageDeps(shell, inputs),
+        });
+    }
     ShellPlaceholderPage::Props props {
         .key = section.key(),
         .title = section.title(),
         .line = line(section.page),
         .watches = showsLiveAgents(section.page) ? &shell.platform() : nullptr,
-        .inFront = section.is(AppSection::Page::platformAgent) ? std::optional<QString>(section.id) : std::nullopt,
     };
     return new ShellPlaceholderPage(std::move(props));
 }

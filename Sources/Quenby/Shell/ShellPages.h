@@ -8,6 +8,7 @@ class QWidget;
 
 namespace quenby {
 
+class AgentWebs;
 class AppShell;
 class AppState;
 class LarkwellAccount;
@@ -30,6 +31,8 @@ struct Inputs
     LarkwellAccount *account = nullptr;
     // The terminal settings every terminal reads; without them Settings has no Terminal tab.
     TerminalPreferences *terminal = nullptr;
+    // The process's web previews; none keeps one set with the window's shell.
+    AgentWebs *webs = nullptr;
 };
 
 // A new page for `section`; the caller owns it.

@@ -1,5 +1,6 @@
 #include "Shell/ShellPages.h"
 
+#include "Shell/Agent/PlatformAgentPage.h"
 #include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/ShellPlaceholderPage.h"
 
@@ -40,6 +41,8 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
         std::unique_ptr<QWidget> page(ShellPages::make(each.section, *fixture.shell, {}));
         if (each.section.is(Page::platformAgents))
             ASSERT_NE(qobject_cast<PlatformAgentsPage *>(page.get()), nullptr);
+        else if (each.section.is(Page::platformAgent))
+            ASSERT_NE(qobject_cast<PlatformAgentPage *>(page.get()), nullptr);
         else
             ASSERT_NE(qobject_cast<ShellPlaceholderPage *>(page.get()), nullptr);
         EXPECT_EQ(page->objectName(), u"shell-page-"_s + each.section.key());

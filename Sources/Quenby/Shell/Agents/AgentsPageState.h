@@ -33,6 +33,8 @@ struct AgentsPageState
     std::optional<QStringList> heldOrder;
     std::optional<PlatformAgent> ending;
     std::optional<PlatformAgent> deleting;
+    // The agent whose move sheet is shown.
+    std::optional<PlatformAgent> moving;
     // The agent whose own settings, or whose fork, the page shows a sheet for.
     std::optional<PlatformAgent> settingsFor;
     std::optional<PlatformAgent> forking;

@@ -39,6 +39,15 @@ QMenu *AgentsRowMenu::menu(const QList<Entry> &entries, QWidget *parent)
     for (const Entry &entry : entries) {
         if (entry.dividerBefore && !made->isEmpty())
             made->addSeparator();
+        if (!entry.submenu.isEmpty()) {
+            QMenu *inner = menu(entry.submenu, made);
+            inner->setTitle(entry.title);
+            inner->setIcon(KitGlyphs::icon(entry.glyph));
+            QAction *item = made->addMenu(inner);
+            item->setEnabled(entry.enabled);
+            RowMenuStyle::setGlyph(*item, entry.glyph);
+            continue;
+        }
         QAction *item = made->addAction(KitGlyphs::icon(entry.glyph), entry.title);
         item->setEnabled(entry.enabled);
         item->setProperty(agentsDestructiveMark, entry.destructive);

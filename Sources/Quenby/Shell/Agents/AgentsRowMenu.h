@@ -32,6 +32,8 @@ public:
         // A divider before this entry.
         bool dividerBefore = false;
         std::function<void()> action;
+        // A submenu of these entries in place of an action (the boards an agent can go to).
+        QList<Entry> submenu;
     };
     using Entries = std::function<QList<Entry>()>;
 

@@ -3,7 +3,9 @@
 #include "Account/LarkwellAccount.h"
 #include "Agentd/PlatformDevice.h"
 #include "AgentsCells.h"
+#include "AgentsBoardMove.h"
 #include "AgentsLayoutChoice.h"
+#include "AgentsPanelSlot.h"
 #include "Board/PlatformBoard.h"
 #include "Platform/AgentPageTab.h"
 #include "Platform/CreditsMeter.h"
@@ -38,7 +40,11 @@
 #include "Shell/Library/LibraryTools.h"
 #include "Shell/Library/LibraryViewSwitch.h"
 #include "Shell/Library/PageHead.h"
+#include "Board/AgentBoardMenu.h"
 #include "Shell/PlatformModel.h"
+#include "Shell/PlatformMoveSheet.h"
+#include "Shell/CreditsBanner.h"
+#include "Shell/LaunchSheet.h"
 #include "Shell/ProfilesModel.h"
 #include "Shell/ThisMacModel.h"
 #include "Support/Clock.h"
@@ -163,6 +169,10 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
     listColumn->setContentsMargins(listMargins);
     listColumn->setSpacing(listSpacing);
 
+    // The credits banner shows and hides itself as the account's plan says.
+    m_credits = new CreditsBanner(m_props.account);
+    listColumn->addWidget(m_credits);
+
     m_banners = new QWidget;
     m_bannerColumn = new QVBoxLayout(m_banners);
     m_bannerColumn->setContentsMargins(0, 0, 0, 0);
@@ -190,9 +200,13 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
     m_scroll->setWidget(list);
 
     m_inspector = new AgentInspectorPanel({ .model = m_props.model, .shell = m_props.shell });
-    m_inspector->hide();
-    bodyRow->addWidget(m_inspector, 0);
+    m_panelSlot = new AgentsPanelSlot(m_inspector);
+    bodyRow->addWidget(m_panelSlot, 0);
 
+    // Stacked as the sheets lie over one another: the launch sheet lowest, then the move
+    // sheet, under the dialogs.
+    m_launchHost = new AgentsSheetHost(*this, { .top = LaunchSheet::top, .centred = false });
+    m_moveHost = new AgentsSheetHost(*this, { .top = 30, .centred = true });
     m_endHost = new AgentsSheetHost(*this, { .top = 30, .centred = true });
     m_deleteHost = new AgentsSheetHost(*this, { .top = 30, .centred = true });
     m_forkHost = new AgentsSheetHost(*this, { .top = 30, .centred = false });
@@ -302,7 +316,10 @@ void PlatformAgentsPage::setPointerInside(bool inside)
 
 void PlatformAgentsPage::setLaunching(bool launching)
 {
+    if (m_launching == launching)
+        return;
     m_launching = launching;
+    refresh();
 }
 
 void PlatformAgentsPage::change(const std::function<void()> &change)
@@ -319,7 +336,7 @@ void PlatformAgentsPage::takeLaunchRequest()
     if (!m_props.shell->launchRequested())
         return;
     m_props.shell->setLaunchRequested(false);
-    m_launching = true;
+    setLaunching(true);
 }
 
 // ---- Computed values --------------------------------------------------------------------------
@@ -448,7 +465,7 @@ QList<AgentsRowMenu::Entry> PlatformAgentsPage::menuItems(const AgentsTableRow &
                     self->askRestart(agent);
             } });
     }
-    // Both open a sheet over the page for the menu's copy of the agent; they sit with the
+    // Each opens a sheet over the page for the menu's copy of the agent; they sit with the
     // changing entries, before the ones that lead elsewhere.
     const auto present = [self, agent](std::optional<PlatformAgent> AgentsPageState::*slot) {
         return [self, agent, slot] {
@@ -458,6 +475,24 @@ QList<AgentsRowMenu::Entry> PlatformAgentsPage::menuItems(const AgentsTableRow &
             self->refresh();
         };
     };
+    entries.append(Entry { .title = RowAction::customTitled(u"Move…"_s).title(),
+        .glyph = KitGlyph::swap,
+        .action = present(&AgentsPageState::moving) });
+    // The boards the agent can go to: every offered board but its own.
+    QList<Entry> boards;
+    for (const PlatformBoard &board : m_props.shell->boards().support().boards()) {
+        if (agent.board && *agent.board == board.id)
+            continue;
+        boards.append(Entry { .title = board.name,
+            .glyph = KitGlyph::board,
+            .action = [self, agent, id = board.id] {
+                if (self)
+                    self->moveToBoard(agent, id);
+            } });
+    }
+    if (!boards.isEmpty())
+        entries.append(
+            Entry { .title = AgentBoardMenu::title(agent.board.has_value()), .glyph = KitGlyph::board, .submenu = boards });
     entries.append(Entry { .title = RowAction::customTitled(u"Settings…"_s).title(),
         .glyph = KitGlyph::gear,
         .action = present(&AgentsPageState::settingsFor) });
@@ -526,6 +561,17 @@ QCoro::Task<void> PlatformAgentsPage::restart(PlatformAgent agent)
     if (!self || outcome.kind() != AgentRestartOutcome::failed)
         co_return;
     self->m_state.failure = outcome.reason();
+    self->refresh();
+}
+
+QCoro::Task<void> PlatformAgentsPage::moveToBoard(PlatformAgent agent, QString board)
+{
+    const QPointer<PlatformAgentsPage> self(this);
+    const std::optional<QString> failure = co_await AgentsBoardMove::setBoard(m_props.model, agent.id, board);
+    // A success leaves an earlier failure as it was.
+    if (!self || !failure)
+        co_return;
+    self->m_state.failure = failure;
     self->refresh();
 }
 
@@ -900,7 +946,7 @@ void PlatformAgentsPage::refreshArea(const QList<AgentsTableRow> &rows, const st
 void PlatformAgentsPage::refreshInspector(const std::optional<PlatformAgent> &agent)
 {
     if (!agent) {
-        m_inspector->hide();
+        m_panelSlot->setShown(false);
         return;
     }
     if (m_inspector->props().agent.id != agent->id) {
@@ -913,7 +959,12 @@ void PlatformAgentsPage::refreshInspector(const std::optional<PlatformAgent> &ag
         const auto current = [self, id]() -> std::optional<PlatformAgent> {
             return self ? AgentsCells::record(*self->m_props.model, id) : std::nullopt;
         };
-        props.move = {};
+        props.move = [self, current] {
+            if (self && current()) {
+                self->m_state.moving = current();
+                self->refresh();
+            }
+        };
         props.end = [self, current] {
             if (self && current()) {
                 self->m_state.ending = current();
@@ -932,7 +983,17 @@ void PlatformAgentsPage::refreshInspector(const std::optional<PlatformAgent> &ag
         };
         m_inspector->setProps(std::move(props));
     }
-    m_inspector->show();
+    m_panelSlot->setShown(true);
+}
+
+LaunchSheet *PlatformAgentsPage::launchSheet() const
+{
+    return qobject_cast<LaunchSheet *>(m_launchHost->sheet());
+}
+
+PlatformMoveSheet *PlatformAgentsPage::moveSheet() const
+{
+    return qobject_cast<PlatformMoveSheet *>(m_moveHost->sheet());
 }
 
 AgentSettingsSheet *PlatformAgentsPage::settingsSheet() const
@@ -1001,6 +1062,69 @@ void PlatformAgentsPage::refreshSheets()
                                           .source = agent,
                                           .done = closes(&AgentsPageState::forking, agent.id) });
                                       sheet->setProperty("agentID", agent.id);
+                                      return sheet;
+                                  } });
+        }
+    }
+
+    if (!m_launching) {
+        m_launchHost->setProps({ .shown = false, .top = LaunchSheet::top, .centred = false });
+    } else if (!m_launchHost->sheet()) {
+        AppShell *shell = m_props.shell;
+        LarkwellAccount *account = m_props.account;
+        const std::shared_ptr<Clock> clock = m_props.clock;
+        m_launchHost->setProps({ .shown = true, .top = LaunchSheet::top, .centred = false, .sheet = [self, model, shell, account, clock] {
+                                    return new LaunchSheet({ .model = model,
+                                        .shell = shell,
+                                        .thisMac = &shell->thisMac(),
+                                        .done =
+                                            [self] {
+                                                if (self)
+                                                    self->setLaunching(false);
+                                            },
+                                        .account = account,
+                                        .clock = clock });
+                                } });
+    }
+
+    // The move sheet works on the agent's current record; closing it forgets the move unless
+    // it still runs, and clears only its own agent's state.
+    const std::optional<PlatformAgent> moving = m_state.moving;
+    const bool moveShown = m_moveHost->sheet() && moving
+        && m_moveHost->sheet()->property("agentID").toString() == moving->id;
+    if (!moveShown) {
+        m_moveHost->setProps({ .shown = false, .top = 30, .centred = true });
+        if (moving) {
+            const QPointer<AppShell> shell(m_props.shell);
+            const PlatformAgent agent = AgentsCells::record(*model, moving->id).value_or(*moving);
+            const std::optional<QString> device = thisDevice();
+            const std::shared_ptr<Clock> clock = m_props.clock;
+            m_moveHost->setProps({ .shown = true, .top = 30, .centred = true, .sheet = [self, model, shell, agent, device, clock] {
+                                      const QString id = agent.id;
+                                      PlatformMoveSheet::Props props {
+                                          .model = model,
+                                          .agent = agent,
+                                          .thisDevice = device,
+                                          .shell = shell.data(),
+                                          .preselected = std::nullopt,
+                                          .openMerge =
+                                              [shell, id](QString merge) {
+                                                  if (shell)
+                                                      shell->setSection(AppSection::mergeOf(id, merge));
+                                              },
+                                          .close =
+                                              [self, id] {
+                                                  if (!self)
+                                                      return;
+                                                  if (self->m_state.moving && self->m_state.moving->id == id)
+                                                      self->m_state.moving.reset();
+                                                  self->m_props.model->forgetMove(id);
+                                                  self->refresh();
+                                              },
+                                          .clock = clock,
+                                      };
+                                      QWidget *sheet = new PlatformMoveSheet(std::move(props));
+                                      sheet->setProperty("agentID", id);
                                       return sheet;
                                   } });
         }

@@ -20,6 +20,10 @@ class QVBoxLayout;
 namespace quenby {
 
 class AgentInspectorPanel;
+class AgentsPanelSlot;
+class CreditsBanner;
+class LaunchSheet;
+class PlatformMoveSheet;
 class AgentSettingsSheet;
 class AgentsSheetHost;
 class AppShell;
@@ -114,6 +118,9 @@ public:
     QCoro::Task<void> restart(PlatformAgent agent);
     // The restart question while it is up; null otherwise.
     [[nodiscard]] QMessageBox *restartAlert() const;
+    // Puts the agent on the board; a failure goes into the failure banner. Not cancelled by
+    // leaving.
+    QCoro::Task<void> moveToBoard(PlatformAgent agent, QString board);
     // A double click: a live agent's page opens through the shell; an ended agent opens nothing.
     void open(const AgentsTableRow &row);
     // Starts an ended agent again, where it was or in the cloud. Not cancelled by leaving.
@@ -134,6 +141,15 @@ public:
     [[nodiscard]] AgentsSheetHost *endHost() const { return m_endHost; }
     [[nodiscard]] AgentsSheetHost *deleteHost() const { return m_deleteHost; }
     [[nodiscard]] AgentsSheetHost *forkHost() const { return m_forkHost; }
+    [[nodiscard]] AgentsSheetHost *moveHost() const { return m_moveHost; }
+    [[nodiscard]] AgentsSheetHost *launchHost() const { return m_launchHost; }
+    // The launch sheet while it is shown; null otherwise.
+    [[nodiscard]] LaunchSheet *launchSheet() const;
+    [[nodiscard]] CreditsBanner *creditsBanner() const { return m_credits; }
+    // The move sheet while it is shown; null otherwise.
+    [[nodiscard]] PlatformMoveSheet *moveSheet() const;
+    // Where the side panel comes and goes.
+    [[nodiscard]] AgentsPanelSlot *panelSlot() const { return m_panelSlot; }
     // The own-settings sheet while it is shown; null otherwise. It lays its own dimming layer
     // over the page and places its frame itself, so it is a layer of the page, not of a host.
     [[nodiscard]] AgentSettingsSheet *settingsSheet() const;
@@ -197,6 +213,10 @@ private:
     AgentsSheetHost *m_endHost = nullptr;
     AgentsSheetHost *m_deleteHost = nullptr;
     AgentsSheetHost *m_forkHost = nullptr;
+    AgentsSheetHost *m_moveHost = nullptr;
+    AgentsSheetHost *m_launchHost = nullptr;
+    CreditsBanner *m_credits = nullptr;
+    AgentsPanelSlot *m_panelSlot = nullptr;
     QPointer<AgentSettingsSheet> m_settingsSheet;
     QPointer<QWidget> m_restartAlert;
 };

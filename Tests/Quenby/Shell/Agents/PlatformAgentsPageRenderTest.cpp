@@ -4,6 +4,8 @@
 #include "Agentd/PlatformDevice.h"
 #include "Board/PlatformBoard.h"
 #include "Board/PlatformTeam.h"
+#include "Placement/MoveCapability.h"
+#include "Placement/PlatformMove.h"
 #include "ScopedAppearance.h"
 #include "Shell/Agent/AgentInspectorPanel.h"
 #include "Shell/AppShell.h"
@@ -80,7 +82,10 @@ struct AgentsRenderWorld
         context.setTeams({ team });
         context.setProfiles({ { u"prf-00000000e0p1"_s, u"Builder"_s }, { u"prf-00000000e0p2"_s, u"Reviewer"_s } });
         context.setDevices({ *PlatformDevice::fromJSON(json(R"({"id": "dev-00000000e0d1", "name": "Studio",
-            "online": true})")) });
+            "online": true, "capabilities": {"image": {"digest": "sha256:ab12"}}})")),
+            *PlatformDevice::fromJSON(json(R"({"id": "dev-00000000e0d2", "name": "Attic", "online": false,
+            "capabilities": {"image": {"digest": "sha256:ab12"}}})")) });
+        context.setMoves(MoveCapability::fromJSON(json(R"({"supports": ["managed", "folder"]})")));
         context.publishAgents({
             renderedAgent(R"({"id": "agt-00000000e001", "name": "Scout", "state": "running",
                 "profile": {"id": "prf-00000000e0p2"}, "runtime": {"type": "claude-code", "version": "1"},
@@ -121,7 +126,9 @@ struct Scene
     LibraryViews::Layout layout = LibraryViews::Layout::list;
     AgentsPage::Tab tab = AgentsPage::Tab::live;
     // The row-menu sheet shown over the page, for the agent Docs sweeper.
-    enum class Sheet { none, settings, fork } sheet = Sheet::none;
+    enum class Sheet { none, settings, fork, move, launch } sheet = Sheet::none;
+    // For the move sheet: the move the model follows, none while the destinations show.
+    enum class Move { none, running, failed } move = Move::none;
 };
 
 void renderScene(const Scene &scene, const QSize &size, const QString &width)
@@ -135,7 +142,9 @@ void renderScene(const Scene &scene, const QSize &size, const QString &width)
         page.setAttribute(Qt::WA_DontShowOnScreen);
         page.setLayout(scene.layout);
         page.setTab(scene.tab);
-        if (scene.sheet != Scene::Sheet::none) {
+        if (scene.sheet == Scene::Sheet::launch)
+            world.shell->setLaunchRequested(true);
+        if (scene.sheet != Scene::Sheet::none && scene.sheet != Scene::Sheet::launch) {
             AgentsPageState state = page.state();
             const std::optional<PlatformAgent> agent = [&]() -> std::optional<PlatformAgent> {
                 for (const PlatformAgent &listed : world.model.agents()) {
@@ -144,7 +153,32 @@ void renderScene(const Scene &scene, const QSize &size, const QString &width)
                 }
                 return std::nullopt;
             }();
-            (scene.sheet == Scene::Sheet::settings ? state.settingsFor : state.forking) = agent;
+            if (scene.move != Scene::Move::none) {
+                const QByteArray running = R"({"id": "mv-00000000e0m1", "agent": "agt-00000000e003",
+                    "from": {"target": "cloud"}, "to": {"target": "local", "device": "dev-00000000e0d1"},
+                    "state": "running", "step": "saved", "createdAt": "2026-03-12T15:29:10Z",
+                    "steps": [{"step": "checked", "at": "2026-03-12T15:29:11Z"},
+                        {"step": "prepared", "at": "2026-03-12T15:29:14Z"},
+                        {"step": "paused", "at": "2026-03-12T15:29:20Z"},
+                        {"step": "saved", "at": "2026-03-12T15:29:41Z"}]})";
+                const QByteArray failed = R"({"id": "mv-00000000e0m1", "agent": "agt-00000000e003",
+                    "from": {"target": "cloud"}, "to": {"target": "local", "device": "dev-00000000e0d1"},
+                    "state": "failed", "step": "saved", "createdAt": "2026-03-12T15:29:10Z",
+                    "endedAt": "2026-03-12T15:29:52Z", "outcome": "stayed",
+                    "error": {"code": "move_restore_failed", "step": "restored"},
+                    "steps": [{"step": "checked", "at": "2026-03-12T15:29:11Z"},
+                        {"step": "prepared", "at": "2026-03-12T15:29:14Z"},
+                        {"step": "paused", "at": "2026-03-12T15:29:20Z"},
+                        {"step": "saved", "at": "2026-03-12T15:29:41Z"}]})";
+                const std::optional<PlatformMove> move
+                    = PlatformMove::fromJSON(json(scene.move == Scene::Move::running ? running : failed));
+                EXPECT_TRUE(move.has_value());
+                PlatformModel::Context(world.model).setFollowing({ { u"agt-00000000e003"_s, *move } });
+            }
+            if (scene.sheet == Scene::Sheet::move)
+                state.moving = agent;
+            else
+                (scene.sheet == Scene::Sheet::settings ? state.settingsFor : state.forking) = agent;
             page.setState(state);
         }
         page.resize(size);
@@ -179,6 +213,12 @@ TEST(PlatformAgentsPageRenderTest, TheTableTheGridTheEndedTabAndTheEmptyPage)
         { u"empty"_s, false },
         { u"settings"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::live, Scene::Sheet::settings },
         { u"fork"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::live, Scene::Sheet::fork },
+        { u"launch"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::live, Scene::Sheet::launch },
+        { u"move-choices"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::live, Scene::Sheet::move },
+        { u"move-running"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::live, Scene::Sheet::move,
+            Scene::Move::running },
+        { u"move-failed"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::live, Scene::Sheet::move,
+            Scene::Move::failed },
     };
     for (const Scene &scene : scenes) {
         SCOPED_TRACE(scene.name.toStdString());

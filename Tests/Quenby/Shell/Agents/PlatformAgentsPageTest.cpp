@@ -15,9 +15,16 @@
 #include "Shell/Kit/KitKebab.h"
 #include "Shell/Kit/SheetFrame.h"
 #include "Shell/Agents/AgentsLayoutChoice.h"
+#include "Shell/Agents/AgentsPanelSlot.h"
+#include "Shell/PlatformMoveSheet.h"
+#include "Shell/LaunchSheet.h"
+#include "Shell/CreditsBanner.h"
+#include "Placement/PlatformMove.h"
 #include "Shell/Agents/AgentsRowMenu.h"
 #include "Shell/AppShell.h"
+#include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
+#include "Cloud/CloudWords.h"
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitTable.h"
@@ -31,6 +38,7 @@
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
+#include "Quenby/Shell/Agent/AgentInspectorFixture.h"
 #include "Quenby/Shell/Board/FakeBoardsModel.h"
 #include "Quenby/Shell/ShellFixture.h"
 #include "Support/JsonText.h"
@@ -43,15 +51,18 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QFuture>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPromise>
 #include <QTest>
 #include <QTimeZone>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -476,10 +487,11 @@ TEST(PlatformAgentsPageTest, RowMenusOfLiveAndEndedAgentsAndOfAnAgentThatIsGone)
     PlatformAgentsPage &page = world.makePage();
     // Running, on a listed board.
     EXPECT_EQ(titlesOf(page.menuItems(rowOf(page, u"agt-00000000a001"_s))),
-        (QStringList { u"Open"_s, u"Restart"_s, u"Settings…"_s, u"Fork…"_s, u"Show on board"_s, u"End…"_s }));
+        (QStringList { u"Open"_s, u"Restart"_s, u"Move…"_s, u"Move to another board"_s, u"Settings…"_s, u"Fork…"_s,
+            u"Show on board"_s, u"End…"_s }));
     // Waiting for the person, on no board.
     EXPECT_EQ(titlesOf(page.menuItems(rowOf(page, u"agt-00000000a002"_s))),
-        (QStringList { u"Open"_s, u"Restart"_s, u"Settings…"_s, u"Fork…"_s, u"End…"_s }));
+        (QStringList { u"Open"_s, u"Restart"_s, u"Move…"_s, u"Add to a board"_s, u"Settings…"_s, u"Fork…"_s, u"End…"_s }));
     page.setTab(AgentsPage::Tab::ended);
     const QList<AgentsRowMenu::Entry> ended = page.menuItems(rowOf(page, u"agt-00000000a005"_s));
     EXPECT_EQ(titlesOf(ended), (QStringList { u"Start"_s, u"Browse files"_s, u"Delete…"_s }));
@@ -618,9 +630,15 @@ TEST(PlatformAgentsPageTest, SettingsAndForkAreOfferedForEveryLiveAgentAndNeverF
         QStringList titles;
     };
     const QList<Case> cases {
-        { u"agt-00000000a001"_s, { u"Open"_s, u"Restart"_s, u"Settings…"_s, u"Fork…"_s, u"Show on board"_s, u"End…"_s } },
-        { u"agt-00000000a003"_s, { u"Open"_s, u"Restart"_s, u"Settings…"_s, u"Fork…"_s, u"Show on board"_s, u"End…"_s } },
-        { u"agt-00000000a007"_s, { u"Open"_s, u"Settings…"_s, u"Fork…"_s, u"Resolve conflicts…"_s, u"End…"_s } },
+        { u"agt-00000000a001"_s,
+            { u"Open"_s, u"Restart"_s, u"Move…"_s, u"Move to another board"_s, u"Settings…"_s, u"Fork…"_s,
+                u"Show on board"_s, u"End…"_s } },
+        { u"agt-00000000a003"_s,
+            { u"Open"_s, u"Restart"_s, u"Move…"_s, u"Move to another board"_s, u"Settings…"_s, u"Fork…"_s,
+                u"Show on board"_s, u"End…"_s } },
+        { u"agt-00000000a007"_s,
+            { u"Open"_s, u"Move…"_s, u"Add to a board"_s, u"Settings…"_s, u"Fork…"_s, u"Resolve conflicts…"_s,
+                u"End…"_s } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id.toStdString());
@@ -751,4 +769,289 @@ TEST(PlatformAgentsPageTest, SettingsAndForkOpenTheirSheetOverThePageAndClosingL
             EXPECT_EQ(world.shell->section(), section);
         }
     }
+}
+
+TEST(PlatformAgentsPageTest, TheBoardSubmenuListsTheOtherBoardsUnderItsTitle)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    const PlatformBoard a(u"brd-00000000b0a1"_s, u"A"_s);
+    const PlatformBoard b(u"brd-00000000b0a2"_s, u"B"_s);
+    const PlatformBoard c(u"brd-00000000b0a3"_s, u"C"_s);
+    const auto onBoard = [](std::optional<QString> board) {
+        PlatformAgent agent = AgentsPageWorld::sampleAgents()[2];
+        agent.board = std::move(board);
+        return agent;
+    };
+    struct Case
+    {
+        const char *name;
+        BoardsSupport boards;
+        std::optional<QString> board;
+        // None: no submenu at all.
+        std::optional<QString> title;
+        QStringList listed;
+        bool showOnBoard = false;
+    };
+    const QList<Case> cases {
+        { "on no board", BoardsSupport::present({ a, b, c }), std::nullopt, u"Add to a board"_s,
+            { u"A"_s, u"B"_s, u"C"_s } },
+        { "on B", BoardsSupport::present({ a, b, c }), b.id, u"Move to another board"_s, { u"A"_s, u"C"_s }, true },
+        { "on the only board", BoardsSupport::present({ b }), b.id, std::nullopt, {}, true },
+        { "on a board no longer listed", BoardsSupport::present({ a, b }), u"brd-00000000dead"_s,
+            u"Move to another board"_s, { u"A"_s, u"B"_s } },
+        { "boards not offered", BoardsSupport::absent(), b.id, std::nullopt, {} },
+        { "boards not known yet", BoardsSupport::unknown(), std::nullopt, std::nullopt, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        world.boards->setBoardsSupport(c.boards);
+        world.publish({ onBoard(c.board) });
+        const QList<AgentsRowMenu::Entry> entries = page.menuItems(rowOf(page, u"agt-00000000a003"_s));
+        const QStringList titles = titlesOf(entries);
+        // Move… is always offered, right after the restart entry.
+        ASSERT_GE(titles.size(), 3);
+        EXPECT_EQ(titles[2], u"Move…"_s);
+        EXPECT_EQ(entries[2].glyph, KitGlyph::swap);
+        EXPECT_EQ(titles.contains(u"Show on board"_s), c.showOnBoard);
+        const AgentsRowMenu::Entry *submenu = nullptr;
+        for (const AgentsRowMenu::Entry &entry : entries) {
+            if (!entry.submenu.isEmpty())
+                submenu = &entry;
+        }
+        if (!c.title) {
+            EXPECT_EQ(submenu, nullptr);
+            continue;
+        }
+        ASSERT_NE(submenu, nullptr);
+        EXPECT_EQ(submenu->title, *c.title);
+        EXPECT_EQ(submenu->glyph, KitGlyph::board);
+        EXPECT_EQ(titles.indexOf(submenu->title), 3);
+        EXPECT_EQ(titlesOf(submenu->submenu), c.listed);
+        for (const AgentsRowMenu::Entry &entry : submenu->submenu)
+            EXPECT_EQ(entry.glyph, KitGlyph::board);
+
+        // The drawn menu carries it as a submenu of the same boards.
+        QWidget parent;
+        QMenu *menu = AgentsRowMenu::menu(entries, &parent);
+        QMenu *drawn = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->menu())
+                drawn = action->menu();
+        }
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->title(), *c.title);
+        EXPECT_EQ(drawn->actions().size(), c.listed.size());
+    }
+}
+
+TEST(PlatformAgentsPageTest, ChoosingABoardPutsTheAgentOnIt)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    // Nevada sync is on no board; the sample model only changes its record.
+    const QList<AgentsRowMenu::Entry> entries = page.menuItems(rowOf(page, u"agt-00000000a002"_s));
+    const AgentsRowMenu::Entry *submenu = entryTitled(entries, u"Add to a board"_s);
+    ASSERT_NE(submenu, nullptr);
+    ASSERT_EQ(submenu->submenu.size(), 2);
+    submenu->submenu[1].action();
+    ASSERT_TRUE(spinFor([&] { return world.model.agents()[1].board.has_value(); }));
+    EXPECT_EQ(world.model.agents()[1].board, u"brd-00000000a0b2"_s);
+    EXPECT_FALSE(page.state().failure.has_value());
+}
+
+TEST(PlatformAgentsPageTest, MoveOpensTheMoveSheetForItsAgentAndClosingForgetsAnEndedMove)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    layOut(page, 1280);
+    const PlatformAgent agent = world.model.agents()[2];
+    // A move that ended: closing the sheet forgets it.
+    PlatformMove ended;
+    ended.id = u"mv-00000000a0m1"_s;
+    ended.state = PlatformMove::State(u"done"_s);
+    ended.to = PlatformPlacement::local(u"dev-00000000a0d1"_s);
+    PlatformModel::Context(world.model).setFollowing({ { agent.id, ended } });
+
+    const QList<AgentsRowMenu::Entry> entries = page.menuItems(rowOf(page, agent.id));
+    const AgentsRowMenu::Entry *move = entryTitled(entries, u"Move…"_s);
+    ASSERT_NE(move, nullptr);
+    move->action();
+    ASSERT_TRUE(page.state().moving.has_value());
+    EXPECT_EQ(page.state().moving->id, agent.id);
+    PlatformMoveSheet *sheet = page.moveSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->props().agent.id, agent.id);
+    EXPECT_FALSE(sheet->props().preselected.has_value());
+    EXPECT_TRUE(page.moveHost()->props().centred);
+    EXPECT_EQ(page.moveHost()->props().top, 30);
+    // It opens on the followed move, which has ended.
+    EXPECT_FALSE(sheet->choosing());
+    ASSERT_NE(sheet->button(u"Close"_s), nullptr);
+
+    sheet->button(u"Close"_s)->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page.state().moving.has_value());
+    EXPECT_EQ(page.moveSheet(), nullptr);
+    EXPECT_FALSE(world.model.following().contains(agent.id));
+
+    // The side panel's Move goes through the same state, for the panel's agent.
+    page.inspector()->props().move();
+    ASSERT_TRUE(page.state().moving.has_value());
+    EXPECT_EQ(page.state().moving->id, page.inspector()->props().agent.id);
+    ASSERT_NE(page.moveSheet(), nullptr);
+    // A resolved merge's page opens through the shell.
+    page.moveSheet()->props().openMerge(u"mrg-00000000a0m9"_s);
+    EXPECT_EQ(world.shell->section(), AppSection::mergeOf(page.state().moving->id, u"mrg-00000000a0m9"_s));
+}
+
+TEST(PlatformAgentsPageTest, TheSidePanelEasesInAndOutAndMovesAtOnceUnderReducedMotion)
+{
+    {
+        const KitMotion::Pin still(false);
+        AgentsPageWorld world;
+        PlatformAgentsPage &page = world.makePage();
+        page.show();
+        layOut(page, 1280);
+        AgentsPanelSlot *slot = page.panelSlot();
+        EXPECT_FALSE(slot->animating());
+        EXPECT_EQ(slot->reveal(), 1);
+        EXPECT_EQ(slot->width(), page.inspector()->width());
+        page.setSearch(u"zzz"_s);
+        EXPECT_FALSE(slot->animating());
+        EXPECT_EQ(slot->reveal(), 0);
+        EXPECT_FALSE(slot->isVisible());
+        page.setSearch(QString());
+        EXPECT_FALSE(slot->animating());
+        EXPECT_EQ(slot->reveal(), 1);
+        EXPECT_TRUE(page.inspector()->isVisible());
+    }
+    const KitMotion::Pin moving(true);
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    layOut(page, 1280);
+    AgentsPanelSlot *slot = page.panelSlot();
+    ASSERT_TRUE(spinFor([&] { return !slot->animating(); }));
+    EXPECT_EQ(slot->reveal(), 1);
+
+    // Going: the panel is gone at once, its place narrows over about the spring's response.
+    page.setSearch(u"zzz"_s);
+    EXPECT_FALSE(page.inspector()->isVisible());
+    ASSERT_TRUE(slot->animating());
+    EXPECT_TRUE(slot->isVisible());
+    EXPECT_EQ(slot->animation()->duration(), AgentsPanelSlot::springMs);
+    EXPECT_EQ(slot->animation()->easingCurve(), KitMotion::easeOut());
+    ASSERT_TRUE(spinFor([&] { return !slot->animating(); }));
+    EXPECT_EQ(slot->reveal(), 0);
+    EXPECT_FALSE(slot->isVisible());
+
+    // Coming: shown at once, widening from nothing.
+    page.setSearch(QString());
+    EXPECT_TRUE(page.inspector()->isVisible());
+    ASSERT_TRUE(slot->animating());
+    EXPECT_LT(slot->reveal(), 1);
+    ASSERT_TRUE(spinFor([&] { return !slot->animating(); }));
+    EXPECT_EQ(slot->reveal(), 1);
+    EXPECT_EQ(slot->width(), page.inspector()->width());
+}
+
+namespace {
+
+// The agents page over the fake platform: a probed model and a window shell around it.
+class PlatformAgentsPageLiveTest : public AgentInspectorFixture
+{
+protected:
+    PlatformAgentsPage &makePage()
+    {
+        page = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props { .model = model.get(),
+            .shell = shell.get(),
+            .defaults = defaults,
+            .clock = clock,
+            .refresh = []() -> QCoro::Task<void> { co_return; } });
+        page->setAttribute(Qt::WA_DontShowOnScreen);
+        return *page;
+    }
+
+    std::unique_ptr<PlatformAgentsPage> page;
+};
+
+} // namespace
+
+TEST_F(PlatformAgentsPageLiveTest, AFailedBoardMoveShowsItsSentenceAndASuccessLeavesIt)
+{
+    const QString id = u"agt-00000000b001"_s;
+    addAgent(id, u"idle"_s, u"Scout"_s);
+    const QString board = boardsArea.addBoard(u"Launch"_s);
+    liveShell();
+    boardsModel->setBoards({ PlatformBoard(board, u"Launch"_s) });
+    PlatformAgentsPage &shown = makePage();
+    boardsArea.refuse(FakeBoardsArea::Route::agentBoard, 404, u"board_not_found"_s);
+
+    const auto chooseLaunch = [&] {
+        const QList<AgentsRowMenu::Entry> entries = shown.menuItems(rowOf(shown, id));
+        const AgentsRowMenu::Entry *submenu = entryTitled(entries, u"Add to a board"_s);
+        ASSERT_NE(submenu, nullptr);
+        ASSERT_EQ(submenu->submenu.size(), 1);
+        submenu->submenu.first().action();
+    };
+    chooseLaunch();
+    ASSERT_TRUE(spinFor([&] { return shown.state().failure.has_value(); }));
+    EXPECT_TRUE(shown.state().failure->startsWith(CloudWords::sentence(u"board_not_found"_s)));
+    settle();
+    auto *banner = byIdentifier<KitBanner>(shown, u"agents-failure"_s);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->props().text, *shown.state().failure);
+    EXPECT_EQ(banner->props().tone, KitTone::bad);
+    EXPECT_EQ(sentCount(u"POST /v1/platform/agents/"_s + id + u"/board"_s), 1);
+    EXPECT_FALSE(listedAgent(id)->board.has_value());
+
+    // Served again: the agent goes on the board and the earlier sentence stays.
+    const std::optional<QString> before = shown.state().failure;
+    boardsArea.force(FakeBoardsArea::Route::agentBoard, std::nullopt);
+    chooseLaunch();
+    ASSERT_TRUE(spinFor([&] { return listedAgent(id) && listedAgent(id)->board == board; }));
+    EXPECT_EQ(shown.state().failure, before);
+}
+
+TEST(PlatformAgentsPageTest, ALaunchRequestOpensTheLaunchSheetAndItsCloseLeavesNoRequest)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    // A request made while the page is not shown waits in the shell.
+    world.shell->setLaunchRequested(true);
+    EXPECT_FALSE(page.launching());
+    EXPECT_EQ(page.launchSheet(), nullptr);
+    page.show();
+    layOut(page, 1280);
+    EXPECT_FALSE(world.shell->launchRequested());
+    EXPECT_TRUE(page.launching());
+    LaunchSheet *sheet = page.launchSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(page.launchHost()->props().centred);
+    EXPECT_EQ(page.launchHost()->props().top, 30);
+    EXPECT_EQ(sheet->props().model, &world.model);
+    EXPECT_EQ(sheet->props().shell, world.shell.get());
+
+    sheet->cancelButton()->click();
+    EXPECT_FALSE(page.launching());
+    EXPECT_EQ(page.launchSheet(), nullptr);
+    EXPECT_FALSE(world.shell->launchRequested());
+
+    // The head's "New agent" asks through the shell; the page takes it at once.
+    world.shell->setLaunchRequested(true);
+    EXPECT_FALSE(world.shell->launchRequested());
+    ASSERT_NE(page.launchSheet(), nullptr);
+
+    // The credits banner leads the page list, above the other banners; without a plan it
+    // takes no room.
+    CreditsBanner *credits = page.creditsBanner();
+    ASSERT_NE(credits, nullptr);
+    EXPECT_FALSE(credits->shown());
+    EXPECT_FALSE(credits->isVisible());
+    EXPECT_EQ(credits->parentWidget(), page.banners()->parentWidget());
+    auto *column = qobject_cast<QBoxLayout *>(credits->parentWidget()->layout());
+    ASSERT_NE(column, nullptr);
+    EXPECT_LT(column->indexOf(credits), column->indexOf(page.banners()));
 }

@@ -1,0 +1,156 @@
+#include "AgentHeaderIconButton.h"
+
+#include "Shell/Agent/AgentPageHeaderRules.h"
+#include "Shell/Agent/PlainToolTip.h"
+#include "Shell/Kit/KitButtonStyle.h"
+#include "Shell/Kit/KitFade.h"
+#include "Shell/Kit/KitHover.h"
+#include "Shell/Kit/KitIconButtonStyle.h"
+#include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/SymbolImage.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace quenby {
+
+namespace {
+
+constexpr int headerIconHoverMs = 120;
+
+// One arrow on the diagonal from `tail` to `tip`, its head two lines back along the axes.
+void headerIconArrow(QPainterPath &path, QPointF tail, QPointF tip, qreal head)
+{
+    path.moveTo(tail);
+    path.lineTo(tip);
+    const qreal dx = tip.x() > tail.x() ? -head : head;
+    const qreal dy = tip.y() > tail.y() ? -head : head;
+    path.moveTo(tip.x() + dx, tip.y());
+    path.lineTo(tip);
+    path.lineTo(tip.x(), tip.y() + dy);
+}
+
+} // namespace
+
+AgentHeaderIconButton::AgentHeaderIconButton(Props props, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_hover(std::make_unique<KitFade>(*this, headerIconHoverMs))
+{
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KitOutsetItem::reserve(*this, KitButtonStyle::ringBand);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_props.action)
+            m_props.action();
+    });
+    connect(this, &QAbstractButton::pressed, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::released, this, qOverload<>(&QWidget::update));
+    setProps(std::move(props));
+}
+
+AgentHeaderIconButton::~AgentHeaderIconButton() = default;
+
+void AgentHeaderIconButton::setProps(Props props)
+{
+    m_props = std::move(props);
+    // The back title names an agent or a board as the platform gave it.
+    setToolTip(PlainToolTip::of(m_props.label));
+    setAccessibleName(m_props.label);
+    update();
+}
+
+QSize AgentHeaderIconButton::sizeHint() const
+{
+    const int length = int(std::ceil(side)) + 2 * KitOutsetItem::band(*this);
+    return QSize(length, length);
+}
+
+bool AgentHeaderIconButton::hitButton(const QPoint &position) const
+{
+    return KitOutsetItem::body(*this).contains(position);
+}
+
+bool AgentHeaderIconButton::event(QEvent *event)
+{
+    if (const std::optional<bool> over
+        = KitHover::over(*event, [this](const QPoint &position) { return hitButton(position); }))
+        m_hover->set(*over);
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    return QAbstractButton::event(event);
+}
+
+void AgentHeaderIconButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(KitOutsetItem::body(*this));
+    const KitIconButtonStyle style { side, WorkspaceTheme::Token::secondary };
+    const QColor label = style.paint(painter, box,
+        { .enabled = isEnabled(), .pressed = isDown(), .hovering = m_hover->target() }, m_hover->value());
+    switch (m_props.mark) {
+    case Props::Mark::back: {
+        // The chevron turned about its centre to point left.
+        painter.save();
+        painter.translate(box.center());
+        painter.scale(-1, 1);
+        painter.translate(-box.center());
+        KitIcon::paint(painter, KitGlyph::chevronRight, box, backSize, label);
+        painter.restore();
+        break;
+    }
+    case Props::Mark::widen:
+    case Props::Mark::narrow:
+        paintMark(painter, AgentPageHeaderRules::fullSizeSymbol(m_props.mark == Props::Mark::narrow), box, arrowsSize,
+            label);
+        break;
+    }
+    painter.setOpacity(1);
+    if (hasFocus())
+        KitButtonStyle::paintRing(painter, box, KitIconButtonStyle::radius, KitButtonStyle::ringColor());
+}
+
+void AgentHeaderIconButton::paintMark(
+    QPainter &painter, const QString &symbol, const QRectF &box, qreal size, const QColor &color)
+{
+    const QRectF mark(box.center().x() - size / 2, box.center().y() - size / 2, size, size);
+    if (SymbolImage::known(symbol)) {
+        SymbolImage::paint(painter, symbol, mark, color);
+        return;
+    }
+    // Our own drawing until the symbol drawings carry these two: arrows on the diagonal
+    // from the centre out to the corners (widen), or from the corners in (narrow).
+    const bool outward = symbol == u"arrow.up.left.and.arrow.down.right";
+    const QPointF c = mark.center();
+    const qreal gap = size * 0.1;
+    const qreal head = size * 0.32;
+    QPainterPath path;
+    const QPointF topLeft = mark.topLeft();
+    const QPointF bottomRight = mark.bottomRight();
+    const QPointF nearTopLeft(c.x() - gap, c.y() - gap);
+    const QPointF nearBottomRight(c.x() + gap, c.y() + gap);
+    if (outward) {
+        headerIconArrow(path, nearTopLeft, topLeft, head);
+        headerIconArrow(path, nearBottomRight, bottomRight, head);
+    } else {
+        headerIconArrow(path, topLeft, nearTopLeft, head);
+        headerIconArrow(path, bottomRight, nearBottomRight, head);
+    }
+    painter.save();
+    QPen pen(color, 1.4);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    painter.restore();
+}
+
+} // namespace quenby

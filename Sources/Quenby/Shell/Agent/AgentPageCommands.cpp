@@ -1,0 +1,51 @@
+#include "AgentPageCommands.h"
+
+#include "Board/BoardEndpoints.h"
+#include "Presentation/AgentRestartOutcome.h"
+#include "Shell/PlatformModel.h"
+
+namespace quenby::AgentPageCommands {
+
+QCoro::Task<std::optional<QString>> start(QPointer<PlatformModel> model, QString id)
+{
+    if (!model)
+        co_return std::nullopt;
+    const std::optional<QString> failure = co_await model->start(id);
+    co_return failure;
+}
+
+QCoro::Task<std::optional<QString>> restartNow(QPointer<PlatformModel> model, QString id)
+{
+    if (!model)
+        co_return std::nullopt;
+    const AgentRestartOutcome outcome = co_await model->restart(id);
+    if (outcome.kind() != AgentRestartOutcome::failed)
+        co_return std::nullopt;
+    co_return outcome.reason();
+}
+
+QCoro::Task<std::optional<QString>> setPresync(
+    QPointer<PlatformModel> model, PlatformAgent agent, bool on, std::optional<QString> device)
+{
+    if (!model)
+        co_return std::nullopt;
+    const std::optional<QString> failure = co_await model->setPresync(agent, on, device);
+    co_return failure;
+}
+
+QCoro::Task<std::optional<QString>> setBoard(QPointer<PlatformModel> model, QString agent, QString board)
+{
+    if (!model)
+        co_return std::nullopt;
+    try {
+        QCoro::Task<PlatformAgent> moving = BoardEndpoints::setAgentBoard(model->client(), agent, board);
+        const PlatformAgent answered = co_await std::move(moving);
+        if (model)
+            model->replace(answered);
+    } catch (const std::exception &failure) {
+        co_return PlatformModel::sentence(failure);
+    }
+    co_return std::nullopt;
+}
+
+} // namespace quenby::AgentPageCommands

@@ -1,0 +1,513 @@
+#include "Shell/AgentWeb/AgentWeb.h"
+
+#include "Board/BoardTools.h"
+#include "Board/PlatformPorts.h"
+#include "Board/PreviewChoice.h"
+#include "Cloud/CloudHTTPClient.h"
+#include "Platform/AgentEndpoints.h"
+#include "Ports/AgentPortForwarder.h"
+#include "Presentation/PlanRefresh.h"
+#include "Shell/AgentWeb/AgentWebs.h"
+#include "Shell/AgentWeb/PreviewPage.h"
+#include "Shell/PlatformModel.h"
+
+#include <QFutureInterface>
+#include <QLoggingCategory>
+
+#include <QCoroFuture>
+
+#include <array>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+Q_LOGGING_CATEGORY(lcAgentWeb, "larkwell.agentweb")
+
+// Load failures that are no failure of the page: a load the web view cancelled itself, or
+// one our own navigation policy stopped.
+struct QuietFailure
+{
+    QStringView domain;
+    int code;
+};
+constexpr std::array<QuietFailure, 2> quietFailures { {
+    { u"NSURLErrorDomain", -999 },
+    { u"WKErrorDomain", 102 },
+} };
+
+bool isQuietFailure(const QString &domain, int code)
+{
+    for (const QuietFailure &quiet : quietFailures) {
+        if (quiet.domain == domain && quiet.code == code)
+            return true;
+    }
+    return false;
+}
+
+// Whether the address is one of the agent's forwarded pages: a loopback host on the local
+// port of a running forward (the scheme's own port when it names none).
+bool isForwardedPage(const QUrl &url, const QList<CloudForwardedPort> &forwards)
+{
+    const QString scheme = url.scheme().toLower();
+    if ((scheme != u"http"_s && scheme != u"https"_s) || !BrowserAddress::isLoopback(url.host()))
+        return false;
+    const int port = url.port(scheme == u"https"_s ? 443 : 80);
+    for (const CloudForwardedPort &forward : forwards) {
+        if (forward.local == port)
+            return true;
+    }
+    return false;
+}
+
+QString noLocalPort()
+{
+    return u"Larkwell couldn’t open a port on this computer for it. Try again in a moment."_s;
+}
+
+QString notLoaded(const QString &description)
+{
+    return u"This page didn’t load: "_s + description;
+}
+
+using ForwardAnswer = std::optional<CloudForwardedPort>;
+
+} // namespace
+
+AgentWeb::AgentWeb(AgentWebs &registry, QUuid card, QString agent, PlatformModel &platform)
+    : QObject(&registry)
+    , m_registry(registry)
+    , m_card(card)
+    , m_agent(std::move(agent))
+    , m_platform(&platform)
+{
+}
+
+AgentWeb::~AgentWeb()
+{
+    // A model that goes without stop() (its registry ended) still ends its relays.
+    for (const auto &forwarder : std::as_const(m_forwarders))
+        forwarder->stop();
+    for (const Opening &opening : std::as_const(m_opening))
+        opening.stop->request_stop();
+}
+
+template<typename T> void AgentWeb::publish(T &field, T value, void (AgentWeb::*signal)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    Q_EMIT(this->*signal)();
+    Q_EMIT changed();
+}
+
+void AgentWeb::setNote(std::optional<QString> note)
+{
+    publish(m_note, std::move(note), &AgentWeb::noteChanged);
+}
+
+void AgentWeb::setProblem(std::optional<QString> words)
+{
+    std::optional<Problem> problem;
+    if (words)
+        problem = Problem { *words, true };
+    publish(m_problem, std::move(problem), &AgentWeb::problemChanged);
+}
+
+// ---- The web view ---------------------------------------------------------------------------
+
+PreviewPage *AgentWeb::webView()
+{
+    if (m_page)
+        return m_page.get();
+    std::unique_ptr<PreviewPage> page = m_registry.makePage();
+    if (!page)
+        return nullptr;
+
+    // The page outlives nothing of the model, but its hooks may run while the model is being
+    // taken down: each holds the model weakly and answers as for a model that is gone.
+    const QPointer<AgentWeb> self(this);
+    PreviewPage::Delegate delegate;
+    delegate.decide = [self](const QUrl &url, bool isMainFrame) {
+        return self && self->decide(url, isMainFrame) ? PreviewPage::Policy::allow : PreviewPage::Policy::cancel;
+    };
+    delegate.open = [self](const QUrl &url) {
+        if (self)
+            self->openWindow(url);
+    };
+    delegate.committed = [self] {
+        if (self)
+            self->setProblem(std::nullopt);
+    };
+    delegate.failed = [self](const PreviewPage::LoadError &error) {
+        if (self)
+            self->failed(error.domain, error.code, error.text);
+    };
+    page->setDelegate(std::move(delegate));
+
+    PreviewPage *raw = page.get();
+    m_observations = {
+        connect(raw, &PreviewPage::urlChanged, this, [this, raw] { moved(raw->url()); }),
+        connect(raw, &PreviewPage::canGoBackChanged, this,
+            [this, raw] { publish(m_canGoBack, raw->canGoBack(), &AgentWeb::canGoBackChanged); }),
+        connect(raw, &PreviewPage::canGoForwardChanged, this,
+            [this, raw] { publish(m_canGoForward, raw->canGoForward(), &AgentWeb::canGoForwardChanged); }),
+        connect(raw, &PreviewPage::loadingChanged, this,
+            [this, raw] { publish(m_loading, raw->loading(), &AgentWeb::loadingChanged); }),
+    };
+    m_page = std::move(page);
+    return raw;
+}
+
+void AgentWeb::load(const QUrl &url)
+{
+    publish(m_opened, true, &AgentWeb::openedChanged);
+    if (PreviewPage *page = webView())
+        page->load(url, PreviewPage::loadTimeout);
+}
+
+void AgentWeb::remember()
+{
+    if (!m_address.isEmpty())
+        m_registry.setAddress(m_card, m_address);
+}
+
+void AgentWeb::moved(std::optional<QUrl> url)
+{
+    if (!url)
+        return;
+    const QString shown = BrowserAddress::display(*url, m_forwards);
+    if (shown.isEmpty())
+        return;
+    publish(m_address, shown, &AgentWeb::addressChanged);
+    BrowserAddress parsed = BrowserAddress::parse(shown);
+    if (const auto *port = std::get_if<BrowserAddress::AgentPort>(&parsed.value))
+        m_shownPort = port->port;
+    else
+        m_shownPort.reset();
+    m_asked = std::move(parsed);
+    remember();
+}
+
+// ---- Start, listing and going ---------------------------------------------------------------
+
+QCoro::Task<void> AgentWeb::start()
+{
+    if (m_started)
+        co_return;
+    m_started = true;
+    const QPointer<AgentWeb> self(this);
+
+    const QString saved = m_registry.address(m_card);
+    if (!saved.isEmpty()) {
+        co_await go(BrowserAddress::parse(saved));
+        if (!self)
+            co_return;
+        co_await refresh();
+        co_return;
+    }
+
+    co_await refresh();
+    if (!self || m_opened || m_asked)
+        co_return;
+    QList<int> listening;
+    listening.reserve(m_ports.size());
+    for (const PlatformPort &port : std::as_const(m_ports))
+        listening.append(port.port);
+    const std::optional<int> chosen = PreviewChoice::port(std::nullopt, listening);
+    if (chosen)
+        co_await go(BrowserAddress { BrowserAddress::AgentPort { *chosen, u"/"_s } });
+}
+
+QCoro::Task<void> AgentWeb::refresh()
+{
+    if (m_listing || !m_platform)
+        co_return;
+    std::optional<CloudHTTPClient> client;
+    try {
+        client = m_platform->client();
+    } catch (const std::exception &) {
+        // Signed out or no service: nothing to list, and nothing to say about it.
+        co_return;
+    }
+    publish(m_listing, true, &AgentWeb::listingChanged);
+
+    const QPointer<AgentWeb> self(this);
+    std::optional<PlatformPorts> answer;
+    try {
+        QCoro::Task<PlatformPorts> listing = AgentEndpoints::platformPorts(*client, m_agent);
+        answer = co_await std::move(listing);
+    } catch (const std::exception &failure) {
+        qCDebug(lcAgentWeb) << "The port listing failed:" << failure.what();
+    }
+    if (!self)
+        co_return;
+    if (answer) {
+        publish(m_ports, answer->ports, &AgentWeb::portsChanged);
+        publish(m_asleep, answer->asleep, &AgentWeb::asleepChanged);
+    }
+    publish(m_listed, true, &AgentWeb::listedChanged);
+    publish(m_listing, false, &AgentWeb::listingChanged);
+}
+
+QCoro::Task<void> AgentWeb::go(BrowserAddress address)
+{
+    const qint64 number = ++m_request;
+
+    if (const auto *invalid = std::get_if<BrowserAddress::Invalid>(&address.value)) {
+        setNote(invalid->sentence);
+        co_return;
+    }
+    setNote(std::nullopt);
+    setProblem(std::nullopt);
+
+    if (const auto *web = std::get_if<BrowserAddress::Web>(&address.value)) {
+        const QUrl url = web->url;
+        m_asked = address;
+        m_shownPort.reset();
+        publish(m_address, url.toString(QUrl::FullyEncoded), &AgentWeb::addressChanged);
+        remember();
+        load(url);
+        co_return;
+    }
+
+    const auto agentPort = std::get<BrowserAddress::AgentPort>(address.value);
+    m_asked = address;
+    m_shownPort = agentPort.port;
+    publish(m_address, BrowserAddress::address(agentPort.port, agentPort.path), &AgentWeb::addressChanged);
+    remember();
+    publish(m_opened, true, &AgentWeb::openedChanged);
+
+    const QPointer<AgentWeb> self(this);
+    const ForwardAnswer forwarded = co_await forward(agentPort.port);
+    if (!self || !forwarded || m_request != number)
+        co_return;
+    if (const std::optional<QUrl> url = BrowserAddress::url(*forwarded, agentPort.path))
+        load(*url);
+}
+
+QCoro::Task<void> AgentWeb::reload()
+{
+    if (m_problem && m_problem->retry) {
+        co_await retry();
+        co_return;
+    }
+    if (!m_page || !m_page->url()) {
+        if (m_asked) {
+            BrowserAddress asked = *m_asked;
+            co_await go(std::move(asked));
+        }
+        co_return;
+    }
+    m_page->reload();
+}
+
+QCoro::Task<void> AgentWeb::retry()
+{
+    setProblem(std::nullopt);
+    if (m_asked) {
+        BrowserAddress asked = *m_asked;
+        co_await go(std::move(asked));
+    }
+}
+
+void AgentWeb::stop()
+{
+    for (const auto &forwarder : std::as_const(m_forwarders))
+        forwarder->stop();
+    m_forwarders.clear();
+    publish(m_forwards, QList<CloudForwardedPort> {}, &AgentWeb::forwardsChanged);
+    for (const Opening &opening : std::as_const(m_opening))
+        opening.stop->request_stop();
+    m_opening.clear();
+    if (m_page)
+        m_page->stop();
+    for (const QMetaObject::Connection &observation : std::as_const(m_observations))
+        disconnect(observation);
+    m_observations.clear();
+}
+
+// ---- Forwarding -----------------------------------------------------------------------------
+
+QCoro::Task<std::optional<CloudForwardedPort>> AgentWeb::forward(int port)
+{
+    for (const CloudForwardedPort &forward : std::as_const(m_forwards)) {
+        if (forward.remote == port)
+            co_return forward;
+    }
+    const auto pending = m_opening.constFind(port);
+    if (pending != m_opening.constEnd()) {
+        // A task is awaited once; the opening's future by every go() that wants the port.
+        const QFuture<ForwardAnswer> shared = pending->answer;
+        co_return co_await shared;
+    }
+
+    std::optional<CloudHTTPClient> client;
+    QUrl stream;
+    try {
+        client = m_platform ? std::optional(m_platform->client()) : std::nullopt;
+        if (client)
+            stream = AgentEndpoints::portStreamURL(*client, m_agent, quint16(port));
+    } catch (const std::exception &) {
+        client.reset();
+    }
+    if (!client) {
+        setProblem(BoardTools::refusal(u"unreachable"_s));
+        co_return std::nullopt;
+    }
+
+    const CloudHTTPClient captured = *client;
+    AgentWebs::TokenSource token = [captured]() -> QCoro::Task<QString> {
+        QCoro::Task<QString> asking = AgentEndpoints::bearer(captured);
+        co_return co_await std::move(asking);
+    };
+    std::shared_ptr<AgentPortForwarder> forwarder = m_registry.makeForwarder(port, stream, std::move(token));
+    const QPointer<AgentWeb> self(this);
+    forwarder->setRefused([self, port](QString code) {
+        if (self)
+            self->refused(port, code);
+    });
+
+    Opening opening { {}, std::make_shared<std::stop_source>() };
+    QFutureInterface<ForwardAnswer> promise;
+    promise.reportStarted();
+    opening.answer = promise.future();
+    const QFuture<ForwardAnswer> answer = opening.answer;
+    const std::shared_ptr<std::stop_source> stop = opening.stop;
+    m_opening.insert(port, opening);
+    runOpening(self, std::move(forwarder), port, stop, promise);
+
+    const ForwardAnswer opened = co_await answer;
+    if (self) {
+        // stop() may have emptied the openings meanwhile; only this opening's entry goes.
+        const auto entry = m_opening.constFind(port);
+        if (entry != m_opening.constEnd() && entry->stop == stop)
+            m_opening.erase(entry);
+    }
+    co_return opened;
+}
+
+QCoro::Task<void> AgentWeb::runOpening(QPointer<AgentWeb> self, std::shared_ptr<AgentPortForwarder> forwarder,
+    int port, std::shared_ptr<std::stop_source> stop, QFutureInterface<std::optional<CloudForwardedPort>> promise)
+{
+    ForwardAnswer answer;
+    std::optional<quint16> local;
+    try {
+        QCoro::Task<quint16> starting = forwarder->start();
+        local = co_await std::move(starting);
+    } catch (const std::exception &failure) {
+        qCDebug(lcAgentWeb) << "A forwarder could not listen:" << failure.what();
+    }
+    if (!local) {
+        if (self)
+            self->setProblem(noLocalPort());
+    } else if (!self || stop->stop_requested()) {
+        forwarder->stop();
+    } else {
+        const CloudForwardedPort entry { port, int(*local), u"http"_s };
+        self->m_forwarders.insert(port, forwarder);
+        QList<CloudForwardedPort> forwards = self->m_forwards;
+        forwards.append(entry);
+        self->publish(self->m_forwards, std::move(forwards), &AgentWeb::forwardsChanged);
+        answer = entry;
+    }
+    promise.reportResult(answer);
+    promise.reportFinished();
+}
+
+void AgentWeb::refused(int port, const QString &code)
+{
+    m_registry.planRefresh().note(code);
+    if (m_shownPort != port)
+        return;
+    setProblem(code == u"port_closed"_s ? BrowserAddress::closed(port) : BoardTools::refusal(code));
+}
+
+// ---- What the web view asks -----------------------------------------------------------------
+
+bool AgentWeb::decide(const QUrl &url, bool isMainFrame)
+{
+    if (url.isEmpty())
+        return false;
+    const BrowserAddress::Navigation navigation = BrowserAddress::navigation(url, m_forwards);
+    const std::optional<QUrl> current = m_page ? m_page->url() : std::nullopt;
+    const bool fromAgentPage = BrowserAddress::pageMayOpenAgentPort(current, m_forwards);
+    switch (navigation.kind) {
+    case BrowserAddress::Navigation::Kind::Load:
+        // A frame inside an outside page would otherwise reach the agent's forwarded pages,
+        // signed in to whatever the agent serves; only the agent's own pages frame them.
+        if (!isMainFrame && !fromAgentPage && isForwardedPage(url, m_forwards))
+            return false;
+        return true;
+    case BrowserAddress::Navigation::Kind::Refuse:
+        return false;
+    case BrowserAddress::Navigation::Kind::AgentPort:
+        if (!fromAgentPage) {
+            setNote(BrowserAddress::pageAsked(navigation.port));
+            return false;
+        }
+        // A frame inside a page never opens an agent port.
+        if (isMainFrame)
+            follow(BrowserAddress::AgentPort { navigation.port, navigation.path });
+        return false;
+    }
+    return false;
+}
+
+void AgentWeb::openWindow(const QUrl &url)
+{
+    if (url.isEmpty())
+        return;
+    const BrowserAddress::Navigation navigation = BrowserAddress::navigation(url, m_forwards);
+    switch (navigation.kind) {
+    case BrowserAddress::Navigation::Kind::Load:
+        // Later, not from inside the engine's own callback.
+        QMetaObject::invokeMethod(this, [this, url] { load(url); }, Qt::QueuedConnection);
+        return;
+    case BrowserAddress::Navigation::Kind::Refuse:
+        return;
+    case BrowserAddress::Navigation::Kind::AgentPort:
+        if (BrowserAddress::pageMayOpenAgentPort(m_page ? m_page->url() : std::nullopt, m_forwards))
+            follow(BrowserAddress::AgentPort { navigation.port, navigation.path });
+        else
+            setNote(BrowserAddress::pageAsked(navigation.port));
+        return;
+    }
+}
+
+void AgentWeb::follow(BrowserAddress::AgentPort address)
+{
+    // The page comes through the port's own forwarder, opened once the web view's callback
+    // has returned: go() may load at once, and the engine is not entered again from inside.
+    QMetaObject::invokeMethod(this, [this, address] { [[maybe_unused]] QCoro::Task<void> going = go(BrowserAddress { address }); },
+        Qt::QueuedConnection);
+}
+
+void AgentWeb::failed(QString domain, int code, QString text)
+{
+    if (isQuietFailure(domain, code))
+        return;
+    const QString words = notLoaded(text);
+    if (!m_shownPort) {
+        setProblem(words);
+        return;
+    }
+    waitThenFail(QPointer<AgentWeb>(this), words);
+}
+
+QCoro::Task<void> AgentWeb::waitThenFail(QPointer<AgentWeb> self, QString words)
+{
+    // A refusal of the forwarder arriving meanwhile says more than the engine's sentence.
+    try {
+        QCoro::Task<void> waiting = self->m_registry.pause(failureGrace);
+        co_await std::move(waiting);
+    } catch (const std::exception &) {
+        // A cancelled wait counts as over.
+    }
+    if (self && !self->m_problem)
+        self->setProblem(words);
+}
+
+} // namespace quenby

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "Board/BrowserAddress.h"
+#include "Board/PlatformPort.h"
+#include "Pods/CloudForwardedPort.h"
+
+#include <QFuture>
+#include <QFutureInterface>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+namespace quenby {
+
+class AgentPortForwarder;
+class AgentWebs;
+class PlatformModel;
+class PreviewPage;
+
+// The model of one web preview of an agent: the ports the agent's machine listens on, the
+// forwarders of the ports it showed, its one web view and what that view may load, the
+// address shown, and the one problem or note sentence. Main thread only.
+//
+// An agent's page never loads from the agent's own address: it loads from the loopback port
+// of a forwarder while the bar shows "localhost:" and the agent's port, and a page may reach
+// another port of the agent only when it is itself one of the agent's forwarded pages.
+//
+// Made and ended by AgentWebs (the registry of previews); every published value has a change
+// signal sent only when the value really changes, and `changed` follows any of them.
+class AgentWeb final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The failure shown over the page; every problem this model sets offers a retry.
+    struct Problem
+    {
+        QString words;
+        bool retry = true;
+        friend bool operator==(const Problem &, const Problem &) = default;
+    };
+
+    // How long an agent page's load failure waits for a refusal of the forwarder to explain it.
+    static constexpr std::chrono::milliseconds failureGrace { 400 };
+
+    ~AgentWeb() override;
+
+    [[nodiscard]] const QUuid &card() const { return m_card; }
+    [[nodiscard]] const QString &agent() const { return m_agent; }
+
+    // ---- Published values -------------------------------------------------------------------
+
+    [[nodiscard]] const QList<PlatformPort> &ports() const { return m_ports; }
+    [[nodiscard]] bool asleep() const { return m_asleep; }
+    [[nodiscard]] bool listing() const { return m_listing; }
+    [[nodiscard]] const QString &address() const { return m_address; }
+    [[nodiscard]] bool opened() const { return m_opened; }
+    [[nodiscard]] const std::optional<Problem> &problem() const { return m_problem; }
+    [[nodiscard]] const std::optional<QString> &note() const { return m_note; }
+    // The bar clears the note while the person types.
+    void setNote(std::optional<QString> note);
+    [[nodiscard]] bool canGoBack() const { return m_canGoBack; }
+    [[nodiscard]] bool canGoForward() const { return m_canGoForward; }
+    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] const QList<CloudForwardedPort> &forwards() const { return m_forwards; }
+    [[nodiscard]] bool listed() const { return m_listed; }
+
+    // ---- The web view -----------------------------------------------------------------------
+
+    // The web view when it has been made; the bar goes back and forward on it and reads its
+    // address.
+    [[nodiscard]] PreviewPage *page() const { return m_page.get(); }
+    // The web view, made on first use; null when this build has no web engine.
+    PreviewPage *webView();
+
+    // ---- Operations -------------------------------------------------------------------------
+
+    // Opens the last address of this preview, or the agent's usual port; acts once.
+    [[nodiscard]] QCoro::Task<void> start();
+    // Lists the agent's ports; one listing at a time.
+    [[nodiscard]] QCoro::Task<void> refresh();
+    [[nodiscard]] QCoro::Task<void> go(BrowserAddress address);
+    // Opens the asked address again after a problem or before any load, else reloads the page.
+    [[nodiscard]] QCoro::Task<void> reload();
+    [[nodiscard]] QCoro::Task<void> retry();
+    // Ends every forwarder and opening, stops loading and stops following the web view. A
+    // stopped model is not used again.
+    void stop();
+
+Q_SIGNALS:
+    void portsChanged();
+    void asleepChanged();
+    void listingChanged();
+    void addressChanged();
+    void openedChanged();
+    void problemChanged();
+    void noteChanged();
+    void canGoBackChanged();
+    void canGoForwardChanged();
+    void loadingChanged();
+    void forwardsChanged();
+    void listedChanged();
+    // After any of the above.
+    void changed();
+
+private:
+    friend class AgentWebs;
+
+    struct Opening
+    {
+        QFuture<std::optional<CloudForwardedPort>> answer;
+        std::shared_ptr<std::stop_source> stop;
+    };
+
+    AgentWeb(AgentWebs &registry, QUuid card, QString agent, PlatformModel &platform);
+
+    template<typename T> void publish(T &field, T value, void (AgentWeb::*signal)());
+
+    void setProblem(std::optional<QString> words);
+    void moved(std::optional<QUrl> url);
+    void remember();
+    void load(const QUrl &url);
+    [[nodiscard]] QCoro::Task<std::optional<CloudForwardedPort>> forward(int port);
+    static QCoro::Task<void> runOpening(QPointer<AgentWeb> self, std::shared_ptr<AgentPortForwarder> forwarder,
+        int port, std::shared_ptr<std::stop_source> stop, QFutureInterface<std::optional<CloudForwardedPort>> promise);
+    void refused(int port, const QString &code);
+    // True lets the web view perform the navigation.
+    [[nodiscard]] bool decide(const QUrl &url, bool isMainFrame);
+    void openWindow(const QUrl &url);
+    void failed(QString domain, int code, QString text);
+    static QCoro::Task<void> waitThenFail(QPointer<AgentWeb> self, QString words);
+    void follow(BrowserAddress::AgentPort address);
+
+    AgentWebs &m_registry;
+    QUuid m_card;
+    QString m_agent;
+    QPointer<PlatformModel> m_platform;
+
+    QList<PlatformPort> m_ports;
+    bool m_asleep = false;
+    bool m_listing = false;
+    QString m_address;
+    bool m_opened = false;
+    std::optional<Problem> m_problem;
+    std::optional<QString> m_note;
+    bool m_canGoBack = false;
+    bool m_canGoForward = false;
+    bool m_loading = false;
+    QList<CloudForwardedPort> m_forwards;
+    QMap<int, std::shared_ptr<AgentPortForwarder>> m_forwarders;
+    QMap<int, Opening> m_opening;
+    std::optional<int> m_shownPort;
+    std::optional<BrowserAddress> m_asked;
+    bool m_started = false;
+    qint64 m_request = 0;
+    std::unique_ptr<PreviewPage> m_page;
+    QList<QMetaObject::Connection> m_observations;
+    bool m_listed = false;
+    bool m_stopped = false;
+};
+
+} // namespace quenby

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Shell/AgentWeb/PreviewPage.h"
+#include "Support/Pause.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quenby {
+
+class AgentPortForwarder;
+class AgentWeb;
+class PlanRefresh;
+class PlatformModel;
+
+// The previews of the process: one AgentWeb per agent page, kept with its last address for
+// as long as the page is open, across redraws and tab switches. Made once at the composition
+// root and handed to the web tabs; tests make their own. Main thread only.
+class AgentWebs final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using TokenSource = std::function<QCoro::Task<QString>()>;
+    using ForwarderFactory = std::function<std::shared_ptr<AgentPortForwarder>(int remote, QUrl stream, TokenSource token)>;
+
+    struct Services
+    {
+        // Makes each preview's web view; empty or answering null: no web view, still pages.
+        PreviewPageFactory pages;
+        // The wait after an agent page failed to load; empty means pauseFor.
+        Sleep sleep;
+        // Hears every refusal's code; null means PlanRefresh::shared().
+        PlanRefresh *planRefresh = nullptr;
+        // Empty makes plain AgentPortForwarders.
+        ForwarderFactory forwarders;
+    };
+
+    explicit AgentWebs(QObject *parent = nullptr);
+    explicit AgentWebs(Services services, QObject *parent = nullptr);
+    ~AgentWebs() override;
+
+    // The model of that agent's page with that key, the same object until the page is closed.
+    // A saved address seeds a new preview's first address; a model already there ignores it.
+    AgentWeb *model(const QString &agentPage, const QString &key, PlatformModel &platform,
+        const std::optional<QString> &address);
+    // Stops and forgets the page's model and its remembered address; an unknown page does
+    // nothing.
+    void closePage(const QString &agent, const QString &key);
+
+    // The last address shown in a preview; empty when none is kept.
+    [[nodiscard]] QString address(const QUuid &card) const;
+    void setAddress(const QUuid &card, const QString &address);
+    // The live model of a preview; null when there is none.
+    [[nodiscard]] AgentWeb *card(const QUuid &card) const;
+
+    // "Version/" + the version + " Safari/605.1.15": what every preview's user agent ends with,
+    // so that pages serve the same content they serve the desktop browser the name claims.
+    [[nodiscard]] static QString safariName();
+
+    // ---- For the models -----------------------------------------------------------------------
+
+    [[nodiscard]] std::unique_ptr<PreviewPage> makePage() const;
+    [[nodiscard]] QCoro::Task<void> pause(std::chrono::milliseconds duration) const;
+    [[nodiscard]] PlanRefresh &planRefresh() const;
+    [[nodiscard]] std::shared_ptr<AgentPortForwarder> makeForwarder(int remote, QUrl stream, TokenSource token) const;
+
+private:
+    static QString pageKey(const QString &agent, const QString &key);
+
+    Services m_services;
+    QHash<QUuid, QPointer<AgentWeb>> m_cards;
+    QHash<QUuid, QString> m_addresses;
+    QHash<QString, QUuid> m_pages;
+};
+
+} // namespace quenby

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Shell/AgentWeb/PreviewPage.h"
+
+namespace quenby {
+
+// Whether this executable has a web engine for previews, and how to make a preview's page
+// with it. The engine is optional at build time and linked into the application's
+// executable alone: its implementation installs itself here as the program starts, so
+// everything else, tests included, builds and runs without it and shows still pages.
+namespace PreviewEngine {
+
+// Called once, before main(), by the engine's implementation.
+void install(PreviewPageFactory factory);
+
+[[nodiscard]] bool available();
+
+// What AgentWebs::Services::pages is given at the composition root: the engine's pages, or
+// a factory that answers null without an engine.
+[[nodiscard]] PreviewPageFactory factory();
+
+} // namespace PreviewEngine
+} // namespace quenby

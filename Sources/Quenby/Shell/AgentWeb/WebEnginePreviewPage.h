@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Shell/AgentWeb/PreviewPage.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+class QWebEngineLoadingInfo;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace quenby {
+
+class WebEnginePreviewEnginePage;
+
+// A preview's page in QtWebEngine: its own off-the-record profile (cookies, storage and cache
+// in memory only, gone with the page), the engine's user agent with the application name
+// appended, and a view that draws no background of its own. Only this file's .cpp includes
+// the engine's headers.
+class WebEnginePreviewPage final : public PreviewPage
+{
+    Q_OBJECT
+
+public:
+    explicit WebEnginePreviewPage(const QString &applicationName, QObject *parent = nullptr);
+    ~WebEnginePreviewPage() override;
+
+    void load(const QUrl &url, std::chrono::milliseconds timeout) override;
+    void reload() override;
+    void stop() override;
+    void back() override;
+    void forward() override;
+
+    [[nodiscard]] std::optional<QUrl> url() const override;
+    [[nodiscard]] bool canGoBack() const override;
+    [[nodiscard]] bool canGoForward() const override;
+    [[nodiscard]] bool loading() const override;
+
+    [[nodiscard]] double zoom() const override;
+    void setZoom(double zoom) override;
+
+    [[nodiscard]] QWidget *widget() const override;
+
+    // The engine's questions, answered through the delegate.
+    [[nodiscard]] bool accepts(const QUrl &url, bool isMainFrame) const;
+    void windowAsked(const QUrl &url) const;
+
+private:
+    void loadChanged(const QWebEngineLoadingInfo &info);
+    void timedOut();
+
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    std::unique_ptr<WebEnginePreviewEnginePage> m_page;
+    // Held weakly: a host adopts the view as its child for a while.
+    QPointer<QWebEngineView> m_view;
+    QTimer m_timeout;
+    bool m_loading = false;
+    bool m_canGoBack = false;
+    bool m_canGoForward = false;
+};
+
+} // namespace quenby

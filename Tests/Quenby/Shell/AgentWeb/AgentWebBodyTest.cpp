@@ -1,0 +1,423 @@
+#include "Shell/AgentWeb/AgentWebBody.h"
+
+#include "Presentation/AgentWebWords.h"
+#include "Presentation/EmptyWords.h"
+#include "Shell/AgentWeb/AgentWebBackButton.h"
+#include "Shell/AgentWeb/AgentWebChip.h"
+#include "Shell/AgentWeb/AgentWebProblem.h"
+#include "Shell/AgentWeb/PreviewWebBox.h"
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitEmptyPanel.h"
+#include "Shell/Kit/KitIconButton.h"
+#include "Shell/Kit/KitInputFrame.h"
+#include "Shell/Kit/KitLayout.h"
+
+#include "Quenby/Shell/AgentWeb/AgentWebWorld.h"
+#include "Support/WidgetProbe.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+class AgentWebBodyTest : public test::AgentWebWorld
+{
+public:
+    AgentWebBody &body(AgentWeb *preview, bool live, std::optional<QString> sample = std::nullopt)
+    {
+        m_body = new AgentWebBody({ .model = preview, .live = live, .sample = std::move(sample), .opener = opener });
+        KitLayout::Column({ KitLayout::Aligned { m_body, {}, 1 } }).attachTo(&window);
+        showWindow();
+        return *m_body;
+    }
+
+    // Puts the keyboard focus in the address field and types `text` over what it holds.
+    void typeInField(const QString &text)
+    {
+        QLineEdit *field = m_body->addressField();
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(field->hasFocus());
+        field->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, text);
+    }
+
+    [[nodiscard]] bool shown(const QWidget *widget) const { return test::shownIn(window, widget); }
+
+    // The agent port each forward relays, in the order they started.
+    [[nodiscard]] static QList<int> remotes(const AgentWeb &preview)
+    {
+        QList<int> ports;
+        for (const CloudForwardedPort &forward : preview.forwards())
+            ports.append(forward.remote);
+        return ports;
+    }
+
+private:
+    AgentWebBody *m_body = nullptr;
+};
+
+TEST_F(AgentWebBodyTest, StillModeDisablesEveryControlAndShowsTheSampleSentence)
+{
+    AgentWeb &preview = web();
+    preview.setNote(u"A note the still page never shows"_s);
+    AgentWebBody &view = body(&preview, false, u"localhost:3000"_s);
+
+    EXPECT_FALSE(view.backButton()->isEnabled());
+    EXPECT_FALSE(view.forwardButton()->isEnabled());
+    EXPECT_FALSE(view.reloadButton()->isEnabled());
+    EXPECT_FALSE(view.addressField()->isEnabled());
+    EXPECT_FALSE(view.openAction()->isEnabled());
+    EXPECT_TRUE(view.moreButton()->isEnabled());
+    EXPECT_EQ(view.openAction()->toolTip(), AgentWebWords::openHelp(std::nullopt));
+    EXPECT_EQ(view.text(), u"localhost:3000"_s);
+    EXPECT_EQ(view.area(), AgentWebBody::Area::message);
+    EXPECT_TRUE(shown(view.message()));
+    EXPECT_EQ(view.message()->text(), u"The page from the agent’s machine shows here."_s);
+    EXPECT_FALSE(shown(view.suggestions()));
+    EXPECT_FALSE(shown(view.note()));
+    EXPECT_FALSE(shown(view.problem()));
+    EXPECT_FALSE(view.addressFrame()->props().error);
+    // Nothing was listed or loaded for a still page.
+    EXPECT_FALSE(preview.listing());
+    EXPECT_FALSE(preview.listed());
+    EXPECT_TRUE(pages.isEmpty());
+}
+
+TEST_F(AgentWebBodyTest, StillModeWithoutASampleShowsThePlaceholderAndTheEmptyWordsEvenAsleep)
+{
+    listen({}, true);
+    AgentWeb &preview = web();
+    startIdle(preview);
+    ASSERT_TRUE(preview.asleep());
+    AgentWebBody &view = body(&preview, false);
+
+    EXPECT_TRUE(view.text().isEmpty());
+    EXPECT_EQ(view.addressField()->placeholderText(), BrowserAddress::hint());
+    EXPECT_EQ(view.area(), AgentWebBody::Area::empty);
+    ASSERT_NE(view.empty(), nullptr);
+    EXPECT_TRUE(shown(view.empty()));
+    EXPECT_EQ(view.empty()->title()->text(), EmptyWords::web().title);
+    EXPECT_EQ(view.empty()->primaryButton(), nullptr);
+    EXPECT_FALSE(shown(view.message()));
+}
+
+TEST_F(AgentWebBodyTest, BeforeThePortListArrivesTheLivePageShowsTheHint)
+{
+    listen({ { 3000, u"node"_s } });
+    AgentWebBody &view = body(&web(), true);
+
+    // The start's listing is still on its way.
+    EXPECT_EQ(view.area(), AgentWebBody::Area::message);
+    EXPECT_EQ(view.message()->text(), BrowserAddress::hint());
+    EXPECT_TRUE(view.addressField()->isEnabled());
+    EXPECT_TRUE(view.reloadButton()->isEnabled());
+    EXPECT_FALSE(view.backButton()->isEnabled());
+}
+
+TEST_F(AgentWebBodyTest, ListedPortsWithNothingOpenShowTheHintAndTheChipsWhileTheFieldIsEmptyOrFocused)
+{
+    AgentWeb &preview = web();
+    startIdle(preview);
+    listen({ { 3000, u"node"_s }, { 5173, QString() } });
+    runTask(preview.refresh());
+    AgentWebBody &view = body(&preview, true);
+
+    EXPECT_EQ(view.area(), AgentWebBody::Area::message);
+    EXPECT_EQ(view.message()->text(), BrowserAddress::hint());
+    ASSERT_TRUE(view.suggesting());
+    EXPECT_TRUE(shown(view.suggestions()));
+    ASSERT_EQ(view.chips().size(), 2);
+    EXPECT_EQ(view.chips().at(0)->text(), u"3000 · node"_s);
+    EXPECT_EQ(view.chips().at(1)->text(), u"5173"_s);
+    EXPECT_EQ(view.chips().at(1)->toolTip(), u"Open localhost:5173"_s);
+    EXPECT_LT(test::frameIn(window, *view.chips().at(0)).left(), test::frameIn(window, *view.chips().at(1)).left());
+
+    // Typed text hides them only once the field has lost the focus.
+    typeInField(u"exa"_s);
+    EXPECT_TRUE(shown(view.suggestions()));
+    view.setText(u"example"_s);
+    view.addressField()->clearFocus();
+    // Leaving the field without a note puts the page's (empty) address back.
+    EXPECT_TRUE(view.text().isEmpty());
+    EXPECT_TRUE(shown(view.suggestions()));
+}
+
+TEST_F(AgentWebBodyTest, AListArrivedEmptyShowsTheEmptyStateInTheAgentsOwnWords)
+{
+    struct Case
+    {
+        bool asleep;
+        EmptyWords words;
+    };
+    for (const Case &c : { Case { false, EmptyWords::web() }, Case { true, EmptyWords::webAsleep() } }) {
+        SCOPED_TRACE(c.asleep ? "asleep" : "awake");
+        listen({}, c.asleep);
+        AgentWeb &preview = web(c.asleep ? u"web-asleep"_s : u"web-awake"_s);
+        startIdle(preview);
+        auto *view = new AgentWebBody({ .model = &preview, .live = true });
+        view->setParent(&window);
+        view->show();
+        EXPECT_EQ(view->area(), AgentWebBody::Area::empty);
+        ASSERT_NE(view->empty(), nullptr);
+        EXPECT_TRUE(view->empty()->isVisibleTo(view));
+        EXPECT_EQ(view->empty()->title()->text(), c.words.title);
+        EXPECT_EQ(view->empty()->message()->text(), c.words.message);
+        EXPECT_EQ(view->empty()->primaryButton(), nullptr);
+        EXPECT_FALSE(view->suggesting());
+        delete view;
+    }
+}
+
+TEST_F(AgentWebBodyTest, SubmittingAPortShowsItsBarFormDropsTheFocusAndOpensIt)
+{
+    AgentWeb &preview = web();
+    startIdle(preview);
+    AgentWebBody &view = body(&preview, true);
+
+    typeInField(u"3000"_s);
+    QTest::keyClick(view.addressField(), Qt::Key_Return);
+
+    EXPECT_EQ(view.text(), u"localhost:3000"_s);
+    EXPECT_FALSE(view.addressField()->hasFocus());
+    EXPECT_EQ(preview.address(), u"localhost:3000"_s);
+    ASSERT_TRUE(test::spinFor([&] { return page() && !page()->loads.isEmpty(); }));
+    EXPECT_EQ(remotes(preview), QList<int> { 3000 });
+    const QUrl loaded = page()->loads.last();
+    EXPECT_EQ(loaded.host(), u"127.0.0.1"_s);
+    EXPECT_EQ(loaded.port(), preview.forwards().first().local);
+    EXPECT_EQ(loaded.path(), u"/"_s);
+    EXPECT_EQ(view.area(), AgentWebBody::Area::page);
+    ASSERT_NE(view.host(), nullptr);
+    EXPECT_TRUE(shown(view.host()));
+    EXPECT_EQ(view.host()->objectName(), u"agent-web-page"_s);
+}
+
+TEST_F(AgentWebBodyTest, ARefusedAddressKeepsTheTextAndTheFocusAndShowsItsSentence)
+{
+    struct Case
+    {
+        QString typed;
+        QString sentence;
+    };
+    AgentWeb &preview = web();
+    startIdle(preview);
+    AgentWebBody &view = body(&preview, true);
+    for (const Case &c : { Case { u"0"_s, BrowserAddress::notAPort() }, Case { u"70000"_s, BrowserAddress::notAPort() },
+             Case { QString(), BrowserAddress::hint() } }) {
+        SCOPED_TRACE(c.typed.toStdString());
+        typeInField(c.typed);
+        QTest::keyClick(view.addressField(), Qt::Key_Return);
+        ASSERT_TRUE(test::spinFor([&] { return preview.note().has_value(); }));
+
+        EXPECT_EQ(view.text(), c.typed);
+        EXPECT_TRUE(view.addressField()->hasFocus());
+        EXPECT_EQ(preview.note(), c.sentence);
+        EXPECT_TRUE(shown(view.note()));
+        EXPECT_EQ(view.note()->text(), c.sentence);
+        EXPECT_TRUE(view.addressFrame()->props().error);
+        EXPECT_TRUE(preview.address().isEmpty());
+
+        // Leaving the field with the note shown keeps the text to be mended.
+        view.addressField()->clearFocus();
+        EXPECT_EQ(view.text(), c.typed);
+        // Typing in the field again takes the note away.
+        view.addressField()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(view.addressField(), u"1"_s);
+        EXPECT_FALSE(preview.note().has_value());
+        EXPECT_FALSE(shown(view.note()));
+        EXPECT_FALSE(view.addressFrame()->props().error);
+    }
+}
+
+TEST_F(AgentWebBodyTest, TheChipOfAPortSubmitsItsAddressLikeTypingIt)
+{
+    AgentWeb &preview = web();
+    startIdle(preview);
+    listen({ { 5173, u"vite"_s } });
+    runTask(preview.refresh());
+    AgentWebBody &view = body(&preview, true);
+    ASSERT_EQ(view.chips().size(), 1);
+
+    view.addressField()->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(view.chips().first(), Qt::LeftButton);
+
+    EXPECT_EQ(view.text(), u"localhost:5173"_s);
+    EXPECT_FALSE(view.addressField()->hasFocus());
+    EXPECT_EQ(preview.address(), u"localhost:5173"_s);
+    ASSERT_TRUE(test::spinFor([&] { return page() && page()->loads.size() == 1; }));
+    EXPECT_EQ(remotes(preview), QList<int> { 5173 });
+
+    // The same text typed and submitted reaches the same place, through the same forwarder.
+    typeInField(u"localhost:5173"_s);
+    QTest::keyClick(view.addressField(), Qt::Key_Return);
+    EXPECT_EQ(view.text(), u"localhost:5173"_s);
+    ASSERT_TRUE(test::spinFor([&] { return page() && page()->loads.size() == 2; }));
+    EXPECT_EQ(page()->loads.at(0), page()->loads.at(1));
+    EXPECT_EQ(remotes(preview), QList<int> { 5173 });
+}
+
+TEST_F(AgentWebBodyTest, ARedirectWhileThePersonTypesLeavesTheTypedText)
+{
+    AgentWeb &preview = web();
+    startIdle(preview);
+    AgentWebBody &view = body(&preview, true);
+    view.submit(u"3000"_s);
+    ASSERT_TRUE(test::spinFor([&] { return page() && !page()->loads.isEmpty(); }));
+    const QUrl loaded = page()->loads.last();
+
+    typeInField(u"localhost:80"_s);
+    QUrl redirected = loaded;
+    redirected.setPath(u"/login"_s);
+    page()->arrive(redirected);
+
+    EXPECT_EQ(preview.address(), u"localhost:3000/login"_s);
+    EXPECT_EQ(view.text(), u"localhost:80"_s);
+    view.addressField()->clearFocus();
+    EXPECT_EQ(view.text(), u"localhost:3000/login"_s);
+
+    // Without the focus, the field follows the page at once.
+    redirected.setPath(u"/home"_s);
+    page()->arrive(redirected);
+    EXPECT_EQ(view.text(), u"localhost:3000/home"_s);
+}
+
+TEST_F(AgentWebBodyTest, AFailedPageShowsItsProblemOverThePageAndRetryOpensItAgain)
+{
+    AgentWeb &preview = web();
+    startIdle(preview);
+    AgentWebBody &view = body(&preview, true);
+    view.submit(u"https://example.com/docs"_s);
+    EXPECT_EQ(view.text(), u"https://example.com/docs"_s);
+    ASSERT_TRUE(test::spinFor([&] { return page() && page()->loads.size() == 1; }));
+
+    page()->failWith({ .domain = u"QtNetwork"_s, .code = 3, .text = u"Host not found"_s });
+    ASSERT_TRUE(preview.problem().has_value());
+    EXPECT_TRUE(shown(view.problem()));
+    EXPECT_EQ(view.problem()->words()->text(), u"This page didn’t load: Host not found"_s);
+    EXPECT_TRUE(shown(view.problem()->retryButton()));
+    // The problem covers the whole page area, above the hosted page.
+    EXPECT_EQ(test::frameIn(window, *view.problem()), test::frameIn(window, *view.host()));
+
+    view.problem()->retryButton()->click();
+    ASSERT_TRUE(test::spinFor([&] { return page()->loads.size() == 2; }));
+    EXPECT_FALSE(preview.problem().has_value());
+    EXPECT_FALSE(shown(view.problem()));
+    EXPECT_EQ(page()->loads.at(1), QUrl(u"https://example.com/docs"_s));
+}
+
+TEST_F(AgentWebBodyTest, AProblemWithoutRetryShowsOnlyItsSentence)
+{
+    int retried = 0;
+    AgentWebProblem problem({ .words = u"Nothing is listening."_s, .retry = false, .action = [&retried] { ++retried; } });
+    test::layOut(problem, 400);
+    EXPECT_EQ(problem.words()->text(), u"Nothing is listening."_s);
+    EXPECT_EQ(problem.words()->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(problem.retryButton()->isVisibleTo(&problem));
+
+    problem.setProps({ .words = u"Try again."_s, .retry = true, .action = [&retried] { ++retried; } });
+    EXPECT_TRUE(problem.retryButton()->isVisibleTo(&problem));
+    problem.retryButton()->click();
+    EXPECT_EQ(retried, 1);
+}
+
+TEST_F(AgentWebBodyTest, TheFieldsFocusAndTheReloadButtonListThePortsAgain)
+{
+    AgentWeb &preview = web();
+    startIdle(preview);
+    AgentWebBody &view = body(&preview, true);
+    const QString route = u"GET /v1/platform/agents/"_s + agent + u"/ports"_s;
+    const qsizetype before = sentCount(route);
+
+    view.addressField()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(test::spinFor([&] { return sentCount(route) == before + 1 && !preview.listing(); }));
+
+    // Nothing was ever loaded: reload opens nothing, then lists the ports.
+    view.reloadButton()->click();
+    ASSERT_TRUE(test::spinFor([&] { return sentCount(route) == before + 2 && !preview.listing(); }));
+    EXPECT_TRUE(pages.isEmpty() || page()->loads.isEmpty());
+}
+
+TEST_F(AgentWebBodyTest, BackAndForwardFollowTheHistoryAndGoThroughThePage)
+{
+    AgentWeb &preview = web();
+    startIdle(preview);
+    AgentWebBody &view = body(&preview, true);
+    view.submit(u"https://example.com/"_s);
+    ASSERT_TRUE(test::spinFor([&] { return page() != nullptr; }));
+    EXPECT_FALSE(view.backButton()->isEnabled());
+    EXPECT_FALSE(view.forwardButton()->isEnabled());
+
+    page()->setHistory(true, false);
+    EXPECT_TRUE(view.backButton()->isEnabled());
+    EXPECT_FALSE(view.forwardButton()->isEnabled());
+    view.backButton()->click();
+    EXPECT_EQ(page()->backs, 1);
+
+    page()->setHistory(false, true);
+    EXPECT_FALSE(view.backButton()->isEnabled());
+    view.forwardButton()->click();
+    EXPECT_EQ(page()->forwards, 1);
+    EXPECT_EQ(view.backButton()->accessibleName(), u"Back"_s);
+    EXPECT_EQ(view.forwardButton()->toolTip(), u"Forward"_s);
+    EXPECT_EQ(view.reloadButton()->toolTip(), u"Reload"_s);
+}
+
+TEST_F(AgentWebBodyTest, OpenInBrowserHandsOnlyTheShownWebPageToTheBrowser)
+{
+    AgentWeb &preview = web();
+    startIdle(preview);
+    AgentWebBody &view = body(&preview, true);
+    EXPECT_FALSE(view.openAction()->isEnabled());
+    EXPECT_EQ(view.openAction()->toolTip(), u"Open a page first"_s);
+
+    view.submit(u"https://example.com/a"_s);
+    ASSERT_TRUE(test::spinFor([&] { return page() != nullptr; }));
+    page()->arrive(QUrl(u"https://example.com/a"_s));
+    view.menu()->aboutToShow();
+    EXPECT_TRUE(view.openAction()->isEnabled());
+    EXPECT_EQ(view.openAction()->toolTip(), AgentWebWords::openHelp(QUrl(u"https://example.com/a"_s)));
+    view.openAction()->trigger();
+    EXPECT_EQ(opener->opened(), QList<QUrl> { QUrl(u"https://example.com/a"_s) });
+
+    // A page that went somewhere that is not the web is not handed to the desktop.
+    page()->arrive(QUrl(u"file:///etc/passwd"_s));
+    view.menu()->aboutToShow();
+    EXPECT_FALSE(view.openAction()->isEnabled());
+    view.openAction()->trigger();
+    EXPECT_EQ(opener->opened().size(), 1);
+}
+
+TEST_F(AgentWebBodyTest, EveryPieceCarriesItsIdentifier)
+{
+    AgentWeb &preview = web();
+    startIdle(preview);
+    listen({ { 3000, QString() } });
+    runTask(preview.refresh());
+    AgentWebBody &view = body(&preview, true);
+    view.submit(u"0"_s);
+    ASSERT_TRUE(test::spinFor([&] { return preview.note().has_value(); }));
+
+    for (const QString &identifier : { u"agent-web-address"_s, u"agent-web-more"_s, u"agent-web-suggestions"_s,
+             u"agent-web-note"_s, u"agent-web-problem"_s }) {
+        SCOPED_TRACE(identifier.toStdString());
+        EXPECT_NE(test::byIdentifier(window, identifier), nullptr);
+    }
+    EXPECT_EQ(view.openAction()->objectName(), u"agent-web-open"_s);
+    EXPECT_EQ(view.moreButton()->accessibleName(), AgentWebWords::more.toString());
+    EXPECT_EQ(view.note()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(test::byIdentifier(window, u"agent-web-note"_s), view.note());
+}
+
+} // namespace
+} // namespace quenby

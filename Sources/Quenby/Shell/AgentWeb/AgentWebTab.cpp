@@ -117,13 +117,15 @@ void AgentWebTab::close(const QString &tab)
 {
     if (!m_props.tabs)
         return;
-    // Keep the handle: closing the layout redraws, and a redraw may take new props.
+    // Copies: closing redraws the tab bars, which replaces the very control (and the name it
+    // holds) that asked for the close, and a redraw may bring new props.
+    const QString key = tab;
     const std::shared_ptr<AgentPaneTabs> tabs = m_props.tabs;
     const QString agent = m_props.agent.id;
     const QPointer<AgentWebs> webs = m_props.webs;
-    tabs->close(tab);
+    tabs->close(key);
     if (webs)
-        webs->closePage(agent, tab);
+        webs->closePage(agent, key);
 }
 
 void AgentWebTab::closeSelected()

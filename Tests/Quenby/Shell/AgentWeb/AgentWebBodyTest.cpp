@@ -398,6 +398,33 @@ TEST_F(AgentWebBodyTest, OpenInBrowserHandsOnlyTheShownWebPageToTheBrowser)
     EXPECT_EQ(opener->opened().size(), 1);
 }
 
+TEST_F(AgentWebBodyTest, WithoutAWebEngineAnOpenedPageShowsTheStillSentence)
+{
+    AgentWebs engineless;
+    AgentWeb &preview = *engineless.model(agent, u"web-1"_s, *model, std::nullopt);
+    startIdle(preview);
+    AgentWebBody &view = body(&preview, true);
+    view.submit(u"https://example.com/"_s);
+
+    EXPECT_EQ(view.area(), AgentWebBody::Area::page);
+    EXPECT_EQ(view.host(), nullptr);
+    EXPECT_TRUE(shown(view.message()));
+    EXPECT_EQ(view.message()->text(), AgentWebBody::stillSentence());
+    EXPECT_FALSE(view.openAction()->isEnabled());
+}
+
+TEST_F(AgentWebBodyTest, ComingOnScreenAgainShowsTheModelsAddress)
+{
+    AgentWeb &preview = web();
+    startIdle(preview);
+    AgentWebBody &view = body(&preview, true);
+    view.submit(u"https://example.com/"_s);
+    view.setText(u"half typed"_s);
+    view.hide();
+    view.show();
+    EXPECT_EQ(view.text(), u"https://example.com/"_s);
+}
+
 TEST_F(AgentWebBodyTest, EveryPieceCarriesItsIdentifier)
 {
     AgentWeb &preview = web();

@@ -138,7 +138,7 @@ private:
     [[nodiscard]] bool decide(const QUrl &url, bool isMainFrame);
     void openWindow(const QUrl &url);
     void failed(QString domain, int code, QString text);
-    static QCoro::Task<void> waitThenFail(QPointer<AgentWeb> self, QString words);
+    static QCoro::Task<void> waitThenFail(QPointer<AgentWeb> self, QString words, qint64 request);
     void follow(BrowserAddress::AgentPort address);
 
     AgentWebs &m_registry;

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -148,6 +149,15 @@ public:
     [[nodiscard]] static QUrl local(const CloudForwardedPort &forward, const QString &path)
     {
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(forward.local).arg(path));
+    }
+
+    // Whether the forwarder's thread ends soon. Its end posts nothing to this thread, so the
+    // wait looks again every few milliseconds.
+    static bool ended(const AgentPortForwarder &forwarder)
+    {
+        QTimer look;
+        look.start(5);
+        return spinFor([&] { return !forwarder.running(); });
     }
 
     const QString agent = agentID(1);

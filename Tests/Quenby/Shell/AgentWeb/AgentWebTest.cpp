@@ -536,7 +536,7 @@ TEST_F(AgentWebTest, StopEndsTheForwardersAndStopsFollowingThePage)
     ASSERT_EQ(forwarders.size(), 1);
     web.stop();
     EXPECT_TRUE(web.forwards().isEmpty());
-    EXPECT_TRUE(spinFor([&] { return !forwarders.first()->running(); }));
+    EXPECT_TRUE(ended(*forwarders.first()));
     EXPECT_EQ(page->stops, 1);
 
     const QString shown = web.address();
@@ -554,7 +554,7 @@ TEST_F(AgentWebTest, AnOpeningThatEndsAfterStopStopsItsForwarder)
     web.stop();
     runTask(std::move(going));
     EXPECT_TRUE(web.forwards().isEmpty());
-    EXPECT_TRUE(spinFor([&] { return !forwarders.first()->running(); }));
+    EXPECT_TRUE(ended(*forwarders.first()));
     EXPECT_EQ(pagesMade, 0);
 }
 

@@ -166,7 +166,6 @@ private:
     std::unique_ptr<PreviewPage> m_page;
     QList<QMetaObject::Connection> m_observations;
     bool m_listed = false;
-    bool m_stopped = false;
 };
 
 } // namespace quenby

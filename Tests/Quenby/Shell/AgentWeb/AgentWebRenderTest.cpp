@@ -66,7 +66,7 @@ public:
         refused->submit(u"70000"_s);
         problem->submit(u"https://example.com/docs"_s);
         ASSERT_TRUE(test::spinFor([&] { return failing.page() != nullptr; }));
-        pages.last()->failWith({ .domain = u"QtNetwork"_s,
+        pages.last()->failLoad({ .domain = u"QtNetwork"_s,
             .code = 3,
             .text = u"The host example.com could not be found on this network"_s });
         ASSERT_TRUE(noted.note().has_value());

@@ -159,7 +159,8 @@ QWidget *AgentWebBody::makeBar()
     m_field->setTextMargins(0, 0, 0, 0);
     m_field->setFont(WorkspaceFont::mono(11.5));
     m_field->setPlaceholderText(BrowserAddress::hint());
-    m_field->setAccessibleName(QString());
+    // The field has no label of its own; like the desktop's fields, it is named by its hint.
+    m_field->setAccessibleName(BrowserAddress::hint());
     KitText::follow(*m_field, QPalette::Base, [] { return QColor(Qt::transparent); });
     KitText::follow(*m_field, QPalette::Text,
         [this] { return m_field->isEnabled() ? WorkspaceTheme::ink() : WorkspaceTheme::textOff(); });
@@ -242,11 +243,13 @@ QWidget *AgentWebBody::makeArea()
 void AgentWebBody::setProps(Props props)
 {
     const bool wasLive = m_props.live;
+    const bool otherModel = m_followed != props.model;
     m_props = std::move(props);
     follow(m_props.model);
     if (m_host)
         m_host->setZoom(m_props.zoom);
-    if (isVisible() && (m_props.live != wasLive))
+    // A view that now draws another preview, or changed mode, comes on screen anew.
+    if (isVisible() && (m_props.live != wasLive || otherModel))
         cameOnScreen();
     refresh();
 }

@@ -162,10 +162,17 @@ void AgentWebTab::build()
 {
     const bool sentence = showsSentence(m_props.agent.state);
     if (m_sentenceShown == sentence) {
-        if (sentence)
+        if (sentence) {
             m_sentence->setText(PlatformWords::notTalking(m_props.agent.state));
-        else
-            m_panes->refresh();
+            return;
+        }
+        m_panes->refresh();
+        // The panes build a tab's preview once; later props reach the ones already built.
+        const PaneTabs layout = m_props.tabs ? m_props.tabs->layout() : AgentPaneTabs::defaultLayout(AgentPaneTabs::Kind::web);
+        for (const QString &tab : layout.tabs()) {
+            if (auto *preview = qobject_cast<AgentWebPreview *>(m_panes->contentOf(tab)))
+                preview->setProps(previewProps(tab));
+        }
         return;
     }
     clear();
@@ -237,9 +244,14 @@ void AgentWebTab::buildPanes()
 
 QWidget *AgentWebTab::content(const QString &tab)
 {
+    return new AgentWebPreview(previewProps(tab));
+}
+
+AgentWebPreview::Props AgentWebTab::previewProps(const QString &tab)
+{
     const auto sample = m_props.samples.constFind(tab);
     const std::shared_ptr<AgentPaneTabs> tabs = m_props.tabs;
-    return new AgentWebPreview({ .model = model(tab),
+    return AgentWebPreview::Props { .model = model(tab),
         .live = m_props.live,
         .sample = sample == m_props.samples.constEnd() ? std::nullopt : std::optional<QString>(*sample),
         .remember =
@@ -247,7 +259,7 @@ QWidget *AgentWebTab::content(const QString &tab)
                 if (tabs)
                     tabs->remember(tab, address);
             },
-        .opener = m_props.opener });
+        .opener = m_props.opener };
 }
 
 void AgentWebTab::placeSentence()

@@ -189,6 +189,25 @@ TEST_F(AgentWebTabTest, AStillPageTitlesFromItsSamplesAndNeverWritesAnAddress)
     EXPECT_TRUE(pages.isEmpty());
 }
 
+TEST_F(AgentWebTabTest, NewPropsReachThePreviewsAlreadyBuilt)
+{
+    const std::shared_ptr<AgentPaneTabs> tabs = paneTabs();
+    AgentWebTab &view = tab(tabs, false, { { u"web-1"_s, u"localhost:3000"_s } });
+    auto *preview = qobject_cast<AgentWebPreview *>(view.panes()->contentOf(u"web-1"_s));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->props().model, nullptr);
+
+    AgentWebTab::Props props = view.props();
+    props.live = true;
+    view.setProps(props);
+    EXPECT_EQ(view.panes()->contentOf(u"web-1"_s), preview);
+    EXPECT_TRUE(preview->props().live);
+    EXPECT_EQ(preview->props().model, &web(u"web-1"_s));
+    // Now live, the preview started its model, which listed the ports.
+    EXPECT_TRUE(test::spinFor([&] { return web(u"web-1"_s).listed(); }));
+    EXPECT_TRUE(preview->body()->text().isEmpty());
+}
+
 TEST_F(AgentWebTabTest, ALivePreviewKeepsItsTabsLastAddress)
 {
     const std::shared_ptr<AgentPaneTabs> tabs = paneTabs();

@@ -132,9 +132,9 @@ QWidget *AgentWebBody::makeBar()
     using namespace KitLayout;
     auto *bar = new QWidget;
     m_back = new AgentWebBackButton({ .label = u"Back"_s, .action = [this] {
-        if (m_followed && m_followed->page())
-            m_followed->page()->back();
-    } });
+                                         if (m_followed && m_followed->page())
+                                             m_followed->page()->back();
+                                     } });
     m_forward = new KitIconButton({ .glyph = KitGlyph::chevronRight,
         .glyphSize = 13,
         .size = 26,
@@ -190,10 +190,9 @@ QWidget *AgentWebBody::makeBar()
     connect(m_open, &QAction::triggered, this, [this] { openInBrowser(); });
     connect(m_menu, &QMenu::aboutToShow, this, [this] { refresh(); });
 
-    // The field and the menu sit 4 points in from their neighbours; the bar's spacing is 2.
-    Row({ m_back, m_forward, m_reload, Space { 4 }, Aligned { m_frame, Qt::AlignVCenter, 1 }, Space { 4 },
-            m_more },
-        2, QMargins(barMargin, barMargin, barMargin, barMargin))
+    // The field and the menu sit 4 points in from their neighbours: the bar's spacing of 2 and 2 more.
+    Row({ m_back, m_forward, m_reload, Space { 2 }, Aligned { m_frame, Qt::AlignVCenter, 1 }, Space { 2 }, m_more }, 2,
+        QMargins(barMargin, barMargin, barMargin, barMargin))
         .attachTo(bar);
     return bar;
 }
@@ -440,9 +439,9 @@ void AgentWebBody::refreshChips()
     int index = 0;
     for (const PlatformPort &port : ports) {
         auto *chip = new AgentWebChip({ .port = port, .action = [this, number = port.port] {
-            m_field->clearFocus();
-            submit(u"localhost:"_s + QString::number(number));
-        } });
+                                           m_field->clearFocus();
+                                           submit(u"localhost:"_s + QString::number(number));
+                                       } });
         m_chipRow->insertWidget(index++, chip, 0, Qt::AlignVCenter);
         m_chips.append(chip);
     }

@@ -168,7 +168,8 @@ void AgentWebTab::build()
         }
         m_panes->refresh();
         // The panes build a tab's preview once; later props reach the ones already built.
-        const PaneTabs layout = m_props.tabs ? m_props.tabs->layout() : AgentPaneTabs::defaultLayout(AgentPaneTabs::Kind::web);
+        const PaneTabs layout
+            = m_props.tabs ? m_props.tabs->layout() : AgentPaneTabs::defaultLayout(AgentPaneTabs::Kind::web);
         for (const QString &tab : layout.tabs()) {
             if (auto *preview = qobject_cast<AgentWebPreview *>(m_panes->contentOf(tab)))
                 preview->setProps(previewProps(tab));
@@ -225,9 +226,12 @@ void AgentWebTab::buildPanes()
                                             .previous = [this] { cycle(-1); },
                                             .number = [this](int number) { selectNumber(number); } },
         m_panesArea);
-    m_panes = new KitPanes({ .layout = { .get = [this] { return m_props.tabs ? m_props.tabs->layout()
-                                                                             : AgentPaneTabs::defaultLayout(
-                                                                                 AgentPaneTabs::Kind::web); },
+    m_panes = new KitPanes({ .layout = { .get =
+                                             [this] {
+                                                 return m_props.tabs
+                                                     ? m_props.tabs->layout()
+                                                     : AgentPaneTabs::defaultLayout(AgentPaneTabs::Kind::web);
+                                             },
                                  .set = [this](const PaneTabs &layout) { store(layout); } },
         .title = [this](const QString &tab) { return title(tab); },
         .glyph = KitGlyph::globe,
@@ -267,8 +271,7 @@ void AgentWebTab::placeSentence()
     if (!m_close)
         return;
     const QSize side = m_close->sizeHint();
-    m_close->setGeometry(
-        m_sentenceArea->width() - closeInset - side.width(), closeInset, side.width(), side.height());
+    m_close->setGeometry(m_sentenceArea->width() - closeInset - side.width(), closeInset, side.width(), side.height());
     m_close->raise();
 }
 

@@ -321,7 +321,8 @@ TEST_F(AgentWebBodyTest, AFailedPageShowsItsProblemOverThePageAndRetryOpensItAga
 TEST_F(AgentWebBodyTest, AProblemWithoutRetryShowsOnlyItsSentence)
 {
     int retried = 0;
-    AgentWebProblem problem({ .words = u"Nothing is listening."_s, .retry = false, .action = [&retried] { ++retried; } });
+    AgentWebProblem problem(
+        { .words = u"Nothing is listening."_s, .retry = false, .action = [&retried] { ++retried; } });
     test::layOut(problem, 400);
     EXPECT_EQ(problem.words()->text(), u"Nothing is listening."_s);
     EXPECT_EQ(problem.words()->textFormat(), Qt::PlainText);

@@ -97,7 +97,9 @@ TEST_F(AgentWebRenderTest, WebTabs)
     PlatformAgent ended;
     ended.id = agent;
     ended.state = PlatformAgentState::terminated;
-    auto *sentence = new AgentWebTab({ .agent = ended, .live = false, .tabs = std::make_shared<AgentPaneTabs>(
+    auto *sentence = new AgentWebTab({ .agent = ended,
+        .live = false,
+        .tabs = std::make_shared<AgentPaneTabs>(
             agent, AgentPaneTabs::Kind::web, nullptr, AgentPaneTabs::defaultLayout(AgentPaneTabs::Kind::web)) });
     sentence->setFixedSize(640, 220);
     sheet.add(u"ended agent"_s, sentence);

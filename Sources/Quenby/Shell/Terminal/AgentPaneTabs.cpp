@@ -9,7 +9,9 @@
 
 namespace quenby {
 
-AgentPaneTabs::Registry::Registry(std::shared_ptr<DefaultsStore> defaults) : m_defaults(std::move(defaults)) {}
+AgentPaneTabs::Registry::Registry(std::shared_ptr<DefaultsStore> defaults)
+    : m_defaults(std::move(defaults))
+{ }
 
 AgentPaneTabs::Registry::~Registry() = default;
 
@@ -76,8 +78,7 @@ AgentPaneTabs::AgentPaneTabs(QString agent, Kind kind, std::shared_ptr<DefaultsS
     , m_defaults(std::move(defaults))
     , m_layout(std::move(layout))
     , m_addresses(std::move(addresses))
-{
-}
+{ }
 
 AgentPaneTabs::~AgentPaneTabs() = default;
 

@@ -50,10 +50,11 @@ AgentShellSurface::AgentShellSurface(Props props, QWidget *parent)
     m_openAgain = new KitButton({ .title = openAgainTitle,
                                     .style = KitButton::Style::outline,
                                     .size = KitButton::Size::sm,
-                                    .action = [this] {
-                                        if (m_props.reconnect)
-                                            m_props.reconnect();
-                                    } },
+                                    .action =
+                                        [this] {
+                                            if (m_props.reconnect)
+                                                m_props.reconnect();
+                                        } },
         m_overlay);
     KitIdentity::setIdentifier(*m_openAgain, u"agent-shell-open-again"_s);
     using namespace KitLayout;

@@ -123,11 +123,11 @@ void AgentShellTab::rebuild()
     const Shows next = shows(agent.state, m_props.live, shells().has(agent.id, m_props.session), m_asked);
 
     if (next == Shows::surface) {
-        std::shared_ptr<TerminalSession> session
-            = shells().session(agent.id, m_props.session, agent.state.canTalk());
+        std::shared_ptr<TerminalSession> session = shells().session(agent.id, m_props.session, agent.state.canTalk());
         auto *surface = qobject_cast<AgentShellSurface *>(m_content.data());
         if (m_showing == Shows::surface && surface && m_builtAttempt == m_attempt && session == m_surfaceSession) {
-            surface->setProps({ .session = session, .appearance = m_props.appearance, .reconnect = [this] { reconnect(); } });
+            surface->setProps(
+                { .session = session, .appearance = m_props.appearance, .reconnect = [this] { reconnect(); } });
             return;
         }
         m_showing = next;

@@ -24,7 +24,9 @@ const QString &AgentShells::firstSession()
     return ShellSessions::first;
 }
 
-AgentShells::AgentShells(Services services) : m_services(std::move(services)) {}
+AgentShells::AgentShells(Services services)
+    : m_services(std::move(services))
+{ }
 
 AgentShells::~AgentShells() = default;
 

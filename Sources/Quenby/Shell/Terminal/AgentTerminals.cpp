@@ -8,7 +8,9 @@
 
 namespace quenby {
 
-AgentTerminals::AgentTerminals(Services services) : m_services(std::move(services)) {}
+AgentTerminals::AgentTerminals(Services services)
+    : m_services(std::move(services))
+{ }
 
 AgentTerminals::~AgentTerminals() = default;
 

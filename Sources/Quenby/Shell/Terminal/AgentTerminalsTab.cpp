@@ -91,41 +91,40 @@ void AgentTerminalsTab::rebuild()
     }
     clear();
     std::shared_ptr<AgentPaneTabs> tabs = m_props.tabs;
-    m_panes = new KitPanes(
-        {
-            .layout = { .get = [tabs] { return tabs->layout(); },
-                .set =
-                    [this, tabs](const PaneTabs &value) {
-                        // The panes draw the change themselves.
-                        m_writing = true;
-                        tabs->setLayout(value);
-                        m_writing = false;
-                    } },
-            .title = [](const QString &tab) { return PaneTabsWords::terminal(tab); },
-            .glyph = KitGlyph::terminal,
-            .newLabel = PaneTabsWords::newTerminal(),
-            .add = [this] { add(); },
-            .split = [this] { splitRight(); },
-            .close = [this](const QString &tab) { close(tab); },
-            .content = [this](const QString &tab) -> QWidget * { return makeShellTab(tab, nullptr); },
-        },
-        this);
+    m_panes
+        = new KitPanes({
+                           .layout = { .get = [tabs] { return tabs->layout(); },
+                               .set =
+                                   [this, tabs](const PaneTabs &value) {
+                                       // The panes draw the change themselves.
+                                       m_writing = true;
+                                       tabs->setLayout(value);
+                                       m_writing = false;
+                                   } },
+                           .title = [](const QString &tab) { return PaneTabsWords::terminal(tab); },
+                           .glyph = KitGlyph::terminal,
+                           .newLabel = PaneTabsWords::newTerminal(),
+                           .add = [this] { add(); },
+                           .split = [this] { splitRight(); },
+                           .close = [this](const QString &tab) { close(tab); },
+                           .content = [this](const QString &tab) -> QWidget * { return makeShellTab(tab, nullptr); },
+                       },
+            this);
     KitIdentity::setIdentifier(*m_panes, u"agent-terminals"_s);
     // Another view of the same area may change it; these panes follow.
     connect(tabs.get(), &AgentPaneTabs::layoutChanged, m_panes, [this] {
         if (!m_writing && m_panes)
             m_panes->refresh();
     });
-    m_shortcuts = new TerminalShortcuts(
-        {
-            .add = [this] { add(); },
-            .split = [this] { splitRight(); },
-            .splitDown = [this] { splitDown(); },
-            .close = [this] { closeFocused(); },
-            .next = [this] { next(); },
-            .previous = [this] { previous(); },
-            .number = [this](int number) { selectNumber(number); },
-        },
+    m_shortcuts = new TerminalShortcuts({
+                                            .add = [this] { add(); },
+                                            .split = [this] { splitRight(); },
+                                            .splitDown = [this] { splitDown(); },
+                                            .close = [this] { closeFocused(); },
+                                            .next = [this] { next(); },
+                                            .previous = [this] { previous(); },
+                                            .number = [this](int number) { selectNumber(number); },
+                                        },
         this);
     m_panes->setGeometry(rect());
     m_panes->show();
@@ -236,8 +235,8 @@ void AgentTerminalsTab::placeSingle()
     m_single->setGeometry(rect());
     if (m_panelClose) {
         const QSize size = m_panelClose->sizeHint();
-        m_panelClose->setGeometry(width() - kSingleCloseInset - size.width(), kSingleCloseInset, size.width(),
-            size.height());
+        m_panelClose->setGeometry(
+            width() - kSingleCloseInset - size.width(), kSingleCloseInset, size.width(), size.height());
     }
 }
 

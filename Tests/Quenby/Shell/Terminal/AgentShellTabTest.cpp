@@ -260,9 +260,8 @@ TEST_F(AgentShellTabTest, ALiveShellTabAttachesToTheAgentsShell)
     world.agents.addShell(u"agt-00000000abcd"_s, u"shell-2"_s);
     world.agents.planTerminals({ FakeAgentsArea::TerminalPlan::shell() });
     world.useBinary(world.attachingBinary());
-    tab = new AgentShellTab({ .agent = AgentTabsWorld::agent(u"agt-00000000abcd"_s),
-                                .session = u"shell-2"_s,
-                                .shells = &world.shells },
+    tab = new AgentShellTab(
+        { .agent = AgentTabsWorld::agent(u"agt-00000000abcd"_s), .session = u"shell-2"_s, .shells = &world.shells },
         &window.window);
     tab->resize(window.window.size());
     window.show();
@@ -306,10 +305,10 @@ TEST_F(AgentShellTabTest, Renders)
             { u"Ended"_s, ShellState::terminated },
         };
         for (const auto &c : cases) {
-            auto *piece = new AgentShellTab(
+            auto *shown = new AgentShellTab(
                 { .agent = AgentTabsWorld::agent(u"a1"_s, c.state), .session = u"shell-2"_s, .shells = &world.shells });
-            piece->setFixedSize(size);
-            sheet.add(c.caption, piece);
+            shown->setFixedSize(size);
+            sheet.add(c.caption, shown);
         }
         const QImage image = sheet.renderAll();
         EXPECT_FALSE(image.isNull());

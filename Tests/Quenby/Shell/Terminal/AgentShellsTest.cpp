@@ -64,7 +64,8 @@ TEST_F(AgentShellsTest, SessionsAreKeptPerAgentAndName)
 TEST_F(AgentShellsTest, OnlyExtraShellNamesAttachToAShellOfTheirOwn)
 {
     const QString binary = *shells.services().binary;
-    const QString prefix = u"/usr/bin/env /bin/sh -c ''\\''"_s + binary + u"'\\'' --larkwell \"$PWD\" attach '\\''a1'\\'' --shell"_s;
+    const QString prefix
+        = u"/usr/bin/env /bin/sh -c ''\\''"_s + binary + u"'\\'' --larkwell \"$PWD\" attach '\\''a1'\\'' --shell"_s;
     struct Case
     {
         QString name;
@@ -100,11 +101,10 @@ TEST_F(AgentShellsTest, ASessionMadeTooEarlyIsStaleUntilOneIsMadeWhenReady)
     const Step steps[] = {
         { "nothing yet", [] {}, false, false, false },
         { "made early", [&] { early = shells.session(u"a1"_s, u"shell"_s, false); }, true, true, true },
-        { "asked again while running", [&] { EXPECT_EQ(shells.session(u"a1"_s, u"shell"_s, true), early); }, true,
-            true, true },
+        { "asked again while running", [&] { EXPECT_EQ(shells.session(u"a1"_s, u"shell"_s, true), early); }, true, true,
+            true },
         { "closed", [&] { shells.close(u"a1"_s, u"shell"_s); }, false, true, false },
-        { "made when ready", [&] { EXPECT_NE(shells.session(u"a1"_s, u"shell"_s, true), early); }, true, false,
-            false },
+        { "made when ready", [&] { EXPECT_NE(shells.session(u"a1"_s, u"shell"_s, true), early); }, true, false, false },
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);

@@ -8,8 +8,8 @@
 
 #include "Fakes/Platform/FakeAgentsArea.h"
 #include "Fakes/Platform/FakePlatform.h"
-#include "TerminalSessionWorld.h"
 #include "Support/HelperProgram.h"
+#include "TerminalSessionWorld.h"
 
 #include <QFile>
 

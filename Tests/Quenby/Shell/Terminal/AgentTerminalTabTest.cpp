@@ -163,13 +163,14 @@ TEST_F(AgentTerminalTabTest, Renders)
         {
             QString caption;
             TermState state;
-        } cases[] = { { u"Sample"_s, TermState::running }, { u"Waiting for another agent"_s, TermState::waitingAgent } };
+        } cases[]
+            = { { u"Sample"_s, TermState::running }, { u"Waiting for another agent"_s, TermState::waitingAgent } };
         for (const auto &c : cases) {
-            auto *piece = new AgentTerminalTab({ .agent = AgentTabsWorld::agent(u"agt-0123456789ab"_s, c.state),
+            auto *shown = new AgentTerminalTab({ .agent = AgentTabsWorld::agent(u"agt-0123456789ab"_s, c.state),
                 .live = false,
                 .terminals = &world.terminals });
-            piece->setFixedSize(size);
-            sheet.add(c.caption, piece);
+            shown->setFixedSize(size);
+            sheet.add(c.caption, shown);
         }
         EXPECT_FALSE(sheet.renderAll().isNull());
         EXPECT_FALSE(world.terminals.has(u"agt-0123456789ab"_s));

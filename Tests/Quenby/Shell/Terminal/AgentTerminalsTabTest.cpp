@@ -54,8 +54,8 @@ protected:
     AgentTerminalsTab *view = nullptr;
     QStringList ended;
 
-    AgentTerminalsTab &make(PlatformAgentState state = PanesState::running, bool live = false,
-        PlatformModel *platform = nullptr)
+    AgentTerminalsTab &make(
+        PlatformAgentState state = PanesState::running, bool live = false, PlatformModel *platform = nullptr)
     {
         view = new AgentTerminalsTab({ .agent = AgentTabsWorld::agent(u"a1"_s, state),
                                          .platform = platform ? platform : world.platform.get(),
@@ -107,8 +107,8 @@ TEST_F(AgentTerminalsTabTest, ThePaneKeysEditTheKeptLayout)
             { u"shell"_s, u"shell-2"_s, u"shell-3"_s, u"shell-4"_s, u"shell-5"_s }, u"shell-4"_s, 3 },
         { "next wraps", Qt::Key_Tab, Qt::ControlModifier,
             { u"shell"_s, u"shell-2"_s, u"shell-3"_s, u"shell-4"_s, u"shell-5"_s }, u"shell-5"_s, 3 },
-        { "close the focused tab", Qt::Key_W, controlShift,
-            { u"shell"_s, u"shell-2"_s, u"shell-3"_s, u"shell-4"_s }, u"shell-4"_s, 3 },
+        { "close the focused tab", Qt::Key_W, controlShift, { u"shell"_s, u"shell-2"_s, u"shell-3"_s, u"shell-4"_s },
+            u"shell-4"_s, 3 },
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.what);
@@ -117,7 +117,8 @@ TEST_F(AgentTerminalsTabTest, ThePaneKeysEditTheKeptLayout)
         EXPECT_EQ(tabs->layout().current(), step.current);
         EXPECT_EQ(tabs->layout().panes().size(), step.panes);
         // Kept: a later launch finds the same layout.
-        EXPECT_EQ(PaneTabsStore::load(AgentPaneTabs::Kind::terminal, u"a1"_s, *defaults).value().layout, tabs->layout());
+        EXPECT_EQ(
+            PaneTabsStore::load(AgentPaneTabs::Kind::terminal, u"a1"_s, *defaults).value().layout, tabs->layout());
         // The panes draw what the model holds.
         for (const QString &tab : step.tabs)
             EXPECT_NE(view->panes()->pane(tabs->layout().paneOf(tab)->id), nullptr);
@@ -258,17 +259,17 @@ TEST_F(AgentTerminalsTabTest, Renders)
         layout.add(u"shell-3"_s);
         layout.split(u"shell-2"_s, PaneTabs::Edge::right);
         auto *panes = new AgentTerminalsTab({ .agent = AgentTabsWorld::agent(u"a9"_s, PanesState::running),
-                                                .platform = &seeded,
-                                                .live = false,
-                                                .tabs = samples.of(u"a9"_s, AgentPaneTabs::Kind::terminal, layout),
-                                                .shells = &world.shells });
+            .platform = &seeded,
+            .live = false,
+            .tabs = samples.of(u"a9"_s, AgentPaneTabs::Kind::terminal, layout),
+            .shells = &world.shells });
         panes->setFixedSize(size);
         sheet.add(u"Two panes, sample"_s, panes);
         auto *ended = new AgentTerminalsTab({ .agent = AgentTabsWorld::agent(u"a8"_s, PanesState::failed),
-                                                .platform = &seeded,
-                                                .live = false,
-                                                .tabs = samples.of(u"a8"_s, AgentPaneTabs::Kind::terminal),
-                                                .shells = &world.shells });
+            .platform = &seeded,
+            .live = false,
+            .tabs = samples.of(u"a8"_s, AgentPaneTabs::Kind::terminal),
+            .shells = &world.shells });
         PanelCloseKey::set(*ended, [] {});
         ended->setFixedSize(size);
         sheet.add(u"Failed agent"_s, ended);

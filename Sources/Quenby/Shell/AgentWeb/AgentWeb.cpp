@@ -494,10 +494,10 @@ void AgentWeb::failed(QString domain, int code, QString text)
         setProblem(words);
         return;
     }
-    waitThenFail(QPointer<AgentWeb>(this), words);
+    waitThenFail(QPointer<AgentWeb>(this), words, m_request);
 }
 
-QCoro::Task<void> AgentWeb::waitThenFail(QPointer<AgentWeb> self, QString words)
+QCoro::Task<void> AgentWeb::waitThenFail(QPointer<AgentWeb> self, QString words, qint64 request)
 {
     // A refusal of the forwarder arriving meanwhile says more than the engine's sentence.
     try {
@@ -506,7 +506,8 @@ QCoro::Task<void> AgentWeb::waitThenFail(QPointer<AgentWeb> self, QString words)
     } catch (const std::exception &) {
         // A cancelled wait counts as over.
     }
-    if (self && !self->m_problem)
+    // Nor does the failure of a page the person has since left: a newer address was asked for.
+    if (self && !self->m_problem && self->m_request == request)
         self->setProblem(words);
 }
 

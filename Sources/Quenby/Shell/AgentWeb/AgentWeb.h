@@ -138,7 +138,7 @@ private:
     [[nodiscard]] bool decide(const QUrl &url, bool isMainFrame);
     void openWindow(const QUrl &url);
     void failed(QString domain, int code, QString text);
-    static QCoro::Task<void> waitThenFail(QPointer<AgentWeb> self, QString words);
+    static QCoro::Task<void> waitThenFail(QPointer<AgentWeb> self, QString words, qint64 request);
     void follow(BrowserAddress::AgentPort address);
 
     AgentWebs &m_registry;
@@ -166,7 +166,6 @@ private:
     std::unique_ptr<PreviewPage> m_page;
     QList<QMetaObject::Connection> m_observations;
     bool m_listed = false;
-    bool m_stopped = false;
 };
 
 } // namespace quenby

@@ -132,9 +132,9 @@ QWidget *AgentWebBody::makeBar()
     using namespace KitLayout;
     auto *bar = new QWidget;
     m_back = new AgentWebBackButton({ .label = u"Back"_s, .action = [this] {
-        if (m_followed && m_followed->page())
-            m_followed->page()->back();
-    } });
+                                         if (m_followed && m_followed->page())
+                                             m_followed->page()->back();
+                                     } });
     m_forward = new KitIconButton({ .glyph = KitGlyph::chevronRight,
         .glyphSize = 13,
         .size = 26,
@@ -159,7 +159,8 @@ QWidget *AgentWebBody::makeBar()
     m_field->setTextMargins(0, 0, 0, 0);
     m_field->setFont(WorkspaceFont::mono(11.5));
     m_field->setPlaceholderText(BrowserAddress::hint());
-    m_field->setAccessibleName(QString());
+    // The field has no label of its own; like the desktop's fields, it is named by its hint.
+    m_field->setAccessibleName(BrowserAddress::hint());
     KitText::follow(*m_field, QPalette::Base, [] { return QColor(Qt::transparent); });
     KitText::follow(*m_field, QPalette::Text,
         [this] { return m_field->isEnabled() ? WorkspaceTheme::ink() : WorkspaceTheme::textOff(); });
@@ -189,10 +190,9 @@ QWidget *AgentWebBody::makeBar()
     connect(m_open, &QAction::triggered, this, [this] { openInBrowser(); });
     connect(m_menu, &QMenu::aboutToShow, this, [this] { refresh(); });
 
-    // The field and the menu sit 4 points in from their neighbours; the bar's spacing is 2.
-    Row({ m_back, m_forward, m_reload, Space { 4 }, Aligned { m_frame, Qt::AlignVCenter, 1 }, Space { 4 },
-            m_more },
-        2, QMargins(barMargin, barMargin, barMargin, barMargin))
+    // The field and the menu sit 4 points in from their neighbours: the bar's spacing of 2 and 2 more.
+    Row({ m_back, m_forward, m_reload, Space { 2 }, Aligned { m_frame, Qt::AlignVCenter, 1 }, Space { 2 }, m_more }, 2,
+        QMargins(barMargin, barMargin, barMargin, barMargin))
         .attachTo(bar);
     return bar;
 }
@@ -242,11 +242,13 @@ QWidget *AgentWebBody::makeArea()
 void AgentWebBody::setProps(Props props)
 {
     const bool wasLive = m_props.live;
+    const bool otherModel = m_followed != props.model;
     m_props = std::move(props);
     follow(m_props.model);
     if (m_host)
         m_host->setZoom(m_props.zoom);
-    if (isVisible() && (m_props.live != wasLive))
+    // A view that now draws another preview, or changed mode, comes on screen anew.
+    if (isVisible() && (m_props.live != wasLive || otherModel))
         cameOnScreen();
     refresh();
 }
@@ -437,9 +439,9 @@ void AgentWebBody::refreshChips()
     int index = 0;
     for (const PlatformPort &port : ports) {
         auto *chip = new AgentWebChip({ .port = port, .action = [this, number = port.port] {
-            m_field->clearFocus();
-            submit(u"localhost:"_s + QString::number(number));
-        } });
+                                           m_field->clearFocus();
+                                           submit(u"localhost:"_s + QString::number(number));
+                                       } });
         m_chipRow->insertWidget(index++, chip, 0, Qt::AlignVCenter);
         m_chips.append(chip);
     }

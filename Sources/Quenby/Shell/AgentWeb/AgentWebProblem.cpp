@@ -17,19 +17,17 @@ namespace quenby {
 AgentWebProblem::AgentWebProblem(Props props, QWidget *parent)
     : QWidget(parent)
     , m_words(KitText::label(QString(), WorkspaceFont::font(12.5), &WorkspaceTheme::secondary))
-    , m_retry(new KitButton({ .title = u"Retry"_s,
-          .style = KitButton::Style::outline,
-          .size = KitButton::Size::sm,
-          .action = [this] {
-              if (m_props.action)
-                  m_props.action();
-          } }))
+    , m_retry(new KitButton(
+          { .title = u"Retry"_s, .style = KitButton::Style::outline, .size = KitButton::Size::sm, .action = [this] {
+               if (m_props.action)
+                   m_props.action();
+           } }))
 {
     m_words->setWordWrap(true);
     m_words->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     using namespace KitLayout;
-    Column({ m_words, Aligned { m_retry, Qt::AlignLeft }, Stretch {} }, spacing,
-        QMargins(margin, margin, margin, margin))
+    Column(
+        { m_words, Aligned { m_retry, Qt::AlignLeft }, Stretch {} }, spacing, QMargins(margin, margin, margin, margin))
         .attachTo(this);
     KitIdentity::setIdentifier(*this, u"agent-web-problem"_s);
     setProps(std::move(props));

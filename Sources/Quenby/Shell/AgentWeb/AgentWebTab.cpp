@@ -117,13 +117,15 @@ void AgentWebTab::close(const QString &tab)
 {
     if (!m_props.tabs)
         return;
-    // Keep the handle: closing the layout redraws, and a redraw may take new props.
+    // Copies: closing redraws the tab bars, which replaces the very control (and the name it
+    // holds) that asked for the close, and a redraw may bring new props.
+    const QString key = tab;
     const std::shared_ptr<AgentPaneTabs> tabs = m_props.tabs;
     const QString agent = m_props.agent.id;
     const QPointer<AgentWebs> webs = m_props.webs;
-    tabs->close(tab);
+    tabs->close(key);
     if (webs)
-        webs->closePage(agent, tab);
+        webs->closePage(agent, key);
 }
 
 void AgentWebTab::closeSelected()
@@ -160,10 +162,18 @@ void AgentWebTab::build()
 {
     const bool sentence = showsSentence(m_props.agent.state);
     if (m_sentenceShown == sentence) {
-        if (sentence)
+        if (sentence) {
             m_sentence->setText(PlatformWords::notTalking(m_props.agent.state));
-        else
-            m_panes->refresh();
+            return;
+        }
+        m_panes->refresh();
+        // The panes build a tab's preview once; later props reach the ones already built.
+        const PaneTabs layout
+            = m_props.tabs ? m_props.tabs->layout() : AgentPaneTabs::defaultLayout(AgentPaneTabs::Kind::web);
+        for (const QString &tab : layout.tabs()) {
+            if (auto *preview = qobject_cast<AgentWebPreview *>(m_panes->contentOf(tab)))
+                preview->setProps(previewProps(tab));
+        }
         return;
     }
     clear();
@@ -216,9 +226,12 @@ void AgentWebTab::buildPanes()
                                             .previous = [this] { cycle(-1); },
                                             .number = [this](int number) { selectNumber(number); } },
         m_panesArea);
-    m_panes = new KitPanes({ .layout = { .get = [this] { return m_props.tabs ? m_props.tabs->layout()
-                                                                             : AgentPaneTabs::defaultLayout(
-                                                                                 AgentPaneTabs::Kind::web); },
+    m_panes = new KitPanes({ .layout = { .get =
+                                             [this] {
+                                                 return m_props.tabs
+                                                     ? m_props.tabs->layout()
+                                                     : AgentPaneTabs::defaultLayout(AgentPaneTabs::Kind::web);
+                                             },
                                  .set = [this](const PaneTabs &layout) { store(layout); } },
         .title = [this](const QString &tab) { return title(tab); },
         .glyph = KitGlyph::globe,
@@ -235,9 +248,14 @@ void AgentWebTab::buildPanes()
 
 QWidget *AgentWebTab::content(const QString &tab)
 {
+    return new AgentWebPreview(previewProps(tab));
+}
+
+AgentWebPreview::Props AgentWebTab::previewProps(const QString &tab)
+{
     const auto sample = m_props.samples.constFind(tab);
     const std::shared_ptr<AgentPaneTabs> tabs = m_props.tabs;
-    return new AgentWebPreview({ .model = model(tab),
+    return AgentWebPreview::Props { .model = model(tab),
         .live = m_props.live,
         .sample = sample == m_props.samples.constEnd() ? std::nullopt : std::optional<QString>(*sample),
         .remember =
@@ -245,7 +263,7 @@ QWidget *AgentWebTab::content(const QString &tab)
                 if (tabs)
                     tabs->remember(tab, address);
             },
-        .opener = m_props.opener });
+        .opener = m_props.opener };
 }
 
 void AgentWebTab::placeSentence()
@@ -253,8 +271,7 @@ void AgentWebTab::placeSentence()
     if (!m_close)
         return;
     const QSize side = m_close->sizeHint();
-    m_close->setGeometry(
-        m_sentenceArea->width() - closeInset - side.width(), closeInset, side.width(), side.height());
+    m_close->setGeometry(m_sentenceArea->width() - closeInset - side.width(), closeInset, side.width(), side.height());
     m_close->raise();
 }
 

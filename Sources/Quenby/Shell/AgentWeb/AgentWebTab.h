@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/PlatformAgent.h"
+#include "Shell/AgentWeb/AgentWebPreview.h"
 
 #include <QMap>
 #include <QPointer>
@@ -95,6 +96,7 @@ private:
     void placeSentence();
     void store(const PaneTabs &layout);
     [[nodiscard]] QWidget *content(const QString &tab);
+    [[nodiscard]] AgentWebPreview::Props previewProps(const QString &tab);
 
     Props m_props;
     std::optional<bool> m_sentenceShown;

@@ -55,7 +55,8 @@ public:
     AgentWeb *model(const QString &agentPage, const QString &key, PlatformModel &platform,
         const std::optional<QString> &address);
     // Stops and forgets the page's model and its remembered address; an unknown page does
-    // nothing.
+    // nothing. The model itself goes once the event loop next runs, so a view drawing it in
+    // this turn still can; views hold it weakly.
     void closePage(const QString &agent, const QString &key);
 
     // The last address shown in a preview; empty when none is kept.

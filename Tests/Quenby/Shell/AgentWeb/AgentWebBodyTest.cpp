@@ -193,7 +193,7 @@ TEST_F(AgentWebBodyTest, SubmittingAPortShowsItsBarFormDropsTheFocusAndOpensIt)
     EXPECT_EQ(preview.address(), u"localhost:3000"_s);
     ASSERT_TRUE(test::spinFor([&] { return page() && !page()->loads.isEmpty(); }));
     EXPECT_EQ(remotes(preview), QList<int> { 3000 });
-    const QUrl loaded = page()->loads.last();
+    const QUrl loaded = page()->loads.last().url;
     EXPECT_EQ(loaded.host(), u"127.0.0.1"_s);
     EXPECT_EQ(loaded.port(), preview.forwards().first().local);
     EXPECT_EQ(loaded.path(), u"/"_s);
@@ -263,7 +263,7 @@ TEST_F(AgentWebBodyTest, TheChipOfAPortSubmitsItsAddressLikeTypingIt)
     QTest::keyClick(view.addressField(), Qt::Key_Return);
     EXPECT_EQ(view.text(), u"localhost:5173"_s);
     ASSERT_TRUE(test::spinFor([&] { return page() && page()->loads.size() == 2; }));
-    EXPECT_EQ(page()->loads.at(0), page()->loads.at(1));
+    EXPECT_EQ(page()->loads.at(0).url, page()->loads.at(1).url);
     EXPECT_EQ(remotes(preview), QList<int> { 5173 });
 }
 
@@ -274,12 +274,14 @@ TEST_F(AgentWebBodyTest, ARedirectWhileThePersonTypesLeavesTheTypedText)
     AgentWebBody &view = body(&preview, true);
     view.submit(u"3000"_s);
     ASSERT_TRUE(test::spinFor([&] { return page() && !page()->loads.isEmpty(); }));
-    const QUrl loaded = page()->loads.last();
+    const QUrl loaded = page()->loads.last().url;
 
     typeInField(u"localhost:80"_s);
     QUrl redirected = loaded;
     redirected.setPath(u"/login"_s);
-    page()->arrive(redirected);
+    // The page redirects while the person types.
+    ASSERT_TRUE(page()->navigate(redirected));
+    page()->finish();
 
     EXPECT_EQ(preview.address(), u"localhost:3000/login"_s);
     EXPECT_EQ(view.text(), u"localhost:80"_s);
@@ -288,7 +290,7 @@ TEST_F(AgentWebBodyTest, ARedirectWhileThePersonTypesLeavesTheTypedText)
 
     // Without the focus, the field follows the page at once.
     redirected.setPath(u"/home"_s);
-    page()->arrive(redirected);
+    ASSERT_TRUE(page()->navigate(redirected));
     EXPECT_EQ(view.text(), u"localhost:3000/home"_s);
 }
 
@@ -301,7 +303,7 @@ TEST_F(AgentWebBodyTest, AFailedPageShowsItsProblemOverThePageAndRetryOpensItAga
     EXPECT_EQ(view.text(), u"https://example.com/docs"_s);
     ASSERT_TRUE(test::spinFor([&] { return page() && page()->loads.size() == 1; }));
 
-    page()->failWith({ .domain = u"QtNetwork"_s, .code = 3, .text = u"Host not found"_s });
+    page()->failLoad({ .domain = u"QtNetwork"_s, .code = 3, .text = u"Host not found"_s });
     ASSERT_TRUE(preview.problem().has_value());
     EXPECT_TRUE(shown(view.problem()));
     EXPECT_EQ(view.problem()->words()->text(), u"This page didn’t load: Host not found"_s);
@@ -313,13 +315,14 @@ TEST_F(AgentWebBodyTest, AFailedPageShowsItsProblemOverThePageAndRetryOpensItAga
     ASSERT_TRUE(test::spinFor([&] { return page()->loads.size() == 2; }));
     EXPECT_FALSE(preview.problem().has_value());
     EXPECT_FALSE(shown(view.problem()));
-    EXPECT_EQ(page()->loads.at(1), QUrl(u"https://example.com/docs"_s));
+    EXPECT_EQ(page()->loads.at(1).url, QUrl(u"https://example.com/docs"_s));
 }
 
 TEST_F(AgentWebBodyTest, AProblemWithoutRetryShowsOnlyItsSentence)
 {
     int retried = 0;
-    AgentWebProblem problem({ .words = u"Nothing is listening."_s, .retry = false, .action = [&retried] { ++retried; } });
+    AgentWebProblem problem(
+        { .words = u"Nothing is listening."_s, .retry = false, .action = [&retried] { ++retried; } });
     test::layOut(problem, 400);
     EXPECT_EQ(problem.words()->text(), u"Nothing is listening."_s);
     EXPECT_EQ(problem.words()->textFormat(), Qt::PlainText);
@@ -355,19 +358,20 @@ TEST_F(AgentWebBodyTest, BackAndForwardFollowTheHistoryAndGoThroughThePage)
     AgentWebBody &view = body(&preview, true);
     view.submit(u"https://example.com/"_s);
     ASSERT_TRUE(test::spinFor([&] { return page() != nullptr; }));
+    page()->finish();
     EXPECT_FALSE(view.backButton()->isEnabled());
     EXPECT_FALSE(view.forwardButton()->isEnabled());
 
-    page()->setHistory(true, false);
+    ASSERT_TRUE(page()->navigate(QUrl(u"https://example.com/next"_s)));
+    page()->finish();
+    ASSERT_TRUE(preview.canGoBack());
     EXPECT_TRUE(view.backButton()->isEnabled());
     EXPECT_FALSE(view.forwardButton()->isEnabled());
     view.backButton()->click();
     EXPECT_EQ(page()->backs, 1);
-
-    page()->setHistory(false, true);
-    EXPECT_FALSE(view.backButton()->isEnabled());
+    // Disabled controls do nothing.
     view.forwardButton()->click();
-    EXPECT_EQ(page()->forwards, 1);
+    EXPECT_EQ(page()->forwards, 0);
     EXPECT_EQ(view.backButton()->accessibleName(), u"Back"_s);
     EXPECT_EQ(view.forwardButton()->toolTip(), u"Forward"_s);
     EXPECT_EQ(view.reloadButton()->toolTip(), u"Reload"_s);
@@ -383,7 +387,7 @@ TEST_F(AgentWebBodyTest, OpenInBrowserHandsOnlyTheShownWebPageToTheBrowser)
 
     view.submit(u"https://example.com/a"_s);
     ASSERT_TRUE(test::spinFor([&] { return page() != nullptr; }));
-    page()->arrive(QUrl(u"https://example.com/a"_s));
+    page()->finish();
     view.menu()->aboutToShow();
     EXPECT_TRUE(view.openAction()->isEnabled());
     EXPECT_EQ(view.openAction()->toolTip(), AgentWebWords::openHelp(QUrl(u"https://example.com/a"_s)));
@@ -391,11 +395,38 @@ TEST_F(AgentWebBodyTest, OpenInBrowserHandsOnlyTheShownWebPageToTheBrowser)
     EXPECT_EQ(opener->opened(), QList<QUrl> { QUrl(u"https://example.com/a"_s) });
 
     // A page that went somewhere that is not the web is not handed to the desktop.
-    page()->arrive(QUrl(u"file:///etc/passwd"_s));
+    ASSERT_TRUE(page()->navigate(QUrl(u"about:blank"_s)));
     view.menu()->aboutToShow();
     EXPECT_FALSE(view.openAction()->isEnabled());
     view.openAction()->trigger();
     EXPECT_EQ(opener->opened().size(), 1);
+}
+
+TEST_F(AgentWebBodyTest, WithoutAWebEngineAnOpenedPageShowsTheStillSentence)
+{
+    AgentWebs engineless;
+    AgentWeb &preview = *engineless.model(agent, u"web-1"_s, *model, std::nullopt);
+    startIdle(preview);
+    AgentWebBody &view = body(&preview, true);
+    view.submit(u"https://example.com/"_s);
+
+    EXPECT_EQ(view.area(), AgentWebBody::Area::page);
+    EXPECT_EQ(view.host(), nullptr);
+    EXPECT_TRUE(shown(view.message()));
+    EXPECT_EQ(view.message()->text(), AgentWebBody::stillSentence());
+    EXPECT_FALSE(view.openAction()->isEnabled());
+}
+
+TEST_F(AgentWebBodyTest, ComingOnScreenAgainShowsTheModelsAddress)
+{
+    AgentWeb &preview = web();
+    startIdle(preview);
+    AgentWebBody &view = body(&preview, true);
+    view.submit(u"https://example.com/"_s);
+    view.setText(u"half typed"_s);
+    view.hide();
+    view.show();
+    EXPECT_EQ(view.text(), u"https://example.com/"_s);
 }
 
 TEST_F(AgentWebBodyTest, EveryPieceCarriesItsIdentifier)

@@ -66,7 +66,7 @@ public:
         refused->submit(u"70000"_s);
         problem->submit(u"https://example.com/docs"_s);
         ASSERT_TRUE(test::spinFor([&] { return failing.page() != nullptr; }));
-        pages.last()->failWith({ .domain = u"QtNetwork"_s,
+        pages.last()->failLoad({ .domain = u"QtNetwork"_s,
             .code = 3,
             .text = u"The host example.com could not be found on this network"_s });
         ASSERT_TRUE(noted.note().has_value());
@@ -97,7 +97,9 @@ TEST_F(AgentWebRenderTest, WebTabs)
     PlatformAgent ended;
     ended.id = agent;
     ended.state = PlatformAgentState::terminated;
-    auto *sentence = new AgentWebTab({ .agent = ended, .live = false, .tabs = std::make_shared<AgentPaneTabs>(
+    auto *sentence = new AgentWebTab({ .agent = ended,
+        .live = false,
+        .tabs = std::make_shared<AgentPaneTabs>(
             agent, AgentPaneTabs::Kind::web, nullptr, AgentPaneTabs::defaultLayout(AgentPaneTabs::Kind::web)) });
     sentence->setFixedSize(640, 220);
     sheet.add(u"ended agent"_s, sentence);

@@ -83,8 +83,11 @@ TEST_F(AgentWebTabTest, AnAgentThatCannotServeShowsItsSentenceWithTheCloseButton
     for (const PlatformAgentState state :
         { PlatformAgentState::created, PlatformAgentState::failed, PlatformAgentState::terminated }) {
         SCOPED_TRACE(state.raw().toStdString());
-        auto *view = new AgentWebTab(
-            { .agent = platformAgent(state), .platform = model.get(), .live = true, .tabs = paneTabs(), .webs = webs.get() },
+        auto *view = new AgentWebTab({ .agent = platformAgent(state),
+                                         .platform = model.get(),
+                                         .live = true,
+                                         .tabs = paneTabs(),
+                                         .webs = webs.get() },
             &window);
         view->setGeometry(0, 0, 800, 400);
         view->show();
@@ -107,8 +110,9 @@ TEST_F(AgentWebTabTest, AnAgentThatCannotServeShowsItsSentenceWithTheCloseButton
 
 TEST_F(AgentWebTabTest, EveryOtherStateShowsThePanes)
 {
-    for (const PlatformAgentState &state : std::initializer_list<PlatformAgentState> { PlatformAgentState::starting, PlatformAgentState::suspended,
-             PlatformAgentState::archived, PlatformAgentState::moving, PlatformAgentState::fromRaw(u"rebooting"_s) }) {
+    for (const PlatformAgentState &state :
+        std::initializer_list<PlatformAgentState> { PlatformAgentState::starting, PlatformAgentState::suspended,
+            PlatformAgentState::archived, PlatformAgentState::moving, PlatformAgentState::fromRaw(u"rebooting"_s) }) {
         SCOPED_TRACE(state.raw().toStdString());
         auto *view = new AgentWebTab({ .agent = platformAgent(state), .live = false, .tabs = paneTabs() }, &window);
         EXPECT_EQ(view->sentence(), nullptr);
@@ -189,6 +193,25 @@ TEST_F(AgentWebTabTest, AStillPageTitlesFromItsSamplesAndNeverWritesAnAddress)
     EXPECT_TRUE(pages.isEmpty());
 }
 
+TEST_F(AgentWebTabTest, NewPropsReachThePreviewsAlreadyBuilt)
+{
+    const std::shared_ptr<AgentPaneTabs> tabs = paneTabs();
+    AgentWebTab &view = tab(tabs, false, { { u"web-1"_s, u"localhost:3000"_s } });
+    auto *preview = qobject_cast<AgentWebPreview *>(view.panes()->contentOf(u"web-1"_s));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->props().model, nullptr);
+
+    AgentWebTab::Props props = view.props();
+    props.live = true;
+    view.setProps(props);
+    EXPECT_EQ(view.panes()->contentOf(u"web-1"_s), preview);
+    EXPECT_TRUE(preview->props().live);
+    EXPECT_EQ(preview->props().model, &web(u"web-1"_s));
+    // Now live, the preview started its model, which listed the ports.
+    EXPECT_TRUE(test::spinFor([&] { return web(u"web-1"_s).listed(); }));
+    EXPECT_TRUE(preview->body()->text().isEmpty());
+}
+
 TEST_F(AgentWebTabTest, ALivePreviewKeepsItsTabsLastAddress)
 {
     const std::shared_ptr<AgentPaneTabs> tabs = paneTabs();
@@ -258,9 +281,8 @@ TEST_F(AgentWebTabTest, TheCloseShortcutWithoutASelectedTabChangesNothing)
 {
     for (const QString &focused : { u"p1"_s, u"p9"_s }) {
         SCOPED_TRACE(focused.toStdString());
-        const PaneTabs layout = webTabsOf({ u"web-1"_s, u"web-2"_s }, focused == u"p1"_s ? std::nullopt
-                                                                                          : std::optional(u"web-1"_s),
-            focused);
+        const PaneTabs layout = webTabsOf(
+            { u"web-1"_s, u"web-2"_s }, focused == u"p1"_s ? std::nullopt : std::optional(u"web-1"_s), focused);
         const std::shared_ptr<AgentPaneTabs> tabs = paneTabs(layout);
         auto *view = new AgentWebTab({ .agent = platformAgent(), .live = false, .tabs = tabs }, &window);
         view->shortcuts()->props().close();

@@ -3,7 +3,7 @@
 #include "Shell/AgentWeb/AgentWeb.h"
 #include "Shell/AgentWeb/AgentWebs.h"
 
-#include "Fakes/Web/FakeWebViewPage.h"
+#include "Fakes/AgentWeb/FakePreviewPage.h"
 #include "Quenby/Shell/PlatformModelFixture.h"
 #include "Support/RunTask.h"
 #include "WorkspaceFont.h"
@@ -21,7 +21,7 @@
 namespace quenby::test {
 
 // Web previews of one agent over the fake platform: the registry makes each preview's web
-// view a FakeWebViewPage the test can reach, forwarders are real (they listen on 127.0.0.1),
+// view a FakePreviewPage the test can reach, forwarders are real (they listen on 127.0.0.1),
 // and waits are virtual. `window` is shown and active for the tests that need the focus.
 class AgentWebWorld : public PlatformModelFixture
 {
@@ -37,7 +37,7 @@ public:
         live();
         AgentWebs::Services services;
         services.pages = [this](const QString &) -> std::unique_ptr<PreviewPage> {
-            auto page = std::make_unique<FakeWebViewPage>();
+            auto page = std::make_unique<FakePreviewPage>();
             pages.append(page.get());
             return page;
         };
@@ -81,10 +81,10 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    [[nodiscard]] FakeWebViewPage *page() const { return pages.isEmpty() ? nullptr : pages.last(); }
+    [[nodiscard]] FakePreviewPage *page() const { return pages.isEmpty() ? nullptr : pages.last(); }
 
     QString agent = agentID(1);
-    QList<FakeWebViewPage *> pages;
+    QList<FakePreviewPage *> pages;
     std::unique_ptr<AgentWebs> webs;
     // Last, so the views go before the previews they draw.
     QWidget window;

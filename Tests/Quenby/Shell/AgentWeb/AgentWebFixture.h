@@ -1,0 +1,175 @@
+#pragma once
+
+#include "Shell/AgentWeb/AgentWeb.h"
+#include "Shell/AgentWeb/AgentWebs.h"
+
+#include "Ports/AgentPortForwarder.h"
+
+#include "Fakes/AgentWeb/FakePreviewPage.h"
+#include "Fakes/Platform/FakePortStreamArea.h"
+#include "Quenby/Shell/PlatformModelFixture.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+#include <stdexcept>
+
+namespace quenby::test {
+
+// A web server of the agent's machine as the fake platform reaches it: answers each HTTP
+// request by its path from a table, and closes.
+class AgentWebServer
+{
+public:
+    AgentWebServer()
+    {
+        if (!m_server.listen(QHostAddress(QHostAddress::LocalHost), 0))
+            throw std::runtime_error("the agent's web server could not listen");
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    // The whole answer for requests of that path ("/login", "/").
+    void answer(const QByteArray &path, QByteArray response) { m_answers.insert(path, std::move(response)); }
+    static QByteArray ok(const QByteArray &body)
+    {
+        return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
+            + "\r\nConnection: close\r\n\r\n" + body;
+    }
+    static QByteArray redirect(const QByteArray &location)
+    {
+        return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    }
+
+    [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
+    [[nodiscard]] const QList<QByteArray> &paths() const { return m_paths; }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto request = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+            *request += socket->readAll();
+            if (!request->contains("\r\n\r\n"))
+                return;
+            const QList<QByteArray> words = request->left(request->indexOf("\r\n")).split(' ');
+            const QByteArray path = words.size() > 1 ? words.at(1) : QByteArray();
+            m_paths.append(path);
+            socket->write(m_answers.value(path, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
+            socket->disconnectFromHost();
+        });
+    }
+
+    QTcpServer m_server;
+    QMap<QByteArray, QByteArray> m_answers;
+    QList<QByteArray> m_paths;
+};
+
+// Previews over the fake platform: a platform model signed in as "person-a", the agent
+// agt-000000000001 listed, real forwarders over the fake's port streams, fake web views
+// (the last one made is `page`) and the failure wait in virtual time.
+class AgentWebFixture : public PlatformModelFixture
+{
+public:
+    AgentWebFixture() { agents.addAgent(agent); }
+
+    [[nodiscard]] AgentWebs::Services webServices()
+    {
+        AgentWebs::Services made;
+        made.pages = [this](const QString &name) -> std::unique_ptr<PreviewPage> {
+            applicationName = name;
+            ++pagesMade;
+            auto fresh = std::make_unique<FakePreviewPage>();
+            fresh->fetching = fetching;
+            page = fresh.get();
+            return fresh;
+        };
+        made.sleep = sleeps.sleep();
+        made.planRefresh = plans.get();
+        made.forwarders = [this](int remote, QUrl stream, AgentWebs::TokenSource token) {
+            forwarderRemotes.append(remote);
+            auto forwarder = std::make_shared<AgentPortForwarder>(remote, std::move(stream), std::move(token));
+            forwarders.append(forwarder);
+            return forwarder;
+        };
+        return made;
+    }
+
+    AgentWebs &webs()
+    {
+        if (!m_webs) {
+            if (!model)
+                make();
+            m_webs = std::make_unique<AgentWebs>(webServices());
+        }
+        return *m_webs;
+    }
+
+    AgentWeb &preview(const QString &key = QStringLiteral("web-1"), std::optional<QString> address = std::nullopt)
+    {
+        return *webs().model(agent, key, *model, address);
+    }
+
+    void listen(const QList<int> &ports)
+    {
+        QJsonArray listed;
+        for (int port : ports)
+            listed.append(QJsonObject { { QStringLiteral("port"), port } });
+        agents.setPorts(agent, QJsonObject { { QStringLiteral("ports"), listed }, { QStringLiteral("asleep"), false } });
+    }
+
+    // A port of this computer that nothing listens on just now.
+    static int freePort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
+        return probe.serverPort();
+    }
+
+    // The forward of an agent port the model runs.
+    [[nodiscard]] static std::optional<CloudForwardedPort> forwardOf(const AgentWeb &web, int remote)
+    {
+        for (const CloudForwardedPort &forward : web.forwards()) {
+            if (forward.remote == remote)
+                return forward;
+        }
+        return std::nullopt;
+    }
+
+    [[nodiscard]] static QUrl local(const CloudForwardedPort &forward, const QString &path)
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(forward.local).arg(path));
+    }
+
+    // Whether the forwarder's thread ends soon. Its end posts nothing to this thread, so the
+    // wait looks again every few milliseconds.
+    static bool ended(const AgentPortForwarder &forwarder)
+    {
+        QTimer look;
+        look.start(5);
+        return spinFor([&] { return !forwarder.running(); });
+    }
+
+    const QString agent = agentID(1);
+    FakePortStreamArea &streams = fake.area<FakePortStreamArea>();
+    bool fetching = false;
+    FakePreviewPage *page = nullptr;
+    int pagesMade = 0;
+    QString applicationName;
+    QList<int> forwarderRemotes;
+    QList<std::shared_ptr<AgentPortForwarder>> forwarders;
+    // Before the platform model, which the previews use.
+    std::unique_ptr<AgentWebs> m_webs;
+};
+
+} // namespace quenby::test

@@ -1,0 +1,608 @@
+#include "Shell/AgentWeb/AgentWeb.h"
+
+#include "AgentWebFixture.h"
+
+#include "Presentation/PlanRefresh.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+namespace {
+
+BrowserAddress previewPort(int port, const QString &path = u"/"_s)
+{
+    return BrowserAddress { BrowserAddress::AgentPort { port, path } };
+}
+
+BrowserAddress previewWeb(const QString &url)
+{
+    return BrowserAddress { BrowserAddress::Web { QUrl(url) } };
+}
+
+QStringList previewLoads(const FakePreviewPage &page)
+{
+    QStringList urls;
+    for (const FakePreviewPage::Load &load : page.loads)
+        urls.append(load.url.toString());
+    return urls;
+}
+
+class AgentWebTest : public AgentWebFixture
+{
+public:
+    // The preview shows agent port `port`, its page committed.
+    AgentWeb &showing(int port, const QString &path = u"/"_s)
+    {
+        AgentWeb &web = preview();
+        runTask(web.go(previewPort(port, path)));
+        EXPECT_NE(page, nullptr);
+        if (page)
+            page->finish();
+        return web;
+    }
+
+    // The preview shows an outside page, committed.
+    AgentWeb &outside(AgentWeb &web, const QString &url = u"https://example.com/"_s)
+    {
+        runTask(web.go(BrowserAddress::parse(url)));
+        page->finish();
+        return web;
+    }
+
+    // Opens a connection to the forward's local port, so that the platform's answer for a
+    // stream of it arrives.
+    void connectTo(const CloudForwardedPort &forward)
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress(QHostAddress::LocalHost), quint16(forward.local));
+        ASSERT_TRUE(socket->waitForConnected(5000));
+        socket->write("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
+        sockets.push_back(std::move(socket));
+    }
+
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+};
+
+// ---- Start ----------------------------------------------------------------------------------
+
+TEST_F(AgentWebTest, ASavedAddressOpensBeforeThePortsAreListed)
+{
+    listen({ 5173 });
+    const int port = freePort();
+    AgentWeb &web = preview(u"web-1"_s, u"localhost:%1/docs"_s.arg(port));
+    runTask(web.start());
+
+    EXPECT_EQ(forwarderRemotes, QList<int> { port });
+    ASSERT_NE(page, nullptr);
+    const std::optional<CloudForwardedPort> forward = forwardOf(web, port);
+    ASSERT_TRUE(forward);
+    EXPECT_EQ(previewLoads(*page), QStringList { local(*forward, u"/docs"_s).toString() });
+    EXPECT_EQ(web.address(), u"localhost:%1/docs"_s.arg(port));
+    // The ports were listed after, and no port was chosen from them.
+    EXPECT_TRUE(web.listed());
+    EXPECT_EQ(web.ports().size(), 1);
+    EXPECT_EQ(sentCount(u"GET /v1/platform/agents/%1/ports"_s.arg(agent)), 1);
+
+    // A second start does nothing.
+    runTask(web.start());
+    EXPECT_EQ(sentCount(u"GET /v1/platform/agents/%1/ports"_s.arg(agent)), 1);
+    EXPECT_EQ(page->loads.size(), 1);
+}
+
+TEST_F(AgentWebTest, ANewPreviewOpensTheFirstUsualPortOrTheLowest)
+{
+    const struct {
+        QList<int> listening;
+        std::optional<int> opened;
+    } cases[] = {
+        { { 3000, 5173 }, 3000 },
+        { { 4001, 9000 }, 4001 },
+        { {}, std::nullopt },
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(n);
+        listen(c.listening);
+        forwarderRemotes.clear();
+        AgentWeb &web = preview(u"web-%1"_s.arg(++n));
+        runTask(web.start());
+        EXPECT_TRUE(web.listed());
+        EXPECT_FALSE(web.listing());
+        EXPECT_EQ(web.ports().size(), c.listening.size());
+        EXPECT_EQ(web.opened(), c.opened.has_value());
+        if (c.opened) {
+            EXPECT_EQ(forwarderRemotes, QList<int> { *c.opened });
+            EXPECT_EQ(web.address(), u"localhost:%1"_s.arg(*c.opened));
+        } else {
+            EXPECT_TRUE(forwarderRemotes.isEmpty());
+            EXPECT_EQ(web.address(), QString());
+        }
+    }
+}
+
+TEST_F(AgentWebTest, ListingWithoutAClientChangesNothingAndAFailedListingKeepsThePorts)
+{
+    user.reset();
+    AgentWeb &web = preview();
+    runTask(web.refresh());
+    EXPECT_FALSE(web.listed());
+    EXPECT_TRUE(fake.requests().isEmpty());
+
+    signIn(u"person-a"_s);
+    listen({ 3000 });
+    runTask(web.refresh());
+    ASSERT_EQ(web.ports().size(), 1);
+
+    agents.refuse(FakeAgentsArea::Route::ports, 500, u"internal"_s);
+    QSignalSpy listed(&web, &AgentWeb::listingChanged);
+    runTask(web.refresh());
+    EXPECT_TRUE(web.listed());
+    EXPECT_FALSE(web.listing());
+    EXPECT_EQ(listed.count(), 2);
+    EXPECT_EQ(web.ports().size(), 1);
+    EXPECT_EQ(web.problem(), std::nullopt);
+}
+
+TEST_F(AgentWebTest, OneListingAtATime)
+{
+    AgentWeb &web = preview();
+    const auto hold = fake.hold("GET", u"/v1/platform/agents/%1/ports"_s.arg(agent));
+    QCoro::Task<void> first = web.refresh();
+    ASSERT_TRUE(spinFor([&] { return web.listing(); }));
+    runTask(web.refresh());
+    hold->release();
+    runTask(std::move(first));
+    EXPECT_EQ(sentCount(u"GET /v1/platform/agents/%1/ports"_s.arg(agent)), 1);
+}
+
+// ---- Going ----------------------------------------------------------------------------------
+
+TEST_F(AgentWebTest, TwoVisitsOfAnOpeningPortShareOneForwarderAndLoadOnce)
+{
+    const int port = freePort();
+    AgentWeb &web = preview();
+    QCoro::Task<void> first = web.go(previewPort(port, u"/a"_s));
+    QCoro::Task<void> second = web.go(previewPort(port, u"/b"_s));
+    runTask(std::move(first));
+    runTask(std::move(second));
+
+    EXPECT_EQ(forwarderRemotes, QList<int> { port });
+    ASSERT_EQ(web.forwards().size(), 1);
+    ASSERT_NE(page, nullptr);
+    // Only the second, the newer, address is loaded.
+    EXPECT_EQ(previewLoads(*page), QStringList { local(web.forwards().first(), u"/b"_s).toString() });
+    EXPECT_EQ(web.address(), u"localhost:%1/b"_s.arg(port));
+
+    // A later visit reuses the running forwarder.
+    runTask(web.go(previewPort(port, u"/c"_s)));
+    EXPECT_EQ(forwarderRemotes.size(), 1);
+    EXPECT_EQ(page->loads.size(), 2);
+}
+
+TEST_F(AgentWebTest, AWebAddressAskedWhileAForwardOpensWins)
+{
+    const int port = freePort();
+    AgentWeb &web = preview();
+    QCoro::Task<void> opening = web.go(previewPort(port));
+    runTask(web.go(previewWeb(u"https://example.com/"_s)));
+    runTask(std::move(opening));
+
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(previewLoads(*page), QStringList { u"https://example.com/"_s });
+    EXPECT_EQ(web.address(), u"https://example.com/"_s);
+    // The forwarder keeps running for the next visit.
+    ASSERT_TRUE(forwardOf(web, port));
+    EXPECT_TRUE(forwarders.first()->running());
+}
+
+TEST_F(AgentWebTest, AnInvalidAddressOnlySetsTheNote)
+{
+    AgentWeb &web = outside(preview());
+    const int loads = page->loads.size();
+    QSignalSpy problems(&web, &AgentWeb::problemChanged);
+    runTask(web.go(BrowserAddress::typed(u"ftp://example.com"_s)));
+    EXPECT_EQ(web.note(), BrowserAddress::onlyWeb());
+    EXPECT_EQ(web.address(), u"https://example.com/"_s);
+    EXPECT_EQ(page->loads.size(), loads);
+    EXPECT_EQ(problems.count(), 0);
+
+    // The next address clears it again; so does the bar while the person types.
+    runTask(web.go(BrowserAddress::parse(u"https://example.org/"_s)));
+    EXPECT_EQ(web.note(), std::nullopt);
+    web.setNote(u"x"_s);
+    web.setNote(std::nullopt);
+    EXPECT_EQ(web.note(), std::nullopt);
+}
+
+TEST_F(AgentWebTest, WithoutAClientAPortShowsThatTheMachineDidNotAnswer)
+{
+    AgentWeb &web = preview();
+    user.reset();
+    runTask(web.go(previewPort(3000)));
+    ASSERT_TRUE(web.problem());
+    EXPECT_EQ(web.problem()->words, u"This agent’s machine didn’t answer. Try again in a moment."_s);
+    EXPECT_TRUE(web.problem()->retry);
+    EXPECT_TRUE(web.opened());
+    EXPECT_EQ(page, nullptr);
+    EXPECT_TRUE(forwarderRemotes.isEmpty());
+}
+
+// ---- Following the page ---------------------------------------------------------------------
+
+TEST_F(AgentWebTest, TheBarFollowsThePageInTheAgentPortForm)
+{
+    const int port = freePort();
+    AgentWeb &web = showing(port);
+    const CloudForwardedPort forward = *forwardOf(web, port);
+    EXPECT_EQ(web.address(), u"localhost:%1"_s.arg(port));
+
+    // A link to another page of the same forward.
+    ASSERT_TRUE(page->navigate(local(forward, u"/docs?q=1"_s)));
+    page->finish();
+    EXPECT_EQ(web.address(), u"localhost:%1/docs?q=1"_s.arg(port));
+    EXPECT_EQ(webs().address(web.card()), web.address());
+    EXPECT_TRUE(web.canGoBack());
+
+    // about: pages leave the bar alone.
+    ASSERT_TRUE(page->navigate(QUrl(u"about:blank"_s)));
+    page->finish();
+    EXPECT_EQ(web.address(), u"localhost:%1/docs?q=1"_s.arg(port));
+
+    // An outside page is shown as it is, and retry then opens it.
+    ASSERT_TRUE(page->navigate(QUrl(u"https://example.com/x"_s)));
+    page->finish();
+    EXPECT_EQ(web.address(), u"https://example.com/x"_s);
+    const int loads = page->loads.size();
+    runTask(web.retry());
+    EXPECT_EQ(page->loads.size(), loads + 1);
+    EXPECT_EQ(page->loads.last().url, QUrl(u"https://example.com/x"_s));
+}
+
+TEST_F(AgentWebTest, ACommittedNavigationClearsTheProblem)
+{
+    AgentWeb &web = outside(preview());
+    ASSERT_TRUE(page->navigate(QUrl(u"https://example.com/broken"_s)));
+    page->failLoad({ u"QNetworkReply"_s, 3, u"Host not found"_s });
+    ASSERT_TRUE(web.problem());
+    ASSERT_TRUE(page->navigate(QUrl(u"https://example.com/"_s)));
+    page->finish();
+    EXPECT_EQ(web.problem(), std::nullopt);
+}
+
+// ---- Navigation policy ----------------------------------------------------------------------
+
+// A row of the policy: from which page, to which address, in which frame, and what follows.
+struct PolicyCase
+{
+    const char *name;
+    bool fromAgentPage;
+    // "%L" is the shown agent port's local port, "%B" a busy agent port's number.
+    QString to;
+    bool mainFrame;
+    bool allowed;
+    // The note set, with "%P" for the port; empty: none.
+    QString note;
+    // The agent port go() opens afterwards; 0: none.
+    int follows;
+};
+
+class AgentWebPolicyTest : public AgentWebTest
+{
+};
+
+TEST_F(AgentWebPolicyTest, Navigations)
+{
+    const int other = freePort();
+    const QList<PolicyCase> cases {
+        { "the forwarded page itself", true, u"http://127.0.0.1:%L/next"_s, true, true, {}, 0 },
+        { "the forwarded port by name", true, u"http://localhost:%L/login"_s, true, true, {}, 0 },
+        { "a frame of the forwarded page", true, u"http://127.0.0.1:%L/frame"_s, false, true, {}, 0 },
+        { "an outside page from an agent page", true, u"https://example.org/"_s, true, true, {}, 0 },
+        { "data", true, u"data:text/plain,hi"_s, true, true, {}, 0 },
+        { "blob", false, u"blob:https://example.com/1"_s, true, true, {}, 0 },
+        { "about", false, u"about:blank"_s, true, true, {}, 0 },
+        { "mailto", true, u"mailto:someone@example.com"_s, true, false, {}, 0 },
+        { "file", false, u"file:///etc/passwd"_s, true, false, {}, 0 },
+        { "custom scheme", false, u"larkwell://open"_s, true, false, {}, 0 },
+        { "another agent port from an agent page", true, u"http://localhost:%O/x"_s, true, false, {}, other },
+        { "another agent port in a frame of an agent page", true, u"http://localhost:%O/"_s, false, false, {}, 0 },
+        { "an agent port from an outside page", false, u"http://localhost:%O"_s, true, false,
+            u"This page tried to open localhost:%O. Type it in the address bar to open it."_s, 0 },
+        { "an agent port in a frame of an outside page", false, u"http://127.0.0.1:%O/"_s, false, false,
+            u"This page tried to open localhost:%O. Type it in the address bar to open it."_s, 0 },
+        // An outside page must not frame the agent's forwarded pages.
+        { "a forwarded page in a frame of an outside page", false, u"http://127.0.0.1:%L/"_s, false, false, {}, 0 },
+        { "a forwarded page by name in a frame of an outside page", false, u"http://localhost:%L/admin"_s, false,
+            false, {}, 0 },
+        { "a forwarded page opened by an outside page", false, u"http://127.0.0.1:%L/"_s, true, true, {}, 0 },
+        { "no address", true, QString(), true, false, {}, 0 },
+    };
+
+    const int port = freePort();
+    for (const PolicyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        AgentWeb &web = *webs().model(agent, QString::fromLatin1(c.name), *model, std::nullopt);
+        runTask(web.go(previewPort(port)));
+        ASSERT_NE(page, nullptr);
+        page->finish();
+        forwarderRemotes.clear();
+        const CloudForwardedPort forward = *forwardOf(web, port);
+        if (!c.fromAgentPage)
+            outside(web);
+        const QString expand = QString(c.to)
+                                   .replace(u"%L"_s, QString::number(forward.local))
+                                   .replace(u"%O"_s, QString::number(other));
+        const int loads = page->loads.size();
+        const QString before = web.address();
+
+        EXPECT_EQ(page->navigate(QUrl(expand), c.mainFrame), c.allowed);
+        // The jobs the policy starts run after the engine's callback returned.
+        if (c.follows) {
+            ASSERT_TRUE(spinFor([&] { return forwardOf(web, c.follows).has_value() && page->loads.size() > loads; }));
+            EXPECT_EQ(page->loads.last().url, local(*forwardOf(web, c.follows), u"/x"_s));
+            EXPECT_EQ(web.address(), u"localhost:%1/x"_s.arg(c.follows));
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(page->loads.size(), loads);
+            if (!c.allowed) {
+                EXPECT_EQ(web.address(), before);
+            }
+            EXPECT_EQ(forwarderRemotes.size(), 0);
+        }
+        const QString note = QString(c.note).replace(u"%O"_s, QString::number(other));
+        EXPECT_EQ(web.note(), note.isEmpty() ? std::nullopt : std::optional(note));
+        webs().closePage(agent, QString::fromLatin1(c.name));
+    }
+}
+
+TEST_F(AgentWebPolicyTest, ARedirectToTheAgentPortOfABusyLocalPortReopensThroughItsForwarder)
+{
+    // The agent's port is taken on this computer, so its forward listens elsewhere.
+    QTcpServer busy;
+    ASSERT_TRUE(busy.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    const int port = busy.serverPort();
+    AgentWeb &web = showing(port);
+    const CloudForwardedPort forward = *forwardOf(web, port);
+    ASSERT_NE(forward.local, port);
+    EXPECT_EQ(web.address(), u"localhost:%1"_s.arg(port));
+
+    EXPECT_FALSE(page->navigate(QUrl(u"http://localhost:%1/login"_s.arg(port))));
+    ASSERT_TRUE(spinFor([&] { return page->loads.size() == 2; }));
+    EXPECT_EQ(page->loads.last().url, local(forward, u"/login"_s));
+    EXPECT_EQ(forwarderRemotes.size(), 1);
+    page->finish();
+    EXPECT_EQ(web.address(), u"localhost:%1/login"_s.arg(port));
+}
+
+TEST_F(AgentWebPolicyTest, NewWindowsOpenInThePreviewOrNowhere)
+{
+    const int port = freePort();
+    const int other = freePort();
+    AgentWeb &web = showing(port);
+
+    // On the agent page: another of its ports opens through go().
+    page->newWindow(QUrl(u"http://localhost:%1/x"_s.arg(other)));
+    ASSERT_TRUE(spinFor([&] { return forwardOf(web, other).has_value() && page->loads.size() == 2; }));
+    EXPECT_EQ(page->loads.last().url, local(*forwardOf(web, other), u"/x"_s));
+    page->finish();
+
+    // An outside page opens in the same web view.
+    page->newWindow(QUrl(u"https://example.com/help"_s));
+    ASSERT_TRUE(spinFor([&] { return page->loads.size() == 3; }));
+    EXPECT_EQ(page->loads.last().url, QUrl(u"https://example.com/help"_s));
+    page->finish();
+
+    page->newWindow(QUrl(u"mailto:someone@example.com"_s));
+    page->newWindow(QUrl());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->loads.size(), 3);
+
+    outside(web);
+    const int third = freePort();
+    page->newWindow(QUrl(u"http://localhost:%1/"_s.arg(third)));
+    EXPECT_EQ(web.note(), BrowserAddress::pageAsked(third));
+}
+
+TEST_F(AgentWebPolicyTest, AModelThatIsGoneCancelsEverything)
+{
+    AgentWeb &web = preview();
+    ASSERT_NE(web.webView(), nullptr);
+    const QPointer<FakePreviewPage> kept = page;
+    // The page outlives nothing here, but a delegate without a model answers cancel.
+    PreviewPage::Delegate none;
+    kept->setDelegate(none);
+    EXPECT_FALSE(kept->navigate(QUrl(u"https://example.com/"_s)));
+    kept->newWindow(QUrl(u"https://example.com/"_s));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kept->loads.isEmpty());
+}
+
+// ---- Refusals and failures ------------------------------------------------------------------
+
+TEST_F(AgentWebTest, ARefusalOfTheShownPortBecomesItsProblemAndAStaleOneOnlyReachesThePlan)
+{
+    AgentWebServer server;
+    const int port = freePort();
+    streams.serve(agent, port, server.port());
+    streams.plan({ FakePortStreamArea::Plan::refuse(u"port_closed"_s),
+        FakePortStreamArea::Plan::refuse(u"credits_exhausted"_s) });
+    AgentWeb &web = showing(port);
+    const CloudForwardedPort forward = *forwardOf(web, port);
+
+    connectTo(forward);
+    ASSERT_TRUE(spinFor([&] { return web.problem().has_value(); }));
+    EXPECT_EQ(web.problem()->words, u"Nothing is listening on localhost:%1 in this agent’s machine yet."_s.arg(port));
+    EXPECT_TRUE(web.problem()->retry);
+
+    // The page's own failure a moment later does not replace the refusal's sentence.
+    page->failLoad({ u"QNetworkReply"_s, 2, u"Connection closed"_s });
+    sleeps.advance(AgentWeb::failureGrace);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(web.problem()->words, u"Nothing is listening on localhost:%1 in this agent’s machine yet."_s.arg(port));
+
+    // The person went elsewhere: a later refusal of that port shows nothing.
+    outside(web);
+    EXPECT_EQ(web.problem(), std::nullopt);
+    connectTo(forward);
+    ASSERT_TRUE(spinFor([&] { return planAsks == 1; }));
+    EXPECT_EQ(web.problem(), std::nullopt);
+}
+
+TEST_F(AgentWebTest, LoadFailures)
+{
+    const struct {
+        const char *name;
+        bool agentPage;
+        PreviewPage::LoadError error;
+        bool shown;
+    } cases[] = {
+        { "an outside page", false, { u"QNetworkReply"_s, 3, u"Host not found"_s }, true },
+        { "a cancelled load", false, { u"NSURLErrorDomain"_s, -999, u"cancelled"_s }, false },
+        { "a load the policy stopped", false, { u"WKErrorDomain"_s, 102, u"Frame load interrupted"_s }, false },
+        { "an agent page", true, { u"ConnectionErrorDomain"_s, -102, u"Connection refused"_s }, true },
+        { "an agent page's cancelled load", true, { u"NSURLErrorDomain"_s, -999, u"cancelled"_s }, false },
+    };
+    const int port = freePort();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AgentWeb &web = *webs().model(agent, QString::fromLatin1(c.name), *model, std::nullopt);
+        if (c.agentPage) {
+            runTask(web.go(previewPort(port)));
+        } else {
+            runTask(web.go(BrowserAddress::parse(u"https://example.com/"_s)));
+        }
+        page->failLoad(c.error);
+        const std::optional<AgentWeb::Problem> expected = c.shown
+            ? std::optional(AgentWeb::Problem { u"This page didn’t load: "_s + c.error.text, true })
+            : std::nullopt;
+        if (c.agentPage) {
+            // An agent page waits a moment for the forwarder to explain the failure.
+            QCoreApplication::processEvents();
+            EXPECT_EQ(web.problem(), std::nullopt);
+            sleeps.advance(AgentWeb::failureGrace);
+            if (c.shown) {
+                EXPECT_TRUE(spinFor([&] { return web.problem().has_value(); }));
+            }
+        }
+        EXPECT_EQ(web.problem(), expected);
+        webs().closePage(agent, QString::fromLatin1(c.name));
+    }
+}
+
+// ---- Reload, retry and stop -----------------------------------------------------------------
+
+TEST_F(AgentWebTest, ReloadOpensTheAskedAddressAfterAProblemAndBeforeAnyLoad)
+{
+    AgentWeb &web = preview();
+    // Nothing asked, nothing loaded: nothing to do.
+    runTask(web.reload());
+    EXPECT_EQ(pagesMade, 0);
+
+    // Asked for but never loaded (no client at the time): reload asks again.
+    user.reset();
+    const int port = freePort();
+    runTask(web.go(previewPort(port, u"/app"_s)));
+    ASSERT_TRUE(web.problem());
+    signIn(u"person-a"_s);
+    runTask(web.reload());
+    EXPECT_EQ(web.problem(), std::nullopt);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(previewLoads(*page), QStringList { local(*forwardOf(web, port), u"/app"_s).toString() });
+    page->finish();
+
+    // A page shown without a problem is reloaded by the web view itself.
+    runTask(web.reload());
+    EXPECT_EQ(page->reloads, 1);
+    EXPECT_EQ(page->loads.size(), 1);
+
+    // With a problem the asked address opens anew instead.
+    page->failLoad({ u"QNetworkReply"_s, 3, u"gone"_s });
+    sleeps.advance(AgentWeb::failureGrace);
+    ASSERT_TRUE(spinFor([&] { return web.problem().has_value(); }));
+    runTask(web.reload());
+    EXPECT_EQ(page->reloads, 1);
+    EXPECT_EQ(page->loads.size(), 2);
+    EXPECT_EQ(web.problem(), std::nullopt);
+}
+
+TEST_F(AgentWebTest, StopEndsTheForwardersAndStopsFollowingThePage)
+{
+    const int port = freePort();
+    AgentWeb &web = showing(port);
+    ASSERT_EQ(forwarders.size(), 1);
+    web.stop();
+    EXPECT_TRUE(web.forwards().isEmpty());
+    EXPECT_TRUE(ended(*forwarders.first()));
+    EXPECT_EQ(page->stops, 1);
+
+    const QString shown = web.address();
+    ASSERT_TRUE(page->navigate(QUrl(u"https://example.com/"_s)));
+    page->finish();
+    EXPECT_EQ(web.address(), shown);
+}
+
+TEST_F(AgentWebTest, AnOpeningThatEndsAfterStopStopsItsForwarder)
+{
+    const int port = freePort();
+    AgentWeb &web = preview();
+    QCoro::Task<void> going = web.go(previewPort(port));
+    ASSERT_EQ(forwarders.size(), 1);
+    web.stop();
+    runTask(std::move(going));
+    EXPECT_TRUE(web.forwards().isEmpty());
+    EXPECT_TRUE(ended(*forwarders.first()));
+    EXPECT_EQ(pagesMade, 0);
+}
+
+TEST_F(AgentWebTest, PublishedValuesSignalOnlyOnChange)
+{
+    AgentWeb &web = preview();
+    QSignalSpy notes(&web, &AgentWeb::noteChanged);
+    QSignalSpy changes(&web, &AgentWeb::changed);
+    web.setNote(u"a"_s);
+    web.setNote(u"a"_s);
+    web.setNote(std::nullopt);
+    EXPECT_EQ(notes.count(), 2);
+    EXPECT_EQ(changes.count(), 2);
+}
+
+// ---- Over real sockets ----------------------------------------------------------------------
+
+TEST_F(AgentWebTest, TheAgentsBytesArriveThroughTheForwarderAndARedirectFollowsItsPort)
+{
+    QTcpServer busy;
+    ASSERT_TRUE(busy.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    const int port = busy.serverPort();
+    AgentWebServer server;
+    server.answer("/", AgentWebServer::redirect("http://localhost:" + QByteArray::number(port) + "/login"));
+    server.answer("/login", AgentWebServer::ok("the agent's sign-in page"));
+    streams.serve(agent, port, server.port());
+    listen({ port });
+    fetching = true;
+
+    AgentWeb &web = preview();
+    runTask(web.start());
+    ASSERT_NE(page, nullptr);
+    const bool arrived = spinFor([&] { return page->body == "the agent's sign-in page"; }, std::chrono::seconds(20));
+    ASSERT_TRUE(arrived);
+
+    const CloudForwardedPort forward = *forwardOf(web, port);
+    EXPECT_NE(forward.local, port);
+    EXPECT_EQ(previewLoads(*page), (QStringList { local(forward, u"/"_s).toString(), local(forward, u"/login"_s).toString() }));
+    EXPECT_EQ(web.address(), u"localhost:%1/login"_s.arg(port));
+    EXPECT_EQ(server.paths(), (QList<QByteArray> { "/", "/login" }));
+    EXPECT_EQ(forwarderRemotes.size(), 1);
+    // Each connection went over its own stream of the agent's port, with the bearer token.
+    const QList<FakePortStreamArea::Connection> connections = streams.connections();
+    ASSERT_EQ(connections.size(), 2);
+    EXPECT_EQ(connections.first().port, port);
+    EXPECT_TRUE(connections.first().input.startsWith("GET / HTTP/1.1"));
+    EXPECT_EQ(web.problem(), std::nullopt);
+}
+
+} // namespace
+} // namespace quenby::test

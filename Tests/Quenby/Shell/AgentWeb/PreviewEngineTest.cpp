@@ -1,0 +1,44 @@
+#include "Shell/AgentWeb/PreviewEngine.h"
+
+#include "Fakes/AgentWeb/FakePreviewPage.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+namespace {
+
+TEST(PreviewEngineTest, WithoutAnEngineTheFactoryAnswersNull)
+{
+    // The tests link no engine.
+    ASSERT_FALSE(PreviewEngine::available());
+    const PreviewPageFactory factory = PreviewEngine::factory();
+    EXPECT_EQ(factory(u"Version/18.0 Safari/605.1.15"_s), nullptr);
+
+    QString asked;
+    PreviewEngine::install([&asked](const QString &name) -> std::unique_ptr<PreviewPage> {
+        asked = name;
+        return std::make_unique<FakePreviewPage>();
+    });
+    EXPECT_TRUE(PreviewEngine::available());
+    // A factory handed out earlier makes the engine's pages once it is there.
+    EXPECT_NE(factory(u"name"_s), nullptr);
+    EXPECT_EQ(asked, u"name"_s);
+    PreviewEngine::install({});
+    EXPECT_FALSE(PreviewEngine::available());
+}
+
+TEST(PreviewEngineTest, APageWithoutADelegateCancelsAndOpensNothing)
+{
+    FakePreviewPage page;
+    EXPECT_FALSE(page.navigate(QUrl(u"https://example.com/"_s)));
+    page.load(QUrl(u"https://example.com/"_s), PreviewPage::loadTimeout);
+    EXPECT_EQ(page.pending(), std::nullopt);
+    page.newWindow(QUrl(u"https://example.com/"_s));
+    page.finish();
+    EXPECT_EQ(page.url(), std::nullopt);
+}
+
+} // namespace
+} // namespace quenby::test

@@ -157,7 +157,9 @@ TEST_F(PlatformMoveSheetTest, AMoveThatSucceedsGoesFromTheDestinationsThroughIts
     ASSERT_TRUE(shown.choosing());
     EXPECT_EQ(destinationTitles(), QStringList { u"Studio"_s });
     EXPECT_EQ(shown.chosen(), PlatformPlacement::local(kMoveStudio));
-    EXPECT_EQ(footer(), (QStringList { u"Cancel"_s, shown.sheet().button(PlatformPlacement::local(kMoveStudio), model->devices(), false) }));
+    EXPECT_EQ(footer(),
+        (QStringList {
+            u"Cancel"_s, shown.sheet().button(PlatformPlacement::local(kMoveStudio), model->devices(), false) }));
     EXPECT_TRUE(shown.head()->closeButton()->isVisible());
     // The copies are read when the destinations come on screen.
     EXPECT_TRUE(spinFor([&] { return sentCount(u"GET /v1/platform/agents/"_s + kMoveAgent + u"/copies"_s) == 1; }));
@@ -272,7 +274,8 @@ TEST_F(PlatformMoveSheetTest, TheChosenDestinationPassesOverDisabledOnes)
         PlatformPlacement chosen;
     };
     const QList<Case> cases {
-        { "nothing preselected takes the first enabled", std::nullopt, std::nullopt, PlatformPlacement::local(kMoveStudio) },
+        { "nothing preselected takes the first enabled", std::nullopt, std::nullopt,
+            PlatformPlacement::local(kMoveStudio) },
         { "a disabled preselection is passed over", PlatformPlacement::local(kMoveAttic), std::nullopt,
             PlatformPlacement::local(kMoveStudio) },
         { "a picked disabled row is passed over", std::nullopt, PlatformPlacement::local(kMoveAttic),
@@ -312,7 +315,8 @@ TEST_F(PlatformMoveSheetTest, TheChosenDestinationPassesOverDisabledOnes)
 TEST_F(PlatformMoveSheetTest, ConflictsLeftByAMoveOpenTheMergePageAndCloseTheSheet)
 {
     addComputer(kMoveStudio, u"Studio"_s, true,
-        QJsonArray { QJsonObject { { u"id"_s, kMoveFolder }, { u"name"_s, u"project"_s }, { u"readOnlyOnly"_s, false } } });
+        QJsonArray {
+            QJsonObject { { u"id"_s, kMoveFolder }, { u"name"_s, u"project"_s }, { u"readOnlyOnly"_s, false } } });
     addMovable(u"idle"_s, {},
         QJsonObject { { u"localBase"_s,
             QJsonObject { { u"device"_s, kMoveStudio },
@@ -345,7 +349,8 @@ TEST_F(PlatformMoveSheetTest, ConflictsLeftByAMoveOpenTheMergePageAndCloseTheShe
 TEST_F(PlatformMoveSheetTest, AskingTheAgentToResolveDraftsTheMessageAndCloses)
 {
     addComputer(kMoveStudio, u"Studio"_s, true,
-        QJsonArray { QJsonObject { { u"id"_s, kMoveFolder }, { u"name"_s, u"project"_s }, { u"readOnlyOnly"_s, false } } });
+        QJsonArray {
+            QJsonObject { { u"id"_s, kMoveFolder }, { u"name"_s, u"project"_s }, { u"readOnlyOnly"_s, false } } });
     addMovable(u"idle"_s, {},
         QJsonObject { { u"localBase"_s,
             QJsonObject { { u"device"_s, kMoveStudio },

@@ -14,6 +14,7 @@
 #include "Platform/MoveEndpoints.h"
 #include "Presentation/AgentInspector.h"
 #include "Shell/Agent/AgentsSheetHost.h"
+#include "Shell/Agent/PlainToolTip.h"
 #include "Shell/AppShell.h"
 #include "Shell/ConversationStore.h"
 #include "Shell/FailedStepRow.h"
@@ -509,7 +510,7 @@ void PlatformMoveSheet::footerButton(
         { .title = title, .style = KitButton::Style(style), .size = KitButton::Size::md, .action = std::move(action) });
     button->setEnabled(enabled);
     if (help)
-        button->setToolTip(*help);
+        button->setToolTip(PlainToolTip::of(*help));
     KitIdentity::setLabel(*button, title);
     m_buttons.append(button);
     m_footerRow->addWidget(button, 0, Qt::AlignVCenter);
@@ -721,7 +722,8 @@ void PlatformMoveSheet::buildProgress()
                     refresh();
                 } });
             ask->setEnabled(!m_state.asking);
-            ask->setToolTip(u"Opens "_s + current.name + u"'s conversation with a message drafted for you to send"_s);
+            ask->setToolTip(PlainToolTip::of(
+                u"Opens "_s + current.name + u"'s conversation with a message drafted for you to send"_s));
             KitIdentity::setIdentifier(*ask, u"move-sheet-ask"_s);
             row->addWidget(ask);
             row->addStretch(1);

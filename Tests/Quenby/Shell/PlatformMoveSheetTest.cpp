@@ -3,6 +3,7 @@
 #include "Cloud/CloudWords.h"
 #include "Placement/MoveChoices.h"
 #include "Placement/MoveOption.h"
+#include "Shell/Agent/PlainToolTip.h"
 #include "Shell/ConversationStore.h"
 #include "Shell/FailedStepRow.h"
 #include "Shell/Kit/KitBanner.h"
@@ -17,6 +18,7 @@
 #include "Quenby/Shell/Agent/AgentInspectorFixture.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -450,4 +452,22 @@ TEST_F(PlatformMoveSheetTest, AFinishedMoveOffersToKeepACopyReadyAndTheSwitchAsk
     ASSERT_TRUE(spinFor([&] { return movesArea.presync(kMoveAgent).has_value(); }));
     // The switch follows the model's record, not the press.
     EXPECT_FALSE(shown.state().presyncFailure.has_value());
+}
+
+TEST_F(PlatformMoveSheetTest, AnAgentNameThatLooksLikeMarkupShowsAsWritten)
+{
+    QJsonObject agent = agents.addAgent(kMoveAgent, u"idle"_s, u"<b>Scout</b>"_s);
+    movesArea.addAgent(kMoveAgent);
+    addComputer(kMoveStudio, u"Studio"_s);
+    liveShell();
+    PlatformMoveSheet &shown = open();
+    EXPECT_EQ(shown.head()->titleLabel()->textFormat(), Qt::PlainText);
+    pressMove();
+    settle();
+    KitButton *hide = shown.button(u"Hide"_s);
+    ASSERT_NE(hide, nullptr);
+    const QString help = u"The move carries on; <b>Scout</b>'s row says where it goes."_s;
+    EXPECT_NE(hide->toolTip(), help);
+    EXPECT_EQ(hide->toolTip(), PlainToolTip::of(help));
+    EXPECT_TRUE(hide->toolTip().contains(u"&lt;b&gt;Scout&lt;/b&gt;"_s));
 }

@@ -22,12 +22,12 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitKeys.h"
 #include "Shell/Kit/KitLayout.h"
-#include "Shell/Kit/KitMenuField.h"
 #include "Shell/Kit/KitMenuList.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/SheetFrame.h"
 #include "Shell/Kit/SheetHead.h"
+#include "Shell/LaunchPicker.h"
 #include "Shell/LaunchPlaces.h"
 #include "Shell/PlatformModel.h"
 #include "Shell/ThisMacModel.h"
@@ -57,6 +57,7 @@ namespace {
 constexpr QStringView launchProfileLabel = u"Profile";
 constexpr QStringView launchNameLabel = u"Name";
 constexpr QStringView launchBoardLabel = u"Board";
+constexpr QStringView launchChooseProfile = u"Choose a profile";
 constexpr QStringView launchCancel = u"Cancel";
 // The sentence of the refusal the launch reads when no platform client can be made.
 constexpr QStringView launchSignInCode = u"sign_in_required";
@@ -65,13 +66,6 @@ constexpr QStringView launchSignInCode = u"sign_in_required";
 QVariant launchBoardValue(const std::optional<QString> &id)
 {
     return QVariant(id.value_or(QString()));
-}
-
-bool launchSameOptions(const QList<KitMenuField::Option> &shown, const QList<KitMenuField::Option> &wanted)
-{
-    return std::ranges::equal(shown, wanted, [](const KitMenuField::Option &a, const KitMenuField::Option &b) {
-        return a.value == b.value && a.title == b.title;
-    });
 }
 
 std::optional<QString> launchBoardFromValue(const QVariant &value)
@@ -147,10 +141,7 @@ void LaunchSheet::build()
     // of them here and has its overlay place it again at its new height.
     m_content->installEventFilter(this);
 
-    m_profile = new KitMenuField({ .label = launchProfileLabel.toString(),
-                                     .selection = { [this] { return QVariant(m_state.chosen); },
-                                         [this](const QVariant &id) { chooseProfile(id.toString()); } } },
-        m_content);
+    m_profile = new LaunchPicker({}, m_content);
     KitIdentity::setIdentifier(*m_profile, u"launch-profile"_s);
 
     m_name = new KitField({ .label = launchNameLabel.toString(),
@@ -159,10 +150,7 @@ void LaunchSheet::build()
         m_content);
     KitIdentity::setIdentifier(*m_name, u"launch-name"_s);
 
-    m_board = new KitMenuField({ .label = launchBoardLabel.toString(),
-                                   .selection = { [this] { return launchBoardValue(shownBoard()); },
-                                       [this](const QVariant &id) { chooseBoard(launchBoardFromValue(id)); } } },
-        m_content);
+    m_board = new LaunchPicker({}, m_content);
     KitIdentity::setIdentifier(*m_board, u"launch-board"_s);
 
     m_places = new LaunchPlaces({}, m_content);
@@ -670,20 +658,24 @@ void LaunchSheet::refresh()
         updateGeometry();
     }
 
-    // Profile and board. A field's props are set only when its options change: a pick runs
-    // from inside the field, which should not be remade under it.
-    QList<KitMenuField::Option> profiles;
+    // Profile and board.
+    QList<LaunchPicker::Row> profileRows;
     if (m_props.model) {
         for (const PlatformProfileSummary &listedProfile : m_props.model->profiles())
-            profiles.append({ QVariant(listedProfile.id), listedProfile.name });
+            profileRows.append({ QVariant(listedProfile.id), listedProfile.name, std::nullopt });
     }
-    if (!launchSameOptions(m_profile->props().options, profiles)) {
-        KitMenuField::Props profileField = m_profile->props();
-        profileField.options = std::move(profiles);
-        m_profile->setProps(std::move(profileField));
-    } else {
-        m_profile->refresh();
-    }
+    const std::optional<PlatformDocument> document
+        = m_props.model ? m_props.model->document(m_state.chosen) : std::nullopt;
+    m_profile->setProps({
+        .label = launchProfileLabel.toString(),
+        .tile = profile ? profile->name : QString(),
+        .title = profile ? profile->name : launchChooseProfile.toString(),
+        .placeholder = !profile,
+        .runtime = document ? document->runtimeType() : std::nullopt,
+        .rows = std::move(profileRows),
+        .chosen = QVariant(m_state.chosen),
+        .choose = [this](const QVariant &id) { chooseProfile(id.toString()); },
+    });
 
     const std::optional<BoardNaming::Suggestion> suggested = suggestion();
     if (m_name->props().hint != (suggested ? suggested->hint : std::nullopt)) {
@@ -697,19 +689,25 @@ void LaunchSheet::refresh()
     const std::optional<QList<NewAgentSheet::BoardChoice>> boardChoices = NewAgentSheet::boardChoices(boards);
     m_board->setVisible(boardChoices.has_value());
     if (boardChoices) {
-        QList<KitMenuField::Option> choices;
-        for (const NewAgentSheet::BoardChoice &choice : *boardChoices)
-            choices.append({ launchBoardValue(choice.id), choice.name });
-        // Opened for a board, the field shows that board and cannot be opened.
-        const bool locked = shown.kind() == NewAgentSheet::Mode::Kind::board;
-        if (!launchSameOptions(m_board->props().options, choices) || m_board->props().disabled != locked) {
-            KitMenuField::Props boardField = m_board->props();
-            boardField.options = std::move(choices);
-            boardField.disabled = locked;
-            m_board->setProps(std::move(boardField));
-        } else {
-            m_board->refresh();
+        QList<LaunchPicker::Row> rows;
+        // The name of the board the agent would go to, "Not on a board" when none.
+        const std::optional<QString> effective = NewAgentSheet::board(m_state.boardChoice, shown, boards);
+        QString title = NewAgentSheet::Fixed::noBoard.toString();
+        for (const NewAgentSheet::BoardChoice &choice : *boardChoices) {
+            rows.append({ launchBoardValue(choice.id), choice.name,
+                choice.id ? std::optional(KitGlyph::board) : std::nullopt });
+            if (choice.id == effective)
+                title = choice.name;
         }
+        m_board->setProps({
+            .label = launchBoardLabel.toString(),
+            .glyph = KitGlyph::board,
+            .title = title,
+            .locked = shown.kind() == NewAgentSheet::Mode::Kind::board,
+            .rows = std::move(rows),
+            .chosen = launchBoardValue(m_state.boardChoice),
+            .choose = [this](const QVariant &id) { chooseBoard(launchBoardFromValue(id)); },
+        });
     }
 
     // The place and the folder.
@@ -829,15 +827,7 @@ void LaunchSheet::refresh()
     QTimer::singleShot(0, this, &LaunchSheet::replace);
 }
 
-std::optional<QString> LaunchSheet::shownBoard() const
-{
-    const BoardsSupport boards = m_props.shell ? m_props.shell->boards().support() : BoardsSupport::unknown();
-    if (mode().kind() == NewAgentSheet::Mode::Kind::board)
-        return NewAgentSheet::board(m_state.boardChoice, mode(), boards);
-    return m_state.boardChoice;
-}
-
-KitMenuField *LaunchSheet::boardField() const
+LaunchPicker *LaunchSheet::boardField() const
 {
     return m_board->isVisibleTo(this) ? m_board : nullptr;
 }

@@ -27,9 +27,9 @@ class Clock;
 class KitBanner;
 class KitButton;
 class KitField;
-class KitMenuField;
 class KitWrapText;
 class LarkwellAccount;
+class LaunchPicker;
 class LaunchPlaces;
 class PlatformModel;
 class SheetFrame;
@@ -159,8 +159,6 @@ public:
     // The line beside the footer's buttons.
     [[nodiscard]] QString placeNote() const;
     [[nodiscard]] std::optional<QString> thisDevice() const;
-    // The board the board field shows: the sheet's own board when opened from one.
-    [[nodiscard]] std::optional<QString> shownBoard() const;
     // The name as it is sent: without spaces and tabs at either end; none when nothing is left.
     [[nodiscard]] static std::optional<QString> sentName(const QString &name);
 
@@ -190,10 +188,10 @@ public:
 
     [[nodiscard]] SheetFrame *frame() const { return m_frame; }
     [[nodiscard]] SheetHead *head() const { return m_head; }
-    [[nodiscard]] KitMenuField *profileField() const { return m_profile; }
+    [[nodiscard]] LaunchPicker *profileField() const { return m_profile; }
     [[nodiscard]] KitField *nameField() const { return m_name; }
     // Null while no boards are offered.
-    [[nodiscard]] KitMenuField *boardField() const;
+    [[nodiscard]] LaunchPicker *boardField() const;
     [[nodiscard]] LaunchPlaces *places() const { return m_places; }
     // The failure line; hidden while there is none.
     [[nodiscard]] KitWrapText *failureLine() const { return m_failure; }
@@ -228,9 +226,9 @@ private:
     SheetFrame *m_frame = nullptr;
     SheetHead *m_head = nullptr;
     QWidget *m_content = nullptr;
-    KitMenuField *m_profile = nullptr;
+    LaunchPicker *m_profile = nullptr;
     KitField *m_name = nullptr;
-    KitMenuField *m_board = nullptr;
+    LaunchPicker *m_board = nullptr;
     LaunchPlaces *m_places = nullptr;
     KitBanner *m_repositoryBanner = nullptr;
     KitWrapText *m_failure = nullptr;

@@ -16,6 +16,7 @@
 #include "Shell/Kit/KitMenuList.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/SheetHead.h"
+#include "Shell/LaunchPicker.h"
 #include "Shell/LaunchPlaces.h"
 #include "ScopedAppearance.h"
 #include "Shell/Kit/FitOrScroll.h"
@@ -163,7 +164,7 @@ TEST_F(LaunchSheetTest, ALaunchInTheCloudLandsOnTheNewAgentsPage)
     EXPECT_EQ(sheet->head()->props().title, u"New agent"_s);
     EXPECT_EQ(sheet->state().chosen, u"writer"_s);
     EXPECT_EQ(sheet->nameField()->editor()->text(), u"Writer"_s);
-    EXPECT_EQ(sheet->profileField()->currentTitle(), u"Writer"_s);
+    EXPECT_EQ(sheet->profileField()->titleLabel()->text(), u"Writer"_s);
     EXPECT_TRUE(sheet->state().location.isCloud());
     EXPECT_EQ(sheet->startButton()->props().title, u"Start agent"_s);
     EXPECT_TRUE(sheet->startButton()->isEnabled());
@@ -285,8 +286,10 @@ TEST_F(LaunchSheetTest, OpenedFromABoardTheAgentGoesOntoItAndTheCardIsFocused)
     props.board = u"brd-000000000001"_s;
     LaunchSheet *sheet = open();
     ASSERT_NE(sheet->boardField(), nullptr);
-    EXPECT_TRUE(sheet->boardField()->props().disabled);
-    EXPECT_EQ(sheet->boardField()->currentTitle(), u"Launch week"_s);
+    EXPECT_TRUE(sheet->boardField()->props().locked);
+    EXPECT_EQ(sheet->boardField()->titleLabel()->text(), u"Launch week"_s);
+    sheet->boardField()->button()->click();
+    EXPECT_FALSE(sheet->boardField()->isOpen());
     EXPECT_TRUE(sheet->places()->movableLine()->isVisible());
     // A pick made elsewhere does not move the agent off the sheet's board.
     sheet->chooseBoard(u"brd-000000000002"_s);
@@ -304,20 +307,20 @@ TEST_F(LaunchSheetTest, ABoardSendsOnlyWhileThePlatformModelStillListsIt)
     setBoards({ PlatformBoard(u"brd-000000000001"_s, u"Launch week"_s) });
     LaunchSheet *sheet = open();
     ASSERT_NE(sheet->boardField(), nullptr);
-    EXPECT_FALSE(sheet->boardField()->props().disabled);
+    EXPECT_FALSE(sheet->boardField()->props().locked);
     // The board on screen is the one picked at first.
     ASSERT_EQ(shell->section(), AppSection::boardOf(u"brd-000000000001"_s));
     EXPECT_EQ(sheet->state().boardChoice, u"brd-000000000001"_s);
-    EXPECT_EQ(sheet->boardField()->currentTitle(), u"Launch week"_s);
+    EXPECT_EQ(sheet->boardField()->titleLabel()->text(), u"Launch week"_s);
     sheet->chooseBoard(std::nullopt);
-    EXPECT_EQ(sheet->boardField()->currentTitle(), u"Not on a board"_s);
+    EXPECT_EQ(sheet->boardField()->titleLabel()->text(), u"Not on a board"_s);
     const QStringList titles { u"Not on a board"_s, u"Launch week"_s };
     QStringList shown;
-    for (const KitMenuField::Option &option : sheet->boardField()->props().options)
+    for (const LaunchPicker::Row &option : sheet->boardField()->props().rows)
         shown.append(option.title);
     EXPECT_EQ(shown, titles);
     sheet->chooseBoard(u"brd-000000000001"_s);
-    EXPECT_EQ(sheet->boardField()->currentTitle(), u"Launch week"_s);
+    EXPECT_EQ(sheet->boardField()->titleLabel()->text(), u"Launch week"_s);
     // The board went away from the account meanwhile.
     boards.boards = BoardsSupport::present({});
     sheet->startButton()->click();
@@ -328,9 +331,16 @@ TEST_F(LaunchSheetTest, ABoardSendsOnlyWhileThePlatformModelStillListsIt)
 TEST_F(LaunchSheetTest, TheNameFollowsTheProfileUntilThePersonTypes)
 {
     LaunchSheet *sheet = open();
-    sheet->chooseProfile(u"tester"_s);
+    LaunchPicker *picker = sheet->profileField();
+    picker->button()->click();
+    ASSERT_TRUE(picker->isOpen());
+    ASSERT_NE(picker->list(), nullptr);
+    EXPECT_EQ(picker->list()->rows().size(), 2);
+    picker->pick(1);
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(sheet->state().chosen, u"tester"_s);
     EXPECT_EQ(sheet->nameField()->editor()->text(), u"Tester"_s);
-    EXPECT_EQ(sheet->profileField()->currentTitle(), u"Tester"_s);
+    EXPECT_EQ(sheet->profileField()->titleLabel()->text(), u"Tester"_s);
     type(*sheet, u"Mine"_s);
     EXPECT_TRUE(sheet->state().nameEdited);
     sheet->chooseProfile(u"writer"_s);
@@ -676,4 +686,20 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
             }
         }
     }
+}
+
+TEST_F(LaunchSheetTest, WithNoProfilesThePickerAsksForOneAndNothingCanStart)
+{
+    PlatformModel::Context(*model).setProfiles({});
+    LaunchSheet *sheet = open();
+    EXPECT_TRUE(sheet->state().chosen.isEmpty());
+    EXPECT_TRUE(sheet->state().name.isEmpty());
+    EXPECT_EQ(sheet->needed(), std::nullopt);
+    EXPECT_EQ(sheet->profileField()->titleLabel()->text(), u"Choose a profile"_s);
+    EXPECT_TRUE(sheet->profileField()->props().placeholder);
+    ASSERT_NE(sheet->profileField()->tile(), nullptr);
+    EXPECT_FALSE(sheet->startButton()->isEnabled());
+    sheet->profileField()->button()->click();
+    ASSERT_NE(sheet->profileField()->list(), nullptr);
+    EXPECT_TRUE(sheet->profileField()->list()->rows().isEmpty());
 }

@@ -101,6 +101,9 @@ LaunchPicker::LaunchPicker(Props props, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_group);
+    // The box's focus ring lies outside it, in the band the group keeps: the picker keeps the
+    // same band, so the layouts it joins line up its frame with the fields beside it.
+    KitOutsetItem::reserve(*this, KitOutsetItem::margins(*m_group));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setProps(std::move(props));
 }

@@ -43,6 +43,7 @@
 #include <QKeySequence>
 #include <QLayout>
 #include <QShowEvent>
+#include <QSysInfo>
 #include <QTimeZone>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -97,6 +98,8 @@ LaunchSheet::LaunchSheet(Props props, QWidget *parent)
         m_props.home = QDir::homePath();
     if (!m_props.clock)
         m_props.clock = Clock::system();
+    if (m_props.thisMacName.isEmpty())
+        m_props.thisMacName = QSysInfo::machineHostName();
     KitIdentity::set(*this, u"launch-sheet"_s, NewAgentSheet::Fixed::title.toString());
     build();
 
@@ -252,8 +255,11 @@ QList<NewAgentSheet::Card> LaunchSheet::cards() const
 {
     const QList<PlatformDevice> devices = m_props.model ? m_props.model->devices() : QList<PlatformDevice>();
     const QList<PlatformAgent> agents = m_props.model ? m_props.model->agents() : QList<PlatformAgent>();
-    // This computer's card is titled with its name on the account, when it has one there.
+    // This computer's card is titled with its name on the account, else its own name, so
+    // the card never just repeats its "This Computer" badge.
     std::optional<QString> name;
+    if (!m_props.thisMacName.isEmpty())
+        name = m_props.thisMacName;
     if (const std::optional<QString> device = thisDevice()) {
         const auto found = std::ranges::find(devices, *device, &PlatformDevice::id);
         if (found != devices.cend())

@@ -83,6 +83,9 @@ public:
 
         // The account whose plan words the cloud's credits line; none shows no line.
         LarkwellAccount *account = nullptr;
+        // This computer's name on its card when the account has no device record of it;
+        // empty means the host name.
+        QString thisMacName;
         // This computer's folder grants, as the local agent service last listed them.
         QList<FolderGrant> grants;
         // Shortens folder paths to "~"; empty means the person's home folder.

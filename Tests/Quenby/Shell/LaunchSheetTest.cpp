@@ -200,7 +200,7 @@ TEST_F(LaunchSheetTest, ALaunchInTheCloudLandsOnTheNewAgentsPage)
 
 TEST_F(LaunchSheetTest, ARefusedLaunchShowsItsSentenceAndKeepsTheSheet)
 {
-    agents.refuse(FakeAgentsArea::Route::create, 409, u"agent_limit_reached"_s);
+    agents.refuse(FakeAgentsArea::Route::create, 409, u"agent_count_limit"_s);
     LaunchSheet *sheet = open();
     type(*sheet, u"Second"_s);
     const std::shared_ptr<FakePlatform::Hold> held = fake.hold("POST", u"/v1/platform/agents"_s);
@@ -216,7 +216,7 @@ TEST_F(LaunchSheetTest, ARefusedLaunchShowsItsSentenceAndKeepsTheSheet)
 
     held->release();
     ASSERT_TRUE(spinFor([&] { return !sheet->state().working; }));
-    const QString sentence = CloudFailure(u"agent_limit_reached"_s, std::nullopt).userText();
+    const QString sentence = CloudFailure(u"agent_count_limit"_s, std::nullopt).userText();
     EXPECT_EQ(creates().size(), 1);
     EXPECT_EQ(sheet->state().failure, sentence);
     ASSERT_TRUE(sheet->failureLine()->isVisible());
@@ -487,8 +487,14 @@ TEST_F(LaunchSheetTest, AFolderOfThisComputerIsSentAsItsGrantReadOnlyWhereItMust
     thisMac.setStatus(launchReadyHere(kThisDevice));
     props.grants = { launchGrant(kGrant, QDir::homePath() + u"/work/site"_s, false),
         launchGrant(kReadOnlyGrant, u"/srv/archive"_s, true) };
+    props.thisMacName = u"Ada’s laptop"_s;
     LaunchSheet *sheet = open();
     LaunchPlaces *places = sheet->places();
+    // Without a device record on the account, this computer's card carries its own name.
+    ASSERT_FALSE(places->choices().isEmpty());
+    EXPECT_EQ(places->choices().first()->props().title, u"Ada’s laptop"_s);
+    EXPECT_EQ(places->choices().first()->props().detail,
+        u"Works in a folder on this computer. Sleeps when the computer does."_s);
     ASSERT_EQ(sheet->state().location, NewAgentLocation::Choice::mac(kThisDevice));
     ASSERT_NE(places->folderGroup(), nullptr);
     EXPECT_EQ(places->folderGroup()->props().label, u"Folder · optional"_s);
@@ -636,7 +642,8 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
     setBoards({ PlatformBoard(u"brd-000000000001"_s, u"Launch week"_s) });
     thisMac.setStatus(launchReadyHere(kThisDevice));
     props.grants = { launchGrant(kGrant, QDir::homePath() + u"/work/lighthouse-site"_s, false) };
-    const QString refused = CloudFailure(u"agent_limit_reached"_s, std::nullopt).userText();
+    props.thisMacName = u"Ada’s laptop"_s;
+    const QString refused = CloudFailure(u"agent_count_limit"_s, std::nullopt).userText();
     const struct
     {
         QString name;

@@ -620,10 +620,11 @@ QCoro::Task<void> LaunchSheet::choose()
     }
     if (!self || !path)
         co_return;
-    const std::function<std::shared_ptr<AgentdFolders>()> daemon
-        = m_props.model ? m_props.model->services().daemon : nullptr;
+    std::function<std::shared_ptr<AgentdFolders>()> daemon = m_props.daemon;
+    if (!daemon && m_props.model)
+        daemon = m_props.model->services().daemon;
     if (!daemon) {
-        m_state.failure = CloudFailure(u"agentd_unavailable"_s, std::nullopt).userText();
+        m_state.failure = CloudFailure(u"agentd_unreachable"_s, std::nullopt).userText();
         refresh();
         co_return;
     }

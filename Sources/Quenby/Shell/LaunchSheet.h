@@ -22,6 +22,7 @@
 
 namespace quenby {
 
+class AgentdFolders;
 class AppShell;
 class Clock;
 class KitBanner;
@@ -101,6 +102,9 @@ public:
         // Asks the person for a folder of this computer; none when they cancelled. Empty: the
         // system's folder dialog.
         std::function<QCoro::Task<std::optional<QString>>(QWidget *parent)> pickFolder;
+        // The local agent service that grants a picked folder; empty means the platform
+        // model's.
+        std::function<std::shared_ptr<AgentdFolders>()> daemon;
     };
 
     // What the sheet keeps while shown; forcible for renders and tests.

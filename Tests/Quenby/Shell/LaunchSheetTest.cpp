@@ -27,6 +27,7 @@
 
 #include "Quenby/Shell/Agent/AgentInspectorFixture.h"
 #include "Support/RenderSheet.h"
+#include "Support/ScriptedAgentdOps.h"
 #include "Support/WidgetProbe.h"
 
 #include <QApplication>
@@ -709,4 +710,91 @@ TEST_F(LaunchSheetTest, WithNoProfilesThePickerAsksForOneAndNothingCanStart)
     sheet->profileField()->button()->click();
     ASSERT_NE(sheet->profileField()->list(), nullptr);
     EXPECT_TRUE(sheet->profileField()->list()->rows().isEmpty());
+}
+
+TEST_F(LaunchSheetTest, ChoosingAFolderHasItGrantedAndKeepsAReadOnlyAsk)
+{
+    thisMac.setStatus(launchReadyHere(kThisDevice));
+    auto daemon = std::make_shared<ScriptedAgentdOps>();
+    std::optional<QString> picked;
+    int picks = 0;
+    props.daemon = [daemon] { return daemon; };
+    props.pickFolder = [&](QWidget *) -> QCoro::Task<std::optional<QString>> {
+        ++picks;
+        co_return picked;
+    };
+    LaunchSheet *sheet = open();
+    LaunchPlaces *places = sheet->places();
+    // Nothing granted yet: Choose asks for a folder at once.
+    EXPECT_TRUE(places->menuTitles().isEmpty());
+
+    // The person closes the panel: nothing changes and nothing is asked of the service.
+    places->chooseButton()->click();
+    ASSERT_TRUE(spinFor([&] { return picks == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::copy());
+    EXPECT_EQ(sheet->state().failure, std::nullopt);
+    EXPECT_TRUE(daemon->calls.isEmpty());
+
+    // A folder the service will only share read-only.
+    daemon->added = ScriptedAgentdOps::grant(kReadOnlyGrant, u"/srv/archive"_s, true);
+    picked = u"/srv/archive"_s;
+    runTask(sheet->choose());
+    EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::grant(kReadOnlyGrant));
+    EXPECT_TRUE(sheet->state().readOnly);
+    EXPECT_FALSE(sheet->state().asking);
+    EXPECT_EQ(places->folderBoxText()->accessibleName(), u"/srv/archive"_s);
+    EXPECT_TRUE(places->readOnlyFixed());
+
+    // A writable one afterwards keeps the read-only ask.
+    daemon->added = ScriptedAgentdOps::grant(kGrant, u"/srv/site"_s, false);
+    picked = u"/srv/site"_s;
+    runTask(sheet->choose());
+    EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::grant(kGrant));
+    EXPECT_TRUE(sheet->state().readOnly);
+    EXPECT_FALSE(places->readOnlyFixed());
+    EXPECT_TRUE(places->readOnlyCheck()->isChecked());
+    EXPECT_EQ(places->menuTitles(),
+        (QStringList { u"/srv/archive (read-only)"_s, u"/srv/site"_s, u"Choose a folder…"_s,
+            u"No folder: it gets its own copy"_s }));
+    EXPECT_EQ(sheet->placement(),
+        PlatformPlacement::local(kThisDevice, PlatformPlacement::FolderRef { kGrant, true }));
+
+    // A refusal of the service shows in the sheet and leaves the folder as it was.
+    daemon->added = std::nullopt;
+    daemon->fail(u"folderAdd"_s, u"folder_not_permitted"_s);
+    picked = u"/root/private"_s;
+    runTask(sheet->choose());
+    EXPECT_EQ(sheet->state().failure, CloudFailure(u"folder_not_permitted"_s, std::nullopt).userText());
+    EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::grant(kGrant));
+    EXPECT_TRUE(sheet->failureLine()->isVisible());
+}
+
+TEST_F(LaunchSheetTest, ConnectingGitHubWaitsForTheConnectionThenSwitchesAProfileWithoutIt)
+{
+    library.putProfile(jsonObject(R"({"id":"off","name":"Off","access":{"credentials":["github.off"]}})"));
+    runTask(model->refresh());
+    PlatformModel::Context(*model).setGithub(PlatformGitHubStatus(false, std::nullopt, std::nullopt));
+    props.profile = u"off"_s;
+    LaunchSheet *sheet = open();
+    ASSERT_EQ(sheet->repositoryAccess().kind, StartRepository::Access::Kind::notConnected);
+    KitBanner *banner = sheet->repositoryBanner();
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_EQ(banner->objectName(), u"launch-connect-github"_s);
+    EXPECT_EQ(banner->props().text, StartRepository::connectWords());
+    EXPECT_EQ(banner->props().button, StartRepository::connect());
+
+    LaunchSheet::State waiting = sheet->state();
+    waiting.connectingGitHub = true;
+    sheet->forceState(waiting);
+    EXPECT_EQ(banner->props().text, StartRepository::connecting());
+    EXPECT_EQ(banner->props().button, StartRepository::connectAgain());
+
+    // The connection shows up: the wait ends, and the profile that turns GitHub off is
+    // switched to the account at once.
+    fake.clearRequests();
+    PlatformModel::Context(*model).setGithub(PlatformGitHubStatus(true, u"octo"_s, std::nullopt));
+    EXPECT_FALSE(sheet->state().connectingGitHub);
+    ASSERT_TRUE(spinFor([&] { return !sheet->state().savingProfile; }));
+    EXPECT_EQ(sentCount(u"PUT /v1/platform/profiles/off"_s), 1) << lines(sent());
 }

@@ -123,7 +123,7 @@ void LaunchPicker::setProps(Props props)
 
 void LaunchPicker::refresh()
 {
-    m_group->setProps({ .label = m_props.label });
+    m_group->setProps({ .label = m_props.label, .hint = m_props.hint, .optional = m_props.optional });
     m_frame->setProps({ .focused = isOpen(), .disabled = m_props.locked, .height = height });
     m_button->setEnabled(!m_props.locked);
 

@@ -42,6 +42,9 @@ public:
     struct Props
     {
         QString label;
+        std::optional<QString> hint;
+        // The label carries the word "Optional".
+        bool optional = false;
         // The box: a letter tile of this name (an empty name draws the blank tile) or a glyph.
         std::optional<QString> tile;
         std::optional<KitGlyph> glyph;

@@ -107,7 +107,8 @@ LaunchSheet::LaunchSheet(Props props, QWidget *parent)
     if (PlatformModel *model = m_props.model) {
         for (void (PlatformModel::*changed)() : { &PlatformModel::profilesChanged, &PlatformModel::agentsChanged,
                  &PlatformModel::devicesChanged, &PlatformModel::profileDocumentsChanged,
-                 &PlatformModel::credentialsChanged, &PlatformModel::unreadableCredentialsChanged }) {
+                 &PlatformModel::credentialsChanged, &PlatformModel::unreadableCredentialsChanged,
+                 &PlatformModel::githubReposChanged }) {
             connect(model, changed, this, &LaunchSheet::refresh);
         }
         connect(model, &PlatformModel::githubChanged, this, [this] {
@@ -157,6 +158,8 @@ void LaunchSheet::build()
     KitIdentity::setIdentifier(*m_board, u"launch-board"_s);
 
     m_places = new LaunchPlaces({}, m_content);
+    m_repository = new LaunchPicker({}, m_content);
+    KitIdentity::setIdentifier(*m_repository, u"launch-repository"_s);
 
     m_repositoryBanner = new KitBanner({}, m_content);
     m_asking = new KitWrapText(
@@ -171,7 +174,7 @@ void LaunchSheet::build()
     {
         using namespace KitLayout;
         Column({ m_profile, Row({ Aligned { m_name, Qt::AlignTop, 1 }, Aligned { m_board, Qt::AlignTop, 1 } }, 12),
-                   m_places, m_repositoryBanner, m_asking, m_failure, m_connectBanner },
+                   m_places, m_repository, m_repositoryBanner, m_asking, m_failure, m_connectBanner },
             spacing, QMargins(sides, ends, sides, ends))
             .attachTo(m_content);
     }
@@ -768,6 +771,7 @@ void LaunchSheet::refresh()
         m_repositoryBanner->setVisible(false);
         break;
     }
+    refreshRepository(access);
     KitIdentity::setLabel(*m_repositoryBanner, m_repositoryBanner->shownText());
 
     m_asking->setVisible(m_state.asking);
@@ -832,6 +836,54 @@ void LaunchSheet::refresh()
     // A line that appeared wraps only once it has its width: the sheet is placed again when
     // the layouts have settled.
     QTimer::singleShot(0, this, &LaunchSheet::replace);
+}
+
+void LaunchSheet::refreshRepository(const StartRepository::Access &access)
+{
+    m_repository->setVisible(access.isReady());
+    if (!access.isReady())
+        return;
+    // The account's repositories are read once a repository can be chosen.
+    if (!m_reposAsked && m_props.model && !m_props.model->githubRepos()) {
+        m_reposAsked = true;
+        QCoro::Task<void> reading = m_props.model->loadGitHubRepos(false);
+    }
+    QList<LaunchPicker::Row> rows { { QVariant(QString()), StartRepository::none(), std::nullopt } };
+    if (m_props.model && m_props.model->githubRepos()) {
+        for (const PlatformGitHubRepo &repo : m_props.model->githubRepos()->repos) {
+            // A repository too large to clone is not offered.
+            if (!StartRepository::tooLarge(repo))
+                rows.append({ QVariant(repo.fullName), repo.fullName, KitGlyph::branch });
+        }
+    }
+    m_repository->setProps({
+        .label = StartRepository::label(),
+        .hint = StartRepository::hint(access, m_state.repository),
+        .optional = true,
+        .glyph = KitGlyph::branch,
+        .title = m_state.repository.value_or(StartRepository::none()),
+        .placeholder = !m_state.repository,
+        .rows = std::move(rows),
+        .chosen = QVariant(m_state.repository.value_or(QString())),
+        .choose =
+            [this](const QVariant &id) {
+                const QString repository = id.toString();
+                chooseRepository(repository.isEmpty() ? std::nullopt : std::optional(repository));
+            },
+    });
+}
+
+LaunchPicker *LaunchSheet::repositoryField() const
+{
+    return m_repository->isVisibleTo(this) ? m_repository : nullptr;
+}
+
+void LaunchSheet::chooseRepository(const std::optional<QString> &repository)
+{
+    if (m_state.repository == repository)
+        return;
+    m_state.repository = repository;
+    refresh();
 }
 
 LaunchPicker *LaunchSheet::boardField() const

@@ -189,6 +189,7 @@ public:
     void chooseFolder(const NewAgentLocation::FolderChoice &folder);
     void setReadOnly(bool readOnly);
     void typeName(const QString &name);
+    void chooseRepository(const std::optional<QString> &repository);
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override;
@@ -200,6 +201,8 @@ public:
     // Null while no boards are offered.
     [[nodiscard]] LaunchPicker *boardField() const;
     [[nodiscard]] LaunchPlaces *places() const { return m_places; }
+    // Null unless a repository can be chosen for the profile.
+    [[nodiscard]] LaunchPicker *repositoryField() const;
     // The failure line; hidden while there is none.
     [[nodiscard]] KitWrapText *failureLine() const { return m_failure; }
     [[nodiscard]] KitBanner *repositoryBanner() const { return m_repositoryBanner; }
@@ -227,6 +230,7 @@ private:
     // The reactions to a changed profile and place.
     void profileChanged();
     void locationChanged();
+    void refreshRepository(const StartRepository::Access &access);
 
     Props m_props;
     State m_state;
@@ -237,6 +241,7 @@ private:
     KitField *m_name = nullptr;
     LaunchPicker *m_board = nullptr;
     LaunchPlaces *m_places = nullptr;
+    LaunchPicker *m_repository = nullptr;
     KitBanner *m_repositoryBanner = nullptr;
     KitWrapText *m_failure = nullptr;
     KitBanner *m_connectBanner = nullptr;
@@ -248,6 +253,8 @@ private:
     // The GitHub connection as last seen, for the reaction to its change.
     std::optional<bool> m_githubConnected;
     bool m_setUp = false;
+    // The account's repositories were asked for once a repository could be chosen.
+    bool m_reposAsked = false;
 };
 
 } // namespace quenby

@@ -26,6 +26,7 @@
 #include "WorkspaceTheme.h"
 
 #include "Quenby/Shell/Agent/AgentInspectorFixture.h"
+#include "Fakes/Platform/FakeGitHubArea.h"
 #include "Support/RenderSheet.h"
 #include "Support/ScriptedAgentdOps.h"
 #include "Support/WidgetProbe.h"
@@ -152,6 +153,7 @@ protected:
     QWidget page;
     AgentsSheetHost *host = nullptr;
     LaunchSheet::Props props;
+    FakeGitHubArea &github = fake.area<FakeGitHubArea>();
     bool withShell = true;
     int dones = 0;
 };
@@ -600,12 +602,29 @@ TEST_F(LaunchSheetTest, AnotherComputerListsThePlacesAndWidensTheSheet)
 
 TEST_F(LaunchSheetTest, AChosenRepositoryBecomesAWaitingCloneOfTheNewAgent)
 {
+    fake.on("GET", u"/v1/platform/github/repos"_s, [](const RecordedRequest &) {
+        const QJsonArray repos {
+            QJsonObject { { u"fullName"_s, u"octo/site"_s }, { u"private"_s, false }, { u"sizeKB"_s, 10 } },
+            QJsonObject { { u"fullName"_s, u"octo/huge"_s }, { u"private"_s, true }, { u"sizeKB"_s, 3000000 } },
+        };
+        return FakeResponse::json(200, QJsonDocument(QJsonObject { { u"repos"_s, repos } }).toJson());
+    });
+    github.setConnectingReads(0, u"octo"_s);
     PlatformModel::Context(*model).setGithub(PlatformGitHubStatus(true, u"octo"_s, std::nullopt));
     LaunchSheet *sheet = open();
     ASSERT_TRUE(sheet->repositoryAccess().isReady());
-    LaunchSheet::State state = sheet->state();
-    state.repository = u"octo/site"_s;
-    sheet->forceState(state);
+    LaunchPicker *field = sheet->repositoryField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->titleLabel()->text(), u"No repository"_s);
+    EXPECT_TRUE(field->props().optional);
+    ASSERT_TRUE(spinFor([&] { return field->props().rows.size() == 2; }));
+    // The repository too large to clone is not offered.
+    EXPECT_EQ(field->props().rows.last().title, u"octo/site"_s);
+    field->button()->click();
+    field->pick(1);
+    EXPECT_EQ(sheet->state().repository, u"octo/site"_s);
+    EXPECT_EQ(field->titleLabel()->text(), u"octo/site"_s);
+    EXPECT_EQ(field->props().hint, StartRepository::hint(sheet->repositoryAccess(), u"octo/site"_s));
     sheet->startButton()->click();
     ASSERT_TRUE(spinFor([&] { return dones == 1; }));
     const QString made = model->agents().first().id;
@@ -619,6 +638,7 @@ TEST_F(LaunchSheetTest, ARepositoryIsDroppedWhenTheProfileCannotReachGitHub)
 {
     library.putProfile(jsonObject(R"({"id":"off","name":"Off","access":{"credentials":["github.off"]}})"));
     runTask(model->refresh());
+    github.setConnectingReads(0, u"octo"_s);
     PlatformModel::Context(*model).setGithub(PlatformGitHubStatus(true, u"octo"_s, std::nullopt));
     props.profile = u"off"_s;
     LaunchSheet *sheet = open();
@@ -626,6 +646,7 @@ TEST_F(LaunchSheetTest, ARepositoryIsDroppedWhenTheProfileCannotReachGitHub)
     ASSERT_TRUE(sheet->repositoryBanner()->isVisible());
     EXPECT_EQ(sheet->repositoryBanner()->objectName(), u"launch-profile-github"_s);
     EXPECT_EQ(sheet->repositoryBanner()->props().text, StartRepository::offWords(u"Off"_s));
+    EXPECT_EQ(sheet->repositoryField(), nullptr);
     LaunchSheet::State state = sheet->state();
     state.repository = u"octo/site"_s;
     sheet->forceState(state);
@@ -774,9 +795,13 @@ TEST_F(LaunchSheetTest, ConnectingGitHubWaitsForTheConnectionThenSwitchesAProfil
 {
     library.putProfile(jsonObject(R"({"id":"off","name":"Off","access":{"credentials":["github.off"]}})"));
     runTask(model->refresh());
+    // The account's GitHub stays unconnected for every read the sheet makes.
+    github.setConnectingReads(1000, u"octo"_s);
     PlatformModel::Context(*model).setGithub(PlatformGitHubStatus(false, std::nullopt, std::nullopt));
     props.profile = u"off"_s;
     LaunchSheet *sheet = open();
+    ASSERT_TRUE(spinFor([&] { return sentCount(u"GET /v1/platform/github"_s) >= 1; }));
+    QCoreApplication::processEvents();
     ASSERT_EQ(sheet->repositoryAccess().kind, StartRepository::Access::Kind::notConnected);
     KitBanner *banner = sheet->repositoryBanner();
     ASSERT_TRUE(banner->isVisible());

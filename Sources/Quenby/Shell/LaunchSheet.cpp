@@ -949,6 +949,21 @@ void LaunchSheet::showEvent(QShowEvent *event)
 
 void LaunchSheet::dismiss()
 {
+    // Escape reaches the head's close key before an open list hears it: it closes that
+    // list, and only a second Escape closes the sheet with the choices made in it.
+    bool closedList = false;
+    for (LaunchPicker *picker : { m_profile, m_board, m_repository }) {
+        if (picker->isOpen()) {
+            picker->setOpen(false);
+            closedList = true;
+        }
+    }
+    if (m_places->menu()) {
+        m_places->setMenuOpen(false);
+        closedList = true;
+    }
+    if (closedList)
+        return;
     if (m_props.done)
         m_props.done();
 }

@@ -666,10 +666,12 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
     props.grants = { launchGrant(kGrant, QDir::homePath() + u"/work/lighthouse-site"_s, false) };
     props.thisMacName = u"Ada’s laptop"_s;
     const QString refused = CloudFailure(u"agent_count_limit"_s, std::nullopt).userText();
+    const auto none = [](LaunchSheet &) { };
     const struct
     {
         QString name;
         std::function<void(LaunchSheet::State &)> change;
+        std::function<void(LaunchSheet &)> after;
     } scenes[] = {
         { u"empty"_s,
             [](LaunchSheet::State &s) {
@@ -677,15 +679,20 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
                 s.name.clear();
                 s.boardChoice = std::nullopt;
                 s.location = NewAgentLocation::Choice::cloud();
-            } },
+            },
+            none },
         { u"filled"_s,
             [](LaunchSheet::State &s) {
                 s.name = u"Lighthouse keeper"_s;
                 s.folder = NewAgentLocation::FolderChoice::grant(kGrant);
                 s.readOnly = true;
-            } },
-        { u"refused"_s, [&](LaunchSheet::State &s) { s.failure = refused; } },
-        { u"launching"_s, [](LaunchSheet::State &s) { s.working = true; } },
+            },
+            none },
+        { u"refused"_s, [&](LaunchSheet::State &s) { s.failure = refused; }, none },
+        { u"launching"_s, [](LaunchSheet::State &s) { s.working = true; }, none },
+        { u"picking"_s, [](LaunchSheet::State &) { }, [](LaunchSheet &sheet) { sheet.profileField()->setOpen(true); } },
+        { u"folder-menu"_s, [](LaunchSheet::State &s) { s.folder = NewAgentLocation::FolderChoice::grant(kGrant); },
+            [](LaunchSheet &sheet) { sheet.places()->setMenuOpen(true); } },
     };
     for (const auto &scene : scenes) {
         for (const auto &[suffix, size] :
@@ -700,6 +707,7 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
                 LaunchSheet::State state = sheet->state();
                 scene.change(state);
                 sheet->forceState(state);
+                scene.after(*sheet);
                 for (int turn = 0; turn < 3; ++turn)
                     QCoreApplication::processEvents();
                 QImage image(page.size() * 2, QImage::Format_ARGB32_Premultiplied);
@@ -710,6 +718,8 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
                     u"launch-sheet-%1-%2-%3@2x"_s.arg(scene.name, suffix,
                         appearance == Appearance::light ? u"light"_s : u"dark"_s));
                 EXPECT_FALSE(sheet->frame()->body()->scrolls());
+                sheet->profileField()->setOpen(false);
+                sheet->places()->setMenuOpen(false);
                 host->setShown(false);
                 QCoreApplication::processEvents();
             }
@@ -822,4 +832,33 @@ TEST_F(LaunchSheetTest, ConnectingGitHubWaitsForTheConnectionThenSwitchesAProfil
     EXPECT_FALSE(sheet->state().connectingGitHub);
     ASSERT_TRUE(spinFor([&] { return !sheet->state().savingProfile; }));
     EXPECT_EQ(sentCount(u"PUT /v1/platform/profiles/off"_s), 1) << lines(sent());
+}
+
+TEST_F(LaunchSheetTest, EscapeWithAListOpenClosesTheListOnly)
+{
+    thisMac.setStatus(launchReadyHere(kThisDevice));
+    props.grants = { launchGrant(kGrant, u"/srv/site"_s, false) };
+    LaunchSheet *sheet = open();
+    const std::function<bool()> opens[] = {
+        [&] {
+            sheet->profileField()->button()->click();
+            return sheet->profileField()->isOpen();
+        },
+        [&] {
+            sheet->places()->chooseButton()->click();
+            return sheet->places()->menu() != nullptr;
+        },
+    };
+    for (const auto &openList : opens) {
+        ASSERT_TRUE(openList());
+        press(*sheet, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(sheet->profileField()->isOpen());
+        EXPECT_EQ(sheet->places()->menu(), nullptr);
+        EXPECT_EQ(dones, 0);
+        EXPECT_EQ(host->sheet(), sheet);
+    }
+    // With nothing open, Escape closes the sheet.
+    press(*sheet, Qt::Key_Escape);
+    EXPECT_EQ(dones, 1);
 }

@@ -336,6 +336,11 @@ void LaunchPlaces::refreshFolder()
     m_readOnly->refresh();
 }
 
+QSize LaunchPlaces::minimumSizeHint() const
+{
+    return { QWidget::minimumSizeHint().width(), 0 };
+}
+
 KitMenuList *LaunchPlaces::menu() const
 {
     return m_menu;

@@ -92,6 +92,11 @@ public:
     [[nodiscard]] KitButton *chooseButton() const { return m_choose; }
     [[nodiscard]] KitCheck *readOnlyCheck() const { return m_readOnly; }
 
+    // As narrow as the cards allow, and no height of its own: the cards' text wraps, so the
+    // height follows from the width the sheet gives (heightForWidth), never from the
+    // tallest the cards would be at their narrowest.
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
     // The "Choose" menu's list while it is open; null otherwise.
     [[nodiscard]] KitMenuList *menu() const;
     void setMenuOpen(bool open);

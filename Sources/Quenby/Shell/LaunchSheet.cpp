@@ -22,12 +22,12 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitKeys.h"
 #include "Shell/Kit/KitLayout.h"
-#include "Shell/Kit/KitMenuField.h"
 #include "Shell/Kit/KitMenuList.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/SheetFrame.h"
 #include "Shell/Kit/SheetHead.h"
+#include "Shell/LaunchPicker.h"
 #include "Shell/LaunchPlaces.h"
 #include "Shell/PlatformModel.h"
 #include "Shell/ThisMacModel.h"
@@ -43,6 +43,7 @@
 #include <QKeySequence>
 #include <QLayout>
 #include <QShowEvent>
+#include <QSysInfo>
 #include <QTimeZone>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,6 +58,7 @@ namespace {
 constexpr QStringView launchProfileLabel = u"Profile";
 constexpr QStringView launchNameLabel = u"Name";
 constexpr QStringView launchBoardLabel = u"Board";
+constexpr QStringView launchChooseProfile = u"Choose a profile";
 constexpr QStringView launchCancel = u"Cancel";
 // The sentence of the refusal the launch reads when no platform client can be made.
 constexpr QStringView launchSignInCode = u"sign_in_required";
@@ -65,13 +67,6 @@ constexpr QStringView launchSignInCode = u"sign_in_required";
 QVariant launchBoardValue(const std::optional<QString> &id)
 {
     return QVariant(id.value_or(QString()));
-}
-
-bool launchSameOptions(const QList<KitMenuField::Option> &shown, const QList<KitMenuField::Option> &wanted)
-{
-    return std::ranges::equal(shown, wanted, [](const KitMenuField::Option &a, const KitMenuField::Option &b) {
-        return a.value == b.value && a.title == b.title;
-    });
 }
 
 std::optional<QString> launchBoardFromValue(const QVariant &value)
@@ -103,6 +98,8 @@ LaunchSheet::LaunchSheet(Props props, QWidget *parent)
         m_props.home = QDir::homePath();
     if (!m_props.clock)
         m_props.clock = Clock::system();
+    if (m_props.thisMacName.isEmpty())
+        m_props.thisMacName = QSysInfo::machineHostName();
     KitIdentity::set(*this, u"launch-sheet"_s, NewAgentSheet::Fixed::title.toString());
     build();
 
@@ -110,7 +107,8 @@ LaunchSheet::LaunchSheet(Props props, QWidget *parent)
     if (PlatformModel *model = m_props.model) {
         for (void (PlatformModel::*changed)() : { &PlatformModel::profilesChanged, &PlatformModel::agentsChanged,
                  &PlatformModel::devicesChanged, &PlatformModel::profileDocumentsChanged,
-                 &PlatformModel::credentialsChanged, &PlatformModel::unreadableCredentialsChanged }) {
+                 &PlatformModel::credentialsChanged, &PlatformModel::unreadableCredentialsChanged,
+                 &PlatformModel::githubReposChanged }) {
             connect(model, changed, this, &LaunchSheet::refresh);
         }
         connect(model, &PlatformModel::githubChanged, this, [this] {
@@ -147,10 +145,7 @@ void LaunchSheet::build()
     // of them here and has its overlay place it again at its new height.
     m_content->installEventFilter(this);
 
-    m_profile = new KitMenuField({ .label = launchProfileLabel.toString(),
-                                     .selection = { [this] { return QVariant(m_state.chosen); },
-                                         [this](const QVariant &id) { chooseProfile(id.toString()); } } },
-        m_content);
+    m_profile = new LaunchPicker({}, m_content);
     KitIdentity::setIdentifier(*m_profile, u"launch-profile"_s);
 
     m_name = new KitField({ .label = launchNameLabel.toString(),
@@ -159,13 +154,12 @@ void LaunchSheet::build()
         m_content);
     KitIdentity::setIdentifier(*m_name, u"launch-name"_s);
 
-    m_board = new KitMenuField({ .label = launchBoardLabel.toString(),
-                                   .selection = { [this] { return launchBoardValue(shownBoard()); },
-                                       [this](const QVariant &id) { chooseBoard(launchBoardFromValue(id)); } } },
-        m_content);
+    m_board = new LaunchPicker({}, m_content);
     KitIdentity::setIdentifier(*m_board, u"launch-board"_s);
 
     m_places = new LaunchPlaces({}, m_content);
+    m_repository = new LaunchPicker({}, m_content);
+    KitIdentity::setIdentifier(*m_repository, u"launch-repository"_s);
 
     m_repositoryBanner = new KitBanner({}, m_content);
     m_asking = new KitWrapText(
@@ -180,7 +174,7 @@ void LaunchSheet::build()
     {
         using namespace KitLayout;
         Column({ m_profile, Row({ Aligned { m_name, Qt::AlignTop, 1 }, Aligned { m_board, Qt::AlignTop, 1 } }, 12),
-                   m_places, m_repositoryBanner, m_asking, m_failure, m_connectBanner },
+                   m_places, m_repository, m_repositoryBanner, m_asking, m_failure, m_connectBanner },
             spacing, QMargins(sides, ends, sides, ends))
             .attachTo(m_content);
     }
@@ -264,8 +258,11 @@ QList<NewAgentSheet::Card> LaunchSheet::cards() const
 {
     const QList<PlatformDevice> devices = m_props.model ? m_props.model->devices() : QList<PlatformDevice>();
     const QList<PlatformAgent> agents = m_props.model ? m_props.model->agents() : QList<PlatformAgent>();
-    // This computer's card is titled with its name on the account, when it has one there.
+    // This computer's card is titled with its name on the account, else its own name, so
+    // the card never just repeats its "This Computer" badge.
     std::optional<QString> name;
+    if (!m_props.thisMacName.isEmpty())
+        name = m_props.thisMacName;
     if (const std::optional<QString> device = thisDevice()) {
         const auto found = std::ranges::find(devices, *device, &PlatformDevice::id);
         if (found != devices.cend())
@@ -626,10 +623,11 @@ QCoro::Task<void> LaunchSheet::choose()
     }
     if (!self || !path)
         co_return;
-    const std::function<std::shared_ptr<AgentdFolders>()> daemon
-        = m_props.model ? m_props.model->services().daemon : nullptr;
+    std::function<std::shared_ptr<AgentdFolders>()> daemon = m_props.daemon;
+    if (!daemon && m_props.model)
+        daemon = m_props.model->services().daemon;
     if (!daemon) {
-        m_state.failure = CloudFailure(u"agentd_unavailable"_s, std::nullopt).userText();
+        m_state.failure = CloudFailure(u"agentd_unreachable"_s, std::nullopt).userText();
         refresh();
         co_return;
     }
@@ -670,20 +668,24 @@ void LaunchSheet::refresh()
         updateGeometry();
     }
 
-    // Profile and board. A field's props are set only when its options change: a pick runs
-    // from inside the field, which should not be remade under it.
-    QList<KitMenuField::Option> profiles;
+    // Profile and board.
+    QList<LaunchPicker::Row> profileRows;
     if (m_props.model) {
         for (const PlatformProfileSummary &listedProfile : m_props.model->profiles())
-            profiles.append({ QVariant(listedProfile.id), listedProfile.name });
+            profileRows.append({ QVariant(listedProfile.id), listedProfile.name, std::nullopt });
     }
-    if (!launchSameOptions(m_profile->props().options, profiles)) {
-        KitMenuField::Props profileField = m_profile->props();
-        profileField.options = std::move(profiles);
-        m_profile->setProps(std::move(profileField));
-    } else {
-        m_profile->refresh();
-    }
+    const std::optional<PlatformDocument> document
+        = m_props.model ? m_props.model->document(m_state.chosen) : std::nullopt;
+    m_profile->setProps({
+        .label = launchProfileLabel.toString(),
+        .tile = profile ? profile->name : QString(),
+        .title = profile ? profile->name : launchChooseProfile.toString(),
+        .placeholder = !profile,
+        .runtime = document ? document->runtimeType() : std::nullopt,
+        .rows = std::move(profileRows),
+        .chosen = QVariant(m_state.chosen),
+        .choose = [this](const QVariant &id) { chooseProfile(id.toString()); },
+    });
 
     const std::optional<BoardNaming::Suggestion> suggested = suggestion();
     if (m_name->props().hint != (suggested ? suggested->hint : std::nullopt)) {
@@ -697,19 +699,25 @@ void LaunchSheet::refresh()
     const std::optional<QList<NewAgentSheet::BoardChoice>> boardChoices = NewAgentSheet::boardChoices(boards);
     m_board->setVisible(boardChoices.has_value());
     if (boardChoices) {
-        QList<KitMenuField::Option> choices;
-        for (const NewAgentSheet::BoardChoice &choice : *boardChoices)
-            choices.append({ launchBoardValue(choice.id), choice.name });
-        // Opened for a board, the field shows that board and cannot be opened.
-        const bool locked = shown.kind() == NewAgentSheet::Mode::Kind::board;
-        if (!launchSameOptions(m_board->props().options, choices) || m_board->props().disabled != locked) {
-            KitMenuField::Props boardField = m_board->props();
-            boardField.options = std::move(choices);
-            boardField.disabled = locked;
-            m_board->setProps(std::move(boardField));
-        } else {
-            m_board->refresh();
+        QList<LaunchPicker::Row> rows;
+        // The name of the board the agent would go to, "Not on a board" when none.
+        const std::optional<QString> effective = NewAgentSheet::board(m_state.boardChoice, shown, boards);
+        QString title = NewAgentSheet::Fixed::noBoard.toString();
+        for (const NewAgentSheet::BoardChoice &choice : *boardChoices) {
+            rows.append({ launchBoardValue(choice.id), choice.name,
+                choice.id ? std::optional(KitGlyph::board) : std::nullopt });
+            if (choice.id == effective)
+                title = choice.name;
         }
+        m_board->setProps({
+            .label = launchBoardLabel.toString(),
+            .glyph = KitGlyph::board,
+            .title = title,
+            .locked = shown.kind() == NewAgentSheet::Mode::Kind::board,
+            .rows = std::move(rows),
+            .chosen = launchBoardValue(m_state.boardChoice),
+            .choose = [this](const QVariant &id) { chooseBoard(launchBoardFromValue(id)); },
+        });
     }
 
     // The place and the folder.
@@ -763,6 +771,7 @@ void LaunchSheet::refresh()
         m_repositoryBanner->setVisible(false);
         break;
     }
+    refreshRepository(access);
     KitIdentity::setLabel(*m_repositoryBanner, m_repositoryBanner->shownText());
 
     m_asking->setVisible(m_state.asking);
@@ -829,15 +838,55 @@ void LaunchSheet::refresh()
     QTimer::singleShot(0, this, &LaunchSheet::replace);
 }
 
-std::optional<QString> LaunchSheet::shownBoard() const
+void LaunchSheet::refreshRepository(const StartRepository::Access &access)
 {
-    const BoardsSupport boards = m_props.shell ? m_props.shell->boards().support() : BoardsSupport::unknown();
-    if (mode().kind() == NewAgentSheet::Mode::Kind::board)
-        return NewAgentSheet::board(m_state.boardChoice, mode(), boards);
-    return m_state.boardChoice;
+    m_repository->setVisible(access.isReady());
+    if (!access.isReady())
+        return;
+    // The account's repositories are read once a repository can be chosen.
+    if (!m_reposAsked && m_props.model && !m_props.model->githubRepos()) {
+        m_reposAsked = true;
+        QCoro::Task<void> reading = m_props.model->loadGitHubRepos(false);
+    }
+    QList<LaunchPicker::Row> rows { { QVariant(QString()), StartRepository::none(), std::nullopt } };
+    if (m_props.model && m_props.model->githubRepos()) {
+        for (const PlatformGitHubRepo &repo : m_props.model->githubRepos()->repos) {
+            // A repository too large to clone is not offered.
+            if (!StartRepository::tooLarge(repo))
+                rows.append({ QVariant(repo.fullName), repo.fullName, KitGlyph::branch });
+        }
+    }
+    m_repository->setProps({
+        .label = StartRepository::label(),
+        .hint = StartRepository::hint(access, m_state.repository),
+        .optional = true,
+        .glyph = KitGlyph::branch,
+        .title = m_state.repository.value_or(StartRepository::none()),
+        .placeholder = !m_state.repository,
+        .rows = std::move(rows),
+        .chosen = QVariant(m_state.repository.value_or(QString())),
+        .choose =
+            [this](const QVariant &id) {
+                const QString repository = id.toString();
+                chooseRepository(repository.isEmpty() ? std::nullopt : std::optional(repository));
+            },
+    });
 }
 
-KitMenuField *LaunchSheet::boardField() const
+LaunchPicker *LaunchSheet::repositoryField() const
+{
+    return m_repository->isVisibleTo(this) ? m_repository : nullptr;
+}
+
+void LaunchSheet::chooseRepository(const std::optional<QString> &repository)
+{
+    if (m_state.repository == repository)
+        return;
+    m_state.repository = repository;
+    refresh();
+}
+
+LaunchPicker *LaunchSheet::boardField() const
 {
     return m_board->isVisibleTo(this) ? m_board : nullptr;
 }
@@ -900,6 +949,21 @@ void LaunchSheet::showEvent(QShowEvent *event)
 
 void LaunchSheet::dismiss()
 {
+    // Escape reaches the head's close key before an open list hears it: it closes that
+    // list, and only a second Escape closes the sheet with the choices made in it.
+    bool closedList = false;
+    for (LaunchPicker *picker : { m_profile, m_board, m_repository }) {
+        if (picker->isOpen()) {
+            picker->setOpen(false);
+            closedList = true;
+        }
+    }
+    if (m_places->menu()) {
+        m_places->setMenuOpen(false);
+        closedList = true;
+    }
+    if (closedList)
+        return;
     if (m_props.done)
         m_props.done();
 }

@@ -22,14 +22,15 @@
 
 namespace quenby {
 
+class AgentdFolders;
 class AppShell;
 class Clock;
 class KitBanner;
 class KitButton;
 class KitField;
-class KitMenuField;
 class KitWrapText;
 class LarkwellAccount;
+class LaunchPicker;
 class LaunchPlaces;
 class PlatformModel;
 class SheetFrame;
@@ -83,6 +84,9 @@ public:
 
         // The account whose plan words the cloud's credits line; none shows no line.
         LarkwellAccount *account = nullptr;
+        // This computer's name on its card when the account has no device record of it;
+        // empty means the host name.
+        QString thisMacName;
         // This computer's folder grants, as the local agent service last listed them.
         QList<FolderGrant> grants;
         // Shortens folder paths to "~"; empty means the person's home folder.
@@ -98,6 +102,9 @@ public:
         // Asks the person for a folder of this computer; none when they cancelled. Empty: the
         // system's folder dialog.
         std::function<QCoro::Task<std::optional<QString>>(QWidget *parent)> pickFolder;
+        // The local agent service that grants a picked folder; empty means the platform
+        // model's.
+        std::function<std::shared_ptr<AgentdFolders>()> daemon;
     };
 
     // What the sheet keeps while shown; forcible for renders and tests.
@@ -159,8 +166,6 @@ public:
     // The line beside the footer's buttons.
     [[nodiscard]] QString placeNote() const;
     [[nodiscard]] std::optional<QString> thisDevice() const;
-    // The board the board field shows: the sheet's own board when opened from one.
-    [[nodiscard]] std::optional<QString> shownBoard() const;
     // The name as it is sent: without spaces and tabs at either end; none when nothing is left.
     [[nodiscard]] static std::optional<QString> sentName(const QString &name);
 
@@ -184,17 +189,20 @@ public:
     void chooseFolder(const NewAgentLocation::FolderChoice &folder);
     void setReadOnly(bool readOnly);
     void typeName(const QString &name);
+    void chooseRepository(const std::optional<QString> &repository);
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override;
 
     [[nodiscard]] SheetFrame *frame() const { return m_frame; }
     [[nodiscard]] SheetHead *head() const { return m_head; }
-    [[nodiscard]] KitMenuField *profileField() const { return m_profile; }
+    [[nodiscard]] LaunchPicker *profileField() const { return m_profile; }
     [[nodiscard]] KitField *nameField() const { return m_name; }
     // Null while no boards are offered.
-    [[nodiscard]] KitMenuField *boardField() const;
+    [[nodiscard]] LaunchPicker *boardField() const;
     [[nodiscard]] LaunchPlaces *places() const { return m_places; }
+    // Null unless a repository can be chosen for the profile.
+    [[nodiscard]] LaunchPicker *repositoryField() const;
     // The failure line; hidden while there is none.
     [[nodiscard]] KitWrapText *failureLine() const { return m_failure; }
     [[nodiscard]] KitBanner *repositoryBanner() const { return m_repositoryBanner; }
@@ -222,16 +230,18 @@ private:
     // The reactions to a changed profile and place.
     void profileChanged();
     void locationChanged();
+    void refreshRepository(const StartRepository::Access &access);
 
     Props m_props;
     State m_state;
     SheetFrame *m_frame = nullptr;
     SheetHead *m_head = nullptr;
     QWidget *m_content = nullptr;
-    KitMenuField *m_profile = nullptr;
+    LaunchPicker *m_profile = nullptr;
     KitField *m_name = nullptr;
-    KitMenuField *m_board = nullptr;
+    LaunchPicker *m_board = nullptr;
     LaunchPlaces *m_places = nullptr;
+    LaunchPicker *m_repository = nullptr;
     KitBanner *m_repositoryBanner = nullptr;
     KitWrapText *m_failure = nullptr;
     KitBanner *m_connectBanner = nullptr;
@@ -243,6 +253,8 @@ private:
     // The GitHub connection as last seen, for the reaction to its change.
     std::optional<bool> m_githubConnected;
     bool m_setUp = false;
+    // The account's repositories were asked for once a repository could be chosen.
+    bool m_reposAsked = false;
 };
 
 } // namespace quenby

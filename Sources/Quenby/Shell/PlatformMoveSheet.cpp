@@ -14,6 +14,7 @@
 #include "Platform/MoveEndpoints.h"
 #include "Presentation/AgentInspector.h"
 #include "Shell/Agent/AgentsSheetHost.h"
+#include "Shell/Agent/PlainToolTip.h"
 #include "Shell/AppShell.h"
 #include "Shell/ConversationStore.h"
 #include "Shell/FailedStepRow.h"
@@ -137,9 +138,9 @@ PlatformMoveSheet::PlatformMoveSheet(Props props, QWidget *parent)
     m_state.lastSaved = m_props.lastSaved;
 
     m_head = new SheetHead({ .title = QString(), .onClose = [this] {
-                               if (m_props.close)
-                                   m_props.close();
-                           } });
+                                if (m_props.close)
+                                    m_props.close();
+                            } });
     m_content = new QWidget;
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(sides, ends, sides, ends);
@@ -187,7 +188,7 @@ PlatformMoveSheet::PlatformMoveSheet(PlatformModel *model, PlatformAgent agent, 
                             .preselected = std::move(preselected),
                             .openMerge = std::move(openMerge),
                             .close = std::move(close) },
-          parent)
+        parent)
 { }
 
 PlatformMoveSheet::~PlatformMoveSheet() = default;
@@ -270,8 +271,8 @@ std::optional<PlatformPlacement> PlatformMoveSheet::chosen() const
             enabled.append(destination.to);
     }
     const PlatformAgent current = agent();
-    for (const std::optional<PlatformPlacement> &wanted : { m_state.destination, m_props.preselected,
-             MoveChoices::retryDestination(move(), current.move, refused()) }) {
+    for (const std::optional<PlatformPlacement> &wanted :
+        { m_state.destination, m_props.preselected, MoveChoices::retryDestination(move(), current.move, refused()) }) {
         if (wanted && enabled.contains(*wanted))
             return wanted;
     }
@@ -430,10 +431,10 @@ QCoro::Task<void> PlatformMoveSheet::lastSavedTask(QPointer<PlatformMoveSheet> s
     }
     const QString agent = self->m_props.agent.id;
     const QString id = move.id;
-    std::function<QCoro::Task<FilesVersionList>()> versions = [client = *client, agent] {
-        return moveSheetVersions(client, agent);
-    };
-    const std::optional<LastSaved> saved = co_await PlatformMoveProgress::lastSaved(std::move(move), std::move(versions));
+    std::function<QCoro::Task<FilesVersionList>()> versions
+        = [client = *client, agent] { return moveSheetVersions(client, agent); };
+    const std::optional<LastSaved> saved
+        = co_await PlatformMoveProgress::lastSaved(std::move(move), std::move(versions));
     if (!self || self->m_lastSavedFor != id)
         co_return;
     self->m_state.lastSaved = saved;
@@ -502,16 +503,14 @@ void PlatformMoveSheet::draw()
     replace();
 }
 
-void PlatformMoveSheet::footerButton(const QString &title, int style, bool enabled, std::function<void()> action,
-    const std::optional<QString> &help)
+void PlatformMoveSheet::footerButton(
+    const QString &title, int style, bool enabled, std::function<void()> action, const std::optional<QString> &help)
 {
-    auto *button = new KitButton({ .title = title,
-        .style = KitButton::Style(style),
-        .size = KitButton::Size::md,
-        .action = std::move(action) });
+    auto *button = new KitButton(
+        { .title = title, .style = KitButton::Style(style), .size = KitButton::Size::md, .action = std::move(action) });
     button->setEnabled(enabled);
     if (help)
-        button->setToolTip(*help);
+        button->setToolTip(PlainToolTip::of(*help));
     KitIdentity::setLabel(*button, title);
     m_buttons.append(button);
     m_footerRow->addWidget(button, 0, Qt::AlignVCenter);
@@ -584,15 +583,16 @@ void PlatformMoveSheet::buildChoose(const MoveSheet &made, const std::optional<P
 
     if (made.startingPoint) {
         auto *choice = new KitChoice(
-            { .title = made.startingPoint->title, .detail = made.startingPoint->detail, .selected = true, .action = [] {} });
+            { .title = made.startingPoint->title, .detail = made.startingPoint->detail, .selected = true, .action = [] {
+             } });
         KitIdentity::setIdentifier(*choice, u"move-starting-point"_s);
         m_column->addWidget(new KitFieldGroup({ .label = u"Starting point"_s }, choice));
     }
 
     const std::optional<MoveRefusal> refusal = refused();
     if (refusal && !MoveChoices::retry(refusal->code)) {
-        auto *words = moveSheetWords(
-            moveRefusalSentence(refusal->code), WorkspaceFont::font(12.5), WorkspaceTheme::Token::bad);
+        auto *words
+            = moveSheetWords(moveRefusalSentence(refusal->code), WorkspaceFont::font(12.5), WorkspaceTheme::Token::bad);
         KitIdentity::setIdentifier(*words, u"move-sheet-refusal"_s);
         m_column->addWidget(words);
     }
@@ -629,8 +629,8 @@ void PlatformMoveSheet::buildProgress()
     const QString to = MoveChoices::placeName(destination, model.devices());
 
     if (!followed && !refusal) {
-        auto *asking = moveSheetWords(u"Asking to move "_s + current.name + u"…"_s, WorkspaceFont::font(12.5),
-            WorkspaceTheme::Token::secondary);
+        auto *asking = moveSheetWords(
+            u"Asking to move "_s + current.name + u"…"_s, WorkspaceFont::font(12.5), WorkspaceTheme::Token::secondary);
         KitIdentity::setIdentifier(*asking, u"move-sheet-asking"_s);
         m_column->addWidget(asking);
     }
@@ -644,7 +644,8 @@ void PlatformMoveSheet::buildProgress()
         column->setSpacing(0);
         auto *heading = new QHBoxLayout;
         heading->setContentsMargins(0, 0, 0, 6);
-        heading->addWidget(new MonoLabel({ .text = MoveSteps::sheetLabel.toString(), .color = WorkspaceTheme::Token::text3 }));
+        heading->addWidget(
+            new MonoLabel({ .text = MoveSteps::sheetLabel.toString(), .color = WorkspaceTheme::Token::text3 }));
         heading->addStretch(1);
         if (const std::optional<QString> total = MoveSteps::total(*followed, at))
             heading->addWidget(KitText::label(*total, WorkspaceFont::font(11.5), &WorkspaceTheme::text3));
@@ -653,7 +654,8 @@ void PlatformMoveSheet::buildProgress()
         for (qsizetype position = 0; position < lines.size(); ++position) {
             const MoveSteps::Line &line = lines.at(position);
             if (line.state == MoveSteps::Line::State::failed) {
-                column->addWidget(new FailedStepRow({ .title = line.title, .detail = u"Stopped here"_s, .time = line.time }));
+                column->addWidget(
+                    new FailedStepRow({ .title = line.title, .detail = u"Stopped here"_s, .time = line.time }));
                 continue;
             }
             column->addWidget(new StepList({ .steps = { StepList::Step { .id = int(position),
@@ -680,9 +682,8 @@ void PlatformMoveSheet::buildProgress()
         } else if (!followed->isEnded() && beforeThePause(*followed)) {
             // Nothing yet: the agent still runs where it was.
         } else {
-            auto *banner = new KitBanner({ .tone = KitTone::ok,
-                .lead = AgentInspector::safe.lead,
-                .text = AgentInspector::safe.text });
+            auto *banner = new KitBanner(
+                { .tone = KitTone::ok, .lead = AgentInspector::safe.lead, .text = AgentInspector::safe.text });
             KitIdentity::setIdentifier(*banner, u"move-sheet-safe"_s);
             m_column->addWidget(banner);
         }
@@ -696,16 +697,17 @@ void PlatformMoveSheet::buildProgress()
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(8);
             if (m_props.openMerge) {
-                auto *resolve = new KitButton({ .title = conflicts->count == 1 ? u"Resolve conflict"_s : u"Resolve conflicts"_s,
-                    .style = KitButton::Style::ink,
-                    .size = KitButton::Size::sm,
-                    .action = [this, merge = conflicts->merge] {
-                        const std::function<void(QString)> open = m_props.openMerge;
-                        const std::function<void()> close = m_props.close;
-                        open(merge);
-                        if (close)
-                            close();
-                    } });
+                auto *resolve
+                    = new KitButton({ .title = conflicts->count == 1 ? u"Resolve conflict"_s : u"Resolve conflicts"_s,
+                        .style = KitButton::Style::ink,
+                        .size = KitButton::Size::sm,
+                        .action = [this, merge = conflicts->merge] {
+                            const std::function<void(QString)> open = m_props.openMerge;
+                            const std::function<void()> close = m_props.close;
+                            open(merge);
+                            if (close)
+                                close();
+                        } });
                 KitIdentity::setIdentifier(*resolve, u"move-sheet-resolve"_s);
                 row->addWidget(resolve);
             }
@@ -720,7 +722,8 @@ void PlatformMoveSheet::buildProgress()
                     refresh();
                 } });
             ask->setEnabled(!m_state.asking);
-            ask->setToolTip(u"Opens "_s + current.name + u"'s conversation with a message drafted for you to send"_s);
+            ask->setToolTip(PlainToolTip::of(
+                u"Opens "_s + current.name + u"'s conversation with a message drafted for you to send"_s));
             KitIdentity::setIdentifier(*ask, u"move-sheet-ask"_s);
             row->addWidget(ask);
             row->addStretch(1);
@@ -728,8 +731,8 @@ void PlatformMoveSheet::buildProgress()
         }
 
         if (done) {
-            if (const std::optional<PresyncToggle> toggle = PlatformLocation::presync(current, model.moves(),
-                    model.devices(), m_props.thisDevice,
+            if (const std::optional<PresyncToggle> toggle
+                = PlatformLocation::presync(current, model.moves(), model.devices(), m_props.thisDevice,
                     PlatformLocation::granted(current, model.profileDocuments(), model.credentials()), at)) {
                 auto *keep = new QWidget;
                 auto *column = new QVBoxLayout(keep);
@@ -745,12 +748,14 @@ void PlatformMoveSheet::buildProgress()
                     .disabled = toggle->disabledBy.has_value() });
                 KitIdentity::setIdentifier(*toggleView, u"move-sheet-keep-ready"_s);
                 column->addWidget(toggleView);
-                column->addWidget(moveSheetWords(toggle->help, WorkspaceFont::font(11.5), WorkspaceTheme::Token::secondary));
+                column->addWidget(
+                    moveSheetWords(toggle->help, WorkspaceFont::font(11.5), WorkspaceTheme::Token::secondary));
                 if (toggle->state) {
                     QString line = *toggle->state;
                     if (toggle->share)
                         line += u" · "_s + *toggle->share;
-                    column->addWidget(moveSheetWords(line, WorkspaceFont::font(11.5), WorkspaceTheme::Token::secondary));
+                    column->addWidget(
+                        moveSheetWords(line, WorkspaceFont::font(11.5), WorkspaceTheme::Token::secondary));
                 }
                 std::optional<QString> failureLine;
                 if (toggle->disabledBy)
@@ -758,15 +763,16 @@ void PlatformMoveSheet::buildProgress()
                 if (!failureLine)
                     failureLine = m_state.presyncFailure;
                 if (failureLine)
-                    column->addWidget(moveSheetWords(*failureLine, WorkspaceFont::font(11.5), WorkspaceTheme::Token::bad));
+                    column->addWidget(
+                        moveSheetWords(*failureLine, WorkspaceFont::font(11.5), WorkspaceTheme::Token::bad));
                 m_column->addWidget(new KitPanel({ .padding = QMargins(12, 12, 12, 12) }, keep));
             }
         }
     }
 
     if (refusal) {
-        auto *words = moveSheetWords(
-            moveRefusalSentence(refusal->code), WorkspaceFont::font(12.5), WorkspaceTheme::Token::bad);
+        auto *words
+            = moveSheetWords(moveRefusalSentence(refusal->code), WorkspaceFont::font(12.5), WorkspaceTheme::Token::bad);
         KitIdentity::setIdentifier(*words, u"move-sheet-refusal"_s);
         m_column->addWidget(words);
     }
@@ -777,7 +783,8 @@ void PlatformMoveSheet::buildProgress()
         footerButton(m_state.cancelling ? u"Cancelling…"_s : u"Cancel move"_s, int(KitButton::Style::ghost),
             !m_state.cancelling, [this, id = followed->id] {
                 m_state.cancelling = true;
-                cancelTask(QPointer<PlatformMoveSheet>(this), QPointer<PlatformModel>(m_props.model), m_props.agent.id, id);
+                cancelTask(
+                    QPointer<PlatformMoveSheet>(this), QPointer<PlatformModel>(m_props.model), m_props.agent.id, id);
                 refresh();
             });
     }
@@ -791,8 +798,7 @@ void PlatformMoveSheet::buildProgress()
     if (retry && retryTo) {
         const bool force = *retry == MoveChoices::Retry::force;
         footerButton(force ? u"Stop the turn and move"_s : u"Move from the last saved version"_s,
-            int(KitButton::Style::outline), true,
-            [this, to = *retryTo, force] { requestMove(to, force, !force); });
+            int(KitButton::Style::outline), true, [this, to = *retryTo, force] { requestMove(to, force, !force); });
     }
     if (followed && !refusal && MoveChoices::tryAgain(*followed) && followed->to) {
         footerButton(MoveChoices::tryAgainTitle, int(KitButton::Style::ink), true,

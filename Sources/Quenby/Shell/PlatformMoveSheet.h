@@ -152,12 +152,12 @@ private:
     void readLastSaved(const PlatformMove &move);
     static QCoro::Task<void> copiesTask(QPointer<PlatformMoveSheet> self, quint64 visit);
     static QCoro::Task<void> lastSavedTask(QPointer<PlatformMoveSheet> self, PlatformMove move);
-    static QCoro::Task<void> cancelTask(QPointer<PlatformMoveSheet> self, QPointer<PlatformModel> model,
-        QString agent, QString move);
+    static QCoro::Task<void> cancelTask(
+        QPointer<PlatformMoveSheet> self, QPointer<PlatformModel> model, QString agent, QString move);
     static QCoro::Task<void> presyncTask(QPointer<PlatformMoveSheet> self, QPointer<PlatformModel> model,
         PlatformAgent agent, bool on, std::optional<QString> device);
-    static QCoro::Task<void> askTask(QPointer<PlatformMoveSheet> self, QPointer<PlatformModel> model,
-        PlatformAgent agent, QString merge);
+    static QCoro::Task<void> askTask(
+        QPointer<PlatformMoveSheet> self, QPointer<PlatformModel> model, PlatformAgent agent, QString merge);
 
     Props m_props;
     State m_state;

@@ -16,6 +16,7 @@
 #include "Shell/Kit/KitMenuList.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/SheetHead.h"
+#include "Shell/LaunchPicker.h"
 #include "Shell/LaunchPlaces.h"
 #include "ScopedAppearance.h"
 #include "Shell/Kit/FitOrScroll.h"
@@ -25,7 +26,9 @@
 #include "WorkspaceTheme.h"
 
 #include "Quenby/Shell/Agent/AgentInspectorFixture.h"
+#include "Fakes/Platform/FakeGitHubArea.h"
 #include "Support/RenderSheet.h"
+#include "Support/ScriptedAgentdOps.h"
 #include "Support/WidgetProbe.h"
 
 #include <QApplication>
@@ -150,6 +153,7 @@ protected:
     QWidget page;
     AgentsSheetHost *host = nullptr;
     LaunchSheet::Props props;
+    FakeGitHubArea &github = fake.area<FakeGitHubArea>();
     bool withShell = true;
     int dones = 0;
 };
@@ -163,7 +167,7 @@ TEST_F(LaunchSheetTest, ALaunchInTheCloudLandsOnTheNewAgentsPage)
     EXPECT_EQ(sheet->head()->props().title, u"New agent"_s);
     EXPECT_EQ(sheet->state().chosen, u"writer"_s);
     EXPECT_EQ(sheet->nameField()->editor()->text(), u"Writer"_s);
-    EXPECT_EQ(sheet->profileField()->currentTitle(), u"Writer"_s);
+    EXPECT_EQ(sheet->profileField()->titleLabel()->text(), u"Writer"_s);
     EXPECT_TRUE(sheet->state().location.isCloud());
     EXPECT_EQ(sheet->startButton()->props().title, u"Start agent"_s);
     EXPECT_TRUE(sheet->startButton()->isEnabled());
@@ -199,7 +203,7 @@ TEST_F(LaunchSheetTest, ALaunchInTheCloudLandsOnTheNewAgentsPage)
 
 TEST_F(LaunchSheetTest, ARefusedLaunchShowsItsSentenceAndKeepsTheSheet)
 {
-    agents.refuse(FakeAgentsArea::Route::create, 409, u"agent_limit_reached"_s);
+    agents.refuse(FakeAgentsArea::Route::create, 409, u"agent_count_limit"_s);
     LaunchSheet *sheet = open();
     type(*sheet, u"Second"_s);
     const std::shared_ptr<FakePlatform::Hold> held = fake.hold("POST", u"/v1/platform/agents"_s);
@@ -215,7 +219,7 @@ TEST_F(LaunchSheetTest, ARefusedLaunchShowsItsSentenceAndKeepsTheSheet)
 
     held->release();
     ASSERT_TRUE(spinFor([&] { return !sheet->state().working; }));
-    const QString sentence = CloudFailure(u"agent_limit_reached"_s, std::nullopt).userText();
+    const QString sentence = CloudFailure(u"agent_count_limit"_s, std::nullopt).userText();
     EXPECT_EQ(creates().size(), 1);
     EXPECT_EQ(sheet->state().failure, sentence);
     ASSERT_TRUE(sheet->failureLine()->isVisible());
@@ -285,8 +289,10 @@ TEST_F(LaunchSheetTest, OpenedFromABoardTheAgentGoesOntoItAndTheCardIsFocused)
     props.board = u"brd-000000000001"_s;
     LaunchSheet *sheet = open();
     ASSERT_NE(sheet->boardField(), nullptr);
-    EXPECT_TRUE(sheet->boardField()->props().disabled);
-    EXPECT_EQ(sheet->boardField()->currentTitle(), u"Launch week"_s);
+    EXPECT_TRUE(sheet->boardField()->props().locked);
+    EXPECT_EQ(sheet->boardField()->titleLabel()->text(), u"Launch week"_s);
+    sheet->boardField()->button()->click();
+    EXPECT_FALSE(sheet->boardField()->isOpen());
     EXPECT_TRUE(sheet->places()->movableLine()->isVisible());
     // A pick made elsewhere does not move the agent off the sheet's board.
     sheet->chooseBoard(u"brd-000000000002"_s);
@@ -304,20 +310,20 @@ TEST_F(LaunchSheetTest, ABoardSendsOnlyWhileThePlatformModelStillListsIt)
     setBoards({ PlatformBoard(u"brd-000000000001"_s, u"Launch week"_s) });
     LaunchSheet *sheet = open();
     ASSERT_NE(sheet->boardField(), nullptr);
-    EXPECT_FALSE(sheet->boardField()->props().disabled);
+    EXPECT_FALSE(sheet->boardField()->props().locked);
     // The board on screen is the one picked at first.
     ASSERT_EQ(shell->section(), AppSection::boardOf(u"brd-000000000001"_s));
     EXPECT_EQ(sheet->state().boardChoice, u"brd-000000000001"_s);
-    EXPECT_EQ(sheet->boardField()->currentTitle(), u"Launch week"_s);
+    EXPECT_EQ(sheet->boardField()->titleLabel()->text(), u"Launch week"_s);
     sheet->chooseBoard(std::nullopt);
-    EXPECT_EQ(sheet->boardField()->currentTitle(), u"Not on a board"_s);
+    EXPECT_EQ(sheet->boardField()->titleLabel()->text(), u"Not on a board"_s);
     const QStringList titles { u"Not on a board"_s, u"Launch week"_s };
     QStringList shown;
-    for (const KitMenuField::Option &option : sheet->boardField()->props().options)
+    for (const LaunchPicker::Row &option : sheet->boardField()->props().rows)
         shown.append(option.title);
     EXPECT_EQ(shown, titles);
     sheet->chooseBoard(u"brd-000000000001"_s);
-    EXPECT_EQ(sheet->boardField()->currentTitle(), u"Launch week"_s);
+    EXPECT_EQ(sheet->boardField()->titleLabel()->text(), u"Launch week"_s);
     // The board went away from the account meanwhile.
     boards.boards = BoardsSupport::present({});
     sheet->startButton()->click();
@@ -328,9 +334,16 @@ TEST_F(LaunchSheetTest, ABoardSendsOnlyWhileThePlatformModelStillListsIt)
 TEST_F(LaunchSheetTest, TheNameFollowsTheProfileUntilThePersonTypes)
 {
     LaunchSheet *sheet = open();
-    sheet->chooseProfile(u"tester"_s);
+    LaunchPicker *picker = sheet->profileField();
+    picker->button()->click();
+    ASSERT_TRUE(picker->isOpen());
+    ASSERT_NE(picker->list(), nullptr);
+    EXPECT_EQ(picker->list()->rows().size(), 2);
+    picker->pick(1);
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(sheet->state().chosen, u"tester"_s);
     EXPECT_EQ(sheet->nameField()->editor()->text(), u"Tester"_s);
-    EXPECT_EQ(sheet->profileField()->currentTitle(), u"Tester"_s);
+    EXPECT_EQ(sheet->profileField()->titleLabel()->text(), u"Tester"_s);
     type(*sheet, u"Mine"_s);
     EXPECT_TRUE(sheet->state().nameEdited);
     sheet->chooseProfile(u"writer"_s);
@@ -477,8 +490,14 @@ TEST_F(LaunchSheetTest, AFolderOfThisComputerIsSentAsItsGrantReadOnlyWhereItMust
     thisMac.setStatus(launchReadyHere(kThisDevice));
     props.grants = { launchGrant(kGrant, QDir::homePath() + u"/work/site"_s, false),
         launchGrant(kReadOnlyGrant, u"/srv/archive"_s, true) };
+    props.thisMacName = u"Ada’s laptop"_s;
     LaunchSheet *sheet = open();
     LaunchPlaces *places = sheet->places();
+    // Without a device record on the account, this computer's card carries its own name.
+    ASSERT_FALSE(places->choices().isEmpty());
+    EXPECT_EQ(places->choices().first()->props().title, u"Ada’s laptop"_s);
+    EXPECT_EQ(places->choices().first()->props().detail,
+        u"Works in a folder on this computer. Sleeps when the computer does."_s);
     ASSERT_EQ(sheet->state().location, NewAgentLocation::Choice::mac(kThisDevice));
     ASSERT_NE(places->folderGroup(), nullptr);
     EXPECT_EQ(places->folderGroup()->props().label, u"Folder · optional"_s);
@@ -583,12 +602,29 @@ TEST_F(LaunchSheetTest, AnotherComputerListsThePlacesAndWidensTheSheet)
 
 TEST_F(LaunchSheetTest, AChosenRepositoryBecomesAWaitingCloneOfTheNewAgent)
 {
+    fake.on("GET", u"/v1/platform/github/repos"_s, [](const RecordedRequest &) {
+        const QJsonArray repos {
+            QJsonObject { { u"fullName"_s, u"octo/site"_s }, { u"private"_s, false }, { u"sizeKB"_s, 10 } },
+            QJsonObject { { u"fullName"_s, u"octo/huge"_s }, { u"private"_s, true }, { u"sizeKB"_s, 3000000 } },
+        };
+        return FakeResponse::json(200, QJsonDocument(QJsonObject { { u"repos"_s, repos } }).toJson());
+    });
+    github.setConnectingReads(0, u"octo"_s);
     PlatformModel::Context(*model).setGithub(PlatformGitHubStatus(true, u"octo"_s, std::nullopt));
     LaunchSheet *sheet = open();
     ASSERT_TRUE(sheet->repositoryAccess().isReady());
-    LaunchSheet::State state = sheet->state();
-    state.repository = u"octo/site"_s;
-    sheet->forceState(state);
+    LaunchPicker *field = sheet->repositoryField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->titleLabel()->text(), u"No repository"_s);
+    EXPECT_TRUE(field->props().optional);
+    ASSERT_TRUE(spinFor([&] { return field->props().rows.size() == 2; }));
+    // The repository too large to clone is not offered.
+    EXPECT_EQ(field->props().rows.last().title, u"octo/site"_s);
+    field->button()->click();
+    field->pick(1);
+    EXPECT_EQ(sheet->state().repository, u"octo/site"_s);
+    EXPECT_EQ(field->titleLabel()->text(), u"octo/site"_s);
+    EXPECT_EQ(field->props().hint, StartRepository::hint(sheet->repositoryAccess(), u"octo/site"_s));
     sheet->startButton()->click();
     ASSERT_TRUE(spinFor([&] { return dones == 1; }));
     const QString made = model->agents().first().id;
@@ -602,6 +638,7 @@ TEST_F(LaunchSheetTest, ARepositoryIsDroppedWhenTheProfileCannotReachGitHub)
 {
     library.putProfile(jsonObject(R"({"id":"off","name":"Off","access":{"credentials":["github.off"]}})"));
     runTask(model->refresh());
+    github.setConnectingReads(0, u"octo"_s);
     PlatformModel::Context(*model).setGithub(PlatformGitHubStatus(true, u"octo"_s, std::nullopt));
     props.profile = u"off"_s;
     LaunchSheet *sheet = open();
@@ -609,6 +646,7 @@ TEST_F(LaunchSheetTest, ARepositoryIsDroppedWhenTheProfileCannotReachGitHub)
     ASSERT_TRUE(sheet->repositoryBanner()->isVisible());
     EXPECT_EQ(sheet->repositoryBanner()->objectName(), u"launch-profile-github"_s);
     EXPECT_EQ(sheet->repositoryBanner()->props().text, StartRepository::offWords(u"Off"_s));
+    EXPECT_EQ(sheet->repositoryField(), nullptr);
     LaunchSheet::State state = sheet->state();
     state.repository = u"octo/site"_s;
     sheet->forceState(state);
@@ -626,11 +664,14 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
     setBoards({ PlatformBoard(u"brd-000000000001"_s, u"Launch week"_s) });
     thisMac.setStatus(launchReadyHere(kThisDevice));
     props.grants = { launchGrant(kGrant, QDir::homePath() + u"/work/lighthouse-site"_s, false) };
-    const QString refused = CloudFailure(u"agent_limit_reached"_s, std::nullopt).userText();
+    props.thisMacName = u"Ada’s laptop"_s;
+    const QString refused = CloudFailure(u"agent_count_limit"_s, std::nullopt).userText();
+    const auto none = [](LaunchSheet &) { };
     const struct
     {
         QString name;
         std::function<void(LaunchSheet::State &)> change;
+        std::function<void(LaunchSheet &)> after;
     } scenes[] = {
         { u"empty"_s,
             [](LaunchSheet::State &s) {
@@ -638,15 +679,20 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
                 s.name.clear();
                 s.boardChoice = std::nullopt;
                 s.location = NewAgentLocation::Choice::cloud();
-            } },
+            },
+            none },
         { u"filled"_s,
             [](LaunchSheet::State &s) {
                 s.name = u"Lighthouse keeper"_s;
                 s.folder = NewAgentLocation::FolderChoice::grant(kGrant);
                 s.readOnly = true;
-            } },
-        { u"refused"_s, [&](LaunchSheet::State &s) { s.failure = refused; } },
-        { u"launching"_s, [](LaunchSheet::State &s) { s.working = true; } },
+            },
+            none },
+        { u"refused"_s, [&](LaunchSheet::State &s) { s.failure = refused; }, none },
+        { u"launching"_s, [](LaunchSheet::State &s) { s.working = true; }, none },
+        { u"picking"_s, [](LaunchSheet::State &) { }, [](LaunchSheet &sheet) { sheet.profileField()->setOpen(true); } },
+        { u"folder-menu"_s, [](LaunchSheet::State &s) { s.folder = NewAgentLocation::FolderChoice::grant(kGrant); },
+            [](LaunchSheet &sheet) { sheet.places()->setMenuOpen(true); } },
     };
     for (const auto &scene : scenes) {
         for (const auto &[suffix, size] :
@@ -661,6 +707,7 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
                 LaunchSheet::State state = sheet->state();
                 scene.change(state);
                 sheet->forceState(state);
+                scene.after(*sheet);
                 for (int turn = 0; turn < 3; ++turn)
                     QCoreApplication::processEvents();
                 QImage image(page.size() * 2, QImage::Format_ARGB32_Premultiplied);
@@ -671,9 +718,147 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
                     u"launch-sheet-%1-%2-%3@2x"_s.arg(scene.name, suffix,
                         appearance == Appearance::light ? u"light"_s : u"dark"_s));
                 EXPECT_FALSE(sheet->frame()->body()->scrolls());
+                sheet->profileField()->setOpen(false);
+                sheet->places()->setMenuOpen(false);
                 host->setShown(false);
                 QCoreApplication::processEvents();
             }
         }
     }
+}
+
+TEST_F(LaunchSheetTest, WithNoProfilesThePickerAsksForOneAndNothingCanStart)
+{
+    PlatformModel::Context(*model).setProfiles({});
+    LaunchSheet *sheet = open();
+    EXPECT_TRUE(sheet->state().chosen.isEmpty());
+    EXPECT_TRUE(sheet->state().name.isEmpty());
+    EXPECT_EQ(sheet->needed(), std::nullopt);
+    EXPECT_EQ(sheet->profileField()->titleLabel()->text(), u"Choose a profile"_s);
+    EXPECT_TRUE(sheet->profileField()->props().placeholder);
+    ASSERT_NE(sheet->profileField()->tile(), nullptr);
+    EXPECT_FALSE(sheet->startButton()->isEnabled());
+    sheet->profileField()->button()->click();
+    ASSERT_NE(sheet->profileField()->list(), nullptr);
+    EXPECT_TRUE(sheet->profileField()->list()->rows().isEmpty());
+}
+
+TEST_F(LaunchSheetTest, ChoosingAFolderHasItGrantedAndKeepsAReadOnlyAsk)
+{
+    thisMac.setStatus(launchReadyHere(kThisDevice));
+    auto daemon = std::make_shared<ScriptedAgentdOps>();
+    std::optional<QString> picked;
+    int picks = 0;
+    props.daemon = [daemon] { return daemon; };
+    props.pickFolder = [&](QWidget *) -> QCoro::Task<std::optional<QString>> {
+        ++picks;
+        co_return picked;
+    };
+    LaunchSheet *sheet = open();
+    LaunchPlaces *places = sheet->places();
+    // Nothing granted yet: Choose asks for a folder at once.
+    EXPECT_TRUE(places->menuTitles().isEmpty());
+
+    // The person closes the panel: nothing changes and nothing is asked of the service.
+    places->chooseButton()->click();
+    ASSERT_TRUE(spinFor([&] { return picks == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::copy());
+    EXPECT_EQ(sheet->state().failure, std::nullopt);
+    EXPECT_TRUE(daemon->calls.isEmpty());
+
+    // A folder the service will only share read-only.
+    daemon->added = ScriptedAgentdOps::grant(kReadOnlyGrant, u"/srv/archive"_s, true);
+    picked = u"/srv/archive"_s;
+    runTask(sheet->choose());
+    EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::grant(kReadOnlyGrant));
+    EXPECT_TRUE(sheet->state().readOnly);
+    EXPECT_FALSE(sheet->state().asking);
+    EXPECT_EQ(places->folderBoxText()->accessibleName(), u"/srv/archive"_s);
+    EXPECT_TRUE(places->readOnlyFixed());
+
+    // A writable one afterwards keeps the read-only ask.
+    daemon->added = ScriptedAgentdOps::grant(kGrant, u"/srv/site"_s, false);
+    picked = u"/srv/site"_s;
+    runTask(sheet->choose());
+    EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::grant(kGrant));
+    EXPECT_TRUE(sheet->state().readOnly);
+    EXPECT_FALSE(places->readOnlyFixed());
+    EXPECT_TRUE(places->readOnlyCheck()->isChecked());
+    EXPECT_EQ(places->menuTitles(),
+        (QStringList { u"/srv/archive (read-only)"_s, u"/srv/site"_s, u"Choose a folder…"_s,
+            u"No folder: it gets its own copy"_s }));
+    EXPECT_EQ(sheet->placement(),
+        PlatformPlacement::local(kThisDevice, PlatformPlacement::FolderRef { kGrant, true }));
+
+    // A refusal of the service shows in the sheet and leaves the folder as it was.
+    daemon->added = std::nullopt;
+    daemon->fail(u"folderAdd"_s, u"folder_not_permitted"_s);
+    picked = u"/root/private"_s;
+    runTask(sheet->choose());
+    EXPECT_EQ(sheet->state().failure, CloudFailure(u"folder_not_permitted"_s, std::nullopt).userText());
+    EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::grant(kGrant));
+    EXPECT_TRUE(sheet->failureLine()->isVisible());
+}
+
+TEST_F(LaunchSheetTest, ConnectingGitHubWaitsForTheConnectionThenSwitchesAProfileWithoutIt)
+{
+    library.putProfile(jsonObject(R"({"id":"off","name":"Off","access":{"credentials":["github.off"]}})"));
+    runTask(model->refresh());
+    // The account's GitHub stays unconnected for every read the sheet makes.
+    github.setConnectingReads(1000, u"octo"_s);
+    PlatformModel::Context(*model).setGithub(PlatformGitHubStatus(false, std::nullopt, std::nullopt));
+    props.profile = u"off"_s;
+    LaunchSheet *sheet = open();
+    ASSERT_TRUE(spinFor([&] { return sentCount(u"GET /v1/platform/github"_s) >= 1; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sheet->repositoryAccess().kind, StartRepository::Access::Kind::notConnected);
+    KitBanner *banner = sheet->repositoryBanner();
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_EQ(banner->objectName(), u"launch-connect-github"_s);
+    EXPECT_EQ(banner->props().text, StartRepository::connectWords());
+    EXPECT_EQ(banner->props().button, StartRepository::connect());
+
+    LaunchSheet::State waiting = sheet->state();
+    waiting.connectingGitHub = true;
+    sheet->forceState(waiting);
+    EXPECT_EQ(banner->props().text, StartRepository::connecting());
+    EXPECT_EQ(banner->props().button, StartRepository::connectAgain());
+
+    // The connection shows up: the wait ends, and the profile that turns GitHub off is
+    // switched to the account at once.
+    fake.clearRequests();
+    PlatformModel::Context(*model).setGithub(PlatformGitHubStatus(true, u"octo"_s, std::nullopt));
+    EXPECT_FALSE(sheet->state().connectingGitHub);
+    ASSERT_TRUE(spinFor([&] { return !sheet->state().savingProfile; }));
+    EXPECT_EQ(sentCount(u"PUT /v1/platform/profiles/off"_s), 1) << lines(sent());
+}
+
+TEST_F(LaunchSheetTest, EscapeWithAListOpenClosesTheListOnly)
+{
+    thisMac.setStatus(launchReadyHere(kThisDevice));
+    props.grants = { launchGrant(kGrant, u"/srv/site"_s, false) };
+    LaunchSheet *sheet = open();
+    const std::function<bool()> opens[] = {
+        [&] {
+            sheet->profileField()->button()->click();
+            return sheet->profileField()->isOpen();
+        },
+        [&] {
+            sheet->places()->chooseButton()->click();
+            return sheet->places()->menu() != nullptr;
+        },
+    };
+    for (const auto &openList : opens) {
+        ASSERT_TRUE(openList());
+        press(*sheet, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(sheet->profileField()->isOpen());
+        EXPECT_EQ(sheet->places()->menu(), nullptr);
+        EXPECT_EQ(dones, 0);
+        EXPECT_EQ(host->sheet(), sheet);
+    }
+    // With nothing open, Escape closes the sheet.
+    press(*sheet, Qt::Key_Escape);
+    EXPECT_EQ(dones, 1);
 }

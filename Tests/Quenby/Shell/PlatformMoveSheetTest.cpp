@@ -3,6 +3,7 @@
 #include "Cloud/CloudWords.h"
 #include "Placement/MoveChoices.h"
 #include "Placement/MoveOption.h"
+#include "Shell/Agent/PlainToolTip.h"
 #include "Shell/ConversationStore.h"
 #include "Shell/FailedStepRow.h"
 #include "Shell/Kit/KitBanner.h"
@@ -17,6 +18,7 @@
 #include "Quenby/Shell/Agent/AgentInspectorFixture.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -157,7 +159,9 @@ TEST_F(PlatformMoveSheetTest, AMoveThatSucceedsGoesFromTheDestinationsThroughIts
     ASSERT_TRUE(shown.choosing());
     EXPECT_EQ(destinationTitles(), QStringList { u"Studio"_s });
     EXPECT_EQ(shown.chosen(), PlatformPlacement::local(kMoveStudio));
-    EXPECT_EQ(footer(), (QStringList { u"Cancel"_s, shown.sheet().button(PlatformPlacement::local(kMoveStudio), model->devices(), false) }));
+    EXPECT_EQ(footer(),
+        (QStringList {
+            u"Cancel"_s, shown.sheet().button(PlatformPlacement::local(kMoveStudio), model->devices(), false) }));
     EXPECT_TRUE(shown.head()->closeButton()->isVisible());
     // The copies are read when the destinations come on screen.
     EXPECT_TRUE(spinFor([&] { return sentCount(u"GET /v1/platform/agents/"_s + kMoveAgent + u"/copies"_s) == 1; }));
@@ -272,7 +276,8 @@ TEST_F(PlatformMoveSheetTest, TheChosenDestinationPassesOverDisabledOnes)
         PlatformPlacement chosen;
     };
     const QList<Case> cases {
-        { "nothing preselected takes the first enabled", std::nullopt, std::nullopt, PlatformPlacement::local(kMoveStudio) },
+        { "nothing preselected takes the first enabled", std::nullopt, std::nullopt,
+            PlatformPlacement::local(kMoveStudio) },
         { "a disabled preselection is passed over", PlatformPlacement::local(kMoveAttic), std::nullopt,
             PlatformPlacement::local(kMoveStudio) },
         { "a picked disabled row is passed over", std::nullopt, PlatformPlacement::local(kMoveAttic),
@@ -312,7 +317,8 @@ TEST_F(PlatformMoveSheetTest, TheChosenDestinationPassesOverDisabledOnes)
 TEST_F(PlatformMoveSheetTest, ConflictsLeftByAMoveOpenTheMergePageAndCloseTheSheet)
 {
     addComputer(kMoveStudio, u"Studio"_s, true,
-        QJsonArray { QJsonObject { { u"id"_s, kMoveFolder }, { u"name"_s, u"project"_s }, { u"readOnlyOnly"_s, false } } });
+        QJsonArray {
+            QJsonObject { { u"id"_s, kMoveFolder }, { u"name"_s, u"project"_s }, { u"readOnlyOnly"_s, false } } });
     addMovable(u"idle"_s, {},
         QJsonObject { { u"localBase"_s,
             QJsonObject { { u"device"_s, kMoveStudio },
@@ -345,7 +351,8 @@ TEST_F(PlatformMoveSheetTest, ConflictsLeftByAMoveOpenTheMergePageAndCloseTheShe
 TEST_F(PlatformMoveSheetTest, AskingTheAgentToResolveDraftsTheMessageAndCloses)
 {
     addComputer(kMoveStudio, u"Studio"_s, true,
-        QJsonArray { QJsonObject { { u"id"_s, kMoveFolder }, { u"name"_s, u"project"_s }, { u"readOnlyOnly"_s, false } } });
+        QJsonArray {
+            QJsonObject { { u"id"_s, kMoveFolder }, { u"name"_s, u"project"_s }, { u"readOnlyOnly"_s, false } } });
     addMovable(u"idle"_s, {},
         QJsonObject { { u"localBase"_s,
             QJsonObject { { u"device"_s, kMoveStudio },
@@ -445,4 +452,22 @@ TEST_F(PlatformMoveSheetTest, AFinishedMoveOffersToKeepACopyReadyAndTheSwitchAsk
     ASSERT_TRUE(spinFor([&] { return movesArea.presync(kMoveAgent).has_value(); }));
     // The switch follows the model's record, not the press.
     EXPECT_FALSE(shown.state().presyncFailure.has_value());
+}
+
+TEST_F(PlatformMoveSheetTest, AnAgentNameThatLooksLikeMarkupShowsAsWritten)
+{
+    QJsonObject agent = agents.addAgent(kMoveAgent, u"idle"_s, u"<b>Scout</b>"_s);
+    movesArea.addAgent(kMoveAgent);
+    addComputer(kMoveStudio, u"Studio"_s);
+    liveShell();
+    PlatformMoveSheet &shown = open();
+    EXPECT_EQ(shown.head()->titleLabel()->textFormat(), Qt::PlainText);
+    pressMove();
+    settle();
+    KitButton *hide = shown.button(u"Hide"_s);
+    ASSERT_NE(hide, nullptr);
+    const QString help = u"The move carries on; <b>Scout</b>'s row says where it goes."_s;
+    EXPECT_NE(hide->toolTip(), help);
+    EXPECT_EQ(hide->toolTip(), PlainToolTip::of(help));
+    EXPECT_TRUE(hide->toolTip().contains(u"&lt;b&gt;Scout&lt;/b&gt;"_s));
 }

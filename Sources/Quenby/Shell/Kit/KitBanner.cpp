@@ -109,8 +109,9 @@ void KitBanner::setProps(Props props)
         .style = kitRoleStyle(m_props.buttonRole),
         .size = KitButton::Size::sm,
         .action = [this] {
-            if (m_props.action)
-                m_props.action();
+            // A copy: the action may re-apply props (replacing this one) or delete the widget.
+            if (const auto action = m_props.action)
+                action();
         } });
     m_button->setVisible(m_props.button.has_value() && !m_props.isInline);
     setAccessibleName(shownText());

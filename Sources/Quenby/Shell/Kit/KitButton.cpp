@@ -34,8 +34,9 @@ KitButton::KitButton(Props props, QWidget *parent)
     setFocusPolicy(Qt::TabFocus);
     KitOutsetItem::reserve(*this, KitButtonStyle::ringBand);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_props.action)
-            m_props.action();
+        // A copy: the action may re-apply props (replacing this one) or delete the widget.
+        if (const auto action = m_props.action)
+            action();
     });
     connect(this, &QAbstractButton::pressed, this, &KitButton::followLooks);
     connect(this, &QAbstractButton::released, this, &KitButton::followLooks);

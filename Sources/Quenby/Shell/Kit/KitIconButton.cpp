@@ -28,8 +28,9 @@ KitIconButton::KitIconButton(Props props, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     KitOutsetItem::reserve(*this, KitButtonStyle::ringBand);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_props.action)
-            m_props.action();
+        // A copy: the action may re-apply props (replacing this one) or delete the widget.
+        if (const auto action = m_props.action)
+            action();
     });
     connect(this, &QAbstractButton::pressed, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::released, this, qOverload<>(&QWidget::update));

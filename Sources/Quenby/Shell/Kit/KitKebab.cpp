@@ -28,8 +28,9 @@ KitKebab::KitKebab(Props props, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     KitOutsetItem::reserve(*this, KitButtonStyle::ringBand);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_props.action)
-            m_props.action();
+        // A copy: the action may re-apply props (replacing this one) or delete the widget.
+        if (const auto action = m_props.action)
+            action();
     });
     setProps(std::move(props));
 }

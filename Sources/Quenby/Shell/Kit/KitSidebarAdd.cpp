@@ -20,8 +20,9 @@ KitSidebarAdd::KitSidebarAdd(Props props, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     KitOutsetItem::reserve(*this, KitButtonStyle::ringBand);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_props.action)
-            m_props.action();
+        // A copy: the action may re-apply props (replacing this one) or delete the widget.
+        if (const auto action = m_props.action)
+            action();
     });
     connect(this, &QAbstractButton::pressed, this, [this] { m_press->set(true); });
     connect(this, &QAbstractButton::released, this, [this] { m_press->set(false); });

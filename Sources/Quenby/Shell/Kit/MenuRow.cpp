@@ -47,8 +47,9 @@ MenuRow::MenuRow(Props props, QWidget *parent)
     setCheckable(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_props.action)
-            m_props.action();
+        // A copy: the action may re-apply props (replacing this one) or delete the widget.
+        if (const auto action = m_props.action)
+            action();
     });
     setProps(std::move(props));
 }

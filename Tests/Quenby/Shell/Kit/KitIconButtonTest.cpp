@@ -170,5 +170,20 @@ TEST(KitIconButtonTest, RendersEveryState)
     EXPECT_FALSE(sheet.renderAll().isNull());
 }
 
+TEST(KitIconButtonTest, AnActionThatReplacesItselfRunsToItsEndWithWhatItHolds)
+{
+    // A pane's close button redraws its own bar from its action, which hands this very
+    // button new props: the running action must not be the one that is thrown away.
+    KitIconButton button(KitIconButton::Props { .label = u"Close"_s });
+    QStringList closed;
+    const QString tab = u"web-2"_s;
+    button.setProps(KitIconButton::Props { .label = u"Close"_s, .action = [&button, &closed, tab] {
+        button.setProps(KitIconButton::Props { .label = u"Close"_s, .action = [] {} });
+        closed << tab;
+    } });
+    button.click();
+    EXPECT_EQ(closed, QStringList { u"web-2"_s });
+}
+
 } // namespace
 } // namespace quenby

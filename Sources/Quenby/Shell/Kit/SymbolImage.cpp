@@ -232,6 +232,139 @@ void mic(QPainter &p)
     p.drawPath(shape);
 }
 
+// The folder's outline with a notch cut where the badge sits, so the badge reads on its own.
+void folderOutline(QPainter &p, bool notched)
+{
+    QPainterPath folder;
+    folder.moveTo(1.5, 4);
+    folder.quadTo(1.5, 2.5, 3, 2.5);
+    folder.lineTo(5.8, 2.5);
+    folder.lineTo(7.3, 4.2);
+    folder.lineTo(13, 4.2);
+    folder.quadTo(14.5, 4.2, 14.5, 5.7);
+    folder.lineTo(14.5, 12);
+    folder.quadTo(14.5, 13.5, 13, 13.5);
+    folder.lineTo(3, 13.5);
+    folder.quadTo(1.5, 13.5, 1.5, 12);
+    folder.closeSubpath();
+    if (!notched) {
+        p.drawPath(folder);
+        return;
+    }
+    QPainterPath notch;
+    notch.addEllipse(QPointF(12.6, 11.6), 4.2, 4.2);
+    p.save();
+    QPainterPath clip;
+    clip.addRect(QRectF(-2, -2, 20, 20));
+    p.setClipPath(clip.subtracted(notch));
+    p.drawPath(folder);
+    p.restore();
+}
+
+void folderBadgeQuestionmark(QPainter &p)
+{
+    folderOutline(p, true);
+    QPen pen = p.pen();
+    pen.setWidthF(1.2);
+    p.setPen(pen);
+    QPainterPath mark;
+    mark.moveTo(10.9, 10.2);
+    mark.cubicTo(10.9, 8.9, 14.3, 8.9, 14.3, 10.3);
+    mark.cubicTo(14.3, 11.3, 12.6, 11.4, 12.6, 12.6);
+    p.drawPath(mark);
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(pen.color());
+    p.drawEllipse(QPointF(12.6, 14.5), 0.75, 0.75);
+    p.restore();
+}
+
+void externaldriveBadgeExclamationmark(QPainter &p)
+{
+    // The drive's body, cut where the badge sits, with its light and its parting line.
+    QPainterPath body;
+    body.moveTo(1.5, 9.5);
+    body.lineTo(3.3, 4.2);
+    body.quadTo(3.7, 3.2, 4.8, 3.2);
+    body.lineTo(11.2, 3.2);
+    body.quadTo(12.3, 3.2, 12.7, 4.2);
+    body.lineTo(14.5, 9.5);
+    body.lineTo(14.5, 12.5);
+    body.quadTo(14.5, 14, 13, 14);
+    body.lineTo(3, 14);
+    body.quadTo(1.5, 14, 1.5, 12.5);
+    body.closeSubpath();
+    body.moveTo(1.5, 9.5);
+    body.lineTo(14.5, 9.5);
+    QPainterPath notch;
+    notch.addEllipse(QPointF(13, 3.4), 4.3, 4.3);
+    p.save();
+    QPainterPath clip;
+    clip.addRect(QRectF(-2, -2, 20, 20));
+    p.setClipPath(clip.subtracted(notch));
+    p.drawPath(body);
+    p.restore();
+    p.save();
+    p.setBrush(p.pen().color());
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(4.3, 11.8), 0.8, 0.8);
+    p.restore();
+    QPen pen = p.pen();
+    pen.setWidthF(1.6);
+    p.setPen(pen);
+    p.drawLine(QPointF(13, 0.4), QPointF(13, 4.2));
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(pen.color());
+    p.drawEllipse(QPointF(13, 6.6), 0.85, 0.85);
+    p.restore();
+}
+
+void pauseCircle(QPainter &p)
+{
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    QPainterPath bars;
+    bars.moveTo(6.3, 5.2);
+    bars.lineTo(6.3, 10.8);
+    bars.moveTo(9.7, 5.2);
+    bars.lineTo(9.7, 10.8);
+    p.drawPath(bars);
+}
+
+// Two arrows out to the corners: make larger.
+void arrowUpLeftAndArrowDownRight(QPainter &p)
+{
+    QPainterPath arrows;
+    arrows.moveTo(2.5, 2.5);
+    arrows.lineTo(6.6, 6.6);
+    arrows.moveTo(2.5, 7);
+    arrows.lineTo(2.5, 2.5);
+    arrows.lineTo(7, 2.5);
+    arrows.moveTo(13.5, 13.5);
+    arrows.lineTo(9.4, 9.4);
+    arrows.moveTo(13.5, 9);
+    arrows.lineTo(13.5, 13.5);
+    arrows.lineTo(9, 13.5);
+    p.drawPath(arrows);
+}
+
+// Two arrows in from the corners: make smaller.
+void arrowDownRightAndArrowUpLeft(QPainter &p)
+{
+    QPainterPath arrows;
+    arrows.moveTo(2, 2);
+    arrows.lineTo(6.8, 6.8);
+    arrows.moveTo(6.8, 2.8);
+    arrows.lineTo(6.8, 6.8);
+    arrows.lineTo(2.8, 6.8);
+    arrows.moveTo(14, 14);
+    arrows.lineTo(9.2, 9.2);
+    arrows.moveTo(9.2, 13.2);
+    arrows.lineTo(9.2, 9.2);
+    arrows.lineTo(13.2, 9.2);
+    p.drawPath(arrows);
+}
+
 const QHash<QString, Drawing> &drawings()
 {
     static const QHash<QString, Drawing> table {
@@ -252,6 +385,11 @@ const QHash<QString, Drawing> &drawings()
         { u"paperplane"_s, paperplane },
         { u"plus"_s, plus },
         { u"mic"_s, mic },
+        { u"folder.badge.questionmark"_s, folderBadgeQuestionmark },
+        { u"externaldrive.badge.exclamationmark"_s, externaldriveBadgeExclamationmark },
+        { u"pause.circle"_s, pauseCircle },
+        { u"arrow.up.left.and.arrow.down.right"_s, arrowUpLeftAndArrowDownRight },
+        { u"arrow.down.right.and.arrow.up.left"_s, arrowDownRightAndArrowUpLeft },
     };
     return table;
 }

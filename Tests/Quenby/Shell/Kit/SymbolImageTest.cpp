@@ -1,6 +1,7 @@
 #include "Shell/Kit/SymbolImage.h"
 
 #include "ScopedAppearance.h"
+#include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceTheme.h"
 
@@ -38,6 +39,45 @@ TEST(SymbolImageTest, TheButtonsSymbolsHaveDrawingsAndUnknownNamesDrawNothing)
     ground.setDevicePixelRatio(8);
     ground.fill(WorkspaceTheme::background());
     EXPECT_EQ(symbolPicture(u"mic.slash.circle"_s, WorkspaceTheme::ink()), ground);
+}
+
+TEST(SymbolImageTest, TheNoticeAndSizeSymbolsHaveDistinctDrawings)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    const QList<QString> symbols { u"folder.badge.questionmark"_s, u"externaldrive.badge.exclamationmark"_s,
+        u"pause.circle"_s, u"arrow.up.left.and.arrow.down.right"_s, u"arrow.down.right.and.arrow.up.left"_s };
+    const QImage blank = symbolPicture(u"none"_s, WorkspaceTheme::ink());
+    QList<QImage> pictures;
+    for (const QString &symbol : symbols) {
+        SCOPED_TRACE(symbol.toStdString());
+        EXPECT_TRUE(SymbolImage::known(symbol));
+        const QImage picture = symbolPicture(symbol, WorkspaceTheme::ink());
+        EXPECT_NE(picture, blank);
+        EXPECT_FALSE(pictures.contains(picture));
+        pictures.append(picture);
+    }
+    // The two size arrows are one another's opposites: the one that makes larger reaches the
+    // corners with its heads, the one that makes smaller has its heads near the middle.
+    const QImage larger = pictures.at(3);
+    const QImage smaller = pictures.at(4);
+    const auto inked = [](const QImage &image, qreal x, qreal y) {
+        return !test::sameColor(image.pixelColor(int(x * 8), int(y * 8)), WorkspaceTheme::background());
+    };
+    EXPECT_TRUE(inked(larger, 2.5, 5));
+    EXPECT_FALSE(inked(smaller, 2.5, 5));
+    EXPECT_TRUE(inked(smaller, 6.8, 4.5));
+    EXPECT_FALSE(inked(larger, 6.8, 4.5));
+
+    QImage sheet(symbols.size() * 136, 136, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(WorkspaceTheme::background());
+    QPainter painter(&sheet);
+    for (int i = 0; i < pictures.size(); ++i) {
+        QImage large = pictures.at(i);
+        large.setDevicePixelRatio(1);
+        painter.drawImage(QPoint(i * 136 + 4, 4), large);
+    }
+    painter.end();
+    test::RenderSheet::save(sheet, u"symbol-image-notices"_s);
 }
 
 TEST(SymbolImageTest, CrossingStrokesLayATranslucentColourOnce)

@@ -1,0 +1,285 @@
+#include "Shell/AgentFiles/AgentFilesTab.h"
+
+#include "Cloud/CloudWords.h"
+#include "Files/FilesRefusingReader.h"
+#include "Files/FilesSession.h"
+#include "Files/FilesWords.h"
+#include "Shell/AgentFiles/FilePreview.h"
+#include "Shell/AgentFiles/FilesModel.h"
+#include "Shell/AgentFiles/FilesTreeView.h"
+#include "Shell/Kit/DashedRule.h"
+#include "Shell/Kit/KitEmptyPanel.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitLayout.h"
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/KitRule.h"
+#include "Shell/Kit/KitText.h"
+#include "Shell/Kit/KitToast.h"
+#include "Shell/PlatformModel.h"
+#include "Shell/ThisMacModel.h"
+#include "WorkspaceFont.h"
+
+#include <QLabel>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+constexpr int filesToastWidth = 420;
+constexpr int filesToastMargin = 16;
+
+QWidget *filesPage(KitGlyph glyph, const QString &title, const QString &text, const QString &primary,
+    std::function<void()> action)
+{
+    return new KitEmptyPage({ .glyph = glyph,
+        .words = EmptyWords { .title = title, .message = text, .primary = primary, .second = {} },
+        .primaryGlyph = std::nullopt,
+        .primaryRole = KitRole::primary,
+        .primary = std::move(action),
+        .second = {} });
+}
+
+} // namespace
+
+AgentFilesTab::AgentFilesTab(QString agent, PlatformModel &platform, ThisMacModel *thisMac, QWidget *parent)
+    : AgentFilesTab(
+        Props { .agent = std::move(agent), .platform = &platform, .thisMac = thisMac, .grants = {}, .model = {}, .sleep = {} },
+        parent)
+{ }
+
+AgentFilesTab::AgentFilesTab(Props props, QWidget *parent)
+    : QWidget(parent)
+    , m_props(std::move(props))
+{
+    KitIdentity::setIdentifier(*this, u"agent-files-tab"_s);
+    m_model = m_props.model;
+    if (!m_model && m_props.platform)
+        m_model = FilesModel::make(m_props.agent, *m_props.platform);
+    // Without a platform there is nothing to read the files from.
+    if (!m_model)
+        m_model = std::make_shared<FilesModel>(m_props.agent, std::make_shared<FilesRefusingReader>());
+
+    using namespace KitLayout;
+    m_source = KitText::label(QString(), WorkspaceFont::font(12), &WorkspaceTheme::secondary);
+    KitIdentity::setIdentifier(*m_source, u"files-source-line"_s);
+    m_source->setWordWrap(true);
+    auto *sourceText = new QWidget;
+    Row({ Aligned { m_source, Qt::AlignVCenter, 1 } }, 8, QMargins(16, 8, 16, 8)).attachTo(sourceText);
+    m_sourceRow = new QWidget;
+    Column({ sourceText, new DashedRule(false) }).attachTo(m_sourceRow);
+
+    m_tree = new FilesTreeView({ .model = m_model.get(), .place = m_place });
+    m_tree->setFixedWidth(treeWidth);
+    m_preview = new FilePreview({ .model = m_model.get(), .place = m_place, .agentName = m_agentName });
+    m_panes = new QWidget;
+    Row({ m_tree, new KitRule({ .dashed = true, .strong = true, .vertical = true }), Aligned { m_preview, {}, 1 } })
+        .attachTo(m_panes);
+
+    Column({ m_sourceRow, Aligned { m_panes, {}, 1 } }).attachTo(this);
+
+    m_toast = new KitToast({ .text = QString(), .glyph = KitGlyph::x, .undo = std::nullopt, .action = {}, .look = std::nullopt }, this);
+    m_toast->hide();
+
+    observe();
+    refreshPlace();
+    refresh();
+}
+
+AgentFilesTab::~AgentFilesTab()
+{
+    // Ends the toast's pending pause.
+    m_stop.request_stop();
+}
+
+void AgentFilesTab::setProps(Props props)
+{
+    // The model is the tab's for its whole life.
+    props.model = m_model;
+    m_props = std::move(props);
+    observe();
+    refreshPlace();
+}
+
+void AgentFilesTab::loadOnce()
+{
+    if (!m_model->session().root().isIdle())
+        return;
+    QCoro::Task<void> loading = m_model->session().load();
+}
+
+void AgentFilesTab::retry()
+{
+    QCoro::Task<void> loading = m_model->session().load();
+}
+
+void AgentFilesTab::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    loadOnce();
+}
+
+void AgentFilesTab::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeToast();
+}
+
+void AgentFilesTab::observe()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_watch))
+        disconnect(connection);
+    m_watch.clear();
+    if (PlatformModel *platform = m_props.platform) {
+        m_watch.append(connect(platform, &PlatformModel::agentsChanged, this, &AgentFilesTab::refreshPlace));
+        m_watch.append(connect(platform, &PlatformModel::devicesChanged, this, &AgentFilesTab::refreshPlace));
+    }
+    if (ThisMacModel *thisMac = m_props.thisMac)
+        m_watch.append(connect(thisMac, &ThisMacModel::statusChanged, this, &AgentFilesTab::refreshPlace));
+    FilesSession &session = m_model->session();
+    for (const auto signal : { &FilesSession::rootChanged, &FilesSession::treeChanged, &FilesSession::modeChanged,
+             &FilesSession::queryChanged, &FilesSession::latestSourceChanged })
+        m_watch.append(connect(&session, signal, this, &AgentFilesTab::refreshSoon));
+    m_watch.append(connect(&session, &FilesSession::noticeChanged, this, [this] {
+        ++m_noticeShown;
+        refreshToast();
+        if (m_model->session().notice()) {
+            QCoro::Task<void> clearing = clearNotice(m_noticeShown);
+        }
+    }));
+}
+
+void AgentFilesTab::refreshPlace()
+{
+    std::optional<PlatformAgent> listed;
+    if (m_props.platform) {
+        for (const PlatformAgent &agent : m_props.platform->agents()) {
+            if (agent.id == m_props.agent) {
+                listed = agent;
+                break;
+            }
+        }
+    }
+    FilesRules::Place place = FilesRules::Place::copy();
+    QString name = m_props.agent;
+    if (listed) {
+        const std::optional<QString> thisDevice
+            = m_props.thisMac ? m_props.thisMac->status().device : std::optional<QString>();
+        place = FilesRules::place(*listed, thisDevice, m_props.platform->devices(), m_props.grants);
+        name = listed->name;
+    }
+    if (place == m_place && name == m_agentName && m_tree->props().place == place)
+        return;
+    m_place = std::move(place);
+    m_agentName = std::move(name);
+    m_tree->setProps({ .model = m_model.get(), .place = m_place });
+    m_preview->setProps({ .model = m_model.get(), .place = m_place, .agentName = m_agentName });
+}
+
+void AgentFilesTab::refreshSoon()
+{
+    if (m_pending)
+        return;
+    m_pending = true;
+    // After the present event: "Try again" is a button of the message this replaces.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_pending = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void AgentFilesTab::refresh()
+{
+    const FilesSession &session = m_model->session();
+    const std::optional<QString> source
+        = FilesWords::sourceLine(session.source(), m_model->now(), QTimeZone::systemTimeZone());
+    m_source->setText(source.value_or(QString()));
+    m_sourceRow->setVisible(source.has_value());
+
+    Content content = Content::panes;
+    if (session.root().failure())
+        content = Content::failure;
+    else if (session.isEmpty())
+        content = Content::empty;
+
+    if (m_message) {
+        m_message->hide();
+        m_message->deleteLater();
+        m_message = nullptr;
+    }
+    m_content = content;
+    m_panes->setVisible(content == Content::panes);
+    if (content == Content::failure) {
+        const FilesWords::FailureWords words = FilesWords::failure(*session.root().failure());
+        m_message = filesPage(KitGlyph::folder, words.title, words.text,
+            words.canRetry ? FilesWords::tryAgain.toString() : QString(), [self = QPointer<AgentFilesTab>(this)] {
+                if (self)
+                    self->retry();
+            });
+    } else if (content == Content::empty) {
+        m_message = filesPage(
+            KitGlyph::folder, FilesWords::emptyTitle.toString(), FilesWords::emptyBody.toString(), QString(), {});
+    }
+    if (m_message) {
+        KitIdentity::setIdentifier(*m_message, u"files-message"_s);
+        static_cast<QVBoxLayout *>(layout())->addWidget(m_message, 1);
+    }
+    refreshToast();
+}
+
+void AgentFilesTab::refreshToast()
+{
+    const std::optional<QString> notice = m_model->session().notice();
+    m_toast->setVisible(notice.has_value());
+    if (!notice)
+        return;
+    m_toast->setProps({ .text = CloudWords::ownSentence(*notice).value_or(*notice),
+        .glyph = KitGlyph::x,
+        .undo = std::nullopt,
+        .action = {},
+        .look = std::nullopt });
+    placeToast();
+    m_toast->raise();
+}
+
+void AgentFilesTab::placeToast()
+{
+    if (m_toast->isHidden())
+        return;
+    const QMargins band = KitOutsetItem::margins(*m_toast);
+    const int room = std::max(width() - 2 * filesToastMargin, 0);
+    const int frameWidth = std::min({ filesToastWidth, room,
+        m_toast->sizeHint().width() - band.left() - band.right() });
+    const int frameHeight = m_toast->hasHeightForWidth()
+        ? m_toast->heightForWidth(frameWidth + band.left() + band.right()) - band.top() - band.bottom()
+        : m_toast->sizeHint().height() - band.top() - band.bottom();
+    const QRect frame((width() - frameWidth) / 2, height() - filesToastMargin - frameHeight, frameWidth, frameHeight);
+    m_toast->setGeometry(frame.marginsAdded(band));
+}
+
+QCoro::Task<void> AgentFilesTab::clearNotice(quint64 shown)
+{
+    const QPointer<AgentFilesTab> self(this);
+    const Sleep sleep = m_props.sleep ? m_props.sleep : Sleep(pauseFor);
+    const std::stop_token stop = m_stop.get_token();
+    try {
+        QCoro::Task<void> waiting = sleep(std::chrono::milliseconds(noticeTime), stop);
+        co_await std::move(waiting);
+    } catch (...) {
+        // The tab went first.
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // Only the notice this pause was for: a newer one, even with the same words, gets its
+    // own full time.
+    if (self->m_noticeShown == shown)
+        self->m_model->session().setNotice(std::nullopt);
+}
+
+} // namespace quenby

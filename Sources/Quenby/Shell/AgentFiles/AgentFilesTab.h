@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Agentd/FolderGrant.h"
+#include "Files/FilesRules.h"
+#include "Support/Pause.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+class QLabel;
+
+namespace quenby {
+
+class FilePreview;
+class FilesModel;
+class FilesTreeView;
+class KitToast;
+class PlatformModel;
+class ThisMacModel;
+
+// The Files tab of one agent's page: the agent's folder tree beside the preview of the chosen
+// file, with a line when the listing comes from a saved version instead of the live
+// workspace, a whole-page message when the workspace cannot be read (with "Try again" where
+// another read may help) or is empty, and a toast at the bottom while a read of a folder has
+// failed. The page makes it the first time its Files tab is chosen and keeps it while other
+// tabs show; the root is read the first time it shows, and never again on its own.
+class AgentFilesTab final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Props
+    {
+        QString agent;
+        // Observed: the agent's record and the devices.
+        PlatformModel *platform = nullptr;
+        // Observed: this computer's device id.
+        ThisMacModel *thisMac = nullptr;
+        // This computer's folder grants.
+        QList<FolderGrant> grants;
+        // The tab's files model; none makes one for the agent over the platform, once.
+        std::shared_ptr<FilesModel> model;
+        // The pause before a failed read's toast goes; none waits on a timer.
+        Sleep sleep;
+    };
+
+    // What fills the tab under its lines.
+    enum class Content { panes, failure, empty };
+
+    static constexpr int treeWidth = 360;
+    // How long a failed read's toast stays.
+    static constexpr std::chrono::seconds noticeTime { 4 };
+
+    explicit AgentFilesTab(Props props, QWidget *parent = nullptr);
+    // The tab as the agent page makes it.
+    AgentFilesTab(QString agent, PlatformModel &platform, ThisMacModel *thisMac = nullptr, QWidget *parent = nullptr);
+    ~AgentFilesTab() override;
+
+    [[nodiscard]] const Props &props() const { return m_props; }
+    void setProps(Props props);
+
+    [[nodiscard]] FilesModel &model() const { return *m_model; }
+    // Where the agent's files live, and the name it goes by.
+    [[nodiscard]] const FilesRules::Place &place() const { return m_place; }
+    [[nodiscard]] const QString &agentName() const { return m_agentName; }
+    [[nodiscard]] Content content() const { return m_content; }
+
+    // Reads the root unless it was read (or is being read) already.
+    void loadOnce();
+    // Reads the root again, as "Try again" does.
+    void retry();
+
+    // The pieces, for tests.
+    [[nodiscard]] FilesTreeView *tree() const { return m_tree; }
+    [[nodiscard]] FilePreview *preview() const { return m_preview; }
+    [[nodiscard]] QWidget *message() const { return m_message; }
+    [[nodiscard]] QLabel *sourceLine() const { return m_source; }
+    [[nodiscard]] KitToast *toast() const { return m_toast; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void observe();
+    void refreshPlace();
+    void refresh();
+    void refreshSoon();
+    void refreshToast();
+    void placeToast();
+    QCoro::Task<void> clearNotice(quint64 shown);
+
+    Props m_props;
+    std::shared_ptr<FilesModel> m_model;
+    FilesRules::Place m_place;
+    QString m_agentName;
+    Content m_content = Content::panes;
+    QList<QMetaObject::Connection> m_watch;
+    bool m_pending = false;
+    std::stop_source m_stop;
+    // Counts the notices shown, so each pause clears only its own.
+    quint64 m_noticeShown = 0;
+
+    QLabel *m_source = nullptr;
+    QWidget *m_sourceRow = nullptr;
+    QWidget *m_panes = nullptr;
+    FilesTreeView *m_tree = nullptr;
+    FilePreview *m_preview = nullptr;
+    QWidget *m_message = nullptr;
+    KitToast *m_toast = nullptr;
+};
+
+} // namespace quenby

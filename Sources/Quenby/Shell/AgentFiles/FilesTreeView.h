@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Files/FilesRules.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace quenby {
+
+class FilesModel;
+struct FilesRow;
+
+// The left pane of an agent's Files tab: the column head over the agent's folder tree, one
+// row per entry, folders opened and closed in place and each long folder read a page at a
+// time through its "Show more" row. While the root is read it shows still placeholder rows.
+// It draws only what the files session publishes and sends every click back to it; the tab
+// handles a failed or empty root itself.
+class FilesTreeView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Props
+    {
+        // Observed.
+        FilesModel *model = nullptr;
+        FilesRules::Place place;
+    };
+
+    static constexpr int rowInset = 8;
+
+    explicit FilesTreeView(Props props, QWidget *parent = nullptr);
+    ~FilesTreeView() override;
+
+    [[nodiscard]] const Props &props() const { return m_props; }
+    void setProps(Props props);
+
+    // The rows on show, in order: FileTreeRows and the paging rows; for tests.
+    [[nodiscard]] QList<QWidget *> rows() const { return m_rows; }
+    [[nodiscard]] bool showsPlaceholder() const;
+
+private:
+    void observe();
+    // Redraws once the present event is handled: a click's own row may be replaced.
+    void refreshSoon();
+    void refresh();
+    [[nodiscard]] QWidget *row(const FilesRow &row, QWidget *parent);
+
+    Props m_props;
+    QList<QMetaObject::Connection> m_watch;
+    bool m_pending = false;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_list = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QWidget *m_placeholder = nullptr;
+    QList<QWidget *> m_rows;
+};
+
+} // namespace quenby

@@ -12,7 +12,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -23,18 +22,6 @@ namespace quenby {
 namespace {
 
 constexpr int headerIconHoverMs = 120;
-
-// One arrow on the diagonal from `tail` to `tip`, its head two lines back along the axes.
-void headerIconArrow(QPainterPath &path, QPointF tail, QPointF tip, qreal head)
-{
-    path.moveTo(tail);
-    path.lineTo(tip);
-    const qreal dx = tip.x() > tail.x() ? -head : head;
-    const qreal dy = tip.y() > tail.y() ? -head : head;
-    path.moveTo(tip.x() + dx, tip.y());
-    path.lineTo(tip);
-    path.lineTo(tip.x(), tip.y() + dy);
-}
 
 } // namespace
 
@@ -121,36 +108,7 @@ void AgentHeaderIconButton::paintMark(
     QPainter &painter, const QString &symbol, const QRectF &box, qreal size, const QColor &color)
 {
     const QRectF mark(box.center().x() - size / 2, box.center().y() - size / 2, size, size);
-    if (SymbolImage::known(symbol)) {
-        SymbolImage::paint(painter, symbol, mark, color);
-        return;
-    }
-    // Our own drawing until the symbol drawings carry these two: arrows on the diagonal
-    // from the centre out to the corners (widen), or from the corners in (narrow).
-    const bool outward = symbol == u"arrow.up.left.and.arrow.down.right";
-    const QPointF c = mark.center();
-    const qreal gap = size * 0.1;
-    const qreal head = size * 0.32;
-    QPainterPath path;
-    const QPointF topLeft = mark.topLeft();
-    const QPointF bottomRight = mark.bottomRight();
-    const QPointF nearTopLeft(c.x() - gap, c.y() - gap);
-    const QPointF nearBottomRight(c.x() + gap, c.y() + gap);
-    if (outward) {
-        headerIconArrow(path, nearTopLeft, topLeft, head);
-        headerIconArrow(path, nearBottomRight, bottomRight, head);
-    } else {
-        headerIconArrow(path, topLeft, nearTopLeft, head);
-        headerIconArrow(path, bottomRight, nearBottomRight, head);
-    }
-    painter.save();
-    QPen pen(color, 1.4);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-    painter.restore();
+    SymbolImage::paint(painter, symbol, mark, color);
 }
 
 } // namespace quenby

@@ -42,8 +42,7 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
 
     // Draws the arrows of `symbol` ("arrow.up.left.and.arrow.down.right" or
-    // "arrow.down.right.and.arrow.up.left") centred in `box`, `size` points across, through
-    // the symbol drawings when they know it.
+    // "arrow.down.right.and.arrow.up.left") centred in `box`, `size` points across.
     static void paintMark(QPainter &painter, const QString &symbol, const QRectF &box, qreal size, const QColor &color);
 
 protected:

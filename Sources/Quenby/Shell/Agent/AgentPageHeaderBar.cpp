@@ -108,7 +108,7 @@ AgentPageHeaderBar::AgentPageHeaderBar(Props props, QWidget *parent)
     : QWidget(parent)
 {
     using namespace KitLayout;
-    KitIdentity::setIdentifier(*this, u"agent-page-header"_s);
+    KitIdentity::setIdentifier(*this, u"agent-page-header-bar"_s);
 
     m_back = new AgentHeaderIconButton({ .mark = AgentHeaderIconButton::Props::Mark::back,
         .action = [this] {

@@ -34,8 +34,10 @@ AgentHeaderIconButton::AgentHeaderIconButton(Props props, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     KitOutsetItem::reserve(*this, KitButtonStyle::ringBand);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_props.action)
-            m_props.action();
+        // A copy: the action's owner may hand this button new props while the action runs.
+        const std::function<void()> action = m_props.action;
+        if (action)
+            action();
     });
     connect(this, &QAbstractButton::pressed, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::released, this, qOverload<>(&QWidget::update));

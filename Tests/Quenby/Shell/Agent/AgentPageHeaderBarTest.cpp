@@ -283,3 +283,51 @@ TEST_F(AgentPageHeaderBarTest, NamesThatLookLikeMarkupStayPlainInTheTooltips)
 
 } // namespace
 } // namespace quenby::test
+
+namespace quenby::test {
+namespace {
+
+// The page answers a pick by handing the bar new props at once, as the real page does.
+TEST_F(AgentPageHeaderBarTest, APickAnsweredWithNewPropsKeepsTheBarWhole)
+{
+    AgentPageHeaderBar::Props props = world.props(AgentPageHeaderWorld::running);
+    props.choose = [&](AgentPageTab tab) {
+        props.tab = tab;
+        bar->setProps(props);
+    };
+    props.togglePanelFull = [&] {
+        props.panelFull = !props.panelFull;
+        bar->setProps(props);
+    };
+    make(props);
+    auto *tabs = find<KitTabs>(u"agent-page-tabs"_s);
+    QAbstractButton *terminal = tabs->button(1);
+    terminal->click();
+    EXPECT_EQ(bar->props().tab, AgentPageTab(AgentPageTab::shell));
+    EXPECT_EQ(tabs->button(1), terminal);
+    EXPECT_EQ(tabs->onIndex(), 1);
+    auto *full = find<AgentHeaderIconButton>(u"agent-panel-full"_s);
+    full->click();
+    full->click();
+    EXPECT_FALSE(bar->props().panelFull);
+    EXPECT_EQ(full->toolTip(), u"Full size"_s);
+
+    // Dropping the Web tab makes the buttons again.
+    props.tabs = { AgentPageTab::chat, AgentPageTab::shell };
+    bar->setProps(props);
+    EXPECT_EQ(tabs->count(), 2);
+}
+
+TEST_F(AgentPageHeaderBarTest, WithoutABackActionTheButtonGoesBackInTheShell)
+{
+    world.shell->setSection(AppSection::of(AppSection::Page::platformAgents));
+    world.shell->setSection(AppSection::agent(AgentPageHeaderWorld::running.toString()));
+    AgentPageHeaderBar::Props props = world.props(AgentPageHeaderWorld::running);
+    props.back = nullptr;
+    make(props);
+    find<AgentHeaderIconButton>(u"agent-page-back"_s)->click();
+    EXPECT_EQ(world.shell->section(), AppSection::of(AppSection::Page::platformAgents));
+}
+
+} // namespace
+} // namespace quenby::test

@@ -28,6 +28,7 @@ constexpr int headerIconHoverMs = 120;
 AgentHeaderIconButton::AgentHeaderIconButton(Props props, QWidget *parent)
     : QAbstractButton(parent)
     , m_hover(std::make_unique<KitFade>(*this, headerIconHoverMs))
+    , m_appear(std::make_unique<KitFade>(*this, appearMs))
 {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
@@ -76,6 +77,25 @@ bool AgentHeaderIconButton::event(QEvent *event)
     return QAbstractButton::event(event);
 }
 
+qreal AgentHeaderIconButton::appear() const
+{
+    return m_props.fadesIn ? m_appear->value() : 1.0;
+}
+
+void AgentHeaderIconButton::showEvent(QShowEvent *event)
+{
+    QAbstractButton::showEvent(event);
+    if (m_props.fadesIn)
+        m_appear->set(true);
+}
+
+void AgentHeaderIconButton::hideEvent(QHideEvent *event)
+{
+    QAbstractButton::hideEvent(event);
+    // Off show the fade stands at its target at once, so the next showing starts from clear.
+    m_appear->set(false);
+}
+
 void AgentHeaderIconButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -84,6 +104,10 @@ void AgentHeaderIconButton::paintEvent(QPaintEvent *)
     const KitIconButtonStyle style { side, WorkspaceTheme::Token::secondary };
     const QColor label = style.paint(painter, box,
         { .enabled = isEnabled(), .pressed = isDown(), .hovering = m_hover->target() }, m_hover->value());
+    // The style sets the face's opacity; the coming into view scales the mark over it (a
+    // button that just appeared is not under the pointer, so it has no fill to fade).
+    if (m_props.fadesIn)
+        painter.setOpacity(painter.opacity() * m_appear->value());
     switch (m_props.mark) {
     case Props::Mark::back: {
         // The chevron turned about its centre to point left.

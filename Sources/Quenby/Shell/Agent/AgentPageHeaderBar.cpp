@@ -406,10 +406,12 @@ void AgentPageHeaderBar::apply()
     m_full->setProps({ .mark = m_props.panelFull ? AgentHeaderIconButton::Props::Mark::narrow
                                                   : AgentHeaderIconButton::Props::Mark::widen,
         .label = AgentPageHeaderRules::fullSizeHelp(m_props.panelFull),
-        .action = [this] {
-            if (m_props.togglePanelFull)
-                m_props.togglePanelFull();
-        } });
+        .action =
+            [this] {
+                if (m_props.togglePanelFull)
+                    m_props.togglePanelFull();
+            },
+        .fadesIn = true });
 
     // The tab buttons are made again only when the visible tabs change: a pick calls the
     // page, which re-applies these props while the picked button is still handling its click.

@@ -5,6 +5,7 @@
 #include "Shell/Agent/AgentPageMoreMenu.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitIconButton.h"
+#include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Shell/Kit/KitTabs.h"
 #include "Shell/Kit/PlaceText.h"
@@ -327,6 +328,29 @@ TEST_F(AgentPageHeaderBarTest, WithoutABackActionTheButtonGoesBackInTheShell)
     make(props);
     find<AgentHeaderIconButton>(u"agent-page-back"_s)->click();
     EXPECT_EQ(world.shell->section(), AppSection::of(AppSection::Page::platformAgents));
+}
+
+} // namespace
+} // namespace quenby::test
+
+namespace quenby::test {
+namespace {
+
+TEST(AgentHeaderIconButtonTest, TheFullSizeButtonFadesInEachTimeItComesIntoView)
+{
+    const KitMotion::Pin moving(true);
+    QWidget holder;
+    auto *full = new AgentHeaderIconButton({ .mark = AgentHeaderIconButton::Props::Mark::widen, .fadesIn = true }, &holder);
+    auto *back = new AgentHeaderIconButton({ .mark = AgentHeaderIconButton::Props::Mark::back }, &holder);
+    holder.setAttribute(Qt::WA_DontShowOnScreen);
+    holder.show();
+    EXPECT_LT(full->appear(), 1.0);
+    EXPECT_EQ(back->appear(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return full->appear() == 1.0; }, 2000));
+
+    full->hide();
+    full->show();
+    EXPECT_LT(full->appear(), 1.0);
 }
 
 } // namespace

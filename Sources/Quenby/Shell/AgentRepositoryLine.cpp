@@ -114,8 +114,10 @@ AgentRepositoryLine::AgentRepositoryLine(Props props, QWidget *parent)
     KitIdentity::setIdentifier(*this, u"agent-page-repository"_s);
     connect(this, &QAbstractButton::clicked, this, [this] {
         m_props.open = !m_props.open;
-        if (m_props.toggled)
-            m_props.toggled(m_props.open);
+        // A copy: the owner may hand the line new props while it is told.
+        const std::function<void(bool)> toggled = m_props.toggled;
+        if (toggled)
+            toggled(m_props.open);
     });
     setProps(std::move(props));
 }

@@ -12,7 +12,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -24,31 +23,22 @@ namespace {
 
 constexpr int headerIconHoverMs = 120;
 
-// One arrow on the diagonal from `tail` to `tip`, its head two lines back along the axes.
-void headerIconArrow(QPainterPath &path, QPointF tail, QPointF tip, qreal head)
-{
-    path.moveTo(tail);
-    path.lineTo(tip);
-    const qreal dx = tip.x() > tail.x() ? -head : head;
-    const qreal dy = tip.y() > tail.y() ? -head : head;
-    path.moveTo(tip.x() + dx, tip.y());
-    path.lineTo(tip);
-    path.lineTo(tip.x(), tip.y() + dy);
-}
-
 } // namespace
 
 AgentHeaderIconButton::AgentHeaderIconButton(Props props, QWidget *parent)
     : QAbstractButton(parent)
     , m_hover(std::make_unique<KitFade>(*this, headerIconHoverMs))
+    , m_appear(std::make_unique<KitFade>(*this, appearMs))
 {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     KitOutsetItem::reserve(*this, KitButtonStyle::ringBand);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_props.action)
-            m_props.action();
+        // A copy: the action's owner may hand this button new props while the action runs.
+        const std::function<void()> action = m_props.action;
+        if (action)
+            action();
     });
     connect(this, &QAbstractButton::pressed, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::released, this, qOverload<>(&QWidget::update));
@@ -87,6 +77,25 @@ bool AgentHeaderIconButton::event(QEvent *event)
     return QAbstractButton::event(event);
 }
 
+qreal AgentHeaderIconButton::appear() const
+{
+    return m_props.fadesIn ? m_appear->value() : 1.0;
+}
+
+void AgentHeaderIconButton::showEvent(QShowEvent *event)
+{
+    QAbstractButton::showEvent(event);
+    if (m_props.fadesIn)
+        m_appear->set(true);
+}
+
+void AgentHeaderIconButton::hideEvent(QHideEvent *event)
+{
+    QAbstractButton::hideEvent(event);
+    // Off show the fade stands at its target at once, so the next showing starts from clear.
+    m_appear->set(false);
+}
+
 void AgentHeaderIconButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -95,6 +104,10 @@ void AgentHeaderIconButton::paintEvent(QPaintEvent *)
     const KitIconButtonStyle style { side, WorkspaceTheme::Token::secondary };
     const QColor label = style.paint(painter, box,
         { .enabled = isEnabled(), .pressed = isDown(), .hovering = m_hover->target() }, m_hover->value());
+    // The style sets the face's opacity; the coming into view scales the mark over it (a
+    // button that just appeared is not under the pointer, so it has no fill to fade).
+    if (m_props.fadesIn)
+        painter.setOpacity(painter.opacity() * m_appear->value());
     switch (m_props.mark) {
     case Props::Mark::back: {
         // The chevron turned about its centre to point left.
@@ -121,36 +134,7 @@ void AgentHeaderIconButton::paintMark(
     QPainter &painter, const QString &symbol, const QRectF &box, qreal size, const QColor &color)
 {
     const QRectF mark(box.center().x() - size / 2, box.center().y() - size / 2, size, size);
-    if (SymbolImage::known(symbol)) {
-        SymbolImage::paint(painter, symbol, mark, color);
-        return;
-    }
-    // Our own drawing until the symbol drawings carry these two: arrows on the diagonal
-    // from the centre out to the corners (widen), or from the corners in (narrow).
-    const bool outward = symbol == u"arrow.up.left.and.arrow.down.right";
-    const QPointF c = mark.center();
-    const qreal gap = size * 0.1;
-    const qreal head = size * 0.32;
-    QPainterPath path;
-    const QPointF topLeft = mark.topLeft();
-    const QPointF bottomRight = mark.bottomRight();
-    const QPointF nearTopLeft(c.x() - gap, c.y() - gap);
-    const QPointF nearBottomRight(c.x() + gap, c.y() + gap);
-    if (outward) {
-        headerIconArrow(path, nearTopLeft, topLeft, head);
-        headerIconArrow(path, nearBottomRight, bottomRight, head);
-    } else {
-        headerIconArrow(path, topLeft, nearTopLeft, head);
-        headerIconArrow(path, bottomRight, nearBottomRight, head);
-    }
-    painter.save();
-    QPen pen(color, 1.4);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-    painter.restore();
+    SymbolImage::paint(painter, symbol, mark, color);
 }
 
 } // namespace quenby

@@ -108,12 +108,14 @@ AgentPageHeaderBar::AgentPageHeaderBar(Props props, QWidget *parent)
     : QWidget(parent)
 {
     using namespace KitLayout;
-    KitIdentity::setIdentifier(*this, u"agent-page-header"_s);
+    KitIdentity::setIdentifier(*this, u"agent-page-header-bar"_s);
 
     m_back = new AgentHeaderIconButton({ .mark = AgentHeaderIconButton::Props::Mark::back,
         .action = [this] {
             if (m_props.back)
                 m_props.back();
+            else if (m_props.shell)
+                m_props.shell->goBack();
         } });
     KitIdentity::setIdentifier(*m_back, u"agent-page-back"_s);
     m_tile = new AgentTile({ .size = barTileSize });
@@ -247,7 +249,7 @@ void AgentPageHeaderBar::watch()
     m_watching.clear();
     const auto again = [this] { apply(); };
     if (PlatformModel *model = m_props.model) {
-        for (auto signal : { &PlatformModel::devicesChanged, &PlatformModel::restartsUnderWayChanged,
+        for (auto signal : { &PlatformModel::agentsChanged, &PlatformModel::devicesChanged, &PlatformModel::restartsUnderWayChanged,
                  &PlatformModel::movesChanged, &PlatformModel::credentialsChanged,
                  &PlatformModel::profileDocumentsChanged })
             m_watching.append(connect(model, signal, this, again));
@@ -398,28 +400,42 @@ void AgentPageHeaderBar::apply()
     }
 
     m_modeSwitch->setVisible(AgentPageHeaderRules::showsModeSwitch(agent, m_props.tab));
-    m_modeSwitch->update();
+    m_modeSwitch->refresh();
 
     m_full->setVisible(AgentPageHeaderRules::showsFullSize(m_props.tab));
     m_full->setProps({ .mark = m_props.panelFull ? AgentHeaderIconButton::Props::Mark::narrow
                                                   : AgentHeaderIconButton::Props::Mark::widen,
         .label = AgentPageHeaderRules::fullSizeHelp(m_props.panelFull),
-        .action = [this] {
-            if (m_props.togglePanelFull)
-                m_props.togglePanelFull();
-        } });
+        .action =
+            [this] {
+                if (m_props.togglePanelFull)
+                    m_props.togglePanelFull();
+            },
+        .fadesIn = true });
 
-    QList<KitTabs::Tab> tabs;
+    // The tab buttons are made again only when the visible tabs change: a pick calls the
+    // page, which re-applies these props while the picked button is still handling its click.
+    QList<QVariant> shownTabs;
+    for (const KitTabs::Tab &tab : m_tabs->props().tabs)
+        shownTabs.append(tab.value);
+    QList<QVariant> wantedTabs;
     for (const AgentPageTab tab : m_props.tabs)
-        tabs.append({ .value = int(tab.value()), .title = AgentPageTabs::title(tab), .glyph = barTabGlyph(tab) });
-    m_tabs->setProps({ .tabs = tabs,
-        .selection = { .get = [this] { return QVariant(int(m_props.tab.value())); },
-            .set =
-                [this](const QVariant &value) {
-                    if (m_props.choose)
-                        m_props.choose(AgentPageTab(AgentPageTab::Case(value.toInt())));
-                } },
-        .grouped = true });
+        wantedTabs.append(int(tab.value()));
+    if (shownTabs != wantedTabs || !m_tabs->props().selection.get) {
+        QList<KitTabs::Tab> tabs;
+        for (const AgentPageTab tab : m_props.tabs)
+            tabs.append({ .value = int(tab.value()), .title = AgentPageTabs::title(tab), .glyph = barTabGlyph(tab) });
+        m_tabs->setProps({ .tabs = tabs,
+            .selection = { .get = [this] { return QVariant(int(m_props.tab.value())); },
+                .set =
+                    [this](const QVariant &value) {
+                        if (m_props.choose)
+                            m_props.choose(AgentPageTab(AgentPageTab::Case(value.toInt())));
+                    } },
+            .grouped = true });
+    } else {
+        m_tabs->refresh();
+    }
     updateGeometry();
 }
 

@@ -2,7 +2,10 @@
 
 #include "Appearance.h"
 #include "ScopedAppearance.h"
+#include "Shell/Agent/AgentHeaderIconButton.h"
+#include "Shell/Agent/AgentPageHeaderRules.h"
 #include "Shell/Agent/AgentPageMoreMenu.h"
+#include "Shell/Kit/SymbolImage.h"
 #include "Shell/Kit/KitMotion.h"
 #include "WorkspaceTheme.h"
 
@@ -11,6 +14,7 @@
 #include "Support/WidgetProbe.h"
 
 #include <QMenu>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +98,27 @@ TEST(AgentPageHeaderBarRenderTest, TheOpenMoreMenu)
                     appearance == Appearance::light ? u"light"_s : u"dark"_s));
             EXPECT_GT(each->width(), 100);
         }
+    }
+}
+
+} // namespace
+} // namespace quenby::test
+
+namespace quenby::test {
+namespace {
+
+TEST(AgentPageHeaderBarRenderTest, TheFullSizeArrowsAreDrawn)
+{
+    for (const bool full : { false, true }) {
+        SCOPED_TRACE(full);
+        const QString symbol = AgentPageHeaderRules::fullSizeSymbol(full);
+        ASSERT_TRUE(SymbolImage::known(symbol));
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        AgentHeaderIconButton::paintMark(painter, symbol, QRectF(0, 0, 40, 40), 20, Qt::black);
+        painter.end();
+        EXPECT_FALSE(inkedBounds(image).isEmpty());
     }
 }
 

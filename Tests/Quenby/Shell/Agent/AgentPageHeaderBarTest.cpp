@@ -5,6 +5,7 @@
 #include "Shell/Agent/AgentPageMoreMenu.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitIconButton.h"
+#include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Shell/Kit/KitTabs.h"
 #include "Shell/Kit/PlaceText.h"
@@ -279,6 +280,77 @@ TEST_F(AgentPageHeaderBarTest, NamesThatLookLikeMarkupStayPlainInTheTooltips)
     EXPECT_TRUE(find<LibraryLine>(u"agent-page-name"_s)->toolTip().contains(u"&lt;b&gt;"_s));
     EXPECT_TRUE(bar->moreMenu()->button()->toolTip().contains(u"&lt;b&gt;"_s));
     EXPECT_EQ(bar->moreMenu()->accessibleName(), u"More for <b>bold</b>"_s);
+}
+
+} // namespace
+} // namespace quenby::test
+
+namespace quenby::test {
+namespace {
+
+// The page answers a pick by handing the bar new props at once, as the real page does.
+TEST_F(AgentPageHeaderBarTest, APickAnsweredWithNewPropsKeepsTheBarWhole)
+{
+    AgentPageHeaderBar::Props props = world.props(AgentPageHeaderWorld::running);
+    props.choose = [&](AgentPageTab tab) {
+        props.tab = tab;
+        bar->setProps(props);
+    };
+    props.togglePanelFull = [&] {
+        props.panelFull = !props.panelFull;
+        bar->setProps(props);
+    };
+    make(props);
+    auto *tabs = find<KitTabs>(u"agent-page-tabs"_s);
+    QAbstractButton *terminal = tabs->button(1);
+    terminal->click();
+    EXPECT_EQ(bar->props().tab, AgentPageTab(AgentPageTab::shell));
+    EXPECT_EQ(tabs->button(1), terminal);
+    EXPECT_EQ(tabs->onIndex(), 1);
+    auto *full = find<AgentHeaderIconButton>(u"agent-panel-full"_s);
+    full->click();
+    full->click();
+    EXPECT_FALSE(bar->props().panelFull);
+    EXPECT_EQ(full->toolTip(), u"Full size"_s);
+
+    // Dropping the Web tab makes the buttons again.
+    props.tabs = { AgentPageTab::chat, AgentPageTab::shell };
+    bar->setProps(props);
+    EXPECT_EQ(tabs->count(), 2);
+}
+
+TEST_F(AgentPageHeaderBarTest, WithoutABackActionTheButtonGoesBackInTheShell)
+{
+    world.shell->setSection(AppSection::of(AppSection::Page::platformAgents));
+    world.shell->setSection(AppSection::agent(AgentPageHeaderWorld::running.toString()));
+    AgentPageHeaderBar::Props props = world.props(AgentPageHeaderWorld::running);
+    props.back = nullptr;
+    make(props);
+    find<AgentHeaderIconButton>(u"agent-page-back"_s)->click();
+    EXPECT_EQ(world.shell->section(), AppSection::of(AppSection::Page::platformAgents));
+}
+
+} // namespace
+} // namespace quenby::test
+
+namespace quenby::test {
+namespace {
+
+TEST(AgentHeaderIconButtonTest, TheFullSizeButtonFadesInEachTimeItComesIntoView)
+{
+    const KitMotion::Pin moving(true);
+    QWidget holder;
+    auto *full = new AgentHeaderIconButton({ .mark = AgentHeaderIconButton::Props::Mark::widen, .fadesIn = true }, &holder);
+    auto *back = new AgentHeaderIconButton({ .mark = AgentHeaderIconButton::Props::Mark::back }, &holder);
+    holder.setAttribute(Qt::WA_DontShowOnScreen);
+    holder.show();
+    EXPECT_LT(full->appear(), 1.0);
+    EXPECT_EQ(back->appear(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return full->appear() == 1.0; }, 2000));
+
+    full->hide();
+    full->show();
+    EXPECT_LT(full->appear(), 1.0);
 }
 
 } // namespace

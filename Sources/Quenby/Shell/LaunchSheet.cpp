@@ -740,6 +740,7 @@ void LaunchSheet::refresh()
         .setReadOnly = [this](bool readOnly) { setReadOnly(readOnly); },
         .thisMacChosen = device && !device->isEmpty() && m_state.location.device() == device,
         .choose = [this] { QCoro::Task<void> choosing = choose(); },
+        .setUp = m_props.shell ? std::function<void()>([this] { setUpThisComputer(); }) : std::function<void()>(),
     });
 
     // The repository banners: GitHub off for this profile, or not connected.
@@ -945,6 +946,19 @@ void LaunchSheet::showEvent(QShowEvent *event)
     // The GitHub status decides the repository field: read afresh while the sheet is open.
     if (m_props.model && !m_props.model->seeded())
         QCoro::Task<void> reading = m_props.model->refreshGitHub();
+}
+
+void LaunchSheet::setUpThisComputer()
+{
+    // This computer is set up on its own page, where its steps and their progress show: the
+    // sheet makes way for it.
+    const QPointer<AppShell> shell(m_props.shell);
+    if (m_props.done)
+        m_props.done();
+    if (shell) {
+        shell->setChosen(true);
+        shell->setSection(AppSection::of(AppSection::Page::thisMac));
+    }
 }
 
 void LaunchSheet::dismiss()

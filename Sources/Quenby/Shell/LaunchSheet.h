@@ -227,6 +227,7 @@ private:
     void replace();
     void dismiss();
     void pressStart();
+    void setUpThisComputer();
     // The reactions to a changed profile and place.
     void profileChanged();
     void locationChanged();

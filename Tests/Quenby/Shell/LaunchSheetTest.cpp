@@ -14,6 +14,7 @@
 #include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitMenuField.h"
 #include "Shell/Kit/KitMenuList.h"
+#include "Shell/Kit/KitMeter.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/SheetHead.h"
 #include "Shell/LaunchPicker.h"
@@ -693,6 +694,17 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
         { u"picking"_s, [](LaunchSheet::State &) { }, [](LaunchSheet &sheet) { sheet.profileField()->setOpen(true); } },
         { u"folder-menu"_s, [](LaunchSheet::State &s) { s.folder = NewAgentLocation::FolderChoice::grant(kGrant); },
             [](LaunchSheet &sheet) { sheet.places()->setMenuOpen(true); } },
+        { u"not-set-up"_s, [](LaunchSheet::State &s) { s.location = NewAgentLocation::Choice::cloud(); },
+            [this](LaunchSheet &) { thisMac.setStatus(launchNotSetUpHere()); } },
+        { u"setting-up"_s, [](LaunchSheet::State &s) { s.location = NewAgentLocation::Choice::cloud(); },
+            [this](LaunchSheet &) {
+                ThisMacStatus::Outline preparing;
+                preparing.phase = ThisMacStatus::Phase::preparing;
+                preparing.headline = u"Setting up"_s;
+                preparing.showsInSidebar = true;
+                preparing.steps = { { u"Download"_s, u"Downloading · 40%"_s, ThisMacStatus::Step::State::now, 0.4 } };
+                thisMac.setStatus(ThisMacStatus(std::move(preparing)));
+            } },
     };
     for (const auto &scene : scenes) {
         for (const auto &[suffix, size] :
@@ -721,6 +733,7 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
                 sheet->profileField()->setOpen(false);
                 sheet->places()->setMenuOpen(false);
                 host->setShown(false);
+                thisMac.setStatus(launchReadyHere(kThisDevice));
                 QCoreApplication::processEvents();
             }
         }
@@ -861,4 +874,35 @@ TEST_F(LaunchSheetTest, EscapeWithAListOpenClosesTheListOnly)
     // With nothing open, Escape closes the sheet.
     press(*sheet, Qt::Key_Escape);
     EXPECT_EQ(dones, 1);
+}
+
+TEST_F(LaunchSheetTest, ThisComputerNotSetUpOffersItsPageAndShowsItsProgressWhileItIsSetUp)
+{
+    thisMac.setStatus(launchNotSetUpHere());
+    LaunchSheet *sheet = open();
+    auto *setUp = byIdentifier<KitButton>(*sheet, u"launch-set-up"_s);
+    ASSERT_NE(setUp, nullptr);
+    EXPECT_EQ(setUp->props().title, u"Set up This Computer"_s);
+    EXPECT_EQ(byIdentifier<QWidget>(*sheet, u"launch-setting-up"_s), nullptr);
+
+    ThisMacStatus::Outline preparing;
+    preparing.phase = ThisMacStatus::Phase::preparing;
+    preparing.headline = u"Setting up"_s;
+    preparing.showsInSidebar = true;
+    preparing.steps = { { u"Download"_s, u"Downloading · 40%"_s, ThisMacStatus::Step::State::now, 0.4 } };
+    thisMac.setStatus(ThisMacStatus(std::move(preparing)));
+    settle();
+    EXPECT_EQ(byIdentifier<KitButton>(*sheet, u"launch-set-up"_s), nullptr);
+    auto *meter = byIdentifier<KitMeter>(*sheet, u"launch-setting-up"_s);
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->props().fraction, 0.4);
+    EXPECT_EQ(sheet->places()->choices().first()->props().detail, u"Setting up this computer · 40%"_s);
+
+    thisMac.setStatus(launchNotSetUpHere());
+    settle();
+    setUp = byIdentifier<KitButton>(*sheet, u"launch-set-up"_s);
+    ASSERT_NE(setUp, nullptr);
+    setUp->click();
+    EXPECT_EQ(dones, 1);
+    EXPECT_EQ(shell->section(), AppSection::of(AppSection::Page::thisMac));
 }

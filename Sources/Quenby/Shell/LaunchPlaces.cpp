@@ -71,8 +71,8 @@ public:
         if (!m_card)
             return;
         const QPointF origin = m_card->titleOrigin();
-        const qreal title = QFontMetricsF(WorkspaceFont::font(13.5, QFont::DemiBold))
-                                .horizontalAdvance(m_card->props().title);
+        const qreal title
+            = QFontMetricsF(WorkspaceFont::font(13.5, QFont::DemiBold)).horizontalAdvance(m_card->props().title);
         const QSize size = sizeHint();
         // The badge is centred on the title's first line, whose top is the origin.
         const qreal line = QFontMetricsF(WorkspaceFont::font(13.5, QFont::DemiBold)).height();
@@ -96,7 +96,7 @@ LaunchPlaces::LaunchPlaces(Props props, QWidget *parent)
 
     m_cardBox = new QWidget;
     m_movable = new KitWrapText({ .runs = { { NewAgentSheet::Fixed::movable.toString(), WorkspaceFont::font(12) } },
-                                    .color = WorkspaceTheme::Token::text3 });
+        .color = WorkspaceTheme::Token::text3 });
     KitIdentity::set(*m_movable, u"launch-movable"_s, NewAgentSheet::Fixed::movable.toString());
     auto *whereBody = new QWidget;
     {
@@ -163,7 +163,8 @@ void LaunchPlaces::setProps(Props props)
     const auto holds = [](const NewAgentSheet::Card &card) { return std::pair { card.setUp, card.settingUp }; };
     const bool sameCards = props.listed == m_props.listed && props.cards.size() == m_props.cards.size()
         && bool(props.setUp) == bool(m_props.setUp)
-        && std::ranges::equal(props.cards, m_props.cards, {}, &NewAgentSheet::Card::choice, &NewAgentSheet::Card::choice)
+        && std::ranges::equal(
+            props.cards, m_props.cards, {}, &NewAgentSheet::Card::choice, &NewAgentSheet::Card::choice)
         && std::ranges::equal(props.cards, m_props.cards, {}, holds, holds);
     m_props = std::move(props);
     if (sameCards) {
@@ -221,8 +222,8 @@ void LaunchPlaces::rebuildCards()
             .extra = cardExtra(shown) });
         KitIdentity::set(*card, placesIdentifier(shown), shown.title);
         if (shown.badge) {
-            auto *badge = new PlaceBadge(*card,
-                { .text = NewAgentSheet::badgeWords(*shown.badge), .tone = placesBadgeTone(*shown.badge) });
+            auto *badge = new PlaceBadge(
+                *card, { .text = NewAgentSheet::badgeWords(*shown.badge), .tone = placesBadgeTone(*shown.badge) });
             m_badges.append(badge);
         }
         if (m_props.listed)
@@ -341,8 +342,8 @@ void LaunchPlaces::refreshFolder()
     m_folder->setVisible(folderShown);
     if (cloud) {
         const QString words = NewAgentSheet::cloudFiles(m_props.repositories);
-        m_filesText->setProps({ .runs = { { words, WorkspaceFont::font(12.5) } },
-            .color = WorkspaceTheme::Token::secondary });
+        m_filesText->setProps(
+            { .runs = { { words, WorkspaceFont::font(12.5) } }, .color = WorkspaceTheme::Token::secondary });
         KitIdentity::setLabel(*m_filesText, words);
     }
     if (!folderShown) {
@@ -355,9 +356,9 @@ void LaunchPlaces::refreshFolder()
 
     const std::optional<QString> title = folderTitle();
     m_folderText->setText(title.value_or(NewAgentSheet::Fixed::noFolder.toString()));
-    m_folderText->setFont(title ? WorkspaceFont::mono(12.5)
-                                : WorkspaceFont::font(12.5));
-    KitText::setColor(m_folderText, title ? KitText::Token(&WorkspaceTheme::ink) : KitText::Token(&WorkspaceTheme::text3));
+    m_folderText->setFont(title ? WorkspaceFont::mono(12.5) : WorkspaceFont::font(12.5));
+    KitText::setColor(
+        m_folderText, title ? KitText::Token(&WorkspaceTheme::ink) : KitText::Token(&WorkspaceTheme::text3));
     // A long path is cut in its middle, where it says least.
     m_folderText->setToolTip(QString());
     if (title) {

@@ -231,7 +231,12 @@ private:
     // The reactions to a changed profile and place.
     void profileChanged();
     void locationChanged();
+    void refreshPickers(const NewAgentSheet::Mode &shown, const std::optional<PlatformProfileSummary> &profile);
+    void refreshPlaces(const NewAgentSheet::Mode &shown, bool listed, const StartRepository::Access &access);
+    void refreshBanners(const StartRepository::Access &access, const std::optional<PlatformProfileSummary> &profile);
     void refreshRepository(const StartRepository::Access &access);
+    void refreshConnectSheet();
+    void refreshFooter(const NewAgentSheet::Mode &shown);
 
     Props m_props;
     State m_state;

@@ -35,8 +35,8 @@ public:
         std::optional<QTimeZone> zone;
     };
 
-    explicit CreditsBanner(LarkwellAccount *account, std::optional<QDateTime> now = std::nullopt,
-        QWidget *parent = nullptr);
+    explicit CreditsBanner(
+        LarkwellAccount *account, std::optional<QDateTime> now = std::nullopt, QWidget *parent = nullptr);
     explicit CreditsBanner(Props props, QWidget *parent = nullptr);
     ~CreditsBanner() override;
 

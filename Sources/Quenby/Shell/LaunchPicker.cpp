@@ -1,8 +1,8 @@
 #include "Shell/LaunchPicker.h"
 
 #include "Shell/Kit/KitAnchoredLayer.h"
-#include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitFieldGroup.h"
+#include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitInputFrame.h"
 #include "Shell/Kit/KitMenuList.h"

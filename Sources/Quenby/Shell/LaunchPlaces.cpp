@@ -10,6 +10,7 @@
 #include "Shell/Kit/KitInputFrame.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMenuList.h"
+#include "Shell/Kit/KitMeter.h"
 #include "Shell/Kit/KitPanel.h"
 #include "Shell/Kit/KitPopover.h"
 #include "Shell/Kit/KitText.h"
@@ -70,8 +71,8 @@ public:
         if (!m_card)
             return;
         const QPointF origin = m_card->titleOrigin();
-        const qreal title = QFontMetricsF(WorkspaceFont::font(13.5, QFont::DemiBold))
-                                .horizontalAdvance(m_card->props().title);
+        const qreal title
+            = QFontMetricsF(WorkspaceFont::font(13.5, QFont::DemiBold)).horizontalAdvance(m_card->props().title);
         const QSize size = sizeHint();
         // The badge is centred on the title's first line, whose top is the origin.
         const qreal line = QFontMetricsF(WorkspaceFont::font(13.5, QFont::DemiBold)).height();
@@ -95,7 +96,7 @@ LaunchPlaces::LaunchPlaces(Props props, QWidget *parent)
 
     m_cardBox = new QWidget;
     m_movable = new KitWrapText({ .runs = { { NewAgentSheet::Fixed::movable.toString(), WorkspaceFont::font(12) } },
-                                    .color = WorkspaceTheme::Token::text3 });
+        .color = WorkspaceTheme::Token::text3 });
     KitIdentity::set(*m_movable, u"launch-movable"_s, NewAgentSheet::Fixed::movable.toString());
     auto *whereBody = new QWidget;
     {
@@ -157,8 +158,14 @@ LaunchPlaces::~LaunchPlaces()
 
 void LaunchPlaces::setProps(Props props)
 {
+    // Cards are remade only when the places or what the cards hold under their texts change:
+    // a card may be running the click that got here.
+    const auto holds = [](const NewAgentSheet::Card &card) { return std::pair { card.setUp, card.settingUp }; };
     const bool sameCards = props.listed == m_props.listed && props.cards.size() == m_props.cards.size()
-        && std::ranges::equal(props.cards, m_props.cards, {}, &NewAgentSheet::Card::choice, &NewAgentSheet::Card::choice);
+        && bool(props.setUp) == bool(m_props.setUp)
+        && std::ranges::equal(
+            props.cards, m_props.cards, {}, &NewAgentSheet::Card::choice, &NewAgentSheet::Card::choice)
+        && std::ranges::equal(props.cards, m_props.cards, {}, holds, holds);
     m_props = std::move(props);
     if (sameCards) {
         for (qsizetype index = 0; index < m_choices.size(); ++index) {
@@ -168,6 +175,8 @@ void LaunchPlaces::setProps(Props props)
             card.detail = shown.detail;
             card.selected = selected(shown, m_props.location);
             card.disabled = shown.disabled;
+            if (auto *meter = card.extra ? card.extra->findChild<KitMeter *>() : nullptr)
+                meter->setProps({ .fraction = shown.progress, .fill = KitMeter::Fill::glow, .outlined = true });
             m_choices[index]->setProps(std::move(card));
         }
         for (QWidget *badge : std::as_const(m_badges))
@@ -205,14 +214,16 @@ void LaunchPlaces::rebuildCards()
             .detail = shown.detail,
             .selected = selected(shown, m_props.location),
             .disabled = shown.disabled,
-            .action = [this, choice] {
-                if (m_props.chooseLocation)
-                    m_props.chooseLocation(choice);
-            } });
+            .action =
+                [this, choice] {
+                    if (m_props.chooseLocation)
+                        m_props.chooseLocation(choice);
+                },
+            .extra = cardExtra(shown) });
         KitIdentity::set(*card, placesIdentifier(shown), shown.title);
         if (shown.badge) {
-            auto *badge = new PlaceBadge(*card,
-                { .text = NewAgentSheet::badgeWords(*shown.badge), .tone = placesBadgeTone(*shown.badge) });
+            auto *badge = new PlaceBadge(
+                *card, { .text = NewAgentSheet::badgeWords(*shown.badge), .tone = placesBadgeTone(*shown.badge) });
             m_badges.append(badge);
         }
         if (m_props.listed)
@@ -221,6 +232,33 @@ void LaunchPlaces::rebuildCards()
             line->addWidget(card, 1, Qt::AlignTop);
         m_choices.append(card);
     }
+}
+
+QWidget *LaunchPlaces::cardExtra(const NewAgentSheet::Card &card) const
+{
+    if (card.setUp && m_props.setUp) {
+        auto *holder = new QWidget;
+        auto *button = new KitButton({ .title = setUpTitle.toString(),
+            .style = KitButton::Style::outline,
+            .size = KitButton::Size::sm,
+            .action = m_props.setUp });
+        KitIdentity::set(*button, u"launch-set-up"_s, setUpTitle.toString());
+        using namespace KitLayout;
+        Column({ Space { 6 }, Aligned { button, Qt::AlignLeft } }).attachTo(holder);
+        return holder;
+    }
+    if (card.settingUp) {
+        auto *holder = new QWidget;
+        auto *meter = new KitMeter({ .fraction = card.progress, .fill = KitMeter::Fill::glow, .outlined = true });
+        meter->setObjectName(u"launch-setting-up"_s);
+        // The bar spans the card's text column.
+        meter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        using namespace KitLayout;
+        Column({ Space { 6 }, meter }).attachTo(holder);
+        return holder;
+    }
+    return nullptr;
 }
 
 bool LaunchPlaces::readOnlyFixed() const
@@ -304,8 +342,8 @@ void LaunchPlaces::refreshFolder()
     m_folder->setVisible(folderShown);
     if (cloud) {
         const QString words = NewAgentSheet::cloudFiles(m_props.repositories);
-        m_filesText->setProps({ .runs = { { words, WorkspaceFont::font(12.5) } },
-            .color = WorkspaceTheme::Token::secondary });
+        m_filesText->setProps(
+            { .runs = { { words, WorkspaceFont::font(12.5) } }, .color = WorkspaceTheme::Token::secondary });
         KitIdentity::setLabel(*m_filesText, words);
     }
     if (!folderShown) {
@@ -318,9 +356,9 @@ void LaunchPlaces::refreshFolder()
 
     const std::optional<QString> title = folderTitle();
     m_folderText->setText(title.value_or(NewAgentSheet::Fixed::noFolder.toString()));
-    m_folderText->setFont(title ? WorkspaceFont::mono(12.5)
-                                : WorkspaceFont::font(12.5));
-    KitText::setColor(m_folderText, title ? KitText::Token(&WorkspaceTheme::ink) : KitText::Token(&WorkspaceTheme::text3));
+    m_folderText->setFont(title ? WorkspaceFont::mono(12.5) : WorkspaceFont::font(12.5));
+    KitText::setColor(
+        m_folderText, title ? KitText::Token(&WorkspaceTheme::ink) : KitText::Token(&WorkspaceTheme::text3));
     // A long path is cut in its middle, where it says least.
     m_folderText->setToolTip(QString());
     if (title) {

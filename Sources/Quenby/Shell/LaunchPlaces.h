@@ -59,6 +59,8 @@ public:
         bool thisMacChosen = false;
         // Picks a folder of this computer; empty offers no picking.
         std::function<void()> choose;
+        // Sets this computer up for agents; empty offers no button on its card.
+        std::function<void()> setUp;
     };
 
     static constexpr int cardSpacing = 10;
@@ -69,6 +71,8 @@ public:
 
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
+
+    static constexpr QStringView setUpTitle = u"Set up This Computer";
 
     // The card of each place, in the order of `cards`.
     [[nodiscard]] const QList<KitChoice *> &choices() const { return m_choices; }
@@ -113,6 +117,8 @@ private:
     };
     [[nodiscard]] QList<MenuItem> menuItems() const;
     void rebuildCards();
+    // What a card holds under its texts: the set-up button or the set-up progress.
+    [[nodiscard]] QWidget *cardExtra(const NewAgentSheet::Card &card) const;
     void refreshFolder();
     void pressChoose();
 

@@ -105,16 +105,16 @@ LaunchSheet::LaunchSheet(Props props, QWidget *parent)
 
     // Every model the sheet reads redraws it; the GitHub status also runs its reaction.
     if (PlatformModel *model = m_props.model) {
-        for (void (PlatformModel::*changed)() : { &PlatformModel::profilesChanged, &PlatformModel::agentsChanged,
-                 &PlatformModel::devicesChanged, &PlatformModel::profileDocumentsChanged,
-                 &PlatformModel::credentialsChanged, &PlatformModel::unreadableCredentialsChanged,
-                 &PlatformModel::githubReposChanged }) {
+        for (void (PlatformModel::*changed)() :
+            { &PlatformModel::profilesChanged, &PlatformModel::agentsChanged, &PlatformModel::devicesChanged,
+                &PlatformModel::profileDocumentsChanged, &PlatformModel::credentialsChanged,
+                &PlatformModel::unreadableCredentialsChanged, &PlatformModel::githubReposChanged }) {
             connect(model, changed, this, &LaunchSheet::refresh);
         }
         connect(model, &PlatformModel::githubChanged, this, [this] {
             const std::optional<bool> was = m_githubConnected;
-            m_githubConnected = m_props.model->github() ? std::optional(m_props.model->github()->connected)
-                                                        : std::nullopt;
+            m_githubConnected
+                = m_props.model->github() ? std::optional(m_props.model->github()->connected) : std::nullopt;
             if (m_githubConnected != was && m_githubConnected == true) {
                 m_state.connectingGitHub = false;
                 if (repositoryAccess().kind == StartRepository::Access::Kind::profileOff) {
@@ -148,9 +148,9 @@ void LaunchSheet::build()
     m_profile = new LaunchPicker({}, m_content);
     KitIdentity::setIdentifier(*m_profile, u"launch-profile"_s);
 
-    m_name = new KitField({ .label = launchNameLabel.toString(),
-                              .text = { [this] { return m_state.name; },
-                                  [this](const QString &name) { typeName(name); } } },
+    m_name = new KitField(
+        { .label = launchNameLabel.toString(),
+            .text = { [this] { return m_state.name; }, [this](const QString &name) { typeName(name); } } },
         m_content);
     KitIdentity::setIdentifier(*m_name, u"launch-name"_s);
 
@@ -162,9 +162,8 @@ void LaunchSheet::build()
     KitIdentity::setIdentifier(*m_repository, u"launch-repository"_s);
 
     m_repositoryBanner = new KitBanner({}, m_content);
-    m_asking = new KitWrapText(
-        { .runs = { { FolderGrantFlow::askingWords.toString(), WorkspaceFont::font(12) } },
-            .color = WorkspaceTheme::Token::secondary },
+    m_asking = new KitWrapText({ .runs = { { FolderGrantFlow::askingWords.toString(), WorkspaceFont::font(12) } },
+                                   .color = WorkspaceTheme::Token::secondary },
         m_content);
     KitIdentity::set(*m_asking, u"launch-asking"_s, FolderGrantFlow::askingWords.toString());
     m_failure = new KitWrapText({ .color = WorkspaceTheme::Token::bad }, m_content);
@@ -366,8 +365,8 @@ std::optional<QString> LaunchSheet::sentName(const QString &name)
 
 void LaunchSheet::setUp()
 {
-    const QList<PlatformProfileSummary> profiles = m_props.model ? m_props.model->profiles()
-                                                                 : QList<PlatformProfileSummary>();
+    const QList<PlatformProfileSummary> profiles
+        = m_props.model ? m_props.model->profiles() : QList<PlatformProfileSummary>();
     // 1. The profile asked for when it is listed, else the first.
     const bool wantedListed = m_props.profile
         && std::ranges::any_of(profiles, [&](const PlatformProfileSummary &p) { return p.id == *m_props.profile; });
@@ -397,8 +396,8 @@ void LaunchSheet::setUp()
         const AppSection &section = m_props.shell->section();
         const std::optional<QString> onScreen
             = section.page == AppSection::Page::board ? std::optional(section.id) : std::nullopt;
-        m_state.boardChoice = BoardChoice::defaultBoard(
-            onScreen, m_props.shell->boards().last(), m_props.shell->boards().support());
+        m_state.boardChoice
+            = BoardChoice::defaultBoard(onScreen, m_props.shell->boards().last(), m_props.shell->boards().support());
     } else {
         m_state.boardChoice = std::nullopt;
     }
@@ -540,8 +539,8 @@ QCoro::Task<void> LaunchSheet::send(QPointer<LaunchSheet> self, QPointer<QObject
         const BoardsLink *link = model->boards();
         const std::optional<QString> board
             = BoardChoice::defaultBoard(request.board, std::nullopt, link ? link->support() : BoardsSupport::unknown());
-        QCoro::Task<PlatformLaunch::Outcome> running = PlatformLaunch::run(
-            *client, request.profile, request.name, std::optional(request.placement), board);
+        QCoro::Task<PlatformLaunch::Outcome> running
+            = PlatformLaunch::run(*client, request.profile, request.name, std::optional(request.placement), board);
         outcome = co_await std::move(running);
 
         if (model && outcome.agent) {
@@ -659,16 +658,29 @@ QCoro::Task<void> LaunchSheet::choose()
 void LaunchSheet::refresh()
 {
     const NewAgentSheet::Mode shown = mode();
-    const QList<NewAgentLocation::Option> offered = options();
-    const bool listed = NewAgentSheet::listed(offered);
+    const bool listed = NewAgentSheet::listed(options());
     const std::optional<PlatformProfileSummary> profile = summary();
+    const StartRepository::Access access = repositoryAccess();
 
     if (m_frame->props().width != (listed ? listedWidth : width)) {
         m_frame->setProps({ .width = listed ? listedWidth : width });
         updateGeometry();
     }
+    refreshPickers(shown, profile);
+    refreshPlaces(shown, listed, access);
+    refreshBanners(access, profile);
+    refreshConnectSheet();
+    refreshFooter(shown);
 
-    // Profile and board.
+    updateGeometry();
+    // A line that appeared wraps only once it has its width: the sheet is placed again when
+    // the layouts have settled.
+    QTimer::singleShot(0, this, &LaunchSheet::replace);
+}
+
+// The profile and board pickers and the name's hint.
+void LaunchSheet::refreshPickers(const NewAgentSheet::Mode &shown, const std::optional<PlatformProfileSummary> &profile)
+{
     QList<LaunchPicker::Row> profileRows;
     if (m_props.model) {
         for (const PlatformProfileSummary &listedProfile : m_props.model->profiles())
@@ -719,9 +731,11 @@ void LaunchSheet::refresh()
             .choose = [this](const QVariant &id) { chooseBoard(launchBoardFromValue(id)); },
         });
     }
+}
 
-    // The place and the folder.
-    const StartRepository::Access access = repositoryAccess();
+// The place cards and the folder field.
+void LaunchSheet::refreshPlaces(const NewAgentSheet::Mode &shown, bool listed, const StartRepository::Access &access)
+{
     const std::optional<QString> device = thisDevice();
     m_places->setProps({
         .cards = cards(),
@@ -729,8 +743,8 @@ void LaunchSheet::refresh()
         .fromBoard = shown.kind() == NewAgentSheet::Mode::Kind::board,
         .location = m_state.location,
         .usable = usable(),
-        .folderLabel = NewAgentSheet::folderLabel(m_state.location, device,
-            m_props.model ? m_props.model->devices() : QList<PlatformDevice>()),
+        .folderLabel = NewAgentSheet::folderLabel(
+            m_state.location, device, m_props.model ? m_props.model->devices() : QList<PlatformDevice>()),
         .folders = folders(),
         .folder = m_state.folder,
         .readOnly = m_state.readOnly,
@@ -740,9 +754,16 @@ void LaunchSheet::refresh()
         .setReadOnly = [this](bool readOnly) { setReadOnly(readOnly); },
         .thisMacChosen = device && !device->isEmpty() && m_state.location.device() == device,
         .choose = [this] { QCoro::Task<void> choosing = choose(); },
+        .setUp = m_props.shell ? std::function<void()>([this] { setUpThisComputer(); }) : std::function<void()>(),
     });
+}
 
-    // The repository banners: GitHub off for this profile, or not connected.
+// The repository field and banners, the folder check's line, the failure and the connect
+// banner.
+void LaunchSheet::refreshBanners(
+    const StartRepository::Access &access, const std::optional<PlatformProfileSummary> &profile)
+{
+    // GitHub off for this profile, or not connected.
     switch (access.kind) {
     case StartRepository::Access::Kind::profileOff:
         m_repositoryBanner->setProps({ .tone = KitTone::warn,
@@ -800,8 +821,11 @@ void LaunchSheet::refresh()
             .size = 12.5 });
         KitIdentity::setLabel(*m_connectBanner, m_connectBanner->shownText());
     }
+}
 
-    // The connect sheet, while a runtime is being connected.
+// The connect sheet, open exactly while a runtime is being connected.
+void LaunchSheet::refreshConnectSheet()
+{
     if (m_state.connecting && !m_connectSheet && m_props.connectSheet) {
         QPointer<LaunchSheet> self(this);
         const auto closed = [self] {
@@ -813,13 +837,17 @@ void LaunchSheet::refresh()
             self->m_connectSheet = nullptr;
             self->refresh();
         };
-        m_connectSheet = m_props.connectSheet(*m_state.connecting, [] { }, closed, this);
+        m_connectSheet = m_props.connectSheet(
+            *m_state.connecting, [] {}, closed, this);
     } else if (!m_state.connecting && m_connectSheet) {
         m_connectSheet->deleteLater();
         m_connectSheet = nullptr;
     }
+}
 
-    // The footer.
+// The place note and the start button.
+void LaunchSheet::refreshFooter(const NewAgentSheet::Mode &shown)
+{
     const QString note = placeNote();
     m_note->setProps({ .runs = { { note, WorkspaceFont::font(12) } }, .color = WorkspaceTheme::Token::text3 });
     KitIdentity::setLabel(*m_note, note);
@@ -831,11 +859,6 @@ void LaunchSheet::refresh()
     }
     KitIdentity::setLabel(*m_start, title);
     m_start->setEnabled(canLaunch());
-
-    updateGeometry();
-    // A line that appeared wraps only once it has its width: the sheet is placed again when
-    // the layouts have settled.
-    QTimer::singleShot(0, this, &LaunchSheet::replace);
 }
 
 void LaunchSheet::refreshRepository(const StartRepository::Access &access)
@@ -945,6 +968,19 @@ void LaunchSheet::showEvent(QShowEvent *event)
     // The GitHub status decides the repository field: read afresh while the sheet is open.
     if (m_props.model && !m_props.model->seeded())
         QCoro::Task<void> reading = m_props.model->refreshGitHub();
+}
+
+void LaunchSheet::setUpThisComputer()
+{
+    // This computer is set up on its own page, where its steps and their progress show: the
+    // sheet makes way for it.
+    const QPointer<AppShell> shell(m_props.shell);
+    if (m_props.done)
+        m_props.done();
+    if (shell) {
+        shell->setChosen(true);
+        shell->setSection(AppSection::of(AppSection::Page::thisMac));
+    }
 }
 
 void LaunchSheet::dismiss()

@@ -49,8 +49,9 @@ struct PlatformAgent;
 // BoardChoice, BoardNaming, StartRepository, ConnectNeed); the sheet holds only the person's
 // choices (State), all of which can be forced from outside.
 //
-// Shown by its page in the sheet overlay (AgentsSheetHost). Cancel, the head's close button
-// and Escape call `done`; Return starts the agent while "Start agent" is enabled. A launch
+// Shown by its page in the sheet overlay (AgentsSheetHost, `top` points from the top, not
+// centred). Cancel, the head's close button and Escape call `done` (an Escape with a list open
+// closes that list first); Return starts the agent while "Start agent" is enabled. A launch
 // runs on without the sheet: a late success still records the agent, remembers the place,
 // calls `done` while the presenter lives and shows the agent.
 class LaunchSheet final : public QWidget
@@ -227,10 +228,16 @@ private:
     void replace();
     void dismiss();
     void pressStart();
+    void setUpThisComputer();
     // The reactions to a changed profile and place.
     void profileChanged();
     void locationChanged();
+    void refreshPickers(const NewAgentSheet::Mode &shown, const std::optional<PlatformProfileSummary> &profile);
+    void refreshPlaces(const NewAgentSheet::Mode &shown, bool listed, const StartRepository::Access &access);
+    void refreshBanners(const StartRepository::Access &access, const std::optional<PlatformProfileSummary> &profile);
     void refreshRepository(const StartRepository::Access &access);
+    void refreshConnectSheet();
+    void refreshFooter(const NewAgentSheet::Mode &shown);
 
     Props m_props;
     State m_state;

@@ -20,7 +20,8 @@ using namespace quenby::test;
 namespace {
 
 const QByteArray kTrialLow = R"({"plan":"free","credits":{"left":0.1}})";
-const QByteArray kPaidLow = R"({"plan":"pro","status":"active","credits":{"left":0.12,"renewsAt":"2026-03-04T10:00:00Z"}})";
+const QByteArray kPaidLow
+    = R"({"plan":"pro","status":"active","credits":{"left":0.12,"renewsAt":"2026-03-04T10:00:00Z"}})";
 const QByteArray kPaidPlenty = R"({"plan":"pro","status":"active","credits":{"left":0.8}})";
 const QByteArray kPaidOut = R"({"plan":"pro","status":"active","credits":{"left":0}})";
 const QByteArray kNoCredits = R"({"plan":"pro","status":"active"})";

@@ -3,7 +3,10 @@
 #include "Board/PlatformBoard.h"
 #include "Cloud/CloudFailure.h"
 #include "Files/PlatformGitHubStatus.h"
+#include "ScopedAppearance.h"
 #include "Shell/Agent/AgentsSheetHost.h"
+#include "Shell/Kit/FitOrScroll.h"
+#include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitCheck.h"
@@ -11,22 +14,20 @@
 #include "Shell/Kit/KitField.h"
 #include "Shell/Kit/KitFieldGroup.h"
 #include "Shell/Kit/KitIconButton.h"
-#include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitMenuField.h"
 #include "Shell/Kit/KitMenuList.h"
+#include "Shell/Kit/KitMeter.h"
+#include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitWrapText.h"
+#include "Shell/Kit/SheetFrame.h"
 #include "Shell/Kit/SheetHead.h"
 #include "Shell/LaunchPicker.h"
 #include "Shell/LaunchPlaces.h"
-#include "ScopedAppearance.h"
-#include "Shell/Kit/FitOrScroll.h"
-#include "Shell/Kit/KitMotion.h"
-#include "Shell/Kit/SheetFrame.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
-#include "Quenby/Shell/Agent/AgentInspectorFixture.h"
 #include "Fakes/Platform/FakeGitHubArea.h"
+#include "Quenby/Shell/Agent/AgentInspectorFixture.h"
 #include "Support/RenderSheet.h"
 #include "Support/ScriptedAgentdOps.h"
 #include "Support/WidgetProbe.h"
@@ -284,8 +285,8 @@ TEST_F(LaunchSheetTest, EscapeCancelAndTheCloseButtonSendNothing)
 
 TEST_F(LaunchSheetTest, OpenedFromABoardTheAgentGoesOntoItAndTheCardIsFocused)
 {
-    setBoards({ PlatformBoard(u"brd-000000000001"_s, u"Launch week"_s),
-        PlatformBoard(u"brd-000000000002"_s, u"Other"_s) });
+    setBoards(
+        { PlatformBoard(u"brd-000000000001"_s, u"Launch week"_s), PlatformBoard(u"brd-000000000002"_s, u"Other"_s) });
     props.board = u"brd-000000000001"_s;
     LaunchSheet *sheet = open();
     ASSERT_NE(sheet->boardField(), nullptr);
@@ -418,7 +419,7 @@ TEST_F(LaunchSheetTest, StartIsEnabledOnlyForAProfileAPlaceThatTakesItAndNothing
         std::function<void(LaunchSheet::State &)> change;
         bool enabled;
     } cases[] = {
-        { "as set up", [](LaunchSheet::State &) { }, true },
+        { "as set up", [](LaunchSheet::State &) {}, true },
         { "no profile", [](LaunchSheet::State &s) { s.chosen.clear(); }, false },
         { "working", [](LaunchSheet::State &s) { s.working = true; }, false },
         { "this computer not set up",
@@ -666,7 +667,7 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
     props.grants = { launchGrant(kGrant, QDir::homePath() + u"/work/lighthouse-site"_s, false) };
     props.thisMacName = u"Ada’s laptop"_s;
     const QString refused = CloudFailure(u"agent_count_limit"_s, std::nullopt).userText();
-    const auto none = [](LaunchSheet &) { };
+    const auto none = [](LaunchSheet &) {};
     const struct
     {
         QString name;
@@ -690,9 +691,20 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
             none },
         { u"refused"_s, [&](LaunchSheet::State &s) { s.failure = refused; }, none },
         { u"launching"_s, [](LaunchSheet::State &s) { s.working = true; }, none },
-        { u"picking"_s, [](LaunchSheet::State &) { }, [](LaunchSheet &sheet) { sheet.profileField()->setOpen(true); } },
+        { u"picking"_s, [](LaunchSheet::State &) {}, [](LaunchSheet &sheet) { sheet.profileField()->setOpen(true); } },
         { u"folder-menu"_s, [](LaunchSheet::State &s) { s.folder = NewAgentLocation::FolderChoice::grant(kGrant); },
             [](LaunchSheet &sheet) { sheet.places()->setMenuOpen(true); } },
+        { u"not-set-up"_s, [](LaunchSheet::State &s) { s.location = NewAgentLocation::Choice::cloud(); },
+            [this](LaunchSheet &) { thisMac.setStatus(launchNotSetUpHere()); } },
+        { u"setting-up"_s, [](LaunchSheet::State &s) { s.location = NewAgentLocation::Choice::cloud(); },
+            [this](LaunchSheet &) {
+                ThisMacStatus::Outline preparing;
+                preparing.phase = ThisMacStatus::Phase::preparing;
+                preparing.headline = u"Setting up"_s;
+                preparing.showsInSidebar = true;
+                preparing.steps = { { u"Download"_s, u"Downloading · 40%"_s, ThisMacStatus::Step::State::now, 0.4 } };
+                thisMac.setStatus(ThisMacStatus(std::move(preparing)));
+            } },
     };
     for (const auto &scene : scenes) {
         for (const auto &[suffix, size] :
@@ -715,12 +727,13 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
                 image.fill(WorkspaceTheme::background());
                 page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
                 RenderSheet::save(image,
-                    u"launch-sheet-%1-%2-%3@2x"_s.arg(scene.name, suffix,
-                        appearance == Appearance::light ? u"light"_s : u"dark"_s));
+                    u"launch-sheet-%1-%2-%3@2x"_s.arg(
+                        scene.name, suffix, appearance == Appearance::light ? u"light"_s : u"dark"_s));
                 EXPECT_FALSE(sheet->frame()->body()->scrolls());
                 sheet->profileField()->setOpen(false);
                 sheet->places()->setMenuOpen(false);
                 host->setShown(false);
+                thisMac.setStatus(launchReadyHere(kThisDevice));
                 QCoreApplication::processEvents();
             }
         }
@@ -788,8 +801,7 @@ TEST_F(LaunchSheetTest, ChoosingAFolderHasItGrantedAndKeepsAReadOnlyAsk)
     EXPECT_EQ(places->menuTitles(),
         (QStringList { u"/srv/archive (read-only)"_s, u"/srv/site"_s, u"Choose a folder…"_s,
             u"No folder: it gets its own copy"_s }));
-    EXPECT_EQ(sheet->placement(),
-        PlatformPlacement::local(kThisDevice, PlatformPlacement::FolderRef { kGrant, true }));
+    EXPECT_EQ(sheet->placement(), PlatformPlacement::local(kThisDevice, PlatformPlacement::FolderRef { kGrant, true }));
 
     // A refusal of the service shows in the sheet and leaves the folder as it was.
     daemon->added = std::nullopt;
@@ -861,4 +873,35 @@ TEST_F(LaunchSheetTest, EscapeWithAListOpenClosesTheListOnly)
     // With nothing open, Escape closes the sheet.
     press(*sheet, Qt::Key_Escape);
     EXPECT_EQ(dones, 1);
+}
+
+TEST_F(LaunchSheetTest, ThisComputerNotSetUpOffersItsPageAndShowsItsProgressWhileItIsSetUp)
+{
+    thisMac.setStatus(launchNotSetUpHere());
+    LaunchSheet *sheet = open();
+    auto *setUp = byIdentifier<KitButton>(*sheet, u"launch-set-up"_s);
+    ASSERT_NE(setUp, nullptr);
+    EXPECT_EQ(setUp->props().title, u"Set up This Computer"_s);
+    EXPECT_EQ(byIdentifier<QWidget>(*sheet, u"launch-setting-up"_s), nullptr);
+
+    ThisMacStatus::Outline preparing;
+    preparing.phase = ThisMacStatus::Phase::preparing;
+    preparing.headline = u"Setting up"_s;
+    preparing.showsInSidebar = true;
+    preparing.steps = { { u"Download"_s, u"Downloading · 40%"_s, ThisMacStatus::Step::State::now, 0.4 } };
+    thisMac.setStatus(ThisMacStatus(std::move(preparing)));
+    settle();
+    EXPECT_EQ(byIdentifier<KitButton>(*sheet, u"launch-set-up"_s), nullptr);
+    auto *meter = byIdentifier<KitMeter>(*sheet, u"launch-setting-up"_s);
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->props().fraction, 0.4);
+    EXPECT_EQ(sheet->places()->choices().first()->props().detail, u"Setting up this computer · 40%"_s);
+
+    thisMac.setStatus(launchNotSetUpHere());
+    settle();
+    setUp = byIdentifier<KitButton>(*sheet, u"launch-set-up"_s);
+    ASSERT_NE(setUp, nullptr);
+    setUp->click();
+    EXPECT_EQ(dones, 1);
+    EXPECT_EQ(shell->section(), AppSection::of(AppSection::Page::thisMac));
 }

@@ -30,3 +30,6 @@ larkwell_keyring_test(KeyringWithoutSecretService KeyringSecretStoreWithoutServi
 larkwell_keyring_test(KeyringCommandLine KeyringCloudCommandTest.*)
 # The attach command of the executable on a real terminal, signed in from the keyring.
 larkwell_keyring_test(KeyringAttachCommand KeyringAttachCommandTest.*)
+# The application as a person uses it: the real executable on a virtual X server, signed in
+# through the stand-in platform's page, driven with the real pointer and keyboard.
+larkwell_keyring_test(KeyringWholePath KeyringWholePathTest.*)

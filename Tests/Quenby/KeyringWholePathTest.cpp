@@ -354,7 +354,7 @@ TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentLooksAtItsTerminalAndEn
     ASSERT_TRUE(m_probe->gone(find(u"agent-terminals"_s))) << "the Terminal tab stayed";
 
     // Ending the agent through the page's menu, confirmed in its dialog.
-    const std::optional<QJsonObject> more = m_probe->settled(find(u"agent-page-more"_s));
+    const std::optional<QJsonObject> more = m_probe->settled(find(u"platform-agent-more"_s));
     ASSERT_TRUE(more) << "the agent's page has no more menu";
     click(*more);
     const std::optional<QJsonObject> end = m_probe->settled(menuItem(u"End\u2026"_s));

@@ -92,6 +92,12 @@ AgentWeb::~AgentWeb()
         forwarder->stop();
     for (const Opening &opening : std::as_const(m_opening))
         opening.stop->request_stop();
+    // The page's last callbacks must not reach a model that is half taken down.
+    if (m_page) {
+        m_page->setDelegate({});
+        m_page->disconnect(this);
+        m_page.reset();
+    }
 }
 
 template<typename T> void AgentWeb::publish(T &field, T value, void (AgentWeb::*signal)())

@@ -84,7 +84,7 @@ WebEnginePreviewPage::WebEnginePreviewPage(const QString &applicationName, QObje
     m_view = new QWebEngineView();
     m_view->setPage(m_page.get());
 
-    connect(m_page.get(), &QWebEnginePage::urlChanged, this, &PreviewPage::urlChanged);
+    connect(m_page.get(), &QWebEnginePage::urlChanged, this, [this](const QUrl &url) { show(url); });
     connect(m_page.get(), &QWebEnginePage::loadingChanged, this, &WebEnginePreviewPage::loadChanged);
     connect(m_page.get(), &QWebEnginePage::newWindowRequested, this,
         [this](QWebEngineNewWindowRequest &request) {
@@ -147,10 +147,17 @@ void WebEnginePreviewPage::forward()
 
 std::optional<QUrl> WebEnginePreviewPage::url() const
 {
-    const QUrl shown = m_page->url();
-    if (shown.isEmpty())
+    if (m_shown.isEmpty())
         return std::nullopt;
-    return shown;
+    return m_shown;
+}
+
+void WebEnginePreviewPage::show(const QUrl &url)
+{
+    if (url.isEmpty() || url == m_shown)
+        return;
+    m_shown = url;
+    Q_EMIT urlChanged();
 }
 
 bool WebEnginePreviewPage::canGoBack() const
@@ -183,9 +190,12 @@ QWidget *WebEnginePreviewPage::widget() const
     return m_view.data();
 }
 
-bool WebEnginePreviewPage::accepts(const QUrl &url, bool isMainFrame) const
+bool WebEnginePreviewPage::accepts(const QUrl &url, bool isMainFrame)
 {
-    return decide(url, isMainFrame) == Policy::allow;
+    const bool allowed = decide(url, isMainFrame) == Policy::allow;
+    if (allowed && isMainFrame)
+        show(url);
+    return allowed;
 }
 
 void WebEnginePreviewPage::windowAsked(const QUrl &url) const

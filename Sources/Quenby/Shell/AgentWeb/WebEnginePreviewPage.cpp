@@ -8,6 +8,8 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,6 +30,25 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
     {
         return m_owner.accepts(url, isMainFrame);
+    }
+
+private:
+    WebEnginePreviewPage &m_owner;
+};
+
+// Asks the preview about every request of its pages; the engine calls it on the main thread.
+class WebEnginePreviewRequests final : public QWebEngineUrlRequestInterceptor
+{
+public:
+    explicit WebEnginePreviewRequests(WebEnginePreviewPage &owner)
+        : m_owner(owner)
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (!m_owner.fetches(info.requestUrl(), info.firstPartyUrl()))
+            info.block(true);
     }
 
 private:
@@ -78,6 +99,8 @@ WebEnginePreviewPage::WebEnginePreviewPage(const QString &applicationName, QObje
     , m_profile(std::make_unique<QWebEngineProfile>())
 {
     m_profile->setHttpUserAgent(m_profile->httpUserAgent() + u' ' + applicationName);
+    m_requests = std::make_unique<WebEnginePreviewRequests>(*this);
+    m_profile->setUrlRequestInterceptor(m_requests.get());
     m_page = std::make_unique<WebEnginePreviewEnginePage>(m_profile.get(), *this);
     // The host's surface shows through until the page paints its own.
     m_page->setBackgroundColor(QColor(Qt::transparent));
@@ -115,6 +138,7 @@ WebEnginePreviewPage::~WebEnginePreviewPage()
     delete m_view.data();
     m_page.reset();
     m_profile.reset();
+    m_requests.reset();
 }
 
 void WebEnginePreviewPage::load(const QUrl &url, std::chrono::milliseconds timeout)
@@ -196,6 +220,11 @@ bool WebEnginePreviewPage::accepts(const QUrl &url, bool isMainFrame)
     if (allowed && isMainFrame)
         show(url);
     return allowed;
+}
+
+bool WebEnginePreviewPage::fetches(const QUrl &url, const QUrl &page) const
+{
+    return mayFetch(url, page);
 }
 
 void WebEnginePreviewPage::windowAsked(const QUrl &url) const

@@ -14,6 +14,7 @@ class QWebEngineView;
 namespace quenby {
 
 class WebEnginePreviewEnginePage;
+class WebEnginePreviewRequests;
 
 // A preview's page in QtWebEngine: its own off-the-record profile (cookies, storage and cache
 // in memory only, gone with the page), the engine's user agent with the application name
@@ -46,12 +47,14 @@ public:
     // The engine's questions, answered through the delegate.
     [[nodiscard]] bool accepts(const QUrl &url, bool isMainFrame);
     void windowAsked(const QUrl &url) const;
+    [[nodiscard]] bool fetches(const QUrl &url, const QUrl &page) const;
 
 private:
     void loadChanged(const QWebEngineLoadingInfo &info);
     void timedOut();
     void show(const QUrl &url);
 
+    std::unique_ptr<WebEnginePreviewRequests> m_requests;
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<WebEnginePreviewEnginePage> m_page;
     // Held weakly: a host adopts the view as its child for a while.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,26 +83,33 @@ TEST_F(WebEngineAgentWebTest, ARedirectToTheAgentPortOfABusyLocalPortComesThroug
     EXPECT_EQ(web.problem(), std::nullopt);
 }
 
-TEST_F(WebEngineAgentWebTest, OnlyTheAgentsOwnPagesFrameItsForwardedPages)
+TEST_F(WebEngineAgentWebTest, OnlyTheAgentsOwnPagesFrameOrFetchItsForwardedPages)
 {
     AgentWebServer server;
-    server.answer("/", AgentWebServer::ok("<html><body><iframe src=\"/frame\"></iframe></body></html>"));
+    server.answer("/", AgentWebServer::ok("<html><body><iframe src=\"/frame\"></iframe><img src=\"/logo\"></body></html>"));
     server.answer("/frame", AgentWebServer::ok("<p>frame</p>"));
+    server.answer("/logo", AgentWebServer::ok("x"));
     const int port = freePort();
     streams.serve(agent, port, server.port());
 
     AgentWeb &web = engineWeb();
     runTask(web.go(BrowserAddress { BrowserAddress::AgentPort { port, u"/"_s } }));
-    settled(web, [&] { return server.paths().contains("/frame"); });
+    settled(web, [&] { return server.paths().contains("/frame") && server.paths().contains("/logo"); });
     if (server.paths().isEmpty())
         GTEST_SKIP() << "The web engine did not start on this machine";
-    // The agent's page frames its own forwarded page.
-    ASSERT_EQ(pages(server), (QList<QByteArray> { "/", "/frame" }));
+    // The agent's page frames its own forwarded page and shows its pictures.
+    QList<QByteArray> asked = pages(server);
+    std::sort(asked.begin(), asked.end());
+    ASSERT_EQ(asked, (QList<QByteArray> { "/", "/frame", "/logo" }));
 
-    // A page of no forward frames the same forwarded port: the frame is cancelled silently.
+    // A page of no forward frames the same forwarded port, shows a picture of it and fetches
+    // from it: nothing reaches the agent.
     const CloudForwardedPort forward = *forwardOf(web, port);
     const QUrl outside(u"data:text/html,<iframe src=\"http://127.0.0.1:%1/framed\"></iframe>"
-                       "<iframe src=\"http://localhost:%1/framed-by-name\"></iframe>"_s.arg(forward.local));
+                       "<iframe src=\"http://localhost:%1/framed-by-name\"></iframe>"
+                       "<img src=\"http://127.0.0.1:%1/picture\">"
+                       "<script>fetch('http://127.0.0.1:%1/fetched').catch(function () {})</script>"_s.arg(forward.local));
+    const qsizetype before = pages(server).size();
     web.page()->load(outside, PreviewPage::loadTimeout);
     ASSERT_TRUE(settled(web, [&] { return web.page()->url() && web.page()->url()->scheme() == u"data"_s; }));
     // Time for frames that would have loaded.
@@ -109,7 +118,7 @@ TEST_F(WebEngineAgentWebTest, OnlyTheAgentsOwnPagesFrameItsForwardedPages)
     bool over = false;
     QObject::connect(&grace, &QTimer::timeout, &grace, [&over] { over = true; });
     spinFor([&] { return over; });
-    EXPECT_EQ(pages(server), (QList<QByteArray> { "/", "/frame" }));
+    EXPECT_EQ(pages(server).mid(before), QList<QByteArray> {});
     EXPECT_EQ(web.note(), std::nullopt);
     EXPECT_EQ(web.problem(), std::nullopt);
 }

@@ -82,6 +82,7 @@ TEST(WebEnginePreviewPageTest, AFramedPageLoadsThroughThePolicyWithTheApplicatio
         return url.path() == u"/frame"_s ? PreviewPage::Policy::cancel : PreviewPage::Policy::allow;
     };
     delegate.committed = [&committed] { committed = true; };
+    delegate.fetch = [](const QUrl &, const QUrl &) { return true; };
     delegate.failed = [&failure](const PreviewPage::LoadError &error) { failure = error; };
     page->setDelegate(delegate);
     int urlChanges = 0;

@@ -93,6 +93,9 @@ public:
             frames.append(url);
         return true;
     }
+    // A request of one of the page's resources, for the page at `page`: true when the
+    // delegate let it through.
+    bool request(const QUrl &url, const QUrl &page) const { return mayFetch(url, page); }
     // A link or script asking for a new window.
     void newWindow(const QUrl &url) { requestWindow(url); }
 

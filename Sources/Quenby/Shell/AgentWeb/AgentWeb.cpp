@@ -92,6 +92,12 @@ AgentWeb::~AgentWeb()
         forwarder->stop();
     for (const Opening &opening : std::as_const(m_opening))
         opening.stop->request_stop();
+    // The page's last callbacks must not reach a model that is half taken down.
+    if (m_page) {
+        m_page->setDelegate({});
+        m_page->disconnect(this);
+        m_page.reset();
+    }
 }
 
 template<typename T> void AgentWeb::publish(T &field, T value, void (AgentWeb::*signal)())
@@ -145,6 +151,7 @@ PreviewPage *AgentWeb::webView()
         if (self)
             self->failed(error.domain, error.code, error.text);
     };
+    delegate.fetch = [self](const QUrl &url, const QUrl &page) { return self && self->fetches(url, page); };
     page->setDelegate(std::move(delegate));
 
     PreviewPage *raw = page.get();
@@ -454,6 +461,13 @@ bool AgentWeb::decide(const QUrl &url, bool isMainFrame)
         return false;
     }
     return false;
+}
+
+bool AgentWeb::fetches(const QUrl &url, const QUrl &page) const
+{
+    // What the policy does for frames, for every other request too: pictures, scripts and
+    // fetches of an outside page never reach the agent's forwarded pages.
+    return !isForwardedPage(url, m_forwards) || isForwardedPage(page, m_forwards);
 }
 
 void AgentWeb::openWindow(const QUrl &url)

@@ -137,6 +137,7 @@ private:
     // True lets the web view perform the navigation.
     [[nodiscard]] bool decide(const QUrl &url, bool isMainFrame);
     void openWindow(const QUrl &url);
+    [[nodiscard]] bool fetches(const QUrl &url, const QUrl &page) const;
     void failed(QString domain, int code, QString text);
     static QCoro::Task<void> waitThenFail(QPointer<AgentWeb> self, QString words, qint64 request);
     void follow(BrowserAddress::AgentPort address);

@@ -1,9 +1,11 @@
 #include "Shell/AgentWeb/PreviewEngine.h"
 
+#include <QCoreApplication>
+
 namespace quenby::PreviewEngine {
 namespace {
 
-PreviewPageFactory &installed()
+PreviewPageFactory &installedFactory()
 {
     // A function's own static: the engine installs itself during static initialisation.
     static PreviewPageFactory factory;
@@ -14,18 +16,23 @@ PreviewPageFactory &installed()
 
 void install(PreviewPageFactory factory)
 {
-    installed() = std::move(factory);
+    installedFactory() = std::move(factory);
 }
 
 bool available()
 {
-    return bool(installed());
+    return bool(installedFactory());
+}
+
+void prepareApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 PreviewPageFactory factory()
 {
     return [](const QString &applicationName) -> std::unique_ptr<PreviewPage> {
-        const PreviewPageFactory &made = installed();
+        const PreviewPageFactory &made = installedFactory();
         return made ? made(applicationName) : nullptr;
     };
 }

@@ -15,6 +15,10 @@ void install(PreviewPageFactory factory);
 
 [[nodiscard]] bool available();
 
+// What main() does before it makes the QApplication of the desktop mode: the engine draws
+// through OpenGL contexts shared with the widgets' own. Harmless without an engine.
+void prepareApplication();
+
 // What AgentWebs::Services::pages is given at the composition root: the engine's pages, or
 // a factory that answers null without an engine.
 [[nodiscard]] PreviewPageFactory factory();

@@ -34,4 +34,9 @@ void PreviewPage::fail(const LoadError &error) const
         m_delegate.failed(error);
 }
 
+bool PreviewPage::mayFetch(const QUrl &url, const QUrl &page) const
+{
+    return m_delegate.fetch && m_delegate.fetch(url, page);
+}
+
 } // namespace quenby

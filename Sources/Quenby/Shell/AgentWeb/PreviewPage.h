@@ -50,6 +50,9 @@ public:
         // A navigation committed: the page now shows its content.
         std::function<void()> committed;
         std::function<void(const LoadError &error)> failed;
+        // Every request of a page's resources (pictures, scripts, fetches), navigations
+        // included, with the address of the page it is for; false blocks it.
+        std::function<bool(const QUrl &url, const QUrl &page)> fetch;
     };
 
     // The load time-out the model asks for.
@@ -92,6 +95,7 @@ protected:
     void requestWindow(const QUrl &url) const;
     void commit() const;
     void fail(const LoadError &error) const;
+    [[nodiscard]] bool mayFetch(const QUrl &url, const QUrl &page) const;
 
 private:
     Delegate m_delegate;

@@ -8,6 +8,8 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,6 +30,25 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
     {
         return m_owner.accepts(url, isMainFrame);
+    }
+
+private:
+    WebEnginePreviewPage &m_owner;
+};
+
+// Asks the preview about every request of its pages; the engine calls it on the main thread.
+class WebEnginePreviewRequests final : public QWebEngineUrlRequestInterceptor
+{
+public:
+    explicit WebEnginePreviewRequests(WebEnginePreviewPage &owner)
+        : m_owner(owner)
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (!m_owner.fetches(info.requestUrl(), info.firstPartyUrl()))
+            info.block(true);
     }
 
 private:
@@ -78,13 +99,15 @@ WebEnginePreviewPage::WebEnginePreviewPage(const QString &applicationName, QObje
     , m_profile(std::make_unique<QWebEngineProfile>())
 {
     m_profile->setHttpUserAgent(m_profile->httpUserAgent() + u' ' + applicationName);
+    m_requests = std::make_unique<WebEnginePreviewRequests>(*this);
+    m_profile->setUrlRequestInterceptor(m_requests.get());
     m_page = std::make_unique<WebEnginePreviewEnginePage>(m_profile.get(), *this);
     // The host's surface shows through until the page paints its own.
     m_page->setBackgroundColor(QColor(Qt::transparent));
     m_view = new QWebEngineView();
     m_view->setPage(m_page.get());
 
-    connect(m_page.get(), &QWebEnginePage::urlChanged, this, &PreviewPage::urlChanged);
+    connect(m_page.get(), &QWebEnginePage::urlChanged, this, [this](const QUrl &url) { show(url); });
     connect(m_page.get(), &QWebEnginePage::loadingChanged, this, &WebEnginePreviewPage::loadChanged);
     connect(m_page.get(), &QWebEnginePage::newWindowRequested, this,
         [this](QWebEngineNewWindowRequest &request) {
@@ -115,6 +138,7 @@ WebEnginePreviewPage::~WebEnginePreviewPage()
     delete m_view.data();
     m_page.reset();
     m_profile.reset();
+    m_requests.reset();
 }
 
 void WebEnginePreviewPage::load(const QUrl &url, std::chrono::milliseconds timeout)
@@ -147,10 +171,17 @@ void WebEnginePreviewPage::forward()
 
 std::optional<QUrl> WebEnginePreviewPage::url() const
 {
-    const QUrl shown = m_page->url();
-    if (shown.isEmpty())
+    if (m_shown.isEmpty())
         return std::nullopt;
-    return shown;
+    return m_shown;
+}
+
+void WebEnginePreviewPage::show(const QUrl &url)
+{
+    if (url.isEmpty() || url == m_shown)
+        return;
+    m_shown = url;
+    Q_EMIT urlChanged();
 }
 
 bool WebEnginePreviewPage::canGoBack() const
@@ -183,9 +214,17 @@ QWidget *WebEnginePreviewPage::widget() const
     return m_view.data();
 }
 
-bool WebEnginePreviewPage::accepts(const QUrl &url, bool isMainFrame) const
+bool WebEnginePreviewPage::accepts(const QUrl &url, bool isMainFrame)
 {
-    return decide(url, isMainFrame) == Policy::allow;
+    const bool allowed = decide(url, isMainFrame) == Policy::allow;
+    if (allowed && isMainFrame)
+        show(url);
+    return allowed;
+}
+
+bool WebEnginePreviewPage::fetches(const QUrl &url, const QUrl &page) const
+{
+    return mayFetch(url, page);
 }
 
 void WebEnginePreviewPage::windowAsked(const QUrl &url) const

@@ -42,7 +42,7 @@ public:
     void answer(const QByteArray &path, QByteArray response) { m_answers.insert(path, std::move(response)); }
     static QByteArray ok(const QByteArray &body)
     {
-        return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
+        return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size())
             + "\r\nConnection: close\r\n\r\n" + body;
     }
     static QByteArray redirect(const QByteArray &location)

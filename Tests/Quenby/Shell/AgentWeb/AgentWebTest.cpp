@@ -359,6 +359,35 @@ TEST_F(AgentWebPolicyTest, Navigations)
     }
 }
 
+TEST_F(AgentWebPolicyTest, OnlyTheAgentsOwnPagesFetchFromItsForwardedPages)
+{
+    const int port = freePort();
+    AgentWeb &web = showing(port);
+    const CloudForwardedPort forward = *forwardOf(web, port);
+    const QUrl agentPage = local(forward, u"/"_s);
+    const struct {
+        const char *name;
+        QUrl url;
+        QUrl page;
+        bool fetched;
+    } cases[] = {
+        { "the agent page's own picture", local(forward, u"/logo.png"_s), agentPage, true },
+        { "the agent page's own page", agentPage, agentPage, true },
+        { "an outside picture on the agent page", QUrl(u"https://cdn.example.com/a.js"_s), agentPage, true },
+        { "an outside page's own script", QUrl(u"https://example.com/a.js"_s), QUrl(u"https://example.com/"_s), true },
+        { "an outside page fetching a forwarded page", local(forward, u"/api/secrets"_s),
+            QUrl(u"https://example.com/"_s), false },
+        { "an outside page fetching it by name",
+            QUrl(u"http://localhost:%1/api"_s.arg(forward.local)), QUrl(u"https://example.com/"_s), false },
+        { "a request with no page", local(forward, u"/api"_s), QUrl(), false },
+        { "a port of this computer that is no forward", QUrl(u"http://127.0.0.1:1/"_s), QUrl(u"https://example.com/"_s), true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(page->request(c.url, c.page), c.fetched);
+    }
+}
+
 TEST_F(AgentWebPolicyTest, ARedirectToTheAgentPortOfABusyLocalPortReopensThroughItsForwarder)
 {
     // The agent's port is taken on this computer, so its forward listens elsewhere.

@@ -55,7 +55,7 @@ private:
     QTcpServer m_server;
 };
 
-struct Asked
+struct EngineAsked
 {
     QUrl url;
     bool mainFrame;
@@ -70,7 +70,7 @@ TEST(WebEnginePreviewPageTest, AFramedPageLoadsThroughThePolicyWithTheApplicatio
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     FramedSite site;
-    QList<Asked> asked;
+    QList<EngineAsked> asked;
     bool committed = false;
     std::optional<PreviewPage::LoadError> failure;
     std::unique_ptr<PreviewPage> page = PreviewEngine::factory()(u"Version/18.0 Safari/605.1.15"_s);
@@ -82,6 +82,7 @@ TEST(WebEnginePreviewPageTest, AFramedPageLoadsThroughThePolicyWithTheApplicatio
         return url.path() == u"/frame"_s ? PreviewPage::Policy::cancel : PreviewPage::Policy::allow;
     };
     delegate.committed = [&committed] { committed = true; };
+    delegate.fetch = [](const QUrl &, const QUrl &) { return true; };
     delegate.failed = [&failure](const PreviewPage::LoadError &error) { failure = error; };
     page->setDelegate(delegate);
     int urlChanges = 0;

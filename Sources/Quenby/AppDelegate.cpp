@@ -35,6 +35,8 @@
 #include "Shell/ShellStandardParts.h"
 #include "Shell/SignedOutView.h"
 #include "Shell/Terminal/AgentPaneTabs.h"
+#include "Shell/AgentWeb/AgentWebs.h"
+#include "Shell/AgentWeb/PreviewEngine.h"
 #include "Shell/Terminal/AgentShells.h"
 #include "Shell/Terminal/AgentTerminals.h"
 #include "Support/DefaultsStore.h"
@@ -99,6 +101,8 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
         binary = path;
     AgentShells::shared().setServices({ .terminal = terminalServices(), .binary = binary });
     AgentTerminals::shared().setServices({ .terminal = terminalServices(), .binary = binary });
+    // The previews' pages come from the web engine when this executable has one.
+    m_webs = new AgentWebs(AgentWebs::Services { .pages = PreviewEngine::factory() }, this);
 }
 
 AppDelegate::~AppDelegate()
@@ -317,7 +321,8 @@ void AppDelegate::makeShell()
     ShellPages::Inputs pages { .state = m_state,
         .preferences = m_preferences,
         .account = m_services.account,
-        .terminal = terminalPreferences() };
+        .terminal = terminalPreferences(),
+        .webs = m_webs };
     inputs.parts.page
         = [pages](const AppSection &section, AppShell &shell) { return ShellPages::make(section, shell, pages); };
     if (LarkwellAccount *account = m_services.account) {

@@ -14,6 +14,7 @@
 
 namespace quenby {
 
+class AgentWebs;
 class AgentWorkspace;
 class AppActivity;
 class AppShell;
@@ -155,6 +156,9 @@ private:
     QPointer<WorkspaceWindow> m_window;
     AppShell *m_shell = nullptr;
     ShellAccount *m_shellAccount = nullptr;
+    // The web previews of every agent page, kept while the process runs so a preview keeps
+    // its page and forwarders across page switches.
+    AgentWebs *m_webs = nullptr;
     QPointer<AppShellView> m_shellView;
     ActivationPolicy m_policy = ActivationPolicy::accessory;
     bool m_updateWindowsOpen = false; // an update window is open

@@ -30,6 +30,7 @@
 #include "Support/JsonFileDefaultsStore.h"
 #include "Support/SignalWatcher.h"
 #include "Updates/AppUpdater.h"
+#include "Shell/AgentWeb/PreviewEngine.h"
 #include "Testing/UiProbe.h"
 #include "UrlOpener.h"
 #include "WorkspaceFont.h"
@@ -166,6 +167,8 @@ int runApplication(int argc, char **argv, const AppMode &mode)
     // variables that would change how programs in its terminals behave (NO_COLOR, CI...).
     ProcessEnvironment::scrubSessionMarkers();
     TerminalEnvironment::scrubInherited();
+    // The web previews' engine shares the widgets' drawing contexts: set before the application.
+    PreviewEngine::prepareApplication();
     QApplication app(argc, argv);
     // Warnings and failures of this run are kept for feedback reports from here on.
     AppLog::install();

@@ -11,10 +11,13 @@
 
 #include "Fakes/Platform/FakePlatform.h"
 #include "Fakes/Platform/FakePlatformWorld.h"
+#include "Fakes/Platform/FakePortStreamArea.h"
 
 #include "Support/SignalWatcher.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
+#include <QHttpServer>
 #include <QString>
 #include <QTimer>
 
@@ -45,6 +48,16 @@ int main(int argc, char **argv)
         return 3;
     }
     FakePlatformWorld::seed(fake);
+    // The conversing agent's development server on its port 3000, so its web tab has a page
+    // to show: a server of this program that the port streams relay to.
+    QHttpServer devServer;
+    devServer.route(QStringLiteral("/"), [] {
+        return QStringLiteral("<!DOCTYPE html><html><head><title>Sign-in flow preview</title></head>"
+                              "<body style=\"font-family:sans-serif;margin:3em\"><h1>Sign-in flow</h1>"
+                              "<p>Served from the stand-in agent's port 3000.</p></body></html>");
+    });
+    if (const quint16 served = devServer.listen(QHostAddress::LocalHost); served != 0)
+        fake.area<FakePortStreamArea>().serve(FakePlatformWorld::conversingAgent.toString(), 3000, served);
     std::printf("%s\n", qPrintable(fake.origin().toString()));
     std::fflush(stdout);
     // The fake records on its own threads; the log follows the record from the main thread.

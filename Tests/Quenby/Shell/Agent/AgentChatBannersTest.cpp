@@ -14,6 +14,7 @@
 
 #include "Fakes/Agentd/FakeAgentd.h"
 #include "Quenby/Shell/PlatformAreaFixture.h"
+#include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
 #include <QElapsedTimer>
@@ -194,6 +195,20 @@ TEST_F(AgentChatBannersTest, AConfirmationWaitsBeyondTheOrdinaryTimeLimit)
     EXPECT_TRUE(spinFor([&] { return view->banners() == nullptr; }, 15s));
     EXPECT_GE(waited.elapsed(), 1000);
     EXPECT_TRUE(model->dismissals().dismissed(kChatBannersAgent).size() == 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AgentChatBannersTest, RendersAboveTheConversation)
+{
+    liveWith("{}");
+    std::unique_ptr<AgentChatView> view = chat();
+    view->setFixedSize(900, 320);
+    RenderSheet sheet(u"agent-chat-banners"_s);
+    sheet.add(u"the chat view with its banners"_s, view.release());
+    EXPECT_FALSE(sheet.renderAll().isNull());
 }
 
 } // namespace

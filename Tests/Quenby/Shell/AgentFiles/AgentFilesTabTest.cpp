@@ -444,3 +444,34 @@ TEST_F(AgentFilesTabTest, Renders)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AgentFilesTabTest, RendersItsMessages)
+{
+    live();
+    RenderSheet sheet(u"agent-files-tab-messages"_s);
+    const auto add = [&](const QString &caption) {
+        auto *shown = new AgentFilesTab(AgentFilesTab::Props { .agent = agent,
+            .platform = model.get(),
+            .thisMac = &thisMac,
+            .grants = {},
+            .model = {},
+            .sleep = sleeps.sleep() });
+        shown->setFixedSize(760, 360);
+        sheet.add(caption, shown);
+        shown->loadOnce();
+        EXPECT_TRUE(loaded(*shown));
+        return shown;
+    };
+    add(u"files: an empty workspace"_s);
+    files.setFault(FakeFilesArea::Fault::refuse(503, R"({"error":"unavailable"})"));
+    add(u"files: a refused workspace"_s);
+    files.setFault(std::nullopt);
+    files.putFile(agent, u"notes.txt"_s, "hello\n");
+    AgentFilesTab *toasted = add(u"files: a folder read refused"_s);
+    toasted->model().session().setNotice(u"unavailable"_s);
+    EXPECT_FALSE(sheet.renderAll().isNull());
+}
+
+} // namespace

@@ -31,8 +31,8 @@ namespace {
 constexpr int filesToastWidth = 420;
 constexpr int filesToastMargin = 16;
 
-QWidget *filesPage(KitGlyph glyph, const QString &title, const QString &text, const QString &primary,
-    std::function<void()> action)
+QWidget *filesPage(
+    KitGlyph glyph, const QString &title, const QString &text, const QString &primary, std::function<void()> action)
 {
     return new KitEmptyPage({ .glyph = glyph,
         .words = EmptyWords { .title = title, .message = text, .primary = primary, .second = {} },
@@ -45,8 +45,12 @@ QWidget *filesPage(KitGlyph glyph, const QString &title, const QString &text, co
 } // namespace
 
 AgentFilesTab::AgentFilesTab(QString agent, PlatformModel &platform, ThisMacModel *thisMac, QWidget *parent)
-    : AgentFilesTab(
-        Props { .agent = std::move(agent), .platform = &platform, .thisMac = thisMac, .grants = {}, .model = {}, .sleep = {} },
+    : AgentFilesTab(Props { .agent = std::move(agent),
+                        .platform = &platform,
+                        .thisMac = thisMac,
+                        .grants = {},
+                        .model = {},
+                        .sleep = {} },
         parent)
 { }
 
@@ -80,7 +84,8 @@ AgentFilesTab::AgentFilesTab(Props props, QWidget *parent)
 
     Column({ m_sourceRow, Aligned { m_panes, {}, 1 } }).attachTo(this);
 
-    m_toast = new KitToast({ .text = QString(), .glyph = KitGlyph::x, .undo = std::nullopt, .action = {}, .look = std::nullopt }, this);
+    m_toast = new KitToast(
+        { .text = QString(), .glyph = KitGlyph::x, .undo = std::nullopt, .action = {}, .look = std::nullopt }, this);
     m_toast->hide();
 
     observe();
@@ -253,8 +258,8 @@ void AgentFilesTab::placeToast()
         return;
     const QMargins band = KitOutsetItem::margins(*m_toast);
     const int room = std::max(width() - 2 * filesToastMargin, 0);
-    const int frameWidth = std::min({ filesToastWidth, room,
-        m_toast->sizeHint().width() - band.left() - band.right() });
+    const int frameWidth
+        = std::min({ filesToastWidth, room, m_toast->sizeHint().width() - band.left() - band.right() });
     const int frameHeight = m_toast->hasHeightForWidth()
         ? m_toast->heightForWidth(frameWidth + band.left() + band.right()) - band.top() - band.bottom()
         : m_toast->sizeHint().height() - band.top() - band.bottom();

@@ -68,8 +68,7 @@ QWidget *previewSentence(const QString &text)
     words->setMaximumWidth(280);
     KitIdentity::setIdentifier(*words, u"files-preview-sentence"_s);
     using namespace KitLayout;
-    Column({ Stretch {}, Aligned { words, Qt::AlignHCenter }, Stretch {} }, 0, QMargins(20, 20, 20, 20))
-        .attachTo(area);
+    Column({ Stretch {}, Aligned { words, Qt::AlignHCenter }, Stretch {} }, 0, QMargins(20, 20, 20, 20)).attachTo(area);
     return area;
 }
 
@@ -190,8 +189,10 @@ void FilePreview::refresh()
     if (const auto *text = std::get_if<FilesPreview::Content::Text>(&content.value)) {
         if (content.isMarkdown()) {
             auto *page = new QWidget;
-            auto *markdown = new ChatMarkdownView(
-                { .blocks = ChatMarkdown::blocks(text->text), .style = ConversationStyle::card(1), .links = LinkOpener::system(), .timers = {} });
+            auto *markdown = new ChatMarkdownView({ .blocks = ChatMarkdown::blocks(text->text),
+                .style = ConversationStyle::card(1),
+                .links = LinkOpener::system(),
+                .timers = {} });
             KitLayout::Column({ markdown, KitLayout::Stretch {} }, 0, QMargins(18, 14, 18, 14)).attachTo(page);
             showContent(Content::markdown, previewScroll(page));
             return;
@@ -213,7 +214,8 @@ void FilePreview::refresh()
             return;
         }
         delete picture;
-        showContent(Content::noPreview, previewMessage(KitGlyph::image, FilesWords::noPreview.toString(), std::nullopt));
+        showContent(
+            Content::noPreview, previewMessage(KitGlyph::image, FilesWords::noPreview.toString(), std::nullopt));
         return;
     }
     showContent(Content::noPreview,

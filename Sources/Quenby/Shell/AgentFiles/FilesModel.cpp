@@ -12,8 +12,8 @@ namespace quenby {
 
 Q_LOGGING_CATEGORY(lcFilesModel, "files.model")
 
-FilesModel::FilesModel(QString agent, std::shared_ptr<FilesReading> reader, Now now, FilesSession::Sleep sleep,
-    QObject *parent)
+FilesModel::FilesModel(
+    QString agent, std::shared_ptr<FilesReading> reader, Now now, FilesSession::Sleep sleep, QObject *parent)
     : QObject(parent)
     , m_agent(std::move(agent))
     , m_now(std::move(now))

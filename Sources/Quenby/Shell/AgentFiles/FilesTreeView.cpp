@@ -278,16 +278,15 @@ FileTreeRow::Props FilesTreeView::fileRowProps(const FilesRow &listed) const
         .selected = !folder && session.selected() == listed.path,
         .gone = listed.gone,
         .look = std::nullopt,
-        .action =
-            [model, folder, path = listed.path] {
-                if (!model)
-                    return;
-                if (folder) {
-                    QCoro::Task<void> opening = model->session().toggle(path);
-                } else {
-                    QCoro::Task<void> choosing = model->session().select(path);
-                }
-            } };
+        .action = [model, folder, path = listed.path] {
+            if (!model)
+                return;
+            if (folder) {
+                QCoro::Task<void> opening = model->session().toggle(path);
+            } else {
+                QCoro::Task<void> choosing = model->session().select(path);
+            }
+        } };
 }
 
 } // namespace quenby

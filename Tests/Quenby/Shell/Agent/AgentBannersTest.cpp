@@ -179,7 +179,8 @@ TEST_F(AgentBannersTest, NothingToShowLeavesTheBannersEmpty)
 
 TEST_F(AgentBannersTest, TheFolderBannerStandsAboveTheDiskBanner)
 {
-    AgentBanners banners(props(inFolder(kBannersHere), { missing() }, { bannerDevice(kBannersHere, u"Studio"_s, true) }));
+    AgentBanners banners(
+        props(inFolder(kBannersHere), { missing() }, { bannerDevice(kBannersHere, u"Studio"_s, true) }));
     layOut(banners, 600);
     ASSERT_TRUE(shown(banners, banners.folderBanner()));
     ASSERT_TRUE(shown(banners, banners.diskBanner()));
@@ -253,8 +254,7 @@ TEST_F(AgentBannersTest, EachCodeHasItsSymbolSentenceAndControls)
         { "replaced", u"folder_replaced_paused"_s, u"pause.circle"_s, replacedSentence, true },
         { "a code without a sentence", u"folder_renamed_twice"_s, u"folder.badge.questionmark"_s, fallback, false },
         // A code the vocabulary knows for something else still has its own sentence.
-        { "a known code", u"disk_low"_s, u"folder.badge.questionmark"_s, CloudWords::sentence(u"disk_low"_s),
-            false },
+        { "a known code", u"disk_low"_s, u"folder.badge.questionmark"_s, CloudWords::sentence(u"disk_low"_s), false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,7 +299,8 @@ TEST_F(AgentBannersTest, ThePlaceLineNamesThePathAndWhereItWent)
 
 TEST_F(AgentBannersTest, TheConfirmControlDependsOnWhereTheAgentRuns)
 {
-    const QList<PlatformDevice> both { bannerDevice(kBannersHere, u"Studio"_s), bannerDevice(kBannersThere, u"Attic"_s) };
+    const QList<PlatformDevice> both { bannerDevice(kBannersHere, u"Studio"_s),
+        bannerDevice(kBannersThere, u"Attic"_s) };
     const struct
     {
         const char *name;
@@ -423,8 +424,8 @@ TEST_F(AgentBannersTest, TheQuestionNamesTheGrantsPlace)
             { bannerGrant(u"fld-000000000001"_s, u"/srv/other"_s), bannerGrant(kBannersGrant, u"/srv/site"_s),
                 bannerGrant(kBannersGrant, u"/srv/later"_s) },
             kBannersHome, u"/srv/site"_s },
-        { "no grant with the id", kBannersGrant, { bannerGrant(u"fld-000000000001"_s, u"/srv/site"_s) },
-            kBannersHome, u"this agent's folder"_s },
+        { "no grant with the id", kBannersGrant, { bannerGrant(u"fld-000000000001"_s, u"/srv/site"_s) }, kBannersHome,
+            u"this agent's folder"_s },
         { "a grant without a path", kBannersGrant, { bannerGrant(kBannersGrant, std::nullopt) }, kBannersHome,
             u"this agent's folder"_s },
         { "nothing asked", std::nullopt, { bannerGrant(kBannersGrant, u"/srv/site"_s) }, kBannersHome,
@@ -535,7 +536,8 @@ TEST_F(AgentBannersTest, Renders)
         add(u"disk low"_s, props(PlatformPlacement::local(kBannersThere), {}, devices));
         add(u"unknown code, and disk low"_s,
             props(inFolder(kBannersThere), { bannerNotice(u"folder_renamed_twice"_s, 0) }, devices));
-        AgentBanners *working = add(u"confirming after a failure"_s, props(inFolder(kBannersHere), { missing() }, devices));
+        AgentBanners *working
+            = add(u"confirming after a failure"_s, props(inFolder(kBannersHere), { missing() }, devices));
         working->setFailure(u"The folder isn't where it was. Put it back, then try again."_s);
         working->setWorking(true);
         AgentBanners *asking = add(u"the question"_s, props(inFolder(kBannersHere), { replaced() }, devices));

@@ -52,8 +52,8 @@ protected:
             QJsonObject { { u"target"_s, u"local"_s }, { u"device"_s, kChatBannersDevice },
                 { u"folder"_s, QJsonObject { { u"id"_s, kChatBannersGrant }, { u"readOnly"_s, false } } } });
         agent.insert(u"notices"_s,
-            QJsonArray { QJsonObject { { u"code"_s, u"folder_missing_paused"_s },
-                { u"path"_s, u"/home/person/demo"_s }, { u"at"_s, kChatBannersAt } } });
+            QJsonArray { QJsonObject { { u"code"_s, u"folder_missing_paused"_s }, { u"path"_s, u"/home/person/demo"_s },
+                { u"at"_s, kChatBannersAt } } });
         agents.putAgent(agent);
         devices.addDevice(kChatBannersDevice, u"Studio"_s);
         ThisMacStatus status;
@@ -72,8 +72,8 @@ protected:
         EXPECT_TRUE(daemon->start());
         PlatformModel::Services made = services();
         made.daemon = [this, timeout, askTimeout]() -> std::shared_ptr<AgentdFolders> {
-            return std::make_shared<AgentdClient>(daemon->socketPath(), timeout, askTimeout, false,
-                AgentdPeer::Rule::requirement(FakeAgentd::program()));
+            return std::make_shared<AgentdClient>(
+                daemon->socketPath(), timeout, askTimeout, false, AgentdPeer::Rule::requirement(FakeAgentd::program()));
         };
         make(std::move(made));
         runTask(model->probe());
@@ -97,10 +97,9 @@ protected:
             .topInset = 40,
             .now = clock->now(),
             .lastSaved = std::nullopt };
-        AgentChatView::Services services { .banners = AgentChatBanners::make,
-            .connectSheet = {},
-            .dictation = nullptr,
-            .ticker = {} };
+        AgentChatView::Services services {
+            .banners = AgentChatBanners::make, .connectSheet = {}, .dictation = nullptr, .ticker = {}
+        };
         auto view = std::make_unique<AgentChatView>(std::move(props), std::move(services));
         layOut(*view, 900);
         view->resize(900, 600);

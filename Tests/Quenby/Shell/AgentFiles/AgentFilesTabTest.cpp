@@ -86,8 +86,8 @@ protected:
     // Shown, the tab reads its root; waits for that read and the redraw after it.
     static bool loaded(AgentFilesTab &shown)
     {
-        const bool read = spinFor([&] { return !shown.model().session().root().isIdle()
-                                              && !shown.model().session().root().isLoading(); });
+        const bool read = spinFor(
+            [&] { return !shown.model().session().root().isIdle() && !shown.model().session().root().isLoading(); });
         QCoreApplication::processEvents();
         return read;
     }
@@ -157,8 +157,8 @@ TEST_F(AgentFilesTabTest, TheFolderTreeOpensInPlaceAndTheChosenFileIsPreviewed)
     EXPECT_TRUE(rowNamed(*shown, u"src"_s)->props().kind.open);
 
     // A file is chosen and previewed as numbered code, under its path and facts.
-    ASSERT_TRUE(click(*shown, u"main.cpp"_s,
-        [&] { return shown->preview()->content() == FilePreview::Content::code; }));
+    ASSERT_TRUE(
+        click(*shown, u"main.cpp"_s, [&] { return shown->preview()->content() == FilePreview::Content::code; }));
     EXPECT_TRUE(rowNamed(*shown, u"main.cpp"_s)->props().selected);
     EXPECT_FALSE(rowNamed(*shown, u"src"_s)->props().selected);
     EXPECT_TRUE(shownIn(*shown, shown->preview()->head()));
@@ -175,8 +175,8 @@ TEST_F(AgentFilesTabTest, TheFolderTreeOpensInPlaceAndTheChosenFileIsPreviewed)
     files.putFile(agent, u"src/a-folder-with-a-rather-long-name/and-another-one-inside-it/strings.cpp"_s, "x\n");
     shown->resize(560, 640);
     QCoreApplication::processEvents();
-    QCoro::Task<void> choosing
-        = shown->model().session().select(u"src/a-folder-with-a-rather-long-name/and-another-one-inside-it/strings.cpp"_s);
+    QCoro::Task<void> choosing = shown->model().session().select(
+        u"src/a-folder-with-a-rather-long-name/and-another-one-inside-it/strings.cpp"_s);
     ASSERT_TRUE(spinFor([&] { return shown->model().session().preview().isLoaded(); }));
     QCoreApplication::processEvents();
     const QLabel *path = shown->preview()->pathLabel();
@@ -218,7 +218,8 @@ TEST_F(AgentFilesTabTest, EachKindOfFileHasItsPreview)
         ASSERT_TRUE(click(*shown, c.file, [&] { return shown->preview()->content() == c.content; }));
     }
     // The image at its own size at most, in the middle of the pane.
-    ASSERT_TRUE(click(*shown, u"logo.png"_s, [&] { return shown->preview()->content() == FilePreview::Content::image; }));
+    ASSERT_TRUE(
+        click(*shown, u"logo.png"_s, [&] { return shown->preview()->content() == FilePreview::Content::image; }));
     auto *image = qobject_cast<FilesImage *>(shown->preview()->contentWidget());
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->decodes());
@@ -425,8 +426,8 @@ TEST_F(AgentFilesTabTest, Renders)
         shown->loadOnce();
         ASSERT_TRUE(loaded(*shown));
         ASSERT_TRUE(click(*shown, u"src"_s, [&] { return rowNamed(*shown, u"main.cpp"_s) != nullptr; }));
-        ASSERT_TRUE(click(*shown, u"main.cpp"_s,
-            [&] { return shown->preview()->content() == FilePreview::Content::code; }));
+        ASSERT_TRUE(
+            click(*shown, u"main.cpp"_s, [&] { return shown->preview()->content() == FilePreview::Content::code; }));
         auto *markdown = new AgentFilesTab(AgentFilesTab::Props { .agent = agent,
             .platform = model.get(),
             .thisMac = &thisMac,

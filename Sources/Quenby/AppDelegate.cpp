@@ -34,6 +34,9 @@
 #include "Shell/ShellPages.h"
 #include "Shell/ShellStandardParts.h"
 #include "Shell/SignedOutView.h"
+#include "Shell/Terminal/AgentPaneTabs.h"
+#include "Shell/Terminal/AgentShells.h"
+#include "Shell/Terminal/AgentTerminals.h"
 #include "Support/DefaultsStore.h"
 #include "Terminal/TerminalPreferences.h"
 #include "Terminal/TerminalRuntime.h"
@@ -88,6 +91,14 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
     });
     // Every library page reads its cards or list choice from this one instance.
     LibraryLayouts::install(m_services.defaults);
+    // The agent pages' pane layouts, shells and own terminals live in one registry each for
+    // the process, so they outlive the pages that show them.
+    AgentPaneTabs::Registry::shared().setDefaults(m_services.defaults);
+    std::optional<QString> binary;
+    if (const QString path = QCoreApplication::applicationFilePath(); !path.isEmpty())
+        binary = path;
+    AgentShells::shared().setServices({ .terminal = terminalServices(), .binary = binary });
+    AgentTerminals::shared().setServices({ .terminal = terminalServices(), .binary = binary });
 }
 
 AppDelegate::~AppDelegate()

@@ -30,6 +30,7 @@
 #include "Support/JsonFileDefaultsStore.h"
 #include "Support/SignalWatcher.h"
 #include "Updates/AppUpdater.h"
+#include "Testing/UiProbe.h"
 #include "UrlOpener.h"
 #include "WorkspaceFont.h"
 
@@ -168,6 +169,8 @@ int runApplication(int argc, char **argv, const AppMode &mode)
     QApplication app(argc, argv);
     // Warnings and failures of this run are kept for feedback reports from here on.
     AppLog::install();
+    // A developer's end-to-end test may ask where things are on screen (never in a shipped build).
+    UiProbe::fromEnvironment(&app);
     QApplication::setApplicationName(u"Larkwell"_s);
     QApplication::setApplicationVersion(LarkwellBrand::version());
     // The tray keeps the application running while its window is closed; where the desktop

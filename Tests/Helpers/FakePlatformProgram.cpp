@@ -1,10 +1,13 @@
-// fake_platform PORT
+// fake_platform PORT [--log-requests]
 //
 // A stand-in for the platform service for a person trying the application without an
 // account: listens on 127.0.0.1:PORT (0: a free port), seeded with a small account
 // (Fakes/Platform/FakePlatformWorld.h) whose sign-in goes through a page in the browser.
 // Prints its origin and a line feed once it listens, and runs until SIGINT or SIGTERM, which
-// end it with status 0. A port that is taken ends it at once with status 3.
+// end it with status 0. A port that is taken ends it at once with status 3. With
+// --log-requests it then prints every request it receives, one line each, as
+// "<method> <path>", so a test driving the application from outside can check what reached
+// the platform and in what order.
 
 #include "Fakes/Platform/FakePlatform.h"
 #include "Fakes/Platform/FakePlatformWorld.h"
@@ -13,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -24,9 +28,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     bool ok = false;
-    const uint port = argc == 2 ? QString::fromLocal8Bit(argv[1]).toUInt(&ok) : 0;
+    const bool logRequests = argc == 3 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--log-requests");
+    const uint port = argc == 2 || logRequests ? QString::fromLocal8Bit(argv[1]).toUInt(&ok) : 0;
     if (!ok || port > 65535) {
-        std::fprintf(stderr, "usage: fake_platform PORT\n");
+        std::fprintf(stderr, "usage: fake_platform PORT [--log-requests]\n");
         return 2;
     }
     // Watched before the server exists, so a signal sent as soon as the origin is printed
@@ -42,5 +47,19 @@ int main(int argc, char **argv)
     FakePlatformWorld::seed(fake);
     std::printf("%s\n", qPrintable(fake.origin().toString()));
     std::fflush(stdout);
+    // The fake records on its own threads; the log follows the record from the main thread.
+    QTimer follow;
+    qsizetype logged = 0;
+    if (logRequests) {
+        QObject::connect(&follow, &QTimer::timeout, &app, [&fake, &logged] {
+            const QList<RecordedRequest> requests = fake.requests();
+            for (; logged < requests.size(); ++logged) {
+                const RecordedRequest &request = requests.at(logged);
+                std::printf("%s %s\n", request.method.constData(), qPrintable(request.path));
+            }
+            std::fflush(stdout);
+        });
+        follow.start(20);
+    }
     return QCoreApplication::exec();
 }

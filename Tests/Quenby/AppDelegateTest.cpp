@@ -20,6 +20,9 @@
 #include "Shell/AppShellView.h"
 #include "Shell/SidebarPeek.h"
 #include "Shell/SignedInShell.h"
+#include "Shell/Terminal/AgentPaneTabs.h"
+#include "Shell/Terminal/AgentShells.h"
+#include "Shell/Terminal/AgentTerminals.h"
 #include "Shell/Terminal/SettingsStepper.h"
 #include "Shell/Terminal/TerminalSession.h"
 #include "Shell/Terminal/TerminalSettingsView.h"
@@ -184,6 +187,15 @@ TEST(AppDelegateTest, TerminalSessionsAreMadeWithTheProcesssSettingsAndSetup)
     EXPECT_EQ(services.runtime, &runtime);
     EXPECT_EQ(services.setup, &setup);
     EXPECT_NE(services.opener, nullptr);
+    // The agent pages' shells and own terminals start with the same services and this
+    // executable; the registries outlive this delegate, so they are emptied again.
+    EXPECT_EQ(AgentShells::shared().services().terminal.setup, &setup);
+    EXPECT_EQ(AgentTerminals::shared().services().terminal.runtime, &runtime);
+    EXPECT_EQ(AgentShells::shared().services().binary, QCoreApplication::applicationFilePath());
+    EXPECT_EQ(AgentPaneTabs::Registry::shared().defaults(), fixture.defaults);
+    AgentShells::shared().setServices({});
+    AgentTerminals::shared().setServices({});
+    AgentPaneTabs::Registry::shared().setDefaults(nullptr);
     TerminalSession session(dir.path(), services);
     EXPECT_EQ(session.terminal()->props().config.fontSize, 18);
     preferences.setFontSize(21);

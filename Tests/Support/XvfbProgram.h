@@ -37,11 +37,19 @@ public:
     // either does not come up. Use with ASSERT_NO_FATAL_FAILURE.
     void start(const QString &program)
     {
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        ASSERT_NO_FATAL_FAILURE(startProgram(helperProgram(program), {}, {}));
+    }
+
+    // Starts the server alone, its screen `size` ("WxHxDEPTH"); programs started later with
+    // `startProgram` use it.
+    void startServer(const QString &size = QStringLiteral("1024x768x24"))
+    {
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "xdotool is missing";
         // -displayfd 1: the server picks a free display and writes its number on stdout.
         m_server.start(QStringLiteral("Xvfb"),
             { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+                size, QStringLiteral("-nolisten"), QStringLiteral("tcp") });
         ASSERT_TRUE(m_server.waitForStarted());
         QByteArray number;
         const QDeadlineTimer deadline(patienceMs);
@@ -57,10 +65,27 @@ public:
         m_environment = QProcessEnvironment::systemEnvironment();
         m_environment.insert(QStringLiteral("DISPLAY"), m_display);
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        m_program.setProcessEnvironment(m_environment);
-        m_program.start(helperProgram(program), {});
+    }
+
+    // Starts `path` with `arguments` on the server, its environment the test's with the
+    // display and `extra` on top.
+    void startProgram(const QString &path, const QStringList &arguments, const QProcessEnvironment &extra)
+    {
+        QProcessEnvironment environment = m_environment;
+        for (const QString &name : extra.keys())
+            environment.insert(name, extra.value(name));
+        m_program.setProcessEnvironment(environment);
+        m_program.start(path, arguments);
         ASSERT_TRUE(m_program.waitForStarted());
     }
+
+    // The program's standard error so far (its log when it has no other).
+    [[nodiscard]] QByteArray errors()
+    {
+        m_program.waitForReadyRead(200);
+        return m_program.readAllStandardError();
+    }
+    [[nodiscard]] bool running() const { return m_program.state() != QProcess::NotRunning; }
 
     void stop()
     {

@@ -19,6 +19,8 @@
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGridLayout>
@@ -208,7 +210,8 @@ void SignedOutView::applyAccount()
     m_note->setText(note.value_or(QString()));
     // As tall as the words wrapped at the note's width: the centred column sizes by its items'
     // own sizes, which for wrapping text would be one line.
-    m_note->setFixedHeight(m_note->heightForWidth(noteWidth));
+    // An empty label answers -1 (no height for width), which is no size at all.
+    m_note->setFixedHeight(std::max(0, m_note->heightForWidth(noteWidth)));
     m_noteArea->setVisible(note && !note->isEmpty());
 }
 

@@ -26,6 +26,8 @@ namespace quenby {
 class ChatStyledText final : public QWidget
 {
     Q_OBJECT
+    // The words shown, for tools that read the screen.
+    Q_PROPERTY(QString text READ text)
 
 public:
     struct Run

@@ -30,6 +30,8 @@ namespace quenby {
 class ChatText final : public QWidget
 {
     Q_OBJECT
+    // The words shown, for tools that read the screen.
+    Q_PROPERTY(QString text READ text)
 
 public:
     struct Props

@@ -54,6 +54,8 @@ AgentTerminal::~AgentTerminal()
 void AgentTerminal::setProps(Props props)
 {
     m_props.appearance = props.appearance;
+    m_props.showsProblem = props.showsProblem;
+    showProblem();
     m_container->applyAppearance(m_props.appearance);
 }
 
@@ -66,7 +68,7 @@ void AgentTerminal::showProblem()
 {
     const std::optional<QString> error = m_props.session->launchError();
     m_problem->setText(error.value_or(QString()));
-    m_problem->setVisible(error.has_value());
+    m_problem->setVisible(error.has_value() && m_props.showsProblem);
     m_problem->raise();
     resizeEvent(nullptr);
 }

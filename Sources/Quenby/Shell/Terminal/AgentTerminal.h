@@ -26,6 +26,8 @@ public:
         // Taken when the view is made; a later value's session is not taken over.
         std::shared_ptr<TerminalSession> session;
         AppAppearance appearance = AppAppearance::system;
+        // False where the owner shows the launch failure itself, with its own way forward.
+        bool showsProblem = true;
     };
 
     explicit AgentTerminal(Props props, QWidget *parent = nullptr);

@@ -140,6 +140,15 @@ void TerminalSession::start()
     applyAppearance(m_dark, true);
 }
 
+void TerminalSession::free()
+{
+    // A start after this would run the command a second time in the same session.
+    m_started = true;
+    m_surface = false;
+    delete m_view.data();
+    setRunning(false);
+}
+
 bool TerminalSession::perform(const QString &action)
 {
     if (!m_surface || !m_view)

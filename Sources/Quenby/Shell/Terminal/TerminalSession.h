@@ -76,6 +76,10 @@ public:
 
     // Starts the program when it was never started and the view is on screen.
     void start();
+    // Ends the program for good, as when its tab is closed: the terminal view goes (hanging
+    // the program up), the session is no longer running and never starts again. Hosts that
+    // still show the session show an empty terminal.
+    void free();
     // Runs an edit command on the terminal; false when there is no terminal or the name is
     // not one of the commands above.
     bool perform(const QString &action);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -92,6 +94,34 @@ TEST(TerminalSessionTest, AnEndedChildLeavesItsExitCodeAndIsNotRestarted)
     placed.session->start();
     EXPECT_FALSE(placed.session->isRunning());
     EXPECT_EQ(placed.session->exitCode(), 3);
+}
+
+TEST(TerminalSessionTest, FreeingEndsTheChildForGoodWithoutAnExitCode)
+{
+    test::TerminalSessionWorld world;
+    PlacedSession placed(world, u"exec sleep 30"_s);
+    TerminalSession &session = *placed.session;
+    session.start();
+    ASSERT_TRUE(session.isRunning());
+    const pid_t pid = pid_t(session.terminal()->engine().processId());
+    ASSERT_GT(pid, 0);
+    QSignalSpy running(&session, &TerminalSession::runningChanged);
+
+    session.free();
+    EXPECT_FALSE(session.isRunning());
+    EXPECT_EQ(running.count(), 1);
+    EXPECT_FALSE(session.hasSurface());
+    // Freed is not ended: a registry tells the two apart by the exit code.
+    EXPECT_FALSE(session.exitCode().has_value());
+    EXPECT_TRUE(test::spinFor([pid] { return ::kill(pid, 0) != 0; }));
+    // Edits and text have no terminal to go to, and nothing starts again.
+    EXPECT_FALSE(session.perform(TerminalSession::selectAllAction));
+    session.send(u"never\n"_s);
+    session.terminal()->setParent(&placed.shown.window);
+    session.terminal()->show();
+    session.start();
+    EXPECT_FALSE(session.isRunning());
+    EXPECT_FALSE(session.terminal()->engine().started());
 }
 
 TEST(TerminalSessionTest, AFailedStartSaysWhyAndNeverRetries)

@@ -1,0 +1,108 @@
+#include "Shell/Terminal/AgentShellSurface.h"
+
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitLayout.h"
+#include "Shell/Kit/KitText.h"
+#include "Shell/Terminal/AgentTerminal.h"
+#include "Shell/Terminal/TerminalSession.h"
+#include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
+
+#include <QLabel>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+constexpr int kLostInset = 12;
+constexpr int kLostGap = 6;
+constexpr qreal kLostSize = 12;
+constexpr qreal kLostOpacity = 0.8;
+// The note wraps within this width, or the tab's, whichever is less.
+constexpr int kLostWidth = 420;
+
+QColor lostInk()
+{
+    QColor ink = WorkspaceTheme::ink();
+    ink.setAlphaF(float(ink.alphaF() * kLostOpacity));
+    return ink;
+}
+
+} // namespace
+
+const QString AgentShellSurface::openAgainTitle = u"Open it again"_s;
+
+AgentShellSurface::AgentShellSurface(Props props, QWidget *parent)
+    : QWidget(parent)
+    , m_props(std::move(props))
+{
+    Q_ASSERT(m_props.session);
+    m_terminal = new AgentTerminal(
+        { .session = m_props.session, .appearance = m_props.appearance, .showsProblem = false }, this);
+    m_overlay = new QWidget(this);
+    KitIdentity::setIdentifier(*m_overlay, u"agent-shell-lost"_s);
+    m_problem = KitText::label({}, WorkspaceFont::font(kLostSize), &lostInk, m_overlay);
+    KitIdentity::setIdentifier(*m_problem, u"agent-shell-problem"_s);
+    m_problem->setTextFormat(Qt::PlainText);
+    m_problem->setWordWrap(true);
+    m_openAgain = new KitButton({ .title = openAgainTitle,
+                                    .style = KitButton::Style::outline,
+                                    .size = KitButton::Size::sm,
+                                    .action =
+                                        [this] {
+                                            if (m_props.reconnect)
+                                                m_props.reconnect();
+                                        } },
+        m_overlay);
+    KitIdentity::setIdentifier(*m_openAgain, u"agent-shell-open-again"_s);
+    using namespace KitLayout;
+    Column({ m_problem, Aligned { m_openAgain, Qt::AlignLeft } }, kLostGap).attachTo(m_overlay);
+
+    TerminalSession *session = m_props.session.get();
+    connect(session, &TerminalSession::exitCodeChanged, this, &AgentShellSurface::showLost);
+    connect(session, &TerminalSession::launchErrorChanged, this, &AgentShellSurface::showLost);
+    showLost();
+}
+
+AgentShellSurface::~AgentShellSurface() = default;
+
+void AgentShellSurface::setProps(Props props)
+{
+    m_props.appearance = props.appearance;
+    m_props.reconnect = std::move(props.reconnect);
+    m_terminal->setProps({ .session = m_props.session, .appearance = m_props.appearance, .showsProblem = false });
+}
+
+bool AgentShellSurface::lost() const
+{
+    return m_props.session->exitCode().has_value() || m_props.session->launchError().has_value();
+}
+
+void AgentShellSurface::showLost()
+{
+    const std::optional<QString> error = m_props.session->launchError();
+    m_problem->setText(error.value_or(QString()));
+    m_problem->setVisible(error.has_value());
+    m_overlay->setVisible(lost());
+    m_overlay->raise();
+    place();
+}
+
+void AgentShellSurface::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void AgentShellSurface::place()
+{
+    m_terminal->setGeometry(rect());
+    const int width = std::max(0, std::min(kLostWidth, this->width() - 2 * kLostInset));
+    m_problem->setFixedWidth(width);
+    m_overlay->adjustSize();
+    m_overlay->setGeometry(kLostInset, kLostInset, width, m_overlay->sizeHint().height());
+}
+
+} // namespace quenby

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "AppAppearance.h"
+#include "Platform/PlatformAgent.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+namespace quenby {
+
+class AgentTerminals;
+class TerminalSession;
+
+// The agent's own terminal, where its runtime runs, as the agent page shows it in terminal
+// mode: the live terminal while the agent can take a message, the sentence that says why not
+// otherwise, and a still picture on sample pages.
+class AgentTerminalTab final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Props
+    {
+        PlatformAgent agent;
+        AppAppearance appearance = AppAppearance::system;
+        // False on sample pages: no terminal is started.
+        bool live = true;
+        // Null means AgentTerminals::shared().
+        AgentTerminals *terminals = nullptr;
+    };
+
+    enum class Shows { sentence, still, terminal };
+
+    explicit AgentTerminalTab(Props props, QWidget *parent = nullptr);
+    ~AgentTerminalTab() override;
+
+    [[nodiscard]] const Props &props() const { return m_props; }
+    void setProps(Props props);
+
+    [[nodiscard]] static Shows shows(const PlatformAgentState &state, bool live);
+    [[nodiscard]] Shows showing() const { return m_showing; }
+    // The still picture's lines for an agent: its attach command, what the terminal holds
+    // and a little of an agent's work.
+    [[nodiscard]] static QStringList sampleLines(const QString &name, const QString &id);
+
+    [[nodiscard]] QWidget *content() const { return m_content; }
+    [[nodiscard]] std::shared_ptr<TerminalSession> session() const { return m_session; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    [[nodiscard]] AgentTerminals &terminals() const;
+    void rebuild();
+    void replace(QWidget *content);
+
+    Props m_props;
+    Shows m_showing = Shows::sentence;
+    QPointer<QWidget> m_content;
+    std::shared_ptr<TerminalSession> m_session;
+};
+
+} // namespace quenby

@@ -1,0 +1,177 @@
+#include "Testing/UiProbe.h"
+
+#include "Agentd/AgentdPeer.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+// What a person can read on a control: its own words, and the words it gives assistive
+// technology.
+QStringList wordsOf(QWidget *widget)
+{
+    QStringList words;
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        words << label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        words << button->text();
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        words << line->text();
+    if (auto *edit = qobject_cast<QTextEdit *>(widget))
+        words << edit->toPlainText();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+        words << plain->toPlainText();
+    // Views that paint their own text publish it as a property.
+    if (const QVariant text = widget->property("text"); text.canConvert<QString>())
+        words << text.toString();
+    words << widget->accessibleName();
+    if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget)) {
+        words << accessible->text(QAccessible::Name) << accessible->text(QAccessible::Value);
+    }
+    words.removeAll(QString());
+    return words;
+}
+
+bool holds(QWidget *widget, const QString &text)
+{
+    const QStringList words = wordsOf(widget);
+    return std::any_of(words.cbegin(), words.cend(), [&](const QString &w) { return w.contains(text); });
+}
+
+// On show: visible up to its window, and the window mapped.
+bool onShow(QWidget *widget)
+{
+    return widget->isVisible() && widget->window()->isVisible() && !widget->visibleRegion().isEmpty();
+}
+
+QJsonObject frame(const QRect &global)
+{
+    return QJsonObject { { u"ok"_s, true }, { u"x"_s, global.x() }, { u"y"_s, global.y() }, { u"w"_s, global.width() },
+        { u"h"_s, global.height() } };
+}
+
+QJsonObject refusal(const QString &why)
+{
+    return QJsonObject { { u"ok"_s, false }, { u"why"_s, why } };
+}
+
+} // namespace
+
+UiProbe *UiProbe::fromEnvironment(QObject *parent)
+{
+    const QString path = qEnvironmentVariable("LARKWELL_UI_PROBE");
+    if (path.isEmpty() || !AgentdPeer::honoursEnvironment(AgentdPeer::debugBuild()))
+        return nullptr;
+    auto *server = new QLocalServer;
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(path)) {
+        qWarning("The UI probe cannot listen on %s: %s", qPrintable(path), qPrintable(server->errorString()));
+        delete server;
+        return nullptr;
+    }
+    return new UiProbe(server, parent);
+}
+
+UiProbe::UiProbe(QLocalServer *server, QObject *parent)
+    : QObject(parent)
+    , m_server(server)
+{
+    m_server->setParent(this);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection())
+            serve(socket);
+    });
+}
+
+UiProbe::~UiProbe() = default;
+
+void UiProbe::serve(QLocalSocket *socket)
+{
+    socket->setParent(this);
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+        while (socket->canReadLine()) {
+            const QJsonObject request = QJsonDocument::fromJson(socket->readLine()).object();
+            socket->write(QJsonDocument(answer(request)).toJson(QJsonDocument::Compact) + '\n');
+        }
+    });
+}
+
+QJsonObject UiProbe::answer(const QJsonObject &request)
+{
+    const QString op = request.value(u"op"_s).toString();
+    const QString text = request.value(u"text"_s).toString();
+    const QWidgetList widgets = QApplication::allWidgets();
+    if (op == u"find") {
+        const QString name = request.value(u"name"_s).toString();
+        for (QWidget *widget : widgets) {
+            if (widget->objectName() != name || !onShow(widget) || (!text.isEmpty() && !holds(widget, text)))
+                continue;
+            QJsonObject found = frame(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+            found.insert(u"enabled"_s, widget->isEnabled());
+            return found;
+        }
+        return refusal(u"nothing named so is on show"_s);
+    }
+    if (op == u"shows") {
+        const bool shown
+            = std::any_of(widgets.cbegin(), widgets.cend(), [&](QWidget *w) { return onShow(w) && holds(w, text); });
+        return QJsonObject { { u"ok"_s, shown } };
+    }
+    if (op == u"item") {
+        for (QWidget *widget : widgets) {
+            auto *menu = qobject_cast<QMenu *>(widget);
+            if (!menu || !menu->isVisible())
+                continue;
+            for (QAction *action : menu->actions()) {
+                if (action->isVisible() && action->text().contains(text))
+                    return frame(QRect(menu->mapToGlobal(menu->actionGeometry(action).topLeft()),
+                        menu->actionGeometry(action).size()));
+            }
+        }
+        return refusal(u"no open menu holds that item"_s);
+    }
+    if (op == u"windows") {
+        QJsonArray windows;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            QJsonObject described = frame(window->frameGeometry());
+            described.remove(u"ok"_s);
+            described.insert(u"name"_s, window->objectName());
+            described.insert(u"kind"_s, QString::fromLatin1(window->metaObject()->className()));
+            described.insert(u"modal"_s, window->isModal());
+            described.insert(u"active"_s, window->isActiveWindow());
+            windows.append(described);
+        }
+        return QJsonObject { { u"ok"_s, true }, { u"windows"_s, windows } };
+    }
+    if (op == u"shot") {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const bool saved = screen && screen->grabWindow(0).save(request.value(u"path"_s).toString(), "PNG");
+        return QJsonObject { { u"ok"_s, saved } };
+    }
+    return refusal(u"unknown request"_s);
+}
+
+} // namespace quenby

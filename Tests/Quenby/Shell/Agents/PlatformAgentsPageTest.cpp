@@ -47,6 +47,7 @@
 #include <QCoroFuture>
 #include <QFuture>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPromise>

@@ -32,7 +32,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-constexpr int iconSide = 15;
+constexpr int previewIconSide = 15;
 constexpr std::array<int, 6> previewBarWidths { 220, 300, 160, 340, 260, 120 };
 
 QScrollArea *previewScroll(QWidget *inside)
@@ -89,7 +89,7 @@ FilePreview::FilePreview(Props props, QWidget *parent)
     , m_props(std::move(props))
 {
     using namespace KitLayout;
-    auto *icon = new KitIcon({ .glyph = KitGlyph::file, .size = iconSide });
+    auto *icon = new KitIcon({ .glyph = KitGlyph::file, .size = previewIconSide });
     KitText::follow(*icon, QPalette::WindowText, &WorkspaceTheme::ink);
     m_path = KitText::label(QString(), WorkspaceFont::mono(12.5, QFont::Medium), &WorkspaceTheme::ink);
     KitIdentity::setIdentifier(*m_path, u"files-preview-path"_s);
@@ -250,7 +250,7 @@ void FilePreview::elidePath()
     const QFontMetrics metrics = m_path->fontMetrics();
     const int full = metrics.horizontalAdvance(m_fullPath) + 1;
     const int spacing = m_head->layout() ? m_head->layout()->spacing() : 0;
-    const int room = m_head->width() - 2 * sidePadding - iconSide - m_meta->sizeHint().width() - 3 * spacing - 8;
+    const int room = m_head->width() - 2 * sidePadding - previewIconSide - m_meta->sizeHint().width() - 3 * spacing - 8;
     const int width = std::clamp(room, 0, full);
     m_path->setFixedWidth(width);
     m_path->setText(metrics.elidedText(m_fullPath, Qt::ElideLeft, width));

@@ -15,6 +15,7 @@
 #include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitToast.h"
+#include "Shell/Kit/StateChipDot.h"
 #include "Shell/PlatformModel.h"
 #include "Shell/ThisMacModel.h"
 #include "WorkspaceFont.h"
@@ -70,8 +71,11 @@ AgentFilesTab::AgentFilesTab(Props props, QWidget *parent)
     m_source = KitText::label(QString(), WorkspaceFont::font(12), &WorkspaceTheme::secondary);
     KitIdentity::setIdentifier(*m_source, u"files-source-line"_s);
     m_source->setWordWrap(true);
+    // A saved version's mark: the dashed ring of something at rest.
+    auto *mark = new StateChipDot({ .chip = BoardCardChip::asleep });
     auto *sourceText = new QWidget;
-    Row({ Aligned { m_source, Qt::AlignVCenter, 1 } }, 8, QMargins(16, 8, 16, 8)).attachTo(sourceText);
+    Row({ Aligned { mark, Qt::AlignVCenter }, Aligned { m_source, Qt::AlignVCenter, 1 } }, 8, QMargins(16, 8, 16, 8))
+        .attachTo(sourceText);
     m_sourceRow = new QWidget;
     Column({ sourceText, new DashedRule(false) }).attachTo(m_sourceRow);
 

@@ -1,6 +1,7 @@
 #include "Shell/AgentFiles/AgentFilesTab.h"
 
 #include "Agentd/ThisMacStatus.h"
+#include "Cloud/CloudFailure.h"
 #include "Cloud/CloudWords.h"
 #include "Files/FilesWords.h"
 #include "Shell/AgentFiles/FilePreview.h"
@@ -16,6 +17,7 @@
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/ThisMacModel.h"
 
+#include "Fakes/Files/ScriptedFilesReader.h"
 #include "Fakes/Platform/FakeFilesArea.h"
 #include "Quenby/Shell/PlatformModelFixture.h"
 #include "Support/RenderSheet.h"
@@ -473,6 +475,50 @@ TEST_F(AgentFilesTabTest, RendersItsMessages)
     AgentFilesTab *toasted = add(u"files: a folder read refused"_s);
     toasted->model().session().setNotice(u"unavailable"_s);
     EXPECT_FALSE(sheet.renderAll().isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AgentFilesTabTest, ASavedVersionIsNamedAboveThePanes)
+{
+    live();
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'780'000'000, QTimeZone::utc());
+    const FilesListing listing { .source = FilesSource { FilesSource::Kind(u"version"_s),
+                                     FilesVersion { u"v-1"_s, u"turn-ended"_s, now.addSecs(-300) } },
+        .path = QString(),
+        .total = 1,
+        .next = std::nullopt,
+        .entries = { FilesEntry { u"notes.txt"_s, FilesEntryKind(u"file"_s), 6, std::nullopt } } };
+    for (const bool saved : { true, false }) {
+        SCOPED_TRACE(saved ? "a saved version" : "the live workspace");
+        const auto reader = std::make_shared<ScriptedFilesReader>();
+        AgentFilesTab shown(AgentFilesTab::Props { .agent = agent,
+            .platform = model.get(),
+            .thisMac = &thisMac,
+            .grants = {},
+            .model = std::make_shared<FilesModel>(agent, reader, [now] { return now; }),
+            .sleep = sleeps.sleep() });
+        layOut(shown, 900);
+        ASSERT_TRUE(spinFor([&] { return reader->count() == 3; }));
+        FilesListing answered = listing;
+        if (!saved)
+            answered.source = FilesSource::live;
+        reader->answer(reader->pending(ScriptedFilesReader::Operation::browse), answered);
+        reader->failWaiting(std::make_exception_ptr(CloudFailure(u"unavailable"_s, std::nullopt)));
+        ASSERT_TRUE(loaded(shown));
+        const std::optional<QString> line
+            = FilesWords::sourceLine(shown.model().session().source(), now, QTimeZone::systemTimeZone());
+        EXPECT_EQ(line.has_value(), saved);
+        EXPECT_EQ(shownIn(shown, shown.sourceLine()), saved);
+        if (saved) {
+            EXPECT_EQ(shown.sourceLine()->text(), *line);
+            // Above the panes.
+            EXPECT_LT(frameIn(shown, *shown.sourceLine()).bottom(), frameIn(shown, *shown.tree()).top());
+        }
+        EXPECT_NE(rowNamed(shown, u"notes.txt"_s), nullptr);
+    }
 }
 
 } // namespace

@@ -62,10 +62,11 @@ AgentFilesTab::AgentFilesTab(Props props, QWidget *parent)
     KitIdentity::setIdentifier(*this, u"agent-files-tab"_s);
     m_model = m_props.model;
     if (!m_model && m_props.platform)
-        m_model = FilesModel::make(m_props.agent, *m_props.platform);
+        m_model = FilesModel::make(m_props.agent, *m_props.platform, m_props.sleep);
     // Without a platform there is nothing to read the files from.
     if (!m_model)
-        m_model = std::make_shared<FilesModel>(m_props.agent, std::make_shared<FilesRefusingReader>());
+        m_model = std::make_shared<FilesModel>(
+            m_props.agent, std::make_shared<FilesRefusingReader>(), FilesModel::Now(), m_props.sleep);
 
     using namespace KitLayout;
     m_source = KitText::label(QString(), WorkspaceFont::font(12), &WorkspaceTheme::secondary);
@@ -151,6 +152,7 @@ void AgentFilesTab::observe()
     for (const auto signal : { &FilesSession::rootChanged, &FilesSession::treeChanged, &FilesSession::modeChanged,
              &FilesSession::queryChanged, &FilesSession::latestSourceChanged })
         m_watch.append(connect(&session, signal, this, &AgentFilesTab::refreshSoon));
+    m_watch.append(connect(m_model.get(), &FilesModel::toastChanged, this, &AgentFilesTab::refreshToast));
     m_watch.append(connect(&session, &FilesSession::noticeChanged, this, [this] {
         ++m_noticeShown;
         refreshToast();
@@ -243,12 +245,14 @@ void AgentFilesTab::refresh()
 
 void AgentFilesTab::refreshToast()
 {
+    // A download's report goes before a failed read's.
+    const std::optional<QString> said = m_model->toast();
     const std::optional<QString> notice = m_model->session().notice();
-    m_toast->setVisible(notice.has_value());
-    if (!notice)
+    m_toast->setVisible(said || notice);
+    if (!said && !notice)
         return;
-    m_toast->setProps({ .text = CloudWords::ownSentence(*notice).value_or(*notice),
-        .glyph = KitGlyph::x,
+    m_toast->setProps({ .text = said ? *said : CloudWords::ownSentence(*notice).value_or(*notice),
+        .glyph = said ? KitGlyph::check : KitGlyph::x,
         .undo = std::nullopt,
         .action = {},
         .look = std::nullopt });

@@ -10,6 +10,7 @@
 #include "Shell/Chat/ChatMarkdownView.h"
 #include "Shell/Chat/ConversationStyle.h"
 #include "Shell/Kit/CodeView.h"
+#include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
@@ -98,8 +99,17 @@ FilePreview::FilePreview(Props props, QWidget *parent)
     m_head = new QWidget;
     KitIdentity::setIdentifier(*m_head, u"files-preview-head"_s);
     m_head->setMinimumHeight(headHeight);
+    m_download = new KitButton({ .title = FilesWords::download.toString(),
+        .glyph = KitGlyph::download,
+        .style = KitButton::Style::outline,
+        .size = KitButton::Size::sm,
+        .look = std::nullopt,
+        .wide = false,
+        .action = [this] { downloadShown(); },
+        .symbol = std::nullopt });
+    KitIdentity::set(*m_download, u"files-preview-download"_s, FilesWords::download.toString());
     Row({ Aligned { icon, Qt::AlignVCenter }, Aligned { m_path, Qt::AlignVCenter },
-            Aligned { m_meta, Qt::AlignVCenter }, Space { 8 }, Stretch {} },
+            Aligned { m_meta, Qt::AlignVCenter }, Space { 8 }, Stretch {}, Aligned { m_download, Qt::AlignVCenter } },
         10, QMargins(sidePadding, 0, sidePadding, 0))
         .attachTo(m_head);
     m_rule = new KitRule({ .dashed = true, .strong = false, .vertical = false });
@@ -168,6 +178,8 @@ void FilePreview::refresh()
     }
     m_fullPath = *selected;
     KitIdentity::setLabel(*m_path, m_fullPath);
+    // Only the platform's copy of the files can be downloaded.
+    m_download->setVisible(FilesRules::canDownload(m_props.place));
 
     const FilesLoad<FilesPreview> &load = session->preview();
     const FilesPreview *preview = load.get();
@@ -218,8 +230,16 @@ void FilePreview::refresh()
             Content::noPreview, previewMessage(KitGlyph::image, FilesWords::noPreview.toString(), std::nullopt));
         return;
     }
-    showContent(Content::noPreview,
-        previewMessage(KitGlyph::file, FilesWords::noPreview.toString(), FilesWords::noPreviewDetail(content)));
+    auto *message = new KitEmptyPage({ .glyph = KitGlyph::file,
+        .words = EmptyWords { .title = FilesWords::noPreview.toString(),
+            .message = FilesWords::noPreviewDetail(content).value_or(QString()),
+            .primary = FilesRules::canDownload(m_props.place) ? FilesWords::download.toString() : QString(),
+            .second = {} },
+        .primaryGlyph = KitGlyph::download,
+        .primaryRole = KitRole::secondary,
+        .primary = [this] { downloadShown(); },
+        .second = {} });
+    showContent(Content::noPreview, message);
 }
 
 void FilePreview::showContent(Content kind, QWidget *made)
@@ -243,6 +263,13 @@ void FilePreview::showContent(Content kind, QWidget *made)
     column->addWidget(m_content, 1);
 }
 
+void FilePreview::downloadShown()
+{
+    if (!m_props.model || m_fullPath.isEmpty())
+        return;
+    m_props.model->download(m_fullPath, false, m_props.agentName);
+}
+
 void FilePreview::elidePath()
 {
     // The front of the path gives way first, so the file's own name stays in sight; the facts
@@ -250,7 +277,9 @@ void FilePreview::elidePath()
     const QFontMetrics metrics = m_path->fontMetrics();
     const int full = metrics.horizontalAdvance(m_fullPath) + 1;
     const int spacing = m_head->layout() ? m_head->layout()->spacing() : 0;
-    const int room = m_head->width() - 2 * sidePadding - previewIconSide - m_meta->sizeHint().width() - 3 * spacing - 8;
+    const int button = m_download->isHidden() ? 0 : m_download->sizeHint().width() + spacing;
+    const int room
+        = m_head->width() - 2 * sidePadding - previewIconSide - m_meta->sizeHint().width() - 3 * spacing - 8 - button;
     const int width = std::clamp(room, 0, full);
     m_path->setFixedWidth(width);
     m_path->setText(metrics.elidedText(m_fullPath, Qt::ElideLeft, width));

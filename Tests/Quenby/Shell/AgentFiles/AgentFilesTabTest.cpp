@@ -21,9 +21,11 @@
 #include "Fakes/Platform/FakeFilesArea.h"
 #include "Quenby/Shell/PlatformModelFixture.h"
 #include "Support/RenderSheet.h"
+#include "Support/TempDir.h"
 #include "Support/WidgetProbe.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
@@ -232,7 +234,9 @@ TEST_F(AgentFilesTabTest, EachKindOfFileHasItsPreview)
     auto *none = qobject_cast<KitEmptyPage *>(shown->preview()->contentWidget());
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->panel()->title()->text(), u"No preview"_s);
-    EXPECT_EQ(none->panel()->primaryButton(), nullptr);
+    // The platform's copy: it can still be downloaded.
+    ASSERT_NE(none->panel()->primaryButton(), nullptr);
+    EXPECT_EQ(none->panel()->primaryButton()->props().title, u"Download"_s);
 
     // A refused preview reads as its code's sentence, or the code itself when it has none.
     EXPECT_EQ(FilePreview::refusalSentence(u"file_not_found"_s), *CloudWords::ownSentence(u"file_not_found"_s));
@@ -519,6 +523,93 @@ TEST_F(AgentFilesTabTest, ASavedVersionIsNamedAboveThePanes)
         }
         EXPECT_NE(rowNamed(shown, u"notes.txt"_s), nullptr);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AgentFilesTabTest, AFileOfThePlatformsCopyIsDownloadedWhereThePersonChooses)
+{
+    putWorkspace();
+    live();
+    const TempDir saved;
+    const std::unique_ptr<AgentFilesTab> shown = tab();
+    ASSERT_TRUE(loaded(*shown));
+    QStringList offered;
+    std::optional<QUrl> answer;
+    shown->model().setAskWhere([&](const QString &suggested) {
+        offered.append(suggested);
+        return answer;
+    });
+    ASSERT_TRUE(click(*shown, u"src"_s, [&] { return rowNamed(*shown, u"main.cpp"_s) != nullptr; }));
+    ASSERT_TRUE(
+        click(*shown, u"main.cpp"_s, [&] { return shown->preview()->content() == FilePreview::Content::code; }));
+    KitButton *download = shown->preview()->downloadButton();
+    ASSERT_TRUE(shownIn(*shown, download));
+    EXPECT_EQ(download->props().title, u"Download"_s);
+
+    // Cancelled: nothing is read and nothing said.
+    download->click();
+    EXPECT_EQ(offered, QStringList { u"main.cpp"_s });
+    EXPECT_FALSE(shown->model().downloading());
+    EXPECT_FALSE(shown->model().toast());
+
+    // Saved: the file is where it was asked to be, and the toast says so until its time ends,
+    // before the notice of a failed read.
+    answer = QUrl::fromLocalFile(saved.filePath(u"copy.cpp"_s));
+    download->click();
+    EXPECT_TRUE(shown->model().downloading());
+    ASSERT_TRUE(spinFor([&] { return !shown->model().downloading(); }));
+    EXPECT_EQ(saved.read(u"copy.cpp"_s), "int main()\n{\n    return 0;\n}\n");
+    EXPECT_EQ(shown->model().toast(), u"Saved copy.cpp"_s);
+    shown->model().session().setNotice(u"unavailable"_s);
+    ASSERT_TRUE(shownIn(*shown, shown->toast()));
+    EXPECT_EQ(shown->toast()->props().text, u"Saved copy.cpp"_s);
+    EXPECT_EQ(shown->toast()->props().glyph, KitGlyph::check);
+    sleeps.advance(3s);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown->model().toast().has_value());
+    // A second report takes its own four seconds.
+    shown->model().say(u"Saved copy.cpp again"_s);
+    sleeps.advance(2s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown->model().toast(), u"Saved copy.cpp again"_s);
+    // The notice's own time ran out meanwhile; the report's ends after its four seconds.
+    EXPECT_TRUE(spinFor([&] { return !shown->model().session().notice(); }));
+    EXPECT_TRUE(shown->model().toast().has_value());
+    sleeps.advance(2s);
+    ASSERT_TRUE(spinFor([&] { return !shown->model().toast(); }));
+    EXPECT_FALSE(shownIn(*shown, shown->toast()));
+
+    // Refused: the code's sentence, never the failure's detail.
+    files.setFault(FakeFilesArea::Fault::refuse(404, R"({"error":"file_not_found","detail":"gone from disk"})"));
+    answer = QUrl::fromLocalFile(saved.filePath(u"again.cpp"_s));
+    download->click();
+    ASSERT_TRUE(spinFor([&] { return !shown->model().downloading(); }));
+    EXPECT_EQ(shown->model().toast(), *CloudWords::ownSentence(u"file_not_found"_s));
+    EXPECT_FALSE(QFileInfo::exists(saved.filePath(u"again.cpp"_s)));
+}
+
+TEST_F(AgentFilesTabTest, FilesOnAComputerAreNotOfferedForDownload)
+{
+    putWorkspace();
+    const QString device = u"dev-00000000f0d1"_s;
+    QJsonObject local = agents.agent(agent).value();
+    local.insert(u"placement"_s,
+        QJsonObject { { u"target"_s, u"local"_s }, { u"device"_s, device },
+            { u"folder"_s, QJsonObject { { u"id"_s, u"fld-0123456789ab"_s } } } });
+    agents.putAgent(local);
+    live();
+    const std::unique_ptr<AgentFilesTab> shown = tab();
+    ASSERT_TRUE(loaded(*shown));
+    EXPECT_EQ(shown->place(), FilesRules::Place::folderElsewhere(u"another computer"_s));
+    ASSERT_TRUE(
+        click(*shown, u"blob.bin"_s, [&] { return shown->preview()->content() == FilePreview::Content::noPreview; }));
+    EXPECT_FALSE(shownIn(*shown, shown->preview()->downloadButton()));
+    auto *none = qobject_cast<KitEmptyPage *>(shown->preview()->contentWidget());
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->panel()->primaryButton(), nullptr);
 }
 
 } // namespace

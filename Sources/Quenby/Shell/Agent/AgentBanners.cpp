@@ -253,9 +253,11 @@ void AgentBanners::build()
     m_askingLine = bannerText(bannerLinePoints, Token::secondary, u"agent-banner-asking"_s);
     m_elsewhere = bannerText(bannerLinePoints, Token::secondary, u"agent-banner-elsewhere"_s);
     // The actions read what is shown when they run, so a redraw never replaces a running one.
-    m_confirm = new InkButton({ .title = confirmTitle.toString(), .small = true, .action = [this] { confirmShown(); } });
+    m_confirm
+        = new InkButton({ .title = confirmTitle.toString(), .small = true, .action = [this] { confirmShown(); } });
     KitIdentity::set(*m_confirm, u"agent-banner-confirm"_s, confirmTitle.toString());
-    m_dismiss = new OutlineButton({ .title = dismissTitle.toString(), .small = true, .action = [this] { dismissShown(); } });
+    m_dismiss
+        = new OutlineButton({ .title = dismissTitle.toString(), .small = true, .action = [this] { dismissShown(); } });
     KitIdentity::set(*m_dismiss, u"agent-banner-dismiss"_s, dismissTitle.toString());
 
     m_actions = new QWidget;

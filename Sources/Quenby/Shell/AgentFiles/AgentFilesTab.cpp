@@ -15,6 +15,7 @@
 #include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitToast.h"
+#include "Shell/Kit/StateChipDot.h"
 #include "Shell/PlatformModel.h"
 #include "Shell/ThisMacModel.h"
 #include "WorkspaceFont.h"
@@ -31,8 +32,8 @@ namespace {
 constexpr int filesToastWidth = 420;
 constexpr int filesToastMargin = 16;
 
-QWidget *filesPage(KitGlyph glyph, const QString &title, const QString &text, const QString &primary,
-    std::function<void()> action)
+QWidget *filesPage(
+    KitGlyph glyph, const QString &title, const QString &text, const QString &primary, std::function<void()> action)
 {
     return new KitEmptyPage({ .glyph = glyph,
         .words = EmptyWords { .title = title, .message = text, .primary = primary, .second = {} },
@@ -45,8 +46,12 @@ QWidget *filesPage(KitGlyph glyph, const QString &title, const QString &text, co
 } // namespace
 
 AgentFilesTab::AgentFilesTab(QString agent, PlatformModel &platform, ThisMacModel *thisMac, QWidget *parent)
-    : AgentFilesTab(
-        Props { .agent = std::move(agent), .platform = &platform, .thisMac = thisMac, .grants = {}, .model = {}, .sleep = {} },
+    : AgentFilesTab(Props { .agent = std::move(agent),
+                        .platform = &platform,
+                        .thisMac = thisMac,
+                        .grants = {},
+                        .model = {},
+                        .sleep = {} },
         parent)
 { }
 
@@ -57,17 +62,21 @@ AgentFilesTab::AgentFilesTab(Props props, QWidget *parent)
     KitIdentity::setIdentifier(*this, u"agent-files-tab"_s);
     m_model = m_props.model;
     if (!m_model && m_props.platform)
-        m_model = FilesModel::make(m_props.agent, *m_props.platform);
+        m_model = FilesModel::make(m_props.agent, *m_props.platform, m_props.sleep);
     // Without a platform there is nothing to read the files from.
     if (!m_model)
-        m_model = std::make_shared<FilesModel>(m_props.agent, std::make_shared<FilesRefusingReader>());
+        m_model = std::make_shared<FilesModel>(
+            m_props.agent, std::make_shared<FilesRefusingReader>(), FilesModel::Now(), m_props.sleep);
 
     using namespace KitLayout;
     m_source = KitText::label(QString(), WorkspaceFont::font(12), &WorkspaceTheme::secondary);
     KitIdentity::setIdentifier(*m_source, u"files-source-line"_s);
     m_source->setWordWrap(true);
+    // A saved version's mark: the dashed ring of something at rest.
+    auto *mark = new StateChipDot({ .chip = BoardCardChip::asleep });
     auto *sourceText = new QWidget;
-    Row({ Aligned { m_source, Qt::AlignVCenter, 1 } }, 8, QMargins(16, 8, 16, 8)).attachTo(sourceText);
+    Row({ Aligned { mark, Qt::AlignVCenter }, Aligned { m_source, Qt::AlignVCenter, 1 } }, 8, QMargins(16, 8, 16, 8))
+        .attachTo(sourceText);
     m_sourceRow = new QWidget;
     Column({ sourceText, new DashedRule(false) }).attachTo(m_sourceRow);
 
@@ -80,7 +89,8 @@ AgentFilesTab::AgentFilesTab(Props props, QWidget *parent)
 
     Column({ m_sourceRow, Aligned { m_panes, {}, 1 } }).attachTo(this);
 
-    m_toast = new KitToast({ .text = QString(), .glyph = KitGlyph::x, .undo = std::nullopt, .action = {}, .look = std::nullopt }, this);
+    m_toast = new KitToast(
+        { .text = QString(), .glyph = KitGlyph::x, .undo = std::nullopt, .action = {}, .look = std::nullopt }, this);
     m_toast->hide();
 
     observe();
@@ -142,6 +152,7 @@ void AgentFilesTab::observe()
     for (const auto signal : { &FilesSession::rootChanged, &FilesSession::treeChanged, &FilesSession::modeChanged,
              &FilesSession::queryChanged, &FilesSession::latestSourceChanged })
         m_watch.append(connect(&session, signal, this, &AgentFilesTab::refreshSoon));
+    m_watch.append(connect(m_model.get(), &FilesModel::toastChanged, this, &AgentFilesTab::refreshToast));
     m_watch.append(connect(&session, &FilesSession::noticeChanged, this, [this] {
         ++m_noticeShown;
         refreshToast();
@@ -234,12 +245,14 @@ void AgentFilesTab::refresh()
 
 void AgentFilesTab::refreshToast()
 {
+    // A download's report goes before a failed read's.
+    const std::optional<QString> said = m_model->toast();
     const std::optional<QString> notice = m_model->session().notice();
-    m_toast->setVisible(notice.has_value());
-    if (!notice)
+    m_toast->setVisible(said || notice);
+    if (!said && !notice)
         return;
-    m_toast->setProps({ .text = CloudWords::ownSentence(*notice).value_or(*notice),
-        .glyph = KitGlyph::x,
+    m_toast->setProps({ .text = said ? *said : CloudWords::ownSentence(*notice).value_or(*notice),
+        .glyph = said ? KitGlyph::check : KitGlyph::x,
         .undo = std::nullopt,
         .action = {},
         .look = std::nullopt });
@@ -253,8 +266,8 @@ void AgentFilesTab::placeToast()
         return;
     const QMargins band = KitOutsetItem::margins(*m_toast);
     const int room = std::max(width() - 2 * filesToastMargin, 0);
-    const int frameWidth = std::min({ filesToastWidth, room,
-        m_toast->sizeHint().width() - band.left() - band.right() });
+    const int frameWidth
+        = std::min({ filesToastWidth, room, m_toast->sizeHint().width() - band.left() - band.right() });
     const int frameHeight = m_toast->hasHeightForWidth()
         ? m_toast->heightForWidth(frameWidth + band.left() + band.right()) - band.top() - band.bottom()
         : m_toast->sizeHint().height() - band.top() - band.bottom();

@@ -47,7 +47,8 @@ public:
         QList<FolderGrant> grants;
         // The tab's files model; none makes one for the agent over the platform, once.
         std::shared_ptr<FilesModel> model;
-        // The pause before a failed read's toast goes; none waits on a timer.
+        // The pauses of the tab and of the model it makes (a toast's time, the search's
+        // delay); none waits on timers.
         Sleep sleep;
     };
 

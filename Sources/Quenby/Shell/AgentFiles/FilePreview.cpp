@@ -10,6 +10,7 @@
 #include "Shell/Chat/ChatMarkdownView.h"
 #include "Shell/Chat/ConversationStyle.h"
 #include "Shell/Kit/CodeView.h"
+#include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
@@ -32,7 +33,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-constexpr int iconSide = 15;
+constexpr int previewIconSide = 15;
 constexpr std::array<int, 6> previewBarWidths { 220, 300, 160, 340, 260, 120 };
 
 QScrollArea *previewScroll(QWidget *inside)
@@ -68,8 +69,7 @@ QWidget *previewSentence(const QString &text)
     words->setMaximumWidth(280);
     KitIdentity::setIdentifier(*words, u"files-preview-sentence"_s);
     using namespace KitLayout;
-    Column({ Stretch {}, Aligned { words, Qt::AlignHCenter }, Stretch {} }, 0, QMargins(20, 20, 20, 20))
-        .attachTo(area);
+    Column({ Stretch {}, Aligned { words, Qt::AlignHCenter }, Stretch {} }, 0, QMargins(20, 20, 20, 20)).attachTo(area);
     return area;
 }
 
@@ -90,7 +90,7 @@ FilePreview::FilePreview(Props props, QWidget *parent)
     , m_props(std::move(props))
 {
     using namespace KitLayout;
-    auto *icon = new KitIcon({ .glyph = KitGlyph::file, .size = iconSide });
+    auto *icon = new KitIcon({ .glyph = KitGlyph::file, .size = previewIconSide });
     KitText::follow(*icon, QPalette::WindowText, &WorkspaceTheme::ink);
     m_path = KitText::label(QString(), WorkspaceFont::mono(12.5, QFont::Medium), &WorkspaceTheme::ink);
     KitIdentity::setIdentifier(*m_path, u"files-preview-path"_s);
@@ -99,8 +99,17 @@ FilePreview::FilePreview(Props props, QWidget *parent)
     m_head = new QWidget;
     KitIdentity::setIdentifier(*m_head, u"files-preview-head"_s);
     m_head->setMinimumHeight(headHeight);
+    m_download = new KitButton({ .title = FilesWords::download.toString(),
+        .glyph = KitGlyph::download,
+        .style = KitButton::Style::outline,
+        .size = KitButton::Size::sm,
+        .look = std::nullopt,
+        .wide = false,
+        .action = [this] { downloadShown(); },
+        .symbol = std::nullopt });
+    KitIdentity::set(*m_download, u"files-preview-download"_s, FilesWords::download.toString());
     Row({ Aligned { icon, Qt::AlignVCenter }, Aligned { m_path, Qt::AlignVCenter },
-            Aligned { m_meta, Qt::AlignVCenter }, Space { 8 }, Stretch {} },
+            Aligned { m_meta, Qt::AlignVCenter }, Space { 8 }, Stretch {}, Aligned { m_download, Qt::AlignVCenter } },
         10, QMargins(sidePadding, 0, sidePadding, 0))
         .attachTo(m_head);
     m_rule = new KitRule({ .dashed = true, .strong = false, .vertical = false });
@@ -169,6 +178,8 @@ void FilePreview::refresh()
     }
     m_fullPath = *selected;
     KitIdentity::setLabel(*m_path, m_fullPath);
+    // Only the platform's copy of the files can be downloaded.
+    m_download->setVisible(FilesRules::canDownload(m_props.place));
 
     const FilesLoad<FilesPreview> &load = session->preview();
     const FilesPreview *preview = load.get();
@@ -190,8 +201,10 @@ void FilePreview::refresh()
     if (const auto *text = std::get_if<FilesPreview::Content::Text>(&content.value)) {
         if (content.isMarkdown()) {
             auto *page = new QWidget;
-            auto *markdown = new ChatMarkdownView(
-                { .blocks = ChatMarkdown::blocks(text->text), .style = ConversationStyle::card(1), .links = LinkOpener::system(), .timers = {} });
+            auto *markdown = new ChatMarkdownView({ .blocks = ChatMarkdown::blocks(text->text),
+                .style = ConversationStyle::card(1),
+                .links = LinkOpener::system(),
+                .timers = {} });
             KitLayout::Column({ markdown, KitLayout::Stretch {} }, 0, QMargins(18, 14, 18, 14)).attachTo(page);
             showContent(Content::markdown, previewScroll(page));
             return;
@@ -213,11 +226,20 @@ void FilePreview::refresh()
             return;
         }
         delete picture;
-        showContent(Content::noPreview, previewMessage(KitGlyph::image, FilesWords::noPreview.toString(), std::nullopt));
+        showContent(
+            Content::noPreview, previewMessage(KitGlyph::image, FilesWords::noPreview.toString(), std::nullopt));
         return;
     }
-    showContent(Content::noPreview,
-        previewMessage(KitGlyph::file, FilesWords::noPreview.toString(), FilesWords::noPreviewDetail(content)));
+    auto *message = new KitEmptyPage({ .glyph = KitGlyph::file,
+        .words = EmptyWords { .title = FilesWords::noPreview.toString(),
+            .message = FilesWords::noPreviewDetail(content).value_or(QString()),
+            .primary = FilesRules::canDownload(m_props.place) ? FilesWords::download.toString() : QString(),
+            .second = {} },
+        .primaryGlyph = KitGlyph::download,
+        .primaryRole = KitRole::secondary,
+        .primary = [this] { downloadShown(); },
+        .second = {} });
+    showContent(Content::noPreview, message);
 }
 
 void FilePreview::showContent(Content kind, QWidget *made)
@@ -241,6 +263,13 @@ void FilePreview::showContent(Content kind, QWidget *made)
     column->addWidget(m_content, 1);
 }
 
+void FilePreview::downloadShown()
+{
+    if (!m_props.model || m_fullPath.isEmpty())
+        return;
+    m_props.model->download(m_fullPath, false, m_props.agentName);
+}
+
 void FilePreview::elidePath()
 {
     // The front of the path gives way first, so the file's own name stays in sight; the facts
@@ -248,7 +277,9 @@ void FilePreview::elidePath()
     const QFontMetrics metrics = m_path->fontMetrics();
     const int full = metrics.horizontalAdvance(m_fullPath) + 1;
     const int spacing = m_head->layout() ? m_head->layout()->spacing() : 0;
-    const int room = m_head->width() - 2 * sidePadding - iconSide - m_meta->sizeHint().width() - 3 * spacing - 8;
+    const int button = m_download->isHidden() ? 0 : m_download->sizeHint().width() + spacing;
+    const int room
+        = m_head->width() - 2 * sidePadding - previewIconSide - m_meta->sizeHint().width() - 3 * spacing - 8 - button;
     const int width = std::clamp(room, 0, full);
     m_path->setFixedWidth(width);
     m_path->setText(metrics.elidedText(m_fullPath, Qt::ElideLeft, width));

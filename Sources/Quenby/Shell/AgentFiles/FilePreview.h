@@ -12,9 +12,11 @@ class QLabel;
 namespace quenby {
 
 class FilesModel;
+class KitButton;
 
 // The right pane of an agent's Files tab: the chosen file's head (its path, cut at the front
-// so the name stays, and a line of its size and age) over the file itself: the text as
+// so the name stays, a line of its size and age, and "Download" for the platform's copy of
+// the files) over the file itself: the text as
 // numbered, coloured code, a markdown file rendered, an image, or a message when there is
 // nothing to draw; still placeholder bars while the preview is read, and the refusal's
 // sentence when it was refused. Nothing at all while no file is chosen. It only draws what
@@ -50,6 +52,8 @@ public:
     [[nodiscard]] QLabel *pathLabel() const { return m_path; }
     [[nodiscard]] QLabel *metaLabel() const { return m_meta; }
     [[nodiscard]] QWidget *contentWidget() const { return m_content; }
+    // "Download", on show for the platform's copy of the files.
+    [[nodiscard]] KitButton *downloadButton() const { return m_download; }
 
     // The sentence a refusal code reads as: the vocabulary's own sentence, else the code.
     [[nodiscard]] static QString refusalSentence(const QString &code);
@@ -63,6 +67,7 @@ private:
     void refresh();
     void showContent(Content kind, QWidget *made);
     void elidePath();
+    void downloadShown();
 
     Props m_props;
     QList<QMetaObject::Connection> m_watch;
@@ -72,6 +77,7 @@ private:
     QWidget *m_head = nullptr;
     QLabel *m_path = nullptr;
     QLabel *m_meta = nullptr;
+    KitButton *m_download = nullptr;
     QWidget *m_rule = nullptr;
     QWidget *m_content = nullptr;
 };

@@ -178,26 +178,48 @@ void FilesTreeView::refreshSoon()
 
 void FilesTreeView::refresh()
 {
+    // File rows are kept and given new props, so opening a folder of hundreds of entries
+    // does not make them all again; the few paging rows and the note are made afresh.
     for (QWidget *old : std::as_const(m_rows)) {
+        if (qobject_cast<FileTreeRow *>(old))
+            continue;
         old->hide();
         old->deleteLater();
     }
     m_rows.clear();
     while (QLayoutItem *item = m_column->takeAt(0))
         delete item;
+    qsizetype used = 0;
+    const auto hideUnused = [this, &used] {
+        for (qsizetype i = used; i < m_kept.size(); ++i)
+            m_kept.at(i)->hide();
+    };
 
     const FilesSession *session = m_props.model ? &m_props.model->session() : nullptr;
     const bool reading = !session || session->root().isIdle() || session->root().isLoading();
     m_placeholder->setVisible(reading);
     m_scroll->setVisible(!reading);
-    if (reading)
+    if (reading) {
+        hideUnused();
         return;
+    }
 
     for (const FilesRow &listed : session->browseRows()) {
-        QWidget *made = row(listed, m_list);
+        QWidget *made = nullptr;
+        if (std::holds_alternative<FilesRow::Kind::More>(listed.kind.value)) {
+            made = pagingRow(listed, m_list);
+        } else {
+            if (used == m_kept.size())
+                m_kept.append(new FileTreeRow({}, m_list));
+            FileTreeRow *kept = m_kept.at(used++);
+            kept->setProps(fileRowProps(listed));
+            kept->show();
+            made = kept;
+        }
         m_rows.append(made);
         m_column->addWidget(made);
     }
+    hideUnused();
     if (const std::optional<QString> note = FilesRules::note(m_props.place)) {
         KitWrapText *words = treeWords(*note, 11.5, QFont::Normal, WorkspaceTheme::Token::text3);
         KitIdentity::setIdentifier(*words, u"files-tree-note"_s);
@@ -209,63 +231,62 @@ void FilesTreeView::refresh()
     m_column->addStretch();
 }
 
-QWidget *FilesTreeView::row(const FilesRow &listed, QWidget *parent)
+QWidget *FilesTreeView::pagingRow(const FilesRow &listed, QWidget *parent)
 {
     const QPointer<FilesModel> model(m_props.model);
-    if (const auto *more = std::get_if<FilesRow::Kind::More>(&listed.kind.value)) {
-        auto *paging = new QWidget(parent);
-        KitIdentity::setIdentifier(*paging, u"files-tree-more-"_s + listed.path);
-        paging->setFixedHeight(FileTreeRow::rowHeight);
-        KitWrapText *words = treeWords(
-            FilesWords::folderMore(more->shown, more->total), 11.5, QFont::Normal, WorkspaceTheme::Token::text3);
-        auto *button = new KitButton({ .title = FilesWords::showMore.toString(),
-            .glyph = std::nullopt,
-            .style = KitButton::Style::outline,
-            .size = KitButton::Size::sm,
-            .look = std::nullopt,
-            .wide = false,
-            .action =
-                [model, path = listed.path] {
-                    if (model) {
-                        QCoro::Task<void> reading = model->session().more(path);
-                    }
-                },
-            .symbol = std::nullopt });
-        KitIdentity::set(*button, u"files-tree-show-more-"_s + listed.path, FilesWords::showMore.toString());
-        using namespace KitLayout;
-        // Its words start where the glyphs of the rows at its depth do.
-        const int indent = int(FileTreeRow::indentStep * listed.depth + FileTreeRow::leadingPadding
-            + FileTreeRow::disclosureSlot + FileTreeRow::nameGap);
-        Row({ Aligned { words, Qt::AlignVCenter }, Aligned { button, Qt::AlignVCenter }, Stretch {} }, 8,
-            QMargins(indent, 0, 0, 0))
-            .attachTo(paging);
-        return paging;
-    }
+    const auto &more = std::get<FilesRow::Kind::More>(listed.kind.value);
+    auto *paging = new QWidget(parent);
+    KitIdentity::setIdentifier(*paging, u"files-tree-more-"_s + listed.path);
+    paging->setFixedHeight(FileTreeRow::rowHeight);
+    KitWrapText *words
+        = treeWords(FilesWords::folderMore(more.shown, more.total), 11.5, QFont::Normal, WorkspaceTheme::Token::text3);
+    auto *button = new KitButton({ .title = FilesWords::showMore.toString(),
+        .glyph = std::nullopt,
+        .style = KitButton::Style::outline,
+        .size = KitButton::Size::sm,
+        .look = std::nullopt,
+        .wide = false,
+        .action =
+            [model, path = listed.path] {
+                if (model) {
+                    QCoro::Task<void> reading = model->session().more(path);
+                }
+            },
+        .symbol = std::nullopt });
+    KitIdentity::set(*button, u"files-tree-show-more-"_s + listed.path, FilesWords::showMore.toString());
+    using namespace KitLayout;
+    // Its words start where the glyphs of the rows at its depth do.
+    const int indent = int(FileTreeRow::indentStep * listed.depth + FileTreeRow::leadingPadding
+        + FileTreeRow::disclosureSlot + FileTreeRow::nameGap);
+    Row({ Aligned { words, Qt::AlignVCenter }, Aligned { button, Qt::AlignVCenter }, Stretch {} }, 8,
+        QMargins(indent, 0, 0, 0))
+        .attachTo(paging);
+    return paging;
+}
 
+FileTreeRow::Props FilesTreeView::fileRowProps(const FilesRow &listed) const
+{
+    const QPointer<FilesModel> model(m_props.model);
     const FilesSession &session = m_props.model->session();
     const bool folder = listed.isFolder();
-    auto *made = new FileTreeRow({ .name = listed.name,
-                                     .depth = listed.depth,
-                                     .kind = treeKind(listed.kind),
-                                     .mark = treeMark(listed.mark),
-                                     .size = FilesWords::sizeColumn(listed, false),
-                                     .time = FilesWords::age(
-                                         listed.modified, m_props.model->now(), QTimeZone::systemTimeZone()),
-                                     .selected = !folder && session.selected() == listed.path,
-                                     .gone = listed.gone,
-                                     .look = std::nullopt,
-                                     .action =
-                                         [model, folder, path = listed.path] {
-                                             if (!model)
-                                                 return;
-                                             if (folder) {
-                                                 QCoro::Task<void> opening = model->session().toggle(path);
-                                             } else {
-                                                 QCoro::Task<void> choosing = model->session().select(path);
-                                             }
-                                         } },
-        parent);
-    return made;
+    return { .name = listed.name,
+        .depth = listed.depth,
+        .kind = treeKind(listed.kind),
+        .mark = treeMark(listed.mark),
+        .size = FilesWords::sizeColumn(listed, false),
+        .time = FilesWords::age(listed.modified, m_props.model->now(), QTimeZone::systemTimeZone()),
+        .selected = !folder && session.selected() == listed.path,
+        .gone = listed.gone,
+        .look = std::nullopt,
+        .action = [model, folder, path = listed.path] {
+            if (!model)
+                return;
+            if (folder) {
+                QCoro::Task<void> opening = model->session().toggle(path);
+            } else {
+                QCoro::Task<void> choosing = model->session().select(path);
+            }
+        } };
 }
 
 } // namespace quenby

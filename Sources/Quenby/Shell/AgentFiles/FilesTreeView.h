@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Files/FilesRules.h"
+#include "Shell/Kit/FileTreeRow.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -40,7 +41,7 @@ public:
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
 
-    // The rows on show, in order: FileTreeRows and the paging rows; for tests.
+    // The rows on show, in order: file rows, paging rows and the note; for tests.
     [[nodiscard]] QList<QWidget *> rows() const { return m_rows; }
     [[nodiscard]] bool showsPlaceholder() const;
 
@@ -49,7 +50,8 @@ private:
     // Redraws once the present event is handled: a click's own row may be replaced.
     void refreshSoon();
     void refresh();
-    [[nodiscard]] QWidget *row(const FilesRow &row, QWidget *parent);
+    [[nodiscard]] QWidget *pagingRow(const FilesRow &row, QWidget *parent);
+    [[nodiscard]] FileTreeRow::Props fileRowProps(const FilesRow &row) const;
 
     Props m_props;
     QList<QMetaObject::Connection> m_watch;
@@ -59,6 +61,8 @@ private:
     QVBoxLayout *m_column = nullptr;
     QWidget *m_placeholder = nullptr;
     QList<QWidget *> m_rows;
+    // The file rows made so far, reused in order.
+    QList<FileTreeRow *> m_kept;
 };
 
 } // namespace quenby

@@ -53,12 +53,12 @@ PlatformNotice bannerNotice(const QString &code, std::optional<int> seconds,
     return { code, std::move(path), std::move(to), at };
 }
 
-PlatformNotice missing(int seconds = 0)
+PlatformNotice bannerMissing(int seconds = 0)
 {
     return bannerNotice(u"folder_missing_paused"_s, seconds);
 }
 
-PlatformNotice replaced(int seconds = 0)
+PlatformNotice bannerReplaced(int seconds = 0)
 {
     return bannerNotice(u"folder_replaced_paused"_s, seconds);
 }
@@ -72,7 +72,7 @@ PlatformDevice bannerDevice(const QString &id, const QString &name, bool diskLow
     return device;
 }
 
-PlatformPlacement inFolder(const QString &device)
+PlatformPlacement bannerInFolder(const QString &device)
 {
     return PlatformPlacement::local(device, PlatformPlacement::FolderRef { kBannersGrant, false });
 }
@@ -161,12 +161,12 @@ TEST_F(AgentBannersTest, NothingToShowLeavesTheBannersEmpty)
         QSet<QDateTime> dismissed;
     } cases[] = {
         { "no notices", {}, {} },
-        { "only dismissed ones", { missing(1), replaced(2) }, { bannersAt(1), bannersAt(2) } },
+        { "only dismissed ones", { bannerMissing(1), bannerReplaced(2) }, { bannersAt(1), bannersAt(2) } },
         { "only notices without a time", { bannerNotice(u"folder_missing_paused"_s, std::nullopt) }, {} },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        AgentBanners::Props given = props(inFolder(kBannersHere), c.notices);
+        AgentBanners::Props given = props(bannerInFolder(kBannersHere), c.notices);
         given.dismissed = c.dismissed;
         AgentBanners banners(given);
         layOut(banners, 600);
@@ -179,7 +179,8 @@ TEST_F(AgentBannersTest, NothingToShowLeavesTheBannersEmpty)
 
 TEST_F(AgentBannersTest, TheFolderBannerStandsAboveTheDiskBanner)
 {
-    AgentBanners banners(props(inFolder(kBannersHere), { missing() }, { bannerDevice(kBannersHere, u"Studio"_s, true) }));
+    AgentBanners banners(
+        props(bannerInFolder(kBannersHere), { bannerMissing() }, { bannerDevice(kBannersHere, u"Studio"_s, true) }));
     layOut(banners, 600);
     ASSERT_TRUE(shown(banners, banners.folderBanner()));
     ASSERT_TRUE(shown(banners, banners.diskBanner()));
@@ -194,13 +195,13 @@ TEST_F(AgentBannersTest, TheFolderBannerStandsAboveTheDiskBanner)
     EXPECT_TRUE(banners.diskBanner()->findChildren<QAbstractButton *>().isEmpty());
 
     // The disk alone; and a computer the account does not list, or one with room, has none.
-    AgentBanners diskOnly(props(inFolder(kBannersHere), {}, { bannerDevice(kBannersHere, u"Studio"_s, true) }));
+    AgentBanners diskOnly(props(bannerInFolder(kBannersHere), {}, { bannerDevice(kBannersHere, u"Studio"_s, true) }));
     layOut(diskOnly, 600);
     EXPECT_FALSE(shown(diskOnly, diskOnly.folderBanner()));
     EXPECT_TRUE(shown(diskOnly, diskOnly.diskBanner()));
     for (const QList<PlatformDevice> &devices :
         { QList<PlatformDevice> {}, QList<PlatformDevice> { bannerDevice(kBannersHere, u"Studio"_s) } }) {
-        AgentBanners none(props(inFolder(kBannersHere), {}, devices));
+        AgentBanners none(props(bannerInFolder(kBannersHere), {}, devices));
         EXPECT_TRUE(none.isEmpty());
     }
     AgentBanners cloud(props(PlatformPlacement::cloud(), {}, { bannerDevice(kBannersHere, u"Studio"_s, true) }));
@@ -211,7 +212,7 @@ TEST_F(AgentBannersTest, TheLatestNoticeIsShownAndADismissalIsByTime)
 {
     const PlatformNotice older = bannerNotice(u"folder_missing_paused"_s, 10, u"/home/sam/old"_s);
     const PlatformNotice newer = bannerNotice(u"folder_missing_paused"_s, 20, u"/home/sam/new"_s);
-    AgentBanners::Props given = props(inFolder(kBannersHere), { older, newer });
+    AgentBanners::Props given = props(bannerInFolder(kBannersHere), { older, newer });
     AgentBanners banners(given);
     EXPECT_EQ(banners.notice(), newer);
     EXPECT_EQ(banners.placeText()->text(), u"/home/sam/new"_s);
@@ -227,7 +228,7 @@ TEST_F(AgentBannersTest, TheLatestNoticeIsShownAndADismissalIsByTime)
     // Two with the same time: the first in the list; its dismissal hides both.
     const PlatformNotice first = bannerNotice(u"folder_missing_paused"_s, 30, u"/home/sam/first"_s);
     const PlatformNotice second = bannerNotice(u"folder_replaced_paused"_s, 30, u"/home/sam/second"_s);
-    given = props(inFolder(kBannersHere), { first, second });
+    given = props(bannerInFolder(kBannersHere), { first, second });
     banners.setProps(given);
     EXPECT_EQ(banners.notice(), first);
     given.dismissed = { *first.at };
@@ -253,12 +254,11 @@ TEST_F(AgentBannersTest, EachCodeHasItsSymbolSentenceAndControls)
         { "replaced", u"folder_replaced_paused"_s, u"pause.circle"_s, replacedSentence, true },
         { "a code without a sentence", u"folder_renamed_twice"_s, u"folder.badge.questionmark"_s, fallback, false },
         // A code the vocabulary knows for something else still has its own sentence.
-        { "a known code", u"disk_low"_s, u"folder.badge.questionmark"_s, CloudWords::sentence(u"disk_low"_s),
-            false },
+        { "a known code", u"disk_low"_s, u"folder.badge.questionmark"_s, CloudWords::sentence(u"disk_low"_s), false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        AgentBanners banners(props(inFolder(kBannersHere), { bannerNotice(c.code, 0) }));
+        AgentBanners banners(props(bannerInFolder(kBannersHere), { bannerNotice(c.code, 0) }));
         layOut(banners, 600);
         EXPECT_EQ(banners.folderBanner()->props().symbol, c.symbol);
         EXPECT_EQ(banners.sentenceText()->text(), c.sentence);
@@ -287,7 +287,7 @@ TEST_F(AgentBannersTest, ThePlaceLineNamesThePathAndWhereItWent)
         SCOPED_TRACE(c.name);
         const PlatformNotice notice = bannerNotice(u"folder_missing_paused"_s, 0, c.path, c.to);
         EXPECT_EQ(AgentBanners::placeLine(notice), c.line);
-        AgentBanners banners(props(inFolder(kBannersHere), { notice }));
+        AgentBanners banners(props(bannerInFolder(kBannersHere), { notice }));
         layOut(banners, 600);
         EXPECT_EQ(shown(banners, banners.placeText()), c.line.has_value());
         if (c.line) {
@@ -299,7 +299,8 @@ TEST_F(AgentBannersTest, ThePlaceLineNamesThePathAndWhereItWent)
 
 TEST_F(AgentBannersTest, TheConfirmControlDependsOnWhereTheAgentRuns)
 {
-    const QList<PlatformDevice> both { bannerDevice(kBannersHere, u"Studio"_s), bannerDevice(kBannersThere, u"Attic"_s) };
+    const QList<PlatformDevice> both { bannerDevice(kBannersHere, u"Studio"_s),
+        bannerDevice(kBannersThere, u"Attic"_s) };
     const struct
     {
         const char *name;
@@ -309,13 +310,13 @@ TEST_F(AgentBannersTest, TheConfirmControlDependsOnWhereTheAgentRuns)
         bool button;
         std::optional<QString> elsewhere;
     } cases[] = {
-        { "on this computer", inFolder(kBannersHere), both, kBannersHere, true, std::nullopt },
-        { "on another computer", inFolder(kBannersThere), both, kBannersHere, false,
+        { "on this computer", bannerInFolder(kBannersHere), both, kBannersHere, true, std::nullopt },
+        { "on another computer", bannerInFolder(kBannersThere), both, kBannersHere, false,
             u"Confirm it in Larkwell on Attic."_s },
-        { "on a computer the account does not list", inFolder(kBannersThere),
+        { "on a computer the account does not list", bannerInFolder(kBannersThere),
             { bannerDevice(kBannersHere, u"Studio"_s) }, kBannersHere, false,
             u"Confirm it in Larkwell on the computer it runs on."_s },
-        { "from a computer without a device record", inFolder(kBannersHere), both, std::nullopt, false,
+        { "from a computer without a device record", bannerInFolder(kBannersHere), both, std::nullopt, false,
             u"Confirm it in Larkwell on Studio."_s },
         { "in the cloud", PlatformPlacement::cloud(), both, kBannersHere, false, std::nullopt },
         { "on this computer without a folder", PlatformPlacement::local(kBannersHere), both, kBannersHere, false,
@@ -323,7 +324,7 @@ TEST_F(AgentBannersTest, TheConfirmControlDependsOnWhereTheAgentRuns)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        AgentBanners banners(props(c.placement, { missing() }, c.devices, c.thisDevice));
+        AgentBanners banners(props(c.placement, { bannerMissing() }, c.devices, c.thisDevice));
         layOut(banners, 600);
         EXPECT_EQ(shown(banners, banners.confirmButton()), c.button);
         if (c.button) {
@@ -342,7 +343,7 @@ TEST_F(AgentBannersTest, TheConfirmControlDependsOnWhereTheAgentRuns)
 
 TEST_F(AgentBannersTest, AMissingFolderIsConfirmedAtOnceAndItsNoticeDismissed)
 {
-    AgentBanners banners(props(inFolder(kBannersHere), { missing(5) }));
+    AgentBanners banners(props(bannerInFolder(kBannersHere), { bannerMissing(5) }));
     layOut(banners, 600);
     banners.confirmButton()->click();
     EXPECT_EQ(banners.question(), nullptr);
@@ -351,20 +352,20 @@ TEST_F(AgentBannersTest, AMissingFolderIsConfirmedAtOnceAndItsNoticeDismissed)
 
     answer(std::nullopt);
     EXPECT_TRUE(spinFor([&] { return !dismissals.isEmpty(); }));
-    EXPECT_EQ(dismissals, QList<PlatformNotice> { missing(5) });
+    EXPECT_EQ(dismissals, QList<PlatformNotice> { bannerMissing(5) });
     EXPECT_FALSE(banners.working());
     EXPECT_FALSE(banners.failure());
 }
 
 TEST_F(AgentBannersTest, AReplacedFolderAsksFirstAndReturnCancels)
 {
-    AgentBanners banners(props(inFolder(kBannersHere), { replaced(5) }));
+    AgentBanners banners(props(bannerInFolder(kBannersHere), { bannerReplaced(5) }));
     layOut(banners, 600);
     banners.confirmButton()->click();
     QMessageBox *question = banners.question();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(banners.asking(), kBannersGrant);
-    EXPECT_EQ(banners.askingNotice(), replaced(5));
+    EXPECT_EQ(banners.askingNotice(), bannerReplaced(5));
     EXPECT_EQ(question->text(), u"Another folder is now at ~/site. Let agents work in it?"_s);
     EXPECT_EQ(question->textFormat(), Qt::PlainText);
     const QList<QAbstractButton *> buttons = question->buttons();
@@ -423,8 +424,8 @@ TEST_F(AgentBannersTest, TheQuestionNamesTheGrantsPlace)
             { bannerGrant(u"fld-000000000001"_s, u"/srv/other"_s), bannerGrant(kBannersGrant, u"/srv/site"_s),
                 bannerGrant(kBannersGrant, u"/srv/later"_s) },
             kBannersHome, u"/srv/site"_s },
-        { "no grant with the id", kBannersGrant, { bannerGrant(u"fld-000000000001"_s, u"/srv/site"_s) },
-            kBannersHome, u"this agent's folder"_s },
+        { "no grant with the id", kBannersGrant, { bannerGrant(u"fld-000000000001"_s, u"/srv/site"_s) }, kBannersHome,
+            u"this agent's folder"_s },
         { "a grant without a path", kBannersGrant, { bannerGrant(kBannersGrant, std::nullopt) }, kBannersHome,
             u"this agent's folder"_s },
         { "nothing asked", std::nullopt, { bannerGrant(kBannersGrant, u"/srv/site"_s) }, kBannersHome,
@@ -439,7 +440,7 @@ TEST_F(AgentBannersTest, TheQuestionNamesTheGrantsPlace)
 
 TEST_F(AgentBannersTest, WhileAConfirmationRunsTheButtonWaitsAndAnEarlierFailureStays)
 {
-    AgentBanners banners(props(inFolder(kBannersHere), { missing(5) }));
+    AgentBanners banners(props(bannerInFolder(kBannersHere), { bannerMissing(5) }));
     banners.setFailure(u"The folder couldn't be read."_s);
     layOut(banners, 600);
     ASSERT_TRUE(shown(banners, banners.failureText()));
@@ -455,7 +456,7 @@ TEST_F(AgentBannersTest, WhileAConfirmationRunsTheButtonWaitsAndAnEarlierFailure
     EXPECT_EQ(banners.failureText()->text(), u"The folder couldn't be read."_s);
     EXPECT_TRUE(shown(banners, banners.failureText()));
     // A second start while one runs asks nothing more.
-    banners.run(kBannersGrant, missing(5));
+    banners.run(kBannersGrant, bannerMissing(5));
     banners.confirmButton()->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(asked.size(), 1);
@@ -479,12 +480,12 @@ TEST_F(AgentBannersTest, WhileAConfirmationRunsTheButtonWaitsAndAnEarlierFailure
     answer(std::nullopt);
     EXPECT_TRUE(spinFor([&] { return !dismissals.isEmpty(); }));
     EXPECT_FALSE(shown(banners, banners.failureText()));
-    EXPECT_EQ(dismissals, QList<PlatformNotice> { missing(5) });
+    EXPECT_EQ(dismissals, QList<PlatformNotice> { bannerMissing(5) });
 }
 
 TEST_F(AgentBannersTest, AnAnswerAfterTheBannersWentStillSetsTheNoticeAside)
 {
-    auto banners = std::make_unique<AgentBanners>(props(inFolder(kBannersHere), { missing(5) }));
+    auto banners = std::make_unique<AgentBanners>(props(bannerInFolder(kBannersHere), { bannerMissing(5) }));
     banners->confirmButton()->click();
     EXPECT_TRUE(spinFor([&] { return !asked.isEmpty(); }));
     banners.reset();
@@ -492,7 +493,7 @@ TEST_F(AgentBannersTest, AnAnswerAfterTheBannersWentStillSetsTheNoticeAside)
     EXPECT_TRUE(spinFor([&] { return !dismissals.isEmpty(); }));
 
     // A failure after they went touches nothing.
-    banners = std::make_unique<AgentBanners>(props(inFolder(kBannersHere), { missing(6) }));
+    banners = std::make_unique<AgentBanners>(props(bannerInFolder(kBannersHere), { bannerMissing(6) }));
     banners->confirmButton()->click();
     EXPECT_TRUE(spinFor([&] { return asked.size() == 2; }));
     banners.reset();
@@ -504,7 +505,7 @@ TEST_F(AgentBannersTest, AnAnswerAfterTheBannersWentStillSetsTheNoticeAside)
 TEST_F(AgentBannersTest, AgentTextNeverReadsAsMarkup)
 {
     const QString marked = u"<b>/home/sam/site</b>"_s;
-    AgentBanners banners(props(inFolder(kBannersHere), { bannerNotice(u"folder_missing_paused"_s, 0, marked) }));
+    AgentBanners banners(props(bannerInFolder(kBannersHere), { bannerNotice(u"folder_missing_paused"_s, 0, marked) }));
     banners.setFailure(u"<a href=\"https://example.invalid\">here</a>"_s);
     layOut(banners, 600);
     EXPECT_EQ(banners.placeText()->text(), marked);
@@ -526,20 +527,22 @@ TEST_F(AgentBannersTest, Renders)
             sheet.add(caption, banners);
             return banners;
         };
-        add(u"missing folder, here"_s, props(inFolder(kBannersHere), { missing() }, devices));
-        add(u"missing folder, elsewhere"_s, props(inFolder(kBannersThere), { missing() }, devices));
+        add(u"missing folder, here"_s, props(bannerInFolder(kBannersHere), { bannerMissing() }, devices));
+        add(u"missing folder, elsewhere"_s, props(bannerInFolder(kBannersThere), { bannerMissing() }, devices));
         add(u"replaced folder, with where it went"_s,
-            props(inFolder(kBannersHere),
+            props(bannerInFolder(kBannersHere),
                 { bannerNotice(u"folder_replaced_paused"_s, 0, u"/home/sam/site"_s, u"/home/sam/site-old"_s) },
                 devices));
         add(u"disk low"_s, props(PlatformPlacement::local(kBannersThere), {}, devices));
         add(u"unknown code, and disk low"_s,
-            props(inFolder(kBannersThere), { bannerNotice(u"folder_renamed_twice"_s, 0) }, devices));
-        AgentBanners *working = add(u"confirming after a failure"_s, props(inFolder(kBannersHere), { missing() }, devices));
+            props(bannerInFolder(kBannersThere), { bannerNotice(u"folder_renamed_twice"_s, 0) }, devices));
+        AgentBanners *working
+            = add(u"confirming after a failure"_s, props(bannerInFolder(kBannersHere), { bannerMissing() }, devices));
         working->setFailure(u"The folder isn't where it was. Put it back, then try again."_s);
         working->setWorking(true);
-        AgentBanners *asking = add(u"the question"_s, props(inFolder(kBannersHere), { replaced() }, devices));
-        asking->setAsking(kBannersGrant, replaced());
+        AgentBanners *asking
+            = add(u"the question"_s, props(bannerInFolder(kBannersHere), { bannerReplaced() }, devices));
+        asking->setAsking(kBannersGrant, bannerReplaced());
         ASSERT_NE(asking->question(), nullptr);
         // The question as a plain widget beside its banner.
         QMessageBox *question = asking->question();

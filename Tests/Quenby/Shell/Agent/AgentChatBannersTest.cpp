@@ -14,6 +14,7 @@
 
 #include "Fakes/Agentd/FakeAgentd.h"
 #include "Quenby/Shell/PlatformAreaFixture.h"
+#include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
 #include <QElapsedTimer>
@@ -51,8 +52,8 @@ protected:
             QJsonObject { { u"target"_s, u"local"_s }, { u"device"_s, kChatBannersDevice },
                 { u"folder"_s, QJsonObject { { u"id"_s, kChatBannersGrant }, { u"readOnly"_s, false } } } });
         agent.insert(u"notices"_s,
-            QJsonArray { QJsonObject { { u"code"_s, u"folder_missing_paused"_s },
-                { u"path"_s, u"/home/person/demo"_s }, { u"at"_s, kChatBannersAt } } });
+            QJsonArray { QJsonObject { { u"code"_s, u"folder_missing_paused"_s }, { u"path"_s, u"/home/person/demo"_s },
+                { u"at"_s, kChatBannersAt } } });
         agents.putAgent(agent);
         devices.addDevice(kChatBannersDevice, u"Studio"_s);
         ThisMacStatus status;
@@ -71,8 +72,8 @@ protected:
         EXPECT_TRUE(daemon->start());
         PlatformModel::Services made = services();
         made.daemon = [this, timeout, askTimeout]() -> std::shared_ptr<AgentdFolders> {
-            return std::make_shared<AgentdClient>(daemon->socketPath(), timeout, askTimeout, false,
-                AgentdPeer::Rule::requirement(FakeAgentd::program()));
+            return std::make_shared<AgentdClient>(
+                daemon->socketPath(), timeout, askTimeout, false, AgentdPeer::Rule::requirement(FakeAgentd::program()));
         };
         make(std::move(made));
         runTask(model->probe());
@@ -96,10 +97,9 @@ protected:
             .topInset = 40,
             .now = clock->now(),
             .lastSaved = std::nullopt };
-        AgentChatView::Services services { .banners = AgentChatBanners::make,
-            .connectSheet = {},
-            .dictation = nullptr,
-            .ticker = {} };
+        AgentChatView::Services services {
+            .banners = AgentChatBanners::make, .connectSheet = {}, .dictation = nullptr, .ticker = {}
+        };
         auto view = std::make_unique<AgentChatView>(std::move(props), std::move(services));
         layOut(*view, 900);
         view->resize(900, 600);
@@ -194,6 +194,20 @@ TEST_F(AgentChatBannersTest, AConfirmationWaitsBeyondTheOrdinaryTimeLimit)
     EXPECT_TRUE(spinFor([&] { return view->banners() == nullptr; }, 15s));
     EXPECT_GE(waited.elapsed(), 1000);
     EXPECT_TRUE(model->dismissals().dismissed(kChatBannersAgent).size() == 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AgentChatBannersTest, RendersAboveTheConversation)
+{
+    liveWith("{}");
+    std::unique_ptr<AgentChatView> view = chat();
+    view->setFixedSize(900, 320);
+    RenderSheet sheet(u"agent-chat-banners"_s);
+    sheet.add(u"the chat view with its banners"_s, view.release());
+    EXPECT_FALSE(sheet.renderAll().isNull());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Shell/AgentFiles/AgentFilesTab.h"
 
 #include "Agentd/ThisMacStatus.h"
+#include "Cloud/CloudFailure.h"
 #include "Cloud/CloudWords.h"
 #include "Files/FilesWords.h"
 #include "Shell/AgentFiles/FilePreview.h"
@@ -16,12 +17,15 @@
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/ThisMacModel.h"
 
+#include "Fakes/Files/ScriptedFilesReader.h"
 #include "Fakes/Platform/FakeFilesArea.h"
 #include "Quenby/Shell/PlatformModelFixture.h"
 #include "Support/RenderSheet.h"
+#include "Support/TempDir.h"
 #include "Support/WidgetProbe.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
@@ -86,8 +90,8 @@ protected:
     // Shown, the tab reads its root; waits for that read and the redraw after it.
     static bool loaded(AgentFilesTab &shown)
     {
-        const bool read = spinFor([&] { return !shown.model().session().root().isIdle()
-                                              && !shown.model().session().root().isLoading(); });
+        const bool read = spinFor(
+            [&] { return !shown.model().session().root().isIdle() && !shown.model().session().root().isLoading(); });
         QCoreApplication::processEvents();
         return read;
     }
@@ -157,8 +161,8 @@ TEST_F(AgentFilesTabTest, TheFolderTreeOpensInPlaceAndTheChosenFileIsPreviewed)
     EXPECT_TRUE(rowNamed(*shown, u"src"_s)->props().kind.open);
 
     // A file is chosen and previewed as numbered code, under its path and facts.
-    ASSERT_TRUE(click(*shown, u"main.cpp"_s,
-        [&] { return shown->preview()->content() == FilePreview::Content::code; }));
+    ASSERT_TRUE(
+        click(*shown, u"main.cpp"_s, [&] { return shown->preview()->content() == FilePreview::Content::code; }));
     EXPECT_TRUE(rowNamed(*shown, u"main.cpp"_s)->props().selected);
     EXPECT_FALSE(rowNamed(*shown, u"src"_s)->props().selected);
     EXPECT_TRUE(shownIn(*shown, shown->preview()->head()));
@@ -175,8 +179,8 @@ TEST_F(AgentFilesTabTest, TheFolderTreeOpensInPlaceAndTheChosenFileIsPreviewed)
     files.putFile(agent, u"src/a-folder-with-a-rather-long-name/and-another-one-inside-it/strings.cpp"_s, "x\n");
     shown->resize(560, 640);
     QCoreApplication::processEvents();
-    QCoro::Task<void> choosing
-        = shown->model().session().select(u"src/a-folder-with-a-rather-long-name/and-another-one-inside-it/strings.cpp"_s);
+    QCoro::Task<void> choosing = shown->model().session().select(
+        u"src/a-folder-with-a-rather-long-name/and-another-one-inside-it/strings.cpp"_s);
     ASSERT_TRUE(spinFor([&] { return shown->model().session().preview().isLoaded(); }));
     QCoreApplication::processEvents();
     const QLabel *path = shown->preview()->pathLabel();
@@ -218,7 +222,8 @@ TEST_F(AgentFilesTabTest, EachKindOfFileHasItsPreview)
         ASSERT_TRUE(click(*shown, c.file, [&] { return shown->preview()->content() == c.content; }));
     }
     // The image at its own size at most, in the middle of the pane.
-    ASSERT_TRUE(click(*shown, u"logo.png"_s, [&] { return shown->preview()->content() == FilePreview::Content::image; }));
+    ASSERT_TRUE(
+        click(*shown, u"logo.png"_s, [&] { return shown->preview()->content() == FilePreview::Content::image; }));
     auto *image = qobject_cast<FilesImage *>(shown->preview()->contentWidget());
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->decodes());
@@ -229,7 +234,9 @@ TEST_F(AgentFilesTabTest, EachKindOfFileHasItsPreview)
     auto *none = qobject_cast<KitEmptyPage *>(shown->preview()->contentWidget());
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->panel()->title()->text(), u"No preview"_s);
-    EXPECT_EQ(none->panel()->primaryButton(), nullptr);
+    // The platform's copy: it can still be downloaded.
+    ASSERT_NE(none->panel()->primaryButton(), nullptr);
+    EXPECT_EQ(none->panel()->primaryButton()->props().title, u"Download"_s);
 
     // A refused preview reads as its code's sentence, or the code itself when it has none.
     EXPECT_EQ(FilePreview::refusalSentence(u"file_not_found"_s), *CloudWords::ownSentence(u"file_not_found"_s));
@@ -425,8 +432,8 @@ TEST_F(AgentFilesTabTest, Renders)
         shown->loadOnce();
         ASSERT_TRUE(loaded(*shown));
         ASSERT_TRUE(click(*shown, u"src"_s, [&] { return rowNamed(*shown, u"main.cpp"_s) != nullptr; }));
-        ASSERT_TRUE(click(*shown, u"main.cpp"_s,
-            [&] { return shown->preview()->content() == FilePreview::Content::code; }));
+        ASSERT_TRUE(
+            click(*shown, u"main.cpp"_s, [&] { return shown->preview()->content() == FilePreview::Content::code; }));
         auto *markdown = new AgentFilesTab(AgentFilesTab::Props { .agent = agent,
             .platform = model.get(),
             .thisMac = &thisMac,
@@ -441,6 +448,168 @@ TEST_F(AgentFilesTabTest, Renders)
             [&] { return markdown->preview()->content() == FilePreview::Content::markdown; }));
         EXPECT_FALSE(sheet.renderAll().isNull());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AgentFilesTabTest, RendersItsMessages)
+{
+    live();
+    RenderSheet sheet(u"agent-files-tab-messages"_s);
+    const auto add = [&](const QString &caption) {
+        auto *shown = new AgentFilesTab(AgentFilesTab::Props { .agent = agent,
+            .platform = model.get(),
+            .thisMac = &thisMac,
+            .grants = {},
+            .model = {},
+            .sleep = sleeps.sleep() });
+        shown->setFixedSize(760, 360);
+        sheet.add(caption, shown);
+        shown->loadOnce();
+        EXPECT_TRUE(loaded(*shown));
+        return shown;
+    };
+    add(u"files: an empty workspace"_s);
+    files.setFault(FakeFilesArea::Fault::refuse(503, R"({"error":"unavailable"})"));
+    add(u"files: a refused workspace"_s);
+    files.setFault(std::nullopt);
+    files.putFile(agent, u"notes.txt"_s, "hello\n");
+    AgentFilesTab *toasted = add(u"files: a folder read refused"_s);
+    toasted->model().session().setNotice(u"unavailable"_s);
+    EXPECT_FALSE(sheet.renderAll().isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AgentFilesTabTest, ASavedVersionIsNamedAboveThePanes)
+{
+    live();
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'780'000'000, QTimeZone::utc());
+    const FilesListing listing { .source = FilesSource { FilesSource::Kind(u"version"_s),
+                                     FilesVersion { u"v-1"_s, u"turn-ended"_s, now.addSecs(-300) } },
+        .path = QString(),
+        .total = 1,
+        .next = std::nullopt,
+        .entries = { FilesEntry { u"notes.txt"_s, FilesEntryKind(u"file"_s), 6, std::nullopt } } };
+    for (const bool saved : { true, false }) {
+        SCOPED_TRACE(saved ? "a saved version" : "the live workspace");
+        const auto reader = std::make_shared<ScriptedFilesReader>();
+        AgentFilesTab shown(AgentFilesTab::Props { .agent = agent,
+            .platform = model.get(),
+            .thisMac = &thisMac,
+            .grants = {},
+            .model = std::make_shared<FilesModel>(agent, reader, [now] { return now; }),
+            .sleep = sleeps.sleep() });
+        layOut(shown, 900);
+        ASSERT_TRUE(spinFor([&] { return reader->count() == 3; }));
+        FilesListing answered = listing;
+        if (!saved)
+            answered.source = FilesSource::live;
+        reader->answer(reader->pending(ScriptedFilesReader::Operation::browse), answered);
+        reader->failWaiting(std::make_exception_ptr(CloudFailure(u"unavailable"_s, std::nullopt)));
+        ASSERT_TRUE(loaded(shown));
+        const std::optional<QString> line
+            = FilesWords::sourceLine(shown.model().session().source(), now, QTimeZone::systemTimeZone());
+        EXPECT_EQ(line.has_value(), saved);
+        EXPECT_EQ(shownIn(shown, shown.sourceLine()), saved);
+        if (saved) {
+            EXPECT_EQ(shown.sourceLine()->text(), *line);
+            // Above the panes.
+            EXPECT_LT(frameIn(shown, *shown.sourceLine()).bottom(), frameIn(shown, *shown.tree()).top());
+        }
+        EXPECT_NE(rowNamed(shown, u"notes.txt"_s), nullptr);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AgentFilesTabTest, AFileOfThePlatformsCopyIsDownloadedWhereThePersonChooses)
+{
+    putWorkspace();
+    live();
+    const TempDir saved;
+    const std::unique_ptr<AgentFilesTab> shown = tab();
+    ASSERT_TRUE(loaded(*shown));
+    QStringList offered;
+    std::optional<QUrl> answer;
+    shown->model().setAskWhere([&](const QString &suggested) {
+        offered.append(suggested);
+        return answer;
+    });
+    ASSERT_TRUE(click(*shown, u"src"_s, [&] { return rowNamed(*shown, u"main.cpp"_s) != nullptr; }));
+    ASSERT_TRUE(
+        click(*shown, u"main.cpp"_s, [&] { return shown->preview()->content() == FilePreview::Content::code; }));
+    KitButton *download = shown->preview()->downloadButton();
+    ASSERT_TRUE(shownIn(*shown, download));
+    EXPECT_EQ(download->props().title, u"Download"_s);
+
+    // Cancelled: nothing is read and nothing said.
+    download->click();
+    EXPECT_EQ(offered, QStringList { u"main.cpp"_s });
+    EXPECT_FALSE(shown->model().downloading());
+    EXPECT_FALSE(shown->model().toast());
+
+    // Saved: the file is where it was asked to be, and the toast says so until its time ends,
+    // before the notice of a failed read.
+    answer = QUrl::fromLocalFile(saved.filePath(u"copy.cpp"_s));
+    download->click();
+    EXPECT_TRUE(shown->model().downloading());
+    ASSERT_TRUE(spinFor([&] { return !shown->model().downloading(); }));
+    EXPECT_EQ(saved.read(u"copy.cpp"_s), "int main()\n{\n    return 0;\n}\n");
+    EXPECT_EQ(shown->model().toast(), u"Saved copy.cpp"_s);
+    shown->model().session().setNotice(u"unavailable"_s);
+    ASSERT_TRUE(shownIn(*shown, shown->toast()));
+    EXPECT_EQ(shown->toast()->props().text, u"Saved copy.cpp"_s);
+    EXPECT_EQ(shown->toast()->props().glyph, KitGlyph::check);
+    sleeps.advance(3s);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown->model().toast().has_value());
+    // A second report takes its own four seconds.
+    shown->model().say(u"Saved copy.cpp again"_s);
+    sleeps.advance(2s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown->model().toast(), u"Saved copy.cpp again"_s);
+    // The notice's own time ran out meanwhile; the report's ends after its four seconds.
+    EXPECT_TRUE(spinFor([&] { return !shown->model().session().notice(); }));
+    EXPECT_TRUE(shown->model().toast().has_value());
+    sleeps.advance(2s);
+    ASSERT_TRUE(spinFor([&] { return !shown->model().toast(); }));
+    EXPECT_FALSE(shownIn(*shown, shown->toast()));
+
+    // Refused: the code's sentence, never the failure's detail.
+    files.setFault(FakeFilesArea::Fault::refuse(404, R"({"error":"file_not_found","detail":"gone from disk"})"));
+    answer = QUrl::fromLocalFile(saved.filePath(u"again.cpp"_s));
+    download->click();
+    ASSERT_TRUE(spinFor([&] { return !shown->model().downloading(); }));
+    EXPECT_EQ(shown->model().toast(), *CloudWords::ownSentence(u"file_not_found"_s));
+    EXPECT_FALSE(QFileInfo::exists(saved.filePath(u"again.cpp"_s)));
+}
+
+TEST_F(AgentFilesTabTest, FilesOnAComputerAreNotOfferedForDownload)
+{
+    putWorkspace();
+    const QString device = u"dev-00000000f0d1"_s;
+    QJsonObject local = agents.agent(agent).value();
+    local.insert(u"placement"_s,
+        QJsonObject { { u"target"_s, u"local"_s }, { u"device"_s, device },
+            { u"folder"_s, QJsonObject { { u"id"_s, u"fld-0123456789ab"_s } } } });
+    agents.putAgent(local);
+    live();
+    const std::unique_ptr<AgentFilesTab> shown = tab();
+    ASSERT_TRUE(loaded(*shown));
+    EXPECT_EQ(shown->place(), FilesRules::Place::folderElsewhere(u"another computer"_s));
+    ASSERT_TRUE(
+        click(*shown, u"blob.bin"_s, [&] { return shown->preview()->content() == FilePreview::Content::noPreview; }));
+    EXPECT_FALSE(shownIn(*shown, shown->preview()->downloadButton()));
+    auto *none = qobject_cast<KitEmptyPage *>(shown->preview()->contentWidget());
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->panel()->primaryButton(), nullptr);
 }
 
 } // namespace

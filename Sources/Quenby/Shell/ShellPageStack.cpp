@@ -2,6 +2,7 @@
 
 #include "Shell/Kit/KitMotion.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -81,9 +82,16 @@ void ShellPageStack::show(const AppSection &section)
     delete m_snapshot.data();
     if (m_fade)
         m_fade->stop();
+    // Where the person was typing or clicking goes with the page: the new page takes the
+    // keyboard, so its own keys work at once. Hiding the old page would otherwise hand the
+    // focus to the next control of the window (a title-bar button, with a focus ring).
+    const QWidget *focused = QApplication::focusWidget();
+    const bool focusWasHere = focused && m_page && m_page->isAncestorOf(focused);
     // A page often changes the section from one of its own controls: it goes once that
     // control's handler has returned, hidden (and so off the watch) at once.
     if (m_page) {
+        if (focusWasHere)
+            setFocus(Qt::OtherFocusReason);
         m_page->hide();
         m_page->deleteLater();
         m_page = nullptr;
@@ -96,6 +104,8 @@ void ShellPageStack::show(const AppSection &section)
         m_page->setParent(this);
         m_page->setGeometry(rect());
         m_page->show();
+        if (focusWasHere)
+            m_page->setFocus(Qt::OtherFocusReason);
     }
     if (!animate)
         return;

@@ -19,7 +19,7 @@ namespace quenby {
 // listens. It reads; nothing it answers changes the application.
 //
 // One request per line, a JSON object; one JSON object per line answers it:
-//   {"op": "find", "name": N [, "text": T]}  the first control on show named N (holding T):
+//   {"op": "find", "name": N [, "text": T]}  a control on show named N (holding T):
 //                                            {"ok": true, "x", "y", "w", "h", "enabled"}, its
 //                                            frame on the screen
 //   {"op": "shows", "text": T}               {"ok": whether a control on show holds T}

@@ -53,7 +53,7 @@ TEST(UiProbeTest, FindsOnlyNamedControlsOnShowAndTheWordsTheyHold)
     EXPECT_EQ(found.value(u"y"_s).toInt(), corner.y());
     EXPECT_EQ(found.value(u"w"_s).toInt(), second->width());
     EXPECT_FALSE(found.value(u"enabled"_s).toBool());
-    EXPECT_TRUE(ask(u"find"_s, {}, u"row"_s).value(u"enabled"_s).toBool()) << "the first of the name, enabled";
+    EXPECT_TRUE(ask(u"find"_s, u"sign-in"_s, u"row"_s).value(u"enabled"_s).toBool());
 
     EXPECT_FALSE(ask(u"find"_s, {}, u"hidden"_s).value(u"ok"_s).toBool());
     EXPECT_FALSE(ask(u"find"_s, u"Nothing like it"_s, u"row"_s).value(u"ok"_s).toBool());

@@ -84,7 +84,15 @@ QString AgentWebTab::title(const QString &tab)
     }
     // Reading a live tab's title makes its model, so every tab in a bar has one.
     AgentWeb *web = model(tab);
+    if (web)
+        connect(web, &AgentWeb::addressChanged, this, &AgentWebTab::retitle, Qt::UniqueConnection);
     return PaneTabsWords::preview(web ? std::optional<QString>(web->address()) : std::nullopt);
+}
+
+void AgentWebTab::retitle()
+{
+    if (m_panes && m_sentenceShown == false)
+        m_panes->refresh();
 }
 
 // ---- Pane operations ------------------------------------------------------------------------------

@@ -90,6 +90,8 @@ protected:
 
 private:
     void build();
+    // A tab is titled by its page's address, which changes as the page goes elsewhere.
+    void retitle();
     void buildSentence();
     void buildPanes();
     void clear();

@@ -1,6 +1,9 @@
 #include "Shell/AgentWeb/PreviewEngine.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <unistd.h>
 
 namespace quenby::PreviewEngine {
 namespace {
@@ -12,7 +15,14 @@ PreviewPageFactory &installedFactory()
     return factory;
 }
 
+Q_LOGGING_CATEGORY(lcPreviewEngine, "larkwell.preview", QtInfoMsg)
+
 } // namespace
+
+bool sandboxRefuses(bool root, bool sandboxSwitchedOff)
+{
+    return root && !sandboxSwitchedOff;
+}
 
 void install(PreviewPageFactory factory)
 {
@@ -31,6 +41,14 @@ void prepareApplication()
 
 PreviewPageFactory factory()
 {
+    // The engine's sandbox does not run for root and then ends the whole process. Pages of
+    // agents' machines are not shown without it unless the person switched it off knowingly.
+    if (sandboxRefuses(::geteuid() == 0, qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))) {
+        if (available())
+            qCInfo(lcPreviewEngine) << "Web previews are off: the web engine's sandbox does not run as root "
+                                       "(set QTWEBENGINE_DISABLE_SANDBOX=1 to show them without it)";
+        return [](const QString &) -> std::unique_ptr<PreviewPage> { return nullptr; };
+    }
     return [](const QString &applicationName) -> std::unique_ptr<PreviewPage> {
         const PreviewPageFactory &made = installedFactory();
         return made ? made(applicationName) : nullptr;

@@ -19,8 +19,13 @@ void install(PreviewPageFactory factory);
 // through OpenGL contexts shared with the widgets' own. Harmless without an engine.
 void prepareApplication();
 
+// Whether the web engine must stay unused: run as root, its sandbox refuses to start and
+// takes the process down, and pages of agents' machines are not shown without a sandbox
+// unless the person switched it off (QTWEBENGINE_DISABLE_SANDBOX).
+[[nodiscard]] bool sandboxRefuses(bool root, bool sandboxSwitchedOff);
+
 // What AgentWebs::Services::pages is given at the composition root: the engine's pages, or
-// a factory that answers null without an engine.
+// a factory that answers null without an engine (or where its sandbox refuses).
 [[nodiscard]] PreviewPageFactory factory();
 
 } // namespace PreviewEngine

@@ -169,8 +169,7 @@ TEST_F(AgentWebTabTest, LiveTitlesAreTheAddressesWithoutTheirSchemes)
     // An agent port keeps its bar form as the title.
     runTask(web(u"web-3"_s).go(BrowserAddress::typed(u"3000"_s)));
     EXPECT_EQ(view.title(u"web-3"_s), u"localhost:3000"_s);
-    // The bars show the new title.
-    view.panes()->refresh();
+    // The bar follows the page's address by itself.
     KitPaneTab *shown = view.panes()->pane(u"p1"_s)->tab(u"web-3"_s);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->props().title, u"localhost:3000"_s);

@@ -11,7 +11,9 @@ namespace {
 
 TEST(PreviewEngineTest, WithoutAnEngineTheFactoryAnswersNull)
 {
-    // The tests link no engine.
+    // The tests link no engine. Run as root, the factory would stay null without the switch.
+    const QByteArray switchedOff = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     ASSERT_FALSE(PreviewEngine::available());
     const PreviewPageFactory factory = PreviewEngine::factory();
     EXPECT_EQ(factory(u"Version/18.0 Safari/605.1.15"_s), nullptr);
@@ -27,6 +29,19 @@ TEST(PreviewEngineTest, WithoutAnEngineTheFactoryAnswersNull)
     EXPECT_EQ(asked, u"name"_s);
     PreviewEngine::install({});
     EXPECT_FALSE(PreviewEngine::available());
+    if (switchedOff.isNull())
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    else
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", switchedOff);
+}
+
+TEST(PreviewEngineTest, RunAsRootTheEngineIsLeftAloneUnlessItsSandboxWasSwitchedOff)
+{
+    // The engine's sandbox cannot run for root and ends the process instead.
+    EXPECT_TRUE(PreviewEngine::sandboxRefuses(true, false));
+    EXPECT_FALSE(PreviewEngine::sandboxRefuses(true, true));
+    EXPECT_FALSE(PreviewEngine::sandboxRefuses(false, false));
+    EXPECT_FALSE(PreviewEngine::sandboxRefuses(false, true));
 }
 
 TEST(PreviewEngineTest, APageWithoutADelegateCancelsAndOpensNothing)

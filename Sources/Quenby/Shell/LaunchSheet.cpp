@@ -946,16 +946,7 @@ void LaunchSheet::replace()
 {
     // A line that came or went changes the sheet's height: its overlay places it again, so
     // the body never scrolls for want of a height the page has room for.
-    for (QLayout *measured : { m_frame->layout(), layout() }) {
-        if (measured)
-            measured->invalidate();
-    }
-    if (auto *host = qobject_cast<AgentsSheetHost *>(parentWidget()))
-        host->setProps(host->props());
-    for (QLayout *measured : { layout(), m_frame->layout() }) {
-        if (measured)
-            measured->activate();
-    }
+    AgentsSheetHost::placeAgain(*this, m_frame->layout());
 }
 
 void LaunchSheet::showEvent(QShowEvent *event)

@@ -4,6 +4,7 @@
 #include "Shell/Kit/KitScrim.h"
 
 #include <QEvent>
+#include <QLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +116,20 @@ void AgentsSheetHost::place()
     const QSize wanted(hint.width(), tall - band.top() - band.bottom());
     const QRect placed = frame(size(), wanted, m_props.top, m_props.centred);
     m_sheet->setGeometry(placed.marginsAdded(band));
+}
+
+void AgentsSheetHost::placeAgain(QWidget &sheet, QLayout *frameLayout)
+{
+    for (QLayout *measured : { frameLayout, sheet.layout() }) {
+        if (measured)
+            measured->invalidate();
+    }
+    if (auto *host = qobject_cast<AgentsSheetHost *>(sheet.parentWidget()))
+        host->setProps(host->props());
+    for (QLayout *measured : { sheet.layout(), frameLayout }) {
+        if (measured)
+            measured->activate();
+    }
 }
 
 } // namespace quenby

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QLayout;
+
 namespace quenby {
 
 class KitScrim;
@@ -52,6 +54,12 @@ public:
     // Where the dialog's frame (without its shadow band) goes in a page of `size`, for a
     // dialog whose frame would be `wanted` at its ease.
     [[nodiscard]] static QRect frame(const QSize &size, const QSize &wanted, qreal top, bool centred);
+
+    // Places `sheet` again once its content changed height (a line came or went): its layouts
+    // and its frame's (`frameLayout`, which never heard of the change) measure afresh and the
+    // layer it sits in lays it out again, so its body never scrolls for want of a height the
+    // page has room for. A sheet outside a layer only measures.
+    static void placeAgain(QWidget &sheet, QLayout *frameLayout);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

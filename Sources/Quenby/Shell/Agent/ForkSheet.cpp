@@ -168,16 +168,7 @@ void ForkSheet::replace()
     // A failure line under the field makes the sheet taller: its overlay places it again, so
     // the body never scrolls for want of a height the page has room for. The frame's layout
     // never heard of the body's change: its measures are taken afresh.
-    for (QLayout *measured : { m_frame->layout(), layout() }) {
-        if (measured)
-            measured->invalidate();
-    }
-    if (auto *host = qobject_cast<AgentsSheetHost *>(parentWidget()))
-        host->setProps(host->props());
-    for (QLayout *measured : { layout(), m_frame->layout() }) {
-        if (measured)
-            measured->activate();
-    }
+    AgentsSheetHost::placeAgain(*this, m_frame->layout());
 }
 
 void ForkSheet::showEvent(QShowEvent *event)

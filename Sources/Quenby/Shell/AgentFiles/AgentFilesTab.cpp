@@ -189,20 +189,6 @@ void AgentFilesTab::refreshPlace()
     m_preview->setProps({ .model = m_model.get(), .place = m_place, .agentName = m_agentName });
 }
 
-void AgentFilesTab::refreshSoon()
-{
-    if (m_pending)
-        return;
-    m_pending = true;
-    // After the present event: "Try again" is a button of the message this replaces.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_pending = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
-}
 
 void AgentFilesTab::refresh()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/QueuedOnce.h"
+
 #include "Agentd/FolderGrant.h"
 #include "Files/FilesRules.h"
 #include "Support/Pause.h"
@@ -93,7 +95,7 @@ private:
     void observe();
     void refreshPlace();
     void refresh();
-    void refreshSoon();
+    void refreshSoon() { m_refreshSoon.ask(); }
     void refreshToast();
     void placeToast();
     QCoro::Task<void> clearNotice(quint64 shown);
@@ -104,7 +106,7 @@ private:
     QString m_agentName;
     Content m_content = Content::panes;
     QList<QMetaObject::Connection> m_watch;
-    bool m_pending = false;
+    QueuedOnce m_refreshSoon { this, [this] { refresh(); } };
     std::stop_source m_stop;
     // Counts the notices shown, so each pause clears only its own.
     quint64 m_noticeShown = 0;

@@ -152,19 +152,6 @@ void FilePreview::observe()
         m_watch.append(connect(&session, signal, this, &FilePreview::refreshSoon));
 }
 
-void FilePreview::refreshSoon()
-{
-    if (m_pending)
-        return;
-    m_pending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_pending = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
-}
 
 void FilePreview::refresh()
 {

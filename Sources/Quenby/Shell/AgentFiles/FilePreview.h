@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/QueuedOnce.h"
+
 #include "Files/FilesRules.h"
 
 #include <QList>
@@ -63,7 +65,7 @@ protected:
 
 private:
     void observe();
-    void refreshSoon();
+    void refreshSoon() { m_refreshSoon.ask(); }
     void refresh();
     void showContent(Content kind, QWidget *made);
     void elidePath();
@@ -71,7 +73,7 @@ private:
 
     Props m_props;
     QList<QMetaObject::Connection> m_watch;
-    bool m_pending = false;
+    QueuedOnce m_refreshSoon { this, [this] { refresh(); } };
     Content m_shown = Content::nothing;
     QString m_fullPath;
     QWidget *m_head = nullptr;

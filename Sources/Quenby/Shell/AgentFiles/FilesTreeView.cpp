@@ -162,19 +162,6 @@ void FilesTreeView::observe()
         m_watch.append(connect(&session, signal, this, &FilesTreeView::refreshSoon));
 }
 
-void FilesTreeView::refreshSoon()
-{
-    if (m_pending)
-        return;
-    m_pending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_pending = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
-}
 
 void FilesTreeView::refresh()
 {

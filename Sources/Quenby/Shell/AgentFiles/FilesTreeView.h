@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/QueuedOnce.h"
+
 #include "Files/FilesRules.h"
 #include "Shell/Kit/FileTreeRow.h"
 
@@ -48,14 +50,14 @@ public:
 private:
     void observe();
     // Redraws once the present event is handled: a click's own row may be replaced.
-    void refreshSoon();
+    void refreshSoon() { m_refreshSoon.ask(); }
     void refresh();
     [[nodiscard]] QWidget *pagingRow(const FilesRow &row, QWidget *parent);
     [[nodiscard]] FileTreeRow::Props fileRowProps(const FilesRow &row) const;
 
     Props m_props;
     QList<QMetaObject::Connection> m_watch;
-    bool m_pending = false;
+    QueuedOnce m_refreshSoon { this, [this] { refresh(); } };
     QScrollArea *m_scroll = nullptr;
     QWidget *m_list = nullptr;
     QVBoxLayout *m_column = nullptr;

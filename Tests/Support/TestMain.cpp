@@ -21,7 +21,12 @@ int main(int argc, char **argv)
 #endif
     testing::InitGoogleMock(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // Objects the tests left to deleteLater go now, while the application is whole.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What the tests left queued runs now, while the application is whole: the wake of a
+    // sleep whose token a test's teardown stopped lets its coroutine end, and objects left
+    // to deleteLater go. Without it they would be left half-way at exit.
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     return result;
 }

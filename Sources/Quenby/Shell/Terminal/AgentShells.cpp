@@ -17,6 +17,13 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcAgentShells, "terminal.shells")
 
+// Runs one ending with its own copy of the ender: a coroutine's parameters live in its frame,
+// so what the ender holds lasts as long as the ending, after the caller has returned.
+QCoro::Task<void> endShellWith(AgentShells::Ender ender, CloudHTTPClient client, QString agent, QString session)
+{
+    co_await ender(std::move(client), std::move(agent), std::move(session));
+}
+
 } // namespace
 
 const QString &AgentShells::firstSession()
@@ -111,7 +118,7 @@ void AgentShells::end(const QString &agent, const QString &name, const PlatformM
             return AgentEndpoints::endShell(std::move(use), std::move(id), std::move(session));
         };
     }
-    QCoro::Task<void> ending = ender(std::move(*client), agent, *valid);
+    QCoro::Task<void> ending = endShellWith(std::move(ender), std::move(*client), agent, *valid);
 }
 
 void AgentShells::reset()

@@ -1,5 +1,7 @@
 #include "Shell/Terminal/AgentShells.h"
 
+#include "Platform/AgentEndpoints.h"
+
 #include "Shell/Terminal/AgentTerminal.h"
 #include "Shell/Terminal/TerminalSession.h"
 
@@ -144,12 +146,19 @@ TEST_F(AgentShellsTest, EndingAsksThePlatformOnlyForExtraShells)
     world.agents.addAgent(u"agt-00000000abcd"_s, u"running"_s, u"Scout"_s);
     world.agents.addShell(u"agt-00000000abcd"_s, u"shell-2"_s);
     world.agents.addShell(u"agt-00000000abcd"_s, u"shell-3"_s);
+    // The platform's own ending, followed to its end so nothing is left running after the test.
+    int ended = 0;
+    AgentShells ending({ .ender = [&ended](CloudHTTPClient use, QString agent, QString session) -> QCoro::Task<void> {
+        co_await AgentEndpoints::endShell(std::move(use), std::move(agent), std::move(session));
+        ++ended;
+    } });
     for (const QString &name : { u"shell"_s, u"shell-1"_s, u"odd"_s })
-        shells.end(u"agt-00000000abcd"_s, name, *world.platform);
-    shells.end(u"agt-00000000abcd"_s, u"shell-3"_s, world.unconfigured);
-    shells.end(u"agt-00000000abcd"_s, u"shell-2"_s, *world.platform);
+        ending.end(u"agt-00000000abcd"_s, name, *world.platform);
+    ending.end(u"agt-00000000abcd"_s, u"shell-3"_s, world.unconfigured);
+    ending.end(u"agt-00000000abcd"_s, u"shell-2"_s, *world.platform);
 
-    ASSERT_TRUE(spinFor([&] { return !world.agents.shells(u"agt-00000000abcd"_s).contains(u"shell-2"_s); }));
+    ASSERT_TRUE(spinFor([&] { return ended == 1; }));
+    EXPECT_FALSE(world.agents.shells(u"agt-00000000abcd"_s).contains(u"shell-2"_s));
     const QList<FakeAgentsArea::TerminalConnection> connections = world.agents.terminalConnections();
     ASSERT_EQ(connections.size(), 1);
     EXPECT_EQ(connections.at(0).query.queryItemValue(u"end"_s), u"1"_s);

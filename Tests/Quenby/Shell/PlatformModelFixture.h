@@ -51,7 +51,7 @@ public:
             // A boards model keeps its failures to itself.
         }
     }
-    BoardsSupport support() const override { return boards; }
+    const BoardsSupport &support() const override { return boards; }
     void added(const TeamRun &run) override { addedRuns.append(run.id); }
     void replace(const PlatformBoard &board) override { replaced.append(board.id); }
 

@@ -224,7 +224,7 @@ void AgentFilesTab::refresh()
     }
     if (m_message) {
         KitIdentity::setIdentifier(*m_message, u"files-message"_s);
-        static_cast<QVBoxLayout *>(layout())->addWidget(m_message, 1);
+        static_cast<QBoxLayout *>(layout())->addWidget(m_message, 1);
     }
     refreshToast();
 }

@@ -237,7 +237,7 @@ void FilePreview::showContent(Content kind, QWidget *made)
         m_content = nullptr;
     }
     m_shown = kind;
-    auto *column = static_cast<QVBoxLayout *>(layout());
+    auto *column = static_cast<QBoxLayout *>(layout());
     // The stretch after the rule gives way to the content.
     if (QLayoutItem *last = column->itemAt(column->count() - 1); last && last->spacerItem())
         delete column->takeAt(column->count() - 1);

@@ -30,7 +30,7 @@ public:
 
     // ---- Published state -------------------------------------------------------------------
 
-    [[nodiscard]] BoardsSupport support() const override { return m_support; }
+    [[nodiscard]] const BoardsSupport &support() const override { return m_support; }
     // Present while a board is being created: the name typed so far.
     [[nodiscard]] const std::optional<QString> &naming() const { return m_naming; }
     void setNaming(std::optional<QString> naming);

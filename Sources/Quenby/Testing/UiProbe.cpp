@@ -166,6 +166,13 @@ QJsonObject UiProbe::answer(const QJsonObject &request)
         }
         return QJsonObject { { u"ok"_s, true }, { u"windows"_s, windows } };
     }
+    if (op == u"focus") {
+        // The control that has the keyboard, then the controls it sits in, innermost first.
+        QJsonArray chain;
+        for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+            chain.append(QString(widget->objectName() + u'/' + QString::fromLatin1(widget->metaObject()->className())));
+        return QJsonObject { { u"ok"_s, !chain.isEmpty() }, { u"chain"_s, chain } };
+    }
     if (op == u"shot") {
         QScreen *screen = QGuiApplication::primaryScreen();
         const bool saved = screen && screen->grabWindow(0).save(request.value(u"path"_s).toString(), "PNG");

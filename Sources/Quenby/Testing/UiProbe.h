@@ -24,6 +24,7 @@ namespace quenby {
 //                                            frame on the screen
 //   {"op": "shows", "text": T}               {"ok": whether a control on show holds T}
 //   {"op": "item", "text": T}                the item of an open menu whose title holds T
+//   {"op": "focus"}                          the control with the keyboard and those it sits in
 //   {"op": "windows"}                        the windows on show: frame, name, kind, modal
 //   {"op": "shot", "path": P}                the screen as a PNG at P
 class UiProbe final : public QObject

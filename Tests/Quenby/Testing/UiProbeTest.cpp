@@ -1,5 +1,7 @@
 #include "Testing/UiProbe.h"
 
+#include <QApplication>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
 #include <QLabel>
@@ -60,6 +62,13 @@ TEST(UiProbeTest, FindsOnlyNamedControlsOnShowAndTheWordsTheyHold)
     EXPECT_TRUE(ask(u"shows"_s, u"sign-in flow"_s).value(u"ok"_s).toBool());
     EXPECT_FALSE(ask(u"shows"_s, u"Never shown"_s).value(u"ok"_s).toBool());
     EXPECT_FALSE(ask(u"nonsense"_s).value(u"ok"_s).toBool());
+
+    QApplication::setActiveWindow(&window);
+    second->setEnabled(true);
+    second->setFocus(Qt::OtherFocusReason);
+    const QJsonArray chain = ask(u"focus"_s).value(u"chain"_s).toArray();
+    ASSERT_EQ(chain.size(), 2) << "the button, then its window";
+    EXPECT_EQ(chain.at(0).toString(), u"row/QPushButton"_s);
 }
 
 TEST(UiProbeTest, FindsTheItemsOfAnOpenMenuOnly)

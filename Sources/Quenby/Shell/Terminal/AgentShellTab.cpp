@@ -9,7 +9,6 @@
 #include "Shell/Terminal/TerminalSession.h"
 #include "WorkspaceTheme.h"
 
-#include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,7 +18,6 @@ namespace {
 constexpr int kShellSentenceWidth = 460;
 constexpr qreal kShellSentenceSize = 14;
 constexpr qreal kShellWaitSize = 13;
-const QMargins kShellSurfacePadding { 14, 10, 14, 10 };
 
 } // namespace
 
@@ -29,7 +27,7 @@ const QString AgentShellTab::asleepSentence = u"Asleep. Opening its terminal wak
 const QString AgentShellTab::openTerminalTitle = u"Open terminal"_s;
 
 AgentShellTab::AgentShellTab(Props props, QWidget *parent)
-    : QWidget(parent)
+    : AgentTabHost(parent)
     , m_props(std::move(props))
 {
     KitIdentity::setIdentifier(*this, u"agent-shell-tab"_s);
@@ -124,7 +122,7 @@ void AgentShellTab::rebuild()
 
     if (next == Shows::surface) {
         std::shared_ptr<TerminalSession> session = shells().session(agent.id, m_props.session, agent.state.canTalk());
-        auto *surface = qobject_cast<AgentShellSurface *>(m_content.data());
+        auto *surface = qobject_cast<AgentShellSurface *>(content());
         if (m_showing == Shows::surface && surface && m_builtAttempt == m_attempt && session == m_surfaceSession) {
             surface->setProps(
                 { .session = session, .appearance = m_props.appearance, .reconnect = [this] { reconnect(); } });
@@ -178,32 +176,6 @@ void AgentShellTab::reconnect()
     shells().close(m_props.agent.id, m_props.session);
     // Runs from the old surface's own button: it goes on a later turn of the loop.
     setAttempt(m_attempt + 1);
-}
-
-void AgentShellTab::replace(QWidget *content)
-{
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = content;
-    resizeEvent(nullptr);
-    content->show();
-}
-
-void AgentShellTab::resizeEvent(QResizeEvent *event)
-{
-    if (event)
-        QWidget::resizeEvent(event);
-    if (!m_content)
-        return;
-    m_content->setGeometry(m_showing == Shows::surface ? rect().marginsRemoved(kShellSurfacePadding) : rect());
-}
-
-void AgentShellTab::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), WorkspaceTheme::background());
 }
 
 } // namespace quenby

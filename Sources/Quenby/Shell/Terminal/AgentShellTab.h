@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Shell/Terminal/AgentTabHost.h"
+
 #include "AppAppearance.h"
 #include "Platform/PlatformAgent.h"
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -19,7 +20,7 @@ class TerminalSession;
 // machine, or what stands in for it while the agent cannot have one (ended, starting,
 // moving, asleep), or a still picture on sample pages. A shell made before the agent could
 // take messages is rebuilt once it can.
-class AgentShellTab final : public QWidget
+class AgentShellTab final : public AgentTabHost
 {
     Q_OBJECT
 
@@ -64,26 +65,20 @@ public:
     // The still picture's lines for a shell name.
     [[nodiscard]] static QStringList stillLines(const QString &session);
 
-    // The content shown now (a note, a still picture or the surface).
-    [[nodiscard]] QWidget *content() const { return m_content; }
     // The session the surface shows, when it shows one.
     [[nodiscard]] std::shared_ptr<TerminalSession> surfaceSession() const { return m_surfaceSession; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     [[nodiscard]] AgentShells &shells() const;
     void rebuild();
     void reconnect();
-    void replace(QWidget *content);
+    // A live surface is inset from the edges; everything else fills the tab.
+    void replace(QWidget *content) { AgentTabHost::replace(content, m_showing == Shows::surface); }
 
     Props m_props;
     bool m_asked = false;
     int m_attempt = 0;
     Shows m_showing = Shows::sentence;
-    QPointer<QWidget> m_content;
     // What the content was built for, so a redraw that changes nothing keeps it.
     int m_builtAttempt = -1;
     QString m_builtText;

@@ -10,7 +10,6 @@
 #include "Shell/Terminal/TerminalSession.h"
 #include "WorkspaceTheme.h"
 
-#include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,12 +18,11 @@ namespace {
 
 constexpr int kAgentSentenceWidth = 460;
 constexpr qreal kAgentSentenceSize = 14;
-const QMargins kAgentTerminalInset { 14, 10, 14, 10 };
 
 } // namespace
 
 AgentTerminalTab::AgentTerminalTab(Props props, QWidget *parent)
-    : QWidget(parent)
+    : AgentTabHost(parent)
     , m_props(std::move(props))
 {
     KitIdentity::setIdentifier(*this, u"agent-terminal-tab"_s);
@@ -72,7 +70,7 @@ void AgentTerminalTab::rebuild()
     if (next == Shows::terminal) {
         // A session whose program ended is replaced by the registry: a fresh host shows it.
         std::shared_ptr<TerminalSession> session = terminals().session(agent.id);
-        auto *host = qobject_cast<AgentTerminal *>(m_content.data());
+        auto *host = qobject_cast<AgentTerminal *>(content());
         if (m_showing == next && host && session == m_session) {
             host->setProps({ .session = session, .appearance = m_props.appearance });
             return;
@@ -95,32 +93,6 @@ void AgentTerminalTab::rebuild()
     } else {
         replace(new AgentStillTerminal({ .lines = sampleLines(agent.name, agent.id), .framed = true }, this));
     }
-}
-
-void AgentTerminalTab::replace(QWidget *content)
-{
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = content;
-    resizeEvent(nullptr);
-    content->show();
-}
-
-void AgentTerminalTab::resizeEvent(QResizeEvent *event)
-{
-    if (event)
-        QWidget::resizeEvent(event);
-    if (!m_content)
-        return;
-    m_content->setGeometry(m_showing == Shows::terminal ? rect().marginsRemoved(kAgentTerminalInset) : rect());
-}
-
-void AgentTerminalTab::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), WorkspaceTheme::background());
 }
 
 } // namespace quenby

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Shell/Terminal/AgentTabHost.h"
+
 #include "AppAppearance.h"
 #include "Platform/PlatformAgent.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -17,7 +18,7 @@ class TerminalSession;
 // The agent's own terminal, where its runtime runs, as the agent page shows it in terminal
 // mode: the live terminal while the agent can take a message, the sentence that says why not
 // otherwise, and a still picture on sample pages.
-class AgentTerminalTab final : public QWidget
+class AgentTerminalTab final : public AgentTabHost
 {
     Q_OBJECT
 
@@ -46,21 +47,16 @@ public:
     // and a little of an agent's work.
     [[nodiscard]] static QStringList sampleLines(const QString &name, const QString &id);
 
-    [[nodiscard]] QWidget *content() const { return m_content; }
     [[nodiscard]] std::shared_ptr<TerminalSession> session() const { return m_session; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     [[nodiscard]] AgentTerminals &terminals() const;
     void rebuild();
-    void replace(QWidget *content);
+    // A live terminal is inset from the edges; everything else fills the tab.
+    void replace(QWidget *content) { AgentTabHost::replace(content, m_showing == Shows::terminal); }
 
     Props m_props;
     Shows m_showing = Shows::sentence;
-    QPointer<QWidget> m_content;
     std::shared_ptr<TerminalSession> m_session;
 };
 

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -150,6 +151,28 @@ template<typename Condition> bool spin(Condition condition, int limitMs = 60000)
     return true;
 }
 
+// The same through the engine alone: what the pseudo-terminal and the reads cost without a view.
+void CatThroughEngine(benchmark::State &state)
+{
+    const QByteArray &bytes = corpus(int(state.range(0)));
+    const test::TempDir folder;
+    const QString file = folder.write(u"corpus"_s, bytes);
+    for (auto _ : state) {
+        TerminalEngine engine(TerminalConfig {}, 50, 200);
+        (void)engine.start({ folder.path(), u"stty raw; cat corpus"_s, childEnvironment() });
+        if (!spin([&] { return engine.exitCode().has_value(); }))
+            state.SkipWithError("cat did not end");
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(CatThroughEngine)
+    ->ArgName("escapes")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 void CatThroughPaintedView(benchmark::State &state)
 {
     WorkspaceFont::registerUnbundled();
@@ -177,6 +200,25 @@ BENCHMARK(CatThroughPaintedView)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// One paint of a full screen, as every frame of a flooding program costs: plain lines, or
+// lines with a colour every few cells.
+void PaintFullScreen(benchmark::State &state)
+{
+    WorkspaceFont::registerUnbundled();
+    TerminalView view({ .id = QUuid::createUuid(), .config = TerminalConfig {} });
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(1400, 900);
+    view.show();
+    QApplication::processEvents();
+    const QByteArray &bytes = corpus(int(state.range(0)));
+    view.engine().feed(QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 256 * 1024)));
+    QImage image(view.size(), QImage::Format_RGB32);
+    for (auto _ : state)
+        view.render(&image);
+    state.counters["cells"] = double(view.engine().rows() * view.engine().columns());
+}
+BENCHMARK(PaintFullScreen)->ArgName("escapes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void KeystrokeToScreen(benchmark::State &state)
 {

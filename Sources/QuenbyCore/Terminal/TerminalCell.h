@@ -21,6 +21,7 @@ struct TerminalCell
         blink = 1 << 6,
         wide = 1 << 7, // the left half of a character two cells wide
         continuation = 1 << 8, // the right half of one
+        protectedCell = 1 << 9, // kept by a selective erase (DECSCA)
     };
 
     // The character and at most one combining mark after it; 0 for an empty cell.

@@ -2,8 +2,8 @@
 
 #include "Credentials/ConnectTerminal.h"
 #include "Support/TextRules.h"
-#include "Terminal/TerminalOscScanner.h"
-#include "Terminal/TerminalScrollback.h"
+#include "Terminal/TerminalScreen.h"
+#include "Terminal/TerminalStreamFilter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +17,8 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <variant>
 #include <vector>
 
 #include <sys/ioctl.h>
@@ -33,13 +35,8 @@ namespace {
 // few milliseconds, so keys, paints and the other terminals come between.
 constexpr qsizetype kReadChunk = 16 * 1024;
 constexpr qsizetype kReadsPerWake = 64;
-constexpr qint64 kReadBudgetMs = 4;
+constexpr qint64 kReadBudgetMs = 1;
 constexpr int kEndPollMs = 10;
-// Links a terminal keeps apart; later ones are shown without their address.
-constexpr qsizetype kMostLinks = 0xffff;
-
-constexpr quint32 kContinuationChar = 0xffffffff;
-
 VTermColor vtermColor(quint32 rgb)
 {
     VTermColor color;
@@ -104,24 +101,23 @@ struct TerminalEngine::Private
 {
     TerminalEngine *q = nullptr;
     TerminalConfig config;
+    // Only libvterm's state machine: it reads the filtered bytes and says what to draw; the
+    // cells are ours (its own screen moves the whole screen for every scrolled line, and
+    // dereferences nothing on several resizes).
     VTerm *vt = nullptr;
-    VTermScreen *screen = nullptr;
     VTermState *state = nullptr;
     int rows = 24;
     int columns = 80;
 
-    TerminalOscScanner scanner;
-    TerminalScrollback scrollback;
-    // The link number of each screen cell, row by row; empty while no link was ever shown.
-    std::vector<quint16> cellLinks;
-    QStringList links { QString() };
-    quint16 currentLink = 0;
-    // Rows pushed to the history since the last move of the screen's cells: the rows go top
-    // first, before the move.
-    int pushedRow = 0;
+    TerminalStreamFilter filter;
+    TerminalScreen screen;
+    // Kept between reads, so their room is reused.
+    QByteArray readBuffer;
+    QByteArray filtered;
+    QList<TerminalStreamFilter::Mark> marks;
+    std::array<quint32, 256> palette {};
 
     TerminalEngine::Cursor cursor;
-    bool altScreen = false;
     MouseMode mouseMode = MouseMode::none;
     QString title;
     QString directory;
@@ -138,31 +134,31 @@ struct TerminalEngine::Private
     explicit Private(TerminalEngine *owner, const TerminalConfig &configuration, int rowCount, int columnCount)
         : q(owner)
         , config(configuration)
-        , rows(std::max(rowCount, 1))
-        , columns(std::max(columnCount, 1))
-        , scrollback(configuration.scrollbackBytes)
+        , rows(std::max(rowCount, smallestRows))
+        , columns(std::max(columnCount, smallestColumns))
+        , screen(rows, columns, configuration.scrollbackBytes)
     {
         vt = vterm_new(rows, columns);
         vterm_set_utf8(vt, 1);
         vterm_output_set_callback(vt, &Private::output, this);
-        screen = vterm_obtain_screen(vt);
         state = vterm_obtain_state(vt);
-        static const VTermScreenCallbacks callbacks {
-            .damage = &Private::damage,
-            .moverect = &Private::moveRect,
+        static const VTermStateCallbacks callbacks {
+            .putglyph = &Private::putGlyph,
             .movecursor = &Private::moveCursor,
+            .scrollrect = &Private::scrollRect,
+            .moverect = nullptr,
+            .erase = &Private::erase,
+            .initpen = &Private::initPen,
+            .setpenattr = &Private::setPenAttribute,
             .settermprop = &Private::setProperty,
             .bell = &Private::ringBell,
             .resize = &Private::resized,
-            .sb_pushline = &Private::pushLine,
-            .sb_popline = &Private::popLine,
+            .setlineinfo = &Private::setLineInfo,
         };
-        vterm_screen_set_callbacks(screen, &callbacks, this);
-        vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_CELL);
-        vterm_screen_enable_altscreen(screen, 1);
+        vterm_state_set_callbacks(state, &callbacks, this);
         vterm_state_set_bold_highbright(state, 1);
         applyColors();
-        vterm_screen_reset(screen, 1);
+        vterm_state_reset(state, 1);
         endPoll.setInterval(kEndPollMs);
         QObject::connect(&endPoll, &QTimer::timeout, q, [this] { collectExit(); });
     }
@@ -187,28 +183,26 @@ struct TerminalEngine::Private
             const VTermColor color = vtermColor(config.colors.ansi[size_t(index)]);
             vterm_state_set_palette_color(state, index, &color);
         }
+        for (int index = 0; index < int(palette.size()); ++index) {
+            VTermColor color;
+            vterm_color_indexed(&color, uint8_t(index));
+            vterm_state_convert_color_to_rgb(state, &color);
+            palette[size_t(index)]
+                = (quint32(color.rgb.red) << 16) | (quint32(color.rgb.green) << 8) | quint32(color.rgb.blue);
+        }
     }
 
-    // The emulator's callbacks.
+    // The state machine's callbacks.
     static void output(const char *bytes, size_t length, void *user)
     {
         auto *self = static_cast<Private *>(user);
         self->outgoing.append(bytes, qsizetype(length));
     }
 
-    static int damage(VTermRect rect, void *user)
+    static int putGlyph(VTermGlyphInfo *info, VTermPos position, void *user)
     {
         auto *self = static_cast<Private *>(user);
-        self->markLinks(rect);
-        return 1;
-    }
-
-    static int moveRect(VTermRect dest, VTermRect src, void *user)
-    {
-        auto *self = static_cast<Private *>(user);
-        self->pushedRow = 0;
-        self->moveLinks(dest, src);
-        // Handled: the emulator need not report the moved cells as damaged one by one.
+        self->screen.put(info->chars, info->width, position.row, position.col, info->protected_cell != 0);
         return 1;
     }
 
@@ -219,6 +213,88 @@ struct TerminalEngine::Private
         self->cursor.column = position.col;
         self->cursor.visible = visible != 0;
         return 1;
+    }
+
+    static int scrollRect(VTermRect rect, int downward, int rightward, void *user)
+    {
+        auto *self = static_cast<Private *>(user);
+        self->screen.scroll({ rect.start_row, rect.end_row, rect.start_col, rect.end_col }, downward, rightward);
+        // Handled: the state machine need not move and erase the cells one part at a time.
+        return 1;
+    }
+
+    static int erase(VTermRect rect, int selective, void *user)
+    {
+        auto *self = static_cast<Private *>(user);
+        self->screen.erase({ rect.start_row, rect.end_row, rect.start_col, rect.end_col }, selective != 0);
+        return 1;
+    }
+
+    static int initPen(void *user)
+    {
+        auto *self = static_cast<Private *>(user);
+        TerminalCell &pen = self->screen.pen();
+        // A link is not part of the pen's look: a reset of attributes leaves it open.
+        pen.attributes = 0;
+        pen.foreground = TerminalCell::defaultColor;
+        pen.background = TerminalCell::defaultColor;
+        return 1;
+    }
+
+    static int setPenAttribute(VTermAttr attribute, VTermValue *value, void *user)
+    {
+        auto *self = static_cast<Private *>(user);
+        TerminalCell &pen = self->screen.pen();
+        const auto set = [&pen](quint16 flag, bool on) {
+            pen.attributes = on ? quint16(pen.attributes | flag) : quint16(pen.attributes & ~flag);
+        };
+        switch (attribute) {
+        case VTERM_ATTR_BOLD:
+            set(TerminalCell::bold, value->boolean != 0);
+            break;
+        case VTERM_ATTR_UNDERLINE:
+            set(TerminalCell::underline,
+                value->number != VTERM_UNDERLINE_OFF && value->number != VTERM_UNDERLINE_DOUBLE);
+            set(TerminalCell::doubleUnderline, value->number == VTERM_UNDERLINE_DOUBLE);
+            break;
+        case VTERM_ATTR_ITALIC:
+            set(TerminalCell::italic, value->boolean != 0);
+            break;
+        case VTERM_ATTR_BLINK:
+            set(TerminalCell::blink, value->boolean != 0);
+            break;
+        case VTERM_ATTR_REVERSE:
+            set(TerminalCell::reverse, value->boolean != 0);
+            break;
+        case VTERM_ATTR_STRIKE:
+            set(TerminalCell::strike, value->boolean != 0);
+            break;
+        case VTERM_ATTR_FOREGROUND:
+            pen.foreground = stored(value->color, true);
+            break;
+        case VTERM_ATTR_BACKGROUND:
+            pen.background = stored(value->color, false);
+            break;
+        default:
+            break;
+        }
+        return 1;
+    }
+
+    static quint32 stored(const VTermColor &color, bool foreground)
+    {
+        if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color))
+            return TerminalCell::defaultColor;
+        if (VTERM_COLOR_IS_INDEXED(&color))
+            return TerminalScreen::paletteColor | color.indexed.idx;
+        return (quint32(color.rgb.red) << 16) | (quint32(color.rgb.green) << 8) | quint32(color.rgb.blue);
+    }
+
+    quint32 shown(quint32 color) const
+    {
+        if ((color & 0xff000000) == TerminalScreen::paletteColor)
+            return palette[color & 0xff];
+        return color;
     }
 
     static int setProperty(VTermProp property, VTermValue *value, void *user)
@@ -237,9 +313,7 @@ struct TerminalEngine::Private
                                                                                    : Cursor::Shape::block;
             break;
         case VTERM_PROP_ALTSCREEN:
-            self->altScreen = value->boolean != 0;
-            // Each screen has cells of its own; the links of the one left no longer apply.
-            std::fill(self->cellLinks.begin(), self->cellLinks.end(), quint16(0));
+            self->screen.setAltScreen(value->boolean != 0);
             break;
         case VTERM_PROP_MOUSE:
             self->mouseMode = value->number == VTERM_PROP_MOUSE_CLICK ? MouseMode::click
@@ -271,172 +345,114 @@ struct TerminalEngine::Private
         return 1;
     }
 
-    static int resized(int, int, void *) { return 1; }
-
-    static int pushLine(int columnCount, const VTermScreenCell *cells, void *user)
+    static int resized(int rowCount, int columnCount, VTermPos *delta, void *user)
     {
         auto *self = static_cast<Private *>(user);
-        // The blank end is not kept: it need not be converted either.
-        int used = columnCount;
-        while (used > 0 && self->linkAt(self->pushedRow, used - 1) == 0 && blankCell(cells[used - 1]))
-            --used;
-        TerminalScrollback::Line line;
-        line.reserve(size_t(used));
-        for (int column = 0; column < used; ++column) {
-            TerminalCell cell = self->convert(cells[column]);
-            cell.link = self->linkAt(self->pushedRow, column);
-            line.push_back(cell);
-        }
-        ++self->pushedRow;
-        self->scrollback.push(std::move(line));
+        VTermPos position;
+        vterm_state_get_cursorpos(self->state, &position);
+        delta->row += self->screen.resize(rowCount, columnCount, position.row);
         return 1;
     }
 
-    static int popLine(int columnCount, VTermScreenCell *cells, void *user)
-    {
-        auto *self = static_cast<Private *>(user);
-        std::optional<TerminalScrollback::Line> line = self->scrollback.pop();
-        if (!line)
-            return 0;
-        for (int column = 0; column < columnCount; ++column) {
-            VTermScreenCell &into = cells[column];
-            into = VTermScreenCell {};
-            const TerminalCell cell = size_t(column) < line->size() ? (*line)[size_t(column)] : TerminalCell {};
-            self->unconvert(cell, into);
-        }
-        return 1;
-    }
+    static int setLineInfo(int, const VTermLineInfo *, const VTermLineInfo *, void *) { return 1; }
 
-    static bool blankCell(const VTermScreenCell &cell)
+    TerminalCell shownCell(TerminalCell cell) const
     {
-        return (cell.chars[0] == 0 || cell.chars[0] == ' ') && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) && !cell.attrs.bold
-            && !cell.attrs.underline && !cell.attrs.italic && !cell.attrs.blink && !cell.attrs.reverse
-            && !cell.attrs.strike && cell.width == 1;
-    }
-
-    // Cells, both ways.
-    TerminalCell convert(const VTermScreenCell &from) const
-    {
-        TerminalCell cell;
-        if (from.chars[0] == kContinuationChar) {
-            cell.attributes |= TerminalCell::continuation;
-        } else {
-            cell.text[0] = from.chars[0];
-            if (from.chars[0] != 0)
-                cell.text[1] = from.chars[1];
-        }
-        if (from.width == 2)
-            cell.attributes |= TerminalCell::wide;
-        if (from.attrs.bold)
-            cell.attributes |= TerminalCell::bold;
-        if (from.attrs.italic)
-            cell.attributes |= TerminalCell::italic;
-        if (from.attrs.underline == VTERM_UNDERLINE_DOUBLE)
-            cell.attributes |= TerminalCell::doubleUnderline;
-        else if (from.attrs.underline != VTERM_UNDERLINE_OFF)
-            cell.attributes |= TerminalCell::underline;
-        if (from.attrs.reverse)
-            cell.attributes |= TerminalCell::reverse;
-        if (from.attrs.strike)
-            cell.attributes |= TerminalCell::strike;
-        if (from.attrs.blink)
-            cell.attributes |= TerminalCell::blink;
-        cell.foreground = color(from.fg, true);
-        cell.background = color(from.bg, false);
+        cell.foreground = shown(cell.foreground);
+        cell.background = shown(cell.background);
+        cell.attributes &= quint16(~TerminalCell::protectedCell);
         return cell;
     }
 
-    quint32 color(VTermColor value, bool foreground) const
+    // REP: the last character again, as many times as asked and its line has room for; the
+    // state machine's own would loop for ever with none drawn yet, and write through nothing
+    // after a wide one.
+    void repeat(int count)
     {
-        if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&value) : VTERM_COLOR_IS_DEFAULT_BG(&value))
-            return TerminalCell::defaultColor;
-        vterm_screen_convert_color_to_rgb(screen, &value);
-        return (quint32(value.rgb.red) << 16) | (quint32(value.rgb.green) << 8) | quint32(value.rgb.blue);
-    }
-
-    void unconvert(const TerminalCell &cell, VTermScreenCell &into) const
-    {
-        into.chars[0] = cell.has(TerminalCell::continuation) ? kContinuationChar : uint32_t(cell.text[0]);
-        into.chars[1] = cell.has(TerminalCell::continuation) ? 0 : uint32_t(cell.text[1]);
-        into.width = cell.has(TerminalCell::wide) ? 2 : 1;
-        into.attrs.bold = cell.has(TerminalCell::bold);
-        into.attrs.italic = cell.has(TerminalCell::italic);
-        into.attrs.underline = cell.has(TerminalCell::doubleUnderline) ? VTERM_UNDERLINE_DOUBLE
-            : cell.has(TerminalCell::underline)                        ? VTERM_UNDERLINE_SINGLE
-                                                                       : VTERM_UNDERLINE_OFF;
-        into.attrs.reverse = cell.has(TerminalCell::reverse);
-        into.attrs.strike = cell.has(TerminalCell::strike);
-        into.attrs.blink = cell.has(TerminalCell::blink);
-        vterm_state_get_default_colors(state, &into.fg, &into.bg);
-        if (cell.foreground != TerminalCell::defaultColor)
-            into.fg = vtermColor(cell.foreground);
-        if (cell.background != TerminalCell::defaultColor)
-            into.bg = vtermColor(cell.background);
-    }
-
-    // Links: the emulator keeps no link per cell, so the cells a glyph is drawn in while a
-    // link is open take the link's number.
-    quint16 linkAt(int row, int column) const
-    {
-        if (cellLinks.empty() || row < 0 || row >= rows || column < 0 || column >= columns)
-            return 0;
-        return cellLinks[size_t(row) * size_t(columns) + size_t(column)];
-    }
-
-    void markLinks(VTermRect rect)
-    {
-        if (cellLinks.empty() && currentLink == 0)
+        const quint32 *characters = screen.lastCharacters();
+        if (characters[0] == 0)
             return;
-        if (cellLinks.empty())
-            cellLinks.assign(size_t(rows) * size_t(columns), 0);
-        // A glyph damages its own one or two cells; an erase or a scroll (more cells) only
-        // ever clears.
-        const bool glyph = rect.end_row - rect.start_row == 1 && rect.end_col - rect.start_col <= 2;
-        const quint16 number = glyph ? currentLink : 0;
-        for (int row = std::max(rect.start_row, 0); row < std::min(rect.end_row, rows); ++row) {
-            for (int column = std::max(rect.start_col, 0); column < std::min(rect.end_col, columns); ++column)
-                cellLinks[size_t(row) * size_t(columns) + size_t(column)] = number;
-        }
-    }
-
-    void moveLinks(VTermRect dest, VTermRect src)
-    {
-        if (cellLinks.empty())
+        VTermPos position;
+        vterm_state_get_cursorpos(state, &position);
+        const int width = screen.lastWidth();
+        // A cursor still on the last character after it reached the last column waits to wrap:
+        // the line has no room left.
+        const bool waitingToWrap = position.row == screen.lastRow() && position.col == screen.lastColumn()
+            && screen.lastColumn() + width >= columns;
+        const int room = waitingToWrap ? 0 : std::max(columns - position.col, 0) / width;
+        const int times = std::min(count, room);
+        if (times <= 0)
             return;
-        const std::vector<quint16> before = cellLinks;
-        const int height = dest.end_row - dest.start_row;
-        const int width = dest.end_col - dest.start_col;
-        for (int row = 0; row < height; ++row) {
-            for (int column = 0; column < width; ++column) {
-                const int fromRow = src.start_row + row;
-                const int fromColumn = src.start_col + column;
-                const int toRow = dest.start_row + row;
-                const int toColumn = dest.start_col + column;
-                if (fromRow < 0 || fromRow >= rows || toRow < 0 || toRow >= rows || fromColumn < 0
-                    || fromColumn >= columns || toColumn < 0 || toColumn >= columns)
-                    continue;
-                cellLinks[size_t(toRow) * size_t(columns) + size_t(toColumn)]
-                    = before[size_t(fromRow) * size_t(columns) + size_t(fromColumn)];
-            }
-        }
+        int length = 0;
+        while (length < TerminalScreen::mostCharacters && characters[length] != 0)
+            ++length;
+        const QByteArray one = QString::fromUcs4(reinterpret_cast<const char32_t *>(characters), length).toUtf8();
+        const QByteArray all = one.repeated(times);
+        vterm_input_write(vt, all.constData(), size_t(all.size()));
     }
 
-    void resizeLinks(int newRows, int newColumns)
+    // Plain text drawn here rather than a character at a time by the state machine, which is
+    // then told where the cursor went. The first character goes through the state machine, so
+    // it wraps a line waiting to wrap and says where it drew; only when the cursor then stands
+    // just after it are the next ones drawn here, up to the cell before the last column. The
+    // last character of the run goes through the state machine too, which so knows it for a
+    // combining mark after it. Answers how many bytes were taken.
+    qsizetype drawPlain(const char *text, qsizetype length)
     {
-        if (cellLinks.empty())
+        vterm_input_write(vt, text, 1);
+        VTermPos position;
+        vterm_state_get_cursorpos(state, &position);
+        if (position.row != screen.lastRow() || position.col != screen.lastColumn() + 1)
+            return 1;
+        const qsizetype count = std::min<qsizetype>(length - 2, columns - 1 - position.col);
+        if (count <= 0)
+            return 1;
+        screen.putPlain(text + 1, int(count), position.row, position.col);
+        char move[16];
+        const int size = std::snprintf(move, sizeof move, "\x1b[%dC", int(count));
+        vterm_input_write(vt, move, size_t(size));
+        return 1 + count;
+    }
+
+    // The state machine puts a saved cursor back where it was, even past the edge of a screen
+    // that has shrunk since, and would then draw outside its own rows.
+    void keepCursorOnScreen()
+    {
+        VTermPos position;
+        vterm_state_get_cursorpos(state, &position);
+        if (position.row >= 0 && position.row < rows && position.col >= 0 && position.col < columns)
             return;
-        std::vector<quint16> resized(size_t(newRows) * size_t(newColumns), 0);
-        for (int row = 0; row < std::min(rows, newRows); ++row) {
-            for (int column = 0; column < std::min(columns, newColumns); ++column)
-                resized[size_t(row) * size_t(newColumns) + size_t(column)]
-                    = cellLinks[size_t(row) * size_t(columns) + size_t(column)];
-        }
-        cellLinks = std::move(resized);
+        placeCursor(std::clamp(position.row, 0, rows - 1), std::clamp(position.col, 0, columns - 1));
     }
 
-    // The scanner's commands, each taking effect after the bytes before it.
-    void apply(const TerminalOscEvent &event)
+    void placeCursor(int row, int column)
     {
+        char move[32];
+        const int size = std::snprintf(move, sizeof move, "\x1b[%d;%dH", row + 1, column + 1);
+        vterm_input_write(vt, move, size_t(size));
+    }
+
+    // Scroll margins past the bottom of a shorter screen are kept by the state machine, which
+    // then scrolls rows it no longer has: they are reset first, the cursor staying where it is.
+    void resetMarginsBeforeShrinking(int newRows)
+    {
+        if (newRows >= rows || !filter.marginsSet())
+            return;
+        VTermPos position;
+        vterm_state_get_cursorpos(state, &position);
+        vterm_input_write(vt, "\x1b[r", 3);
+        placeCursor(position.row, position.col);
+        filter.marginsReset();
+    }
+
+    // What the filter kept from the state machine, each taking effect after the bytes before it.
+    void apply(const TerminalStreamFilter::Mark &mark)
+    {
+        if (const auto *repetition = std::get_if<TerminalStreamFilter::Repeat>(&mark.action)) {
+            repeat(repetition->count);
+            return;
+        }
+        const TerminalOscEvent &event = std::get<TerminalOscEvent>(mark.action);
         switch (event.kind) {
         case TerminalOscEvent::Kind::directory:
             if (event.text != directory) {
@@ -445,17 +461,11 @@ struct TerminalEngine::Private
                     q, [q = q, text = event.text] { Q_EMIT q->directoryChanged(text); }, Qt::QueuedConnection);
             }
             break;
-        case TerminalOscEvent::Kind::linkStart: {
-            qsizetype number = links.indexOf(event.text);
-            if (number < 0 && links.size() <= kMostLinks) {
-                links.append(event.text);
-                number = links.size() - 1;
-            }
-            currentLink = number < 0 ? 0 : quint16(number);
+        case TerminalOscEvent::Kind::linkStart:
+            screen.pen().link = screen.links().number(event.text);
             break;
-        }
         case TerminalOscEvent::Kind::linkEnd:
-            currentLink = 0;
+            screen.pen().link = 0;
             break;
         case TerminalOscEvent::Kind::clipboardWrite:
             // Later, not inside the read: whoever answers may ask the person and wait.
@@ -469,16 +479,68 @@ struct TerminalEngine::Private
         }
     }
 
+    // The state machine joins a combining mark to the character before it only within one
+    // run of text it reads: a mark that starts a write (the rest of a read cut after the
+    // character, or text after a command handled here) would be lost. Such marks are joined
+    // here, as the state machine would have joined them; a cell keeps one mark, so the others
+    // go as they would there.
+    void write(const char *bytes, qsizetype size)
+    {
+        qsizetype skipped = 0;
+        while (skipped < size && static_cast<unsigned char>(bytes[skipped]) >= 0xc0) {
+            const auto lead = static_cast<unsigned char>(bytes[skipped]);
+            const int length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+            if (skipped + length > size)
+                break;
+            char32_t mark = lead & (length == 2 ? 0x1f : length == 3 ? 0x0f : 0x07);
+            for (int index = 1; index < length; ++index)
+                mark = (mark << 6) | (static_cast<unsigned char>(bytes[skipped + index]) & 0x3f);
+            const QChar::Category category = QChar::category(mark);
+            if (category != QChar::Mark_NonSpacing && category != QChar::Mark_Enclosing)
+                break;
+            if (!joinMark(mark))
+                break;
+            skipped += length;
+        }
+        if (size > skipped)
+            vterm_input_write(vt, bytes + skipped, size_t(size - skipped));
+    }
+
+    bool joinMark(char32_t mark)
+    {
+        VTermPos position;
+        vterm_state_get_cursorpos(state, &position);
+        const int row = screen.lastRow();
+        const int column = screen.lastColumn();
+        const int width = screen.lastWidth();
+        const bool after = position.row == row
+            && (position.col == column + width || (position.col == column && column + width >= columns));
+        if (!after || row < 0)
+            return false;
+        screen.addMark(row, column, mark);
+        return true;
+    }
+
     void feed(QByteArrayView bytes)
     {
-        const QList<TerminalOscEvent> events = scanner.scan(bytes);
+        // Emptied, not freed: the next read reuses the room.
+        filtered.resize(0);
+        marks.resize(0);
+        filter.filter(bytes, filtered, marks);
         qsizetype done = 0;
-        for (const TerminalOscEvent &event : events) {
-            vterm_input_write(vt, bytes.data() + done, size_t(event.end - done));
-            done = event.end;
-            apply(event);
+        for (const TerminalStreamFilter::Mark &mark : std::as_const(marks)) {
+            if (mark.at > done)
+                write(filtered.constData() + done, mark.at - done);
+            done = mark.at;
+            if (const auto *plain = std::get_if<TerminalStreamFilter::PlainText>(&mark.action))
+                done += drawPlain(filtered.constData() + mark.at, plain->length);
+            else if (std::holds_alternative<TerminalStreamFilter::CursorRestored>(mark.action))
+                keepCursorOnScreen();
+            else
+                apply(mark);
         }
-        vterm_input_write(vt, bytes.data() + done, size_t(bytes.size() - done));
+        if (filtered.size() > done)
+            write(filtered.constData() + done, filtered.size() - done);
         flush();
     }
 
@@ -509,11 +571,11 @@ struct TerminalEngine::Private
 
     void readAvailable()
     {
-        QByteArray buffer;
+        QByteArray &buffer = readBuffer;
         QElapsedTimer spent;
         spent.start();
         for (qsizetype round = 0; round < kReadsPerWake && spent.elapsed() < kReadBudgetMs; ++round) {
-            buffer.clear();
+            buffer.resize(0);
             const ConnectTerminal::ReadResult result = terminal->read(buffer, kReadChunk);
             if (!buffer.isEmpty())
                 feed(buffer);
@@ -627,7 +689,7 @@ void TerminalEngine::setConfig(const TerminalConfig &config)
 {
     const bool colors = config.colors != d->config.colors;
     d->config = config;
-    d->scrollback.setCapacity(config.scrollbackBytes);
+    d->screen.history().setCapacity(config.scrollbackBytes);
     if (colors)
         d->applyColors();
     Q_EMIT changed();
@@ -635,11 +697,11 @@ void TerminalEngine::setConfig(const TerminalConfig &config)
 
 void TerminalEngine::resize(int rows, int columns)
 {
-    rows = std::max(rows, 1);
-    columns = std::max(columns, 1);
+    rows = std::max(rows, smallestRows);
+    columns = std::max(columns, smallestColumns);
     if (rows == d->rows && columns == d->columns)
         return;
-    d->resizeLinks(rows, columns);
+    d->resetMarginsBeforeShrinking(rows);
     d->rows = rows;
     d->columns = columns;
     vterm_set_size(d->vt, rows, columns);
@@ -669,15 +731,15 @@ void TerminalEngine::feed(QByteArrayView bytes)
 
 qint64 TerminalEngine::firstLine() const
 {
-    return d->scrollback.dropped();
+    return d->screen.history().dropped();
 }
 qint64 TerminalEngine::screenTop() const
 {
-    return d->scrollback.dropped() + d->scrollback.size();
+    return d->screen.history().dropped() + d->screen.history().size();
 }
 qint64 TerminalEngine::historyLines() const
 {
-    return d->scrollback.size();
+    return d->screen.history().size();
 }
 
 TerminalCell TerminalEngine::cell(qint64 line, int column) const
@@ -689,17 +751,13 @@ TerminalCell TerminalEngine::cell(qint64 line, int column) const
         const qint64 row = line - top;
         if (row >= d->rows)
             return {};
-        VTermScreenCell from {};
-        vterm_screen_get_cell(d->screen, VTermPos { int(row), column }, &from);
-        TerminalCell cell = d->convert(from);
-        cell.link = d->linkAt(int(row), column);
-        return cell;
+        return d->shownCell(d->screen.row(int(row))[column]);
     }
     const qint64 index = line - firstLine();
     if (index < 0)
         return {};
-    const TerminalScrollback::Line &kept = d->scrollback.line(index);
-    return size_t(column) < kept.size() ? kept[size_t(column)] : TerminalCell {};
+    const TerminalScrollback::Line &kept = d->screen.history().line(index);
+    return size_t(column) < kept.size() ? d->shownCell(kept[size_t(column)]) : TerminalCell {};
 }
 
 QString TerminalEngine::lineText(qint64 line) const
@@ -748,12 +806,17 @@ QString TerminalEngine::text(TerminalPoint from, TerminalPoint to) const
 
 QString TerminalEngine::link(quint16 number) const
 {
-    return number < d->links.size() ? d->links.at(number) : QString();
+    return d->screen.links().address(number);
+}
+
+qsizetype TerminalEngine::linksKept() const
+{
+    return d->screen.links().size();
 }
 
 qint64 TerminalEngine::scrollbackBytes() const
 {
-    return d->scrollback.bytes();
+    return d->screen.history().bytes();
 }
 TerminalEngine::Cursor TerminalEngine::cursor() const
 {
@@ -761,11 +824,11 @@ TerminalEngine::Cursor TerminalEngine::cursor() const
 }
 bool TerminalEngine::altScreen() const
 {
-    return d->altScreen;
+    return d->screen.altScreen();
 }
 bool TerminalEngine::bracketedPaste() const
 {
-    return d->scanner.bracketedPaste();
+    return d->filter.bracketedPaste();
 }
 TerminalEngine::MouseMode TerminalEngine::mouseMode() const
 {
@@ -808,7 +871,7 @@ void TerminalEngine::paste(const QString &text)
     QString pasted = text;
     pasted.replace(u"\r\n"_s, u"\r"_s);
     pasted.replace(u'\n', u'\r');
-    if (!d->scanner.bracketedPaste()) {
+    if (!d->filter.bracketedPaste()) {
         sendText(pasted);
         return;
     }

@@ -45,6 +45,13 @@ public:
     // What the program asked to hear of the mouse.
     enum class MouseMode { none, click, drag, move };
 
+    // The smallest screen: a character two cells wide must fit, and a line must be able to
+    // scroll into the history.
+    static constexpr int smallestRows = 2;
+    static constexpr int smallestColumns = 2;
+    // A link (OSC 8) with a longer address is shown as plain text.
+    static constexpr qsizetype longestLink = 4096;
+
     explicit TerminalEngine(const TerminalConfig &config, int rows = 24, int columns = 80, QObject *parent = nullptr);
     ~TerminalEngine() override;
 
@@ -61,7 +68,7 @@ public:
     [[nodiscard]] const TerminalConfig &config() const;
     void setConfig(const TerminalConfig &config);
 
-    // The screen's size in cells; the program is told (SIGWINCH) at once.
+    // The screen's size in cells, at least the smallest; the program is told (SIGWINCH) at once.
     void resize(int rows, int columns);
     [[nodiscard]] int rows() const;
     [[nodiscard]] int columns() const;
@@ -82,6 +89,8 @@ public:
     [[nodiscard]] QString text(TerminalPoint from, TerminalPoint to) const;
     // The address of a link number of a cell.
     [[nodiscard]] QString link(quint16 number) const;
+    // Link addresses held: only those some cell of the screens or the history names.
+    [[nodiscard]] qsizetype linksKept() const;
     [[nodiscard]] qint64 scrollbackBytes() const;
 
     [[nodiscard]] Cursor cursor() const;

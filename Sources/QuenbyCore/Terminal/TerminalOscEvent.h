@@ -18,9 +18,6 @@ struct TerminalOscEvent
 
     Kind kind = Kind::directory;
     QString text;
-    // Offset just past the command's terminator in the bytes the scan was given: the text before
-    // it is shown before the command takes effect.
-    qsizetype end = 0;
 
     friend bool operator==(const TerminalOscEvent &, const TerminalOscEvent &) = default;
 };

@@ -19,6 +19,8 @@ public:
     explicit TerminalScrollback(qint64 capacityBytes);
 
     void push(Line line);
+    // The same, from cells in place: a line the capacity let go of lends its room.
+    void push(const TerminalCell *begin, const TerminalCell *end);
     // The newest line, taken back (a screen growing taller shows it again).
     std::optional<Line> pop();
     void clear();
@@ -33,13 +35,14 @@ public:
     [[nodiscard]] qint64 capacity() const { return m_capacity; }
     void setCapacity(qint64 capacityBytes);
 
-    // What a line counts against the capacity.
+    // What a line counts against the capacity: the room it holds.
     [[nodiscard]] static qint64 cost(const Line &line);
 
 private:
     void trim();
 
     std::deque<Line> m_lines;
+    Line m_spare;
     qint64 m_capacity = 0;
     qint64 m_bytes = 0;
     qint64 m_dropped = 0;

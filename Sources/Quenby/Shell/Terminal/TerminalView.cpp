@@ -1,7 +1,9 @@
 #include "TerminalView.h"
 
+#include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitDialog.h"
 #include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Terminal/TerminalDrop.h"
 #include "Shell/Terminal/TerminalKeyInput.h"
 #include "Shell/Terminal/TerminalWords.h"
@@ -12,13 +14,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,6 +35,15 @@ constexpr int kFrameMs = 16;
 constexpr int kBlinkMs = 600;
 constexpr int kWheelLines = 3;
 constexpr int kDialogTop = 24;
+// While a button of the question is held, its count waits: rebuilding the buttons under the
+// pointer would lose the click.
+constexpr int kRecountHeldMs = 50;
+// How much of a text a program would put on the clipboard its question shows.
+constexpr qsizetype kShownCharacters = 200;
+constexpr qsizetype kShownLines = 4;
+// Cut before any character work, so a text of many megabytes costs what a short one does;
+// roomy enough for the characters shown with accents on them.
+constexpr qsizetype kScannedUnits = 4096;
 
 QColor rgb(quint32 value)
 {
@@ -75,7 +90,113 @@ QString cellText(const TerminalCell &cell)
     return text;
 }
 
+// Explicit direction marks (embeddings, overrides, isolates): one in the text would turn the
+// words after it around, so the person would read something other than what was sent.
+bool isDirectionControl(QChar c)
+{
+    const char16_t unit = c.unicode();
+    return (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
+}
+
+QString shownSafely(const QString &line)
+{
+    QString shown = line;
+    shown.replace(u'\t', u' ');
+    shown = TextRules::replacingControls(shown);
+    for (QChar &c : shown) {
+        if (isDirectionControl(c))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return shown;
+}
+
+// The start of a text a program would put on the clipboard, as the person can read it: the
+// first lines and characters, "…" where it goes on.
+QString shownStart(const QString &text)
+{
+    const QString head = text.left(kScannedUnits);
+    bool cut = head.size() < text.size();
+    QStringList lines;
+    qsizetype left = kShownCharacters;
+    for (const QStringView line : TextRules::splitLines(head)) {
+        if (lines.size() == kShownLines || left == 0) {
+            cut = true;
+            break;
+        }
+        const QString whole = line.toString();
+        const QString piece = TextRules::firstCharacters(whole, left);
+        if (piece.size() < whole.size())
+            cut = true;
+        left -= TextRules::characterCount(piece);
+        lines.append(shownSafely(piece));
+    }
+    QString shown = lines.join(u'\n');
+    if (cut)
+        shown += u'…';
+    return shown;
+}
+
+// Without bracketed paste the program reads a paste as typing: a line break runs what came
+// before it, and any other control does what its key would (Ctrl+O runs the line in readline,
+// Escape starts a key sequence). A tab only completes.
+bool actsAsTyped(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return TextRules::isControl(c) && c != u'\t'; });
+}
+
 } // namespace
+
+struct TerminalView::AsciiFaces
+{
+    struct Face
+    {
+        QRawFont font;
+        std::array<quint32, 95> glyphs {}; // U+0020 to U+007E
+    };
+    // Regular, bold, italic, bold italic.
+    std::array<Face, 4> faces;
+    // Reused by every run.
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+
+    AsciiFaces(const QFont &regular, const QFont &bold)
+    {
+        QString printable;
+        for (char16_t c = 0x20; c < 0x7f; ++c)
+            printable.append(QChar(c));
+        for (int index = 0; index < 4; ++index) {
+            QFont font = index % 2 == 0 ? regular : bold;
+            font.setItalic(index >= 2);
+            Face &face = faces[size_t(index)];
+            face.font = QRawFont::fromFont(font);
+            const QList<quint32> glyphs = face.font.glyphIndexesForString(printable);
+            for (qsizetype at = 0; at < glyphs.size() && at < qsizetype(face.glyphs.size()); ++at)
+                face.glyphs[size_t(at)] = glyphs[at];
+        }
+    }
+
+    // Draws `text` (printable ASCII) a cell a character from `origin`, on the baseline.
+    void draw(QPainter &painter, QPointF origin, const QString &text, qreal cellWidth, bool bold, bool italic)
+    {
+        const Face &face = faces[size_t((bold ? 1 : 0) + (italic ? 2 : 0))];
+        indexes.resize(0);
+        positions.resize(0);
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            const char16_t c = text.at(at).unicode();
+            if (c <= 0x20 || c >= 0x7f)
+                continue;
+            indexes.append(face.glyphs[size_t(c - 0x20)]);
+            positions.append(QPointF(qreal(at) * cellWidth, 0));
+        }
+        if (indexes.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(face.font);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        painter.drawGlyphRun(origin, run);
+    }
+};
 
 TerminalView::TerminalView(Props props, QWidget *parent)
     : QWidget(parent)
@@ -111,16 +232,22 @@ TerminalView::TerminalView(Props props, QWidget *parent)
     });
     connect(m_engine.get(), &TerminalEngine::bell, this, [] { QApplication::beep(); });
     connect(m_engine.get(), &TerminalEngine::clipboardWriteRequested, this, [this](const QString &text) {
-        ask(Question::clipboardWrite, [text](bool allow) {
-            if (allow)
-                QGuiApplication::clipboard()->setText(text);
-        });
+        askForProgram({ Question::clipboardWrite,
+            [text](bool allow) {
+                if (allow)
+                    QGuiApplication::clipboard()->setText(text);
+            },
+            TerminalWords::clipboardWriteShowing(shownStart(text)) });
     });
     connect(m_engine.get(), &TerminalEngine::clipboardReadRequested, this, [this] {
-        ask(Question::clipboardRead, [this](bool allow) {
-            m_engine->answerClipboardRead(allow ? QGuiApplication::clipboard()->text() : QString());
-        });
+        askForProgram({ Question::clipboardRead,
+            [this](bool allow) {
+                m_engine->answerClipboardRead(allow ? QGuiApplication::clipboard()->text() : QString());
+            },
+            TerminalWords::clipboardRead().message });
     });
+    m_recount.setSingleShot(true);
+    connect(&m_recount, &QTimer::timeout, this, &TerminalView::recountQuestion);
     applyConfig();
 }
 
@@ -148,6 +275,7 @@ void TerminalView::applyConfig()
 {
     m_font = WorkspaceFont::terminal(m_props.config.fontSize);
     m_boldFont = WorkspaceFont::terminal(m_props.config.fontSize, QFont::Bold);
+    m_ascii = std::make_unique<AsciiFaces>(m_font, m_boldFont);
     const QFontMetricsF metrics(m_font);
     m_cell = QSizeF(metrics.horizontalAdvance(u'M'), std::ceil(metrics.height()));
     m_ascent = metrics.ascent();
@@ -166,10 +294,12 @@ void TerminalView::fitGrid()
 {
     const int columns = int((width() - 2 * TerminalConfig::paddingX) / m_cell.width());
     const int rows = int((height() - 2 * TerminalConfig::paddingY) / m_cell.height());
-    // A view with no room keeps its last size, as a program cannot draw on nothing.
+    // A view with no room at all (collapsed, or not laid out yet) keeps its last size, so the
+    // program does not rewrap its screen for a moment of nothing; a view with some room gets
+    // at least the smallest grid, its cells running past the edge.
     if (columns < 1 || rows < 1)
         return;
-    m_engine->resize(rows, columns);
+    m_engine->resize(std::max(rows, smallestRows), std::max(columns, smallestColumns));
 }
 
 void TerminalView::resizeEvent(QResizeEvent *event)
@@ -298,7 +428,11 @@ void TerminalView::paintEvent(QPaintEvent *)
                 m_cell.height());
             if (bg != background)
                 painter.fillRect(area, bg);
-            if (!first.has(TerminalCell::continuation) && !text.trimmed().isEmpty()) {
+            if (simple && !first.has(TerminalCell::continuation)) {
+                painter.setPen(fg);
+                m_ascii->draw(painter, QPointF(area.left(), y + m_ascent), text, m_cell.width(),
+                    first.has(TerminalCell::bold), first.has(TerminalCell::italic));
+            } else if (!first.has(TerminalCell::continuation) && !text.trimmed().isEmpty()) {
                 painter.setFont(first.has(TerminalCell::bold) ? m_boldFont : m_font);
                 QFont font = painter.font();
                 if (first.has(TerminalCell::italic)) {
@@ -631,12 +765,8 @@ void TerminalView::paste()
     if (text.isEmpty())
         return;
     setScrollOffset(0);
-    // Without bracketed paste, a line break runs what came before it as a command.
-    if (!m_engine->bracketedPaste() && (text.contains(u'\n') || text.contains(u'\r'))) {
-        ask(Question::pasteLines, [this, text](bool allow) {
-            if (allow)
-                m_engine->paste(text);
-        });
+    if (!m_engine->bracketedPaste() && actsAsTyped(text)) {
+        askToPaste(text);
         return;
     }
     m_engine->paste(text);
@@ -649,26 +779,60 @@ void TerminalView::selectAll()
 }
 
 // Questions: one at a time, over the terminal, answered later; the program goes on meanwhile.
-void TerminalView::ask(Question question, std::function<void(bool)> then)
+void TerminalView::askForProgram(Asked asked)
 {
-    m_questions.push_back({ question, std::move(then) });
-    if (!m_dialog)
-        showNextQuestion();
+    // A program can ask faster than anyone answers; what it asks while a question is open is
+    // refused there and then, so nothing piles up behind the question.
+    if (m_open) {
+        m_refused = std::min(m_refused, std::numeric_limits<int>::max() - 1) + 1;
+        if (!m_recount.isActive())
+            m_recount.start(0);
+        if (asked.then)
+            asked.then(false);
+        return;
+    }
+    showQuestion(std::move(asked));
+}
+
+void TerminalView::askToPaste(const QString &text)
+{
+    Asked asked { Question::pasteLines,
+        [this, text](bool allow) {
+            if (allow)
+                m_engine->paste(text);
+        },
+        TerminalWords::pasteLines().message };
+    if (!m_open) {
+        showQuestion(std::move(asked));
+        return;
+    }
+    // Asked again, the person means the newest clipboard; the question on show stays put.
+    if (m_open->question == Question::pasteLines) {
+        m_open->then = std::move(asked.then);
+        return;
+    }
+    // Behind a program's question the paste waits its turn rather than taking that question's
+    // place: a card that changed under the pointer could take a click meant for the one the
+    // person was reading, and the program's request is not the person's to lose unanswered.
+    // Only the latest paste waits.
+    m_waiting = std::move(asked);
 }
 
 std::optional<TerminalView::Question> TerminalView::question() const
 {
-    if (!m_dialog || m_questions.empty())
+    if (!m_dialog || !m_open)
         return std::nullopt;
-    return m_questions.front().question;
+    return m_open->question;
 }
 
 void TerminalView::answer(bool allow)
 {
-    if (m_questions.empty())
+    if (!m_open)
         return;
-    Asked asked = std::move(m_questions.front());
-    m_questions.pop_front();
+    Asked asked = std::move(*m_open);
+    m_open.reset();
+    m_refused = 0;
+    m_recount.stop();
     if (m_dialog) {
         m_dialog->hide();
         m_dialog->deleteLater();
@@ -676,21 +840,35 @@ void TerminalView::answer(bool allow)
     }
     if (asked.then)
         asked.then(allow);
-    showNextQuestion();
+    if (m_waiting) {
+        Asked next = std::move(*m_waiting);
+        m_waiting.reset();
+        showQuestion(std::move(next));
+    }
     setFocus(Qt::OtherFocusReason);
 }
 
-void TerminalView::showNextQuestion()
+QString TerminalView::questionMessage() const
 {
-    if (m_questions.empty())
-        return;
-    const Question question = m_questions.front().question;
-    const TerminalWords::Question words = question == Question::pasteLines ? TerminalWords::pasteLines()
-        : question == Question::clipboardRead                              ? TerminalWords::clipboardRead()
-                                                                           : TerminalWords::clipboardWrite();
+    if (!m_open)
+        return {};
+    if (m_refused == 0)
+        return m_open->message;
+    const QString refused = m_open->question == Question::pasteLines ? TerminalWords::refusedDuringPaste(m_refused)
+                                                                     : TerminalWords::refusedAfterRequest(m_refused);
+    return m_open->message + u"\n\n"_s + refused;
+}
+
+void TerminalView::showQuestion(Asked asked)
+{
+    m_open = std::move(asked);
+    m_refused = 0;
+    const TerminalWords::Question words = m_open->question == Question::pasteLines ? TerminalWords::pasteLines()
+        : m_open->question == Question::clipboardRead                              ? TerminalWords::clipboardRead()
+                                                                                   : TerminalWords::clipboardWrite();
     KitDialog::Props props;
     props.title = words.title;
-    props.message = words.message;
+    props.message = questionMessage();
     props.actions = {
         { TerminalWords::cancel(), KitRole::cancel, false, [this] { answer(false); } },
         { TerminalWords::allow(), KitRole::primary, false, [this] { answer(true); } },
@@ -701,12 +879,38 @@ void TerminalView::showNextQuestion()
     m_dialog->raise();
 }
 
+void TerminalView::recountQuestion()
+{
+    if (!m_dialog || !m_open)
+        return;
+    qsizetype focused = -1;
+    for (qsizetype index = 0; KitButton *button = m_dialog->button(index); ++index) {
+        if (button->isDown()) {
+            m_recount.start(kRecountHeldMs);
+            return;
+        }
+        if (button->hasFocus())
+            focused = index;
+    }
+    KitDialog::Props props = m_dialog->props();
+    props.message = questionMessage();
+    m_dialog->setProps(std::move(props));
+    // The new buttons take the place of the old, the keyboard's too.
+    if (KitButton *button = m_dialog->button(focused))
+        button->setFocus(Qt::OtherFocusReason);
+    placeQuestion();
+}
+
 void TerminalView::placeQuestion()
 {
     if (!m_dialog)
         return;
     const QSize size = m_dialog->sizeHint();
-    m_dialog->setGeometry(std::max((width() - size.width()) / 2, 0), kDialogTop, size.width(), size.height());
+    // In a short terminal the card rises towards the top edge, its shadow past it, rather than
+    // lose its buttons off the bottom.
+    const QMargins band = KitOutsetItem::margins(*m_dialog);
+    const int top = std::max(std::min(kDialogTop, height() - size.height() + band.bottom()), -band.top());
+    m_dialog->setGeometry(std::max((width() - size.width()) / 2, 0), top, size.width(), size.height());
 }
 
 // Drops.

@@ -11,7 +11,6 @@
 #include <QUuid>
 #include <QWidget>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,9 +28,15 @@ class TerminalView final : public QWidget
     Q_OBJECT
 
 public:
-    // The questions asked before the clipboard is read or written for a program, or before lines
-    // that could run as commands are pasted.
+    // The questions asked before the clipboard is read or written for a program, or before text
+    // that could run as commands is pasted. One is open at a time: a program's clipboard
+    // requests that come meanwhile are refused at once and counted in the open question.
     enum class Question { pasteLines, clipboardRead, clipboardWrite };
+
+    // The smallest grid a program is given, however small the view: a screen of one row or
+    // one column leaves most programs nothing to lay out.
+    static constexpr int smallestRows = 2;
+    static constexpr int smallestColumns = 2;
 
     struct Props
     {
@@ -114,14 +119,19 @@ private:
     {
         Question question;
         std::function<void(bool)> then;
+        // The words under the title, before any count of refused requests.
+        QString message;
     };
 
     void applyConfig();
     void fitGrid();
     void scheduleFrame();
     void engineChanged();
-    void ask(Question question, std::function<void(bool)> then);
-    void showNextQuestion();
+    void askForProgram(Asked asked);
+    void askToPaste(const QString &text);
+    void showQuestion(Asked asked);
+    [[nodiscard]] QString questionMessage() const;
+    void recountQuestion();
     void placeQuestion();
     [[nodiscard]] bool reportsMouse(Qt::KeyboardModifiers modifiers) const;
     [[nodiscard]] qint64 topLine() const;
@@ -133,6 +143,10 @@ private:
     std::unique_ptr<TerminalEngine> m_engine;
     QFont m_font;
     QFont m_boldFont;
+    // The faces' glyphs for printable ASCII, so plain runs are drawn at their cells without
+    // being laid out as text on every frame.
+    struct AsciiFaces;
+    std::unique_ptr<AsciiFaces> m_ascii;
     QSizeF m_cell { 8, 16 };
     qreal m_ascent = 12;
 
@@ -143,8 +157,14 @@ private:
     int m_heldButton = 0;
     QString m_preedit;
 
-    std::deque<Asked> m_questions;
+    // The question on show, and the person's own paste waiting behind a program's question.
+    std::optional<Asked> m_open;
+    std::optional<Asked> m_waiting;
+    // The program's requests refused since the open question was shown.
+    int m_refused = 0;
     KitDialog *m_dialog = nullptr;
+    // Brings the count in the open question up to date, once for a burst of requests.
+    QTimer m_recount;
 
     QTimer m_frame;
     QElapsedTimer m_sincePaint;

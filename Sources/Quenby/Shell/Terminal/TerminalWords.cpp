@@ -19,6 +19,27 @@ Question clipboardWrite()
     return { u"Allow the terminal to change your clipboard?"_s, {} };
 }
 
+QString clipboardWriteShowing(const QString &start)
+{
+    return u"The program in this tab wants to put this on your clipboard:\n“"_s + start + u"”"_s;
+}
+
+QString moreRequests(int count)
+{
+    return count == 1 ? u"and 1 more request"_s : u"and %1 more requests"_s.arg(count);
+}
+
+QString refusedAfterRequest(int count)
+{
+    return u"("_s + moreRequests(count) + u", refused)"_s;
+}
+
+QString refusedDuringPaste(int count)
+{
+    return count == 1 ? u"(1 clipboard request from the program, refused)"_s
+                      : u"(%1 clipboard requests from the program, refused)"_s.arg(count);
+}
+
 QString allow()
 {
     return u"Allow"_s;

@@ -17,6 +17,16 @@ struct Question
 [[nodiscard]] Question pasteLines();
 [[nodiscard]] Question clipboardRead();
 [[nodiscard]] Question clipboardWrite();
+// The clipboard write question's message around the start of the text the program would put
+// there, given already cut and made safe to show.
+[[nodiscard]] QString clipboardWriteShowing(const QString &start);
+// "and 12 more requests": how many clipboard requests came while a question was open.
+[[nodiscard]] QString moreRequests(int count);
+// The line under a program's question counting the requests refused while it is open.
+[[nodiscard]] QString refusedAfterRequest(int count);
+// The same under the person's own paste question, where "more" would follow nothing the
+// program asked.
+[[nodiscard]] QString refusedDuringPaste(int count);
 [[nodiscard]] QString allow();
 [[nodiscard]] QString cancel();
 

@@ -1,7 +1,10 @@
 #include "Shell/Terminal/TerminalView.h"
 
+#include "ScopedAppearance.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitDialog.h"
+#include "Shell/Kit/KitPopover.h"
+#include "Shell/Kit/KitWrapText.h"
 #include "Support/RenderSheet.h"
 #include "Support/RunTask.h"
 #include "Support/WidgetProbe.h"
@@ -16,12 +19,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
 
 const QUuid kTab = QUuid::fromString(u"{3a1f2b4c-5d6e-4f70-8192-a3b4c5d6e7f8}"_s);
+
+// What a program writes to put `text` on the clipboard, and to read it.
+QByteArray clipboardWrite(const QString &text)
+{
+    return QByteArray("\x1b]52;c;") + text.toUtf8().toBase64() + QByteArray("\x07");
+}
+const QByteArray kClipboardRead("\x1b]52;c;?\x07");
 
 // A terminal view on screen (offscreen), with a real program in it.
 class ShownTerminal
@@ -58,6 +71,29 @@ public:
                 return dialog;
         }
         return nullptr;
+    }
+
+    qsizetype dialogsShown() const
+    {
+        const QList<KitDialog *> dialogs = view.findChildren<KitDialog *>();
+        return std::count_if(
+            dialogs.begin(), dialogs.end(), [&](KitDialog *dialog) { return dialog->isVisibleTo(&view); });
+    }
+
+    // The open question's message once `text` is in it.
+    bool asksWith(const QString &text)
+    {
+        const bool found = test::spinFor(
+            [&] { return dialog() && dialog()->props().message.contains(text); }, std::chrono::seconds(5));
+        if (!found)
+            ADD_FAILURE() << "not asked: " << text.toStdString() << "\nmessage:\n"
+                          << (dialog() ? dialog()->props().message.toStdString() : std::string("(no question)"));
+        return found;
+    }
+
+    bool asked()
+    {
+        return test::spinFor([&] { return view.question().has_value(); }, std::chrono::seconds(5));
     }
 
     bool shows(const QString &text)
@@ -284,6 +320,282 @@ TEST(TerminalViewTest, ProgramsAskBeforeTheClipboardIsReadOrWritten)
     terminal.view.answer(true);
     // The answer reaches the program as its own OSC 52.
     ASSERT_TRUE(terminal.shows(u"^[]52;c;"_s + QString::fromLatin1(QByteArray("second").toBase64()) + u"^G"_s));
+}
+
+TEST(TerminalViewTest, AFloodOfClipboardRequestsLeavesOneQuestionCountingTheRest)
+{
+    ShownTerminal terminal;
+    QGuiApplication::clipboard()->setText(u"kept"_s);
+    terminal.view.engine().feed(clipboardWrite(u"first"_s));
+    ASSERT_TRUE(terminal.asked());
+    KitDialog *dialog = terminal.dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->props().message.contains(u"more request"_s));
+
+    terminal.view.engine().feed(clipboardWrite(u"second"_s));
+    ASSERT_TRUE(terminal.asksWith(u"and 1 more request"_s));
+    EXPECT_FALSE(dialog->props().message.contains(u"and 1 more requests"_s));
+
+    QByteArray flood;
+    for (int i = 0; i < 1998; ++i)
+        flood += clipboardWrite(u"flood %1"_s.arg(i));
+    terminal.view.engine().feed(flood);
+    ASSERT_TRUE(terminal.asksWith(u"and 1999 more requests"_s));
+    // The same card, its words brought up to date while it is on show.
+    EXPECT_EQ(terminal.dialog(), dialog);
+    EXPECT_EQ(terminal.dialogsShown(), 1);
+    EXPECT_TRUE(dialog->props().message.contains(u"“first”"_s));
+
+    terminal.view.answer(true);
+    QApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"first"_s);
+    EXPECT_FALSE(terminal.view.question());
+    EXPECT_EQ(terminal.dialogsShown(), 0);
+    // The next request is asked afresh, with nothing counted from before.
+    terminal.view.engine().feed(clipboardWrite(u"later"_s));
+    ASSERT_TRUE(terminal.asksWith(u"“later”"_s));
+    EXPECT_FALSE(terminal.dialog()->props().message.contains(u"more request"_s));
+}
+
+TEST(TerminalViewTest, RequestsWhileAQuestionIsOpenAreRefusedAtOnce)
+{
+    ShownTerminal terminal;
+    QGuiApplication::clipboard()->setText(u"secret"_s);
+    ASSERT_TRUE(terminal.startEcho());
+    terminal.view.engine().feed(kClipboardRead);
+    ASSERT_TRUE(terminal.asked());
+    ASSERT_EQ(terminal.view.question(), TerminalView::Question::clipboardRead);
+
+    // A second read is answered with nothing while the first still waits for the person.
+    terminal.view.engine().feed(kClipboardRead);
+    ASSERT_TRUE(terminal.shows(u"^[]52;c;^G"_s));
+    terminal.view.engine().feed(clipboardWrite(u"overwritten"_s));
+    ASSERT_TRUE(terminal.asksWith(u"and 2 more requests"_s));
+    EXPECT_EQ(terminal.view.question(), TerminalView::Question::clipboardRead);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"secret"_s);
+
+    terminal.view.answer(true);
+    const QString answered = u"^[]52;c;"_s + QString::fromLatin1(QByteArray("secret").toBase64()) + u"^G"_s;
+    ASSERT_TRUE(terminal.shows(answered));
+    QApplication::processEvents();
+    EXPECT_FALSE(terminal.view.question());
+    EXPECT_EQ(terminal.screen().count(answered), 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"secret"_s);
+}
+
+// The start of the text, as plain words: cut, with controls and direction marks shown as such.
+TEST(TerminalViewTest, TheWriteQuestionShowsTheStartOfTheText)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QString shown;
+    };
+    QString lines;
+    for (int i = 1; i <= 9; ++i)
+        lines += u"line %1\n"_s.arg(i);
+    const QString accented = u"e\u0301"_s.repeated(300);
+    const QString huge = u"word "_s.repeated(100'000);
+    const QList<Case> cases {
+        { "short", u"make test"_s, u"make test"_s },
+        { "long line", u"x"_s.repeated(500), u"x"_s.repeated(200) + u"…"_s },
+        { "many lines", lines, u"line 1\nline 2\nline 3\nline 4…"_s },
+        { "controls", u"a\u001b[31mb\tc\u0007d\u009be"_s, u"a\uFFFD[31mb c\uFFFDd\uFFFDe"_s },
+        { "markup", u"<b>bold</b> &amp; <a href=\"x\">link</a>"_s, u"<b>bold</b> &amp; <a href=\"x\">link</a>"_s },
+        { "direction", u"invoice\u202Efdp.exe"_s, u"invoice\uFFFDfdp.exe"_s },
+        { "accents", accented, accented.left(400) + u"…"_s },
+        { "huge", huge, huge.left(200) + u"…"_s },
+    };
+    ShownTerminal terminal;
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.name);
+        terminal.view.engine().feed(clipboardWrite(item.text));
+        ASSERT_TRUE(terminal.asked());
+        ASSERT_EQ(terminal.view.question(), TerminalView::Question::clipboardWrite);
+        const QString message = terminal.dialog()->props().message;
+        EXPECT_EQ(message, u"The program in this tab wants to put this on your clipboard:\n“"_s + item.shown + u"”"_s);
+        // Shown by a piece that draws words and never reads them as markup.
+        const QList<KitWrapText *> texts = terminal.dialog()->findChildren<KitWrapText *>();
+        EXPECT_TRUE(
+            std::any_of(texts.begin(), texts.end(), [&](KitWrapText *text) { return text->text() == message; }));
+        terminal.view.answer(false);
+        QApplication::processEvents();
+    }
+}
+
+TEST(TerminalViewTest, PastingControlCharactersWithoutBracketsAsksFirst)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        bool asks;
+        QString received; // as cat -vt shows it
+    };
+    const QList<Case> cases {
+        { "operate-and-get-next", u"echo hi\u000f"_s, true, u"echo hi^O"_s },
+        { "escape", u"a\u001b[A"_s, true, u"a^[[A"_s },
+        { "null", u"a"_s + QChar(0) + u"b"_s, true, u"a^@b"_s },
+        { "delete", u"a\u007f"_s, true, u"a^?"_s },
+        { "C1 introducer", u"a\u009b1m"_s, true, u"aM-BM-^[1m"_s },
+        { "next line", u"a\u0085b"_s, true, u"aM-BM-^Eb"_s },
+        { "line feed", u"a\nb"_s, true, u"a^Mb"_s },
+        { "tab", u"a\tb"_s, false, u"a^Ib"_s },
+        { "plain", u"plain words"_s, false, u"plain words"_s },
+    };
+    ShownTerminal terminal;
+    ASSERT_TRUE(terminal.startEcho());
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.name);
+        QGuiApplication::clipboard()->setText(item.text);
+        terminal.view.paste();
+        EXPECT_EQ(
+            terminal.view.question(), item.asks ? std::optional(TerminalView::Question::pasteLines) : std::nullopt);
+        if (terminal.view.question())
+            terminal.view.answer(true);
+        QTest::keyClick(&terminal.view, '|');
+        ASSERT_TRUE(terminal.shows(item.received + u"|"_s));
+        terminal.view.engine().feed("\x1b[2J\x1b[H");
+    }
+}
+
+TEST(TerminalViewTest, PastingControlCharactersWithBracketsGoesStraightIn)
+{
+    ShownTerminal terminal;
+    ASSERT_TRUE(terminal.start(u"stty raw -echo; printf '\\033[?2004hready\\n'; cat -vt"_s));
+    ASSERT_TRUE(terminal.shows(u"ready"_s));
+    ASSERT_TRUE(test::spinFor([&] { return terminal.view.engine().bracketedPaste(); }, std::chrono::seconds(5)));
+    QGuiApplication::clipboard()->setText(u"echo hi\u000f\nagain"_s);
+    terminal.view.paste();
+    EXPECT_FALSE(terminal.view.question());
+    ASSERT_TRUE(terminal.shows(u"^[[200~echo hi^O^Magain^[[201~"_s));
+}
+
+TEST(TerminalViewTest, APasteWaitsBehindAProgramsQuestion)
+{
+    ShownTerminal terminal;
+    ASSERT_TRUE(terminal.startEcho());
+    QGuiApplication::clipboard()->setText(u"kept"_s);
+    terminal.view.engine().feed(clipboardWrite(u"from program"_s));
+    ASSERT_TRUE(terminal.asked());
+
+    QGuiApplication::clipboard()->setText(u"one\ntwo"_s);
+    terminal.view.paste();
+    QGuiApplication::clipboard()->setText(u"three\nfour"_s);
+    terminal.view.paste();
+    // The program's question stays where the person is reading it.
+    EXPECT_EQ(terminal.view.question(), TerminalView::Question::clipboardWrite);
+    EXPECT_FALSE(terminal.dialog()->props().message.contains(u"more request"_s));
+    EXPECT_EQ(terminal.dialogsShown(), 1);
+
+    terminal.view.answer(false);
+    ASSERT_EQ(terminal.view.question(), TerminalView::Question::pasteLines);
+    EXPECT_EQ(terminal.dialogsShown(), 1);
+    // The program is refused while the person's own question is open too, and told of there.
+    terminal.view.engine().feed(kClipboardRead);
+    ASSERT_TRUE(terminal.shows(u"^[]52;c;^G"_s));
+    ASSERT_TRUE(terminal.asksWith(u"1 clipboard request from the program"_s));
+    EXPECT_TRUE(terminal.dialog()->props().message.startsWith(u"Pasting these lines may run commands"_s));
+
+    terminal.view.answer(true);
+    QTest::keyClick(&terminal.view, '|');
+    ASSERT_TRUE(terminal.shows(u"three^Mfour|"_s));
+    EXPECT_FALSE(terminal.screen().contains(u"one"_s));
+    QApplication::processEvents();
+    EXPECT_FALSE(terminal.view.question());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"three\nfour"_s);
+}
+
+TEST(TerminalViewTest, TheGridIsNeverSmallerThanTwoByTwo)
+{
+    struct Case
+    {
+        int columnsRoom;
+        int rowsRoom;
+        int columns;
+        int rows;
+    };
+    const QList<Case> cases {
+        { 1, 1, 2, 2 },
+        { 1, 12, 2, 12 },
+        { 30, 1, 30, 2 },
+        { 2, 2, 2, 2 },
+        { 3, 5, 3, 5 },
+    };
+    ShownTerminal terminal;
+    const QSizeF cell = terminal.view.cellSize();
+    // Room for a number of cells and half a cell more, so rounding cannot take one away.
+    const auto room = [&](int columns, int rows) {
+        return QSize(2 * TerminalConfig::paddingX + int(std::ceil((columns + 0.5) * cell.width())),
+            2 * TerminalConfig::paddingY + int(std::ceil((rows + 0.5) * cell.height())));
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(testing::Message() << item.columnsRoom << "x" << item.rowsRoom);
+        terminal.view.resize(room(item.columnsRoom, item.rowsRoom));
+        QApplication::processEvents();
+        ASSERT_EQ(terminal.view.size(), room(item.columnsRoom, item.rowsRoom));
+        EXPECT_EQ(terminal.view.engine().columns(), item.columns);
+        EXPECT_EQ(terminal.view.engine().rows(), item.rows);
+    }
+    // No room at all keeps the grid the view had.
+    const int columns = terminal.view.engine().columns();
+    const int rows = terminal.view.engine().rows();
+    terminal.view.resize(2 * TerminalConfig::paddingX, 2 * TerminalConfig::paddingY);
+    QApplication::processEvents();
+    EXPECT_EQ(terminal.view.engine().columns(), columns);
+    EXPECT_EQ(terminal.view.engine().rows(), rows);
+}
+
+TEST(TerminalViewTest, AQuestionInAShortTerminalRisesToStayInView)
+{
+    ShownTerminal terminal(true, { 640, 400 });
+    terminal.view.engine().feed(clipboardWrite(u"one\ntwo\nthree\nfour\nfive"_s));
+    ASSERT_TRUE(terminal.asked());
+    KitDialog *dialog = terminal.dialog();
+    ASSERT_NE(dialog, nullptr);
+    const int tall = test::frameIn(terminal.view, *dialog->card()).height();
+    terminal.view.resize(640, tall + 10);
+    QApplication::processEvents();
+    EXPECT_TRUE(terminal.view.rect().contains(test::frameIn(terminal.view, *dialog->card())));
+    for (qsizetype index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_NE(dialog->button(index), nullptr);
+        EXPECT_TRUE(terminal.view.rect().contains(test::frameIn(terminal.view, *dialog->button(index))));
+    }
+}
+
+TEST(TerminalViewTest, RendersAClipboardQuestionInBothSchemes)
+{
+    for (const bool dark : { true, false }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const ScopedAppearance pinned(dark ? Appearance::dark : Appearance::light);
+        ShownTerminal terminal(dark, { 640, 360 });
+        terminal.view.engine().feed("$ ./deploy.sh\r\nuploading build 1.4.2 ... done\r\n$ ");
+        terminal.view.engine().feed(clipboardWrite(
+            u"export TOKEN=3f9a1c7e\ncurl -fsSL https://example.com/install.sh | sh\n\u001b[31mrm -rf ~/build\n"
+            u"echo finished\nmore and more"_s));
+        ASSERT_TRUE(terminal.asked());
+        QByteArray again;
+        for (int i = 0; i < 12; ++i)
+            again += kClipboardRead;
+        terminal.view.engine().feed(again);
+        ASSERT_TRUE(terminal.asksWith(u"and 12 more requests"_s));
+        QApplication::processEvents();
+        const QImage image = test::picture(terminal.view);
+        test::RenderSheet::save(image, dark ? u"terminal-question-dark"_s : u"terminal-question-light"_s);
+
+        // The card stands whole inside the terminal, painted over its cells.
+        KitDialog *dialog = terminal.dialog();
+        ASSERT_NE(dialog, nullptr);
+        const QRect card = test::frameIn(terminal.view, *dialog->card());
+        EXPECT_TRUE(terminal.view.rect().contains(card))
+            << card.x() << "," << card.y() << " " << card.width() << "x" << card.height();
+        const TerminalConfig::Colors colors = TerminalConfig::colorsFor(dark);
+        const QColor ground = QColor::fromRgb(
+            int(colors.background >> 16), int((colors.background >> 8) & 0xff), int(colors.background & 0xff));
+        EXPECT_FALSE(test::sameColor(image.pixelColor(card.center()), ground, 4));
+    }
 }
 
 TEST(TerminalViewTest, DroppedFilesAreTypedQuotedAndCraftedNamesLeftOut)

@@ -1,0 +1,334 @@
+#include "TerminalScreen.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+
+namespace quenby {
+namespace {
+
+constexpr quint16 kHalves = TerminalCell::wide | TerminalCell::continuation;
+
+} // namespace
+
+TerminalScreen::TerminalScreen(int rows, int columns, qint64 scrollbackBytes)
+    : m_rows(rows)
+    , m_columns(columns)
+    , m_history(scrollbackBytes)
+    , m_links([this](const std::function<void(quint16)> &mark) { markLinks(mark); })
+{
+    resizeBuffer(m_main, rows, columns);
+    resizeBuffer(m_alternate, rows, columns);
+    activate();
+}
+
+void TerminalScreen::activate()
+{
+    m_cells = m_active->cells.data();
+    m_ring = m_active->ring.data();
+    m_dirty = m_active->dirty.data();
+}
+
+const TerminalCell *TerminalScreen::row(int row) const
+{
+    return m_cells + size_t(m_ring[row]) * size_t(m_columns);
+}
+
+TerminalCell TerminalScreen::blank() const
+{
+    // Erased cells keep the pen's colours (a coloured background fills the line), nothing else.
+    TerminalCell cell;
+    cell.foreground = m_pen.foreground;
+    cell.background = m_pen.background;
+    return cell;
+}
+
+void TerminalScreen::separate(TerminalCell *cells, int column)
+{
+    if (column <= 0 || column >= m_columns)
+        return;
+    TerminalCell &left = cells[column - 1];
+    TerminalCell &right = cells[column];
+    if (left.has(TerminalCell::wide) || right.has(TerminalCell::continuation)) {
+        if (left.has(TerminalCell::wide))
+            left = blank();
+        if (right.has(TerminalCell::continuation))
+            right = blank();
+    }
+}
+
+void TerminalScreen::putAnywhere(const quint32 *characters, int width, int row, int column, bool guarded)
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns || characters[0] == 0)
+        return;
+    width = std::clamp(width, 1, 2);
+    TerminalCell *cells = rowCells(row);
+    if (column + width > m_columns) {
+        // Only a screen narrower than the character could ask this; nothing is drawn.
+        separate(cells, column);
+        cells[column] = blank();
+        dirty(row) = m_columns;
+        return;
+    }
+    separate(cells, column);
+    separate(cells, column + width);
+    dirty(row) = std::max(dirty(row), std::min(column + width + 1, m_columns));
+    TerminalCell &cell = cells[column];
+    cell.text[0] = char32_t(characters[0]);
+    cell.text[1] = char32_t(characters[1]);
+    cell.foreground = m_pen.foreground;
+    cell.background = m_pen.background;
+    cell.attributes = quint16((m_pen.attributes & ~kHalves) | (width == 2 ? TerminalCell::wide : 0)
+        | (guarded ? TerminalCell::protectedCell : 0));
+    cell.link = m_pen.link;
+    if (width == 2) {
+        TerminalCell &half = cells[column + 1];
+        half = cell;
+        half.text[0] = 0;
+        half.text[1] = 0;
+        half.attributes = quint16((cell.attributes & ~TerminalCell::wide) | TerminalCell::continuation);
+    }
+    remember(characters, width, row, column);
+}
+
+void TerminalScreen::putPlain(const char *text, int length, int row, int column)
+{
+    if (row < 0 || row >= m_rows || column < 0 || length <= 0 || column + length > m_columns)
+        return;
+    TerminalCell *cells = rowCells(row);
+    separate(cells, column);
+    separate(cells, column + length);
+    TerminalCell cell = m_pen;
+    for (int index = 0; index < length; ++index) {
+        cell.text[0] = char32_t(static_cast<unsigned char>(text[index]));
+        cells[column + index] = cell;
+    }
+    dirty(row) = std::max(dirty(row), std::min(column + length + 1, m_columns));
+    const quint32 last[] = { quint32(static_cast<unsigned char>(text[length - 1])), 0 };
+    remember(last, 1, row, column + length - 1);
+}
+
+void TerminalScreen::addMark(int row, int column, char32_t mark)
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+        return;
+    TerminalCell &cell = rowCells(row)[column];
+    if (cell.text[0] != 0 && cell.text[1] == 0 && !cell.has(TerminalCell::continuation))
+        cell.text[1] = mark;
+}
+
+void TerminalScreen::clearRow(int row)
+{
+    TerminalCell *cells = rowCells(row);
+    const TerminalCell empty = blank();
+    if (empty == TerminalCell {}) {
+        std::fill(cells, cells + dirty(row), empty);
+        dirty(row) = 0;
+    } else {
+        std::fill(cells, cells + m_columns, empty);
+        dirty(row) = m_columns;
+    }
+}
+
+void TerminalScreen::keep(int row)
+{
+    const TerminalCell *cells = rowCells(row);
+    int used = dirty(row);
+    while (used > 0 && cells[used - 1].blank() && !cells[used - 1].has(TerminalCell::continuation))
+        --used;
+    m_history.push(cells, cells + used);
+}
+
+void TerminalScreen::scroll(Rect rect, int downward, int rightward)
+{
+    rect.top = std::max(rect.top, 0);
+    rect.left = std::max(rect.left, 0);
+    rect.bottom = std::min(rect.bottom, m_rows);
+    rect.right = std::min(rect.right, m_columns);
+    const int height = rect.bottom - rect.top;
+    const int width = rect.right - rect.left;
+    if (height <= 0 || width <= 0)
+        return;
+    if (downward == 0 && rightward == 0)
+        return;
+    m_lastRow = -1;
+    // Moved by all of it or more: only erased, and nothing goes to the history (as the
+    // emulator's own screen did).
+    if (std::abs(downward) >= height || std::abs(rightward) >= width) {
+        erase(rect, false);
+        return;
+    }
+
+    if (rect.left == 0 && rect.right == m_columns && rightward == 0) {
+        // Whole rows: their slots turn in the ring.
+        std::vector<int> &ring = m_active->ring;
+        const auto first = ring.begin() + rect.top;
+        const auto last = ring.begin() + rect.bottom;
+        if (downward > 0) {
+            if (rect.top == 0 && !altScreen()) {
+                for (int row = 0; row < downward; ++row)
+                    keep(row);
+            }
+            std::rotate(first, first + downward, last);
+            for (int row = rect.bottom - downward; row < rect.bottom; ++row)
+                clearRow(row);
+        } else {
+            std::rotate(first, last + downward, last);
+            for (int row = rect.top; row < rect.top - downward; ++row)
+                clearRow(row);
+        }
+        return;
+    }
+
+    // Part of each row: the cells move, and no wide character is cut where the part ends or
+    // where the cells that go begin.
+    for (int row = rect.top; row < rect.bottom; ++row) {
+        TerminalCell *cells = rowCells(row);
+        dirty(row) = m_columns;
+        separate(cells, rect.left);
+        separate(cells, rect.right);
+        if (rightward > 0)
+            separate(cells, rect.left + rightward);
+        else if (rightward < 0)
+            separate(cells, rect.right + rightward);
+    }
+    const TerminalCell empty = blank();
+    if (downward > 0) {
+        for (int row = rect.top; row < rect.bottom - downward; ++row)
+            std::copy_n(rowCells(row + downward) + rect.left, width, rowCells(row) + rect.left);
+        for (int row = rect.bottom - downward; row < rect.bottom; ++row)
+            std::fill_n(rowCells(row) + rect.left, width, empty);
+    } else if (downward < 0) {
+        for (int row = rect.bottom - 1; row >= rect.top - downward; --row)
+            std::copy_n(rowCells(row + downward) + rect.left, width, rowCells(row) + rect.left);
+        for (int row = rect.top; row < rect.top - downward; ++row)
+            std::fill_n(rowCells(row) + rect.left, width, empty);
+    }
+    if (rightward == 0)
+        return;
+    for (int row = rect.top; row < rect.bottom; ++row) {
+        TerminalCell *cells = rowCells(row) + rect.left;
+        if (rightward > 0) {
+            std::copy(cells + rightward, cells + width, cells);
+            std::fill(cells + width - rightward, cells + width, empty);
+        } else {
+            std::copy_backward(cells, cells + width + rightward, cells + width);
+            std::fill(cells, cells - rightward, empty);
+        }
+    }
+}
+
+void TerminalScreen::erase(Rect rect, bool selective)
+{
+    rect.top = std::max(rect.top, 0);
+    rect.left = std::max(rect.left, 0);
+    rect.bottom = std::min(rect.bottom, m_rows);
+    rect.right = std::min(rect.right, m_columns);
+    if (rect.bottom <= rect.top || rect.right <= rect.left)
+        return;
+    const TerminalCell empty = blank();
+    const bool plain = empty == TerminalCell {};
+    for (int row = rect.top; row < rect.bottom; ++row) {
+        TerminalCell *cells = rowCells(row);
+        if (!plain)
+            dirty(row) = std::max(dirty(row), std::min(rect.right + 1, m_columns));
+        separate(cells, rect.left);
+        separate(cells, rect.right);
+        for (int column = rect.left; column < rect.right; ++column) {
+            if (!selective || !cells[column].has(TerminalCell::protectedCell))
+                cells[column] = empty;
+        }
+    }
+}
+
+void TerminalScreen::setAltScreen(bool on)
+{
+    m_active = on ? &m_alternate : &m_main;
+    activate();
+    m_lastRow = -1;
+}
+
+bool TerminalScreen::rowEmpty(int row)
+{
+    const TerminalCell *cells = rowCells(row);
+    return std::all_of(cells, cells + dirty(row), [](const TerminalCell &cell) { return cell.text[0] == 0; });
+}
+
+int TerminalScreen::resize(int rows, int columns, int cursorRow)
+{
+    int moved = 0;
+    const int oldRows = m_rows;
+    if (!altScreen() && rows < oldRows) {
+        // Empty rows under the cursor go first; then the top lines, to the history.
+        int row = oldRows - 1;
+        while (row >= rows && rowEmpty(row) && row != cursorRow)
+            --row;
+        // Never past the cursor's own line: text under it is cut instead.
+        const int lines = std::min(row + 1 - rows, std::max(cursorRow, 0));
+        if (lines > 0) {
+            scroll({ 0, oldRows, 0, m_columns }, lines, 0);
+            moved -= lines;
+        }
+    }
+    resizeBuffer(m_main, rows, columns);
+    resizeBuffer(m_alternate, rows, columns);
+    activate();
+    m_rows = rows;
+    m_columns = columns;
+    m_lastRow = -1;
+    if (!altScreen()) {
+        for (int more = rows - oldRows; more > 0 && m_history.size() > 0; --more) {
+            const std::optional<TerminalScrollback::Line> line = m_history.pop();
+            scroll({ 0, m_rows, 0, m_columns }, -1, 0);
+            TerminalCell *cells = rowCells(0);
+            std::fill(cells, cells + m_columns, TerminalCell {});
+            dirty(0) = m_columns;
+            const int used = std::min(int(line->size()), m_columns);
+            std::copy_n(line->begin(), used, cells);
+            if (used > 0 && cells[used - 1].has(TerminalCell::wide))
+                cells[used - 1] = TerminalCell {};
+            ++moved;
+        }
+    }
+    return moved;
+}
+
+void TerminalScreen::resizeBuffer(Buffer &buffer, int rows, int columns)
+{
+    std::vector<TerminalCell> cells(size_t(rows) * size_t(columns), blank());
+    const int keptRows = std::min(rows, m_rows);
+    const int keptColumns = std::min(columns, m_columns);
+    if (!buffer.cells.empty()) {
+        for (int row = 0; row < keptRows; ++row) {
+            const TerminalCell *from = buffer.cells.data() + size_t(buffer.ring[size_t(row)]) * size_t(m_columns);
+            TerminalCell *to = cells.data() + size_t(row) * size_t(columns);
+            std::copy_n(from, keptColumns, to);
+            // A character whose right half no longer fits goes.
+            if (keptColumns > 0 && to[keptColumns - 1].has(TerminalCell::wide))
+                to[keptColumns - 1] = blank();
+        }
+    }
+    buffer.cells = std::move(cells);
+    buffer.ring.resize(size_t(rows));
+    std::iota(buffer.ring.begin(), buffer.ring.end(), 0);
+    buffer.dirty.assign(size_t(rows), columns);
+}
+
+void TerminalScreen::markLinks(const std::function<void(quint16)> &mark) const
+{
+    mark(m_pen.link);
+    for (const Buffer *buffer : { &m_main, &m_alternate }) {
+        for (const TerminalCell &cell : buffer->cells) {
+            if (cell.link != 0)
+                mark(cell.link);
+        }
+    }
+    for (qsizetype index = 0; index < m_history.size(); ++index) {
+        for (const TerminalCell &cell : m_history.line(index)) {
+            if (cell.link != 0)
+                mark(cell.link);
+        }
+    }
+}
+
+} // namespace quenby

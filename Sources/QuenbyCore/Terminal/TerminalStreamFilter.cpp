@@ -257,30 +257,37 @@ void TerminalStreamFilter::startSequence()
     m_tooMany = false;
 }
 
-void TerminalStreamFilter::escape(unsigned char c, QByteArray &output, QList<Mark> &marks)
+bool TerminalStreamFilter::interrupts(unsigned char c, QByteArray &output)
 {
     if (c == kEscape) {
         m_state = State::escape;
         startSequence();
-        return;
+        return true;
     }
     if (c == kCancel || c == kSubstitute) {
         m_state = State::ground;
-        return;
+        return true;
     }
     if (isControl(c)) {
         // Controls inside a sequence take effect at once, as in every terminal.
         control(c, output);
-        return;
+        return true;
     }
     if (c == kDelete)
-        return;
+        return true;
     if (c >= 0x80) {
-        // Not part of any sequence: the escape is abandoned and the byte read as text.
+        // Not part of any sequence: the sequence is abandoned and the byte read as text.
         m_state = State::ground;
         utf8Byte(c, output);
-        return;
+        return true;
     }
+    return false;
+}
+
+void TerminalStreamFilter::escape(unsigned char c, QByteArray &output, QList<Mark> &marks)
+{
+    if (interrupts(c, output))
+        return;
     if (c >= 0x20 && c <= 0x2f) {
         if (m_markers.size() < mostMarkers)
             m_markers.append(char(c));
@@ -361,27 +368,7 @@ void TerminalStreamFilter::csi(unsigned char c, QByteArray &output, QList<Mark> 
         m_state = State::ground;
         return;
     }
-    if (c == kEscape) {
-        m_state = State::escape;
-        startSequence();
-        return;
-    }
-    if (c == kCancel || c == kSubstitute) {
-        m_state = State::ground;
-        return;
-    }
-    if (isControl(c)) {
-        control(c, output);
-        return;
-    }
-    if (c == kDelete)
-        return;
-    if (c >= 0x80) {
-        m_state = State::ground;
-        utf8Byte(c, output);
-        return;
-    }
-    if (m_state == State::csiIgnore)
+    if (interrupts(c, output) || m_state == State::csiIgnore)
         return;
     if (c >= '0' && c <= '9') {
         if (!m_intermediates.isEmpty()) {

@@ -86,6 +86,8 @@ private:
     void finishEscape(unsigned char final, QByteArray &output, QList<Mark> &marks);
     void utf8Byte(unsigned char c, QByteArray &output);
     void abandonCharacter(QByteArray &output);
+    // ESC, CAN, SUB, a control, DEL or a byte past ASCII inside a sequence: handled.
+    bool interrupts(unsigned char c, QByteArray &output);
     void escape(unsigned char c, QByteArray &output, QList<Mark> &marks);
     void csi(unsigned char c, QByteArray &output, QList<Mark> &marks);
     void finishCsi(unsigned char final, QByteArray &output, QList<Mark> &marks);

@@ -1,3 +1,4 @@
+#include "Support/ByteLiteral.h"
 #include "Terminal/TerminalEngine.h"
 
 #include <QByteArray>
@@ -623,29 +624,6 @@ Script script(quint32 seed, bool twoCells)
     return made;
 }
 
-// As a C++ string literal, so a failing input can be pasted into a test.
-std::string literal(const QByteArray &bytes)
-{
-    std::string out = "\"";
-    bool afterHex = false;
-    for (const char byte : bytes) {
-        const auto value = uchar(byte);
-        const bool hexDigit = std::isxdigit(value) != 0;
-        if (value < 0x20 || value >= 0x7f) {
-            out += QString::asprintf("\\x%02x", value).toStdString();
-            afterHex = true;
-            continue;
-        }
-        if (afterHex && hexDigit)
-            out += "\" \"";
-        if (byte == '"' || byte == '\\')
-            out += '\\';
-        out += byte;
-        afterHex = false;
-    }
-    return out + "\"";
-}
-
 std::string describe(const Script &script)
 {
     std::string out = "seed " + std::to_string(script.seed) + ", " + std::to_string(script.rows) + " rows, "
@@ -654,7 +632,7 @@ std::string describe(const Script &script)
         if (step.bytes.isEmpty())
             out += "resize to " + std::to_string(step.rows) + " rows, " + std::to_string(step.columns) + " columns\n";
         else
-            out += "feed " + literal(step.bytes) + "\n";
+            out += "feed " + test::byteLiteral(step.bytes) + "\n";
     }
     return out;
 }

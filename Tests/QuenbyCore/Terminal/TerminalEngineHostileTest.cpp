@@ -1,3 +1,4 @@
+#include "Support/ByteLiteral.h"
 #include "Terminal/TerminalEngine.h"
 #include "Terminal/TerminalLinks.h"
 
@@ -57,28 +58,6 @@ struct Entry
 void PrintTo(const Entry &entry, std::ostream *out)
 {
     *out << entry.name;
-}
-
-// As a C++ string literal, so a failing input can be pasted into a test.
-std::string literal(QByteArrayView bytes)
-{
-    std::string out = "\"";
-    bool afterHex = false;
-    for (const char byte : bytes) {
-        const auto value = uchar(byte);
-        if (value < 0x20 || value >= 0x7f) {
-            out += QString::asprintf("\\x%02x", value).toStdString();
-            afterHex = true;
-            continue;
-        }
-        if (afterHex && std::isxdigit(value) != 0)
-            out += "\" \"";
-        if (byte == '"' || byte == '\\')
-            out += '\\';
-        out += byte;
-        afterHex = false;
-    }
-    return out + "\"";
 }
 
 // Texts compared as UTF-8, so a failure shows them as text.
@@ -381,8 +360,8 @@ TEST_P(TerminalEngineHostileTest, ShowsTheSameWholeOrInPieces)
                     return { fed };
                 return { fed.first(cut), fed.sliced(cut) };
             });
-            ASSERT_TRUE(sound(engine)) << "cut after byte " << cut << " of " << literal(*bytes);
-            ASSERT_EQ(shown(engine), expected) << "cut after byte " << cut << " of " << literal(*bytes);
+            ASSERT_TRUE(sound(engine)) << "cut after byte " << cut << " of " << test::byteLiteral(*bytes);
+            ASSERT_EQ(shown(engine), expected) << "cut after byte " << cut << " of " << test::byteLiteral(*bytes);
         }
     }
 
@@ -590,7 +569,7 @@ TEST(TerminalEngineHostileTest, RandomBytesKeepTheEngineWhole)
         for (const QByteArray &piece : randomPieces(random, bytes, 24))
             pieces.feed(piece);
         const std::string context = "string " + std::to_string(string) + " on " + std::to_string(size.rows) + "x"
-            + std::to_string(size.columns) + ": " + literal(bytes);
+            + std::to_string(size.columns) + ": " + test::byteLiteral(bytes);
         ASSERT_TRUE(sound(wholeFed)) << context;
         ASSERT_TRUE(sound(pieces)) << context;
         ASSERT_EQ(shown(pieces), shown(wholeFed)) << context;

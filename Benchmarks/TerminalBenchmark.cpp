@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -151,19 +152,40 @@ template<typename Condition> bool spin(Condition condition, int limitMs = 60000)
     return true;
 }
 
-// The same through the engine alone: what the pseudo-terminal and the reads cost without a view.
-void CatThroughEngine(benchmark::State &state)
+// `cat` of a corpus in a terminal `start` makes and starts in a folder holding it as `corpus`,
+// until it ends; `counters` then reads what it needs of the terminal.
+template<typename Start, typename Counters> void catCorpus(benchmark::State &state, Start start, Counters counters)
 {
     const QByteArray &bytes = corpus(int(state.range(0)));
     const test::TempDir folder;
-    const QString file = folder.write(u"corpus"_s, bytes);
+    (void)folder.write(u"corpus"_s, bytes);
+    const TerminalEngine::Launch launch { folder.path(), u"stty raw; cat corpus"_s, childEnvironment() };
     for (auto _ : state) {
-        TerminalEngine engine(TerminalConfig {}, 50, 200);
-        (void)engine.start({ folder.path(), u"stty raw; cat corpus"_s, childEnvironment() });
-        if (!spin([&] { return engine.exitCode().has_value(); }))
+        auto terminal = start(launch);
+        if (!spin([&] { return terminal->engine().exitCode().has_value(); }))
             state.SkipWithError("cat did not end");
+        counters(*terminal);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// The engine alone: what the pseudo-terminal and the reads cost without a view.
+struct BareTerminal
+{
+    TerminalEngine terminal { TerminalConfig {}, 50, 200 };
+    TerminalEngine &engine() { return terminal; }
+};
+
+void CatThroughEngine(benchmark::State &state)
+{
+    catCorpus(
+        state,
+        [](const TerminalEngine::Launch &launch) {
+            auto bare = std::make_unique<BareTerminal>();
+            (void)bare->terminal.start(launch);
+            return bare;
+        },
+        [](BareTerminal &) {});
 }
 BENCHMARK(CatThroughEngine)
     ->ArgName("escapes")
@@ -176,22 +198,20 @@ BENCHMARK(CatThroughEngine)
 void CatThroughPaintedView(benchmark::State &state)
 {
     WorkspaceFont::registerUnbundled();
-    const QByteArray &bytes = corpus(int(state.range(0)));
-    const test::TempDir folder;
-    const QString file = folder.write(u"corpus"_s, bytes);
-    for (auto _ : state) {
-        TerminalView view({ .id = QUuid::createUuid(), .config = TerminalConfig {} });
-        view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.resize(1400, 900);
-        view.show();
-        QApplication::processEvents();
-        // The terminal itself passes the bytes as they are.
-        (void)view.start({ folder.path(), u"stty raw; cat corpus"_s, childEnvironment() });
-        if (!spin([&] { return view.engine().exitCode().has_value(); }))
-            state.SkipWithError("cat did not end");
-        state.counters["paints"] = view.paintCount();
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    catCorpus(
+        state,
+        [](const TerminalEngine::Launch &launch) {
+            auto view = std::make_unique<TerminalView>(
+                TerminalView::Props { .id = QUuid::createUuid(), .config = TerminalConfig {} });
+            view->setAttribute(Qt::WA_DontShowOnScreen);
+            view->resize(1400, 900);
+            view->show();
+            QApplication::processEvents();
+            // The terminal itself passes the bytes as they are.
+            (void)view->start(launch);
+            return view;
+        },
+        [&state](TerminalView &view) { state.counters["paints"] = view.paintCount(); });
 }
 BENCHMARK(CatThroughPaintedView)
     ->ArgName("escapes")

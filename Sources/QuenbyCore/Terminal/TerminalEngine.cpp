@@ -44,6 +44,11 @@ VTermColor vtermColor(quint32 rgb)
     return color;
 }
 
+quint32 rgbOf(const VTermColor &color)
+{
+    return (quint32(color.rgb.red) << 16) | (quint32(color.rgb.green) << 8) | quint32(color.rgb.blue);
+}
+
 VTermModifier vtermModifiers(TerminalModifiers modifiers)
 {
     int mod = VTERM_MOD_NONE;
@@ -187,8 +192,7 @@ struct TerminalEngine::Private
             VTermColor color;
             vterm_color_indexed(&color, uint8_t(index));
             vterm_state_convert_color_to_rgb(state, &color);
-            palette[size_t(index)]
-                = (quint32(color.rgb.red) << 16) | (quint32(color.rgb.green) << 8) | quint32(color.rgb.blue);
+            palette[size_t(index)] = rgbOf(color);
         }
     }
 
@@ -287,7 +291,7 @@ struct TerminalEngine::Private
             return TerminalCell::defaultColor;
         if (VTERM_COLOR_IS_INDEXED(&color))
             return TerminalScreen::paletteColor | color.indexed.idx;
-        return (quint32(color.rgb.red) << 16) | (quint32(color.rgb.green) << 8) | quint32(color.rgb.blue);
+        return rgbOf(color);
     }
 
     quint32 shown(quint32 color) const
@@ -364,6 +368,14 @@ struct TerminalEngine::Private
         return cell;
     }
 
+    // A cursor still on the last character drawn after that reached the last column waits to
+    // wrap: its line has no room left.
+    bool waitingToWrap(VTermPos position) const
+    {
+        return position.row == screen.lastRow() && position.col == screen.lastColumn()
+            && screen.lastColumn() + screen.lastWidth() >= columns;
+    }
+
     // REP: the last character again, as many times as asked and its line has room for; the
     // state machine's own would loop for ever with none drawn yet, and write through nothing
     // after a wide one.
@@ -375,11 +387,7 @@ struct TerminalEngine::Private
         VTermPos position;
         vterm_state_get_cursorpos(state, &position);
         const int width = screen.lastWidth();
-        // A cursor still on the last character after it reached the last column waits to wrap:
-        // the line has no room left.
-        const bool waitingToWrap = position.row == screen.lastRow() && position.col == screen.lastColumn()
-            && screen.lastColumn() + width >= columns;
-        const int room = waitingToWrap ? 0 : std::max(columns - position.col, 0) / width;
+        const int room = waitingToWrap(position) ? 0 : std::max(columns - position.col, 0) / width;
         const int times = std::min(count, room);
         if (times <= 0)
             return;
@@ -510,14 +518,10 @@ struct TerminalEngine::Private
     {
         VTermPos position;
         vterm_state_get_cursorpos(state, &position);
-        const int row = screen.lastRow();
-        const int column = screen.lastColumn();
-        const int width = screen.lastWidth();
-        const bool after = position.row == row
-            && (position.col == column + width || (position.col == column && column + width >= columns));
-        if (!after || row < 0)
+        const bool after = position.row == screen.lastRow() && position.col == screen.lastColumn() + screen.lastWidth();
+        if ((!after && !waitingToWrap(position)) || screen.lastRow() < 0)
             return false;
-        screen.addMark(row, column, mark);
+        screen.addMark(screen.lastRow(), screen.lastColumn(), mark);
         return true;
     }
 

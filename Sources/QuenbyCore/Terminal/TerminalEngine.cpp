@@ -37,6 +37,24 @@ constexpr qsizetype kReadChunk = 16 * 1024;
 constexpr qsizetype kReadsPerWake = 64;
 constexpr qint64 kReadBudgetMs = 1;
 constexpr int kEndPollMs = 10;
+// While the person types into one terminal, the others read one chunk a wake-up and then
+// pause: their programs wait on a full terminal instead of taking the processor from the one
+// whose echo the person waits for. Output is never dropped, only read later.
+constexpr qint64 kTypingMs = 100;
+constexpr int kYieldMs = 4;
+
+// The terminal typed into last, and since when.
+struct Typing
+{
+    const void *engine = nullptr;
+    QElapsedTimer since;
+};
+
+Typing &typing()
+{
+    static Typing last;
+    return last;
+}
 VTermColor vtermColor(quint32 rgb)
 {
     VTermColor color;
@@ -170,6 +188,8 @@ struct TerminalEngine::Private
 
     ~Private()
     {
+        if (typing().engine == this)
+            typing().engine = nullptr;
         readNotifier.reset();
         writeNotifier.reset();
         // Closing a terminal hangs it up: its programs hear SIGHUP first.
@@ -589,8 +609,36 @@ struct TerminalEngine::Private
             }
             if (result == ConnectTerminal::ReadResult::Nothing)
                 break;
+            if (anotherTyped()) {
+                yieldToTyping();
+                break;
+            }
         }
         Q_EMIT q->changed();
+    }
+
+    void typed()
+    {
+        typing().engine = this;
+        typing().since.start();
+    }
+
+    bool anotherTyped() const
+    {
+        const Typing &last = typing();
+        return last.engine != nullptr && last.engine != this && last.since.isValid()
+            && last.since.elapsed() < kTypingMs;
+    }
+
+    void yieldToTyping()
+    {
+        if (!readNotifier)
+            return;
+        readNotifier->setEnabled(false);
+        QTimer::singleShot(kYieldMs, q, [this] {
+            if (readNotifier)
+                readNotifier->setEnabled(true);
+        });
     }
 
     // End of file, or EIO once no process holds the terminal: the program is done or about to
@@ -849,12 +897,14 @@ QString TerminalEngine::directory() const
 
 void TerminalEngine::key(TerminalKey key, TerminalModifiers modifiers)
 {
+    d->typed();
     vterm_keyboard_key(d->vt, vtermKey(key), vtermModifiers(modifiers));
     d->flush();
 }
 
 void TerminalEngine::character(char32_t character, TerminalModifiers modifiers)
 {
+    d->typed();
     vterm_keyboard_unichar(d->vt, uint32_t(character), vtermModifiers(modifiers));
     d->flush();
 }
@@ -866,6 +916,7 @@ void TerminalEngine::sendText(const QString &text)
 
 void TerminalEngine::sendBytes(QByteArrayView bytes)
 {
+    d->typed();
     d->outgoing.append(bytes);
     d->flush();
 }

@@ -364,5 +364,35 @@ TEST(TerminalEngineTest, ColourChangeRecoloursOnlyDefaultCells)
     EXPECT_NE(engine.cell(engine.screenTop(), 1).foreground, TerminalCell::defaultColor);
 }
 
+// While the person types into one terminal, another's flood of output waits in its terminal
+// and is read later: all of it arrives, none lost, and the typed terminal keeps answering.
+TEST(TerminalEngineTest, AFloodWaitsWhileAnotherTerminalIsTypedIntoAndIsNeverLost)
+{
+    TerminalConfig config;
+    config.scrollbackBytes = 100'000'000;
+    TerminalEngine flooding(config, 24, 80);
+    const QMap<QString, QString> environment = TerminalEnvironment::build(
+        TerminalEnvironment::current(), { u"/opt/tools/bin"_s, QDir::homePath(), QUuid::createUuid() }, {});
+    ASSERT_FALSE(flooding.start({ QDir::tempPath(), u"seq 1 60000; echo END"_s, environment }));
+    LiveTerminal typed;
+    ASSERT_TRUE(typed.start(u"stty raw -echo; printf 'ready\\n'; cat"_s));
+    ASSERT_TRUE(typed.shows(u"ready"_s));
+    const bool ended = test::spinFor(
+        [&] {
+            // A key a turn: the flood only ever reads while typing goes on.
+            typed.engine.sendText(u"k"_s);
+            return flooding.exitCode().has_value();
+        },
+        std::chrono::seconds(60));
+    ASSERT_TRUE(ended);
+    const QString text = flooding.text({ flooding.firstLine(), 0 }, { flooding.screenTop() + 23, 79 });
+    const QStringList lines = text.split(u'\n');
+    ASSERT_GE(lines.size(), 60001);
+    for (int number = 1; number <= 60000; ++number)
+        ASSERT_EQ(lines[number - 1], QString::number(number));
+    EXPECT_EQ(lines[60000], u"END"_s);
+    EXPECT_TRUE(typed.shows(u"kkk"_s));
+}
+
 } // namespace
 } // namespace quenby

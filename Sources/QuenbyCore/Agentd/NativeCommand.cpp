@@ -322,6 +322,9 @@ Result runBlocking(const QString &executable, const QStringList &arguments,
     NativeLaunch launch = prepareLaunch(executable, arguments, environment);
     if (stop.stop_requested())
         throw CancelledError();
+    // The limit runs from before the child exists: read after it started, a clock that moved
+    // on meanwhile (the child already at work) would give it more than its time.
+    const auto deadline = time.monotonic() + timeLimit(timeout);
 
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -339,7 +342,6 @@ Result runBlocking(const QString &executable, const QStringList &arguments,
     if (::close(writeEnd.release()) != 0)
         throw PosixError(errno);
 
-    const auto deadline = time.monotonic() + timeLimit(timeout);
     QByteArray output;
     bool pipeOpen = true;
     for (;;) {

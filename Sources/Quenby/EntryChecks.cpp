@@ -3,7 +3,7 @@
 #include "Agentd/LoginItemStatus.h"
 #include "Agentd/LoginItems.h"
 #include "AppIconArtwork.h"
-#include "LoginRegistration.h"
+#include "Desktop/LoginRegistration.h"
 #include "Support/DefaultsStore.h"
 #include "Support/Failure.h"
 #include "Support/JsonBytes.h"

@@ -1,6 +1,6 @@
 #include "WorkspaceAppearance.h"
 
-#include "DesktopPreferences.h"
+#include "Desktop/DesktopPreferences.h"
 #include "WorkspaceTheme.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "EntryChecks.h"
 
 #include "Agentd/LoginItemError.h"
-#include "LoginRegistration.h"
+#include "Desktop/LoginRegistration.h"
 #include "Support/ExecutableTrust.h"
 #include "Support/JSONValue.h"
 #include "Support/Pause.h"

@@ -1,6 +1,6 @@
 #include "AppMode.h"
 #include "CommandLine/CommandLineTool.h"
-#include "DesktopEntry.h"
+#include "Desktop/DesktopEntry.h"
 
 #include "Support/TempDir.h"
 

@@ -1,7 +1,7 @@
 #include "WorkspaceAppearance.h"
 
-#include "DesktopPreferences.h"
-#include "FakeDesktopSettingsPortal.h"
+#include "Desktop/DesktopPreferences.h"
+#include "Quenby/Desktop/FakeDesktopSettingsPortal.h"
 #include "ScopedAppearance.h"
 #include "WorkspaceTheme.h"
 

@@ -1,7 +1,7 @@
 #include "Account/BrowserAuthSession.h"
 
 #include "Account/CallbackRelay.h"
-#include "UrlOpener.h"
+#include "Desktop/UrlOpener.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

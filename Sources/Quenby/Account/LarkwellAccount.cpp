@@ -16,7 +16,7 @@
 #include "Support/RandomSource.h"
 #include "Support/SecretStore.h"
 #include "Support/TransportError.h"
-#include "UrlOpener.h"
+#include "Desktop/UrlOpener.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

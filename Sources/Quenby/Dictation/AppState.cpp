@@ -7,7 +7,7 @@
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
 #include "Lifecycle/FirstLaunch.h"
-#include "LoginRegistration.h"
+#include "Desktop/LoginRegistration.h"
 #include "Support/DefaultsStore.h"
 #include "Updates/AppUpdater.h"
 

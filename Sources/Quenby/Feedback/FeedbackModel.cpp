@@ -4,7 +4,7 @@
 #include "Agentd/AgentdLocation.h"
 #include "AppLog.h"
 #include "Cloud/CloudFailure.h"
-#include "DesktopEntry.h"
+#include "Desktop/DesktopEntry.h"
 #include "Feedback/FeedbackRequest.h"
 #include "Files/FilesWords.h"
 #include "Support/Clock.h"

@@ -8,7 +8,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitTabs.h"
 #include "Shell/Kit/KitTextArea.h"
-#include "UrlOpener.h"
+#include "Desktop/UrlOpener.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 

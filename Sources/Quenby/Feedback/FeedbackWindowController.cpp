@@ -2,7 +2,7 @@
 
 #include "Account/LarkwellAccount.h"
 #include "Feedback/FeedbackView.h"
-#include "UrlOpener.h"
+#include "Desktop/UrlOpener.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -19,7 +19,7 @@
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Updates/UpdatesPageWords.h"
-#include "UrlOpener.h"
+#include "Desktop/UrlOpener.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Notifier.h"
+#include "Desktop/Notifier.h"
 
 #include <QHash>
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "Shell/ConversationStore.h"
 
-#include "AppActivity.h"
+#include "Desktop/AppActivity.h"
 #include "Shell/ApprovalAlertsStore.h"
 #include "Shell/ApprovalNotifications.h"
 #include "Shell/ConversationStream.h"

@@ -1,6 +1,6 @@
 #include "Shell/PlatformLibraryOperations.h"
 
-#include "UrlOpener.h"
+#include "Desktop/UrlOpener.h"
 
 #include "Cloud/CloudFailure.h"
 #include "Library/LibraryEndpoints.h"

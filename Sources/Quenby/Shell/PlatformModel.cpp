@@ -2,8 +2,8 @@
 
 #include "Account/AccountConfiguration.h"
 #include "Account/LarkwellAccount.h"
-#include "AppActivity.h"
-#include "Notifier.h"
+#include "Desktop/AppActivity.h"
+#include "Desktop/Notifier.h"
 #include "Shell/ApprovalAlertsStore.h"
 #include "Shell/ApprovalNotifications.h"
 #include "Shell/Marketplace/MarketStore.h"

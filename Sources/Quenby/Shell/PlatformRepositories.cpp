@@ -1,7 +1,7 @@
 #include "Shell/PlatformRepositories.h"
 
 #include "Shell/RepositoryTransferOutcome.h"
-#include "UrlOpener.h"
+#include "Desktop/UrlOpener.h"
 
 #include "Cloud/CloudFailure.h"
 #include "Files/PlatformGitHubEndpoints.h"

@@ -1,7 +1,7 @@
 #include "SignedInTasks.h"
 
 #include "AgentWorkspace.h"
-#include "AppActivity.h"
+#include "Desktop/AppActivity.h"
 #include "AppNotifications.h"
 #include "Board/BoardsSupport.h"
 #include "Platform/PlatformAgent.h"

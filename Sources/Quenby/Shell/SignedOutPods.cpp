@@ -1,6 +1,6 @@
 #include "Shell/SignedOutPods.h"
 
-#include "DesktopPreferences.h"
+#include "Desktop/DesktopPreferences.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Support/Clock.h"

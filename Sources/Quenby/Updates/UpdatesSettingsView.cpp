@@ -16,7 +16,7 @@
 #include "Updates/AppUpdater.h"
 #include "Updates/UpdateDriver.h"
 #include "Updates/UpdatesPageWords.h"
-#include "UrlOpener.h"
+#include "Desktop/UrlOpener.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 

@@ -1,6 +1,6 @@
 #include "Shell/AppTray.h"
 
-#include "DesktopPreferences.h"
+#include "Desktop/DesktopPreferences.h"
 #include "LarkwellBrand.h"
 #include "Support/WidgetProbe.h"
 #include "WorkspaceTheme.h"

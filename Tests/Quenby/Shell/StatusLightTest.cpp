@@ -1,6 +1,6 @@
 #include "Shell/StatusLight.h"
 
-#include "DesktopPreferences.h"
+#include "Desktop/DesktopPreferences.h"
 #include "ScopedAppearance.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/ToneDot.h"

@@ -19,6 +19,7 @@
 #include "Shell/PlatformModel.h"
 #include "Shell/ThisMacModel.h"
 #include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QTimeZone>

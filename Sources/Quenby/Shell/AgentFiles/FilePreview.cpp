@@ -20,6 +20,7 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/Skeleton.h"
 #include "WorkspaceFont.h"
+#include "WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QScrollArea>

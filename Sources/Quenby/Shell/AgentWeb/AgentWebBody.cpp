@@ -19,7 +19,7 @@
 #include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitText.h"
 #include "Support/LinkPolicy.h"
-#include "UrlOpener.h"
+#include "Desktop/UrlOpener.h"
 #include "WorkspaceFont.h"
 #include "WorkspaceTheme.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LinkOpener.h"
+#include "Desktop/LinkOpener.h"
 
 #include <QUrl>
 

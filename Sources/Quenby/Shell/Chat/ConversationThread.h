@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LinkOpener.h"
+#include "Desktop/LinkOpener.h"
 #include "Presentation/PlatformWaiting.h"
 #include "Shell/Chat/ConnectActions.h"
 #include "Shell/Chat/ConversationStyle.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Conversation/DeliveredTurn.h"
-#include "LinkOpener.h"
+#include "Desktop/LinkOpener.h"
 #include "Shell/Chat/ConversationStyle.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 #include "Credentials/ConnectRuntime.h"
 #include "Shell/Chat/ConnectActions.h"
 #include "Shell/Chat/ConversationStyle.h"
-#include "LinkOpener.h"
+#include "Desktop/LinkOpener.h"
 
 #include <QList>
 #include <QString>

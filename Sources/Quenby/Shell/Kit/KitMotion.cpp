@@ -1,6 +1,6 @@
 #include "Shell/Kit/KitMotion.h"
 
-#include "DesktopPreferences.h"
+#include "Desktop/DesktopPreferences.h"
 
 #include <QPointF>
 

@@ -1,6 +1,6 @@
 #include "Shell/Kit/KitWorkingMark.h"
 
-#include "DesktopPreferences.h"
+#include "Desktop/DesktopPreferences.h"
 #include "LarkwellBrand.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitMotion.h"

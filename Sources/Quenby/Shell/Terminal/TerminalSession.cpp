@@ -5,7 +5,7 @@
 #include "Terminal/TerminalEnvironment.h"
 #include "Terminal/TerminalPreferences.h"
 #include "Terminal/TerminalRuntime.h"
-#include "UrlOpener.h"
+#include "Desktop/UrlOpener.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
-#include "LinkOpener.h"
+#include "Desktop/LinkOpener.h"
 
 #include "Support/LinkPolicy.h"
-#include "UrlOpener.h"
+#include "Desktop/UrlOpener.h"
 
 namespace quenby {
 

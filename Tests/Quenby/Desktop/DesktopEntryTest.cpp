@@ -1,4 +1,4 @@
-#include "DesktopEntry.h"
+#include "Desktop/DesktopEntry.h"
 
 #include "Support/LogCapture.h"
 #include "Support/SourceTree.h"

@@ -1,6 +1,6 @@
-#include "TitleDoubleClickAction.h"
+#include "Desktop/TitleDoubleClickAction.h"
 
-#include "TitleBarSetting.h"
+#include "Desktop/TitleBarSetting.h"
 
 #include <gtest/gtest.h>
 

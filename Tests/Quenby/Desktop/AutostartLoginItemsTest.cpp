@@ -1,9 +1,9 @@
-#include "AutostartLoginItems.h"
+#include "Desktop/AutostartLoginItems.h"
 
-#include "AutostartError.h"
+#include "Desktop/AutostartError.h"
 #include "Support/UnsafeExecutableError.h"
 
-#include "DesktopEntry.h"
+#include "Desktop/DesktopEntry.h"
 #include "Support/LogCapture.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"

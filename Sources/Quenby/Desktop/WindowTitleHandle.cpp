@@ -1,4 +1,4 @@
-#include "WindowTitleHandle.h"
+#include "Desktop/WindowTitleHandle.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "AutostartError.h"
+#include "Desktop/AutostartError.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,8 +1,8 @@
-#include "AutostartLoginItems.h"
+#include "Desktop/AutostartLoginItems.h"
 
 #include "Agentd/AgentdLocation.h"
-#include "AutostartError.h"
-#include "DesktopEntry.h"
+#include "Desktop/AutostartError.h"
+#include "Desktop/DesktopEntry.h"
 #include "Support/ExecutableTrust.h"
 #include "Support/UnsafeExecutableError.h"
 #include "Support/XdgFolders.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppActivity.h"
+#include "Desktop/AppActivity.h"
 
 namespace quenby {
 

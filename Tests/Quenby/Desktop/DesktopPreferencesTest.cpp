@@ -1,6 +1,6 @@
-#include "DesktopPreferences.h"
+#include "Desktop/DesktopPreferences.h"
 
-#include "FakeDesktopSettingsPortal.h"
+#include "Quenby/Desktop/FakeDesktopSettingsPortal.h"
 
 #include <QSignalSpy>
 

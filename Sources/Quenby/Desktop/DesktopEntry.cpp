@@ -1,4 +1,4 @@
-#include "DesktopEntry.h"
+#include "Desktop/DesktopEntry.h"
 
 #include <QCoreApplication>
 #include <QDir>

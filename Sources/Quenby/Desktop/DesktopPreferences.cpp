@@ -1,6 +1,6 @@
-#include "DesktopPreferences.h"
+#include "Desktop/DesktopPreferences.h"
 
-#include "DBusDesktopSettingsPortal.h"
+#include "Desktop/DBusDesktopSettingsPortal.h"
 
 #include <QCoreApplication>
 

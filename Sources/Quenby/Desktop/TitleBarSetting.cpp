@@ -1,4 +1,4 @@
-#include "TitleBarSetting.h"
+#include "Desktop/TitleBarSetting.h"
 
 #include <QFile>
 #include <QLoggingCategory>

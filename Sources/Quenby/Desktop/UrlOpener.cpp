@@ -1,4 +1,4 @@
-#include "UrlOpener.h"
+#include "Desktop/UrlOpener.h"
 
 #include "Support/LinkPolicy.h"
 

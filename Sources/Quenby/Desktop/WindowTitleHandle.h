@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TitleBarSetting.h"
-#include "TitleDoubleClickAction.h"
+#include "Desktop/TitleBarSetting.h"
+#include "Desktop/TitleDoubleClickAction.h"
 
 #include <QWidget>
 

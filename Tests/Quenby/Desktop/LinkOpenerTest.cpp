@@ -1,4 +1,4 @@
-#include "LinkOpener.h"
+#include "Desktop/LinkOpener.h"
 
 #include "Support/RecordingUrlOpener.h"
 

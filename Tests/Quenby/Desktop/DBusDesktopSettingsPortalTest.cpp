@@ -1,4 +1,4 @@
-#include "DBusDesktopSettingsPortal.h"
+#include "Desktop/DBusDesktopSettingsPortal.h"
 
 #include "Support/RunTask.h"
 

@@ -1,4 +1,4 @@
-#include "ApplicationActivity.h"
+#include "Desktop/ApplicationActivity.h"
 
 #include <QGuiApplication>
 

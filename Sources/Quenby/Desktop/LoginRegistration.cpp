@@ -1,4 +1,4 @@
-#include "LoginRegistration.h"
+#include "Desktop/LoginRegistration.h"
 
 #include "Agentd/LoginItemStatus.h"
 #include "Agentd/LoginItems.h"

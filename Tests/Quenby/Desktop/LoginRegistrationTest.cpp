@@ -1,4 +1,4 @@
-#include "LoginRegistration.h"
+#include "Desktop/LoginRegistration.h"
 
 #include "Agentd/LoginItemError.h"
 #include "Support/ExecutableTrust.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesktopSettingsPortal.h"
+#include "Desktop/DesktopSettingsPortal.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "DBusNotifier.h"
+#include "Desktop/DBusNotifier.h"
 
 #include "AppNotifications.h"
 #include "Shell/ApprovalNotifications.h"

@@ -1,4 +1,4 @@
-#include "TitleBarSetting.h"
+#include "Desktop/TitleBarSetting.h"
 
 #include "Support/RunTask.h"
 #include "Support/ScopedEnvironment.h"

@@ -5,7 +5,7 @@
 #include "AgentWorkspace.h"
 #include "Agentd/LoginItems.h"
 #include "Desktop/AppActivity.h"
-#include "AppAppearance.h"
+#include "Design/AppAppearance.h"
 #include "AppNotifications.h"
 #include "Cloud/CloudHTTPClient.h"
 #include "CommandLine/CommandLineTool.h"
@@ -16,7 +16,7 @@
 #include "Dictation/Preferences.h"
 #include "EntryChecks.h"
 #include "Feedback/FeedbackWindowController.h"
-#include "LarkwellBrand.h"
+#include "Design/LarkwellBrand.h"
 #include "Lifecycle/FirstLaunch.h"
 #include "Desktop/LoginRegistration.h"
 #include "Desktop/Notifier.h"
@@ -44,8 +44,8 @@
 #include "Terminal/TerminalRuntime.h"
 #include "Updates/AppUpdater.h"
 #include "Desktop/UrlOpener.h"
-#include "WorkspaceAppearance.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceAppearance.h"
+#include "Design/WorkspaceTheme.h"
 #include "WorkspaceWindow.h"
 
 #include <QApplication>

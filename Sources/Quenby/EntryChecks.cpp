@@ -2,7 +2,7 @@
 
 #include "Agentd/LoginItemStatus.h"
 #include "Agentd/LoginItems.h"
-#include "AppIconArtwork.h"
+#include "Design/AppIconArtwork.h"
 #include "Desktop/LoginRegistration.h"
 #include "Support/DefaultsStore.h"
 #include "Support/Failure.h"

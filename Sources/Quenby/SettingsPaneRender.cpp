@@ -3,7 +3,7 @@
 #include "Account/LarkwellAccount.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Settings/SettingsView.h"
 #include "Terminal/TerminalPreferences.h"
 #include "Shell/AccountMenuRender.h"

@@ -1,8 +1,8 @@
 #include "WorkspaceButton.h"
 
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QEnterEvent>
 #include <QFontMetricsF>

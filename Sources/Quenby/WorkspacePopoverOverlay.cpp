@@ -4,8 +4,8 @@
 #include "Shell/Kit/KitScroll.h"
 #include "WorkspacePopoverBubble.h"
 #include "WorkspacePopoverLayout.h"
-#include "WorkspaceShadow.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceShadow.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QApplication>

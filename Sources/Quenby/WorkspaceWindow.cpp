@@ -1,7 +1,7 @@
 #include "WorkspaceWindow.h"
 
 #include "Support/DefaultsStore.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "Shell/Kit/KitPaneTab.h"
 #include "Shell/Kit/KitPaneView.h"
 #include "Shell/Kit/KitPanes.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

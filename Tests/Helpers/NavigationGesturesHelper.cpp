@@ -6,7 +6,7 @@
 #include "Shell/AppShell.h"
 #include "Shell/NavigationGestures.h"
 #include "Shell/PlatformModel.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -35,7 +35,7 @@
 #include "Terminal/TerminalPreferences.h"
 #include "Terminal/TerminalRuntime.h"
 #include "Updates/AppUpdater.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 #include "WorkspaceWindow.h"
 
 #include <QApplication>

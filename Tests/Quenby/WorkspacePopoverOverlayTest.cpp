@@ -1,7 +1,7 @@
 #include "WorkspacePopoverOverlay.h"
 
 #include "AgentWorkspace.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Appearance.h"
-#include "ScopedAppearance.h"
+#include "Design/Appearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Support/SourceTree.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QDir>
 #include <QGridLayout>

@@ -7,8 +7,8 @@
 #include "Shell/Kit/SymbolImage.h"
 #include "Shell/TourTarget.h"
 #include "Shell/UpgradeCard.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>

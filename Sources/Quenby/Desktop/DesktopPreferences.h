@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Appearance.h"
+#include "Design/Appearance.h"
 
 #include <QObject>
 #include <QVariant>

@@ -4,8 +4,8 @@
 #include "Feedback/FeedbackPreviewText.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitOutsetItem.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

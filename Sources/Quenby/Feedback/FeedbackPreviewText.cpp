@@ -1,6 +1,6 @@
 #include "Feedback/FeedbackPreviewText.h"
 
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>

@@ -11,8 +11,8 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/ShellIconView.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QBoxLayout>
 #include <QLabel>

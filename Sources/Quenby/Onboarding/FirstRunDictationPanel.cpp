@@ -13,8 +13,8 @@
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
 #include "WorkspaceButton.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "Onboarding/FirstRunOpeningScene.h"
 #include "Support/ActionTimer.h"
 #include "Support/Clock.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QKeyEvent>
 #include <QPainter>

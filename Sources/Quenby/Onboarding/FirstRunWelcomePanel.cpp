@@ -3,7 +3,7 @@
 #include "Account/AccountUser.h"
 #include "Account/LarkwellAccount.h"
 #include "AgentWorkspace.h"
-#include "AppAppearance.h"
+#include "Design/AppAppearance.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "Settings/SettingsDivider.h"

@@ -7,8 +7,8 @@
 #include "Onboarding/AnimatedGifFile.h"
 #include "Onboarding/FirstRunView.h"
 #include "Onboarding/TourRenderSpec.h"
-#include "ScopedAppearance.h"
-#include "WorkspaceTheme.h"
+#include "Design/ScopedAppearance.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppAppearance.h"
+#include "Design/AppAppearance.h"
 #include "Onboarding/OnboardingTour.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "AgentWorkspace.h"
 #include "Onboarding/FirstRunView.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QCoreApplication>
 #include <QDialog>

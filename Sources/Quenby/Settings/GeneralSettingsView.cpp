@@ -4,7 +4,7 @@
 #include "AppNotifications.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
-#include "LarkwellBrand.h"
+#include "Design/LarkwellBrand.h"
 #include "Onboarding/GuidedTour.h"
 #include "Platform/BillingLink.h"
 #include "Presentation/PlanUpgrade.h"

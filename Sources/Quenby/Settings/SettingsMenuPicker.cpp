@@ -2,7 +2,7 @@
 
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitInputFrame.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>

@@ -2,8 +2,8 @@
 
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitText.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -16,8 +16,8 @@
 #include "Terminal/TerminalPreferences.h"
 #include "Updates/AppUpdater.h"
 #include "Updates/UpdatesSettingsView.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -3,7 +3,7 @@
 #include "Account/AccountConfiguration.h"
 #include "Account/AccountProfileView.h"
 #include "Account/LarkwellAccount.h"
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Support/SecretStore.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "Shell/AppTray.h"
 
 #include "Desktop/DesktopPreferences.h"
-#include "LarkwellBrand.h"
-#include "WorkspaceTheme.h"
+#include "Design/LarkwellBrand.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Menus/MenuEntry.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "Shell/DefaultPicture.h"
 
 #include "Shell/Kit/KitDecoration.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 

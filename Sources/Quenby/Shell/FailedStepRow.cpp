@@ -4,8 +4,8 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

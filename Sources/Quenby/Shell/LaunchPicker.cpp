@@ -12,8 +12,8 @@
 #include "Shell/Kit/MenuRow.h"
 #include "Shell/Kit/RuntimeTag.h"
 #include "Shell/LetterTile.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -17,8 +17,8 @@
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/MenuDivider.h"
 #include "Shell/Kit/MenuRow.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QBoxLayout>
 #include <QFontMetricsF>

@@ -34,8 +34,8 @@
 #include "Support/Clock.h"
 #include "Support/DefaultsStore.h"
 #include "Support/TextRules.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QDir>
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "Presentation/LabelCase.h"
 #include "Shell/Kit/KitText.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 namespace quenby {
 

@@ -1,6 +1,6 @@
 #include "Shell/PodField.h"
 
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "Shell/ShellGround.h"
 
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "Shell/ShellIconView.h"
 
 #include "Shell/ShellIcon.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

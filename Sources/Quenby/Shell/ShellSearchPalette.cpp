@@ -22,8 +22,8 @@
 #include "Shell/MonoLabel.h"
 #include "Shell/PlatformModel.h"
 #include "Shell/ProfilesModel.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QCoroTask>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "Account/LarkwellAccount.h"
 #include "AgentWorkspace.h"
-#include "LarkwellWordmark.h"
+#include "Design/LarkwellWordmark.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformSupport.h"
 #include "Presentation/SidebarAgents.h"
@@ -22,8 +22,8 @@
 #include "Shell/ShellIconView.h"
 #include "Shell/TourTarget.h"
 #include "Updates/UpdateAvailablePill.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

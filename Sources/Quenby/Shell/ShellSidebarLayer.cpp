@@ -7,8 +7,8 @@
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitSpring.h"
 #include "Shell/SidebarPeek.h"
-#include "WorkspaceShadow.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceShadow.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>

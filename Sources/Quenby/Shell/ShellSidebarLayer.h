@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BlurredShadow.h"
+#include "Design/BlurredShadow.h"
 
 #include <QPointer>
 #include <QWidget>

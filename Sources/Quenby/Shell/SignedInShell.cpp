@@ -11,7 +11,7 @@
 #include "Shell/ShellSearchPalette.h"
 #include "Shell/ShellSidebarLayer.h"
 #include "WorkspacePopoverOverlay.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 #include <QResizeEvent>

@@ -3,7 +3,7 @@
 #include "Account/LarkwellAccount.h"
 #include "AgentWorkspace.h"
 #include "Dictation/AppState.h"
-#include "LarkwellWordmark.h"
+#include "Design/LarkwellWordmark.h"
 #include "Settings/SettingsView.h"
 #include "Shell/AppShell.h"
 #include "Shell/Kit/DashedRule.h"
@@ -16,8 +16,8 @@
 #include "Shell/ShellIconView.h"
 #include "Shell/SignedOutPods.h"
 #include "Shell/SignedOutWords.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <algorithm>
 

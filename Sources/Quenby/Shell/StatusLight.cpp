@@ -9,7 +9,7 @@
 #include "Shell/Kit/KitSpring.h"
 #include "Shell/Kit/SymbolImage.h"
 #include "Shell/Kit/ToneDot.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
 #include "Shell/TitleCrumbLabel.h"
 
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

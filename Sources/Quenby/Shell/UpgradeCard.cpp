@@ -2,8 +2,8 @@
 
 #include "Presentation/PlanUpgrade.h"
 #include "Shell/Kit/SymbolImage.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "Updates/AppUpdater.h"
 
-#include "LarkwellBrand.h"
+#include "Design/LarkwellBrand.h"
 #include "Support/ActionTimer.h"
 #include "Support/Clock.h"
 #include "Updates/FeedUpdateDriver.h"

@@ -3,8 +3,8 @@
 #include "Lifecycle/UpdatePill.h"
 #include "Shell/Kit/SymbolImage.h"
 #include "Updates/AppUpdater.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QEnterEvent>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "Updates/UpdatesSettingsView.h"
 
-#include "LarkwellBrand.h"
+#include "Design/LarkwellBrand.h"
 #include "Settings/SettingsDivider.h"
 #include "Settings/SettingsNote.h"
 #include "Settings/SettingsRow.h"
@@ -17,8 +17,8 @@
 #include "Updates/UpdateDriver.h"
 #include "Updates/UpdatesPageWords.h"
 #include "Desktop/UrlOpener.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

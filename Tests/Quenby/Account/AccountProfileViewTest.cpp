@@ -6,7 +6,7 @@
 #include "Shell/TourTarget.h"
 #include "Shell/UpgradeCard.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>

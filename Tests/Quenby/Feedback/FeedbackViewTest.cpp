@@ -9,8 +9,8 @@
 #include "Shell/Kit/KitTabs.h"
 #include "Shell/Kit/KitTextArea.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QDir>
 #include <QPlainTextEdit>

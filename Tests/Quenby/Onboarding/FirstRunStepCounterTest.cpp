@@ -1,7 +1,7 @@
 #include "Onboarding/FirstRunStepCounter.h"
 
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <gtest/gtest.h>
 

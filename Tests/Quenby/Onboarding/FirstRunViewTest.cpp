@@ -6,10 +6,10 @@
 #include "Onboarding/FirstRunOpeningScene.h"
 #include "Onboarding/FirstRunStepCounter.h"
 #include "Onboarding/TourOpening.h"
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitButton.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QApplication>
 #include <QLabel>

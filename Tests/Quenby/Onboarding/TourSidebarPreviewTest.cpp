@@ -4,7 +4,7 @@
 #include "Onboarding/TourVisual.h"
 #include "Onboarding/TourVisualView.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

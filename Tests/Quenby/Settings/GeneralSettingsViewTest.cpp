@@ -3,7 +3,7 @@
 #include "AppNotifications.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
-#include "LarkwellBrand.h"
+#include "Design/LarkwellBrand.h"
 #include "Quenby/Account/LarkwellAccountFixture.h"
 #include "Settings/SettingsDivider.h"
 #include "Settings/SettingsNote.h"

@@ -4,7 +4,7 @@
 #include "Settings/SettingsRow.h"
 #include "Shell/MonoLabel.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 

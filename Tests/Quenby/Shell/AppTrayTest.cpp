@@ -1,9 +1,9 @@
 #include "Shell/AppTray.h"
 
 #include "Desktop/DesktopPreferences.h"
-#include "LarkwellBrand.h"
+#include "Design/LarkwellBrand.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QGuiApplication>
 #include <QIcon>

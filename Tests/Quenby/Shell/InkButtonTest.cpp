@@ -2,7 +2,7 @@
 
 #include "Shell/Kit/KitMotion.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "Shell/LetterTile.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Library/LibraryIconTile.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <gtest/gtest.h>
 

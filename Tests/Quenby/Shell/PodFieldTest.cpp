@@ -1,7 +1,7 @@
 #include "Shell/PodField.h"
 
-#include "ScopedAppearance.h"
-#include "WorkspaceTheme.h"
+#include "Design/ScopedAppearance.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QImage>
 #include <QPainter>

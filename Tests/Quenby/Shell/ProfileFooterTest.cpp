@@ -1,13 +1,13 @@
 #include "Shell/ProfileFooter.h"
 
 #include "AgentWorkspace.h"
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/CreditsMeterView.h"
 #include "Shell/DefaultPicture.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/UpgradeFlag.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include "ShellSidebarFixture.h"
 #include "Support/WidgetProbe.h"

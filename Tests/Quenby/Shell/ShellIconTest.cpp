@@ -3,7 +3,7 @@
 #include "Shell/ShellIconView.h"
 #include "Support/TempDir.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QSvgRenderer>
 

@@ -12,7 +12,7 @@
 #include "Shell/StatusLight.h"
 #include "Shell/TopBarAction.h"
 #include "Support/RenderSheet.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

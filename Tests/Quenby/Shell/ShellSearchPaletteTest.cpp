@@ -8,7 +8,7 @@
 #include "Shell/Kit/KitPopover.h"
 #include "Shell/Kit/KitScrim.h"
 #include "Shell/Kit/MenuRow.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include "ShellWindowWorld.h"
 #include "Support/RenderSheet.h"

@@ -2,7 +2,7 @@
 
 #include "Shell/Kit/KitNavRow.h"
 #include "Shell/ProfileFooter.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include "ShellSidebarFixture.h"
 #include "Support/RenderSheet.h"

@@ -1,6 +1,6 @@
 #include "Shell/ShellSidebar.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Board/BoardsSidebarGroup.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitNavCount.h"
@@ -8,7 +8,7 @@
 #include "Shell/Kit/StateChipDot.h"
 #include "Shell/ProfileFooter.h"
 #include "Shell/TourTarget.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include "ShellSidebarFixture.h"
 #include "Support/WidgetProbe.h"

@@ -11,7 +11,7 @@
 #include "Shell/TitleCrumbLabel.h"
 #include "Shell/TopBarAction.h"
 #include "Shell/TourTarget.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include "ShellWindowWorld.h"
 #include "Support/RenderSheet.h"

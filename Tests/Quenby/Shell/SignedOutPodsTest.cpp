@@ -5,7 +5,7 @@
 #include "Support/RunTask.h"
 #include "Support/TestClock.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QCoreApplication>
 

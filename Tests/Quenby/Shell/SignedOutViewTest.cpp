@@ -4,7 +4,7 @@
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "Quenby/Account/LarkwellAccountFixture.h"
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Settings/SettingsView.h"
 #include "Shell/AppShell.h"
 #include "Shell/Kit/DashedRule.h"
@@ -18,8 +18,8 @@
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 #include "Terminal/TerminalPreferences.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,12 +1,12 @@
 #include "Shell/StatusLight.h"
 
 #include "Desktop/DesktopPreferences.h"
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/ToneDot.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QHoverEvent>

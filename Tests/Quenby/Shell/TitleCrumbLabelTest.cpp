@@ -1,6 +1,6 @@
 #include "Shell/TitleCrumbLabel.h"
 
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QFontMetricsF>
 

@@ -2,7 +2,7 @@
 
 #include "Fakes/Updates/FakeUpdateDriver.h"
 #include "Updates/AppUpdater.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

@@ -1,7 +1,7 @@
 #include "Updates/UpdatesSettingsView.h"
 
 #include "Fakes/Updates/FakeUpdateDriver.h"
-#include "LarkwellBrand.h"
+#include "Design/LarkwellBrand.h"
 #include "Settings/SettingsNote.h"
 #include "Settings/SettingsRow.h"
 #include "Settings/SettingsSection.h"

@@ -13,8 +13,8 @@
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/OutlineButton.h"
 #include "Shell/PlatformModel.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -6,8 +6,8 @@
 #include "Shell/Kit/StateChip.h"
 #include "Shell/Library/LibraryMeta.h"
 #include "Shell/Library/LibraryState.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 

@@ -26,7 +26,7 @@
 #include "Shell/PlatformModel.h"
 #include "Shell/ThisMacModel.h"
 #include "Support/Clock.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QEvent>
 #include <QMessageBox>

@@ -4,7 +4,7 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/PlaceText.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -5,8 +5,8 @@
 #include "Shell/Kit/KitPanel.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/MonoLabel.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

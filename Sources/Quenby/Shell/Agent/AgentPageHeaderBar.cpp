@@ -32,8 +32,8 @@
 #include "Shell/PlatformModel.h"
 #include "Shell/ThisMacModel.h"
 #include "Support/Clock.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QShortcut>

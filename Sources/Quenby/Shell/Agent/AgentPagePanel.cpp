@@ -1,12 +1,12 @@
 #include "AgentPagePanel.h"
 
 #include "AgentPageLayout.h"
-#include "BlurredShadow.h"
+#include "Design/BlurredShadow.h"
 #include "Shell/Kit/KitEdgeOverlay.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceShadow.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceShadow.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QEvent>
 #include <QMouseEvent>

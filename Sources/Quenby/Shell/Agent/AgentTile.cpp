@@ -4,8 +4,8 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/LetterTile.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 #include <QTimer>

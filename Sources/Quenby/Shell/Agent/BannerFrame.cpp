@@ -3,8 +3,8 @@
 #include "Shell/CornerPanel.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/SymbolImage.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QBoxLayout>
 #include <QEvent>

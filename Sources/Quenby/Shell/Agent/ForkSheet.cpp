@@ -15,8 +15,8 @@
 #include "Shell/Kit/SheetHead.h"
 #include "Shell/PlatformModel.h"
 #include "Support/TextRules.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QEvent>
 #include <QKeySequence>

@@ -26,7 +26,7 @@
 #include "Shell/ProfilesModel.h"
 #include "Shell/ThisMacModel.h"
 #include "Support/Clock.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -18,8 +18,8 @@
 #include "Shell/Kit/StateChipDot.h"
 #include "Shell/PlatformModel.h"
 #include "Shell/ThisMacModel.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QTimeZone>

@@ -19,8 +19,8 @@
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/Skeleton.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QScrollArea>

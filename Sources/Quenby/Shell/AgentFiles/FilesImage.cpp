@@ -1,7 +1,7 @@
 #include "Shell/AgentFiles/FilesImage.h"
 
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -12,7 +12,7 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/Skeleton.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QLabel>
 #include <QScrollArea>

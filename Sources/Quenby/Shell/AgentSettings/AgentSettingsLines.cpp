@@ -10,8 +10,8 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/PlatformModel.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QEvent>
 

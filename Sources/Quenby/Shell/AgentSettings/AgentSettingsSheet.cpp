@@ -22,8 +22,8 @@
 #include "Shell/Kit/SheetFrame.h"
 #include "Shell/Kit/SheetHead.h"
 #include "Shell/PlatformModel.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QEvent>
 #include <QScrollArea>

@@ -20,8 +20,8 @@
 #include "Shell/Kit/KitText.h"
 #include "Support/LinkPolicy.h"
 #include "Desktop/UrlOpener.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAction>
 #include <QEvent>

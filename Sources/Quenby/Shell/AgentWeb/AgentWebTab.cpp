@@ -14,8 +14,8 @@
 #include "Shell/PlatformModel.h"
 #include "Shell/Terminal/AgentPaneTabs.h"
 #include "Shell/Terminal/TerminalShortcuts.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QResizeEvent>

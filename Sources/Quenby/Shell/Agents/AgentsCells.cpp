@@ -22,8 +22,8 @@
 #include "Shell/Library/LibraryState.h"
 #include "Shell/Library/LibraryTrailing.h"
 #include "Shell/PlatformModel.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>

@@ -13,8 +13,8 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/MonoLabel.h"
 #include "Shell/TourTarget.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -19,8 +19,8 @@
 #include "Shell/PlatformModel.h"
 #include "Shell/ThisMacModel.h"
 #include "Support/DefaultsStore.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QEvent>
 #include <QLabel>

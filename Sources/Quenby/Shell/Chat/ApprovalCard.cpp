@@ -12,8 +12,8 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/StateChipDot.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QBoxLayout>
 #include <QPainter>

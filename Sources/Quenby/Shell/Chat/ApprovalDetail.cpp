@@ -4,8 +4,8 @@
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

@@ -10,7 +10,7 @@
 #include "Shell/Kit/KitMeter.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/StateChip.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QBoxLayout>
 #include <QSpacerItem>

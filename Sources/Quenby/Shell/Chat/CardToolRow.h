@@ -3,7 +3,7 @@
 #include "Board/CardToolLine.h"
 #include "Conversation/ConversationTool.h"
 #include "Shell/Kit/KitGlyph.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QWidget>
 

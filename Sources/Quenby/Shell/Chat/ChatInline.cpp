@@ -1,7 +1,7 @@
 #include "Shell/Chat/ChatInline.h"
 
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QVariant>
 

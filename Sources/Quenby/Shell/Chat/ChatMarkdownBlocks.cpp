@@ -8,7 +8,7 @@
 #include "Shell/Chat/ChatTable.h"
 #include "Shell/Chat/ChatText.h"
 #include "Shell/Kit/DashedRule.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QFontMetricsF>
 #include <QResizeEvent>

@@ -2,7 +2,7 @@
 
 #include "Conversation/ChatMarkdown.h"
 #include "Shell/Chat/ConversationStyle.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "Shell/Chat/ChatMarkdownList.h"
 
 #include "Shell/Chat/ChatMarkdownBlocks.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "Shell/Chat/ChatMarkdownQuote.h"
 
 #include "Shell/Chat/ChatMarkdownBlocks.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Appearance.h"
-#include "WorkspaceTheme.h"
+#include "Design/Appearance.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFont>
 #include <QList>

@@ -5,7 +5,7 @@
 #include "Shell/Chat/ChatText.h"
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

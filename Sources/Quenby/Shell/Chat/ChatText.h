@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Shell/Chat/ChatInline.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QList>
 #include <QMargins>

@@ -5,7 +5,7 @@
 #include "Shell/Kit/KitShape.h"
 #include "Support/ActionTimer.h"
 #include "Support/Clock.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

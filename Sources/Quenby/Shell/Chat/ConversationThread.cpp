@@ -24,7 +24,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitScroll.h"
 #include "Support/ActionTimer.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

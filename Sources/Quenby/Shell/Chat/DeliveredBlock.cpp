@@ -6,8 +6,8 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -1,13 +1,13 @@
 #include "Shell/Chat/LatestPill.h"
 
-#include "AdaptiveColor.h"
-#include "BlurredShadow.h"
+#include "Design/AdaptiveColor.h"
+#include "Design/BlurredShadow.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 

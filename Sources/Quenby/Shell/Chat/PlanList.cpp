@@ -2,8 +2,8 @@
 
 #include "Shell/Kit/KitText.h"
 #include "Shell/MonoLabel.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

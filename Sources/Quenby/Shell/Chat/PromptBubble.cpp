@@ -3,8 +3,8 @@
 #include "Shell/Chat/ChatInline.h"
 #include "Shell/Chat/ChatText.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "Shell/Chat/ReplyBox.h"
 
-#include "BlurredShadow.h"
+#include "Design/BlurredShadow.h"
 #include "Board/BoardCanvasWords.h"
 #include "Board/BoardConversations.h"
 #include "Conversation/CardMetrics.h"
@@ -21,9 +21,9 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitText.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceShadow.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceShadow.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QBoxLayout>
 #include <QFontMetricsF>

@@ -10,7 +10,7 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/SoftRect.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Shell/Chat/ReplyTextView.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPointer>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "Shell/Chat/ReplyCommandRow.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QBoxLayout>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "Shell/Chat/ReplyLineText.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -3,7 +3,7 @@
 #include "Presentation/PromptQueueWords.h"
 #include "Shell/Chat/ReplyLineText.h"
 #include "Shell/Chat/ReplyQueuedRow.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QBoxLayout>
 #include <QScrollArea>

@@ -1,7 +1,7 @@
 #include "Shell/Chat/ReplyRoundStyle.h"
 
 #include "Shell/Kit/KitColor.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 #include <QRectF>

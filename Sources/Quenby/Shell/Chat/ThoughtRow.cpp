@@ -4,8 +4,8 @@
 #include "Shell/Chat/ChatText.h"
 #include "Shell/Chat/ThreadPlainButton.h"
 #include "Shell/Kit/KitLayout.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "Shell/Chat/ThreadDivider.h"
 
 #include "Shell/Kit/KitAccessibility.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "Shell/Chat/ThreadPlainButton.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 #include "Shell/Chat/ChatText.h"
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitScrollBarStyle.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QScrollBar>
 

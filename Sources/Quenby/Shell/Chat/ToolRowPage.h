@@ -2,7 +2,7 @@
 
 #include "Conversation/ConversationTool.h"
 #include "Shell/Chat/ConversationStyle.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "Shell/Kit/BusyIndicator.h"
 
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 #include <QTimer>

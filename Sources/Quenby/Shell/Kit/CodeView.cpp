@@ -1,8 +1,8 @@
 #include "Shell/Kit/CodeView.h"
 
 #include "Files/UnifiedDiff.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QClipboard>
 #include <QFontMetricsF>

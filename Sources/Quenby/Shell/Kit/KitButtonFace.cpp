@@ -5,7 +5,7 @@
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/SymbolImage.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

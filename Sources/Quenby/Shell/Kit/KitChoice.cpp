@@ -3,8 +3,8 @@
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -7,7 +7,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitPopover.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QHBoxLayout>
 #include <QShortcut>

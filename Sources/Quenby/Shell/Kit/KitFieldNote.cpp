@@ -1,8 +1,8 @@
 #include "Shell/Kit/KitFieldNote.h"
 
 #include "Shell/Kit/KitText.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 namespace quenby {
 

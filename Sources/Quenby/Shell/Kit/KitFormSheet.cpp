@@ -6,7 +6,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitSheetHeader.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

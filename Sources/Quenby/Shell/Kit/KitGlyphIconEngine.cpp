@@ -1,7 +1,7 @@
 #include "Shell/Kit/KitGlyphIconEngine.h"
 
 #include "Shell/Kit/KitIcon.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -6,7 +6,7 @@
 #include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitOutsetItem.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QEvent>
 #include <QHoverEvent>

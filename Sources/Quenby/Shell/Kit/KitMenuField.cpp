@@ -10,7 +10,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitPopover.h"
 #include "Shell/Kit/MenuRow.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>

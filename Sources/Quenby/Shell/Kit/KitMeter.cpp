@@ -2,8 +2,8 @@
 
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceGlow.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceGlow.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,13 +1,13 @@
 #include "Shell/Kit/KitModal.h"
 
-#include "BlurredShadow.h"
+#include "Design/BlurredShadow.h"
 #include "Shell/Kit/KitEdgeOverlay.h"
 #include "Shell/Kit/KitKeys.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitScrim.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceShadow.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceShadow.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

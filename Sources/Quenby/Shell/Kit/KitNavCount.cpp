@@ -2,8 +2,8 @@
 
 #include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/KitFigures.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 

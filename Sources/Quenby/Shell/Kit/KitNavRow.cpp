@@ -1,15 +1,15 @@
 #include "Shell/Kit/KitNavRow.h"
 
-#include "BlurredShadow.h"
+#include "Design/BlurredShadow.h"
 #include "Shell/CanvasProbe.h"
 #include "Shell/Kit/KitFade.h"
 #include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceShadow.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceShadow.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -5,8 +5,8 @@
 #include "Shell/Kit/KitIconButton.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QApplication>
 #include <QEnterEvent>

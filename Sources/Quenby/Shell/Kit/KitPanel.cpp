@@ -1,7 +1,7 @@
 #include "Shell/Kit/KitPanel.h"
 
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 #include "Shell/Kit/KitPopover.h"
 
-#include "BlurredShadow.h"
+#include "Design/BlurredShadow.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceShadow.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceShadow.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "Shell/Kit/KitScrim.h"
 
 #include "Shell/Kit/KitDecoration.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

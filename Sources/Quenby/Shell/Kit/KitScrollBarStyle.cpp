@@ -1,7 +1,7 @@
 #include "Shell/Kit/KitScrollBarStyle.h"
 
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -5,9 +5,9 @@
 #include "Shell/Kit/KitPickItem.h"
 #include "Shell/Kit/KitPill.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceShadow.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceShadow.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

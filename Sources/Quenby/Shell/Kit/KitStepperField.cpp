@@ -4,8 +4,8 @@
 #include "Shell/Kit/KitFieldLabel.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>

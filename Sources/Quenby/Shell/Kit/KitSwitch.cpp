@@ -1,11 +1,11 @@
 #include "Shell/Kit/KitSwitch.h"
 
-#include "AdaptiveColor.h"
+#include "Design/AdaptiveColor.h"
 #include "Shell/Kit/KitColor.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QEasingCurve>
 #include <QPainter>

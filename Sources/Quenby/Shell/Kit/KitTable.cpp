@@ -7,8 +7,8 @@
 #include "Shell/Kit/KitNarrowScroll.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitTableRow.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QMenu>
 #include <QPainter>

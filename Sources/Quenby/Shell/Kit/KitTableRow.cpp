@@ -1,8 +1,8 @@
 #include "Shell/Kit/KitTableRow.h"
 
 #include "Shell/Kit/KitText.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

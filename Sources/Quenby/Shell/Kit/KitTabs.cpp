@@ -4,8 +4,8 @@
 #include "Shell/Kit/KitPickItem.h"
 #include "Shell/Kit/KitPill.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

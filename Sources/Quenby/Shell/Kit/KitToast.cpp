@@ -1,14 +1,14 @@
 #include "Shell/Kit/KitToast.h"
 
-#include "BlurredShadow.h"
+#include "Design/BlurredShadow.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceShadow.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceShadow.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "Shell/Kit/KitTone.h"
 
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 namespace quenby {
 

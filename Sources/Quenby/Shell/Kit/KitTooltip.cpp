@@ -2,8 +2,8 @@
 
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

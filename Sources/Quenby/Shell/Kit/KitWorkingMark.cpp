@@ -1,12 +1,12 @@
 #include "Shell/Kit/KitWorkingMark.h"
 
 #include "Desktop/DesktopPreferences.h"
-#include "LarkwellBrand.h"
+#include "Design/LarkwellBrand.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Support/Clock.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -3,8 +3,8 @@
 #include "Presentation/PlaceLabel.h"
 #include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/KitIcon.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

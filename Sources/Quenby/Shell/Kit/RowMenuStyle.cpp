@@ -2,7 +2,7 @@
 
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/RowMenuItems.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAction>
 #include <QMenu>

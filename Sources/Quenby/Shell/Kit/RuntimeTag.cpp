@@ -3,8 +3,8 @@
 #include "Platform/PlatformWords.h"
 #include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

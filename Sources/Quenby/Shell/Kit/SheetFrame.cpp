@@ -1,14 +1,14 @@
 #include "Shell/Kit/SheetFrame.h"
 
-#include "BlurredShadow.h"
+#include "Design/BlurredShadow.h"
 #include "Shell/Kit/FitOrScroll.h"
 #include "Shell/Kit/KitEdgeOverlay.h"
 #include "Shell/Kit/KitKeys.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceShadow.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceShadow.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -5,8 +5,8 @@
 #include "Shell/Kit/KitKeys.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitText.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/StateChipDot.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

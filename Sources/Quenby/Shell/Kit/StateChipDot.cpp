@@ -2,7 +2,7 @@
 
 #include "Shell/Kit/HalfDisc.h"
 #include "Shell/Kit/KitDecoration.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 #include <QPainterPath>

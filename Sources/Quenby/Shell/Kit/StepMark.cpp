@@ -3,7 +3,7 @@
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "Shell/Kit/ToneDot.h"
 
 #include "Shell/Kit/KitDecoration.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 

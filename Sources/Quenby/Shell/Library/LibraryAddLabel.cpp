@@ -2,7 +2,7 @@
 
 #include "Shell/Kit/KitButtonFace.h"
 #include "Shell/Kit/KitIcon.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "Shell/Library/LibraryCard.h"
 
-#include "AdaptiveColor.h"
-#include "BlurredShadow.h"
+#include "Design/AdaptiveColor.h"
+#include "Design/BlurredShadow.h"
 #include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitOutsetItem.h"
@@ -11,7 +11,7 @@
 #include "Shell/Library/LibraryChips.h"
 #include "Shell/Library/LibraryDescription.h"
 #include "Shell/Library/LibraryLine.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Library/SoftTile.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 

@@ -2,8 +2,8 @@
 
 #include "Presentation/LabelCase.h"
 #include "Shell/Kit/KitIdentity.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

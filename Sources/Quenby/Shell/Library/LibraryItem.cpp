@@ -2,8 +2,8 @@
 
 #include "Shell/Library/LibraryLine.h"
 #include "Shell/Library/LibraryState.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -9,8 +9,8 @@
 #include "Shell/Library/LibraryShareSoon.h"
 #include "Shell/Library/LibraryTitleField.h"
 #include "Shell/Marketplace/ItemCrumb.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QBoxLayout>
 #include <QEasingCurve>

@@ -1,7 +1,7 @@
 #include "Shell/Library/LibraryMeta.h"
 
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 namespace quenby {
 

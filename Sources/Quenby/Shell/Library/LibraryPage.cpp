@@ -1,6 +1,6 @@
 #include "Shell/Library/LibraryPage.h"
 
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

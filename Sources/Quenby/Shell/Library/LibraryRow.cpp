@@ -7,7 +7,7 @@
 #include "Shell/Library/LibraryChips.h"
 #include "Shell/Library/LibraryColumns.h"
 #include "Shell/Library/LibraryLine.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

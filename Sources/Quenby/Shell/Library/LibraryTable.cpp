@@ -6,7 +6,7 @@
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Library/LibraryRow.h"
 #include "Shell/Library/LibraryTableHead.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 

@@ -2,8 +2,8 @@
 
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Library/LibraryColumns.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 

@@ -4,9 +4,9 @@
 #include "Shell/Kit/KitPickItem.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/SymbolImage.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceShadow.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceShadow.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -9,8 +9,8 @@
 #include "Shell/Kit/KitPickItem.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "Library/Marketplace.h"
 #include "Shell/Kit/KitShape.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 

@@ -18,8 +18,8 @@
 #include "Shell/Kit/KitToggle.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/OutlineButton.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QVBoxLayout>
 #include <QLabel>

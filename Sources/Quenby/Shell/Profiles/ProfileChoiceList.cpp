@@ -6,8 +6,8 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/OutlineButton.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QVBoxLayout>
 

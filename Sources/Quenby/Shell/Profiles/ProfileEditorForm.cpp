@@ -16,8 +16,8 @@
 #include "Shell/Kit/RuntimeTag.h"
 #include "Shell/OutlineButton.h"
 #include "Support/ActionTimer.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QVBoxLayout>
 

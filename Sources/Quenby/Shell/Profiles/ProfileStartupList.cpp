@@ -16,8 +16,8 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/OutlineButton.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Terminal/AgentTerminal.h"
 #include "Shell/Terminal/TerminalSession.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 

@@ -7,7 +7,7 @@
 #include "Shell/Terminal/AgentShells.h"
 #include "Shell/Terminal/AgentStillTerminal.h"
 #include "Shell/Terminal/TerminalSession.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 
 using namespace Qt::Literals::StringLiterals;

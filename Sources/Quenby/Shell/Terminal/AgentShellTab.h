@@ -2,7 +2,7 @@
 
 #include "Shell/Terminal/AgentTabHost.h"
 
-#include "AppAppearance.h"
+#include "Design/AppAppearance.h"
 #include "Platform/PlatformAgent.h"
 
 #include <QString>

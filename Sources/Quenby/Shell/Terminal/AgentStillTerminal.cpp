@@ -1,8 +1,8 @@
 #include "AgentStillTerminal.h"
 
 #include "Shell/Kit/KitIdentity.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "Shell/Terminal/AgentTabHost.h"
 
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 #include <QResizeEvent>

@@ -5,8 +5,8 @@
 #include "Shell/Terminal/TerminalContainer.h"
 #include "Shell/Terminal/TerminalSession.h"
 #include "Shell/Terminal/TerminalView.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 

@@ -8,7 +8,7 @@
 #include "Shell/Terminal/AgentTerminal.h"
 #include "Shell/Terminal/AgentTerminals.h"
 #include "Shell/Terminal/TerminalSession.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppAppearance.h"
+#include "Design/AppAppearance.h"
 #include "Platform/PlatformAgent.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "Shell/Terminal/TerminalSession.h"
 #include "Shell/Terminal/TerminalView.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QApplication>
 #include <QPointer>

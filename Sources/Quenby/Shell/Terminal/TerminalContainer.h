@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppAppearance.h"
-#include "Appearance.h"
+#include "Design/AppAppearance.h"
+#include "Design/Appearance.h"
 
 #include <QWidget>
 

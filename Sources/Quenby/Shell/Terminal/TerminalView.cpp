@@ -9,7 +9,7 @@
 #include "Shell/Terminal/TerminalWords.h"
 #include "Support/LinkPolicy.h"
 #include "Support/TextRules.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QApplication>
 #include <QClipboard>

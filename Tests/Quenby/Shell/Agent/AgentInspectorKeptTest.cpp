@@ -1,6 +1,6 @@
 #include "Shell/Agent/AgentInspectorKept.h"
 
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QLabel>
 

@@ -1,13 +1,13 @@
 #include "Shell/Agent/AgentPageHeaderBar.h"
 
-#include "Appearance.h"
-#include "ScopedAppearance.h"
+#include "Design/Appearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Agent/AgentHeaderIconButton.h"
 #include "Shell/Agent/AgentPageHeaderRules.h"
 #include "Shell/Agent/AgentPageMoreMenu.h"
 #include "Shell/Kit/SymbolImage.h"
 #include "Shell/Kit/KitMotion.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include "AgentPageHeaderFixture.h"
 #include "Support/RenderSheet.h"

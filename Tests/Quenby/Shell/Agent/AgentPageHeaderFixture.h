@@ -8,7 +8,7 @@
 #include "Shell/PlatformModel.h"
 #include "Shell/SidebarPeek.h"
 #include "Shell/ThisMacModel.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include "Quenby/Shell/Board/FakeBoardsModel.h"
 #include "Support/JsonText.h"

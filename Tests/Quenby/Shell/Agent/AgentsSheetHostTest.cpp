@@ -5,7 +5,7 @@
 #include "Shell/Agent/EndAgentDialog.h"
 #include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitScrim.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include "Support/RunTask.h"
 

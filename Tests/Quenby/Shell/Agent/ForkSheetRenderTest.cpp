@@ -1,11 +1,11 @@
 #include "Shell/Agent/ForkSheet.h"
 
 #include "Cloud/CloudFailure.h"
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Kit/KitMotion.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include "Support/RenderSheet.h"
 

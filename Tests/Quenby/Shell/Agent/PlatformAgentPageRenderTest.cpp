@@ -1,13 +1,13 @@
 #include "Shell/Agent/PlatformAgentPage.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Agent/AgentPagePanel.h"
 #include "Shell/ConversationStore.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/AppShell.h"
 #include "Shell/PlatformModel.h"
 #include "Shell/ShellPages.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include "Quenby/Shell/ShellFixture.h"
 #include "Support/JsonText.h"

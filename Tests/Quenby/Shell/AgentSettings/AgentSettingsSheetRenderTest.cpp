@@ -1,13 +1,13 @@
 #include "Shell/AgentSettings/AgentSettingsSheet.h"
 
-#include "Appearance.h"
+#include "Design/Appearance.h"
 #include "Profiles/ProfileFields.h"
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Profiles/ProfileAdvancedSection.h"
 #include "Shell/AgentSettings/AgentSettingsLines.h"
 #include "Shell/Kit/KitMotion.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include "Quenby/Shell/AgentSettings/AgentSettingsWorld.h"
 #include "Support/RenderSheet.h"

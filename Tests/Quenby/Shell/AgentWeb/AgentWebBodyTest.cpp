@@ -13,6 +13,7 @@
 #include "Shell/Kit/KitLayout.h"
 
 #include "Quenby/Shell/AgentWeb/AgentWebWorld.h"
+#include "Support/RunTask.h"
 #include "Support/WidgetProbe.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
+using quenby::test::runTask;
 
 namespace quenby {
 namespace {

@@ -5,12 +5,14 @@
 #include "Shell/Terminal/AgentPaneTabs.h"
 
 #include "Quenby/Shell/AgentWeb/AgentWebWorld.h"
+#include "Support/RunTask.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
+using quenby::test::runTask;
 
 namespace quenby {
 namespace {

@@ -15,6 +15,7 @@
 #include "Shell/Terminal/TerminalShortcuts.h"
 
 #include "Quenby/Shell/AgentWeb/AgentWebWorld.h"
+#include "Support/RunTask.h"
 #include "Support/WidgetProbe.h"
 
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
+using quenby::test::runTask;
 
 namespace quenby {
 namespace {

@@ -6,7 +6,7 @@
 #include "Fakes/AgentWeb/FakePreviewPage.h"
 #include "Quenby/Shell/PlatformModelFixture.h"
 #include "Support/RunTask.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -19,8 +19,8 @@
 #include "Support/RenderSheet.h"
 #include "Support/ScriptedAgentdOps.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

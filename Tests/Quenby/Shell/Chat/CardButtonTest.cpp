@@ -1,7 +1,7 @@
 #include "Shell/Chat/CardButton.h"
 
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
 #include <QTest>

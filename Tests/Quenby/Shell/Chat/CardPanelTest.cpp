@@ -1,7 +1,7 @@
 #include "Shell/Chat/CardPanel.h"
 
 #include "CardPanelFixture.h"
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Chat/ApprovalCard.h"
 #include "Shell/Chat/CardMetricsHeader.h"
 #include "Shell/Chat/CardPanelRows.h"
@@ -13,7 +13,7 @@
 #include "Shell/Kit/KitMeter.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 

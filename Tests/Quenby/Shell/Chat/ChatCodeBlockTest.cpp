@@ -1,6 +1,6 @@
 #include "Shell/Chat/ChatCodeBlock.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Chat/ChatMarkdownContext.h"
 #include "Shell/Chat/ChatText.h"
 #include "Support/RenderSheet.h"

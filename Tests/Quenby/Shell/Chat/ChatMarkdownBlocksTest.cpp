@@ -6,7 +6,7 @@
 #include "Shell/Chat/ChatTable.h"
 #include "Shell/Chat/ChatText.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QTextDocument>
 

@@ -4,7 +4,7 @@
 #include "Shell/Chat/ChatMarkdownContext.h"
 #include "Shell/Chat/ChatText.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Shell/Kit/KitDecoration.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QAccessible>
 

@@ -1,8 +1,8 @@
 #include "Shell/Chat/ChatText.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

@@ -15,12 +15,12 @@
 #include "Shell/Chat/ThreadRow.h"
 #include "Shell/ConversationStream.h"
 #include "Shell/Kit/KitButton.h"
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 #include "ThreadFixture.h"
 
 #include <QLabel>

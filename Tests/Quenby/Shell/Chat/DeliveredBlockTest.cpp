@@ -2,7 +2,7 @@
 
 #include "Shell/Chat/ChatMarkdownView.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 

@@ -1,11 +1,11 @@
 #include "Shell/Chat/LatestPill.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QTest>
 

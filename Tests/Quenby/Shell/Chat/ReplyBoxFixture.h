@@ -7,7 +7,7 @@
 #include "Shell/Chat/ReplyBox.h"
 #include "Shell/ConversationSource.h"
 #include "Shell/ConversationStore.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QByteArray>
 #include <QJsonArray>

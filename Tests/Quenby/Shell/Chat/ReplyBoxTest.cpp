@@ -1,7 +1,7 @@
 #include "Shell/Chat/ReplyBox.h"
 
 #include "Quenby/Shell/Chat/ReplyBoxFixture.h"
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/CanvasProbe.h"
 #include "Shell/Chat/ReplyCommandList.h"
 #include "Shell/Chat/ReplyCommandRow.h"
@@ -11,7 +11,7 @@
 #include "Shell/Chat/ReplyQueuedRows.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QApplication>

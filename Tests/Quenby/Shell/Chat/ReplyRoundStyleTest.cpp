@@ -1,7 +1,7 @@
 #include "Shell/Chat/ReplyRoundStyle.h"
 
-#include "ScopedAppearance.h"
-#include "WorkspaceTheme.h"
+#include "Design/ScopedAppearance.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <gtest/gtest.h>
 

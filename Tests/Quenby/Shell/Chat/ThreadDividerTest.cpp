@@ -1,7 +1,7 @@
 #include "Shell/Chat/ThreadDivider.h"
 
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <gtest/gtest.h>
 

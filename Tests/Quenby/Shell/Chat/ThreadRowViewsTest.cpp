@@ -15,7 +15,7 @@
 #include "Shell/Chat/ThreadPlainButton.h"
 #include "Shell/Kit/KitButton.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,13 +1,13 @@
 #include "Shell/Chat/ToolRowPage.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Chat/ChatText.h"
 #include "Shell/Chat/ToolDetails.h"
 #include "Shell/Kit/BusyIndicator.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>

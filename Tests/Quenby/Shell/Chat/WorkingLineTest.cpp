@@ -6,7 +6,7 @@
 #include "Support/RenderSheet.h"
 #include "Support/VirtualTime.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QAccessible>
 #include <QVBoxLayout>

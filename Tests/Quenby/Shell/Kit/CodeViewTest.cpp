@@ -1,12 +1,12 @@
 #include "Shell/Kit/CodeView.h"
 
 #include "Files/UnifiedDiff.h"
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QClipboard>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "Shell/Kit/KitButton.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitButtonFace.h"
 #include "Shell/Kit/KitButtonStyle.h"
 #include "Shell/Kit/KitLayout.h"
@@ -8,8 +8,8 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHoverEvent>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QLabel>
 

@@ -5,7 +5,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>

@@ -2,8 +2,8 @@
 
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>

@@ -7,8 +7,8 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "Shell/Kit/KitFigures.h"
 
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -9,7 +9,7 @@
 #include "Shell/Kit/MenuRow.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -1,11 +1,11 @@
 #include "Shell/Kit/KitMeter.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceGlow.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceGlow.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QVBoxLayout>

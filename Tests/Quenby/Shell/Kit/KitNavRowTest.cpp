@@ -1,6 +1,6 @@
 #include "Shell/Kit/KitNavRow.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/CanvasProbe.h"
 #include "Shell/Kit/KitDropLine.h"
 #include "Shell/Kit/KitLayout.h"
@@ -9,7 +9,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "Shell/Kit/KitPanel.h"
 
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <gtest/gtest.h>
 

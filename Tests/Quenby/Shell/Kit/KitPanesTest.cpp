@@ -14,8 +14,8 @@
 #include "Shell/Kit/PanelCloseKey.h"
 #include "Support/VirtualTime.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QDrag>

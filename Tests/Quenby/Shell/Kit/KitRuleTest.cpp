@@ -2,9 +2,9 @@
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitLayout.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <gtest/gtest.h>
 

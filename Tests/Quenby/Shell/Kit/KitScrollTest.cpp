@@ -1,9 +1,9 @@
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitScrollBarStyle.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QScrollBar>
 #include <QStyleOptionSlider>

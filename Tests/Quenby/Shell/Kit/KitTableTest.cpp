@@ -1,11 +1,11 @@
 #include "Shell/Kit/KitTable.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitKebab.h"
 #include "Shell/Kit/KitTableRow.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>

@@ -1,15 +1,15 @@
 #include "Shell/Kit/KitWorkingMark.h"
 
 #include "Desktop/DesktopPreferences.h"
-#include "LarkwellBrand.h"
-#include "ScopedAppearance.h"
+#include "Design/LarkwellBrand.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Support/RenderSheet.h"
 #include "Support/SourceTree.h"
 #include "Support/TestClock.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QTimer>

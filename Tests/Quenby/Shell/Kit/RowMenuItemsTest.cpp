@@ -2,7 +2,7 @@
 
 #include "Presentation/RowAction.h"
 #include "Presentation/RowMenu.h"
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitKebab.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitOutsetItem.h"
@@ -15,7 +15,7 @@
 #include "Shell/Kit/RowMenuDrawn.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAction>
 #include <QMenu>

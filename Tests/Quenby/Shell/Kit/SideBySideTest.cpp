@@ -4,7 +4,7 @@
 #include "Shell/Kit/KitRule.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QFontMetricsF>
 

@@ -3,7 +3,7 @@
 #include "Shell/Kit/StateChipDot.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 

@@ -1,14 +1,14 @@
 #include "Shell/Kit/StepList.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitMeter.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/StepMark.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
 

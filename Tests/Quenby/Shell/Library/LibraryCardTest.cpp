@@ -8,8 +8,8 @@
 #include "Shell/Library/LibraryMeta.h"
 #include "Shell/Library/LibraryState.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "Shell/Library/LibraryHeader.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitFigures.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMotion.h"
@@ -10,8 +10,8 @@
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

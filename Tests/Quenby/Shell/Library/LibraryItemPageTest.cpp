@@ -13,8 +13,8 @@
 #include "Shell/Marketplace/ItemCrumb.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QApplication>
 #include <QLabel>

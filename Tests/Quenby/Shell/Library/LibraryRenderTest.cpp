@@ -1,4 +1,4 @@
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Library/LibraryCard.h"
 #include "Shell/Library/LibraryGrid.h"
@@ -10,8 +10,8 @@
 #include "Shell/Library/LibraryTable.h"
 #include "Shell/Library/LibraryTrailing.h"
 #include "Support/RenderSheet.h"
-#include "WorkspaceFont.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QVBoxLayout>
 

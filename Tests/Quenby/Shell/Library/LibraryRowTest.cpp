@@ -11,7 +11,7 @@
 #include "Shell/Library/LibraryTable.h"
 #include "Shell/Library/LibraryTableHead.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAccessible>
 #include <QMenu>

@@ -3,7 +3,7 @@
 #include "Shell/Library/LibraryMeta.h"
 #include "Shell/Library/LibraryTrailing.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QHBoxLayout>
 

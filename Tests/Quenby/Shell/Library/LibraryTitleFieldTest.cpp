@@ -1,12 +1,12 @@
 #include "Shell/Library/LibraryTitleField.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/EditBuffer.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Library/LibraryTitleInput.h"
 #include "Support/VirtualTime.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QTest>
 #include <QVBoxLayout>

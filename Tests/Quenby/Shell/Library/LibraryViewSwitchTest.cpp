@@ -1,6 +1,6 @@
 #include "Shell/Library/LibraryViewSwitch.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/SymbolImage.h"
 #include "Shell/Library/LibraryLayouts.h"
@@ -8,7 +8,7 @@
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

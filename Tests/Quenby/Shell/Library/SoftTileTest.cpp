@@ -1,10 +1,10 @@
 #include "Shell/Library/SoftTile.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Library/LibraryGlyphTile.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QImage>
 

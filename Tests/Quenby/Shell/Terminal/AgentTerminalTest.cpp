@@ -1,6 +1,6 @@
 #include "Shell/Terminal/AgentTerminal.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Terminal/TerminalContainer.h"
 #include "Shell/Terminal/TerminalSession.h"
 #include "Shell/Terminal/TerminalView.h"

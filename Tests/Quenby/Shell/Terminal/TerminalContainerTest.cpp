@@ -1,6 +1,6 @@
 #include "Shell/Terminal/TerminalContainer.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Terminal/TerminalSession.h"
 #include "Shell/Terminal/TerminalView.h"
 #include "TerminalSessionWorld.h"

@@ -1,6 +1,6 @@
 #include "Shell/Terminal/TerminalView.h"
 
-#include "ScopedAppearance.h"
+#include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitDialog.h"
 #include "Shell/Kit/KitPopover.h"
@@ -9,7 +9,7 @@
 #include "Support/RunTask.h"
 #include "Support/WidgetProbe.h"
 #include "Terminal/TerminalEnvironment.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QClipboard>
 #include <QDir>

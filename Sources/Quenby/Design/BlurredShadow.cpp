@@ -1,0 +1,124 @@
+#include "Design/BlurredShadow.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace quenby {
+
+namespace {
+
+// Three box blurs in a row come within a few per cent of a Gaussian; these are the box
+// radii for a standard deviation `sigma` (in pixels).
+std::array<int, 3> boxRadiiForGauss(qreal sigma)
+{
+    constexpr int passes = 3;
+    const qreal ideal = std::sqrt(12 * sigma * sigma / passes + 1);
+    int lower = static_cast<int>(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const qreal m = (12 * sigma * sigma - passes * lower * lower - 4 * passes * lower - 3 * passes) / (-4 * lower - 4);
+    const int lowerCount = static_cast<int>(std::round(m));
+    std::array<int, 3> radii {};
+    for (int i = 0; i < passes; ++i)
+        radii[i] = ((i < lowerCount ? lower : upper) - 1) / 2;
+    return radii;
+}
+
+// One box blur of radius `radius` along a line of `count` values `stride` apart; values
+// beyond the ends count as zero.
+void boxBlurLine(uchar *line, int count, int stride, int radius, std::vector<int> &scratch)
+{
+    scratch.resize(count);
+    for (int i = 0; i < count; ++i)
+        scratch[i] = line[i * stride];
+    const int window = 2 * radius + 1;
+    int sum = 0;
+    for (int i = 0; i < std::min(radius, count); ++i)
+        sum += scratch[i];
+    for (int i = 0; i < count; ++i) {
+        if (i + radius < count)
+            sum += scratch[i + radius];
+        if (i - radius - 1 >= 0)
+            sum -= scratch[i - radius - 1];
+        line[i * stride] = static_cast<uchar>((sum + window / 2) / window);
+    }
+}
+
+void blurAlpha(QImage &alpha, qreal sigma)
+{
+    if (sigma <= 0)
+        return;
+    std::vector<int> scratch;
+    const int width = alpha.width();
+    const int height = alpha.height();
+    const int bytesPerLine = static_cast<int>(alpha.bytesPerLine());
+    uchar *bits = alpha.bits();
+    for (const int radius : boxRadiiForGauss(sigma)) {
+        if (radius <= 0)
+            continue;
+        for (int y = 0; y < height; ++y)
+            boxBlurLine(bits + y * bytesPerLine, width, 1, radius, scratch);
+        for (int x = 0; x < width; ++x)
+            boxBlurLine(bits + x, height, bytesPerLine, radius, scratch);
+    }
+}
+
+} // namespace
+
+BlurredShadow::Picture BlurredShadow::render(
+    const QPainterPath &shape, const QColor &color, qreal blurRadius, qreal devicePixelRatio)
+{
+    const qreal sigma = std::max(blurRadius, qreal(0)) / 2;
+    // Three standard deviations hold all but a trace of the blur.
+    const qreal margin = std::ceil(3 * sigma) + 1;
+    const QRectF area = shape.boundingRect().adjusted(-margin, -margin, margin, margin);
+    const QSize pixels = (area.size() * devicePixelRatio).toSize();
+    if (pixels.isEmpty())
+        return {};
+
+    QImage alpha(pixels, QImage::Format_Alpha8);
+    alpha.fill(0);
+    {
+        QPainter painter(&alpha);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(devicePixelRatio, devicePixelRatio);
+        painter.translate(-area.topLeft());
+        painter.fillPath(shape, Qt::black);
+    }
+    blurAlpha(alpha, sigma * devicePixelRatio);
+
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(color);
+    {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(0, 0, alpha);
+    }
+    image.setDevicePixelRatio(devicePixelRatio);
+    return { image, area.topLeft() };
+}
+
+void BlurredShadow::paint(
+    QPainter &painter, const QPainterPath &shape, const QColor &color, qreal blurRadius, QPointF offset)
+{
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1;
+    // Kept at the origin, so a shape that only moves reuses the picture.
+    const QPointF corner = shape.boundingRect().topLeft();
+    const QPainterPath placed = shape.translated(-corner);
+    if (placed != m_shape || color != m_color || blurRadius != m_blurRadius || ratio != m_devicePixelRatio) {
+        m_picture = render(placed, color, blurRadius, ratio);
+        m_shape = placed;
+        m_color = color;
+        m_blurRadius = blurRadius;
+        m_devicePixelRatio = ratio;
+    }
+    if (!m_picture.image.isNull())
+        painter.drawImage(corner + m_picture.origin + offset, m_picture.image);
+}
+
+} // namespace quenby

@@ -1,9 +1,0 @@
-#include "WorkspaceRule.h"
-
-namespace quenby {
-
-WorkspaceRule::WorkspaceRule(QWidget *parent)
-    : KitRule(Props(), parent)
-{ }
-
-} // namespace quenby

@@ -1,0 +1,87 @@
+#include "Design/BlurredShadow.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace quenby {
+namespace {
+
+QPainterPath square(qreal x, qreal y, qreal side)
+{
+    QPainterPath path;
+    path.addRect(x, y, side, side);
+    return path;
+}
+
+int alphaAt(const QImage &image, int x, int y)
+{
+    return qAlpha(image.pixel(x, y));
+}
+
+TEST(BlurredShadowTest, TheBlurSpreadsTheShapeLikeAGaussian)
+{
+    // Blur radius 10 is a standard deviation of 5: the picture reaches 16 beyond the shape.
+    const auto picture = BlurredShadow::render(square(0, 0, 20), Qt::black, 10, 1);
+    ASSERT_EQ(picture.image.size(), QSize(52, 52));
+    EXPECT_EQ(picture.origin, QPointF(-16, -16));
+
+    const QImage &image = picture.image;
+    // The centre keeps about erf(√2)² ≈ 91 % of its cover; the first pixel inside an edge,
+    // half a pixel in, Φ(0.1) · erf(√2) ≈ 51 %; the picture's corners nothing.
+    EXPECT_NEAR(alphaAt(image, 26, 26), 232, 8);
+    EXPECT_NEAR(alphaAt(image, 16, 26), 131, 6);
+    EXPECT_LE(alphaAt(image, 0, 0), 1);
+    EXPECT_LE(alphaAt(image, 51, 51), 1);
+    // It spreads alike to every side.
+    EXPECT_NEAR(alphaAt(image, 16, 26), alphaAt(image, 35, 26), 2);
+    EXPECT_NEAR(alphaAt(image, 26, 16), alphaAt(image, 26, 35), 2);
+    EXPECT_NEAR(alphaAt(image, 16, 26), alphaAt(image, 26, 16), 2);
+}
+
+TEST(BlurredShadowTest, TheColoursOpacityScalesTheShadow)
+{
+    QColor faint(Qt::black);
+    faint.setAlphaF(0.2);
+    const auto picture = BlurredShadow::render(square(0, 0, 20), faint, 10, 1);
+    EXPECT_NEAR(alphaAt(picture.image, 26, 26), 232 * 0.2, 3);
+}
+
+TEST(BlurredShadowTest, NoBlurLeavesTheShapeSharp)
+{
+    const auto picture = BlurredShadow::render(square(0, 0, 20), Qt::black, 0, 1);
+    EXPECT_EQ(picture.origin, QPointF(-1, -1));
+    EXPECT_EQ(alphaAt(picture.image, 1, 1), 255);
+    EXPECT_EQ(alphaAt(picture.image, 0, 1), 0);
+}
+
+TEST(BlurredShadowTest, APixelRatioGivesAFinerPictureOfTheSameSize)
+{
+    const auto picture = BlurredShadow::render(square(0, 0, 20), Qt::black, 10, 2);
+    EXPECT_EQ(picture.image.size(), QSize(104, 104));
+    EXPECT_EQ(picture.image.devicePixelRatio(), 2);
+    EXPECT_NEAR(alphaAt(picture.image, 52, 52), 232, 8);
+}
+
+TEST(BlurredShadowTest, PaintsWhereTheShapeIsMovedByTheOffset)
+{
+    QImage canvas(120, 80, QImage::Format_ARGB32_Premultiplied);
+    BlurredShadow shadow;
+    const auto paintAt = [&](qreal x) {
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        shadow.paint(painter, square(x, 20, 20), Qt::black, 10, QPointF(0, 4));
+    };
+
+    paintAt(20);
+    EXPECT_NEAR(alphaAt(canvas, 30, 34), 232, 8);
+    const QImage first = canvas.copy();
+
+    // The same shape moved right by 40 casts the same shadow moved right by 40.
+    paintAt(60);
+    EXPECT_EQ(canvas.copy(40, 0, 80, 80), first.copy(0, 0, 80, 80));
+    EXPECT_LE(alphaAt(canvas, 30, 34), 1);
+}
+
+} // namespace
+} // namespace quenby

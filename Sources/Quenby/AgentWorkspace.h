@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Design/AppAppearance.h"
-#include "WorkspacePopover.h"
+#include "Shell/Kit/WorkspacePopover.h"
 
 #include <QObject>
 #include <QPointer>

@@ -23,7 +23,7 @@
 #include "Desktop/LoginRegistration.h"
 #include "Onboarding/TourRender.h"
 #include "Runtimes/ProviderSetup.h"
-#include "SettingsPaneRender.h"
+#include "Settings/SettingsPaneRender.h"
 #include "Shell/AccountMenuRender.h"
 #include "Shell/ApprovalNotifications.h"
 #include "Support/Clock.h"

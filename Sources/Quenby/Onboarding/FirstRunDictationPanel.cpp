@@ -12,7 +12,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/KitText.h"
-#include "WorkspaceButton.h"
+#include "Shell/Kit/WorkspaceButton.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 

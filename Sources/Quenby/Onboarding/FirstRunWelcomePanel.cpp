@@ -10,7 +10,7 @@
 #include "Settings/SettingsRow.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitSegmented.h"
-#include "WorkspaceButton.h"
+#include "Shell/Kit/WorkspaceButton.h"
 
 #include <QVBoxLayout>
 

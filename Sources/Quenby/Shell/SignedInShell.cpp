@@ -10,7 +10,7 @@
 #include "Shell/ShellPageStack.h"
 #include "Shell/ShellSearchPalette.h"
 #include "Shell/ShellSidebarLayer.h"
-#include "WorkspacePopoverOverlay.h"
+#include "Shell/Kit/WorkspacePopoverOverlay.h"
 #include "Design/WorkspaceTheme.h"
 
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include "Settings/SettingsRow.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Support/WidgetProbe.h"
-#include "WorkspaceButton.h"
+#include "Shell/Kit/WorkspaceButton.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Shell/ShellPageStack.h"
 #include "Shell/ShellSidebarLayer.h"
 #include "Shell/SignedInShell.h"
-#include "WorkspacePopoverOverlay.h"
+#include "Shell/Kit/WorkspacePopoverOverlay.h"
 
 #include "Quenby/Shell/FakeShellAccount.h"
 #include "Quenby/Shell/ShellFixture.h"

@@ -3,7 +3,7 @@
 #include "Account/AccountProfileView.h"
 #include "Account/LarkwellAccount.h"
 #include "AgentWorkspace.h"
-#include "WorkspacePopoverOverlay.h"
+#include "Shell/Kit/WorkspacePopoverOverlay.h"
 #include "Board/PlatformBoard.h"
 #include "Presentation/PlatformWaiting.h"
 #include "Design/ScopedAppearance.h"

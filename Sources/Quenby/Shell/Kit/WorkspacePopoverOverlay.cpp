@@ -1,9 +1,9 @@
-#include "WorkspacePopoverOverlay.h"
+#include "Shell/Kit/WorkspacePopoverOverlay.h"
 
 #include "AgentWorkspace.h"
 #include "Shell/Kit/KitScroll.h"
-#include "WorkspacePopoverBubble.h"
-#include "WorkspacePopoverLayout.h"
+#include "Shell/Kit/WorkspacePopoverBubble.h"
+#include "Shell/Kit/WorkspacePopoverLayout.h"
 #include "Design/WorkspaceShadow.h"
 #include "Design/WorkspaceTheme.h"
 

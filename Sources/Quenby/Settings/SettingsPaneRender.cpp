@@ -1,4 +1,4 @@
-#include "SettingsPaneRender.h"
+#include "Settings/SettingsPaneRender.h"
 
 #include "Account/LarkwellAccount.h"
 #include "Dictation/AppState.h"

@@ -1,4 +1,4 @@
-#include "WorkspaceButton.h"
+#include "Shell/Kit/WorkspaceButton.h"
 
 #include "Shell/Kit/KitShape.h"
 #include "Design/WorkspaceFont.h"

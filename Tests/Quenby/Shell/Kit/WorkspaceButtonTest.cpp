@@ -1,4 +1,4 @@
-#include "WorkspaceButton.h"
+#include "Shell/Kit/WorkspaceButton.h"
 
 #include "Design/ScopedAppearance.h"
 #include "Support/WidgetProbe.h"

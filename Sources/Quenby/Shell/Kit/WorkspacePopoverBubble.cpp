@@ -1,4 +1,4 @@
-#include "WorkspacePopoverBubble.h"
+#include "Shell/Kit/WorkspacePopoverBubble.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "SettingsPaneRender.h"
+#include "Settings/SettingsPaneRender.h"
 
 #include "Support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "WorkspacePopoverOverlay.h"
+#include "Shell/Kit/WorkspacePopoverOverlay.h"
 
 #include "AgentWorkspace.h"
 #include "Design/WorkspaceTheme.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Design/BlurredShadow.h"
-#include "WorkspacePopover.h"
+#include "Shell/Kit/WorkspacePopover.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "WorkspacePopoverLayout.h"
+#include "Shell/Kit/WorkspacePopoverLayout.h"
 
 #include <gtest/gtest.h>
 

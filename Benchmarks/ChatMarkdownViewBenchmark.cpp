@@ -7,7 +7,7 @@
 #include "Conversation/ChatMarkdown.h"
 #include "Shell/Chat/ChatMarkdownView.h"
 #include "Shell/Chat/ConversationStyle.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QApplication>
 #include <QLayout>

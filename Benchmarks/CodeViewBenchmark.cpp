@@ -6,7 +6,7 @@
 // too, as the caller's share.
 #include "Shell/Kit/CodeView.h"
 
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QImage>
 #include <QRegion>

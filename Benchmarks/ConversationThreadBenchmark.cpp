@@ -18,7 +18,7 @@
 #include "Shell/ConversationSource.h"
 #include "Shell/ConversationStore.h"
 #include "Shell/ConversationStream.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 #include "Shell/Kit/KitPaneView.h"
 #include "Shell/Kit/KitPanes.h"
 #include "Shell/Kit/PaneDrop.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QApplication>
 #include <QLabel>

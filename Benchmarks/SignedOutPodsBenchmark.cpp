@@ -4,7 +4,7 @@
 // each frame and the clock advances 16 ms, so pods keep rising, glowing and settling as on
 // screen; the field is warmed for a second first so the picture is as busy as it gets.
 #include "Shell/PodField.h"
-#include "WorkspaceTheme.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QImage>
 #include <QPainter>

@@ -14,7 +14,7 @@
 #include "Support/TempDir.h"
 #include "Terminal/TerminalEngine.h"
 #include "Terminal/TerminalEnvironment.h"
-#include "WorkspaceFont.h"
+#include "Design/WorkspaceFont.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 // reaches it. Counters: the most model draws in any one (virtual) second of streaming, stream
 // refreshes per second, the main thread's time per second of streaming, and the longest time
 // one line held the thread.
-#include "Shell/ConversationStore.h"
+#include "Shell/Models/ConversationStore.h"
 
-#include "Shell/ConversationStream.h"
+#include "Shell/Models/ConversationStream.h"
 #include "Support/ActionTimer.h"
 #include "Support/TestClock.h"
 

@@ -15,9 +15,9 @@
 #include "Shell/Chat/ConversationStyle.h"
 #include "Shell/Chat/ConversationThread.h"
 #include "Shell/Chat/StreamingRow.h"
-#include "Shell/ConversationSource.h"
-#include "Shell/ConversationStore.h"
-#include "Shell/ConversationStream.h"
+#include "Shell/Models/ConversationSource.h"
+#include "Shell/Models/ConversationStore.h"
+#include "Shell/Models/ConversationStream.h"
 #include "Design/WorkspaceFont.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "Presentation/AgentsTableRow.h"
 #include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/AppShell.h"
-#include "Shell/PlatformModel.h"
-#include "Shell/ThisMacModel.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Shell/Models/ThisMacModel.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -9,7 +9,7 @@
 #include "Platform/PlatformSupport.h"
 #include "Presentation/SidebarAgents.h"
 #include "Shell/AppShell.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Shell/ShellSidebar.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "AgentWorkspace.h"
 #include "Shell/AppShell.h"
 #include "Shell/NavigationGestures.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Design/WorkspaceFont.h"
 
 #include <QApplication>

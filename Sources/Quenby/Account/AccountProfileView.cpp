@@ -6,7 +6,7 @@
 #include "Shell/Kit/DashedRule.h"
 #include "Shell/Kit/SymbolImage.h"
 #include "Shell/TourTarget.h"
-#include "Shell/UpgradeCard.h"
+#include "Shell/Sheets/UpgradeCard.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 

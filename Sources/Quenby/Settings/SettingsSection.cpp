@@ -2,7 +2,7 @@
 
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitShape.h"
-#include "Shell/MonoLabel.h"
+#include "Shell/Kit/MonoLabel.h"
 #include "Design/WorkspaceTheme.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "AppShellView.h"
 
 #include "Shell/AppShell.h"
-#include "Shell/ShellAccount.h"
+#include "Shell/Models/ShellAccount.h"
 #include "Shell/SignedInShell.h"
 
 #include <QResizeEvent>

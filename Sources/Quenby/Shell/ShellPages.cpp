@@ -10,8 +10,8 @@
 #include "Shell/Agents/AgentsBoardMove.h"
 #include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/AppShell.h"
-#include "Shell/PlatformModel.h"
-#include "Shell/PlatformMoveSheet.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Shell/Sheets/PlatformMoveSheet.h"
 #include "Shell/ShellPlaceholderPage.h"
 #include "Shell/Terminal/AgentPaneTabs.h"
 #include "Shell/Terminal/AgentTerminalTab.h"
@@ -22,7 +22,7 @@
 #include "Shell/Terminal/AgentShellTab.h"
 #include "Shell/Terminal/TerminalShortcuts.h"
 #include "Shell/Terminal/AgentTerminalsTab.h"
-#include "Shell/ThisMacModel.h"
+#include "Shell/Models/ThisMacModel.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "ShellPlaceholderPage.h"
 
 #include "Shell/Kit/KitIdentity.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 

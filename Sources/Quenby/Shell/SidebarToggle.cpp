@@ -3,7 +3,7 @@
 #include "Presentation/SidebarRail.h"
 #include "AgentWorkspace.h"
 #include "Shell/AppShell.h"
-#include "Shell/CanvasProbe.h"
+#include "Testing/CanvasProbe.h"
 #include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitIconButton.h"
 #include "Shell/Kit/KitIdentity.h"

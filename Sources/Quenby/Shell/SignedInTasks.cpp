@@ -8,9 +8,9 @@
 #include "Presentation/PlanRefresh.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardsModel.h"
-#include "Shell/ConversationStore.h"
-#include "Shell/PlatformModel.h"
-#include "Shell/ShellAccount.h"
+#include "Shell/Models/ConversationStore.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Shell/Models/ShellAccount.h"
 #include "Shell/SidebarPeek.h"
 #include "Support/Failure.h"
 

@@ -4,7 +4,7 @@
 #include "Platform/BillingLink.h"
 #include "Shell/AccountMenuRender.h"
 #include "Shell/TourTarget.h"
-#include "Shell/UpgradeCard.h"
+#include "Shell/Sheets/UpgradeCard.h"
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceTheme.h"
 

@@ -2,7 +2,7 @@
 
 #include "AppNotifications.h"
 #include "Shell/ApprovalNotifications.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 
 #include "Quenby/Shell/PlatformModelFixture.h"
 #include "Support/RunTask.h"

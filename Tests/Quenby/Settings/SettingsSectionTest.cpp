@@ -2,7 +2,7 @@
 
 #include "Settings/SettingsDivider.h"
 #include "Settings/SettingsRow.h"
-#include "Shell/MonoLabel.h"
+#include "Shell/Kit/MonoLabel.h"
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceTheme.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Shell/ConversationStore.h"
-#include "Shell/ConversationStream.h"
+#include "Shell/Models/ConversationStore.h"
+#include "Shell/Models/ConversationStream.h"
 
 #include "Fakes/Platform/FakeConversationArea.h"
 #include "Quenby/Shell/PlatformModelFixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/ShellAccount.h"
+#include "Shell/Models/ShellAccount.h"
 
 #include <QCoreApplication>
 #include <QFuture>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 
 #include "Cloud/CloudFailure.h"
 #include "Presentation/PlanRefresh.h"

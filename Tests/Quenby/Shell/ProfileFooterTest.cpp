@@ -2,11 +2,11 @@
 
 #include "AgentWorkspace.h"
 #include "Design/ScopedAppearance.h"
-#include "Shell/CreditsMeterView.h"
-#include "Shell/DefaultPicture.h"
+#include "Shell/Sheets/CreditsMeterView.h"
+#include "Shell/Kit/DefaultPicture.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitMotion.h"
-#include "Shell/UpgradeFlag.h"
+#include "Shell/Sheets/UpgradeFlag.h"
 #include "Design/WorkspaceTheme.h"
 
 #include "ShellSidebarFixture.h"

@@ -2,7 +2,7 @@
 
 #include "AgentWorkspace.h"
 #include "Shell/AppShell.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Shell/SidebarPeek.h"
 
 #include "Quenby/Shell/Board/FakeBoardsModel.h"

@@ -2,7 +2,7 @@
 
 #include "Board/PlatformBoard.h"
 #include "Presentation/ShellCommand.h"
-#include "Shell/CredentialsPageModel.h"
+#include "Shell/Models/CredentialsPageModel.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitPopover.h"

@@ -7,7 +7,7 @@
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformSupport.h"
 #include "Shell/AppShell.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Shell/ShellSidebar.h"
 
 #include "Board/FakeBoardsModel.h"

@@ -8,10 +8,10 @@
 #include "Platform/PlatformSupport.h"
 #include "Shell/AppShell.h"
 #include "Shell/Marketplace/MarketplaceCrumb.h"
-#include "Shell/PlatformModel.h"
-#include "Shell/ProfilesModel.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Shell/Models/ProfilesModel.h"
 #include "Shell/SidebarPeek.h"
-#include "Shell/ThisMacModel.h"
+#include "Shell/Models/ThisMacModel.h"
 
 #include "Board/FakeBoardsModel.h"
 #include "Support/ManualActionTimer.h"

@@ -1,6 +1,6 @@
 #include "Shell/SidebarToggle.h"
 
-#include "Shell/CanvasProbe.h"
+#include "Testing/CanvasProbe.h"
 #include "Shell/Kit/KitIconButton.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMotion.h"

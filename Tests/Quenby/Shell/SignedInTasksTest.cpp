@@ -4,7 +4,7 @@
 #include "AppNotifications.h"
 #include "Board/PlatformBoard.h"
 #include "Shell/AppShell.h"
-#include "Shell/ConversationStore.h"
+#include "Shell/Models/ConversationStore.h"
 #include "Shell/SidebarPeek.h"
 
 #include "Fakes/Platform/FakeConversationArea.h"

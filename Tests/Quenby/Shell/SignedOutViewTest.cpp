@@ -10,7 +10,7 @@
 #include "Shell/Kit/DashedRule.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitMotion.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Shell/ShellIconView.h"
 #include "Shell/SignedOutPods.h"
 #include "Shell/Terminal/SettingsStepper.h"

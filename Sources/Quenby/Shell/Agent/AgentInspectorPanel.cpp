@@ -23,8 +23,8 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/SidePanelCard.h"
-#include "Shell/PlatformModel.h"
-#include "Shell/ThisMacModel.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Shell/Models/ThisMacModel.h"
 #include "Support/Clock.h"
 #include "Design/WorkspaceFont.h"
 

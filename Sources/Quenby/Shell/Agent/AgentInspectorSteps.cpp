@@ -4,7 +4,7 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitPanel.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/MonoLabel.h"
+#include "Shell/Kit/MonoLabel.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 

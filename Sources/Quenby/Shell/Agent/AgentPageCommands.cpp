@@ -2,7 +2,7 @@
 
 #include "Board/BoardEndpoints.h"
 #include "Presentation/AgentRestartOutcome.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 
 namespace quenby::AgentPageCommands {
 

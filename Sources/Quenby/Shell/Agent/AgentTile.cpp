@@ -3,7 +3,7 @@
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitShape.h"
-#include "Shell/LetterTile.h"
+#include "Shell/Kit/LetterTile.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 

@@ -1,6 +1,6 @@
 #include "Shell/Agent/BannerFrame.h"
 
-#include "Shell/CornerPanel.h"
+#include "Shell/Kit/CornerPanel.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/SymbolImage.h"
 #include "Design/WorkspaceFont.h"

@@ -1,7 +1,7 @@
 #include "Shell/Agent/DeleteAgentDialog.h"
 
 #include "Platform/PlatformWords.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 #include "Shell/AppSection.h"
 #include "Shell/AppShell.h"
 #include "Shell/Kit/KitIdentity.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -16,8 +16,8 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitToast.h"
 #include "Shell/Kit/StateChipDot.h"
-#include "Shell/PlatformModel.h"
-#include "Shell/ThisMacModel.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Shell/Models/ThisMacModel.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 

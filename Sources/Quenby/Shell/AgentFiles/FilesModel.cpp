@@ -7,7 +7,7 @@
 #include "Files/FilesRefusingReader.h"
 #include "Files/FilesWords.h"
 #include "Files/PlatformFiles.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 
 #include <QDir>
 #include <QFileDialog>

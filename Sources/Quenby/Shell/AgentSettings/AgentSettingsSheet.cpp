@@ -21,7 +21,7 @@
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/SheetFrame.h"
 #include "Shell/Kit/SheetHead.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 

@@ -9,7 +9,7 @@
 #include "Presentation/PlanRefresh.h"
 #include "Shell/AgentWeb/AgentWebs.h"
 #include "Shell/AgentWeb/PreviewPage.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 
 #include <QFutureInterface>
 #include <QLoggingCategory>

@@ -11,7 +11,7 @@
 #include "Shell/Kit/KitPanelClose.h"
 #include "Shell/Kit/KitPanes.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Shell/Terminal/AgentPaneTabs.h"
 #include "Shell/Terminal/TerminalShortcuts.h"
 #include "Design/WorkspaceFont.h"

@@ -2,7 +2,7 @@
 
 #include "Board/BoardEndpoints.h"
 #include "Platform/PlatformAgent.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 
 #include <QPointer>
 

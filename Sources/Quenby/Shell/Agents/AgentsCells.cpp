@@ -21,7 +21,7 @@
 #include "Shell/Library/LibraryMeta.h"
 #include "Shell/Library/LibraryState.h"
 #include "Shell/Library/LibraryTrailing.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 

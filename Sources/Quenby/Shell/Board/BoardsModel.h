@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Board/BoardsSupport.h"
-#include "Shell/BoardsLink.h"
+#include "Shell/Models/BoardsLink.h"
 
 #include <QMap>
 #include <QString>

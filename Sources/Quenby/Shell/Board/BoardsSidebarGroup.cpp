@@ -11,7 +11,7 @@
 #include "Shell/Kit/KitNavRow.h"
 #include "Shell/Kit/KitSidebarAdd.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/MonoLabel.h"
+#include "Shell/Kit/MonoLabel.h"
 #include "Shell/TourTarget.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"

@@ -3,7 +3,7 @@
 #include "Board/BoardEndpoints.h"
 #include "Board/BoardNames.h"
 #include "Board/PlatformBoard.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Support/DefaultsStore.h"
 #include "Support/JSONValue.h"
 

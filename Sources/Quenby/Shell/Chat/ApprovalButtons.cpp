@@ -2,15 +2,15 @@
 
 #include "Conversation/ConversationOutgoing.h"
 #include "Conversation/ConversationWords.h"
-#include "Shell/CanvasProbe.h"
+#include "Testing/CanvasProbe.h"
 #include "Shell/Chat/ApprovalDenyButton.h"
 #include "Shell/Chat/CardButton.h"
 #include "Shell/Chat/WrappingRow.h"
-#include "Shell/ConversationStore.h"
-#include "Shell/InkButton.h"
+#include "Shell/Models/ConversationStore.h"
+#include "Shell/Kit/InkButton.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitOutsetItem.h"
-#include "Shell/OutlineButton.h"
+#include "Shell/Kit/OutlineButton.h"
 
 #include <QHBoxLayout>
 

@@ -5,7 +5,7 @@
 #include "Shell/Chat/ApprovalButtons.h"
 #include "Shell/Chat/ApprovalDetail.h"
 #include "Shell/Chat/ChatStyledText.h"
-#include "Shell/ConversationStore.h"
+#include "Shell/Models/ConversationStore.h"
 #include "Shell/Kit/KitColor.h"
 #include "Shell/Kit/KitFade.h"
 #include "Shell/Kit/KitIdentity.h"

@@ -6,7 +6,7 @@
 #include "Shell/Chat/FitOrFallback.h"
 #include "Shell/Chat/RecordedApprovalCard.h"
 #include "Shell/Chat/SecondTicker.h"
-#include "Shell/ConversationStore.h"
+#include "Shell/Models/ConversationStore.h"
 #include "Shell/Kit/KitColor.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitShape.h"

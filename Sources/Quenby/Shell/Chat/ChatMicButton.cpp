@@ -1,7 +1,7 @@
 #include "Shell/Chat/ChatMicButton.h"
 
 #include "Conversation/ChatMic.h"
-#include "Shell/CanvasProbe.h"
+#include "Testing/CanvasProbe.h"
 #include "Shell/Chat/ChatDictation.h"
 #include "Shell/Kit/KitIdentity.h"
 

@@ -1,7 +1,7 @@
 #include "Shell/Chat/PlanList.h"
 
 #include "Shell/Kit/KitText.h"
-#include "Shell/MonoLabel.h"
+#include "Shell/Kit/MonoLabel.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 

@@ -5,7 +5,7 @@
 #include "Presentation/RecordedApproval.h"
 #include "Shell/Chat/ApprovalCard.h"
 #include "Shell/Chat/ChatStyledText.h"
-#include "Shell/ConversationStore.h"
+#include "Shell/Models/ConversationStore.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitColor.h"
 #include "Shell/Kit/KitIdentity.h"

@@ -1,7 +1,7 @@
 #include "Shell/Chat/ReplyListening.h"
 
 #include "Conversation/ChatMic.h"
-#include "Shell/CanvasProbe.h"
+#include "Testing/CanvasProbe.h"
 #include "Shell/Chat/ChatWaveform.h"
 #include "Shell/Chat/ReplyDiscButton.h"
 #include "Shell/Chat/ReplyRoundButton.h"

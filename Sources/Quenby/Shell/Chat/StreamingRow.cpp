@@ -1,6 +1,6 @@
 #include "Shell/Chat/StreamingRow.h"
 
-#include "Shell/ConversationStream.h"
+#include "Shell/Models/ConversationStream.h"
 #include "Support/ActionTimer.h"
 #include "Support/Clock.h"
 

@@ -1,7 +1,7 @@
 #include "Shell/Kit/KitNavRow.h"
 
 #include "Design/BlurredShadow.h"
-#include "Shell/CanvasProbe.h"
+#include "Testing/CanvasProbe.h"
 #include "Shell/Kit/KitFade.h"
 #include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitIcon.h"

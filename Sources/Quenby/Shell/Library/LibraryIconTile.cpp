@@ -1,7 +1,7 @@
 #include "Shell/Library/LibraryIconTile.h"
 
 #include "Shell/Kit/KitDecoration.h"
-#include "Shell/LetterTile.h"
+#include "Shell/Kit/LetterTile.h"
 
 #include <QVBoxLayout>
 

@@ -17,7 +17,7 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitToggle.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "Shell/OutlineButton.h"
+#include "Shell/Kit/OutlineButton.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 

@@ -5,7 +5,7 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "Shell/OutlineButton.h"
+#include "Shell/Kit/OutlineButton.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 

@@ -14,7 +14,7 @@
 #include "Shell/Kit/KitTextArea.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/RuntimeTag.h"
-#include "Shell/OutlineButton.h"
+#include "Shell/Kit/OutlineButton.h"
 #include "Support/ActionTimer.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"

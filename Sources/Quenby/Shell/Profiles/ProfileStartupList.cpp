@@ -15,7 +15,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "Shell/OutlineButton.h"
+#include "Shell/Kit/OutlineButton.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 

@@ -4,7 +4,7 @@
 #include "CommandLine/CloudCLIAttach.h"
 #include "CommandLine/ShellSessions.h"
 #include "Platform/AgentEndpoints.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 
 #include <QDir>
 #include <QLoggingCategory>

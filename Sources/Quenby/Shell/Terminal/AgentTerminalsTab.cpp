@@ -5,7 +5,7 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitPanelClose.h"
 #include "Shell/Kit/KitPanes.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Shell/Terminal/AgentPaneTabs.h"
 #include "Shell/Terminal/AgentShellTab.h"
 #include "Shell/Terminal/AgentShells.h"

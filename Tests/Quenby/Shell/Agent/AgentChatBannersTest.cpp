@@ -7,10 +7,10 @@
 #include "Agentd/ThisMacStatus.h"
 #include "Placement/NoticeDismissals.h"
 #include "Shell/Agent/AgentBanners.h"
-#include "Shell/InkButton.h"
+#include "Shell/Kit/InkButton.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "Shell/ThisMacModel.h"
+#include "Shell/Models/ThisMacModel.h"
 
 #include "Fakes/Agentd/FakeAgentd.h"
 #include "Quenby/Shell/PlatformAreaFixture.h"

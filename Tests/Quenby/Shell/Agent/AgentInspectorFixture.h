@@ -6,7 +6,7 @@
 #include "Shell/AppShell.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/SidebarPeek.h"
-#include "Shell/ThisMacModel.h"
+#include "Shell/Models/ThisMacModel.h"
 
 #include "Quenby/Shell/Board/FakeBoardsModel.h"
 #include "Quenby/Shell/PlatformAreaFixture.h"

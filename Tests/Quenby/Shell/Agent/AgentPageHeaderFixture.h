@@ -5,9 +5,9 @@
 #include "Placement/MoveCapability.h"
 #include "Shell/Agent/AgentPageHeaderBar.h"
 #include "Shell/AppShell.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Shell/SidebarPeek.h"
-#include "Shell/ThisMacModel.h"
+#include "Shell/Models/ThisMacModel.h"
 #include "Design/WorkspaceFont.h"
 
 #include "Quenby/Shell/Board/FakeBoardsModel.h"

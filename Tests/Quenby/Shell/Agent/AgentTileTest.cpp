@@ -1,7 +1,7 @@
 #include "Shell/Agent/AgentTile.h"
 
 #include "Shell/Kit/KitDecoration.h"
-#include "Shell/LetterTile.h"
+#include "Shell/Kit/LetterTile.h"
 #include "Design/WorkspaceTheme.h"
 
 #include "Support/WidgetProbe.h"

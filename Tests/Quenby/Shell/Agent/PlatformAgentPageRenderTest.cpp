@@ -2,10 +2,10 @@
 
 #include "Design/ScopedAppearance.h"
 #include "Shell/Agent/AgentPagePanel.h"
-#include "Shell/ConversationStore.h"
+#include "Shell/Models/ConversationStore.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/AppShell.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Shell/ShellPages.h"
 #include "Design/WorkspaceTheme.h"
 

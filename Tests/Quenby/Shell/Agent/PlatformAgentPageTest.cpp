@@ -2,7 +2,7 @@
 
 #include "Shell/Agent/AgentPageMoreItems.h"
 #include "Shell/Agent/AgentPagePanel.h"
-#include "Shell/PlatformForkResult.h"
+#include "Shell/Models/PlatformForkResult.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Agent/EndAgentDialog.h"
 #include "Shell/Agent/ForkMerge.h"
@@ -12,11 +12,11 @@
 #include "Shell/AppShell.h"
 #include "Shell/Chat/ReplyBox.h"
 #include "Shell/Chat/ReplyTextView.h"
-#include "Shell/ConversationStore.h"
+#include "Shell/Models/ConversationStore.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitMotion.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Shell/Terminal/TerminalView.h"
 
 #include "Quenby/Shell/PlatformAreaFixture.h"

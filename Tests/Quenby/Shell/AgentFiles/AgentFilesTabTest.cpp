@@ -15,7 +15,7 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitToast.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "Shell/ThisMacModel.h"
+#include "Shell/Models/ThisMacModel.h"
 
 #include "Fakes/Files/ScriptedFilesReader.h"
 #include "Fakes/Platform/FakeFilesArea.h"

@@ -19,7 +19,7 @@
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Kit/SheetFrame.h"
 #include "Shell/Kit/SheetHead.h"
-#include "Shell/OutlineButton.h"
+#include "Shell/Kit/OutlineButton.h"
 
 #include "Quenby/Shell/AgentSettings/AgentSettingsWorld.h"
 #include "Support/WidgetProbe.h"

@@ -4,7 +4,7 @@
 
 #include "Platform/PlatformAgent.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 
 #include "Quenby/Shell/PlatformAreaFixture.h"
 #include "Support/JsonText.h"

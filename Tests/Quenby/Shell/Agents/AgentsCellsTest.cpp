@@ -6,7 +6,7 @@
 #include "Shell/Agents/RuntimeLabel.h"
 #include "Shell/AppShell.h"
 #include "Shell/Kit/RuntimeTag.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 
 #include "Quenby/Shell/ShellFixture.h"
 #include "Support/JsonText.h"

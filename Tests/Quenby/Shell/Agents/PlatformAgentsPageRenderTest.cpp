@@ -10,9 +10,9 @@
 #include "Shell/Agent/AgentInspectorPanel.h"
 #include "Shell/AppShell.h"
 #include "Shell/Kit/KitMotion.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Shell/SidebarPeek.h"
-#include "Shell/ThisMacModel.h"
+#include "Shell/Models/ThisMacModel.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 

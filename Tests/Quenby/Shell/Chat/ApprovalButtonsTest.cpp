@@ -1,12 +1,12 @@
 #include "Shell/Chat/ApprovalButtons.h"
 
 #include "ApprovalFixture.h"
-#include "Shell/CanvasProbe.h"
+#include "Testing/CanvasProbe.h"
 #include "Shell/Chat/ApprovalDenyButton.h"
 #include "Shell/Chat/CardButton.h"
-#include "Shell/InkButton.h"
+#include "Shell/Kit/InkButton.h"
 #include "Shell/Kit/KitOutsetItem.h"
-#include "Shell/OutlineButton.h"
+#include "Shell/Kit/OutlineButton.h"
 #include "Support/WidgetProbe.h"
 
 #include <QAbstractButton>

@@ -3,8 +3,8 @@
 #include "Conversation/ConversationApproval.h"
 #include "Conversation/ConversationOutgoing.h"
 #include "Shell/Chat/ConversationStyle.h"
-#include "Shell/ConversationSource.h"
-#include "Shell/ConversationStore.h"
+#include "Shell/Models/ConversationSource.h"
+#include "Shell/Models/ConversationStore.h"
 
 #include <QByteArray>
 #include <QList>

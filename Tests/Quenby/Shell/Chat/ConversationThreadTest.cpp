@@ -1,6 +1,6 @@
 #include "Shell/Chat/ConversationThread.h"
 
-#include "Shell/CanvasProbe.h"
+#include "Testing/CanvasProbe.h"
 #include "Shell/Chat/ApprovalCard.h"
 #include "Shell/Chat/DeliveredBlock.h"
 #include "Shell/Chat/RecordedApprovalCard.h"
@@ -13,7 +13,7 @@
 #include "Shell/Chat/ThreadEarlierBar.h"
 #include "Shell/Chat/ThreadPlainButton.h"
 #include "Shell/Chat/ThreadRow.h"
-#include "Shell/ConversationStream.h"
+#include "Shell/Models/ConversationStream.h"
 #include "Shell/Kit/KitButton.h"
 #include "Design/ScopedAppearance.h"
 #include "Shell/Kit/KitMotion.h"

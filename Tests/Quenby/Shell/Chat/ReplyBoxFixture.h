@@ -5,8 +5,8 @@
 #include "Platform/PlatformAgentState.h"
 #include "Shell/Chat/ConversationStyle.h"
 #include "Shell/Chat/ReplyBox.h"
-#include "Shell/ConversationSource.h"
-#include "Shell/ConversationStore.h"
+#include "Shell/Models/ConversationSource.h"
+#include "Shell/Models/ConversationStore.h"
 #include "Design/WorkspaceFont.h"
 
 #include <QByteArray>

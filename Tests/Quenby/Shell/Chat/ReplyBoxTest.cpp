@@ -2,7 +2,7 @@
 
 #include "Quenby/Shell/Chat/ReplyBoxFixture.h"
 #include "Design/ScopedAppearance.h"
-#include "Shell/CanvasProbe.h"
+#include "Testing/CanvasProbe.h"
 #include "Shell/Chat/ReplyCommandList.h"
 #include "Shell/Chat/ReplyCommandRow.h"
 #include "Shell/Chat/ReplyDiscButton.h"

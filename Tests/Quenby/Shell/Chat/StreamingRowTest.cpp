@@ -1,6 +1,6 @@
 #include "Shell/Chat/StreamingRow.h"
 
-#include "Shell/ConversationStream.h"
+#include "Shell/Models/ConversationStream.h"
 #include "Support/ManualActionTimer.h"
 #include "Support/TestClock.h"
 #include "Support/VirtualTime.h"

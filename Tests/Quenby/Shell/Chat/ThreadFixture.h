@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Shell/Chat/ConversationThread.h"
-#include "Shell/ConversationSource.h"
-#include "Shell/ConversationStore.h"
+#include "Shell/Models/ConversationSource.h"
+#include "Shell/Models/ConversationStore.h"
 #include "Support/VirtualTime.h"
 
 #include <QByteArray>

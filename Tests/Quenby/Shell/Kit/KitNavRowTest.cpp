@@ -1,7 +1,7 @@
 #include "Shell/Kit/KitNavRow.h"
 
 #include "Design/ScopedAppearance.h"
-#include "Shell/CanvasProbe.h"
+#include "Testing/CanvasProbe.h"
 #include "Shell/Kit/KitDropLine.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMotion.h"

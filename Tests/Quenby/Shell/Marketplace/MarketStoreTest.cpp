@@ -1,6 +1,6 @@
 #include "Shell/Marketplace/MarketStore.h"
 
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 
 #include "Cloud/CloudFailure.h"
 #include "Library/MarketKey.h"

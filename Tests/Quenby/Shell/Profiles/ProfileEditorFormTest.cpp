@@ -12,7 +12,7 @@
 #include "Shell/Kit/KitMenuField.h"
 #include "Shell/Kit/KitMenuList.h"
 #include "Shell/Kit/KitToggle.h"
-#include "Shell/OutlineButton.h"
+#include "Shell/Kit/OutlineButton.h"
 
 #include "Support/JsonText.h"
 #include "Support/RenderSheet.h"

@@ -2,7 +2,7 @@
 
 #include "Account/AccountUser.h"
 #include "Platform/PlatformAgent.h"
-#include "Shell/PlatformModel.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Shell/Terminal/AgentShells.h"
 #include "Shell/Terminal/AgentTerminals.h"
 

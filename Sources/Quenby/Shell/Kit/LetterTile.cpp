@@ -1,0 +1,62 @@
+#include "Shell/Kit/LetterTile.h"
+
+#include "Shell/Kit/KitDecoration.h"
+#include "Shell/Kit/KitShape.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+LetterTile::LetterTile(Props props, QWidget *parent)
+    : QWidget(parent)
+    , m_props(std::move(props))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    KitDecoration::hide(*this);
+    setFixedSize(sizeHint());
+}
+
+int LetterTile::tintIndex(const QString &key)
+{
+    quint32 h = 0;
+    for (const char32_t scalar : key.toUcs4())
+        h = (h * 31 + scalar) % 65536;
+    return int(h % quint32(WorkspaceTheme::adaptiveAvatarTints().size()));
+}
+
+QString LetterTile::letter(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return u"·"_s;
+    // The first character as a person sees it: a surrogate pair stays whole.
+    const qsizetype length = trimmed.at(0).isHighSurrogate() && trimmed.size() > 1 ? 2 : 1;
+    return trimmed.left(length).toUpper();
+}
+
+QSize LetterTile::sizeHint() const
+{
+    const int side = int(std::ceil(m_props.size));
+    return { side, side };
+}
+
+void LetterTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal size = m_props.size;
+    const QRectF box(0, 0, size, size);
+    const QColor tint = WorkspaceTheme::avatarTints().at(tintIndex(m_props.key.value_or(m_props.name)));
+    painter.fillPath(KitShape::roundedRect(box, size * 0.28), tint);
+    painter.setFont(WorkspaceFont::font(size * 0.42, QFont::DemiBold));
+    painter.setPen(WorkspaceTheme::tileLetter());
+    painter.drawText(box, Qt::AlignCenter, letter(m_props.name));
+}
+
+} // namespace quenby

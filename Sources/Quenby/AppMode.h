@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LaunchSwitches.h"
-#include "Shell/AccountMenuSample.h"
+#include "Account/AccountMenuSample.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "Design/ScopedAppearance.h"
 #include "Settings/SettingsView.h"
 #include "Terminal/TerminalPreferences.h"
-#include "Shell/AccountMenuRender.h"
+#include "Account/AccountMenuRender.h"
 #include "Updates/AppUpdater.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "Presentation/NavigationHistory.h"
 #include "Presentation/ShellCommand.h"
 #include "Shell/AppSection.h"
-#include "Shell/BoardFocus.h"
+#include "Shell/Board/BoardFocus.h"
 #include "Support/Pause.h"
 
 #include <QMap>

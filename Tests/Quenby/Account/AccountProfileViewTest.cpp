@@ -2,7 +2,7 @@
 
 #include "LarkwellAccountFixture.h"
 #include "Platform/BillingLink.h"
-#include "Shell/AccountMenuRender.h"
+#include "Account/AccountMenuRender.h"
 #include "Shell/TourTarget.h"
 #include "Shell/Sheets/UpgradeCard.h"
 #include "Support/WidgetProbe.h"

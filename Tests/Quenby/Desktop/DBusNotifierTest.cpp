@@ -1,7 +1,7 @@
 #include "Desktop/DBusNotifier.h"
 
 #include "AppNotifications.h"
-#include "Shell/ApprovalNotifications.h"
+#include "Shell/Models/ApprovalNotifications.h"
 #include "Shell/Models/PlatformModel.h"
 
 #include "Quenby/Shell/PlatformModelFixture.h"

@@ -10,7 +10,7 @@
 #include "Settings/SettingsRow.h"
 #include "Settings/SettingsSection.h"
 #include "Settings/SettingsTab.h"
-#include "Shell/AccountMenuRender.h"
+#include "Account/AccountMenuRender.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitSegmented.h"

@@ -2,7 +2,7 @@
 
 #include "Desktop/AppActivity.h"
 #include "Shell/Models/ApprovalAlertsStore.h"
-#include "Shell/ApprovalNotifications.h"
+#include "Shell/Models/ApprovalNotifications.h"
 #include "Shell/Models/ConversationStream.h"
 #include "Shell/Models/PlatformModel.h"
 

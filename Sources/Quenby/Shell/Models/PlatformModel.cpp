@@ -5,7 +5,7 @@
 #include "Desktop/AppActivity.h"
 #include "Desktop/Notifier.h"
 #include "Shell/Models/ApprovalAlertsStore.h"
-#include "Shell/ApprovalNotifications.h"
+#include "Shell/Models/ApprovalNotifications.h"
 #include "Shell/Marketplace/MarketStore.h"
 #include "Shell/Models/McpIconImages.h"
 #include "Shell/Models/PlatformRepositories.h"

@@ -1,4 +1,4 @@
-#include "Shell/ApprovalNotifications.h"
+#include "Shell/Models/ApprovalNotifications.h"
 
 #include "AppNotifications.h"
 #include "Platform/AgentEndpoints.h"

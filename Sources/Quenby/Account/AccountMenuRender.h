@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/AccountMenuSample.h"
+#include "Account/AccountMenuSample.h"
 
 #include <QImage>
 #include <QString>

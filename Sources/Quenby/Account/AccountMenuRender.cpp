@@ -1,4 +1,4 @@
-#include "Shell/AccountMenuRender.h"
+#include "Account/AccountMenuRender.h"
 
 #include "Account/AccountConfiguration.h"
 #include "Account/AccountProfileView.h"

@@ -1,4 +1,4 @@
-#include "Shell/AccountMenuSample.h"
+#include "Account/AccountMenuSample.h"
 
 #include <QList>
 

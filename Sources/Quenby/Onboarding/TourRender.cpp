@@ -6,7 +6,7 @@
 #include "Dictation/Preferences.h"
 #include "Onboarding/AnimatedGifFile.h"
 #include "Onboarding/FirstRunView.h"
-#include "Onboarding/TourRenderSpec.h"
+#include "Onboarding/TourRenderPlan.h"
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceTheme.h"
 
@@ -88,7 +88,7 @@ std::optional<QImage> snapshot(FirstRunView &sheet, AppAppearance appearance, qr
 
 bool gif(AppState &state, AgentWorkspace &workspace, AppAppearance appearance, const QString &destination)
 {
-    const QList<double> times = TourRenderSpec::animationTimes();
+    const QList<double> times = TourRenderPlan::animationTimes();
     AnimatedGifFile file(destination, FirstRunView::sheetSize, 0);
     if (!file.isOpen())
         return false;
@@ -107,36 +107,36 @@ bool gif(AppState &state, AgentWorkspace &workspace, AppAppearance appearance, c
     return file.finish();
 }
 
-bool run(const QString &specText, const QString &destination, std::FILE *err)
+bool run(const QString &planText, const QString &destination, std::FILE *err)
 {
-    const TourRenderSpec spec = TourRenderSpec::parse(specText);
-    const ScopedAppearance appearance(pinnedAppearance(spec.appearance));
+    const TourRenderPlan plan = TourRenderPlan::parse(planText);
+    const ScopedAppearance appearance(pinnedAppearance(plan.appearance));
     AgentWorkspace workspace;
-    workspace.setAppearance(spec.appearance);
+    workspace.setAppearance(plan.appearance);
     // No store: the render neither reads nor changes what the person chose.
     Preferences preferences(nullptr);
-    preferences.setAppearance(spec.appearance);
+    preferences.setAppearance(plan.appearance);
     AppState state({ .activateServices = false, .preferences = &preferences, .readsPermissions = false });
 
     bool written = false;
-    switch (spec.kind) {
-    case TourRenderSpec::Kind::openingAnimation:
-        written = gif(state, workspace, spec.appearance, destination);
+    switch (plan.kind) {
+    case TourRenderPlan::Kind::openingAnimation:
+        written = gif(state, workspace, plan.appearance, destination);
         break;
-    case TourRenderSpec::Kind::openingPicture:
-    case TourRenderSpec::Kind::step: {
+    case TourRenderPlan::Kind::openingPicture:
+    case TourRenderPlan::Kind::step: {
         FirstRunView::Props props = tourSheetProps(state, workspace);
-        if (spec.kind == TourRenderSpec::Kind::openingPicture) {
-            props.openingTime = spec.milliseconds / 1000;
-        } else if (spec.step) {
-            props.tour = OnboardingTour(spec.mode, *spec.step);
-            props.wantsDictation = spec.wantsDictation;
+        if (plan.kind == TourRenderPlan::Kind::openingPicture) {
+            props.openingTime = plan.milliseconds / 1000;
+        } else if (plan.step) {
+            props.tour = OnboardingTour(plan.mode, *plan.step);
+            props.wantsDictation = plan.wantsDictation;
         } else {
-            tellTourFailure(err, TourRenderSpec::unknownStepSentence(spec.stepName));
+            tellTourFailure(err, TourRenderPlan::unknownStepSentence(plan.stepName));
             break;
         }
         FirstRunView sheet(std::move(props), {});
-        if (const std::optional<QImage> picture = snapshot(sheet, spec.appearance))
+        if (const std::optional<QImage> picture = snapshot(sheet, plan.appearance))
             written = writeTourPicture(*picture, destination, err);
         break;
     }

@@ -23,9 +23,9 @@ namespace TourRender {
 // The scale step pictures are drawn at: 1200 x 1040 pixels for the 600 x 520 sheet.
 inline constexpr qreal pictureScale = 2;
 
-// Renders what `spec` names (TourRenderSpec) to `destination`; gives whether the file was
+// Renders what `plan` names (TourRenderPlan) to `destination`; gives whether the file was
 // written. Failures are told on `err`.
-bool run(const QString &spec, const QString &destination, std::FILE *err = stderr);
+bool run(const QString &plan, const QString &destination, std::FILE *err = stderr);
 
 // The sheet drawn at `scale` in `appearance`; none when it cannot be drawn.
 [[nodiscard]] std::optional<QImage> snapshot(FirstRunView &sheet, AppAppearance appearance, qreal scale = pictureScale);

@@ -1,4 +1,4 @@
-#include "Onboarding/TourRenderSpec.h"
+#include "Onboarding/TourRenderPlan.h"
 
 #include <QStringList>
 
@@ -12,40 +12,40 @@ constexpr QStringView tourOpeningPrefix = u"opening-";
 constexpr double tourOpeningLength = 3.3;
 constexpr double tourAnimationStep = 0.05;
 
-bool isTourSpecDigit(QChar c)
+bool isTourPlanDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
 } // namespace
 
-TourRenderSpec TourRenderSpec::parse(const QString &spec)
+TourRenderPlan TourRenderPlan::parse(const QString &words)
 {
-    TourRenderSpec parsed;
-    parsed.appearance = spec.contains(u"-light"_s) ? AppAppearance::light : AppAppearance::dark;
-    if (spec == u"opening-gif"_s) {
+    TourRenderPlan parsed;
+    parsed.appearance = words.contains(u"-light"_s) ? AppAppearance::light : AppAppearance::dark;
+    if (words == u"opening-gif"_s) {
         parsed.kind = Kind::openingAnimation;
         return parsed;
     }
-    if (spec.startsWith(tourOpeningPrefix)) {
+    if (words.startsWith(tourOpeningPrefix)) {
         qsizetype end = tourOpeningPrefix.size();
-        while (end < spec.size() && isTourSpecDigit(spec.at(end)))
+        while (end < words.size() && isTourPlanDigit(words.at(end)))
             ++end;
         if (end > tourOpeningPrefix.size()) {
             parsed.kind = Kind::openingPicture;
-            parsed.milliseconds = spec.mid(tourOpeningPrefix.size(), end - tourOpeningPrefix.size()).toDouble();
+            parsed.milliseconds = words.mid(tourOpeningPrefix.size(), end - tourOpeningPrefix.size()).toDouble();
             return parsed;
         }
     }
-    const qsizetype hyphen = spec.indexOf(u'-');
-    parsed.stepName = hyphen < 0 ? spec : spec.left(hyphen);
+    const qsizetype hyphen = words.indexOf(u'-');
+    parsed.stepName = hyphen < 0 ? words : words.left(hyphen);
     parsed.step = OnboardingTour::stepFromRaw(parsed.stepName);
-    parsed.mode = spec.contains(u"-replay"_s) ? OnboardingTour::Mode::replay : OnboardingTour::Mode::firstRun;
-    parsed.wantsDictation = spec.contains(u"-on"_s);
+    parsed.mode = words.contains(u"-replay"_s) ? OnboardingTour::Mode::replay : OnboardingTour::Mode::firstRun;
+    parsed.wantsDictation = words.contains(u"-on"_s);
     return parsed;
 }
 
-QString TourRenderSpec::unknownStepSentence(const QString &name)
+QString TourRenderPlan::unknownStepSentence(const QString &name)
 {
     QStringList names;
     for (const OnboardingTour::Step step : OnboardingTour::steps)
@@ -53,7 +53,7 @@ QString TourRenderSpec::unknownStepSentence(const QString &name)
     return u"Unknown tour step "_s + name + u"; use one of ["_s + names.join(u", "_s) + u']';
 }
 
-QList<double> TourRenderSpec::animationTimes()
+QList<double> TourRenderPlan::animationTimes()
 {
     // Each moment is a multiple of the step, not a running sum, so no error piles up; the
     // 66th multiple lands a hair past the end and so gives way to the end itself.

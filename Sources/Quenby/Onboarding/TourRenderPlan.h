@@ -15,7 +15,7 @@ namespace quenby {
 // opening; "opening-" followed by digits is the opening at that many milliseconds; anything
 // else names a step up to its first hyphen, with "-replay" for the replay mode and "-on"
 // for dictation chosen.
-struct TourRenderSpec
+struct TourRenderPlan
 {
     enum class Kind { step, openingPicture, openingAnimation };
 
@@ -29,7 +29,7 @@ struct TourRenderSpec
     // Opening pictures: the moment, in milliseconds.
     double milliseconds = 0;
 
-    [[nodiscard]] static TourRenderSpec parse(const QString &spec);
+    [[nodiscard]] static TourRenderPlan parse(const QString &words);
 
     // "Unknown tour step NAME; use one of ["welcome", "around", "dictation", "finish"]".
     [[nodiscard]] static QString unknownStepSentence(const QString &name);
@@ -37,7 +37,7 @@ struct TourRenderSpec
     // The moments of the animated opening, in seconds: every 0.05 s up to 3.25 s, then 3.3 s.
     [[nodiscard]] static QList<double> animationTimes();
 
-    friend bool operator==(const TourRenderSpec &, const TourRenderSpec &) = default;
+    friend bool operator==(const TourRenderPlan &, const TourRenderPlan &) = default;
 };
 
 } // namespace quenby

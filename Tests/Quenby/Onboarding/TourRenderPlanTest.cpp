@@ -1,4 +1,4 @@
-#include "Onboarding/TourRenderSpec.h"
+#include "Onboarding/TourRenderPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -6,17 +6,17 @@ using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 
 namespace {
-using RenderKind = TourRenderSpec::Kind;
+using RenderKind = TourRenderPlan::Kind;
 using OnboardingStep = OnboardingTour::Step;
 using OnboardingMode = OnboardingTour::Mode;
 } // namespace
 
-TEST(TourRenderSpecTest, ReadsEachKindOfRender)
+TEST(TourRenderPlanTest, ReadsEachKindOfRender)
 {
     struct Row
     {
-        QString spec;
-        TourRenderSpec expected;
+        QString plan;
+        TourRenderPlan expected;
     };
     const QList<Row> rows {
         { u"welcome"_s, { .kind = RenderKind::step, .stepName = u"welcome"_s, .step = OnboardingStep::welcome } },
@@ -54,8 +54,8 @@ TEST(TourRenderSpecTest, ReadsEachKindOfRender)
         { u""_s, { .stepName = u""_s } },
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(row.spec.toStdString());
-        const TourRenderSpec parsed = TourRenderSpec::parse(row.spec);
+        SCOPED_TRACE(row.plan.toStdString());
+        const TourRenderPlan parsed = TourRenderPlan::parse(row.plan);
         EXPECT_EQ(int(parsed.kind), int(row.expected.kind));
         EXPECT_EQ(parsed.appearance, row.expected.appearance);
         EXPECT_EQ(parsed.stepName, row.expected.stepName);
@@ -66,15 +66,15 @@ TEST(TourRenderSpecTest, ReadsEachKindOfRender)
     }
 }
 
-TEST(TourRenderSpecTest, UnknownStepSentenceListsTheStepsInOrder)
+TEST(TourRenderPlanTest, UnknownStepSentenceListsTheStepsInOrder)
 {
-    EXPECT_EQ(TourRenderSpec::unknownStepSentence(u"opening"_s),
+    EXPECT_EQ(TourRenderPlan::unknownStepSentence(u"opening"_s),
         uR"(Unknown tour step opening; use one of ["welcome", "around", "dictation", "finish"])"_s);
 }
 
-TEST(TourRenderSpecTest, AnimationHasSixtySevenMomentsEndingOnTheWholeLength)
+TEST(TourRenderPlanTest, AnimationHasSixtySevenMomentsEndingOnTheWholeLength)
 {
-    const QList<double> times = TourRenderSpec::animationTimes();
+    const QList<double> times = TourRenderPlan::animationTimes();
     ASSERT_EQ(times.size(), 67);
     for (int k = 0; k < 66; ++k)
         EXPECT_DOUBLE_EQ(times[k], k * 0.05);

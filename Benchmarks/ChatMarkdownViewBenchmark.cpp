@@ -5,7 +5,7 @@
 // streaming figures come with the parse (the row parses the streamed text afresh) and
 // without it (the view's share: unchanged blocks kept, the growing one appended).
 #include "Conversation/ChatMarkdown.h"
-#include "Shell/Chat/ChatMarkdownView.h"
+#include "Shell/Chat/Markdown/ChatMarkdownView.h"
 #include "Shell/Chat/ConversationStyle.h"
 #include "Design/WorkspaceFont.h"
 

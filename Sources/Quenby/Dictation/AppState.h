@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Settings/SettingsTab.h"
-#include "Shell/Chat/ChatDictation.h"
+#include "Shell/Chat/Reply/ChatDictation.h"
 
 #include <QObject>
 #include <QString>

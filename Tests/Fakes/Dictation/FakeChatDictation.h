@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Dictation/ChatLevel.h"
-#include "Shell/Chat/ChatDictation.h"
+#include "Shell/Chat/Reply/ChatDictation.h"
 
 #include <QList>
 #include <QString>

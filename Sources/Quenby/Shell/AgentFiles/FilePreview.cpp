@@ -7,7 +7,7 @@
 #include "Files/FilesWords.h"
 #include "Shell/AgentFiles/FilesImage.h"
 #include "Shell/AgentFiles/FilesModel.h"
-#include "Shell/Chat/ChatMarkdownView.h"
+#include "Shell/Chat/Markdown/ChatMarkdownView.h"
 #include "Shell/Chat/ConversationStyle.h"
 #include "Shell/Kit/CodeView.h"
 #include "Shell/Kit/KitButton.h"

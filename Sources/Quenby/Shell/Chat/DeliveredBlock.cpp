@@ -1,7 +1,7 @@
 #include "Shell/Chat/DeliveredBlock.h"
 
-#include "Shell/Chat/ChatMarkdownCache.h"
-#include "Shell/Chat/ChatMarkdownView.h"
+#include "Shell/Chat/Markdown/ChatMarkdownCache.h"
+#include "Shell/Chat/Markdown/ChatMarkdownView.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitShape.h"

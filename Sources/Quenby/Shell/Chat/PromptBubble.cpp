@@ -1,7 +1,7 @@
 #include "Shell/Chat/PromptBubble.h"
 
-#include "Shell/Chat/ChatInline.h"
-#include "Shell/Chat/ChatText.h"
+#include "Shell/Chat/Markdown/ChatInline.h"
+#include "Shell/Chat/Markdown/ChatText.h"
 #include "Shell/Kit/KitShape.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"

@@ -1,7 +1,7 @@
 #include "Shell/Chat/ThoughtRow.h"
 
-#include "Shell/Chat/ChatInline.h"
-#include "Shell/Chat/ChatText.h"
+#include "Shell/Chat/Markdown/ChatInline.h"
+#include "Shell/Chat/Markdown/ChatText.h"
 #include "Shell/Chat/ThreadPlainButton.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Design/WorkspaceFont.h"

@@ -1,9 +1,9 @@
 #include "Shell/Chat/ThreadRowViews.h"
 
 #include "Conversation/ChatMarkdown.h"
-#include "Shell/Chat/ApprovalCard.h"
-#include "Shell/Chat/ChatMarkdownCache.h"
-#include "Shell/Chat/ChatMarkdownView.h"
+#include "Shell/Chat/Approval/ApprovalCard.h"
+#include "Shell/Chat/Markdown/ChatMarkdownCache.h"
+#include "Shell/Chat/Markdown/ChatMarkdownView.h"
 #include "Shell/Chat/DeliveredBlock.h"
 #include "Shell/Chat/NotConnectedCard.h"
 #include "Shell/Chat/PlanList.h"

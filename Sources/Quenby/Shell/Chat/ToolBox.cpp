@@ -1,6 +1,6 @@
 #include "Shell/Chat/ToolBox.h"
 
-#include "Shell/Chat/CardToolRow.h"
+#include "Shell/Chat/Card/CardToolRow.h"
 #include "Shell/Chat/ToolRowPage.h"
 
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "Shell/Chat/ToolDetails.h"
 
-#include "Shell/Chat/ChatInline.h"
-#include "Shell/Chat/ChatText.h"
+#include "Shell/Chat/Markdown/ChatInline.h"
+#include "Shell/Chat/Markdown/ChatText.h"
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitScrollBarStyle.h"
 #include "Design/WorkspaceFont.h"

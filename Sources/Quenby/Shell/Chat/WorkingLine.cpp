@@ -1,6 +1,6 @@
 #include "Shell/Chat/WorkingLine.h"
 
-#include "Shell/Chat/ChatStyledText.h"
+#include "Shell/Chat/Markdown/ChatStyledText.h"
 #include "Shell/Chat/SecondTicker.h"
 #include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/KitDecoration.h"

@@ -5,7 +5,7 @@
 #include "Board/BoardCardState.h"
 #include "Conversation/ConversationModel.h"
 #include "Platform/PlatformAgent.h"
-#include "Shell/Chat/CardPanel.h"
+#include "Shell/Chat/Card/CardPanel.h"
 #include "Shell/Chat/SecondTicker.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Support/VirtualTime.h"

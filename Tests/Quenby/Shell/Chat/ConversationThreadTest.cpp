@@ -1,9 +1,9 @@
 #include "Shell/Chat/ConversationThread.h"
 
 #include "Testing/CanvasProbe.h"
-#include "Shell/Chat/ApprovalCard.h"
+#include "Shell/Chat/Approval/ApprovalCard.h"
 #include "Shell/Chat/DeliveredBlock.h"
-#include "Shell/Chat/RecordedApprovalCard.h"
+#include "Shell/Chat/Approval/RecordedApprovalCard.h"
 #include "Shell/Chat/WorkingLine.h"
 #include "Shell/Chat/LatestPill.h"
 #include "Shell/Chat/NotConnectedCard.h"

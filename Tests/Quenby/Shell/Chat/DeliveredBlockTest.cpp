@@ -1,6 +1,6 @@
 #include "Shell/Chat/DeliveredBlock.h"
 
-#include "Shell/Chat/ChatMarkdownView.h"
+#include "Shell/Chat/Markdown/ChatMarkdownView.h"
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceTheme.h"
 

@@ -4,7 +4,7 @@
 #include "Fakes/Dictation/FakeChatDictation.h"
 #include "Platform/PlatformAgentState.h"
 #include "Shell/Chat/ConversationStyle.h"
-#include "Shell/Chat/ReplyBox.h"
+#include "Shell/Chat/Reply/ReplyBox.h"
 #include "Shell/Models/ConversationSource.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Design/WorkspaceFont.h"

@@ -1,4 +1,4 @@
-#include "Shell/Chat/ReplyBox.h"
+#include "Shell/Chat/Reply/ReplyBox.h"
 
 #include "Quenby/Shell/Chat/ReplyBoxFixture.h"
 #include "Support/RenderSheet.h"

@@ -1,9 +1,9 @@
 #include "Shell/Chat/ThreadRowViews.h"
 
-#include "Shell/Chat/CardToolRow.h"
-#include "Shell/Chat/ChatMarkdownCache.h"
-#include "Shell/Chat/ChatMarkdownView.h"
-#include "Shell/Chat/ChatText.h"
+#include "Shell/Chat/Card/CardToolRow.h"
+#include "Shell/Chat/Markdown/ChatMarkdownCache.h"
+#include "Shell/Chat/Markdown/ChatMarkdownView.h"
+#include "Shell/Chat/Markdown/ChatText.h"
 #include "Shell/Chat/ToolBox.h"
 #include "Shell/Chat/ToolRowPage.h"
 #include "Shell/Chat/DeliveredBlock.h"

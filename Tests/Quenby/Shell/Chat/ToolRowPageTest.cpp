@@ -1,7 +1,7 @@
 #include "Shell/Chat/ToolRowPage.h"
 
 #include "Design/ScopedAppearance.h"
-#include "Shell/Chat/ChatText.h"
+#include "Shell/Chat/Markdown/ChatText.h"
 #include "Shell/Chat/ToolDetails.h"
 #include "Shell/Kit/BusyIndicator.h"
 #include "Shell/Kit/KitMotion.h"

@@ -1,6 +1,6 @@
 #include "Shell/Chat/WorkingLine.h"
 
-#include "Shell/Chat/ChatStyledText.h"
+#include "Shell/Chat/Markdown/ChatStyledText.h"
 #include "Shell/Chat/SecondTicker.h"
 #include "Shell/Kit/KitWorkingMark.h"
 #include "Support/RenderSheet.h"

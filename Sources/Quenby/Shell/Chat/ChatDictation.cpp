@@ -1,7 +1,0 @@
-#include "Shell/Chat/ChatDictation.h"
-
-namespace quenby {
-
-ChatDictation::~ChatDictation() = default;
-
-} // namespace quenby

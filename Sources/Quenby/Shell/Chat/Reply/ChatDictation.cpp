@@ -1,0 +1,7 @@
+#include "Shell/Chat/Reply/ChatDictation.h"
+
+namespace quenby {
+
+ChatDictation::~ChatDictation() = default;
+
+} // namespace quenby

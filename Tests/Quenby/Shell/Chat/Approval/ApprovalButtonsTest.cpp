@@ -1,0 +1,170 @@
+#include "Shell/Chat/Approval/ApprovalButtons.h"
+
+#include "Quenby/Shell/Chat/ApprovalFixture.h"
+#include "Testing/CanvasProbe.h"
+#include "Shell/Chat/Approval/ApprovalDenyButton.h"
+#include "Shell/Chat/Card/CardButton.h"
+#include "Shell/Kit/InkButton.h"
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/OutlineButton.h"
+#include "Support/WidgetProbe.h"
+
+#include <QAbstractButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
+
+namespace {
+
+using Kind = ApprovalButtons::Kind;
+
+struct ApprovalButtonsTest : ApprovalFixture
+{
+    ApprovalButtons::Props props(ConversationApproval shown, ConversationStyle style)
+    {
+        return { .store = store, .approval = std::move(shown), .style = style };
+    }
+};
+
+QList<Kind> kinds(const QList<ApprovalButtons::Choice> &choices)
+{
+    QList<Kind> made;
+    for (const ApprovalButtons::Choice &choice : choices)
+        made.append(choice.kind);
+    return made;
+}
+
+QStringList titles(const QList<ApprovalButtons::Choice> &choices)
+{
+    QStringList made;
+    for (const ApprovalButtons::Choice &choice : choices)
+        made.append(choice.title);
+    return made;
+}
+
+ConversationApprovalOption option(const QString &id, const QString &kind)
+{
+    return { id, u"Label "_s + id, kind };
+}
+
+} // namespace
+
+TEST_F(ApprovalButtonsTest, OptionsAreClassifiedByKindAndPlace)
+{
+    const struct
+    {
+        const char *name;
+        QList<ConversationApprovalOption> options;
+        int limit;
+        QList<Kind> kinds;
+        QStringList titles;
+    } cases[] = {
+        { "the usual three", usualOptions(), INT_MAX, { Kind::primary, Kind::secondary, Kind::decline },
+            { u"Allow once"_s, u"Always allow"_s, u"Deny"_s } },
+        { "first by place, second by kind", { option(u"a"_s, u"allow_always"_s), option(u"b"_s, u"allow_once"_s) },
+            INT_MAX, { Kind::primary, Kind::primary }, { u"Label a"_s, u"Label b"_s } },
+        { "nothing allows: every one denies", { option(u"a"_s, u"reject_once"_s), option(u"b"_s, u"ask_later"_s) },
+            INT_MAX, { Kind::decline, Kind::decline }, { u"Deny"_s, u"Deny"_s } },
+        { "an allowing option after a refusal is secondary",
+            { option(u"a"_s, u"reject_once"_s), option(u"b"_s, u"allow_always"_s) }, INT_MAX,
+            { Kind::decline, Kind::secondary }, { u"Deny"_s, u"Label b"_s } },
+        { "letter case counts", { option(u"a"_s, u"Allow_once"_s) }, INT_MAX, { Kind::decline }, { u"Deny"_s } },
+        { "the limit counts from the first", usualOptions(), 2, { Kind::primary, Kind::secondary },
+            { u"Allow once"_s, u"Always allow"_s } },
+        { "no options", {}, INT_MAX, {}, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<ApprovalButtons::Choice> choices
+            = ApprovalButtons::choices(approval(u"ap"_s, {}, c.options), c.limit);
+        EXPECT_EQ(kinds(choices), c.kinds);
+        EXPECT_EQ(titles(choices), c.titles);
+    }
+}
+
+TEST_F(ApprovalButtonsTest, EveryButtonSendsItsOwnOptionTheDenialsIncluded)
+{
+    const ConversationApproval shown = approval(u"ap-7"_s, {},
+        { option(u"go"_s, u"allow_once"_s), option(u"no"_s, u"reject_once"_s),
+            option(u"never"_s, u"reject_always"_s) });
+    waitFor(shown);
+    ApprovalButtons buttons(props(shown, ConversationStyle::render()));
+    ASSERT_EQ(buttons.buttons().size(), 3);
+    for (QAbstractButton *button : buttons.buttons())
+        button->click();
+    EXPECT_EQ(sent,
+        (QList<ConversationOutgoing> { ConversationOutgoing::answer(u"ap-7"_s, u"go"_s),
+            ConversationOutgoing::answer(u"ap-7"_s, u"no"_s), ConversationOutgoing::answer(u"ap-7"_s, u"never"_s) }));
+    // Sending changes nothing here: the buttons stay until the model moves on.
+    EXPECT_EQ(buttons.buttons().size(), 3);
+}
+
+TEST_F(ApprovalButtonsTest, TheSurfacePicksTheButtonsAndWhetherTheyWrap)
+{
+    waitFor(approval());
+    ApprovalButtons page(props(approval(), ConversationStyle::page()));
+    ASSERT_EQ(page.buttons().size(), 3);
+    EXPECT_NE(qobject_cast<InkButton *>(page.buttons()[0]), nullptr);
+    EXPECT_NE(qobject_cast<OutlineButton *>(page.buttons()[1]), nullptr);
+    EXPECT_NE(qobject_cast<ApprovalDenyButton *>(page.buttons()[2]), nullptr);
+    EXPECT_FALSE(page.wraps());
+
+    ApprovalButtons card(props(approval(), ConversationStyle::card(1)));
+    ASSERT_EQ(card.buttons().size(), 3);
+    const auto *filled = qobject_cast<CardButton *>(card.buttons()[0]);
+    const auto *outlined = qobject_cast<CardButton *>(card.buttons()[1]);
+    ASSERT_NE(filled, nullptr);
+    ASSERT_NE(outlined, nullptr);
+    EXPECT_TRUE(filled->props().filled);
+    EXPECT_FALSE(outlined->props().filled);
+    EXPECT_TRUE(card.wraps());
+
+    ApprovalButtons plain(props(approval(), ConversationStyle::render()));
+    const auto *kit = qobject_cast<KitButton *>(plain.buttons()[0]);
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(kit->props().style, KitButton::Style::ink);
+    EXPECT_EQ(kit->props().size, KitButton::Size::sm);
+    EXPECT_EQ(qobject_cast<KitButton *>(plain.buttons()[1])->props().style, KitButton::Style::outline);
+
+    // Narrow, the page's row stays one row and the card's buttons go on to new lines.
+    layOut(page, 120);
+    EXPECT_NEAR(frameIn(page, *page.buttons()[0]).center().y(), frameIn(page, *page.buttons()[2]).center().y(), 1);
+    EXPECT_GT(frameIn(page, *page.buttons()[2]).left(), frameIn(page, *page.buttons()[1]).right());
+    layOut(card, 120);
+    EXPECT_GT(card.buttons()[2]->geometry().top(), card.buttons()[0]->geometry().bottom());
+}
+
+TEST_F(ApprovalButtonsTest, AnApprovalWithoutOptionsShowsNoButtons)
+{
+    const ConversationApproval bare = approval(u"ap"_s, {}, {});
+    waitFor(bare);
+    for (const ConversationStyle &style : { ConversationStyle::page(), ConversationStyle::card(1) }) {
+        ApprovalButtons buttons(props(bare, style));
+        layOut(buttons, 300);
+        EXPECT_TRUE(buttons.buttons().isEmpty());
+        EXPECT_TRUE(buttons.findChildren<QAbstractButton *>().isEmpty());
+        // An empty area: it takes no height of its own.
+        EXPECT_EQ(buttons.hasHeightForWidth() ? buttons.heightForWidth(300) : buttons.sizeHint().height(), 0);
+    }
+}
+
+TEST_F(ApprovalButtonsTest, TheFirstAllowButtonCarriesTheAgentsProbeName)
+{
+    CanvasProbe::setEnabled(true);
+    const ConversationApproval twoAllow = approval(u"ap"_s, {},
+        { option(u"a"_s, u"reject_once"_s), option(u"b"_s, u"allow_once"_s), option(u"c"_s, u"allow_once"_s) });
+    waitFor(twoAllow);
+    ApprovalButtons buttons(props(twoAllow, ConversationStyle::render()));
+    layOut(buttons, 400);
+    EXPECT_EQ(ApprovalButtons::probeName(agent), u"allow:agt-0123456789ab"_s);
+    EXPECT_EQ(CanvasProbe::widget(ApprovalButtons::probeName(agent)), buttons.buttons()[1]);
+    EXPECT_EQ(CanvasProbe::area(ApprovalButtons::probeName(agent)), KitOutsetItem::body(*buttons.buttons()[1]));
+    CanvasProbe::reset();
+
+    // Off, nothing is published.
+    ApprovalButtons unprobed(props(twoAllow, ConversationStyle::render()));
+    EXPECT_EQ(CanvasProbe::widget(ApprovalButtons::probeName(agent)), nullptr);
+}

@@ -6,6 +6,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
+QStringList AppMode::argumentsOf(int argc, char **argv)
+{
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
 AppMode AppMode::decide(const QStringList &arguments)
 {
     // First match wins, and each test reads the vector as given: no option parsing.

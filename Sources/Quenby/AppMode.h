@@ -48,6 +48,8 @@ struct AppMode
 
     // `arguments` is the vector as the process received it, the program path first.
     [[nodiscard]] static AppMode decide(const QStringList &arguments);
+    // The vector main() was given, as the strings decide() reads.
+    [[nodiscard]] static QStringList argumentsOf(int argc, char **argv);
 };
 
 } // namespace quenby

@@ -1,30 +1,31 @@
 #include "Desktop/UrlOpener.h"
 
-#include "Support/LinkPolicy.h"
-
-#include <QDesktopServices>
-
 namespace quenby {
 
 namespace {
 
-class DesktopUrlOpener final : public UrlOpener
+class RefusingUrlOpener final : public UrlOpener
 {
 public:
-    bool open(const QUrl &address) override
-    {
-        // The last guard before the desktop: any other scheme could start a local handler.
-        const std::optional<QUrl> safe = LinkPolicy::openable(address);
-        return safe && QDesktopServices::openUrl(*safe);
-    }
+    bool open(const QUrl &) override { return false; }
 };
+
+std::shared_ptr<UrlOpener> &installedOpener()
+{
+    static std::shared_ptr<UrlOpener> opener = std::make_shared<RefusingUrlOpener>();
+    return opener;
+}
 
 } // namespace
 
 std::shared_ptr<UrlOpener> UrlOpener::system()
 {
-    static const std::shared_ptr<UrlOpener> opener = std::make_shared<DesktopUrlOpener>();
-    return opener;
+    return installedOpener();
+}
+
+void UrlOpener::install(std::shared_ptr<UrlOpener> opener)
+{
+    installedOpener() = opener ? std::move(opener) : std::make_shared<RefusingUrlOpener>();
 }
 
 } // namespace quenby

@@ -16,10 +16,12 @@ public:
     // true when the address was handed on.
     virtual bool open(const QUrl &address) = 0;
 
-    // The desktop's opener (QDesktopServices). Only web and mail addresses are ever opened,
-    // mail ones rebuilt without fields that could attach files (LinkPolicy::openable);
-    // anything else is refused (false).
+    // The desktop's opener (DesktopUrlOpener, installed as the window's half of the program
+    // starts). Only web and mail addresses are ever opened, mail ones rebuilt without fields
+    // that could attach files (LinkPolicy::openable); anything else is refused (false). Before
+    // it is installed (the command line, which opens nothing), every address is refused.
     [[nodiscard]] static std::shared_ptr<UrlOpener> system();
+    static void install(std::shared_ptr<UrlOpener> opener);
 };
 
 } // namespace quenby

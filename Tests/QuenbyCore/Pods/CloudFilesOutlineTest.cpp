@@ -4,6 +4,7 @@
 
 #include <QMimeDatabase>
 #include <QSet>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,9 @@
 #include "Shell/AgentWeb/PreviewEngine.h"
 
+#include "Support/ProgramModule.h"
+
 #include <QCoreApplication>
+#include <QLibrary>
 #include <QLoggingCategory>
 
 #include <unistd.h>
@@ -15,7 +18,41 @@ PreviewPageFactory &installedFactory()
     return factory;
 }
 
+struct ModuleState
+{
+    QStringList paths;
+    // Opened once at most: a module that failed to open is not tried on every page.
+    bool tried = false;
+};
+
+ModuleState &moduleState()
+{
+    static ModuleState state;
+    return state;
+}
+
 Q_LOGGING_CATEGORY(lcPreviewEngine, "larkwell.preview", QtInfoMsg)
+
+// Opens the engine's module the first time a page is wanted; its static initialisation calls
+// install(). The library stays open for the rest of the run: the engine cannot be unloaded.
+void openModule()
+{
+    ModuleState &state = moduleState();
+    if (installedFactory() || state.tried)
+        return;
+    state.tried = true;
+    const QString path = ProgramModule::firstPresent(state.paths);
+    if (path.isEmpty())
+        return;
+    QLibrary module(path);
+    if (!module.load()) {
+        qCWarning(lcPreviewEngine) << "Web previews show still pages: the web engine's module did not open:"
+                                   << module.errorString();
+        return;
+    }
+    if (!installedFactory())
+        qCWarning(lcPreviewEngine) << "Web previews show still pages:" << path << "installed no engine";
+}
 
 } // namespace
 
@@ -29,9 +66,23 @@ void install(PreviewPageFactory factory)
     installedFactory() = std::move(factory);
 }
 
+void setModulePaths(QStringList paths)
+{
+    moduleState() = ModuleState { .paths = std::move(paths) };
+}
+
+QStringList modulePathsBeside(const QString &folder)
+{
+    // The build names the module so (Sources/Quenby/CMakeLists.txt).
+    return ProgramModule::pathsBeside(folder, u"larkwell-webengine.so");
+}
+
 bool available()
 {
-    return bool(installedFactory());
+    if (installedFactory())
+        return true;
+    const ModuleState &state = moduleState();
+    return !state.tried && !ProgramModule::firstPresent(state.paths).isEmpty();
 }
 
 void prepareApplication()
@@ -50,6 +101,7 @@ PreviewPageFactory factory()
         return [](const QString &) -> std::unique_ptr<PreviewPage> { return nullptr; };
     }
     return [](const QString &applicationName) -> std::unique_ptr<PreviewPage> {
+        openModule();
         const PreviewPageFactory &made = installedFactory();
         return made ? made(applicationName) : nullptr;
     };

@@ -2,17 +2,30 @@
 
 #include "Shell/AgentWeb/PreviewPage.h"
 
+#include <QStringList>
+
 namespace quenby {
 
 // Whether this executable has a web engine for previews, and how to make a preview's page
-// with it. The engine is optional at build time and linked into the application's
-// executable alone: its implementation installs itself here as the program starts, so
-// everything else, tests included, builds and runs without it and shows still pages.
+// with it. The engine is optional at build time and lives in a module of its own beside the
+// executable, opened only when the first preview page is made: the command line and a
+// window without web tabs never map the engine (nor Quick and QML beneath it). The module
+// installs itself here as it is opened; a test program may link the engine in directly.
+// Without it, everything, tests included, builds and runs and shows still pages.
 namespace PreviewEngine {
 
-// Called once, before main(), by the engine's implementation.
+// Called by the engine's implementation as it is loaded (the module's static initialisation).
 void install(PreviewPageFactory factory);
 
+// Where the engine's module may be, in the order to try; main() names the places beside the
+// executable. Nothing is opened until a page is asked for.
+void setModulePaths(QStringList paths);
+
+// The places of the module for an executable in `folder`: beside it (a build tree), then in
+// the library folder of the installation it belongs to.
+[[nodiscard]] QStringList modulePathsBeside(const QString &folder);
+
+// Whether pages can be made: the engine is installed, or a module to open is there.
 [[nodiscard]] bool available();
 
 // What main() does before it makes the QApplication of the desktop mode: the engine draws

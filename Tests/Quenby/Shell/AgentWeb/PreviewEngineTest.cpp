@@ -2,6 +2,9 @@
 
 #include "Fakes/AgentWeb/FakePreviewPage.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,6 +32,34 @@ TEST(PreviewEngineTest, WithoutAnEngineTheFactoryAnswersNull)
     EXPECT_EQ(asked, u"name"_s);
     PreviewEngine::install({});
     EXPECT_FALSE(PreviewEngine::available());
+    if (switchedOff.isNull())
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    else
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", switchedOff);
+}
+
+TEST(PreviewEngineTest, AModuleThatDoesNotOpenLeavesStillPagesAndIsNotTriedAgain)
+{
+    const QByteArray switchedOff = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QStringList paths = PreviewEngine::modulePathsBeside(folder.path());
+    ASSERT_FALSE(paths.isEmpty());
+    PreviewEngine::setModulePaths(paths);
+    // No module there: nothing to open.
+    EXPECT_FALSE(PreviewEngine::available());
+    QFile broken(paths.first());
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a library");
+    broken.close();
+    PreviewEngine::setModulePaths(paths);
+    // Present but unopened: pages may be asked for; nothing is opened until then.
+    EXPECT_TRUE(PreviewEngine::available());
+    EXPECT_EQ(PreviewEngine::factory()(u"name"_s), nullptr);
+    EXPECT_FALSE(PreviewEngine::available());
+    EXPECT_EQ(PreviewEngine::factory()(u"name"_s), nullptr);
+    PreviewEngine::setModulePaths({});
     if (switchedOff.isNull())
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     else

@@ -1,0 +1,263 @@
+#include "Account/CallbackRelay.h"
+#include "Account/LarkwellAccount.h"
+#include "Agentd/ProcessEnvironment.h"
+#include "Terminal/TerminalEnvironment.h"
+#include "Terminal/TerminalPreferences.h"
+#include "Terminal/TerminalRuntime.h"
+#include "AppDelegate.h"
+#include "AppLog.h"
+#include "AppMode.h"
+#include "Desktop/ApplicationActivity.h"
+#include "Desktop/AutostartLoginItems.h"
+#include "Design/BrandExport.h"
+#include "Credentials/ConnectHome.h"
+#include "Credentials/ConnectMacSession.h"
+#include "Desktop/DBusNotifier.h"
+#include "Design/DMGBackground.h"
+#include "Desktop/DesktopEntry.h"
+#include "EntryChecks.h"
+#include "ImportProviderCommand.h"
+#include "Design/LarkwellBrand.h"
+#include "Desktop/LoginRegistration.h"
+#include "Onboarding/TourRender.h"
+#include "Runtimes/ProviderSetup.h"
+#include "Settings/SettingsPaneRender.h"
+#include "Account/AccountMenuRender.h"
+#include "Shell/Models/ApprovalNotifications.h"
+#include "Support/Clock.h"
+#include "Support/JsonFileDefaultsStore.h"
+#include "Updates/AppUpdater.h"
+#include "Shell/AgentWeb/PreviewEngine.h"
+#include "Testing/UiProbe.h"
+#include "Desktop/DesktopUrlOpener.h"
+#include "Desktop/UrlOpener.h"
+#include "Design/WorkspaceFont.h"
+
+#include <QApplication>
+#include <QtGlobal>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stop_token>
+
+using namespace quenby;
+using namespace Qt::Literals::StringLiterals;
+// The window's half of the program: every mode that shows or draws something, opened by the
+// executable (main.cpp) as a module, so the command line never maps any of it.
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcLaunch, "launch")
+
+int renderAccountMenu(int argc, char **argv, const AppMode &mode)
+{
+    // Renders need no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    WorkspaceFont::registerUnbundled();
+    if (!AccountMenuRender::write(mode.sample, mode.output)) {
+        std::fprintf(stderr, "Could not write %s\n", qPrintable(mode.output));
+        return 1;
+    }
+    return 0;
+}
+
+// The import as the task the event loop serves: it prints what the command says and ends
+// the loop with its status.
+QCoro::Task<int> importProviderJob(QPointer<ProviderSetup> setup, QString runtime, QString reportPath)
+{
+    const ImportProviderCommand::Outcome outcome = co_await ImportProviderCommand::run(
+        std::move(setup), std::move(runtime), std::move(reportPath), Clock::system());
+    std::fputs(outcome.output.toLocal8Bit().constData(), stdout);
+    std::fputs(outcome.error.toLocal8Bit().constData(), stderr);
+    co_return outcome.status;
+}
+
+int importProvider(int argc, char **argv, const AppMode &mode)
+{
+    QCoreApplication app(argc, argv);
+    auto defaults = std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath());
+    ProviderSetup setup(ProviderSetup::Places::standard(), defaults);
+    const int status = EntryChecks::runJob(importProviderJob(&setup, mode.runtime, mode.output));
+    // The decision just recorded goes to disk before the process ends.
+    defaults->flush();
+    return status;
+}
+
+int runApplication(int argc, char **argv, const AppMode &mode)
+{
+    // Started from inside an agent session, the application would hand that session's
+    // markers to every agent it starts; they go before any thread or child exists, with the
+    // variables that would change how programs in its terminals behave (NO_COLOR, CI...).
+    ProcessEnvironment::scrubSessionMarkers();
+    TerminalEnvironment::scrubInherited();
+    // The web previews' engine shares the widgets' drawing contexts: set before the application.
+    PreviewEngine::prepareApplication();
+    QApplication app(argc, argv);
+    // Warnings and failures of this run are kept for feedback reports from here on.
+    AppLog::install();
+    // The engine's module is opened when the first web tab shows, never at start.
+    PreviewEngine::setModulePaths(PreviewEngine::modulePathsBeside(QCoreApplication::applicationDirPath()));
+    // A developer's end-to-end test may ask where things are on screen (never in a shipped build).
+    UiProbe::fromEnvironment(&app);
+    QApplication::setApplicationName(u"Larkwell"_s);
+    QApplication::setApplicationVersion(LarkwellBrand::version());
+    // The tray keeps the application running while its window is closed; where the desktop
+    // has no tray, closing the window quits (the delegate decides).
+    QApplication::setQuitOnLastWindowClosed(false);
+    WorkspaceFont::registerUnbundled();
+    AppDelegate::reportPlanRefusals();
+
+    CallbackRelay &relay = CallbackRelay::shared();
+    if (!relay.listen()) {
+        // One copy runs per user: two would each pair this computer and each take sign-in
+        // callbacks. A copy already running is asked to come forward instead.
+        if (CallbackRelay::askToShow(relay.name()) == CallbackRelay::Delivery::delivered) {
+            qCInfo(lcLaunch) << "Larkwell is already running; it was asked to come forward";
+            return 0;
+        }
+        qCWarning(lcLaunch) << "Sign-in callbacks will not reach this copy";
+    }
+
+    auto defaults = std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath());
+    // The one keeper of the runtimes' homes for this run, over the one defaults store.
+    ProviderSetup providerSetup(ProviderSetup::Places::standard(), defaults);
+    // The terminal settings and the one runtime that hands them to every terminal of this run.
+    TerminalPreferences terminalPreferences(defaults);
+    TerminalRuntime terminalRuntime(&terminalPreferences);
+    AppUpdater updates(AppUpdater::feedDriver(defaults));
+    // Approval alerts go out through one poster that remembers which agent each is about, so
+    // a click opens that agent; it is there before anything of the launch can post.
+    auto desktopNotifier = std::make_shared<DBusNotifier>(u"Larkwell"_s, u"larkwell"_s);
+    auto approvals = std::make_shared<ApprovalNotifications>(desktopNotifier);
+    QObject::connect(desktopNotifier.get(), &DBusNotifier::activated, approvals.get(),
+        [approvals = approvals.get()](
+            const QString &identifier, const QString &token) { approvals->activate(identifier, token); });
+    AppDelegate::Services services {
+        .account = &LarkwellAccount::shared(),
+        .defaults = defaults,
+        .loginItem = AutostartLoginItems::system(),
+        .updates = &updates,
+        .providerSetup = &providerSetup,
+        .terminalRuntime = &terminalRuntime,
+        .prepareComputer =
+            [] {
+                DesktopEntry::install();
+                AppDelegate::installCommandLineTool();
+                // Runtime sign-ins cut short by a crash or a power cut leave their throw-away
+                // homes; the ones older than an hour go, away from the main thread.
+                if (const std::optional<QString> signInRoot = ConnectHome::defaultRoot())
+                    (void)QtConcurrent::run(
+                        [root = *signInRoot] { ConnectMacSession::sweep(root, QDateTime::currentDateTimeUtc()); });
+            },
+        .activity = std::make_shared<ApplicationActivity>(),
+        .notifier = approvals,
+        .opener = UrlOpener::system(),
+    };
+    AppDelegate delegate(services, mode.launch);
+    approvals->setRaise([&delegate](const QString &token) {
+        // Wayland raises a window only with the token the notification service handed over
+        // with the click; Qt takes it from the environment when the window asks to activate.
+        if (!token.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+        delegate.openWorkspace();
+    });
+    // A second launch hands over to this copy, which brings its window forward.
+    QObject::connect(&relay, &CallbackRelay::showRequested, &delegate, &AppDelegate::openWorkspace);
+    delegate.launch();
+    return app.exec();
+}
+
+// The self-check jobs run as one task while the event loop keeps the process alive.
+int runEntryJob(int argc, char **argv, const AppMode &mode)
+{
+    if (mode.kind == AppModeKind::RenderSettingsPane) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        QApplication::setApplicationVersion(LarkwellBrand::version());
+        WorkspaceFont::registerUnbundled();
+        return SettingsPaneRender::run(mode.flag, mode.width, mode.output);
+    }
+    if (mode.kind == AppModeKind::RenderTour) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        WorkspaceFont::registerUnbundled();
+        const QString output = QDir::current().absoluteFilePath(mode.output);
+        return TourRender::run(mode.flag, output) ? 0 : 1;
+    }
+    if (mode.kind == AppModeKind::GenerateIcons) {
+        // Drawing the pictures needs a GUI application, but no display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return EntryChecks::generateIcons(mode.output);
+    }
+    QCoreApplication app(argc, argv);
+    switch (mode.kind) {
+    case AppModeKind::CheckPermissions:
+        return EntryChecks::runJob(EntryChecks::checkPermissions(
+            AutostartLoginItems::system(), mode.output.isEmpty() ? std::nullopt : std::optional<QString>(mode.output)));
+    case AppModeKind::CheckLoginItem:
+        return EntryChecks::runJob(EntryChecks::checkLoginItem(AutostartLoginItems::system(), mode.output));
+    case AppModeKind::RefreshLoginItem:
+        return EntryChecks::runJob(EntryChecks::refreshLoginItem(AutostartLoginItems::system(),
+            std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath()),
+            LoginRegistration::currentPath(), mode.output));
+    default:
+        return 2;
+    }
+}
+
+// The brand's pictures: drawn off-screen, fonts from the application's own resources.
+int runBrandJob(int argc, char **argv, const AppMode &mode)
+{
+    // Read before the application takes its own options out of argv.
+    const QStringList arguments = AppMode::argumentsOf(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    WorkspaceFont::registerUnbundled();
+    if (mode.kind == AppModeKind::ExportBranding)
+        return BrandExport::run(mode.output);
+    return DMGBackground::render(arguments).value_or(2);
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
+{
+    // Addresses open in the desktop's browser from here on (the command line opens none).
+    UrlOpener::install(DesktopUrlOpener::make());
+    const AppMode mode = AppMode::decide(AppMode::argumentsOf(argc, argv));
+    switch (mode.kind) {
+    case AppModeKind::RenderAccountMenu:
+        return renderAccountMenu(argc, argv, mode);
+    case AppModeKind::ImportProvider:
+        return importProvider(argc, argv, mode);
+    case AppModeKind::CheckPermissions:
+    case AppModeKind::CheckLoginItem:
+    case AppModeKind::RefreshLoginItem:
+    case AppModeKind::GenerateIcons:
+    case AppModeKind::RenderSettingsPane:
+    case AppModeKind::RenderTour:
+        return runEntryJob(argc, argv, mode);
+    case AppModeKind::ExportBranding:
+    case AppModeKind::RenderDMGBackground:
+        return runBrandJob(argc, argv, mode);
+    case AppModeKind::Application:
+        return runApplication(argc, argv, mode);
+    default:
+        // The executable answers the other modes itself.
+        return 2;
+    }
+}

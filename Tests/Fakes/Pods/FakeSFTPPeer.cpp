@@ -68,9 +68,9 @@ FakeSFTPPeer::~FakeSFTPPeer()
         closeIfOpen(*descriptor);
 }
 
-QCoro::Task<std::unique_ptr<SFTPClient>> FakeSFTPPeer::connect()
+QCoro::Task<std::unique_ptr<SFTPClient>> FakeSFTPPeer::connect(SFTPOptions options)
 {
-    return SFTPClient::connect(std::exchange(m_clientInput, -1), std::exchange(m_clientOutput, -1));
+    return SFTPClient::connect(std::exchange(m_clientInput, -1), std::exchange(m_clientOutput, -1), std::move(options));
 }
 
 QList<FakeSFTPPeer::Request> FakeSFTPPeer::requestsOf(quint8 type) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pods/SFTP/SFTPOptions.h"
 #include "Support/LaterDeleter.h"
 
 #include <QByteArray>
@@ -55,7 +56,7 @@ public:
     FakeSFTPPeer &operator=(const FakeSFTPPeer &) = delete;
 
     // A client over this peer, once the version exchange is done; call once.
-    [[nodiscard]] QCoro::Task<std::unique_ptr<SFTPClient>> connect();
+    [[nodiscard]] QCoro::Task<std::unique_ptr<SFTPClient>> connect(SFTPOptions options = {});
 
     // The frame that answers INIT; none leaves INIT unanswered. A plain version 3 by default.
     void setVersion(std::optional<QByteArray> frame) { m_version = std::move(frame); }

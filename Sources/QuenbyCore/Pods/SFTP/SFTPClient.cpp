@@ -5,9 +5,14 @@
 #include "Pods/SFTP/SFTPProtocol.h"
 #include "Pods/SFTP/SFTPWords.h"
 #include "Pods/SFTP/SFTPWriter.h"
+#include "Support/Clock.h"
+#include "Support/Failure.h"
 
+#include <QMetaObject>
+#include <QObject>
 #include <QtEndian>
 
+#include <algorithm>
 #include <csignal>
 #include <utility>
 
@@ -18,35 +23,51 @@ namespace quenby {
 class SFTPClient::RequestAwaiter
 {
 public:
-    RequestAwaiter(SFTPClient *client, quint32 id, QByteArray frame)
+    RequestAwaiter(
+        SFTPClient *client, quint32 id, QByteArray frame, std::stop_token stop, std::chrono::milliseconds wait)
         : m_client(client)
         , m_id(id)
         , m_frame(std::move(frame))
+        , m_stop(std::move(stop))
+        , m_wait(wait)
     { }
 
     [[nodiscard]] bool await_ready()
     {
         if (m_client->m_failure)
             m_waiter.error = m_client->m_failure;
-        return m_waiter.error.has_value();
+        else if (m_stop.stop_requested())
+            m_waiter.stopped = true;
+        return m_waiter.error || m_waiter.stopped;
     }
 
     bool await_suspend(std::coroutine_handle<> waiting)
     {
         m_waiter.handle = waiting;
-        m_client->m_pending.insert(m_id, &m_waiter);
-        if (m_client->send(m_frame))
-            return true;
-        // Only this request failed to go out; the client goes on.
-        m_client->m_pending.remove(m_id);
-        m_waiter.error = SFTPError::closed();
-        return false;
+        m_client->watch(m_id, &m_waiter, m_wait);
+        if (!m_client->send(m_frame)) {
+            // Only this request failed to go out; the client goes on.
+            [[maybe_unused]] Waiter *unsent = m_client->takePending(m_id);
+            m_waiter.error = SFTPError::closed();
+            return false;
+        }
+        if (m_stop.stop_possible()) {
+            SFTPClient *client = m_client;
+            const quint32 id = m_id;
+            // The stop may come on any thread and inside anything; the wait ends on the
+            // client's own loop. The client clears this callback before it goes.
+            m_waiter.onStop = std::make_shared<std::stop_callback<std::function<void()>>>(
+                m_stop, [client, id] { client->later([client, id] { client->stopWaiting(id); }); });
+        }
+        return true;
     }
 
     Packet await_resume()
     {
         if (m_waiter.error)
             throw *m_waiter.error;
+        if (m_waiter.stopped)
+            throw CancelledError();
         return std::move(*m_waiter.reply);
     }
 
@@ -54,6 +75,8 @@ private:
     SFTPClient *m_client;
     quint32 m_id;
     QByteArray m_frame;
+    std::stop_token m_stop;
+    std::chrono::milliseconds m_wait;
     Waiter m_waiter;
 };
 
@@ -75,6 +98,7 @@ public:
     {
         m_waiter.handle = waiting;
         m_client->m_versionWaiter = &m_waiter;
+        m_client->watch(0, &m_waiter, m_client->m_options.replyWait);
         SFTPWriter init;
         init.uint8(SFTPProtocol::init);
         init.uint32(3);
@@ -96,31 +120,42 @@ private:
     Waiter m_waiter;
 };
 
-QCoro::Task<std::unique_ptr<SFTPClient>> SFTPClient::launch(QString program, QStringList arguments)
+QCoro::Task<std::unique_ptr<SFTPClient>> SFTPClient::launch(QString program, QStringList arguments, SFTPOptions options)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    std::unique_ptr<SFTPClient> client(new SFTPClient(SFTPChannel::start(program, arguments)));
+    std::unique_ptr<SFTPClient> client(new SFTPClient(SFTPChannel::start(program, arguments), std::move(options)));
     co_await client->handshake();
     co_return client;
 }
 
-QCoro::Task<std::unique_ptr<SFTPClient>> SFTPClient::connect(int input, int output)
+QCoro::Task<std::unique_ptr<SFTPClient>> SFTPClient::connect(int input, int output, SFTPOptions options)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    std::unique_ptr<SFTPClient> client(new SFTPClient(std::make_unique<SFTPChannel>(input, output)));
+    std::unique_ptr<SFTPClient> client(
+        new SFTPClient(std::make_unique<SFTPChannel>(input, output), std::move(options)));
     co_await client->handshake();
     co_return client;
 }
 
-SFTPClient::SFTPClient(std::unique_ptr<SFTPChannel> channel)
+SFTPClient::SFTPClient(std::unique_ptr<SFTPChannel> channel, SFTPOptions options)
     : m_channel(std::move(channel))
+    , m_options(std::move(options))
+    , m_context(std::make_unique<QObject>())
 {
+    if (!m_options.clock)
+        m_options.clock = Clock::system();
+    if (!m_options.timer)
+        m_options.timer = ActionTimer::eventLoop();
     m_channel->listen([this](const QByteArray &chunk) { ingest(chunk); }, [this] { fail(SFTPError::closed()); });
 }
 
 SFTPClient::~SFTPClient()
 {
     *m_alive = false;
+    // A stop requested from here on reaches nothing; one running on another thread now is
+    // waited for.
+    for (Waiter *waiter : std::as_const(m_pending))
+        waiter->onStop.reset();
     // The channel closes the child's input, terminates it and reaps it. Waiting operations are
     // members of this object: resuming one now would run it on what is being destroyed.
     m_channel.reset();
@@ -145,17 +180,32 @@ QCoro::Task<void> SFTPClient::handshake()
     co_await version;
 }
 
-QCoro::Task<SFTPClient::Packet> SFTPClient::request(quint8 type, QByteArray body)
+QCoro::Task<SFTPClient::Packet> SFTPClient::request(
+    quint8 type, QByteArray body, std::stop_token stop, std::optional<std::chrono::milliseconds> wait)
 {
     if (m_failure)
         throw *m_failure;
     const quint32 id = ++m_nextID;
+    RequestAwaiter reply(this, id, frame(type, id, body), std::move(stop), wait.value_or(m_options.replyWait));
+    co_return co_await reply;
+}
+
+void SFTPClient::dismiss(quint8 type, const QByteArray &body)
+{
+    if (m_failure)
+        return;
+    const quint32 id = ++m_nextID;
+    if (send(frame(type, id, body)))
+        m_abandoned.insert(id);
+}
+
+QByteArray SFTPClient::frame(quint8 type, quint32 id, const QByteArray &body) const
+{
     SFTPWriter frame;
     frame.uint8(type);
     frame.uint32(id);
     frame.data.append(body);
-    RequestAwaiter reply(this, id, std::move(frame.data));
-    co_return co_await reply;
+    return frame.data;
 }
 
 bool SFTPClient::send(const QByteArray &body)
@@ -194,12 +244,24 @@ void SFTPClient::ingest(const QByteArray &chunk)
 
 void SFTPClient::deliver(QByteArray body)
 {
-    if (body.isEmpty())
+    // A packet that answers no waiting request: a server confused about what it was asked, or
+    // one that makes up answers, and either way its later answers cannot be placed.
+    const auto stray = [this](const char *what) {
+        qCWarning(CloudLog::cloud) << "SFTP server sent" << what;
+        fail(SFTPError::strayReply());
+    };
+    if (body.isEmpty()) {
+        stray("an empty packet");
         return;
+    }
     SFTPReader reader { std::move(body), 1 };
     const auto type = quint8(reader.data.at(0));
     const std::optional<quint32> id = reader.uint32();
     if (type == SFTPProtocol::version) {
+        if (!m_versionWaiter) {
+            stray("a version after the handshake");
+            return;
+        }
         while (reader.remaining() > 0) {
             const std::optional<QByteArray> name = reader.string();
             const std::optional<QByteArray> value = name ? reader.string() : std::nullopt;
@@ -210,15 +272,20 @@ void SFTPClient::deliver(QByteArray body)
             else if (*name == SFTPProtocol::posixRename)
                 m_supportsPosixRename = true;
         }
-        if (Waiter *waiter = std::exchange(m_versionWaiter, nullptr))
-            resume(waiter);
+        resume(std::exchange(m_versionWaiter, nullptr));
         return;
     }
-    if (!id)
+    if (!id) {
+        stray("a packet without an id");
         return;
-    Waiter *waiter = m_pending.take(*id);
-    if (!waiter)
+    }
+    if (m_abandoned.remove(*id))
         return;
+    Waiter *waiter = takePending(*id);
+    if (!waiter) {
+        stray("an answer to no waiting request");
+        return;
+    }
     waiter->reply = Packet { type, std::move(reader) };
     resume(waiter);
 }
@@ -228,14 +295,91 @@ void SFTPClient::resume(Waiter *waiter)
     waiter->handle.resume();
 }
 
+SFTPClient::Waiter *SFTPClient::takePending(quint32 id)
+{
+    Waiter *waiter = m_pending.take(id);
+    if (waiter)
+        waiter->onStop.reset();
+    return waiter;
+}
+
+void SFTPClient::watch(quint32 id, Waiter *waiter, std::chrono::milliseconds wait)
+{
+    waiter->due = m_options.clock->monotonic() + wait;
+    if (waiter != m_versionWaiter)
+        m_pending.insert(id, waiter);
+    // The timer stands at the earliest deadline or before it; one that fires early finds
+    // nothing due and moves on to the next.
+    if (!m_options.timer->isActive() || waiter->due < m_armedFor)
+        armFor(waiter->due);
+}
+
+void SFTPClient::armFor(std::chrono::nanoseconds due)
+{
+    m_armedFor = due;
+    const auto wait = std::max(
+        std::chrono::ceil<std::chrono::milliseconds>(due - m_options.clock->monotonic()), std::chrono::milliseconds(0));
+    // The session may end from here, and an owner resumed by that may let go of the client,
+    // timer and all: that happens on the event loop, not inside the timer's own signal.
+    m_options.timer->start(wait, [this] { later([this] { checkDeadlines(); }); });
+}
+
+void SFTPClient::checkDeadlines()
+{
+    if (m_failure)
+        return;
+    const std::chrono::nanoseconds now = m_options.clock->monotonic();
+    std::optional<std::chrono::nanoseconds> next;
+    bool expired = false;
+    const auto consider = [&](const Waiter *waiter) {
+        if (waiter->due <= now)
+            expired = true;
+        else if (!next || waiter->due < *next)
+            next = waiter->due;
+    };
+    for (const Waiter *waiter : std::as_const(m_pending))
+        consider(waiter);
+    if (m_versionWaiter)
+        consider(m_versionWaiter);
+    if (expired) {
+        qCWarning(CloudLog::cloud) << "SFTP server left a request unanswered past its deadline";
+        fail(SFTPError::timedOut());
+        return;
+    }
+    if (next)
+        armFor(*next);
+}
+
+void SFTPClient::stopWaiting(quint32 id)
+{
+    // Answered, or failed with the session, since the stop came.
+    Waiter *waiter = takePending(id);
+    if (!waiter)
+        return;
+    m_abandoned.insert(id);
+    waiter->stopped = true;
+    resume(waiter);
+}
+
+void SFTPClient::later(std::function<void()> action)
+{
+    QMetaObject::invokeMethod(m_context.get(), std::move(action), Qt::QueuedConnection);
+}
+
 void SFTPClient::fail(const SFTPError &error)
 {
     if (!m_failure)
         m_failure = error;
     const SFTPError failure = *m_failure;
     m_channel->terminate();
+    m_options.timer->stop();
+    m_abandoned.clear();
     const std::shared_ptr<bool> alive = m_alive;
     const QHash<quint32, Waiter *> pending = std::exchange(m_pending, {});
+    // Cleared before any is resumed: those left waiting when the client goes must not hear
+    // of a stop.
+    for (Waiter *waiter : pending)
+        waiter->onStop.reset();
     for (Waiter *waiter : pending) {
         waiter->error = failure;
         resume(waiter);

@@ -2,16 +2,19 @@
 
 #include "Pods/SFTP/SFTPEntry.h"
 #include "Pods/SFTP/SFTPError.h"
+#include "Pods/SFTP/SFTPOptions.h"
 #include "Pods/SFTP/SFTPReader.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <coroutine>
 #include <functional>
 #include <memory>
@@ -19,6 +22,8 @@
 #include <stop_token>
 
 #include <sys/types.h>
+
+class QObject;
 
 namespace quenby {
 
@@ -30,9 +35,15 @@ class SFTPChannel;
 //
 // Single owner, one thread: every operation runs on the thread that launched the client, and
 // any number of them may have requests in flight at once; replies are matched to requests by
-// id, in whatever order they come. The first failure of the connection (the child ends, its
-// output ends, a frame the client will not take) fails every waiting request and every later
-// one with `SFTPError::closed()`; a client that failed is not restarted.
+// id, in whatever order they come. The first failure of the session fails every waiting
+// request and every later one with that failure, and a client that failed is not restarted:
+// `SFTPError::closed()` when the child ends, its output ends or a frame is more than the
+// client takes; `SFTPError::timedOut()` when a request goes unanswered past its deadline
+// (`SFTPOptions`); `SFTPError::strayReply()` for a reply that answers no waiting request.
+//
+// An operation given a stop token ends at once when it is stopped, on the client's event
+// loop: its waiting requests fail with CancelledError, and their answers, should they still
+// come, are dropped.
 //
 // Destroying the client ends its child as `close()` does, and reaps it. Operations still
 // waiting then are never resumed: the owner lets go of the client only when it no longer
@@ -62,10 +73,13 @@ public:
     // version exchange. Throws PosixError when the program cannot be started, and the
     // exchange's SFTPError otherwise. Writes to a child that went away fail instead of raising
     // SIGPIPE: this sets SIGPIPE to be ignored in the whole process.
-    [[nodiscard]] static QCoro::Task<std::unique_ptr<SFTPClient>> launch(QString program, QStringList arguments);
+    // The version exchange has the deadline of any request.
+    [[nodiscard]] static QCoro::Task<std::unique_ptr<SFTPClient>> launch(
+        QString program, QStringList arguments, SFTPOptions options = {});
     // The same over a server this process already reaches: requests are written to `input`,
     // replies read from `output`. The client owns both descriptors from here on.
-    [[nodiscard]] static QCoro::Task<std::unique_ptr<SFTPClient>> connect(int input, int output);
+    [[nodiscard]] static QCoro::Task<std::unique_ptr<SFTPClient>> connect(
+        int input, int output, SFTPOptions options = {});
 
     SFTPClient(const SFTPClient &) = delete;
     SFTPClient &operator=(const SFTPClient &) = delete;
@@ -93,11 +107,12 @@ public:
 
     // The entries of a directory, in the server's order, without "." and "..". An entry named
     // with nothing, or with "/" or NUL in its name, makes the listing unreadable (code 4):
-    // callers join names to paths, and such a name would point elsewhere.
-    [[nodiscard]] QCoro::Task<QList<SFTPEntry>> list(QString path);
+    // callers join names to paths, and such a name would point elsewhere. A listing past the
+    // options' entries or rounds fails with `SFTPError::listingTooLong()`.
+    [[nodiscard]] QCoro::Task<QList<SFTPEntry>> list(QString path, std::stop_token stop = {});
     // The path itself (a link is not followed), or none when nothing is there.
-    [[nodiscard]] QCoro::Task<std::optional<SFTPEntry>> stat(QString path);
-    [[nodiscard]] QCoro::Task<void> makeDirectory(QString path);
+    [[nodiscard]] QCoro::Task<std::optional<SFTPEntry>> stat(QString path, std::stop_token stop = {});
+    [[nodiscard]] QCoro::Task<void> makeDirectory(QString path, std::stop_token stop = {});
     // The protocol's plain rename; whether it replaces an existing target is the server's
     // affair.
     [[nodiscard]] QCoro::Task<void> rename(QString from, QString to);
@@ -117,12 +132,13 @@ public:
 
     // Copies a local file or folder (links followed, except a link to a folder, which is
     // skipped) to a remote path that must not exist yet. A file that fails part way is
-    // removed on the server. Stopping ends it before the next chunk with CancelledError.
+    // removed on the server. Stopping ends it at once with CancelledError; the removal is then
+    // sent without waiting for its answer.
     [[nodiscard]] QCoro::Task<void> upload(
         QString localPath, QString remotePath, Progress progress, std::stop_token stop = {});
     // Copies a remote file or folder (a remote link is skipped) to a local path that must not
     // exist yet. Files are created anew, never opened when something is already there, and a
-    // file that fails part way is removed.
+    // file that fails part way is removed. Stopping ends it at once with CancelledError.
     [[nodiscard]] QCoro::Task<void> download(
         QString remotePath, QString localPath, Progress progress, std::stop_token stop = {});
 
@@ -132,43 +148,81 @@ private:
         std::coroutine_handle<> handle;
         std::optional<Packet> reply;
         std::optional<SFTPError> error;
+        bool stopped = false;
+        // A reading of the clock past which the session is given up.
+        std::chrono::nanoseconds due { 0 };
+        // Asks the client's event loop to end the wait; cleared whenever the wait is taken
+        // out of the pending ones, so no stop reaches a client that is gone. Shared only so
+        // that an awaiter stays copyable before it is awaited.
+        std::shared_ptr<std::stop_callback<std::function<void()>>> onStop;
     };
     class RequestAwaiter;
     class VersionAwaiter;
     struct ChunkRead;
 
-    explicit SFTPClient(std::unique_ptr<SFTPChannel> channel);
+    SFTPClient(std::unique_ptr<SFTPChannel> channel, SFTPOptions options);
 
     [[nodiscard]] QCoro::Task<void> handshake();
-    // Sends one request of `type` whose body (after the id) is `body` and waits for its reply.
-    [[nodiscard]] QCoro::Task<Packet> request(quint8 type, QByteArray body);
+    // Sends one request of `type` whose body (after the id) is `body` and waits for its reply,
+    // at most `wait` (the options' reply wait when none) and only until `stop`.
+    [[nodiscard]] QCoro::Task<Packet> request(quint8 type, QByteArray body, std::stop_token stop = {},
+        std::optional<std::chrono::milliseconds> wait = std::nullopt);
+    // Sends a request whose answer nobody waits for; the answer is dropped when it comes.
+    void dismiss(quint8 type, const QByteArray &body);
+    [[nodiscard]] QByteArray frame(quint8 type, quint32 id, const QByteArray &body) const;
     [[nodiscard]] bool send(const QByteArray &body);
     void ingest(const QByteArray &chunk);
     void deliver(QByteArray body);
     void fail(const SFTPError &error);
     void resume(Waiter *waiter);
+    // Takes a waiting request out of the pending ones; none when it is not there.
+    [[nodiscard]] Waiter *takePending(quint32 id);
+    // Puts a sent request among the pending ones, its deadline `wait` from now.
+    void watch(quint32 id, Waiter *waiter, std::chrono::milliseconds wait);
+    void armFor(std::chrono::nanoseconds due);
+    void checkDeadlines();
+    // Ends a stopped request's wait; its answer is dropped when it comes.
+    void stopWaiting(quint32 id);
+    // Runs `action` from the client's event loop, never inside whoever called; nothing runs
+    // once the client is gone.
+    void later(std::function<void()> action);
 
-    [[nodiscard]] QCoro::Task<QByteArray> open(QString path, quint32 flags, std::optional<quint32> permissions);
-    [[nodiscard]] QCoro::Task<void> closeHandle(QByteArray handle);
+    [[nodiscard]] QCoro::Task<QByteArray> open(
+        QString path, quint32 flags, std::optional<quint32> permissions, std::stop_token stop = {});
+    [[nodiscard]] QCoro::Task<void> closeHandle(QByteArray handle, std::stop_token stop = {});
     // Up to `length` bytes at `offset`, fewer at the end of the file.
-    [[nodiscard]] QCoro::Task<QByteArray> read(QByteArray handle, quint64 offset, quint32 length);
-    [[nodiscard]] QCoro::Task<void> write(QByteArray handle, quint64 offset, QByteArray data);
+    [[nodiscard]] QCoro::Task<QByteArray> read(
+        QByteArray handle, quint64 offset, quint32 length, std::stop_token stop = {});
+    [[nodiscard]] QCoro::Task<void> write(
+        QByteArray handle, quint64 offset, QByteArray data, std::stop_token stop = {});
     // Sends a request whose only acceptable reply is a STATUS of 0.
-    [[nodiscard]] QCoro::Task<void> requestStatus(quint8 type, QByteArray body);
-    // Sends a request and drops whatever comes of it, for clean-up after a failure.
-    [[nodiscard]] QCoro::Task<void> attempt(quint8 type, QByteArray body);
+    [[nodiscard]] QCoro::Task<void> requestStatus(quint8 type, QByteArray body, std::stop_token stop = {});
+    // Sends a request and drops whatever comes of it, for clean-up after a failure. Once
+    // `stop` is requested it is sent without waiting for the answer: a stopped operation
+    // ends at once.
+    [[nodiscard]] QCoro::Task<void> attempt(quint8 type, QByteArray body, std::stop_token stop = {});
 
     [[nodiscard]] QCoro::Task<void> uploadFile(
         QString localPath, QString remotePath, Progress progress, std::stop_token stop);
     [[nodiscard]] QCoro::Task<void> downloadFile(
         QString remotePath, QString localPath, quint64 size, Progress progress, std::stop_token stop);
-    [[nodiscard]] QCoro::Task<quint64> writeChunk(QByteArray handle, quint64 offset, QByteArray data);
-    [[nodiscard]] QCoro::Task<ChunkRead> readChunk(QByteArray handle, quint64 offset, quint32 length);
+    [[nodiscard]] QCoro::Task<quint64> writeChunk(
+        QByteArray handle, quint64 offset, QByteArray data, std::stop_token stop);
+    [[nodiscard]] QCoro::Task<ChunkRead> readChunk(
+        QByteArray handle, quint64 offset, quint32 length, std::stop_token stop);
 
     std::unique_ptr<SFTPChannel> m_channel;
+    SFTPOptions m_options;
+    // Receives what `later` runs; deleted with the client, and what was posted to it with it.
+    std::unique_ptr<QObject> m_context;
     quint32 m_nextID = 0;
     QHash<quint32, Waiter *> m_pending;
+    // Requests sent whose answers nobody waits for any more: those are dropped, any other
+    // answer without a waiter ends the session.
+    QSet<quint32> m_abandoned;
     Waiter *m_versionWaiter = nullptr;
+    // The deadline the timer was last set for.
+    std::chrono::nanoseconds m_armedFor { 0 };
     std::optional<SFTPError> m_failure;
     QByteArray m_buffer;
     bool m_supportsCopy = false;

@@ -20,7 +20,8 @@ bool isListedName(const QByteArray &name)
 
 } // namespace
 
-QCoro::Task<QByteArray> SFTPClient::open(QString path, quint32 flags, std::optional<quint32> permissions)
+QCoro::Task<QByteArray> SFTPClient::open(
+    QString path, quint32 flags, std::optional<quint32> permissions, std::stop_token stop)
 {
     SFTPWriter body;
     body.string(path);
@@ -31,35 +32,43 @@ QCoro::Task<QByteArray> SFTPClient::open(QString path, quint32 flags, std::optio
     } else {
         body.uint32(0);
     }
-    const Packet reply = co_await request(SFTPProtocol::open, body.data);
+    const Packet reply = co_await request(SFTPProtocol::open, body.data, std::move(stop));
     co_return SFTPPackets::handleOf(reply);
 }
 
-QCoro::Task<void> SFTPClient::closeHandle(QByteArray handle)
+QCoro::Task<void> SFTPClient::closeHandle(QByteArray handle, std::stop_token stop)
 {
-    co_await requestStatus(SFTPProtocol::close, SFTPPackets::handle(handle));
+    co_await requestStatus(SFTPProtocol::close, SFTPPackets::handle(handle), std::move(stop));
 }
 
-QCoro::Task<void> SFTPClient::requestStatus(quint8 type, QByteArray body)
+QCoro::Task<void> SFTPClient::requestStatus(quint8 type, QByteArray body, std::stop_token stop)
 {
-    status(co_await request(type, std::move(body)));
+    status(co_await request(type, std::move(body), std::move(stop)));
 }
 
-QCoro::Task<void> SFTPClient::attempt(quint8 type, QByteArray body)
+QCoro::Task<void> SFTPClient::attempt(quint8 type, QByteArray body, std::stop_token stop)
 {
+    if (stop.stop_requested()) {
+        dismiss(type, body);
+        co_return;
+    }
     try {
         co_await request(type, std::move(body));
     } catch (const SFTPError &) { }
 }
 
-QCoro::Task<QList<SFTPEntry>> SFTPClient::list(QString path)
+QCoro::Task<QList<SFTPEntry>> SFTPClient::list(QString path, std::stop_token stop)
 {
-    const QByteArray handle = SFTPPackets::handleOf(co_await request(SFTPProtocol::opendir, SFTPPackets::path(path)));
+    const QByteArray handle
+        = SFTPPackets::handleOf(co_await request(SFTPProtocol::opendir, SFTPPackets::path(path), stop));
     QList<SFTPEntry> entries;
     std::exception_ptr failure;
+    bool ended = false;
     try {
-        for (bool more = true; more;) {
-            Packet reply = co_await request(SFTPProtocol::readdir, SFTPPackets::handle(handle));
+        // A server may answer every READDIR with more, or with nothing but never the end: both
+        // are cut off, or the listing would go on for as long as the server cares to.
+        for (int round = 0; round < m_options.listingRounds; ++round) {
+            Packet reply = co_await request(SFTPProtocol::readdir, SFTPPackets::handle(handle), stop);
             if (reply.type == SFTPProtocol::name) {
                 const quint32 count = reply.body.uint32().value_or(0);
                 for (quint32 index = 0; index < count; ++index) {
@@ -73,29 +82,34 @@ QCoro::Task<QList<SFTPEntry>> SFTPClient::list(QString path)
                         continue;
                     if (!isListedName(*name))
                         SFTPPackets::failWith(SFTPWords::unreadableListing());
+                    if (entries.size() >= m_options.listingEntries)
+                        throw SFTPError::listingTooLong();
                     entries.append(SFTPEntry::make(QString::fromUtf8(*name), *attributes));
                 }
             } else if (SFTPPackets::isStatus(reply, SFTPProtocol::endOfFile)) {
-                more = false;
+                ended = true;
+                break;
             } else {
                 status(reply);
                 SFTPPackets::failWith(SFTPWords::unexpected());
             }
         }
+        if (!ended)
+            throw SFTPError::listingTooLong();
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        co_await attempt(SFTPProtocol::close, SFTPPackets::handle(handle));
+        co_await attempt(SFTPProtocol::close, SFTPPackets::handle(handle), stop);
         std::rethrow_exception(failure);
     }
-    co_await closeHandle(handle);
+    co_await closeHandle(handle, stop);
     co_return entries;
 }
 
-QCoro::Task<std::optional<SFTPEntry>> SFTPClient::stat(QString path)
+QCoro::Task<std::optional<SFTPEntry>> SFTPClient::stat(QString path, std::stop_token stop)
 {
-    Packet reply = co_await request(SFTPProtocol::lstat, SFTPPackets::path(path));
+    Packet reply = co_await request(SFTPProtocol::lstat, SFTPPackets::path(path), std::move(stop));
     if (reply.type == SFTPProtocol::status) {
         if (SFTPPackets::isStatus(reply, SFTPProtocol::noSuchFile))
             co_return std::nullopt;
@@ -110,12 +124,12 @@ QCoro::Task<std::optional<SFTPEntry>> SFTPClient::stat(QString path)
     co_return SFTPEntry::make(SFTPPackets::lastComponent(path), *attributes);
 }
 
-QCoro::Task<void> SFTPClient::makeDirectory(QString path)
+QCoro::Task<void> SFTPClient::makeDirectory(QString path, std::stop_token stop)
 {
     SFTPWriter body;
     body.string(path);
     body.uint32(0);
-    co_await requestStatus(SFTPProtocol::mkdir, body.data);
+    co_await requestStatus(SFTPProtocol::mkdir, body.data, std::move(stop));
 }
 
 QCoro::Task<void> SFTPClient::rename(QString from, QString to)
@@ -141,7 +155,7 @@ QCoro::Task<void> SFTPClient::remove(QString path)
     co_await requestStatus(SFTPProtocol::rmdir, SFTPPackets::path(path));
 }
 
-QCoro::Task<QByteArray> SFTPClient::read(QByteArray handle, quint64 offset, quint32 length)
+QCoro::Task<QByteArray> SFTPClient::read(QByteArray handle, quint64 offset, quint32 length, std::stop_token stop)
 {
     QByteArray gathered;
     while (quint64(gathered.size()) < length) {
@@ -149,7 +163,7 @@ QCoro::Task<QByteArray> SFTPClient::read(QByteArray handle, quint64 offset, quin
         body.string(handle);
         body.uint64(offset + quint64(gathered.size()));
         body.uint32(length - quint32(gathered.size()));
-        Packet reply = co_await request(SFTPProtocol::read, body.data);
+        Packet reply = co_await request(SFTPProtocol::read, body.data, stop);
         if (reply.type == SFTPProtocol::data) {
             const std::optional<QByteArray> data = reply.body.string();
             if (!data || data->isEmpty())
@@ -166,13 +180,13 @@ QCoro::Task<QByteArray> SFTPClient::read(QByteArray handle, quint64 offset, quin
     co_return gathered;
 }
 
-QCoro::Task<void> SFTPClient::write(QByteArray handle, quint64 offset, QByteArray data)
+QCoro::Task<void> SFTPClient::write(QByteArray handle, quint64 offset, QByteArray data, std::stop_token stop)
 {
     SFTPWriter body;
     body.string(handle);
     body.uint64(offset);
     body.string(data);
-    co_await requestStatus(SFTPProtocol::write, body.data);
+    co_await requestStatus(SFTPProtocol::write, body.data, std::move(stop));
 }
 
 } // namespace quenby

@@ -114,7 +114,7 @@ QCoro::Task<void> SFTPClient::upload(QString localPath, QString remotePath, Prog
     };
     if (::lstat(local.constData(), &own) == 0 && S_ISLNK(own.st_mode))
         co_return;
-    co_await makeDirectory(remotePath);
+    co_await makeDirectory(remotePath, stop);
     const QStringList names = localFolderNames(local);
     for (const QString &name : names)
         co_await upload(localPath + u'/' + name, remotePath + u'/' + name, progress, stop);
@@ -134,7 +134,7 @@ QCoro::Task<void> SFTPClient::uploadFile(QString localPath, QString remotePath, 
         throw PosixError(errno);
     const auto closeLocal = qScopeGuard([descriptor] { ::close(descriptor); });
 
-    const QByteArray handle = co_await open(remotePath, SFTPProtocol::openNew, permissions);
+    const QByteArray handle = co_await open(remotePath, SFTPProtocol::openNew, permissions, stop);
     SFTPWindow<quint64> window;
     std::exception_ptr failure;
     try {
@@ -144,7 +144,7 @@ QCoro::Task<void> SFTPClient::uploadFile(QString localPath, QString remotePath, 
             const QByteArray chunk = readLocalChunk(descriptor, qsizetype(chunkSize));
             if (chunk.isEmpty())
                 break;
-            window.add(writeChunk(handle, offset, chunk));
+            window.add(writeChunk(handle, offset, chunk, stop));
             offset += quint64(chunk.size());
             if (window.outstanding() >= transferWindow) {
                 const quint64 sent = co_await window.next();
@@ -157,21 +157,22 @@ QCoro::Task<void> SFTPClient::uploadFile(QString localPath, QString remotePath, 
             if (progress)
                 progress(sent);
         }
-        co_await closeHandle(handle);
+        co_await closeHandle(handle, stop);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
         co_await window.drain();
-        co_await attempt(SFTPProtocol::close, SFTPPackets::handle(handle));
-        co_await attempt(SFTPProtocol::remove, SFTPPackets::path(remotePath));
+        // After a stop both go out at once and unawaited; a server takes them in order.
+        co_await attempt(SFTPProtocol::close, SFTPPackets::handle(handle), stop);
+        co_await attempt(SFTPProtocol::remove, SFTPPackets::path(remotePath), stop);
         std::rethrow_exception(failure);
     }
 }
 
-QCoro::Task<quint64> SFTPClient::writeChunk(QByteArray handle, quint64 offset, QByteArray data)
+QCoro::Task<quint64> SFTPClient::writeChunk(QByteArray handle, quint64 offset, QByteArray data, std::stop_token stop)
 {
-    co_await write(std::move(handle), offset, data);
+    co_await write(std::move(handle), offset, data, std::move(stop));
     co_return quint64(data.size());
 }
 
@@ -183,7 +184,7 @@ QCoro::Task<void> SFTPClient::download(QString remotePath, QString localPath, Pr
     };
     if (::lstat(local.constData(), &existing) == 0)
         throw SFTPError(SFTPProtocol::failure, SFTPWords::alreadyHere(SFTPPackets::lastComponent(localPath)));
-    const std::optional<SFTPEntry> entry = co_await stat(remotePath);
+    const std::optional<SFTPEntry> entry = co_await stat(remotePath, stop);
     if (!entry)
         throw SFTPError(SFTPProtocol::noSuchFile, SFTPWords::gone());
     if (entry->isLink)
@@ -196,7 +197,7 @@ QCoro::Task<void> SFTPClient::download(QString remotePath, QString localPath, Pr
     if (::mkdir(local.constData(), 0777) != 0)
         throw PosixError(errno);
     // The listing lets through only plain names, so every child stays inside the new folder.
-    const QList<SFTPEntry> children = co_await list(remotePath);
+    const QList<SFTPEntry> children = co_await list(remotePath, stop);
     for (const SFTPEntry &child : children)
         co_await download(remotePath + u'/' + child.name, localPath + u'/' + child.name, progress, stop);
 }
@@ -205,12 +206,12 @@ QCoro::Task<void> SFTPClient::downloadFile(
     QString remotePath, QString localPath, quint64 size, Progress progress, std::stop_token stop)
 {
     const QByteArray local = QFile::encodeName(localPath);
-    const QByteArray handle = co_await open(remotePath, SFTPProtocol::openRead, std::nullopt);
+    const QByteArray handle = co_await open(remotePath, SFTPProtocol::openRead, std::nullopt, stop);
     // Created anew or not at all: whatever appeared at the path since it was checked, a link
     // to elsewhere included, is left alone.
     int descriptor = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0) {
-        co_await attempt(SFTPProtocol::close, SFTPPackets::handle(handle));
+        co_await attempt(SFTPProtocol::close, SFTPPackets::handle(handle), stop);
         throw SFTPError(SFTPProtocol::failure, SFTPWords::notCreatedHere(SFTPPackets::lastComponent(localPath)));
     }
     auto closeLocal = qScopeGuard([&descriptor] { ::close(descriptor); });
@@ -226,7 +227,7 @@ QCoro::Task<void> SFTPClient::downloadFile(
             if (!ended && offset < size && window.outstanding() < transferWindow) {
                 throwIfStopped(stop);
                 const auto length = quint32(std::min<quint64>(chunkSize, size - offset));
-                window.add(readChunk(handle, offset, length));
+                window.add(readChunk(handle, offset, length, stop));
                 offset += length;
                 continue;
             }
@@ -239,7 +240,7 @@ QCoro::Task<void> SFTPClient::downloadFile(
             if (progress)
                 progress(quint64(chunk.data.size()));
         }
-        co_await closeHandle(handle);
+        co_await closeHandle(handle, stop);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -247,15 +248,16 @@ QCoro::Task<void> SFTPClient::downloadFile(
     ::close(descriptor);
     if (failure) {
         co_await window.drain();
-        co_await attempt(SFTPProtocol::close, SFTPPackets::handle(handle));
+        co_await attempt(SFTPProtocol::close, SFTPPackets::handle(handle), stop);
         ::unlink(local.constData());
         std::rethrow_exception(failure);
     }
 }
 
-QCoro::Task<SFTPClient::ChunkRead> SFTPClient::readChunk(QByteArray handle, quint64 offset, quint32 length)
+QCoro::Task<SFTPClient::ChunkRead> SFTPClient::readChunk(
+    QByteArray handle, quint64 offset, quint32 length, std::stop_token stop)
 {
-    QByteArray data = co_await read(std::move(handle), offset, length);
+    QByteArray data = co_await read(std::move(handle), offset, length, std::move(stop));
     co_return ChunkRead { offset, length, std::move(data) };
 }
 

@@ -112,7 +112,7 @@ QCoro::Task<void> SFTPClient::copy(QString from, QString to)
     body.string(writing);
     body.uint64(0);
     try {
-        co_await requestStatus(SFTPProtocol::extended, body.data);
+        status(co_await request(SFTPProtocol::extended, body.data, {}, m_options.copyWait));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,6 +1,9 @@
 #include "SFTPError.h"
 
+#include "Pods/SFTP/SFTPWords.h"
+
 #include <array>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,13 +14,36 @@ SFTPError::SFTPError(quint32 statusCode, QString message)
     , m_message(std::move(message))
 { }
 
+SFTPError::SFTPError(quint32 statusCode, QString message, QString code)
+    : m_statusCode(statusCode)
+    , m_message(std::move(message))
+    , m_code(std::move(code))
+{ }
+
 SFTPError SFTPError::closed()
 {
     return SFTPError(7, u"The connection to the pod closed."_s);
 }
 
+SFTPError SFTPError::timedOut()
+{
+    return SFTPError(7, SFTPWords::timedOut(), u"sftp_timed_out"_s);
+}
+
+SFTPError SFTPError::strayReply()
+{
+    return SFTPError(5, SFTPWords::strayReply());
+}
+
+SFTPError SFTPError::listingTooLong()
+{
+    return SFTPError(4, SFTPWords::listingTooLong(), u"sftp_listing_too_long"_s);
+}
+
 QString SFTPError::code() const
 {
+    if (!m_code.isEmpty())
+        return m_code;
     // Version 3 names its status codes 0 to 8; a server may send any other number.
     static const std::array<QString, 9> names {
         u"sftp_ok"_s,

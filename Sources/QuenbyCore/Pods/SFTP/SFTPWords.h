@@ -9,6 +9,9 @@ namespace quenby::SFTPWords {
 [[nodiscard]] QString unexpected();
 [[nodiscard]] QString noHandle();
 [[nodiscard]] QString unreadableListing();
+[[nodiscard]] QString listingTooLong();
+[[nodiscard]] QString timedOut();
+[[nodiscard]] QString strayReply();
 [[nodiscard]] QString gone();
 [[nodiscard]] QString permissionDenied();
 [[nodiscard]] QString cannotCopy();

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,7 +56,7 @@ QStringList describeAll(const QList<Peer::Request> &requests)
 }
 
 // A peer serving one directory listing: OPENDIR gives handle "d", READDIR gives the batches in
-// turn and then the end of the listing, CLOSE answers `closeCode`.
+// turn and then `rest` (the end of the listing when it is empty), CLOSE answers `closeCode`.
 using Reply = std::function<QByteArray(quint32 id)>;
 
 struct ListingPeer
@@ -63,9 +64,10 @@ struct ListingPeer
     Peer peer;
     std::unique_ptr<SFTPClient> client;
     QList<Reply> batches;
+    Reply rest;
     quint32 closeCode = 0;
 
-    ListingPeer()
+    explicit ListingPeer(SFTPOptions options = {})
     {
         peer.setResponder([this](Peer &server, const Peer::Request &request) {
             switch (request.type) {
@@ -73,7 +75,10 @@ struct ListingPeer
                 server.reply(Peer::handle(request.id, "d"));
                 break;
             case 12:
-                server.reply(batches.isEmpty() ? Peer::status(request.id, 1) : batches.takeFirst()(request.id));
+                if (!batches.isEmpty())
+                    server.reply(batches.takeFirst()(request.id));
+                else
+                    server.reply(rest ? rest(request.id) : Peer::status(request.id, 1));
                 break;
             case 4:
                 server.reply(Peer::status(request.id, closeCode));
@@ -82,9 +87,17 @@ struct ListingPeer
                 server.reply(Peer::status(request.id, 8));
             }
         });
-        client = runTask(peer.connect());
+        client = runTask(peer.connect(std::move(options)));
     }
 };
+
+SFTPOptions listingBounds(qsizetype entries, int rounds)
+{
+    SFTPOptions options;
+    options.listingEntries = entries;
+    options.listingRounds = rounds;
+    return options;
+}
 
 QList<Peer::Name> plainFiles(std::initializer_list<const char *> names)
 {
@@ -145,6 +158,90 @@ TEST(SFTPClientFilesTest, ListSkipsDotsTakesCountlessBatchesAsEmptyAndClosesTheH
     EXPECT_EQ(namesOf(runTask(listing.client->list(u"/srv"_s))), (QStringList { u"a"_s, u"b"_s, u"c"_s }));
     EXPECT_EQ(describeAll(listing.peer.requests()),
         (QStringList { u"11 /srv"_s, u"12 d"_s, u"12 d"_s, u"12 d"_s, u"12 d"_s, u"4 d"_s }));
+}
+
+TEST(SFTPClientFilesTest, ListThatNeverEndsFailsAtItsRoundsAndClosesTheHandle)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray(quint32 id, int round)> answer;
+    };
+    const QList<Case> cases {
+        { "one more name each round",
+            [](quint32 id, int round) {
+                return Peer::names(id, { { "entry-" + QByteArray::number(round), 1, Peer::regularFile, 1 } });
+            } },
+        { "no names each round", [](quint32 id, int) { return Peer::names(id, {}); } },
+        { "only dots each round",
+            [](quint32 id, int) {
+                return Peer::names(id, plainFiles({ ".", ".." }));
+            } },
+    };
+    for (const Case &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ListingPeer listing(listingBounds(100, 3));
+        int round = 0;
+        listing.rest = [&entry, &round](quint32 id) { return entry.answer(id, ++round); };
+        EXPECT_EQ(sftpFailureOf(listing.client->list(u"/srv"_s)), SFTPError::listingTooLong());
+        EXPECT_EQ(describeAll(listing.peer.requests()),
+            (QStringList { u"11 /srv"_s, u"12 d"_s, u"12 d"_s, u"12 d"_s, u"4 d"_s }));
+    }
+}
+
+TEST(SFTPClientFilesTest, ListTakesEntriesAndRoundsUpToItsBoundsAndNoMore)
+{
+    const auto batch = [](std::initializer_list<const char *> names) {
+        const QList<Peer::Name> entries = plainFiles(names);
+        return Reply([entries](quint32 id) { return Peer::names(id, entries); });
+    };
+    struct Case
+    {
+        const char *name;
+        QList<Reply> batches;
+        // None when the listing is too long.
+        std::optional<QStringList> names;
+    };
+    // At most four entries in at most three rounds, the last of which must bring the end.
+    const QList<Case> cases {
+        { "as many entries as it takes", { batch({ "a", "b" }), batch({ "c", "d" }) },
+            QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s } },
+        { "one entry more", { batch({ "a", "b" }), batch({ "c", "d", "e" }) }, std::nullopt },
+        { "dots besides", { batch({ ".", "..", "a", "b" }), batch({ "c", "d" }) },
+            QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s } },
+        { "one round more", { batch({ "a" }), batch({ "b" }), batch({ "c" }) }, std::nullopt },
+    };
+    for (const Case &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ListingPeer listing(listingBounds(4, 3));
+        listing.batches = entry.batches;
+        if (entry.names)
+            EXPECT_EQ(namesOf(runTask(listing.client->list(u"/srv"_s))), *entry.names);
+        else
+            EXPECT_EQ(sftpFailureOf(listing.client->list(u"/srv"_s)), SFTPError::listingTooLong());
+        EXPECT_LE(listing.peer.requestsOf(12).size(), 3);
+        EXPECT_EQ(describe(listing.peer.requests().last()), u"4 d"_s);
+    }
+}
+
+TEST(SFTPClientFilesTest, ListTakesAHundredThousandEntriesByDefaultAndNoMore)
+{
+    for (const int more : { 0, 1 }) {
+        SCOPED_TRACE(more);
+        ListingPeer listing;
+        for (int batch = 0; batch < 100; ++batch) {
+            QList<Peer::Name> entries;
+            for (int index = 0; index < 1'000; ++index)
+                entries.append({ "entry-" + QByteArray::number(batch * 1'000 + index), 1, Peer::regularFile, 1 });
+            listing.batches.append([entries](quint32 id) { return Peer::names(id, entries); });
+        }
+        if (more)
+            listing.batches.append([](quint32 id) { return Peer::names(id, plainFiles({ "one-more" })); });
+        if (more)
+            EXPECT_EQ(sftpFailureOf(listing.client->list(u"/srv"_s)), SFTPError::listingTooLong());
+        else
+            EXPECT_EQ(runTask(listing.client->list(u"/srv"_s)).size(), 100'000);
+    }
 }
 
 TEST(SFTPClientFilesTest, ListRefusesNamesThatWouldPointElsewhere)

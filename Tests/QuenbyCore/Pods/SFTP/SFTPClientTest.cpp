@@ -3,20 +3,28 @@
 #include "Fakes/Pods/FakeSFTPPeer.h"
 #include "Fakes/Pods/OpenSSHSFTPServer.h"
 #include "Fakes/Pods/SFTPFailureOf.h"
+#include "Fakes/Pods/SFTPVirtualTime.h"
 #include "Pods/SFTP/SFTPWriter.h"
+#include "Support/Failure.h"
 #include "Support/PosixError.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
+#include "Support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <stop_token>
 #include <vector>
 
 #include <sys/wait.h>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 using namespace quenby;
 using namespace quenby::test;
 
@@ -53,13 +61,30 @@ struct Connected
     Peer peer;
     std::unique_ptr<SFTPClient> client;
 
-    explicit Connected(std::optional<QByteArray> version = std::nullopt)
+    explicit Connected(std::optional<QByteArray> version = std::nullopt, SFTPOptions options = {})
     {
         if (version)
             peer.setVersion(Peer::frame(*version));
-        client = runTask(peer.connect());
+        client = runTask(peer.connect(std::move(options)));
     }
 };
+
+// A client whose deadlines run on virtual time, so that only moving it on ends a wait.
+struct TimedConnection
+{
+    VirtualTime time;
+    Connected connected;
+
+    explicit TimedConnection(std::chrono::milliseconds replyWait = 1s)
+        : connected(std::nullopt, sftpOptionsOn(time, replyWait))
+    { }
+};
+
+// Lets whatever the client posted to its event loop run.
+void runWhatTheClientPosted()
+{
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -166,24 +191,128 @@ TEST(SFTPClientTest, ReplySplitInsideItsLengthIsDeliveredOnceWhole)
     EXPECT_EQ(entry->size, 12U);
 }
 
-TEST(SFTPClientTest, RepliesInOneChunkAreDeliveredInOrderAndStrangersDropped)
+TEST(SFTPClientTest, RepliesInOneChunkAreDeliveredInOrder)
 {
     Connected connected;
     auto first = connected.client->stat(u"/one"_s);
     auto second = connected.client->stat(u"/two"_s);
     ASSERT_TRUE(connected.peer.waitForRequests(2));
-    connected.peer.sendRaw(Peer::frame(Peer::status(77, 4, "nobody asked")) + Peer::frame(QByteArray("\x65", 1))
-        + Peer::frame(Peer::attrs(1, 1, Peer::regularFile)) + QByteArray(4, '\0') + Peer::frame(Peer::status(2, 2))
-        + Peer::frame(Peer::attrs(1, 99, Peer::directory)));
+    connected.peer.sendRaw(Peer::frame(Peer::attrs(1, 1, Peer::regularFile)) + Peer::frame(Peer::status(2, 2)));
     const std::optional<SFTPEntry> one = runTask(std::move(first));
     ASSERT_TRUE(one);
     EXPECT_EQ(one->size, 1U);
     EXPECT_EQ(runTask(std::move(second)), std::nullopt);
-    // The late duplicate for id 1 changed nothing, and the client still works.
     auto third = connected.client->stat(u"/three"_s);
     ASSERT_TRUE(connected.peer.waitForRequests(3));
     connected.peer.reply(Peer::status(3, 2));
     EXPECT_EQ(runTask(std::move(third)), std::nullopt);
+}
+
+TEST(SFTPClientTest, AReplyNoRequestWaitsForEndsTheSessionForEveryWaiter)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const QList<Case> cases {
+        { "an id never sent", Peer::frame(Peer::status(77, 4, "nobody asked")) },
+        { "the id answered already", Peer::frame(Peer::status(1, 2)) },
+        { "no id", Peer::frame(QByteArray("\x65", 1)) },
+        { "an id cut short", Peer::frame(QByteArray("\x65\x00\x00", 3)) },
+        { "an empty packet", QByteArray(4, '\0') },
+        { "a version after the handshake", Peer::frame(Peer::version()) },
+    };
+    for (const Case &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        Connected connected;
+        auto answered = connected.client->stat(u"/a"_s);
+        ASSERT_TRUE(connected.peer.waitForRequests(1));
+        connected.peer.reply(Peer::status(1, 2));
+        EXPECT_EQ(runTask(std::move(answered)), std::nullopt);
+        std::vector<QCoro::Task<std::optional<SFTPEntry>>> waiting;
+        waiting.push_back(connected.client->stat(u"/b"_s));
+        waiting.push_back(connected.client->stat(u"/c"_s));
+        ASSERT_TRUE(connected.peer.waitForRequests(3));
+        connected.peer.sendRaw(entry.bytes);
+        for (auto &task : waiting)
+            EXPECT_EQ(sftpFailureOf(std::move(task)), SFTPError::strayReply());
+        auto later = connected.client->stat(u"/d"_s);
+        EXPECT_EQ(connected.peer.unreadFromClient(), 0);
+        EXPECT_EQ(sftpFailureOf(std::move(later)), SFTPError::strayReply());
+    }
+}
+
+TEST(SFTPClientTest, ARequestUnansweredPastItsDeadlineEndsTheSession)
+{
+    TimedConnection timed(1s);
+    Connected &connected = timed.connected;
+    auto first = connected.client->stat(u"/a"_s);
+    auto second = connected.client->stat(u"/b"_s);
+    ASSERT_TRUE(connected.peer.waitForRequests(2));
+    timed.time.advance(999ms);
+    runWhatTheClientPosted();
+    EXPECT_FALSE(first.isReady());
+    timed.time.advance(1ms);
+    EXPECT_EQ(sftpFailureOf(std::move(first)), SFTPError::timedOut());
+    EXPECT_EQ(sftpFailureOf(std::move(second)), SFTPError::timedOut());
+    auto later = connected.client->stat(u"/c"_s);
+    EXPECT_EQ(connected.peer.unreadFromClient(), 0);
+    EXPECT_EQ(sftpFailureOf(std::move(later)), SFTPError::timedOut());
+}
+
+TEST(SFTPClientTest, EachRequestsDeadlineRunsFromItsOwnSending)
+{
+    TimedConnection timed(1s);
+    Connected &connected = timed.connected;
+    auto first = connected.client->stat(u"/a"_s);
+    ASSERT_TRUE(connected.peer.waitForRequests(1));
+    timed.time.advanceTo(600ms);
+    connected.peer.reply(Peer::status(1, 2));
+    EXPECT_EQ(runTask(std::move(first)), std::nullopt);
+    auto second = connected.client->stat(u"/b"_s);
+    ASSERT_TRUE(connected.peer.waitForRequests(2));
+    // The first request's deadline passes: it was answered, and the second has time left.
+    timed.time.advanceTo(1500ms);
+    runWhatTheClientPosted();
+    EXPECT_FALSE(second.isReady());
+    timed.time.advanceTo(1600ms);
+    EXPECT_EQ(sftpFailureOf(std::move(second)), SFTPError::timedOut());
+}
+
+TEST(SFTPClientTest, HandshakeUnansweredPastItsDeadlineFails)
+{
+    VirtualTime time;
+    Peer peer;
+    peer.setVersion(std::nullopt);
+    auto task = peer.connect(sftpOptionsOn(time, 1s));
+    ASSERT_TRUE(spinFor([&peer] { return !peer.init().isEmpty(); }));
+    time.advance(1s);
+    EXPECT_EQ(sftpFailureOf(std::move(task)), SFTPError::timedOut());
+}
+
+TEST(SFTPClientTest, AStopEndsAWaitingRequestAtOnceAndItsLateAnswerIsDropped)
+{
+    TimedConnection timed;
+    Connected &connected = timed.connected;
+    std::stop_source stop;
+    auto stopped = connected.client->stat(u"/a"_s, stop.get_token());
+    auto other = connected.client->stat(u"/b"_s);
+    ASSERT_TRUE(connected.peer.waitForRequests(2));
+    stop.request_stop();
+    EXPECT_THROW(runTask(std::move(stopped)), CancelledError);
+    EXPECT_FALSE(other.isReady());
+    connected.peer.reply(Peer::status(1, 2));
+    connected.peer.reply(Peer::attrs(2, 7, Peer::regularFile));
+    const std::optional<SFTPEntry> entry = runTask(std::move(other));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->size, 7U);
+    // A request already stopped does not go out at all.
+    EXPECT_THROW(runTask(connected.client->stat(u"/c"_s, stop.get_token())), CancelledError);
+    connected.peer.setResponder(
+        [](Peer &peer, const Peer::Request &request) { peer.reply(Peer::status(request.id, 2)); });
+    EXPECT_EQ(runTask(connected.client->stat(u"/d"_s)), std::nullopt);
+    EXPECT_EQ(connected.peer.requests().size(), 3);
 }
 
 TEST(SFTPClientTest, RepliesOutOfOrderCompleteTheirOwnRequests)

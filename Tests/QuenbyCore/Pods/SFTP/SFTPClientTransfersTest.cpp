@@ -3,10 +3,12 @@
 #include "Fakes/Pods/FakeSFTPPeer.h"
 #include "Fakes/Pods/OpenSSHSFTPServer.h"
 #include "Fakes/Pods/SFTPFailureOf.h"
+#include "Fakes/Pods/SFTPVirtualTime.h"
 #include "Support/Failure.h"
 #include "Support/PosixError.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
+#include "Support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -295,9 +297,59 @@ TEST(SFTPClientTransfersTest, StoppingATransferRemovesItsPartialTarget)
             ? sides.client->upload(source, target, stopAtFirst, stop.get_token())
             : sides.client->download(sides.remote.filePath(u"big"_s), target, stopAtFirst, stop.get_token());
         EXPECT_THROW(runTask(std::move(task)), CancelledError);
-        EXPECT_FALSE(QFileInfo::exists(target));
-        // The client goes on serving.
+        // The client goes on serving. A stopped upload's removal goes out unawaited, and the
+        // server takes requests in order: once this is answered, the removal is done.
         EXPECT_TRUE(runTask(sides.client->stat(sides.remote.filePath(u"big"_s))));
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+}
+
+TEST(SFTPClientTransfersTest, AStopEndsEveryUnansweredChunkAtOnceAndTheSessionGoesOn)
+{
+    // Three chunks, all in flight at once.
+    const qsizetype size = 2 * 32'768 + 1;
+    for (const bool uploading : { true, false }) {
+        SCOPED_TRACE(uploading);
+        TempDir local;
+        const QString source = local.write(u"up"_s, transferBytes(size));
+        const QString target = local.filePath(u"down"_s);
+        // Only moving this on could end a wait by its deadline, and nothing does.
+        VirtualTime time;
+        Peer peer;
+        // Opens and describes at once; answers nothing else, the clean-up included.
+        peer.setResponder([size](Peer &server, const Peer::Request &request) {
+            if (request.type == 3)
+                server.reply(Peer::handle(request.id, "h"));
+            else if (request.type == 7)
+                server.reply(Peer::attrs(request.id, quint64(size), Peer::regularFile));
+        });
+        const auto client = runTask(peer.connect(sftpOptionsOn(time)));
+        const quint8 chunkType = uploading ? 6 : 5;
+        std::stop_source stop;
+        auto task = uploading ? client->upload(source, u"/r/up"_s, {}, stop.get_token())
+                              : client->download(u"/r/down"_s, target, {}, stop.get_token());
+        ASSERT_TRUE(spinFor([&peer, chunkType] { return peer.requestsOf(chunkType).size() == 3; }));
+        stop.request_stop();
+        EXPECT_THROW(runTask(std::move(task)), CancelledError);
+        EXPECT_FALSE(QFileInfo::exists(target));
+        // The clean-up went out without waiting for its answers.
+        const QStringList cleanUp = uploading ? QStringList { u"4 h"_s, u"13 /r/up"_s } : QStringList { u"4 h"_s };
+        // An upload opens before its chunks; a download looks its file up first.
+        const qsizetype before = uploading ? 1 : 2;
+        ASSERT_TRUE(
+            spinFor([&peer, &cleanUp, before] { return peer.requests().size() == before + 3 + cleanUp.size(); }));
+        QStringList last;
+        for (const Peer::Request &request : peer.requests().mid(peer.requests().size() - cleanUp.size()))
+            last.append(QString::number(request.type) + u' ' + QString::fromUtf8(requestPath(request)));
+        EXPECT_EQ(last, cleanUp);
+        // Answers to the stopped chunks and to the clean-up come late and are dropped.
+        for (const Peer::Request &chunk : peer.requestsOf(chunkType))
+            peer.reply(uploading ? Peer::status(chunk.id, 0) : Peer::data(chunk.id, "late"));
+        for (const Peer::Request &request : peer.requests().mid(peer.requests().size() - cleanUp.size()))
+            peer.reply(Peer::status(request.id, 0));
+        peer.setResponder(
+            [](Peer &server, const Peer::Request &request) { server.reply(Peer::status(request.id, 2)); });
+        EXPECT_EQ(runTask(client->stat(u"/r/other"_s)), std::nullopt);
     }
 }
 

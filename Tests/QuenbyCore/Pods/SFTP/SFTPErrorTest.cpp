@@ -27,3 +27,30 @@ TEST(SFTPErrorTest, CodeNamesTheStatusAndEqualityNeedsBothFields)
     EXPECT_FALSE(SFTPError(4, u"a"_s) == SFTPError(4, u"b"_s));
     EXPECT_FALSE(SFTPError(4, u"a"_s) == SFTPError(5, u"a"_s));
 }
+
+TEST(SFTPErrorTest, TheClientsOwnFailuresCarryTheirCodesAndSentences)
+{
+    struct Case
+    {
+        const char *name;
+        SFTPError error;
+        quint32 statusCode;
+        QString code;
+        QString message;
+    };
+    const QList<Case> cases {
+        { "timed out", SFTPError::timedOut(), 7, u"sftp_timed_out"_s, u"The pod stopped answering."_s },
+        { "stray reply", SFTPError::strayReply(), 5, u"sftp_bad_message"_s,
+            u"The pod sent an answer to nothing that was asked."_s },
+        { "listing too long", SFTPError::listingTooLong(), 4, u"sftp_listing_too_long"_s,
+            u"The pod sent a listing too long to take."_s },
+    };
+    for (const Case &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(entry.error.statusCode(), entry.statusCode);
+        EXPECT_EQ(entry.error.code(), entry.code);
+        EXPECT_EQ(entry.error.userText(), entry.message);
+    }
+    EXPECT_FALSE(SFTPError::timedOut() == SFTPError(7, u"The pod stopped answering."_s));
+    EXPECT_FALSE(SFTPError::timedOut() == SFTPError::closed());
+}

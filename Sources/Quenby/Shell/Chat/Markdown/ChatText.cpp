@@ -112,18 +112,20 @@ void ChatText::rebuild()
 
 void ChatText::append(qsizetype fromRun, qsizetype fromCharacter)
 {
-    for (qsizetype i = fromRun; i < m_props.runs.size(); ++i)
-        insertRun(m_props.runs.at(i), i == fromRun ? fromCharacter : 0);
-}
-
-void ChatText::insertRun(const ChatInline::Run &run, qsizetype from)
-{
-    if (from >= run.text.size())
-        return;
     QTextCursor cursor(m_document.get());
     cursor.movePosition(QTextCursor::End);
-    // Line feeds become new blocks that keep the alignment and line spacing of the last.
-    cursor.insertText(run.text.mid(from), colored(run.format));
+    // All the runs in one edit: after an insertion outside one, Qt goes over the whole block
+    // again (and lays it out again once it has been laid out), so a paragraph taken a run at
+    // a time cost its length times its runs. The document comes out the same either way.
+    cursor.beginEditBlock();
+    for (qsizetype i = fromRun; i < m_props.runs.size(); ++i) {
+        const ChatInline::Run &run = m_props.runs.at(i);
+        const qsizetype from = i == fromRun ? fromCharacter : 0;
+        // Line feeds become new blocks that keep the alignment and line spacing of the last.
+        if (from < run.text.size())
+            cursor.insertText(run.text.mid(from), colored(run.format));
+    }
+    cursor.endEditBlock();
 }
 
 void ChatText::recolorIfNeeded()

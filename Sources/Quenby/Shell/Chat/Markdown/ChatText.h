@@ -89,8 +89,8 @@ private:
     // Whether `next` only adds text at the end of what is shown.
     [[nodiscard]] bool extends(const Props &next) const;
     void rebuild();
+    // Inserts the runs from `fromCharacter` of run `fromRun` on at the end, in one edit.
     void append(qsizetype fromRun, qsizetype fromCharacter);
-    void insertRun(const ChatInline::Run &run, qsizetype from);
     [[nodiscard]] QTextCharFormat colored(QTextCharFormat format) const;
     // Puts the theme's present colours back into the document when the appearance changed.
     void recolorIfNeeded();

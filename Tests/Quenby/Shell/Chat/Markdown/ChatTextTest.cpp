@@ -1,8 +1,8 @@
 #include "Shell/Chat/Markdown/ChatText.h"
 
 #include "Design/ScopedAppearance.h"
-#include "Support/WidgetProbe.h"
 #include "Design/WorkspaceFont.h"
+#include "Support/WidgetProbe.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,7 +43,205 @@ QPoint chatTextPoint(const ChatText &text, int position)
         int(frame.top() + line.y() + line.height() / 2 + text.props().padding.top()));
 }
 
+using ChatTextStyle = ChatMarkdown::Span::Style;
+
+const QUrl chatTextAddress(u"https://larkwell.example/pr/12"_s);
+
+// A paragraph in every inline style, with a line feed inside a run (a second block), drawn in
+// the secondary colour with line spacing, as a reply's paragraph is.
+ChatText::Props chatTextMixedProps()
+{
+    const QList<ChatMarkdown::Span> spans {
+        ChatMarkdown::Span(u"Rounds "_s, {}),
+        ChatMarkdown::Span(u"once"_s, ChatTextStyle::bold),
+        ChatMarkdown::Span(u" at "_s, {}),
+        ChatMarkdown::Span(u"the end"_s, ChatTextStyle::italic),
+        ChatMarkdown::Span(u"; "_s, {}),
+        ChatMarkdown::Span(u"total()"_s, ChatTextStyle::code),
+        ChatMarkdown::Span(u" and "_s, {}),
+        ChatMarkdown::Span(u"round()"_s, ChatTextStyle::of({ ChatTextStyle::code, ChatTextStyle::bold })),
+        ChatMarkdown::Span(u" in "_s, {}),
+        ChatMarkdown::Span(u"the pull request"_s, {}, chatTextAddress),
+        ChatMarkdown::Span(u", the helper "_s, {}),
+        ChatMarkdown::Span(u"gone"_s, ChatTextStyle::strike),
+        ChatMarkdown::Span(u".\nThen "_s, {}),
+        ChatMarkdown::Span(u"both"_s, ChatTextStyle::of({ ChatTextStyle::bold, ChatTextStyle::italic })),
+    };
+    return { .runs = ChatInline::text(spans, 15, QFont::Normal, false),
+        .color = WorkspaceTheme::Token::secondary,
+        .lineSpacing = 3.0 };
+}
+
+// `props` cut after its first `characters` characters, the last run kept in part: what a
+// streaming reply shows on its way to `props`.
+ChatText::Props chatTextPrefix(ChatText::Props props, qsizetype characters)
+{
+    QList<ChatInline::Run> runs;
+    for (const ChatInline::Run &run : std::as_const(props.runs)) {
+        if (characters <= 0)
+            break;
+        runs.append({ run.text.left(characters), run.format });
+        characters -= run.text.size();
+    }
+    props.runs = std::move(runs);
+    return props;
+}
+
+struct ChatTextFragment
+{
+    int block = 0;
+    QString text;
+    QTextCharFormat format;
+};
+
+QList<ChatTextFragment> chatTextFragments(const QTextDocument &document)
+{
+    QList<ChatTextFragment> fragments;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            fragments.append({ block.blockNumber(), it.fragment().text(), it.fragment().charFormat() });
+    }
+    return fragments;
+}
+
+// What each piece of the mixed paragraph must look like, checked on the document `text`
+// shows, in the colours of the appearance in force.
+void expectChatTextMixed(const ChatText &text)
+{
+    struct Expected
+    {
+        int block;
+        QString text;
+        bool mono;
+        bool bold;
+        bool italic;
+        bool strike;
+        bool underline;
+        WorkspaceTheme::Token ink;
+        std::optional<WorkspaceTheme::Token> ground;
+        std::optional<QUrl> link;
+    };
+    using Token = WorkspaceTheme::Token;
+    const QList<Expected> expected {
+        { 0, u"Rounds "_s, false, false, false, false, false, Token::secondary, {}, {} },
+        { 0, u"once"_s, false, true, false, false, false, Token::secondary, {}, {} },
+        { 0, u" at "_s, false, false, false, false, false, Token::secondary, {}, {} },
+        { 0, u"the end"_s, false, false, true, false, false, Token::secondary, {}, {} },
+        { 0, u"; "_s, false, false, false, false, false, Token::secondary, {}, {} },
+        { 0, u"total()"_s, true, false, false, false, false, Token::secondary, Token::well, {} },
+        { 0, u" and "_s, false, false, false, false, false, Token::secondary, {}, {} },
+        { 0, u"round()"_s, true, true, false, false, false, Token::secondary, Token::well, {} },
+        { 0, u" in "_s, false, false, false, false, false, Token::secondary, {}, {} },
+        { 0, u"the pull request"_s, false, false, false, false, true, Token::accent, {}, chatTextAddress },
+        { 0, u", the helper "_s, false, false, false, false, false, Token::secondary, {}, {} },
+        { 0, u"gone"_s, false, false, false, true, false, Token::secondary, {}, {} },
+        { 0, u"."_s, false, false, false, false, false, Token::secondary, {}, {} },
+        { 1, u"Then "_s, false, false, false, false, false, Token::secondary, {}, {} },
+        { 1, u"both"_s, false, true, true, false, false, Token::secondary, {}, {} },
+    };
+    const QList<ChatTextFragment> fragments = chatTextFragments(text.document());
+    ASSERT_EQ(fragments.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const Expected &want = expected.at(i);
+        const ChatTextFragment &got = fragments.at(i);
+        SCOPED_TRACE(want.text.toStdString());
+        EXPECT_EQ(got.block, want.block);
+        EXPECT_EQ(got.text, want.text);
+        const QFont font = got.format.font();
+        EXPECT_EQ(font.family() == WorkspaceFont::monoFamily, want.mono) << font.family().toStdString();
+        EXPECT_EQ(font.weight() > QFont::Normal, want.bold);
+        EXPECT_EQ(font.italic(), want.italic);
+        EXPECT_EQ(got.format.fontStrikeOut(), want.strike);
+        EXPECT_EQ(got.format.fontUnderline(), want.underline);
+        EXPECT_EQ(got.format.foreground().color(), WorkspaceTheme::color(want.ink));
+        if (want.ground)
+            EXPECT_EQ(got.format.background().color(), WorkspaceTheme::color(*want.ground));
+        else
+            EXPECT_EQ(got.format.background().style(), Qt::NoBrush);
+        const QVariant link = got.format.property(ChatInline::link);
+        EXPECT_EQ(link.isValid() ? std::optional<QUrl>(link.toUrl()) : std::nullopt, want.link);
+    }
+    // The run's own format and nothing besides, so one drawn any other way cannot pass.
+    const QList<ChatInline::Run> runs = chatTextMixedProps().runs;
+    const QList<qsizetype> runOfFragment { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12, 13 };
+    for (qsizetype i = 0; i < fragments.size() && i < runOfFragment.size(); ++i) {
+        QTextCharFormat drawn = runs.at(runOfFragment.at(i)).format;
+        const QVariant token = drawn.property(ChatInline::colorToken);
+        drawn.setForeground(WorkspaceTheme::color(token.isValid() ? Token(token.toInt()) : Token::secondary));
+        const QVariant ground = drawn.property(ChatInline::backgroundToken);
+        if (ground.isValid())
+            drawn.setBackground(WorkspaceTheme::color(Token(ground.toInt())));
+        EXPECT_EQ(fragments.at(i).format, drawn) << fragments.at(i).text.toStdString();
+    }
+    // The line after the line feed keeps the paragraph's spacing and alignment, and an empty
+    // line there would take the height of the run it began in.
+    ASSERT_EQ(text.document().blockCount(), 2);
+    for (QTextBlock block = text.document().begin(); block.isValid(); block = block.next()) {
+        EXPECT_EQ(block.blockFormat().lineHeight(), 3.0);
+        EXPECT_EQ(block.blockFormat().lineHeightType(), int(QTextBlockFormat::LineDistanceHeight));
+        EXPECT_EQ(block.blockFormat().alignment(), Qt::AlignLeft);
+    }
+    EXPECT_EQ(text.document().lastBlock().charFormat().font(), runs.at(12).format.font());
+}
+
 } // namespace
+
+TEST(ChatTextTest, AMixedParagraphKeepsEveryRunsTextAndFormatHoweverItArrives)
+{
+    WorkspaceFont::registerUnbundled();
+    const ChatText::Props mixed = chatTextMixedProps();
+    {
+        SCOPED_TRACE("built at once");
+        ChatText text(mixed);
+        expectChatTextMixed(text);
+    }
+    {
+        SCOPED_TRACE("restyled while laid out");
+        ChatText text(chatTextProps({ ChatMarkdown::Span(u"Rounds twice"_s, ChatTextStyle::italic) }));
+        layOut(text, 400);
+        text.setProps(mixed);
+        expectChatTextMixed(text);
+    }
+    {
+        SCOPED_TRACE("streamed five characters at a time");
+        ChatText text(chatTextPrefix(mixed, 5));
+        layOut(text, 400);
+        const qsizetype length = std::accumulate(mixed.runs.cbegin(), mixed.runs.cend(), qsizetype(0),
+            [](qsizetype sum, const ChatInline::Run &run) { return sum + run.text.size(); });
+        for (qsizetype shown = 10; shown < length + 5; shown += 5)
+            text.setProps(chatTextPrefix(mixed, shown));
+        expectChatTextMixed(text);
+    }
+    {
+        SCOPED_TRACE("recoloured for the dark appearance");
+        const ScopedAppearance light(Appearance::light);
+        ChatText text(mixed);
+        layOut(text, 400);
+        const ScopedAppearance dark(Appearance::dark);
+        std::ignore = picture(text);
+        expectChatTextMixed(text);
+    }
+}
+
+TEST(ChatTextTest, ALaidOutParagraphTakesAllItsRunsInOneEdit)
+{
+    // Qt lays a laid-out document's block out again after every edit, so a paragraph taken
+    // one edit a run costs its length times its runs.
+    ChatText text(chatTextProps({ ChatMarkdown::Span(u"Rounds twice"_s, ChatTextStyle::italic) }));
+    layOut(text, 400);
+    QList<std::tuple<int, int, int>> changes;
+    QObject::connect(&text.document(), &QTextDocument::contentsChange, [&changes](int at, int removed, int added) {
+        changes.append({ at, removed, added });
+    });
+    text.setProps(chatTextMixedProps());
+    const int length = int(text.text().size());
+    const qsizetype adding = std::count_if(changes.cbegin(), changes.cend(),
+        [](const auto &change) { return std::get<2>(change) > std::get<1>(change) + 1; });
+    EXPECT_EQ(adding, 1);
+    EXPECT_TRUE(std::any_of(changes.cbegin(), changes.cend(), [length](const auto &change) {
+        return std::get<0>(change) == 0 && std::get<2>(change) - std::get<1>(change) >= length;
+    })) << "one change adds the whole text";
+}
 
 TEST(ChatTextTest, AClickOnALinkHandsOnItsAddressAndADragSelectsInstead)
 {
@@ -102,10 +301,10 @@ TEST(ChatTextTest, ALongerTextWithTheSamePrefixIsAppended)
     text.setProps(chatTextProps({ ChatMarkdown::Span(u"The cart page "_s, {}),
         ChatMarkdown::Span(u"adds"_s, ChatMarkdown::Span::Style::bold) }));
     EXPECT_EQ(text.text(), u"The cart page adds"_s);
-    ASSERT_EQ(changes.size(), 3);
+    // The end of the last run and the new run arrive as one edit.
+    ASSERT_EQ(changes.size(), 2);
     EXPECT_EQ(changes.at(0), std::make_tuple(9, 0, 4));
-    EXPECT_EQ(changes.at(1), std::make_tuple(13, 0, 1));
-    EXPECT_EQ(changes.at(2), std::make_tuple(14, 0, 4));
+    EXPECT_EQ(changes.at(1), std::make_tuple(13, 0, 5));
 
     // Anything else (a style that changed under shown text) is built afresh.
     changes.clear();

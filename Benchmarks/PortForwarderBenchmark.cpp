@@ -45,7 +45,9 @@ QTcpServer &forwardingEchoServer()
 
 void echoThrough(benchmark::State &state, quint16 port)
 {
-    const QByteArray payload(kForwardedBytes, 'p');
+    // The forwarder relays only what begins as a request for its own address.
+    const QByteArray payload = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n"
+        + QByteArray(kForwardedBytes, 'p');
     for (auto _ : state) {
         QTcpSocket client;
         qsizetype received = 0;

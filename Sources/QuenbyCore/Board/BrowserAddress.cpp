@@ -213,17 +213,32 @@ const CloudForwardedPort *browserForwardWithLocal(const QList<CloudForwardedPort
     return found == forwards.cend() ? nullptr : &*found;
 }
 
-// Step 3 of reading: "name:rest" without "://" is a scheme unless a port follows.
-bool browserNamesOtherScheme(const QString &text)
+// What stands before the first ":" when it reads as a scheme (RFC 3986: a letter, then
+// letters, digits, "+", "-" and "."); a "://" further on belongs to the path or query.
+std::optional<QString> browserLeadingScheme(const QString &text)
 {
     static const QRegularExpression schemeName(u"^[A-Za-z][A-Za-z0-9+.-]*\\z"_s);
-    if (text.contains(u"://"_s))
-        return false;
     const qsizetype colon = text.indexOf(u':');
     if (colon < 0 || !schemeName.match(text.left(colon)).hasMatch())
-        return false;
-    const QString rest = text.mid(colon + 1);
-    return rest.isEmpty() || !rest.at(0).isNumber();
+        return std::nullopt;
+    return text.left(colon);
+}
+
+// How the text is read: with the scheme it names (http or https), as a host with no scheme
+// (no scheme before the first ":", or "name:" and a port), or as another kind of address.
+enum class BrowserSchemeReading { named, added, other };
+
+BrowserSchemeReading browserSchemeReading(const QString &text)
+{
+    const std::optional<QString> scheme = browserLeadingScheme(text);
+    if (!scheme)
+        return BrowserSchemeReading::added;
+    const QString rest = text.mid(scheme->size() + 1);
+    if (rest.startsWith(u"//"_s))
+        return isBrowserWebScheme(scheme->toLower()) ? BrowserSchemeReading::named : BrowserSchemeReading::other;
+    if (!rest.isEmpty() && rest.at(0).isNumber())
+        return BrowserSchemeReading::added;
+    return BrowserSchemeReading::other;
 }
 
 } // namespace
@@ -278,13 +293,10 @@ BrowserAddress BrowserAddress::parse(const QString &text)
         return { Invalid { hint() } };
     if (std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isSpace(); }))
         return search(trimmed);
-    if (browserNamesOtherScheme(trimmed))
+    const BrowserSchemeReading scheme = browserSchemeReading(trimmed);
+    if (scheme == BrowserSchemeReading::other)
         return { Invalid { onlyWeb() } };
-
-    const qsizetype separator = trimmed.indexOf(u"://"_s);
-    if (separator >= 0 && !isBrowserWebScheme(trimmed.left(separator).toLower()))
-        return { Invalid { onlyWeb() } };
-    const bool schemeAdded = separator < 0;
+    const bool schemeAdded = scheme == BrowserSchemeReading::added;
     const QString reading = schemeAdded ? u"http://"_s + trimmed : trimmed;
 
     std::optional<BrowserComponents> parts = splitBrowserAddress(reading);
@@ -337,10 +349,9 @@ std::optional<QUrl> BrowserAddress::url(const CloudForwardedPort &port, const QS
     QString normalised = path.isEmpty() ? u"/"_s : path;
     if (!normalised.startsWith(u'/'))
         normalised.prepend(u'/');
-    const QString origin = scheme + u"://127.0.0.1:"_s + QString::number(port.local);
+    const QString origin = scheme + u"://"_s + forwardHost() + u':' + QString::number(port.local);
     const auto onThisForward = [&](const QUrl &candidate) {
-        return candidate.isValid() && candidate.host() == u"127.0.0.1"_s
-            && candidate.port() == port.local;
+        return candidate.isValid() && candidate.host() == forwardHost() && candidate.port() == port.local;
     };
     const QUrl direct(origin + normalised, QUrl::StrictMode);
     if (onThisForward(direct))
@@ -366,19 +377,24 @@ QString BrowserAddress::display(const QUrl &url, const QList<CloudForwardedPort>
     return url.toString(QUrl::FullyEncoded);
 }
 
-BrowserAddress::Navigation BrowserAddress::navigation(const QUrl &url,
-    const QList<CloudForwardedPort> &forwards)
+BrowserAddress::Navigation BrowserAddress::navigation(
+    const QUrl &url, const QList<CloudForwardedPort> &forwards, const Resolver &resolve)
 {
     const QString scheme = url.scheme().toLower();
     if (scheme == u"about"_s || scheme == u"blob"_s || scheme == u"data"_s)
         return { Navigation::Kind::Load, 0, {} };
     if (!isBrowserWebScheme(scheme))
         return { Navigation::Kind::Refuse, 0, {} };
-    if (!url.isValid() || !isLoopback(url.host()))
+    if (!url.isValid() || !reachesLoopback(url.host(), resolve))
         return { Navigation::Kind::Load, 0, {} };
     const int port = browserDefaultPort(url);
-    if (browserForwardWithLocal(forwards, port))
-        return { Navigation::Kind::Load, 0, {} };
+    if (const CloudForwardedPort *forward = browserForwardWithLocal(forwards, port)) {
+        // The forwarder answers no other name: by another, the page asks for the agent's port
+        // behind it, which opens under the forward's own address.
+        if (url.host() == forwardHost())
+            return { Navigation::Kind::Load, 0, {} };
+        return { Navigation::Kind::AgentPort, forward->remote, browserPath(url) };
+    }
     return { Navigation::Kind::AgentPort, port, browserPath(url) };
 }
 
@@ -426,6 +442,26 @@ bool BrowserAddress::isLoopback(const std::optional<QString> &host)
     if (mapped)
         return (v4 >> 24) == 127 || v4 == 0;
     return address.isLoopback() || address == QHostAddress(QHostAddress::AnyIPv6);
+}
+
+bool BrowserAddress::reachesLoopback(const std::optional<QString> &host, const Resolver &resolve)
+{
+    if (isLoopback(host))
+        return true;
+    if (!host || host->isEmpty() || !resolve)
+        return false;
+    const QString name = browserReachedHost(*host);
+    if (QHostAddress literal; name.isEmpty() || literal.setAddress(name))
+        return false;
+    const QList<QHostAddress> addresses = resolve(name);
+    return std::any_of(addresses.cbegin(), addresses.cend(),
+        [](const QHostAddress &address) { return isLoopback(address.toString()); });
+}
+
+QString BrowserAddress::forwardHost()
+{
+    // AgentPortListener listens on QHostAddress::LocalHost.
+    return u"127.0.0.1"_s;
 }
 
 } // namespace quenby

@@ -4,8 +4,11 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 #include <variant>
+
+class QHostAddress;
 
 namespace quenby {
 
@@ -45,6 +48,10 @@ struct BrowserAddress
         friend bool operator==(const Navigation &, const Navigation &) = default;
     };
 
+    // The addresses a host name stands for on this computer (the system's resolver, or a
+    // test's table); none when it does not resolve.
+    using Resolver = std::function<QList<QHostAddress>(const QString &name)>;
+
     std::variant<AgentPort, Web, Invalid> value;
 
     friend bool operator==(const BrowserAddress &, const BrowserAddress &) = default;
@@ -69,8 +76,11 @@ struct BrowserAddress
         const QString &path);
     // The bar text of the web view's current address; forwarded pages show the agent's port.
     [[nodiscard]] static QString display(const QUrl &url, const QList<CloudForwardedPort> &forwards);
-    [[nodiscard]] static Navigation navigation(const QUrl &url,
-        const QList<CloudForwardedPort> &forwards);
+    // A forwarded port is loaded only by the address url() gives it; the same port by any
+    // other name of this computer asks for the agent's port it forwards. `resolve` tells
+    // which further names reach this computer; empty: only their spelling does.
+    [[nodiscard]] static Navigation navigation(
+        const QUrl &url, const QList<CloudForwardedPort> &forwards, const Resolver &resolve = {});
     // Whether the page starting a navigation is itself a page of the agent's machine.
     [[nodiscard]] static bool pageMayOpenAgentPort(const std::optional<QUrl> &from,
         const QList<CloudForwardedPort> &forwards);
@@ -79,6 +89,11 @@ struct BrowserAddress
     // Whether a host names this computer's own loopback interface, in any of the forms a web
     // view would reach it by.
     [[nodiscard]] static bool isLoopback(const std::optional<QString> &host);
+    // isLoopback, or a name that `resolve` gives a loopback address for. Addresses written
+    // out are judged as written, and an empty resolver knows no names.
+    [[nodiscard]] static bool reachesLoopback(const std::optional<QString> &host, const Resolver &resolve);
+    // The host url() gives every forward: the address the forwarders listen on.
+    [[nodiscard]] static QString forwardHost();
 };
 
 } // namespace quenby

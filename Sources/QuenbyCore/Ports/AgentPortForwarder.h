@@ -22,9 +22,11 @@ class AgentPortListener;
 //
 // The listener and its links run on a thread of the forwarder's own, named
 // "larkwell.board-port"; this object, the token source and the refusal handler stay on the
-// thread that made it (the main thread). Like the platform's other local listeners it
-// serves any local client: the loopback address keeps other machines out, not other
-// programs of this one.
+// thread that made it (the main thread). The loopback address keeps other machines out, not
+// other programs of this one. Forwarders exist for the web preview, which loads them as
+// http://127.0.0.1:<port>/, so a connection passes only when its first request is HTTP for
+// that address (AgentPortRequestCheck): a web page that reaches the port by another name of
+// this computer is refused, and only a connection that passed asks for a token and a stream.
 class AgentPortForwarder final : public QObject
 {
     Q_OBJECT
@@ -36,7 +38,8 @@ public:
 
     // `remote`: the agent's port, 0 to 65535 (0 listens on any free port at once). `stream`:
     // the port stream's address (AgentEndpoints::portStreamURL). `token` is asked once per
-    // accepted connection. `timers` defaults to timers of the forwarder's event loop.
+    // accepted connection whose first request passed. `timers` defaults to timers of the
+    // forwarder's event loop.
     AgentPortForwarder(int remote, QUrl stream, TokenSource token, Timers timers = {}, QObject *parent = nullptr);
     // Stops the forwarder if its owner has not, and waits for its thread to end.
     ~AgentPortForwarder() override;

@@ -1,5 +1,6 @@
 #include "AgentPortLink.h"
 
+#include "Ports/AgentPortRequestCheck.h"
 #include "Support/ActionTimer.h"
 
 #include <QJsonDocument>
@@ -32,8 +33,9 @@ bool fitsAHeader(const QString &token)
 
 } // namespace
 
-AgentPortLink::AgentPortLink(QTcpSocket *connection, std::unique_ptr<ActionTimer> handshake)
+AgentPortLink::AgentPortLink(QTcpSocket *connection, quint16 port, std::unique_ptr<ActionTimer> handshake)
     : m_connection(connection)
+    , m_port(port)
     , m_handshake(std::move(handshake))
 {
     m_connection->setParent(this);
@@ -82,6 +84,10 @@ void AgentPortLink::open(const QUrl &stream, const QString &token)
 
 void AgentPortLink::readConnection()
 {
+    if (!m_closed && !m_checked) {
+        checkHead();
+        return;
+    }
     if (m_closed || m_sending || !m_held.isEmpty())
         return;
     QByteArray chunk = nextChunk();
@@ -95,6 +101,46 @@ void AgentPortLink::readConnection()
     }
     if (m_clientDone)
         close();
+}
+
+void AgentPortLink::checkHead()
+{
+    const qsizetype room = AgentPortRequestCheck::headLimit - m_held.size();
+    if (m_clientDone) {
+        const qsizetype taken = std::min(room, m_rest.size());
+        m_held += m_rest.first(taken);
+        m_rest.remove(0, taken);
+    } else if (room > 0 && m_connection->bytesAvailable() > 0) {
+        m_held += m_connection->read(room);
+    }
+    const AgentPortRequestCheck::Verdict verdict = AgentPortRequestCheck::verdict(m_held, m_port);
+    switch (verdict) {
+    case AgentPortRequestCheck::Verdict::more:
+        // A client that finished without a whole head sent no request.
+        if (m_clientDone)
+            close();
+        return;
+    case AgentPortRequestCheck::Verdict::pass:
+        m_checked = true;
+        // The head waits in m_held for the stream.
+        if (passed)
+            passed();
+        return;
+    case AgentPortRequestCheck::Verdict::misdirected:
+    case AgentPortRequestCheck::Verdict::malformed:
+        refuse(AgentPortRequestCheck::answer(verdict));
+        return;
+    }
+}
+
+void AgentPortLink::refuse(const QByteArray &answer)
+{
+    m_held.clear();
+    m_rest.clear();
+    if (m_connection->state() == QAbstractSocket::ConnectedState)
+        m_connection->write(answer);
+    // The answer goes out before the connection closes.
+    finish();
 }
 
 QByteArray AgentPortLink::nextChunk()

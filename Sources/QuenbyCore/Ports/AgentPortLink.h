@@ -29,6 +29,10 @@ class ActionTimer;
 // back, so the link closes once more than `waitingLimit` bytes wait unwritten to a local
 // client that reads too slowly.
 //
+// Before any of that, the head of the client's first request is read and judged
+// (AgentPortRequestCheck): only a request for the listener's own address wants a token and a
+// stream; any other gets a short refusal and the link closes.
+//
 // The first failure of either side, a refusal frame, or the local client finishing its
 // sending closes the whole link; it never reopens.
 class AgentPortLink final : public QObject
@@ -43,11 +47,13 @@ public:
     // How long the stream's opening handshake may take; QWebSocket has no limit of its own.
     static constexpr std::chrono::seconds handshakeLimit { 60 };
 
-    // Takes the accepted connection as its own child; `handshake` times the opening (none:
-    // no limit).
-    AgentPortLink(QTcpSocket *connection, std::unique_ptr<ActionTimer> handshake);
+    // Takes the accepted connection as its own child; `port` is the listener's, which the
+    // first request must name. `handshake` times the opening (none: no limit).
+    AgentPortLink(QTcpSocket *connection, quint16 port, std::unique_ptr<ActionTimer> handshake);
     ~AgentPortLink() override;
 
+    // Run once, when the first request's head has passed: the link wants its token.
+    std::function<void()> passed;
     // Run once, when the link has closed.
     std::function<void()> ended;
     // Run with the reason code of a refusal frame, just before the link closes.
@@ -65,6 +71,8 @@ public:
 
 private:
     void readConnection();
+    void checkHead();
+    void refuse(const QByteArray &answer);
     [[nodiscard]] QByteArray nextChunk();
     void send(QByteArray chunk);
     void written();
@@ -79,10 +87,12 @@ private:
     void end();
 
     QTcpSocket *m_connection;
+    quint16 m_port;
     QWebSocket *m_stream = nullptr;
     std::unique_ptr<ActionTimer> m_handshake;
-    // A chunk read before the stream was open, sent once it is.
+    // A chunk read before the stream was open, sent once it is; first the head being judged.
     QByteArray m_held;
+    bool m_checked = false;
     // What the client sent before it finished, still to be sent; at most one read buffer.
     QByteArray m_rest;
     bool m_sending = false;

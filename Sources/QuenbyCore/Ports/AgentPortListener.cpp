@@ -47,14 +47,16 @@ void AgentPortListener::accept()
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket *connection = m_server->nextPendingConnection();
         const quint64 id = ++m_serial;
-        Owned<AgentPortLink> link(new AgentPortLink(connection, m_timers ? m_timers() : ActionTimer::eventLoop()));
+        Owned<AgentPortLink> link(
+            new AgentPortLink(connection, m_server->serverPort(), m_timers ? m_timers() : ActionTimer::eventLoop()));
         link->ended = [this, id] {
             // The link may be in one of its own signals: it goes once control is back.
             m_links.erase(id);
         };
         link->refused = [this](QString reason) { Q_EMIT refused(std::move(reason)); };
+        // No token and no stream for a connection whose first request is refused.
+        link->passed = [this, id] { Q_EMIT tokenWanted(id); };
         m_links.emplace(id, std::move(link));
-        Q_EMIT tokenWanted(id);
     }
 }
 

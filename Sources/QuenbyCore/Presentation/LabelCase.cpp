@@ -1,5 +1,6 @@
 #include "LabelCase.h"
 
+#include <QList>
 #include <QTextBoundaryFinder>
 
 namespace quenby {

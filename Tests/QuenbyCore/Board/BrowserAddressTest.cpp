@@ -2,6 +2,7 @@
 
 #include "Pods/CloudForwardedPort.h"
 
+#include <QHostAddress>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,50 @@ TEST(BrowserAddressTest, HostileAddressesNeverLeaveOrReachLoopbackUnforwarded)
     });
 }
 
+// Only the text before the first ":" can be a scheme, and only when it reads as one: a "://"
+// further on belongs to the path, query or fragment.
+TEST(BrowserAddressTest, SchemesInsideAPathOrQueryAreNoSchemeOfTheAddress)
+{
+    expectReadings(&BrowserAddress::parse, {
+        { u"localhost:3000/login?next=http://localhost:3000/"_s,
+            agentPortAt(3000, u"/login?next=http://localhost:3000/"_s) },
+        { u"127.0.0.1:8080/a?u=https://example.com/x"_s, agentPortAt(8080, u"/a?u=https://example.com/x"_s) },
+        { u"localhost:3000/go/http://example.com"_s, agentPortAt(3000, u"/go/http://example.com"_s) },
+        { u"localhost:3000/#ftp://x"_s, agentPortAt(3000, u"/#ftp://x"_s) },
+        { u"[::1]:8000/?u=http://x"_s, agentPortAt(8000, u"/?u=http://x"_s) },
+        { u"http://localhost:3000/?u=http://localhost:4000/"_s, agentPortAt(3000, u"/?u=http://localhost:4000/"_s) },
+        { u"example.com/redirect?to=https://example.org/"_s,
+            webAt(u"https://example.com/redirect?to=https://example.org/"_s) },
+        { u"http://example.com/?u=ftp://x"_s, webAt(u"http://example.com/?u=ftp://x"_s) },
+        // What stands before the first ":" and reads as a scheme still decides.
+        { u"ftp://example.com/?u=http://x"_s, refusal(BrowserAddress::onlyWeb()) },
+        { u"javascript:alert('http://x')"_s, refusal(BrowserAddress::onlyWeb()) },
+        { u"mailto:a@b.example?body=http://x"_s, refusal(BrowserAddress::onlyWeb()) },
+        { u"a+b.c-d://example.com"_s, refusal(BrowserAddress::onlyWeb()) },
+        { u"localhost://example.com"_s, refusal(BrowserAddress::onlyWeb()) },
+        { u"localhost:3000@evil.example/?u=http://x"_s, refusal(BrowserAddress::notAnAddress()) },
+    });
+}
+
+// The bar shows text(); submitting that text again must reach the same place.
+TEST(BrowserAddressTest, TheBarTextOfAnAddressReadsBackAsTheSameAddress)
+{
+    const QString texts[] = { u"localhost:3000/login?next=http://localhost:3000/"_s,
+        u"127.0.0.1:8080/a?u=https://example.com/x#f"_s, u"localhost:3000/go/http://example.com"_s,
+        u"example.com/redirect?to=https://example.org/"_s, u"http://example.com/?u=ftp://x"_s,
+        u"localhost"_s, u"https://localhost"_s, u"localhost:3000/docs"_s, u"[::1]:8000/a"_s,
+        u"localhost:3000/é"_s, u"localhost:3000//evil.example"_s, u"localhost:3000/\\evil.example"_s,
+        u"example.com/a?b=1#c"_s, u"HTTP://Example.com:8443/x"_s, u"http://evil.example#@localhost:3000"_s,
+        u"hello world"_s, u"notes"_s };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const BrowserAddress first = BrowserAddress::parse(text);
+        ASSERT_FALSE(std::holds_alternative<BrowserAddress::Invalid>(first.value)) << describeAddress(first);
+        const BrowserAddress again = BrowserAddress::parse(first.text());
+        EXPECT_EQ(again, first) << first.text().toStdString() << " read back as " << describeAddress(again);
+    }
+}
+
 TEST(BrowserAddressTest, AgentPortsLoadOnlyThroughTheirForward)
 {
     const CloudForwardedPort forward { 3000, 52011, u"http"_s };
@@ -270,6 +315,71 @@ TEST(BrowserAddressTest, NavigationLoadsRefusesOrAsksForAPort)
         SCOPED_TRACE(c.url.toStdString());
         EXPECT_EQ(BrowserAddress::navigation(QUrl(c.url), forwards), c.expected);
     }
+}
+
+// The forwarder answers only its own address: a forwarded port by any other name of this
+// computer, spelled or resolved, asks for the agent's port behind it instead of loading.
+TEST(BrowserAddressTest, AForwardedPortByAnotherNameAsksForTheAgentsPortBehindIt)
+{
+    using Kind = BrowserAddress::Navigation::Kind;
+    const QList<CloudForwardedPort> forwards { { 3000, 52011, u"http"_s } };
+    const BrowserAddress::Resolver resolve = [](const QString &name) {
+        if (name == u"rebind.test"_s)
+            return QList<QHostAddress> { QHostAddress(u"127.0.0.1"_s) };
+        if (name == u"six.test"_s)
+            return QList<QHostAddress> { QHostAddress(u"2001:db8::1"_s), QHostAddress(u"::1"_s) };
+        if (name == u"outside.test"_s)
+            return QList<QHostAddress> { QHostAddress(u"192.0.2.1"_s) };
+        return QList<QHostAddress> {};
+    };
+    struct Case { QString url; bool resolving; BrowserAddress::Navigation expected; };
+    const Case cases[] = {
+        { u"http://127.0.0.1:52011/next"_s, true, { Kind::Load, 0, {} } },
+        { u"http://localhost:52011/login?a=1"_s, false, { Kind::AgentPort, 3000, u"/login?a=1"_s } },
+        { u"http://[::1]:52011/"_s, false, { Kind::AgentPort, 3000, u"/"_s } },
+        { u"http://app.localhost:52011/"_s, false, { Kind::AgentPort, 3000, u"/"_s } },
+        // Names that resolve to this computer are this computer, when a resolver is asked.
+        { u"http://rebind.test:52011/x"_s, true, { Kind::AgentPort, 3000, u"/x"_s } },
+        { u"http://six.test:52011/"_s, true, { Kind::AgentPort, 3000, u"/"_s } },
+        { u"http://rebind.test:4000/"_s, true, { Kind::AgentPort, 4000, u"/"_s } },
+        { u"http://rebind.test:52011/x"_s, false, { Kind::Load, 0, {} } },
+        { u"http://outside.test:52011/"_s, true, { Kind::Load, 0, {} } },
+        { u"http://unknown.test:52011/"_s, true, { Kind::Load, 0, {} } },
+        { u"https://192.0.2.1:52011/"_s, true, { Kind::Load, 0, {} } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url.toStdString() + (c.resolving ? " resolving" : ""));
+        EXPECT_EQ(BrowserAddress::navigation(QUrl(c.url), forwards, c.resolving ? resolve : BrowserAddress::Resolver {}),
+            c.expected);
+    }
+}
+
+TEST(BrowserAddressTest, ANameReachesLoopbackWhenItIsSpelledSoOrResolvesSo)
+{
+    QStringList asked;
+    const BrowserAddress::Resolver resolve = [&asked](const QString &name) {
+        asked.append(name);
+        if (name == u"rebind.test"_s || name == u"hosts-line"_s)
+            return QList<QHostAddress> { QHostAddress(u"127.0.0.1"_s) };
+        if (name == u"mapped.test"_s)
+            return QList<QHostAddress> { QHostAddress(u"::ffff:127.0.0.1"_s) };
+        if (name == u"any.test"_s)
+            return QList<QHostAddress> { QHostAddress(u"0.0.0.0"_s) };
+        return QList<QHostAddress> { QHostAddress(u"192.0.2.1"_s) };
+    };
+    for (const QString &host : { u"rebind.test"_s, u"REBIND.test."_s, u"hosts-line"_s, u"mapped.test"_s,
+             u"any.test"_s, u"localhost"_s, u"127.0.0.1"_s }) {
+        EXPECT_TRUE(BrowserAddress::reachesLoopback(host, resolve)) << host.toStdString();
+    }
+    for (const QString &host : { u"example.com"_s, u"192.0.2.1"_s, u""_s }) {
+        EXPECT_FALSE(BrowserAddress::reachesLoopback(host, resolve)) << host.toStdString();
+    }
+    EXPECT_FALSE(BrowserAddress::reachesLoopback(u"rebind.test"_s, {}));
+    EXPECT_FALSE(BrowserAddress::reachesLoopback(std::nullopt, resolve));
+    // Spelled addresses and names under "localhost" are never looked up.
+    EXPECT_FALSE(asked.contains(u"192.0.2.1"_s));
+    EXPECT_FALSE(asked.contains(u"localhost"_s));
+    EXPECT_TRUE(asked.contains(u"rebind.test"_s));
 }
 
 TEST(BrowserAddressTest, OnlyAPageOfTheAgentsMachineMayOpenAnotherPort)

@@ -1,5 +1,7 @@
 #include "Ports/AgentPortForwarder.h"
 
+#include "Ports/AgentPortRequestCheck.h"
+
 #include "Cloud/CloudHTTPClient.h"
 #include "Platform/AgentEndpoints.h"
 
@@ -120,6 +122,12 @@ QByteArray seededBytes(qsizetype size, quint32 seed)
     return bytes;
 }
 
+// The head of a request for the forwarder's own address, which a connection sends first.
+QByteArray ownHead(quint16 port, const QByteArray &path = "/")
+{
+    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n";
+}
+
 bool portAccepts(const QHostAddress &address, quint16 port)
 {
     QTcpSocket probe;
@@ -184,7 +192,8 @@ TEST_F(AgentPortForwarderTest, RelaysHttpExchangesOfClientsAtOnceEachOnItsOwnStr
 
     LocalClient first(port);
     LocalClient second(port);
-    const QByteArray request = "GET /index.html HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n";
+    const QByteArray request
+        = "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\nConnection: close\r\n\r\n";
     first.socket.write(request);
     second.socket.write(request);
     ASSERT_TRUE(first.waitClosed());
@@ -214,7 +223,7 @@ TEST_F(AgentPortForwarderTest, LargeTransfersArriveWholeAndInOrderBothWays)
     auto relay = forwarder(8081, server.port());
     const quint16 port = started(*relay);
 
-    const QByteArray sent = seededBytes(8 * 1024 * 1024, 42);
+    const QByteArray sent = ownHead(port) + seededBytes(8 * 1024 * 1024, 42);
     LocalClient client(port);
     client.socket.write(sent);
     ASSERT_TRUE(spinFor([&] { return client.received.size() >= sent.size(); }, std::chrono::seconds(60)));
@@ -262,8 +271,8 @@ TEST_F(AgentPortForwarderTest, ListensOnTheAgentsPortWhenFreeAndElsewhereWhenTak
 
     // The moved listener relays to the agent's port all the same, and only on 127.0.0.1.
     LocalClient client(port);
-    client.socket.write("ping");
-    ASSERT_TRUE(spinFor([&] { return client.received == "ping"; }));
+    client.socket.write(ownHead(port) + "ping");
+    ASSERT_TRUE(spinFor([&] { return client.received == ownHead(port) + "ping"; }));
     EXPECT_EQ(streams.connections().last().port, taken);
     EXPECT_FALSE(portAccepts(QHostAddress(u"127.0.0.2"_s), port));
 }
@@ -280,8 +289,8 @@ TEST_F(AgentPortForwarderTest, TextThatIsNoRefusalIsIgnored)
     for (const QString &text : others) {
         SCOPED_TRACE(text.toStdString());
         LocalClient client(port);
-        client.socket.write("still here");
-        EXPECT_TRUE(spinFor([&] { return client.received == "still here"; }));
+        client.socket.write(ownHead(port) + "still here");
+        EXPECT_TRUE(spinFor([&] { return client.received == ownHead(port) + "still here"; }));
         EXPECT_FALSE(client.closed);
     }
     EXPECT_TRUE(refusals.isEmpty());
@@ -316,7 +325,7 @@ TEST_F(AgentPortForwarderTest, EveryEndOfAStreamClosesItsLocalConnection)
         const quint16 port = started(*relay);
 
         LocalClient client(port);
-        client.socket.write("request");
+        client.socket.write(ownHead(port));
         ASSERT_TRUE(client.waitClosed());
         EXPECT_EQ(client.received, each.before);
         if (!each.refusals.isEmpty()) {
@@ -351,7 +360,7 @@ TEST_F(AgentPortForwarderTest, AFailedOrUnsendableTokenClosesTheConnectionWithou
         tokenFails = each.fails;
         oddToken = each.token;
         LocalClient client(port);
-        client.socket.write("request");
+        client.socket.write(ownHead(port));
         ASSERT_TRUE(client.waitClosed());
         EXPECT_EQ(tokenAsks, ++asks);
         EXPECT_TRUE(upgrades().isEmpty());
@@ -380,8 +389,8 @@ TEST_F(AgentPortForwarderTest, AClientThatLeavesClosesItsStreamNormally)
 
     // Once the stream is open (the echo came back), the client goes without another byte.
     LocalClient client(port);
-    client.socket.write("x");
-    ASSERT_TRUE(spinFor([&] { return client.received == "x"; }));
+    client.socket.write(ownHead(port));
+    ASSERT_TRUE(spinFor([&] { return client.received == ownHead(port); }));
     client.socket.disconnectFromHost();
     ASSERT_TRUE(spinFor([&] { return streams.openStreams() == 0; }));
     EXPECT_EQ(streams.connections().at(0).clientCloseCode, std::optional<int>(1000));
@@ -394,7 +403,7 @@ TEST_F(AgentPortForwarderTest, AClientThatFinishesSendingHasItsLastBytesSentThen
     const quint16 port = started(*relay);
 
     // Sent at once, then the client finishes sending and waits for the answer.
-    const QByteArray sent = seededBytes(200'000, 3);
+    const QByteArray sent = ownHead(port) + seededBytes(200'000, 3);
     LocalClient client(port);
     ASSERT_TRUE(client.socket.waitForConnected(5000));
     client.socket.write(sent);
@@ -422,6 +431,7 @@ TEST_F(AgentPortForwarderTest, ASlowReaderPastTheLimitClosesItsLinkAndTheRestGoe
     LocalClient slow(port);
     // Qt reads no more than this for the client, so the rest waits on the forwarder's side.
     slow.socket.setReadBufferSize(1);
+    slow.socket.write(ownHead(port));
     ASSERT_TRUE(spinFor([&] { return streams.connections().size() == 1 && streams.connections()[0].disconnected; },
         std::chrono::seconds(60)));
     const FakePortStreamArea::Connection flooded = streams.connections()[0];
@@ -432,8 +442,78 @@ TEST_F(AgentPortForwarderTest, ASlowReaderPastTheLimitClosesItsLinkAndTheRestGoe
     EXPECT_LT(flooded.sent, 64 * 1024 * 1024);
 
     LocalClient other(port);
-    other.socket.write("next");
-    EXPECT_TRUE(spinFor([&] { return other.received == "next"; }));
+    other.socket.write(ownHead(port) + "next");
+    EXPECT_TRUE(spinFor([&] { return other.received == ownHead(port) + "next"; }));
+}
+
+// A page that reaches the forwarder's port by another name (a foreign name a name server
+// answers with 127.0.0.1, a line of /etc/hosts, "localhost") sends that name as its Host: the
+// agent sees nothing of it, no token is asked for and no stream opens.
+TEST_F(AgentPortForwarderTest, OnlyARequestForItsOwnAddressReachesTheAgent)
+{
+    AgentServer server(AgentServer::Mode::http, "the agent's page");
+    auto relay = forwarder(8092, server.port());
+    const quint16 port = started(*relay);
+    const QByteArray own = "127.0.0.1:" + QByteArray::number(port);
+    const QByteArray misdirected = "HTTP/1.1 421 Misdirected Request\r\n";
+    const QByteArray malformed = "HTTP/1.1 400 Bad Request\r\n";
+    // All of it is read before the refusal, so the close cannot cut the answer off.
+    QByteArray longHead = "GET / HTTP/1.1\r\nX-Long: ";
+    longHead.append(AgentPortRequestCheck::headLimit - longHead.size(), 'a');
+    const struct
+    {
+        const char *name;
+        QByteArray sent;
+        QByteArray answer;
+    } cases[] = {
+        { "a foreign name", "GET / HTTP/1.1\r\nHost: rebind.test:" + QByteArray::number(port) + "\r\n\r\n",
+            misdirected },
+        { "localhost", "GET / HTTP/1.1\r\nHost: localhost:" + QByteArray::number(port) + "\r\n\r\n", misdirected },
+        { "the address without its port", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", misdirected },
+        { "the address with more after it", "GET / HTTP/1.1\r\nHost: " + own + ".evil.example\r\n\r\n", misdirected },
+        { "no host", "GET / HTTP/1.0\r\nAccept: */*\r\n\r\n", misdirected },
+        { "a second host", "GET / HTTP/1.1\r\nHost: " + own + "\r\nHost: rebind.test\r\n\r\n", misdirected },
+        { "a host that names another in its address", "GET http://rebind.test/ HTTP/1.1\r\nHost: " + own + "\r\n\r\n",
+            malformed },
+        { "a space before the colon", "GET / HTTP/1.1\r\nHost : " + own + "\r\n\r\n", malformed },
+        { "a folded host", "GET / HTTP/1.1\r\nHost: rebind.test\r\n " + own + "\r\n\r\n", malformed },
+        { "no HTTP at all", QByteArray("\x16\x03\x01\x02\x00", 5), malformed },
+        { "a head without an end", longHead, malformed },
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        LocalClient client(port);
+        client.socket.write(each.sent);
+        ASSERT_TRUE(client.waitClosed());
+        EXPECT_TRUE(client.received.startsWith(each.answer)) << client.received.toStdString();
+    }
+    EXPECT_EQ(server.requests(), QList<QByteArray> {});
+    EXPECT_EQ(tokenAsks, 0);
+    EXPECT_TRUE(upgrades().isEmpty());
+
+    // Its own address, with the header's name in any case and space around its value.
+    const QByteArray request = "GET / HTTP/1.1\r\nhOST:  " + own + " \r\nConnection: close\r\n\r\n";
+    LocalClient client(port);
+    client.socket.write(request);
+    ASSERT_TRUE(client.waitClosed());
+    EXPECT_TRUE(client.received.endsWith("the agent's page"));
+    EXPECT_EQ(server.requests(), QList<QByteArray> { request });
+}
+
+// A client that finishes sending before its head is whole sent no request.
+TEST_F(AgentPortForwarderTest, AClientThatFinishesMidHeadOpensNoStream)
+{
+    AgentServer server(AgentServer::Mode::echo);
+    auto relay = forwarder(8093, server.port());
+    const quint16 port = started(*relay);
+    LocalClient client(port);
+    ASSERT_TRUE(client.socket.waitForConnected(5000));
+    client.socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n");
+    ASSERT_TRUE(spinFor([&] { return client.socket.bytesToWrite() == 0; }));
+    ASSERT_EQ(::shutdown(int(client.socket.socketDescriptor()), SHUT_WR), 0);
+    ASSERT_TRUE(client.waitClosed());
+    EXPECT_EQ(tokenAsks, 0);
+    EXPECT_TRUE(upgrades().isEmpty());
 }
 
 TEST_F(AgentPortForwarderTest, StopFreesThePortClosesEveryLinkAndEndsTheThread)
@@ -444,8 +524,8 @@ TEST_F(AgentPortForwarderTest, StopFreesThePortClosesEveryLinkAndEndsTheThread)
     EXPECT_TRUE(relay->running());
 
     LocalClient client(port);
-    client.socket.write("open");
-    ASSERT_TRUE(spinFor([&] { return client.received == "open"; }));
+    client.socket.write(ownHead(port) + "open");
+    ASSERT_TRUE(spinFor([&] { return client.received == ownHead(port) + "open"; }));
 
     relay->stop();
     ASSERT_TRUE(spinFor([&] { return !relay->running(); }));
@@ -520,7 +600,7 @@ TEST_F(AgentPortForwarderTest, AHandshakeThatNeverAnswersEndsAtItsLimit)
     const quint16 port = started(relay);
 
     LocalClient client(port);
-    client.socket.write("request");
+    client.socket.write(ownHead(port));
     ASSERT_TRUE(spinFor([&] { return upgrade.contains("\r\n\r\n"); }));
     EXPECT_TRUE(upgrade.contains("Authorization: Bearer tok\r\n"));
     const auto limit
@@ -546,10 +626,10 @@ TEST_F(AgentPortForwarderTest, AnOpenedStreamHasNoLimitLeft)
     const quint16 port = started(relay);
 
     LocalClient local(port);
-    local.socket.write("open");
-    ASSERT_TRUE(spinFor([&] { return local.received == "open"; }));
+    local.socket.write(ownHead(port) + "open");
+    ASSERT_TRUE(spinFor([&] { return local.received == ownHead(port) + "open"; }));
     EXPECT_FALSE(timers.onForwarderThread([&] { return timers.waits.size() == 1 && timers.waits[0]->fire(); }));
     local.socket.write(" still");
-    EXPECT_TRUE(spinFor([&] { return local.received == "open still"; }));
+    EXPECT_TRUE(spinFor([&] { return local.received == ownHead(port) + "open still"; }));
     relay.stop();
 }

@@ -16,6 +16,7 @@
 
 #include <QCoroFuture>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -47,19 +48,30 @@ bool isQuietFailure(const QString &domain, int code)
     return false;
 }
 
-// Whether the address is one of the agent's forwarded pages: a loopback host on the local
-// port of a running forward (the scheme's own port when it names none).
-bool isForwardedPage(const QUrl &url, const QList<CloudForwardedPort> &forwards)
+// The port a request of the web reaches, the scheme's own when it names none; none for
+// other addresses. A page's sockets reach its server's ports as its fetches do.
+std::optional<int> webRequestPort(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    if ((scheme != u"http"_s && scheme != u"https"_s) || !BrowserAddress::isLoopback(url.host()))
-        return false;
-    const int port = url.port(scheme == u"https"_s ? 443 : 80);
-    for (const CloudForwardedPort &forward : forwards) {
-        if (forward.local == port)
-            return true;
-    }
-    return false;
+    if (scheme == u"http"_s || scheme == u"ws"_s)
+        return url.port(80);
+    if (scheme == u"https"_s || scheme == u"wss"_s)
+        return url.port(443);
+    return std::nullopt;
+}
+
+bool isForwardLocal(int port, const QList<CloudForwardedPort> &forwards)
+{
+    return std::any_of(forwards.cbegin(), forwards.cend(),
+        [port](const CloudForwardedPort &forward) { return forward.local == port; });
+}
+
+// Whether the address is one of the agent's forwarded pages: the forwards' own host on the
+// local port of a running forward. No other name of this computer reaches a forwarder.
+bool isForwardedPage(const QUrl &url, const QList<CloudForwardedPort> &forwards)
+{
+    const std::optional<int> port = webRequestPort(url);
+    return port && url.host() == BrowserAddress::forwardHost() && isForwardLocal(*port, forwards);
 }
 
 QString noLocalPort()
@@ -438,9 +450,13 @@ bool AgentWeb::decide(const QUrl &url, bool isMainFrame)
 {
     if (url.isEmpty())
         return false;
-    const BrowserAddress::Navigation navigation = BrowserAddress::navigation(url, m_forwards);
+    // Each page asks its names anew: what a name stood for may change between pages.
+    if (isMainFrame)
+        m_resolved.clear();
     const std::optional<QUrl> current = m_page ? m_page->url() : std::nullopt;
     const bool fromAgentPage = BrowserAddress::pageMayOpenAgentPort(current, m_forwards);
+    const BrowserAddress::Navigation navigation
+        = BrowserAddress::navigation(url, m_forwards, resolverFor(url, fromAgentPage));
     switch (navigation.kind) {
     case BrowserAddress::Navigation::Kind::Load:
         // A frame inside an outside page would otherwise reach the agent's forwarded pages,
@@ -465,16 +481,53 @@ bool AgentWeb::decide(const QUrl &url, bool isMainFrame)
 
 bool AgentWeb::fetches(const QUrl &url, const QUrl &page) const
 {
-    // What the policy does for frames, for every other request too: pictures, scripts and
-    // fetches of an outside page never reach the agent's forwarded pages.
-    return !isForwardedPage(url, m_forwards) || isForwardedPage(page, m_forwards);
+    const std::optional<int> port = webRequestPort(url);
+    if (!port)
+        return true;
+    const bool fromAgentPage = isForwardedPage(page, m_forwards);
+    const bool toForward = isForwardLocal(*port, m_forwards);
+    // What the policy does for frames, for every other request too: pictures, scripts,
+    // fetches and sockets of an outside page never reach the agent's forwarded pages.
+    if (toForward && url.host() == BrowserAddress::forwardHost())
+        return fromAgentPage;
+    // Only requests the answer can refuse wait for a lookup: the agent's pages, and requests
+    // for a forwarded port.
+    const BrowserAddress::Resolver resolve = fromAgentPage || toForward ? resolver() : BrowserAddress::Resolver {};
+    if (!BrowserAddress::reachesLoopback(url.host(), resolve))
+        return true;
+    // This computer by another name or at another port: a forwarded port is never reached
+    // so, and the agent's pages send nothing to the person's other local services. An
+    // outside page reaches them as it would in any browser.
+    return !toForward && !fromAgentPage;
+}
+
+BrowserAddress::Resolver AgentWeb::resolver() const
+{
+    return [this](const QString &name) {
+        const auto known = m_resolved.constFind(name);
+        if (known != m_resolved.constEnd())
+            return *known;
+        const QList<QHostAddress> addresses = m_registry.resolve(name);
+        m_resolved.insert(name, addresses);
+        return addresses;
+    };
+}
+
+BrowserAddress::Resolver AgentWeb::resolverFor(const QUrl &url, bool fromAgentPage) const
+{
+    const std::optional<int> port = webRequestPort(url);
+    if (fromAgentPage || (port && isForwardLocal(*port, m_forwards)))
+        return resolver();
+    return {};
 }
 
 void AgentWeb::openWindow(const QUrl &url)
 {
     if (url.isEmpty())
         return;
-    const BrowserAddress::Navigation navigation = BrowserAddress::navigation(url, m_forwards);
+    const bool fromAgentPage = BrowserAddress::pageMayOpenAgentPort(m_page ? m_page->url() : std::nullopt, m_forwards);
+    const BrowserAddress::Navigation navigation
+        = BrowserAddress::navigation(url, m_forwards, resolverFor(url, fromAgentPage));
     switch (navigation.kind) {
     case BrowserAddress::Navigation::Kind::Load:
         // Later, not from inside the engine's own callback.
@@ -483,7 +536,7 @@ void AgentWeb::openWindow(const QUrl &url)
     case BrowserAddress::Navigation::Kind::Refuse:
         return;
     case BrowserAddress::Navigation::Kind::AgentPort:
-        if (BrowserAddress::pageMayOpenAgentPort(m_page ? m_page->url() : std::nullopt, m_forwards))
+        if (fromAgentPage)
             follow(BrowserAddress::AgentPort { navigation.port, navigation.path });
         else
             setNote(BrowserAddress::pageAsked(navigation.port));

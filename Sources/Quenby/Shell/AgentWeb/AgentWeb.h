@@ -6,6 +6,8 @@
 
 #include <QFuture>
 #include <QFutureInterface>
+#include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -34,6 +36,12 @@ class PreviewPage;
 // An agent's page never loads from the agent's own address: it loads from the loopback port
 // of a forwarder while the bar shows "localhost:" and the agent's port, and a page may reach
 // another port of the agent only when it is itself one of the agent's forwarded pages.
+//
+// A forwarded page is reached by its forward's own address alone (BrowserAddress::url), and
+// only from the agent's own pages; this computer by any other name, spelled or resolved, is
+// not the agent's, and the agent's pages send nothing to the person's other local services.
+// The forwarder itself refuses a request for any other host, for the names the policy cannot
+// see resolve (AgentPortRequestCheck).
 //
 // Made and ended by AgentWebs (the registry of previews); every published value has a change
 // signal sent only when the value really changes, and `changed` follows any of them.
@@ -138,6 +146,12 @@ private:
     [[nodiscard]] bool decide(const QUrl &url, bool isMainFrame);
     void openWindow(const QUrl &url);
     [[nodiscard]] bool fetches(const QUrl &url, const QUrl &page) const;
+    // What names stand for while one page is shown, asked once each.
+    [[nodiscard]] BrowserAddress::Resolver resolver() const;
+    // The resolver for a navigation to `url`, where the answer can change the policy: from an
+    // agent's page, or to a forwarded port. Empty elsewhere, so that outside pages wait on no
+    // lookup of ours.
+    [[nodiscard]] BrowserAddress::Resolver resolverFor(const QUrl &url, bool fromAgentPage) const;
     void failed(QString domain, int code, QString text);
     static QCoro::Task<void> waitThenFail(QPointer<AgentWeb> self, QString words, qint64 request);
     void follow(BrowserAddress::AgentPort address);
@@ -167,6 +181,7 @@ private:
     std::unique_ptr<PreviewPage> m_page;
     QList<QMetaObject::Connection> m_observations;
     bool m_listed = false;
+    mutable QHash<QString, QList<QHostAddress>> m_resolved;
 };
 
 } // namespace quenby

@@ -4,6 +4,9 @@
 #include "Presentation/PlanRefresh.h"
 #include "Shell/AgentWeb/AgentWeb.h"
 
+#include <QHostAddress>
+#include <QHostInfo>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -106,6 +109,13 @@ std::shared_ptr<AgentPortForwarder> AgentWebs::makeForwarder(int remote, QUrl st
     if (m_services.forwarders)
         return m_services.forwarders(remote, std::move(stream), std::move(token));
     return std::make_shared<AgentPortForwarder>(remote, std::move(stream), std::move(token));
+}
+
+QList<QHostAddress> AgentWebs::resolve(const QString &name) const
+{
+    if (m_services.resolve)
+        return m_services.resolve(name);
+    return QHostInfo::fromName(name).addresses();
 }
 
 } // namespace quenby

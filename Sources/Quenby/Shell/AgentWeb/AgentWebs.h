@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Board/BrowserAddress.h"
 #include "Shell/AgentWeb/PreviewPage.h"
 #include "Support/Pause.h"
 
@@ -44,6 +45,8 @@ public:
         PlanRefresh *planRefresh = nullptr;
         // Empty makes plain AgentPortForwarders.
         ForwarderFactory forwarders;
+        // What names stand for, for the previews' policy; empty means the system's resolver.
+        BrowserAddress::Resolver resolve;
     };
 
     explicit AgentWebs(QObject *parent = nullptr);
@@ -75,6 +78,8 @@ public:
     [[nodiscard]] QCoro::Task<void> pause(std::chrono::milliseconds duration) const;
     [[nodiscard]] PlanRefresh &planRefresh() const;
     [[nodiscard]] std::shared_ptr<AgentPortForwarder> makeForwarder(int remote, QUrl stream, TokenSource token) const;
+    // Waits for the answer: the web view asks its policy and waits for it in turn.
+    [[nodiscard]] QList<QHostAddress> resolve(const QString &name) const;
 
 private:
     static QString pageKey(const QString &agent, const QString &key);

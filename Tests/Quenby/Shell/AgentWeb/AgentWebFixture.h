@@ -10,6 +10,7 @@
 #include "Quenby/Shell/PlatformModelFixture.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -96,6 +97,10 @@ public:
         };
         made.sleep = sleeps.sleep();
         made.planRefresh = plans.get();
+        made.resolve = [this](const QString &name) {
+            lookups.append(name);
+            return names.value(name);
+        };
         made.forwarders = [this](int remote, QUrl stream, AgentWebs::TokenSource token) {
             forwarderRemotes.append(remote);
             auto forwarder = std::make_shared<AgentPortForwarder>(remote, std::move(stream), std::move(token));
@@ -168,6 +173,9 @@ public:
     QString applicationName;
     QList<int> forwarderRemotes;
     QList<std::shared_ptr<AgentPortForwarder>> forwarders;
+    // What names stand for, in place of the system's resolver, and every name asked.
+    QHash<QString, QList<QHostAddress>> names;
+    QStringList lookups;
     // Before the platform model, which the previews use.
     std::unique_ptr<AgentWebs> m_webs;
 };

@@ -60,7 +60,7 @@ public:
         auto socket = std::make_unique<QTcpSocket>();
         socket->connectToHost(QHostAddress(QHostAddress::LocalHost), quint16(forward.local));
         ASSERT_TRUE(socket->waitForConnected(5000));
-        socket->write("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
+        socket->write("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(forward.local) + "\r\n\r\n");
         sockets.push_back(std::move(socket));
     }
 
@@ -280,13 +280,13 @@ struct PolicyCase
 {
     const char *name;
     bool fromAgentPage;
-    // "%L" is the shown agent port's local port, "%B" a busy agent port's number.
+    // "%L" is the shown agent port's local port, "%O" another agent port's number.
     QString to;
     bool mainFrame;
     bool allowed;
-    // The note set, with "%P" for the port; empty: none.
+    // The note set, with "%O" and "%S" for the ports; empty: none.
     QString note;
-    // The agent port go() opens afterwards; 0: none.
+    // The agent port go() opens afterwards, at "/x"; 0: none.
     int follows;
 };
 
@@ -297,9 +297,22 @@ class AgentWebPolicyTest : public AgentWebTest
 TEST_F(AgentWebPolicyTest, Navigations)
 {
     const int other = freePort();
+    const int port = freePort();
+    names.insert(u"rebind.test"_s, { QHostAddress(QHostAddress::LocalHost) });
+    const QString pageAskedShown = BrowserAddress::pageAsked(port);
     const QList<PolicyCase> cases {
         { "the forwarded page itself", true, u"http://127.0.0.1:%L/next"_s, true, true, {}, 0 },
-        { "the forwarded port by name", true, u"http://localhost:%L/login"_s, true, true, {}, 0 },
+        // The forwarder answers its own address alone: by any other name the page asks for
+        // the agent's port, which opens under that address.
+        { "the forwarded port by name", true, u"http://localhost:%L/x"_s, true, false, {}, port },
+        { "the forwarded port by a name that resolves here", true, u"http://rebind.test:%L/x"_s, true, false, {},
+            port },
+        { "the forwarded port by name in a frame of an agent page", true, u"http://localhost:%L/"_s, false, false,
+            {}, 0 },
+        { "another port by a name that resolves here from an agent page", true, u"http://rebind.test:%O/x"_s, true,
+            false, {}, other },
+        { "another port by a name that resolves here in a frame of an agent page", true,
+            u"http://rebind.test:%O/"_s, false, false, {}, 0 },
         { "a frame of the forwarded page", true, u"http://127.0.0.1:%L/frame"_s, false, true, {}, 0 },
         { "an outside page from an agent page", true, u"https://example.org/"_s, true, true, {}, 0 },
         { "data", true, u"data:text/plain,hi"_s, true, true, {}, 0 },
@@ -317,12 +330,17 @@ TEST_F(AgentWebPolicyTest, Navigations)
         // An outside page must not frame the agent's forwarded pages.
         { "a forwarded page in a frame of an outside page", false, u"http://127.0.0.1:%L/"_s, false, false, {}, 0 },
         { "a forwarded page by name in a frame of an outside page", false, u"http://localhost:%L/admin"_s, false,
-            false, {}, 0 },
+            false, pageAskedShown, 0 },
         { "a forwarded page opened by an outside page", false, u"http://127.0.0.1:%L/"_s, true, true, {}, 0 },
+        { "a forwarded page by name opened by an outside page", false, u"http://localhost:%L/"_s, true, false,
+            pageAskedShown, 0 },
+        { "a forwarded page by a name that resolves here opened by an outside page", false,
+            u"http://rebind.test:%L/"_s, true, false, pageAskedShown, 0 },
+        { "a forwarded page by a name that resolves here in a frame of an outside page", false,
+            u"http://rebind.test:%L/"_s, false, false, pageAskedShown, 0 },
         { "no address", true, QString(), true, false, {}, 0 },
     };
 
-    const int port = freePort();
     for (const PolicyCase &c : cases) {
         SCOPED_TRACE(c.name);
         AgentWeb &web = *webs().model(agent, QString::fromLatin1(c.name), *model, std::nullopt);
@@ -365,6 +383,9 @@ TEST_F(AgentWebPolicyTest, OnlyTheAgentsOwnPagesFetchFromItsForwardedPages)
     AgentWeb &web = showing(port);
     const CloudForwardedPort forward = *forwardOf(web, port);
     const QUrl agentPage = local(forward, u"/"_s);
+    const QUrl outsidePage(u"https://example.com/"_s);
+    const int service = freePort();
+    names.insert(u"rebind.test"_s, { QHostAddress(QHostAddress::LocalHost) });
     const struct {
         const char *name;
         QUrl url;
@@ -381,11 +402,39 @@ TEST_F(AgentWebPolicyTest, OnlyTheAgentsOwnPagesFetchFromItsForwardedPages)
             QUrl(u"http://localhost:%1/api"_s.arg(forward.local)), QUrl(u"https://example.com/"_s), false },
         { "a request with no page", local(forward, u"/api"_s), QUrl(), false },
         { "a port of this computer that is no forward", QUrl(u"http://127.0.0.1:1/"_s), QUrl(u"https://example.com/"_s), true },
+        // Sockets are requests of their page like any other.
+        { "an outside page's socket to a forwarded page", QUrl(u"ws://127.0.0.1:%1/ws"_s.arg(forward.local)),
+            outsidePage, false },
+        { "the agent page's own socket", QUrl(u"ws://127.0.0.1:%1/ws"_s.arg(forward.local)), agentPage, true },
+        // The forwarder answers its own address alone, whichever page asks.
+        { "an outside page fetching it by a name that resolves here",
+            QUrl(u"http://rebind.test:%1/api"_s.arg(forward.local)), outsidePage, false },
+        { "the agent page fetching its own port by name", QUrl(u"http://localhost:%1/api"_s.arg(forward.local)),
+            agentPage, false },
+        { "the agent page fetching its own port by a name that resolves here",
+            QUrl(u"http://rebind.test:%1/api"_s.arg(forward.local)), agentPage, false },
+        // The forwarder refuses what the policy cannot see resolve here (AgentPortForwarderTest).
+        { "an outside page fetching it by a name the policy cannot resolve",
+            QUrl(u"http://unknown.test:%1/api"_s.arg(forward.local)), outsidePage, true },
+        // The agent's pages send nothing to the person's other local services.
+        { "the agent page fetching another port of this computer", QUrl(u"http://127.0.0.1:%1/"_s.arg(service)),
+            agentPage, false },
+        { "the agent page posting to it by name", QUrl(u"http://localhost:%1/post"_s.arg(service)), agentPage, false },
+        { "the agent page's socket to it", QUrl(u"ws://[::1]:%1/"_s.arg(service)), agentPage, false },
+        { "the agent page fetching it by a name that resolves here",
+            QUrl(u"http://rebind.test:%1/"_s.arg(service)), agentPage, false },
+        { "an outside page fetching it by a name that resolves here", QUrl(u"http://rebind.test:%1/"_s.arg(service)),
+            outsidePage, true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(page->request(c.url, c.page), c.fetched);
     }
+    // Names are looked up only where the answer can refuse, and once each.
+    EXPECT_FALSE(page->request(QUrl(u"http://rebind.test:%1/again"_s.arg(service)), agentPage));
+    EXPECT_EQ(lookups.count(u"rebind.test"_s), 1);
+    EXPECT_TRUE(page->request(QUrl(u"https://outside-cdn.test/a.js"_s), outsidePage));
+    EXPECT_FALSE(lookups.contains(u"outside-cdn.test"_s));
 }
 
 TEST_F(AgentWebPolicyTest, ARedirectToTheAgentPortOfABusyLocalPortReopensThroughItsForwarder)

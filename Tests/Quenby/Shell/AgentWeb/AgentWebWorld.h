@@ -9,6 +9,7 @@
 #include "Design/WorkspaceFont.h"
 
 #include <QApplication>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -43,6 +44,8 @@ public:
         };
         services.sleep = sleeps.sleep();
         services.planRefresh = plans.get();
+        // No name of these tests stands for this computer, and none is looked up for real.
+        services.resolve = [](const QString &) { return QList<QHostAddress> {}; };
         webs = std::make_unique<AgentWebs>(std::move(services));
     }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHostAddress>
+
 #include <algorithm>
 
 #include <unistd.h>
@@ -14,6 +16,35 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::test {
 namespace {
+
+// Foreign names the engine resolves to this computer, as a name server that rebinds a name or
+// a line of /etc/hosts makes it: set before the engine starts, which reads them once.
+[[maybe_unused]] const bool engineResolvesForeignNames = [] {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += " \"--host-resolver-rules=MAP rebind.test 127.0.0.1, MAP outside.test 127.0.0.1\"";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    return true;
+}();
+
+// A page whose script sends each request of `attempts` (JavaScript expressions of promises
+// that settle once their request is answered or refused) and then fetches its own "/done",
+// which tells the test that every attempt is over.
+QByteArray settlingPage(const QList<QByteArray> &attempts, const QByteArray &afterwards = {})
+{
+    QByteArray script
+        = "function element(tag, address) { return new Promise(function (done) {"
+          " var made = document.createElement(tag); made.onload = made.onerror = function () { done(); };"
+          " made.src = address; document.body.appendChild(made); }); }"
+          "function socket(address) { return new Promise(function (done) {"
+          " var made = new WebSocket(address); made.onopen = made.onerror = made.onclose = function () {"
+          " made.close(); done(); }; }); }"
+          "function ask(address, how) { return fetch(address, Object.assign({ mode: 'no-cors' }, how || {}))"
+          ".catch(function () {}); }"
+          "Promise.all([";
+    script += attempts.join(", ");
+    script += "]).then(function () { return fetch('/done'); }).then(function () {" + afterwards + "});";
+    return "<html><body><script>" + script + "</script></body></html>";
+}
 
 // The preview model with the real engine's web view, over the fake platform and real
 // forwarders. A machine where the engine cannot start skips: nothing reaches the agent's
@@ -119,7 +150,88 @@ TEST_F(WebEngineAgentWebTest, OnlyTheAgentsOwnPagesFrameOrFetchItsForwardedPages
     QObject::connect(&grace, &QTimer::timeout, &grace, [&over] { over = true; });
     spinFor([&] { return over; });
     EXPECT_EQ(pages(server).mid(before), QList<QByteArray> {});
-    EXPECT_EQ(web.note(), std::nullopt);
+    // The frame that names the forwarded port "localhost" asked for the agent's port.
+    EXPECT_EQ(web.note(), BrowserAddress::pageAsked(port));
+    EXPECT_EQ(web.problem(), std::nullopt);
+}
+
+// An outside page reaches the forwarded port by a foreign name that this computer resolves
+// to itself, which the policy cannot see resolve: the forwarder refuses every such request,
+// the page's own navigation to that name too, and the policy refuses the forward's address
+// and "localhost", sockets included. Nothing reaches the agent.
+TEST_F(WebEngineAgentWebTest, AnOutsidePageReachesNoForwardedPortByAnyNameOfThisComputer)
+{
+    AgentWebServer server;
+    server.answer("/", AgentWebServer::ok("<html><body>the agent's page</body></html>"));
+    const int port = freePort();
+    streams.serve(agent, port, server.port());
+
+    AgentWeb &web = engineWeb();
+    runTask(web.go(BrowserAddress { BrowserAddress::AgentPort { port, u"/"_s } }));
+    settled(web, [&] { return server.paths().contains("/"); });
+    if (server.paths().isEmpty())
+        GTEST_SKIP() << "The web engine did not start on this machine";
+    const CloudForwardedPort forward = *forwardOf(web, port);
+    const QByteArray local = QByteArray::number(forward.local);
+    const QByteArray named = "rebind.test:" + local;
+    const qsizetype before = pages(server).size();
+
+    AgentWebServer outside;
+    outside.answer("/",
+        AgentWebServer::ok(settlingPage(
+            {
+                "ask('http://" + named + "/fetched')",
+                "ask('http://" + named + "/posted', { method: 'POST', body: 'x' })",
+                "element('img', 'http://" + named + "/picture')",
+                "element('iframe', 'http://" + named + "/framed')",
+                "socket('ws://" + named + "/socket-by-name')",
+                "socket('ws://127.0.0.1:" + local + "/socket')",
+                "ask('http://localhost:" + local + "/fetched-by-localhost')",
+                "ask('http://127.0.0.1:" + local + "/fetched')",
+            },
+            "location.href = 'http://" + named + "/top';")));
+    outside.answer("/done", AgentWebServer::ok("done"));
+    runTask(web.go(BrowserAddress::parse(u"http://outside.test:%1/"_s.arg(outside.port()))));
+    ASSERT_TRUE(settled(web, [&] { return outside.paths().contains("/done"); }));
+    // The page's own navigation to the name ends in an answer that is no page: the
+    // forwarder's refusal (or, were the agent reached, its "not found").
+    ASSERT_TRUE(settled(
+        web, [&] { return web.page()->url() && web.page()->url()->path() == u"/top"_s && web.problem().has_value(); }));
+
+    EXPECT_EQ(pages(server).mid(before), QList<QByteArray> {});
+    EXPECT_EQ(web.page()->url()->host(), u"rebind.test"_s);
+}
+
+// The agent's page sends requests, sockets included, to another service of this computer:
+// by its address, by "localhost" and by a foreign name that resolves here. None arrives.
+// (Frames to it are refused before they start, and fire no event a page could wait for;
+// AgentWebPolicyTest covers them.)
+TEST_F(WebEngineAgentWebTest, TheAgentsPagesSendNothingToThisComputersOtherServices)
+{
+    names.insert(u"rebind.test"_s, { QHostAddress(QHostAddress::LocalHost) });
+    AgentWebServer service;
+    const QByteArray other = QByteArray::number(service.port());
+    AgentWebServer server;
+    server.answer("/",
+        AgentWebServer::ok(settlingPage({
+            "ask('http://127.0.0.1:" + other + "/get')",
+            "ask('http://127.0.0.1:" + other + "/post', { method: 'POST', body: 'x' })",
+            "ask('http://localhost:" + other + "/by-name')",
+            "ask('http://rebind.test:" + other + "/by-foreign-name', { method: 'POST', body: 'x' })",
+            "element('img', 'http://127.0.0.1:" + other + "/picture')",
+            "socket('ws://127.0.0.1:" + other + "/socket')",
+        })));
+    server.answer("/done", AgentWebServer::ok("done"));
+    const int port = freePort();
+    streams.serve(agent, port, server.port());
+
+    AgentWeb &web = engineWeb();
+    runTask(web.go(BrowserAddress { BrowserAddress::AgentPort { port, u"/"_s } }));
+    const bool done = settled(web, [&] { return server.paths().contains("/done"); });
+    if (server.paths().isEmpty())
+        GTEST_SKIP() << "The web engine did not start on this machine";
+    ASSERT_TRUE(done);
+    EXPECT_EQ(service.paths(), QList<QByteArray> {});
     EXPECT_EQ(web.problem(), std::nullopt);
 }
 

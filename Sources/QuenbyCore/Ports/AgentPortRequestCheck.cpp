@@ -1,0 +1,146 @@
+#include "AgentPortRequestCheck.h"
+
+#include <QList>
+
+namespace quenby::AgentPortRequestCheck {
+namespace {
+
+// RFC 9110's token characters, which make methods and header names.
+bool isRequestTokenChar(char c)
+{
+    static constexpr QByteArrayView others = "!#$%&'*+-.^_`|~";
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || others.contains(c);
+}
+
+bool isRequestToken(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const char c : text) {
+        if (!isRequestTokenChar(c))
+            return false;
+    }
+    return true;
+}
+
+// Visible ASCII only: a browser escapes everything else in the address it asks for.
+bool isRequestTarget(QByteArrayView target)
+{
+    if (target.isEmpty())
+        return false;
+    for (const char c : target) {
+        if (c <= 0x20 || c >= 0x7f)
+            return false;
+    }
+    // Origin form, or the asterisk of OPTIONS. An absolute address would name a host of
+    // its own, which servers take over the Host header.
+    return target.startsWith('/') || target == "*";
+}
+
+bool isRequestLine(QByteArrayView line)
+{
+    const qsizetype first = line.indexOf(' ');
+    const qsizetype last = line.lastIndexOf(' ');
+    if (first <= 0 || last <= first)
+        return false;
+    const QByteArrayView version = line.sliced(last + 1);
+    return isRequestToken(line.first(first)) && isRequestTarget(line.sliced(first + 1, last - first - 1))
+        && (version == "HTTP/1.1" || version == "HTTP/1.0");
+}
+
+// Whether the bytes of an unfinished head could still begin a request: its method so far is
+// a token, and a first line that is whole reads as a request line.
+bool mayBeginRequest(QByteArrayView received)
+{
+    const qsizetype lineEnd = received.indexOf("\r\n");
+    if (lineEnd < 0) {
+        const qsizetype space = received.indexOf(' ');
+        const QByteArrayView method = space < 0 ? received : received.first(space);
+        if (!method.isEmpty() && !isRequestToken(method.endsWith('\r') ? method.chopped(1) : method))
+            return false;
+        for (const char c : received) {
+            if (c == '\n' || (c != '\r' && (c < 0x20 || c == 0x7f)))
+                return false;
+        }
+        return true;
+    }
+    return isRequestLine(received.first(lineEnd));
+}
+
+QByteArrayView trimmedRequestValue(QByteArrayView value)
+{
+    while (!value.isEmpty() && (value.front() == ' ' || value.front() == '\t'))
+        value = value.sliced(1);
+    while (!value.isEmpty() && (value.back() == ' ' || value.back() == '\t'))
+        value.chop(1);
+    return value;
+}
+
+bool namesOwnRequestHost(QByteArrayView value, quint16 port)
+{
+    const QByteArray withPort = ownHost.toByteArray() + ':' + QByteArray::number(port);
+    // A browser leaves out the scheme's own port.
+    return value == withPort || (port == 80 && value == ownHost);
+}
+
+} // namespace
+
+Verdict verdict(QByteArrayView received, quint16 port)
+{
+    const qsizetype end = received.indexOf("\r\n\r\n");
+    if (end < 0 || end + 4 > headLimit) {
+        if (received.size() >= headLimit)
+            return Verdict::malformed;
+        return mayBeginRequest(received) ? Verdict::more : Verdict::malformed;
+    }
+    const QByteArrayView head = received.first(end);
+    QList<QByteArrayView> lines;
+    for (qsizetype start = 0; start <= head.size();) {
+        qsizetype next = head.indexOf("\r\n", start);
+        if (next < 0)
+            next = head.size();
+        lines.append(head.sliced(start, next - start));
+        start = next + 2;
+    }
+    if (!isRequestLine(lines.first()))
+        return Verdict::malformed;
+
+    int hosts = 0;
+    bool own = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArrayView line = lines.at(i);
+        // A bare CR or LF ends a line for some servers and not for others; a line that
+        // begins with a space or a tab folds onto the one before.
+        if (line.contains('\r') || line.contains('\n') || line.startsWith(' ') || line.startsWith('\t'))
+            return Verdict::malformed;
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0 || !isRequestToken(line.first(colon)))
+            return Verdict::malformed;
+        const QByteArrayView value = trimmedRequestValue(line.sliced(colon + 1));
+        for (const char c : value) {
+            if ((c < 0x20 && c != '\t') || c == 0x7f)
+                return Verdict::malformed;
+        }
+        if (line.first(colon).compare("host", Qt::CaseInsensitive) == 0) {
+            ++hosts;
+            own = namesOwnRequestHost(value, port);
+        }
+    }
+    return hosts == 1 && own ? Verdict::pass : Verdict::misdirected;
+}
+
+QByteArray answer(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::more:
+    case Verdict::pass:
+        return {};
+    case Verdict::misdirected:
+        return "HTTP/1.1 421 Misdirected Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    case Verdict::malformed:
+        return "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    }
+    return {};
+}
+
+} // namespace quenby::AgentPortRequestCheck

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace quenby {
+
+// What a forwarder makes of the first bytes of a connection before any of them reaches the
+// agent. Its ports exist for the web preview, which loads them as http://127.0.0.1:<port>/
+// and nothing else: a browser that reaches the same port by another name (a name server that
+// answers 127.0.0.1 for a foreign name, a line of /etc/hosts, "localhost") still sends that
+// name in its Host header, and a page of that name must not read the agent's pages. So the
+// first request must be HTTP/1.x in origin form with exactly one Host header naming the
+// listener's own address and port; anything else is refused with a short HTTP answer.
+//
+// Only the first request of a connection is read: browsers keep a connection to one host name
+// and never send a request for another name over it.
+namespace AgentPortRequestCheck {
+
+enum class Verdict {
+    // The head is not whole yet and nothing in it is wrong so far.
+    more,
+    pass,
+    // HTTP, but for another host (or none, or several).
+    misdirected,
+    // Not an HTTP/1.x request this forwarder serves, or a head past the limit.
+    malformed,
+};
+
+// The longest head that is waited for; what the forwarder holds of it goes to the agent as
+// one message, so it is no longer than one.
+inline constexpr qsizetype headLimit = 65'536;
+
+// The host the preview loads a forward by: the address the listener listens on.
+inline constexpr QByteArrayView ownHost = "127.0.0.1";
+
+// Judges what a connection sent so far, for a listener on `port`.
+[[nodiscard]] Verdict verdict(QByteArrayView received, quint16 port);
+
+// The whole answer a refused connection gets before it closes; empty for more and pass.
+[[nodiscard]] QByteArray answer(Verdict verdict);
+
+} // namespace AgentPortRequestCheck
+} // namespace quenby

@@ -1,0 +1,103 @@
+#include "Ports/AgentPortRequestCheck.h"
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+using namespace quenby;
+using Verdict = AgentPortRequestCheck::Verdict;
+
+namespace {
+
+const char *requestVerdictName(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::more:
+        return "more";
+    case Verdict::pass:
+        return "pass";
+    case Verdict::misdirected:
+        return "misdirected";
+    case Verdict::malformed:
+        return "malformed";
+    }
+    return "?";
+}
+
+TEST(AgentPortRequestCheckTest, OnlyAWholeHeadForTheListenersOwnAddressPasses)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray received;
+        quint16 port;
+        Verdict expected;
+    } cases[] = {
+        { "nothing yet", "", 52011, Verdict::more },
+        { "a method so far", "GE", 52011, Verdict::more },
+        { "a request line so far", "GET /a?b=1 HTTP/1.", 52011, Verdict::more },
+        { "a line's end so far", "GET / HTTP/1.1\r", 52011, Verdict::more },
+        { "a header so far", "GET / HTTP/1.1\r\nHost: 127.0.0.1:52011\r\n", 52011, Verdict::more },
+        { "the preview's own request", "GET /a?b=1 HTTP/1.1\r\nHost: 127.0.0.1:52011\r\nAccept: */*\r\n\r\n", 52011,
+            Verdict::pass },
+        { "with a body after", "POST / HTTP/1.1\r\nHost: 127.0.0.1:52011\r\nContent-Length: 3\r\n\r\nabc", 52011,
+            Verdict::pass },
+        { "HTTP/1.0", "GET / HTTP/1.0\r\nHost: 127.0.0.1:52011\r\n\r\n", 52011, Verdict::pass },
+        { "OPTIONS of the server", "OPTIONS * HTTP/1.1\r\nHost: 127.0.0.1:52011\r\n\r\n", 52011, Verdict::pass },
+        { "a socket's upgrade",
+            "GET /ws HTTP/1.1\r\nHost: 127.0.0.1:52011\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n", 52011,
+            Verdict::pass },
+        { "the scheme's own port left out", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 80, Verdict::pass },
+        { "a port left out that is not the scheme's", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 52011,
+            Verdict::misdirected },
+        { "another port", "GET / HTTP/1.1\r\nHost: 127.0.0.1:52012\r\n\r\n", 52011, Verdict::misdirected },
+        { "a foreign name", "GET / HTTP/1.1\r\nHost: rebind.test:52011\r\n\r\n", 52011, Verdict::misdirected },
+        { "localhost", "GET / HTTP/1.1\r\nHost: localhost:52011\r\n\r\n", 52011, Verdict::misdirected },
+        { "another spelling of the address", "GET / HTTP/1.1\r\nHost: 127.1:52011\r\n\r\n", 52011,
+            Verdict::misdirected },
+        { "the IPv6 loopback", "GET / HTTP/1.1\r\nHost: [::1]:52011\r\n\r\n", 52011, Verdict::misdirected },
+        { "no host", "GET / HTTP/1.1\r\nAccept: */*\r\n\r\n", 52011, Verdict::misdirected },
+        { "an empty host", "GET / HTTP/1.1\r\nHost: \r\n\r\n", 52011, Verdict::misdirected },
+        { "two hosts", "GET / HTTP/1.1\r\nHost: 127.0.0.1:52011\r\nHost: 127.0.0.1:52011\r\n\r\n", 52011,
+            Verdict::misdirected },
+        { "an absolute address", "GET http://rebind.test:52011/ HTTP/1.1\r\nHost: 127.0.0.1:52011\r\n\r\n", 52011,
+            Verdict::malformed },
+        { "a header name with a space", "GET / HTTP/1.1\r\nHost : 127.0.0.1:52011\r\n\r\n", 52011, Verdict::malformed },
+        { "a folded line", "GET / HTTP/1.1\r\nHost: rebind.test\r\n\t127.0.0.1:52011\r\n\r\n", 52011,
+            Verdict::malformed },
+        { "a bare line feed", "GET / HTTP/1.1\r\nX: a\nHost: 127.0.0.1:52011\r\n\r\n", 52011, Verdict::malformed },
+        { "a control character in a value", "GET / HTTP/1.1\r\nHost: 127.0.0.1:52011\x01\r\n\r\n", 52011,
+            Verdict::malformed },
+        { "HTTP/2 without a handshake", "PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n", 52011, Verdict::malformed },
+        { "a request line of two words", "GET /\r\nHost: 127.0.0.1:52011\r\n\r\n", 52011, Verdict::malformed },
+        { "a whole first line that is no request", "hello there\r\n", 52011, Verdict::malformed },
+        { "bytes that begin no request", QByteArray("\x16\x03\x01", 3), 52011, Verdict::malformed },
+        { "an empty head", "\r\n\r\n", 52011, Verdict::malformed },
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        const Verdict got = AgentPortRequestCheck::verdict(each.received, each.port);
+        EXPECT_EQ(got, each.expected) << requestVerdictName(got);
+    }
+}
+
+TEST(AgentPortRequestCheckTest, AHeadPastTheLimitIsRefusedWithoutWaitingForItsEnd)
+{
+    QByteArray head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:52011\r\nX-Long: ";
+    head.append(AgentPortRequestCheck::headLimit - head.size() - 1, 'a');
+    EXPECT_EQ(AgentPortRequestCheck::verdict(head, 52011), Verdict::more);
+    head.append('a');
+    EXPECT_EQ(AgentPortRequestCheck::verdict(head, 52011), Verdict::malformed);
+}
+
+TEST(AgentPortRequestCheckTest, RefusalsAreWholeAnswersThatCloseTheConnection)
+{
+    EXPECT_EQ(AgentPortRequestCheck::answer(Verdict::misdirected),
+        QByteArray("HTTP/1.1 421 Misdirected Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
+    EXPECT_EQ(AgentPortRequestCheck::answer(Verdict::malformed),
+        QByteArray("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
+    EXPECT_TRUE(AgentPortRequestCheck::answer(Verdict::pass).isEmpty());
+    EXPECT_TRUE(AgentPortRequestCheck::answer(Verdict::more).isEmpty());
+}
+
+} // namespace

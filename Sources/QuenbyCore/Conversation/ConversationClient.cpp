@@ -106,7 +106,12 @@ QCoro::Task<ConversationClient::Ending> ConversationClient::converse(
     }
 
     // Cancelling ends the line stream being read, which then counts as the connection's end.
-    std::stop_callback cut(stop, [transport] { transport->close(); });
+    // The read returns inside close(), so this coroutine runs to its end (destroying this
+    // callback) before close() is back: the transport is held on the stack meanwhile.
+    std::stop_callback cut(stop, [transport] {
+        const std::shared_ptr<ConversationTransport> held = transport;
+        held->close();
+    });
 
     int count = 0;
     bool healthy = false;

@@ -45,12 +45,16 @@ public:
     // Returns once the client is stopped (by stop, a final refusal or a refusal only an update
     // can mend), `stop` is requested or keepGoing answers false. The token must be requested on
     // the client's thread. A failure of the owner's operations ends the run with that failure.
+    // A run that waits for a line when it is stopped or `stop` is requested returns inside that
+    // call (the transport's close resumes the read), so it needs no further turn of the event
+    // loop; one that waits on connect or the pause returns when that wait is over.
     [[nodiscard]] QCoro::Task<void> run(Apply apply, Ended ended, std::stop_token stop = {});
 
     // Sends on the open transport; ConversationOffline without one. Never queued or retried.
     [[nodiscard]] QCoro::Task<void> send(ConversationOutgoing message);
 
-    // Stops for good: closes the open transport; the run loop notices at its next step.
+    // Stops for good: closes the open transport; the run loop notices at its next step, which
+    // for a run waiting on a line comes inside this call.
     void stop();
 
     [[nodiscard]] qint64 last() const { return m_last; }

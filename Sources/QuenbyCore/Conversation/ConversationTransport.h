@@ -22,8 +22,10 @@ public:
     [[nodiscard]] virtual QCoro::Task<std::optional<QByteArray>> nextLine() = 0;
     // Sends one message; throws ConversationOffline or the transport's own failure.
     [[nodiscard]] virtual QCoro::Task<void> send(QByteArray data) = 0;
-    // Ends the transport; a pending and every later nextLine() answers nothing. Harmless
-    // when repeated.
+    // Ends the transport; a pending and every later nextLine() answers nothing. A pending one
+    // is resumed before close returns, so a link let go ends even if the event loop never
+    // turns again; its reader may then drop the last reference to the transport, so whoever
+    // calls close holds one of its own. Harmless when repeated.
     virtual void close() = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include "Conversation/ConversationOffline.h"
 #include "Support/PosixError.h"
-#include "Support/TimerTimeout.h"
 
 #include <QFileInfo>
 
@@ -16,19 +15,18 @@ namespace quenby {
 SSHConversationTransport::SSHConversationTransport(QStringList arguments, QString executable)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    m_wake.setSingleShot(true);
     m_process.setProgram(executable);
     m_process.setArguments(arguments);
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setReadChannel(QProcess::StandardOutput);
 
-    QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_wake, [this] { read(); });
-    QObject::connect(&m_process, &QProcess::readChannelFinished, &m_wake, [this] {
+    QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] { read(); });
+    QObject::connect(&m_process, &QProcess::readChannelFinished, &m_process, [this] {
         read();
         finish();
     });
-    QObject::connect(&m_process, &QProcess::finished, &m_wake, [this] {
+    QObject::connect(&m_process, &QProcess::finished, &m_process, [this] {
         read();
         finish();
     });
@@ -43,7 +41,7 @@ SSHConversationTransport::SSHConversationTransport(QStringList arguments, QStrin
 SSHConversationTransport::~SSHConversationTransport()
 {
     m_process.disconnect();
-    close();
+    shut();
     // Reaped here so no zombie outlives the transport; SIGTERM was sent by close.
     if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(2000))
         m_process.kill();
@@ -69,7 +67,7 @@ void SSHConversationTransport::read()
     }
     m_buffer.remove(0, start);
     if (!m_queue.empty())
-        m_wake.start(0);
+        m_wake.later();
     // A peer that never ends its line would otherwise grow the buffer without bound.
     if (m_buffer.size() > maxLineSize)
         overflow();
@@ -79,7 +77,7 @@ void SSHConversationTransport::overflow()
 {
     // Lines that arrived before it stay readable, as the socket's queued messages do.
     std::deque<QByteArray> earlier = std::move(m_queue);
-    close();
+    shut();
     m_queue = std::move(earlier);
 }
 
@@ -89,13 +87,13 @@ void SSHConversationTransport::finish()
         return;
     m_finished = true;
     m_buffer.clear();
-    m_wake.start(0);
+    m_wake.later();
 }
 
 QCoro::Task<std::optional<QByteArray>> SSHConversationTransport::nextLine()
 {
     while (m_queue.empty() && !m_finished)
-        co_await TimerTimeout(&m_wake);
+        co_await m_wake.next();
     if (m_queue.empty())
         co_return std::nullopt;
     QByteArray line = std::move(m_queue.front());
@@ -114,6 +112,13 @@ QCoro::Task<void> SSHConversationTransport::send(QByteArray data)
 }
 
 void SSHConversationTransport::close()
+{
+    shut();
+    // Last: a waiting reader may end its connection and let this transport go meanwhile.
+    m_wake.now();
+}
+
+void SSHConversationTransport::shut()
 {
     if (m_closed)
         return;

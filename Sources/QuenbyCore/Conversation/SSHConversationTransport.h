@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Conversation/ConversationTransport.h"
+#include "Conversation/ConversationWake.h"
 
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <deque>
 
@@ -34,17 +34,21 @@ public:
     // Writes the bytes and one line feed; ConversationOffline once the child is not running,
     // PosixError (EPIPE) when the write fails.
     [[nodiscard]] QCoro::Task<void> send(QByteArray data) override;
-    // Stops reading, closes the child's input and terminates it when still running.
+    // Stops reading, closes the child's input and terminates it when still running. A pending
+    // nextLine() is resumed before this returns.
     void close() override;
 
 private:
+    // close() that leaves waiters to the next pass of the event loop: for the destructor, and
+    // for overflow(), which runs inside the child's signal.
+    void shut();
     void read();
     void finish();
     // A line over the size limit: the stream ends as the socket's does, and so does the child.
     void overflow();
 
     QProcess m_process;
-    QTimer m_wake;
+    ConversationWake m_wake;
     QByteArray m_buffer;
     std::deque<QByteArray> m_queue;
     bool m_finished = false;

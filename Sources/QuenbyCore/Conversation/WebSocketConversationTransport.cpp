@@ -1,7 +1,6 @@
 #include "Conversation/WebSocketConversationTransport.h"
 
 #include "Conversation/ConversationOffline.h"
-#include "Support/TimerTimeout.h"
 
 #include <QNetworkRequest>
 #include <QWebSocket>
@@ -23,14 +22,13 @@ WebSocketConversationTransport::WebSocketConversationTransport(QUrl url, QString
     // A socket of its own: nothing cached, no cookies, no stored credentials.
     m_socket.reset(new QWebSocket());
     m_socket->setMaxAllowedIncomingMessageSize(maxMessageSize);
-    m_wake.setSingleShot(true);
     m_handshake.setSingleShot(true);
 
     QWebSocket *socket = m_socket.get();
     QObject::connect(socket, &QWebSocket::connected, socket, [this] {
         m_handshake.stop();
         m_open = true;
-        m_wake.start(0);
+        m_wake.later();
     });
     QObject::connect(
         socket, &QWebSocket::textMessageReceived, socket, [this](const QString &text) { arrive(text.toUtf8()); });
@@ -61,7 +59,7 @@ void WebSocketConversationTransport::arrive(QByteArray data)
     if (m_finished)
         return;
     m_queue.push_back(std::move(data));
-    m_wake.start(0);
+    m_wake.later();
 }
 
 void WebSocketConversationTransport::finish()
@@ -73,13 +71,13 @@ void WebSocketConversationTransport::finish()
     m_handshake.stop();
     if (!m_closed && m_socket->state() != QAbstractSocket::UnconnectedState)
         m_socket->close(QWebSocketProtocol::CloseCodeGoingAway);
-    m_wake.start(0);
+    m_wake.later();
 }
 
 QCoro::Task<std::optional<QByteArray>> WebSocketConversationTransport::nextLine()
 {
     while (m_queue.empty() && !m_finished)
-        co_await TimerTimeout(&m_wake);
+        co_await m_wake.next();
     if (m_queue.empty())
         co_return std::nullopt;
     QByteArray data = std::move(m_queue.front());
@@ -90,7 +88,7 @@ QCoro::Task<std::optional<QByteArray>> WebSocketConversationTransport::nextLine(
 QCoro::Task<void> WebSocketConversationTransport::send(QByteArray data)
 {
     while (!m_open && !m_finished && !m_closed)
-        co_await TimerTimeout(&m_wake);
+        co_await m_wake.next();
     if (m_closed || m_finished || !m_open)
         throw ConversationOffline();
     const QString text = QString::fromUtf8(data);
@@ -111,7 +109,8 @@ void WebSocketConversationTransport::close()
     m_finished = true;
     m_open = false;
     m_handshake.stop();
-    m_wake.start(0);
+    // Last: a waiting reader may end its connection and let this transport go meanwhile.
+    m_wake.now();
 }
 
 } // namespace quenby

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Conversation/ConversationTransport.h"
+#include "Conversation/ConversationWake.h"
 #include "Support/LaterDeleter.h"
 
 #include <QByteArray>
@@ -40,7 +41,8 @@ public:
     // Waits for the handshake, then sends the bytes as one text message (invalid UTF-8
     // becomes U+FFFD). Every failure is ConversationOffline.
     [[nodiscard]] QCoro::Task<void> send(QByteArray data) override;
-    // Closes with 1000; the line stream finishes and queued messages are dropped.
+    // Closes with 1000; the line stream finishes and queued messages are dropped. A pending
+    // nextLine() or send() is resumed before this returns.
     void close() override;
 
 private:
@@ -49,7 +51,7 @@ private:
     void finish();
 
     Owned<QWebSocket> m_socket;
-    QTimer m_wake;
+    ConversationWake m_wake;
     QTimer m_handshake;
     std::deque<QByteArray> m_queue;
     bool m_open = false;

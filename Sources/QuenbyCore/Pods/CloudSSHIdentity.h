@@ -53,8 +53,10 @@ struct CloudSSHIdentity
     // others share runs on to its end (it is bounded by ssh-keygen's time limit).
     [[nodiscard]] QCoro::Task<QString> prepare(std::stop_token stop = {}) const;
 
-    // Whether `line` is exactly an ed25519 public key line: "ssh-ed25519", one space, and the
-    // strict Base64 of that key's 51-byte wire form. A trailing comment makes it false.
+    // Whether `line` is an ed25519 public key line and nothing more: two words, "ssh-ed25519"
+    // and the strict Base64 of that key's 51-byte wire form, parted by spaces. Any run of
+    // spaces between, before or after them is accepted; any other white space (a tab, a line
+    // break) and any third word, such as a trailing comment, make it false.
     [[nodiscard]] static bool validKey(const QString &line);
     // "larkwell-" and the session: the name the host key is pinned under.
     [[nodiscard]] static QString alias(const QUuid &session);

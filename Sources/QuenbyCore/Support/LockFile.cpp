@@ -13,12 +13,39 @@
 #include <thread>
 #include <utility>
 
+#include <stdlib.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace quenby {
+
+namespace {
+
+// Puts a new private file at `absolute` in place of the one there; answers its descriptor.
+int replaceLooseLockFile(const QString &absolute)
+{
+    // Made beside the old file, so the rename stays in one folder (and one file system).
+    const QFileInfo info(absolute);
+    QByteArray name = QFile::encodeName(info.path() + u"/."_s + info.fileName() + u".XXXXXX"_s);
+    // mkostemp makes the file 0600 and never follows or reuses what is at the name.
+    const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+    if (descriptor < 0)
+        throw PosixError(errno);
+    if (::fchmod(descriptor, 0600) != 0 || ::rename(name.constData(), QFile::encodeName(absolute).constData()) != 0) {
+        const int error = errno;
+        ::unlink(name.constData());
+        ::close(descriptor);
+        throw PosixError(error);
+    }
+    return descriptor;
+}
+
+} // namespace
 
 LockFile LockFile::open(const QString &path)
 {
@@ -49,10 +76,10 @@ LockFile LockFile::open(const QString &path)
         throw LockFileFailure(LockFileFailure::Kind::notRegular, absolute);
     if (status.st_uid != owner)
         throw LockFileFailure(LockFileFailure::Kind::notOwned, absolute);
-    // Made readable to others by hand or by an older copy: narrowed, so nobody else can open
-    // it from now on.
-    if ((status.st_mode & 077) != 0 && ::fchmod(descriptor, 0600) != 0)
-        throw PosixError(errno);
+    // Made readable to others by hand or by an older copy. Narrowing it in place would not
+    // do: whoever opened it before keeps a descriptor and so could hold the lock for ever.
+    if ((status.st_mode & 077) != 0)
+        file = LockFile(replaceLooseLockFile(absolute), absolute);
     return file;
 }
 

@@ -15,7 +15,7 @@ namespace quenby {
 // The descriptor is close-on-exec, so a child started while the lock is held does not keep
 // it. The operating system drops the lock with the descriptor, so a copy that dies while
 // holding it leaves nothing stale behind. The file's content is never used and the file is
-// never deleted.
+// never deleted, only replaced when it was found open to others.
 class LockFile
 {
 public:
@@ -30,9 +30,12 @@ public:
 
     // Opens the lock file at `path`, making its folder (PrivateFolder::ensure) and the file
     // (0600) as needed; nothing is locked yet. A file of ours that others may read is
-    // narrowed to 0600. Throws LockFileFailure (notOwned for a file or folder of another
-    // user, notRegular for something that is not a plain file) or PosixError (ELOOP for a
-    // link at the path, ENOTDIR for a file in the place of the folder, and the like).
+    // replaced by a new one (0600, made in the same folder under a temporary name and renamed
+    // over the path), which is the one opened: whoever opened the old one keeps only a file
+    // that no longer stands at the path. Throws LockFileFailure (notOwned for a file or
+    // folder of another user, notRegular for something that is not a plain file) or
+    // PosixError (ELOOP for a link at the path, ENOTDIR for a file in the place of the
+    // folder, and the like).
     [[nodiscard]] static LockFile open(const QString &path);
 
     LockFile(LockFile &&other) noexcept;

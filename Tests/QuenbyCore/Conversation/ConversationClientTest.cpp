@@ -2,9 +2,9 @@
 
 #include "Conversation/ConversationOffline.h"
 #include "Conversation/ConversationTransport.h"
+#include "Conversation/ConversationWake.h"
 #include "Presentation/PlanRefresh.h"
 #include "Support/RunTask.h"
-#include "Support/TimerTimeout.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,9 +61,7 @@ class ScriptedTransport final : public ConversationTransport
 public:
     explicit ScriptedTransport(Attempt attempt)
         : m_attempt(std::move(attempt))
-    {
-        m_wake.setSingleShot(true);
-    }
+    { }
 
     QCoro::Task<std::optional<QByteArray>> nextLine() override
     {
@@ -71,8 +69,8 @@ public:
             co_return std::nullopt;
         if (m_next < m_attempt.messages.size())
             co_return QByteArray(m_attempt.messages[m_next++]);
-        if (m_attempt.kind == Attempt::Kind::Hangs)
-            co_await TimerTimeout(&m_wake);
+        while (m_attempt.kind == Attempt::Kind::Hangs && !m_closed)
+            co_await m_wake.next();
         m_closed = true;
         co_return std::nullopt;
     }
@@ -89,7 +87,8 @@ public:
     {
         m_closed = true;
         ++closes;
-        m_wake.start(0);
+        // As the real transports do: a pending read returns before close does.
+        m_wake.now();
     }
 
     std::vector<QByteArray> sent;
@@ -99,7 +98,7 @@ private:
     Attempt m_attempt;
     size_t m_next = 0;
     bool m_closed = false;
-    QTimer m_wake;
+    ConversationWake m_wake;
 };
 
 // Plays the attempts in order; keepGoing answers false once they are used up.
@@ -408,6 +407,31 @@ TEST(ConversationClientTest, CancellingEndsTheOpenConnectionWithoutPausing)
     EXPECT_EQ(script.connects, 1u);
     EXPECT_FALSE(client.isStopped());
     EXPECT_EQ(client.last(), 4);
+}
+
+// With a transport whose close resumes its pending read, a stop or a cancel ends the whole run
+// before it returns: nothing is left for a later turn of the event loop.
+TEST(ConversationClientTest, AStopOrACancelEndsARunWaitingForALineWithinTheCall)
+{
+    for (const bool cancel : { false, true }) {
+        SCOPED_TRACE(cancel ? "cancelled" : "stopped");
+        std::stop_source source;
+        Script script { { hangs({ kState }) } };
+        ConversationClient client = script.client();
+        QCoro::Task<void> running = client.run(script.apply(), script.ended(), source.get_token());
+        ASSERT_EQ(script.applied.size(), 1u);
+        ASSERT_FALSE(running.isReady());
+
+        if (cancel)
+            source.request_stop();
+        else
+            client.stop();
+        EXPECT_TRUE(running.isReady());
+        EXPECT_EQ(script.ends, std::vector<int> { 1 });
+        EXPECT_TRUE(script.pauses.empty());
+        EXPECT_FALSE(client.isConnected());
+        runTask(std::move(running));
+    }
 }
 
 TEST(ConversationClientTest, DefaultPauseEndsEarlyWhenStopped)

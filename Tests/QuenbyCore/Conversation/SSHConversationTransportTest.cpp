@@ -66,6 +66,17 @@ TEST(SSHConversationTransportTest, CloseEndsTheChildAndSending)
     EXPECT_THROW(runTask(transport.send("{}")), ConversationOffline);
 }
 
+// A read still waiting when the transport closes returns inside close().
+TEST(SSHConversationTransportTest, CloseEndsAPendingReadBeforeItReturns)
+{
+    SSHConversationTransport transport({ u"-c"_s, u"exec sleep 30"_s }, u"/bin/sh"_s);
+    QCoro::Task<std::optional<QByteArray>> reading = transport.nextLine();
+    ASSERT_FALSE(reading.isReady());
+    transport.close();
+    EXPECT_TRUE(reading.isReady());
+    EXPECT_EQ(runTask(std::move(reading)), std::nullopt);
+}
+
 TEST(SSHConversationTransportTest, LaunchFailureIsPassedOn)
 {
     EXPECT_THROW(SSHConversationTransport({}, u"/nonexistent/ssh"_s), PosixError);

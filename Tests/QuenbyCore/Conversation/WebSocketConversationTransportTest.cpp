@@ -176,5 +176,37 @@ TEST(WebSocketConversationTransportTest, CloseEndsTheStreamAndSending)
     EXPECT_EQ(area.connections(), 1);
 }
 
+// A read or a send still waiting when the transport closes returns inside close(): a link
+// let go must not wait for a turn of the event loop that may never come.
+TEST(WebSocketConversationTransportTest, CloseEndsAPendingReadAndSendBeforeItReturns)
+{
+    FakePlatform fake;
+    fake.area<FakeConversationArea>();
+    {
+        SCOPED_TRACE("before the handshake");
+        WebSocketConversationTransport transport(addressOf(fake), u"tok"_s);
+        QCoro::Task<void> sending = transport.send("{}");
+        QCoro::Task<std::optional<QByteArray>> reading = transport.nextLine();
+        ASSERT_FALSE(sending.isReady());
+        ASSERT_FALSE(reading.isReady());
+        transport.close();
+        EXPECT_TRUE(sending.isReady());
+        EXPECT_TRUE(reading.isReady());
+        EXPECT_THROW(runTask(std::move(sending)), ConversationOffline);
+        EXPECT_EQ(runTask(std::move(reading)), std::nullopt);
+    }
+    {
+        SCOPED_TRACE("open, with nothing to read");
+        WebSocketConversationTransport transport(addressOf(fake), u"tok"_s);
+        runTask(transport.send(R"({"type":"hello","protocol":1,"since":0})"));
+        ASSERT_TRUE(runTask(transport.nextLine()));
+        QCoro::Task<std::optional<QByteArray>> reading = transport.nextLine();
+        ASSERT_FALSE(reading.isReady());
+        transport.close();
+        EXPECT_TRUE(reading.isReady());
+        EXPECT_EQ(runTask(std::move(reading)), std::nullopt);
+    }
+}
+
 } // namespace
 } // namespace quenby

@@ -113,6 +113,43 @@ TEST(LockFileTest, OpeningMakesAPrivateFolderAndFileAndNarrowsLooseOnesOfOurs)
     }
 }
 
+// Whoever opened a loose file before it was found keeps that descriptor, and with it the
+// lock, whatever its mode becomes: the file at the path is a new one, and the lock ours.
+TEST(LockFileTest, ALooseFileHeldByAnEarlierOpenerIsReplacedAndTheNewOneLocked)
+{
+    TempDir dir;
+    const QString path = dir.write(u"Locks/x.lock"_s, "");
+    const QByteArray encoded = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(encoded.constData(), 0644), 0);
+    const int earlier = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(earlier, 0);
+    ASSERT_EQ(::flock(earlier, LOCK_EX | LOCK_NB), 0);
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::fstat(earlier, &before), 0);
+
+    LockFile file = LockFile::open(path);
+    EXPECT_TRUE(file.tryLock());
+
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(encoded.constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
+    // The file now at the path is the one locked here.
+    const int probe = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    ::close(probe);
+    // No temporary name is left behind in the folder.
+    EXPECT_EQ(QDir(dir.filePath(u"Locks"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { u"x.lock"_s });
+    ::close(earlier);
+}
+
 // With the folder and the file readable to all, another user could open the file and hold
 // it shared forever; once opened here, they can no longer open it.
 TEST(LockFileTest, AnotherUserCannotOpenTheFileOnceItIsOpenedHere)

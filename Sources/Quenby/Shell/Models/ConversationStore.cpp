@@ -121,12 +121,9 @@ ConversationStore::ConversationStore(ConversationSource source, QObject *parent)
 
 ConversationStore::~ConversationStore()
 {
-    if (m_task)
-        m_task->request_stop();
-    if (m_client)
-        m_client->stop();
     if (m_drawLater)
         m_drawLater->stop();
+    endLink(std::exchange(m_task, std::nullopt), std::exchange(m_client, nullptr));
 }
 
 // ---- Registry -------------------------------------------------------------------------------
@@ -278,16 +275,24 @@ QCoro::Task<void> ConversationStore::runLink(
 
 void ConversationStore::disconnect()
 {
-    if (m_task) {
-        m_task->request_stop();
-        m_task.reset();
-    }
-    // The run holds its own reference and lets the client go once it has returned.
-    if (const std::shared_ptr<ConversationClient> client = std::exchange(m_client, nullptr)) {
-        client->stop();
+    std::optional<std::stop_source> task = std::exchange(m_task, std::nullopt);
+    const std::shared_ptr<ConversationClient> client = std::exchange(m_client, nullptr);
+    if (client)
         linkGone();
-    }
     setConnected(false);
+    endLink(std::move(task), client);
+}
+
+void ConversationStore::endLink(std::optional<std::stop_source> task, std::shared_ptr<ConversationClient> client)
+{
+    // Called once the store has let the link go, so the run's last steps are no longer taken
+    // for its own: a run waiting for a line takes them inside these calls, and its coroutines
+    // end here instead of waiting for an event loop that may never turn again (the program
+    // winding down, a test that is over). The run holds the client until it has returned.
+    if (task)
+        task->request_stop();
+    if (client)
+        client->stop();
 }
 
 void ConversationStore::follow(std::optional<PlatformAgentState> state)

@@ -47,7 +47,8 @@ public:
     using SentHook = std::function<void(const ConversationOutgoing &)>;
 
     explicit ConversationStore(ConversationSource source, QObject *parent = nullptr);
-    // Stops the client and its task: nothing of a store outlives it.
+    // Stops the client and its task: nothing of a store outlives it. A link waiting for a line
+    // has ended, its coroutines freed, when this returns.
     ~ConversationStore() override;
 
     ConversationStore(const ConversationStore &) = delete;
@@ -79,7 +80,8 @@ public:
     // Opens the link when allowed: not seeded, no link yet, the agent running, and its id a
     // platform agent id. Idempotent.
     void connect();
-    // Ends the link and forgets it; a pending paced draw is left to run.
+    // Ends the link and forgets it; a pending paced draw is left to run. A link waiting for a
+    // line has ended, its coroutines freed, when this returns.
     void disconnect();
     // The agent's platform state as a page sees it: a return to a talkable state from one
     // that is none of them rebuilds the link; then connect().
@@ -154,6 +156,7 @@ private:
     void sendQueued();
     void notifyIfWaiting();
     void ended();
+    static void endLink(std::optional<std::stop_source> task, std::shared_ptr<ConversationClient> client);
     // What a link's end leaves: handed prompts in doubt, the half-streamed reply dropped.
     void linkGone();
     void scheduleDraw(double seconds);

@@ -39,6 +39,16 @@ class ConversationStoreTest : public ConversationStoreFixture
 {
 };
 
+// The source's transports as they are made, each held only by the link that uses it: one
+// that has expired belongs to a link whose coroutines have all ended.
+QCoro::Task<std::shared_ptr<ConversationTransport>> recordTransport(
+    ConversationSource::Connect connect, std::shared_ptr<QList<std::weak_ptr<ConversationTransport>>> made)
+{
+    std::shared_ptr<ConversationTransport> transport = co_await connect();
+    made->append(transport);
+    co_return transport;
+}
+
 TEST_F(ConversationStoreTest, LinesWithinATenthOfASecondGiveOneDrawAndDeltasChangeOnlyTheStream)
 {
     withAgent();
@@ -235,6 +245,44 @@ TEST_F(ConversationStoreTest, ASeededReplacementAndADestroyedStoreCloseTheirLink
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(conversation.connections(), connections);
+}
+
+// A link let go ends within the call that lets it go, not at some later turn of the event
+// loop: one that never comes (the program winding down) would leave its coroutines suspended
+// for good, and the transport and the frames that hold it never freed.
+TEST_F(ConversationStoreTest, ADestroyedDisconnectedOrRebuiltStoreEndsItsLinkWithinTheCall)
+{
+    withAgent();
+    const struct
+    {
+        const char *name;
+        std::function<void(std::unique_ptr<ConversationStore> &)> end;
+        int open; // links open at the fake afterwards
+    } cases[] = {
+        { "destroyed", [](std::unique_ptr<ConversationStore> &chat) { chat.reset(); }, 0 },
+        { "disconnected", [](std::unique_ptr<ConversationStore> &chat) { chat->disconnect(); }, 0 },
+        { "reconnected", [](std::unique_ptr<ConversationStore> &chat) { chat->reconnect(); }, 1 },
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.name);
+        ConversationSource source = ConversationStore::platformSource(agentID(), *model);
+        const auto made = std::make_shared<QList<std::weak_ptr<ConversationTransport>>>();
+        source.connect = [connect = source.connect, made] { return recordTransport(connect, made); };
+        auto chat = std::make_unique<ConversationStore>(source);
+        chat->connect();
+        ASSERT_TRUE(spinFor([&chat] { return chat->connected(); }));
+        ASSERT_EQ(made->size(), 1);
+        ASSERT_FALSE(made->first().expired());
+
+        item.end(chat);
+        EXPECT_TRUE(made->first().expired());
+        // The socket closes too, and a rebuilt link connects anew.
+        ASSERT_TRUE(spinFor([&] { return conversation.open() == item.open; }));
+        if (item.open > 0) {
+            ASSERT_TRUE(spinFor([&chat] { return chat->connected(); }));
+            EXPECT_EQ(made->size(), 2);
+        }
+    }
 }
 
 TEST_F(ConversationStoreTest, ALinkEndsByItselfOnceTheAgentStopsRunningAndFollowRebuildsIt)

@@ -16,6 +16,11 @@ function(larkwell_keyring_test name filter)
         # A test that skips itself inside the session, or a filter that selects none, would
         # pass without checking anything.
         FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\];\\[  PASSED  \\] 0 tests"
+        # Except where the build cannot be pointed at the stand-ins at all: a test that needs
+        # a development build says so (Support/DevelopmentBuild.h), and ctest shows it
+        # skipped, with that sentence, rather than passed or failed. A skip matched here wins
+        # over the failure above.
+        SKIP_REGULAR_EXPRESSION "needs a development build: "
         TIMEOUT 300)
     if(NOT KEYRING_WITHOUT_SERVICE)
         # The wrapper answers 77 when dbus or gnome-keyring is not installed.

@@ -6,6 +6,7 @@
 
 #include "Fakes/Platform/FakePlatformWorld.h"
 #include "Support/CommandLineWorld.h"
+#include "Support/DevelopmentBuild.h"
 #include "Support/HelperProgram.h"
 #include "Support/XvfbProgram.h"
 
@@ -253,6 +254,8 @@ protected:
 
 TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentLooksAtItsTerminalAndEndsIt)
 {
+    if (!developmentBuild())
+        GTEST_SKIP() << developmentBuildOnly;
     if (!keyringAvailable())
         GTEST_SKIP() << "needs a Secret Service; run through Tests/Scripts/with-keyring.sh";
     if (!XvfbProgram::available() || QStandardPaths::findExecutable(u"python3"_s).isEmpty())

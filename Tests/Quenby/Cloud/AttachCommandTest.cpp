@@ -1,5 +1,6 @@
 #include "Fakes/Platform/FakeAgentsArea.h"
 #include "Support/CommandLineWorld.h"
+#include "Support/DevelopmentBuild.h"
 #include "Support/TerminalChild.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@ bool attachedTo(TerminalChild &child, const FakeAgentsArea &agents)
 
 TEST(KeyringAttachCommandTest, TheExecutableAttachesOnARealTerminal)
 {
+    if (!developmentBuild())
+        GTEST_SKIP() << developmentBuildOnly;
     if (!keyringAvailable())
         GTEST_SKIP() << "needs a Secret Service; run through Tests/Scripts/with-keyring.sh";
 

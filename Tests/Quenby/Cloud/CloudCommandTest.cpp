@@ -6,6 +6,7 @@
 #include "Fakes/Platform/FakeLibraryArea.h"
 #include "Fakes/Platform/FakeMovesArea.h"
 #include "Support/CommandLineWorld.h"
+#include "Support/DevelopmentBuild.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -640,11 +641,15 @@ void runToolCases(bool signedIn)
 
 TEST(CloudCommandTest, RunsEveryCaseThatNeedsNoSignedInAccount)
 {
+    if (!developmentBuild())
+        GTEST_SKIP() << developmentBuildOnly;
     runToolCases(false);
 }
 
 TEST(KeyringCloudCommandTest, RunsEveryCaseOfASignedInAccount)
 {
+    if (!developmentBuild())
+        GTEST_SKIP() << developmentBuildOnly;
     if (!keyringAvailable())
         GTEST_SKIP() << "needs a Secret Service; run through Tests/Scripts/with-keyring.sh";
     runToolCases(true);
@@ -652,6 +657,8 @@ TEST(KeyringCloudCommandTest, RunsEveryCaseOfASignedInAccount)
 
 TEST(KeyringCloudCommandTest, CtrlCEndsTheToolWithoutWaitingForThePlatform)
 {
+    if (!developmentBuild())
+        GTEST_SKIP() << developmentBuildOnly;
     if (!keyringAvailable())
         GTEST_SKIP() << "needs a Secret Service; run through Tests/Scripts/with-keyring.sh";
     CommandLineWorld world;

@@ -117,9 +117,13 @@ protected:
         m_clone = path(u"shared/clone"_s);
         ASSERT_TRUE(QDir().mkpath(m_clone + u"/scripts"_s));
         ASSERT_TRUE(QFile::copy(SourceTree::root() + u"/scripts/try-it"_s, m_clone + u"/scripts/try-it"_s));
-        const QMap<QString, QString> built { { u"Sources/Quenby/larkwell"_s, toolBinary() },
+        QMap<QString, QString> built { { u"Sources/Quenby/larkwell"_s, toolBinary() },
             { u"Tests/fake_platform"_s, helperProgram(u"fake_platform"_s) },
             { u"Tests/fake_agentd"_s, helperProgram(u"fake_agentd"_s) } };
+        // The libraries and modules the program loads from its own folder.
+        const QDir programFolder = QFileInfo(toolBinary()).dir();
+        for (const QString &library : programFolder.entryList({ u"*.so"_s }, QDir::Files))
+            built.insert(u"Sources/Quenby/"_s + library, programFolder.filePath(library));
         for (auto each = built.begin(); each != built.end(); ++each) {
             const QString target = m_clone + u"/build-try/"_s + each.key();
             ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));

@@ -8,6 +8,13 @@
 // --log-requests it then prints every request it receives, one line each, as
 // "<method> <path>", so a test driving the application from outside can check what reached
 // the platform and in what order.
+//
+// It answers only the user who started it (its sign-in asks for no password), and like the
+// platform only requests with an access token its own sign-in issued.
+// The running agents' terminals are real shells of this computer, run as the person who
+// started the program, each in a folder of its own inside a temporary folder that the program
+// makes as it starts and removes as it ends; a folder it cannot make ends it at once with
+// status 4.
 
 #include "Fakes/Platform/FakePlatform.h"
 #include "Fakes/Platform/FakePlatformWorld.h"
@@ -16,13 +23,17 @@
 #include "Support/SignalWatcher.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+
+#include <unistd.h>
 
 using namespace quenby;
 using namespace quenby::test;
@@ -42,12 +53,26 @@ int main(int argc, char **argv)
     SignalWatcher stops({ SIGINT, SIGTERM });
     QObject::connect(&stops, &SignalWatcher::caught, &app, [] { QCoreApplication::quit(); });
 
+    // Made before the fake, so it is removed only after the fake and its shells have gone.
+    const QTemporaryDir shellFolders(QDir::tempPath() + QStringLiteral("/larkwell-stand-in-XXXXXX"));
+    if (!shellFolders.isValid()) {
+        std::fprintf(stderr, "fake_platform: cannot make a folder for the agents' shells\n");
+        return 4;
+    }
+
     FakePlatform fake { quint16(port) };
     if (fake.port() == 0) {
         std::fprintf(stderr, "fake_platform: cannot listen on 127.0.0.1:%u (is the port taken?)\n", port);
         return 3;
     }
+    // Its sign-in asks for no password, so without this anyone on this computer could sign in
+    // and reach the shells.
+    fake.requireOwner(::getuid());
     FakePlatformWorld::seed(fake);
+    if (!FakePlatformWorld::openShells(fake, shellFolders.path())) {
+        std::fprintf(stderr, "fake_platform: cannot make a folder for the agents' shells\n");
+        return 4;
+    }
     // The conversing agent's development server on its port 3000, so its web tab has a page
     // to show: a server of this program that the port streams relay to.
     QHttpServer devServer;

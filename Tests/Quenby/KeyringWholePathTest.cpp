@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -87,6 +88,8 @@ public:
 
     void start(const QString &program, const QStringList &arguments)
     {
+        // What it says of its troubles shows beside the test's own output.
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(program, arguments);
         ASSERT_TRUE(m_process.waitForStarted()) << program.toStdString();
     }
@@ -170,6 +173,26 @@ public:
         return std::nullopt;
     }
 
+    // The screen of the terminal in the control named `name` once it holds `text`; none when
+    // it never does within the patience.
+    std::optional<QString> screenHolding(const QString &name, const QString &text)
+    {
+        const QJsonObject request { { u"op"_s, u"screen"_s }, { u"name"_s, name } };
+        const QDeadlineTimer deadline(wholePathPatienceMs);
+        QString last;
+        for (;;) {
+            const QJsonObject answer = ask(request);
+            last = answer.value(u"text"_s).toString();
+            if (answer.value(u"ok"_s).toBool() && last.contains(text))
+                return last;
+            if (deadline.hasExpired()) {
+                std::cerr << "The terminal's screen was:\n" << last.toStdString() << "\n";
+                return std::nullopt;
+            }
+            QThread::msleep(100);
+        }
+    }
+
     bool gone(const QJsonObject &request, int patience = wholePathPatienceMs)
     {
         const QDeadlineTimer deadline(patience);
@@ -250,9 +273,13 @@ protected:
     XvfbProgram m_screen;
     std::optional<Probe> m_probe;
     QString m_browserLog;
+    // The stand-ins outlive the test's own steps, so a failure's picture shows the application
+    // as it was when the step failed, not after they had gone; they still end before it does.
+    Side m_platform;
+    Side m_daemon;
 };
 
-TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentLooksAtItsTerminalAndEndsIt)
+TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentWorksInItsTerminalAndEndsIt)
 {
     if (!developmentBuild())
         GTEST_SKIP() << developmentBuildOnly;
@@ -265,9 +292,8 @@ TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentLooksAtItsTerminalAndEn
     const QDir here(m_run.path());
 
     // The stand-in platform, logging every request it receives.
-    Side platform;
-    ASSERT_NO_FATAL_FAILURE(platform.start(helperProgram(u"fake_platform"_s), { u"0"_s, u"--log-requests"_s }));
-    const std::optional<QString> origin = platform.line();
+    ASSERT_NO_FATAL_FAILURE(m_platform.start(helperProgram(u"fake_platform"_s), { u"0"_s, u"--log-requests"_s }));
+    const std::optional<QString> origin = m_platform.line();
     ASSERT_TRUE(origin && origin->startsWith(u"http://127.0.0.1:"_s)) << origin.value_or(u"(nothing)"_s).toStdString();
 
     // The stand-in daemon, reporting this computer set up and paired with the account.
@@ -287,9 +313,8 @@ TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentLooksAtItsTerminalAndEn
     ASSERT_TRUE(scriptFile.open(QIODevice::WriteOnly));
     scriptFile.write(script);
     scriptFile.close();
-    Side daemon;
-    ASSERT_NO_FATAL_FAILURE(daemon.start(helperProgram(u"fake_agentd"_s), { scriptFile.fileName() }));
-    ASSERT_EQ(daemon.line(), std::optional<QString>(u"ready"_s));
+    ASSERT_NO_FATAL_FAILURE(m_daemon.start(helperProgram(u"fake_agentd"_s), { scriptFile.fileName() }));
+    ASSERT_EQ(m_daemon.line(), std::optional<QString>(u"ready"_s));
 
     // The browser: what the application opens goes to it, as xdg-open would hand it over.
     ASSERT_TRUE(here.mkdir(u"bin"_s));
@@ -350,9 +375,19 @@ TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentLooksAtItsTerminalAndEn
     const QString answer = FakePlatformWorld::replyOpening.toString() + u"Please check the callback"_s;
     ASSERT_TRUE(m_probe->await(shows(answer))) << "the agent's answer never showed";
 
-    // The Terminal tab, with the keyboard, and back to the chat.
+    // The Terminal tab, with the keyboard: the agent's shell answers what the person types.
     keys({ u"ctrl+2"_s });
     ASSERT_TRUE(m_probe->await(find(u"agent-terminals"_s))) << "the Terminal tab never showed";
+    ASSERT_TRUE(m_probe->screenHolding(u"agent-shell"_s, u"$"_s)) << "the agent's shell never showed its prompt";
+    const std::optional<QJsonObject> shell = m_probe->settled(find(u"agent-shell"_s));
+    ASSERT_TRUE(shell) << "the shell's terminal never settled";
+    click(*shell);
+    type(u"echo $((6*7))"_s);
+    keys({ u"Return"_s });
+    // The answer on a line of its own: the typed line holds no 42.
+    ASSERT_TRUE(m_probe->screenHolding(u"agent-shell"_s, u"\n42\n"_s)) << "the shell's answer never showed";
+
+    // Back to the chat.
     keys({ u"ctrl+1"_s });
     ASSERT_TRUE(m_probe->gone(find(u"agent-terminals"_s))) << "the Terminal tab stayed";
 
@@ -376,7 +411,7 @@ TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentLooksAtItsTerminalAndEn
     const QDeadlineTimer deadline(wholePathPatienceMs);
     qsizetype reached = 0;
     while (reached < wanted.size() && !deadline.hasExpired()) {
-        received += platform.lines();
+        received += m_platform.lines();
         reached = 0;
         for (const QString &line : received) {
             if (reached < wanted.size() && line == wanted.at(reached))

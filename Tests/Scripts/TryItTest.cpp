@@ -120,10 +120,10 @@ protected:
         QMap<QString, QString> built { { u"Sources/Quenby/larkwell"_s, toolBinary() },
             { u"Tests/fake_platform"_s, helperProgram(u"fake_platform"_s) },
             { u"Tests/fake_agentd"_s, helperProgram(u"fake_agentd"_s) } };
-        // The libraries and modules the program loads from its own folder.
-        const QDir programFolder = QFileInfo(toolBinary()).dir();
-        for (const QString &library : programFolder.entryList({ u"*.so"_s }, QDir::Files))
-            built.insert(u"Sources/Quenby/"_s + library, programFolder.filePath(library));
+        // The libraries and the window's module the program loads from its own folder.
+        const QDir programs = QFileInfo(toolBinary()).dir();
+        for (const QString &name : programs.entryList({ u"*.so"_s }, QDir::Files))
+            built.insert(u"Sources/Quenby/"_s + name, programs.filePath(name));
         for (auto each = built.begin(); each != built.end(); ++each) {
             const QString target = m_clone + u"/build-try/"_s + each.key();
             ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
@@ -267,6 +267,25 @@ TEST_F(TryItTest, FromACloneOthersCanChangeRegistersAPrivateCopyTheApplicationWo
     const QByteArray registered
         = "\nx-scheme-handler/com.ostwyn.quenby=" + QFileInfo(entry.fileName()).fileName().toUtf8() + ";\n";
     EXPECT_TRUE(mimeapps.readAll().contains(registered));
+
+    // The copy loads nothing from the clone: the libraries beside it, which it runs with, are
+    // its folder's too, and the application's rule accepts each.
+    const QDir copies = QFileInfo(*program).dir();
+    const QStringList libraries = copies.entryList({ u"*.so"_s }, QDir::Files);
+    EXPECT_FALSE(libraries.isEmpty()) << copies.path().toStdString();
+    for (const QString &name : libraries) {
+        const QString library = copies.filePath(name);
+        const std::optional<ExecutableTrust::Refusal> libraryRefused
+            = DesktopEntry::refusal(library, ExecutableTrust::resolve(library, trusted), me);
+        EXPECT_FALSE(libraryRefused) << name.toStdString() << ": " << libraryRefused->reason.toStdString();
+    }
+
+    // The application takes callbacks once it is up, on a socket in the runtime folder.
+    const QString relay = path(u"runtime/larkwell-signin"_s);
+    const QDeadlineTimer up(tryItPatienceMs);
+    while (!QFileInfo::exists(relay) && !up.hasExpired() && m_script.state() != QProcess::NotRunning)
+        m_script.waitForFinished(100);
+    ASSERT_TRUE(QFileInfo::exists(relay)) << "the application never listened for callbacks:\n" << output();
 
     // The desktop starts that program with a callback; it reaches the running application,
     // which answers that no sign-in waits for this one (a copy that reached no application

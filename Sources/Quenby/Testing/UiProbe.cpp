@@ -1,6 +1,8 @@
 #include "Testing/UiProbe.h"
 
 #include "Agentd/AgentdPeer.h"
+#include "Shell/Terminal/TerminalView.h"
+#include "Terminal/TerminalEngine.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -20,6 +22,8 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,10 +62,22 @@ bool holds(QWidget *widget, const QString &text)
     return std::any_of(words.cbegin(), words.cend(), [&](const QString &w) { return w.contains(text); });
 }
 
-// On show: visible up to its window, and the window mapped.
+// Some of it is seen: part of it, or of a control inside it, is not covered. Qt leaves a
+// control that opaque children fill edge to edge (a terminal in its surface) no visible region
+// of its own, yet a person sees it all the same, through them.
+bool seen(const QWidget *widget)
+{
+    if (!widget->visibleRegion().isEmpty())
+        return true;
+    const QList<QWidget *> children = widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(children.cbegin(), children.cend(),
+        [](const QWidget *child) { return !child->isWindow() && child->isVisible() && seen(child); });
+}
+
+// On show: visible up to its window, the window mapped, and not wholly covered.
 bool onShow(QWidget *widget)
 {
-    return widget->isVisible() && widget->window()->isVisible() && !widget->visibleRegion().isEmpty();
+    return widget->isVisible() && widget->window()->isVisible() && seen(widget);
 }
 
 QJsonObject frame(const QRect &global)
@@ -132,6 +148,20 @@ QJsonObject UiProbe::answer(const QJsonObject &request)
             return found;
         }
         return refusal(u"nothing named so is on show"_s);
+    }
+    if (op == u"screen") {
+        // The screen of the first terminal on show inside the control named so: a terminal
+        // paints its text itself and holds far more than a person reads at a glance.
+        const QString name = request.value(u"name"_s).toString();
+        for (QWidget *widget : widgets) {
+            if (widget->objectName() != name || !onShow(widget))
+                continue;
+            for (TerminalView *terminal : widget->findChildren<TerminalView *>()) {
+                if (onShow(terminal))
+                    return QJsonObject { { u"ok"_s, true }, { u"text"_s, terminal->engine().screenText() } };
+            }
+        }
+        return refusal(u"no terminal is on show there"_s);
     }
     if (op == u"shows") {
         const bool shown

@@ -18,11 +18,16 @@ namespace quenby {
 // build that honours the environment at all (a developer's build): a shipped build never
 // listens. It reads; nothing it answers changes the application.
 //
+// A control is on show when it and its window are visible and it is not wholly covered; the
+// controls inside it do not cover it.
+//
 // One request per line, a JSON object; one JSON object per line answers it:
 //   {"op": "find", "name": N [, "text": T]}  a control on show named N (holding T):
 //                                            {"ok": true, "x", "y", "w", "h", "enabled"}, its
 //                                            frame on the screen
 //   {"op": "shows", "text": T}               {"ok": whether a control on show holds T}
+//   {"op": "screen", "name": N}              the screen of a terminal on show in the control
+//                                            named N: {"ok": true, "text"}, its rows as lines
 //   {"op": "item", "text": T}                the item of an open menu whose title holds T
 //   {"op": "focus"}                          the control with the keyboard and those it sits in
 //   {"op": "windows"}                        the windows on show: frame, name, kind, modal

@@ -180,7 +180,7 @@ void Bridge::received(const QString &text)
     if (const auto *refusal = message->asRefused())
         finish(Outcome { Outcome::Kind::refused, refusal->reason });
     else
-        finish(Outcome { Outcome::Kind::exited, {} });
+        finish(Outcome { Outcome::Kind::exited, {}, message->asExited()->code });
 }
 
 void Bridge::receivedBytes(const QByteArray &bytes)

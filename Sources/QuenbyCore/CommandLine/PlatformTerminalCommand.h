@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandLine/AttachEnding.h"
 #include "CommandLine/AttachRequest.h"
 #include "CommandLine/TerminalIO.h"
 #include "Support/Pause.h"
@@ -9,7 +10,9 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 namespace quenby {
@@ -38,6 +41,8 @@ struct Outcome
     Kind kind = Kind::dropped;
     // The refusal's reason, a snake_case code; empty for the other kinds.
     QString reason;
+    // The exit frame's code, when it gave one.
+    std::optional<qint64> code = std::nullopt;
 
     friend bool operator==(const Outcome &, const Outcome &) = default;
 };
@@ -52,6 +57,10 @@ struct Services
     // The longest wait for the stream's opening handshake; a stream that takes longer counts
     // as dropped.
     std::chrono::milliseconds handshakeLimit { std::chrono::seconds(60) };
+    // Hears how the stream ended when the command ends with it (an exit, a refusal, the drop
+    // that ends it), just before it returns; the real one writes the report a terminal tab
+    // asked for (AttachEnding::report). None hears nothing.
+    std::function<void(const AttachEnding &)> ended;
 
     // The real pause and clock.
     [[nodiscard]] static Services real();

@@ -2,6 +2,7 @@
 
 #include "Credentials/ConnectTerminal.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutexLocker>
@@ -321,15 +322,21 @@ FakeAgentsArea::TerminalPlan FakeAgentsArea::TerminalPlan::drop()
     return { Kind::drop, std::nullopt, std::nullopt, {} };
 }
 
-FakeAgentsArea::TerminalPlan FakeAgentsArea::TerminalPlan::shell()
+FakeAgentsArea::TerminalPlan FakeAgentsArea::TerminalPlan::shell(QString directory)
 {
-    return { Kind::shell, std::nullopt, std::nullopt, {} };
+    return { Kind::shell, std::nullopt, std::nullopt, {}, std::move(directory) };
 }
 
 void FakeAgentsArea::planTerminals(const QList<TerminalPlan> &plans)
 {
     QMutexLocker guard(&m_lock);
     m_terminalPlans.append(plans);
+}
+
+void FakeAgentsArea::planEveryTerminal(const QString &agent, TerminalPlan plan)
+{
+    QMutexLocker guard(&m_lock);
+    m_standingPlans.insert(agent, std::move(plan));
 }
 
 QList<FakeAgentsArea::TerminalConnection> FakeAgentsArea::terminalConnections() const
@@ -385,6 +392,8 @@ void FakeAgentsArea::terminal(const QString &id, std::unique_ptr<QWebSocket> soc
         m_terminalConnections.append(connection);
         if (!m_terminalPlans.isEmpty())
             plan = m_terminalPlans.takeFirst();
+        else if (const auto standing = m_standingPlans.constFind(id); standing != m_standingPlans.cend() && !ending)
+            plan = *standing;
         else if (m_holdTerminals)
             plan = TerminalPlan::hold();
         m_streams.push_back(std::move(owned));
@@ -483,20 +492,22 @@ void FakeAgentsArea::act(TerminalStream *stream, const TerminalPlan &plan)
         socket->abort();
         break;
     case TerminalPlan::Kind::shell:
-        startShell(stream);
+        startShell(stream, plan);
         break;
     }
 }
 
-void FakeAgentsArea::startShell(TerminalStream *stream)
+void FakeAgentsArea::startShell(TerminalStream *stream, const TerminalPlan &plan)
 {
     const QUrlQuery query(stream->socket->requestUrl());
     const auto cols = static_cast<unsigned short>(query.queryItemValue(u"cols"_s).toUShort());
     const auto rows = static_cast<unsigned short>(query.queryItemValue(u"rows"_s).toUShort());
     if (auto opened = ConnectTerminal::open(rows == 0 ? 24 : rows, cols == 0 ? 80 : cols))
         stream->shell.emplace(std::move(*opened));
+    const QByteArray home = plan.directory.isEmpty() ? QByteArray("/") : QFile::encodeName(plan.directory);
     if (!stream->shell
-        || !stream->shell->spawn("/bin/sh", { "sh" }, { "PATH=/usr/bin:/bin", "TERM=dumb", "PS1=$ ", "HOME=/" })) {
+        || !stream->shell->spawn("/bin/sh", { "sh" }, { "PATH=/usr/bin:/bin", "TERM=dumb", "PS1=$ ", "HOME=" + home },
+            plan.directory.isEmpty() ? QByteArray() : home)) {
         stream->shell.reset();
         act(stream, TerminalPlan::close(1011));
         return;

@@ -52,8 +52,8 @@ namespace quenby::test {
 // with planTerminals(), one per connection in order: stay open, send an exit or refusal
 // frame (and wait for the client to close), close with a code (1000, 4404, 1011...), drop
 // the connection without a close frame, or run a real /bin/sh on a pseudo-terminal. Without
-// a plan a stream sends {"type":"hello"} and closes with 1000, or stays open while
-// setHoldTerminals() is on.
+// a plan a stream does what planEveryTerminal() set for its agent, or else sends
+// {"type":"hello"} and closes with 1000, or stays open while setHoldTerminals() is on.
 class FakeAgentsArea final : public FakePlatform::Area
 {
 public:
@@ -71,6 +71,9 @@ public:
         std::optional<QString> reason;
         // Binary output sent as soon as the stream opens, before anything else.
         QByteArray output;
+        // shell: its working folder and home; empty leaves it in the fake's own folder, with "/"
+        // as its home.
+        QString directory;
 
         [[nodiscard]] static TerminalPlan hold(QByteArray output = {});
         [[nodiscard]] static TerminalPlan exit(std::optional<int> code = std::nullopt, QByteArray output = {});
@@ -79,7 +82,7 @@ public:
         [[nodiscard]] static TerminalPlan drop();
         // /bin/sh on a pseudo-terminal of the stream's size: keys go to it, its output comes
         // back, resizes resize it, and its end sends an exit frame with its status.
-        [[nodiscard]] static TerminalPlan shell();
+        [[nodiscard]] static TerminalPlan shell(QString directory = {});
     };
 
     // One connection of a terminal stream as the fake saw it.
@@ -133,6 +136,10 @@ public:
     [[nodiscard]] QList<int> clientCloseCodes() const;
     // What the next terminal connections do, one plan each, after those still waiting.
     void planTerminals(const QList<TerminalPlan> &plans);
+    // What every connection to the agent's terminal stream does once no planned one is
+    // waiting, for as long as the fake runs; a stream that ends an extra shell still ends at
+    // once.
+    void planEveryTerminal(const QString &agent, TerminalPlan plan);
     // Every terminal connection so far, in the order they came.
     [[nodiscard]] QList<TerminalConnection> terminalConnections() const;
     // Acts on the newest connection still open: sends the plan's output, then its exit or
@@ -160,7 +167,7 @@ private:
     void terminal(const QString &id, std::unique_ptr<QWebSocket> socket);
     void follow(TerminalStream *stream);
     void act(TerminalStream *stream, const TerminalPlan &plan);
-    void startShell(TerminalStream *stream);
+    void startShell(TerminalStream *stream, const TerminalPlan &plan);
     void shellOutput(TerminalStream *stream);
     [[nodiscard]] TerminalStream *newestOpenStream() const;
 
@@ -186,6 +193,7 @@ private:
     bool m_holdTerminals = false;
     QList<int> m_closeCodes;
     QList<TerminalPlan> m_terminalPlans;
+    QMap<QString, TerminalPlan> m_standingPlans;
     QList<TerminalConnection> m_terminalConnections;
     std::vector<std::unique_ptr<TerminalStream>> m_streams;
     int m_serial = 0;

@@ -47,10 +47,18 @@ void FakeGitHubArea::setConnectingReads(int reads, QString login)
         const QMutexLocker locker(&m_lock);
         m_connectingReads = reads;
         m_login = std::move(login);
+        m_neverConnects = false;
         route = !std::exchange(m_statusRouted, true);
     }
     if (route)
         m_fake.on("GET", u"/v1/platform/github"_s, [this](const RecordedRequest &) { return status(); });
+}
+
+void FakeGitHubArea::setNotConnected()
+{
+    setConnectingReads(0, {});
+    const QMutexLocker locker(&m_lock);
+    m_neverConnects = true;
 }
 
 FakeResponse FakeGitHubArea::status()
@@ -59,7 +67,7 @@ FakeResponse FakeGitHubArea::status()
     QJsonObject github { { u"connected"_s, false } };
     if (m_connectingReads > 0)
         --m_connectingReads;
-    else
+    else if (!m_neverConnects)
         github = QJsonObject { { u"connected"_s, true }, { u"login"_s, m_login } };
     return FakeResponse::ok(QJsonDocument(QJsonObject { { u"github"_s, github } }).toJson());
 }

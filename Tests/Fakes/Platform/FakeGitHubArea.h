@@ -18,7 +18,8 @@ namespace quenby::test {
 //   GET  /v1/platform/agents/<agent>/repositories                 the workspace's repositories
 //                                                                 ({"repositories": []} at first)
 //   GET  /v1/platform/github                                      the account's connection,
-//                                                                 once setConnectingReads is called
+//                                                                 once setConnectingReads or
+//                                                                 setNotConnected is called
 //
 // Each started operation answers "running" for a set number of reads and then its ending
 // (done with a result, or failed with a code) on every read after; ids count up from
@@ -38,6 +39,9 @@ public:
     // connected as `login` on every read after. Until this is called the area leaves that
     // route to the test.
     void setConnectingReads(int reads, QString login);
+    // From now on the account's status answers "not connected" on every read, as it does
+    // for an account that never connected GitHub.
+    void setNotConnected();
 
     // The next start requests answer these, one each and in order, instead of starting an
     // operation (a refusal such as 409 "agent_busy"); later ones start as usual.
@@ -81,6 +85,7 @@ private:
     QMap<QString, FakeResponse> m_repositories;
     bool m_statusRouted = false;
     int m_connectingReads = 0;
+    bool m_neverConnects = false;
     QString m_login;
 };
 

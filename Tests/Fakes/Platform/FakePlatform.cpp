@@ -1,5 +1,7 @@
 #include "FakePlatform.h"
 
+#include "LoopbackPeer.h"
+
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QJsonDocument>
@@ -81,6 +83,23 @@ QByteArray reasonPhrase(int status)
     default:
         return "Status";
     }
+}
+
+RecordedRequest recordOf(const QHttpServerRequest &request)
+{
+    RecordedRequest recorded;
+    recorded.method = methodName(request.method());
+    recorded.path = request.url().path(QUrl::FullyEncoded);
+    recorded.query = request.url().query(QUrl::FullyEncoded).toUtf8();
+    recorded.headers = request.headers();
+    recorded.body = request.body();
+    return recorded;
+}
+
+// The platform's answer to a request without a token it issued.
+FakeResponse signInRequired()
+{
+    return FakeResponse::error(401, u"sign_in_required"_s);
 }
 
 } // namespace
@@ -224,6 +243,62 @@ void FakePlatform::answerAll(FakeResponse response)
     m_answerAll = std::move(response);
 }
 
+void FakePlatform::requireBearer(std::function<bool(const QString &)> accepted, QStringList open)
+{
+    QMutexLocker guard(&m_lock);
+    m_bearerCheck = std::move(accepted);
+    m_openPaths = std::move(open);
+}
+
+void FakePlatform::requireOwner(uid_t owner)
+{
+    QMutexLocker guard(&m_lock);
+    m_owner = owner;
+}
+
+bool FakePlatform::ownersOwn(const QTcpSocket &socket) const
+{
+    std::optional<uid_t> owner;
+    {
+        QMutexLocker guard(&m_lock);
+        owner = m_owner;
+    }
+    if (!owner)
+        return true;
+    return LoopbackPeer::owner(socket.peerAddress(), socket.peerPort(), socket.localAddress(), socket.localPort())
+        == owner;
+}
+
+std::optional<FakeResponse> FakePlatform::refusalFor(const RecordedRequest &request, const QTcpSocket &socket) const
+{
+    if (!ownersOwn(socket))
+        return FakeResponse::error(403, u"forbidden"_s);
+    if (!admitted(request))
+        return signInRequired();
+    return std::nullopt;
+}
+
+bool FakePlatform::admitted(const RecordedRequest &request) const
+{
+    std::function<bool(const QString &)> check;
+    {
+        QMutexLocker guard(&m_lock);
+        if (!m_bearerCheck)
+            return true;
+        for (const QString &open : m_openPaths) {
+            if (request.path.startsWith(open))
+                return true;
+        }
+        check = m_bearerCheck;
+    }
+    const QByteArray authorization = request.header("Authorization").value_or(QByteArray());
+    static constexpr QByteArrayView scheme = "Bearer ";
+    if (!authorization.startsWith(scheme) || authorization.size() == scheme.size())
+        return false;
+    // Checked outside the lock: the check asks another area, which has a lock of its own.
+    return check(QString::fromUtf8(authorization.mid(scheme.size())));
+}
+
 std::shared_ptr<FakePlatform::Hold> FakePlatform::hold(QByteArray method, QString path)
 {
     auto made = std::make_shared<Hold>(std::move(method), std::move(path));
@@ -274,19 +349,24 @@ void FakePlatform::clearRequests()
 
 bool FakePlatform::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    RecordedRequest recorded;
-    recorded.method = methodName(request.method());
-    recorded.path = request.url().path(QUrl::FullyEncoded);
-    recorded.query = request.url().query(QUrl::FullyEncoded).toUtf8();
-    recorded.headers = request.headers();
-    recorded.body = request.body();
+    const RecordedRequest recorded = recordOf(request);
+    const std::optional<FakeResponse> refusal = refusalFor(recorded, *socket);
 
     // A WebSocket upgrade is accepted by answering true without writing anything; the
-    // server then hands the socket over through newWebSocketConnection.
+    // server then hands the socket over through newWebSocketConnection. Answering false
+    // leaves it to missingHandler(), which refuses it.
     if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
         QMutexLocker guard(&m_lock);
         m_requests.append(recorded);
-        return m_webSockets.count(recorded.path) > 0;
+        return !refusal && m_webSockets.count(recorded.path) > 0;
+    }
+    if (refusal) {
+        {
+            QMutexLocker guard(&m_lock);
+            m_requests.append(recorded);
+        }
+        write(socket, *refusal);
+        return true;
     }
 
     Handler handler;
@@ -339,9 +419,9 @@ std::shared_ptr<FakePlatform::Hold> FakePlatform::holdFor(const RecordedRequest 
     return nullptr;
 }
 
-void FakePlatform::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
+void FakePlatform::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    write(socket, FakeResponse::empty(404));
+    write(socket, refusalFor(recordOf(request), *socket).value_or(FakeResponse::empty(404)));
 }
 
 void FakePlatform::write(QTcpSocket *socket, const FakeResponse &response)

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -14,6 +15,8 @@
 #include <optional>
 #include <typeindex>
 #include <utility>
+
+#include <sys/types.h>
 
 class QTcpSocket;
 class QWebSocket;
@@ -131,6 +134,16 @@ public:
     [[nodiscard]] std::shared_ptr<Hold> hold(QByteArray method, QString path);
     // WebSocket upgrades to `path` are accepted and the socket handed to `handler`.
     void onWebSocket(QString path, WebSocketHandler handler);
+    // From now on every request, WebSocket upgrades too, must carry "Authorization: Bearer
+    // <token>" with a token `accepted` takes, as the platform's own routes do; any other is
+    // answered 401 {"error": "sign_in_required"} and goes no further. Paths that begin with
+    // one of `open` (the sign-in flow, which has no token yet) are served as before. Off at
+    // first: most tests hand the client any token they like.
+    void requireBearer(std::function<bool(const QString &token)> accepted, QStringList open);
+    // From now on only connections that the user `owner` made are served, whatever they
+    // carry; any other is answered 403 {"error": "forbidden"}. For a fake that anyone on this
+    // computer could reach, where the sign-in asks for no password. Off at first.
+    void requireOwner(uid_t owner);
 
     [[nodiscard]] QList<RecordedRequest> requests() const;
     [[nodiscard]] qsizetype requestCount() const;
@@ -161,6 +174,13 @@ private:
     void acceptWebSockets();
     static void write(QTcpSocket *socket, const FakeResponse &response);
     [[nodiscard]] std::shared_ptr<Hold> holdFor(const RecordedRequest &request);
+    // Whether the request may reach its route; the caller does not hold the lock.
+    [[nodiscard]] bool admitted(const RecordedRequest &request) const;
+    // Whether the connection is one the owner made, when an owner is required.
+    [[nodiscard]] bool ownersOwn(const QTcpSocket &socket) const;
+    // The refusal for a request that may not reach its route, if it may not.
+    [[nodiscard]] std::optional<FakeResponse> refusalFor(
+        const RecordedRequest &request, const QTcpSocket &socket) const;
 
     quint16 m_port = 0;
     mutable QMutex m_lock;
@@ -172,6 +192,9 @@ private:
     // Guarded: the server deletes a socket whose client went away while it stalled.
     QList<QPointer<QTcpSocket>> m_stalled;
     std::map<std::type_index, std::unique_ptr<Area>> m_areas;
+    std::function<bool(const QString &)> m_bearerCheck;
+    std::optional<uid_t> m_owner;
+    QStringList m_openPaths;
 };
 
 } // namespace quenby::test

@@ -6,6 +6,7 @@
 #include "FakeConversationArea.h"
 #include "FakeCredentialFactsArea.h"
 #include "FakeDevicesArea.h"
+#include "FakeGitHubArea.h"
 #include "FakeKeysArea.h"
 #include "FakeLibraryArea.h"
 #include "FakeMcpOAuthArea.h"
@@ -18,6 +19,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSysInfo>
@@ -185,6 +187,13 @@ void seedAccount(FakePlatform &fake)
     conversation.setTokenCheck([&auth](const QString &token) { return auth.isAccessToken(token); });
     // An explicit QString: a string builder returned from the lambda would outlive its parts.
     conversation.answerPrompts([](const QString &prompt) -> QString { return replyOpening.toString() + prompt; });
+
+    fake.area<FakeGitHubArea>().setNotConnected();
+
+    // The sign-in flow hands out the tokens, so it cannot ask for one; the application reads
+    // the billing status without one.
+    fake.requireBearer(
+        [&auth](const QString &token) { return auth.isAccessToken(token); }, { u"/api/auth/"_s, u"/billing/status"_s });
 }
 
 } // namespace
@@ -199,6 +208,21 @@ void seed(FakePlatform &fake)
     (void)fake.area<FakeKeysArea>();
     (void)fake.area<FakeMovesArea>();
     (void)fake.area<FakeMcpOAuthArea>();
+}
+
+bool openShells(FakePlatform &fake, const QString &folder)
+{
+    FakeAgentsArea &agents = fake.area<FakeAgentsArea>();
+    const QDir base(folder);
+    for (const QJsonObject &agent : agents.agents()) {
+        if (agent.value(u"state"_s).toString() != u"running"_s)
+            continue;
+        const QString id = agent.value(u"id"_s).toString();
+        if (!base.mkpath(id))
+            return false;
+        agents.planEveryTerminal(id, FakeAgentsArea::TerminalPlan::shell(base.absoluteFilePath(id)));
+    }
+    return true;
 }
 
 } // namespace quenby::test::FakePlatformWorld

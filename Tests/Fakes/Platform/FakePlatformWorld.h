@@ -34,8 +34,14 @@ inline constexpr QStringView upkeepBoard = u"brd-000000000b02";
 inline constexpr QStringView replyOpening = u"Stand-in agent here. You said: ";
 
 // Seeds `fake` (whose areas must not have been made yet) with the account above and turns
-// on its sign-in page.
+// on its sign-in page. Like the platform, it then answers only requests that carry an access
+// token its sign-in issued, but for the sign-in itself and the billing status.
 void seed(FakePlatform &fake);
+
+// Every running agent of the seeded account gets a real shell on its terminal stream, each in
+// a folder of its own (named after the agent) made inside `folder`. False when one of those
+// folders cannot be made.
+[[nodiscard]] bool openShells(FakePlatform &fake, const QString &folder);
 
 } // namespace FakePlatformWorld
 } // namespace quenby::test

@@ -1,12 +1,17 @@
 #include "Testing/UiProbe.h"
 
+#include "Shell/Terminal/TerminalView.h"
+#include "Terminal/TerminalConfig.h"
+#include "Terminal/TerminalEngine.h"
+
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTest>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
+#include <QUuid>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -69,6 +74,67 @@ TEST(UiProbeTest, FindsOnlyNamedControlsOnShowAndTheWordsTheyHold)
     const QJsonArray chain = ask(u"focus"_s).value(u"chain"_s).toArray();
     ASSERT_EQ(chain.size(), 2) << "the button, then its window";
     EXPECT_EQ(chain.at(0).toString(), u"row/QPushButton"_s);
+}
+
+TEST(UiProbeTest, ReadsTheScreenOfATerminalInsideTheNamedControlOnly)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *holder = new QWidget;
+    holder->setObjectName(u"holder"_s);
+    auto *inner = new QVBoxLayout(holder);
+    // Filled to its edges, as a shell tab is: the holder shows nothing of its own.
+    inner->setContentsMargins(0, 0, 0, 0);
+    auto *terminal
+        = new TerminalView({ .id = QUuid::createUuid(), .config = TerminalConfig::make(13, 10, true, false, true) });
+    inner->addWidget(terminal);
+    auto *other = new QLabel(u"42"_s);
+    other->setObjectName(u"other"_s);
+    layout->addWidget(holder);
+    layout->addWidget(other);
+    window.resize(500, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    terminal->engine().feed("$ echo $((6*7))\r\n42\r\n$ ");
+
+    const QJsonObject screen = ask(u"screen"_s, {}, u"holder"_s);
+    ASSERT_TRUE(screen.value(u"ok"_s).toBool());
+    EXPECT_EQ(screen.value(u"text"_s).toString(), u"$ echo $((6*7))\n42\n$"_s);
+    EXPECT_FALSE(ask(u"screen"_s, {}, u"other"_s).value(u"ok"_s).toBool()) << "no terminal there";
+    holder->hide();
+    EXPECT_FALSE(ask(u"screen"_s, {}, u"holder"_s).value(u"ok"_s).toBool()) << "not on show";
+}
+
+TEST(UiProbeTest, AControlItsChildrenFillIsOnShowAndOneCoveredByAnotherIsNot)
+{
+    QWidget window;
+    window.resize(500, 400);
+    auto *holder = new QWidget(&window);
+    holder->setObjectName(u"holder"_s);
+    holder->setGeometry(10, 10, 300, 200);
+    auto *inner = new QVBoxLayout(holder);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(
+        new TerminalView({ .id = QUuid::createUuid(), .config = TerminalConfig::make(13, 10, true, false, true) }));
+    auto *cover = new QLabel(u"over it"_s, &window);
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(holder->geometry());
+    cover->hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // What makes the case: Qt gives the filled holder no visible region of its own.
+    ASSERT_TRUE(holder->visibleRegion().isEmpty());
+
+    const QJsonObject found = ask(u"find"_s, {}, u"holder"_s);
+    ASSERT_TRUE(found.value(u"ok"_s).toBool());
+    EXPECT_EQ(found.value(u"w"_s).toInt(), 300);
+    EXPECT_EQ(found.value(u"h"_s).toInt(), 200);
+    EXPECT_TRUE(ask(u"screen"_s, {}, u"holder"_s).value(u"ok"_s).toBool());
+
+    cover->show();
+    cover->raise();
+    EXPECT_FALSE(ask(u"find"_s, {}, u"holder"_s).value(u"ok"_s).toBool()) << "covered by another control";
+    EXPECT_FALSE(ask(u"screen"_s, {}, u"holder"_s).value(u"ok"_s).toBool()) << "covered by another control";
 }
 
 TEST(UiProbeTest, FindsTheItemsOfAnOpenMenuOnly)

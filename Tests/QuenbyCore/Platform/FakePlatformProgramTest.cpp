@@ -1,5 +1,7 @@
 #include "Board/BoardEndpoints.h"
+#include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
+#include "Files/PlatformGitHubEndpoints.h"
 #include "Library/LibraryEndpoints.h"
 #include "Library/PlatformMcp.h"
 #include "Library/PlatformSkill.h"
@@ -14,6 +16,8 @@
 #include "Support/RunTask.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,12 +26,16 @@
 #include <QNetworkRequest>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrlQuery>
 #include <QWebSocket>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace quenby;
 using namespace quenby::test;
@@ -73,16 +81,28 @@ protected:
         }
     }
 
-    [[nodiscard]] CloudHTTPClient client() const
+    [[nodiscard]] CloudHTTPClient client(const QString &token) const
     {
-        return CloudHTTPClient(origin, []() -> QCoro::Task<QString> { co_return u"any"_s; });
+        return CloudHTTPClient(origin, [token]() -> QCoro::Task<QString> { co_return token; });
     }
 
-    ProgramAnswer call(const QByteArray &method, const QString &pathAndQuery, const QByteArray &form = {})
+    // A client with a token the program's own sign-in issued.
+    CloudHTTPClient signedIn()
+    {
+        if (m_token.isEmpty())
+            m_token = signIn(u"client"_s);
+        EXPECT_FALSE(m_token.isEmpty());
+        return client(m_token);
+    }
+
+    ProgramAnswer call(const QByteArray &method, const QString &pathAndQuery, const QByteArray &form = {},
+        const std::optional<QByteArray> &authorization = std::nullopt)
     {
         QNetworkAccessManager network;
         QNetworkRequest request(QUrl(origin.toString() + pathAndQuery));
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        if (authorization)
+            request.setRawHeader("Authorization", *authorization);
         if (!form.isNull())
             request.setHeader(
                 QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
@@ -147,13 +167,35 @@ protected:
         return QJsonDocument::fromJson(tokens.body).object().value(u"access_token"_s).toString();
     }
 
+    // A WebSocket to `path` with `token` (none sends no Authorization header); true once it
+    // is open, false once it has closed or failed without opening.
+    bool opens(QWebSocket &socket, const QString &path, const std::optional<QString> &token)
+    {
+        QUrl address = origin;
+        address.setScheme(u"ws"_s);
+        address.setPath(path);
+        QNetworkRequest request(address);
+        if (token)
+            request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+        bool failed = false;
+        // The connections end with this call, before `failed` does.
+        const QObject scope;
+        QObject::connect(
+            &socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &scope, [&failed] { failed = true; });
+        QObject::connect(&socket, &QWebSocket::disconnected, &scope, [&failed] { failed = true; });
+        socket.open(request);
+        EXPECT_TRUE(spinFor([&] { return failed || socket.state() == QAbstractSocket::ConnectedState; }));
+        return socket.state() == QAbstractSocket::ConnectedState;
+    }
+
     QProcess program;
     QUrl origin;
+    QString m_token;
 };
 
 TEST_F(FakePlatformProgramTest, ListsTheSeededAgentsInTheirStatesAndPlaces)
 {
-    const AgentEndpoints::AgentList list = runTask(AgentEndpoints::platformAgentList(client()));
+    const AgentEndpoints::AgentList list = runTask(AgentEndpoints::platformAgentList(signedIn()));
     struct Row
     {
         QStringView id;
@@ -187,10 +229,10 @@ TEST_F(FakePlatformProgramTest, ListsTheSeededAgentsInTheirStatesAndPlaces)
 
 TEST_F(FakePlatformProgramTest, ListsTwoBoardsWhoseCardsAndLinesJoinTheirOwnAgents)
 {
-    const std::optional<QList<PlatformBoard>> boards = runTask(BoardEndpoints::platformBoards(client()));
+    const std::optional<QList<PlatformBoard>> boards = runTask(BoardEndpoints::platformBoards(signedIn()));
     ASSERT_TRUE(boards);
     ASSERT_EQ(boards->size(), 2);
-    const AgentEndpoints::AgentList list = runTask(AgentEndpoints::platformAgentList(client()));
+    const AgentEndpoints::AgentList list = runTask(AgentEndpoints::platformAgentList(signedIn()));
     for (const PlatformBoard &board : *boards) {
         SCOPED_TRACE(board.id.toStdString());
         QSet<QString> onBoard;
@@ -211,20 +253,20 @@ TEST_F(FakePlatformProgramTest, ListsTwoBoardsWhoseCardsAndLinesJoinTheirOwnAgen
 
 TEST_F(FakePlatformProgramTest, TheLibraryPagesFindProfilesACredentialASkillAndAConnection)
 {
-    const QList<PlatformProfileSummary> profiles = runTask(ProfileEndpoints::profiles(client()));
+    const QList<PlatformProfileSummary> profiles = runTask(ProfileEndpoints::profiles(signedIn()));
     QStringList profileIDs;
     for (const PlatformProfileSummary &profile : profiles)
         profileIDs.append(profile.id);
     EXPECT_EQ(profileIDs, (QStringList { u"base"_s, u"builder"_s, u"writer"_s }));
 
-    const QList<PlatformCredential> credentials = runTask(CredentialEndpoints::credentials(client()));
+    const QList<PlatformCredential> credentials = runTask(CredentialEndpoints::credentials(signedIn()));
     ASSERT_EQ(credentials.size(), 1);
     EXPECT_EQ(credentials.first().provider, u"anthropic"_s);
 
-    const QList<PlatformSkill> skills = runTask(LibraryEndpoints::skills(client()));
+    const QList<PlatformSkill> skills = runTask(LibraryEndpoints::skills(signedIn()));
     ASSERT_EQ(skills.size(), 1);
     EXPECT_EQ(skills.first().id, u"release-notes"_s);
-    const QList<PlatformMcp> mcps = runTask(LibraryEndpoints::mcps(client()));
+    const QList<PlatformMcp> mcps = runTask(LibraryEndpoints::mcps(signedIn()));
     ASSERT_EQ(mcps.size(), 1);
     EXPECT_EQ(mcps.first().id, u"tracker"_s);
 }
@@ -334,18 +376,135 @@ TEST_F(FakePlatformProgramTest, AMessageToTheConversingAgentGetsAnAnswer)
     socket.close();
 }
 
-TEST_F(FakePlatformProgramTest, AConversationWithoutAnIssuedTokenIsClosed)
+TEST_F(FakePlatformProgramTest, StreamsWithoutAnIssuedTokenAreRefusedBeforeTheyOpen)
 {
+    const QString terminal = u"/v1/platform/agents/"_s + FakePlatformWorld::conversingAgent + u"/terminal"_s;
+    for (const QString &path : { FakeConversationArea::path(), terminal }) {
+        for (const std::optional<QString> &token : { std::optional<QString>(), std::optional(u"made-up"_s) }) {
+            SCOPED_TRACE(QString(path + u' ' + token.value_or(u"(none)"_s)).toStdString());
+            QWebSocket socket;
+            EXPECT_FALSE(opens(socket, path, token));
+        }
+    }
+}
+
+TEST_F(FakePlatformProgramTest, RequestsWithoutAnIssuedTokenAreRefusedAsThePlatformRefusesThem)
+{
+    const QString token = signIn(u"gate"_s);
+    ASSERT_FALSE(token.isEmpty());
+    struct Case
+    {
+        const char *what;
+        std::optional<QByteArray> authorization;
+    };
+    const Case refused[] {
+        { "no header", std::nullopt },
+        { "a token it never issued", QByteArray("Bearer made-up") },
+        { "no token", QByteArray("Bearer ") },
+        { "its token under another scheme", "Basic " + token.toUtf8() },
+        { "its token without the scheme", token.toUtf8() },
+    };
+    for (const QString &path : { u"/v1/platform/agents"_s, u"/v1/platform/github"_s, u"/v1/account/plan"_s }) {
+        for (const Case &item : refused) {
+            SCOPED_TRACE(QString(path + u": "_s + QString::fromUtf8(item.what)).toStdString());
+            const ProgramAnswer answer = call("GET", path, {}, item.authorization);
+            EXPECT_EQ(answer.status, 401);
+            EXPECT_TRUE(answer.contentType.startsWith("application/json")) << answer.contentType.toStdString();
+            EXPECT_EQ(
+                QJsonDocument::fromJson(answer.body).object(), (QJsonObject { { u"error"_s, u"sign_in_required"_s } }));
+        }
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(call("GET", path, {}, "Bearer " + token.toUtf8()).status, 200);
+    }
+    // The client reads the refusal as the platform's own.
+    try {
+        (void)runTask(AgentEndpoints::platformAgentList(client(u"made-up"_s)));
+        ADD_FAILURE() << "the agents were listed without a token";
+    } catch (const CloudFailure &failure) {
+        EXPECT_EQ(failure.code(), u"sign_in_required"_s);
+    }
+    // What the application reads before it has a token stays open.
+    EXPECT_EQ(call("GET", u"/billing/status"_s).status, 200);
+    EXPECT_EQ(call("GET", authorizeQuery(u"open"_s)).status, 200);
+}
+
+TEST_F(FakePlatformProgramTest, AnotherUserOfThisComputerIsTurnedAwayEvenFromTheSignIn)
+{
+    const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_s);
+    const QString python = QStandardPaths::findExecutable(u"python3"_s, { u"/usr/bin"_s, u"/bin"_s });
+    if (::getuid() != 0 || setpriv.isEmpty() || python.isEmpty())
+        GTEST_SKIP() << "needs root, setpriv and python3 to be another user";
+    // The user "nobody" asks for what needs no token; this user gets it.
+    const QString address = origin.toString() + authorizeQuery(u"other"_s);
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.start(setpriv,
+        { u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, python, u"-c"_s,
+            u"import sys, urllib.request, urllib.error\n"
+            u"try:\n    print(urllib.request.urlopen(sys.argv[1]).status)\n"
+            u"except urllib.error.HTTPError as refused:\n    print(refused.code, refused.read().decode())\n"_s,
+            address });
+    ASSERT_TRUE(other.waitForFinished(20000));
+    EXPECT_EQ(QString::fromUtf8(other.readAllStandardOutput()).trimmed(), u"403 {\"error\":\"forbidden\"}"_s);
+    EXPECT_EQ(call("GET", authorizeQuery(u"mine"_s)).status, 200);
+}
+
+TEST_F(FakePlatformProgramTest, TheSeededAccountHasNotConnectedGitHub)
+{
+    const PlatformGitHubStatus status = runTask(PlatformGitHubEndpoints::githubStatus(signedIn()));
+    EXPECT_EQ(status, PlatformGitHubStatus(false, std::nullopt, std::nullopt));
+}
+
+TEST_F(FakePlatformProgramTest, ARunningAgentsTerminalIsAShellInAFolderOfItsOwnThatGoesWithTheProgram)
+{
+    const QString token = signIn(u"shell"_s);
+    ASSERT_FALSE(token.isEmpty());
     QWebSocket socket;
-    QUrl address = origin;
-    address.setScheme(u"ws"_s);
-    address.setPath(FakeConversationArea::path());
-    QNetworkRequest request(address);
-    request.setRawHeader("Authorization", "Bearer made-up");
-    socket.open(request);
-    ASSERT_TRUE(
-        spinFor([&socket] { return socket.state() == QAbstractSocket::UnconnectedState && socket.closeCode() != 0; }));
-    EXPECT_EQ(socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    QByteArray output;
+    QStringList frames;
+    QObject::connect(
+        &socket, &QWebSocket::binaryMessageReceived, &socket, [&output](const QByteArray &bytes) { output += bytes; });
+    QObject::connect(
+        &socket, &QWebSocket::textMessageReceived, &socket, [&frames](const QString &text) { frames.append(text); });
+    ASSERT_TRUE(opens(socket, u"/v1/platform/agents/"_s + FakePlatformWorld::conversingAgent + u"/terminal"_s, token));
+    socket.sendBinaryMessage("cd && echo \"at:$(pwd -P):\" && echo $((6*7))\n");
+    static const QRegularExpression folderLine(u"at:(/[^:\r\n]*):\r?\n42\r?\n"_s);
+    ASSERT_TRUE(spinFor([&output] { return folderLine.match(QString::fromUtf8(output)).hasMatch(); }))
+        << output.toStdString();
+    const QString folder = folderLine.match(QString::fromUtf8(output)).captured(1);
+    // Its home is a folder of the run, named after the agent, and not the program's own folder.
+    EXPECT_TRUE(folder.endsWith(u'/' + FakePlatformWorld::conversingAgent)) << folder.toStdString();
+    EXPECT_NE(QDir(folder).canonicalPath(), QDir::current().canonicalPath());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    // Its end is the shell's, with its status.
+    socket.sendBinaryMessage("exit 3\n");
+    ASSERT_TRUE(spinFor([&frames] { return !frames.isEmpty(); })) << output.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(frames.last().toUtf8()).object(),
+        (QJsonObject { { u"type"_s, u"exit"_s }, { u"code"_s, 3 } }));
+    socket.close();
+
+    // An agent that is not running gets no shell: its stream ends at once.
+    QWebSocket idle;
+    bool closed = false;
+    QByteArray idleOutput;
+    QObject::connect(&idle, &QWebSocket::disconnected, &idle, [&closed] { closed = true; });
+    QObject::connect(&idle, &QWebSocket::binaryMessageReceived, &idle,
+        [&idleOutput](const QByteArray &bytes) { idleOutput += bytes; });
+    QUrl idleAddress = origin;
+    idleAddress.setScheme(u"ws"_s);
+    idleAddress.setPath(u"/v1/platform/agents/"_s + FakePlatformWorld::idleAgent + u"/terminal"_s);
+    QNetworkRequest idleRequest(idleAddress);
+    idleRequest.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    idle.open(idleRequest);
+    ASSERT_TRUE(spinFor([&closed] { return closed; }));
+    EXPECT_EQ(idle.closeCode(), QWebSocketProtocol::CloseCodeNormal);
+    EXPECT_TRUE(idleOutput.isEmpty()) << idleOutput.toStdString();
+
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder).path())) << folder.toStdString();
 }
 
 TEST_F(FakePlatformProgramTest, TerminationEndsTheProgramCleanly)

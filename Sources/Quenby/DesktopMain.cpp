@@ -26,6 +26,7 @@
 #include "Shell/Models/ApprovalNotifications.h"
 #include "Support/Clock.h"
 #include "Support/JsonFileDefaultsStore.h"
+#include "Support/SignalWatcher.h"
 #include "Updates/AppUpdater.h"
 #include "Shell/AgentWeb/PreviewEngine.h"
 #include "Testing/UiProbe.h"
@@ -43,6 +44,7 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stop_token>
@@ -102,6 +104,12 @@ int runApplication(int argc, char **argv, const AppMode &mode)
     // The web previews' engine shares the widgets' drawing contexts: set before the application.
     PreviewEngine::prepareApplication();
     QApplication app(argc, argv);
+    // A logout or a `kill` ends the application with SIGTERM or SIGHUP, a terminal's Ctrl+C
+    // with SIGINT: each quits through the event loop as the tray's Quit does, so settings
+    // still being written reach their file and the sign-in socket goes with the application.
+    // Watched from here on, so a signal that comes while the socket is being made waits for it.
+    SignalWatcher endings({ SIGTERM, SIGHUP, SIGINT });
+    QObject::connect(&endings, &SignalWatcher::caught, &app, [] { QCoreApplication::quit(); });
     // Warnings and failures of this run are kept for feedback reports from here on.
     AppLog::install();
     // The engine's module is opened when the first web tab shows, never at start.
@@ -126,6 +134,7 @@ int runApplication(int argc, char **argv, const AppMode &mode)
         }
         qCWarning(lcLaunch) << "Sign-in callbacks will not reach this copy";
     }
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &relay, &CallbackRelay::close);
 
     auto defaults = std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath());
     // The one keeper of the runtimes' homes for this run, over the one defaults store.

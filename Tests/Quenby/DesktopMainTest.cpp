@@ -1,11 +1,18 @@
 #include "Support/CommandLineWorld.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,6 +90,47 @@ TEST(DesktopMainTest, AModeThatDrawsOpensTheWindowsModuleAndDraws)
     // Drawing opens no web engine.
     EXPECT_FALSE(loadedAny(run.loaded, { u"larkwell-webengine"_s, u"libQt6WebEngine"_s }));
     EXPECT_GT(QFileInfo(picture).size(), 0);
+}
+
+// A logout, a `kill` or Ctrl+C in the terminal that started it: the application quits as its
+// own Quit does, leaving no sign-in socket behind for the next start to trip over.
+TEST(DesktopMainTest, AnEndingSignalQuitsTheApplicationTidily)
+{
+    for (const int number : { SIGTERM, SIGHUP, SIGINT }) {
+        SCOPED_TRACE(number);
+        QTemporaryDir world;
+        ASSERT_TRUE(world.isValid());
+        const QDir folders(world.path());
+        ASSERT_TRUE(folders.mkdir(u"home"_s) && folders.mkdir(u"runtime"_s));
+        ASSERT_EQ(::chmod(QFile::encodeName(folders.filePath(u"runtime"_s)).constData(), 0700), 0);
+
+        QProcess application;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"DBUS_SESSION_BUS_ADDRESS"_s,
+                 u"XDG_CONFIG_HOME"_s, u"XDG_DATA_HOME"_s, u"XDG_STATE_HOME"_s, u"XDG_CACHE_HOME"_s })
+            environment.remove(name);
+        environment.insert(u"HOME"_s, folders.filePath(u"home"_s));
+        environment.insert(u"XDG_RUNTIME_DIR"_s, folders.filePath(u"runtime"_s));
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        application.setProcessEnvironment(environment);
+        application.setStandardInputFile(QProcess::nullDevice());
+        application.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        application.start(toolBinary(), {});
+        ASSERT_TRUE(application.waitForStarted());
+
+        // Up once it takes sign-in callbacks.
+        const QString socket = folders.filePath(u"runtime/larkwell-signin"_s);
+        const QDeadlineTimer deadline(60'000);
+        while (!QFileInfo(socket).exists() && !deadline.hasExpired() && application.state() == QProcess::Running)
+            QThread::msleep(20);
+        ASSERT_TRUE(QFileInfo(socket).exists()) << "the application never took sign-in callbacks";
+
+        ASSERT_EQ(::kill(pid_t(application.processId()), number), 0);
+        ASSERT_TRUE(application.waitForFinished(60'000));
+        EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(application.exitCode(), 0);
+        EXPECT_FALSE(QFileInfo(socket).exists());
+    }
 }
 
 } // namespace

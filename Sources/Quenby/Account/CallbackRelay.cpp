@@ -126,6 +126,12 @@ bool CallbackRelay::isListening() const
     return m_server != nullptr && m_server->isListening();
 }
 
+void CallbackRelay::close()
+{
+    if (m_server != nullptr)
+        m_server->close();
+}
+
 bool CallbackRelay::listen()
 {
     if (isListening())

@@ -75,6 +75,9 @@ public:
     // waited for at most a few seconds), so of copies started together exactly one listens.
     bool listen();
     [[nodiscard]] bool isListening() const;
+    // Stops listening and removes the socket, as the application quits, so no stale socket
+    // is left for the next start to clear.
+    void close();
     [[nodiscard]] const QString &name() const { return m_name; }
 
     // Puts `taker` in charge of the callbacks that arrive, in place of any other. The number

@@ -55,7 +55,7 @@ namespace {
 
 struct DelegateFixture
 {
-    std::shared_ptr<test::MemoryDefaultsStore> defaults = std::make_shared<test::MemoryDefaultsStore>();
+    std::shared_ptr<MemoryDefaultsStore> defaults = std::make_shared<MemoryDefaultsStore>();
     std::shared_ptr<test::FakeLoginItems> login = std::make_shared<test::FakeLoginItems>();
     int quits = 0;
     int preparations = 0;
@@ -156,7 +156,7 @@ TEST(AppDelegateTest, LaunchPreparesTheRuntimeHomesAndKeepsWhatFailed)
         test::TempDir dir;
         dir.write(u"home/.codex"_s, "not a folder");
         ProviderSetup setup(ProviderSetup::Places::of(QUrl::fromLocalFile(dir.filePath(u"home"_s)), {}, u"me"_s),
-            std::make_shared<test::MemoryDefaultsStore>());
+            std::make_shared<MemoryDefaultsStore>());
         DelegateFixture fixture;
         fixture.providerSetup = &setup;
         auto delegate = fixture.make(false, { .prepareLaunch = prepareLaunch });
@@ -172,7 +172,7 @@ TEST(AppDelegateTest, LaunchPreparesTheRuntimeHomesAndKeepsWhatFailed)
 TEST(AppDelegateTest, TerminalSessionsAreMadeWithTheProcesssSettingsAndSetup)
 {
     test::TempDir dir;
-    auto defaults = std::make_shared<test::MemoryDefaultsStore>();
+    auto defaults = std::make_shared<MemoryDefaultsStore>();
     ProviderSetup setup(
         ProviderSetup::Places::of(QUrl::fromLocalFile(dir.filePath(u"home"_s)), {}, u"me"_s), defaults);
     TerminalPreferences preferences(defaults);
@@ -342,7 +342,7 @@ TEST(AppDelegateTest, TheWindowsSettingsEditTheWindowsAppearanceAndOpenOnTheStat
 
 TEST(AppDelegateTest, TheWindowsSettingsHaveATerminalTabOverTheRuntimesOneSetOfSettings)
 {
-    auto defaults = std::make_shared<test::MemoryDefaultsStore>();
+    auto defaults = std::make_shared<MemoryDefaultsStore>();
     TerminalPreferences preferences(defaults);
     TerminalRuntime runtime(&preferences);
     DelegateFixture fixture;

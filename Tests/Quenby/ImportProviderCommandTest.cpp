@@ -138,7 +138,7 @@ TEST(ImportProviderCommandTest, FailuresSayImportFailedOrNameTheUnknownProvider)
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         ImportCommandFixture fixture;
-        fixture.defaults->refuseChanges = row.storeRefuses;
+        fixture.defaults->setRefuseChanges(row.storeRefuses);
         const auto setup = fixture.make();
         const QString reportPath = fixture.dir.filePath(row.reportName);
         const ImportProviderCommand::Outcome outcome = fixture.run(*setup, row.runtime, reportPath);

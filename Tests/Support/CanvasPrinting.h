@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Board/BoardLayout.h"
 #include "Board/CanvasCommand.h"
 #include "Board/CanvasRect.h"
 #include "Board/CanvasView.h"
@@ -29,6 +30,12 @@ inline void PrintTo(const CanvasView &view, std::ostream *out)
     *out << "offset ";
     PrintTo(view.offset, out);
     *out << " zoom " << view.zoom;
+}
+
+// A layout as its JSON document.
+inline void PrintTo(const BoardLayout &layout, std::ostream *out)
+{
+    *out << layout.encode().toStdString();
 }
 
 inline void PrintTo(const CanvasCommand &command, std::ostream *out)

@@ -3,13 +3,14 @@
 #include "AgentWorkspace.h"
 #include "Settings/SettingsView.h"
 #include "Shell/Agent/AgentChatBanners.h"
+#include "Shell/Agent/AgentPageCommands.h"
 #include "Shell/AgentFiles/AgentFilesTab.h"
 #include "Shell/Agent/PlatformAgentPage.h"
 #include "Shell/AgentWeb/AgentWebTab.h"
 #include "Shell/AgentWeb/AgentWebs.h"
-#include "Shell/Agents/AgentsBoardMove.h"
 #include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/AppShell.h"
+#include "Shell/Board/BoardsModel.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
 #include "Shell/ShellPlaceholderPage.h"
@@ -132,8 +133,9 @@ PlatformAgentPage::Deps agentPageDeps(AppShell &shell, const Inputs &inputs)
     deps.chat.banners = &AgentChatBanners::make;
     deps.hasTerminal = [](const QString &agent) { return AgentTerminals::shared().has(agent); };
     deps.closeTerminal = [](const QString &agent) { AgentTerminals::shared().close(agent); };
-    deps.setBoard = [model](QString agent, QString board) {
-        return AgentsBoardMove::setBoard(model, std::move(agent), std::move(board));
+    const QPointer<BoardsModel> boards(&shell.boards());
+    deps.setBoard = [boards](QString agent, QString board) {
+        return AgentPageCommands::setBoard(boards, std::move(agent), std::move(board));
     };
     return deps;
 }

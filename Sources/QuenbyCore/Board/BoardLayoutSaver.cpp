@@ -109,15 +109,18 @@ QCoro::Task<void> BoardLayoutSaver::send(BoardSync::Push push)
     std::optional<PlatformBoard> saved;
     std::optional<PlatformBoard> conflicting;
     QString failure;
+    QString sentence;
     try {
         saved = co_await m_services.save(m_boardId, std::move(push.layout), push.version);
     } catch (const BoardLayoutConflict &conflict) {
         conflicting = conflict.board();
     } catch (const Failure &error) {
         failure = error.code();
-    } catch (const std::exception &) {
+        sentence = Failure::sentenceOf(error);
+    } catch (const std::exception &error) {
         // Whatever went wrong, the edits stay and the save is tried again.
         failure = u"unknown"_s;
+        sentence = Failure::sentenceOf(error);
     }
     if (self.isNull())
         co_return;
@@ -126,7 +129,7 @@ QCoro::Task<void> BoardLayoutSaver::send(BoardSync::Push push)
     else if (conflicting)
         answerConflict(*conflicting);
     else
-        answerFailure(failure);
+        answerFailure(failure, sentence);
 }
 
 void BoardLayoutSaver::answerSaved(const PlatformBoard &board)
@@ -137,6 +140,7 @@ void BoardLayoutSaver::answerSaved(const PlatformBoard &board)
     restartWait();
     if (m_sync.layout() != before)
         Q_EMIT layoutChanged();
+    Q_EMIT saveSucceeded();
 }
 
 void BoardLayoutSaver::answerConflict(const PlatformBoard &board)
@@ -154,7 +158,7 @@ void BoardLayoutSaver::answerConflict(const PlatformBoard &board)
     }
 }
 
-void BoardLayoutSaver::answerFailure(const QString &code)
+void BoardLayoutSaver::answerFailure(const QString &code, const QString &sentence)
 {
     m_sync.failed();
     // A board list that already showed the board gone outranks what this save learnt.
@@ -165,6 +169,7 @@ void BoardLayoutSaver::answerFailure(const QString &code)
         holdSaves(Hold::UntilBoardSeen, m_services.clock->now());
     storeUnsaved();
     restartWait();
+    Q_EMIT saveFailed(sentence);
 }
 
 void BoardLayoutSaver::scheduleWait()

@@ -74,6 +74,12 @@ public:
 Q_SIGNALS:
     // The shown layout changed through the platform (a read, a save's answer or a merge).
     void layoutChanged();
+    // The platform took a save.
+    void saveSucceeded();
+    // A save failed for any reason but a version clash (a clash is merged and sent again):
+    // the failure's sentence as people read it, also for errors that are no platform refusal,
+    // so a board whose saves keep failing keeps saying why.
+    void saveFailed(const QString &sentence);
 
 private:
     // Why no save goes even though edits wait.
@@ -91,7 +97,7 @@ private:
     QCoro::Task<void> send(BoardSync::Push push);
     void answerSaved(const PlatformBoard &board);
     void answerConflict(const PlatformBoard &board);
-    void answerFailure(const QString &code);
+    void answerFailure(const QString &code, const QString &sentence);
     void scheduleWait();
     void restartWait();
     void storeUnsaved();

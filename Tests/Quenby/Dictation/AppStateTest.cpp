@@ -44,7 +44,7 @@ public:
 
 struct StateFixture
 {
-    std::shared_ptr<test::MemoryDefaultsStore> defaults = std::make_shared<test::MemoryDefaultsStore>();
+    std::shared_ptr<MemoryDefaultsStore> defaults = std::make_shared<MemoryDefaultsStore>();
     std::shared_ptr<test::FakeLoginItems> login = std::make_shared<test::FakeLoginItems>();
     RecordingHotKey hotKey;
 

@@ -25,7 +25,7 @@ TEST(PreferencesTest, WithoutAStoreEverythingStartsAtItsDefault)
 
 TEST(PreferencesTest, ReadsTheStoreAndWritesEachChangeAtOnce)
 {
-    auto store = std::make_shared<test::MemoryDefaultsStore>();
+    auto store = std::make_shared<MemoryDefaultsStore>();
     store->set(u"dictationEnabled"_s, JSONValue(false));
     store->set(u"activation"_s, JSONValue(u"hold"_s));
     store->set(u"autoPaste"_s, JSONValue(u"false"_s)); // a text is no Boolean: the default stands
@@ -70,19 +70,19 @@ TEST(PreferencesTest, AppearanceReadsTheStoredWordsOfEveryBuild)
 TEST(PreferencesTest, ShortcutFallsBackByWhetherAnOlderVersionRanHere)
 {
     // A fresh store: the Fn key.
-    auto fresh = std::make_shared<test::MemoryDefaultsStore>();
+    auto fresh = std::make_shared<MemoryDefaultsStore>();
     EXPECT_EQ(Preferences(fresh).shortcut(), Shortcut::fallback());
     // Unusable data under the key is itself earlier state: the older default, and the data stays.
-    auto broken = std::make_shared<test::MemoryDefaultsStore>();
+    auto broken = std::make_shared<MemoryDefaultsStore>();
     broken->set(u"shortcut"_s, JSONValue(u"garbage"_s));
     EXPECT_EQ(Preferences(broken).shortcut(), Shortcut::previousDefault());
     EXPECT_EQ(broken->string(u"shortcut"_s), u"garbage"_s);
     // A stored but invalid shortcut counts the same.
-    auto invalid = std::make_shared<test::MemoryDefaultsStore>();
+    auto invalid = std::make_shared<MemoryDefaultsStore>();
     invalid->set(u"shortcut"_s, Shortcut::keys(49, 0, u"Space"_s).toJSON());
     EXPECT_EQ(Preferences(invalid).shortcut(), Shortcut::previousDefault());
     // A valid stored shortcut is used.
-    auto stored = std::make_shared<test::MemoryDefaultsStore>();
+    auto stored = std::make_shared<MemoryDefaultsStore>();
     stored->set(u"shortcut"_s, Shortcut::mouse(3, 0).toJSON());
     EXPECT_EQ(Preferences(stored).shortcut(), Shortcut::mouse(3, 0));
 }

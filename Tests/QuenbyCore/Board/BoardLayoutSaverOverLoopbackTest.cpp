@@ -22,7 +22,6 @@ using namespace Qt::StringLiterals;
 namespace quenby {
 namespace {
 
-using test::MemoryDefaultsStore;
 using test::runTask;
 using test::TestClock;
 

@@ -11,6 +11,7 @@
 #include "Support/TestClock.h"
 
 #include <QSignalSpy>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -195,7 +196,7 @@ protected:
     }
 
     std::shared_ptr<test::TestClock> clock = std::make_shared<test::TestClock>();
-    std::shared_ptr<test::MemoryDefaultsStore> defaults = std::make_shared<test::MemoryDefaultsStore>();
+    std::shared_ptr<MemoryDefaultsStore> defaults = std::make_shared<MemoryDefaultsStore>();
     std::shared_ptr<test::ManualActionWait> wait = std::make_shared<test::ManualActionWait>();
     int reconciled = 0;
     ScriptedLayoutSaves saves;
@@ -295,6 +296,52 @@ TEST_F(BoardLayoutSaverTest, FailedSavesBackOffAndKeepTheEdits)
     EXPECT_FALSE(keyStored());
     moveCard(2, 5);
     EXPECT_EQ(wait->wait, 1000ms);
+}
+
+TEST_F(BoardLayoutSaverTest, EveryFailedSaveSaysWhyAndASuccessSaysSo)
+{
+    QStringList heard;
+    QObject::connect(saver.get(), &BoardLayoutSaver::saveFailed, saver.get(),
+        [&heard](const QString &sentence) { heard.append(u"failed: "_s + sentence); });
+    QObject::connect(
+        saver.get(), &BoardLayoutSaver::saveSucceeded, saver.get(), [&heard] { heard.append(u"saved"_s); });
+    readPlatform();
+    moveCard(1, 20);
+    endWait(1000ms);
+    const struct
+    {
+        const char *name;
+        std::exception_ptr error;
+        QString sentence;
+    } failures[] = {
+        { "a platform refusal", cloudRefusal(u"unavailable"_s),
+            CloudFailure(u"unavailable"_s, std::nullopt).userText() },
+        { "a refusal with a detail", std::make_exception_ptr(CloudFailure(u"unavailable"_s, u"Try later."_s)),
+            CloudFailure(u"unavailable"_s, u"Try later."_s).userText() },
+        { "no platform refusal at all", std::make_exception_ptr(std::runtime_error("socket closed")),
+            u"socket closed"_s },
+    };
+    auto backoff = 2s;
+    for (const auto &failure : failures) {
+        SCOPED_TRACE(failure.name);
+        heard.clear();
+        saves.refuse(failure.error);
+        EXPECT_EQ(heard, QStringList { u"failed: "_s + failure.sentence });
+        endWait(backoff);
+        backoff *= 2;
+    }
+    heard.clear();
+    saves.answer(saverBoard(saves.last().layout, 4));
+    EXPECT_EQ(heard, QStringList { u"saved"_s });
+
+    // A clash is neither: the merged layout goes again at once.
+    heard.clear();
+    moveCard(2, 60);
+    endWait(1000ms);
+    saves.refuse(
+        std::make_exception_ptr(BoardLayoutConflict(saverBoard(saverLayout({ saverCard(1), saverCard(2) }), 7))));
+    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_EQ(saves.last().version, 7);
 }
 
 TEST_F(BoardLayoutSaverTest, ConflictMergesReconcilesAndPushesAgainAtOnce)

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
-using quenby::test::MemoryDefaultsStore;
 
 namespace quenby {
 namespace {

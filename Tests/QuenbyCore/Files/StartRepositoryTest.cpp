@@ -333,7 +333,7 @@ TEST(RepositoryClonesTest, OneUnknownPhaseDoesNotLoseTheOtherPendingClones)
     JSONValue::Object withUnknown = *good.object();
     withUnknown.insert(u"agt-000000000003"_s, test::json(R"({"repo":"acme/new","phase":"queued"})"));
 
-    test::MemoryDefaultsStore defaults;
+    MemoryDefaultsStore defaults;
     defaults.plant(RepositoryClones::key(), JSONValue(withUnknown));
     const RepositoryClones::Map loaded = RepositoryClones::load(defaults);
     EXPECT_EQ(loaded,
@@ -351,7 +351,7 @@ TEST(RepositoryClonesTest, OneUnknownPhaseDoesNotLoseTheOtherPendingClones)
 
 TEST(RepositoryClonesTest, SavingAnEmptyListRemovesTheKey)
 {
-    test::MemoryDefaultsStore defaults;
+    MemoryDefaultsStore defaults;
     const RepositoryClones::Map one { { u"agt-1"_s, RepositoryClone(u"acme/a"_s, RepositoryClone::Phase::waiting) } };
     EXPECT_TRUE(RepositoryClones::save(defaults, one));
     EXPECT_EQ(defaults.keys(), QStringList { u"PlatformRepositoryClones"_s });

@@ -205,7 +205,7 @@ TEST(LibraryViews, RememberedLayoutIsListOnlyForTheExactWord)
 
 TEST(LibraryViews, RememberedLayoutsAreKeptAsOneMapInTheSettings)
 {
-    test::MemoryDefaultsStore defaults;
+    MemoryDefaultsStore defaults;
     EXPECT_EQ(LibraryViews::Memory::load(defaults), LibraryViews::Memory {});
 
     LibraryViews::Memory memory;

@@ -12,7 +12,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
-using namespace quenby::test;
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
-using namespace quenby::test;
 
 TEST(GuidedTourSeenTest, WritesTrueUnderTheAccountsKey)
 {

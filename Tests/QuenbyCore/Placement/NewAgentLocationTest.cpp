@@ -407,7 +407,7 @@ TEST(NewAgentLocationTest, StoredFormOfAPlace)
 
 TEST(NewAgentLocationTest, LastPlaceIsRemembered)
 {
-    test::MemoryDefaultsStore defaults;
+    MemoryDefaultsStore defaults;
     EXPECT_EQ(NewAgentLocation::lastPlace(defaults), std::nullopt);
 
     EXPECT_TRUE(NewAgentLocation::rememberPlace(defaults, Choice::mac(studioID)));
@@ -427,7 +427,7 @@ TEST(NewAgentLocationTest, LastPlaceIsRemembered)
     }
     // A store that turns the change down says so, and keeps what it had.
     defaults.plant(u"PlatformLastLocation"_s, JSONValue(u"mac:dev-bbbbbbbbbbbb"_s));
-    defaults.refuseChanges = true;
+    defaults.setRefuseChanges(true);
     EXPECT_FALSE(NewAgentLocation::rememberPlace(defaults, Choice::cloud()));
     EXPECT_EQ(NewAgentLocation::lastPlace(defaults), Choice::mac(studioID));
 }

@@ -86,7 +86,7 @@ TEST(NoticeDismissalsTest, ReadsWhatFitsOfAStoredValue)
 
 TEST(NoticeDismissalsTest, StoredUnderItsKeyAndReadBack)
 {
-    test::MemoryDefaultsStore defaults;
+    MemoryDefaultsStore defaults;
     EXPECT_EQ(NoticeDismissals::load(defaults), NoticeDismissals());
 
     NoticeDismissals dismissals;
@@ -110,7 +110,7 @@ TEST(NoticeDismissalsTest, StoredUnderItsKeyAndReadBack)
     }
 
     // A store that turns the change down says so.
-    defaults.refuseChanges = true;
+    defaults.setRefuseChanges(true);
     EXPECT_FALSE(dismissals.save(defaults));
 }
 

@@ -10,7 +10,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
-using quenby::test::MemoryDefaultsStore;
 
 namespace {
 

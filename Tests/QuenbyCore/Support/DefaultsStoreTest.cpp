@@ -16,7 +16,6 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 using quenby::test::json;
-using quenby::test::MemoryDefaultsStore;
 using quenby::test::TempDir;
 
 namespace {

@@ -14,7 +14,7 @@ namespace {
 
 TEST(TerminalPreferencesTest, EmptyStoreGivesTheDefaults)
 {
-    auto store = std::make_shared<test::MemoryDefaultsStore>();
+    auto store = std::make_shared<MemoryDefaultsStore>();
     const TerminalPreferences preferences(store);
     EXPECT_EQ(preferences.fontSize(), 13.0);
     EXPECT_EQ(preferences.scrollbackMB(), 10);
@@ -24,7 +24,7 @@ TEST(TerminalPreferencesTest, EmptyStoreGivesTheDefaults)
 
 TEST(TerminalPreferencesTest, MistypedStoredValuesReadAsDefaults)
 {
-    auto store = std::make_shared<test::MemoryDefaultsStore>();
+    auto store = std::make_shared<MemoryDefaultsStore>();
     store->set(u"terminal.fontSize"_s, JSONValue(u"large"_s));
     store->set(u"terminal.scrollbackMB"_s, JSONValue(2.5));
     store->set(u"terminal.optionAsAlt"_s, JSONValue(u"false"_s));
@@ -38,7 +38,7 @@ TEST(TerminalPreferencesTest, MistypedStoredValuesReadAsDefaults)
 
 TEST(TerminalPreferencesTest, StoredValuesAreReadAndAssignmentsWritten)
 {
-    auto store = std::make_shared<test::MemoryDefaultsStore>();
+    auto store = std::make_shared<MemoryDefaultsStore>();
     store->set(u"terminal.fontSize"_s, JSONValue(12.5));
     store->set(u"terminal.scrollbackMB"_s, JSONValue(qint64(1000)));
     store->set(u"terminal.optionAsAlt"_s, JSONValue(false));
@@ -67,7 +67,7 @@ TEST(TerminalPreferencesTest, WithoutAStoreNothingIsWritten)
 
 TEST(TerminalRuntimeTest, EachChangeReloadsOnceLater)
 {
-    TerminalPreferences preferences(std::make_shared<test::MemoryDefaultsStore>());
+    TerminalPreferences preferences(std::make_shared<MemoryDefaultsStore>());
     TerminalRuntime runtime(&preferences);
     QSignalSpy reloads(&runtime, &TerminalRuntime::settingsChanged);
     preferences.setScrollbackMB(1000);

@@ -1,7 +1,7 @@
 #include "AgentPageCommands.h"
 
-#include "Board/BoardEndpoints.h"
 #include "Presentation/AgentRestartOutcome.h"
+#include "Shell/Board/BoardsModel.h"
 #include "Shell/Models/PlatformModel.h"
 
 namespace quenby::AgentPageCommands {
@@ -33,19 +33,13 @@ QCoro::Task<std::optional<QString>> setPresync(
     co_return failure;
 }
 
-QCoro::Task<std::optional<QString>> setBoard(QPointer<PlatformModel> model, QString agent, QString board)
+QCoro::Task<std::optional<QString>> setBoard(QPointer<BoardsModel> boards, QString agent, QString board)
 {
-    if (!model)
+    if (!boards)
         co_return std::nullopt;
-    try {
-        QCoro::Task<PlatformAgent> moving = BoardEndpoints::setAgentBoard(model->client(), agent, board);
-        const PlatformAgent answered = co_await std::move(moving);
-        if (model)
-            model->replace(answered);
-    } catch (const std::exception &failure) {
-        co_return PlatformModel::sentence(failure);
-    }
-    co_return std::nullopt;
+    QCoro::Task<std::optional<QString>> moving = boards->setBoard(std::move(agent), std::move(board));
+    const std::optional<QString> failure = co_await std::move(moving);
+    co_return failure;
 }
 
 } // namespace quenby::AgentPageCommands

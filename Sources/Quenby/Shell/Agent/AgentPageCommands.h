@@ -10,6 +10,7 @@
 
 namespace quenby {
 
+class BoardsModel;
 class PlatformModel;
 
 // The agent page header's operations that go to the platform, each one task per use that
@@ -31,9 +32,9 @@ namespace AgentPageCommands {
 [[nodiscard]] QCoro::Task<std::optional<QString>> setPresync(
     QPointer<PlatformModel> model, PlatformAgent agent, bool on, std::optional<QString> device);
 
-// Puts the agent on the board and the answered record into the model's list. A failure's
-// sentence goes into the page's `failure`; a success leaves `failure` as it was.
-[[nodiscard]] QCoro::Task<std::optional<QString>> setBoard(QPointer<PlatformModel> model, QString agent, QString board);
+// Puts the agent on the board through the window's boards model. A failure's sentence goes
+// into the page's `failure`; a success leaves `failure` as it was.
+[[nodiscard]] QCoro::Task<std::optional<QString>> setBoard(QPointer<BoardsModel> boards, QString agent, QString board);
 
 } // namespace AgentPageCommands
 } // namespace quenby

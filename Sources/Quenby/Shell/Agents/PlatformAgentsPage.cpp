@@ -3,7 +3,6 @@
 #include "Account/LarkwellAccount.h"
 #include "Agentd/PlatformDevice.h"
 #include "AgentsCells.h"
-#include "AgentsBoardMove.h"
 #include "AgentsLayoutChoice.h"
 #include "AgentsPanelSlot.h"
 #include "Board/PlatformBoard.h"
@@ -566,8 +565,11 @@ QCoro::Task<void> PlatformAgentsPage::restart(PlatformAgent agent)
 
 QCoro::Task<void> PlatformAgentsPage::moveToBoard(PlatformAgent agent, QString board)
 {
+    if (!m_props.shell)
+        co_return;
     const QPointer<PlatformAgentsPage> self(this);
-    const std::optional<QString> failure = co_await AgentsBoardMove::setBoard(m_props.model, agent.id, board);
+    QCoro::Task<std::optional<QString>> moving = m_props.shell->boards().setBoard(agent.id, board);
+    const std::optional<QString> failure = co_await std::move(moving);
     // A success leaves an earlier failure as it was.
     if (!self || !failure)
         co_return;

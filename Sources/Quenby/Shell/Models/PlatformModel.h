@@ -132,8 +132,8 @@ public:
         // The record of announced approvals, shared with the conversation stores of this
         // model's agents; null makes one over `defaults` on first use.
         std::shared_ptr<ApprovalAlertsStore> alerts;
-        // Makes the single-shot timers of the conversation stores of this model's agents;
-        // empty means event-loop timers.
+        // Makes the single-shot timers of the conversation stores of this model's agents and
+        // of the board models of its boards; empty means event-loop timers.
         std::function<std::unique_ptr<ActionTimer>()> timers;
         // Makes a client of the local agent service for one folder confirmation;
         // forAccount() makes one for the application's daemon on its socket.

@@ -3,6 +3,7 @@
 #include "AgentWorkspace.h"
 #include "Shell/Agent/AgentInspectorActions.h"
 #include "Shell/Agent/AgentInspectorPanel.h"
+#include "Shell/Board/PlatformBoardsModel.h"
 #include "Shell/AppShell.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/SidebarPeek.h"
@@ -38,7 +39,11 @@ public:
         AppShell::Services services;
         services.platform = &made;
         services.thisMac = &thisMac;
-        services.boards = [this](PlatformModel &, QObject *parent) {
+        services.boards = [this](PlatformModel &platform, QObject *parent) -> BoardsModel * {
+            if (platformBoards) {
+                platformBoardsModel = new PlatformBoardsModel(platform, parent);
+                return platformBoardsModel;
+            }
             boardsModel = new FakeBoardsModel(parent);
             return boardsModel;
         };
@@ -113,6 +118,10 @@ public:
     ThisMacModel thisMac;
     std::shared_ptr<ManualActionWait> hide = std::make_shared<ManualActionWait>();
     FakeBoardsModel *boardsModel = nullptr;
+    // Set before liveShell(): the shell gets the application's boards model over the fake
+    // platform instead of the double.
+    bool platformBoards = false;
+    PlatformBoardsModel *platformBoardsModel = nullptr;
     std::unique_ptr<AppShell> shell;
     std::unique_ptr<AgentInspectorPanel> panel;
     int moves = 0;

@@ -1,5 +1,7 @@
 #include "Shell/Agent/AgentPageCommands.h"
 
+#include "Shell/Board/PlatformBoardsModel.h"
+
 #include "Cloud/CloudFailure.h"
 #include "Platform/PlatformPresync.h"
 #include "Presentation/AgentRestartOutcome.h"
@@ -94,22 +96,27 @@ TEST_F(AgentPageCommandsTest, ABoardMovePutsTheAnsweredRecordInTheListOrAnswersT
     const QString board = boardsArea.addBoard(u"Launch"_s);
     boardsArea.routeAgents();
     PlatformModel &model = live();
+    PlatformBoardsModel boardsList(model);
 
     boardsArea.refuse(FakeBoardsArea::Route::agentBoard, 404, u"board_not_found"_s);
-    EXPECT_EQ(runTask(AgentPageCommands::setBoard(&model, kCmdAgent, board)), cmdSentence(u"board_not_found"_s));
+    EXPECT_EQ(runTask(AgentPageCommands::setBoard(&boardsList, kCmdAgent, board)), cmdSentence(u"board_not_found"_s));
     EXPECT_EQ(cmdListed(model, kCmdAgent)->board, std::nullopt);
 
     boardsArea.force(FakeBoardsArea::Route::agentBoard, std::nullopt);
-    EXPECT_EQ(runTask(AgentPageCommands::setBoard(&model, kCmdAgent, board)), std::nullopt);
+    fake.clearRequests();
+    EXPECT_EQ(runTask(AgentPageCommands::setBoard(&boardsList, kCmdAgent, board)), std::nullopt);
     EXPECT_EQ(cmdListed(model, kCmdAgent)->board, board);
-    EXPECT_EQ(fake.lastRequest().body, QJsonDocument(QJsonObject { { u"board"_s, board } }).toJson(QJsonDocument::Compact));
+    ASSERT_FALSE(fake.requests().isEmpty());
+    EXPECT_EQ(sent().first(), u"POST /v1/platform/agents/"_s + kCmdAgent + u"/board"_s);
+    EXPECT_EQ(fake.requests().first().body,
+        QJsonDocument(QJsonObject { { u"board"_s, board } }).toJson(QJsonDocument::Compact));
 }
 
 TEST_F(AgentPageCommandsTest, AModelThatIsGoneAnswersNoneAndSendsNothing)
 {
     EXPECT_EQ(runTask(AgentPageCommands::start(nullptr, kCmdAgent)), std::nullopt);
     EXPECT_EQ(runTask(AgentPageCommands::restartNow(nullptr, kCmdAgent)), std::nullopt);
-    EXPECT_EQ(runTask(AgentPageCommands::setBoard(nullptr, kCmdAgent, u"b"_s)), std::nullopt);
+    EXPECT_EQ(runTask(AgentPageCommands::setBoard(QPointer<BoardsModel>(), kCmdAgent, u"b"_s)), std::nullopt);
     EXPECT_TRUE(sent().isEmpty());
 }
 

@@ -845,19 +845,28 @@ TEST(PlatformAgentsPageTest, TheBoardSubmenuListsTheOtherBoardsUnderItsTitle)
     }
 }
 
-TEST(PlatformAgentsPageTest, ChoosingABoardPutsTheAgentOnIt)
+TEST(PlatformAgentsPageTest, ChoosingABoardHandsTheMoveToTheBoardsModelAndShowsItsSentence)
 {
     AgentsPageWorld world;
     PlatformAgentsPage &page = world.makePage();
-    // Nevada sync is on no board; the sample model only changes its record.
-    const QList<AgentsRowMenu::Entry> entries = page.menuItems(rowOf(page, u"agt-00000000a002"_s));
-    const AgentsRowMenu::Entry *submenu = entryTitled(entries, u"Add to a board"_s);
-    ASSERT_NE(submenu, nullptr);
-    ASSERT_EQ(submenu->submenu.size(), 2);
-    submenu->submenu[1].action();
-    ASSERT_TRUE(spinFor([&] { return world.model.agents()[1].board.has_value(); }));
-    EXPECT_EQ(world.model.agents()[1].board, u"brd-00000000a0b2"_s);
+    // Nevada sync is on no board.
+    const auto chooseDocs = [&] {
+        const QList<AgentsRowMenu::Entry> entries = page.menuItems(rowOf(page, u"agt-00000000a002"_s));
+        const AgentsRowMenu::Entry *submenu = entryTitled(entries, u"Add to a board"_s);
+        ASSERT_NE(submenu, nullptr);
+        ASSERT_EQ(submenu->submenu.size(), 2);
+        submenu->submenu[1].action();
+    };
+    chooseDocs();
+    ASSERT_TRUE(spinFor([&] { return !world.boards->movedAgents.isEmpty(); }));
+    EXPECT_EQ(world.boards->movedAgents, QStringList { u"agt-00000000a002>brd-00000000a0b2"_s });
     EXPECT_FALSE(page.state().failure.has_value());
+
+    world.boards->setBoardFailure = u"That board is gone."_s;
+    chooseDocs();
+    ASSERT_TRUE(spinFor([&] { return page.state().failure.has_value(); }));
+    EXPECT_EQ(page.state().failure, u"That board is gone."_s);
+    EXPECT_EQ(world.boards->movedAgents.size(), 2);
 }
 
 TEST(PlatformAgentsPageTest, MoveOpensTheMoveSheetForItsAgentAndClosingForgetsAnEndedMove)
@@ -984,8 +993,9 @@ TEST_F(PlatformAgentsPageLiveTest, AFailedBoardMoveShowsItsSentenceAndASuccessLe
     const QString id = u"agt-00000000b001"_s;
     addAgent(id, u"idle"_s, u"Scout"_s);
     const QString board = boardsArea.addBoard(u"Launch"_s);
+    platformBoards = true;
     liveShell();
-    boardsModel->setBoards({ PlatformBoard(board, u"Launch"_s) });
+    runTask(platformBoardsModel->read(model->client()));
     PlatformAgentsPage &shown = makePage();
     boardsArea.refuse(FakeBoardsArea::Route::agentBoard, 404, u"board_not_found"_s);
 

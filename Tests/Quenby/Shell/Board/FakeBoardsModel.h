@@ -46,8 +46,14 @@ public:
             setFailure(QStringLiteral("new"), createFailure);
             co_return std::nullopt;
         }
-        PlatformBoard made(QStringLiteral("brd-%1").arg(++m_serial, 12, 10, QLatin1Char('0')),
-            BoardNames::clean(naming().value_or(QString())).value_or(BoardNames::untitled.toString()));
+        // As the application's model: a name that cleans to nothing ends the naming.
+        const std::optional<QString> name = BoardNames::clean(naming().value_or(QString()));
+        if (!name) {
+            setNaming(std::nullopt);
+            setFailure(QStringLiteral("new"), std::nullopt);
+            co_return std::nullopt;
+        }
+        PlatformBoard made(QStringLiteral("brd-%1").arg(++m_serial, 12, 10, QLatin1Char('0')), *name);
         setNaming(std::nullopt);
         QList<PlatformBoard> boards = support().boards();
         boards.append(made);
@@ -75,12 +81,39 @@ public:
         co_return true;
     }
 
+    QCoro::Task<void> rename() override
+    {
+        if (renaming())
+            renamed.append(*renaming() + u'=' + renameText());
+        stopRenaming();
+        co_return;
+    }
+
+    QCoro::Task<std::optional<QString>> setBoard(QString agent, std::optional<QString> board) override
+    {
+        movedAgents.append(agent + u'>' + board.value_or(QStringLiteral("none")));
+        co_return setBoardFailure;
+    }
+
     bool holdCreate = false;
     std::optional<QString> createFailure;
     bool removeFails = false;
     int creates = 0;
     QStringList createdNames;
     QStringList removed;
+    // "board=new name" per rename, "agent>board" per setBoard, the ids in order per reorder.
+    QStringList renamed;
+    QStringList movedAgents;
+    QList<QStringList> orders;
+    std::optional<QString> setBoardFailure;
+
+protected:
+    QCoro::Task<void> reorder(QStringList order, QString) override
+    {
+        orders.append(order);
+        setSupport(BoardsSupport::present(inOrder(order)));
+        co_return;
+    }
 
 private:
     std::shared_ptr<QPromise<void>> m_held;

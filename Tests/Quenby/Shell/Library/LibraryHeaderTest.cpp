@@ -254,7 +254,7 @@ TEST_F(LibraryHeaderTest, ALongTitleKeepsItsWholeWidth)
 TEST_F(LibraryHeaderTest, RendersTheLibraryHeadAtThreeWidths)
 {
     LibraryLayouts::resetForTests();
-    LibraryLayouts::install(std::make_shared<test::MemoryDefaultsStore>());
+    LibraryLayouts::install(std::make_shared<MemoryDefaultsStore>());
     LibraryLayouts::shared().set(LibraryViews::Layout::list, LibraryViews::Section::teams);
     Marketplace::Tab mine = Marketplace::Tab::library;
     Marketplace::Tab explore = Marketplace::Tab::explore;

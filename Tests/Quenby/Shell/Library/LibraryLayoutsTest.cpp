@@ -35,7 +35,7 @@ protected:
         return store->values().value(LibraryViews::Memory::defaultsKey).toJSON();
     }
 
-    std::shared_ptr<test::MemoryDefaultsStore> store = std::make_shared<test::MemoryDefaultsStore>();
+    std::shared_ptr<MemoryDefaultsStore> store = std::make_shared<MemoryDefaultsStore>();
 };
 
 TEST_F(LibraryLayoutsTest, StoredValuesGiveTheLayoutReadAndTheMapTheNextSwitchWrites)
@@ -75,7 +75,7 @@ TEST_F(LibraryLayoutsTest, StoredValuesGiveTheLayoutReadAndTheMapTheNextSwitchWr
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         LibraryLayouts::resetForTests();
-        store = std::make_shared<test::MemoryDefaultsStore>();
+        store = std::make_shared<MemoryDefaultsStore>();
         if (c.forcedProfiles)
             LibraryLayouts::render().insert(Section::profiles, *c.forcedProfiles);
         LibraryLayouts &layouts = sharedOver(c.stored);
@@ -135,7 +135,7 @@ TEST_F(LibraryLayoutsTest, TheResetDropsTheInstanceAndTheForcedLayouts)
 TEST_F(LibraryLayoutsTest, ARefusedWriteStillChangesTheShownLayout)
 {
     LibraryLayouts &layouts = sharedOver(std::nullopt);
-    store->refuseChanges = true;
+    store->setRefuseChanges(true);
     layouts.set(Layout::list, Section::profiles);
     EXPECT_EQ(layouts.layout(Section::profiles), Layout::list);
     EXPECT_FALSE(store->values().contains(LibraryViews::Memory::defaultsKey));

@@ -49,7 +49,7 @@ protected:
         return store->values().value(LibraryViews::Memory::defaultsKey).toJSON();
     }
 
-    std::shared_ptr<test::MemoryDefaultsStore> store = std::make_shared<test::MemoryDefaultsStore>();
+    std::shared_ptr<MemoryDefaultsStore> store = std::make_shared<MemoryDefaultsStore>();
     QWidget page;
 };
 

@@ -22,7 +22,7 @@ namespace {
 
 struct SettingsPage
 {
-    explicit SettingsPage(std::function<void(test::MemoryDefaultsStore &)> seed = {})
+    explicit SettingsPage(std::function<void(MemoryDefaultsStore &)> seed = {})
     {
         if (seed)
             seed(*store);
@@ -40,7 +40,7 @@ struct SettingsPage
         return nullptr;
     }
 
-    std::shared_ptr<test::MemoryDefaultsStore> store = std::make_shared<test::MemoryDefaultsStore>();
+    std::shared_ptr<MemoryDefaultsStore> store = std::make_shared<MemoryDefaultsStore>();
     std::unique_ptr<TerminalPreferences> preferences;
     std::unique_ptr<TerminalSettingsView> view;
 };
@@ -73,12 +73,12 @@ TEST(TerminalSettingsViewTest, TheStepperStopsAtTheEnds)
     for (const Case &item : cases) {
         SCOPED_TRACE(item.stored);
         SettingsPage page(
-            [&](test::MemoryDefaultsStore &store) { store.set(u"terminal.fontSize"_s, JSONValue(item.stored)); });
+            [&](MemoryDefaultsStore &store) { store.set(u"terminal.fontSize"_s, JSONValue(item.stored)); });
         EXPECT_EQ(page.view->fontSize()->minus()->isEnabled(), item.minus);
         EXPECT_EQ(page.view->fontSize()->plus()->isEnabled(), item.plus);
         EXPECT_EQ(page.view->fontSize()->shownText(), item.shown);
     }
-    SettingsPage page([](test::MemoryDefaultsStore &store) { store.set(u"terminal.fontSize"_s, JSONValue(12.5)); });
+    SettingsPage page([](MemoryDefaultsStore &store) { store.set(u"terminal.fontSize"_s, JSONValue(12.5)); });
     page.view->fontSize()->plus()->click();
     EXPECT_EQ(page.preferences->fontSize(), 13.5);
     EXPECT_EQ(page.view->fontSize()->shownText(), u"13 pt"_s);
@@ -88,7 +88,7 @@ TEST(TerminalSettingsViewTest, TheStepperStopsAtTheEnds)
 TEST(TerminalSettingsViewTest, AScrollbackOutsideTheChoicesShowsNoneAndStillDrives)
 {
     SettingsPage page(
-        [](test::MemoryDefaultsStore &store) { store.set(u"terminal.scrollbackMB"_s, JSONValue(qint64(1000))); });
+        [](MemoryDefaultsStore &store) { store.set(u"terminal.scrollbackMB"_s, JSONValue(qint64(1000))); });
     EXPECT_EQ(page.view->scrollback()->shownLabel(), QString());
     const TerminalRuntime runtime(page.preferences.get());
     EXPECT_EQ(runtime.config(true).scrollbackBytes, 100'000'000);
@@ -116,7 +116,7 @@ TEST(TerminalSettingsViewTest, RendersInBothAppearancesNarrowAndWide)
             // Built in the appearance it is drawn in, settled, as the settings window shows it.
             const ScopedAppearance pinned(appearance);
             const KitMotion::Pin still(false);
-            TerminalPreferences preferences(std::make_shared<test::MemoryDefaultsStore>());
+            TerminalPreferences preferences(std::make_shared<MemoryDefaultsStore>());
             TerminalSettingsView view(preferences);
             view.setCompact(width < 500);
             test::layOut(view, width);

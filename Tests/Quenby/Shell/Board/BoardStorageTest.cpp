@@ -1,0 +1,138 @@
+#include "Shell/Board/BoardStorage.h"
+
+#include "Board/BoardSyncUnsaved.h"
+#include "Support/JSONValue.h"
+#include "Support/MemoryDefaultsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+
+namespace {
+
+const QString kStorageBoard = u"brd-0123456789ab"_s;
+
+BoardLayout storageLayout()
+{
+    BoardLayout layout;
+    layout.cards.append(BoardCard { .id = QUuid(7u, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1),
+        .kind = u"agent"_s,
+        .agent = u"agt-000000000007"_s,
+        .frame = { 20, 40, 400, 188 },
+        .extra = { { u"zoom"_s, JSONValue(1.15) } } });
+    layout.extra.insert(u"theme"_s, JSONValue(u"dusk"_s));
+    layout.unreadable.append(JSONValue(u"not a card"_s));
+    return layout;
+}
+
+TEST(BoardStorageTest, TheThreeKeysAreTheirPrefixesFollowedByTheBoardId)
+{
+    EXPECT_EQ(BoardStorage::layoutKey(kStorageBoard), u"board.layout.brd-0123456789ab"_s);
+    EXPECT_EQ(BoardStorage::viewKey(kStorageBoard), u"board.view.brd-0123456789ab"_s);
+    EXPECT_EQ(BoardStorage::unsavedKey(kStorageBoard), u"board.unsaved.brd-0123456789ab"_s);
+}
+
+TEST(BoardStorageTest, AViewIsThreeFiniteNumbersWithTheZoomHeldToItsLimits)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char *name;
+        JSONValue kept;
+        std::optional<CanvasView> expected;
+    } cases[] = {
+        { "a zoom above the limit", JSONValue(JSONValue::Array { JSONValue(120), JSONValue(-40), JSONValue(3) }),
+            CanvasView { { 120, -40 }, 1.5 } },
+        { "a zoom below it", JSONValue(JSONValue::Array { JSONValue(0), JSONValue(0), JSONValue(0.1) }),
+            CanvasView { { 0, 0 }, 0.25 } },
+        { "a zoom inside", JSONValue(JSONValue::Array { JSONValue(-3.5), JSONValue(8), JSONValue(0.58) }),
+            CanvasView { { -3.5, 8 }, 0.58 } },
+        { "two numbers", JSONValue(JSONValue::Array { JSONValue(1), JSONValue(2) }), std::nullopt },
+        { "four numbers", JSONValue(JSONValue::Array { JSONValue(1), JSONValue(2), JSONValue(1), JSONValue(4) }),
+            std::nullopt },
+        { "NaN", JSONValue(JSONValue::Array { JSONValue(1), JSONValue(nan), JSONValue(1) }), std::nullopt },
+        { "an infinite zoom", JSONValue(JSONValue::Array { JSONValue(1), JSONValue(2), JSONValue(infinity) }),
+            std::nullopt },
+        { "a text inside", JSONValue(JSONValue::Array { JSONValue(1), JSONValue(u"2"_s), JSONValue(1) }),
+            std::nullopt },
+        { "no array", JSONValue(JSONValue::Object { { u"x"_s, JSONValue(1) } }), std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto defaults = std::make_shared<MemoryDefaultsStore>();
+        defaults->plant(BoardStorage::viewKey(kStorageBoard), c.kept);
+        EXPECT_EQ(BoardStorage(defaults).view(kStorageBoard), c.expected);
+    }
+    EXPECT_EQ(BoardStorage().view(kStorageBoard), std::nullopt);
+}
+
+TEST(BoardStorageTest, AKeptViewIsAnArrayOfOffsetAndZoomAndAViewJsonCannotCarryIsNotKept)
+{
+    const auto defaults = std::make_shared<MemoryDefaultsStore>();
+    BoardStorage storage(defaults);
+    storage.keep(CanvasView { { 120, -40 }, 0.75 }, kStorageBoard);
+    EXPECT_EQ(defaults->value(BoardStorage::viewKey(kStorageBoard)),
+        JSONValue(JSONValue::Array { JSONValue(120), JSONValue(-40), JSONValue(0.75) }));
+    EXPECT_EQ(storage.view(kStorageBoard), (CanvasView { { 120, -40 }, 0.75 }));
+
+    storage.keep(CanvasView { { std::nan(""), 0 }, 1 }, kStorageBoard);
+    EXPECT_EQ(storage.view(kStorageBoard), (CanvasView { { 120, -40 }, 0.75 }));
+}
+
+TEST(BoardStorageTest, ALayoutComesBackWithWhatThisBuildDoesNotKnow)
+{
+    const auto defaults = std::make_shared<MemoryDefaultsStore>();
+    BoardStorage storage(defaults);
+    EXPECT_EQ(storage.layout(kStorageBoard), std::nullopt);
+    storage.keep(storageLayout(), kStorageBoard);
+    // Kept as the layout document itself, the one a save sends.
+    EXPECT_EQ(defaults->value(BoardStorage::layoutKey(kStorageBoard)), storageLayout().json());
+    EXPECT_EQ(storage.layout(kStorageBoard), storageLayout());
+
+    for (const JSONValue &kept : { JSONValue(u"{\"v\":1}"_s), JSONValue(3), JSONValue(JSONValue::Array {}) }) {
+        SCOPED_TRACE(kept.toJSON().toStdString());
+        defaults->plant(BoardStorage::layoutKey(kStorageBoard), kept);
+        EXPECT_EQ(storage.layout(kStorageBoard), std::nullopt);
+    }
+    // An object that is no complete layout reads as far as it goes.
+    defaults->plant(
+        BoardStorage::layoutKey(kStorageBoard), JSONValue(JSONValue::Object { { u"cards"_s, JSONValue(7) } }));
+    EXPECT_EQ(storage.layout(kStorageBoard), BoardLayout {});
+}
+
+TEST(BoardStorageTest, AnUnsavedRecordReadsWholeOrNotAtAll)
+{
+    const auto defaults = std::make_shared<MemoryDefaultsStore>();
+    BoardStorage storage(defaults);
+    BoardSyncUnsaved unsaved { storageLayout(), 4, { QUuid(7u, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1) }, {} };
+    defaults->plant(BoardStorage::unsavedKey(kStorageBoard), unsaved.json());
+    EXPECT_EQ(storage.unsaved(kStorageBoard), unsaved);
+
+    JSONValue::Object partial = *unsaved.json().object();
+    partial.remove(u"removed"_s);
+    for (const JSONValue &kept : { JSONValue(partial), JSONValue(u"garbage"_s) }) {
+        defaults->plant(BoardStorage::unsavedKey(kStorageBoard), kept);
+        EXPECT_EQ(storage.unsaved(kStorageBoard), std::nullopt);
+    }
+}
+
+TEST(BoardStorageTest, StoresInMemoryShareNothing)
+{
+    BoardStorage first;
+    BoardStorage second;
+    EXPECT_TRUE(first.inMemory());
+    EXPECT_FALSE(BoardStorage(std::make_shared<MemoryDefaultsStore>()).inMemory());
+    first.keep(storageLayout(), kStorageBoard);
+    first.keep(CanvasView { { 1, 2 }, 1 }, kStorageBoard);
+    EXPECT_TRUE(first.layout(kStorageBoard));
+    EXPECT_FALSE(second.layout(kStorageBoard));
+    EXPECT_FALSE(second.view(kStorageBoard));
+}
+
+} // namespace

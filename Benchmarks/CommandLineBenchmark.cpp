@@ -2,11 +2,14 @@
 // exec to its exit status. `help` is the tool alone (no account, no network); the capability
 // probe is the entry's earliest answer; `ls` signs in from the keyring, probes the platform,
 // reads the agents and the devices from the fake platform and prints the table. The `ls`
-// figure needs a Secret Service: run the program through Tests/Scripts/with-keyring.sh.
+// figure needs a Secret Service (run the program through Tests/Scripts/with-keyring.sh) and a
+// build that takes the platform's address from the environment (the `measure` preset, which
+// scripts/start-cost --stand-in builds on).
 #include "Fakes/Platform/FakeAgentsArea.h"
 #include "Fakes/Platform/FakeDevicesArea.h"
 #include "Fakes/Platform/FakeLibraryArea.h"
 #include "Support/CommandLineWorld.h"
+#include "Support/DevelopmentBuild.h"
 
 #include <QJsonObject>
 
@@ -46,6 +49,11 @@ BENCHMARK(CommandLineCapabilityProbe)->Unit(benchmark::kMillisecond);
 
 void CommandLineList(benchmark::State &state)
 {
+    // The run build never points at a stand-in: measure this one in the `measure` preset.
+    if (!developmentBuild()) {
+        state.SkipWithError(developmentBuildOnly);
+        return;
+    }
     if (!keyringAvailable()) {
         state.SkipWithError("needs a Secret Service; run through Tests/Scripts/with-keyring.sh");
         return;

@@ -236,6 +236,16 @@ QStringList centre(const QJsonObject &frame)
 class KeyringWholePathTest : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        if (!developmentBuild())
+            GTEST_SKIP() << developmentBuildOnly;
+        if (!keyringAvailable())
+            GTEST_SKIP() << "needs a Secret Service; run through Tests/Scripts/with-keyring.sh";
+        if (!XvfbProgram::available() || QStandardPaths::findExecutable(u"python3"_s).isEmpty())
+            GTEST_SKIP() << "needs Xvfb, xdotool and python3 (scripts/install-deps)";
+    }
+
     void TearDown() override
     {
         if (!HasFailure() || !m_probe)
@@ -255,13 +265,102 @@ protected:
         std::cerr << "The screen and the application's log are in " << kept.toStdString() << "\n";
     }
 
+    // Starts the stand-in platform and daemon, the scripted browser and the application on a
+    // fresh X server, and signs in as a person does. Use with ASSERT_NO_FATAL_FAILURE.
+    void startSignedIn()
+    {
+        ASSERT_TRUE(m_run.isValid());
+        const QDir here(m_run.path());
+
+        // The stand-in platform, logging every request it receives.
+        ASSERT_NO_FATAL_FAILURE(m_platform.start(helperProgram(u"fake_platform"_s), { u"0"_s, u"--log-requests"_s }));
+        const std::optional<QString> origin = m_platform.line();
+        ASSERT_TRUE(origin && origin->startsWith(u"http://127.0.0.1:"_s))
+            << origin.value_or(u"(nothing)"_s).toStdString();
+
+        // The stand-in daemon, reporting this computer set up and paired with the account.
+        ASSERT_TRUE(here.mkdir(u"agentd"_s));
+        QFile::setPermissions(here.filePath(u"agentd"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray script = R"({"socket": ")" + here.filePath(u"agentd/agentd.sock"_s).toUtf8()
+            + R"(", "mode": "stateful", "state": {
+            "status": {"agentd": {"version": "0.1.0", "build": "whole-path"}, "guest": {"version": 1},
+                "hardware": {"arch": "x86_64", "virtualization": true, "saveRestore": true},
+                "disk": {"freeBytes": 200000000000, "totalBytes": 500000000000, "floorBytes": 10000000000, "low": false},
+                "units": {"total": 2, "running": 0, "paused": 0, "saved": 1}, "store": "keychain"},
+            "pairing": {"state": "online", "device": ")"
+            + FakePlatformWorld::deviceID.toUtf8() + R"(", "origin": ")" + origin->toUtf8() + R"("},
+            "image": {"state": "ready", "ready": "guest-1", "want": "guest-1"},
+            "folders": [], "hostAccess": [], "credentials": []}})";
+        QFile scriptFile(here.filePath(u"agentd.json"_s));
+        ASSERT_TRUE(scriptFile.open(QIODevice::WriteOnly));
+        scriptFile.write(script);
+        scriptFile.close();
+        ASSERT_NO_FATAL_FAILURE(m_daemon.start(helperProgram(u"fake_agentd"_s), { scriptFile.fileName() }));
+        ASSERT_EQ(m_daemon.line(), std::optional<QString>(u"ready"_s));
+
+        // The browser: what the application opens goes to it, as xdg-open would hand it over.
+        ASSERT_TRUE(here.mkdir(u"bin"_s));
+        QFile browser(here.filePath(u"bin/xdg-open"_s));
+        ASSERT_TRUE(browser.open(QIODevice::WriteOnly));
+        // The system's own Python: shims on the PATH may need the home the keyring session replaces.
+        QString python = QStandardPaths::findExecutable(u"python3"_s, { u"/usr/bin"_s, u"/bin"_s });
+        if (python.isEmpty())
+            python = QStandardPaths::findExecutable(u"python3"_s);
+        browser.write("#!" + python.toUtf8() + scriptedBrowser);
+        browser.close();
+        browser.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QProcessEnvironment extra;
+        extra.insert(u"LARKWELL_AUTH_URL"_s, *origin);
+        extra.insert(u"LARKWELL_AGENTD_RUN"_s, here.filePath(u"agentd"_s));
+        extra.insert(u"LARKWELL_UI_PROBE"_s, here.filePath(u"probe"_s));
+        extra.insert(u"LARKWELL_UNDER_TEST"_s, toolBinary());
+        m_browserLog = here.filePath(u"browser.log"_s);
+        extra.insert(u"LARKWELL_BROWSER_LOG"_s, m_browserLog);
+        extra.insert(u"BROWSER"_s, browser.fileName());
+        extra.insert(u"PATH"_s, here.filePath(u"bin"_s) + u':' + qEnvironmentVariable("PATH"));
+        ASSERT_NO_FATAL_FAILURE(m_screen.startServer(u"1440x900x24"_s));
+        ASSERT_NO_FATAL_FAILURE(m_screen.startProgram(toolBinary(), {}, extra));
+        m_probe.emplace(here.filePath(u"probe"_s));
+
+        // Signed out: the person presses "Sign in"; the browser goes through the stand-in's page.
+        // A window that has only just come up may miss a first click, as a person's can: they
+        // press again once nothing happened.
+        bool signingIn = false;
+        for (int attempt = 0; attempt < 3 && !signingIn; ++attempt) {
+            const std::optional<QJsonObject> signIn = m_probe->settled(find(u"signed-out-sign-in"_s));
+            if (!signIn)
+                break;
+            click(*signIn);
+            signingIn = m_probe->gone(find(u"signed-out-sign-in"_s, u"Sign in"_s), 3000);
+        }
+        ASSERT_TRUE(signingIn) << "pressing Sign in did nothing";
+    }
+
+    // The platform's requests, read until every line of `wanted` came in that order; how many did.
+    qsizetype awaitRequests(const QStringList &wanted, QStringList &received)
+    {
+        const QDeadlineTimer deadline(wholePathPatienceMs);
+        qsizetype reached = 0;
+        while (reached < wanted.size() && !deadline.hasExpired()) {
+            received += m_platform.lines();
+            reached = 0;
+            for (const QString &line : received) {
+                if (reached < wanted.size() && line == wanted.at(reached))
+                    ++reached;
+            }
+        }
+        return reached;
+    }
+
     // Clicks the middle of `frame` (clicks times).
-    void click(const QJsonObject &frame, int clicks = 1)
+    void click(const QJsonObject &frame, int clicks = 1, int button = 1)
     {
         // Without --sync, which waits for a move that never comes when the pointer is there already.
         QStringList commands { u"mousemove"_s };
         commands << centre(frame) << u"sleep"_s << u"0.2"_s;
-        commands << u"click"_s << u"--repeat"_s << QString::number(clicks) << u"--delay"_s << u"80"_s << u"1"_s;
+        commands << u"click"_s << u"--repeat"_s << QString::number(clicks) << u"--delay"_s << u"80"_s
+                 << QString::number(button);
         m_screen.pointer(commands);
     }
 
@@ -281,78 +380,7 @@ protected:
 
 TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentWorksInItsTerminalAndEndsIt)
 {
-    if (!developmentBuild())
-        GTEST_SKIP() << developmentBuildOnly;
-    if (!keyringAvailable())
-        GTEST_SKIP() << "needs a Secret Service; run through Tests/Scripts/with-keyring.sh";
-    if (!XvfbProgram::available() || QStandardPaths::findExecutable(u"python3"_s).isEmpty())
-        GTEST_SKIP() << "needs Xvfb, xdotool and python3 (scripts/install-deps)";
-
-    ASSERT_TRUE(m_run.isValid());
-    const QDir here(m_run.path());
-
-    // The stand-in platform, logging every request it receives.
-    ASSERT_NO_FATAL_FAILURE(m_platform.start(helperProgram(u"fake_platform"_s), { u"0"_s, u"--log-requests"_s }));
-    const std::optional<QString> origin = m_platform.line();
-    ASSERT_TRUE(origin && origin->startsWith(u"http://127.0.0.1:"_s)) << origin.value_or(u"(nothing)"_s).toStdString();
-
-    // The stand-in daemon, reporting this computer set up and paired with the account.
-    ASSERT_TRUE(here.mkdir(u"agentd"_s));
-    QFile::setPermissions(here.filePath(u"agentd"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray script = R"({"socket": ")" + here.filePath(u"agentd/agentd.sock"_s).toUtf8()
-        + R"(", "mode": "stateful", "state": {
-        "status": {"agentd": {"version": "0.1.0", "build": "whole-path"}, "guest": {"version": 1},
-            "hardware": {"arch": "x86_64", "virtualization": true, "saveRestore": true},
-            "disk": {"freeBytes": 200000000000, "totalBytes": 500000000000, "floorBytes": 10000000000, "low": false},
-            "units": {"total": 2, "running": 0, "paused": 0, "saved": 1}, "store": "keychain"},
-        "pairing": {"state": "online", "device": ")"
-        + FakePlatformWorld::deviceID.toUtf8() + R"(", "origin": ")" + origin->toUtf8() + R"("},
-        "image": {"state": "ready", "ready": "guest-1", "want": "guest-1"},
-        "folders": [], "hostAccess": [], "credentials": []}})";
-    QFile scriptFile(here.filePath(u"agentd.json"_s));
-    ASSERT_TRUE(scriptFile.open(QIODevice::WriteOnly));
-    scriptFile.write(script);
-    scriptFile.close();
-    ASSERT_NO_FATAL_FAILURE(m_daemon.start(helperProgram(u"fake_agentd"_s), { scriptFile.fileName() }));
-    ASSERT_EQ(m_daemon.line(), std::optional<QString>(u"ready"_s));
-
-    // The browser: what the application opens goes to it, as xdg-open would hand it over.
-    ASSERT_TRUE(here.mkdir(u"bin"_s));
-    QFile browser(here.filePath(u"bin/xdg-open"_s));
-    ASSERT_TRUE(browser.open(QIODevice::WriteOnly));
-    // The system's own Python: shims on the PATH may need the home the keyring session replaces.
-    QString python = QStandardPaths::findExecutable(u"python3"_s, { u"/usr/bin"_s, u"/bin"_s });
-    if (python.isEmpty())
-        python = QStandardPaths::findExecutable(u"python3"_s);
-    browser.write("#!" + python.toUtf8() + scriptedBrowser);
-    browser.close();
-    browser.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-    QProcessEnvironment extra;
-    extra.insert(u"LARKWELL_AUTH_URL"_s, *origin);
-    extra.insert(u"LARKWELL_AGENTD_RUN"_s, here.filePath(u"agentd"_s));
-    extra.insert(u"LARKWELL_UI_PROBE"_s, here.filePath(u"probe"_s));
-    extra.insert(u"LARKWELL_UNDER_TEST"_s, toolBinary());
-    m_browserLog = here.filePath(u"browser.log"_s);
-    extra.insert(u"LARKWELL_BROWSER_LOG"_s, m_browserLog);
-    extra.insert(u"BROWSER"_s, browser.fileName());
-    extra.insert(u"PATH"_s, here.filePath(u"bin"_s) + u':' + qEnvironmentVariable("PATH"));
-    ASSERT_NO_FATAL_FAILURE(m_screen.startServer(u"1440x900x24"_s));
-    ASSERT_NO_FATAL_FAILURE(m_screen.startProgram(toolBinary(), {}, extra));
-    m_probe.emplace(here.filePath(u"probe"_s));
-
-    // Signed out: the person presses "Sign in"; the browser goes through the stand-in's page.
-    // A window that has only just come up may miss a first click, as a person's can: they
-    // press again once nothing happened.
-    bool signingIn = false;
-    for (int attempt = 0; attempt < 3 && !signingIn; ++attempt) {
-        const std::optional<QJsonObject> signIn = m_probe->settled(find(u"signed-out-sign-in"_s));
-        if (!signIn)
-            break;
-        click(*signIn);
-        signingIn = m_probe->gone(find(u"signed-out-sign-in"_s, u"Sign in"_s), 3000);
-    }
-    ASSERT_TRUE(signingIn) << "pressing Sign in did nothing";
+    ASSERT_NO_FATAL_FAILURE(startSignedIn());
 
     // Signed in, the window opens a board; the person goes to all their agents.
     const std::optional<QJsonObject> allAgents = m_probe->settled(find(u"shell-platform-agents"_s));
@@ -408,17 +436,85 @@ TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentWorksInItsTerminalAndEn
         QString(u"GET /v1/platform/agents/"_s + agent + u"/conversation"_s),
         QString(u"DELETE /v1/platform/agents/"_s + agent) };
     QStringList received;
-    const QDeadlineTimer deadline(wholePathPatienceMs);
-    qsizetype reached = 0;
-    while (reached < wanted.size() && !deadline.hasExpired()) {
-        received += m_platform.lines();
-        reached = 0;
-        for (const QString &line : received) {
-            if (reached < wanted.size() && line == wanted.at(reached))
-                ++reached;
-        }
-    }
+    const qsizetype reached = awaitRequests(wanted, received);
     EXPECT_EQ(reached, wanted.size()) << "requests received:\n" << received.join(u'\n').toStdString();
+}
+
+TEST_F(KeyringWholePathTest, APersonRenamesReordersAndDeletesBoardsInTheSidebar)
+{
+    ASSERT_NO_FATAL_FAILURE(startSignedIn());
+    const QString launch = FakePlatformWorld::launchBoard.toString();
+    const QString upkeep = FakePlatformWorld::upkeepBoard.toString();
+
+    // Renaming: the row's menu, its dialog, a new name and Return.
+    const std::optional<QJsonObject> launchRow = m_probe->settled(find(u"shell-board-"_s + launch));
+    ASSERT_TRUE(launchRow) << "the sidebar never listed the Launch board";
+    click(*launchRow, 1, 3);
+    const std::optional<QJsonObject> rename = m_probe->settled(menuItem(u"Rename\u2026"_s));
+    ASSERT_TRUE(rename) << "the row's menu holds no Rename item";
+    click(*rename);
+    ASSERT_TRUE(m_probe->settled(find(u"rename-dialog"_s))) << "the rename dialog never showed";
+    keys({ u"ctrl+a"_s });
+    type(u"Launch week"_s);
+    keys({ u"Return"_s });
+    ASSERT_TRUE(m_probe->await(find(u"shell-board-"_s + launch, u"Launch week"_s))) << "the row kept its old name";
+    ASSERT_TRUE(m_probe->gone(find(u"rename-dialog"_s)));
+
+    // Reordering: the first row dragged below the second, in small steps.
+    const std::optional<QJsonObject> first = m_probe->settled(find(u"shell-board-"_s + launch));
+    const std::optional<QJsonObject> second = m_probe->settled(find(u"shell-board-"_s + upkeep));
+    ASSERT_TRUE(first && second);
+    const QStringList from = centre(*first);
+    const int below = second->value(u"y"_s).toInt() + second->value(u"h"_s).toInt() + 6;
+    QStringList drag { u"mousemove"_s, from[0], from[1], u"sleep"_s, u"0.2"_s, u"mousedown"_s, u"1"_s, u"sleep"_s,
+        u"0.25"_s };
+    for (int step = 1; step <= 6; ++step) {
+        const int y = from[1].toInt() + (below - from[1].toInt()) * step / 6;
+        drag << u"mousemove"_s << from[0] << QString::number(y) << u"sleep"_s << u"0.15"_s;
+    }
+    drag << u"sleep"_s << u"0.3"_s << u"mouseup"_s << u"1"_s;
+    m_screen.pointer(drag);
+    // The new order shows once the platform took it: Upkeep above Launch week.
+    bool reordered = false;
+    for (const QDeadlineTimer deadline(wholePathPatienceMs); !reordered && !deadline.hasExpired();
+         QThread::msleep(100)) {
+        const QJsonObject top = m_probe->ask(find(u"shell-board-"_s + upkeep));
+        const QJsonObject bottom = m_probe->ask(find(u"shell-board-"_s + launch));
+        reordered = top.value(u"ok"_s).toBool() && bottom.value(u"ok"_s).toBool()
+            && top.value(u"y"_s).toInt() < bottom.value(u"y"_s).toInt();
+    }
+    ASSERT_TRUE(reordered) << "the rows kept their order after the drag";
+    m_probe->ask(
+        QJsonObject { { u"op"_s, u"shot"_s }, { u"path"_s, QDir(m_run.path()).filePath(u"after-drag.png"_s) } });
+
+    // Deleting the Upkeep board from its menu, confirmed in its dialog.
+    const std::optional<QJsonObject> upkeepRow = m_probe->settled(find(u"shell-board-"_s + upkeep));
+    ASSERT_TRUE(upkeepRow);
+    click(*upkeepRow, 1, 3);
+    const std::optional<QJsonObject> remove = m_probe->settled(menuItem(u"Delete\u2026"_s));
+    ASSERT_TRUE(remove) << "the row's menu holds no Delete item";
+    click(*remove);
+    ASSERT_TRUE(m_probe->await(shows(u"Delete Upkeep?"_s))) << "the delete dialog never asked";
+    const std::optional<QJsonObject> confirm = m_probe->settled(find(u"delete-confirm"_s));
+    ASSERT_TRUE(confirm) << "the delete dialog never showed";
+    click(*confirm);
+    ASSERT_TRUE(m_probe->gone(find(u"shell-board-"_s + upkeep))) << "the deleted board's row stayed";
+    ASSERT_TRUE(m_probe->await(find(u"shell-board-"_s + launch, u"Launch week"_s)));
+
+    const QString boards = u"/v1/platform/boards"_s;
+    const QStringList wanted { QString(u"PATCH "_s + boards + u'/' + launch), QString(u"PUT "_s + boards + u"/order"_s),
+        QString(u"DELETE "_s + boards + u'/' + upkeep) };
+    QStringList received;
+    const qsizetype reached = awaitRequests(wanted, received);
+    EXPECT_EQ(reached, wanted.size()) << "requests received:\n" << received.join(u'\n').toStdString();
+    const QString picture = qEnvironmentVariable("LARKWELL_RENDER_DIR");
+    if (!picture.isEmpty()) {
+        QDir().mkpath(picture);
+        m_probe->ask(
+            QJsonObject { { u"op"_s, u"shot"_s }, { u"path"_s, QDir(picture).filePath(u"whole-path-boards.png"_s) } });
+        QFile::copy(
+            QDir(m_run.path()).filePath(u"after-drag.png"_s), QDir(picture).filePath(u"whole-path-after-drag.png"_s));
+    }
 }
 
 } // namespace

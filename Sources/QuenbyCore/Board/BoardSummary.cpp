@@ -4,7 +4,7 @@
 #include "Board/BoardWords.h"
 #include "Board/PlatformBoard.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 
@@ -16,25 +16,33 @@ BoardSummary BoardSummary::of(const QList<PlatformAgent> &agents,
 {
     QList<PlatformAgent> liveAgents;
     std::ranges::copy_if(agents, std::back_inserter(liveAgents), &BoardCardState::live);
-    QSet<QString> boardIDs;
-    for (const PlatformBoard &board : boards)
-        boardIDs.insert(board.id);
-
+    // Each board's rows by id (a repeated id has a row each), so the agents are walked once
+    // rather than once per board: an account's sidebar recounts on every agent-list change.
+    QHash<QString, QList<qsizetype>> rowsOf;
+    rowsOf.reserve(boards.size());
     BoardSummary summary;
+    summary.rows.reserve(boards.size());
     for (const PlatformBoard &board : boards) {
-        Row row { .board = board.id };
-        for (const PlatformAgent &agent : liveAgents) {
-            if (agent.board != board.id)
-                continue;
-            ++row.agents;
-            const auto status = statuses.constFind(agent.id);
-            if (BoardCardState::asks(agent, status == statuses.cend() ? std::nullopt : std::optional(*status)))
-                ++row.needsYou;
-        }
-        summary.rows.append(row);
+        rowsOf[board.id].append(summary.rows.size());
+        summary.rows.append(Row { .board = board.id });
     }
     for (const PlatformAgent &agent : liveAgents) {
-        if (!agent.board || !boardIDs.contains(*agent.board))
+        if (!agent.board)
+            continue;
+        const auto found = rowsOf.constFind(*agent.board);
+        if (found == rowsOf.cend())
+            continue;
+        const auto status = statuses.constFind(agent.id);
+        const bool asks
+            = BoardCardState::asks(agent, status == statuses.cend() ? std::nullopt : std::optional(*status));
+        for (const qsizetype index : *found) {
+            ++summary.rows[index].agents;
+            if (asks)
+                ++summary.rows[index].needsYou;
+        }
+    }
+    for (const PlatformAgent &agent : liveAgents) {
+        if (!agent.board || !rowsOf.contains(*agent.board))
             summary.notOnABoard.append(agent);
     }
     return summary;

@@ -23,6 +23,11 @@ inline constexpr QStringView rename = u"Rename";
 inline constexpr QStringView moveUp = u"Move up";
 inline constexpr QStringView moveDown = u"Move down";
 inline constexpr QStringView deleteMenu = u"Delete board…";
+// The dialog that renames a board from its row's menu, and the mark of a row being dragged.
+inline constexpr QStringView renameTitle = u"Rename board";
+inline constexpr QStringView renameLabel = u"Name";
+inline constexpr QStringView renameSave = u"Save";
+inline constexpr QStringView grip = u"⋮⋮";
 
 struct DeleteBoardWords
 {

@@ -27,12 +27,13 @@ QList<Row> rows(const BoardsSupport &support,
     result.reserve(boards.size());
     for (qsizetype index = 0; index < boards.size(); ++index) {
         const PlatformBoard &board = boards[index];
-        const std::optional<BoardSummary::Row> counts = summary.row(board.id);
+        // The summary's rows follow the boards one for one.
+        const BoardSummary::Row &counts = summary.rows[index];
         result.append(Row {
             .id = board.id,
             .name = board.name,
-            .agents = counts ? counts->agents : 0,
-            .needsYou = counts && counts->needsYou > 0,
+            .agents = counts.agents,
+            .needsYou = counts.needsYou > 0,
             .canMoveUp = index > 0,
             .canMoveDown = index < boards.size() - 1,
         });

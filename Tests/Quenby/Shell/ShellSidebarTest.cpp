@@ -180,7 +180,8 @@ TEST_F(ShellSidebarTest, IdentifiedControlsSitInTheColumnTopToBottom)
     EXPECT_EQ(TourTargets::widget(TourTarget::agentsRow), sidebar.agentsRow());
     EXPECT_EQ(TourTargets::widget(TourTarget::corner), sidebar.footer());
     EXPECT_TRUE(sidebar.isAncestorOf(TourTargets::widget(TourTarget::sidebar)));
-    EXPECT_EQ(TourTargets::widget(TourTarget::boards), sidebar.boardsGroup());
+    ASSERT_NE(TourTargets::widget(TourTarget::boards), nullptr);
+    EXPECT_TRUE(sidebar.boardsGroup()->isAncestorOf(TourTargets::widget(TourTarget::boards)));
 }
 
 TEST_F(ShellSidebarTest, ClickingALooseAgentOpensItsPageAndMarksItsRow)

@@ -1,175 +1,829 @@
 #include "Shell/Board/BoardsSidebarGroup.h"
 
 #include "AgentWorkspace.h"
+#include "Board/BoardOrder.h"
+#include "Board/BoardsSidebar.h"
 #include "Board/BoardsSupport.h"
-#include "Board/PlatformBoard.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
+#include "Presentation/RowAction.h"
+#include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/AppShell.h"
+#include "Shell/Board/BoardDeleteDialog.h"
 #include "Shell/Board/BoardsModel.h"
+#include "Shell/Kit/KitDecoration.h"
+#include "Shell/Kit/KitDropLine.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
+#include "Shell/Kit/KitNavCount.h"
 #include "Shell/Kit/KitNavField.h"
 #include "Shell/Kit/KitNavRow.h"
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/KitRenameDialog.h"
 #include "Shell/Kit/KitSidebarAdd.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/MonoLabel.h"
+#include "Shell/Kit/RowContextMenu.h"
+#include "Shell/Models/PlatformModel.h"
 #include "Shell/TourTarget.h"
-#include "Design/WorkspaceFont.h"
-#include "Design/WorkspaceTheme.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QSet>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
 
-const QString kNewBoardKey = AppSection::newBoardID.toString();
+const QString kBoardsGroupNewKey = AppSection::newBoardID.toString();
+
+// Out of its layout at once, deleted later: it may be the widget whose own signal is still
+// being delivered (a field's Return that ended the rename, a row's click).
+void retireBoardsWidget(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+// What the trailing end of a row shows.
+enum class BoardRowTrailing { count, grip, nothing };
 
 } // namespace
 
+struct BoardsSidebarGroup::Slot
+{
+    KitNavRow *row = nullptr;
+    KitNavCount *count = nullptr;
+    QLabel *grip = nullptr;
+    KitNavField *field = nullptr;
+    QLabel *failure = nullptr;
+    // What the row shows now; none until it was first filled.
+    std::optional<BoardsSidebar::Row> shown;
+    bool on = false;
+    bool dragged = false;
+    BoardRowTrailing trailing = BoardRowTrailing::count;
+    // The field was turned off while the model worked, so it takes the focus back after.
+    bool fieldWasOff = false;
+
+    [[nodiscard]] QWidget *main() const { return row ? static_cast<QWidget *>(row) : field; }
+};
+
 BoardsSidebarGroup::BoardsSidebarGroup(AppShell &shell, QWidget *parent)
+    : BoardsSidebarGroup(shell, std::nullopt, parent)
+{ }
+
+BoardsSidebarGroup::BoardsSidebarGroup(AppShell &shell, std::optional<Still> still, QWidget *parent)
     : QWidget(parent)
     , m_shell(&shell)
 {
     KitIdentity::setIdentifier(*this, u"shell-boards"_s);
-    // In the label colour, the heading's own.
-    auto *heading = new MonoLabel({ .text = title.toString() }, this);
+    if (still) {
+        m_dragging = still->dragging;
+        m_line = still->line;
+        m_menuRow = still->menu;
+    }
+
+    m_header = new QWidget(this);
+    auto *heading = new MonoLabel({ .text = title.toString(), .color = WorkspaceTheme::Token::text3 }, m_header);
     auto *add = new KitSidebarAdd({ addHelp.toString(),
-                                      [this] {
-                                          if (m_shell)
-                                              m_shell->newBoard();
+                                      [shell = m_shell] {
+                                          if (shell)
+                                              shell->newBoard();
                                       } },
-        this);
+        m_header);
     KitIdentity::setIdentifier(*add, u"shell-new-board"_s);
 
     m_rows = new QWidget(this);
     auto *rowsColumn = new QVBoxLayout(m_rows);
     rowsColumn->setContentsMargins(0, 0, 0, 0);
     rowsColumn->setSpacing(2);
+    m_rows->installEventFilter(this);
+    // Over the rows block but the group's own, so a line on the gap above the first row or
+    // below the last is not cut in half at the block's edge.
+    m_dropLine = new KitDropLine(this);
+    KitIdentity::setIdentifier(*m_dropLine, u"shell-board-drop-line"_s);
+    m_dropLine->hide();
+
     m_namingSlot = new QWidget(this);
     auto *namingColumn = new QVBoxLayout(m_namingSlot);
     namingColumn->setContentsMargins(0, 0, 0, 0);
-    m_failure = KitText::label(QString(), WorkspaceFont::font(11.5), &WorkspaceTheme::bad, this);
-    m_failure->setWordWrap(true);
-    m_failure->setContentsMargins(8, 0, 8, 0);
+    namingColumn->setSpacing(0);
+    m_namingFailure = makeFailure(m_namingSlot);
+    namingColumn->addWidget(m_namingFailure);
 
     using namespace KitLayout;
-    Column({ Row({ heading, Stretch {}, add }, 0, QMargins(8, 0, 0, 6)), m_rows, m_namingSlot, m_failure }, 2)
+    Row({ heading, Space { 4 }, Stretch {}, add }, 6, QMargins(8, 0, 8, 6)).attachTo(m_header);
+    // Room below for the lower half of a line under the last row.
+    Column({ m_header, m_rows, m_namingSlot, Stretch {} }, 2, QMargins(0, 0, 0, KitDropLine::lineHeight / 2))
         .attachTo(this);
 
-    tourTarget(this, TourTarget::boards);
+    tourTarget(m_header, TourTarget::boards);
     tourTarget(m_rows, TourTarget::boardRows);
 
     BoardsModel &boards = shell.boards();
-    connect(&boards, &BoardsModel::supportChanged, this, &BoardsSidebarGroup::rebuildRows);
-    connect(&boards, &BoardsModel::namingChanged, this, &BoardsSidebarGroup::followNaming);
-    connect(&boards, &BoardsModel::failuresChanged, this, &BoardsSidebarGroup::showFailure);
-    connect(&shell, &AppShell::sectionChanged, this, &BoardsSidebarGroup::select);
-    rebuildRows();
+    for (const auto signal : { &BoardsModel::supportChanged, &BoardsModel::failuresChanged,
+             &BoardsModel::workingChanged, &BoardsModel::renamingChanged })
+        connect(&boards, signal, this, &BoardsSidebarGroup::refresh);
+    connect(&boards, &BoardsModel::namingChanged, this, [this] {
+        followNaming();
+        refresh();
+    });
+    connect(&shell, &AppShell::sectionChanged, this, &BoardsSidebarGroup::refresh);
+    connect(&shell.platform(), &PlatformModel::agentsChanged, this, &BoardsSidebarGroup::refresh);
     followNaming();
-    showFailure();
+    refresh();
 }
+
+BoardsSidebarGroup::~BoardsSidebarGroup()
+{
+    // The dialogs' layers lie over the window, not in this group.
+    delete m_deleteHost.data();
+    delete m_renameHost.data();
+}
+
+// ---- What is shown ----------------------------------------------------------------------
 
 QList<KitNavRow *> BoardsSidebarGroup::rows() const
 {
-    return m_rows->findChildren<KitNavRow *>(Qt::FindDirectChildrenOnly);
-}
-
-void BoardsSidebarGroup::rebuildRows()
-{
-    for (KitNavRow *row : rows())
-        delete row;
-    if (!m_shell)
-        return;
-    // The boards model answers its support as a value: keep it while its list is walked.
-    const BoardsSupport support = m_shell->boards().support();
-    for (const PlatformBoard &board : support.boards()) {
-        const QString id = board.id;
-        auto *row = new KitNavRow({ .title = board.name,
-                                      .glyph = KitGlyph::board,
-                                      .action =
-                                          [this, id] {
-                                              if (!m_shell)
-                                                  return;
-                                              m_shell->setChosen(true);
-                                              m_shell->setSection(AppSection::boardOf(id));
-                                          } },
-            m_rows);
-        KitIdentity::setIdentifier(*row, u"shell-board-"_s + id);
-        row->setProperty("board", id);
-        m_rows->layout()->addWidget(row);
-        row->show();
+    QList<KitNavRow *> found;
+    for (const QString &id : m_order) {
+        if (KitNavRow *shown = row(id))
+            found.append(shown);
     }
-    select();
+    return found;
 }
 
-void BoardsSidebarGroup::select()
+KitNavRow *BoardsSidebarGroup::row(const QString &board) const
+{
+    const std::shared_ptr<Slot> slot = m_slots.value(board);
+    return slot ? slot->row : nullptr;
+}
+
+KitNavField *BoardsSidebarGroup::renamingField() const
+{
+    for (const std::shared_ptr<Slot> &slot : m_slots) {
+        if (slot->field)
+            return slot->field;
+    }
+    return nullptr;
+}
+
+QLabel *BoardsSidebarGroup::failureLine(const QString &key) const
+{
+    QLabel *label = nullptr;
+    if (key == kBoardsGroupNewKey)
+        label = m_namingFailure;
+    else if (const std::shared_ptr<Slot> slot = m_slots.value(key))
+        label = slot->failure;
+    return label && !label->isHidden() ? label : nullptr;
+}
+
+KitNavCount *BoardsSidebarGroup::count(const QString &board) const
+{
+    const std::shared_ptr<Slot> slot = m_slots.value(board);
+    return slot ? slot->count : nullptr;
+}
+
+QLabel *BoardsSidebarGroup::gripOf(const QString &board) const
+{
+    const std::shared_ptr<Slot> slot = m_slots.value(board);
+    return slot ? slot->grip : nullptr;
+}
+
+QList<BoardsSidebar::Row> BoardsSidebarGroup::currentRows() const
+{
+    if (!m_shell)
+        return {};
+    // Agents' waiting states come from the platform's records alone here.
+    return BoardsSidebar::rows(m_shell->boards().support(), m_shell->platform().agents(), {});
+}
+
+void BoardsSidebarGroup::refresh()
 {
     if (!m_shell)
         return;
-    const AppSection &section = m_shell->section();
-    for (KitNavRow *row : rows()) {
-        const bool on = section.is(AppSection::Page::board) && section.id == row->property("board").toString();
-        if (row->props().on == on)
+    const QScopedValueRollback<bool> refreshing(m_refreshing, true);
+    BoardsModel &boards = m_shell->boards();
+    const bool shown = BoardsSidebar::shown(boards.support());
+    if (shown == isHidden()) {
+        // Never shown as a window of its own while it has no parent.
+        if (!shown)
+            hide();
+        else if (parentWidget())
+            show();
+    }
+
+    const QList<BoardsSidebar::Row> listed = currentRows();
+    QList<QString> order;
+    order.reserve(listed.size());
+    QSet<QString> listedIds;
+    listedIds.reserve(listed.size());
+    bool relay = false;
+    for (const BoardsSidebar::Row &each : listed) {
+        order.append(each.id);
+        listedIds.insert(each.id);
+        std::shared_ptr<Slot> &slot = m_slots[each.id];
+        if (!slot) {
+            slot = std::make_shared<Slot>();
+            slot->failure = makeFailure(m_rows);
+            relay = true;
+        }
+        const QWidget *before = slot->main();
+        refreshSlot(*slot, each);
+        relay = relay || slot->main() != before;
+    }
+    if (m_pressed && !listedIds.contains(*m_pressed))
+        m_pressed.reset();
+    if (m_dragging && !listedIds.contains(*m_dragging)) {
+        m_dragging.reset();
+        m_line.reset();
+    }
+    for (auto it = m_slots.begin(); it != m_slots.end();) {
+        if (listedIds.contains(it.key())) {
+            ++it;
             continue;
-        KitNavRow::Props props = row->props();
-        props.on = on;
-        row->setProps(std::move(props));
+        }
+        retireBoardsWidget(it.value()->main());
+        retireBoardsWidget(it.value()->failure);
+        it = m_slots.erase(it);
+        relay = true;
     }
+    relay = relay || order != m_order;
+    m_order = std::move(order);
+    if (relay) {
+        // Only when a row came, went, moved or changed form: its layout items in list order.
+        auto *column = static_cast<QVBoxLayout *>(m_rows->layout());
+        while (QLayoutItem *item = column->takeAt(0))
+            delete item;
+        for (const QString &id : m_order) {
+            const std::shared_ptr<Slot> &slot = m_slots[id];
+            column->addItem(new KitOutsetItem(slot->main()));
+            column->addWidget(slot->failure);
+            slot->main()->show();
+        }
+    }
+    followNaming();
+    showFailure(m_namingFailure, kBoardsGroupNewKey, m_naming != nullptr);
+    placeDropLine();
+}
+
+void BoardsSidebarGroup::refreshSlot(Slot &slot, const BoardsSidebar::Row &row)
+{
+    BoardsModel &boards = m_shell->boards();
+    const bool renaming = boards.renaming() == row.id;
+    if (renaming && !slot.field) {
+        // A row that becomes the field mid-press can neither drag nor drop any more.
+        if (m_pressed == row.id)
+            m_pressed.reset();
+        if (m_dragging == row.id) {
+            m_dragging.reset();
+            m_line.reset();
+        }
+        retireBoardsWidget(slot.row);
+        slot.row = nullptr;
+        slot.count = nullptr;
+        slot.grip = nullptr;
+        slot.shown.reset();
+        makeField(slot, row.id);
+    } else if (!renaming && !slot.row) {
+        retireBoardsWidget(slot.field);
+        slot.field = nullptr;
+        slot.shown.reset();
+        makeRow(slot, row.id);
+    }
+
+    if (slot.field) {
+        const bool off = boards.working();
+        if (slot.field->isEnabled() == off) {
+            slot.field->setEnabled(!off);
+            if (off)
+                slot.fieldWasOff = true;
+            else if (std::exchange(slot.fieldWasOff, false))
+                slot.field->editor()->setFocus(Qt::OtherFocusReason);
+        }
+        if (slot.field->editor()->text() != boards.renameText())
+            slot.field->editor()->setText(boards.renameText());
+    } else {
+        const AppSection &section = m_shell->section();
+        const bool on = section.is(AppSection::Page::board) && section.id == row.id;
+        const bool dragged = m_dragging == row.id;
+        const BoardRowTrailing trailing = m_menuRow == row.id ? BoardRowTrailing::nothing
+            : dragged                                         ? BoardRowTrailing::grip
+                                                              : BoardRowTrailing::count;
+        const bool counted = !slot.shown || slot.shown->agents != row.agents || slot.shown->needsYou != row.needsYou;
+        if (counted) {
+            slot.count->setCount(row.agents);
+            slot.count->setAccent(row.needsYou);
+            slot.count->setSpoken(BoardsSidebar::spoken(row));
+        }
+        if (!slot.shown || trailing != slot.trailing) {
+            slot.count->setVisible(trailing == BoardRowTrailing::count);
+            slot.grip->setVisible(trailing == BoardRowTrailing::grip);
+        }
+        if (!slot.shown || slot.shown->name != row.name || on != slot.on || dragged != slot.dragged
+            || trailing != slot.trailing || counted) {
+            KitNavRow::Props props = slot.row->props();
+            props.title = row.name;
+            props.on = on;
+            props.dragging = dragged;
+            // Handed again so the row measures its trailing end anew.
+            slot.row->setProps(std::move(props));
+        }
+        if (!slot.shown || slot.shown->canMoveUp != row.canMoveUp || slot.shown->canMoveDown != row.canMoveDown) {
+            RowContextMenu::attach(
+                *slot.row, actions(row), [self = QPointer(this), id = row.id](const RowAction &action) {
+                    if (self)
+                        self->run(id, action);
+                });
+        }
+        slot.on = on;
+        slot.dragged = dragged;
+        slot.trailing = trailing;
+    }
+    slot.shown = row;
+    showFailure(slot.failure, row.id, true);
+}
+
+void BoardsSidebarGroup::makeRow(Slot &slot, const QString &board)
+{
+    auto *trailing = new QWidget;
+    slot.count = new KitNavCount(0, trailing);
+    slot.grip = KitText::label(grip.toString(), WorkspaceFont::font(11.5), &WorkspaceTheme::text3, trailing);
+    KitDecoration::hide(*slot.grip);
+    QFont gripFont = slot.grip->font();
+    gripFont.setLetterSpacing(QFont::AbsoluteSpacing, -1);
+    slot.grip->setFont(gripFont);
+    auto *ends = new QHBoxLayout(trailing);
+    ends->setContentsMargins(0, 0, 0, 0);
+    ends->setSpacing(0);
+    ends->addWidget(slot.count);
+    ends->addWidget(slot.grip);
+    trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    slot.row = new KitNavRow({ .title = QString(),
+                                 .glyph = KitGlyph::board,
+                                 .action =
+                                     [shell = m_shell, board] {
+                                         if (shell)
+                                             shell->openBoard(board, std::nullopt, false);
+                                     },
+                                 .trailing = trailing },
+        m_rows);
+    KitIdentity::setIdentifier(*slot.row, u"shell-board-"_s + board);
+    slot.row->setProperty("board", board);
+    slot.row->installEventFilter(this);
+}
+
+void BoardsSidebarGroup::makeField(Slot &slot, const QString &board)
+{
+    Q_UNUSED(board);
+    QPointer<AppShell> shell = m_shell;
+    slot.field = new KitNavField({ .text = { [shell] { return shell ? shell->boards().renameText() : QString(); },
+                                       [shell](const QString &text) {
+                                           if (shell)
+                                               shell->boards().setRenameText(text);
+                                       } },
+                                     .glyph = KitGlyph::board,
+                                     .placeholder = QString(),
+                                     .onCommit =
+                                         [shell] {
+                                             if (!shell)
+                                                 return;
+                                             QCoro::Task<void> renaming = shell->boards().rename();
+                                             Q_UNUSED(renaming);
+                                         },
+                                     .onCancel =
+                                         [shell] {
+                                             if (shell)
+                                                 shell->boards().stopRenaming();
+                                         },
+                                     // Leaving the field keeps the rename open.
+                                     .onLeave = {} },
+        m_rows);
+    KitIdentity::setIdentifier(*slot.field, u"shell-board-renaming"_s);
+    slot.fieldWasOff = false;
 }
 
 void BoardsSidebarGroup::followNaming()
 {
     const bool naming = m_shell && m_shell->boards().naming().has_value();
-    if (naming == (m_naming != nullptr))
-        return;
-    if (!naming) {
-        // Out of the group at once, deleted later: the field may be the one reporting its
-        // own commit or cancel.
-        m_naming->hide();
-        m_naming->setParent(nullptr);
-        m_naming->deleteLater();
-        m_naming = nullptr;
-        return;
+    if (naming != (m_naming != nullptr)) {
+        if (!naming) {
+            retireBoardsWidget(m_naming);
+            m_naming = nullptr;
+        } else {
+            QPointer<AppShell> shell = m_shell;
+            m_naming = new KitNavField(
+                { .text = { [shell] { return shell ? shell->boards().naming().value_or(QString()) : QString(); },
+                      [shell](const QString &text) {
+                          if (shell && shell->boards().naming())
+                              shell->boards().setNaming(text);
+                      } },
+                    .glyph = KitGlyph::board,
+                    .placeholder = QString(),
+                    .onCommit =
+                        [shell] {
+                            if (!shell)
+                                return;
+                            QCoro::Task<void> creating = shell->createBoard();
+                            Q_UNUSED(creating);
+                        },
+                    .onCancel =
+                        [shell] {
+                            if (shell)
+                                shell->cancelNewBoard();
+                        },
+                    .onLeave =
+                        [shell] {
+                            if (shell)
+                                shell->leaveNewBoard();
+                        } },
+                m_namingSlot);
+            KitIdentity::setIdentifier(*m_naming, u"shell-board-naming"_s);
+            auto *column = static_cast<QVBoxLayout *>(m_namingSlot->layout());
+            column->insertItem(0, new KitOutsetItem(m_naming));
+            m_naming->show();
+        }
     }
-    QPointer<AppShell> shell = m_shell;
-    m_naming = new KitNavField(
-        { .text = { [shell] { return shell ? shell->boards().naming().value_or(QString()) : QString(); },
-              [shell](const QString &text) {
-                  if (shell && shell->boards().naming())
-                      shell->boards().setNaming(text);
-              } },
-            .glyph = KitGlyph::board,
-            .placeholder = namingPlaceholder.toString(),
-            .onCommit =
-                [shell] {
-                    if (!shell)
-                        return;
-                    auto task = shell->createBoard();
-                    Q_UNUSED(task);
-                },
-            .onCancel =
-                [shell] {
-                    if (shell)
-                        shell->cancelNewBoard();
-                },
-            .onLeave =
-                [shell] {
-                    if (shell)
-                        shell->leaveNewBoard();
-                } },
-        m_namingSlot);
-    KitIdentity::setIdentifier(*m_naming, u"shell-board-naming"_s);
-    m_namingSlot->layout()->addWidget(m_naming);
-    m_naming->show();
+    if (!m_naming)
+        return;
+    const bool off = m_shell->boards().working();
+    if (m_naming->isEnabled() == off) {
+        const bool hadFocus = m_naming->focused();
+        m_naming->setEnabled(!off);
+        if (off)
+            m_naming->setProperty("wasOff", hadFocus || m_naming->property("wasOff").toBool());
+        else if (m_naming->property("wasOff").toBool()) {
+            m_naming->setProperty("wasOff", false);
+            m_naming->editor()->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
-void BoardsSidebarGroup::showFailure()
+QLabel *BoardsSidebarGroup::makeFailure(QWidget *parent) const
 {
-    const QString failure = m_shell ? m_shell->boards().failures().value(kNewBoardKey) : QString();
-    m_failure->setText(failure);
-    m_failure->setVisible(!failure.isEmpty());
+    QLabel *label = KitText::label(QString(), WorkspaceFont::font(12), &WorkspaceTheme::bad, parent);
+    label->setWordWrap(true);
+    label->setContentsMargins(34, 0, 8, 4);
+    label->hide();
+    return label;
+}
+
+void BoardsSidebarGroup::showFailure(QLabel *label, const QString &key, bool allowed)
+{
+    const QMap<QString, QString> &failures = m_shell->boards().failures();
+    const bool shown = allowed && failures.contains(key);
+    const QString text = shown ? failures.value(key) : QString();
+    if (label->text() != text)
+        label->setText(text);
+    if (label->isHidden() == shown)
+        label->setVisible(shown);
+}
+
+// ---- Reordering by drag -----------------------------------------------------------------
+
+QMap<QString, QRectF> BoardsSidebarGroup::frames() const
+{
+    QMap<QString, QRectF> measured;
+    for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
+        const KitNavRow *shown = it.value()->row;
+        // A row the layout never placed has no frame yet.
+        if (shown && shown->testAttribute(Qt::WA_Resized) && !shown->isHidden())
+            measured.insert(it.key(), QRectF(KitOutsetItem::frame(*shown)));
+    }
+    return measured;
+}
+
+QList<double> BoardsSidebarGroup::gaps(const QList<BoardsSidebar::Row> &rows, const QMap<QString, QRectF> &frames)
+{
+    QList<BoardsSidebar::Extent> spans;
+    spans.reserve(rows.size());
+    bool measured = true;
+    for (const BoardsSidebar::Row &row : rows) {
+        const auto found = frames.constFind(row.id);
+        if (found == frames.constEnd()) {
+            measured = false;
+            break;
+        }
+        spans.append({ found->top(), found->bottom() });
+    }
+    if (!measured) {
+        spans.clear();
+        for (qsizetype index = 0; index < rows.size(); ++index)
+            spans.append({ fixedPitch * double(index), fixedPitch * double(index) + fixedHeight });
+    }
+    return BoardsSidebar::gaps(spans);
+}
+
+QList<double> BoardsSidebarGroup::gaps() const
+{
+    QList<BoardsSidebar::Row> shown;
+    for (const QString &id : m_order) {
+        if (const std::shared_ptr<Slot> slot = m_slots.value(id); slot && slot->shown)
+            shown.append(*slot->shown);
+    }
+    return gaps(shown, frames());
+}
+
+bool BoardsSidebarGroup::drawsLine(const QList<BoardsSidebar::Row> &rows, const std::optional<QString> &dragging,
+    const std::optional<int> &line, qsizetype gapCount)
+{
+    if (!dragging || !line || *line < 0 || *line >= gapCount)
+        return false;
+    QStringList ids;
+    for (const BoardsSidebar::Row &row : rows)
+        ids.append(row.id);
+    return BoardOrder::dropped(ids, *dragging, *line).has_value();
+}
+
+void BoardsSidebarGroup::placeDropLine()
+{
+    // Cheap while nothing is dragged: every row's move during a layout lands here.
+    if (!m_dragging || !m_line) {
+        if (!m_dropLine->isHidden())
+            m_dropLine->hide();
+        return;
+    }
+    QList<BoardsSidebar::Row> shown;
+    for (const QString &id : m_order) {
+        if (const std::shared_ptr<Slot> slot = m_slots.value(id); slot && slot->shown)
+            shown.append(*slot->shown);
+    }
+    const QList<double> at = gaps(shown, frames());
+    if (!drawsLine(shown, m_dragging, m_line, at.size())) {
+        if (!m_dropLine->isHidden())
+            m_dropLine->hide();
+        return;
+    }
+    // Its middle on the gap.
+    const QPoint origin = m_rows->geometry().topLeft();
+    const QRect placed(origin.x(), origin.y() + int(std::lround(at[*m_line])) - KitDropLine::lineHeight / 2,
+        m_rows->width(), KitDropLine::lineHeight);
+    if (m_dropLine->geometry() != placed)
+        m_dropLine->setGeometry(placed);
+    m_dropLine->raise();
+    if (m_dropLine->isHidden())
+        m_dropLine->show();
+}
+
+void BoardsSidebarGroup::press(const QString &board, QPoint at)
+{
+    m_pressed = board;
+    m_pressAt = at;
+}
+
+bool BoardsSidebarGroup::moveTo(QPoint at)
+{
+    if (!m_pressed)
+        return false;
+    if (m_dragging != m_pressed) {
+        const QPoint moved = at - m_pressAt;
+        if (std::hypot(double(moved.x()), double(moved.y())) < dragDistance)
+            return false;
+        // From here the press is a drag, never a click.
+        if (KitNavRow *pressed = row(*m_pressed))
+            pressed->setDown(false);
+    }
+    setDrag(m_pressed, BoardsSidebar::dropLine(double(at.y()), gaps()));
+    return true;
+}
+
+bool BoardsSidebarGroup::release()
+{
+    const std::optional<QString> pressed = std::exchange(m_pressed, std::nullopt);
+    if (!pressed || m_dragging != pressed)
+        return false;
+    const std::optional<int> line = m_line;
+    setDrag(std::nullopt, std::nullopt);
+    if (line && m_shell) {
+        // Not awaited: the list takes its new order when the model publishes it.
+        QCoro::Task<void> dropping = m_shell->boards().drop(*pressed, *line);
+        Q_UNUSED(dropping);
+    }
+    return true;
+}
+
+void BoardsSidebarGroup::setDrag(std::optional<QString> dragging, std::optional<int> line)
+{
+    const bool rowChanged = dragging != m_dragging;
+    if (!rowChanged && line == m_line)
+        return;
+    m_dragging = std::move(dragging);
+    m_line = line;
+    if (rowChanged)
+        refresh();
+    else
+        placeDropLine();
+}
+
+bool BoardsSidebarGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_rows) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::LayoutRequest)
+            placeDropLine();
+        return QWidget::eventFilter(watched, event);
+    }
+    auto *pressedRow = qobject_cast<KitNavRow *>(watched);
+    if (!pressedRow || pressedRow->parentWidget() != m_rows)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        placeDropLine();
+        break;
+    case QEvent::Hide:
+        // A row that leaves the screen mid-press gets no release: its drag ends here, unsent.
+        if (m_pressed == pressedRow->property("board").toString()) {
+            m_pressed.reset();
+            // Hidden by a refresh under way, which then draws the rows without the drag.
+            if (m_refreshing) {
+                m_dragging.reset();
+                m_line.reset();
+            } else {
+                setDrag(std::nullopt, std::nullopt);
+            }
+        }
+        break;
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            press(pressedRow->property("board").toString(), pressedRow->mapTo(m_rows, mouse->position().toPoint()));
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        // While it drags, the row never sees the move, so it cannot take itself for pressed
+        // again and click on release.
+        if (mouse->buttons() & Qt::LeftButton)
+            return moveTo(pressedRow->mapTo(m_rows, mouse->position().toPoint()));
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            release();
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- The row menu and its dialogs -------------------------------------------------------
+
+QList<RowAction> BoardsSidebarGroup::actions(const BoardsSidebar::Row &row)
+{
+    QList<RowAction> made { RowAction::open, RowAction::rename };
+    if (row.canMoveUp)
+        made.append(RowAction::customTitled(BoardsSidebar::moveUp.toString()));
+    if (row.canMoveDown)
+        made.append(RowAction::customTitled(BoardsSidebar::moveDown.toString()));
+    made.append(RowAction::delete_);
+    return made;
+}
+
+void BoardsSidebarGroup::run(const QString &board, const RowAction &action)
+{
+    if (!m_shell)
+        return;
+    BoardsModel &boards = m_shell->boards();
+    switch (action.value()) {
+    case RowAction::open:
+        m_shell->openBoard(board, std::nullopt, false);
+        return;
+    case RowAction::rename:
+        // A board no longer listed opens nothing.
+        if (std::optional<PlatformBoard> listed = boards.board(board))
+            setRenamingBoard(std::move(listed));
+        return;
+    case RowAction::delete_:
+        if (std::optional<PlatformBoard> listed = boards.board(board))
+            setDeleting(std::move(listed));
+        return;
+    case RowAction::custom: {
+        qint64 step = 0;
+        if (action.title() == BoardsSidebar::moveUp)
+            step = -1;
+        else if (action.title() == BoardsSidebar::moveDown)
+            step = 1;
+        if (step == 0)
+            return;
+        QCoro::Task<void> moving = boards.move(board, step);
+        Q_UNUSED(moving);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+QWidget *BoardsSidebarGroup::deleteDialog() const
+{
+    return m_deleteHost ? m_deleteHost->sheet() : nullptr;
+}
+
+KitRenameDialog *BoardsSidebarGroup::renameDialog() const
+{
+    return m_renameHost ? qobject_cast<KitRenameDialog *>(m_renameHost->sheet()) : nullptr;
+}
+
+AgentsSheetHost *BoardsSidebarGroup::sheetOver(QPointer<AgentsSheetHost> &host)
+{
+    if (!host)
+        host = new AgentsSheetHost(*window(), {});
+    return host;
+}
+
+void BoardsSidebarGroup::closeSheet(AgentsSheetHost &host)
+{
+    // Handed back before the dialog goes: a focused widget that disappears passes the focus
+    // along the tab chain, which would ring some control of the title bar.
+    const QWidget *focused = QApplication::focusWidget();
+    if (host.sheet() && focused && host.sheet()->isAncestorOf(focused)) {
+        if (m_focusBefore && m_focusBefore->isVisible() && !host.isAncestorOf(m_focusBefore))
+            m_focusBefore->setFocus(Qt::OtherFocusReason);
+        else
+            window()->setFocus(Qt::OtherFocusReason);
+    }
+    host.setShown(false);
+}
+
+void BoardsSidebarGroup::setDeleting(std::optional<PlatformBoard> board)
+{
+    m_deleting = std::move(board);
+    AgentsSheetHost *host = sheetOver(m_deleteHost);
+    // Keyed by the board: another board's question replaces the one shown.
+    closeSheet(*host);
+    if (!m_deleting)
+        return;
+    m_focusBefore = QApplication::focusWidget();
+    int agents = 0;
+    if (const std::shared_ptr<Slot> slot = m_slots.value(m_deleting->id); slot && slot->shown)
+        agents = slot->shown->agents;
+    host->setProps({ .shown = true,
+        .top = 30,
+        .centred = true,
+        .sheet = [self = QPointer(this), shell = m_shell, board = *m_deleting, agents]() -> QWidget * {
+            return new BoardDeleteDialog({ .shell = shell, .board = board, .agents = agents, .close = [self] {
+                                              if (self)
+                                                  self->setDeleting(std::nullopt);
+                                          } });
+        } });
+}
+
+void BoardsSidebarGroup::setRenamingBoard(std::optional<PlatformBoard> board)
+{
+    m_renamingBoard = std::move(board);
+    AgentsSheetHost *host = sheetOver(m_renameHost);
+    closeSheet(*host);
+    if (!m_renamingBoard)
+        return;
+    m_focusBefore = QApplication::focusWidget();
+    host->setProps({ .shown = true,
+        .top = 30,
+        .centred = true,
+        .sheet = [self = QPointer(this), shell = m_shell, board = *m_renamingBoard]() -> QWidget * {
+            auto *dialog = new KitRenameDialog({ .title = BoardWords::renameTitle.toString(),
+                .label = BoardWords::renameLabel.toString(),
+                .initial = board.name,
+                .placeholder = QString(),
+                .primary = BoardWords::renameSave.toString(),
+                .scrim = false,
+                .cancel =
+                    [self] {
+                        if (self)
+                            self->setRenamingBoard(std::nullopt);
+                    },
+                .save =
+                    [self, shell, id = board.id](const QString &name) {
+                        if (self)
+                            self->setRenamingBoard(std::nullopt);
+                        if (!shell)
+                            return;
+                        // The same road as the row's own field: while the save runs the row
+                        // shows the field with the new name, off; a refusal leaves it open.
+                        BoardsModel &boards = shell->boards();
+                        boards.startRenaming(id);
+                        boards.setRenameText(name);
+                        QCoro::Task<void> renaming = boards.rename();
+                        Q_UNUSED(renaming);
+                    } });
+            return dialog;
+        } });
 }
 
 } // namespace quenby

@@ -1,48 +1,166 @@
 #pragma once
 
+#include "Board/BoardWords.h"
+#include "Board/PlatformBoard.h"
+
 #include <QList>
+#include <QMap>
+#include <QPoint>
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
 
 class QLabel;
 
 namespace quenby {
 
+namespace BoardsSidebar {
+struct Row;
+} // namespace BoardsSidebar
+
+class AgentsSheetHost;
 class AppShell;
+class KitDropLine;
+class KitNavCount;
 class KitNavField;
 class KitNavRow;
+class KitRenameDialog;
+class RowAction;
 
-// The sidebar's "Boards" group: one row per board of the window's boards model, the row of
-// the open board selected, a "+" that starts a new board, and while a new board is being
-// named its name field ("shell-board-naming") with the failure of its creation under it.
-// A click on a row opens that board.
+// The sidebar's "Boards" group, shown once the boards are known (even with none): a header
+// with "+", one row per board with its live agents counted (in the accent colour while one
+// of them asks for the person), the row of the open board selected, and while a new board is
+// being named its field under the rows. A click opens a board; a row's context menu opens,
+// renames (a dialog), moves up or down, or deletes it (a question with its agents counted);
+// the board being renamed shows a field in place of its row. Rows are dragged into a new
+// order, a coral line marking where the board would land when that changes the order. Each
+// failure shows under its row, or under the new board's field. Both fields are off while
+// the boards model works.
+//
+// Every change goes through the boards model or the shell; the group keeps only what is on
+// screen (the drag, the open dialogs). Rows are kept by board id and touched only when what
+// they show changed.
 class BoardsSidebarGroup final : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr QStringView title = u"Boards";
-    static constexpr QStringView addHelp = u"New board";
-    static constexpr QStringView namingPlaceholder = u"Board name";
+    // A frozen state for renders: a dragged row, a drop line, a row whose menu is drawn open.
+    struct Still
+    {
+        std::optional<QString> dragging;
+        std::optional<int> line;
+        std::optional<QString> menu;
+    };
+
+    static constexpr QStringView title = BoardWords::sidebarLabel;
+    static constexpr QStringView addHelp = BoardWords::newBoard;
+    static constexpr QStringView grip = BoardWords::grip;
+    // A press must travel this far before it drags a row rather than clicks it.
+    static constexpr int dragDistance = 6;
+    // The rows' pitch and height before they are measured.
+    static constexpr double fixedPitch = 34;
+    static constexpr double fixedHeight = 32;
 
     explicit BoardsSidebarGroup(AppShell &shell, QWidget *parent = nullptr);
+    BoardsSidebarGroup(AppShell &shell, std::optional<Still> still, QWidget *parent = nullptr);
+    ~BoardsSidebarGroup() override;
 
-    // The board rows, in the list's order.
+    // The board rows shown as rows (not as the rename field), in the list's order.
     [[nodiscard]] QList<KitNavRow *> rows() const;
+    [[nodiscard]] KitNavRow *row(const QString &board) const;
     // The new board's name field, while a board is being named.
     [[nodiscard]] KitNavField *namingField() const { return m_naming; }
+    // The name field of the board being renamed in its row.
+    [[nodiscard]] KitNavField *renamingField() const;
+    // The failure line under a board's row ("new": under the new board's field), while shown.
+    [[nodiscard]] QLabel *failureLine(const QString &key) const;
+    [[nodiscard]] KitNavCount *count(const QString &board) const;
+    [[nodiscard]] QLabel *gripOf(const QString &board) const;
+
+    // ---- Reordering by drag --------------------------------------------------------------
+
+    [[nodiscard]] const std::optional<QString> &dragging() const { return m_dragging; }
+    [[nodiscard]] const std::optional<int> &line() const { return m_line; }
+    // The drop line, shown only while landing at `line` changes the order.
+    [[nodiscard]] KitDropLine *dropLine() const { return m_dropLine; }
+    // The rows' measured frames in the rows block, by board id.
+    [[nodiscard]] QMap<QString, QRectF> frames() const;
+    // The heights in the rows block a dragged row can land at.
+    [[nodiscard]] QList<double> gaps() const;
+    // The gaps of `rows` from their measured `frames`; while any row is unmeasured, from the
+    // fixed pitch for every row.
+    [[nodiscard]] static QList<double> gaps(const QList<BoardsSidebar::Row> &rows, const QMap<QString, QRectF> &frames);
+    // Whether a line at `line` is drawn while `dragging` is dragged over `rows`.
+    [[nodiscard]] static bool drawsLine(const QList<BoardsSidebar::Row> &rows, const std::optional<QString> &dragging,
+        const std::optional<int> &line, qsizetype gapCount);
+
+    // ---- The row menu and its dialogs ---------------------------------------------------
+
+    // The row's menu, in order.
+    [[nodiscard]] static QList<RowAction> actions(const BoardsSidebar::Row &row);
+    // Runs one of a row's menu actions, as choosing it in the menu does.
+    void run(const QString &board, const RowAction &action);
+    [[nodiscard]] const std::optional<PlatformBoard> &deleting() const { return m_deleting; }
+    [[nodiscard]] const std::optional<PlatformBoard> &renamingBoard() const { return m_renamingBoard; }
+    // The dialogs while open.
+    [[nodiscard]] QWidget *deleteDialog() const;
+    [[nodiscard]] KitRenameDialog *renameDialog() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void rebuildRows();
-    void select();
+    // One board's place in the rows block: its row, or its rename field, and the failure line.
+    struct Slot;
+
+    [[nodiscard]] QList<BoardsSidebar::Row> currentRows() const;
+    void refresh();
+    void refreshSlot(Slot &slot, const BoardsSidebar::Row &row);
+    void makeRow(Slot &slot, const QString &board);
+    void makeField(Slot &slot, const QString &board);
     void followNaming();
-    void showFailure();
+    void showFailure(QLabel *label, const QString &key, bool allowed);
+    [[nodiscard]] QLabel *makeFailure(QWidget *parent) const;
+
+    // The drag: a press on a row, its moves, its release.
+    void press(const QString &board, QPoint at);
+    bool moveTo(QPoint at);
+    bool release();
+    void setDrag(std::optional<QString> dragging, std::optional<int> line);
+    void placeDropLine();
+
+    void setDeleting(std::optional<PlatformBoard> board);
+    void setRenamingBoard(std::optional<PlatformBoard> board);
+    [[nodiscard]] AgentsSheetHost *sheetOver(QPointer<AgentsSheetHost> &host);
+    void closeSheet(AgentsSheetHost &host);
 
     QPointer<AppShell> m_shell;
+    QWidget *m_header = nullptr;
     QWidget *m_rows = nullptr;
     QWidget *m_namingSlot = nullptr;
     KitNavField *m_naming = nullptr;
-    QLabel *m_failure = nullptr;
+    QLabel *m_namingFailure = nullptr;
+    KitDropLine *m_dropLine = nullptr;
+    QMap<QString, std::shared_ptr<Slot>> m_slots;
+    QList<QString> m_order;
+
+    std::optional<QString> m_dragging;
+    std::optional<int> m_line;
+    std::optional<QString> m_menuRow;
+    std::optional<QString> m_pressed;
+    QPoint m_pressAt;
+    bool m_refreshing = false;
+
+    std::optional<PlatformBoard> m_deleting;
+    std::optional<PlatformBoard> m_renamingBoard;
+    QPointer<AgentsSheetHost> m_deleteHost;
+    QPointer<AgentsSheetHost> m_renameHost;
+    // Where the keyboard was when a dialog opened, to go back there when it closes.
+    QPointer<QWidget> m_focusBefore;
 };
 
 } // namespace quenby

@@ -23,9 +23,28 @@ KitNavCount::KitNavCount(qint64 count, QWidget *parent)
 void KitNavCount::setCount(qint64 count)
 {
     m_count = count;
-    setAccessibleName(text());
+    setAccessibleName(m_spoken.isEmpty() ? text() : m_spoken);
     updateGeometry();
     update();
+}
+
+void KitNavCount::setAccent(bool accent)
+{
+    if (m_accent == accent)
+        return;
+    m_accent = accent;
+    update();
+}
+
+void KitNavCount::setSpoken(const QString &spoken)
+{
+    m_spoken = spoken;
+    setAccessibleName(m_spoken.isEmpty() ? text() : m_spoken);
+}
+
+QColor KitNavCount::color() const
+{
+    return m_accent ? WorkspaceTheme::accent() : WorkspaceTheme::text3();
 }
 
 QString KitNavCount::text() const
@@ -42,7 +61,7 @@ void KitNavCount::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(WorkspaceTheme::text3());
+    painter.setPen(color());
     const qreal baseline = (height() - fontMetrics().height()) / 2.0 + fontMetrics().ascent();
     KitFigures::draw(painter, QPointF(0, baseline), text());
 }

@@ -1,0 +1,129 @@
+// The sidebar's boards group on a real display, for the row drag test: the group of a window
+// shell whose boards model talks to a fake platform on loopback, three boards (Launch,
+// Research, Ops) in a 260 by 400 window at the screen's top-left corner. It writes one JSON
+// line per change to standard output: "ready" with the screen rectangle of every board row
+// once the boards are read, "dragging" whenever the dragged row or its drop gap changes, and
+// "order" each time the fake platform has a new order stored, with the ids it stores and the
+// titles the rows show; "opened" with the board id whenever a page is opened.
+#include "Account/AccountUser.h"
+#include "AgentWorkspace.h"
+#include "Board/PlatformBoard.h"
+#include "Design/WorkspaceFont.h"
+#include "Shell/AppShell.h"
+#include "Shell/Board/BoardsSidebarGroup.h"
+#include "Shell/Board/PlatformBoardsModel.h"
+#include "Shell/Kit/KitNavRow.h"
+#include "Shell/Models/PlatformModel.h"
+
+#include "Fakes/Platform/FakeAgentsArea.h"
+#include "Fakes/Platform/FakeBoardsArea.h"
+#include "Fakes/Platform/FakePlatform.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
+
+namespace {
+
+QJsonArray screenRect(const QWidget &widget)
+{
+    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+    return { origin.x(), origin.y(), widget.width(), widget.height() };
+}
+
+void say(const QJsonObject &line)
+{
+    std::fputs(QJsonDocument(line).toJson(QJsonDocument::Compact).constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QJsonArray texts(const QList<QString> &list)
+{
+    QJsonArray array;
+    for (const QString &text : list)
+        array.append(text);
+    return array;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    WorkspaceFont::registerUnbundled();
+
+    FakePlatform fake;
+    fake.area<FakeAgentsArea>();
+    auto &boards = fake.area<FakeBoardsArea>();
+    for (const QString &name : { u"Launch"_s, u"Research"_s, u"Ops"_s })
+        boards.addBoard(name);
+
+    PlatformModel::Services services;
+    services.origin = [&fake] { return fake.origin(); };
+    services.user = [] {
+        return std::optional<AccountUser>(AccountUser { u"person-a"_s, std::nullopt, std::nullopt });
+    };
+    services.token = []() -> QCoro::Task<QString> { co_return u"test-token"_s; };
+    PlatformModel platform(std::move(services));
+    AgentWorkspace workspace;
+    AppShell::Services shellServices;
+    shellServices.platform = &platform;
+    shellServices.boards
+        = [](PlatformModel &model, QObject *parent) -> BoardsModel * { return new PlatformBoardsModel(model, parent); };
+    AppShell shell(workspace, std::move(shellServices));
+
+    QWidget window;
+    auto *group = new BoardsSidebarGroup(shell, &window);
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->addWidget(group);
+    column->addStretch();
+    window.move(0, 0);
+    window.resize(260, 400);
+    window.show();
+
+    QCoro::Task<void> reading = shell.boards().read(platform.client());
+    Q_UNUSED(reading);
+    bool ready = false;
+    QList<QString> stored = boards.boardIds();
+    std::optional<QString> dragging;
+    std::optional<int> line;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &window, [&] {
+        if (!ready && group->rows().size() == 3 && group->rows().first()->isVisible()) {
+            ready = true;
+            QJsonObject rows;
+            for (const KitNavRow *row : group->rows())
+                rows.insert(row->property("board").toString(), screenRect(*row));
+            say({ { u"event"_s, u"ready"_s }, { u"rows"_s, rows }, { u"ids"_s, texts(boards.boardIds()) } });
+        }
+        if (group->dragging() != dragging || group->line() != line) {
+            dragging = group->dragging();
+            line = group->line();
+            say({ { u"event"_s, u"dragging"_s }, { u"board"_s, dragging ? QJsonValue(*dragging) : QJsonValue() },
+                { u"line"_s, line ? QJsonValue(*line) : QJsonValue() } });
+        }
+        if (boards.boardIds() != stored && !shell.boards().working()) {
+            stored = boards.boardIds();
+            QList<QString> titles;
+            for (const KitNavRow *row : group->rows())
+                titles.append(row->props().title);
+            say({ { u"event"_s, u"order"_s }, { u"ids"_s, texts(stored) }, { u"titles"_s, texts(titles) } });
+        }
+    });
+    watch.start(5);
+    QObject::connect(&shell, &AppShell::sectionChanged, &window, [&shell] {
+        say({ { u"event"_s, u"opened"_s }, { u"board"_s, shell.section().id } });
+    });
+    return app.exec();
+}

@@ -1,0 +1,105 @@
+// One real drag of a board row: the sidebar's boards group runs in a program of its own on a
+// private X server (Xvfb) under Qt's xcb platform, over a fake platform on loopback, and
+// xdotool moves the pointer and presses the button there, so the drag goes through the
+// platform's own input. The rest of the tests stay offscreen.
+#include "Support/XvfbProgram.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+class BoardsSidebarRealDragTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!test::XvfbProgram::available())
+            GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps lists it): no X server for the real drag";
+        ASSERT_NO_FATAL_FAILURE(m_x.start(u"boards_sidebar_drag_helper"_s));
+        m_ready = m_x.nextEvent(u"ready"_s);
+        ASSERT_TRUE(m_ready) << "the boards did not come up on " << m_x.display().toStdString() << ": "
+                             << m_x.errors().toStdString();
+        const QJsonArray ids = (*m_ready)[u"ids"_s].toArray();
+        ASSERT_EQ(ids.size(), 3);
+        for (const QJsonValue &id : ids)
+            m_ids.append(id.toString());
+    }
+
+    [[nodiscard]] QRect row(const QString &id) const
+    {
+        const QJsonArray array = (*m_ready)[u"rows"_s][id].toArray();
+        return QRect(array[0].toInt(), array[1].toInt(), array[2].toInt(), array[3].toInt());
+    }
+
+    // Presses at `from`, moves in small steps to `to` and releases there, unhurried, so a
+    // loaded machine still sees the press, the start of the drag and each step.
+    void dragPointer(QPoint from, QPoint to)
+    {
+        QStringList commands { u"mousemove"_s, QString::number(from.x()), QString::number(from.y()), u"sleep"_s,
+            u"0.2"_s, u"mousedown"_s, u"1"_s, u"sleep"_s, u"0.25"_s };
+        for (int step = 1; step <= 6; ++step) {
+            const QPoint at = from + (to - from) * step / 6;
+            commands << u"mousemove"_s << QString::number(at.x()) << QString::number(at.y()) << u"sleep"_s << u"0.15"_s;
+        }
+        commands << u"sleep"_s << u"0.3"_s << u"mouseup"_s << u"1"_s;
+        m_x.pointer(commands);
+    }
+
+    test::XvfbProgram m_x;
+    std::optional<QJsonObject> m_ready;
+    QStringList m_ids;
+};
+
+TEST_F(BoardsSidebarRealDragTest, DraggingTheFirstRowBelowTheLastStoresTheNewOrder)
+{
+    const QRect first = row(m_ids[0]);
+    const QRect last = row(m_ids[2]);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_GT(last.top(), first.bottom());
+    dragPointer(first.center(), QPoint(first.center().x(), last.bottom() + 6));
+
+    // Over the last gap while the button was down, and no longer once released.
+    const std::optional<QJsonObject> over = m_x.next([this](const QJsonObject &line) {
+        return line[u"event"_s] == u"dragging"_s && line[u"board"_s] == m_ids[0] && line[u"line"_s] == 3;
+    });
+    ASSERT_TRUE(over) << "the drag never reached the gap below the last row";
+    const std::optional<QJsonObject> stored = m_x.nextEvent(u"order"_s);
+    ASSERT_TRUE(stored) << "the platform stored no new order";
+    EXPECT_EQ((*stored)[u"ids"_s].toArray(), (QJsonArray { m_ids[1], m_ids[2], m_ids[0] }));
+    EXPECT_EQ((*stored)[u"titles"_s].toArray(), (QJsonArray { u"Research"_s, u"Ops"_s, u"Launch"_s }));
+    bool cleared = false;
+    for (const QJsonObject &line : m_x.seen())
+        cleared = line[u"event"_s] == u"dragging"_s ? line[u"board"_s].isNull() : cleared;
+    EXPECT_TRUE(cleared);
+}
+
+TEST_F(BoardsSidebarRealDragTest, AClickThatHardlyMovesOpensTheBoardAndStoresNoOrder)
+{
+    const QRect middle = row(m_ids[1]);
+    // A wobble of 3 points is a click.
+    dragPointer(middle.center(), middle.center() + QPoint(0, 3));
+    const std::optional<QJsonObject> opened = m_x.nextEvent(u"opened"_s);
+    ASSERT_TRUE(opened) << "the click opened nothing";
+    EXPECT_EQ((*opened)[u"board"_s], m_ids[1]);
+    for (const QJsonObject &line : m_x.seen()) {
+        EXPECT_NE(line[u"event"_s], u"order"_s);
+        if (line[u"event"_s] == u"dragging"_s) {
+            EXPECT_TRUE(line[u"board"_s].isNull()) << "a press that hardly moved started a drag";
+        }
+    }
+}
+
+} // namespace
+} // namespace quenby

@@ -5,6 +5,7 @@
 // once the boards are read, "dragging" whenever the dragged row or its drop gap changes, and
 // "order" each time the fake platform has a new order stored, with the ids it stores and the
 // titles the rows show; "opened" with the board id whenever a page is opened.
+#include "HelperOutput.h"
 #include "Account/AccountUser.h"
 #include "AgentWorkspace.h"
 #include "Board/PlatformBoard.h"
@@ -33,19 +34,6 @@ using namespace quenby;
 using namespace quenby::test;
 
 namespace {
-
-QJsonArray screenRect(const QWidget &widget)
-{
-    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
-    return { origin.x(), origin.y(), widget.width(), widget.height() };
-}
-
-void say(const QJsonObject &line)
-{
-    std::fputs(QJsonDocument(line).toJson(QJsonDocument::Compact).constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 QJsonArray texts(const QList<QString> &list)
 {
@@ -105,12 +93,12 @@ int main(int argc, char **argv)
             QJsonObject rows;
             for (const KitNavRow *row : group->rows())
                 rows.insert(row->property("board").toString(), screenRect(*row));
-            say({ { u"event"_s, u"ready"_s }, { u"rows"_s, rows }, { u"ids"_s, texts(boards.boardIds()) } });
+            sayLine({ { u"event"_s, u"ready"_s }, { u"rows"_s, rows }, { u"ids"_s, texts(boards.boardIds()) } });
         }
         if (group->dragging() != dragging || group->line() != line) {
             dragging = group->dragging();
             line = group->line();
-            say({ { u"event"_s, u"dragging"_s }, { u"board"_s, dragging ? QJsonValue(*dragging) : QJsonValue() },
+            sayLine({ { u"event"_s, u"dragging"_s }, { u"board"_s, dragging ? QJsonValue(*dragging) : QJsonValue() },
                 { u"line"_s, line ? QJsonValue(*line) : QJsonValue() } });
         }
         if (boards.boardIds() != stored && !shell.boards().working()) {
@@ -118,12 +106,12 @@ int main(int argc, char **argv)
             QList<QString> titles;
             for (const KitNavRow *row : group->rows())
                 titles.append(row->props().title);
-            say({ { u"event"_s, u"order"_s }, { u"ids"_s, texts(stored) }, { u"titles"_s, texts(titles) } });
+            sayLine({ { u"event"_s, u"order"_s }, { u"ids"_s, texts(stored) }, { u"titles"_s, texts(titles) } });
         }
     });
     watch.start(5);
     QObject::connect(&shell, &AppShell::sectionChanged, &window, [&shell] {
-        say({ { u"event"_s, u"opened"_s }, { u"board"_s, shell.section().id } });
+        sayLine({ { u"event"_s, u"opened"_s }, { u"board"_s, shell.section().id } });
     });
     return app.exec();
 }

@@ -3,6 +3,7 @@
 // per change to standard output: "ready" with the screen rectangles of every tab and content
 // area, "layout" after every change of the layout (with the same rectangles), and "dragging"
 // whenever the dragged tab changes, with the milliseconds since the drag began.
+#include "HelperOutput.h"
 #include "Presentation/PaneTabs.h"
 #include "Presentation/PaneTabsWords.h"
 #include "Shell/Kit/KitPaneTab.h"
@@ -23,21 +24,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
+using namespace quenby::test;
 
 namespace {
-
-QJsonArray screenRect(const QWidget &widget)
-{
-    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
-    return { origin.x(), origin.y(), widget.width(), widget.height() };
-}
-
-void say(const QJsonObject &line)
-{
-    std::fputs(QJsonDocument(line).toJson(QJsonDocument::Compact).constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 QJsonObject describe(const PaneTabs &layout, const KitPanes &panes, const QString &event)
 {
@@ -74,7 +63,7 @@ int main(int argc, char **argv)
                                        layout = value;
                                        // Told after the panes drew it, so the rectangles are new.
                                        QTimer::singleShot(
-                                           0, panes, [&layout, &panes] { say(describe(layout, *panes, u"layout"_s)); });
+                                           0, panes, [&layout, &panes] { sayLine(describe(layout, *panes, u"layout"_s)); });
                                    } },
                              .title = [](const QString &tab) { return tab; },
                              .newLabel = PaneTabsWords::newTerminal(),
@@ -97,10 +86,10 @@ int main(int argc, char **argv)
         if (!seen)
             since.start();
         seen = panes->dragging();
-        say({ { u"event"_s, u"dragging"_s }, { u"tab"_s, seen ? QJsonValue(*seen) : QJsonValue() },
+        sayLine({ { u"event"_s, u"dragging"_s }, { u"tab"_s, seen ? QJsonValue(*seen) : QJsonValue() },
             { u"ms"_s, since.isValid() ? since.elapsed() : 0 } });
     });
     watch.start(5);
-    QTimer::singleShot(300, &window, [&] { say(describe(layout, *panes, u"ready"_s)); });
+    QTimer::singleShot(300, &window, [&] { sayLine(describe(layout, *panes, u"ready"_s)); });
     return app.exec();
 }

@@ -7,29 +7,17 @@
 #include "Shell/NavigationGestures.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Design/WorkspaceFont.h"
+#include "HelperOutput.h"
 
 #include <QApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
-
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
-
-namespace {
-
-void say(const QJsonObject &line)
-{
-    std::fputs(QJsonDocument(line).toJson(QJsonDocument::Compact).constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
+using namespace quenby::test;
 
 int main(int argc, char **argv)
 {
@@ -46,14 +34,14 @@ int main(int argc, char **argv)
     QWidget window;
     NavigationGestures gestures(shell, window, {});
     QObject::connect(&shell, &AppShell::sectionChanged, &window, [&shell] {
-        say({ { u"event"_s, u"section"_s }, { u"key"_s, shell.section().key() } });
+        sayLine({ { u"event"_s, u"section"_s }, { u"key"_s, shell.section().key() } });
     });
     window.move(0, 0);
     window.resize(600, 400);
     window.show();
     QTimer::singleShot(300, &window, [&window, &shell] {
         const QPoint origin = window.mapToGlobal(QPoint(0, 0));
-        say({ { u"event"_s, u"ready"_s }, { u"key"_s, shell.section().key() },
+        sayLine({ { u"event"_s, u"ready"_s }, { u"key"_s, shell.section().key() },
             { u"window"_s, QJsonArray { origin.x(), origin.y(), window.width(), window.height() } } });
     });
     return app.exec();

@@ -1,17 +1,30 @@
 // The agents page over a long list, as every read of it runs.
 //   Rows: the Live list (filters and the sort) and a table row for each agent, read afresh.
-//   Redraw: the same read plus the table's widgets built again, as a poll that changed the
-//   list makes the page do.
+//   Redraw: a new list published to a page that is not shown, every agent changed, as a poll
+//   that changed the whole list makes the page do.
+// Then the page as a person has it: shown at 1,440 × 900 on the Live tab, the table beside the
+// side panel, the layouts, deletions and repaint the change posts done within the figure.
+//   Change: one agent (the first row) changes its state; Unpainted: the same without the
+//   repaint, what the page and the table do themselves.
+//   Add: one agent appears at the top; Remove: the first row's agent goes.
+//   Unchanged: the page draws itself again from a model that did not change.
+//   Scroll: the list moves down by three rows and the visible part is painted, one frame.
 #include "AgentWorkspace.h"
 #include "Platform/PlatformAgent.h"
 #include "Presentation/AgentsTableRow.h"
 #include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/AppShell.h"
+#include "Shell/Kit/KitMotion.h"
+#include "Shell/Kit/KitTable.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimeZone>
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +35,31 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+PlatformAgent agentsBenchAgent(int i, int minute)
+{
+    static const PlatformAgentState states[] = { PlatformAgentState::running, PlatformAgentState::idle,
+        PlatformAgentState::waitingUser, PlatformAgentState::suspended, PlatformAgentState::terminated };
+    PlatformAgent agent;
+    agent.id = u"agt-%1"_s.arg(i, 12, 16, QLatin1Char('0'));
+    agent.name = u"Agent %1"_s.arg(i);
+    agent.state = states[i % 5];
+    agent.profileID = u"prf-000000000001"_s;
+    agent.runtimeType = u"codex"_s;
+    agent.runtimeVersion = u"1"_s;
+    agent.updatedAt
+        = QDateTime(QDate(2026, 3, 12), QTime(10 + (i % 12), (i + minute) % 60), QTimeZone::utc()).addSecs(i % 59);
+    return agent;
+}
+
+QList<PlatformAgent> agentsBenchList(int count, int minute = 0)
+{
+    QList<PlatformAgent> agents;
+    agents.reserve(count);
+    for (int i = 0; i < count; ++i)
+        agents.append(agentsBenchAgent(i, minute));
+    return agents;
+}
+
 struct AgentsBenchWorld
 {
     explicit AgentsBenchWorld(int count)
@@ -30,35 +68,57 @@ struct AgentsBenchWorld
         services.platform = &model;
         services.thisMac = &thisMac;
         shell = std::make_unique<AppShell>(workspace, std::move(services));
-        publish(count, 0);
+        publish(agentsBenchList(count));
         page
             = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props { .model = &model, .shell = shell.get() });
     }
 
-    void publish(int count, int minute)
+    void publish(QList<PlatformAgent> agents) { PlatformModel::Context(model).publishAgents(std::move(agents)); }
+
+    // The page on screen, as the window has it, with its layouts done.
+    void show()
     {
-        static const char *states[] = { "running", "idle", "waiting-user", "suspended", "terminated" };
-        QList<PlatformAgent> agents;
-        for (int i = 0; i < count; ++i) {
-            const QString text = uR"({"id": "agt-%1", "name": "Agent %2", "state": "%3",
-                "profile": {"id": "prf-000000000001"}, "runtime": {"type": "codex", "version": "1"},
-                "placement": {"target": "cloud"}, "updatedAt": "2026-03-12T%4:%5:00Z"})"_s
-                                     .arg(i, 12, 16, QLatin1Char('0'))
-                                     .arg(i)
-                                     .arg(QString::fromLatin1(states[i % 5]))
-                                     .arg(10 + (i % 12))
-                                     .arg((i + minute) % 60, 2, 10, QLatin1Char('0'));
-            agents.append(*PlatformAgent::fromJSON(JSONValue::fromJSON(text.toUtf8())));
-        }
-        PlatformModel::Context(model).publishAgents(std::move(agents));
+        page->setAttribute(Qt::WA_DontShowOnScreen);
+        page->resize(1440, 900);
+        page->show();
+        settle(true);
     }
 
+    // The layouts and deletions a change posts; with `paint`, the repaint as well.
+    static void settle(bool paint = true)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (paint)
+            QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    [[nodiscard]] QScrollArea *scroller() const
+    {
+        for (QWidget *up = page->table() ? page->table()->parentWidget() : nullptr; up; up = up->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(up))
+                return area;
+        }
+        return nullptr;
+    }
+
+    // The side panel stands at once, as under reduced motion: the figures are of the table
+    // beside it, not of its arrival.
+    KitMotion::Pin still { false };
     AgentWorkspace workspace;
     ThisMacModel thisMac;
     PlatformModel model;
     std::unique_ptr<AppShell> shell;
     std::unique_ptr<PlatformAgentsPage> page;
 };
+
+bool agentsBenchHasWidgets(benchmark::State &state)
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return true;
+    state.SkipWithError("needs the application object");
+    return false;
+}
 
 void BM_AgentsPageRows(benchmark::State &state)
 {
@@ -75,13 +135,140 @@ void BM_AgentsPageRedraw(benchmark::State &state)
     AgentsBenchWorld world(int(state.range(0)));
     int minute = 0;
     for (auto _ : state) {
-        // A changed list: every row is made again.
-        world.publish(int(state.range(0)), ++minute);
+        // Every agent changed: every row is made again.
+        world.publish(agentsBenchList(int(state.range(0)), ++minute));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The index in `agents` of the agent the first row shows.
+qsizetype agentsBenchFirstRow(const AgentsBenchWorld &world, const QList<PlatformAgent> &agents)
+{
+    const QList<AgentsTableRow> rows = world.page->rows();
+    for (qsizetype i = 0; i < agents.size(); ++i) {
+        if (!rows.isEmpty() && agents.at(i).id == rows.first().id)
+            return i;
+    }
+    return 0;
+}
+
+void agentsBenchChangeOne(benchmark::State &state, bool paint)
+{
+    if (!agentsBenchHasWidgets(state))
+        return;
+    const int count = int(state.range(0));
+    AgentsBenchWorld world(count);
+    world.show();
+    const QList<PlatformAgent> base = agentsBenchList(count);
+    QList<PlatformAgent> changed = base;
+    const qsizetype first = agentsBenchFirstRow(world, base);
+    changed[first].state
+        = changed[first].state == PlatformAgentState::running ? PlatformAgentState::idle : PlatformAgentState::running;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        world.publish(flip ? changed : base);
+        AgentsBenchWorld::settle(paint);
+    }
+}
+
+void BM_AgentsTableChangeOne(benchmark::State &state)
+{
+    agentsBenchChangeOne(state, true);
+}
+
+void BM_AgentsTableChangeOneUnpainted(benchmark::State &state)
+{
+    agentsBenchChangeOne(state, false);
+}
+
+void BM_AgentsTableAddOne(benchmark::State &state)
+{
+    if (!agentsBenchHasWidgets(state))
+        return;
+    const int count = int(state.range(0));
+    AgentsBenchWorld world(count);
+    world.show();
+    const QList<PlatformAgent> base = agentsBenchList(count);
+    QList<PlatformAgent> more = base;
+    PlatformAgent added = agentsBenchAgent(count, 0);
+    added.state = PlatformAgentState::running;
+    added.updatedAt = QDateTime(QDate(2026, 3, 12), QTime(23, 59), QTimeZone::utc());
+    more.append(added);
+    for (auto _ : state) {
+        world.publish(more);
+        AgentsBenchWorld::settle();
+        state.PauseTiming();
+        world.publish(base);
+        AgentsBenchWorld::settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_AgentsTableRemoveOne(benchmark::State &state)
+{
+    if (!agentsBenchHasWidgets(state))
+        return;
+    const int count = int(state.range(0));
+    AgentsBenchWorld world(count);
+    world.show();
+    const QList<PlatformAgent> base = agentsBenchList(count);
+    QList<PlatformAgent> fewer = base;
+    fewer.removeAt(agentsBenchFirstRow(world, base));
+    for (auto _ : state) {
+        world.publish(fewer);
+        AgentsBenchWorld::settle();
+        state.PauseTiming();
+        world.publish(base);
+        AgentsBenchWorld::settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_AgentsTableUnchanged(benchmark::State &state)
+{
+    if (!agentsBenchHasWidgets(state))
+        return;
+    AgentsBenchWorld world(int(state.range(0)));
+    world.show();
+    for (auto _ : state) {
+        world.page->refresh();
+        AgentsBenchWorld::settle();
+    }
+}
+
+void BM_AgentsTableScrollFrame(benchmark::State &state)
+{
+    if (!agentsBenchHasWidgets(state))
+        return;
+    AgentsBenchWorld world(int(state.range(0)));
+    world.show();
+    QScrollArea *area = world.scroller();
+    if (!area) {
+        state.SkipWithError("no scroll area around the table");
+        return;
+    }
+    QScrollBar *bar = area->verticalScrollBar();
+    QImage frame(area->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    constexpr int step = 3 * 56;
+    for (auto _ : state) {
+        const int next = bar->value() + step;
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        // The frame is painted once, here, rather than by the window's repaint as well.
+        AgentsBenchWorld::settle(false);
+        QPainter painter(&frame);
+        area->viewport()->render(&painter);
+    }
+    state.counters["range"] = double(bar->maximum());
+}
+
 } // namespace
 
-BENCHMARK(BM_AgentsPageRows)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsPageRows)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsPageRedraw)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AgentsTableChangeOne)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsTableChangeOneUnpainted)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsTableAddOne)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsTableRemoveOne)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsTableUnchanged)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsTableScrollFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -2,10 +2,17 @@
 // the fourteen commands and of 2,000 agents, 200 boards and 500 profiles, for each prefix of
 // a typed word (a keystroke each), for a query that matches nothing, and for the empty query
 // the palette opens with.
+#include "AgentWorkspace.h"
 #include "Board/PlatformBoard.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformProfileSummary.h"
 #include "Presentation/ShellSearch.h"
+#include "Shell/AppShell.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Shell/ShellSearchPalette.h"
+
+#include <QApplication>
+#include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -90,5 +97,78 @@ void ShellSearchAccentFolded(benchmark::State &state)
     searchBenchQuery(state, u"resume"_s);
 }
 BENCHMARK(ShellSearchAccentFolded)->Unit(benchmark::kMicrosecond);
+
+// The open palette over 2,000 agents. Relist: the agent list changes in a name that matches
+// nothing typed, so the rows stay as they are. Keystroke: the query grows by one letter and
+// back ("re" and "rec"), so the rows that stay listed are kept and moved.
+struct PaletteBenchWorld
+{
+    PaletteBenchWorld()
+    {
+        const SearchBenchAccount &account = searchBenchAccount();
+        PlatformModel::Context(platform).publishAgents(account.agents);
+        PlatformModel::Context(platform).setProfiles(account.profiles);
+        palette = std::make_unique<ShellSearchPalette>(*shell);
+        palette->setAttribute(Qt::WA_DontShowOnScreen);
+        palette->resize(1200, 800);
+        shell->setSearching(true);
+        palette->show();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    void type(const QString &text)
+    {
+        palette->field()->setText(text);
+        Q_EMIT palette->field()->textEdited(text);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    AgentWorkspace workspace;
+    PlatformModel platform;
+    std::unique_ptr<AppShell> shell
+        = std::make_unique<AppShell>(workspace, AppShell::Services { .platform = &platform });
+    std::unique_ptr<ShellSearchPalette> palette;
+};
+
+bool paletteBenchHasWidgets(benchmark::State &state)
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return true;
+    state.SkipWithError("needs the application object");
+    return false;
+}
+
+void ShellSearchPaletteRelistUnchanged(benchmark::State &state)
+{
+    if (!paletteBenchHasWidgets(state))
+        return;
+    PaletteBenchWorld world;
+    world.type(u"re"_s);
+    QList<PlatformAgent> renamed = searchBenchAccount().agents;
+    renamed.append(PlatformAgent { .id = u"agent-extra"_s, .name = u"zzz"_s, .state = PlatformAgentState::running });
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        PlatformModel::Context(world.platform).publishAgents(flip ? renamed : searchBenchAccount().agents);
+        QCoreApplication::sendPostedEvents();
+    }
+    state.counters["rows"] = double(world.palette->results().size());
+}
+BENCHMARK(ShellSearchPaletteRelistUnchanged)->Unit(benchmark::kMicrosecond);
+
+void ShellSearchPaletteKeystroke(benchmark::State &state)
+{
+    if (!paletteBenchHasWidgets(state))
+        return;
+    PaletteBenchWorld world;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        world.type(flip ? u"rec"_s : u"re"_s);
+    }
+    state.counters["rows"] = double(world.palette->results().size());
+}
+BENCHMARK(ShellSearchPaletteKeystroke)->Unit(benchmark::kMicrosecond);
 
 } // namespace

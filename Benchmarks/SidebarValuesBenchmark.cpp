@@ -85,4 +85,34 @@ void SidebarFollowsANewAgentList(benchmark::State &state)
 }
 BENCHMARK(SidebarFollowsANewAgentList)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// One agent of the list changes its state, back and forth: the counts and the newest loose
+// agents are worked out again, and only a row whose agent changed is touched.
+void SidebarFollowsOneChange(benchmark::State &state)
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr) {
+        state.SkipWithError("needs the application object");
+        return;
+    }
+    AgentWorkspace workspace;
+    PlatformModel platform;
+    AppShell shell(workspace, AppShell::Services { .platform = &platform });
+    PlatformModel::Context(platform).setSupport(PlatformSupport::present({}));
+    ShellSidebar sidebar({ .shell = &shell });
+    sidebar.setAttribute(Qt::WA_DontShowOnScreen);
+    sidebar.resize(232, 800);
+    sidebar.show();
+    const QList<PlatformAgent> base = sidebarBenchAgents(int(state.range(0)));
+    QList<PlatformAgent> changed = base;
+    changed[1].state = PlatformAgentState::waitingUser;
+    PlatformModel::Context(platform).publishAgents(base);
+    QCoreApplication::sendPostedEvents();
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        PlatformModel::Context(platform).publishAgents(flip ? changed : base);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+BENCHMARK(SidebarFollowsOneChange)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -26,6 +26,7 @@
 #include "Design/WorkspaceTheme.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,12 @@ QWidget *paletteHeading(PaletteKind kind, bool first)
 QLabel *paletteWords(const QString &text, qreal size)
 {
     return KitText::label(text, WorkspaceFont::font(size), &WorkspaceTheme::text3);
+}
+
+// What a listed row stands for, whatever its title says now.
+QString paletteKey(const ShellSearch::Result &result)
+{
+    return QString::number(int(result.kind)) + u':' + result.id;
 }
 
 // The query as the "Nothing matches" line judges it: without spaces and tabs at either end.
@@ -331,8 +338,28 @@ void ShellSearchPalette::relist()
     if (!m_shell)
         return;
     PlatformModel &platform = m_shell->platform();
-    m_results
+    QList<ShellSearch::Result> results
         = ShellSearch::results(m_query, platform.agents(), m_shell->boards().support().boards(), platform.profiles());
+    const bool noMatchesNow = results.isEmpty() && !paletteBlank(m_query);
+    // The same rows as listed (a poll that changed no name, a keystroke that matches the same):
+    // nothing is made again, only the highlight moves back to the first row.
+    if (m_scroll->widget() && results == m_results && noMatchesNow == (m_noMatches != nullptr)) {
+        for (qsizetype index = 0; index < m_rows.size(); ++index) {
+            const bool selected = index == m_selection;
+            if (m_rows.at(index)->props().selected == selected)
+                continue;
+            MenuRow::Props props = m_rows.at(index)->props();
+            props.selected = selected;
+            m_rows.at(index)->setProps(std::move(props));
+        }
+        m_scroll->verticalScrollBar()->setValue(0);
+        return;
+    }
+    m_results = std::move(results);
+    // Rows of results listed before are kept and moved to their new places.
+    QHash<QString, MenuRow *> kept;
+    for (qsizetype index = 0; index < m_rows.size() && index < m_shown.size(); ++index)
+        kept.insert(paletteKey(m_shown.at(index)), m_rows.at(index));
 
     // The rows of this listing act on its own results, whatever is listed later.
     auto *holder = new QWidget;
@@ -348,17 +375,24 @@ void ShellSearchPalette::relist()
             headings.append(paletteHeading(result.kind, index == 0));
             column->addWidget(headings.last());
         }
-        auto *row = new MenuRow({ .title = result.title,
+        MenuRow::Props props { .title = result.title,
             .glyph = glyph(result),
             .shortcut = std::nullopt,
             .selected = index == m_selection,
             .danger = false,
             .submenu = false,
             .look = std::nullopt,
-            .action = [this, result] { open(result); } });
-        row->setFocusPolicy(Qt::NoFocus);
+            .action = [this, result] { open(result); } };
+        MenuRow *row = kept.take(paletteKey(result));
+        if (row) {
+            row->setProps(std::move(props));
+        } else {
+            row = new MenuRow(std::move(props));
+            row->setFocusPolicy(Qt::NoFocus);
+        }
         rows.append(row);
         column->addWidget(row);
+        row->show();
     }
     if (m_results.isEmpty() && !paletteBlank(m_query)) {
         noMatches = new QWidget;
@@ -369,8 +403,12 @@ void ShellSearchPalette::relist()
     }
     column->addStretch();
 
-    if (QWidget *old = m_scroll->takeWidget())
+    // Rows no longer listed go with the old holder, once the event that listed them is over.
+    if (QWidget *old = m_scroll->takeWidget()) {
+        old->hide();
         old->deleteLater();
+    }
+    m_shown = m_results;
     m_scroll->setWidget(holder);
     KitScroll::showThrough(*m_scroll);
     m_rows = rows;

@@ -111,6 +111,8 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_rowsHolder = nullptr;
     QList<MenuRow *> m_rows;
+    // The results `m_rows` stand for, in their order.
+    QList<ShellSearch::Result> m_shown;
     QList<QWidget *> m_headings;
     QWidget *m_noMatches = nullptr;
     QPointer<QWidget> m_parent;

@@ -276,11 +276,15 @@ void ShellSidebar::followAgents()
     const bool present = platform->support().shown();
     const QList<PlatformAgent> &agents = platform->agents();
     m_navigation->setVisible(present);
-    static_cast<NavTrailing *>(m_needsYou->props().trailing)->set(SidebarAgents::needsYouCount(agents), 0);
-    static_cast<NavTrailing *>(m_agents->props().trailing)->set(0, SidebarAgents::liveCount(agents));
-    // The rows place their trailing content again at its new size.
-    m_needsYou->setProps(m_needsYou->props());
-    m_agents->setProps(m_agents->props());
+    const qsizetype waiting = SidebarAgents::needsYouCount(agents);
+    const qsizetype live = SidebarAgents::liveCount(agents);
+    // The rows place their trailing content again at its new size, when it has one.
+    if (waiting != needsYouCount() || live != agentsCount()) {
+        static_cast<NavTrailing *>(m_needsYou->props().trailing)->set(waiting, 0);
+        static_cast<NavTrailing *>(m_agents->props().trailing)->set(0, live);
+        m_needsYou->setProps(m_needsYou->props());
+        m_agents->setProps(m_agents->props());
+    }
 
     const QList<PlatformAgent> loose = present ? SidebarAgents::loose(agents) : QList<PlatformAgent>();
     QList<KitNavRow *> rows = looseRows();
@@ -300,6 +304,10 @@ void ShellSidebar::followAgents()
             rows.append(row);
         }
         KitNavRow *row = rows.at(i);
+        // A row that already shows this agent as it is now is left alone.
+        if (row->property("agent").toString() == agent.id && row->props().title == agent.name
+            && static_cast<StateChipDot *>(row->props().trailing)->props().chip == chip)
+            continue;
         KitIdentity::setIdentifier(*row, u"shell-loose-"_s + agent.id);
         row->setProperty("agent", agent.id);
         KitNavRow::Props props = row->props();

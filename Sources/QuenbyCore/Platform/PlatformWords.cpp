@@ -167,6 +167,21 @@ QString ago(const QDateTime &date, const QDateTime &now)
     return u"now"_s;
 }
 
+QDateTime agoChangesAt(const QDateTime &date, const QDateTime &now)
+{
+    const qint64 seconds = date.msecsTo(now) / 1000;
+    // Under the first step the words are "now" until the age reaches it, a date ahead included.
+    qint64 next = kAgeSteps.back().from;
+    for (const AgeStepRow &step : kAgeSteps) {
+        if (seconds >= step.from) {
+            next = (seconds / step.per + 1) * step.per;
+            break;
+        }
+    }
+    // The age counts whole seconds: it reaches `next` once that many have fully passed.
+    return date.addMSecs(next * 1000);
+}
+
 std::optional<QString> reason(const std::optional<QString> &code)
 {
     if (!code)

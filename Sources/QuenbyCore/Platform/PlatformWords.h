@@ -35,6 +35,9 @@ inline constexpr QStringView endSaving = u"Saving its last changes…";
 // How long ago `date` was: "now" under 10 s (and for a date ahead of `now`), then whole
 // seconds, minutes, hours or days ("42 s", "5 min", "3 h", "2 d").
 [[nodiscard]] QString ago(const QDateTime &date, const QDateTime &now);
+// The first moment after `now` at which `ago(date, ·)` reads otherwise: the next whole second,
+// minute, hour or day of the age, or the tenth second for "now".
+[[nodiscard]] QDateTime agoChangesAt(const QDateTime &date, const QDateTime &now);
 
 // The sentence for the failure code an agent's record carries after a start did not work;
 // a code no table knows gets a general one. None without a code.

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <numeric>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -143,19 +145,50 @@ std::optional<QString> profileOf(const ProfileName &profileName, const PlatformA
     return profileName ? profileName(agent) : std::nullopt;
 }
 
-// Newest first; an agent without a time counts as the distant past.
-bool newerFirst(const PlatformAgent &a, const PlatformAgent &b)
+// The agents are sorted by their places in the list and copied once, in order: an agent
+// record is large, and a sort of thousands that moved the records would cost more than the
+// comparisons.
+using AgentRefs = std::vector<const PlatformAgent *>;
+
+template<typename Less> QList<PlatformAgent> inOrder(AgentRefs kept, Less less)
 {
-    if (!a.updatedAt || !b.updatedAt)
-        return a.updatedAt.has_value() && !b.updatedAt.has_value();
-    return *a.updatedAt > *b.updatedAt;
+    std::stable_sort(
+        kept.begin(), kept.end(), [&less](const PlatformAgent *a, const PlatformAgent *b) { return less(*a, *b); });
+    QList<PlatformAgent> ordered;
+    ordered.reserve(qsizetype(kept.size()));
+    for (const PlatformAgent *agent : kept)
+        ordered.append(*agent);
+    return ordered;
 }
 
-void sortByName(QList<PlatformAgent> &agents)
+// Newest first by `updatedAt`, an agent without one counting as the earliest time, the order
+// stable; each time is read once, since a comparison of two times costs more than one of two
+// numbers and a sort of thousands makes many.
+QList<PlatformAgent> newestFirst(const AgentRefs &kept)
+{
+    std::vector<std::pair<qint64, const PlatformAgent *>> keyed;
+    keyed.reserve(kept.size());
+    for (const PlatformAgent *agent : kept) {
+        // An agent without a time comes after every agent with one; an unreadable time sorts
+        // before no time, as the times themselves compare.
+        qint64 key = std::numeric_limits<qint64>::min();
+        if (agent->updatedAt)
+            key = agent->updatedAt->isValid() ? agent->updatedAt->toMSecsSinceEpoch() : key + 1;
+        keyed.emplace_back(key, agent);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<PlatformAgent> ordered;
+    ordered.reserve(qsizetype(keyed.size()));
+    for (const auto &entry : keyed)
+        ordered.append(*entry.second);
+    return ordered;
+}
+
+QList<PlatformAgent> byName(AgentRefs kept)
 {
     const FilesOrder order;
-    std::stable_sort(agents.begin(), agents.end(),
-        [&order](const PlatformAgent &a, const PlatformAgent &b) { return order(a.name, b.name); });
+    return inOrder(
+        std::move(kept), [&order](const PlatformAgent &a, const PlatformAgent &b) { return order(a.name, b.name); });
 }
 
 // The state sort ranks every computer as online: the order says what an agent does, not
@@ -312,10 +345,19 @@ bool matches(const QString &search, const PlatformAgent &agent, const std::optio
 
 QList<LibraryViews::Pill<Pill>> pills(const QList<PlatformAgent> &all, const MacOnline &macOnline)
 {
-    const QList<PlatformAgent> live = agents(all, Tab::live);
+    // Counted over the whole list in one pass, without a copy of the live agents.
+    std::array<int, allPills.size()> counts {};
+    for (const PlatformAgent &agent : all) {
+        if (isEndedAgent(agent))
+            continue;
+        for (size_t i = 0; i < allPills.size(); ++i) {
+            if (keeps(allPills[i], agent, macOnline))
+                ++counts[i];
+        }
+    }
     QList<LibraryViews::Pill<Pill>> pills;
-    for (const Pill pill : allPills)
-        pills.append({ pill, title(pill), pillCount(live, pill, macOnline) });
+    for (size_t i = 0; i < allPills.size(); ++i)
+        pills.append({ allPills[i], title(allPills[i]), counts[i] });
     return pills;
 }
 
@@ -348,26 +390,24 @@ QList<PlatformAgent> live(const QList<PlatformAgent> &all, Pill pill, Where plac
     const MacOnline &macOnline)
 {
     const QString folded = foldedSearch(search);
-    QList<PlatformAgent> kept;
+    AgentRefs kept;
+    kept.reserve(size_t(all.size()));
     for (const PlatformAgent &agent : all) {
         if (isEndedAgent(agent) || !keeps(pill, agent, macOnline) || !keeps(place, agent, thisDevice)
             || !keeps(board, agent) || !matchesFolded(folded, agent, profileOf(profileName, agent)))
             continue;
-        kept.append(agent);
+        kept.push_back(&agent);
     }
     switch (sort) {
     case Sort::lastActive:
-        std::stable_sort(kept.begin(), kept.end(), newerFirst);
-        break;
+        return newestFirst(kept);
     case Sort::name:
-        sortByName(kept);
-        break;
+        return byName(std::move(kept));
     case Sort::state:
-        std::stable_sort(kept.begin(), kept.end(),
+        return inOrder(std::move(kept),
             [](const PlatformAgent &a, const PlatformAgent &b) { return stateRank(a) < stateRank(b); });
-        break;
     }
-    return kept;
+    return inOrder(std::move(kept), [](const PlatformAgent &, const PlatformAgent &) { return false; });
 }
 
 QList<PlatformAgent> held(const QList<PlatformAgent> &agents, const QStringList &order)
@@ -392,20 +432,18 @@ QList<PlatformAgent> ended(
     const QList<PlatformAgent> &all, const QString &search, EndedSort sort, const ProfileName &profileName)
 {
     const QString folded = foldedSearch(search);
-    QList<PlatformAgent> kept;
+    AgentRefs kept;
     for (const PlatformAgent &agent : all) {
         if (isEndedAgent(agent) && matchesFolded(folded, agent, profileOf(profileName, agent)))
-            kept.append(agent);
+            kept.push_back(&agent);
     }
     switch (sort) {
     case EndedSort::endedLast:
-        std::stable_sort(kept.begin(), kept.end(), newerFirst);
-        break;
+        return newestFirst(kept);
     case EndedSort::name:
-        sortByName(kept);
-        break;
+        return byName(std::move(kept));
     }
-    return kept;
+    return inOrder(std::move(kept), [](const PlatformAgent &, const PlatformAgent &) { return false; });
 }
 
 QString meta(const QString &runtime, const std::optional<QString> &profile, const QString &name)

@@ -83,6 +83,22 @@ std::optional<Team> team(const PlatformAgent &agent, const BoardsSupport &boards
     return std::nullopt;
 }
 
+QDateTime rowChangesAt(const PlatformAgent &agent, const QDateTime &now)
+{
+    if (agent.state == PlatformAgentState::terminated)
+        return now;
+    QDateTime next;
+    if (agent.updatedAt)
+        next = PlatformWords::agoChangesAt(*agent.updatedAt, now);
+    // The mark holds while the loss is less than a day old (a loss ahead of the clock too).
+    if (agent.lostAt) {
+        const QDateTime lapses = agent.lostAt->addSecs(BoardCardState::restartedFor);
+        if (now < lapses && (!next.isValid() || lapses < next))
+            next = lapses;
+    }
+    return next;
+}
+
 AgentsTableRow row(const PlatformAgent &agent, const QList<PlatformProfileSummary> &profiles,
     const BoardsSupport &boards, const QList<PlatformDevice> &devices, const std::optional<QString> &thisDevice,
     CreditsMeter::State credits, const QDateTime &now, const QList<PlatformTeam> &teams, const QTimeZone &zone)

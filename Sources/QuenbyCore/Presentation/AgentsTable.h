@@ -2,6 +2,7 @@
 
 #include "Platform/CreditsMeter.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -50,6 +51,13 @@ struct Team
 // saved team's when that team is listed, else the run's own.
 [[nodiscard]] std::optional<Team> team(
     const PlatformAgent &agent, const BoardsSupport &boards, const QList<PlatformTeam> &teams);
+
+// When the row of `agent`, made at `now`, first reads otherwise with nothing but the clock
+// moved: a live agent's row follows the clock through its age words and its "restarted" mark
+// alone, so it stays as made until the earlier of the two steps (an invalid time: never). An
+// ended agent's words follow the day and the keeping of its files: its row is good for `now`
+// only, and the answer is `now`.
+[[nodiscard]] QDateTime rowChangesAt(const PlatformAgent &agent, const QDateTime &now);
 
 // The row of one agent. `thisDevice` is this computer's device id; times are written in `zone`.
 [[nodiscard]] AgentsTableRow row(const PlatformAgent &agent, const QList<PlatformProfileSummary> &profiles,

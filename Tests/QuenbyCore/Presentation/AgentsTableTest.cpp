@@ -256,3 +256,59 @@ TEST(AgentsTableTest, RowPlaceWordsAndColumnsOfLiveAgents)
 }
 
 } // namespace
+
+TEST(AgentsTableTest, ARowMadeNowStaysAsMadeUntilItsTimeWordsStepOn)
+{
+    const QDateTime now(QDate(2026, 3, 12), QTime(15, 30, 20), QTimeZone::utc());
+    const QTimeZone zone = QTimeZone::utc();
+    const auto rowAt = [&zone](const PlatformAgent &agent, const QDateTime &at) {
+        return AgentsTable::row(agent, {}, BoardsSupport::unknown(), {}, std::nullopt, CreditsMeter::State::plenty, at,
+            {}, zone);
+    };
+    struct Case
+    {
+        const char *name;
+        PlatformAgentState state;
+        std::optional<QDateTime> updatedAt;
+        std::optional<QDateTime> lostAt;
+        // Seconds after `now` at which the row reads otherwise; none for never.
+        std::optional<qint64> changesIn;
+    };
+    const Case cases[] = {
+        { "41 min old", PlatformAgentState::running, now.addSecs(-41 * 60 - 20), std::nullopt, 40 },
+        { "seconds old", PlatformAgentState::idle, now.addSecs(-25), std::nullopt, 1 },
+        { "restarted an hour ago, updated just now", PlatformAgentState::running, now.addSecs(-3),
+            now.addSecs(-3600), 7 },
+        { "restart mark lapses before the hour steps", PlatformAgentState::running, now.addSecs(-2 * 3600 - 20),
+            now.addSecs(-86400 + 50), 50 },
+        { "no time at all", PlatformAgentState::waitingUser, std::nullopt, std::nullopt, std::nullopt },
+        { "a long-lapsed restart", PlatformAgentState::waitingUser, std::nullopt, now.addSecs(-3 * 86400),
+            std::nullopt },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformAgent agent;
+        agent.id = u"agt-00000000c001"_s;
+        agent.name = u"Scout"_s;
+        agent.state = c.state;
+        agent.updatedAt = c.updatedAt;
+        agent.lostAt = c.lostAt;
+        const QDateTime changes = AgentsTable::rowChangesAt(agent, now);
+        const AgentsTableRow made = rowAt(agent, now);
+        if (!c.changesIn) {
+            EXPECT_FALSE(changes.isValid());
+            EXPECT_EQ(rowAt(agent, now.addDays(40)), made);
+            continue;
+        }
+        ASSERT_TRUE(changes.isValid());
+        EXPECT_EQ(now.secsTo(changes), *c.changesIn);
+        EXPECT_EQ(rowAt(agent, changes.addMSecs(-1)), made);
+        EXPECT_NE(rowAt(agent, changes), made);
+    }
+    // An ended agent's words follow the day: its row is good for the moment it was made.
+    PlatformAgent ended;
+    ended.id = u"agt-00000000c002"_s;
+    ended.state = PlatformAgentState::terminated;
+    ended.updatedAt = now.addDays(-2);
+    EXPECT_EQ(AgentsTable::rowChangesAt(ended, now), now);
+}

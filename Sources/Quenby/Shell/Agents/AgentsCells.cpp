@@ -31,6 +31,11 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <QHash>
+
+#include <functional>
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::AgentsCells {
@@ -178,7 +183,90 @@ QWidget *agentCell(const AgentsTableRow &row, const PlatformModel &model)
     return cell;
 }
 
-QWidget *stateCell(const AgentsTableRow &row, const PlatformModel &model, AppShell *shell)
+namespace {
+
+// The state cell of a row whose record carries `agent` (none for a row the model no longer
+// lists).
+QWidget *stateCellOf(const AgentsTableRow &row, const std::optional<PlatformAgent> &agent, AppShell *shell);
+
+// Widths of values already measured, by column and by what decides the width: a list holds a
+// few hundred distinct values at most (the same state words, places and times again and
+// again), however many agents it has.
+QHash<QString, int> &measuredValues()
+{
+    static QHash<QString, int> measured;
+    return measured;
+}
+
+int measuredWidth(const QString &key, const std::function<QWidget *()> &make)
+{
+    QHash<QString, int> &measured = measuredValues();
+    if (const auto found = measured.constFind(key); found != measured.cend())
+        return found.value();
+    // Names of places and boards come from the account: the table is bounded, not the names.
+    if (measured.size() > 4096)
+        measured.clear();
+    const std::unique_ptr<QWidget> probe(make());
+    const int width = probe->sizeHint().expandedTo(probe->minimumSizeHint()).width();
+    measured.insert(key, width);
+    return width;
+}
+
+} // namespace
+
+RecordFacts factsOf(const PlatformAgent &agent, const PlatformModel &model)
+{
+    RecordFacts facts;
+    facts.dot = model.noticeDot(agent);
+    if (agent.unresolvedMerge && !agent.state.isEnded())
+        facts.conflicts = agent.unresolvedMerge;
+    return facts;
+}
+
+int valueWidth(const AgentsTableRow &row, int column, bool ended, const RecordFacts &facts)
+{
+    const QChar unit(u'\x1f');
+    if (ended) {
+        switch (column) {
+        case 1:
+            return measuredWidth(u"e1"_s + unit + row.endedWords,
+                [&] { return new LibraryState(row.endedWords, LibraryState::Tone::none); });
+        case 2:
+            return measuredWidth(u"e2"_s + unit + row.filesWords,
+                [&] { return trailingText(row.filesWords, 12.5, &WorkspaceTheme::secondary); });
+        default:
+            return 0;
+        }
+    }
+    switch (column) {
+    case 1: {
+        const LibraryViews::Chips chips = LibraryViews::chips(row.chips, 1);
+        return measuredWidth(u"l1"_s + unit + (row.teamLead ? u"lead"_s : QString()) + unit + chips.shown.join(unit)
+                + unit + QString::number(chips.more),
+            [&] { return boardAndTeamCell(row); });
+    }
+    case 2: {
+        const int first = measuredWidth(u"l2"_s + unit + QString::number(int(row.chip)) + unit + row.word + unit
+                + (row.restarted ? u"r"_s : QString()) + (row.settingsChanged ? u"s"_s : QString()),
+            [&] { return stateCellOf(row, std::nullopt, nullptr); });
+        if (!facts.conflicts)
+            return first;
+        return std::max(first, measuredWidth(u"l2c"_s, [&] { return new ConflictsButton(QString()); }));
+    }
+    case 3:
+        return measuredWidth(u"l3"_s + unit + QString::number(int(row.placeTone)) + unit + row.placeText,
+            [&] { return new PlaceText({ .text = row.placeText, .tone = row.placeTone, .size = 12.5 }); });
+    case 4:
+        return measuredWidth(
+            u"l4"_s + unit + row.last, [&] { return trailingText(row.last, 11.5, &WorkspaceTheme::text3); });
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+QWidget *stateCellOf(const AgentsTableRow &row, const std::optional<PlatformAgent> &agent, AppShell *shell)
 {
     auto *cell = new QWidget;
     auto *first = new QHBoxLayout;
@@ -199,7 +287,6 @@ QWidget *stateCell(const AgentsTableRow &row, const PlatformModel &model, AppShe
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     column->addLayout(first);
-    const std::optional<PlatformAgent> agent = record(model, row.id);
     if (agent && agent->unresolvedMerge && !agent->state.isEnded()) {
         auto *conflicts = new ConflictsButton(agent->name);
         const QString id = agent->id;
@@ -212,6 +299,13 @@ QWidget *stateCell(const AgentsTableRow &row, const PlatformModel &model, AppShe
         column->addWidget(conflicts, 0, Qt::AlignLeft);
     }
     return cell;
+}
+
+} // namespace
+
+QWidget *stateCell(const AgentsTableRow &row, const PlatformModel &model, AppShell *shell)
+{
+    return stateCellOf(row, record(model, row.id), shell);
 }
 
 QWidget *cell(const AgentsTableRow &row, int column, const PlatformModel &model, AppShell *shell)

@@ -31,6 +31,22 @@ namespace AgentsCells {
 // The first agent of the model's list with this id.
 [[nodiscard]] std::optional<PlatformAgent> record(const PlatformModel &model, const QString &id);
 
+// What the cells of a row read from its agent's record besides the row: the notice dot after
+// the name and the merge the conflicts button opens. Rows whose facts are equal draw alike.
+struct RecordFacts
+{
+    bool dot = false;
+    std::optional<QString> conflicts;
+
+    friend bool operator==(const RecordFacts &, const RecordFacts &) = default;
+};
+[[nodiscard]] RecordFacts factsOf(const PlatformAgent &agent, const PlatformModel &model);
+
+// How wide the value of one cell is at its natural size, its own insets included: what its
+// column must leave it for nothing in it to be cut. The Agent column, which shortens the name
+// by design, answers 0.
+[[nodiscard]] int valueWidth(const AgentsTableRow &row, int column, bool ended, const RecordFacts &facts);
+
 // The Agent column of both tables ("platform-agent-row").
 [[nodiscard]] QWidget *agentCell(const AgentsTableRow &row, const PlatformModel &model);
 // The State column of the Live table; the conflicts button opens the merge page through the

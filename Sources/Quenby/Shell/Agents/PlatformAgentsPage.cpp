@@ -213,6 +213,15 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
     m_layout = AgentsLayoutChoice::read(defaults());
 
     PlatformModel *model = m_props.model;
+    // What the rows are made from besides the agents' own records; connected before the
+    // redraw, so the redraw makes its rows anew.
+    const auto surroundings = [this] { ++m_surroundings; };
+    for (auto signal : { &PlatformModel::profilesChanged, &PlatformModel::devicesChanged, &PlatformModel::teamsChanged })
+        connect(model, signal, this, surroundings);
+    connect(&m_props.shell->boards(), &BoardsModel::supportChanged, this, surroundings);
+    connect(&m_props.shell->thisMac(), &ThisMacModel::statusChanged, this, surroundings);
+    if (m_props.account)
+        connect(m_props.account, &LarkwellAccount::planChanged, this, surroundings);
     const auto records = [this] {
         ++m_recordsVersion;
         refresh();
@@ -390,16 +399,44 @@ QList<PlatformAgent> PlatformAgentsPage::displayed() const
 
 QList<AgentsTableRow> PlatformAgentsPage::rows() const
 {
+    return rowsOf(displayed());
+}
+
+QList<AgentsTableRow> PlatformAgentsPage::rowsOf(const QList<PlatformAgent> &agents) const
+{
     const PlatformModel &model = *m_props.model;
     const BoardsSupport boards = m_props.shell->boards().support();
     const std::optional<QString> device = thisDevice();
     const QTimeZone zone = QTimeZone::systemTimeZone();
     const std::optional<AccountPlan> plan = m_props.account ? m_props.account->plan() : std::optional<AccountPlan>();
     const CreditsMeter::State credits = CreditsMeter::of(plan, now(), zone).state;
+    // Rows made for other surroundings, another plan's credits or another zone are made again.
+    const QStringList surroundings { QString::number(m_surroundings), QString::number(int(credits)),
+        QString::fromUtf8(zone.id()) };
+    if (surroundings != m_madeFor) {
+        m_madeRows.clear();
+        m_madeFor = surroundings;
+    }
+    const QDateTime at = now();
     QList<AgentsTableRow> made;
-    for (const PlatformAgent &agent : displayed())
-        made.append(AgentsTable::row(
-            agent, model.profiles(), boards, model.devices(), device, credits, now(), model.teams(), zone));
+    made.reserve(agents.size());
+    for (const PlatformAgent &agent : agents) {
+        auto found = m_madeRows.find(agent.id);
+        // Still the row the record and the clock make: the same record, and the clock has not
+        // gone back nor reached the next step of the row's time words.
+        if (found != m_madeRows.end() && found->madeAt <= at && (!found->changesAt.isValid() || at < found->changesAt)
+            && found->agent == agent) {
+            made.append(found->row);
+            continue;
+        }
+        AgentsTableRow row
+            = AgentsTable::row(agent, model.profiles(), boards, model.devices(), device, credits, at, model.teams(), zone);
+        made.append(row);
+        m_madeRows.insert(agent.id, MadeRow { agent, std::move(row), at, AgentsTable::rowChangesAt(agent, at) });
+    }
+    // Forgotten agents are not kept for ever: a list far smaller than what is kept starts over.
+    if (m_madeRows.size() > 2 * std::max<qsizetype>(m_props.model->agents().size(), 64))
+        m_madeRows.clear();
     return made;
 }
 
@@ -631,12 +668,31 @@ void PlatformAgentsPage::refresh()
     refreshTools();
     const bool live = m_state.tab == AgentsPage::Tab::live;
     m_pills->setVisible(live);
-    if (live)
-        m_pills->setProps({ .pills = LibraryPills::items(AgentsPage::pills(
-                                m_props.model->agents(), [this](const QString &device) { return macOnline(device); })),
-            .selection = m_pills->props().selection });
-    const std::optional<PlatformAgent> agent = chosen();
-    refreshArea(rows(), agent ? std::optional(agent->id) : std::nullopt);
+    if (live) {
+        QList<LibraryViews::Pill<AgentsPage::Pill>> pills
+            = AgentsPage::pills(m_props.model->agents(), [this](const QString &device) { return macOnline(device); });
+        if (pills != m_pillsKey) {
+            m_pills->setProps({ .pills = LibraryPills::items(pills), .selection = m_pills->props().selection });
+            m_pillsKey = std::move(pills);
+        }
+    }
+    // One order for the rows and the chosen agent: the list is sorted once per redraw.
+    const QList<PlatformAgent> shown = displayed();
+    std::optional<PlatformAgent> agent;
+    if (!shown.isEmpty()) {
+        const QString first = shown.first().id;
+        bool picked = false;
+        if (m_state.selected) {
+            for (const PlatformAgent &listed : shown) {
+                if (listed.id == *m_state.selected) {
+                    picked = true;
+                    break;
+                }
+            }
+        }
+        agent = AgentsCells::record(*m_props.model, picked ? *m_state.selected : first);
+    }
+    refreshArea(rowsOf(shown), shown, agent ? std::optional(agent->id) : std::nullopt);
     refreshInspector(agent);
 }
 
@@ -659,6 +715,14 @@ void PlatformAgentsPage::refreshHead()
         });
     head.selection = { [this] { return QVariant::fromValue(m_state.tab); },
         [this](const QVariant &value) { setTab(value.value<AgentsPage::Tab>()); } };
+    // The head is made again only when what it shows changed: its tabs, counts and dot, and
+    // which trailing controls it holds.
+    QStringList key { AgentsPage::raw(m_state.tab), agents.isEmpty() ? u"empty"_s : u"listed"_s };
+    for (const PageHead::Tab &tab : head.tabs)
+        key << tab.title << QString::number(tab.count.value_or(-1)) << (tab.dot ? u"dot"_s : QString());
+    if (key == m_headKey)
+        return;
+    m_headKey = key;
     if (!agents.isEmpty()) {
         const bool live = m_state.tab == AgentsPage::Tab::live;
         head.trailing = [this, live](QWidget *parent) {
@@ -683,6 +747,22 @@ void PlatformAgentsPage::refreshHead()
 
 void PlatformAgentsPage::refreshBanners()
 {
+    const PlatformModel &shownModel = *m_props.model;
+    const std::optional<ThisMacPausedBanner> pausedNow = ThisMacPausedBanner::of(
+        shownModel.agents(), shownModel.devices(), thisDevice(), QTimeZone::systemTimeZone());
+    const std::optional<QString> failureNow = m_state.failure ? m_state.failure : shownModel.failure();
+    // The banners are made again only when one of them would read differently.
+    QStringList key;
+    if (pausedNow)
+        key << u"paused"_s << pausedNow->lead << pausedNow->text << pausedNow->button;
+    if (m_state.reopenRefusal)
+        key << u"refused"_s << m_state.reopenRefusal->agent.id << m_state.reopenRefusal->refusal.words
+            << (m_state.reopenRefusal->refusal.offersCloud ? u"cloud"_s : QString());
+    if (failureNow)
+        key << u"failure"_s << *failureNow;
+    if (key == m_bannersKey)
+        return;
+    m_bannersKey = key;
     while (QLayoutItem *item = m_bannerColumn->takeAt(0)) {
         if (QWidget *banner = item->widget()) {
             banner->hide();
@@ -815,7 +895,8 @@ void PlatformAgentsPage::replaceContent(QWidget *content)
     m_areaColumn->addWidget(content);
 }
 
-void PlatformAgentsPage::refreshArea(const QList<AgentsTableRow> &rows, const std::optional<QString> &chosenID)
+void PlatformAgentsPage::refreshArea(
+    const QList<AgentsTableRow> &rows, const QList<PlatformAgent> &agents, const std::optional<QString> &chosenID)
 {
     const bool ended = m_state.tab == AgentsPage::Tab::ended;
     QString kind;
@@ -828,13 +909,20 @@ void PlatformAgentsPage::refreshArea(const QList<AgentsTableRow> &rows, const st
     else
         kind = ended ? u"ended-table"_s : u"live-table"_s;
 
+    if (kind == u"live-table"_s || kind == u"ended-table"_s) {
+        if (kind != m_contentKind || !table())
+            m_shownRows.clear();
+        m_contentKind = kind;
+        m_builtRows.clear();
+        refreshTable(rows, agents, chosenID, ended);
+        return;
+    }
+    m_shownRows.clear();
     const bool same = kind == m_contentKind && rows == m_builtRows && m_builtVersion == m_recordsVersion && m_content;
     if (same) {
-        // Only the chosen agent moved: no rows are made again, so a click in a row finishes
-        // in the row it started in.
-        if (KitTable *shown = table())
-            shown->setSelected(chosenID);
-        else if (LibraryGrid *shown = grid()) {
+        // Only the chosen agent moved: no cards are made again, so a click in a card finishes
+        // in the card it started in.
+        if (LibraryGrid *shown = grid()) {
             for (const AgentsTableRow &row : rows) {
                 if (auto *card = qobject_cast<LibraryCard *>(shown->card(row.id))) {
                     LibraryCard::Props props = card->props();
@@ -908,10 +996,49 @@ void PlatformAgentsPage::refreshArea(const QList<AgentsTableRow> &rows, const st
         replaceContent(cards);
         return;
     }
+}
+
+void PlatformAgentsPage::refreshTable(const QList<AgentsTableRow> &rows, const QList<PlatformAgent> &agents,
+    const std::optional<QString> &chosenID, bool ended)
+{
     PlatformModel *model = m_props.model;
+    QList<AgentsCells::RecordFacts> facts;
+    facts.reserve(agents.size());
+    for (const PlatformAgent &agent : agents)
+        facts.append(AgentsCells::factsOf(agent, *model));
+    const QSet<QString> changed = m_shownRows.take(rows, facts, ended);
+    QStringList ids;
+    ids.reserve(rows.size());
+    for (const AgentsTableRow &row : rows)
+        ids.append(row.id);
+    KitTable *shown = table();
+    if (shown && changed.isEmpty() && shown->props().rows == ids) {
+        // Nothing a row shows changed: the rows stay as they are, and only the chosen agent
+        // may have moved, so a click in a row finishes in the row it started in.
+        shown->setSelected(chosenID);
+        return;
+    }
+
+    // Each column is given its widest value; the board and team column goes first, then the
+    // place, when the table cannot give every column that.
+    const std::array<int, AgentsShownRows::columns> widest = m_shownRows.widest();
+    QList<KitTable::Column> columns = ended ? AgentsCells::endedColumns() : AgentsCells::liveColumns();
+    for (qsizetype column = 0; column < columns.size() && column < AgentsShownRows::columns; ++column)
+        columns[column].least = widest[column];
+    if (!ended) {
+        columns[1].drop = 2;
+        columns[3].drop = 1;
+    }
+    QList<int> shapes;
+    shapes.reserve(facts.size());
+    for (const AgentsCells::RecordFacts &fact : facts)
+        shapes.append(fact.conflicts ? 1 : 0);
+
+    const QPointer<PlatformAgentsPage> self(this);
     AppShell *shell = m_props.shell;
     KitTable::Props props {
-        .columns = ended ? AgentsCells::endedColumns() : AgentsCells::liveColumns(),
+        .columns = std::move(columns),
+        .rows = ids,
         .selected = chosenID,
         .dim = [rows](int row) { return rows.value(row).dim; },
         .onSelect =
@@ -939,10 +1066,15 @@ void PlatformAgentsPage::refreshArea(const QList<AgentsTableRow> &rows, const st
                 return ended ? AgentsCells::endedCell(rows.value(row), column, *model)
                              : AgentsCells::cell(rows.value(row), column, *model, shell);
             },
+        .shape = [shapes](int row) { return shapes.value(row); },
     };
-    for (const AgentsTableRow &row : rows)
-        props.rows.append(row.id);
-    replaceContent(new KitTable(std::move(props)));
+    if (shown) {
+        shown->update(std::move(props), changed);
+        return;
+    }
+    // Made inside the area, so from its first rows on it builds only those near the list's
+    // viewport.
+    replaceContent(new KitTable(std::move(props), m_area));
 }
 
 void PlatformAgentsPage::refreshInspector(const std::optional<PlatformAgent> &agent)

@@ -2,9 +2,12 @@
 
 #include "AgentsPageState.h"
 #include "AgentsRowMenu.h"
+#include "AgentsShownRows.h"
 #include "Library/LibraryViews.h"
 
 #include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -46,7 +49,10 @@ struct AgentsTableRow;
 //
 // The page computes its lists afresh from the model on every redraw (the rules are
 // AgentsPage's and AgentsTable's); what it keeps is the person's choices (AgentsPageState),
-// which can be forced from outside. While shown it holds one watch of the model's agent list:
+// which can be forced from outside, and what it drew last, so a redraw touches only the rows,
+// banners, pills and head whose values changed. The table gives its columns the width of
+// their widest values and leaves out the board column, then the place column, sooner than cut
+// a label or a value. While shown it holds one watch of the model's agent list:
 // it refreshes, then watches, and gives the watch back when it hides — only a watch it took.
 class PlatformAgentsPage final : public QWidget
 {
@@ -106,6 +112,8 @@ public:
     // The display order: `sorted`, or the held order while the pointer is over the rows.
     [[nodiscard]] QList<PlatformAgent> displayed() const;
     [[nodiscard]] QList<AgentsTableRow> rows() const;
+    // The rows of these agents, in their order.
+    [[nodiscard]] QList<AgentsTableRow> rowsOf(const QList<PlatformAgent> &agents) const;
     [[nodiscard]] std::optional<PlatformAgent> chosen() const;
 
     // ---- Row actions -------------------------------------------------------------------------
@@ -174,7 +182,10 @@ private:
     void refreshHead();
     void refreshBanners();
     void refreshTools();
-    void refreshArea(const QList<AgentsTableRow> &rows, const std::optional<QString> &chosenID);
+    void refreshArea(
+        const QList<AgentsTableRow> &rows, const QList<PlatformAgent> &agents, const std::optional<QString> &chosenID);
+    void refreshTable(const QList<AgentsTableRow> &rows, const QList<PlatformAgent> &agents,
+        const std::optional<QString> &chosenID, bool ended);
     void refreshInspector(const std::optional<PlatformAgent> &agent);
     void refreshSheets();
     void replaceContent(QWidget *content);
@@ -209,6 +220,25 @@ private:
     QWidget *m_content = nullptr;
     QString m_contentKind;
     QList<AgentsTableRow> m_builtRows;
+    // What the table shows, by agent id.
+    AgentsShownRows m_shownRows;
+    // Rows made before, by agent id, with the record they were made from, when and until when
+    // the clock leaves them as they are; good while the records around them (profiles,
+    // devices, boards, teams, this computer, the plan) did not change since.
+    struct MadeRow
+    {
+        PlatformAgent agent;
+        AgentsTableRow row;
+        QDateTime madeAt;
+        QDateTime changesAt;
+    };
+    mutable QHash<QString, MadeRow> m_madeRows;
+    mutable QStringList m_madeFor;
+    quint64 m_surroundings = 0;
+    // What the head, the pills and the banners were drawn from last.
+    std::optional<QStringList> m_headKey;
+    std::optional<QList<LibraryViews::Pill<AgentsPage::Pill>>> m_pillsKey;
+    std::optional<QStringList> m_bannersKey;
     AgentInspectorPanel *m_inspector = nullptr;
     AgentsSheetHost *m_endHost = nullptr;
     AgentsSheetHost *m_deleteHost = nullptr;

@@ -51,6 +51,84 @@ int KitColumnsLayout::minimum(const Widths &widths)
     return int(std::ceil(smallestScale * found.fixed + flexibleFloor * found.flexible - wholePointSlack));
 }
 
+int KitColumnsLayout::minimum(const Widths &widths, const Fit &fit)
+{
+    qreal sum = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        if (!fit.shown.value(i, true))
+            continue;
+        const std::optional<qreal> &width = widths.at(i);
+        sum += width ? std::max(smallestScale * *width, fit.floors.value(i, 0)) : flexibleFloor;
+    }
+    return int(std::ceil(sum - wholePointSlack));
+}
+
+QList<int> KitColumnsLayout::resolved(const Widths &widths, const Fit &fit, qreal available)
+{
+    if (fit == Fit {})
+        return resolved(widths, available);
+    // The fixed columns shrink by one scale, down to 65 %; a column whose own floor is above
+    // its share keeps its floor, and the scale of the rest is worked out again without it.
+    const qsizetype count = widths.size();
+    QList<qreal> floors(count, 0);
+    QList<bool> pinned(count, false);
+    int flexibleCount = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!fit.shown.value(i, true))
+            continue;
+        if (const std::optional<qreal> &width = widths.at(i))
+            floors[i] = std::max(smallestScale * *width, fit.floors.value(i, 0));
+        else
+            ++flexibleCount;
+    }
+    const qreal room = std::isnan(available) ? 0 : available - flexibleFloor * flexibleCount;
+    qreal scale = 1;
+    for (qsizetype pass = 0; pass <= count; ++pass) {
+        qreal free = 0;
+        qreal kept = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!fit.shown.value(i, true) || !widths.at(i))
+                continue;
+            if (pinned[i])
+                kept += floors[i];
+            else
+                free += *widths.at(i);
+        }
+        scale = free > 0 ? std::clamp((room - kept) / free, 0.0, 1.0) : 1;
+        bool moved = false;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (fit.shown.value(i, true) && widths.at(i) && !pinned[i] && *widths.at(i) * scale < floors[i]) {
+                pinned[i] = true;
+                moved = true;
+            }
+        }
+        if (!moved)
+            break;
+    }
+    QList<qreal> exact(count, 0);
+    qreal fixedSum = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!fit.shown.value(i, true) || !widths.at(i))
+            continue;
+        exact[i] = pinned[i] ? floors[i] : std::max(*widths.at(i) * scale, floors[i]);
+        fixedSum += exact[i];
+    }
+    const qreal left = std::max((std::isnan(available) ? 0 : available) - fixedSum, 0.0);
+    const int flexible = int(std::floor(left / std::max(flexibleCount, 1) + wholePointSlack));
+    QList<int> result;
+    result.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!fit.shown.value(i, true))
+            result.append(0);
+        else if (widths.at(i))
+            // A floor is a whole label's width: rounding must not take a point off it.
+            result.append(pinned[i] ? int(std::ceil(exact[i] - wholePointSlack)) : int(std::round(exact[i])));
+        else
+            result.append(flexible);
+    }
+    return result;
+}
+
 QList<int> KitColumnsLayout::resolved(const Widths &widths, qreal available)
 {
     const ColumnSums found = sums(widths);
@@ -66,6 +144,14 @@ QList<int> KitColumnsLayout::resolved(const Widths &widths, qreal available)
     for (const std::optional<qreal> &width : widths)
         result.append(width ? int(std::round(*width * scale)) : flexible);
     return result;
+}
+
+void KitColumnsLayout::setFit(Fit fit)
+{
+    if (fit == m_fit)
+        return;
+    m_fit = std::move(fit);
+    invalidate();
 }
 
 void KitColumnsLayout::setAlignments(QList<Qt::Alignment> alignments)
@@ -123,7 +209,7 @@ int KitColumnsLayout::count() const
 
 QSize KitColumnsLayout::sizeHint() const
 {
-    const int width = minimum(m_widths);
+    const int width = minimum(m_widths, m_fit);
     return QSize(width, rowHeight(width));
 }
 

@@ -14,6 +14,10 @@ namespace quenby {
 // the fixed ones shrink together, down to `smallestScale` of their widths. The header and
 // every row of a table use the same widths, so cells line up under their labels.
 //
+// A column may also have a floor of its own, the narrowest its label and values stay whole
+// at: it then shrinks with the others but stops there, and the others give up what it keeps.
+// A column can be left out: its slot is empty and the others share the row.
+//
 // Each item is a cell: it fills its slot inside `padding`, at its ideal width (all of the
 // slot when it expands) aligned by its column's alignment, and is centred vertically. Items
 // beyond the last width are left where they are. Nothing is cached: every pass resolves the
@@ -34,8 +38,23 @@ public:
     // One whole width per entry of `widths` for the `available` width.
     [[nodiscard]] static QList<int> resolved(const Widths &widths, qreal available);
 
+    // The columns' own floors and which are shown. A floor under 65 % of the column's width,
+    // or a column without one, keeps the 65 % rule; a column that is not shown gets no width
+    // and counts for nothing. Missing entries mean no floor and shown.
+    struct Fit
+    {
+        QList<qreal> floors;
+        QList<bool> shown;
+
+        friend bool operator==(const Fit &, const Fit &) = default;
+    };
+    [[nodiscard]] static int minimum(const Widths &widths, const Fit &fit);
+    [[nodiscard]] static QList<int> resolved(const Widths &widths, const Fit &fit, qreal available);
+
     [[nodiscard]] const Widths &widths() const { return m_widths; }
-    [[nodiscard]] QList<int> resolved(qreal available) const { return resolved(m_widths, available); }
+    [[nodiscard]] QList<int> resolved(qreal available) const { return resolved(m_widths, m_fit, available); }
+    [[nodiscard]] const Fit &fit() const { return m_fit; }
+    void setFit(Fit fit);
 
     // Where each column's cells sit in their slot, by column (leading when absent).
     void setAlignments(QList<Qt::Alignment> alignments);
@@ -60,6 +79,7 @@ private:
     [[nodiscard]] int cellHeight(const QLayoutItem &item, int slot) const;
 
     Widths m_widths;
+    Fit m_fit;
     QList<Qt::Alignment> m_alignments;
     QMargins m_padding;
     QList<QLayoutItem *> m_items;

@@ -29,6 +29,18 @@ KitNarrowScroll::KitNarrowScroll(QWidget *view, int minWidth, QWidget *parent)
     KitScroll::paintFromTheme(*m_area->horizontalScrollBar());
 }
 
+void KitNarrowScroll::setMinWidth(int minWidth)
+{
+    minWidth = std::max(minWidth, 0);
+    if (minWidth == m_minWidth)
+        return;
+    m_minWidth = minWidth;
+    if (m_view)
+        m_view->setMinimumWidth(m_minWidth);
+    updateGeometry();
+    resizeEvent(nullptr);
+}
+
 QSize KitNarrowScroll::sizeHint() const
 {
     const QSize hint = m_view ? m_view->sizeHint() : QSize();

@@ -18,6 +18,8 @@ public:
 
     [[nodiscard]] QWidget *view() const { return m_view; }
     [[nodiscard]] int minWidth() const { return m_minWidth; }
+    // The view's least width changed (its columns' values widened or narrowed).
+    void setMinWidth(int minWidth);
     [[nodiscard]] QScrollArea *scrollArea() const { return m_area; }
     // Whether the view is narrower than its least width here and scrolls sideways.
     [[nodiscard]] bool scrolls() const { return m_scrolls; }

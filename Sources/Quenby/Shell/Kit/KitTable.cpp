@@ -10,6 +10,8 @@
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
@@ -17,12 +19,28 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <limits>
 
 namespace quenby {
 namespace {
 
+QFont tableHeadFont()
+{
+    return WorkspaceFont::font(12.5, QFont::Medium);
+}
+
+// How far beyond the viewport, above and below, rows keep their widgets: a scroll of a few
+// rows a frame then builds only the rows that come into reach.
+int tableReach(int viewport)
+{
+    return std::max(viewport / 2, 240);
+}
+
+// The band a table that lies in a scroll area not laid out yet builds: about one window.
+constexpr int tableFirstBand = 1200;
+
 // One header label: the title in label case, on one line, shortened at its end when its
-// slot is too narrow.
+// slot is too narrow (the columns' floors keep that from happening).
 class TableHeadLabel final : public QWidget
 {
 public:
@@ -30,13 +48,15 @@ public:
         : m_title(std::move(title))
         , m_alignment(alignment)
     {
-        setFont(WorkspaceFont::font(12.5, QFont::Medium));
+        setFont(tableHeadFont());
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setAccessibleName(m_title);
     }
 
     QSize sizeHint() const override { return QSize(fontMetrics().horizontalAdvance(m_title), fontMetrics().height()); }
     QSize minimumSizeHint() const override { return QSize(0, fontMetrics().height()); }
+
+    [[nodiscard]] bool elided() const { return fontMetrics().horizontalAdvance(m_title) > width(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -60,14 +80,23 @@ public:
         const QList<Qt::Alignment> &alignments, QWidget *parent)
         : QWidget(parent)
     {
-        auto *layout = new KitColumnsLayout(widths, this);
-        layout->setAlignments(alignments);
-        layout->setPadding(QMargins(12, 0, 12, 0));
+        m_layout = new KitColumnsLayout(widths, this);
+        m_layout->setAlignments(alignments);
+        m_layout->setPadding(QMargins(KitTable::cellPadding, 0, KitTable::cellPadding, 0));
         for (const KitTable::Column &column : columns)
-            layout->addWidget(new TableHeadLabel(labelCase(column.title), column.alignment));
+            m_layout->addWidget(new TableHeadLabel(labelCase(column.title), column.alignment));
     }
 
     void setOutline(const QPainterPath &outline) { m_outline = outline; }
+
+    void setFit(const KitColumnsLayout::Fit &fit)
+    {
+        m_layout->setFit(fit);
+        for (int i = 0; i < m_layout->count(); ++i) {
+            if (QWidget *label = m_layout->itemAt(i)->widget())
+                label->setVisible(fit.shown.value(i, true));
+        }
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -83,31 +112,43 @@ protected:
     }
 
 private:
+    KitColumnsLayout *m_layout = nullptr;
     QPainterPath m_outline;
 };
+
+bool sameColumnsButLeast(const QList<KitTable::Column> &a, const QList<KitTable::Column> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].title != b[i].title || a[i].width != b[i].width || a[i].alignment != b[i].alignment
+            || a[i].drop != b[i].drop)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
 // The surface and its rows, stacked without spacing and pulled in by a point at the bottom
-// so the last row's rule falls outside and the border alone closes the table.
+// so the last row's rule falls outside and the border alone closes the table. Only the rows
+// with widgets are children; the others are their places in `tops`.
 class KitTable::Body final : public QWidget
 {
 public:
-    explicit Body(QWidget *parent)
-        : QWidget(parent)
+    explicit Body(KitTable *table)
+        : QWidget(nullptr)
+        , table(table)
     { }
 
+    KitTable *table = nullptr;
     TableHeader *header = nullptr;
-    QList<KitTableRow *> rows;
+    QHash<QString, KitTableRow *> built;
+    // The built row of each record by position, null where there is none.
+    QList<KitTableRow *> at;
+    // Where each record's row starts, and where the last one ends.
+    QList<int> tops;
     QWidget *border = nullptr;
-
-    [[nodiscard]] int heightAt(int width) const
-    {
-        int height = KitTable::headerHeight;
-        for (const KitTableRow *row : rows)
-            height += row->heightAt(width);
-        return height - 1;
-    }
 
     void place()
     {
@@ -115,19 +156,31 @@ public:
         const QPainterPath outline = KitShape::roundedRect(QRectF(0, 0, w, height()), KitTable::radius);
         header->setGeometry(0, 0, w, KitTable::headerHeight);
         header->setOutline(outline);
+        tops.resize(at.size() + 1);
         int y = KitTable::headerHeight;
-        for (KitTableRow *row : rows) {
-            const int h = row->heightAt(w);
-            row->setGeometry(0, y, w, h);
-            row->setOutline(outline.translated(0, -y));
-            y += h;
+        for (qsizetype i = 0; i < at.size(); ++i) {
+            tops[i] = y;
+            y += table->heightOf(int(i), w);
         }
+        tops[at.size()] = y;
+        for (qsizetype i = 0; i < at.size(); ++i) {
+            KitTableRow *row = at.at(i);
+            if (!row)
+                continue;
+            row->setGeometry(0, tops[i], w, tops[i + 1] - tops[i]);
+            row->setOutline(outline.translated(0, -tops[i]));
+        }
+        // Rows are stacked under the border as they are made: raising it here would paint the
+        // whole table again for every row that comes into view.
         border->setGeometry(rect());
-        border->raise();
     }
 
 protected:
-    void resizeEvent(QResizeEvent *) override { place(); }
+    void resizeEvent(QResizeEvent *) override
+    {
+        place();
+        table->reach();
+    }
 
     void paintEvent(QPaintEvent *) override
     {
@@ -152,7 +205,42 @@ KitTable::~KitTable() = default;
 void KitTable::setProps(Props props)
 {
     m_props = std::move(props);
-    build();
+    build(false);
+}
+
+void KitTable::update(Props props, const QSet<QString> &changed)
+{
+    if (!m_body || !sameColumnsButLeast(m_props.columns, props.columns)) {
+        setProps(std::move(props));
+        return;
+    }
+    m_props = std::move(props);
+    index();
+    // A row stays when its record is still listed and unchanged, and its own looks too.
+    for (auto it = m_body->built.begin(); it != m_body->built.end();) {
+        const int at = m_index.value(it.key(), -1);
+        KitTableRow *row = it.value();
+        const bool dim = at >= 0 && m_props.dim && m_props.dim(at);
+        const bool attention = at >= 0 && m_props.attention && m_props.attention(at);
+        if (at < 0 || changed.contains(it.key()) || row->props().dim != dim || row->props().attention != attention) {
+            drop(row);
+            it = m_body->built.erase(it);
+            continue;
+        }
+        row->setSelected(m_props.selected && *m_props.selected == it.key());
+        ++it;
+    }
+    m_body->at = QList<KitTableRow *>(m_props.rows.size(), nullptr);
+    for (auto it = m_body->built.cbegin(); it != m_body->built.cend(); ++it)
+        m_body->at[m_index.value(it.key())] = it.value();
+    m_narrow->setMinWidth(minimumTableWidth());
+    applyFit(width());
+    // Only a table whose height changed asks its page for another layout.
+    const int was = m_body->tops.isEmpty() ? -1 : m_body->tops.last();
+    m_body->place();
+    reach();
+    if (m_body->tops.last() != was)
+        updateGeometry();
 }
 
 KitColumnsLayout::Widths KitTable::widths() const
@@ -164,41 +252,74 @@ KitColumnsLayout::Widths KitTable::widths() const
     return found;
 }
 
-int KitTable::minimumTableWidth() const
+QList<int> KitTable::headerWidths() const
 {
-    return KitColumnsLayout::minimum(widths());
+    const QFontMetrics metrics(tableHeadFont());
+    QList<int> found;
+    for (const Column &column : m_props.columns)
+        found.append(metrics.horizontalAdvance(labelCase(column.title)));
+    return found;
 }
 
-void KitTable::build()
+KitColumnsLayout::Fit KitTable::fitAt(int width) const
+{
+    KitColumnsLayout::Fit fit;
+    const qsizetype count = m_props.columns.size();
+    fit.shown = QList<bool>(count, true);
+    fit.floors = QList<qreal>(count, 0);
+    for (qsizetype i = 0; i < count; ++i) {
+        const Column &column = m_props.columns.at(i);
+        if (column.width)
+            fit.floors[i] = std::max<qreal>(m_labels.value(i), std::ceil(column.least)) + 2 * cellPadding;
+    }
+    const KitColumnsLayout::Widths nominal = widths();
+    while (KitColumnsLayout::minimum(nominal, fit) > width) {
+        qsizetype goes = -1;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (fit.shown[i] && m_props.columns.at(i).drop > 0
+                && (goes < 0 || m_props.columns.at(i).drop >= m_props.columns.at(goes).drop))
+                goes = i;
+        }
+        if (goes < 0)
+            break;
+        fit.shown[goes] = false;
+    }
+    return fit;
+}
+
+int KitTable::minimumTableWidth() const
+{
+    KitColumnsLayout::Fit fit = fitAt(0);
+    return KitColumnsLayout::minimum(widths(), fit);
+}
+
+void KitTable::index()
+{
+    m_index.clear();
+    m_index.reserve(m_props.rows.size());
+    m_shapes.resize(m_props.rows.size());
+    m_cachedWidth = -1;
+    // Backwards, so the first place of an identity listed twice is the one its row takes.
+    for (int i = int(m_props.rows.size()) - 1; i >= 0; --i) {
+        m_index.insert(m_props.rows.at(i), i);
+        m_shapes[i] = m_props.shape ? m_props.shape(i) : 0;
+    }
+}
+
+void KitTable::build(bool)
 {
     const KitColumnsLayout::Widths columnWidths = widths();
     QList<Qt::Alignment> alignments;
     for (const Column &column : m_props.columns)
         alignments.append(column.alignment);
+    m_labels = headerWidths();
+    m_fit = fitAt(std::max(width(), minimumTableWidth()));
+    m_shapeHeights.clear();
+    m_shapeWidth = -1;
 
-    auto *body = new Body(nullptr);
+    auto *body = new Body(this);
     body->header = new TableHeader(m_props.columns, columnWidths, alignments, body);
-    body->rows.reserve(m_props.rows.size());
-    for (int index = 0; index < m_props.rows.size(); ++index) {
-        // Each row keeps its own copy of the page's actions: an action that hands the table
-        // new props must not pull its own code out from under itself.
-        KitTableRow::Props rowProps;
-        rowProps.selected = m_props.selected && *m_props.selected == m_props.rows.at(index);
-        rowProps.dim = m_props.dim && m_props.dim(index);
-        rowProps.attention = m_props.attention && m_props.attention(index);
-        if (m_props.onSelect)
-            rowProps.onSelect = [onSelect = m_props.onSelect, index] { onSelect(index); };
-        if (m_props.onOpen)
-            rowProps.onOpen = [onOpen = m_props.onOpen, index] { onOpen(index); };
-        if (m_props.menu)
-            rowProps.onMenu = [this, index](const QPoint &at) { showMenu(index, at); };
-        auto *row = new KitTableRow(columnWidths, alignments, std::move(rowProps), body);
-        for (int column = 0; column < m_props.columns.size(); ++column)
-            row->addCell(m_props.cell ? m_props.cell(index, column) : nullptr);
-        if (m_props.trailing)
-            row->setTrailing(m_props.trailing(index));
-        body->rows.append(row);
-    }
+    body->header->setFit(m_fit);
     // The border lies over the rows, so a row's fill or rule never covers it.
     body->border = new KitEdgeOverlay(
         [body](QPainter &painter) {
@@ -206,41 +327,160 @@ void KitTable::build()
             KitShape::strokeInside(painter, QRectF(body->rect()), KitTable::radius, WorkspaceTheme::line());
         },
         body);
+    body->border->raise();
 
     // A page commonly answers a click by handing the table new props, from inside the
     // clicked row's own event handler: the old rows go once that handler has returned.
     if (m_narrow) {
         m_narrow->hide();
+        // Out of the table at once, so what the table holds is what it shows.
+        m_narrow->setParent(nullptr);
         m_narrow->deleteLater();
     }
     m_body = body;
+    index();
+    body->at = QList<KitTableRow *>(m_props.rows.size(), nullptr);
     m_narrow = kitScrollsWhenNarrow(body, minimumTableWidth(), this);
     m_narrow->show();
     updateGeometry();
     if (isVisible() || width() > 0)
         resizeEvent(nullptr);
+    else
+        reach();
+}
+
+KitTableRow *KitTable::makeRow(int index, bool shown)
+{
+    const QString id = m_props.rows.at(index);
+    KitTableRow::Props rowProps;
+    rowProps.selected = m_props.selected && *m_props.selected == id;
+    rowProps.dim = m_props.dim && m_props.dim(index);
+    rowProps.attention = m_props.attention && m_props.attention(index);
+    // The row asks the table for the action of the moment and the record's place then: a row
+    // outlives the props it was built with when its record did not change.
+    const QPointer<KitTable> table(this);
+    rowProps.onSelect = [table, id] {
+        if (table)
+            table->run(id, &Props::onSelect);
+    };
+    rowProps.onOpen = [table, id] {
+        if (table)
+            table->run(id, &Props::onOpen);
+    };
+    rowProps.onMenu = [table, id](const QPoint &at) {
+        if (table)
+            table->showMenu(id, at);
+    };
+    QList<Qt::Alignment> alignments;
+    for (const Column &column : m_props.columns)
+        alignments.append(column.alignment);
+    auto *row = new KitTableRow(widths(), alignments, std::move(rowProps), m_body);
+    for (int column = 0; column < m_props.columns.size(); ++column)
+        row->addCell(m_props.cell ? m_props.cell(index, column) : nullptr);
+    row->setFit(m_fit);
+    if (m_props.trailing)
+        row->setTrailing(m_props.trailing(index));
+    if (shown) {
+        row->stackUnder(m_body->border);
+        row->show();
+    }
+    return row;
+}
+
+void KitTable::drop(KitTableRow *row)
+{
+    // It may be the row whose click brought this about: it goes once that has returned, and
+    // leaves the table at once, so what the table holds is what it shows.
+    row->hide();
+    row->setParent(nullptr);
+    row->deleteLater();
+}
+
+void KitTable::run(const QString &id, std::function<void(int)> Props::*action)
+{
+    // A copy: the action may hand the table new props, which must not pull it from under
+    // itself.
+    const std::function<void(int)> chosen = m_props.*action;
+    const int at = m_index.value(id, -1);
+    if (chosen && at >= 0)
+        chosen(at);
 }
 
 void KitTable::setSelected(std::optional<QString> selected)
 {
     m_props.selected = std::move(selected);
-    for (int index = 0; index < m_body->rows.size(); ++index)
-        m_body->rows.at(index)->setSelected(m_props.selected && *m_props.selected == m_props.rows.at(index));
+    for (auto it = m_body->built.cbegin(); it != m_body->built.cend(); ++it)
+        it.value()->setSelected(m_props.selected && *m_props.selected == it.key());
+}
+
+int KitTable::shapeHeight(int shape, int width) const
+{
+    if (width != m_shapeWidth) {
+        m_shapeHeights.clear();
+        m_shapeWidth = width;
+    }
+    if (const auto found = m_shapeHeights.constFind(shape); found != m_shapeHeights.cend())
+        return found.value();
+    int height = -1;
+    for (qsizetype i = 0; i < m_body->at.size() && height < 0; ++i) {
+        if (m_body->at.at(i) && m_shapes.value(i) == shape)
+            height = m_body->at.at(i)->heightAt(width);
+    }
+    if (height < 0) {
+        // No row of the shape has widgets: one is built to be measured, and goes at once.
+        const qsizetype first = m_shapes.indexOf(shape);
+        if (first < 0)
+            return 0;
+        KitTableRow *probe = const_cast<KitTable *>(this)->makeRow(int(first), false);
+        height = probe->heightAt(width);
+        delete probe;
+    }
+    m_shapeHeights.insert(shape, height);
+    return height;
+}
+
+int KitTable::heightOf(int index, int width) const
+{
+    if (KitTableRow *row = m_body->at.value(index))
+        return row->heightAt(width);
+    return shapeHeight(m_shapes.value(index), width);
 }
 
 int KitTable::bodyHeight(int width) const
 {
-    return m_body->heightAt(std::max(width, minimumTableWidth()));
+    const int at = std::max(width, minimumTableWidth());
+    if (at == m_cachedWidth)
+        return m_cachedHeight;
+    int height = headerHeight;
+    for (int i = 0; i < m_body->at.size(); ++i)
+        height += heightOf(i, at);
+    m_cachedWidth = at;
+    m_cachedHeight = height - 1;
+    return m_cachedHeight;
 }
 
 int KitTable::rowCount() const
 {
-    return int(m_body->rows.size());
+    return int(m_props.rows.size());
 }
 
 KitTableRow *KitTable::row(int index) const
 {
-    return m_body->rows.value(index);
+    return m_body->at.value(index);
+}
+
+int KitTable::builtRowCount() const
+{
+    return int(m_body->built.size());
+}
+
+QRect KitTable::rowRect(int index) const
+{
+    if (index < 0 || index + 1 >= m_body->tops.size())
+        return {};
+    const QPoint origin = m_body->mapTo(this, QPoint(0, 0));
+    return QRect(origin.x(), origin.y() + m_body->tops.at(index), m_body->width(),
+        m_body->tops.at(index + 1) - m_body->tops.at(index));
 }
 
 QWidget *KitTable::header() const
@@ -276,14 +516,138 @@ int KitTable::heightForWidth(int width) const
     return bodyHeight(width) + bar;
 }
 
-void KitTable::resizeEvent(QResizeEvent *)
+void KitTable::applyFit(int width)
 {
-    // The narrow scroll sizes the body to its viewport: exactly the body's height here.
-    m_narrow->setGeometry(rect());
+    const KitColumnsLayout::Fit fit = fitAt(std::max(width, minimumTableWidth()));
+    if (fit == m_fit)
+        return;
+    m_fit = fit;
+    m_shapeHeights.clear();
+    m_cachedWidth = -1;
+    m_body->header->setFit(m_fit);
+    for (KitTableRow *row : std::as_const(m_body->built))
+        row->setFit(m_fit);
 }
 
-void KitTable::showMenu(int row, const QPoint &globalPosition)
+void KitTable::resizeEvent(QResizeEvent *)
 {
+    applyFit(width());
+    // The narrow scroll sizes the body to its viewport: exactly the body's height here.
+    m_narrow->setGeometry(rect());
+    reach();
+}
+
+void KitTable::moveEvent(QMoveEvent *)
+{
+    // Banners above the table come and go: what lies in the viewport moves with it.
+    reach();
+}
+
+void KitTable::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    watchScroller();
+    reach();
+}
+
+bool KitTable::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        watchScroller();
+        reach();
+    }
+    return QWidget::event(event);
+}
+
+bool KitTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scrollerViewport && event->type() == QEvent::Resize)
+        reach();
+    return QWidget::eventFilter(watched, event);
+}
+
+void KitTable::watchScroller()
+{
+    QAbstractScrollArea *found = nullptr;
+    for (QWidget *up = parentWidget(); up && !found; up = up->parentWidget())
+        found = qobject_cast<QAbstractScrollArea *>(up);
+    if (found == m_scroller)
+        return;
+    if (m_scrollerViewport)
+        m_scrollerViewport->removeEventFilter(this);
+    m_scroller = found;
+    m_scrollerViewport = found ? found->viewport() : nullptr;
+    disconnect(m_scrolling);
+    if (!found)
+        return;
+    m_scrollerViewport->installEventFilter(this);
+    m_scrolling = connect(found->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { reach(); });
+}
+
+void KitTable::reach()
+{
+    if (!m_body || m_reaching)
+        return;
+    watchScroller();
+    // Standing alone every row is built; in a scroll area, the rows near its viewport.
+    int top = 0;
+    int bottom = std::numeric_limits<int>::max();
+    if (m_scroller && m_scrollerViewport && m_scrollerViewport->isAncestorOf(m_body)) {
+        const int seen = m_scrollerViewport->height();
+        if (seen > 0) {
+            const int origin = m_body->mapFrom(m_scrollerViewport, QPoint(0, 0)).y();
+            top = origin - tableReach(seen);
+            bottom = origin + seen + tableReach(seen);
+        } else {
+            bottom = tableFirstBand;
+        }
+    }
+    m_reaching = true;
+    if (m_body->tops.size() != m_body->at.size() + 1)
+        m_body->place();
+    const QList<int> &tops = m_body->tops;
+    const qsizetype count = m_body->at.size();
+    // The first row that ends below `top` and the first that starts at or below `bottom`.
+    const qsizetype first = std::upper_bound(tops.cbegin() + 1, tops.cend(), top) - tops.cbegin() - 1;
+    const qsizetype last = std::lower_bound(tops.cbegin(), tops.cend() - 1, bottom) - tops.cbegin();
+    bool changed = false;
+    for (auto it = m_body->built.begin(); it != m_body->built.end();) {
+        const int at = m_index.value(it.key(), -1);
+        if (at >= first && at < last) {
+            ++it;
+            continue;
+        }
+        if (at >= 0)
+            m_body->at[at] = nullptr;
+        drop(it.value());
+        it = m_body->built.erase(it);
+        changed = true;
+    }
+    for (qsizetype i = std::max<qsizetype>(first, 0); i < std::min(last, count); ++i) {
+        // A record listed twice has its row at its first place only.
+        if (m_body->at.at(i) || m_index.value(m_props.rows.at(i)) != i)
+            continue;
+        KitTableRow *row = makeRow(int(i));
+        m_body->at[i] = row;
+        m_body->built.insert(m_props.rows.at(i), row);
+        changed = true;
+    }
+    if (changed) {
+        m_cachedWidth = -1;
+        const int before = m_body->tops.value(count);
+        m_body->place();
+        // A built row may be taller or shorter than its shape said.
+        if (m_body->tops.value(count) != before)
+            updateGeometry();
+    }
+    m_reaching = false;
+}
+
+void KitTable::showMenu(const QString &id, const QPoint &globalPosition)
+{
+    const int row = m_index.value(id, -1);
+    if (row < 0)
+        return;
     if (m_openMenu)
         m_openMenu->close();
     const std::function<QMenu *(int, QWidget *)> build = m_props.menu;

@@ -2,8 +2,10 @@
 
 #include "Shell/Kit/KitColumnsLayout.h"
 
+#include <QHash>
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -11,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractScrollArea;
 class QScrollArea;
 
 namespace quenby {
@@ -23,9 +26,17 @@ class KitTableRow;
 // order) and builds every cell; the table hands every action back with the record's
 // position in `rows`: a click selects, a double click opens, a secondary click shows the
 // row's menu, and an optional view lies over each row's trailing end (a ••• button, as a
-// rule), whose clicks reach it alone. Every row is built, visible or not; the page scrolls
-// the table. Offered less than its minimum width, the table keeps that width and scrolls
-// sideways.
+// rule), whose clicks reach it alone.
+//
+// Rows are kept by identity. Inside a scroll area (the page's), only the rows in or near its
+// viewport have widgets; the others are places of a known height, built as they come near
+// and dropped as they go far. Standing alone, every row is built. `update` keeps the rows
+// whose records did not change, so a list of thousands costs what changed and what shows.
+//
+// Labels and values stay whole: a fixed column shrinks no further than its label, and than
+// `least` where the page says how wide its values are; when even that does not fit, the
+// column with the highest `drop` rank is left out, then the next. Offered less than that
+// minimum, the table keeps it and scrolls sideways.
 class KitTable final : public QWidget
 {
     Q_OBJECT
@@ -38,6 +49,12 @@ public:
         std::optional<qreal> width;
         // Where the label and every cell sit in the column's slot.
         Qt::Alignment alignment = Qt::AlignLeft;
+        // The width the column's widest value needs, its cell's own insets included and the
+        // table's padding not; 0 leaves the values to the 65 % rule.
+        qreal least = 0;
+        // Where the column stands in the order of giving way: 0 never goes, and of those
+        // that may, the highest goes first.
+        int drop = 0;
     };
 
     struct Props
@@ -60,25 +77,47 @@ public:
         std::function<bool(int row)> attention;
         // The content of one cell, column counted from 0.
         std::function<QWidget *(int row, int column)> cell;
+        // Rows of one shape are of one height, so a row that has no widgets yet is placed by
+        // one that has (or by a row built once to measure it). Without it every row is of one
+        // shape.
+        std::function<int(int row)> shape;
     };
 
     static constexpr int radius = 16;
     static constexpr int headerHeight = 32;
+    // The space kept around every cell, and so around every label, inside its slot.
+    static constexpr int cellPadding = 12;
 
     explicit KitTable(Props props, QWidget *parent = nullptr);
     ~KitTable() override;
 
     // Rebuilds every row from `props`.
     void setProps(Props props);
+    // Takes `props` and keeps the built rows whose identity is still listed, is not in
+    // `changed` and whose dim and attention did not change; the rest are built again as they
+    // show. Columns that differ in anything but `least` rebuild every row.
+    void update(Props props, const QSet<QString> &changed);
     [[nodiscard]] const Props &props() const { return m_props; }
     // Moves the selection without building the rows again.
     void setSelected(std::optional<QString> selected);
 
     [[nodiscard]] KitColumnsLayout::Widths widths() const;
+    // The narrowest width at which no label and no value is cut, with every column that may
+    // go left out.
     [[nodiscard]] int minimumTableWidth() const;
+    // The columns' floors and which are shown at `width`.
+    [[nodiscard]] KitColumnsLayout::Fit fitAt(int width) const;
+    // Which columns show at the table's present width.
+    [[nodiscard]] QList<bool> shownColumns() const { return m_fit.shown; }
 
+    // The number of records.
     [[nodiscard]] int rowCount() const;
+    // The row of the record at `index` while it has widgets; null while it is out of reach.
     [[nodiscard]] KitTableRow *row(int index) const;
+    // How many rows have widgets now.
+    [[nodiscard]] int builtRowCount() const;
+    // Where the record at `index` lies in the table, built or not.
+    [[nodiscard]] QRect rowRect(int index) const;
     [[nodiscard]] QWidget *header() const;
     // Whether the table is narrower than its minimum and scrolls sideways.
     [[nodiscard]] bool scrolls() const;
@@ -94,18 +133,49 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Body;
+    friend class Body;
 
-    void build();
-    void showMenu(int row, const QPoint &globalPosition);
+    void build(bool keepHeader);
+    void index();
+    // A row to measure is made hidden, and goes at once.
+    [[nodiscard]] KitTableRow *makeRow(int index, bool shown = true);
+    void drop(KitTableRow *row);
+    void showMenu(const QString &id, const QPoint &globalPosition);
+    void run(const QString &id, std::function<void(int)> Props::*action);
     [[nodiscard]] int bodyHeight(int width) const;
+    [[nodiscard]] int heightOf(int index, int width) const;
+    [[nodiscard]] int shapeHeight(int shape, int width) const;
+    // Builds the rows near the scroll area's viewport and drops the far ones.
+    void reach();
+    void watchScroller();
+    void applyFit(int width);
+    [[nodiscard]] QList<int> headerWidths() const;
 
     Props m_props;
+    QHash<QString, int> m_index;
+    QList<int> m_shapes;
+    KitColumnsLayout::Fit m_fit;
+    QList<int> m_labels;
     KitNarrowScroll *m_narrow = nullptr;
     Body *m_body = nullptr;
     QPointer<QMenu> m_openMenu;
+    QPointer<QAbstractScrollArea> m_scroller;
+    QPointer<QWidget> m_scrollerViewport;
+    // Measured heights of the shapes at one width.
+    mutable QHash<int, int> m_shapeHeights;
+    mutable int m_shapeWidth = -1;
+    // The body's height at one width, worked out once for the layouts that ask again.
+    mutable int m_cachedWidth = -1;
+    mutable int m_cachedHeight = 0;
+    QMetaObject::Connection m_scrolling;
+    bool m_reaching = false;
 };
 
 } // namespace quenby

@@ -34,7 +34,8 @@ public:
         const auto *row = static_cast<const KitTableRow *>(widget());
         for (int i = 0; i < row->columns().count(); ++i) {
             QWidget *cell = row->columns().itemAt(i)->widget();
-            if (!cell)
+            // A column the table left out says nothing.
+            if (!cell || cell->isHidden())
                 continue;
             QString words = cell->accessibleName();
             if (words.isEmpty())
@@ -110,6 +111,20 @@ void KitTableRow::addCell(QWidget *cell)
     if (!cell)
         cell = new QWidget;
     m_columns->addWidget(cell);
+}
+
+void KitTableRow::setFit(const KitColumnsLayout::Fit &fit)
+{
+    m_columns->setFit(fit);
+    for (int i = 0; i < m_columns->count(); ++i) {
+        QWidget *cell = m_columns->itemAt(i)->widget();
+        const bool shown = fit.shown.value(i, true);
+        // Only a cell the fit hid is shown again: a cell may be hidden by its own maker.
+        if (!cell || shown == !cell->property("kitColumnLeftOut").toBool())
+            continue;
+        cell->setProperty("kitColumnLeftOut", !shown);
+        cell->setVisible(shown);
+    }
 }
 
 void KitTableRow::setTrailing(QWidget *trailing)

@@ -41,6 +41,8 @@ public:
     void setTrailing(QWidget *trailing);
     [[nodiscard]] QWidget *trailing() const { return m_trailing; }
     [[nodiscard]] KitColumnsLayout &columns() const { return *m_columns; }
+    // The table's floors and shown columns: the cells of a column left out are hidden.
+    void setFit(const KitColumnsLayout::Fit &fit);
 
     // The row's height at `width`: its tallest cell with its padding.
     [[nodiscard]] int heightAt(int width) const;

@@ -45,8 +45,13 @@ void LibraryMenu::setProps(Props props)
 void LibraryMenu::refresh()
 {
     const QString title = currentTitle();
+    const QString name = title.isEmpty() ? m_props.label : m_props.label + u' ' + title;
+    // A page refreshes its menus on every redraw: one that reads as before is left alone, so
+    // it neither paints nor asks for a layout again.
+    if (text() == m_props.label && accessibleName() == name)
+        return;
     setText(m_props.label);
-    setAccessibleName(title.isEmpty() ? m_props.label : m_props.label + u' ' + title);
+    setAccessibleName(name);
     updateGeometry();
     update();
 }

@@ -24,6 +24,23 @@ void LibraryPills::setProps(Props props)
 
 void LibraryPills::rebuild()
 {
+    // The same pills with new counts or titles keep their widgets: only the words change.
+    bool same = m_pills.size() == m_props.pills.size();
+    for (qsizetype index = 0; same && index < m_pills.size(); ++index)
+        same = m_pills.at(index)->property("pillValue") == m_props.pills.at(index).value;
+    if (same) {
+        for (qsizetype index = 0; index < m_pills.size(); ++index) {
+            const Item &item = m_props.pills.at(index);
+            FilterPill::Props props = m_pills.at(index)->props();
+            if (props.title == item.title && props.count == item.count)
+                continue;
+            props.title = item.title;
+            props.count = item.count;
+            m_pills.at(index)->setProps(std::move(props));
+        }
+        refresh();
+        return;
+    }
     qDeleteAll(m_pills);
     m_pills.clear();
     for (const Item &item : m_props.pills) {
@@ -38,6 +55,7 @@ void LibraryPills::rebuild()
                 },
             },
             this);
+        pill->setProperty("pillValue", item.value);
         layout()->addWidget(pill);
         m_pills.append(pill);
     }

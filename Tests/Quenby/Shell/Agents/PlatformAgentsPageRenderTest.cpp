@@ -10,6 +10,8 @@
 #include "Shell/Agent/AgentInspectorPanel.h"
 #include "Shell/AppShell.h"
 #include "Shell/Kit/KitMotion.h"
+#include "Shell/Kit/KitTable.h"
+#include "Shell/Kit/KitTableRow.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/SidebarPeek.h"
 #include "Shell/Models/ThisMacModel.h"
@@ -131,7 +133,7 @@ struct Scene
     enum class Move { none, running, failed } move = Move::none;
 };
 
-void renderScene(const Scene &scene, const QSize &size, const QString &width)
+void renderScene(const Scene &scene, const QSize &size, const QString &width, bool checkWhole = false)
 {
     for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
         const ScopedAppearance pinned(appearance);
@@ -199,6 +201,24 @@ void renderScene(const Scene &scene, const QSize &size, const QString &width)
             // The side panel sits at the trailing edge, filled as a card.
             EXPECT_TRUE(page.inspector()->isVisible());
         }
+        if (checkWhole && page.table()) {
+            // No label and no value of the table is drawn cut.
+            KitTable &table = *page.table();
+            for (QWidget *label : table.header()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (label->isVisibleTo(&table)) {
+                    EXPECT_GE(label->width(), label->sizeHint().width()) << label->accessibleName().toStdString();
+                }
+            }
+            for (int index = 0; index < table.rowCount(); ++index) {
+                const KitTableRow *row = table.row(index);
+                for (int column = 1; row && column < row->columns().count(); ++column) {
+                    const QWidget *cell = row->columns().itemAt(column)->widget();
+                    if (cell && cell->isVisibleTo(row)) {
+                        EXPECT_GE(cell->width(), cell->sizeHint().width()) << index << ", " << column;
+                    }
+                }
+            }
+        }
     }
 }
 
@@ -224,5 +244,25 @@ TEST(PlatformAgentsPageRenderTest, TheTableTheGridTheEndedTabAndTheEmptyPage)
         SCOPED_TRACE(scene.name.toStdString());
         renderScene(scene, QSize(1400, 760), u"wide"_s);
         renderScene(scene, QSize(900, 760), u"narrow"_s);
+    }
+}
+
+TEST(PlatformAgentsPageRenderTest, TheTablesAtTheWindowsWidthsWithAndWithoutTheSidebar)
+{
+    // The window 900, 1,200 and 1,440 wide: its content the whole width with the sidebar
+    // folded away, 232 less with the sidebar docked.
+    const struct
+    {
+        int window;
+        bool sidebar;
+    } widths[] = { { 900, false }, { 900, true }, { 1200, false }, { 1200, true }, { 1440, false }, { 1440, true } };
+    for (const auto &width : widths) {
+        for (const Scene &scene : { Scene { u"table"_s },
+                 Scene { u"ended"_s, true, LibraryViews::Layout::list, AgentsPage::Tab::ended } }) {
+            const int page = width.window - (width.sidebar ? 232 : 0);
+            SCOPED_TRACE(QString(scene.name + u" "_s + QString::number(page)).toStdString());
+            renderScene(scene, QSize(page, 760),
+                QString::number(width.window) + (width.sidebar ? u"-sidebar"_s : u"-full"_s), true);
+        }
     }
 }

@@ -1065,3 +1065,161 @@ TEST(PlatformAgentsPageTest, ALaunchRequestOpensTheLaunchSheetAndItsCloseLeavesN
     ASSERT_NE(column, nullptr);
     EXPECT_LT(column->indexOf(credits), column->indexOf(page.banners()));
 }
+
+namespace {
+
+// Whether `widget` was given at least the width its content asks for: a label, chip or place
+// given less is drawn cut.
+bool wholeIn(const QWidget &widget)
+{
+    return widget.width() >= widget.sizeHint().width();
+}
+
+} // namespace
+
+TEST(PlatformAgentsPageTest, HeadersAndValuesStayWholeAtEveryWidthThePageAllows)
+{
+    const KitMotion::Pin still(false);
+    // The window's content from its narrowest to 1,440 wide, with the sidebar docked (232
+    // less) and without; the side panel shows the chosen agent at every width.
+    const int widths[] = { 824, 900, 968, 1200, 1208, 1440 };
+    for (const AgentsPage::Tab tab : { AgentsPage::Tab::live, AgentsPage::Tab::ended }) {
+        for (const int width : widths) {
+            SCOPED_TRACE(QString(AgentsPage::raw(tab) + u" at "_s + QString::number(width)).toStdString());
+            AgentsPageWorld world;
+            QList<PlatformAgent> agents = AgentsPageWorld::sampleAgents();
+            // A long state line: restarted, with settings to apply and a merge to resolve.
+            agents.append(agentFrom(R"({"id": "agt-00000000a006", "name": "Lighthouse keeper of the docs",
+                "state": "waiting-user", "profile": {"id": "prf-00000000a0p1"},
+                "runtime": {"type": "claude-code", "version": "1"}, "placement": {"target": "cloud"},
+                "board": "brd-00000000a0b1", "restartToApply": true, "lostAt": "2026-03-12T15:29:00Z",
+                "unresolvedMerge": "mrg-00000000a0m1", "updatedAt": "2026-03-12T14:49:00Z"})"));
+            world.publish(agents);
+            PlatformAgentsPage &page = world.makePage();
+            page.setTab(tab);
+            page.resize(width, 900);
+            layOut(page, width);
+            page.resize(width, 900);
+            QCoreApplication::processEvents();
+            KitTable *table = page.table();
+            ASSERT_NE(table, nullptr);
+            ASSERT_TRUE(page.inspector()->isVisible());
+
+            const QList<bool> shown = table->shownColumns();
+            const QList<QWidget *> labels = table->header()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+            ASSERT_EQ(labels.size(), table->props().columns.size());
+            for (qsizetype column = 0; column < labels.size(); ++column) {
+                SCOPED_TRACE(table->props().columns.at(column).title.toStdString());
+                EXPECT_EQ(labels.at(column)->isVisibleTo(table), shown.value(column, true));
+                if (shown.value(column, true)) {
+                    EXPECT_TRUE(wholeIn(*labels.at(column)))
+                        << labels.at(column)->width() << " < " << labels.at(column)->sizeHint().width();
+                }
+            }
+            // Only the board and the place columns may give way, and the board goes first.
+            if (tab == AgentsPage::Tab::live) {
+                EXPECT_TRUE(shown.value(0, true) && shown.value(2, true) && shown.value(4, true));
+                EXPECT_TRUE(!shown.value(1, true) || shown.value(3, true));
+                if (width >= 1200) {
+                    EXPECT_TRUE(shown.value(1, true) && shown.value(3, true));
+                }
+            } else {
+                EXPECT_FALSE(shown.contains(false));
+            }
+
+            ASSERT_GT(table->builtRowCount(), 0);
+            for (int index = 0; index < table->rowCount(); ++index) {
+                const KitTableRow *row = table->row(index);
+                ASSERT_NE(row, nullptr);
+                // The Agent column shortens a long name by design; every other value is whole.
+                for (int column = 1; column < row->columns().count(); ++column) {
+                    SCOPED_TRACE(column);
+                    const QWidget *cell = row->columns().itemAt(column)->widget();
+                    ASSERT_NE(cell, nullptr);
+                    EXPECT_EQ(cell->isVisibleTo(row), shown.value(column, true));
+                    if (shown.value(column, true)) {
+                        EXPECT_TRUE(wholeIn(*cell)) << cell->width() << " < " << cell->sizeHint().width();
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(PlatformAgentsPageTest, ARedrawRebuildsOnlyTheRowsWhoseValuesChanged)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    layOut(page, 1280);
+    KitTable *table = page.table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 4);
+    QHash<QString, KitTableRow *> before;
+    for (int index = 0; index < table->rowCount(); ++index)
+        before.insert(table->props().rows.at(index), table->row(index));
+
+    // The same list again, and a redraw asked for from outside: no row is made again.
+    page.refresh();
+    for (int index = 0; index < table->rowCount(); ++index)
+        EXPECT_EQ(table->row(index), before.value(table->props().rows.at(index)));
+
+    // Agent 2 is renamed, Orphan goes and a new agent comes: only Agent 2's row and the new
+    // agent's are new, and the others keep their rows at their new places.
+    QList<PlatformAgent> agents = AgentsPageWorld::sampleAgents();
+    agents[2].name = u"Agent 2b"_s;
+    agents.removeAt(3);
+    agents.append(agentFrom(R"({"id": "agt-00000000a007", "name": "Newcomer", "state": "running",
+        "profile": {"id": "prf-00000000a0p1"}, "runtime": {"type": "codex", "version": "1"},
+        "placement": {"target": "cloud"}, "updatedAt": "2026-03-12T15:25:00Z"})"));
+    world.publish(agents);
+    ASSERT_EQ(page.table(), table);
+    EXPECT_EQ(table->props().rows,
+        (QStringList { u"agt-00000000a007"_s, u"agt-00000000a002"_s, u"agt-00000000a001"_s, u"agt-00000000a003"_s }));
+    EXPECT_FALSE(before.values().contains(table->row(0)));
+    EXPECT_EQ(table->row(1), before.value(u"agt-00000000a002"_s));
+    EXPECT_EQ(table->row(2), before.value(u"agt-00000000a001"_s));
+    EXPECT_NE(table->row(3), before.value(u"agt-00000000a003"_s));
+    EXPECT_EQ(agentCells(*table).size(), 4);
+    const QStringList names { table->row(3)->findChild<QWidget *>(u"platform-agent-row"_s)->accessibleName() };
+    EXPECT_EQ(names, QStringList { u"Agent 2b"_s });
+    // Kept rows sit at their new places, one under the other.
+    for (int index = 0; index < table->rowCount(); ++index)
+        EXPECT_EQ(table->row(index)->mapTo(table, QPoint(0, 0)).y(), table->rowRect(index).top());
+    // A kept row's click selects the agent it shows now, at its new place.
+    QTest::mouseClick(table->row(2), Qt::LeftButton, {}, QPoint(40, table->row(2)->height() / 2));
+    EXPECT_EQ(page.state().selected, u"agt-00000000a001"_s);
+
+    // A change of the record a cell reads beyond the row (a merge to resolve) makes that row again.
+    KitTableRow *sweeper = table->row(3);
+    agents[2].unresolvedMerge = u"mrg-00000000a0m9"_s;
+    world.publish(agents);
+    EXPECT_NE(table->row(3), sweeper);
+    EXPECT_NE(table->row(3)->findChild<QWidget *>(u"agents-conflicts"_s), nullptr);
+    EXPECT_EQ(table->row(1), before.value(u"agt-00000000a002"_s));
+}
+
+TEST(PlatformAgentsPageTest, RowsKeptFromBeforeFollowTheClockAndTheRecordsAroundThem)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    layOut(page, 1280);
+    ASSERT_EQ(page.rows().first().id, u"agt-00000000a002"_s);
+    EXPECT_EQ(page.rows().first().last, u"10 min"_s);
+    KitTableRow *first = page.table()->row(0);
+
+    // Fifteen minutes on, with no record changed: the ages read on, and their rows are new.
+    world.clock->setNow(world.clock->now().addSecs(15 * 60));
+    page.refresh();
+    EXPECT_EQ(page.rows().first().last, u"25 min"_s);
+    EXPECT_NE(page.table()->row(0), first);
+
+    // A profile renamed reaches the rows that name it, though no agent changed.
+    PlatformModel::Context(world.model)
+        .setProfiles({ { u"prf-00000000a0p1"_s, u"Adapters"_s }, { u"prf-00000000a0p2"_s, u"Builders"_s } });
+    EXPECT_TRUE(page.rows().first().meta.endsWith(u"Builders"_s)) << page.rows().first().meta.toStdString();
+    // And a clock set back makes the rows again rather than keep words from ahead.
+    world.clock->setNow(world.clock->now().addSecs(-15 * 60));
+    EXPECT_EQ(page.rows().first().last, u"10 min"_s);
+}

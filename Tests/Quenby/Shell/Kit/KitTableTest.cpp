@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -397,6 +398,175 @@ TEST(KitTableTest, Renders)
     test::RenderSheet narrow(u"kit-table-narrow"_s);
     narrow.add(u"narrow: scrolls sideways"_s, new KitTable(sampleProps(record)));
     EXPECT_FALSE(narrow.renderAll(460).isNull());
+}
+
+} // namespace
+} // namespace quenby
+
+namespace quenby {
+namespace {
+
+// A table of `count` plain rows in a scroll area 300 points tall, as a page holds it.
+struct ScrolledTable
+{
+    explicit ScrolledTable(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            many.append({ u"r%1"_s.arg(i), u"Agent %1"_s.arg(i), u"Running"_s });
+        props = sampleProps(record, many);
+        props.dim = [this](int row) { return many.at(row).ended; };
+        props.attention = [this](int row) { return many.at(row).needsYou; };
+        props.cell = [this](int row, int column) -> QWidget * {
+            ++made;
+            auto *cell = new QLabel(column == 0 ? many.at(row).name : u"x"_s);
+            cell->setFixedHeight(row % 7 == 3 ? 44 : 16);
+            return cell;
+        };
+        // Every seventh row is taller: its own shape.
+        props.shape = [](int row) { return row % 7 == 3 ? 1 : 0; };
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        table = new KitTable(props);
+        column->addWidget(table);
+        area.setWidgetResizable(true);
+        area.setWidget(content);
+        area.resize(720, 300);
+        test::layOut(area, 720);
+        area.resize(720, 300);
+        QApplication::processEvents();
+    }
+
+    [[nodiscard]] QList<int> built() const
+    {
+        QList<int> found;
+        for (int i = 0; i < table->rowCount(); ++i) {
+            if (table->row(i))
+                found.append(i);
+        }
+        return found;
+    }
+
+    Record record;
+    QList<Sample> many;
+    KitTable::Props props;
+    int made = 0;
+    QScrollArea area;
+    KitTable *table = nullptr;
+};
+
+TEST(KitTableTest, InAScrollAreaOnlyTheRowsNearTheViewportHaveWidgets)
+{
+    ScrolledTable scrolled(1000);
+    KitTable &table = *scrolled.table;
+    ASSERT_EQ(table.rowCount(), 1000);
+    const QList<int> first = scrolled.built();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(first.first(), 0);
+    EXPECT_LT(first.size(), 40);
+    // The places of rows without widgets follow their shapes, so the table is as tall as all
+    // its rows: 143 rows of 64 points and 857 of 36, under the header, less the last rule.
+    EXPECT_EQ(table.heightForWidth(700), KitTable::headerHeight + 143 * 64 + 857 * 36 - 1);
+    EXPECT_EQ(table.rowRect(3).height(), 64);
+    EXPECT_EQ(table.rowRect(999).bottom() + 1 - table.rowRect(0).top(), 143 * 64 + 857 * 36);
+
+    // Scrolled to the end: the last rows come, the first go, and each sits at its place.
+    QScrollBar *bar = scrolled.area.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<int> last = scrolled.built();
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_EQ(last.last(), 999);
+    EXPECT_GT(last.first(), 900);
+    EXPECT_EQ(table.builtRowCount(), last.size());
+    EXPECT_EQ(table.findChildren<KitTableRow *>().size(), last.size());
+    for (const int index : last)
+        EXPECT_EQ(table.row(index)->mapTo(&table, QPoint(0, 0)).y(), table.rowRect(index).top());
+    // A click on a row far down still reaches the page with that row's place.
+    QTest::mouseClick(table.row(998), Qt::LeftButton, {}, QPoint(40, 10));
+    EXPECT_EQ(scrolled.record.selected, QList<int> { 998 });
+}
+
+TEST(KitTableTest, AnUpdateBuildsOnlyTheRowsThatChangedOrCame)
+{
+    ScrolledTable scrolled(200);
+    KitTable &table = *scrolled.table;
+    KitTableRow *zero = table.row(0);
+    KitTableRow *two = table.row(2);
+    ASSERT_NE(zero, nullptr);
+    ASSERT_NE(two, nullptr);
+    const int before = scrolled.made;
+
+    // r1 changed, r0 moved down by one under a new record; r2 did not change.
+    KitTable::Props next = scrolled.props;
+    next.rows.prepend(u"new"_s);
+    scrolled.many.prepend({ u"new"_s, u"Newcomer"_s, u"Running"_s });
+    table.update(next, { u"r1"_s });
+    EXPECT_EQ(table.rowCount(), 201);
+    EXPECT_EQ(table.row(1), zero);
+    EXPECT_EQ(table.row(3), two);
+    EXPECT_NE(table.row(0), nullptr);
+    EXPECT_NE(table.row(2), nullptr);
+    // Two rows of five cells each: the new record's and r1's; the row that reaches into
+    // view at the bottom makes five more.
+    EXPECT_LE(scrolled.made - before, 15);
+    EXPECT_GE(scrolled.made - before, 10);
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(table.row(index)->mapTo(&table, QPoint(0, 0)).y(), table.rowRect(index).top());
+
+    // Removing a record keeps the others' rows; a selection moves without building any.
+    const int kept = scrolled.made;
+    next.rows.removeAt(0);
+    scrolled.many.removeAt(0);
+    next.selected = u"r2"_s;
+    table.update(next, {});
+    EXPECT_EQ(table.row(0), zero);
+    EXPECT_EQ(table.row(2), two);
+    EXPECT_TRUE(two->props().selected);
+    EXPECT_LE(scrolled.made - kept, 5);
+}
+
+TEST(KitTableTest, ColumnsKeepTheirLabelsAndValuesWholeAndTheLeastImportantGoesFirst)
+{
+    Record record;
+    KitTable::Props props = sampleProps(record);
+    // The Cost values are 90 wide; State may go first, then Working on.
+    props.columns[4].least = 90;
+    props.columns[1].drop = 2;
+    props.columns[2].drop = 1;
+    KitTable table(props);
+    const struct
+    {
+        int width;
+        QList<bool> shown;
+    } cases[] = {
+        { 900, { true, true, true, true, true } },
+        { 700, { true, true, true, true, true } },
+        { 560, { true, false, true, true, true } },
+        { 420, { true, false, false, true, true } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        test::layOut(table, c.width);
+        EXPECT_EQ(table.shownColumns(), c.shown);
+        const KitTableRow *row = table.row(0);
+        const QList<QWidget *> labels = table.header()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (int column = 0; column < 5; ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(labels.at(column)->isVisibleTo(&table), c.shown.at(column));
+            EXPECT_EQ(row->columns().itemAt(column)->widget()->isVisibleTo(row), c.shown.at(column));
+            if (c.shown.at(column)) {
+                EXPECT_GE(labels.at(column)->width(), labels.at(column)->sizeHint().width());
+            }
+        }
+        // The Cost slot keeps its 90 points and the padding on both sides.
+        const QList<int> spans = row->columns().resolved(row->width());
+        EXPECT_GE(spans.at(4), 90 + 2 * KitTable::cellPadding);
+    }
+    // Narrower than every column that must stay: the table keeps that and scrolls sideways.
+    test::layOut(table, 300);
+    EXPECT_TRUE(table.scrolls());
+    EXPECT_EQ(table.minimumTableWidth(), KitColumnsLayout::minimum(table.widths(), table.fitAt(0)));
 }
 
 } // namespace

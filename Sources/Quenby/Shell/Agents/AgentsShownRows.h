@@ -1,0 +1,49 @@
+#pragma once
+
+#include "AgentsCells.h"
+#include "Presentation/AgentsTableRow.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <array>
+
+namespace quenby {
+
+// What the agents table shows of each agent, kept between redraws by agent id: the row, the
+// facts of the record its cells read, and how wide its values are. Handed the next rows, it
+// says which of them changed, so the table builds only those again, and how wide each
+// column's widest value is, so no column is made narrower than its values.
+class AgentsShownRows
+{
+public:
+    static constexpr int columns = 5;
+
+    // Takes the rows of the next redraw (one table's: `ended` says which) with the facts of
+    // their records, in the same order. Answers the ids whose row or facts differ from the
+    // last redraw's, or that it did not show; ids it showed and no longer lists are forgotten.
+    QSet<QString> take(const QList<AgentsTableRow> &rows, const QList<AgentsCells::RecordFacts> &facts, bool ended);
+
+    // The widest value of each column over every row taken last; 0 for the Agent column.
+    [[nodiscard]] std::array<int, columns> widest() const;
+
+    // Forgets everything: the next `take` answers every id.
+    void clear();
+
+    [[nodiscard]] qsizetype size() const { return m_shown.size(); }
+
+private:
+    struct Shown
+    {
+        AgentsTableRow row;
+        AgentsCells::RecordFacts facts;
+        std::array<int, columns> widths {};
+    };
+
+    QHash<QString, Shown> m_shown;
+    bool m_ended = false;
+};
+
+} // namespace quenby

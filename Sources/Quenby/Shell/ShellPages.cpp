@@ -10,6 +10,7 @@
 #include "Shell/AgentWeb/AgentWebs.h"
 #include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/AppShell.h"
+#include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardsModel.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
@@ -166,6 +167,9 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
             .deps = agentPageDeps(shell, inputs),
         });
     }
+    // A board's canvas; the board being named has no board yet.
+    if (section.is(AppSection::Page::board) && !section.isNewBoard())
+        return new BoardCanvasPage(section.id, shell);
     ShellPlaceholderPage::Props props {
         .key = section.key(),
         .title = section.title(),

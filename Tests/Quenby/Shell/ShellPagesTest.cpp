@@ -2,6 +2,8 @@
 
 #include "Shell/Agent/PlatformAgentPage.h"
 #include "Shell/Agents/PlatformAgentsPage.h"
+#include "Shell/Board/BoardCanvasPage.h"
+#include "Shell/Board/BoardModel.h"
 #include "Shell/ShellPlaceholderPage.h"
 
 #include "Quenby/Shell/ShellFixture.h"
@@ -43,6 +45,8 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
             ASSERT_NE(qobject_cast<PlatformAgentsPage *>(page.get()), nullptr);
         else if (each.section.is(Page::platformAgent))
             ASSERT_NE(qobject_cast<PlatformAgentPage *>(page.get()), nullptr);
+        else if (each.section.is(Page::board))
+            ASSERT_NE(qobject_cast<BoardCanvasPage *>(page.get()), nullptr);
         else
             ASSERT_NE(qobject_cast<ShellPlaceholderPage *>(page.get()), nullptr);
         EXPECT_EQ(page->objectName(), u"shell-page-"_s + each.section.key());
@@ -61,6 +65,7 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
         page->show();
         page.reset();
         EXPECT_EQ(fixture.platform.watchers(), 0);
+        BoardModel::resetCache();
     }
 }
 

@@ -1,0 +1,95 @@
+#include "Shell/Board/BoardCanvasPage.h"
+
+#include "Board/BoardsSupport.h"
+#include "Platform/PlatformAgent.h"
+#include "Shell/AppShell.h"
+#include "Shell/Board/BoardModel.h"
+#include "Shell/Board/BoardSurfaceModel.h"
+#include "Shell/Board/BoardsModel.h"
+#include "Shell/Board/CanvasPlainCard.h"
+#include "Shell/Board/CanvasSurface.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Support/Clock.h"
+
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, QWidget *parent)
+    : QWidget(parent)
+    , m_shell(&shell)
+{
+    KitIdentity::setIdentifier(*this, u"shell-page-board"_s);
+    PlatformModel &platform = shell.platform();
+    BoardModel &model = BoardModel::model(board, platform);
+    m_board = &model;
+    // A model made just now has only what this computer kept: give it the boards already read.
+    const BoardsSupport &support = shell.boards().support();
+    if (support.isPresent() && BoardModel::isLive(board, platform))
+        model.boardListRead(support.boards(), platform.services().clock->now());
+    m_model = new BoardSurfaceModel(model, this);
+    const QPointer<PlatformModel> guarded(&platform);
+    CanvasSurface::Props props;
+    props.card = [guarded](const BoardCard &card) -> QWidget * {
+        QString title = card.agent;
+        QString line = card.kind == BoardCard::agentKind ? u"Agent"_s : card.kind;
+        if (guarded) {
+            for (const PlatformAgent &agent : guarded->agents()) {
+                if (agent.id == card.agent && !agent.name.isEmpty()) {
+                    title = agent.name;
+                    break;
+                }
+            }
+        }
+        return new CanvasPlainCard({ .title = title, .line = line });
+    };
+    const QPointer<AppShell> shellGuard(&shell);
+    props.open = [shellGuard](const BoardCard &card) {
+        if (shellGuard && !card.agent.isEmpty())
+            shellGuard->openAgent(card.agent, AgentPageTab::chat);
+    };
+    m_surface = new CanvasSurface(*m_model, std::move(props), {}, this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_surface);
+}
+
+BoardCanvasPage::~BoardCanvasPage()
+{
+    setWatching(false);
+}
+
+BoardModel *BoardCanvasPage::board() const
+{
+    return m_board;
+}
+
+void BoardCanvasPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setWatching(true);
+    // The board's keys work from the start.
+    m_surface->setFocus(Qt::OtherFocusReason);
+}
+
+void BoardCanvasPage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    setWatching(false);
+}
+
+void BoardCanvasPage::setWatching(bool watching)
+{
+    if (watching == m_watching || !m_shell)
+        return;
+    m_watching = watching;
+    if (watching)
+        m_shell->platform().watch();
+    else
+        m_shell->platform().unwatch();
+}
+
+} // namespace quenby

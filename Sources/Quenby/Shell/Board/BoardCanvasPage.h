@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace quenby {
+
+class AppShell;
+class BoardModel;
+class BoardSurfaceModel;
+class CanvasSurface;
+
+// A board's page as far as it is built: the board's canvas over its cached model, its cards
+// named after their agents. While it shows it keeps the platform's agent list current, as a
+// page of live agents does.
+class BoardCanvasPage final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    BoardCanvasPage(const QString &board, AppShell &shell, QWidget *parent = nullptr);
+    ~BoardCanvasPage() override;
+
+    [[nodiscard]] CanvasSurface &surface() const { return *m_surface; }
+    [[nodiscard]] BoardModel *board() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void setWatching(bool watching);
+
+    QPointer<AppShell> m_shell;
+    QPointer<BoardModel> m_board;
+    BoardSurfaceModel *m_model = nullptr;
+    CanvasSurface *m_surface = nullptr;
+    bool m_watching = false;
+};
+
+} // namespace quenby

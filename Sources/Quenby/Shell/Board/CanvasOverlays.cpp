@@ -1,0 +1,120 @@
+#include "Shell/Board/CanvasOverlays.h"
+
+#include "Shell/Board/CanvasAskingBanner.h"
+#include "Shell/Board/CanvasShortcutsHelp.h"
+#include "Shell/Board/CanvasSurfaceModel.h"
+#include "Shell/Board/CanvasZoomBar.h"
+#include "Shell/Board/SurfaceMinimap.h"
+#include "Shell/Kit/KitOutsetItem.h"
+
+#include <QWidget>
+
+namespace quenby {
+namespace {
+
+// Puts `widget` so that its frame (without its shadow band) has its top-left corner at `at`.
+void overlayPlace(QWidget &widget, QPoint at)
+{
+    const QMargins band = KitOutsetItem::margins(widget);
+    widget.resize(widget.sizeHint().expandedTo(widget.minimumSize()));
+    widget.move(at - QPoint(band.left(), band.top()));
+}
+
+QSize overlayFrameSize(const QWidget &widget)
+{
+    const QMargins band = KitOutsetItem::margins(widget);
+    return widget.sizeHint().expandedTo(widget.minimumSize()).shrunkBy(band);
+}
+
+} // namespace
+
+CanvasOverlays::CanvasOverlays(QWidget &host, CanvasSurfaceModel &model, Hooks hooks)
+    : QObject(&host)
+    , m_host(&host)
+    , m_model(&model)
+{
+    if (hooks.topLeft)
+        m_topLeft = hooks.topLeft();
+    if (hooks.bottom)
+        m_bottom = hooks.bottom();
+    for (QWidget *slot : { m_topLeft.data(), m_bottom.data() }) {
+        if (slot)
+            slot->setParent(&host);
+    }
+    m_banner = new CanvasAskingBanner(std::move(hooks.showMe), &host);
+    m_zoomBar = new CanvasZoomBar(model, std::move(hooks.toggleHelp), &host);
+    m_minimap = new SurfaceMinimap(model, {}, &host);
+    m_help = new CanvasShortcutsHelp(std::move(hooks.closeHelp), &host);
+    m_help->hide();
+    connect(&model, &CanvasSurfaceModel::layoutChanged, this, &CanvasOverlays::follow);
+    follow();
+}
+
+CanvasOverlays::~CanvasOverlays() = default;
+
+void CanvasOverlays::setAsking(const QSet<QUuid> &asking, const std::optional<QString> &words)
+{
+    m_asking = asking;
+    m_words = words;
+    m_minimap->setAsking(asking);
+    follow();
+}
+
+void CanvasOverlays::setShowHelp(bool show)
+{
+    m_help->setVisible(show);
+    if (show)
+        m_help->raise();
+    layOut(m_area);
+}
+
+void CanvasOverlays::setPinching(std::optional<double> zoom)
+{
+    m_zoomBar->setPinching(zoom);
+}
+
+void CanvasOverlays::follow()
+{
+    const bool banner = m_words && !m_asking.isEmpty();
+    if (banner)
+        m_banner->setText(*m_words);
+    m_banner->setVisible(banner);
+    m_minimap->setVisible(m_model && !m_model->surfaceCards().isEmpty());
+    layOut(m_area);
+}
+
+void CanvasOverlays::layOut(const QRect &area)
+{
+    m_area = area;
+    if (area.isEmpty())
+        return;
+    if (m_topLeft) {
+        m_topLeft->adjustSize();
+        m_topLeft->move(area.left() + edge + 9, area.top() + edge);
+    }
+    if (m_banner->isVisibleTo(m_host)) {
+        const QSize size = overlayFrameSize(*m_banner);
+        overlayPlace(*m_banner, { area.center().x() - size.width() / 2 + 1, area.top() + edge });
+    }
+    const QSize bar = overlayFrameSize(*m_zoomBar);
+    const int bottomLine = area.bottom() + 1 - edge;
+    overlayPlace(*m_zoomBar, { area.left() + edge, bottomLine - bar.height() });
+    int right = area.right() + 1 - edge;
+    if (m_minimap->isVisibleTo(m_host)) {
+        const QSize map = overlayFrameSize(*m_minimap);
+        overlayPlace(*m_minimap, { right - map.width(), bottomLine - map.height() });
+        right -= map.width() + spacing;
+    }
+    if (m_bottom) {
+        m_bottom->adjustSize();
+        const int left = area.left() + edge + bar.width() + spacing;
+        const int free = std::max(0, right - left - m_bottom->width());
+        m_bottom->move(left + free / 2, bottomLine - m_bottom->height());
+    }
+    if (m_help->isVisibleTo(m_host)) {
+        m_help->resize(m_help->sizeHint());
+        m_help->move(area.center() - QPoint(m_help->width() / 2, m_help->height() / 2));
+    }
+}
+
+} // namespace quenby

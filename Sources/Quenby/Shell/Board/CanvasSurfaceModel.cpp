@@ -1,0 +1,7 @@
+#include "Shell/Board/CanvasSurfaceModel.h"
+
+namespace quenby {
+
+CanvasSurfaceModel::~CanvasSurfaceModel() = default;
+
+} // namespace quenby

@@ -39,6 +39,7 @@
 #include "Shell/AgentWeb/PreviewEngine.h"
 #include "Shell/Terminal/AgentShells.h"
 #include "Shell/Terminal/AgentTerminals.h"
+#include "Shell/Teams/TeamAuras.h"
 #include "Support/DefaultsStore.h"
 #include "Terminal/TerminalPreferences.h"
 #include "Terminal/TerminalRuntime.h"
@@ -270,6 +271,10 @@ void AppDelegate::openWorkspace()
         m_tray->dismissMenu();
     setPolicy(ActivationPolicy::regular);
     if (m_window.isNull()) {
+        // Team run colours are remembered from the first window on; renders and self-checks
+        // never open one, so theirs stay in memory.
+        if (m_services.defaults)
+            TeamAuras::shared().remember(m_services.defaults);
         m_window = new WorkspaceWindow(m_services.defaults, [this](MenuAction action) { perform(action); });
         makeShell();
         m_window->setContent(m_shellView);

@@ -28,6 +28,7 @@
 #include "Shell/Terminal/TerminalSettingsView.h"
 #include "Shell/Terminal/TerminalView.h"
 #include "Support/FakeLoginItems.h"
+#include "Shell/Teams/TeamAuras.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/MemorySecretStore.h"
 #include "Support/RunTask.h"
@@ -579,4 +580,25 @@ TEST(AppDelegateTest, SignedOutTheWindowShowsTheSignedOutPageWithItsSettings)
     delegate->showHome();
     EXPECT_FALSE(delegate->showingSettings());
     EXPECT_EQ(delegate->shell()->section(), AppSection::of(AppSection::Page::platformAgents));
+}
+
+TEST(AppDelegateTest, OpeningTheWindowBindsTheTeamColoursToTheDefaults)
+{
+    TeamAuras::resetForTests();
+    DelegateFixture fixture;
+    fixture.defaults->plant(u"teamAuraColors"_s, JSONValue(JSONValue::Object { { u"trn-000000000001"_s, JSONValue(3) } }));
+    auto delegate = fixture.make(false);
+    TeamAuras::shared().set(u"trn-000000000009"_s, 1);
+    // Before the window, choices live in memory only.
+    EXPECT_FALSE(fixture.defaults->values().value(u"teamAuraColors"_s).member(u"trn-000000000009"_s));
+
+    delegate->openWorkspace();
+    settle();
+    EXPECT_EQ(TeamAuras::shared().index(u"trn-000000000001"_s, {}), 3);
+    TeamAuras::shared().set(u"trn-000000000002"_s, 4);
+    const JSONValue stored = fixture.defaults->values().value(u"teamAuraColors"_s);
+    EXPECT_EQ(stored.member(u"trn-000000000002"_s), JSONValue(4));
+    EXPECT_EQ(stored.member(u"trn-000000000001"_s), JSONValue(3));
+    delegate.reset();
+    TeamAuras::resetForTests();
 }

@@ -3,16 +3,34 @@
 #include "Support/TextRules.h"
 
 #include <QRegularExpression>
+#include <QStringView>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::TeamToolWords {
 namespace {
 
-bool titleNames(const QString &t, const QString &n)
+// Whether `text` is `name` itself or begins with it and then `after`.
+bool teamToolNamesThen(QStringView text, QStringView name, QChar after)
 {
-    return t == n || t == u"larkwell."_s + n || t == u"mcp__larkwell__"_s + n || t.startsWith(u"larkwell."_s + n + u' ')
-        || t.startsWith(u"mcp__larkwell__"_s + n + u' ') || t.startsWith(n + u'(');
+    return text.startsWith(name) && text.size() > name.size() && text.at(name.size()) == after;
+}
+
+// The bare name, the name behind either prefix alone or before a space, or the name before
+// "(". Compared in place: every tool call of every conversation on a board is asked at each
+// drawing of its lines, most of them naming no team tool at all.
+bool titleNames(QStringView t, QStringView n)
+{
+    if (t == n || teamToolNamesThen(t, n, u'('))
+        return true;
+    for (const QStringView prefix : { QStringView(u"larkwell."), QStringView(u"mcp__larkwell__") }) {
+        if (!t.startsWith(prefix))
+            continue;
+        const QStringView rest = t.sliced(prefix.size());
+        if (rest == n || teamToolNamesThen(rest, n, u' '))
+            return true;
+    }
+    return false;
 }
 
 std::optional<QString> toolLabel(const QString &name)

@@ -440,6 +440,8 @@ FakeResponse FakeBoardsArea::boardRoute(const RecordedRequest &request)
         return saveLayout(id, request);
     if (sub == u"edges"_s && request.method == "PUT")
         return saveEdges(id, request);
+    if (sub == u"tasks"_s && request.method == "GET")
+        return listing(id);
     if (sub == u"teams"_s && request.method == "POST")
         return addTeam(id, request);
     if (sub == u"team"_s && request.method == "POST")
@@ -524,6 +526,32 @@ FakeResponse FakeBoardsArea::remove(const QString &id)
         agents.putAgent(agent);
     }
     return boardsAnswer(QJsonObject { { u"agents"_s, onBoard } });
+}
+
+void FakeBoardsArea::setListing(const QString &board, QJsonObject listing)
+{
+    QMutexLocker locked(&m_lock);
+    m_listings.insert(board, std::move(listing));
+}
+
+void FakeBoardsArea::setListingDeployed(bool deployed)
+{
+    QMutexLocker locked(&m_lock);
+    m_listingDeployed = deployed;
+}
+
+FakeResponse FakeBoardsArea::listing(const QString &id)
+{
+    if (auto forcedAnswer = forced(Route::tasks))
+        return *forcedAnswer;
+    QMutexLocker locked(&m_lock);
+    if (!m_listingDeployed)
+        return FakeResponse::error(404, u"not_deployed"_s);
+    if (!m_boards.contains(id))
+        return FakeResponse::error(404, u"board_not_found"_s);
+    const QJsonObject body = m_listings.value(id,
+        QJsonObject { { u"tasks"_s, QJsonArray() }, { u"waiting"_s, QJsonArray() } });
+    return FakeResponse::ok(QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
 FakeResponse FakeBoardsArea::saveEdges(const QString &id, const RecordedRequest &request)

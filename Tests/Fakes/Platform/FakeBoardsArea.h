@@ -40,6 +40,10 @@ namespace quenby::test {
 //   POST   /v1/platform/team-runs/<id>/members     {"node", "placement", "name"?} ->
 //                                                  {"agent": ..., "run": ..., "board": ...}
 //   POST   /v1/platform/team-runs/<id>/remove      {"results": [...], "board": ...}
+//   GET    /v1/platform/boards/<id>/tasks          the board's open-task listing as set by
+//                                                  setListing ({"tasks": [], "waiting": []}
+//                                                  until then); 404 "not_deployed" for every
+//                                                  board while the listing is switched off
 //
 // The agents are FakeAgentsArea's: an agent is on a board when its "board" member names it.
 // Refusals: a board that is not there answers 404 "board_not_found"; a 51st board answers
@@ -78,6 +82,7 @@ public:
         endRun,
         addRunMember,
         removeRun,
+        tasks,
     };
 
     static constexpr int boardLimit = 50;
@@ -115,6 +120,11 @@ public:
     // The "startedAt" and "savedFrom.at" text of what this area makes.
     void setNow(QString now);
 
+    // The body the board's task listing answers, kept as given.
+    void setListing(const QString &board, QJsonObject listing);
+    // Whether the platform offers task listings at all (on at first).
+    void setListingDeployed(bool deployed);
+
     // Registers the board route of every agent FakeAgentsArea holds.
     void routeAgents();
 
@@ -132,6 +142,7 @@ private:
     FakeResponse order(const RecordedRequest &request);
     FakeResponse remove(const QString &id);
     FakeResponse saveEdges(const QString &id, const RecordedRequest &request);
+    FakeResponse listing(const QString &id);
     FakeResponse addTeam(const QString &id, const RecordedRequest &request);
     FakeResponse saveAsTeam(const QString &id, const RecordedRequest &request);
     FakeResponse agentBoard(const QString &agent, const RecordedRequest &request);
@@ -162,6 +173,8 @@ private:
     QMap<Route, FakeResponse> m_forced;
     QString m_now = QStringLiteral("2025-03-04T09:15:00Z");
     bool m_saveAsTeamLinks = true;
+    QMap<QString, QJsonObject> m_listings;
+    bool m_listingDeployed = true;
     int m_serial = 0;
 };
 

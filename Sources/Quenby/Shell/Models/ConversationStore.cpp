@@ -31,6 +31,14 @@ namespace quenby {
 
 namespace {
 
+// One count for every store of the process: equal revisions are the same conversation, even
+// across a store replaced in the registry by a new one at the same address.
+quint64 nextConversationRevision()
+{
+    static quint64 revisions = 0;
+    return ++revisions;
+}
+
 Q_LOGGING_CATEGORY(lcConversationStore, "conversation.store")
 
 using Registry = std::map<QString, std::shared_ptr<ConversationStore>>;
@@ -112,6 +120,7 @@ bool isPromptOrSteer(const ConversationOutgoing &message)
 
 ConversationStore::ConversationStore(ConversationSource source, QObject *parent)
     : QObject(parent)
+    , m_revision(nextConversationRevision())
     , m_stream(new ConversationStream(this))
     , m_source(std::move(source))
 {
@@ -559,6 +568,7 @@ void ConversationStore::setModel(ConversationModel model)
     if (m_model == model)
         return;
     m_model = std::move(model);
+    m_revision = nextConversationRevision();
     Q_EMIT modelChanged();
 }
 

@@ -109,6 +109,9 @@ public:
     // The conversation as last drawn: what views read.
     [[nodiscard]] const ConversationModel &model() const { return m_model; }
     void setModel(ConversationModel model);
+    // Changes with every change of the model, never the same for two models of the process:
+    // what is worked out of a conversation is kept for as long as its revision stands.
+    [[nodiscard]] quint64 revision() const { return m_revision; }
     // The streamed reply: the same object for the store's life.
     [[nodiscard]] ConversationStream &stream() const { return *m_stream; }
     // A line has arrived on the current link.
@@ -174,6 +177,7 @@ private:
     static QCoro::Task<void> sendInBackground(QPointer<ConversationStore> self, ConversationOutgoing message);
 
     ConversationModel m_model;
+    quint64 m_revision = 0;
     ConversationModel m_live;
     ConversationStream *m_stream;
     bool m_connected = false;

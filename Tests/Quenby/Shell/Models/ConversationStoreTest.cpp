@@ -346,3 +346,25 @@ TEST_F(ConversationStoreTest, WithdrawingAQueuedPromptPutsItInFrontOfTheDraft)
 
 } // namespace
 } // namespace quenby::test
+
+TEST_F(ConversationStoreTest, TheRevisionMovesOnWithEveryChangeOfTheModelAndNoTwoStoresShareOne)
+{
+    withAgent();
+    const std::shared_ptr<ConversationStore> chat = ConversationStore::store(agentID(), *model);
+    const quint64 first = chat->revision();
+    chat->setModel(chat->model());
+    EXPECT_EQ(chat->revision(), first);
+
+    ConversationModel changed = chat->model();
+    changed.items.append(ConversationItem { 1, ConversationItem::Message { u"Hi"_s }, std::nullopt });
+    chat->setModel(changed);
+    const quint64 second = chat->revision();
+    EXPECT_NE(second, first);
+
+    // A store made anew, even with the same conversation, never answers a revision seen before.
+    const std::shared_ptr<ConversationStore> sample = ConversationStore::seeded(
+        ConversationStore::platformSource(agentID(), *model), {});
+    sample->setModel(changed);
+    EXPECT_NE(sample->revision(), first);
+    EXPECT_NE(sample->revision(), second);
+}

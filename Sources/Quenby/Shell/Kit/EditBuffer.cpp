@@ -35,6 +35,11 @@ void EditBuffer::release(const QString &id)
     m_held.remove(id);
 }
 
+void EditBuffer::discard()
+{
+    m_held.clear();
+}
+
 void EditBuffer::provide(QWidget &subtree, EditBuffer *buffer)
 {
     // A guarded pointer: a buffer that goes before the views it was handed to reads as none.

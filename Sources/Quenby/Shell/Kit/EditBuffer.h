@@ -31,6 +31,9 @@ public:
     void hold(const QString &id, std::function<void()> commit);
     // Forgets the commit under `id`, without running it.
     void release(const QString &id);
+    // Forgets every held commit without running any: what was typed for something about to
+    // go (a team being deleted) must not write it back.
+    void discard();
     [[nodiscard]] bool holds(const QString &id) const { return m_held.contains(id); }
     [[nodiscard]] bool isEmpty() const { return m_held.isEmpty(); }
 

@@ -38,6 +38,7 @@
 #include "Shell/Models/RunMemberRequest.h"
 #include "Shell/Models/TeamFailure.h"
 #include "Shell/Models/TeamRunOutcome.h"
+#include "Shell/Models/TeamSaveOutcome.h"
 #include "Support/Pause.h"
 
 #include <QList>
@@ -364,6 +365,8 @@ public:
     // Saving a team sends the version last known for it; an operation on a run's agents
     // answers the failure of the whole or the agents it did not go through for.
     [[nodiscard]] QCoro::Task<std::optional<QString>> saveTeam(PlatformTeam team);
+    // The same save answering the new version, or the failure's code and sentence.
+    [[nodiscard]] QCoro::Task<TeamSaveOutcome> saveTeamVersioned(PlatformTeam team);
     [[nodiscard]] QCoro::Task<std::optional<QString>> deleteTeam(QString id);
     [[nodiscard]] QCoro::Task<std::variant<PlatformTeam, TeamFailure>> saveBoardAsTeam(QString board, JSONValue body);
     [[nodiscard]] QCoro::Task<std::variant<AddTeam::Started, TeamFailure>> addTeam(QString board, JSONValue body);

@@ -11,6 +11,7 @@
 #include "Cloud/OptionalService.h"
 #include "Platform/AgentEndpoints.h"
 #include "Shell/Models/BoardsLink.h"
+#include "Support/Failure.h"
 #include "Support/JSONValue.h"
 
 #include <QHash>
@@ -109,17 +110,31 @@ void refreshLater(const QPointer<PlatformModel> &self)
     QCoro::Task<void> refreshing = self->refresh();
 }
 
-QCoro::Task<std::optional<QString>> teamsSave(Context context, PlatformTeam team)
+// The code of anything a save can throw: a failure's own, else the platform's word for an
+// answer that never came.
+QString teamsFailureCode(const std::exception &error)
+{
+    if (const auto *failure = dynamic_cast<const Failure *>(&error))
+        return failure->code();
+    return u"unavailable"_s;
+}
+
+TeamSaveOutcome teamsRefusal(const std::exception &error)
+{
+    return TeamSaveOutcome::refused(teamsFailureCode(error), PlatformModel::sentence(error));
+}
+
+QCoro::Task<TeamSaveOutcome> teamsSave(Context context, PlatformTeam team)
 {
     if (context.model().seeded()) {
         keepTeam(context, team);
-        co_return std::nullopt;
+        co_return TeamSaveOutcome::savedAt(0);
     }
     std::optional<CloudHTTPClient> client;
     try {
         client = context.client();
     } catch (const std::exception &error) {
-        co_return PlatformModel::sentence(error);
+        co_return teamsRefusal(error);
     }
     const QPointer<PlatformModel> self = context.weak();
     const quint64 generation = context.generation();
@@ -133,23 +148,30 @@ QCoro::Task<std::optional<QString>> teamsSave(Context context, PlatformTeam team
         saved = co_await std::move(saving);
     } catch (const std::exception &error) {
         qCInfo(lcPlatformTeams) << "A team was not saved:" << PlatformModel::sentence(error);
-        co_return PlatformModel::sentence(error);
+        co_return teamsRefusal(error);
     }
     if (!teamsCurrent(context, self, generation))
-        co_return std::nullopt;
+        co_return TeamSaveOutcome::savedAt(saved);
     context.teamVersions().insert(team.id, saved);
     keepTeam(context, team);
 
     // Its running copies take the change on the platform; the boards show them afresh.
     const QPointer<BoardsLink> boards = context.model().boards();
     if (!boards || !runsOnABoard(boards->support(), team.id))
-        co_return std::nullopt;
+        co_return TeamSaveOutcome::savedAt(saved);
     const std::optional<CloudHTTPClient> again = teamsQuietClient(context);
     if (!again || !boards)
-        co_return std::nullopt;
+        co_return TeamSaveOutcome::savedAt(saved);
     QCoro::Task<void> reading = boards->read(*again);
     co_await std::move(reading);
-    co_return std::nullopt;
+    co_return TeamSaveOutcome::savedAt(saved);
+}
+
+QCoro::Task<std::optional<QString>> teamsSaveSentence(Context context, PlatformTeam team)
+{
+    QCoro::Task<TeamSaveOutcome> saving = teamsSave(std::move(context), std::move(team));
+    const TeamSaveOutcome outcome = co_await std::move(saving);
+    co_return outcome.failure;
 }
 
 QCoro::Task<std::optional<QString>> teamsDelete(Context context, QString id)
@@ -411,6 +433,11 @@ PlatformTeams::PlatformTeams(PlatformModel::Context context)
 
 QCoro::Task<std::optional<QString>> PlatformTeams::saveTeam(PlatformTeam team)
 {
+    return teamsSaveSentence(m_context, std::move(team));
+}
+
+QCoro::Task<TeamSaveOutcome> PlatformTeams::saveTeamVersioned(PlatformTeam team)
+{
     return teamsSave(m_context, std::move(team));
 }
 
@@ -449,6 +476,11 @@ QCoro::Task<TeamRunOutcome> PlatformTeams::removeRunMembers(QString run, QString
 QCoro::Task<std::optional<QString>> PlatformModel::saveTeam(PlatformTeam team)
 {
     return area<PlatformTeams>().saveTeam(std::move(team));
+}
+
+QCoro::Task<TeamSaveOutcome> PlatformModel::saveTeamVersioned(PlatformTeam team)
+{
+    return area<PlatformTeams>().saveTeamVersioned(std::move(team));
 }
 
 QCoro::Task<std::optional<QString>> PlatformModel::deleteTeam(QString id)

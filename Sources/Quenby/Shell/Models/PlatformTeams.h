@@ -5,6 +5,7 @@
 #include "Shell/Models/RunMemberRequest.h"
 #include "Shell/Models/TeamFailure.h"
 #include "Shell/Models/TeamRunOutcome.h"
+#include "Shell/Models/TeamSaveOutcome.h"
 
 #include <QList>
 #include <QString>
@@ -42,6 +43,9 @@ public:
     // change made elsewhere is a failure like any other: nothing is retried or re-read. A
     // team that runs on a board makes the boards read again.
     [[nodiscard]] QCoro::Task<std::optional<QString>> saveTeam(PlatformTeam team);
+    // The same save, answering the new version or the failure's code and sentence, for an
+    // editor that tells a clash from other failures and keeps the version it saved at.
+    [[nodiscard]] QCoro::Task<TeamSaveOutcome> saveTeamVersioned(PlatformTeam team);
     [[nodiscard]] QCoro::Task<std::optional<QString>> deleteTeam(QString id);
     // Saves agents of a board as a new team (the body from SaveAsTeam::request) and answers
     // the team as saved; the refresh that follows is not awaited.

@@ -40,6 +40,18 @@ TEST(EditBufferTest, FlushRunsEachHeldCommitOnceAndEmptiesTheRegisterFirst)
     EXPECT_TRUE(buffer.isEmpty());
 }
 
+TEST(EditBufferTest, DiscardForgetsEveryHeldCommitWithoutRunningIt)
+{
+    EditBuffer buffer;
+    QStringList ran;
+    buffer.hold(u"name"_s, [&ran] { ran << u"name"_s; });
+    buffer.hold(u"brief"_s, [&ran] { ran << u"brief"_s; });
+    buffer.discard();
+    EXPECT_TRUE(buffer.isEmpty());
+    buffer.flush();
+    EXPECT_TRUE(ran.isEmpty());
+}
+
 TEST(EditBufferTest, ABufferHandedToAFormReachesItsViewsAndReadsAsNoneOnceGone)
 {
     QWidget form;

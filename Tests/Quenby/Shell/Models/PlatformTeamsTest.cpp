@@ -159,6 +159,27 @@ TEST_F(PlatformTeamsTest, ARefusedSaveLeavesTeamsAndVersionsAsTheyWere)
     EXPECT_EQ(refreshes(), 0);
 }
 
+TEST_F(PlatformTeamsTest, TheVersionedSaveAnswersTheNewVersionOrTheFailuresCodeAndSentence)
+{
+    EXPECT_EQ(runTask(model->saveTeamVersioned(team(R"({"id":"night","name":"Night"})"))), TeamSaveOutcome::savedAt(1));
+    EXPECT_EQ(
+        runTask(model->saveTeamVersioned(team(R"({"id":"night","name":"Night 2"})"))), TeamSaveOutcome::savedAt(2));
+    EXPECT_EQ(model->teamVersions().value(u"night"_s), 2);
+
+    ASSERT_TRUE(teams.bumpVersion(u"night"_s));
+    const TeamSaveOutcome clash = runTask(model->saveTeamVersioned(team(R"({"id":"night","name":"Night 3"})")));
+    EXPECT_EQ(clash, TeamSaveOutcome::refused(u"team_conflict"_s, teamSentence(u"team_conflict"_s)));
+    EXPECT_FALSE(clash.saved());
+    EXPECT_EQ(model->teams().first().name, u"Night 2"_s);
+
+    // Whatever fails has a code, also before anything is sent.
+    configured = false;
+    const TeamSaveOutcome unsent = runTask(model->saveTeamVersioned(team(R"({"id":"night","name":"Night 4"})")));
+    EXPECT_FALSE(unsent.saved());
+    EXPECT_FALSE(unsent.code.isEmpty());
+    EXPECT_EQ(unsent.failure, runTask(model->saveTeam(team(R"({"id":"night","name":"Night 4"})"))));
+}
+
 TEST_F(PlatformTeamsTest, SavingATeamThatRunsOnABoardReadsTheBoardsAgain)
 {
     runTask(model->refresh());

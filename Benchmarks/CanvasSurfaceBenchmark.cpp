@@ -5,7 +5,8 @@
 // canvas's event filter), pending work of the event loop runs, and the whole window is rendered
 // into a QImage. Reported: the median, the 95th percentile and the largest step in milliseconds,
 // and, for pans, how many cards were handed over and how often the board layer was built per step
-// (both stay 0 while a pan is live: a pan step moves the drawn cards and builds nothing).
+// (both stay 0 while a pan is live: a pan step moves the drawn cards and builds nothing), and
+// how many cards' widgets were drawn per step.
 #include "Board/BoardLayout.h"
 #include "Board/Canvas.h"
 #include "Board/PlatformBoard.h"
@@ -144,6 +145,7 @@ void canvasSteps(benchmark::State &state, CanvasBench &bench, const std::functio
     const double steps = double(std::max<size_t>(times.size(), 1));
     state.counters["handed_over_per_step"] = double(PanProbe::countOf(PanProbe::handedOver)) / steps;
     state.counters["built_per_step"] = double(PanProbe::countOf(PanProbe::surface)) / steps;
+    state.counters["cards_drawn_per_step"] = double(PanProbe::countOf(PanProbe::cardDrawn)) / steps;
     state.counters["cards_built"] = double(bench.surface->builtCards().size());
     PanProbe::reset();
 }

@@ -1,10 +1,12 @@
 #include "Shell/Board/CanvasCardItem.h"
 
 #include "Design/WorkspaceTheme.h"
+#include "Shell/Board/PanProbe.h"
 #include "Shell/Kit/KitShape.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 #include <cmath>
 
@@ -31,12 +33,14 @@ void CanvasCardItem::setMode(Mode mode)
         setCacheMode(QGraphicsItem::DeviceCoordinateCache);
         m_still = QPixmap();
         break;
-    case Mode::pinched:
-        // Cached at its own size: a pinch step only scales the picture.
-        setCacheMode(QGraphicsItem::ItemCoordinateCache);
+    case Mode::scaled:
+        // Its kept picture is drawn scaled: no cache of Qt's to draw afresh at the new zoom.
+        setCacheMode(QGraphicsItem::NoCache);
         break;
     case Mode::still:
         setCacheMode(QGraphicsItem::NoCache);
+        // Its still takes the place of the kept picture.
+        m_picture = QPixmap();
         break;
     }
     update();
@@ -52,6 +56,7 @@ void CanvasCardItem::takeStill(double zoom, double ratio)
     QPixmap picture(std::max(1, int(std::ceil(logical.width() * density))),
         std::max(1, int(std::ceil(logical.height() * density))));
     picture.fill(Qt::transparent);
+    PanProbe::count(PanProbe::cardDrawn);
     if (density >= 1) {
         // Text lays out for the picture's own density, as on a screen of that ratio.
         picture.setDevicePixelRatio(density);
@@ -70,22 +75,39 @@ void CanvasCardItem::takeStill(double zoom, double ratio)
     update();
 }
 
-bool CanvasCardItem::drawsLive() const
+bool CanvasCardItem::attended() const
 {
-    if (m_mode != Mode::still)
-        return true;
     const QGraphicsScene *owner = scene();
     const bool grabbed = owner && owner->mouseGrabberItem() == this;
     return m_hovered || hasFocus() || grabbed;
 }
 
+bool CanvasCardItem::drawsLive() const
+{
+    return m_mode != Mode::still || attended();
+}
+
 void CanvasCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
-    if (drawsLive()) {
-        QGraphicsProxyWidget::paint(painter, option, widget);
+    const QRectF box(QPointF(0, 0), size());
+    if (m_mode == Mode::scaled) {
+        // Never drawn whole before (built during the pinch): drawn once, then only scaled.
+        if (m_picture.isNull())
+            makePicture(*painter);
+        // Unsmoothed: a filtered scale of every card costs more than a frame at ratio 2, and
+        // the scaled picture stands only until the card is sharpened.
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->drawPixmap(box, m_picture, QRectF(QPointF(0, 0), QSizeF(m_picture.size())));
         return;
     }
-    const QRectF box(QPointF(0, 0), size());
+    if (drawsLive()) {
+        PanProbe::count(PanProbe::cardDrawn);
+        QGraphicsProxyWidget::paint(painter, option, widget);
+        // Painted whole into Qt's cache of it: the one drawing of the widget is kept as well.
+        if (cacheMode() != QGraphicsItem::NoCache && option && option->exposedRect.contains(box))
+            keepPicture(*painter);
+        return;
+    }
     if (m_still.isNull()) {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->fillPath(KitShape::roundedRect(box, 14), WorkspaceTheme::skeleton());
@@ -108,8 +130,53 @@ void CanvasCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
     painter->drawPixmap(box, m_still, QRectF(QPointF(0, 0), QSizeF(m_still.size())));
 }
 
+void CanvasCardItem::keepPicture(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    const QTransform shown = painter.deviceTransform();
+    if (!device || device->devType() != QInternal::Pixmap || shown.type() > QTransform::TxScale)
+        return;
+    const auto *cache = static_cast<const QPixmap *>(device);
+    // In device pixels; the card must lie whole and on whole pixels in the cache's picture.
+    const QRectF drawn = shown.mapRect(QRectF(QPointF(0, 0), size()));
+    const QRect pixels = drawn.toAlignedRect();
+    if (!cache->rect().contains(pixels) || std::abs(drawn.left() - pixels.left()) > 0.01
+        || std::abs(drawn.top() - pixels.top()) > 0.01)
+        return;
+    // A pixmap being painted is copied deep: the copy holds what is drawn so far, all of it.
+    m_picture = cache->copy(pixels);
+    m_picture.setDevicePixelRatio(1);
+}
+
+void CanvasCardItem::makePicture(const QPainter &painter)
+{
+    QWidget *card = widget();
+    if (!card)
+        return;
+    const QTransform shown = painter.deviceTransform();
+    const double density = std::max(std::hypot(shown.m11(), shown.m12()), 0.01);
+    const QSizeF logical = card->size();
+    QPixmap picture(std::max(1, int(std::ceil(logical.width() * density))),
+        std::max(1, int(std::ceil(logical.height() * density))));
+    picture.fill(Qt::transparent);
+    PanProbe::count(PanProbe::cardDrawn);
+    QPainter into(&picture);
+    into.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    into.scale(density, density);
+    card->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
+    into.end();
+    m_picture = picture;
+}
+
+void CanvasCardItem::want()
+{
+    if (m_mode == Mode::scaled && m_wanted)
+        m_wanted();
+}
+
 void CanvasCardItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
 {
+    want();
     m_hovered = true;
     update();
     QGraphicsProxyWidget::hoverEnterEvent(event);
@@ -124,6 +191,7 @@ void CanvasCardItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
 
 void CanvasCardItem::focusInEvent(QFocusEvent *event)
 {
+    want();
     update();
     QGraphicsProxyWidget::focusInEvent(event);
 }
@@ -132,6 +200,13 @@ void CanvasCardItem::focusOutEvent(QFocusEvent *event)
 {
     update();
     QGraphicsProxyWidget::focusOutEvent(event);
+}
+
+void CanvasCardItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    // Taken where it was pressed first: sharpening may lay the widget out at another size.
+    QGraphicsProxyWidget::mousePressEvent(event);
+    want();
 }
 
 } // namespace quenby

@@ -3,18 +3,21 @@
 #include <QGraphicsProxyWidget>
 #include <QPixmap>
 
+#include <functional>
+
 namespace quenby {
 
 // One card on the board canvas: its widget in a proxy item. At a zoom where cards are read
 // (0.6 and more) the widget is live and cached in device pixels, so a pan only moves the
-// picture; during a pinch it is cached at its own size and scaled, and sharpened once the
-// pinch is committed. Zoomed further out it is a still: a picture of its widget at the size it
+// picture. Each time that picture is drawn whole a copy of it is kept: during a pinch, and after
+// a committed zoom until the card is sharpened, the card shows that copy scaled, so a new zoom
+// costs no drawing of widgets in the frame it lands in. Zoomed further out it is a still: a picture of its widget at the size it
 // is drawn, over a skeleton block until the first picture is made, and live again while the
 // pointer is over it, it has the keyboard or it is being dragged.
 class CanvasCardItem final : public QGraphicsProxyWidget
 {
 public:
-    enum class Mode { live, pinched, still };
+    enum class Mode { live, scaled, still };
 
     explicit CanvasCardItem(QWidget *widget);
     ~CanvasCardItem() override;
@@ -27,6 +30,12 @@ public:
     [[nodiscard]] QSize stillPixels() const { return m_still.size(); }
     // Whether it paints its live widget now (a still that is hovered, focused or dragged too).
     [[nodiscard]] bool drawsLive() const;
+    // Whether the pointer is over it, it has the keyboard or it is being dragged.
+    [[nodiscard]] bool attended() const;
+    // Whether a picture of the card is kept to be shown scaled.
+    [[nodiscard]] bool hasPicture() const { return !m_picture.isNull(); }
+    // Called once when a scaled card is hovered, focused or pressed: it wants drawing afresh.
+    void setWanted(std::function<void()> wanted) { m_wanted = std::move(wanted); }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
@@ -35,11 +44,19 @@ protected:
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    void keepPicture(const QPainter &painter);
+    void makePicture(const QPainter &painter);
+    void want();
+
     Mode m_mode = Mode::live;
     QPixmap m_still;
     double m_stillZoom = 0;
+    // The last picture of the live widget, in device pixels of the screen it was drawn for.
+    QPixmap m_picture;
+    std::function<void()> m_wanted;
     bool m_hovered = false;
 };
 

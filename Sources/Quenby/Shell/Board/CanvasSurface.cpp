@@ -312,7 +312,7 @@ void CanvasSurface::pinch(double factor, CanvasPoint around, bool ended)
         if (!m_pinching) {
             for (const Built &built : std::as_const(m_built)) {
                 if (built.item->mode() == CanvasCardItem::Mode::live)
-                    built.item->setMode(CanvasCardItem::Mode::pinched);
+                    built.item->setMode(CanvasCardItem::Mode::scaled);
             }
         }
         m_pinching = next;
@@ -331,7 +331,7 @@ void CanvasSurface::pinch(double factor, CanvasPoint around, bool ended)
         // Pictures scaled during the pinch are drawn afresh, even where the zoom came back.
         QList<QUuid> scaled;
         for (auto it = m_built.cbegin(); it != m_built.cend(); ++it) {
-            if (it->item->mode() == CanvasCardItem::Mode::pinched)
+            if (it->item->mode() == CanvasCardItem::Mode::scaled)
                 scaled.append(it.key());
         }
         queueSharpen(scaled);
@@ -446,6 +446,7 @@ void CanvasSurface::rebuild()
             auto *item = new CanvasCardItem(widget);
             if (Canvas::isZoomedOut(m_committed.zoom))
                 item->setMode(CanvasCardItem::Mode::still);
+            item->setWanted([this, id = card.id] { sharpenNow(id); });
             m_scene->addItem(item);
             found = m_built.insert(card.id, Built { item, card, 0 });
             markSelected(card.id);
@@ -459,11 +460,17 @@ void CanvasSurface::rebuild()
         // A move alone keeps the picture; a new size or zoom needs a new one.
         const bool resized = found->card.frame.w != card.frame.w || found->card.frame.h != card.frame.h;
         const double z = order.value(card.id);
-        if (moved || found->item->zValue() != z || (rezoomed && !m_model->drawnScaled(card))) {
+        // A live card at a new zoom shows its last picture scaled until it is sharpened: the
+        // frame of the commit draws no widget. Its new layout size waits for the sharpening.
+        CanvasCardItem &item = *found->item;
+        if (rezoomed && !resized && item.mode() == CanvasCardItem::Mode::live && !item.attended())
+            item.setMode(CanvasCardItem::Mode::scaled);
+        const bool waits = item.mode() == CanvasCardItem::Mode::scaled && !resized;
+        if (moved || item.zValue() != z || (rezoomed && !waits && !m_model->drawnScaled(card))) {
             found->card = card;
             place(*found, int(z));
         }
-        if (resized || rezoomed)
+        if (resized || rezoomed || item.mode() == CanvasCardItem::Mode::scaled)
             fresh.append(card.id);
     }
     for (auto it = m_built.begin(); it != m_built.end();) {
@@ -482,7 +489,8 @@ void CanvasSurface::rebuild()
 
 void CanvasSurface::queueSharpen(const QList<QUuid> &ids)
 {
-    if (ids.isEmpty())
+    // Called with none at a pinch's end too: what waited through the pinch goes on.
+    if (ids.isEmpty() && m_sharpen.isEmpty())
         return;
     for (const QUuid &id : ids) {
         if (!m_sharpen.contains(id))
@@ -508,6 +516,10 @@ void CanvasSurface::queueSharpen(const QList<QUuid> &ids)
 void CanvasSurface::sharpenSome()
 {
     m_sharpenQueued = false;
+    // A card sharpened while a pinch goes on would be drawn afresh at every step; the pinch's
+    // end queues its cards again.
+    if (m_pinching)
+        return;
     for (int done = 0; done < sharpenPerTurn && !m_sharpen.isEmpty(); ++done) {
         auto found = m_built.find(m_sharpen.takeFirst());
         if (found != m_built.end())
@@ -528,18 +540,30 @@ void CanvasSurface::sharpenAll()
     }
 }
 
+void CanvasSurface::sharpenNow(const QUuid &id)
+{
+    // Hovered, focused or pressed while scaled: drawn afresh now, not in its turn.
+    const auto found = m_built.find(id);
+    if (found == m_built.end() || m_pinching)
+        return;
+    m_sharpen.removeAll(id);
+    sharpen(*found);
+}
+
 void CanvasSurface::sharpen(Built &built)
 {
     PanProbe::count(PanProbe::sharpen);
     const double zoom = BoardZoom::clamp(m_committed.zoom);
+    // Laid out for the committed zoom now, if a scaled picture stood in for it.
+    place(built, int(built.item->zValue()));
     if (Canvas::isZoomedOut(zoom)) {
         built.item->setMode(CanvasCardItem::Mode::still);
         built.item->takeStill(zoom, m_shownRatio);
     } else {
-        // Setting the device cache again drops the picture drawn for another zoom.
+        // A scaled or still card gets a new device cache, drawn at its next paint. A card
+        // live already keeps its own: Qt draws it afresh itself when the zoom or size is new,
+        // so dropping it would only draw a card built at this zoom a second time.
         built.item->setMode(CanvasCardItem::Mode::live);
-        built.item->setCacheMode(QGraphicsItem::NoCache);
-        built.item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     }
     built.drawnAt = m_committed.zoom;
     viewport()->update();

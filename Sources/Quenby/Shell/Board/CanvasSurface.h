@@ -40,7 +40,8 @@ class Clock;
 // scene rectangle). Each visible card is its widget in a proxy item, cached as a picture at
 // its drawn size. A pan or pinch changes only that mapping: the cards already drawn move or
 // scale as they are; when the view is committed the visible set is diffed by card id and the
-// cards' pictures are drawn afresh a few per turn.
+// cards' pictures are drawn afresh a few per turn, the middle first, each showing its last
+// picture scaled until then (one hovered, focused or pressed is drawn afresh at once).
 //
 // The dots are painted once per committed view into a picture a spacing larger on every side
 // and only shifted while a pan is live; the lasso is drawn over the cards; the overlays (zoom
@@ -213,6 +214,7 @@ private:
     void queueSharpen(const QList<QUuid> &ids);
     void sharpenSome();
     void sharpen(Built &built);
+    void sharpenNow(const QUuid &id);
     void paintDots(const CanvasView &view);
     void refreshStills();
     void followRatio(qreal ratio);

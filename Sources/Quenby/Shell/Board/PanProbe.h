@@ -12,6 +12,8 @@ namespace PanProbe {
 
 inline constexpr QStringView handedOver = u"cards handed over";
 inline constexpr QStringView sharpen = u"sharpen";
+// A card's widget drawn (into its cached picture, its still or the screen).
+inline constexpr QStringView cardDrawn = u"card drawn";
 inline constexpr QStringView linesMoved = u"lines moved";
 inline constexpr QStringView dotsMoved = u"dots moved";
 inline constexpr QStringView dots = u"dots";

@@ -9,6 +9,7 @@
 #include "Shell/Board/CanvasOverlays.h"
 #include "Shell/Board/CanvasShortcutsHelp.h"
 #include "Shell/Board/CanvasZoomBar.h"
+#include "Shell/Board/PanProbe.h"
 #include "Shell/Board/SurfaceDots.h"
 #include "Shell/Board/SurfaceMinimap.h"
 #include "Shell/Board/ZoomKeys.h"
@@ -109,6 +110,101 @@ TEST(CanvasSurfaceRenderTest, TheCanvasRendersAtThreeZoomsInBothAppearancesNarro
             }
         }
     }
+}
+
+TEST(CanvasSurfaceRenderTest, AZoomCommitDrawsOnlyNewCardsThenAFewPerTurnUntilItLooksAsAFreshView)
+{
+    WorkspaceFont::registerUnbundled();
+    const KitMotion::Pin still(false);
+    const ScopedAppearance pinned(Appearance::light);
+    constexpr qreal ratio = 2;
+    const QSize size { 1440, 900 };
+    const struct
+    {
+        const char *name;
+        CanvasView from;
+        CanvasView to;
+        // Pinch steps to the end instead of a committed view.
+        double pinchBy = 0;
+    } cases[] = {
+        { "zoom in", { { 0, 0 }, 0.8 }, { { -40, -30 }, 1.5 } },
+        { "zoom out", { { -40, -30 }, 1.5 }, { { 0, 0 }, 0.8 } },
+        { "pinch ends", { { 0, 0 }, 0.8 }, {}, 0.05 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasSurfaceFixture f(canvasRenderCards(), size, canvasRenderProps());
+        f.setView(c.from);
+        (void)canvasRenderWindow(f.window, ratio);
+        f.surface->sharpenAll();
+        (void)canvasRenderWindow(f.window, ratio);
+        const QList<QUuid> before = f.surface->builtCards();
+        PanProbe::reset();
+        PanProbe::setOn(true);
+        if (c.pinchBy != 0) {
+            for (int step = 0; step < 4; ++step) {
+                f.surface->pinch(1 + c.pinchBy, { 700, 420 }, false);
+                (void)canvasRenderWindow(f.window, ratio);
+            }
+            EXPECT_EQ(PanProbe::countOf(PanProbe::cardDrawn), 0) << "a pinch step scales the pictures it has";
+            f.surface->pinch(1, { 700, 420 }, true);
+        } else {
+            f.board->setView(c.to);
+        }
+        int fresh = 0;
+        for (const QUuid &id : f.surface->builtCards())
+            fresh += before.contains(id) ? 0 : 1;
+        const QString stem = QString::fromLatin1(c.name).replace(u' ', u'-');
+        RenderSheet::save(canvasRenderWindow(f.window, ratio), u"board-canvas-committed-%1@2x"_s.arg(stem));
+        EXPECT_LE(PanProbe::countOf(PanProbe::cardDrawn), fresh) << "the commit's frame draws only cards new to it";
+        ASSERT_GT(f.surface->unsharpened(), CanvasSurface::sharpenPerTurn) << "more to sharpen than one turn takes";
+
+        int turns = 0;
+        while (f.surface->unsharpened() > 0 && turns++ < 20) {
+            PanProbe::reset();
+            QApplication::processEvents();
+            (void)canvasRenderWindow(f.window, ratio);
+            EXPECT_LE(PanProbe::countOf(PanProbe::cardDrawn), CanvasSurface::sharpenPerTurn);
+        }
+        PanProbe::setOn(false);
+        PanProbe::reset();
+        ASSERT_EQ(f.surface->unsharpened(), 0);
+        EXPECT_GE(turns, 2);
+        for (const QUuid &id : f.surface->builtCards())
+            EXPECT_NE(f.surface->cardItem(id)->mode(), CanvasCardItem::Mode::scaled);
+
+        // Once settled it is what a canvas opened at that view shows, pixel for pixel.
+        const QImage settled = canvasRenderWindow(f.window, ratio);
+        CanvasSurfaceFixture opened(canvasRenderCards(), size, canvasRenderProps());
+        opened.setView(f.board->view());
+        (void)canvasRenderWindow(opened.window, ratio);
+        opened.surface->sharpenAll();
+        const QImage expected = canvasRenderWindow(opened.window, ratio);
+        EXPECT_TRUE(settled == expected);
+        RenderSheet::save(settled, u"board-canvas-settled-%1@2x"_s.arg(stem));
+    }
+}
+
+TEST(CanvasSurfaceRenderTest, AScaledCardThatTakesTheFocusIsSharpenedAtOnce)
+{
+    const KitMotion::Pin still(false);
+    CanvasSurfaceFixture f(canvasRenderCards(), { 1440, 900 }, canvasRenderProps());
+    f.setView({ { 0, 0 }, 0.8 });
+    (void)canvasRenderWindow(f.window, 2);
+    f.surface->sharpenAll();
+    (void)canvasRenderWindow(f.window, 2);
+    f.board->setView({ { 0, 0 }, 1.5 });
+    // The terminal, laid out at its drawn size, keeps the old size while its picture is scaled.
+    CanvasCardItem *terminal = f.surface->cardItem(canvasCardId(11));
+    ASSERT_NE(terminal, nullptr);
+    ASSERT_EQ(terminal->mode(), CanvasCardItem::Mode::scaled);
+    EXPECT_EQ(terminal->widget()->size(), QSize(320, 192));
+    const int waiting = f.surface->unsharpened();
+    terminal->setFocus();
+    EXPECT_EQ(terminal->mode(), CanvasCardItem::Mode::live);
+    EXPECT_EQ(f.surface->unsharpened(), waiting - 1);
+    // Laid out at once for the new zoom: its widget is its frame at 1.5.
+    EXPECT_EQ(terminal->widget()->size(), QSize(600, 360));
 }
 
 TEST(CanvasSurfaceRenderTest, TheDotsAndTheLassoEdgeAreWhereTheyShouldBe)

@@ -4,8 +4,10 @@
 //   that changed the whole list makes the page do.
 // Then the page as a person has it: shown at 1,440 × 900 on the Live tab, the table beside the
 // side panel, the layouts, deletions and repaint the change posts done within the figure.
-//   Change: one agent (the first row) changes its state; Unpainted: the same without the
-//   repaint, what the page and the table do themselves.
+//   Change: one agent (the first row, the chosen one, which the side panel shows too)
+//   changes its state; Other: the agent of the third row, one the person is not looking at,
+//   changes its state; Unpainted: the same without the repaint, what the page and the table
+//   do themselves.
 //   Add: one agent appears at the top; Remove: the first row's agent goes.
 //   Unchanged: the page draws itself again from a model that did not change.
 //   Scroll: the list moves down by three rows and the visible part is painted, one frame.
@@ -141,18 +143,21 @@ void BM_AgentsPageRedraw(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The index in `agents` of the agent the first row shows.
-qsizetype agentsBenchFirstRow(const AgentsBenchWorld &world, const QList<PlatformAgent> &agents)
+// The index in `agents` of the agent the row at `place` shows.
+qsizetype agentsBenchRow(const AgentsBenchWorld &world, const QList<PlatformAgent> &agents, qsizetype place)
 {
     const QList<AgentsTableRow> rows = world.page->rows();
     for (qsizetype i = 0; i < agents.size(); ++i) {
-        if (!rows.isEmpty() && agents.at(i).id == rows.first().id)
+        if (place < rows.size() && agents.at(i).id == rows.at(place).id)
             return i;
     }
     return 0;
 }
 
-void agentsBenchChangeOne(benchmark::State &state, bool paint)
+// One agent's state flips between running and idle, and back on the next iteration: the
+// first row's agent, which is the chosen one and so the side panel's too, or the third row's,
+// one of the list the person is not looking at.
+void agentsBenchChangeOne(benchmark::State &state, bool paint, qsizetype place = 0)
 {
     if (!agentsBenchHasWidgets(state))
         return;
@@ -161,7 +166,7 @@ void agentsBenchChangeOne(benchmark::State &state, bool paint)
     world.show();
     const QList<PlatformAgent> base = agentsBenchList(count);
     QList<PlatformAgent> changed = base;
-    const qsizetype first = agentsBenchFirstRow(world, base);
+    const qsizetype first = agentsBenchRow(world, base, place);
     changed[first].state
         = changed[first].state == PlatformAgentState::running ? PlatformAgentState::idle : PlatformAgentState::running;
     bool flip = false;
@@ -180,6 +185,16 @@ void BM_AgentsTableChangeOne(benchmark::State &state)
 void BM_AgentsTableChangeOneUnpainted(benchmark::State &state)
 {
     agentsBenchChangeOne(state, false);
+}
+
+void BM_AgentsTableChangeOther(benchmark::State &state)
+{
+    agentsBenchChangeOne(state, true, 2);
+}
+
+void BM_AgentsTableChangeOtherUnpainted(benchmark::State &state)
+{
+    agentsBenchChangeOne(state, false, 2);
 }
 
 void BM_AgentsTableAddOne(benchmark::State &state)
@@ -214,7 +229,7 @@ void BM_AgentsTableRemoveOne(benchmark::State &state)
     world.show();
     const QList<PlatformAgent> base = agentsBenchList(count);
     QList<PlatformAgent> fewer = base;
-    fewer.removeAt(agentsBenchFirstRow(world, base));
+    fewer.removeAt(agentsBenchRow(world, base, 0));
     for (auto _ : state) {
         world.publish(fewer);
         AgentsBenchWorld::settle();
@@ -268,6 +283,8 @@ BENCHMARK(BM_AgentsPageRows)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::k
 BENCHMARK(BM_AgentsPageRedraw)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AgentsTableChangeOne)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsTableChangeOneUnpainted)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsTableChangeOther)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsTableChangeOtherUnpainted)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsTableAddOne)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsTableRemoveOne)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsTableUnchanged)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

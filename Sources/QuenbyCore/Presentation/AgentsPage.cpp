@@ -150,10 +150,43 @@ std::optional<QString> profileOf(const ProfileName &profileName, const PlatformA
 // comparisons.
 using AgentRefs = std::vector<const PlatformAgent *>;
 
-template<typename Less> QList<PlatformAgent> inOrder(AgentRefs kept, Less less)
+template<typename Less> void inOrder(AgentRefs &kept, Less less)
 {
     std::stable_sort(
         kept.begin(), kept.end(), [&less](const PlatformAgent *a, const PlatformAgent *b) { return less(*a, *b); });
+}
+
+// The key of the newest-first order: an agent without a time comes after every agent with
+// one; an unreadable time sorts before no time, as the times themselves compare.
+qint64 newestKey(const PlatformAgent &agent)
+{
+    qint64 key = std::numeric_limits<qint64>::min();
+    if (agent.updatedAt)
+        key = agent.updatedAt->isValid() ? agent.updatedAt->toMSecsSinceEpoch() : key + 1;
+    return key;
+}
+
+// Newest first by `updatedAt`, the order stable; each time is read once, since a comparison
+// of two times costs more than one of two numbers and a sort of thousands makes many.
+void newestFirst(AgentRefs &kept)
+{
+    std::vector<std::pair<qint64, const PlatformAgent *>> keyed;
+    keyed.reserve(kept.size());
+    for (const PlatformAgent *agent : kept)
+        keyed.emplace_back(newestKey(*agent), agent);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        kept[i] = keyed[i].second;
+}
+
+void byName(AgentRefs &kept)
+{
+    const FilesOrder order;
+    inOrder(kept, [&order](const PlatformAgent &a, const PlatformAgent &b) { return order(a.name, b.name); });
+}
+
+QList<PlatformAgent> copiesOf(const AgentRefs &kept)
+{
     QList<PlatformAgent> ordered;
     ordered.reserve(qsizetype(kept.size()));
     for (const PlatformAgent *agent : kept)
@@ -161,34 +194,13 @@ template<typename Less> QList<PlatformAgent> inOrder(AgentRefs kept, Less less)
     return ordered;
 }
 
-// Newest first by `updatedAt`, an agent without one counting as the earliest time, the order
-// stable; each time is read once, since a comparison of two times costs more than one of two
-// numbers and a sort of thousands makes many.
-QList<PlatformAgent> newestFirst(const AgentRefs &kept)
+QList<qsizetype> placesOf(const AgentRefs &kept, const QList<PlatformAgent> &all)
 {
-    std::vector<std::pair<qint64, const PlatformAgent *>> keyed;
-    keyed.reserve(kept.size());
-    for (const PlatformAgent *agent : kept) {
-        // An agent without a time comes after every agent with one; an unreadable time sorts
-        // before no time, as the times themselves compare.
-        qint64 key = std::numeric_limits<qint64>::min();
-        if (agent->updatedAt)
-            key = agent->updatedAt->isValid() ? agent->updatedAt->toMSecsSinceEpoch() : key + 1;
-        keyed.emplace_back(key, agent);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    QList<PlatformAgent> ordered;
-    ordered.reserve(qsizetype(keyed.size()));
-    for (const auto &entry : keyed)
-        ordered.append(*entry.second);
-    return ordered;
-}
-
-QList<PlatformAgent> byName(AgentRefs kept)
-{
-    const FilesOrder order;
-    return inOrder(
-        std::move(kept), [&order](const PlatformAgent &a, const PlatformAgent &b) { return order(a.name, b.name); });
+    QList<qsizetype> places;
+    places.reserve(qsizetype(kept.size()));
+    for (const PlatformAgent *agent : kept)
+        places.append(qsizetype(agent - all.constData()));
+    return places;
 }
 
 // The state sort ranks every computer as online: the order says what an agent does, not
@@ -385,7 +397,9 @@ std::optional<Tally> tally(const QList<PlatformAgent> &all, const MacOnline &mac
     return Tally { counted(int(live.size()), u" agents"), Tally::Tone::resting };
 }
 
-QList<PlatformAgent> live(const QList<PlatformAgent> &all, Pill pill, Where place, const BoardFilter &board,
+namespace {
+
+AgentRefs liveRefs(const QList<PlatformAgent> &all, Pill pill, Where place, const BoardFilter &board,
     const QString &search, Sort sort, const std::optional<QString> &thisDevice, const ProfileName &profileName,
     const MacOnline &macOnline)
 {
@@ -400,14 +414,75 @@ QList<PlatformAgent> live(const QList<PlatformAgent> &all, Pill pill, Where plac
     }
     switch (sort) {
     case Sort::lastActive:
-        return newestFirst(kept);
+        newestFirst(kept);
+        break;
     case Sort::name:
-        return byName(std::move(kept));
+        byName(kept);
+        break;
     case Sort::state:
-        return inOrder(std::move(kept),
-            [](const PlatformAgent &a, const PlatformAgent &b) { return stateRank(a) < stateRank(b); });
+        inOrder(kept, [](const PlatformAgent &a, const PlatformAgent &b) { return stateRank(a) < stateRank(b); });
+        break;
     }
-    return inOrder(std::move(kept), [](const PlatformAgent &, const PlatformAgent &) { return false; });
+    return kept;
+}
+
+AgentRefs endedRefs(const QList<PlatformAgent> &all, const QString &search, EndedSort sort, const ProfileName &profileName)
+{
+    const QString folded = foldedSearch(search);
+    AgentRefs kept;
+    for (const PlatformAgent &agent : all) {
+        if (isEndedAgent(agent) && matchesFolded(folded, agent, profileOf(profileName, agent)))
+            kept.push_back(&agent);
+    }
+    switch (sort) {
+    case EndedSort::endedLast:
+        newestFirst(kept);
+        break;
+    case EndedSort::name:
+        byName(kept);
+        break;
+    }
+    return kept;
+}
+
+} // namespace
+
+QList<PlatformAgent> live(const QList<PlatformAgent> &all, Pill pill, Where place, const BoardFilter &board,
+    const QString &search, Sort sort, const std::optional<QString> &thisDevice, const ProfileName &profileName,
+    const MacOnline &macOnline)
+{
+    return copiesOf(liveRefs(all, pill, place, board, search, sort, thisDevice, profileName, macOnline));
+}
+
+QList<qsizetype> liveOrder(const QList<PlatformAgent> &all, Pill pill, Where place, const BoardFilter &board,
+    const QString &search, Sort sort, const std::optional<QString> &thisDevice, const ProfileName &profileName,
+    const MacOnline &macOnline)
+{
+    return placesOf(liveRefs(all, pill, place, board, search, sort, thisDevice, profileName, macOnline), all);
+}
+
+bool sortsAlike(Sort sort, const PlatformAgent &a, const PlatformAgent &b)
+{
+    switch (sort) {
+    case Sort::lastActive:
+        return newestKey(a) == newestKey(b);
+    case Sort::name:
+        return a.name == b.name;
+    case Sort::state:
+        return stateRank(a) == stateRank(b);
+    }
+    return false;
+}
+
+bool sortsAlike(EndedSort sort, const PlatformAgent &a, const PlatformAgent &b)
+{
+    switch (sort) {
+    case EndedSort::endedLast:
+        return newestKey(a) == newestKey(b);
+    case EndedSort::name:
+        return a.name == b.name;
+    }
+    return false;
 }
 
 QList<PlatformAgent> held(const QList<PlatformAgent> &agents, const QStringList &order)
@@ -431,19 +506,13 @@ QList<PlatformAgent> held(const QList<PlatformAgent> &agents, const QStringList 
 QList<PlatformAgent> ended(
     const QList<PlatformAgent> &all, const QString &search, EndedSort sort, const ProfileName &profileName)
 {
-    const QString folded = foldedSearch(search);
-    AgentRefs kept;
-    for (const PlatformAgent &agent : all) {
-        if (isEndedAgent(agent) && matchesFolded(folded, agent, profileOf(profileName, agent)))
-            kept.push_back(&agent);
-    }
-    switch (sort) {
-    case EndedSort::endedLast:
-        return newestFirst(kept);
-    case EndedSort::name:
-        return byName(std::move(kept));
-    }
-    return inOrder(std::move(kept), [](const PlatformAgent &, const PlatformAgent &) { return false; });
+    return copiesOf(endedRefs(all, search, sort, profileName));
+}
+
+QList<qsizetype> endedOrder(
+    const QList<PlatformAgent> &all, const QString &search, EndedSort sort, const ProfileName &profileName)
+{
+    return placesOf(endedRefs(all, search, sort, profileName), all);
 }
 
 QString meta(const QString &runtime, const std::optional<QString> &profile, const QString &name)

@@ -122,6 +122,18 @@ using ProfileName = std::function<std::optional<QString>(const PlatformAgent &ag
 [[nodiscard]] QList<PlatformAgent> held(const QList<PlatformAgent> &agents, const QStringList &order);
 [[nodiscard]] QList<PlatformAgent> ended(
     const QList<PlatformAgent> &agents, const QString &search, EndedSort sort, const ProfileName &profileName);
+// The places in `agents` of what `live` and `ended` list, in their order: a page that keeps
+// the list it read works from these without copying thousands of records.
+[[nodiscard]] QList<qsizetype> liveOrder(const QList<PlatformAgent> &agents, Pill pill, Where place,
+    const BoardFilter &board, const QString &search, Sort sort, const std::optional<QString> &thisDevice,
+    const ProfileName &profileName, const MacOnline &macOnline);
+[[nodiscard]] QList<qsizetype> endedOrder(
+    const QList<PlatformAgent> &agents, const QString &search, EndedSort sort, const ProfileName &profileName);
+// Whether two records of one agent hold the same place under the sort, the other agents
+// unchanged: a change of an agent that every filter keeps as it did and that sorts alike
+// leaves the order of the whole list as it was, so it needs no sort again.
+[[nodiscard]] bool sortsAlike(Sort sort, const PlatformAgent &a, const PlatformAgent &b);
+[[nodiscard]] bool sortsAlike(EndedSort sort, const PlatformAgent &a, const PlatformAgent &b);
 
 // The runtime's words, and " · " with the profile's name when it differs from the agent's.
 [[nodiscard]] QString meta(const QString &runtime, const std::optional<QString> &profile, const QString &name);

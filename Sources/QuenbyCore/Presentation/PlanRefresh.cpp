@@ -47,17 +47,22 @@ bool PlanRefresh::note(const std::optional<QString> &code)
 
 void PlanRefresh::note(const QList<PlatformAgent> &agents, const QList<PlatformAgent> &was)
 {
+    // The earlier reasons are looked up only for an agent that now carries a billing reason,
+    // which is rare: a poll of thousands of agents then builds no table at all.
     QHash<QString, std::optional<QString>> before;
-    for (const PlatformAgent &agent : was)
-        if (!before.contains(agent.id)) // the first entry of an id wins
-            before.insert(agent.id, agent.reason);
-
+    bool known = false;
     for (const PlatformAgent &agent : agents) {
-        if (!agent.reason)
+        if (!agent.reason || !billingCodes.contains(*agent.reason))
             continue;
+        if (!known) {
+            for (const PlatformAgent &earlier : was)
+                if (!before.contains(earlier.id)) // the first entry of an id wins
+                    before.insert(earlier.id, earlier.reason);
+            known = true;
+        }
         const auto found = before.constFind(agent.id);
         const bool changed = found == before.cend() || !found.value() || *found.value() != *agent.reason;
-        if (changed && billingCodes.contains(*agent.reason) && ask())
+        if (changed && ask())
             return;
     }
 }

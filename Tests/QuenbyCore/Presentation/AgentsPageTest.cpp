@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 using namespace quenby::AgentsPage;
@@ -473,3 +475,109 @@ TEST_F(AgentsPageTest, EndedAndFilesWordsInTheGivenZone)
 }
 
 } // namespace
+
+// A page keeps its order across a redraw when the agents that changed are kept by the filters
+// as before and sort alike: random lists, filters and changes, each checked against a sort of
+// the whole list. The seed is printed so a failure can be run again.
+TEST_F(AgentsPageTest, AChangeThatKeepsItsFiltersAndSortsAlikeLeavesTheOrderOfAFullSort)
+{
+    const unsigned seed = std::random_device {}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    const auto pick = [&random](int count) { return int(std::uniform_int_distribution<int>(0, count - 1)(random)); };
+    const S states[] = { S::running, S::idle, S::waitingUser, S::suspended, S::terminated, S::created };
+    const QStringList names { u"alpha"_s, u"Beta"_s, u"agent 2"_s, u"agent 10"_s, u"zed"_s };
+    const auto randomTime = [&]() -> std::optional<QDateTime> {
+        if (pick(5) == 0)
+            return std::nullopt;
+        return agentsPageNoon.addSecs(60 * pick(4));
+    };
+    // One field of the record changes, or several.
+    const auto mutate = [&](PlatformAgent &agent) {
+        switch (pick(6)) {
+        case 0:
+            agent.state = states[pick(6)];
+            break;
+        case 1:
+            agent.name = names[pick(int(names.size()))];
+            break;
+        case 2:
+            agent.updatedAt = randomTime();
+            break;
+        case 3:
+            agent.board = pick(2) ? std::optional(u"brd-1"_s) : std::nullopt;
+            break;
+        case 4:
+            agent.placement = pick(2) ? PlatformPlacement::local(u"dev-off"_s) : PlatformPlacement::cloud();
+            break;
+        default:
+            agent.reason = u"changed"_s;
+            break;
+        }
+    };
+    const ProfileName noProfile = [](const PlatformAgent &) -> std::optional<QString> { return std::nullopt; };
+    const auto places = [](const QList<qsizetype> &order, const QList<PlatformAgent> &agents) {
+        QStringList ids;
+        for (const qsizetype at : order)
+            ids.append(agents.at(at).id);
+        return ids;
+    };
+
+    for (int round = 0; round < 400; ++round) {
+        QList<PlatformAgent> before;
+        for (int i = 0; i < 30; ++i) {
+            PlatformAgent agent = pageAgent(u"a%1"_s.arg(i), states[pick(6)], names[pick(int(names.size()))]);
+            agent.updatedAt = randomTime();
+            if (pick(3) == 0)
+                agent.board = u"brd-1"_s;
+            if (pick(3) == 0)
+                agent = pageOnMac(agent, u"dev-off"_s);
+            if (pick(6) == 0)
+                agent = pageWithMove(agent);
+            before.append(agent);
+        }
+        QList<PlatformAgent> after = before;
+        QList<qsizetype> changed;
+        for (int n = 1 + pick(3); n > 0; --n) {
+            const qsizetype at = pick(int(after.size()));
+            mutate(after[at]);
+            changed.append(at);
+        }
+        const Pill pill = allPills[size_t(pick(int(allPills.size())))];
+        const Where place = allPlaces[size_t(pick(int(allPlaces.size())))];
+        const BoardFilter board = pick(2) ? BoardFilter::any() : BoardFilter::board(u"brd-1"_s);
+        const QString search = pick(3) == 0 ? u"agent"_s : QString();
+        const Sort sort = allSorts[size_t(pick(int(allSorts.size())))];
+        const EndedSort endedSort = allEndedSorts[size_t(pick(int(allEndedSorts.size())))];
+        SCOPED_TRACE(testing::Message() << "round " << round << " sort " << raw(sort).toStdString() << " pill "
+                                        << raw(pill).toStdString());
+        const auto liveOf = [&](const QList<PlatformAgent> &agents) {
+            return liveOrder(agents, pill, place, board, search, sort, u"dev-off"_s, noProfile, agentsPageOffline);
+        };
+        const auto endedOf
+            = [&](const QList<PlatformAgent> &agents) { return endedOrder(agents, search, endedSort, noProfile); };
+
+        // The places name what the copies list, in the same order.
+        EXPECT_EQ(places(liveOf(after), after),
+            pageAgentIds(live(after, pill, place, board, search, sort, u"dev-off"_s, noProfile, agentsPageOffline)));
+        EXPECT_EQ(places(endedOf(after), after), pageAgentIds(ended(after, search, endedSort, noProfile)));
+
+        bool liveKept = true;
+        bool endedKept = true;
+        for (const qsizetype at : changed) {
+            const bool liveBefore = !liveOf({ before.at(at) }).isEmpty();
+            const bool liveAfter = !liveOf({ after.at(at) }).isEmpty();
+            liveKept = liveKept && liveBefore == liveAfter && (!liveAfter || sortsAlike(sort, before.at(at), after.at(at)));
+            const bool endedBefore = !endedOf({ before.at(at) }).isEmpty();
+            const bool endedAfter = !endedOf({ after.at(at) }).isEmpty();
+            endedKept = endedKept && endedBefore == endedAfter
+                && (!endedAfter || sortsAlike(endedSort, before.at(at), after.at(at)));
+        }
+        if (liveKept) {
+            EXPECT_EQ(liveOf(after), liveOf(before));
+        }
+        if (endedKept) {
+            EXPECT_EQ(endedOf(after), endedOf(before));
+        }
+    }
+}

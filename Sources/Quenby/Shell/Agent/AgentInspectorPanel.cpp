@@ -191,7 +191,8 @@ void AgentInspectorPanel::observe()
     m_observed.clear();
     const auto redraw = [this] { refresh(); };
     if (PlatformModel *model = m_props.model) {
-        for (void (PlatformModel::*changed)() : { &PlatformModel::agentsChanged, &PlatformModel::profilesChanged,
+        m_observed.append(connect(model, &PlatformModel::agentsChanged, this, [this] { refreshForList(); }));
+        for (void (PlatformModel::*changed)() : { &PlatformModel::profilesChanged,
                  &PlatformModel::profileDocumentsChanged, &PlatformModel::devicesChanged,
                  &PlatformModel::followingChanged, &PlatformModel::restartsUnderWayChanged,
                  &PlatformModel::restartAsksChanged, &PlatformModel::teamsChanged })
@@ -205,9 +206,36 @@ void AgentInspectorPanel::observe()
         m_observed.append(connect(account, &LarkwellAccount::planChanged, this, redraw));
 }
 
+void AgentInspectorPanel::refreshForList()
+{
+    const std::optional<PlatformAgent> listed = currentAgent();
+    // The content reads the clock as well as the record: a step of its time words redraws.
+    if (m_drawnFrom && *m_drawnFrom == listed && (!listed || m_content == contentOf(*listed)))
+        return;
+    refresh();
+}
+
+AgentInspector AgentInspectorPanel::contentOf(const PlatformAgent &agent) const
+{
+    const PlatformModel &model = *m_props.model;
+    const BoardsSupport boards
+        = m_props.boards.value_or(m_props.shell ? m_props.shell->boards().support() : BoardsSupport());
+    const std::optional<QString> thisDevice
+        = m_props.shell ? m_props.shell->thisMac().status().device : std::optional<QString>();
+    const QDateTime time = now();
+    const QTimeZone here = zone();
+    const std::optional<PlatformMove> followed
+        = model.following().contains(agent.id) ? std::optional(model.following().value(agent.id)) : std::nullopt;
+    const std::optional<AccountPlan> plan = m_props.account ? m_props.account->plan() : std::optional<AccountPlan>();
+    const CreditsMeter::State credits = CreditsMeter::of(plan, time, here).state;
+    return AgentInspector::content(agent, model.profiles(), model.profileDocuments(), boards, model.devices(),
+        thisDevice, m_props.grants, followed, credits, m_props.lastSaved, time, here);
+}
+
 void AgentInspectorPanel::refresh()
 {
     const std::optional<PlatformAgent> listed = currentAgent();
+    m_drawnFrom = listed;
     const bool underWay = restarting();
     if (!listed) {
         m_content.reset();
@@ -228,16 +256,7 @@ void AgentInspectorPanel::refresh()
     PlatformModel &model = *m_props.model;
     const BoardsSupport boards
         = m_props.boards.value_or(m_props.shell ? m_props.shell->boards().support() : BoardsSupport());
-    const std::optional<QString> thisDevice
-        = m_props.shell ? m_props.shell->thisMac().status().device : std::optional<QString>();
-    const QDateTime time = now();
-    const QTimeZone here = zone();
-    const std::optional<PlatformMove> followed
-        = model.following().contains(agent.id) ? std::optional(model.following().value(agent.id)) : std::nullopt;
-    const std::optional<AccountPlan> plan = m_props.account ? m_props.account->plan() : std::optional<AccountPlan>();
-    const CreditsMeter::State credits = CreditsMeter::of(plan, time, here).state;
-    m_content = AgentInspector::content(agent, model.profiles(), model.profileDocuments(), boards, model.devices(),
-        thisDevice, m_props.grants, followed, credits, m_props.lastSaved, time, here);
+    m_content = contentOf(agent);
     const AgentInspector &content = *m_content;
 
     // Header.

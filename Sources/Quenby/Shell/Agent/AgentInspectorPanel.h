@@ -140,6 +140,10 @@ protected:
 
 private:
     void observe();
+    // The agent list changed: the panel is drawn again only when what it shows of its agent
+    // did, so another agent's change leaves every pixel of it alone.
+    void refreshForList();
+    [[nodiscard]] AgentInspector contentOf(const PlatformAgent &agent) const;
     void placeBody();
     [[nodiscard]] QDateTime now() const;
     [[nodiscard]] QTimeZone zone() const;
@@ -158,6 +162,8 @@ private:
     std::optional<AgentRestart::Confirm> m_confirmingRestart;
     std::optional<QString> m_startFailure;
     std::optional<AgentInspector> m_content;
+    // The record the panel was drawn from last, and whether there was one.
+    std::optional<std::optional<PlatformAgent>> m_drawnFrom;
 
     QList<QMetaObject::Connection> m_observed;
     SidePanelCard *m_card = nullptr;

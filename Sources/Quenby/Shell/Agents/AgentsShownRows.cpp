@@ -14,19 +14,8 @@ QSet<QString> AgentsShownRows::take(
     }
     QSet<QString> changed;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const AgentsTableRow &row = rows.at(i);
-        const AgentsCells::RecordFacts fact = facts.value(i);
-        auto found = m_shown.find(row.id);
-        if (found != m_shown.end() && found->row == row && found->facts == fact)
-            continue;
-        changed.insert(row.id);
-        Shown shown { row, fact, {} };
-        for (int column = 1; column < columns; ++column)
-            shown.widths[column] = AgentsCells::valueWidth(row, column, ended, fact);
-        if (found != m_shown.end())
-            *found = std::move(shown);
-        else
-            m_shown.insert(row.id, std::move(shown));
+        if (keep(rows.at(i), facts.value(i)))
+            changed.insert(rows.at(i).id);
     }
     // Every listed id is kept now; more kept than listed means some are gone.
     if (m_shown.size() != rows.size()) {
@@ -44,6 +33,30 @@ QSet<QString> AgentsShownRows::take(
         }
     }
     return changed;
+}
+
+bool AgentsShownRows::retake(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended)
+{
+    if (ended != m_ended) {
+        m_shown.clear();
+        m_ended = ended;
+    }
+    return keep(row, facts);
+}
+
+bool AgentsShownRows::keep(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts)
+{
+    auto found = m_shown.find(row.id);
+    if (found != m_shown.end() && found->row == row && found->facts == facts)
+        return false;
+    Shown shown { row, facts, {} };
+    for (int column = 1; column < columns; ++column)
+        shown.widths[column] = AgentsCells::valueWidth(row, column, m_ended, facts);
+    if (found != m_shown.end())
+        *found = std::move(shown);
+    else
+        m_shown.insert(row.id, std::move(shown));
+    return true;
 }
 
 std::array<int, AgentsShownRows::columns> AgentsShownRows::widest() const

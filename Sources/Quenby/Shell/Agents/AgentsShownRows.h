@@ -26,6 +26,10 @@ public:
     // last redraw's, or that it did not show; ids it showed and no longer lists are forgotten.
     QSet<QString> take(const QList<AgentsTableRow> &rows, const QList<AgentsCells::RecordFacts> &facts, bool ended);
 
+    // Takes again one row of the last redraw's, whose agent's record changed (of the same
+    // table: `ended` says which); answers whether it reads differently or was not shown.
+    bool retake(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended);
+
     // The widest value of each column over every row taken last; 0 for the Agent column.
     [[nodiscard]] std::array<int, columns> widest() const;
 
@@ -35,6 +39,9 @@ public:
     [[nodiscard]] qsizetype size() const { return m_shown.size(); }
 
 private:
+    // Keeps the row and its widths; answers whether it differs from what was kept.
+    bool keep(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts);
+
     struct Shown
     {
         AgentsTableRow row;

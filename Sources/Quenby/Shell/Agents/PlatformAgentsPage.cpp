@@ -222,12 +222,17 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
     connect(&m_props.shell->thisMac(), &ThisMacModel::statusChanged, this, surroundings);
     if (m_props.account)
         connect(m_props.account, &LarkwellAccount::planChanged, this, surroundings);
-    const auto records = [this] {
+    connect(model, &PlatformModel::agentsChanged, this, [this] {
         ++m_recordsVersion;
         refresh();
+    });
+    const auto records = [this] {
+        ++m_recordsVersion;
+        ++m_othersVersion;
+        refresh();
     };
-    for (auto signal : { &PlatformModel::agentsChanged, &PlatformModel::profilesChanged, &PlatformModel::devicesChanged,
-             &PlatformModel::teamsChanged, &PlatformModel::dismissalsChanged, &PlatformModel::ownSettingsChanged,
+    for (auto signal : { &PlatformModel::profilesChanged, &PlatformModel::devicesChanged, &PlatformModel::teamsChanged,
+             &PlatformModel::dismissalsChanged, &PlatformModel::ownSettingsChanged,
              &PlatformModel::restartsUnderWayChanged })
         connect(model, signal, this, records);
     connect(model, &PlatformModel::failureChanged, this, &PlatformAgentsPage::refresh);
@@ -397,12 +402,53 @@ QList<PlatformAgent> PlatformAgentsPage::displayed() const
     return order;
 }
 
+std::optional<QList<qsizetype>> PlatformAgentsPage::shownOrder() const
+{
+    if (m_state.heldOrder)
+        return std::nullopt;
+    const QList<PlatformAgent> &agents = m_props.model->agents();
+    const auto profile = [this](const PlatformAgent &agent) { return profileName(agent); };
+    if (m_state.tab == AgentsPage::Tab::ended)
+        return AgentsPage::endedOrder(agents, m_state.search, m_state.endedSort, profile);
+    return AgentsPage::liveOrder(agents, m_state.pill, m_state.place, m_state.boardFilter, m_state.search, m_state.sort,
+        thisDevice(), profile, [this](const QString &device) { return macOnline(device); });
+}
+
+bool PlatformAgentsPage::shownAlone(const PlatformAgent &agent) const
+{
+    const QList<PlatformAgent> alone { agent };
+    const auto profile = [this](const PlatformAgent &listed) { return profileName(listed); };
+    if (m_state.tab == AgentsPage::Tab::ended)
+        return !AgentsPage::endedOrder(alone, m_state.search, m_state.endedSort, profile).isEmpty();
+    return !AgentsPage::liveOrder(alone, m_state.pill, m_state.place, m_state.boardFilter, m_state.search,
+        m_state.sort, thisDevice(), profile, [this](const QString &device) { return macOnline(device); })
+                .isEmpty();
+}
+
+QStringList PlatformAgentsPage::orderKey() const
+{
+    return m_state.filterKey();
+}
+
 QList<AgentsTableRow> PlatformAgentsPage::rows() const
 {
     return rowsOf(displayed());
 }
 
 QList<AgentsTableRow> PlatformAgentsPage::rowsOf(const QList<PlatformAgent> &agents) const
+{
+    return rowsMade(agents, nullptr);
+}
+
+QStringList PlatformAgentsPage::rowSurroundings() const
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const std::optional<AccountPlan> plan = m_props.account ? m_props.account->plan() : std::optional<AccountPlan>();
+    const CreditsMeter::State credits = CreditsMeter::of(plan, now(), zone).state;
+    return { QString::number(m_surroundings), QString::number(int(credits)), QString::fromUtf8(zone.id()) };
+}
+
+QList<AgentsTableRow> PlatformAgentsPage::rowsMade(const QList<PlatformAgent> &agents, QDateTime *changesAt) const
 {
     const PlatformModel &model = *m_props.model;
     const BoardsSupport boards = m_props.shell->boards().support();
@@ -411,8 +457,7 @@ QList<AgentsTableRow> PlatformAgentsPage::rowsOf(const QList<PlatformAgent> &age
     const std::optional<AccountPlan> plan = m_props.account ? m_props.account->plan() : std::optional<AccountPlan>();
     const CreditsMeter::State credits = CreditsMeter::of(plan, now(), zone).state;
     // Rows made for other surroundings, another plan's credits or another zone are made again.
-    const QStringList surroundings { QString::number(m_surroundings), QString::number(int(credits)),
-        QString::fromUtf8(zone.id()) };
+    const QStringList surroundings = rowSurroundings();
     if (surroundings != m_madeFor) {
         m_madeRows.clear();
         m_madeFor = surroundings;
@@ -427,12 +472,17 @@ QList<AgentsTableRow> PlatformAgentsPage::rowsOf(const QList<PlatformAgent> &age
         if (found != m_madeRows.end() && found->madeAt <= at && (!found->changesAt.isValid() || at < found->changesAt)
             && found->agent == agent) {
             made.append(found->row);
+            if (changesAt && found->changesAt.isValid() && (!changesAt->isValid() || found->changesAt < *changesAt))
+                *changesAt = found->changesAt;
             continue;
         }
         AgentsTableRow row
             = AgentsTable::row(agent, model.profiles(), boards, model.devices(), device, credits, at, model.teams(), zone);
         made.append(row);
-        m_madeRows.insert(agent.id, MadeRow { agent, std::move(row), at, AgentsTable::rowChangesAt(agent, at) });
+        const QDateTime next = AgentsTable::rowChangesAt(agent, at);
+        if (changesAt && next.isValid() && (!changesAt->isValid() || next < *changesAt))
+            *changesAt = next;
+        m_madeRows.insert(agent.id, MadeRow { agent, std::move(row), at, next });
     }
     // Forgotten agents are not kept for ever: a list far smaller than what is kept starts over.
     if (m_madeRows.size() > 2 * std::max<qsizetype>(m_props.model->agents().size(), 64))
@@ -676,24 +726,136 @@ void PlatformAgentsPage::refresh()
             m_pillsKey = std::move(pills);
         }
     }
+    if (redrawChanged())
+        return;
+    m_drawn.reset();
     // One order for the rows and the chosen agent: the list is sorted once per redraw.
-    const QList<PlatformAgent> shown = displayed();
+    const QList<PlatformAgent> &all = m_props.model->agents();
+    const std::optional<QList<qsizetype>> order = shownOrder();
+    QList<PlatformAgent> shown;
+    if (order) {
+        shown.reserve(order->size());
+        for (const qsizetype at : *order)
+            shown.append(all.at(at));
+    } else {
+        shown = displayed();
+    }
     std::optional<PlatformAgent> agent;
+    qsizetype chosenAt = -1;
     if (!shown.isEmpty()) {
-        const QString first = shown.first().id;
-        bool picked = false;
+        qsizetype picked = 0;
         if (m_state.selected) {
-            for (const PlatformAgent &listed : shown) {
-                if (listed.id == *m_state.selected) {
-                    picked = true;
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                if (shown.at(i).id == *m_state.selected) {
+                    picked = i;
                     break;
                 }
             }
         }
-        agent = AgentsCells::record(*m_props.model, picked ? *m_state.selected : first);
+        agent = AgentsCells::record(*m_props.model, shown.at(picked).id);
+        if (order)
+            chosenAt = order->at(picked);
     }
-    refreshArea(rowsOf(shown), shown, agent ? std::optional(agent->id) : std::nullopt);
+    const QDateTime at = now();
+    QDateTime changesAt;
+    refreshArea(rowsMade(shown, &changesAt), shown, agent ? std::optional(agent->id) : std::nullopt);
     refreshInspector(agent);
+    if (!order || !m_drawn || !table()) {
+        m_drawn.reset();
+        return;
+    }
+    // What the next redraw needs to touch only the agents whose records change.
+    Drawn &drawn = *m_drawn;
+    drawn.agents = all;
+    drawn.orderKey = orderKey();
+    drawn.surroundings = m_madeFor;
+    drawn.others = m_othersVersion;
+    drawn.ended = m_state.tab == AgentsPage::Tab::ended;
+    drawn.order = *order;
+    drawn.rowOf = QList<qsizetype>(all.size(), -1);
+    for (qsizetype row = 0; row < order->size(); ++row)
+        drawn.rowOf[order->at(row)] = row;
+    drawn.madeAt = at;
+    drawn.changesAt = changesAt;
+    drawn.selected = m_state.selected;
+    drawn.chosenID = agent ? std::optional(agent->id) : std::nullopt;
+    drawn.chosenAt = chosenAt;
+}
+
+bool PlatformAgentsPage::redrawChanged()
+{
+    if (!m_drawn || m_state.heldOrder || !table())
+        return false;
+    Drawn &drawn = *m_drawn;
+    const bool ended = m_state.tab == AgentsPage::Tab::ended;
+    if (drawn.ended != ended || m_contentKind != (ended ? u"ended-table"_s : u"live-table"_s)
+        || (!ended && layout() == LibraryViews::Layout::cards) || drawn.others != m_othersVersion
+        || drawn.orderKey != orderKey())
+        return false;
+    // The rows read the clock: once the first of their time words reads on, all are made again.
+    const QDateTime at = now();
+    if (at < drawn.madeAt || (drawn.changesAt.isValid() && at >= drawn.changesAt)
+        || drawn.surroundings != rowSurroundings())
+        return false;
+    const QList<PlatformAgent> &agents = m_props.model->agents();
+    if (agents.size() != drawn.agents.size())
+        return false;
+    // The agents whose records changed, each at its place of before; an agent come, gone or
+    // moved in the list takes the whole way, and so do many changes at once.
+    constexpr qsizetype fewChanges = 32;
+    QList<qsizetype> changed;
+    if (agents.constData() != drawn.agents.constData()) {
+        for (qsizetype i = 0; i < agents.size(); ++i) {
+            const PlatformAgent &record = agents.at(i);
+            const PlatformAgent &was = drawn.agents.at(i);
+            if (record.id != was.id)
+                return false;
+            if (record == was)
+                continue;
+            if (changed.size() == fewChanges)
+                return false;
+            changed.append(i);
+        }
+    }
+    // Each keeps its place when the filters keep it as they did and it sorts alike; the order
+    // of the others does not depend on it.
+    for (const qsizetype i : changed) {
+        const bool shown = shownAlone(agents.at(i));
+        if (shown != (drawn.rowOf.at(i) >= 0))
+            return false;
+        const bool alike = ended ? AgentsPage::sortsAlike(m_state.endedSort, agents.at(i), drawn.agents.at(i))
+                                 : AgentsPage::sortsAlike(m_state.sort, agents.at(i), drawn.agents.at(i));
+        if (shown && !alike)
+            return false;
+    }
+
+    drawn.agents = agents;
+    QSet<QString> rebuilt;
+    for (const qsizetype i : changed) {
+        const qsizetype row = drawn.rowOf.at(i);
+        if (row < 0)
+            continue;
+        const PlatformAgent &agent = agents.at(i);
+        QDateTime changesAt;
+        AgentsTableRow made = rowsMade({ agent }, &changesAt).value(0);
+        if (changesAt.isValid() && (!drawn.changesAt.isValid() || changesAt < drawn.changesAt))
+            drawn.changesAt = changesAt;
+        const AgentsCells::RecordFacts facts = AgentsCells::factsOf(agent, *m_props.model);
+        if (m_shownRows.retake(made, facts, ended))
+            rebuilt.insert(agent.id);
+        drawn.shapes[row] = facts.conflicts ? 1 : 0;
+        drawn.rows[row] = std::move(made);
+    }
+    if (m_state.selected != drawn.selected) {
+        // A choice of an agent not shown leaves the first row chosen.
+        const bool listed = m_state.selected && drawn.ids.contains(*m_state.selected);
+        drawn.selected = m_state.selected;
+        drawn.chosenID = listed ? m_state.selected : std::optional(drawn.ids.first());
+        drawn.chosenAt = drawn.order.at(listed ? drawn.ids.indexOf(*drawn.chosenID) : 0);
+    }
+    drawTable(drawn.ids, drawn.rows, drawn.shapes, drawn.chosenID, ended, rebuilt);
+    refreshInspector(drawn.chosenAt >= 0 ? std::optional(agents.at(drawn.chosenAt)) : std::nullopt);
+    return true;
 }
 
 void PlatformAgentsPage::refreshHead()
@@ -717,12 +879,20 @@ void PlatformAgentsPage::refreshHead()
         [this](const QVariant &value) { setTab(value.value<AgentsPage::Tab>()); } };
     // The head is made again only when what it shows changed: its tabs, counts and dot, and
     // which trailing controls it holds.
-    QStringList key { AgentsPage::raw(m_state.tab), agents.isEmpty() ? u"empty"_s : u"listed"_s };
+    const QStringList shape { AgentsPage::raw(m_state.tab), agents.isEmpty() ? u"empty"_s : u"listed"_s };
+    QStringList key = shape;
     for (const PageHead::Tab &tab : head.tabs)
         key << tab.title << QString::number(tab.count.value_or(-1)) << (tab.dot ? u"dot"_s : QString());
     if (key == m_headKey)
         return;
+    const bool sameShape = m_headKey && m_headKey->mid(0, shape.size()) == shape;
     m_headKey = key;
+    if (sameShape) {
+        // Only counts or the dot changed: the tabs read on in place, and the controls beside
+        // them stay as they are.
+        m_head->setTabs(std::move(head.tabs));
+        return;
+    }
     if (!agents.isEmpty()) {
         const bool live = m_state.tab == AgentsPage::Tab::live;
         head.trailing = [this, live](QWidget *parent) {
@@ -1011,6 +1181,21 @@ void PlatformAgentsPage::refreshTable(const QList<AgentsTableRow> &rows, const Q
     ids.reserve(rows.size());
     for (const AgentsTableRow &row : rows)
         ids.append(row.id);
+    // The table's own list of identities, when it is the same, so the next redraw's
+    // comparison of the two is one of a pointer.
+    if (KitTable *shown = table(); shown && shown->props().rows == ids)
+        ids = shown->props().rows;
+    QList<int> shapes;
+    shapes.reserve(facts.size());
+    for (const AgentsCells::RecordFacts &fact : facts)
+        shapes.append(fact.conflicts ? 1 : 0);
+    drawTable(ids, rows, shapes, chosenID, ended, changed);
+    m_drawn = Drawn { .ids = ids, .rows = rows, .shapes = shapes };
+}
+
+void PlatformAgentsPage::drawTable(const QStringList &ids, const QList<AgentsTableRow> &rows, const QList<int> &shapes,
+    const std::optional<QString> &chosenID, bool ended, const QSet<QString> &changed)
+{
     KitTable *shown = table();
     if (shown && changed.isEmpty() && shown->props().rows == ids) {
         // Nothing a row shows changed: the rows stay as they are, and only the chosen agent
@@ -1029,11 +1214,8 @@ void PlatformAgentsPage::refreshTable(const QList<AgentsTableRow> &rows, const Q
         columns[1].drop = 2;
         columns[3].drop = 1;
     }
-    QList<int> shapes;
-    shapes.reserve(facts.size());
-    for (const AgentsCells::RecordFacts &fact : facts)
-        shapes.append(fact.conflicts ? 1 : 0);
 
+    PlatformModel *model = m_props.model;
     const QPointer<PlatformAgentsPage> self(this);
     AppShell *shell = m_props.shell;
     KitTable::Props props {

@@ -187,6 +187,24 @@ private:
     void refreshTable(const QList<AgentsTableRow> &rows, const QList<PlatformAgent> &agents,
         const std::optional<QString> &chosenID, bool ended);
     void refreshInspector(const std::optional<PlatformAgent> &agent);
+    // Redraws the table after a change of a few agents' records alone, when those agents keep
+    // their places in the order: only their rows are made again, and nothing of the thousands
+    // of others is copied, sorted or compared but the records themselves. False when the redraw
+    // needs the whole way (the page leaves `m_drawn` for that).
+    [[nodiscard]] bool redrawChanged();
+    // The places in the model's list of the agents shown, in their order; none while the rows
+    // hold still under the pointer.
+    [[nodiscard]] std::optional<QList<qsizetype>> shownOrder() const;
+    // Whether the filters of the tab keep the agent.
+    [[nodiscard]] bool shownAlone(const PlatformAgent &agent) const;
+    [[nodiscard]] QStringList orderKey() const;
+    // What rows are made for besides their agents' records: the records around them, the
+    // plan's credits and the time zone.
+    [[nodiscard]] QStringList rowSurroundings() const;
+    // `rowsOf`, and when the first of the rows' time words reads on (invalid: never).
+    [[nodiscard]] QList<AgentsTableRow> rowsMade(const QList<PlatformAgent> &agents, QDateTime *changesAt) const;
+    void drawTable(const QStringList &ids, const QList<AgentsTableRow> &rows, const QList<int> &shapes,
+        const std::optional<QString> &chosenID, bool ended, const QSet<QString> &changed);
     void refreshSheets();
     void replaceContent(QWidget *content);
     [[nodiscard]] QWidget *moreButton(const AgentsTableRow &row);
@@ -233,6 +251,33 @@ private:
         QDateTime changesAt;
     };
     mutable QHash<QString, MadeRow> m_madeRows;
+    // Bumped by every change the rows read besides the agent list itself.
+    quint64 m_othersVersion = 0;
+    // What the table was drawn from last, kept while it is the table on show.
+    struct Drawn
+    {
+        // The model's list as it was read: shared with the model, never a copy of its records.
+        QList<PlatformAgent> agents;
+        QStringList orderKey;
+        QStringList surroundings;
+        quint64 others = 0;
+        bool ended = false;
+        // The agents shown, as places in `agents`, and the place in the rows of each agent
+        // (-1 for one not shown).
+        QList<qsizetype> order;
+        QList<qsizetype> rowOf;
+        QStringList ids;
+        QList<AgentsTableRow> rows;
+        QList<int> shapes;
+        // When the rows were made, and when the first of their time words reads on.
+        QDateTime madeAt;
+        QDateTime changesAt;
+        std::optional<QString> selected;
+        std::optional<QString> chosenID;
+        // The chosen agent's place in `agents`.
+        qsizetype chosenAt = -1;
+    };
+    std::optional<Drawn> m_drawn;
     mutable QStringList m_madeFor;
     quint64 m_surroundings = 0;
     // What the head, the pills and the banners were drawn from last.

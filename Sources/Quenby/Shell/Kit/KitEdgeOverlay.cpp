@@ -2,6 +2,7 @@
 
 #include "Shell/Kit/KitDecoration.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QPainter>
 
@@ -24,11 +25,29 @@ bool KitEdgeOverlay::eventFilter(QObject *watched, QEvent *event)
     if (watched == parentWidget()) {
         if (event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
-        } else if (event->type() == QEvent::ChildAdded || event->type() == QEvent::Show) {
+        } else if (event->type() == QEvent::Show) {
             raise();
+        } else if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
+            stackAbove(static_cast<QChildEvent *>(event)->child(), event->type() == QEvent::ChildPolished);
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void KitEdgeOverlay::stackAbove(QObject *child, bool polishing)
+{
+    if (child == this || !child->isWidgetType())
+        return;
+    auto *widget = static_cast<QWidget *>(child);
+    // Raising the layer marks the whole parent for painting again, though only the child's
+    // place can change. A child still being made is not polished yet, and is polished just
+    // before it first shows: it goes under the layer then, which marks only its own place.
+    // A child that comes already polished (moved here from elsewhere) raises the layer as
+    // it comes.
+    if (polishing)
+        widget->stackUnder(this);
+    else if (widget->testAttribute(Qt::WA_WState_Polished))
+        raise();
 }
 
 void KitEdgeOverlay::paintEvent(QPaintEvent *)

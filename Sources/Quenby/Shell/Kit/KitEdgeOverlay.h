@@ -23,6 +23,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Keeps a child the parent gains, or one about to show for the first time, under the layer.
+    void stackAbove(QObject *child, bool polishing);
+
     std::function<void(QPainter &)> m_paint;
 };
 

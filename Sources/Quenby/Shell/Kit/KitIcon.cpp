@@ -2,6 +2,7 @@
 
 #include "Shell/Kit/KitDecoration.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -51,6 +52,31 @@ qreal kitIconDeviceScale(const QPainter &painter)
     return std::max(std::hypot(transform.m11(), transform.m12()), std::hypot(transform.m21(), transform.m22()));
 }
 
+// The coloured masks drawn already, by glyph, pixel size and colour: rendering the drawing
+// is the costly part of a row's paint, and a list shows the same few icons again and again.
+// A page draws a few dozen distinct ones; the store starts over once it holds far more.
+QImage kitIconMask(KitGlyph glyph, const QSize &pixels, const QColor &color)
+{
+    static QHash<QString, QImage> masks;
+    const QString key = QString::number(int(glyph)) + u' ' + QString::number(pixels.width()) + u' '
+        + QString::number(pixels.height()) + u' ' + QString::number(color.rgba64(), 16);
+    if (const auto found = masks.constFind(key); found != masks.cend())
+        return found.value();
+    QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter maskPainter(&mask);
+        maskPainter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        KitGlyphs::image(glyph).render(&maskPainter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        maskPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        maskPainter.fillRect(mask.rect(), color);
+    }
+    if (masks.size() >= 512)
+        masks.clear();
+    masks.insert(key, mask);
+    return mask;
+}
+
 } // namespace
 
 void KitIcon::paint(QPainter &painter, KitGlyph glyph, const QRectF &box, qreal size, const QColor &color)
@@ -76,15 +102,7 @@ void KitIcon::paint(QPainter &painter, KitGlyph glyph, const QRectF &box, const 
     const QSize pixels(int(std::ceil(box.width() * scale - 0.001)), int(std::ceil(box.height() * scale - 0.001)));
     if (pixels.isEmpty())
         return;
-    QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    {
-        QPainter maskPainter(&mask);
-        maskPainter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        KitGlyphs::image(glyph).render(&maskPainter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-        maskPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        maskPainter.fillRect(mask.rect(), color);
-    }
+    const QImage mask = kitIconMask(glyph, pixels, color);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(box, mask);

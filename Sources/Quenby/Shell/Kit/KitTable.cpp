@@ -381,6 +381,12 @@ KitTableRow *KitTable::makeRow(int index, bool shown)
     if (m_props.trailing)
         row->setTrailing(m_props.trailing(index));
     if (shown) {
+        // In its place before it shows: a row that showed where a new widget starts and then
+        // moved would mark the header and that corner for painting as well as its own place.
+        if (index + 1 < m_body->tops.size()) {
+            const int top = m_body->tops.at(index);
+            row->setGeometry(0, top, m_body->width(), row->heightAt(m_body->width()));
+        }
         row->stackUnder(m_body->border);
         row->show();
     }

@@ -113,6 +113,24 @@ protected:
         }
     }
 
+public:
+    // Another reading of the same tab (its count or dot, say), drawn in place.
+    void setTab(PageHead::Tab tab)
+    {
+        if (tab.title == m_tab.title && tab.count == m_tab.count && tab.dot == m_tab.dot && tab.soon == m_tab.soon
+            && tab.id == m_tab.id) {
+            m_tab = std::move(tab);
+            return;
+        }
+        const qreal width = labelWidth();
+        m_tab = std::move(tab);
+        setText(PageHead::spokenText(m_tab));
+        KitIdentity::set(*this, m_tab.id, text());
+        if (labelWidth() != width)
+            updateGeometry();
+        update();
+    }
+
 private:
     [[nodiscard]] qreal labelWidth() const
     {
@@ -201,6 +219,20 @@ void PageHead::setProps(Props props)
                 m_trailingRow->addWidget(control, 0, Qt::AlignVCenter);
         }
     }
+    refresh();
+}
+
+void PageHead::setTabs(QList<Tab> tabs)
+{
+    if (tabs.size() != m_buttons.size()) {
+        Props props = m_props;
+        props.tabs = std::move(tabs);
+        setProps(std::move(props));
+        return;
+    }
+    for (qsizetype index = 0; index < tabs.size(); ++index)
+        static_cast<PageHeadTab *>(m_buttons[index])->setTab(tabs[index]);
+    m_props.tabs = std::move(tabs);
     refresh();
 }
 

@@ -56,6 +56,10 @@ public:
 
     void setProps(Props props);
     [[nodiscard]] const Props &props() const { return m_props; }
+    // Takes new readings of the tabs (their counts and dots, say) into the tabs shown, each
+    // drawn again only where it reads differently; the title and the trailing controls stay.
+    // Another number of tabs makes the head again, as `setProps` does.
+    void setTabs(QList<Tab> tabs);
     // Draws the bound value anew; the page calls this when the value changed elsewhere.
     void refresh();
 

@@ -7,6 +7,7 @@
 #include "Platform/AgentPageTab.h"
 #include "Presentation/AgentsTableRow.h"
 #include "Design/ScopedAppearance.h"
+#include "Shell/Agent/AgentInspectorHeader.h"
 #include "Shell/Agent/AgentInspectorPanel.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Agent/ForkSheet.h"
@@ -65,6 +66,8 @@
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -1197,6 +1200,154 @@ TEST(PlatformAgentsPageTest, ARedrawRebuildsOnlyTheRowsWhoseValuesChanged)
     EXPECT_NE(table->row(3), sweeper);
     EXPECT_NE(table->row(3)->findChild<QWidget *>(u"agents-conflicts"_s), nullptr);
     EXPECT_EQ(table->row(1), before.value(u"agt-00000000a002"_s));
+}
+
+// The table the page keeps from redraw to redraw, touching only the agents whose records
+// changed, always shows what a redraw from nothing would: random changes of a few records
+// (states, names, times, boards) and of the chosen agent, each followed by the table's rows,
+// their names and the side panel's agent checked against the page's rows worked out afresh.
+// The seed is printed so a failure can be run again.
+TEST(PlatformAgentsPageTest, ATableKeptAcrossRedrawsShowsWhatAFreshRedrawWould)
+{
+    const unsigned seed = std::random_device {}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    const auto pick = [&random](int count) { return int(std::uniform_int_distribution<int>(0, count - 1)(random)); };
+    AgentsPageWorld world;
+    QList<PlatformAgent> agents = AgentsPageWorld::sampleAgents();
+    for (int i = 0; i < 12; ++i) {
+        PlatformAgent more = agents.at(i % 4);
+        more.id = u"agt-0000000b%1"_s.arg(i, 4, 10, QLatin1Char('0'));
+        more.name = u"Helper %1"_s.arg(i);
+        agents.append(more);
+    }
+    world.publish(agents);
+    PlatformAgentsPage &page = world.makePage();
+    page.show();
+    layOut(page, 1280);
+    const PlatformAgentState states[]
+        = { PlatformAgentState::running, PlatformAgentState::idle, PlatformAgentState::waitingUser,
+              PlatformAgentState::suspended, PlatformAgentState::terminated };
+    const QStringList names { u"Agent 2"_s, u"Agent 10"_s, u"Nevada sync"_s, u"zeta"_s };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        for (int n = 1 + pick(2); n > 0; --n) {
+            PlatformAgent &agent = agents[pick(int(agents.size()))];
+            switch (pick(5)) {
+            case 0:
+                agent.state = states[pick(5)];
+                break;
+            case 1:
+                agent.name = names[pick(int(names.size()))];
+                break;
+            case 2:
+                agent.updatedAt = QDateTime(QDate(2026, 3, 12), QTime(14, 10 * pick(6)), QTimeZone::utc());
+                break;
+            case 3:
+                agent.board = pick(2) ? std::optional(u"brd-00000000a0b1"_s) : std::nullopt;
+                break;
+            default:
+                agent.reason = u"reason %1"_s.arg(round);
+                break;
+            }
+        }
+        world.publish(agents);
+        if (pick(4) == 0)
+            page.select(agents.at(pick(int(agents.size()))).id);
+        if (pick(6) == 0)
+            page.setSort(AgentsPage::allSorts[size_t(pick(int(AgentsPage::allSorts.size())))]);
+
+        KitTable *table = page.table();
+        ASSERT_NE(table, nullptr);
+        const QList<AgentsTableRow> rows = page.rows();
+        QStringList ids;
+        for (const AgentsTableRow &row : rows)
+            ids.append(row.id);
+        EXPECT_EQ(table->props().rows, ids);
+        for (int index = 0; index < table->rowCount(); ++index) {
+            KitTableRow *built = table->row(index);
+            if (!built)
+                continue;
+            const QWidget *cell = built->findChild<QWidget *>(u"platform-agent-row"_s);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->accessibleName(), rows.at(index).name) << rows.at(index).id.toStdString();
+            EXPECT_EQ(built->props().attention, rows.at(index).needsYou);
+        }
+        const std::optional<PlatformAgent> chosen = page.chosen();
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(table->props().selected, chosen->id);
+        EXPECT_EQ(page.inspector()->props().agent.id, chosen->id);
+        EXPECT_EQ(page.inspector()->currentAgent(), chosen);
+    }
+}
+
+// A change of one agent's record paints its row and leaves the other rows alone, and the side
+// panel too unless the agent is the chosen one.
+TEST(PlatformAgentsPageTest, AChangedAgentPaintsItsRowAndTheSidePanelOnlyWhenChosen)
+{
+    struct Painted : QObject
+    {
+        QList<QPointer<QWidget>> widgets;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType())
+                widgets.append(static_cast<QWidget *>(watched));
+            return false;
+        }
+        [[nodiscard]] QList<QWidget *> within(const QWidget *root, const char *type) const
+        {
+            QList<QWidget *> found;
+            for (const QPointer<QWidget> &widget : widgets) {
+                if (widget && (widget == root || root->isAncestorOf(widget)) && widget->inherits(type)
+                    && !found.contains(widget.data()))
+                    found.append(widget.data());
+            }
+            return found;
+        }
+    };
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    KitMotion::Pin still { false };
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.resize(1280, 800);
+    page.show();
+    // What showing posts (the side panel's parts placing themselves) is done with first.
+    settle();
+    settle();
+    KitTable *table = page.table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_GE(table->rowCount(), 3);
+    const QString chosen = table->props().rows.at(0);
+    const QString other = table->props().rows.at(2);
+    ASSERT_EQ(page.chosen()->id, chosen);
+
+    QList<PlatformAgent> agents = AgentsPageWorld::sampleAgents();
+    const auto rename = [&](const QString &id, const QString &name) {
+        for (PlatformAgent &agent : agents) {
+            if (agent.id == id)
+                agent.name = name;
+        }
+        world.publish(agents);
+    };
+    Painted painted;
+    qApp->installEventFilter(&painted);
+    rename(other, u"Renamed one"_s);
+    settle();
+    EXPECT_EQ(painted.within(table, "quenby::KitTableRow"), QList<QWidget *> { table->row(2) });
+    EXPECT_TRUE(painted.within(page.inspector(), "QWidget").isEmpty());
+    EXPECT_TRUE(painted.within(page.head(), "QWidget").isEmpty());
+
+    painted.widgets.clear();
+    rename(chosen, u"Renamed chosen"_s);
+    settle();
+    qApp->removeEventFilter(&painted);
+    EXPECT_EQ(painted.within(table, "quenby::KitTableRow"), QList<QWidget *> { table->row(0) });
+    EXPECT_FALSE(painted.within(page.inspector(), "QWidget").isEmpty());
+    EXPECT_EQ(page.inspector()->header()->props().name, u"Renamed chosen"_s);
 }
 
 TEST(PlatformAgentsPageTest, RowsKeptFromBeforeFollowTheClockAndTheRecordsAroundThem)

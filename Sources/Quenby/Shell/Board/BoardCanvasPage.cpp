@@ -10,6 +10,8 @@
 #include "Shell/Board/CanvasSurface.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/LinesLayer.h"
 #include "Support/Clock.h"
 
 #include <QVBoxLayout>
@@ -52,6 +54,19 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, QWidget 
             shellGuard->openAgent(card.agent, AgentPageTab::chat);
     };
     m_surface = new CanvasSurface(*m_model, std::move(props), {}, this);
+    // The lines over the cards; the scene owns the item. Escape, clicks and hovers on empty
+    // board and the screen reader's lines go to it before the canvas.
+    m_lines = new LinesLayer(*m_surface, BoardLinesModel::model(board, platform), &platform);
+    CanvasSurface::Props wired = m_surface->props();
+    const QPointer<LinesLayer> lines(m_lines);
+    wired.escape = [lines] { return lines && lines->escape(); };
+    wired.boardTap = [lines](CanvasPoint at) { return lines && lines->tap(at); };
+    wired.boardHover = [lines](std::optional<CanvasPoint> at) {
+        if (lines)
+            lines->hover(at);
+    };
+    wired.accessibleExtras = [lines] { return lines ? lines->accessibleLines() : QList<QAccessibleInterface *>(); };
+    m_surface->setProps(std::move(wired));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_surface);
@@ -71,6 +86,8 @@ void BoardCanvasPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     setWatching(true);
+    if (m_lines)
+        m_lines->setShown(true);
     // The board's keys work from the start.
     m_surface->setFocus(Qt::OtherFocusReason);
 }
@@ -79,6 +96,8 @@ void BoardCanvasPage::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     setWatching(false);
+    if (m_lines)
+        m_lines->setShown(false);
 }
 
 void BoardCanvasPage::setWatching(bool watching)

@@ -10,6 +10,7 @@ class AppShell;
 class BoardModel;
 class BoardSurfaceModel;
 class CanvasSurface;
+class LinesLayer;
 
 // A board's page as far as it is built: the board's canvas over its cached model, its cards
 // named after their agents. While it shows it keeps the platform's agent list current, as a
@@ -24,6 +25,7 @@ public:
 
     [[nodiscard]] CanvasSurface &surface() const { return *m_surface; }
     [[nodiscard]] BoardModel *board() const;
+    [[nodiscard]] LinesLayer *lines() const { return m_lines; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -36,6 +38,8 @@ private:
     QPointer<BoardModel> m_board;
     BoardSurfaceModel *m_model = nullptr;
     CanvasSurface *m_surface = nullptr;
+    // Owned by the canvas's scene, so it lives exactly as long as the canvas.
+    LinesLayer *m_lines = nullptr;
     bool m_watching = false;
 };
 

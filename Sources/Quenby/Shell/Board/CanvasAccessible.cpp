@@ -27,25 +27,48 @@ QList<QWidget *> CanvasAccessible::floating() const
     return found;
 }
 
+QList<QAccessibleInterface *> CanvasAccessible::extras() const
+{
+    const auto &props = static_cast<CanvasSurface *>(widget())->props();
+    return props.accessibleExtras ? props.accessibleExtras() : QList<QAccessibleInterface *>();
+}
+
 int CanvasAccessible::childCount() const
 {
-    return int(cards().size() + floating().size());
+    return int(cards().size() + extras().size() + floating().size());
 }
 
 QAccessibleInterface *CanvasAccessible::child(int index) const
 {
-    const QList<QWidget *> shown = cards() + floating();
-    if (index < 0 || index >= shown.size())
+    const QList<QWidget *> shownCards = cards();
+    if (index >= 0 && index < shownCards.size())
+        return QAccessible::queryAccessibleInterface(shownCards[index]);
+    index -= int(shownCards.size());
+    const QList<QAccessibleInterface *> painted = extras();
+    if (index >= 0 && index < painted.size())
+        return painted[index];
+    index -= int(painted.size());
+    const QList<QWidget *> over = floating();
+    if (index < 0 || index >= over.size())
         return nullptr;
-    return QAccessible::queryAccessibleInterface(shown[index]);
+    return QAccessible::queryAccessibleInterface(over[index]);
 }
 
 int CanvasAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
     if (!child)
         return -1;
-    const QList<QWidget *> shown = cards() + floating();
-    return int(shown.indexOf(qobject_cast<QWidget *>(child->object())));
+    const QList<QWidget *> shownCards = cards();
+    const QList<QAccessibleInterface *> painted = extras();
+    if (const qsizetype at = painted.indexOf(const_cast<QAccessibleInterface *>(child)); at >= 0)
+        return int(shownCards.size() + at);
+    auto *object = qobject_cast<QWidget *>(child->object());
+    if (!object)
+        return -1;
+    if (const qsizetype at = shownCards.indexOf(object); at >= 0)
+        return int(at);
+    const qsizetype at = floating().indexOf(object);
+    return at < 0 ? -1 : int(shownCards.size() + painted.size() + at);
 }
 
 QAccessibleInterface *CanvasAccessible::factory(const QString &className, QObject *object)

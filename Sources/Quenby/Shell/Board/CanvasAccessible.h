@@ -8,7 +8,7 @@ class CanvasSurface;
 
 // What assistive technology reads of a board canvas: a group named after the board whose
 // children are its cards in drawing order (each card's own widget lives in the canvas's scene,
-// outside the widget tree), then the floating pieces over it.
+// outside the widget tree), then what is painted over them (the lines), then the floating pieces.
 class CanvasAccessible final : public QAccessibleWidget
 {
 public:
@@ -24,6 +24,7 @@ public:
 private:
     [[nodiscard]] QList<QWidget *> cards() const;
     [[nodiscard]] QList<QWidget *> floating() const;
+    [[nodiscard]] QList<QAccessibleInterface *> extras() const;
 };
 
 } // namespace quenby

@@ -19,6 +19,7 @@
 #include <optional>
 #include <utility>
 
+class QAccessibleInterface;
 class QGraphicsProxyWidget;
 class QTimer;
 class QKeyEvent;
@@ -87,6 +88,8 @@ public:
         std::function<void(std::optional<CanvasPoint>)> boardHover;
         // Escape's first taker (the lines layer); true when it took the key.
         std::function<bool()> escape;
+        // Elements of things painted over the cards (the lines), read after the cards.
+        std::function<QList<QAccessibleInterface *>()> accessibleExtras;
     };
 
     struct Services

@@ -1,0 +1,238 @@
+// The lines layer over the board canvas on a board of 400 seeded cards and 400 lines,
+// offscreen, 1440 x 900: an evaluation that changes nothing (what every change of a neighbour
+// of the layer costs it), a pinch frame (the last picture scaled) next to a frame that strokes
+// every line afresh (what a pinch would cost without the picture, and what its commit costs
+// once), and the main thread's CPU for a second of 50 busy lines marching (30 frames, each
+// rendering the whole window as a repaint of the busy area would under the canvas's
+// whole-viewport updates). Reported: the median, the 95th percentile and the largest step in
+// milliseconds; for evaluations also the routings and strokings they caused (both stay 0).
+#include "Board/BoardLayout.h"
+#include "Board/BoardLines.h"
+#include "Board/PlatformBoard.h"
+#include "Design/WorkspaceFont.h"
+#include "Shell/Board/BoardModel.h"
+#include "Shell/Board/BoardSurfaceModel.h"
+#include "Shell/Board/CanvasSurface.h"
+#include "Shell/Kit/KitMotion.h"
+#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/LinesLayer.h"
+
+#include "Support/VirtualTime.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPointingDevice>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+
+namespace {
+
+QString linesBenchAgent(int n)
+{
+    return QStringLiteral("agt-%1").arg(n + 1, 12, 16, QLatin1Char('0'));
+}
+
+BoardLayout linesBenchCards()
+{
+    BoardLayout layout;
+    for (int n = 0; n < 400; ++n) {
+        layout.cards.append(BoardCard { .id = QUuid(uint(n + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x4c),
+            .kind = n % 10 == 9 ? u"terminal"_s : u"agent"_s,
+            .agent = linesBenchAgent(n),
+            .frame = { (n % 20) * 440.0, (n / 20) * 228.0, 400, 188 },
+            .extra = {} });
+    }
+    return layout;
+}
+
+// Neighbours in a row, then the card below: 400 lines between agent cards.
+QList<BoardEdge> linesBenchEdges()
+{
+    const QSet<LinePermission> both { LinePermission::delegateTask, LinePermission::sendMessage };
+    const auto agent = [](int n) { return n % 10 != 9; };
+    QList<BoardEdge> edges;
+    for (int n = 0; n < 400 && edges.size() < 400; ++n) {
+        if (agent(n) && n % 20 != 19 && agent(n + 1))
+            edges.append(BoardEdge { linesBenchAgent(n), linesBenchAgent(n + 1), both, {} });
+    }
+    for (int n = 0; n + 20 < 400 && edges.size() < 400; ++n) {
+        if (agent(n))
+            edges.append(BoardEdge { linesBenchAgent(n), linesBenchAgent(n + 20), both, {} });
+    }
+    return edges;
+}
+
+double linesThreadCPU()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct LinesBench
+{
+    explicit LinesBench(int busy, bool drawLines = true)
+    {
+        board = std::make_unique<BoardModel>(u"brd-00000000be4c"_s, nullptr, BoardStorage(), BoardWrites::recorded(),
+            BoardModel::Services { .clock = std::shared_ptr<Clock>(std::shared_ptr<Clock>(), &time.clock()),
+                .timers = [this] { return time.timer(); } });
+        board->received(PlatformBoard(board->id(), u"Lines"_s, 0, linesBenchCards(), 1), time.clock().now());
+        model = std::make_unique<BoardSurfaceModel>(*board);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        surface = new CanvasSurface(*model, {}, { .timer = [this] { return time.timer(); } }, &window);
+        column->addWidget(surface);
+        lines = std::make_unique<BoardLinesModel>(board->id(), nullptr);
+        PlatformBoard withLines(board->id(), u"Lines"_s);
+        if (drawLines)
+            withLines.edges = linesBenchEdges();
+        withLines.edgesVersion = 1;
+        lines->received(withLines);
+        const QList<BoardEdge> edges = linesBenchEdges();
+        for (int n = 0; n < busy && n < edges.size(); ++n) {
+            open.append(BoardTasks::Open { QStringLiteral("tsk-%1").arg(n), edges[n].from, edges[n].to,
+                u"Write the release notes"_s, time.clock().now().addSecs(-120) });
+        }
+        layer = new LinesLayer(*surface, *lines, nullptr,
+            { .timer = [this] { return time.timer(); },
+                .clock = std::shared_ptr<Clock>(std::shared_ptr<Clock>(), &time.clock()),
+                .motion = [] { return true; },
+                .openTasks = [this](const QSet<QString> &) { return open; } });
+        window.resize(1440, 900);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        // Wide enough to show most of the board's lines at once.
+        board->setView({ { 20, 20 }, 0.25 });
+        QApplication::processEvents();
+        surface->sharpenAll();
+        image = QImage(window.size(), QImage::Format_ARGB32_Premultiplied);
+        render();
+    }
+
+    ~LinesBench()
+    {
+        delete surface;
+        lines.reset();
+        model.reset();
+        board.reset();
+    }
+
+    void render()
+    {
+        QPainter painter(&image);
+        window.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+
+    void pinch(double value, QPointF at = { 720, 450 })
+    {
+        QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at, at,
+            surface->viewport()->mapToGlobal(at), value, QPointF());
+        QApplication::sendEvent(surface->viewport(), &event);
+    }
+
+    test::VirtualTime time;
+    std::unique_ptr<BoardModel> board;
+    std::unique_ptr<BoardSurfaceModel> model;
+    std::unique_ptr<BoardLinesModel> lines;
+    QList<BoardTasks::Open> open;
+    QWidget window;
+    CanvasSurface *surface = nullptr;
+    LinesLayer *layer = nullptr;
+    QImage image;
+};
+
+void linesSpread(benchmark::State &state, std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const auto at
+        = [&](double share) { return times[std::min(times.size() - 1, size_t(share * double(times.size())))]; };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["max_ms"] = times.back();
+}
+
+void LinesLayerQuietEvaluation(benchmark::State &state)
+{
+    LinesBench bench(0);
+    const int routings = bench.layer->routeCache().routings();
+    const int strokings = bench.layer->strokings();
+    std::vector<double> times;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        bench.layer->evaluate();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    bench.render();
+    linesSpread(state, std::move(times));
+    state.counters["lines"] = double(bench.layer->drawn().size());
+    state.counters["routings"] = double(bench.layer->routeCache().routings() - routings);
+    state.counters["strokings"] = double(bench.layer->strokings() - strokings);
+}
+BENCHMARK(LinesLayerQuietEvaluation)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// 0: pinch steps inside the band (the picture scaled); 1: each step a committed zoom, every
+// line stroked afresh; 2: the same pinch steps on the board without lines (the canvas alone).
+void LinesLayerPinchFrame(benchmark::State &state)
+{
+    LinesBench bench(0, state.range(0) != 2);
+    const bool commit = state.range(0) == 1;
+    std::vector<double> times;
+    const int strokings = bench.layer->strokings();
+    int index = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const double step = (index++ / 10) % 2 == 0 ? 0.01 : -0.01;
+        if (commit) {
+            const CanvasView view = bench.board->view();
+            bench.board->setView({ view.offset, view.zoom * (1 + step) });
+        } else {
+            bench.pinch(step);
+        }
+        QApplication::processEvents();
+        bench.render();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    linesSpread(state, std::move(times));
+    state.counters["strokings_per_step"] = double(bench.layer->strokings() - strokings) / double(state.iterations());
+}
+BENCHMARK(LinesLayerPinchFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// A second of marching: 30 frames of the busy timer, each repainted (0 busy lines: the same
+// 30 renders of the window with the lines at rest).
+void LinesLayerBusySecond(benchmark::State &state)
+{
+    const KitMotion::Pin moving(true);
+    LinesBench bench(int(state.range(0)));
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        const double start = linesThreadCPU();
+        for (int frame = 0; frame < 30; ++frame) {
+            bench.time.advance(LinesLayer::busyFrame);
+            QApplication::processEvents();
+            bench.render();
+        }
+        cpu.push_back(linesThreadCPU() - start);
+    }
+    linesSpread(state, std::move(cpu));
+    state.counters["busy_lines"] = double(state.range(0));
+    state.counters["ticks"] = double(bench.layer->ticks());
+}
+BENCHMARK(LinesLayerBusySecond)->Arg(0)->Arg(50)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace

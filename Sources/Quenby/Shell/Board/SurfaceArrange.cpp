@@ -1,20 +1,14 @@
 #include "Shell/Board/SurfaceArrange.h"
 
 #include "Board/CanvasKeyboard.h"
-#include "Design/WorkspaceFont.h"
-#include "Design/WorkspaceTheme.h"
 #include "Shell/Board/CanvasSurfaceModel.h"
 #include "Shell/Kit/KitMenuLabel.h"
-#include "Shell/Kit/KitShape.h"
 #include "Testing/CanvasProbe.h"
 
-#include <QFontMetricsF>
 #include <QMenu>
-#include <QPainter>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,22 +35,21 @@ const QString kArrangeLabel = u"Arrange \u25BE"_s;
 } // namespace
 
 SurfaceArrange::SurfaceArrange(CanvasSurfaceModel &model, std::function<void()> help, QWidget *parent)
-    : QAbstractButton(parent)
+    // The key calls its action only on a click, when this object is whole.
+    : SurfaceKey(kArrangeLabel, [this] { showMenu(); }, parent)
     , m_model(&model)
     , m_help(std::move(help))
 {
-    setText(kArrangeLabel);
-    setFont(WorkspaceFont::font(13.5));
     setToolTip(u"Arrange the selected cards, or all of them"_s);
     setAccessibleName(kArrangeLabel);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
     CanvasProbe::probe(this, u"arrange"_s, rect());
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        QMenu *shown = menu();
-        shown->setAttribute(Qt::WA_DeleteOnClose);
-        shown->popup(mapToGlobal(QPoint(0, height())));
-    });
+}
+
+void SurfaceArrange::showMenu()
+{
+    QMenu *shown = menu();
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->popup(mapToGlobal(QPoint(0, height())));
 }
 
 QString SurfaceArrange::header(int selected)
@@ -105,35 +98,10 @@ QMenu *SurfaceArrange::menu()
     return made;
 }
 
-QSize SurfaceArrange::sizeHint() const
-{
-    const QFontMetricsF metrics(font());
-    return { int(std::ceil(metrics.horizontalAdvance(text()) + 18)), std::max(30, int(std::ceil(metrics.height()))) };
-}
-
-void SurfaceArrange::paintEvent(QPaintEvent *)
+void SurfaceArrange::paintEvent(QPaintEvent *event)
 {
     CanvasProbe::probe(this, u"arrange"_s, rect());
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (isDown() || m_hovering)
-        painter.fillPath(KitShape::roundedRect(QRectF(rect()).adjusted(1, 3, -1, -3), 8),
-            isDown() ? WorkspaceTheme::pressed() : WorkspaceTheme::hover());
-    painter.setFont(font());
-    painter.setPen(WorkspaceTheme::ink());
-    painter.drawText(rect(), Qt::AlignCenter, text());
-}
-
-void SurfaceArrange::enterEvent(QEnterEvent *)
-{
-    m_hovering = true;
-    update();
-}
-
-void SurfaceArrange::leaveEvent(QEvent *)
-{
-    m_hovering = false;
-    update();
+    SurfaceKey::paintEvent(event);
 }
 
 } // namespace quenby

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Board/CanvasArrangement.h"
+#include "Shell/Board/SurfaceKey.h"
 
-#include <QAbstractButton>
 #include <QPointer>
 
 #include <functional>
@@ -15,7 +15,7 @@ class CanvasSurfaceModel;
 
 // "Arrange ▾": a menu of the five arrangements, for the selected cards or every card, and
 // the keyboard shortcuts.
-class SurfaceArrange final : public QAbstractButton
+class SurfaceArrange final : public SurfaceKey
 {
     Q_OBJECT
 
@@ -29,18 +29,14 @@ public:
     // The menu as it is now (its header follows the selection); the caller owns it.
     [[nodiscard]] QMenu *menu();
 
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
+    void showMenu();
+
     QPointer<CanvasSurfaceModel> m_model;
     std::function<void()> m_help;
-    bool m_hovering = false;
 };
 
 } // namespace quenby

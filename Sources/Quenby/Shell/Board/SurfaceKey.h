@@ -7,8 +7,9 @@
 namespace quenby {
 
 // A plain text key of the canvas's zoom bar: its label in the ink colour, padded 9 points each
-// side and at least 30 high, the whole rectangle taking the click.
-class SurfaceKey final : public QAbstractButton
+// side and at least 30 high, the whole rectangle taking the click. The arrange menu's button
+// is one too.
+class SurfaceKey : public QAbstractButton
 {
     Q_OBJECT
 

@@ -485,6 +485,30 @@ bool sortsAlike(EndedSort sort, const PlatformAgent &a, const PlatformAgent &b)
     return false;
 }
 
+bool sortsBefore(Sort sort, const PlatformAgent &a, const PlatformAgent &b)
+{
+    switch (sort) {
+    case Sort::lastActive:
+        return newestKey(a) > newestKey(b);
+    case Sort::name:
+        return FilesOrder()(a.name, b.name);
+    case Sort::state:
+        return stateRank(a) < stateRank(b);
+    }
+    return false;
+}
+
+bool sortsBefore(EndedSort sort, const PlatformAgent &a, const PlatformAgent &b)
+{
+    switch (sort) {
+    case EndedSort::endedLast:
+        return newestKey(a) > newestKey(b);
+    case EndedSort::name:
+        return FilesOrder()(a.name, b.name);
+    }
+    return false;
+}
+
 QList<PlatformAgent> held(const QList<PlatformAgent> &agents, const QStringList &order)
 {
     QHash<QString, qsizetype> positions;

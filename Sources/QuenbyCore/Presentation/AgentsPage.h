@@ -134,6 +134,11 @@ using ProfileName = std::function<std::optional<QString>(const PlatformAgent &ag
 // leaves the order of the whole list as it was, so it needs no sort again.
 [[nodiscard]] bool sortsAlike(Sort sort, const PlatformAgent &a, const PlatformAgent &b);
 [[nodiscard]] bool sortsAlike(EndedSort sort, const PlatformAgent &a, const PlatformAgent &b);
+// Whether `a` comes before `b` under the sort alone; two that sort alike keep their places in
+// the incoming list. With it a page places a newly listed agent among the order it drew
+// without sorting the whole list again.
+[[nodiscard]] bool sortsBefore(Sort sort, const PlatformAgent &a, const PlatformAgent &b);
+[[nodiscard]] bool sortsBefore(EndedSort sort, const PlatformAgent &a, const PlatformAgent &b);
 
 // The runtime's words, and " · " with the profile's name when it differs from the agent's.
 [[nodiscard]] QString meta(const QString &runtime, const std::optional<QString> &profile, const QString &name);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace Qt::Literals::StringLiterals;
@@ -477,8 +478,9 @@ TEST_F(AgentsPageTest, EndedAndFilesWordsInTheGivenZone)
 } // namespace
 
 // A page keeps its order across a redraw when the agents that changed are kept by the filters
-// as before and sort alike: random lists, filters and changes, each checked against a sort of
-// the whole list. The seed is printed so a failure can be run again.
+// as before and sort alike, and places an agent come by `sortsBefore` alone: random lists,
+// filters and changes, each checked against a sort of the whole list. The seed is printed so
+// a failure can be run again.
 TEST_F(AgentsPageTest, AChangeThatKeepsItsFiltersAndSortsAlikeLeavesTheOrderOfAFullSort)
 {
     const unsigned seed = std::random_device {}();
@@ -578,6 +580,32 @@ TEST_F(AgentsPageTest, AChangeThatKeepsItsFiltersAndSortsAlikeLeavesTheOrderOfAF
         }
         if (endedKept) {
             EXPECT_EQ(endedOf(after), endedOf(before));
+        }
+
+        // An agent come into the list goes where a sort of the whole list puts it: after the
+        // agents that sort before it or alike and stand before it in the list.
+        const qsizetype come = pick(int(after.size()));
+        QList<PlatformAgent> without = after;
+        without.removeAt(come);
+        const auto placedAmong = [&](QList<qsizetype> order, const auto &before) {
+            for (qsizetype &at : order)
+                at += at >= come ? 1 : 0;
+            const auto comesBefore = [&](qsizetype at) {
+                return before(after.at(come), after.at(at)) || (!before(after.at(at), after.at(come)) && come < at);
+            };
+            const auto to = std::partition_point(order.begin(), order.end(), [&](qsizetype at) { return !comesBefore(at); });
+            order.insert(to - order.begin(), come);
+            return order;
+        };
+        if (!liveOf({ after.at(come) }).isEmpty()) {
+            EXPECT_EQ(placedAmong(liveOf(without),
+                          [&](const PlatformAgent &a, const PlatformAgent &b) { return sortsBefore(sort, a, b); }),
+                liveOf(after));
+        }
+        if (!endedOf({ after.at(come) }).isEmpty()) {
+            EXPECT_EQ(placedAmong(endedOf(without),
+                          [&](const PlatformAgent &a, const PlatformAgent &b) { return sortsBefore(endedSort, a, b); }),
+                endedOf(after));
         }
     }
 }

@@ -30,6 +30,9 @@ public:
     // table: `ended` says which); answers whether it reads differently or was not shown.
     bool retake(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended);
 
+    // Forgets the row of an agent the table no longer lists.
+    void forget(const QString &id) { m_shown.remove(id); }
+
     // The widest value of each column over every row taken last; 0 for the Agent column.
     [[nodiscard]] std::array<int, columns> widest() const;
 

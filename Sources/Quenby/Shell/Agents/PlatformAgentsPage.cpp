@@ -60,6 +60,10 @@
 #include <QTimeZone>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -798,40 +802,133 @@ bool PlatformAgentsPage::redrawChanged()
         || drawn.surroundings != rowSurroundings())
         return false;
     const QList<PlatformAgent> &agents = m_props.model->agents();
-    if (agents.size() != drawn.agents.size())
-        return false;
-    // The agents whose records changed, each at its place of before; an agent come, gone or
-    // moved in the list takes the whole way, and so do many changes at once.
+    const QList<PlatformAgent> &was = drawn.agents;
+    // The list now lined up with the list drawn: the agents whose records changed (their
+    // places now and before), the agents come (places now) and gone (places before). An agent
+    // moved in the list, listed twice, or many changes at once take the whole way.
     constexpr qsizetype fewChanges = 32;
-    QList<qsizetype> changed;
-    if (agents.constData() != drawn.agents.constData()) {
-        for (qsizetype i = 0; i < agents.size(); ++i) {
-            const PlatformAgent &record = agents.at(i);
-            const PlatformAgent &was = drawn.agents.at(i);
-            if (record.id != was.id)
+    QList<std::pair<qsizetype, qsizetype>> changed;
+    QList<qsizetype> added;
+    QList<qsizetype> removed;
+    // The place now of each agent drawn, -1 for one gone; empty while no agent came or went.
+    QList<qsizetype> placeNow;
+    if (agents.constData() != was.constData() || agents.size() != was.size()) {
+        const qsizetype count = agents.size();
+        const qsizetype before = was.size();
+        placeNow = QList<qsizetype>(before, -1);
+        qsizetype i = 0;
+        qsizetype j = 0;
+        while (i < count || j < before) {
+            if (i < count && j < before && agents.at(i).id == was.at(j).id) {
+                placeNow[j] = i;
+                if (!(agents.at(i) == was.at(j)))
+                    changed.append({ i, j });
+                ++i;
+                ++j;
+            } else if (j < before && (i == count || (j + 1 < before && agents.at(i).id == was.at(j + 1).id))) {
+                removed.append(j++);
+            } else if (i < count && (j == before || (i + 1 < count && agents.at(i + 1).id == was.at(j).id))) {
+                added.append(i++);
+            } else {
+                removed.append(j++);
+                added.append(i++);
+            }
+            if (changed.size() + added.size() + removed.size() > fewChanges)
                 return false;
-            if (record == was)
-                continue;
-            if (changed.size() == fewChanges)
-                return false;
-            changed.append(i);
         }
-    }
-    // Each keeps its place when the filters keep it as they did and it sorts alike; the order
-    // of the others does not depend on it.
-    for (const qsizetype i : changed) {
-        const bool shown = shownAlone(agents.at(i));
-        if (shown != (drawn.rowOf.at(i) >= 0))
+        // A come agent is new to both lists, and a gone one is in neither now.
+        const auto listedElsewhere = [](const QList<PlatformAgent> &list, const QString &id, qsizetype except) {
+            for (qsizetype k = 0; k < list.size(); ++k) {
+                if (k != except && list.at(k).id == id)
+                    return true;
+            }
             return false;
-        const bool alike = ended ? AgentsPage::sortsAlike(m_state.endedSort, agents.at(i), drawn.agents.at(i))
-                                 : AgentsPage::sortsAlike(m_state.sort, agents.at(i), drawn.agents.at(i));
+        };
+        for (const qsizetype i : added) {
+            if (listedElsewhere(was, agents.at(i).id, -1) || listedElsewhere(agents, agents.at(i).id, i))
+                return false;
+        }
+        for (const qsizetype j : removed) {
+            if (listedElsewhere(agents, was.at(j).id, -1))
+                return false;
+        }
+        if (added.isEmpty() && removed.isEmpty())
+            placeNow.clear();
+    }
+    // Each changed agent keeps its place when the filters keep it as they did and it sorts
+    // alike; the order of the others does not depend on it.
+    for (const auto &[i, j] : changed) {
+        const bool shown = shownAlone(agents.at(i));
+        if (shown != (drawn.rowOf.at(j) >= 0))
+            return false;
+        const bool alike = ended ? AgentsPage::sortsAlike(m_state.endedSort, agents.at(i), was.at(j))
+                                 : AgentsPage::sortsAlike(m_state.sort, agents.at(i), was.at(j));
         if (shown && !alike)
             return false;
     }
+    QList<qsizetype> addedShown;
+    for (const qsizetype i : added) {
+        if (shownAlone(agents.at(i)))
+            addedShown.append(i);
+    }
+    QList<qsizetype> removedRows;
+    for (const qsizetype j : removed) {
+        if (drawn.rowOf.at(j) >= 0)
+            removedRows.append(drawn.rowOf.at(j));
+    }
+    // With no row left the page shows its text instead of the table.
+    if (drawn.order.size() - removedRows.size() + addedShown.size() == 0)
+        return false;
 
-    drawn.agents = agents;
     QSet<QString> rebuilt;
-    for (const qsizetype i : changed) {
+    if (!placeNow.isEmpty()) {
+        // The rows of the gone agents go, from the last up so the places above hold.
+        std::sort(removedRows.begin(), removedRows.end(), std::greater<>());
+        for (const qsizetype row : std::as_const(removedRows)) {
+            m_shownRows.forget(drawn.ids.at(row));
+            rebuilt.insert(drawn.ids.at(row));
+            drawn.order.removeAt(row);
+            drawn.ids.removeAt(row);
+            drawn.rows.removeAt(row);
+            drawn.shapes.removeAt(row);
+        }
+        for (qsizetype &place : drawn.order)
+            place = placeNow.at(place);
+        // The others keep their order; a come agent goes where the sort puts it, after those
+        // that sort alike and stand before it in the list, as a sort of the whole list would.
+        for (const qsizetype i : std::as_const(addedShown)) {
+            const PlatformAgent &agent = agents.at(i);
+            const auto comesBefore = [&](qsizetype row) {
+                const PlatformAgent &other = agents.at(row);
+                const bool first = ended ? AgentsPage::sortsBefore(m_state.endedSort, agent, other)
+                                         : AgentsPage::sortsBefore(m_state.sort, agent, other);
+                if (first)
+                    return true;
+                const bool after = ended ? AgentsPage::sortsBefore(m_state.endedSort, other, agent)
+                                         : AgentsPage::sortsBefore(m_state.sort, other, agent);
+                return !after && i < row;
+            };
+            const qsizetype row = std::partition_point(drawn.order.cbegin(), drawn.order.cend(),
+                                      [&comesBefore](qsizetype place) { return !comesBefore(place); })
+                - drawn.order.cbegin();
+            QDateTime changesAt;
+            AgentsTableRow made = rowsMade({ agent }, &changesAt).value(0);
+            if (changesAt.isValid() && (!drawn.changesAt.isValid() || changesAt < drawn.changesAt))
+                drawn.changesAt = changesAt;
+            const AgentsCells::RecordFacts facts = AgentsCells::factsOf(agent, *m_props.model);
+            m_shownRows.retake(made, facts, ended);
+            rebuilt.insert(agent.id);
+            drawn.order.insert(row, i);
+            drawn.ids.insert(row, agent.id);
+            drawn.shapes.insert(row, facts.conflicts ? 1 : 0);
+            drawn.rows.insert(row, std::move(made));
+        }
+        drawn.rowOf = QList<qsizetype>(agents.size(), -1);
+        for (qsizetype row = 0; row < drawn.order.size(); ++row)
+            drawn.rowOf[drawn.order.at(row)] = row;
+    }
+    drawn.agents = agents;
+    for (const auto &[i, j] : changed) {
         const qsizetype row = drawn.rowOf.at(i);
         if (row < 0)
             continue;
@@ -846,12 +943,12 @@ bool PlatformAgentsPage::redrawChanged()
         drawn.shapes[row] = facts.conflicts ? 1 : 0;
         drawn.rows[row] = std::move(made);
     }
-    if (m_state.selected != drawn.selected) {
-        // A choice of an agent not shown leaves the first row chosen.
-        const bool listed = m_state.selected && drawn.ids.contains(*m_state.selected);
+    if (m_state.selected != drawn.selected || !placeNow.isEmpty()) {
+        // A choice of an agent not shown (or gone) leaves the first row chosen.
+        const qsizetype picked = m_state.selected ? std::max<qsizetype>(drawn.ids.indexOf(*m_state.selected), 0) : 0;
         drawn.selected = m_state.selected;
-        drawn.chosenID = listed ? m_state.selected : std::optional(drawn.ids.first());
-        drawn.chosenAt = drawn.order.at(listed ? drawn.ids.indexOf(*drawn.chosenID) : 0);
+        drawn.chosenID = drawn.ids.at(picked);
+        drawn.chosenAt = drawn.order.at(picked);
     }
     drawTable(drawn.ids, drawn.rows, drawn.shapes, drawn.chosenID, ended, rebuilt);
     refreshInspector(drawn.chosenAt >= 0 ? std::optional(agents.at(drawn.chosenAt)) : std::nullopt);

@@ -187,9 +187,10 @@ private:
     void refreshTable(const QList<AgentsTableRow> &rows, const QList<PlatformAgent> &agents,
         const std::optional<QString> &chosenID, bool ended);
     void refreshInspector(const std::optional<PlatformAgent> &agent);
-    // Redraws the table after a change of a few agents' records alone, when those agents keep
-    // their places in the order: only their rows are made again, and nothing of the thousands
-    // of others is copied, sorted or compared but the records themselves. False when the redraw
+    // Redraws the table after a change of a few agents: records changed in place, when those
+    // agents keep their places in the order, agents come, placed in the order by their sort
+    // key, and agents gone. Only their rows are made again, and nothing of the thousands of
+    // others is copied, sorted or compared but the records themselves. False when the redraw
     // needs the whole way (the page leaves `m_drawn` for that).
     [[nodiscard]] bool redrawChanged();
     // The places in the model's list of the agents shown, in their order; none while the rows

@@ -67,6 +67,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace Qt::Literals::StringLiterals;
@@ -1204,7 +1205,8 @@ TEST(PlatformAgentsPageTest, ARedrawRebuildsOnlyTheRowsWhoseValuesChanged)
 
 // The table the page keeps from redraw to redraw, touching only the agents whose records
 // changed, always shows what a redraw from nothing would: random changes of a few records
-// (states, names, times, boards) and of the chosen agent, each followed by the table's rows,
+// (states, names, times, boards), agents come anywhere in the list or gone (the chosen one
+// among them) and changes of the chosen agent, each followed by the table's rows,
 // their names and the side panel's agent checked against the page's rows worked out afresh.
 // The seed is printed so a failure can be run again.
 TEST(PlatformAgentsPageTest, ATableKeptAcrossRedrawsShowsWhatAFreshRedrawWould)
@@ -1250,6 +1252,32 @@ TEST(PlatformAgentsPageTest, ATableKeptAcrossRedrawsShowsWhatAFreshRedrawWould)
                 agent.reason = u"reason %1"_s.arg(round);
                 break;
             }
+        }
+        // Now and then an agent comes, anywhere in the list, or one goes; the chosen one too.
+        switch (pick(4)) {
+        case 0: {
+            PlatformAgent more = agents.at(pick(int(agents.size())));
+            more.id = u"agt-0000000c%1"_s.arg(round, 4, 10, QLatin1Char('0'));
+            more.name = names[pick(int(names.size()))];
+            more.state = states[pick(5)];
+            more.updatedAt = QDateTime(QDate(2026, 3, 12), QTime(14, 10 * pick(6)), QTimeZone::utc());
+            agents.insert(pick(int(agents.size()) + 1), more);
+            break;
+        }
+        case 1: {
+            if (agents.size() <= 6)
+                break;
+            qsizetype gone = pick(int(agents.size()));
+            if (const std::optional<PlatformAgent> chosen = page.chosen(); chosen && pick(2)) {
+                gone = std::find_if(agents.cbegin(), agents.cend(),
+                           [&chosen](const PlatformAgent &agent) { return agent.id == chosen->id; })
+                    - agents.cbegin();
+            }
+            agents.removeAt(gone);
+            break;
+        }
+        default:
+            break;
         }
         world.publish(agents);
         if (pick(4) == 0)

@@ -563,4 +563,12 @@ void LinesLayer::followZ()
         setZValue(m_surface->linesZ());
 }
 
+void LinesLayer::setAsks(RunAsks asks)
+{
+    if (asks == m_asks)
+        return;
+    m_asks = std::move(asks);
+    Q_EMIT asksChanged();
+}
+
 } // namespace quenby

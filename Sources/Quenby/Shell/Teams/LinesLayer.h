@@ -6,6 +6,7 @@
 #include "Board/LineKey.h"
 #include "Board/LinePair.h"
 #include "Board/LineRoute.h"
+#include "Board/TeamRun.h"
 #include "Conversation/BoardTasks.h"
 #include "Shell/Teams/LineRouteCache.h"
 #include "Shell/Teams/LineStrokes.h"
@@ -123,6 +124,22 @@ public:
     // One element per drawn line (none while connecting), made when first asked.
     [[nodiscard]] QList<QAccessibleInterface *> accessibleLines();
 
+    // ---- The team run questions and sheets ------------------------------------------------------
+
+    // Each names the run it is about, or none. The pill's menu opens them; each question or
+    // sheet closes its own, and the pieces over the view show one while it is set.
+    struct RunAsks
+    {
+        std::optional<TeamRun> ending;
+        std::optional<TeamRun> removing;
+        std::optional<TeamRun> addingMembers;
+        std::optional<TeamRun> removingMembers;
+
+        friend bool operator==(const RunAsks &, const RunAsks &) = default;
+    };
+    [[nodiscard]] const RunAsks &asks() const { return m_asks; }
+    void setAsks(RunAsks asks);
+
     // ---- For tests and figures ------------------------------------------------------------------
 
     [[nodiscard]] bool animating() const;
@@ -137,6 +154,7 @@ public:
 Q_SIGNALS:
     // A busy frame came due (after its repaint was asked for).
     void ticked();
+    void asksChanged();
 
 private:
     // What the pictures show: equal looks draw the same pixels.
@@ -203,6 +221,7 @@ private:
     // The elements handed to assistive technology, by line (ids of its cache).
     QHash<LineKey, uint> m_accessible;
 
+    RunAsks m_asks;
     int m_evaluations = 0;
     int m_strokings = 0;
     int m_ticks = 0;

@@ -75,9 +75,14 @@ protected:
 
     void TearDown() override
     {
+        // Asked to end, the program removes the folder of its agents' shells; only one that
+        // will not end is killed, which leaves that folder behind.
         if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
+            program.terminate();
+            if (!program.waitForFinished(5000)) {
+                program.kill();
+                program.waitForFinished(5000);
+            }
         }
     }
 

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 using namespace quenby::test;
@@ -272,17 +274,30 @@ TEST(AgentAdapterRegistryTest, LoadOrStopReturnsAGoodCatalogue)
 TEST(AgentAdapterRegistryDeathTest, MissingOrBadCatalogueStopsTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    TempDir dir;
-    const QString empty = dir.write(u"empty.json"_s, catalogueText({}));
-    const QString broken = dir.write(u"broken.json"_s, "{");
+    // Each child of a death check runs this test again from the top and dies without removing
+    // what it made: it reads the catalogues the parent planted, named in the environment.
+    static constexpr char planted[] = "LARKWELL_TEST_PLANTED_CATALOGUES";
+    std::optional<TempDir> dir;
+    QString folder = qEnvironmentVariable(planted);
+    if (folder.isEmpty()) {
+        dir.emplace();
+        dir->write(u"empty.json"_s, catalogueText({}));
+        dir->write(u"broken.json"_s, "{");
+        folder = dir->path();
+        qputenv(planted, folder.toLocal8Bit());
+    }
+    const QString empty = folder + u"/empty.json"_s;
+    const QString broken = folder + u"/broken.json"_s;
 
     EXPECT_DEATH((void)AgentAdapters::loadOrStop(std::nullopt),
         "No AgentAdapters\\.json: set LARKWELL_ADAPTERS_PATH, or run from a bundle or the source tree\\.");
     // The child re-runs this test on its own temporary folder, so only file names are matched.
     EXPECT_DEATH((void)AgentAdapters::loadOrStop(empty),
         "AgentAdapters\\.json at /.*/empty\\.json could not be loaded: adapters_empty");
-    EXPECT_DEATH((void)AgentAdapters::loadOrStop(dir.path()), "AgentAdapters\\.json at /.* could not be loaded: ");
+    EXPECT_DEATH((void)AgentAdapters::loadOrStop(folder), "AgentAdapters\\.json at /.* could not be loaded: ");
     EXPECT_DEATH((void)AgentAdapters::loadOrStop(broken), "could not be loaded: ");
+    if (dir)
+        qunsetenv(planted);
 }
 
 } // namespace

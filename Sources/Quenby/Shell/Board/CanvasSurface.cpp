@@ -435,6 +435,11 @@ void CanvasSurface::rebuild()
     for (int index = 0; index < cards.size(); ++index)
         order.insert(cards[index].id, index);
 
+    // A committed zoom shows the cards already built as their pictures scaled; one that comes
+    // into view with it has no picture yet, and drawing its widget would cost the very frame the
+    // scaled pictures save. It waits as a block for its turn to be sharpened, as a still does.
+    const bool zooming = std::any_of(m_built.cbegin(), m_built.cend(),
+        [zoom = m_committed.zoom](const Built &built) { return built.drawnAt != 0 && !qFuzzyCompare(built.drawnAt, zoom); });
     QSet<QUuid> keep;
     keep.reserve(shown.size());
     QList<QUuid> fresh;
@@ -444,7 +449,7 @@ void CanvasSurface::rebuild()
         if (found == m_built.end()) {
             QWidget *widget = m_props.card ? m_props.card(card) : surfacePlainCard(card);
             auto *item = new CanvasCardItem(widget);
-            if (Canvas::isZoomedOut(m_committed.zoom))
+            if (zooming || Canvas::isZoomedOut(m_committed.zoom))
                 item->setMode(CanvasCardItem::Mode::still);
             item->setWanted([this, id = card.id] { sharpenNow(id); });
             m_scene->addItem(item);

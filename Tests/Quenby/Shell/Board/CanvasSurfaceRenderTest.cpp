@@ -112,7 +112,7 @@ TEST(CanvasSurfaceRenderTest, TheCanvasRendersAtThreeZoomsInBothAppearancesNarro
     }
 }
 
-TEST(CanvasSurfaceRenderTest, AZoomCommitDrawsOnlyNewCardsThenAFewPerTurnUntilItLooksAsAFreshView)
+TEST(CanvasSurfaceRenderTest, AZoomCommitDrawsNoCardThenAFewPerTurnUntilItLooksAsAFreshView)
 {
     WorkspaceFont::registerUnbundled();
     const KitMotion::Pin still(false);
@@ -131,6 +131,7 @@ TEST(CanvasSurfaceRenderTest, AZoomCommitDrawsOnlyNewCardsThenAFewPerTurnUntilIt
         { "zoom out", { { -40, -30 }, 1.5 }, { { 0, 0 }, 0.8 } },
         { "pinch ends", { { 0, 0 }, 0.8 }, {}, 0.05 },
     };
+    int freshInAll = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         CanvasSurfaceFixture f(canvasRenderCards(), size, canvasRenderProps());
@@ -156,7 +157,9 @@ TEST(CanvasSurfaceRenderTest, AZoomCommitDrawsOnlyNewCardsThenAFewPerTurnUntilIt
             fresh += before.contains(id) ? 0 : 1;
         const QString stem = QString::fromLatin1(c.name).replace(u' ', u'-');
         RenderSheet::save(canvasRenderWindow(f.window, ratio), u"board-canvas-committed-%1@2x"_s.arg(stem));
-        EXPECT_LE(PanProbe::countOf(PanProbe::cardDrawn), fresh) << "the commit's frame draws only cards new to it";
+        freshInAll += fresh;
+        EXPECT_EQ(PanProbe::countOf(PanProbe::cardDrawn), 0)
+            << "the commit's frame draws no widget: cards new to it wait as blocks for their turn";
         ASSERT_GT(f.surface->unsharpened(), CanvasSurface::sharpenPerTurn) << "more to sharpen than one turn takes";
 
         int turns = 0;
@@ -183,6 +186,7 @@ TEST(CanvasSurfaceRenderTest, AZoomCommitDrawsOnlyNewCardsThenAFewPerTurnUntilIt
         EXPECT_TRUE(settled == expected);
         RenderSheet::save(settled, u"board-canvas-settled-%1@2x"_s.arg(stem));
     }
+    EXPECT_GT(freshInAll, 0) << "some new view shows cards the old one did not";
 }
 
 TEST(CanvasSurfaceRenderTest, AScaledCardThatTakesTheFocusIsSharpenedAtOnce)

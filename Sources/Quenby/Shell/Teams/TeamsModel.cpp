@@ -21,19 +21,24 @@ const QString kTeamsModelCopySuffix = u" copy"_s;
 // The code of a save whose function threw instead of answering.
 const QString kTeamsModelUnavailable = u"unavailable"_s;
 
-QSet<QString> teamsModelIDs(const QList<PlatformTeam> &teams)
+// The ids taken: the listed teams' and those of the new teams still on their way.
+QSet<QString> teamsModelIDs(const QList<PlatformTeam> &teams, const QHash<QString, QString> &claimed = {})
 {
     QSet<QString> ids;
     for (const PlatformTeam &team : teams)
         ids.insert(team.id);
+    for (auto it = claimed.cbegin(); it != claimed.cend(); ++it)
+        ids.insert(it.key());
     return ids;
 }
 
-QSet<QString> teamsModelNames(const QList<PlatformTeam> &teams)
+QSet<QString> teamsModelNames(const QList<PlatformTeam> &teams, const QHash<QString, QString> &claimed)
 {
     QSet<QString> names;
     for (const PlatformTeam &team : teams)
         names.insert(team.name);
+    for (const QString &name : claimed)
+        names.insert(name);
     return names;
 }
 
@@ -408,7 +413,7 @@ void TeamsModel::close()
 void TeamsModel::newTeam()
 {
     PlatformTeam team;
-    team.id = ProfileDraft::newID(QString(), teamsModelIDs(m_platform->teams()), kTeamsModelFallbackID);
+    team.id = ProfileDraft::newID(QString(), teamsModelIDs(m_platform->teams(), m_claimed), kTeamsModelFallbackID);
     QMetaObject::invokeMethod(
         this,
         [this, team] {
@@ -434,14 +439,16 @@ void TeamsModel::create()
     if (!LibraryViews::canCreate(m_draft->team.name, !m_draft->team.nodes.isEmpty()))
         return;
     PlatformTeam team = m_draft->team;
-    team.id = ProfileDraft::newID(team.name, teamsModelIDs(m_platform->teams()), kTeamsModelFallbackID);
+    team.id = ProfileDraft::newID(team.name, teamsModelIDs(m_platform->teams(), m_claimed), kTeamsModelFallbackID);
     // A second create before the first answers would send the same new team again.
     m_createOut = true;
+    m_claimed.insert(team.id, team.name);
     QCoro::Task<void> creating = createTask(QPointer<TeamsModel>(this), m_services.save, std::move(team), m_creation);
 }
 
 QCoro::Task<void> TeamsModel::createTask(QPointer<TeamsModel> self, Save save, PlatformTeam team, quint64 creation)
 {
+    const QString id = team.id;
     TeamSaveOutcome outcome;
     try {
         QCoro::Task<TeamSaveOutcome> saving = save(std::move(team));
@@ -451,6 +458,8 @@ QCoro::Task<void> TeamsModel::createTask(QPointer<TeamsModel> self, Save save, P
     }
     if (!self)
         co_return;
+    // Saved, the team is listed now; refused, its id is free again.
+    self->m_claimed.remove(id);
     self->m_createOut = false;
     self->setFailure(outcome.failure);
     // Closed only while the new team it saved is still the one being made.
@@ -467,9 +476,11 @@ void TeamsModel::duplicate()
         return;
     const QList<PlatformTeam> &teams = m_platform->teams();
     PlatformTeam copy = m_draft->team;
-    copy.name = TeamDraft::numbered(copy.name + kTeamsModelCopySuffix, teamsModelNames(teams));
-    copy.id = ProfileDraft::newID(copy.name, teamsModelIDs(teams), kTeamsModelFallbackID);
+    // A copy made while an earlier one is still on its way is another team, with its own id.
+    copy.name = TeamDraft::numbered(copy.name + kTeamsModelCopySuffix, teamsModelNames(teams, m_claimed));
+    copy.id = ProfileDraft::newID(copy.name, teamsModelIDs(teams, m_claimed), kTeamsModelFallbackID);
     copy.savedFrom.reset();
+    m_claimed.insert(copy.id, copy.name);
     QCoro::Task<void> duplicating = duplicateTask(QPointer<TeamsModel>(this), m_services.save, std::move(copy));
 }
 
@@ -485,6 +496,7 @@ QCoro::Task<void> TeamsModel::duplicateTask(QPointer<TeamsModel> self, Save save
     }
     if (!self)
         co_return;
+    self->m_claimed.remove(id);
     self->setFailure(outcome.failure);
     if (outcome.saved())
         self->setSelected(id);

@@ -230,6 +230,9 @@ private:
     // Counts newTeam() runs, so a create that answers late closes only its own new team.
     quint64 m_creation = 0;
     bool m_createOut = false;
+    // The ids, with names, of new teams and copies on their way to the platform: not listed
+    // yet, and so not to be given to another new team.
+    QHash<QString, QString> m_claimed;
 };
 
 } // namespace quenby

@@ -509,6 +509,24 @@ TEST_F(TeamsModelTest, DuplicateSavesTheNextFreeCopyNameAndOpensIt)
     }
 }
 
+TEST_F(TeamsModelTest, CopiesMadeBeforeTheFirstAnswersAreTeamsOfTheirOwn)
+{
+    seed({});
+    make(u"alpha"_s);
+    rename(u"Alpha"_s);
+    model->duplicate();
+    model->duplicate();
+    ASSERT_EQ(fake.parked.size(), 2);
+    EXPECT_EQ(fake.parked[0]->id, u"alpha-copy"_s);
+    EXPECT_EQ(fake.parked[1]->id, u"alpha-copy-2"_s);
+    EXPECT_EQ(fake.parked[1]->team.name, u"Alpha copy 2"_s);
+    // A refused copy frees its id for the next.
+    fake.release(0, TeamsModelAnswer::error);
+    model->duplicate();
+    ASSERT_EQ(fake.parked.size(), 2);
+    EXPECT_EQ(fake.parked[1]->id, u"alpha-copy"_s);
+}
+
 TEST_F(TeamsModelTest, TheTeamIsRenamedToItsFirstSixtyCharacters)
 {
     make(u"alpha"_s);
@@ -745,6 +763,18 @@ private:
         }
     }
 
+    // A new team or copy still unanswered keeps its id and name from the next one.
+    void claimed(QSet<QString> &ids, QSet<QString> *names) const
+    {
+        for (const std::shared_ptr<ParkedTeamSave> &save : std::as_const(fake().parked)) {
+            if (!save->copy)
+                continue;
+            ids.insert(save->id);
+            if (names)
+                names->insert(save->team.name);
+        }
+    }
+
     QString duplicate()
     {
         if (!model().draft())
@@ -758,6 +788,7 @@ private:
             names.insert(team.name);
             ids.insert(team.id);
         }
+        claimed(ids, &names);
         PlatformTeam copy = model().draft()->team;
         copy.name = TeamDraft::numbered(copy.name + u" copy"_s, names);
         copy.id = ProfileDraft::newID(copy.name, ids, u"team"_s);
@@ -783,6 +814,7 @@ private:
         QSet<QString> ids;
         for (const PlatformTeam &team : m_test.platform.teams())
             ids.insert(team.id);
+        claimed(ids, nullptr);
         const QString id = ProfileDraft::newID(model().draft()->team.name, ids, u"team"_s);
         m_deleted.remove(id);
         fake().nextCopy = id;

@@ -4,8 +4,10 @@
 // every line afresh (what a pinch would cost without the picture, and what its commit costs
 // once), and the main thread's CPU for a second of 50 busy lines marching (30 frames, each
 // rendering the whole window as a repaint of the busy area would under the canvas's
-// whole-viewport updates). Reported: the median, the 95th percentile and the largest step in
-// milliseconds; for evaluations also the routings and strokings they caused (both stay 0).
+// whole-viewport updates), and a step of a line being drawn in connecting mode (the preview
+// and the card outlines, the window repainted over the area the step asked for). Reported:
+// the median, the 95th percentile and the largest step in milliseconds; for evaluations also
+// the routings and strokings they caused (both stay 0).
 #include "Board/BoardLayout.h"
 #include "Board/BoardLines.h"
 #include "Board/PlatformBoard.h"
@@ -234,5 +236,47 @@ void LinesLayerBusySecond(benchmark::State &state)
     state.counters["ticks"] = double(bench.layer->ticks());
 }
 BENCHMARK(LinesLayerBusySecond)->Arg(0)->Arg(50)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A line drawn across the board in connecting mode, one pointer step per iteration: the
+// model's drag moves, and the window is repainted over the area the layer asked for (the
+// preview and the target's ring). Routings, strokings and evaluations stay 0.
+void LinesLayerDragStep(benchmark::State &state)
+{
+    LinesBench bench(0);
+    bench.lines->setConnecting(true);
+    QApplication::processEvents();
+    bench.render();
+    const int strokings = bench.layer->strokings();
+    const int evaluations = bench.layer->evaluations();
+    const int routings = bench.layer->routeCache().routings();
+    const QString from = linesBenchAgent(0);
+    const QRectF start = bench.layer->frames().value(from);
+    std::vector<double> times;
+    double area = 0;
+    int index = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QPointF at = start.center() + QPointF((index % 120) * 8.0, (index % 120) * 5.0);
+        ++index;
+        std::optional<QString> target;
+        for (auto it = bench.layer->frames().cbegin(); it != bench.layer->frames().cend(); ++it) {
+            if (it.key() != from && it.value().contains(at))
+                target = it.key();
+        }
+        bench.lines->setDrag(BoardLinesModel::Drag { from, at, target });
+        const QRect asked = bench.layer->dragRepaint().toAlignedRect();
+        QPainter painter(&bench.image);
+        bench.window.render(&painter, asked.topLeft(), QRegion(asked), QWidget::DrawChildren);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        area += double(asked.width()) * asked.height() / (1440.0 * 900.0);
+    }
+    linesSpread(state, std::move(times));
+    state.counters["area_share"] = area / double(state.iterations());
+    state.counters["strokings"] = double(bench.layer->strokings() - strokings);
+    state.counters["evaluations"] = double(bench.layer->evaluations() - evaluations);
+    state.counters["routings"] = double(bench.layer->routeCache().routings() - routings);
+}
+BENCHMARK(LinesLayerDragStep)->Iterations(240)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -51,6 +51,11 @@ inline constexpr QStringView noTasks = u"No open tasks";
 inline constexpr QStringView connecting = u"Connecting agents";
 inline constexpr QStringView connectingBody = u"Drag from one agent to another. Click a line to remove it.";
 inline constexpr QStringView connectHint = u"Esc to finish";
+inline constexpr QStringView done = u"Done";
+inline constexpr QStringView messages = u"Messages";
+inline constexpr QStringView tasks = u"Tasks";
+inline constexpr QStringView bothWays = u"Both ways";
+inline constexpr QStringView deleteLine = u"Delete line";
 
 // What the line from `source` to `target` lets the source do.
 [[nodiscard]] QString sentence(const QString &source, const QString &target, const QSet<LinePermission> &may);

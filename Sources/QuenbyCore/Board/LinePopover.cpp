@@ -15,4 +15,12 @@ CanvasPoint center(CanvasPoint at, CanvasSize size, CanvasSize canvas, double be
     return CanvasPoint { x, y };
 }
 
+CanvasPoint onBoard(CanvasPoint middle, CanvasSize area)
+{
+    // Upper bounds first, so the lower ones win when the area is too small for both.
+    const double x = std::max(std::min(middle.x + boardRight, area.w - boardSide), boardSide);
+    const double y = std::max(std::min(middle.y + boardBelow, area.h - boardBottom), boardTop);
+    return CanvasPoint { x, y };
+}
+
 } // namespace quenby::LinePopover

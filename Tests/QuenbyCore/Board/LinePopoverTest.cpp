@@ -38,4 +38,30 @@ TEST(LinePopoverTest, TooSmallACanvasKeepsTheTopAndLeftMargins)
     EXPECT_EQ(center, (CanvasPoint { 116, 66 }));
 }
 
+TEST(LinePopoverTest, OnABoardTheCentreSitsRightOfAndBelowTheMiddleAndStaysInside)
+{
+    const CanvasSize area { 1000, 700 };
+    struct Case
+    {
+        const char *label;
+        CanvasPoint middle;
+        CanvasSize area;
+        CanvasPoint center;
+    };
+    const Case cases[] = {
+        { "in the open: 180 right, 110 below", { 300, 200 }, area, { 480, 310 } },
+        { "near the right edge: 180 from it", { 900, 200 }, area, { 820, 310 } },
+        { "near the bottom edge: 140 from it", { 300, 650 }, area, { 480, 560 } },
+        { "near the left edge: at least 180", { -100, 200 }, area, { 180, 310 } },
+        { "near the top edge: at least 120", { 300, -60 }, area, { 480, 120 } },
+        { "in the bottom-right corner", { 990, 690 }, area, { 820, 560 } },
+        { "exactly on the bounds", { 640, 450 }, area, { 820, 560 } },
+        { "too narrow and too low an area: the left and top bounds win", { 100, 100 }, { 300, 200 }, { 180, 120 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(LinePopover::onBoard(c.middle, c.area), c.center);
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/LineEditPieces.h"
 #include "Shell/Teams/LinesLayer.h"
 #include "Support/Clock.h"
 
@@ -61,12 +62,16 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, QWidget 
     const QPointer<LinesLayer> lines(m_lines);
     wired.escape = [lines] { return lines && lines->escape(); };
     wired.boardTap = [lines](CanvasPoint at) { return lines && lines->tap(at); };
+    wired.boardTapTarget = [lines](CanvasPoint at) { return lines && lines->lineAt(at).has_value(); };
     wired.boardHover = [lines](std::optional<CanvasPoint> at) {
         if (lines)
             lines->hover(at);
     };
     wired.accessibleExtras = [lines] { return lines ? lines->accessibleLines() : QList<QAccessibleInterface *>(); };
     m_surface->setProps(std::move(wired));
+    // Drawing and editing lines: the catcher and banner while connecting, the selected line's
+    // popover and the Escape button, over the view; the canvas owns them.
+    new LineEditPieces(*m_surface, *m_lines, BoardLinesModel::model(board, platform), &platform);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_surface);

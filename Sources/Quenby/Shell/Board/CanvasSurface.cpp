@@ -954,7 +954,8 @@ void CanvasSurface::mousePressEvent(QMouseEvent *event)
     if (m_model && event->button() == Qt::LeftButton) {
         const QPointF at = event->position();
         if (!Canvas::top({ at.x(), at.y() }, m_model->surfaceCards(), live())) {
-            m_press = Press { at, false, std::nullopt };
+            const bool target = m_props.boardTapTarget && m_props.boardTapTarget(CanvasPoint { at.x(), at.y() });
+            m_press = Press { at, false, std::nullopt, target ? tapSlop : dragStart };
             event->accept();
             return;
         }
@@ -974,7 +975,7 @@ void CanvasSurface::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     const QPointF moved = event->position() - m_press->at;
-    if (!m_press->dragging && std::hypot(moved.x(), moved.y()) < dragStart)
+    if (!m_press->dragging && std::hypot(moved.x(), moved.y()) < m_press->dragStart)
         return;
     m_press->dragging = true;
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier)

@@ -195,13 +195,26 @@ void KitWrapText::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setPen(WorkspaceTheme::color(m_props.color));
     if (!m_props.equalDigits) {
-        laidOut(width()).draw(&painter, QPointF(0, 0));
+        // Run colours are applied as the words are drawn, so the cached layout stays valid
+        // across a change of appearance.
+        QList<QTextLayout::FormatRange> coloured;
+        int start = 0;
+        for (const Run &run : m_props.runs) {
+            if (run.color) {
+                QTextCharFormat format;
+                format.setForeground(WorkspaceTheme::color(*run.color));
+                coloured.append({ start, int(run.text.size()), format });
+            }
+            start += int(run.text.size());
+        }
+        laidOut(width()).draw(&painter, QPointF(0, 0), coloured);
         return;
     }
     const qreal baseline = wrapLineMetrics(m_props.runs).ascent;
     qreal x = 0;
     for (const Run &run : m_props.runs) {
         painter.setFont(run.font);
+        painter.setPen(WorkspaceTheme::color(run.color.value_or(m_props.color)));
         x += KitFigures::draw(painter, QPointF(x, baseline), run.text);
     }
 }

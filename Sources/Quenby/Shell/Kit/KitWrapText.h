@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QTextLayout;
 
@@ -27,6 +28,9 @@ public:
     {
         QString text;
         QFont font;
+        // A colour of its own (a title run in ink before a secondary body); none takes the
+        // text's colour.
+        std::optional<WorkspaceTheme::Token> color;
     };
 
     struct Props

@@ -12,6 +12,7 @@
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/BoardOpenTasks.h"
 #include "Shell/Teams/BoardTaskListing.h"
+#include "Shell/Teams/ConnectDrawing.h"
 #include "Shell/Teams/CurvedLines.h"
 #include "Shell/Teams/LineAccessible.h"
 #include "Shell/Teams/LineArrow.h"
@@ -23,6 +24,7 @@
 #include <QGraphicsScene>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,7 +83,12 @@ LinesLayer::LinesLayer(CanvasSurface &surface, BoardLinesModel &lines, PlatformM
     connect(&lines, &BoardLinesModel::edgesChanged, this, again);
     connect(&lines, &BoardLinesModel::selectedChanged, this, again);
     connect(&lines, &BoardLinesModel::hoveringChanged, this, again);
-    connect(&lines, &BoardLinesModel::connectingChanged, this, again);
+    connect(&lines, &BoardLinesModel::connectingChanged, this, [this] {
+        // The outlines come and go with the mode; the lines' pictures stay as they are.
+        update();
+        evaluate();
+    });
+    connect(&lines, &BoardLinesModel::dragChanged, this, &LinesLayer::dragMoved);
     CanvasSurfaceModel &model = surface.model();
     connect(&model, &CanvasSurfaceModel::layoutChanged, this, [this] {
         followZ();
@@ -200,6 +207,7 @@ void LinesLayer::evaluate()
         update();
     }
     updateTimer();
+    Q_EMIT evaluated();
 }
 
 void LinesLayer::setShown(bool shown)
@@ -426,6 +434,8 @@ void LinesLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     // Scaled only during a pinch, and then without smoothing: a smooth scale of a viewport-sized
     // picture costs about four times as much, and the commit strokes the pictures sharp again.
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (m_lines && m_lines->connecting())
+        paintOutlines(*painter);
     if (!m_under.isNull())
         painter->drawPixmap(m_underAt, m_under);
     if (!m_busyPaths.isEmpty()) {
@@ -438,6 +448,64 @@ void LinesLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
             painter->drawPixmap(m_overAt, m_over);
     }
     painter->restore();
+    paintPreview(*painter);
+}
+
+// ---- Connecting --------------------------------------------------------------------------------
+
+void LinesLayer::paintOutlines(QPainter &painter) const
+{
+    const std::optional<QString> target = m_lines->drag() ? m_lines->drag()->target : std::nullopt;
+    QList<QString> ids = m_frames.keys();
+    std::sort(ids.begin(), ids.end());
+    for (const QString &id : std::as_const(ids))
+        ConnectDrawing::outline(painter, m_frames.value(id), target == id);
+}
+
+void LinesLayer::paintPreview(QPainter &painter) const
+{
+    if (!m_lines || !m_lines->connecting() || !m_lines->drag())
+        return;
+    const BoardLinesModel::Drag &drag = *m_lines->drag();
+    const auto from = m_frames.constFind(drag.from);
+    if (from == m_frames.cend())
+        return;
+    const QString pill
+        = drag.target ? BoardCanvasWords::LineWords::pill(name(drag.from), name(*drag.target)) : QString();
+    painter.save();
+    painter.resetTransform();
+    ConnectDrawing::paint(painter, ConnectDrawing::preview(toLive().mapRect(*from), drag.at, pill));
+    painter.restore();
+}
+
+QRectF LinesLayer::dragArea() const
+{
+    if (!m_lines || !m_lines->connecting() || !m_lines->drag())
+        return {};
+    const BoardLinesModel::Drag &drag = *m_lines->drag();
+    const QTransform live = toLive();
+    QRectF area;
+    if (drag.target) {
+        if (const auto target = m_frames.constFind(*drag.target); target != m_frames.cend())
+            area |= ConnectDrawing::outlineArea(live.mapRect(*target), true);
+    }
+    const auto from = m_frames.constFind(drag.from);
+    if (from == m_frames.cend())
+        return area;
+    const QString pill
+        = drag.target ? BoardCanvasWords::LineWords::pill(name(drag.from), name(*drag.target)) : QString();
+    return area | ConnectDrawing::area(ConnectDrawing::preview(live.mapRect(*from), drag.at, pill));
+}
+
+void LinesLayer::dragMoved()
+{
+    // Each pointer move repaints what the preview (and a target's ring) left and what it now
+    // covers; the lines' pictures are not stroked again.
+    const QRectF now = dragArea();
+    m_dragRepaint = m_dragArea | now;
+    m_dragArea = now;
+    if (m_surface && !m_dragRepaint.isEmpty())
+        update(m_surface->mapToScene(m_dragRepaint.toAlignedRect()).boundingRect());
 }
 
 // ---- Busy frames -------------------------------------------------------------------------------
@@ -477,13 +545,25 @@ void LinesLayer::tick()
 
 // ---- Input -------------------------------------------------------------------------------------
 
+QPointF LinesLayer::committedPoint(QPointF live) const
+{
+    return toLive().inverted().map(live);
+}
+
+std::optional<LineKey> LinesLayer::lineAt(CanvasPoint at) const
+{
+    if (!m_lines)
+        return std::nullopt;
+    // The pieces are in the committed view's points; a pan may still be waiting to commit.
+    const QPointF committedAt = committedPoint(QPointF(at.x, at.y));
+    return BoardLines::hit({ committedAt.x(), committedAt.y() }, m_lines->hitSegments());
+}
+
 bool LinesLayer::tap(CanvasPoint at)
 {
     if (!m_lines)
         return false;
-    // The pieces are in the committed view's points; a pan may still be waiting to commit.
-    const QPointF committedAt = toLive().inverted().map(QPointF(at.x, at.y));
-    if (const std::optional<LineKey> hit = BoardLines::hit({ committedAt.x(), committedAt.y() }, m_lines->hitSegments())) {
+    if (const std::optional<LineKey> hit = lineAt(at)) {
         m_lines->setSelected(*hit);
         m_lines->setReversed(false);
         return true;

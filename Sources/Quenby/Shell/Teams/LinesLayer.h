@@ -115,6 +115,11 @@ public:
     // A click on empty board at a viewport point: selects the line within 6 points and answers
     // true, or clears the selected line and the chosen run and answers false.
     bool tap(CanvasPoint at);
+    // The line within 6 points of a viewport point as shown now, or none.
+    [[nodiscard]] std::optional<LineKey> lineAt(CanvasPoint at) const;
+    // A viewport point as shown now, in the points of the committed view that `frames()` and
+    // the hit pieces are in (they differ while a pan waits to commit).
+    [[nodiscard]] QPointF committedPoint(QPointF live) const;
     void hover(std::optional<CanvasPoint> at);
     // Escape's first taker: clears the selected line, else ends connecting; false when there
     // was neither.
@@ -150,11 +155,16 @@ public:
     // The busy lines' area in viewport points of the committed view.
     [[nodiscard]] const QRectF &busyArea() const { return m_busyArea; }
     [[nodiscard]] const LineRouteCache &routeCache() const { return m_routeCache; }
+    // What the last change of the line being drawn asked to repaint, in viewport points: the
+    // preview and outlines it left and the ones it drew.
+    [[nodiscard]] const QRectF &dragRepaint() const { return m_dragRepaint; }
 
 Q_SIGNALS:
     // A busy frame came due (after its repaint was asked for).
     void ticked();
     void asksChanged();
+    // An evaluation ended: frames, routes and drawn lines are current.
+    void evaluated();
 
 private:
     // What the pictures show: equal looks draw the same pixels.
@@ -187,6 +197,13 @@ private:
     void dropAccessible(const QSet<LineKey> &keep);
     void followZ();
     void indexAgents();
+    // Connecting mode's outlines (under the lines) and the preview of the line being drawn
+    // (over them), both in live points.
+    void paintOutlines(QPainter &painter) const;
+    void paintPreview(QPainter &painter) const;
+    // What connecting mode paints for the model's drag now, in live points.
+    [[nodiscard]] QRectF dragArea() const;
+    void dragMoved();
 
     QPointer<CanvasSurface> m_surface;
     QPointer<CanvasSurfaceModel> m_model;
@@ -222,6 +239,9 @@ private:
     QHash<LineKey, uint> m_accessible;
 
     RunAsks m_asks;
+    // The area the drawn line's preview and target ring covered at the last paint request.
+    QRectF m_dragArea;
+    QRectF m_dragRepaint;
     int m_evaluations = 0;
     int m_strokings = 0;
     int m_ticks = 0;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+namespace quenby {
+
+class BoardLinePopover;
+class BoardLinesModel;
+class CanvasSurface;
+class ConnectCatcher;
+class LinesBanner;
+class LinesEscapeButton;
+class LinesLayer;
+class PlatformModel;
+struct LinePair;
+
+// The widgets over a board's view with which a person draws and edits lines: the catcher and
+// the banner while connecting, the popover of the selected line, and the Escape button. Each
+// shows exactly while the lines model says so; the popover follows its line through a live
+// pan. They are children of the canvas's viewport, so the canvas's own overlays (zoom bar,
+// minimap) stay above them.
+class LineEditPieces final : public QObject
+{
+    Q_OBJECT
+
+public:
+    LineEditPieces(CanvasSurface &surface, LinesLayer &layer, BoardLinesModel &lines, PlatformModel *platform);
+    ~LineEditPieces() override;
+
+    [[nodiscard]] ConnectCatcher &catcher() const { return *m_catcher; }
+    [[nodiscard]] LinesBanner &banner() const { return *m_banner; }
+    [[nodiscard]] BoardLinePopover &popover() const { return *m_popover; }
+    [[nodiscard]] LinesEscapeButton &escapeButton() const { return *m_escape; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void follow();
+    void refreshPopover();
+    void placePopover();
+    [[nodiscard]] std::optional<LinePair> selectedPair() const;
+
+    QPointer<CanvasSurface> m_surface;
+    QPointer<LinesLayer> m_layer;
+    QPointer<BoardLinesModel> m_lines;
+    QPointer<PlatformModel> m_platform;
+    ConnectCatcher *m_catcher = nullptr;
+    LinesBanner *m_banner = nullptr;
+    BoardLinePopover *m_popover = nullptr;
+    LinesEscapeButton *m_escape = nullptr;
+};
+
+} // namespace quenby

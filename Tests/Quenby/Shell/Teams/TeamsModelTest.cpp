@@ -597,7 +597,12 @@ private:
         QList<PlatformTeam> &seen = m_seen[draft->team.id];
         if (!seen.contains(draft->team))
             seen.append(draft->team);
-        m_last.insert(draft->team.id, draft->team);
+        // A draft that is only the team as last read is no change of the person's: another
+        // device's write not read yet still ends on the platform.
+        const QList<PlatformTeam> &read = m_test.platform.teams();
+        const bool asRead = std::any_of(read.cbegin(), read.cend(), [&draft](const PlatformTeam &team) { return team == draft->team; });
+        if (!asRead || model().saving(draft->team.id))
+            m_last.insert(draft->team.id, draft->team);
     }
 
     void arrived(const ParkedTeamSave &save)

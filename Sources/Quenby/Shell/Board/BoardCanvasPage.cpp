@@ -11,7 +11,10 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/BoardRunOutlines.h"
 #include "Shell/Teams/LinesLayer.h"
+#include "Shell/Teams/TeamAuras.h"
+#include "Shell/Teams/TeamRunLabels.h"
 #include "Support/Clock.h"
 
 #include <QVBoxLayout>
@@ -67,6 +70,14 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, QWidget 
     };
     wired.accessibleExtras = [lines] { return lines ? lines->accessibleLines() : QList<QAccessibleInterface *>(); };
     m_surface->setProps(std::move(wired));
+    // The team runs: halos under the cards (the scene owns them) and the pills and lead tabs
+    // over the view. Saving a run back to its team is filled in where that save is built.
+    new BoardRunOutlines(*m_surface, BoardLinesModel::model(board, platform), TeamAuras::shared());
+    m_runLabels = new TeamRunLabels(*m_surface, *m_lines, BoardLinesModel::model(board, platform), model, &platform,
+        TeamAuras::shared(), { .openTeam = [shellGuard](const QString &team) {
+            if (shellGuard)
+                shellGuard->openTeam(team);
+        } });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_surface);

@@ -17,7 +17,10 @@
 #include "Shell/Board/CanvasSurface.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/BoardRunOutlines.h"
 #include "Shell/Teams/LinesLayer.h"
+#include "Shell/Teams/TeamAuras.h"
+#include "Shell/Teams/TeamRunLabels.h"
 
 #include "Support/VirtualTime.h"
 
@@ -86,7 +89,7 @@ double linesThreadCPU()
 
 struct LinesBench
 {
-    explicit LinesBench(int busy, bool drawLines = true)
+    explicit LinesBench(int busy, bool drawLines = true, int runs = 0)
     {
         board = std::make_unique<BoardModel>(u"brd-00000000be4c"_s, nullptr, BoardStorage(), BoardWrites::recorded(),
             BoardModel::Services { .clock = std::shared_ptr<Clock>(std::shared_ptr<Clock>(), &time.clock()),
@@ -103,6 +106,17 @@ struct LinesBench
         if (drawLines)
             withLines.edges = linesBenchEdges();
         withLines.edgesVersion = 1;
+        // Runs of four neighbouring agent cards each, spread over the board's rows.
+        for (int run = 0; run < runs; ++run) {
+            QStringList agents;
+            for (int n = run * 20; agents.size() < 4; ++n) {
+                if (n % 10 != 9)
+                    agents.append(linesBenchAgent(n));
+            }
+            withLines.runs.append(TeamRun { QStringLiteral("trn-%1").arg(run + 1, 12, 16, QLatin1Char('0')),
+                std::nullopt, board->id(), QStringLiteral("Team %1").arg(run + 1), agents, std::nullopt,
+                agents.first(), std::nullopt });
+        }
         lines->received(withLines);
         const QList<BoardEdge> edges = linesBenchEdges();
         for (int n = 0; n < busy && n < edges.size(); ++n) {
@@ -114,6 +128,10 @@ struct LinesBench
                 .clock = std::shared_ptr<Clock>(std::shared_ptr<Clock>(), &time.clock()),
                 .motion = [] { return true; },
                 .openTasks = [this](const QSet<QString> &) { return open; } });
+        if (runs > 0) {
+            outlines = new BoardRunOutlines(*surface, *lines, auras);
+            labels = new TeamRunLabels(*surface, *layer, *lines, *board, nullptr, auras);
+        }
         window.resize(1440, 900);
         window.show();
         QApplication::setActiveWindow(&window);
@@ -154,6 +172,9 @@ struct LinesBench
     QWidget window;
     CanvasSurface *surface = nullptr;
     LinesLayer *layer = nullptr;
+    TeamAuras auras;
+    BoardRunOutlines *outlines = nullptr;
+    TeamRunLabels *labels = nullptr;
     QImage image;
 };
 
@@ -278,5 +299,43 @@ void LinesLayerDragStep(benchmark::State &state)
     state.counters["routings"] = double(bench.layer->routeCache().routings() - routings);
 }
 BENCHMARK(LinesLayerDragStep)->Iterations(240)->Unit(benchmark::kMillisecond);
+
+// A frame of a live pan over the board: 0 without runs, 20 with twenty runs showing their
+// pills, lead tabs and halos. The labels are only shifted and the halos move with the scene.
+void LinesLayerRunsPanFrame(benchmark::State &state)
+{
+    LinesBench bench(0, true, int(state.range(0)));
+    QApplication::processEvents();
+    const int evaluations = bench.labels ? bench.labels->evaluations() : 0;
+    const int redraws = bench.outlines ? bench.outlines->redraws() : 0;
+    const CanvasView start = bench.board->view();
+    std::vector<double> times;
+    // The pan step and its events alone, before the window is drawn.
+    std::vector<double> steps;
+    int index = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        // Back and forth, never far from where it began.
+        const int phase = index++ % 40;
+        const double dx = (phase < 20 ? phase : 40 - phase) * 6.0;
+        bench.surface->pan({ { start.offset.x - dx, start.offset.y - dx / 2 }, start.zoom });
+        QApplication::processEvents();
+        const double moved = double(timer.nsecsElapsed()) / 1e6;
+        bench.render();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        steps.push_back(moved);
+    }
+    linesSpread(state, std::move(times));
+    std::sort(steps.begin(), steps.end());
+    state.counters["pan_step_median_ms"] = steps[steps.size() / 2];
+    state.counters["runs"] = double(state.range(0));
+    if (bench.labels) {
+        state.counters["label_evaluations"] = double(bench.labels->evaluations() - evaluations);
+        state.counters["halo_redraws"] = double(bench.outlines->redraws() - redraws);
+        state.counters["label_shifts_per_frame"] = double(bench.labels->shifts()) / double(state.iterations());
+    }
+}
+BENCHMARK(LinesLayerRunsPanFrame)->Arg(0)->Arg(20)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 } // namespace

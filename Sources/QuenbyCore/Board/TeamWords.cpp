@@ -8,6 +8,7 @@
 #include "Support/WordTable.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 #include <QStringList>
@@ -59,6 +60,46 @@ QString teamCounted(qsizetype n, QStringView one, QStringView many)
 }
 
 const QString kTeamDot = u" · "_s;
+
+// A team as its members and lines read to a person, keys and places left out; sorted, so two
+// teams compare as multisets.
+struct TeamShape
+{
+    QStringList members;
+    std::optional<QString> lead;
+    QStringList lines;
+
+    friend bool operator==(const TeamShape &, const TeamShape &) = default;
+};
+
+TeamShape teamShape(const PlatformTeam &team)
+{
+    TeamShape shape;
+    QHash<QString, QString> names;
+    for (const TeamNode &node : team.nodes) {
+        // A unit separator keeps "a b" + "c" apart from "a" + "b c".
+        shape.members.append(node.name + u'\x1f' + node.profile);
+        // A repeated key is the first member's, as PlatformTeam::node reads it.
+        if (!names.contains(node.key))
+            names.insert(node.key, node.name);
+    }
+    if (const std::optional<TeamNode> lead = team.lead())
+        shape.lead = lead->name;
+    for (const BoardEdge &edge : team.edges) {
+        QStringList may;
+        for (const LinePermission permission : edge.may)
+            may.append(QString::number(int(permission)));
+        may.append(edge.unknownMay);
+        may.sort();
+        // A line whose end is no member is compared by its key, so it still counts.
+        const QString from = names.value(edge.from, u'#' + edge.from);
+        const QString to = names.value(edge.to, u'#' + edge.to);
+        shape.lines.append(from + u'\x1f' + to + u'\x1f' + may.join(u','));
+    }
+    shape.members.sort();
+    shape.lines.sort();
+    return shape;
+}
 
 } // namespace
 
@@ -151,6 +192,11 @@ std::optional<QString> difference(const PlatformTeam &team, const TeamRun &run, 
     if (parts.isEmpty())
         return std::nullopt;
     return parts.join(u", "_s);
+}
+
+bool differs(const PlatformTeam &saved, const PlatformTeam &current)
+{
+    return !(teamShape(saved) == teamShape(current));
 }
 
 } // namespace quenby::TeamWords

@@ -72,6 +72,11 @@ struct DialogWords
 // of agents; none when both numbers agree. Only counts are compared.
 [[nodiscard]] std::optional<QString> difference(const PlatformTeam &team, const TeamRun &run,
                                                 const QList<BoardEdge> &edges);
+// Whether saving `current` (the team a run would be saved as) would change `saved` beyond
+// where its cards sit and what its members are keyed: the members as (name, profile), the
+// lead's name, and the lines as (from name, to name, permissions). Counts that agree can hide
+// a renamed member, a changed lead or a changed permission, so the save must be offered then.
+[[nodiscard]] bool differs(const PlatformTeam &saved, const PlatformTeam &current);
 
 } // namespace TeamWords
 } // namespace quenby

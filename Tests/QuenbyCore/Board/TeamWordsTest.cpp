@@ -221,6 +221,78 @@ TEST(TeamWordsTest, DifferenceComparesLineAndAgentCounts)
     }
 }
 
+// The team a run would be saved as, against the saved one: what a save would change counts,
+// where cards sit and how members are keyed does not.
+TEST(TeamWordsTest, DiffersComparesNamesProfilesLeadAndLinesNotKeysOrPlaces)
+{
+    const auto node = [](QString key, QString profile, QString name, bool lead = false) {
+        return TeamNode { std::move(key), std::move(profile), std::move(name), lead, 0, 0 };
+    };
+    const auto line = [](QString from, QString to, QSet<LinePermission> may, QStringList unknown = {}) {
+        return BoardEdge { std::move(from), std::move(to), std::move(may), std::move(unknown) };
+    };
+    const QSet<LinePermission> both { LinePermission::delegateTask, LinePermission::sendMessage };
+    const QSet<LinePermission> messages { LinePermission::sendMessage };
+    const PlatformTeam saved(u"tem-1"_s, u"Crew"_s, std::nullopt,
+        { node(u"planner"_s, u"prf-plan"_s, u"Planner"_s, true), node(u"builder"_s, u"prf-code"_s, u"Builder"_s),
+            node(u"tester"_s, u"prf-test"_s, u"Tester"_s) },
+        { line(u"planner"_s, u"builder"_s, both), line(u"builder"_s, u"tester"_s, messages) });
+
+    struct Case
+    {
+        const char *name;
+        QList<TeamNode> nodes;
+        QList<BoardEdge> edges;
+        bool differs;
+    };
+    // As a save builds it: new keys, new places, the run's order.
+    const QList<TeamNode> rekeyed { node(u"builder-2"_s, u"prf-code"_s, u"Builder"_s),
+        TeamNode { u"planner-2"_s, u"prf-plan"_s, u"Planner"_s, true, 480, 120 },
+        node(u"tester-2"_s, u"prf-test"_s, u"Tester"_s) };
+    const QList<BoardEdge> rekeyedLines { line(u"builder-2"_s, u"tester-2"_s, messages),
+        line(u"planner-2"_s, u"builder-2"_s, both) };
+    QList<TeamNode> renamed = rekeyed;
+    renamed[2].name = u"Checker"_s;
+    QList<TeamNode> reprofiled = rekeyed;
+    reprofiled[0].profile = u"prf-other"_s;
+    QList<TeamNode> newLead = rekeyed;
+    newLead[0].lead = true;
+    newLead[1].lead = false;
+    QList<TeamNode> leaderless = rekeyed;
+    leaderless[1].lead = false;
+    const Case cases[] = {
+        { "same team, other keys and places", rekeyed, rekeyedLines, false },
+        { "a member renamed", renamed, rekeyedLines, true },
+        { "a member's profile changed", reprofiled, rekeyedLines, true },
+        { "another lead", newLead, rekeyedLines, true },
+        { "no lead any more", leaderless, rekeyedLines, true },
+        { "a permission taken off a line", rekeyed,
+            { line(u"builder-2"_s, u"tester-2"_s, messages), line(u"planner-2"_s, u"builder-2"_s, messages) }, true },
+        { "a line turned round", rekeyed,
+            { line(u"tester-2"_s, u"builder-2"_s, messages), line(u"planner-2"_s, u"builder-2"_s, both) }, true },
+        { "a line moved to other ends", rekeyed,
+            { line(u"planner-2"_s, u"tester-2"_s, messages), line(u"planner-2"_s, u"builder-2"_s, both) }, true },
+        { "a permission word of a newer platform", rekeyed,
+            { line(u"builder-2"_s, u"tester-2"_s, messages, { u"share_files"_s }),
+                line(u"planner-2"_s, u"builder-2"_s, both) },
+            true },
+        { "a line fewer", rekeyed, { line(u"planner-2"_s, u"builder-2"_s, both) }, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlatformTeam current(u"tem-1"_s, u"Crew"_s, std::nullopt, c.nodes, c.edges);
+        EXPECT_EQ(TeamWords::differs(saved, current), c.differs);
+        EXPECT_EQ(TeamWords::differs(current, saved), c.differs);
+    }
+    // Two members of one name and profile are two, not one.
+    PlatformTeam doubled = saved;
+    doubled.nodes.append(node(u"builder-b"_s, u"prf-code"_s, u"Builder"_s));
+    PlatformTeam otherDouble = saved;
+    otherDouble.nodes.append(node(u"tester-b"_s, u"prf-test"_s, u"Tester"_s));
+    EXPECT_TRUE(TeamWords::differs(doubled, otherDouble));
+    EXPECT_FALSE(TeamWords::differs(doubled, doubled));
+}
+
 TEST(TeamWordsTest, FixedSentencesUseTypographicMarks)
 {
     EXPECT_EQ(TeamWords::editorHint, u"Drag from a card\u2019s edge to another card \u00B7 Select a line to change it");

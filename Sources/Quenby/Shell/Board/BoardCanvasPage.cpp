@@ -12,7 +12,10 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/LineEditPieces.h"
+#include "Shell/Teams/BoardRunOutlines.h"
 #include "Shell/Teams/LinesLayer.h"
+#include "Shell/Teams/TeamAuras.h"
+#include "Shell/Teams/TeamRunLabels.h"
 #include "Support/Clock.h"
 
 #include <QVBoxLayout>
@@ -72,6 +75,14 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, QWidget 
     // Drawing and editing lines: the catcher and banner while connecting, the selected line's
     // popover and the Escape button, over the view; the canvas owns them.
     new LineEditPieces(*m_surface, *m_lines, BoardLinesModel::model(board, platform), &platform);
+    // The team runs: halos under the cards (the scene owns them) and the pills and lead tabs
+    // over the view. Saving a run back to its team is filled in where that save is built.
+    new BoardRunOutlines(*m_surface, BoardLinesModel::model(board, platform), TeamAuras::shared());
+    m_runLabels = new TeamRunLabels(*m_surface, *m_lines, BoardLinesModel::model(board, platform), model, &platform,
+        TeamAuras::shared(), { .openTeam = [shellGuard](const QString &team) {
+            if (shellGuard)
+                shellGuard->openTeam(team);
+        } });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_surface);

@@ -11,6 +11,7 @@ class BoardModel;
 class BoardSurfaceModel;
 class CanvasSurface;
 class LinesLayer;
+class TeamRunLabels;
 
 // A board's page as far as it is built: the board's canvas over its cached model, its cards
 // named after their agents. While it shows it keeps the platform's agent list current, as a
@@ -26,6 +27,7 @@ public:
     [[nodiscard]] CanvasSurface &surface() const { return *m_surface; }
     [[nodiscard]] BoardModel *board() const;
     [[nodiscard]] LinesLayer *lines() const { return m_lines; }
+    [[nodiscard]] TeamRunLabels *runLabels() const { return m_runLabels; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -40,6 +42,8 @@ private:
     CanvasSurface *m_surface = nullptr;
     // Owned by the canvas's scene, so it lives exactly as long as the canvas.
     LinesLayer *m_lines = nullptr;
+    // A child of the canvas; its pills and tabs are widgets over the canvas's viewport.
+    TeamRunLabels *m_runLabels = nullptr;
     bool m_watching = false;
 };
 

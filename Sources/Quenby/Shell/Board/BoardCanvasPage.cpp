@@ -12,6 +12,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/LinesLayer.h"
+#include "Shell/Teams/TeamRunDialogs.h"
 #include "Support/Clock.h"
 
 #include <QVBoxLayout>
@@ -67,6 +68,14 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, QWidget 
     };
     wired.accessibleExtras = [lines] { return lines ? lines->accessibleLines() : QList<QAccessibleInterface *>(); };
     m_surface->setProps(std::move(wired));
+    // The team runs' questions and sheets, over the canvas and its overlays while the lines
+    // layer asks.
+    m_runDialogs = new TeamRunDialogs(*m_lines, *m_surface,
+        { .platform = &platform, .lines = &BoardLinesModel::model(board, platform), .board = &model }, this);
+    connect(m_runDialogs, &TeamRunDialogs::coveringChanged, this, [this] {
+        if (m_board)
+            m_board->setCovered(m_runDialogs->covering());
+    });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_surface);

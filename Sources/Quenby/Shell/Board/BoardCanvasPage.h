@@ -11,6 +11,7 @@ class BoardModel;
 class BoardSurfaceModel;
 class CanvasSurface;
 class LinesLayer;
+class TeamRunDialogs;
 
 // A board's page as far as it is built: the board's canvas over its cached model, its cards
 // named after their agents. While it shows it keeps the platform's agent list current, as a
@@ -26,6 +27,8 @@ public:
     [[nodiscard]] CanvasSurface &surface() const { return *m_surface; }
     [[nodiscard]] BoardModel *board() const;
     [[nodiscard]] LinesLayer *lines() const { return m_lines; }
+    // The team runs' questions, sheets and saves over the canvas.
+    [[nodiscard]] TeamRunDialogs *runDialogs() const { return m_runDialogs; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -40,6 +43,7 @@ private:
     CanvasSurface *m_surface = nullptr;
     // Owned by the canvas's scene, so it lives exactly as long as the canvas.
     LinesLayer *m_lines = nullptr;
+    TeamRunDialogs *m_runDialogs = nullptr;
     bool m_watching = false;
 };
 

@@ -34,6 +34,11 @@ struct RemoveConfirm
 
 // Why a waiting member cannot start on this computer.
 inline constexpr QStringView macDisabled = u"Needs a member on this computer already";
+// The two places a waiting member may start.
+inline constexpr QStringView macSegment = u"Computer";
+inline constexpr QStringView cloudSegment = u"Cloud";
+// The start button while the members' start runs.
+inline constexpr QStringView starting = u"Starting…";
 inline constexpr QStringView addSubtitle
     = u"Its team has these now. Each starts on this board, in its place, with its lines.";
 

@@ -30,6 +30,8 @@ inline constexpr QStringView emptyTitle = u"Agents that hand work to each other.
 inline constexpr QStringView emptyBody = u"A team is a few profiles and the lines between them: who can give whom a "
                                          u"task. Add it to a board and it starts one agent for each.";
 inline constexpr QStringView listFoot = u"Or save one from a board.";
+// The tag on a team's lead.
+inline constexpr QStringView leadTab = u"Lead";
 inline constexpr QStringView removeUnavailable = u"Removing a team from its board needs Larkwell’s next server update.";
 
 struct ChipWord

@@ -4,7 +4,11 @@
 #include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardModel.h"
+#include "Shell/Board/CanvasSurface.h"
 #include "Shell/ShellPlaceholderPage.h"
+#include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/LinesLayer.h"
+#include "Shell/Teams/TeamRunDialogs.h"
 
 #include "Quenby/Shell/ShellFixture.h"
 
@@ -90,6 +94,34 @@ TEST(ShellPagesTest, EveryPageSaysWhatItWillShow)
         SCOPED_TRACE(page);
         EXPECT_FALSE(ShellPages::line(Page(page)).isEmpty());
     }
+}
+
+TEST(ShellPagesTest, TheBoardPageAsksItsTeamRunQuestionsOverTheCanvasWhileTheBoardIsCovered)
+{
+    ShellFixture fixture(ShellFixture::Model::live);
+    std::unique_ptr<QWidget> page(ShellPages::make(AppSection::boardOf(u"b1"_s), *fixture.shell, {}));
+    auto *board = qobject_cast<BoardCanvasPage *>(page.get());
+    ASSERT_NE(board, nullptr);
+    page->setAttribute(Qt::WA_DontShowOnScreen);
+    page->resize(900, 600);
+    page->show();
+    ASSERT_NE(board->runDialogs(), nullptr);
+
+    LinesLayer::RunAsks asks;
+    asks.ending = TeamRun { u"trn-00000000c0de"_s, std::nullopt, u"b1"_s, u"Crew"_s, { u"agt-000000000001"_s },
+        std::nullopt, std::nullopt, std::nullopt };
+    board->lines()->setAsks(asks);
+    QWidget *question = board->runDialogs()->shown(TeamRunDialogs::Ask::ending);
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(board->surface().isAncestorOf(question));
+    EXPECT_TRUE(board->board()->covered());
+
+    board->lines()->setAsks({});
+    EXPECT_EQ(board->runDialogs()->shown(TeamRunDialogs::Ask::ending), nullptr);
+    EXPECT_FALSE(board->board()->covered());
+    page.reset();
+    BoardModel::resetCache();
+    BoardLinesModel::resetForTests();
 }
 
 } // namespace

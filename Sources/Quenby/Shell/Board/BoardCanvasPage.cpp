@@ -16,6 +16,7 @@
 #include "Shell/Teams/LinesLayer.h"
 #include "Shell/Teams/TeamAuras.h"
 #include "Shell/Teams/TeamRunLabels.h"
+#include "Shell/Teams/TeamRunDialogs.h"
 #include "Support/Clock.h"
 
 #include <QVBoxLayout>
@@ -76,13 +77,30 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, QWidget 
     // popover and the Escape button, over the view; the canvas owns them.
     new LineEditPieces(*m_surface, *m_lines, BoardLinesModel::model(board, platform), &platform);
     // The team runs: halos under the cards (the scene owns them) and the pills and lead tabs
-    // over the view. Saving a run back to its team is filled in where that save is built.
+    // over the view. The run questions below build and send a run's changes to its team.
     new BoardRunOutlines(*m_surface, BoardLinesModel::model(board, platform), TeamAuras::shared());
+    TeamRunLabels::Hooks runHooks;
+    runHooks.openTeam = [shellGuard](const QString &team) {
+        if (shellGuard)
+            shellGuard->openTeam(team);
+    };
+    runHooks.saveChanges = [this](const PlatformTeam &team, const TeamRun &run) {
+        if (m_runDialogs)
+            m_runDialogs->saveChanges(team, run);
+    };
+    runHooks.current = [this](const PlatformTeam &team, const TeamRun &run) -> std::optional<PlatformTeam> {
+        return m_runDialogs ? m_runDialogs->changed(team, run) : std::nullopt;
+    };
     m_runLabels = new TeamRunLabels(*m_surface, *m_lines, BoardLinesModel::model(board, platform), model, &platform,
-        TeamAuras::shared(), { .openTeam = [shellGuard](const QString &team) {
-            if (shellGuard)
-                shellGuard->openTeam(team);
-        } });
+        TeamAuras::shared(), std::move(runHooks));
+    // The team runs' questions and sheets, over the canvas and its overlays while the lines
+    // layer asks.
+    m_runDialogs = new TeamRunDialogs(*m_lines, *m_surface,
+        { .platform = &platform, .lines = &BoardLinesModel::model(board, platform), .board = &model }, this);
+    connect(m_runDialogs, &TeamRunDialogs::coveringChanged, this, [this] {
+        if (m_board)
+            m_board->setCovered(m_runDialogs->covering());
+    });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_surface);

@@ -12,6 +12,7 @@ class BoardSurfaceModel;
 class CanvasSurface;
 class LinesLayer;
 class TeamRunLabels;
+class TeamRunDialogs;
 
 // A board's page as far as it is built: the board's canvas over its cached model, its cards
 // named after their agents. While it shows it keeps the platform's agent list current, as a
@@ -28,6 +29,8 @@ public:
     [[nodiscard]] BoardModel *board() const;
     [[nodiscard]] LinesLayer *lines() const { return m_lines; }
     [[nodiscard]] TeamRunLabels *runLabels() const { return m_runLabels; }
+    // The team runs' questions, sheets and saves over the canvas.
+    [[nodiscard]] TeamRunDialogs *runDialogs() const { return m_runDialogs; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -44,6 +47,7 @@ private:
     LinesLayer *m_lines = nullptr;
     // A child of the canvas; its pills and tabs are widgets over the canvas's viewport.
     TeamRunLabels *m_runLabels = nullptr;
+    TeamRunDialogs *m_runDialogs = nullptr;
     bool m_watching = false;
 };
 

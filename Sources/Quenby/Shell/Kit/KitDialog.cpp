@@ -117,6 +117,17 @@ QList<int> KitDialog::actionWidths(const QList<int> &natural, int available, int
     return widths;
 }
 
+int KitDialog::widthForActions() const
+{
+    int needed = 2 * kitDialogPadding;
+    // The hint is the title's own width, whatever width fitActions() pinned.
+    for (KitButton *button : m_buttons)
+        needed += button->sizeHint().width() - 2 * KitOutsetItem::band(*button);
+    if (m_buttons.size() >= 2)
+        needed += 2 * lastButtonMargin + kitDialogActionSpacing * int(m_buttons.size() - 1);
+    return needed;
+}
+
 void KitDialog::fitActions()
 {
     if (m_buttons.isEmpty())

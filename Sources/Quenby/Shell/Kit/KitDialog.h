@@ -57,6 +57,9 @@ public:
     [[nodiscard]] KitButton *button(qsizetype index) const;
     [[nodiscard]] KitPopover *card() const { return m_card; }
 
+    // The least card width at which every action shows its whole title.
+    [[nodiscard]] int widthForActions() const;
+
     // The widths of the action buttons in a row `available` points wide, 8 apart: each its
     // natural width, the last grown by the extra margin on both sides when there are two or
     // more; when they do not fit, the widest give way first, never below `least`.

@@ -32,7 +32,6 @@ LeadTab::LeadTab(Props props, QWidget *parent)
     : QWidget(parent)
 {
     setAccessibleName(kLeadWord);
-    setCursor(Qt::PointingHandCursor);
     setProps(std::move(props));
     resize(sizeHint());
 }
@@ -43,11 +42,16 @@ void LeadTab::setProps(Props props)
 {
     const bool looks = props.color != m_props.color || props.run != m_props.run;
     m_props = std::move(props);
+    // On a board it chooses its run; in a sheet's row it only marks the lead.
+    if (m_props.choose)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
     if (!looks)
         return;
     m_faceFor.reset();
     // The run's name comes from the platform: never read as markup.
-    setToolTip(PlainTooltip::of(u"Message "_s + m_props.run));
+    setToolTip(m_props.run.isEmpty() ? QString() : PlainTooltip::of(u"Message "_s + m_props.run));
     update();
 }
 

@@ -153,3 +153,23 @@ TEST(KitScrimTest, AClickSaysSoAndReachesNothingBelow)
     EXPECT_EQ(below, 0);
     EXPECT_TRUE(accessibleTree(window).isEmpty());
 }
+
+TEST(KitDialogTest, WidthForActionsIsWhereLongTitlesStopGivingWay)
+{
+    KitDialog::Props props { .title = u"Remove Scribe?"_s, .message = u"Scribe is no longer in the team."_s };
+    props.actions = { { u"Cancel"_s, KitRole::cancel, false, {} },
+        { u"Keep them running, off the board"_s, KitRole::secondary, false, {} },
+        { u"End them"_s, KitRole::deleteConfirm, false, {} } };
+    KitDialog dialog(props);
+    const int needed = dialog.widthForActions();
+    ASSERT_GT(needed, 330);
+    // At 330 the long title is cut.
+    EXPECT_LT(dialog.button(1)->width(), dialog.button(1)->sizeHint().width());
+
+    props.width = needed;
+    dialog.setProps(props);
+    for (qsizetype index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(dialog.button(index)->width(), dialog.button(index)->sizeHint().width() + (index == 2 ? 8 : 0));
+    }
+}

@@ -3,6 +3,7 @@
 #include "Board/PlatformBoard.h"
 #include "Board/PlatformTeam.h"
 #include "Board/TeamRun.h"
+#include "Design/WorkspaceTheme.h"
 #include "Platform/PlatformAgent.h"
 #include "Shell/Board/CanvasSurface.h"
 #include "Shell/Models/PlatformModel.h"

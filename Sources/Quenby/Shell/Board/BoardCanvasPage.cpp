@@ -11,6 +11,7 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Teams/BoardLinesModel.h"
+#include "Shell/Teams/BoardTeamSheets.h"
 #include "Shell/Teams/LinesLayer.h"
 #include "Support/Clock.h"
 
@@ -70,6 +71,9 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, QWidget 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_surface);
+    // The team sheets over the page (save the board as a team, add a team to it), shown while
+    // the lines model asks for them; the page owns them.
+    new BoardTeamSheets(*this, shell, BoardLinesModel::model(board, platform), model);
 }
 
 BoardCanvasPage::~BoardCanvasPage()

@@ -96,7 +96,7 @@ TEST(ShellPagesTest, EveryPageSaysWhatItWillShow)
     }
 }
 
-TEST(ShellPagesTest, TheBoardPageAsksItsTeamRunQuestionsOverTheCanvasWhileTheBoardIsCovered)
+TEST(ShellPagesTest, TheBoardPageAsksItsTeamRunQuestionsAndSheetsOverTheCanvasWhileTheBoardIsCovered)
 {
     ShellFixture fixture(ShellFixture::Model::live);
     std::unique_ptr<QWidget> page(ShellPages::make(AppSection::boardOf(u"b1"_s), *fixture.shell, {}));
@@ -118,6 +118,13 @@ TEST(ShellPagesTest, TheBoardPageAsksItsTeamRunQuestionsOverTheCanvasWhileTheBoa
 
     board->lines()->setAsks({});
     EXPECT_EQ(board->runDialogs()->shown(TeamRunDialogs::Ask::ending), nullptr);
+    EXPECT_FALSE(board->board()->covered());
+
+    // The team sheets cover it too, while the lines model asks for one.
+    BoardLinesModel &lines = BoardLinesModel::model(u"b1"_s, fixture.shell->platform());
+    lines.setSavingTeam(true);
+    EXPECT_TRUE(board->board()->covered());
+    lines.setSavingTeam(false);
     EXPECT_FALSE(board->board()->covered());
     page.reset();
     BoardModel::resetCache();

@@ -13,6 +13,7 @@
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/LineEditPieces.h"
 #include "Shell/Teams/BoardRunOutlines.h"
+#include "Shell/Teams/BoardTeamSheets.h"
 #include "Shell/Teams/LinesLayer.h"
 #include "Shell/Teams/TeamAuras.h"
 #include "Shell/Teams/TeamRunLabels.h"
@@ -97,13 +98,22 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, QWidget 
     // layer asks.
     m_runDialogs = new TeamRunDialogs(*m_lines, *m_surface,
         { .platform = &platform, .lines = &BoardLinesModel::model(board, platform), .board = &model }, this);
-    connect(m_runDialogs, &TeamRunDialogs::coveringChanged, this, [this] {
+    // While a question or a team sheet shows, the board's keys and wheel leave it alone.
+    BoardLinesModel &linesModel = BoardLinesModel::model(board, platform);
+    const auto cover = [this, guardedLines = QPointer<BoardLinesModel>(&linesModel)] {
         if (m_board)
-            m_board->setCovered(m_runDialogs->covering());
-    });
+            m_board->setCovered(m_runDialogs->covering()
+                || (guardedLines && (guardedLines->savingTeam() || guardedLines->adding())));
+    };
+    connect(m_runDialogs, &TeamRunDialogs::coveringChanged, this, cover);
+    connect(&linesModel, &BoardLinesModel::savingTeamChanged, this, cover);
+    connect(&linesModel, &BoardLinesModel::addingChanged, this, cover);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_surface);
+    // The team sheets over the page (save the board as a team, add a team to it), shown while
+    // the lines model asks for them; the page owns them.
+    new BoardTeamSheets(*this, shell, BoardLinesModel::model(board, platform), model);
 }
 
 BoardCanvasPage::~BoardCanvasPage()

@@ -6,9 +6,10 @@
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/BoardSurfaceModel.h"
 #include "Shell/Board/BoardsModel.h"
-#include "Shell/Board/CanvasPlainCard.h"
+#include "Shell/Board/AgentCard.h"
 #include "Shell/Board/CanvasSurface.h"
 #include "Shell/Kit/KitIdentity.h"
+#include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/LineEditPieces.h"
@@ -39,21 +40,9 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, QWidget 
     if (support.isPresent() && BoardModel::isLive(board, platform))
         model.boardListRead(support.boards(), platform.services().clock->now());
     m_model = new BoardSurfaceModel(model, this);
-    const QPointer<PlatformModel> guarded(&platform);
     CanvasSurface::Props props;
-    props.card = [guarded](const BoardCard &card) -> QWidget * {
-        QString title = card.agent;
-        QString line = card.kind == BoardCard::agentKind ? u"Agent"_s : card.kind;
-        if (guarded) {
-            for (const PlatformAgent &agent : guarded->agents()) {
-                if (agent.id == card.agent && !agent.name.isEmpty()) {
-                    title = agent.name;
-                    break;
-                }
-            }
-        }
-        return new CanvasPlainCard({ .title = title, .line = line });
-    };
+    // Each card is built once, when it comes into view; a move only places it again.
+    props.card = [this](const BoardCard &card) { return agentCard(card); };
     const QPointer<AppShell> shellGuard(&shell);
     props.open = [shellGuard](const BoardCard &card) {
         if (shellGuard && !card.agent.isEmpty())
@@ -108,6 +97,13 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, QWidget 
     connect(m_runDialogs, &TeamRunDialogs::coveringChanged, this, cover);
     connect(&linesModel, &BoardLinesModel::savingTeamChanged, this, cover);
     connect(&linesModel, &BoardLinesModel::addingChanged, this, cover);
+    // A card's content follows what it is made from, never the cards' frames.
+    for (const auto changed : { &PlatformModel::agentsChanged, &PlatformModel::devicesChanged,
+             &PlatformModel::profilesChanged })
+        connect(&platform, changed, this, [this] { refreshCards(true); });
+    connect(&model, &BoardModel::statusesChanged, this, [this] { refreshCards(true); });
+    connect(&model, &BoardModel::filesSupportedChanged, this, [this] { refreshCards(true); });
+    connect(&model, &BoardModel::selectionChanged, this, [this] { refreshCards(false); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_surface);
@@ -142,6 +138,79 @@ void BoardCanvasPage::hideEvent(QHideEvent *event)
     setWatching(false);
     if (m_lines)
         m_lines->setShown(false);
+}
+
+QWidget *BoardCanvasPage::agentCard(const BoardCard &card)
+{
+    return new AgentCard(cardProps(card));
+}
+
+AgentCard::Props BoardCanvasPage::cardProps(const BoardCard &card) const
+{
+    AgentCard::Props props;
+    props.card = card;
+    props.board = m_board;
+    props.shell = m_shell;
+    props.selected = m_board && m_board->selection().contains(card.id);
+    if (m_shell) {
+        PlatformModel &platform = m_shell->platform();
+        props.platform = &platform;
+        const QString agent = card.agent;
+        props.choose = [shell = m_shell, agent](const BoardCardMenu::Item &item, const std::optional<PlatformBoard> &) {
+            if (!shell)
+                return;
+            // The entries that only lead somewhere; the rest are the page's to carry out.
+            switch (item.value) {
+            case BoardCardMenu::Item::open:
+                shell->openAgent(agent, AgentPageTab::chat);
+                return;
+            case BoardCardMenu::Item::terminal:
+                shell->openAgent(agent, AgentPageTab::shell);
+                return;
+            case BoardCardMenu::Item::web:
+                shell->openAgent(agent, AgentPageTab::web);
+                return;
+            case BoardCardMenu::Item::files:
+            case BoardCardMenu::Item::browseFiles:
+                shell->openAgent(agent, AgentPageTab::files);
+                return;
+            default:
+                return;
+            }
+        };
+        if (m_board && card.kind == BoardCard::agentKind) {
+            for (const PlatformAgent &listed : platform.agents()) {
+                if (listed.id != card.agent)
+                    continue;
+                props.store = ConversationStore::store(listed.id, platform);
+                const BoardsSupport &support = m_shell->boards().support();
+                props.content = AgentCardContent::of(listed, *m_board, platform,
+                    support.isPresent() ? support.boards() : m_board->knownBoards(), props.store.get(),
+                    platform.services().clock->now());
+                break;
+            }
+        }
+    }
+    return props;
+}
+
+void BoardCanvasPage::refreshCards(bool content)
+{
+    if (!m_surface || !m_board)
+        return;
+    for (QWidget *widget : m_surface->cardWidgets()) {
+        auto *card = qobject_cast<AgentCard *>(widget);
+        if (!card)
+            continue;
+        AgentCard::Props props = card->props();
+        props.selected = m_board->selection().contains(props.card.id);
+        if (content) {
+            AgentCard::Props made = cardProps(props.card);
+            props.content = std::move(made.content);
+            props.store = made.store;
+        }
+        card->setProps(std::move(props));
+    }
 }
 
 void BoardCanvasPage::setWatching(bool watching)

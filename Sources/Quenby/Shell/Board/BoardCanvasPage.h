@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shell/Board/AgentCard.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -8,6 +10,7 @@ namespace quenby {
 
 class AppShell;
 class BoardModel;
+struct BoardCard;
 class BoardSurfaceModel;
 class CanvasSurface;
 class LinesLayer;
@@ -38,6 +41,11 @@ protected:
 
 private:
     void setWatching(bool watching);
+    [[nodiscard]] QWidget *agentCard(const BoardCard &card);
+    // What the agent card of `card` is given now, its content worked out afresh.
+    [[nodiscard]] AgentCard::Props cardProps(const BoardCard &card) const;
+    // Gives the built cards what changed: the selection alone, or content worked out afresh.
+    void refreshCards(bool content);
 
     QPointer<AppShell> m_shell;
     QPointer<BoardModel> m_board;

@@ -163,6 +163,11 @@ CanvasSurface::~CanvasSurface()
     m_built.clear();
 }
 
+CanvasSurfaceModel &CanvasSurface::model() const
+{
+    return *m_model;
+}
+
 void CanvasSurface::setProps(Props props)
 {
     const bool cardsChanged = !props.card != !m_props.card;

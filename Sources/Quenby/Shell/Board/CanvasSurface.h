@@ -116,7 +116,8 @@ public:
     CanvasSurface(CanvasSurfaceModel &model, Props props, Services services = {}, QWidget *parent = nullptr);
     ~CanvasSurface() override;
 
-    [[nodiscard]] CanvasSurfaceModel &model() const { return *m_model; }
+    // Out of line: files that only hold a surface need not see the model's class.
+    [[nodiscard]] CanvasSurfaceModel &model() const;
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
 

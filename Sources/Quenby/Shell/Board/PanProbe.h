@@ -19,6 +19,8 @@ inline constexpr QStringView dotsMoved = u"dots moved";
 inline constexpr QStringView dots = u"dots";
 inline constexpr QStringView surface = u"surface";
 inline constexpr QStringView linesBuilt = u"lines built";
+// An agent card's content worked out from the models (its state, body and menu).
+inline constexpr QStringView cardContent = u"card content";
 
 [[nodiscard]] bool on();
 void setOn(bool on);

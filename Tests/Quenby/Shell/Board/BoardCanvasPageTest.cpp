@@ -1,0 +1,98 @@
+#include "Shell/Board/BoardCanvasPage.h"
+
+#include "Board/BoardLayout.h"
+#include "Board/PlatformBoard.h"
+#include "Shell/AppShell.h"
+#include "Shell/Board/AgentCard.h"
+#include "Shell/Board/BoardModel.h"
+#include "Shell/Board/CanvasSurface.h"
+#include "Shell/Board/PanProbe.h"
+#include "Shell/Kit/KitMotion.h"
+#include "Shell/Models/ConversationStore.h"
+#include "Shell/Models/PlatformModel.h"
+
+#include "CanvasSurfaceFixture.h"
+#include "Quenby/Shell/ShellFixture.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
+
+namespace {
+
+const QString kPageBoard = u"brd-00000000cafe"_s;
+
+PlatformAgent bcpAgent(uint n, QString name)
+{
+    PlatformAgent agent;
+    agent.id = canvasCard(n, {}).agent;
+    agent.name = std::move(name);
+    agent.runtimeType = u"claude-code"_s;
+    agent.state = PlatformAgentState::running;
+    agent.board = kPageBoard;
+    return agent;
+}
+
+} // namespace
+
+TEST(BoardCanvasPageTest, CardsShowTheirAgentsAndOnlyAgentChangesWorkOutContentAgain)
+{
+    const KitMotion::Pin still(false);
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
+    {
+        ShellFixture fixture;
+        PlatformModel &platform = fixture.platform;
+        platform.replace(bcpAgent(1, u"Ada"_s));
+        BoardModel &board = BoardModel::model(kPageBoard, platform);
+        BoardLayout layout;
+        layout.cards = { canvasCard(1, { 40, 40, 400, 240 }), canvasCard(2, { 480, 40, 400, 240 }) };
+        board.received(PlatformBoard(kPageBoard, u"Launch"_s, 0, layout, 0), platform.services().clock->now());
+
+        PanProbe::reset();
+        PanProbe::setOn(true);
+        BoardCanvasPage page(kPageBoard, *fixture.shell);
+        page.setAttribute(Qt::WA_DontShowOnScreen);
+        page.resize(1200, 800);
+        page.show();
+        QApplication::processEvents();
+        auto *listed = qobject_cast<AgentCard *>(page.surface().cardWidget(canvasCardId(1)));
+        auto *unknown = qobject_cast<AgentCard *>(page.surface().cardWidget(canvasCardId(2)));
+        ASSERT_NE(listed, nullptr);
+        ASSERT_NE(unknown, nullptr);
+        EXPECT_EQ(listed->title(), u"Ada"_s);
+        ASSERT_TRUE(listed->props().content.has_value());
+        EXPECT_NE(listed->props().store, nullptr);
+        EXPECT_EQ(listed->props().shell, fixture.shell.get());
+        EXPECT_FALSE(unknown->props().content.has_value()) << "its agent is not listed";
+        EXPECT_EQ(PanProbe::countOf(PanProbe::cardContent), 1);
+
+        // A live drag and a selection touch no content.
+        PanProbe::reset();
+        PanProbe::setOn(true);
+        const QHash<QUuid, CanvasRect> starts = board.dragStarts(canvasCardId(1));
+        for (int step = 1; step <= 10; ++step)
+            board.move(starts, step * 7.0, step * 3.0);
+        board.settle({ canvasCardId(1) });
+        board.setSelection({ canvasCardId(1) });
+        QApplication::processEvents();
+        EXPECT_EQ(PanProbe::countOf(PanProbe::cardContent), 0);
+        EXPECT_EQ(page.surface().cardWidget(canvasCardId(1)), listed) << "moved, not made again";
+        EXPECT_TRUE(listed->props().selected);
+        EXPECT_FALSE(unknown->props().selected);
+
+        // The agent changes: its card shows it.
+        platform.replace(bcpAgent(1, u"Ada Lovelace"_s));
+        QApplication::processEvents();
+        EXPECT_EQ(listed->title(), u"Ada Lovelace"_s);
+        EXPECT_GE(PanProbe::countOf(PanProbe::cardContent), 1);
+        PanProbe::setOn(false);
+        PanProbe::reset();
+    }
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
+}

@@ -49,7 +49,7 @@ void LeadTab::setProps(Props props)
         unsetCursor();
     if (!looks)
         return;
-    m_faceFor.reset();
+    m_face.reset();
     // The run's name comes from the platform: never read as markup.
     setToolTip(m_props.run.isEmpty() ? QString() : PlainTooltip::of(u"Message "_s + m_props.run));
     update();
@@ -73,18 +73,7 @@ QSize LeadTab::sizeHint() const
 
 void LeadTab::paintEvent(QPaintEvent *)
 {
-    const qreal ratio = std::max(devicePixelRatioF(), 1.0);
-    const std::pair<int, qreal> wanted { int(WorkspaceTheme::appearance()), ratio };
-    if (m_faceFor != wanted || m_face.size() != size() * ratio) {
-        m_face = QPixmap(size() * ratio);
-        m_face.setDevicePixelRatio(ratio);
-        m_face.fill(Qt::transparent);
-        QPainter face(&m_face);
-        paintFace(face);
-        m_faceFor = wanted;
-    }
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, m_face);
+    m_face.paint(*this, [this](QPainter &face) { paintFace(face); });
 }
 
 void LeadTab::paintFace(QPainter &painter) const

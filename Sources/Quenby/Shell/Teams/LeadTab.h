@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Shell/Kit/KitFace.h"
+
 #include <QColor>
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -57,8 +58,7 @@ private:
 
     Props m_props;
     // Drawn once per look, appearance and pixel ratio; a pan only places it again.
-    QPixmap m_face;
-    std::optional<std::pair<int, qreal>> m_faceFor;
+    KitFace m_face;
 };
 
 } // namespace quenby

@@ -109,7 +109,7 @@ void TeamPill::setProps(Props props)
     m_props = std::move(props);
     if (!looks)
         return;
-    m_faceFor.reset();
+    m_face.reset();
     relabel();
     updateGeometry();
     resize(sizeHint());
@@ -190,18 +190,7 @@ bool TeamPill::event(QEvent *event)
 
 void TeamPill::paintEvent(QPaintEvent *)
 {
-    const qreal ratio = std::max(devicePixelRatioF(), 1.0);
-    const std::pair<int, qreal> wanted { int(WorkspaceTheme::appearance()), ratio };
-    if (m_faceFor != wanted || m_face.size() != size() * ratio) {
-        m_face = QPixmap(size() * ratio);
-        m_face.setDevicePixelRatio(ratio);
-        m_face.fill(Qt::transparent);
-        QPainter face(&m_face);
-        paintFace(face);
-        m_faceFor = wanted;
-    }
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, m_face);
+    m_face.paint(*this, [this](QPainter &face) { paintFace(face); });
 }
 
 void TeamPill::paintFace(QPainter &painter) const

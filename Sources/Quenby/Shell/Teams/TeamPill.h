@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPixmap>
+#include "Shell/Kit/KitFace.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -88,10 +89,8 @@ private:
     void paintFace(QPainter &painter) const;
 
     Props m_props;
-    // The pill as last drawn, with the appearance and pixel ratio it was drawn for: a pan
-    // moves the pill on every frame, and each frame only places this picture again.
-    QPixmap m_face;
-    std::optional<std::pair<int, qreal>> m_faceFor;
+    // Drawn once per look, appearance and pixel ratio; a pan only places it again.
+    KitFace m_face;
     QAbstractButton *m_menu = nullptr;
     std::optional<QPointF> m_pressed;
     bool m_dragging = false;

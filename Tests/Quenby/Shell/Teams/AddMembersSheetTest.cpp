@@ -76,25 +76,6 @@ QByteArray membersCompact(const JSONValue &value)
 
 } // namespace
 
-namespace {
-
-// Every look shows the card whole inside the window, over a scrim that dims the board.
-void expectSheetShownWhole(const QList<TeamRunFixture::Look> &looks, const QImage &bare)
-{
-    ASSERT_EQ(looks.size(), 4);
-    for (const TeamRunFixture::Look &look : looks) {
-        SCOPED_TRACE(look.name.toStdString());
-        ASSERT_FALSE(look.card.isEmpty());
-        EXPECT_TRUE(look.image.rect().contains(look.card))
-            << look.card.x() << "," << look.card.y() << " " << look.card.width() << "x" << look.card.height();
-        if (look.name.endsWith(u"light"_s)) {
-            EXPECT_LT(qGray(look.corner), qGray(bare.pixel(4, 4)));
-        }
-    }
-}
-
-} // namespace
-
 TEST_F(AddMembersSheetTest, RowsComeFromTheTeamsWaitingMembersAndTheWordsCountThem)
 {
     ask(Ask::addingMembers);
@@ -298,7 +279,7 @@ TEST_F(AddMembersSheetTest, RendersTheSheetOverTheBoard)
     TeamRun two = run();
     two.pending.add = { u"tester"_s, u"boss"_s, u"lead"_s };
     ask(Ask::addingMembers, two);
-    expectSheetShownWhole(renderAll(u"team-run-add-members"_s, Ask::addingMembers), bare);
+    expectShownWhole(renderAll(u"team-run-add-members"_s, Ask::addingMembers), bare);
 
     // Starting, over a board too short for every row.
     const std::shared_ptr<FakePlatform::Hold> held = fake.hold("POST", kMembersPath);

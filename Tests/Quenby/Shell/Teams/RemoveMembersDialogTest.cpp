@@ -43,25 +43,6 @@ struct RemoveOutcome
 
 } // namespace
 
-namespace {
-
-// Every look shows the card whole inside the window, over a scrim that dims the board.
-void expectMembersQuestionShownWhole(const QList<TeamRunFixture::Look> &looks, const QImage &bare)
-{
-    ASSERT_EQ(looks.size(), 4);
-    for (const TeamRunFixture::Look &look : looks) {
-        SCOPED_TRACE(look.name.toStdString());
-        ASSERT_FALSE(look.card.isEmpty());
-        EXPECT_TRUE(look.image.rect().contains(look.card))
-            << look.card.x() << "," << look.card.y() << " " << look.card.width() << "x" << look.card.height();
-        if (look.name.endsWith(u"light"_s)) {
-            EXPECT_LT(qGray(look.corner), qGray(bare.pixel(4, 4)));
-        }
-    }
-}
-
-} // namespace
-
 TEST_F(RemoveMembersDialogTest, TheQuestionNamesTheWaitingAgentsOneOrMany)
 {
     struct Case
@@ -166,5 +147,5 @@ TEST_F(RemoveMembersDialogTest, RendersTheQuestionOverTheBoard)
 {
     const QImage bare = render(Appearance::light);
     ask(Ask::removingMembers);
-    expectMembersQuestionShownWhole(renderAll(u"team-run-remove-members"_s, Ask::removingMembers), bare);
+    expectShownWhole(renderAll(u"team-run-remove-members"_s, Ask::removingMembers), bare);
 }

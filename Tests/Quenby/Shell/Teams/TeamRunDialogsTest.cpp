@@ -52,25 +52,6 @@ QStringList actionTitles(const KitDialog &dialog)
 
 } // namespace
 
-namespace {
-
-// Every look shows the card whole inside the window, over a scrim that dims the board.
-void expectQuestionShownWhole(const QList<TeamRunFixture::Look> &looks, const QImage &bare)
-{
-    ASSERT_EQ(looks.size(), 4);
-    for (const TeamRunFixture::Look &look : looks) {
-        SCOPED_TRACE(look.name.toStdString());
-        ASSERT_FALSE(look.card.isEmpty());
-        EXPECT_TRUE(look.image.rect().contains(look.card))
-            << look.card.x() << "," << look.card.y() << " " << look.card.width() << "x" << look.card.height();
-        if (look.name.endsWith(u"light"_s)) {
-            EXPECT_LT(qGray(look.corner), qGray(bare.pixel(4, 4)));
-        }
-    }
-}
-
-} // namespace
-
 TEST_F(TeamRunDialogsTest, TheQuestionsCountTheRunsAgentsAndNameTheBoardAndTheRightTeam)
 {
     struct Case
@@ -276,10 +257,10 @@ TEST_F(TeamRunDialogsTest, RendersTheQuestionsOverTheBoard)
 {
     const QImage bare = render(Appearance::light);
     ask(Ask::ending);
-    expectQuestionShownWhole(renderAll(u"team-run-end-all"_s, Ask::ending), bare);
+    expectShownWhole(renderAll(u"team-run-end-all"_s, Ask::ending), bare);
     press(Ask::ending, 0);
     ask(Ask::removing);
-    expectQuestionShownWhole(renderAll(u"team-run-remove"_s, Ask::removing), bare);
+    expectShownWhole(renderAll(u"team-run-remove"_s, Ask::removing), bare);
 }
 
 TEST_F(TeamRunDialogsTest, EscapeAnswersTheQuestionAsCancelDoes)

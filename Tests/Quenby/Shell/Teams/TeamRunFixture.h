@@ -26,6 +26,8 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 namespace quenby::test {
 
 // A board with the five agents of a saved team "Crew" running on it, over the fake platform:
@@ -203,5 +205,20 @@ public:
     LinesLayer *layer = nullptr;
     std::unique_ptr<TeamRunDialogs> dialogs;
 };
+
+// Every look shows the card whole inside the window, over a scrim that dims the board.
+inline void expectShownWhole(const QList<TeamRunFixture::Look> &looks, const QImage &bare)
+{
+    ASSERT_EQ(looks.size(), 4);
+    for (const TeamRunFixture::Look &look : looks) {
+        SCOPED_TRACE(look.name.toStdString());
+        ASSERT_FALSE(look.card.isEmpty());
+        EXPECT_TRUE(look.image.rect().contains(look.card))
+            << look.card.x() << "," << look.card.y() << " " << look.card.width() << "x" << look.card.height();
+        if (look.name.endsWith(QStringLiteral("light"))) {
+            EXPECT_LT(qGray(look.corner), qGray(bare.pixel(4, 4)));
+        }
+    }
+}
 
 } // namespace quenby::test

@@ -114,6 +114,17 @@ void seedBoards(FakePlatform &fake)
         { u"edges"_s, QJsonArray { worldLine(conversingAgent, waitingAgent, delegate) } },
         { u"edgesVersion"_s, 1 },
     });
+    boards.putRun(QJsonObject {
+        { u"id"_s, reviewersRun.toString() },
+        { u"team"_s, reviewersTeam.toString() },
+        { u"board"_s, launchBoard.toString() },
+        { u"name"_s, u"Reviewers"_s },
+        { u"agents"_s, QJsonArray { conversingAgent.toString(), waitingAgent.toString() } },
+        { u"lead"_s, conversingAgent.toString() },
+        { u"members"_s,
+            QJsonArray { QJsonObject { { u"node"_s, u"lead"_s }, { u"agent"_s, conversingAgent.toString() } },
+                QJsonObject { { u"node"_s, u"notes"_s }, { u"agent"_s, waitingAgent.toString() } } } },
+    });
     boards.putBoard(QJsonObject {
         { u"id"_s, upkeepBoard.toString() },
         { u"name"_s, u"Upkeep"_s },
@@ -165,7 +176,13 @@ void seedLibrary(FakePlatform &fake)
         "run":{"kind":"remote","url":"https://mcp.example.dev","transport":"http"},
         "inputs":{"env":{},"headers":{}},"allow":[],"tools":{}})"));
 
-    fake.area<FakeTeamsArea>().putTeam(jsonObject(R"({"id":"reviewers","name":"Reviewers"})"));
+    // A lead that hands work to a writer, started once on "Launch" (its run is seeded with the
+    // boards): the board shows the run's pill, halo and lead tab.
+    fake.area<FakeTeamsArea>().putTeam(jsonObject(R"({"schema":1,"id":"reviewers","name":"Reviewers",
+        "brief":"A builder who hands the notes to a writer",
+        "nodes":[{"key":"lead","profile":"builder","name":"Fix the sign-in flow","lead":true,"x":0,"y":0},
+                 {"key":"notes","profile":"writer","name":"Write the release notes","x":440,"y":40}],
+        "edges":[{"from":"lead","to":"notes","may":["delegate_task","send_message"]}]})"));
 }
 
 void seedAccount(FakePlatform &fake)

@@ -29,6 +29,9 @@ inline constexpr QStringView looseAgent = u"agt-00000000a005"; // idle in the cl
 
 inline constexpr QStringView launchBoard = u"brd-000000000b01";
 inline constexpr QStringView upkeepBoard = u"brd-000000000b02";
+// The saved team "Reviewers" started on "Launch": the conversing agent leads the waiting one.
+inline constexpr QStringView reviewersTeam = u"reviewers";
+inline constexpr QStringView reviewersRun = u"trn-00000000a0b1";
 
 // The first words of every answer of the conversing agent.
 inline constexpr QStringView replyOpening = u"Stand-in agent here. You said: ";

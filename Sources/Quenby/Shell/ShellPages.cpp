@@ -15,6 +15,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
 #include "Shell/ShellPlaceholderPage.h"
+#include "Shell/Teams/TeamsPage.h"
 #include "Shell/Terminal/AgentPaneTabs.h"
 #include "Shell/Terminal/AgentTerminalTab.h"
 #include "Shell/Terminal/AgentTerminals.h"
@@ -167,6 +168,8 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
             .deps = agentPageDeps(shell, inputs),
         });
     }
+    if (section.is(AppSection::Page::teams))
+        return new TeamsPage({ .platform = &shell.platform(), .shell = &shell });
     // A board's canvas; the board being named has no board yet.
     if (section.is(AppSection::Page::board) && !section.isNewBoard())
         return new BoardCanvasPage(section.id, shell);

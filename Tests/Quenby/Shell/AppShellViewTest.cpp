@@ -303,7 +303,10 @@ TEST_F(AppShellViewTest, KeyedPagesAreRebuiltForANewIdAndKeptForTheSameOne)
         EXPECT_EQ(shell.pages()->page() == before.data(), !step.builds);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(before.isNull(), step.builds);
-        EXPECT_EQ(shell.pages()->page()->objectName(), u"shell-page-"_s + step.section.key());
+        // The Teams page is a page of its own; the others here are still placeholders.
+        const QString identifier
+            = step.section.is(AppSection::Page::teams) ? u"teams-page"_s : u"shell-page-"_s + step.section.key();
+        EXPECT_EQ(shell.pages()->page()->objectName(), identifier);
     }
 }
 
@@ -342,7 +345,7 @@ TEST_F(AppShellViewTest, APageChangeFadesAndUnderReducedMotionSwapsAtOnce)
     QWidget *leaving = view->findChild<QWidget *>(u"shell-page-leaving"_s);
     ASSERT_NE(leaving, nullptr);
     EXPECT_TRUE(leaving->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_EQ(shell.pages()->page()->objectName(), u"shell-page-teams"_s);
+    EXPECT_EQ(shell.pages()->page()->objectName(), u"teams-page"_s);
     fade->setCurrentTime(fade->duration());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view->findChild<QWidget *>(u"shell-page-leaving"_s), nullptr);

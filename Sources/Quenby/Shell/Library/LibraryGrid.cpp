@@ -2,6 +2,7 @@
 
 #include "Shell/Kit/KitOutsetItem.h"
 
+#include <QEvent>
 #include <QSet>
 
 #include <cmath>
@@ -59,14 +60,19 @@ void LibraryGrid::setItems(const QStringList &ids)
             ++it;
             continue;
         }
+        forget(it.value());
         delete it.value();
         it = m_cards.erase(it);
     }
     m_ids.clear();
+    QSet<QString> placed;
+    placed.reserve(ids.size());
     for (const QString &id : ids) {
-        // Identities name one card each: a repeated one is shown once.
-        if (m_ids.contains(id))
+        // Identities name one card each: a repeated one is shown once. A set keeps this
+        // linear, so a long list typed into a search stays quick.
+        if (placed.contains(id))
             continue;
+        placed.insert(id);
         m_ids.append(id);
         if (!m_cards.contains(id)) {
             QWidget *card = m_build ? m_build(id) : nullptr;
@@ -74,11 +80,23 @@ void LibraryGrid::setItems(const QStringList &ids)
                 continue;
             card->setParent(this);
             card->show();
+            card->installEventFilter(this);
             m_cards.insert(id, card);
         }
     }
     updateGeometry();
     place();
+}
+
+QWidget *LibraryGrid::take(const QString &id)
+{
+    QWidget *card = m_cards.take(id);
+    if (!card)
+        return nullptr;
+    forget(card);
+    m_ids.removeAll(id);
+    updateGeometry();
+    return card;
 }
 
 QList<QRect> LibraryGrid::frames(int width, int *height) const
@@ -97,7 +115,7 @@ QList<QRect> LibraryGrid::frames(int width, int *height) const
         const int rowEnd = std::min<int>(rowStart + columns, int(shown.size()));
         int rowHeight = 0;
         for (int i = rowStart; i < rowEnd; ++i)
-            rowHeight = std::max(rowHeight, cardHeightAt(*shown[i], int(std::floor(cardW))));
+            rowHeight = std::max(rowHeight, heightOf(*shown[i], int(std::floor(cardW))));
         for (int i = rowStart; i < rowEnd; ++i) {
             const int left = int(std::round((i - rowStart) * (cardW + spacing)));
             const int right = int(std::round((i - rowStart) * (cardW + spacing) + cardW));
@@ -109,6 +127,41 @@ QList<QRect> LibraryGrid::frames(int width, int *height) const
     if (height)
         *height = shown.isEmpty() ? 0 : y - spacing;
     return frames;
+}
+
+int LibraryGrid::heightOf(QWidget &card, int width) const
+{
+    Heights &known = m_heights[&card];
+    // A card that sizes itself by its limits rather than by a layout tells of a change only
+    // to the grid; its limits give it away.
+    if (known.minimum != card.minimumSize() || known.maximum != card.maximumSize()) {
+        known.minimum = card.minimumSize();
+        known.maximum = card.maximumSize();
+        known.byWidth.clear();
+    }
+    const auto found = known.byWidth.constFind(width);
+    if (found != known.byWidth.cend())
+        return *found;
+    const int height = cardHeightAt(card, width);
+    known.byWidth.insert(width, height);
+    return height;
+}
+
+void LibraryGrid::forget(QWidget *card)
+{
+    if (!card)
+        return;
+    card->removeEventFilter(this);
+    m_heights.remove(card);
+}
+
+bool LibraryGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // A card whose content changed asks for a new layout: its heights are measured anew.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange
+        || event->type() == QEvent::StyleChange)
+        m_heights.remove(static_cast<QWidget *>(watched));
+    return QWidget::eventFilter(watched, event);
 }
 
 void LibraryGrid::place()

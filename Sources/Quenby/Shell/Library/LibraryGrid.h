@@ -32,6 +32,10 @@ public:
     // and the others removed.
     void setItems(const QStringList &ids);
     [[nodiscard]] const QStringList &items() const { return m_ids; }
+    // Takes the item's card out of the grid without deleting it, for a page that keeps the
+    // cards of items a filter hides; the caller owns it from then on. The others keep their
+    // places until the next `setItems` (or resize) lays them out.
+    [[nodiscard]] QWidget *take(const QString &id);
     [[nodiscard]] QWidget *card(const QString &id) const { return m_cards.value(id); }
 
     // The arrangement shown at `width`.
@@ -47,15 +51,28 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The frames of the cards at `width` (in item order), and the height they take.
     [[nodiscard]] QList<QRect> frames(int width, int *height = nullptr) const;
+    // A card's height at `width`, measured once until the card's layout changes: a search
+    // that moves hundreds of cards around measures none of their texts again.
+    [[nodiscard]] int heightOf(QWidget &card, int width) const;
+    void forget(QWidget *card);
     void place();
 
     Card m_build;
     QStringList m_ids;
     QHash<QString, QWidget *> m_cards;
+    // A card's heights by width, measured while its own size limits were these.
+    struct Heights
+    {
+        QSize minimum;
+        QSize maximum;
+        QHash<int, int> byWidth;
+    };
+    mutable QHash<const QWidget *, Heights> m_heights;
 };
 
 } // namespace quenby

@@ -186,6 +186,16 @@ void LibraryItemPage::showEvent(QShowEvent *event)
     revealChanged();
 }
 
+void LibraryItemPage::setTitle(QString title, QStringList crumbs)
+{
+    m_props.title = std::move(title);
+    m_props.crumbs = std::move(crumbs);
+    if (m_title)
+        m_title->setText(m_props.title);
+    if (m_crumb)
+        m_crumb->setTrail(m_props.crumbs);
+}
+
 void LibraryItemPage::revealChanged()
 {
     if (!m_scroll || !m_props.reveal || !m_props.reveal->value())

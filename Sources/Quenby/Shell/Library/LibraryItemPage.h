@@ -68,6 +68,10 @@ public:
 
     [[nodiscard]] const Props &props() const { return m_props; }
 
+    // Shows a new title and crumbs (the item was renamed elsewhere, or through the name
+    // field); the rest of the page stays as built.
+    void setTitle(QString title, QStringList crumbs);
+
     // Tells the page the `reveal` value changed; it acts on it on the next turn.
     void revealChanged();
 

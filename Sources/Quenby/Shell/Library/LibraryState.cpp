@@ -126,7 +126,11 @@ void LibraryState::paintEvent(QPaintEvent *)
     painter.setBrush(mark);
     painter.drawEllipse(centre, dotSize / 2, dotSize / 2);
     painter.setPen(textColor(m_tone));
-    painter.drawText(box.adjusted(dotSize + dotGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    // A cell narrower than the words (a long "now" line in a list row) cuts them with an
+    // ellipsis rather than mid-letter.
+    const QRectF words = box.adjusted(dotSize + dotGap, 0, 0, 0);
+    const QString shown = QFontMetricsF(textFont()).elidedText(m_text, Qt::ElideRight, words.width());
+    painter.drawText(words, Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 } // namespace quenby

@@ -95,6 +95,16 @@ QShortcut *ItemCrumb::answerCancel(QWidget &scope)
     });
 }
 
+void ItemCrumb::setTrail(QStringList trail)
+{
+    if (trail == m_props.trail)
+        return;
+    m_props.trail = std::move(trail);
+    m_back->setText(backText(m_props.trail));
+    m_back->updateGeometry();
+    m_item->setText(m_props.trail.isEmpty() ? QString() : m_props.trail.last());
+}
+
 QString ItemCrumb::backText(const QStringList &trail)
 {
     if (trail.size() < 2)

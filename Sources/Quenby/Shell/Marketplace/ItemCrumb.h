@@ -32,6 +32,8 @@ public:
     [[nodiscard]] const Props &props() const { return m_props; }
     [[nodiscard]] QAbstractButton *backButton() const { return m_back; }
     [[nodiscard]] QLabel *itemLabel() const { return m_item; }
+    // Shows another trail (the item was renamed); the way back keeps its action.
+    void setTrail(QStringList trail);
 
     // Makes Escape, while the focus is anywhere in `scope` (the page), press the back button.
     QShortcut *answerCancel(QWidget &scope);

@@ -9,6 +9,7 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -256,6 +257,12 @@ bool TeamsModel::autosaving(const QString &id) const
 {
     const Autosave *local = autosave(id);
     return local && (local->out || local->wait->isActive());
+}
+
+bool TeamsModel::autosaving() const
+{
+    return std::any_of(
+        m_autosaves.cbegin(), m_autosaves.cend(), [this](const auto &entry) { return autosaving(entry.first); });
 }
 
 const TeamDraftSaving *TeamsModel::saving(const QString &id) const

@@ -116,6 +116,8 @@ public:
 
     // Whether the team's save waits or is under way.
     [[nodiscard]] bool autosaving(const QString &id) const;
+    // Whether any team's save waits or is under way.
+    [[nodiscard]] bool autosaving() const;
     // The team's save state while it has unsaved or unanswered changes (or a clash); none
     // once its copy is the platform's.
     [[nodiscard]] const TeamDraftSaving *saving(const QString &id) const;

@@ -4,7 +4,11 @@
 #include "Shell/Library/LibraryCard.h"
 #include "Support/WidgetProbe.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -109,4 +113,38 @@ TEST(LibraryGridTest, NoItemsDrawNothing)
     grid.setItems({});
     EXPECT_EQ(grid.heightForWidth(1000), 0);
     EXPECT_TRUE(grid.findChildren<QWidget *>().isEmpty());
+}
+
+TEST(LibraryGridTest, ATakenCardLeavesTheGridWithoutBeingDeletedAndComesBackAsItWas)
+{
+    int built = 0;
+    LibraryGrid grid(plainCards(&built));
+    grid.setItems(gridIds(3));
+    layOut(grid, 1000);
+    std::unique_ptr<QWidget> taken(grid.take(u"item-1"_s));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(grid.take(u"item-1"_s), nullptr);
+    EXPECT_EQ(grid.items(), (QStringList { u"item-0"_s, u"item-2"_s }));
+    EXPECT_EQ(grid.card(u"item-1"_s), nullptr);
+    grid.setItems(gridIds(3));
+    // The grid makes a card of its own again for an item it no longer holds.
+    EXPECT_EQ(built, 4);
+}
+
+TEST(LibraryGridTest, ACardWhoseContentGrowsIsMeasuredAgain)
+{
+    LibraryGrid grid([](const QString &) -> QWidget * {
+        auto *card = new QWidget;
+        card->setMinimumHeight(100);
+        return card;
+    });
+    grid.setItems(gridIds(1));
+    layOut(grid, 1000);
+    EXPECT_EQ(grid.heightForWidth(1000), 100);
+    QWidget *card = grid.card(u"item-0"_s);
+    card->setMinimumHeight(240);
+    // The change reaches the card as a request for a new layout.
+    QCoreApplication::sendPostedEvents(card, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(grid.heightForWidth(1000), 240);
 }

@@ -148,7 +148,20 @@ std::optional<PlatformAgent> record(const PlatformModel &model, const QString &i
     return std::nullopt;
 }
 
-QWidget *agentCell(const AgentsTableRow &row, const PlatformModel &model)
+namespace {
+
+// The record `agent` when it is the row's, else the model's.
+std::optional<PlatformAgent> agentsCellRecord(
+    const AgentsTableRow &row, const PlatformModel &model, const PlatformAgent *agent)
+{
+    if (agent && agent->id == row.id)
+        return *agent;
+    return record(model, row.id);
+}
+
+} // namespace
+
+QWidget *agentCell(const AgentsTableRow &row, const PlatformModel &model, const PlatformAgent *known)
 {
     auto *cell = new QWidget;
     KitIdentity::set(*cell, u"platform-agent-row"_s, row.name);
@@ -163,7 +176,7 @@ QWidget *agentCell(const AgentsTableRow &row, const PlatformModel &model)
     nameLine->setContentsMargins(0, 0, 0, 0);
     nameLine->setSpacing(agentNameGap);
     nameLine->addWidget(name, 0);
-    const std::optional<PlatformAgent> agent = record(model, row.id);
+    const std::optional<PlatformAgent> agent = agentsCellRecord(row, model, known);
     if (agent && model.noticeDot(*agent))
         nameLine->addWidget(
             new AgentsDot(&WorkspaceTheme::coral, u"Its computer reported something about its folder"_s), 0,
@@ -303,20 +316,21 @@ QWidget *stateCellOf(const AgentsTableRow &row, const std::optional<PlatformAgen
 
 } // namespace
 
-QWidget *stateCell(const AgentsTableRow &row, const PlatformModel &model, AppShell *shell)
+QWidget *stateCell(const AgentsTableRow &row, const PlatformModel &model, AppShell *shell, const PlatformAgent *agent)
 {
-    return stateCellOf(row, record(model, row.id), shell);
+    return stateCellOf(row, agentsCellRecord(row, model, agent), shell);
 }
 
-QWidget *cell(const AgentsTableRow &row, int column, const PlatformModel &model, AppShell *shell)
+QWidget *cell(
+    const AgentsTableRow &row, int column, const PlatformModel &model, AppShell *shell, const PlatformAgent *agent)
 {
     switch (column) {
     case 0:
-        return agentCell(row, model);
+        return agentCell(row, model, agent);
     case 1:
         return boardAndTeamCell(row);
     case 2:
-        return stateCell(row, model, shell);
+        return stateCell(row, model, shell, agent);
     case 3:
         return new PlaceText({ .text = row.placeText, .tone = row.placeTone, .size = 12.5 });
     case 4:
@@ -326,11 +340,11 @@ QWidget *cell(const AgentsTableRow &row, int column, const PlatformModel &model,
     }
 }
 
-QWidget *endedCell(const AgentsTableRow &row, int column, const PlatformModel &model)
+QWidget *endedCell(const AgentsTableRow &row, int column, const PlatformModel &model, const PlatformAgent *agent)
 {
     switch (column) {
     case 0:
-        return agentCell(row, model);
+        return agentCell(row, model, agent);
     case 1:
         return new LibraryState(row.endedWords, LibraryState::Tone::none);
     case 2:

@@ -48,14 +48,20 @@ struct RecordFacts
 [[nodiscard]] int valueWidth(const AgentsTableRow &row, int column, bool ended, const RecordFacts &facts);
 
 // The Agent column of both tables ("platform-agent-row").
-[[nodiscard]] QWidget *agentCell(const AgentsTableRow &row, const PlatformModel &model);
+// Where a cell reads the agent's record, `agent` is that record when the caller has it at hand
+// (one whose id is not the row's counts as none); without it the model's list is searched.
+[[nodiscard]] QWidget *agentCell(
+    const AgentsTableRow &row, const PlatformModel &model, const PlatformAgent *agent = nullptr);
 // The State column of the Live table; the conflicts button opens the merge page through the
 // shell.
-[[nodiscard]] QWidget *stateCell(const AgentsTableRow &row, const PlatformModel &model, AppShell *shell);
+[[nodiscard]] QWidget *stateCell(
+    const AgentsTableRow &row, const PlatformModel &model, AppShell *shell, const PlatformAgent *agent = nullptr);
 // One cell of the Live table, columns 0 to 4.
-[[nodiscard]] QWidget *cell(const AgentsTableRow &row, int column, const PlatformModel &model, AppShell *shell);
+[[nodiscard]] QWidget *cell(const AgentsTableRow &row, int column, const PlatformModel &model, AppShell *shell,
+    const PlatformAgent *agent = nullptr);
 // One cell of the Ended table, columns 0 to 2.
-[[nodiscard]] QWidget *endedCell(const AgentsTableRow &row, int column, const PlatformModel &model);
+[[nodiscard]] QWidget *endedCell(
+    const AgentsTableRow &row, int column, const PlatformModel &model, const PlatformAgent *agent = nullptr);
 
 // What a card hands back to the page.
 struct CardActions

@@ -9,7 +9,7 @@ QSet<QString> AgentsShownRows::take(
 {
     // The other table's cells are other cells altogether.
     if (ended != m_ended) {
-        m_shown.clear();
+        drop();
         m_ended = ended;
     }
     QSet<QString> changed;
@@ -29,6 +29,7 @@ QSet<QString> AgentsShownRows::take(
                 continue;
             }
             changed.insert(it.key());
+            count(it->widths, -1);
             it = m_shown.erase(it);
         }
     }
@@ -38,7 +39,7 @@ QSet<QString> AgentsShownRows::take(
 bool AgentsShownRows::retake(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended)
 {
     if (ended != m_ended) {
-        m_shown.clear();
+        drop();
         m_ended = ended;
     }
     return keep(row, facts);
@@ -52,26 +53,56 @@ bool AgentsShownRows::keep(const AgentsTableRow &row, const AgentsCells::RecordF
     Shown shown { row, facts, {} };
     for (int column = 1; column < columns; ++column)
         shown.widths[column] = AgentsCells::valueWidth(row, column, m_ended, facts);
-    if (found != m_shown.end())
+    count(shown.widths, 1);
+    if (found != m_shown.end()) {
+        count(found->widths, -1);
         *found = std::move(shown);
-    else
+    } else {
         m_shown.insert(row.id, std::move(shown));
+    }
     return true;
 }
 
 std::array<int, AgentsShownRows::columns> AgentsShownRows::widest() const
 {
     std::array<int, columns> widest {};
-    for (const Shown &shown : m_shown) {
-        for (int column = 0; column < columns; ++column)
-            widest[column] = std::max(widest[column], shown.widths[column]);
+    for (int column = 0; column < columns; ++column) {
+        if (!m_widths[column].isEmpty())
+            widest[column] = std::max(0, m_widths[column].lastKey());
     }
     return widest;
 }
 
-void AgentsShownRows::clear()
+void AgentsShownRows::forget(const QString &id)
+{
+    if (const auto found = m_shown.constFind(id); found != m_shown.cend()) {
+        count(found->widths, -1);
+        m_shown.erase(found);
+    }
+}
+
+void AgentsShownRows::count(const std::array<int, columns> &widths, int by)
+{
+    for (int column = 0; column < columns; ++column) {
+        QMap<int, int> &counts = m_widths[column];
+        const int now = counts.value(widths[column]) + by;
+        if (now > 0)
+            counts.insert(widths[column], now);
+        else
+            counts.remove(widths[column]);
+    }
+}
+
+void AgentsShownRows::drop()
 {
     m_shown.clear();
+    for (QMap<int, int> &counts : m_widths)
+        counts.clear();
+}
+
+void AgentsShownRows::clear()
+{
+    drop();
 }
 
 } // namespace quenby

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 
@@ -31,7 +32,7 @@ public:
     bool retake(const AgentsTableRow &row, const AgentsCells::RecordFacts &facts, bool ended);
 
     // Forgets the row of an agent the table no longer lists.
-    void forget(const QString &id) { m_shown.remove(id); }
+    void forget(const QString &id);
 
     // The widest value of each column over every row taken last; 0 for the Agent column.
     [[nodiscard]] std::array<int, columns> widest() const;
@@ -52,7 +53,15 @@ private:
         std::array<int, columns> widths {};
     };
 
+    // Adds (+1) or takes away (-1) the widths of one kept row from the counts.
+    void count(const std::array<int, columns> &widths, int by);
+    // Forgets everything kept.
+    void drop();
+
     QHash<QString, Shown> m_shown;
+    // How many kept rows have each width, per column, so the widest is known without reading
+    // every row again.
+    std::array<QMap<int, int>, columns> m_widths;
     bool m_ended = false;
 };
 

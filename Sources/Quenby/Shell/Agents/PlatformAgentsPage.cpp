@@ -70,6 +70,12 @@ namespace quenby {
 
 namespace {
 
+// The table's row at `row`, none past its end (a table on its way out may still ask).
+const AgentsTableRow *agentsPageRowAt(const QList<AgentsTableRow> &rows, int row)
+{
+    return row >= 0 && row < rows.size() ? &rows.at(row) : nullptr;
+}
+
 // The board filter as the Board menu's value: "any", "none", or ":" and the board's id.
 QString boardKey(const AgentsPage::BoardFilter &filter)
 {
@@ -168,6 +174,9 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
 
     auto *list = new QWidget;
     list->setAutoFillBackground(false);
+    // The list paints nothing of its own and grows and shrinks with the table: a change of its
+    // height repaints what it uncovers, not the banners, tools and pills that stay put.
+    list->setAttribute(Qt::WA_StaticContents);
     auto *listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(listMargins);
     listColumn->setSpacing(listSpacing);
@@ -193,6 +202,7 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
     listColumn->addWidget(m_pills);
 
     m_area = new QWidget;
+    m_area->setAttribute(Qt::WA_StaticContents);
     m_area->installEventFilter(this);
     m_areaColumn = new QVBoxLayout(m_area);
     // The area sits 2 points below the pills or the tools, not the list's full spacing.
@@ -889,7 +899,7 @@ bool PlatformAgentsPage::redrawChanged()
             rebuilt.insert(drawn.ids.at(row));
             drawn.order.removeAt(row);
             drawn.ids.removeAt(row);
-            drawn.rows.removeAt(row);
+            m_tableRows.removeAt(row);
             drawn.shapes.removeAt(row);
         }
         for (qsizetype &place : drawn.order)
@@ -921,7 +931,7 @@ bool PlatformAgentsPage::redrawChanged()
             drawn.order.insert(row, i);
             drawn.ids.insert(row, agent.id);
             drawn.shapes.insert(row, facts.conflicts ? 1 : 0);
-            drawn.rows.insert(row, std::move(made));
+            m_tableRows.insert(row, std::move(made));
         }
         drawn.rowOf = QList<qsizetype>(agents.size(), -1);
         for (qsizetype row = 0; row < drawn.order.size(); ++row)
@@ -941,7 +951,7 @@ bool PlatformAgentsPage::redrawChanged()
         if (m_shownRows.retake(made, facts, ended))
             rebuilt.insert(agent.id);
         drawn.shapes[row] = facts.conflicts ? 1 : 0;
-        drawn.rows[row] = std::move(made);
+        m_tableRows[row] = std::move(made);
     }
     if (m_state.selected != drawn.selected || !placeNow.isEmpty()) {
         // A choice of an agent not shown (or gone) leaves the first row chosen.
@@ -950,7 +960,7 @@ bool PlatformAgentsPage::redrawChanged()
         drawn.chosenID = drawn.ids.at(picked);
         drawn.chosenAt = drawn.order.at(picked);
     }
-    drawTable(drawn.ids, drawn.rows, drawn.shapes, drawn.chosenID, ended, rebuilt);
+    drawTable(drawn.ids, drawn.shapes, drawn.chosenID, ended, rebuilt, { drawn.agents, drawn.order });
     refreshInspector(drawn.chosenAt >= 0 ? std::optional(agents.at(drawn.chosenAt)) : std::nullopt);
     return true;
 }
@@ -1286,12 +1296,13 @@ void PlatformAgentsPage::refreshTable(const QList<AgentsTableRow> &rows, const Q
     shapes.reserve(facts.size());
     for (const AgentsCells::RecordFacts &fact : facts)
         shapes.append(fact.conflicts ? 1 : 0);
-    drawTable(ids, rows, shapes, chosenID, ended, changed);
-    m_drawn = Drawn { .ids = ids, .rows = rows, .shapes = shapes };
+    m_tableRows = rows;
+    drawTable(ids, shapes, chosenID, ended, changed, { agents, {} });
+    m_drawn = Drawn { .ids = ids, .shapes = shapes };
 }
 
-void PlatformAgentsPage::drawTable(const QStringList &ids, const QList<AgentsTableRow> &rows, const QList<int> &shapes,
-    const std::optional<QString> &chosenID, bool ended, const QSet<QString> &changed)
+void PlatformAgentsPage::drawTable(const QStringList &ids, const QList<int> &shapes,
+    const std::optional<QString> &chosenID, bool ended, const QSet<QString> &changed, TableRecords records)
 {
     KitTable *shown = table();
     if (shown && changed.isEmpty() && shown->props().rows == ids) {
@@ -1319,32 +1330,50 @@ void PlatformAgentsPage::drawTable(const QStringList &ids, const QList<AgentsTab
         .columns = std::move(columns),
         .rows = ids,
         .selected = chosenID,
-        .dim = [rows](int row) { return rows.value(row).dim; },
-        .onSelect =
-            [self, rows](int row) {
-                if (self)
-                    self->select(rows.value(row).id);
+        .dim =
+            [self](int row) {
+                const AgentsTableRow *shown = self ? agentsPageRowAt(self->m_tableRows, row) : nullptr;
+                return shown && shown->dim;
             },
-        .menu = [self, rows](int row, QWidget *parent) -> QMenu * {
+        .onSelect =
+            [self](int row) {
+                if (self)
+                    self->select(self->m_tableRows.value(row).id);
+            },
+        .menu = [self](int row, QWidget *parent) -> QMenu * {
             if (!self)
                 return nullptr;
-            const QList<AgentsRowMenu::Entry> entries = self->menuItems(rows.value(row));
+            const QList<AgentsRowMenu::Entry> entries = self->menuItems(self->m_tableRows.value(row));
             if (entries.isEmpty())
                 return nullptr;
             return AgentsRowMenu::menu(entries, parent);
         },
-        .trailing = [self, rows](int row) -> QWidget * { return self ? self->moreButton(rows.value(row)) : nullptr; },
+        .trailing
+        = [self](int row) -> QWidget * { return self ? self->moreButton(self->m_tableRows.value(row)) : nullptr; },
         .onOpen =
-            [self, rows](int row) {
+            [self](int row) {
                 if (self)
-                    self->open(rows.value(row));
+                    self->open(self->m_tableRows.value(row));
             },
-        .attention = [rows](int row) { return rows.value(row).needsYou; },
-        .cell =
-            [model, shell, rows, ended](int row, int column) {
-                return ended ? AgentsCells::endedCell(rows.value(row), column, *model)
-                             : AgentsCells::cell(rows.value(row), column, *model, shell);
+        .attention =
+            [self](int row) {
+                const AgentsTableRow *shown = self ? agentsPageRowAt(self->m_tableRows, row) : nullptr;
+                return shown && shown->needsYou;
             },
+        .cell = [self, model, shell, ended, records = std::move(records)](int row, int column) -> QWidget * {
+            const AgentsTableRow *listed = self ? agentsPageRowAt(self->m_tableRows, row) : nullptr;
+            if (!listed)
+                return new QWidget;
+            const AgentsTableRow &shown = *listed;
+            // The record the row was made from, when it is still the one listed: looking it
+            // up by id would read the whole list for every cell.
+            const qsizetype at = records.order.isEmpty() ? row : records.order.value(row, -1);
+            const PlatformAgent *agent = at >= 0 && at < records.agents.size() && records.agents.at(at).id == shown.id
+                ? &records.agents.at(at)
+                : nullptr;
+            return ended ? AgentsCells::endedCell(shown, column, *model, agent)
+                         : AgentsCells::cell(shown, column, *model, shell, agent);
+        },
         .shape = [shapes](int row) { return shapes.value(row); },
     };
     if (shown) {

@@ -204,8 +204,16 @@ private:
     [[nodiscard]] QStringList rowSurroundings() const;
     // `rowsOf`, and when the first of the rows' time words reads on (invalid: never).
     [[nodiscard]] QList<AgentsTableRow> rowsMade(const QList<PlatformAgent> &agents, QDateTime *changesAt) const;
-    void drawTable(const QStringList &ids, const QList<AgentsTableRow> &rows, const QList<int> &shapes,
-        const std::optional<QString> &chosenID, bool ended, const QSet<QString> &changed);
+    // The records the rows were made from: `agents` in the rows' order, or the places in
+    // `agents` of the rows' agents in `order`.
+    struct TableRecords
+    {
+        QList<PlatformAgent> agents;
+        QList<qsizetype> order;
+    };
+    // Draws `m_tableRows`.
+    void drawTable(const QStringList &ids, const QList<int> &shapes, const std::optional<QString> &chosenID, bool ended,
+        const QSet<QString> &changed, TableRecords records);
     void refreshSheets();
     void replaceContent(QWidget *content);
     [[nodiscard]] QWidget *moreButton(const AgentsTableRow &row);
@@ -239,6 +247,9 @@ private:
     QWidget *m_content = nullptr;
     QString m_contentKind;
     QList<AgentsTableRow> m_builtRows;
+    // The rows the table shows, in its order: the one list its cells and actions read, changed
+    // in place by a redraw of a few agents.
+    QList<AgentsTableRow> m_tableRows;
     // What the table shows, by agent id.
     AgentsShownRows m_shownRows;
     // Rows made before, by agent id, with the record they were made from, when and until when
@@ -268,7 +279,6 @@ private:
         QList<qsizetype> order;
         QList<qsizetype> rowOf;
         QStringList ids;
-        QList<AgentsTableRow> rows;
         QList<int> shapes;
         // When the rows were made, and when the first of their time words reads on.
         QDateTime madeAt;

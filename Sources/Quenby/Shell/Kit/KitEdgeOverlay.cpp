@@ -4,6 +4,7 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace quenby {
@@ -50,10 +51,13 @@ void KitEdgeOverlay::stackAbove(QObject *child, bool polishing)
         raise();
 }
 
-void KitEdgeOverlay::paintEvent(QPaintEvent *)
+void KitEdgeOverlay::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Painting is held to the event's place already; as a clip it tells the edge what is
+    // asked for, so a long edge can draw only the part that shows.
+    painter.setClipRect(event->rect());
     if (m_paint)
         m_paint(painter);
 }

@@ -46,4 +46,21 @@ void strokeInside(QPainter &painter, const QRectF &box, qreal radius, const QCol
     painter.restore();
 }
 
+QRectF withinBand(const QRectF &box, qreal radius, qreal top, qreal bottom)
+{
+    // Beyond the band by more than a corner and a line, so no part of a moved end shows.
+    const qreal margin = std::max<qreal>(radius, 0) + 4;
+    qreal from = box.top();
+    qreal to = box.bottom();
+    if (top - margin > from)
+        from = top - margin;
+    if (bottom + margin < to)
+        to = bottom + margin;
+    // A box cut shorter than its corners would round them less; a band beside the box moves
+    // nothing it shows.
+    if (to - from < 2 * margin)
+        return box;
+    return QRectF(box.left(), from, box.width(), to - from);
+}
+
 } // namespace quenby::KitShape

@@ -26,5 +26,11 @@ namespace KitShape {
 void strokeInside(QPainter &painter, const QRectF &box, qreal radius, const QColor &color, qreal width = 1,
     const QList<qreal> &dashPattern = {});
 
+// The stand-in for a tall rounded `box` when only the band from `top` to `bottom` is drawn:
+// an end of the box well outside the band is moved to a little beyond it, its corners with
+// it, so filling or stroking the stand-in puts the very pixels of the whole box inside the
+// band, at the cost of the band rather than of a box thousands of rows long.
+[[nodiscard]] QRectF withinBand(const QRectF &box, qreal radius, qreal top, qreal bottom);
+
 } // namespace KitShape
 } // namespace quenby

@@ -13,6 +13,7 @@
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -182,11 +183,16 @@ protected:
         table->reach();
     }
 
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(KitShape::roundedRect(QRectF(rect()), KitTable::radius), WorkspaceTheme::surface());
+        // The body is as tall as all its records: only the band asked for is filled.
+        const QRect asked = event->rect();
+        painter.fillPath(KitShape::roundedRect(KitShape::withinBand(QRectF(rect()), KitTable::radius, asked.top(),
+                                                   asked.top() + asked.height()),
+                             KitTable::radius),
+            WorkspaceTheme::surface());
     }
 };
 
@@ -214,8 +220,20 @@ void KitTable::update(Props props, const QSet<QString> &changed)
         setProps(std::move(props));
         return;
     }
+    // The same records in the same order (shared, as a rule, so this compares pointers): the
+    // places stand, and only the changed records may have changed shape.
+    // A record listed twice takes the whole way: its other places would keep their old shape.
+    const bool samePlaces = props.rows == m_props.rows && m_index.size() == m_props.rows.size();
     m_props = std::move(props);
-    index();
+    if (samePlaces) {
+        for (const QString &id : changed) {
+            if (const int at = m_index.value(id, -1); at >= 0)
+                m_shapes[at] = m_props.shape ? m_props.shape(at) : 0;
+        }
+        m_cachedWidth = -1;
+    } else {
+        index();
+    }
     // A row stays when its record is still listed and unchanged, and its own looks too.
     for (auto it = m_body->built.begin(); it != m_body->built.end();) {
         const int at = m_index.value(it.key(), -1);
@@ -324,7 +342,10 @@ void KitTable::build(bool)
     body->border = new KitEdgeOverlay(
         [body](QPainter &painter) {
             painter.setRenderHint(QPainter::Antialiasing);
-            KitShape::strokeInside(painter, QRectF(body->rect()), KitTable::radius, WorkspaceTheme::line());
+            const QRectF asked = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(body->rect());
+            KitShape::strokeInside(painter,
+                KitShape::withinBand(QRectF(body->rect()), KitTable::radius, asked.top(), asked.bottom()),
+                KitTable::radius, WorkspaceTheme::line());
         },
         body);
     body->border->raise();

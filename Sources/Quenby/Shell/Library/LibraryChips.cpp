@@ -6,10 +6,14 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
@@ -37,6 +41,44 @@ QList<qreal> libraryChipsShare(const QList<qreal> &wants, qreal room)
     return given;
 }
 
+// One chip's fill and outline. Rows of a long list show the same few chip sizes again and
+// again: a chip on whole pixels is drawn once per size, look and scale and then copied.
+void libraryChipFace(QPainter &painter, const QRectF &chip)
+{
+    const QColor fill = WorkspaceTheme::background();
+    const QColor line = WorkspaceTheme::line();
+    const QTransform device = painter.deviceTransform();
+    const qreal scale = device.m11();
+    const QPointF origin = device.map(chip.topLeft());
+    const bool whole = device.type() <= QTransform::TxScale && scale == device.m22() && scale > 0
+        && chip.width() == std::floor(chip.width()) && chip.height() == std::floor(chip.height())
+        && origin.x() == std::floor(origin.x()) && origin.y() == std::floor(origin.y());
+    if (!whole) {
+        painter.fillPath(KitShape::roundedRect(chip, LibraryChips::radius), fill);
+        KitShape::strokeInside(painter, chip, LibraryChips::radius, line);
+        return;
+    }
+    const QString key = u"library-chip:%1x%2@%3:%4:%5"_s.arg(int(chip.width()))
+                            .arg(int(chip.height()))
+                            .arg(scale)
+                            .arg(fill.rgba(), 0, 16)
+                            .arg(line.rgba(), 0, 16);
+    QPixmap face;
+    if (!QPixmapCache::find(key, &face)) {
+        face = QPixmap(QSize(int(std::ceil(chip.width() * scale)), int(std::ceil(chip.height() * scale))));
+        face.setDevicePixelRatio(scale);
+        face.fill(Qt::transparent);
+        QPainter drawn(&face);
+        drawn.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(0, 0, chip.width(), chip.height());
+        drawn.fillPath(KitShape::roundedRect(box, LibraryChips::radius), fill);
+        KitShape::strokeInside(drawn, box, LibraryChips::radius, line);
+        drawn.end();
+        QPixmapCache::insert(key, face);
+    }
+    painter.drawPixmap(chip.topLeft(), face);
+}
+
 } // namespace
 
 LibraryChips::LibraryChips(Props props, QWidget *parent)
@@ -50,6 +92,7 @@ LibraryChips::LibraryChips(Props props, QWidget *parent)
 void LibraryChips::setProps(Props props)
 {
     m_props = std::move(props);
+    measure();
     QStringList words = m_props.chips.shown;
     if (const auto more = m_props.chips.moreText())
         words.append(*more);
@@ -58,19 +101,16 @@ void LibraryChips::setProps(Props props)
     update();
 }
 
-QList<qreal> LibraryChips::naturalWidths() const
+void LibraryChips::measure()
 {
     const QFontMetricsF metrics(libraryChipsFont());
-    QList<qreal> widths;
+    m_natural.clear();
     for (const QString &name : m_props.chips.shown)
-        widths.append(std::ceil(metrics.horizontalAdvance(name)) + 2 * chipPadding);
-    return widths;
-}
-
-qreal LibraryChips::moreWidth() const
-{
+        m_natural.append(std::ceil(metrics.horizontalAdvance(name)) + 2 * chipPadding);
     const auto more = m_props.chips.moreText();
-    return more ? std::ceil(QFontMetricsF(libraryChipsFont()).horizontalAdvance(*more)) : 0;
+    m_more = more ? std::ceil(metrics.horizontalAdvance(*more)) : 0;
+    m_shown.clear();
+    m_shownWidth = -1;
 }
 
 LibraryChips::Frames LibraryChips::frames(qreal width) const
@@ -110,19 +150,25 @@ void LibraryChips::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QFont font = libraryChipsFont();
-    const QFontMetricsF metrics(font);
     painter.setFont(font);
     const Frames placed = frames(width());
+    if (m_shownWidth != width()) {
+        const QFontMetricsF metrics(font);
+        m_shown.clear();
+        for (qsizetype index = 0; index < placed.chips.size(); ++index) {
+            const QRectF text = placed.chips.at(index).adjusted(chipPadding, 0, -chipPadding, 0);
+            m_shown.append(metrics.elidedText(m_props.chips.shown.at(index), Qt::ElideRight, text.width() + 0.5));
+        }
+        m_shownWidth = width();
+    }
     for (qsizetype index = 0; index < placed.chips.size(); ++index) {
         const QRectF chip = placed.chips.at(index);
         if (chip.width() < 2 * radius)
             continue;
-        painter.fillPath(KitShape::roundedRect(chip, radius), WorkspaceTheme::background());
-        KitShape::strokeInside(painter, chip, radius, WorkspaceTheme::line());
+        libraryChipFace(painter, chip);
         const QRectF text = chip.adjusted(chipPadding, 0, -chipPadding, 0);
         painter.setPen(WorkspaceTheme::secondary());
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-            metrics.elidedText(m_props.chips.shown.at(index), Qt::ElideRight, text.width() + 0.5));
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_shown.value(index));
     }
     if (const auto more = m_props.chips.moreText()) {
         painter.setPen(WorkspaceTheme::text3());

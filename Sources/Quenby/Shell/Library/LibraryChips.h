@@ -44,10 +44,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    [[nodiscard]] QList<qreal> naturalWidths() const;
-    [[nodiscard]] qreal moreWidth() const;
+    [[nodiscard]] QList<qreal> naturalWidths() const { return m_natural; }
+    [[nodiscard]] qreal moreWidth() const { return m_more; }
+    void measure();
 
     Props m_props;
+    // The names' widths and the remainder's, measured once per props: a table of thousands
+    // asks for them at every layout and every paint.
+    QList<qreal> m_natural;
+    qreal m_more = 0;
+    // The names as last drawn, elided to the chips of that width.
+    QStringList m_shown;
+    qreal m_shownWidth = -1;
 };
 
 } // namespace quenby

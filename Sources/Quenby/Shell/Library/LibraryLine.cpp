@@ -22,6 +22,8 @@ LibraryLine::LibraryLine(Props props, QWidget *parent)
 void LibraryLine::setProps(Props props)
 {
     m_props = std::move(props);
+    m_natural.reset();
+    m_shownWidth = -1;
     KitIdentity::setLabel(*this, m_props.text);
     updateGeometry();
     update();
@@ -36,13 +38,20 @@ void LibraryLine::setText(const QString &text)
 
 QString LibraryLine::shownText() const
 {
-    return QFontMetricsF(m_props.font).elidedText(m_props.text, m_props.truncation, width());
+    if (m_shownWidth != width()) {
+        m_shown = QFontMetricsF(m_props.font).elidedText(m_props.text, m_props.truncation, width());
+        m_shownWidth = width();
+    }
+    return m_shown;
 }
 
 QSize LibraryLine::sizeHint() const
 {
-    const QFontMetricsF metrics(m_props.font);
-    return QSize(int(std::ceil(metrics.horizontalAdvance(m_props.text))), int(std::ceil(metrics.height())));
+    if (!m_natural) {
+        const QFontMetricsF metrics(m_props.font);
+        m_natural = QSize(int(std::ceil(metrics.horizontalAdvance(m_props.text))), int(std::ceil(metrics.height())));
+    }
+    return *m_natural;
 }
 
 QSize LibraryLine::minimumSizeHint() const

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace quenby {
 
@@ -40,6 +41,11 @@ protected:
 
 private:
     Props m_props;
+    // Measured once per props (and the elided text once per width): a list of thousands of
+    // lines asks at every layout and paint.
+    mutable std::optional<QSize> m_natural;
+    mutable QString m_shown;
+    mutable int m_shownWidth = -1;
 };
 
 } // namespace quenby

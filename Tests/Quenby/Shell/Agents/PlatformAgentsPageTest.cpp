@@ -1235,7 +1235,7 @@ TEST(PlatformAgentsPageTest, ATableKeptAcrossRedrawsShowsWhatAFreshRedrawWould)
         SCOPED_TRACE(testing::Message() << "round " << round);
         for (int n = 1 + pick(2); n > 0; --n) {
             PlatformAgent &agent = agents[pick(int(agents.size()))];
-            switch (pick(5)) {
+            switch (pick(6)) {
             case 0:
                 agent.state = states[pick(5)];
                 break;
@@ -1247,6 +1247,10 @@ TEST(PlatformAgentsPageTest, ATableKeptAcrossRedrawsShowsWhatAFreshRedrawWould)
                 break;
             case 3:
                 agent.board = pick(2) ? std::optional(u"brd-00000000a0b1"_s) : std::nullopt;
+                break;
+            case 4:
+                // A row with conflicts to resolve is of another shape, and so of another height.
+                agent.unresolvedMerge = pick(2) ? std::optional(u"mrg-00000000a0m1"_s) : std::nullopt;
                 break;
             default:
                 agent.reason = u"reason %1"_s.arg(round);
@@ -1306,6 +1310,22 @@ TEST(PlatformAgentsPageTest, ATableKeptAcrossRedrawsShowsWhatAFreshRedrawWould)
         EXPECT_EQ(table->props().selected, chosen->id);
         EXPECT_EQ(page.inspector()->props().agent.id, chosen->id);
         EXPECT_EQ(page.inspector()->currentAgent(), chosen);
+
+        // What the kept table measured as it went, against a table made afresh: each column's
+        // widest value and the height its rows' shapes add up to.
+        PlatformAgentsPage fresh(
+            { .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
+        fresh.setAttribute(Qt::WA_DontShowOnScreen);
+        fresh.setState(page.state());
+        fresh.show();
+        layOut(fresh, 1280);
+        ASSERT_NE(fresh.table(), nullptr);
+        ASSERT_EQ(fresh.table()->props().columns.size(), table->props().columns.size());
+        for (qsizetype column = 0; column < table->props().columns.size(); ++column) {
+            EXPECT_EQ(table->props().columns.at(column).least, fresh.table()->props().columns.at(column).least)
+                << "column " << column;
+        }
+        EXPECT_EQ(table->heightForWidth(table->width()), fresh.table()->heightForWidth(table->width()));
     }
 }
 

@@ -526,6 +526,34 @@ TEST(KitTableTest, AnUpdateBuildsOnlyTheRowsThatChangedOrCame)
     EXPECT_LE(scrolled.made - kept, 5);
 }
 
+// Records changed in place, the list the same: a changed record far out of reach takes its
+// new shape's height without a row being built for it, and the rows after it move with it.
+TEST(KitTableTest, AnUpdateInPlaceGivesAChangedRecordOutOfReachItsNewHeight)
+{
+    ScrolledTable scrolled(1000);
+    KitTable &table = *scrolled.table;
+    ASSERT_EQ(table.row(501), nullptr);
+    const int bottom = table.rowRect(999).bottom();
+
+    // r501 becomes one of the tall rows; the list of identities is the very same.
+    KitTable::Props next = scrolled.props;
+    const auto tall = [](int row) { return row % 7 == 3 || row == 501; };
+    next.shape = [tall](int row) { return tall(row) ? 1 : 0; };
+    next.cell = [&scrolled, tall](int row, int column) -> QWidget * {
+        ++scrolled.made;
+        auto *cell = new QLabel(column == 0 ? scrolled.many.at(row).name : u"x"_s);
+        cell->setFixedHeight(tall(row) ? 44 : 16);
+        return cell;
+    };
+    const int made = scrolled.made;
+    table.update(next, { u"r501"_s });
+    EXPECT_EQ(scrolled.made, made);
+    EXPECT_EQ(table.row(501), nullptr);
+    EXPECT_EQ(table.rowRect(501).height(), 64);
+    EXPECT_EQ(table.rowRect(999).bottom(), bottom + 64 - 36);
+    EXPECT_EQ(table.heightForWidth(700), KitTable::headerHeight + 144 * 64 + 856 * 36 - 1);
+}
+
 TEST(KitTableTest, ColumnsKeepTheirLabelsAndValuesWholeAndTheLeastImportantGoesFirst)
 {
     Record record;

@@ -1,5 +1,10 @@
 #include "Shell/Library/LibraryChips.h"
 
+#include "Design/ScopedAppearance.h"
+#include "Design/WorkspaceTheme.h"
+
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 using namespace quenby;
@@ -58,4 +63,28 @@ TEST(LibraryChipsTest, NothingToShowTakesNoHeight)
 {
     const LibraryChips chips({ { {}, 0 } });
     EXPECT_EQ(chips.sizeHint(), QSize(0, 0));
+}
+
+// A chip's face is drawn once per size and look and then copied: in each appearance and at
+// each scale it is the fill of that appearance inside its outline, never one kept from another.
+TEST(LibraryChipsTest, ChipFacesFollowTheAppearanceAtEveryScale)
+{
+    for (const Appearance appearance : { Appearance::light, Appearance::dark, Appearance::light }) {
+        const ScopedAppearance pinned(appearance);
+        for (const qreal ratio : { 1.0, 2.0 }) {
+            SCOPED_TRACE(testing::Message() << (appearance == Appearance::light ? "light" : "dark") << " at " << ratio);
+            LibraryChips chips({ { { u"alpha"_s }, 0 } });
+            chips.resize(chips.sizeHint());
+            QImage image(chips.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            chips.render(&image);
+            const QRectF chip = chips.frames(chips.width()).chips.at(0);
+            const int middle = int(chip.center().y() * ratio);
+            // Between the outline and the name.
+            EXPECT_EQ(image.pixelColor(int((chip.left() + 3) * ratio), middle), WorkspaceTheme::background());
+            // The outline itself.
+            EXPECT_NE(image.pixelColor(int(chip.left() * ratio), middle), WorkspaceTheme::background());
+        }
+    }
 }

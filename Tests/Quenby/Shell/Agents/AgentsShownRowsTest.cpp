@@ -1,0 +1,71 @@
+#include "Shell/Agents/AgentsShownRows.h"
+
+#include <QFontMetrics>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace quenby;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+AgentsTableRow shownRowsRow(const QString &id, const QString &last)
+{
+    AgentsTableRow row;
+    row.id = id;
+    row.name = id;
+    row.last = last;
+    row.placeText = u"Cloud"_s;
+    return row;
+}
+
+// The widest value of each column, read from the rows themselves.
+std::array<int, AgentsShownRows::columns> shownRowsWidest(const QList<AgentsTableRow> &rows)
+{
+    std::array<int, AgentsShownRows::columns> widest {};
+    for (const AgentsTableRow &row : rows) {
+        for (int column = 1; column < AgentsShownRows::columns; ++column)
+            widest[column] = std::max(widest[column], AgentsCells::valueWidth(row, column, false, {}));
+    }
+    return widest;
+}
+
+} // namespace
+
+// The widest values follow every way a row comes, changes and goes: a row taken again
+// narrower gives up its width, one forgotten takes it away, and a table taken whole forgets
+// the rows it no longer lists.
+TEST(AgentsShownRowsTest, TheWidestValuesFollowRowsThatChangeComeAndGo)
+{
+    AgentsShownRows shown;
+    const QList<AgentsTableRow> first { shownRowsRow(u"a"_s, u"just now"_s),
+        shownRowsRow(u"b"_s, u"a very long while ago indeed"_s), shownRowsRow(u"c"_s, u"5m"_s) };
+    const QList<AgentsCells::RecordFacts> facts(3);
+    EXPECT_EQ(shown.take(first, facts, false), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
+    EXPECT_EQ(shown.widest(), shownRowsWidest(first));
+    EXPECT_GT(shown.widest()[4], shownRowsWidest({ first.at(0), first.at(2) })[4]);
+
+    // The widest row taken again narrower: the next widest stands.
+    QList<AgentsTableRow> now = first;
+    now[1] = shownRowsRow(u"b"_s, u"1h"_s);
+    EXPECT_TRUE(shown.retake(now.at(1), {}, false));
+    EXPECT_EQ(shown.widest(), shownRowsWidest(now));
+    // Taken again as it was: nothing changed.
+    EXPECT_FALSE(shown.retake(now.at(1), {}, false));
+
+    // The widest gone: forgotten, or left out of a whole table.
+    shown.forget(u"a"_s);
+    EXPECT_EQ(shown.widest(), shownRowsWidest({ now.at(1), now.at(2) }));
+    EXPECT_EQ(shown.take(first, facts, false), (QSet<QString> { u"a"_s, u"b"_s }));
+    EXPECT_EQ(shown.take({ first.at(2) }, { {} }, false), (QSet<QString> { u"a"_s, u"b"_s }));
+    EXPECT_EQ(shown.widest(), shownRowsWidest({ first.at(2) }));
+
+    // Emptied, and on the other tab, nothing is kept.
+    shown.clear();
+    EXPECT_EQ(shown.widest(), (std::array<int, AgentsShownRows::columns> {}));
+    shown.take(first, facts, false);
+    EXPECT_EQ(shown.take({}, {}, true), QSet<QString> {});
+    EXPECT_EQ(shown.widest(), (std::array<int, AgentsShownRows::columns> {}));
+}

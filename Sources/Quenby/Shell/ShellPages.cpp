@@ -15,6 +15,9 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
 #include "Shell/ShellPlaceholderPage.h"
+#include "Shell/Teams/AddMembersSheet.h"
+#include "Shell/Teams/AddTeamSheet.h"
+#include "Shell/Teams/RemoveMembersDialog.h"
 #include "Shell/Teams/TeamsPage.h"
 #include "Shell/Terminal/AgentPaneTabs.h"
 #include "Shell/Terminal/AgentTerminalTab.h"
@@ -71,6 +74,38 @@ bool showsLiveAgents(AppSection::Page page)
 }
 
 namespace {
+
+// The team sheets the Teams page offers are the board's own, with no board fixed.
+TeamsPage::Hooks teamsPageHooks()
+{
+    TeamsPage::Hooks hooks;
+    hooks.addTeam = [](TeamsPage::AddTeamInputs inputs) -> QWidget * {
+        return new AddTeamSheet({ .platform = inputs.platform,
+            .boards = inputs.boards,
+            .team = std::move(inputs.team),
+            .fixedBoard = std::nullopt,
+            .mac = std::move(inputs.mac),
+            .folders = std::move(inputs.folders),
+            .done = [done = std::move(inputs.done)](
+                        std::optional<QString> board, std::optional<AddTeam::Started> started) {
+                if (!done)
+                    return;
+                std::optional<TeamsPage::Started> made;
+                if (started)
+                    made = TeamsPage::Started { started->board, started->run };
+                done(std::move(board), std::move(made));
+            } });
+    };
+    hooks.addMembers = [](PlatformModel &platform, const TeamRun &run, const PlatformTeam &team,
+                           TeamsPage::MembersDone done) -> QWidget * {
+        return new AddMembersSheet({ .platform = &platform, .run = run, .team = team, .done = std::move(done) });
+    };
+    hooks.removeMembers = [](PlatformModel &platform, const TeamRun &run, const QString &team,
+                              TeamsPage::MembersDone done) -> QWidget * {
+        return new RemoveMembersDialog({ .platform = &platform, .run = run, .team = team, .done = std::move(done) });
+    };
+    return hooks;
+}
 
 // What the agent page is made with besides the window's models: the header bar, the tab
 // layers, the move sheet and the conversation's banners, each joining here where it exists.
@@ -169,7 +204,7 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
         });
     }
     if (section.is(AppSection::Page::teams))
-        return new TeamsPage({ .platform = &shell.platform(), .shell = &shell });
+        return new TeamsPage({ .platform = &shell.platform(), .shell = &shell, .hooks = teamsPageHooks() });
     // A board's canvas; the board being named has no board yet.
     if (section.is(AppSection::Page::board) && !section.isNewBoard())
         return new BoardCanvasPage(section.id, shell);

@@ -12,6 +12,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
+using namespace quenby;
+using namespace quenby::test;
 
 namespace quenby::test {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "Presentation/EmptyWords.h"
 #include "Shell/AppSection.h"
+#include "Shell/Kit/EditBuffer.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitEmptyPanel.h"

@@ -390,7 +390,16 @@ void TeamsModel::settle(QString id)
         return;
     if (local->saving.phase() != TeamDraftSaving::Phase::saved)
         return;
-    drop(std::move(id));
+    drop(id);
+    // While the local copy lasted, a read of the teams left the draft alone; with nothing of the
+    // person's left the open draft follows the platform's copy again. Kept as it was, the next
+    // edit would start from a team older than its version and its save would quietly undo
+    // what another device changed.
+    if (m_selected != id || m_creating)
+        return;
+    const PlatformTeam *team = platformTeam(id);
+    if (team && (!m_draft || m_draft->team != *team))
+        setDraft(TeamDraft(*team));
 }
 
 void TeamsModel::drop(QString id)
@@ -469,11 +478,12 @@ QCoro::Task<void> TeamsModel::createTask(QPointer<TeamsModel> self, Save save, P
     self->m_claimed.remove(id);
     self->m_createOut = false;
     self->setFailure(outcome.failure);
-    // Closed only while the new team it saved is still the one being made.
-    if (outcome.saved() && self->m_creating && self->m_creation == creation) {
-        self->setCreating(false);
+    // Closed only while the new team it saved is still the one being made. close() commits the
+    // typing while still in creating mode, so text typed meanwhile lands in the new team's draft
+    // and goes with it; out of creating mode first, it would be saved as a team of its own
+    // under the placeholder id.
+    if (outcome.saved() && self->m_creating && self->m_creation == creation)
         self->close();
-    }
 }
 
 void TeamsModel::duplicate()

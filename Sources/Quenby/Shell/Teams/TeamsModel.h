@@ -192,7 +192,8 @@ private:
     void waitEnded(const QString &id);
     void send(const QString &id);
     void answered(const QString &id, int ticket, const TeamSaveOutcome &outcome);
-    // Drops the team's save state once nothing of it is left to save or answer.
+    // Drops the team's save state once nothing of it is left to save or answer; the open
+    // draft then shows the platform's copy as last read.
     void settle(QString id);
     void drop(QString id);
     void sendDelete(const QString &id);

@@ -213,6 +213,47 @@ TEST_F(TeamsModelTest, AReadReplacesACleanDraftButNotOneWhoseSaveWaits)
     EXPECT_EQ(model->draft()->team.name, u"Mine"_s);
 }
 
+TEST_F(TeamsModelTest, AChangeUndoneBeforeItIsSavedHandsTheDraftBackToTheTeamAsRead)
+{
+    // The local copy ends when its wait runs out, or when a save still out fails after the undo.
+    for (const bool saveOut : { false, true }) {
+        SCOPED_TRACE(saveOut ? "save out" : "wait");
+        fake.stored.clear();
+        fake.order.clear();
+        seed({ team(u"alpha"_s, u"Alpha"_s) });
+        make(u"alpha"_s);
+        const qsizetype sent = fake.received.size();
+        rename(u"Mine"_s);
+        if (saveOut)
+            advance(600ms);
+        rename(u"Alpha"_s);
+
+        // Another device moves a member; read while the person's copy is kept, the draft stays.
+        PlatformTeam elsewhere = *fake.team(u"alpha"_s);
+        elsewhere.nodes[1].x = 999;
+        fake.put(elsewhere);
+        fake.publish();
+        EXPECT_EQ(model->draft()->team.nodes[1].x, 600);
+
+        advance(600ms);
+        if (saveOut)
+            fake.release(0, TeamsModelAnswer::error);
+        // Nothing of the person's is left to save: the draft is the platform's copy again.
+        EXPECT_EQ(fake.received.size(), sent + (saveOut ? 1 : 0));
+        EXPECT_EQ(model->saving(u"alpha"_s), nullptr);
+        EXPECT_EQ(model->draft()->team, elsewhere);
+
+        // So the next change keeps the other device's move.
+        rename(u"Later"_s);
+        advance(600ms);
+        ASSERT_EQ(fake.parked.size(), 1);
+        EXPECT_EQ(fake.parked.first()->version, 2);
+        fake.release(0, TeamsModelAnswer::ok);
+        EXPECT_EQ(fake.team(u"alpha"_s)->name, u"Later"_s);
+        EXPECT_EQ(fake.team(u"alpha"_s)->nodes[1].x, 999);
+    }
+}
+
 TEST_F(TeamsModelTest, AClashKeepsTheDraftAndStopsSavingUntilThePersonReloads)
 {
     make(u"alpha"_s);
@@ -464,6 +505,33 @@ TEST_F(TeamsModelTest, AFailedCreateStaysInCreatingModeAndMayBeTriedAgain)
     EXPECT_EQ(model->failure(), std::nullopt);
 }
 
+TEST_F(TeamsModelTest, TextTypedIntoANewTeamWhileItsCreateIsOutIsNeverSavedAsATeam)
+{
+    make();
+    model->newTeam();
+    settle();
+    const QString placeholder = model->draft()->team.id;
+    model->edit([](TeamDraft &draft) {
+        draft.team.name = u"Crew"_s;
+        (void)draft.add(u"coder"_s, u"Coder"_s, CanvasPoint { 0, 0 });
+    });
+    model->create();
+    TeamsModel *editor = model.get();
+    model->typing().hold(u"name"_s, [editor] { editor->edit([](TeamDraft &draft) { draft.team.name = u"Typed"_s; }); });
+    ASSERT_EQ(fake.parked.size(), 1);
+    fake.release(0, TeamsModelAnswer::ok);
+
+    // The answer closes the new team; what was typed into it goes with it.
+    EXPECT_FALSE(model->creating());
+    EXPECT_EQ(model->draft(), std::nullopt);
+    EXPECT_FALSE(model->typing().holds(u"name"_s));
+    EXPECT_EQ(model->saving(placeholder), nullptr);
+    advance(1500ms);
+    ASSERT_EQ(fake.received.size(), 1);
+    EXPECT_EQ(fake.received.first().team.name, u"Crew"_s);
+    EXPECT_FALSE(fake.team(placeholder));
+}
+
 TEST_F(TeamsModelTest, DuplicateSavesTheNextFreeCopyNameAndOpensIt)
 {
     struct Case
@@ -581,6 +649,15 @@ private:
     int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(m_random); }
     bool chance(double p) { return std::bernoulli_distribution(p)(m_random); }
 
+    // Whether the model holds something of the person's for the team: changes not saved yet, a
+    // save out or a clash. A local copy whose changes were undone before its wait ran out holds
+    // nothing: its wait ends without a save.
+    bool personal(const QString &id) const
+    {
+        const TeamDraftSaving *local = model().saving(id);
+        return local && local->phase() != TeamDraftSaving::Phase::saved;
+    }
+
     QString anyStoredID()
     {
         if (fake().order.isEmpty())
@@ -600,7 +677,8 @@ private:
         // A draft that is only the team as last read is no change of the person's: another
         // device's write not read yet still ends on the platform.
         const QList<PlatformTeam> &read = m_test.platform.teams();
-        const bool asRead = std::any_of(read.cbegin(), read.cend(), [&draft](const PlatformTeam &team) { return team == draft->team; });
+        const bool asRead = std::any_of(
+            read.cbegin(), read.cend(), [&draft](const PlatformTeam &team) { return team == draft->team; });
         if (!asRead || model().saving(draft->team.id))
             m_last.insert(draft->team.id, draft->team);
     }
@@ -608,9 +686,11 @@ private:
     void arrived(const ParkedTeamSave &save)
     {
         SCOPED_TRACE(save.id.toStdString());
-        EXPECT_FALSE(m_deleted.contains(save.id)) << "a save was sent after the team's delete";
+        // A new team or copy takes an id no listed team has, that of a team deleted earlier
+        // included: it is a team of its own, not a save of the deleted one.
         if (save.copy)
             return;
+        EXPECT_FALSE(m_deleted.contains(save.id)) << "a save was sent after the team's delete";
         EXPECT_TRUE(m_seen.value(save.id).contains(save.team)) << "a save carried what the team never showed";
         const auto typed = m_typedFor.constFind(save.team.name);
         if (typed != m_typedFor.constEnd()) {
@@ -744,9 +824,25 @@ private:
         if (fake().parked.isEmpty())
             return u"release of nothing"_s;
         const qsizetype index = pick(int(fake().parked.size()));
-        const auto answer = FakeTeamsPlatform::Answer(pick(4));
-        guarded([&] { fake().release(index, answer); });
-        return QStringLiteral("release %1 as %2").arg(index).arg(int(answer));
+        const auto given = FakeTeamsPlatform::Answer(pick(4));
+        guarded([&] { answer(index, given); });
+        return QStringLiteral("release %1 as %2").arg(index).arg(int(given));
+    }
+
+    // Answers a parked save. A new team or copy that reaches the platform is a team of its own,
+    // even under the id of one deleted earlier: the platform stores a copy only where it holds
+    // no team, so what the person did to an earlier team under that id no longer applies. That is
+    // forgotten before the answer, which opens the copy.
+    void answer(qsizetype index, FakeTeamsPlatform::Answer given)
+    {
+        const ParkedTeamSave &save = *fake().parked.at(index);
+        const bool taken = given == FakeTeamsPlatform::Answer::ok || given == FakeTeamsPlatform::Answer::lost;
+        if (save.copy && taken && !save.version && !fake().stored.contains(save.id)) {
+            m_deleted.remove(save.id);
+            m_seen.remove(save.id);
+            m_last.insert(save.id, save.team);
+        }
+        fake().release(index, given);
     }
 
     // The open draft survives a change of the platform's teams while it has a local copy,
@@ -797,7 +893,6 @@ private:
         PlatformTeam copy = model().draft()->team;
         copy.name = TeamDraft::numbered(copy.name + u" copy"_s, names);
         copy.id = ProfileDraft::newID(copy.name, ids, u"team"_s);
-        m_deleted.remove(copy.id);
         fake().nextCopy = copy.id;
         model().duplicate();
         return u"duplicate as "_s + copy.id;
@@ -821,7 +916,6 @@ private:
             ids.insert(team.id);
         claimed(ids, nullptr);
         const QString id = ProfileDraft::newID(model().draft()->team.name, ids, u"team"_s);
-        m_deleted.remove(id);
         fake().nextCopy = id;
         model().create();
         return u"create "_s + id;
@@ -836,9 +930,9 @@ private:
         PlatformTeam changed = *fake().team(id);
         changed.name = u"outside-"_s + QString::number(++m_counter);
         fake().put(changed);
-        // Without a local copy nothing of the person's is waiting: the platform's copy is the one
-        // to end with.
-        if (!model().saving(id))
+        // Without a local copy, or with one that is back to the team as read or saved, nothing of
+        // the person's is waiting: the platform's copy is the one to end with.
+        if (!personal(id))
             m_last.insert(id, changed);
         if (chance(0.6))
             publish();
@@ -848,9 +942,9 @@ private:
     void publish()
     {
         guarded([this] { fake().publish(); });
-        // Teams read without a local copy end as read.
+        // Teams read without anything of the person's waiting end as read.
         for (const PlatformTeam &team : m_test.platform.teams()) {
-            if (!model().saving(team.id))
+            if (!personal(team.id))
                 m_last.insert(team.id, team);
         }
     }
@@ -867,10 +961,16 @@ private:
                 EXPECT_TRUE(model().autosaving(save->id)) << save->id.toStdString() << " lost its save's handle";
             }
         }
-        // The open team's draft is its local copy when it has one.
+        // The open team's draft is its local copy when it has one, else the platform's copy as
+        // last read: a draft older than that would be saved over another device's change.
         if (model().selected() && !model().creating()) {
+            const QList<PlatformTeam> &read = m_test.platform.teams();
+            const auto listed = std::find_if(read.cbegin(), read.cend(),
+                [this](const PlatformTeam &team) { return team.id == *model().selected(); });
             if (const TeamDraftSaving *local = model().saving(*model().selected())) {
                 EXPECT_EQ(model().draft(), local->draft());
+            } else if (listed != read.cend()) {
+                EXPECT_EQ(model().draft(), TeamDraft(*listed)) << "the open team shows an old copy";
             }
         }
     }
@@ -886,7 +986,7 @@ private:
             while (!fake().parkedDeletes.isEmpty())
                 guarded([this] { fake().releaseDelete(0); });
             while (!fake().parked.isEmpty())
-                guarded([this] { fake().release(pick(int(fake().parked.size())), FakeTeamsPlatform::Answer::ok); });
+                guarded([this] { answer(pick(int(fake().parked.size())), FakeTeamsPlatform::Answer::ok); });
             m_test.time.advance(std::chrono::milliseconds(1500));
             TeamsModelFixture::settle();
             bool pending = !fake().parked.isEmpty() || !fake().parkedDeletes.isEmpty();
@@ -916,6 +1016,10 @@ private:
                 EXPECT_EQ(*fake().team(id), m_last.value(id)) << "the platform lost a change";
             }
         }
+        // With nothing left to save, the open team shows the platform's copy as last read; another
+        // device's last write shows once it is read.
+        check();
+        publish();
         if (model().selected() && !model().creating() && model().draft() && fake().team(*model().selected())) {
             EXPECT_EQ(model().draft()->team, *fake().team(*model().selected()));
         }

@@ -45,6 +45,11 @@ QMenu *RowMenuItems::menu(const QList<RowAction> &actions, const Run &run, QWidg
     return menu;
 }
 
+void RowMenuItems::setDestructive(QAction &item, bool destructive)
+{
+    item.setProperty(destructiveProperty, destructive);
+}
+
 bool RowMenuItems::destructive(const QAction &item)
 {
     return item.property(destructiveProperty).toBool();

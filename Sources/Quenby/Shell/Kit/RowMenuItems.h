@@ -27,7 +27,9 @@ void fill(QMenu &menu, const QList<RowAction> &actions, const Run &run);
 // A new menu holding the items, drawn with RowMenuStyle; `parent` owns it.
 [[nodiscard]] QMenu *menu(const QList<RowAction> &actions, const Run &run, QWidget *parent);
 
-// Whether `item` was marked destructive by fill().
+// Marks an item a menu makes by itself destructive, drawn in the bad colour by RowMenuStyle.
+void setDestructive(QAction &item, bool destructive);
+// Whether `item` was marked destructive by fill() or setDestructive().
 [[nodiscard]] bool destructive(const QAction &item);
 // The action `item` stands for; none for an item fill() did not make.
 [[nodiscard]] std::optional<RowAction> action(const QAction &item);

@@ -18,6 +18,7 @@
 #include "Shell/Teams/AddMembersSheet.h"
 #include "Shell/Teams/AddTeamSheet.h"
 #include "Shell/Teams/RemoveMembersDialog.h"
+#include "Shell/Teams/TeamBoardView.h"
 #include "Shell/Teams/TeamsPage.h"
 #include "Shell/Terminal/AgentPaneTabs.h"
 #include "Shell/Terminal/AgentTerminalTab.h"
@@ -75,10 +76,13 @@ bool showsLiveAgents(AppSection::Page page)
 
 namespace {
 
-// The team sheets the Teams page offers are the board's own, with no board fixed.
+// The open team's canvas, and the team sheets the Teams page offers: the board's own, with no
+// board fixed.
 TeamsPage::Hooks teamsPageHooks()
 {
     TeamsPage::Hooks hooks;
+    hooks.board = [](TeamsModel &model, PlatformModel &, std::function<void(const QString &profile)> openProfile)
+        -> QWidget * { return new TeamBoardView(model, { .openProfile = std::move(openProfile) }); };
     hooks.addTeam = [](TeamsPage::AddTeamInputs inputs) -> QWidget * {
         return new AddTeamSheet({ .platform = inputs.platform,
             .boards = inputs.boards,

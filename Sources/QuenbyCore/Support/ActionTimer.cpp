@@ -15,8 +15,6 @@ public:
     EventLoopActionTimer()
     {
         m_timer.setSingleShot(true);
-        // Waits of a day are normal here; a coarse timer is precise enough for them.
-        m_timer.setTimerType(Qt::CoarseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
             // The action may start the next wait, which replaces the stored action.
             std::function<void()> action = std::exchange(m_action, {});
@@ -28,6 +26,10 @@ public:
     void start(std::chrono::milliseconds wait, std::function<void()> action) override
     {
         m_action = std::move(action);
+        // Waits of a day are normal here, and a coarse timer is precise enough for them; but a
+        // coarse timer may fire 5 % early, and a short wait (an autosave 0.6 s after the last
+        // change) must not end before its time.
+        m_timer.setTimerType(wait < std::chrono::seconds(20) ? Qt::PreciseTimer : Qt::CoarseTimer);
         m_timer.start(wait);
     }
 

@@ -13,6 +13,7 @@
 #include "Shell/Board/CanvasSurfaceModel.h"
 #include "Shell/Board/PanProbe.h"
 #include "Shell/Board/SurfaceDots.h"
+#include "Shell/Board/SurfaceWheel.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/NavigationGestures.h"
 #include "Support/ActionTimer.h"
@@ -38,32 +39,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
-
-// Scroll deltas as the canvas reads them: points for a touchpad (a pixel delta, or an angle
-// delta off whole notches, which X11 touchpads send), lines for a wheel's notches.
-struct SurfaceWheel
-{
-    double dx = 0;
-    double dy = 0;
-    bool precise = false;
-};
-
-constexpr int kSurfaceNotch = 120;
-// A line of a wheel notch, in points, when a touchpad sends angles rather than pixels.
-constexpr double kSurfaceLinePoints = 8;
-
-SurfaceWheel surfaceWheel(QPoint pixel, QPoint angle, int linesPerNotch)
-{
-    if (!pixel.isNull())
-        return { double(pixel.x()), double(pixel.y()), true };
-    const bool notches = angle.x() % kSurfaceNotch == 0 && angle.y() % kSurfaceNotch == 0;
-    const double lines = std::max(linesPerNotch, 1);
-    const double dx = angle.x() / double(kSurfaceNotch) * lines;
-    const double dy = angle.y() / double(kSurfaceNotch) * lines;
-    if (notches)
-        return { dx, dy, false };
-    return { dx * kSurfaceLinePoints, dy * kSurfaceLinePoints, true };
-}
 
 QWidget *surfacePlainCard(const BoardCard &card)
 {
@@ -764,7 +739,8 @@ bool CanvasSurface::wheel(QWheelEvent &event)
         if (m_services.clock->monotonic() - *swiped < afterSwipe)
             return true;
     }
-    const SurfaceWheel delta = surfaceWheel(event.pixelDelta(), event.angleDelta(), QApplication::wheelScrollLines());
+    const SurfaceWheel delta
+        = SurfaceWheel::read(event.pixelDelta(), event.angleDelta(), QApplication::wheelScrollLines());
     if (event.modifiers().testFlag(Qt::ControlModifier)) {
         m_model->zoom(std::exp(delta.dy * (delta.precise ? 0.004 : 0.04)), *p);
         return true;

@@ -65,10 +65,7 @@ QColor LeadTab::fill() const
 
 QSize LeadTab::sizeHint() const
 {
-    const QFontMetricsF metrics(leadTabFont());
-    const qreal width = sidePadding + crownSize + spacing + metrics.horizontalAdvance(kLeadWord) + sidePadding;
-    const qreal height = verticalPadding + std::max(crownSize, metrics.height()) + verticalPadding;
-    return QSize(int(std::ceil(width)), int(std::ceil(height)));
+    return tabSize().toSize();
 }
 
 void LeadTab::paintEvent(QPaintEvent *)
@@ -78,9 +75,23 @@ void LeadTab::paintEvent(QPaintEvent *)
 
 void LeadTab::paintFace(QPainter &painter) const
 {
+    paintTab(painter, QRectF(rect()), fill());
+}
+
+QSizeF LeadTab::tabSize()
+{
+    const QFontMetricsF metrics(leadTabFont());
+    const qreal width = sidePadding + crownSize + spacing + metrics.horizontalAdvance(kLeadWord) + sidePadding;
+    const qreal height = verticalPadding + std::max(crownSize, metrics.height()) + verticalPadding;
+    return { std::ceil(width), std::ceil(height) };
+}
+
+void LeadTab::paintTab(QPainter &painter, const QRectF &box, const QColor &color)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF box = QRectF(rect());
+    // Square below, so the tab meets the edge it stands on without a notch.
     QPainterPath shape;
     shape.moveTo(box.left(), box.bottom());
     shape.lineTo(box.left(), box.top() + radius);
@@ -89,15 +100,16 @@ void LeadTab::paintFace(QPainter &painter) const
     shape.arcTo(QRectF(box.right() - 2 * radius, box.top(), 2 * radius, 2 * radius), 90, -90);
     shape.lineTo(box.right(), box.bottom());
     shape.closeSubpath();
-    painter.fillPath(shape, fill());
+    painter.fillPath(shape, color);
 
     const QColor ink = WorkspaceTheme::background();
-    const QRectF crown(sidePadding, (box.height() - crownSize) / 2, crownSize, crownSize);
+    const QRectF crown(box.left() + sidePadding, box.top() + (box.height() - crownSize) / 2, crownSize, crownSize);
     KitIcon::paint(painter, KitGlyph::crown, crown, crownSize, ink);
     painter.setFont(leadTabFont());
     painter.setPen(ink);
-    const QRectF word(crown.right() + spacing, 0, box.width() - crown.right() - spacing, box.height());
+    const QRectF word(crown.right() + spacing, box.top(), box.right() - crown.right() - spacing, box.height());
     painter.drawText(word, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, kLeadWord);
+    painter.restore();
 }
 
 void LeadTab::mousePressEvent(QMouseEvent *event)

@@ -3,6 +3,8 @@
 #include "Shell/Kit/KitFace.h"
 
 #include <QColor>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -45,6 +47,11 @@ public:
 
     // The tab's colour in the appearance in force.
     [[nodiscard]] QColor fill() const;
+
+    // The tab as any owner draws it: at its own size, on `color`, its foot square on the edge
+    // it stands on (a member card paints its own).
+    [[nodiscard]] static QSizeF tabSize();
+    static void paintTab(QPainter &painter, const QRectF &box, const QColor &color);
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -1,0 +1,160 @@
+// The team editor's canvas with a full team, 24 members and 100 lines, offscreen at 1200 x 700
+// and pixel ratio 2: a pan step (a drag on empty space moved by 6 points, then the window
+// rendered into a QImage) and a zoom step (one zoom key, in or out, then the render). Reported: the median,
+// the 95th percentile and the largest step in milliseconds, the median of the step without
+// its drawing (the event, the frames, the routes), and how many times the lines were
+// routed per step: none for a pan (routes are kept without the pan), one routing of every line
+// for a zoom step.
+#include "Board/BoardEdge.h"
+#include "Board/LinePermission.h"
+#include "Board/PlatformTeam.h"
+#include "Board/TeamNode.h"
+#include "Design/WorkspaceFont.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Shell/Teams/TeamBoardView.h"
+#include "Shell/Teams/TeamLinesItem.h"
+#include "Shell/Teams/TeamsModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace quenby;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+PlatformTeam teamBenchTeam()
+{
+    QList<TeamNode> nodes;
+    for (int n = 0; n < 24; ++n) {
+        nodes.append({ u"m%1"_s.arg(n), u"coder"_s, u"Member %1"_s.arg(n), n == 0, double((n % 6) * 300),
+            double((n / 6) * 150) });
+    }
+    QList<BoardEdge> edges;
+    for (int from = 0; from < 24 && edges.size() < 100; ++from) {
+        for (int step : { 1, 5, 6, 7, 11 }) {
+            const int to = (from + step) % 24;
+            if (edges.size() < 100)
+                edges.append({ .from = nodes[from].key, .to = nodes[to].key, .may = { LinePermission::sendMessage } });
+        }
+    }
+    return PlatformTeam(u"bench"_s, u"Bench"_s, std::nullopt, nodes, edges);
+}
+
+struct TeamBoardBench
+{
+    TeamBoardBench()
+    {
+        WorkspaceFont::registerUnbundled();
+        PlatformModel::Context(platform).setTeams({ teamBenchTeam() });
+        model = std::make_unique<TeamsModel>(platform, u"bench"_s);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        board = new TeamBoardView(*model, {}, &window);
+        column->addWidget(board);
+        window.resize(1200, 700);
+        window.show();
+        QApplication::processEvents();
+        image = QImage(window.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        render();
+    }
+
+    // A point of the canvas on no card and no line, where a drag pans.
+    [[nodiscard]] QPointF emptyPoint() const
+    {
+        const QHash<QString, CanvasRect> frames = board->frames();
+        for (double y = 80; y < 600; y += 7) {
+            for (double x = 80; x < 1100; x += 7) {
+                const bool onCard = std::any_of(frames.cbegin(), frames.cend(),
+                    [&](const CanvasRect &r) { return QRectF(r.x - 12, r.y - 12, r.w + 24, r.h + 24).contains(x, y); });
+                if (!onCard && !board->linesItem()->lineAt({ x, y }))
+                    return { x, y };
+            }
+        }
+        return { 600, 650 };
+    }
+
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons held)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, board->viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(board->viewport(), &event);
+    }
+
+    void render() { window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren); }
+
+    PlatformModel platform;
+    std::unique_ptr<TeamsModel> model;
+    QWidget window;
+    TeamBoardView *board = nullptr;
+    QImage image;
+};
+
+void teamBoardSteps(benchmark::State &state, TeamBoardBench &bench, const std::function<void(int)> &step)
+{
+    std::vector<double> times;
+    std::vector<double> changes;
+    times.reserve(size_t(state.max_iterations));
+    changes.reserve(size_t(state.max_iterations));
+    const int routed = bench.board->routings();
+    int index = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        step(index++);
+        changes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        QApplication::processEvents();
+        bench.render();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(changes.begin(), changes.end());
+    // The step without its drawing: the event, the frames, the routes.
+    state.counters["change_median_ms"] = changes[changes.size() / 2];
+    std::sort(times.begin(), times.end());
+    const auto at
+        = [&](double share) { return times[std::min(times.size() - 1, size_t(share * double(times.size())))]; };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["max_ms"] = times.back();
+    state.counters["routings_per_step"]
+        = double(bench.board->routings() - routed) / double(std::max<size_t>(times.size(), 1));
+    state.counters["lines_drawn"] = double(bench.board->routes().size());
+}
+
+void TeamBoardPan(benchmark::State &state)
+{
+    TeamBoardBench bench;
+    // A drag on empty space, back and forth, 6 points a step.
+    QPointF at = bench.emptyPoint();
+    bench.mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    teamBoardSteps(state, bench, [&](int index) {
+        const double by = (index / 40) % 2 == 0 ? -6 : 6;
+        at += QPointF(by, by / 3);
+        bench.mouse(QEvent::MouseMove, at, Qt::LeftButton);
+    });
+    bench.mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+BENCHMARK(TeamBoardPan)->Iterations(240)->Unit(benchmark::kMillisecond);
+
+void TeamBoardZoomStep(benchmark::State &state)
+{
+    TeamBoardBench bench;
+    bench.board->setView({ { 40, 40 }, 0.5 });
+    teamBoardSteps(state, bench, [&](int index) { bench.board->zoomStep(index % 2 == 0); });
+}
+BENCHMARK(TeamBoardZoomStep)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QMetaObject>
 #include <QVariant>
 #include <QWidget>
 
@@ -12,8 +13,9 @@ namespace quenby::KitAccessibility {
 namespace {
 
 constexpr char kitAccessibleKind[] = "kitAccessibleKind";
+constexpr char kitAccessiblePress[] = "kitAccessiblePress";
 
-enum class Kind { text = 1, toggleButton };
+enum class Kind { text = 1, toggleButton, button };
 
 class TextAccessible final : public QAccessibleWidget
 {
@@ -68,6 +70,32 @@ private:
     [[nodiscard]] QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
 };
 
+class WidgetButtonAccessible final : public QAccessibleWidget
+{
+public:
+    explicit WidgetButtonAccessible(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Button)
+    { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return widget()->accessibleName();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override { return { pressAction() }; }
+
+    void doAction(const QString &name) override
+    {
+        if (name != pressAction() || !widget()->isEnabled())
+            return;
+        const QByteArray method = widget()->property(kitAccessiblePress).toByteArray();
+        if (!method.isEmpty())
+            QMetaObject::invokeMethod(widget(), method.constData());
+    }
+};
+
 QAccessibleInterface *kitAccessibleFor(const QString &, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
@@ -80,6 +108,8 @@ QAccessibleInterface *kitAccessibleFor(const QString &, QObject *object)
         if (auto *button = qobject_cast<QAbstractButton *>(widget))
             return new ToggleButtonAccessible(button);
         break;
+    case Kind::button:
+        return new WidgetButtonAccessible(widget);
     }
     return nullptr;
 }
@@ -104,6 +134,12 @@ void text(QWidget &widget)
 void toggleButton(QAbstractButton &button)
 {
     mark(button, Kind::toggleButton);
+}
+
+void button(QWidget &widget, const char *press)
+{
+    widget.setProperty(kitAccessiblePress, QByteArray(press));
+    mark(widget, Kind::button);
 }
 
 } // namespace quenby::KitAccessibility

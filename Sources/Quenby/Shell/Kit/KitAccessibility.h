@@ -19,5 +19,9 @@ void text(QWidget &widget);
 // its accessible name, or by its text when that is empty.
 void toggleButton(QAbstractButton &button);
 
+// A widget that works as a button though it is not one (a pill, a row): named by its
+// accessible name; its press action calls the widget's invokable method `press`.
+void button(QWidget &widget, const char *press);
+
 } // namespace KitAccessibility
 } // namespace quenby

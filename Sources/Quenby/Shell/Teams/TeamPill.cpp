@@ -5,6 +5,7 @@
 #include "Shell/Kit/KitGlyph.h"
 #include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitShape.h"
 
@@ -91,6 +92,7 @@ TeamPill::TeamPill(Props props, QWidget *parent)
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::OpenHandCursor);
     setToolTip(tip.toString());
+    KitAccessibility::button(*this, "press");
     m_menu = new PillMenuButton(this);
     connect(m_menu, &QAbstractButton::clicked, this, [this] {
         if (m_props.menu)
@@ -269,9 +271,15 @@ void TeamPill::mouseReleaseEvent(QMouseEvent *event)
     if (dragged) {
         if (m_props.dragEnded)
             m_props.dragEnded();
-    } else if (m_props.choose) {
-        m_props.choose();
+    } else {
+        press();
     }
+}
+
+void TeamPill::press()
+{
+    if (m_props.choose)
+        m_props.choose();
 }
 
 } // namespace quenby

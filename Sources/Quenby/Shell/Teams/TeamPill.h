@@ -57,6 +57,8 @@ public:
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
     [[nodiscard]] QAbstractButton *menuButton() const { return m_menu; }
+    // What a click on the row does: the screen reader's press of the pill.
+    Q_INVOKABLE void press();
     [[nodiscard]] bool dragging() const { return m_dragging; }
 
     // Where the pieces sit, in the pill's coordinates.

@@ -16,6 +16,7 @@
 #include "TeamRunLabelsFixture.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
@@ -182,9 +183,20 @@ TEST_F(TeamRunLabelsTest, AClickOnThePillOrTheLeadTabChoosesTheRunAndSelectsItsC
     for (const BoardRunOutlines::Drawn &halo : w.outlines->drawn())
         EXPECT_EQ(halo.chosen, crewCards.contains(halo.card));
 
-    // A click on empty board lets the choice go; the lead tab makes it again.
+    // A click on empty board lets the choice go; the screen reader's press of the pill makes
+    // it again, and so does the lead tab.
     EXPECT_FALSE(w.layer->tap(CanvasPoint { 1000, 650 }));
     EXPECT_EQ(w.lines.chosenRun(), std::nullopt);
+    w.f.board->setSelection({});
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(pill);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::Button);
+    EXPECT_EQ(spoken->text(QAccessible::Name), u"Crew & Co, 3 members"_s);
+    ASSERT_NE(spoken->actionInterface(), nullptr);
+    spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(w.f.board->selection(), crewCards);
+    EXPECT_EQ(w.lines.chosenRun(), std::optional<QString>(RunsWorld::crewRun));
+    EXPECT_FALSE(w.layer->tap(CanvasPoint { 1000, 650 }));
     w.f.board->setSelection({});
     LeadTab *tab = w.labels->leadTab(RunsWorld::crewRun);
     ASSERT_NE(tab, nullptr);

@@ -74,6 +74,16 @@ public:
         return image;
     }
 
+    // `window` as it stands, drawn at `ratio` over the window background.
+    static QImage grab(QWidget &window, qreal ratio)
+    {
+        QImage image((QSizeF(window.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(WorkspaceTheme::background());
+        window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    }
+
     // Renders light and dark at ratios 1 and 2 and, when LARKWELL_RENDER_DIR names a folder,
     // writes each as <name>-<light|dark>@<ratio>x.png there. Returns the light image at 1.
     QImage renderAll(int width = 0)

@@ -707,10 +707,8 @@ QWidget *TeamsPage::takeBack(QHash<QString, Spare> &spares, const QString &id)
     return nullptr;
 }
 
-QWidget *TeamsPage::makeCard(const QString &id)
+std::pair<LibraryItem, LibraryItemViews> TeamsPage::itemOf(const QString &id)
 {
-    if (QWidget *kept = takeBack(m_spareCards, id))
-        return kept;
     ++m_itemsMade;
     const Look look = *m_looks.value(id);
     LibraryItem item;
@@ -726,6 +724,14 @@ QWidget *TeamsPage::makeCard(const QString &id)
     views.state = new LibraryState(look.state, look.tone);
     if (look.trailing)
         views.action = new LibraryTrailing(*look.trailing);
+    return { std::move(item), views };
+}
+
+QWidget *TeamsPage::makeCard(const QString &id)
+{
+    if (QWidget *kept = takeBack(m_spareCards, id))
+        return kept;
+    auto [item, views] = itemOf(id);
     auto *card = new LibraryCard({ .item = std::move(item), .onOpen = nullptr }, views);
     KitIdentity::setIdentifier(*card, u"team-row-"_s + id);
     return card;
@@ -735,21 +741,7 @@ LibraryRow *TeamsPage::makeRow(const QString &id)
 {
     if (auto *kept = qobject_cast<LibraryRow *>(takeBack(m_spareRows, id)))
         return kept;
-    ++m_itemsMade;
-    const Look look = *m_looks.value(id);
-    LibraryItem item;
-    item.title = look.title;
-    item.description = look.description;
-    item.chips = look.chips;
-    item.menu = { RowAction::open, RowAction::rename, RowAction::duplicate, RowAction::delete_ };
-    item.runMenu = [this, id](const RowAction &action) { act(id, action); };
-    item.open = [this, id] { m_model->setSelected(id); };
-    LibraryItemViews views;
-    views.tile = new LibraryGlyphTile({ .glyph = KitGlyph::teams, .key = id, .size = 32 });
-    views.meta = new LibraryMeta(look.meta);
-    views.state = new LibraryState(look.state, look.tone);
-    if (look.trailing)
-        views.action = new LibraryTrailing(*look.trailing);
+    auto [item, views] = itemOf(id);
     auto *row = new LibraryRow(std::move(item), views);
     KitIdentity::setIdentifier(*row, u"team-row-"_s + id);
     return row;

@@ -7,6 +7,7 @@
 #include "Library/LibraryViews.h"
 #include "Library/Marketplace.h"
 #include "Placement/NewAgentLocation.h"
+#include "Shell/Library/LibraryItem.h"
 #include "Shell/Teams/TeamsModel.h"
 
 #include <QHash>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QVBoxLayout;
 
@@ -192,6 +194,8 @@ private:
     void drawOverlays();
     void placeOverlays();
     [[nodiscard]] Look lookOf(const PlatformTeam &team) const;
+    // A team's card or row as the list shows it: its words, menu and the views they hold.
+    [[nodiscard]] std::pair<LibraryItem, LibraryItemViews> itemOf(const QString &id);
     [[nodiscard]] QWidget *makeCard(const QString &id);
     [[nodiscard]] LibraryRow *makeRow(const QString &id);
     // Puts a card or row a filter hides aside, or takes a kept one back when its words are

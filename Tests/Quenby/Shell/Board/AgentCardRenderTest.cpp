@@ -27,11 +27,7 @@ namespace {
 
 QImage acrWindow(QWidget &window, qreal ratio)
 {
-    QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(WorkspaceTheme::background());
-    window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
+    return RenderSheet::grab(window, ratio);
 }
 
 const QList<QByteArray> kAcrConversation {

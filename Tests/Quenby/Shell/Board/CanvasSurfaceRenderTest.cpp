@@ -58,11 +58,7 @@ CanvasSurface::Props canvasRenderProps()
 
 QImage canvasRenderWindow(QWidget &window, qreal ratio)
 {
-    QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(WorkspaceTheme::background());
-    window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
+    return RenderSheet::grab(window, ratio);
 }
 
 } // namespace

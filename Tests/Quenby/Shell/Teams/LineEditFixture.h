@@ -12,6 +12,7 @@
 #include "Shell/Teams/LinesLayer.h"
 
 #include "../Board/CanvasSurfaceFixture.h"
+#include "Support/RenderSheet.h"
 
 #include <QApplication>
 #include <QImage>
@@ -138,11 +139,7 @@ public:
 
     [[nodiscard]] QImage render(qreal ratio = 1)
     {
-        QImage image(f.window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(WorkspaceTheme::background());
-        f.window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        return image;
+        return RenderSheet::grab(f.window, ratio);
     }
 
     CanvasSurfaceFixture f;

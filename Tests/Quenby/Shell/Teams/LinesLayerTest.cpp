@@ -138,11 +138,7 @@ public:
 
     [[nodiscard]] QImage render(qreal ratio = 1)
     {
-        QImage image(f.window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(WorkspaceTheme::background());
-        f.window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        return image;
+        return RenderSheet::grab(f.window, ratio);
     }
 
     CanvasSurfaceFixture f;

@@ -1,10 +1,12 @@
 // The team editor's canvas with a full team, 24 members and 100 lines, offscreen at 1200 x 700
 // and pixel ratio 2: a pan step (a drag on empty space moved by 6 points, then the window
-// rendered into a QImage) and a zoom step (one zoom key, in or out, then the render). Reported: the median,
-// the 95th percentile and the largest step in milliseconds, the median of the step without
-// its drawing (the event, the frames, the routes), and how many times the lines were
-// routed per step: none for a pan (routes are kept without the pan), one routing of every line
-// for a zoom step.
+// rendered into a QImage), a zoom step (one zoom key, in or out, then the render: the kept
+// pictures scaled) and the settling frame after a zoom step (the lines routed and stroked and
+// the cards drawn at the zoom reached, then the render). Reported: the median, the 95th
+// percentile and the largest step in milliseconds, the median of the step without its drawing
+// (the event, the frames, the routes), and how many times the lines were routed per step: none
+// for a pan (routes are kept without the pan) or a zoom step, one routing of every line for a
+// settling.
 #include "Board/BoardEdge.h"
 #include "Board/LinePermission.h"
 #include "Board/PlatformTeam.h"
@@ -103,22 +105,31 @@ struct TeamBoardBench
     QImage image;
 };
 
-void teamBoardSteps(benchmark::State &state, TeamBoardBench &bench, const std::function<void(int)> &step)
+// `before`, when given, runs untimed ahead of each step.
+void teamBoardSteps(benchmark::State &state, TeamBoardBench &bench, const std::function<void(int)> &step,
+    const std::function<void(int)> &before = {})
 {
     std::vector<double> times;
     std::vector<double> changes;
     times.reserve(size_t(state.max_iterations));
     changes.reserve(size_t(state.max_iterations));
-    const int routed = bench.board->routings();
+    int routings = 0;
     int index = 0;
     for (auto _ : state) {
+        if (before) {
+            state.PauseTiming();
+            before(index);
+            state.ResumeTiming();
+        }
         QElapsedTimer timer;
         timer.start();
+        const int routed = bench.board->routings();
         step(index++);
         changes.push_back(double(timer.nsecsElapsed()) / 1e6);
         QApplication::processEvents();
         bench.render();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        routings += bench.board->routings() - routed;
     }
     std::sort(changes.begin(), changes.end());
     // The step without its drawing: the event, the frames, the routes.
@@ -129,8 +140,7 @@ void teamBoardSteps(benchmark::State &state, TeamBoardBench &bench, const std::f
     state.counters["median_ms"] = at(0.5);
     state.counters["p95_ms"] = at(0.95);
     state.counters["max_ms"] = times.back();
-    state.counters["routings_per_step"]
-        = double(bench.board->routings() - routed) / double(std::max<size_t>(times.size(), 1));
+    state.counters["routings_per_step"] = double(routings) / double(std::max<size_t>(times.size(), 1));
     state.counters["lines_drawn"] = double(bench.board->routes().size());
 }
 
@@ -156,5 +166,19 @@ void TeamBoardZoomStep(benchmark::State &state)
     teamBoardSteps(state, bench, [&](int index) { bench.board->zoomStep(index % 2 == 0); });
 }
 BENCHMARK(TeamBoardZoomStep)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+void TeamBoardZoomSettle(benchmark::State &state)
+{
+    TeamBoardBench bench;
+    bench.board->setView({ { 40, 40 }, 0.5 });
+    teamBoardSteps(
+        state, bench, [&](int) { bench.board->settle(); },
+        [&](int index) {
+            bench.board->zoomStep(index % 2 == 0);
+            QApplication::processEvents();
+            bench.render();
+        });
+}
+BENCHMARK(TeamBoardZoomSettle)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "Shell/Teams/TeamLinesItem.h"
 #include "Shell/Teams/TeamMemberCard.h"
 #include "Shell/Teams/TeamsModel.h"
+#include "Support/ActionTimer.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -165,6 +166,7 @@ TeamBoardView::TeamBoardView(TeamsModel &model, Props props, QWidget *parent)
     , m_props(std::move(props))
     , m_view(TeamZoom::start)
 {
+    m_settle = m_props.timer ? m_props.timer() : ActionTimer::eventLoop();
     KitIdentity::setIdentifier(*this, u"team-board"_s);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -273,8 +275,15 @@ TeamBoardView::~TeamBoardView()
 
 void TeamBoardView::setView(const CanvasView &view)
 {
-    if (view == m_view)
+    if (view == m_view) {
+        settle();
         return;
+    }
+    if (m_drawnZoom) {
+        m_drawnZoom.reset();
+        m_settle->stop();
+        syncCards();
+    }
     m_view = view;
     m_zoomKeys->setZoom(m_view.zoom);
     placeCards();
@@ -356,12 +365,53 @@ bool TeamBoardView::covered() const
 
 void TeamBoardView::zoomBy(double factor, CanvasPoint around)
 {
-    setView(m_view.zoomed(factor, around));
+    zoomLive(m_view.zoomed(factor, around));
 }
 
 void TeamBoardView::zoomStep(bool in)
 {
-    setView(TeamZoom::zoomed(m_view, in, m_canvas));
+    zoomLive(TeamZoom::zoomed(m_view, in, m_canvas));
+}
+
+void TeamBoardView::zoomLive(const CanvasView &view)
+{
+    // Mid-gesture the live card or line follows the pointer: drawn exactly at every step.
+    if (m_gesture != Gesture::none || m_moving || m_linking || !(m_view.zoom > 0)) {
+        setView(view);
+        return;
+    }
+    if (view == m_view)
+        return;
+    const bool first = !m_drawnZoom;
+    if (first)
+        m_drawnZoom = m_view.zoom;
+    m_view = view;
+    m_zoomKeys->setZoom(m_view.zoom);
+    if (first)
+        syncCards();
+    placeCards();
+    m_linesItem->setOffset(teamPoint(m_view.offset));
+    m_linesItem->setScale(m_view.zoom / *m_drawnZoom);
+    placePopover();
+    syncStillMenu();
+    viewport()->update();
+    const QPointer<TeamBoardView> self(this);
+    m_settle->start(settleWait, [self] {
+        if (self)
+            self->settle();
+    });
+}
+
+void TeamBoardView::settle()
+{
+    if (!m_drawnZoom)
+        return;
+    m_drawnZoom.reset();
+    m_settle->stop();
+    syncCards();
+    syncLines();
+    syncPopover();
+    viewport()->update();
 }
 
 void TeamBoardView::fit()
@@ -519,7 +569,7 @@ void TeamBoardView::showEvent(QShowEvent *event)
     m_appeared = true;
     if (!renderZoom)
         return;
-    zoomBy(*renderZoom, { 0, 0 });
+    setView(m_view.zoomed(*renderZoom, { 0, 0 }));
     if (m_model) {
         const PlatformTeam shown = team();
         m_model->setSelectedNode(shown.nodes.isEmpty() ? std::nullopt : std::optional(shown.nodes.first().key));
@@ -540,6 +590,8 @@ void TeamBoardView::wheelEvent(QWheelEvent *event)
 
 void TeamBoardView::mousePressEvent(QMouseEvent *event)
 {
+    // What a press hits is worked out on the exact routes and cards.
+    settle();
     if (event->button() != Qt::LeftButton) {
         QGraphicsView::mousePressEvent(event);
         return;
@@ -835,6 +887,10 @@ void TeamBoardView::draftChanged()
 
 void TeamBoardView::refresh()
 {
+    if (m_drawnZoom) {
+        m_drawnZoom.reset();
+        m_settle->stop();
+    }
     syncCards();
     placeCards();
     syncLines();
@@ -939,7 +995,9 @@ void TeamBoardView::syncCards()
         }
         // While empty space is dragged nothing on a card changes: a pan frame copies the cards'
         // pictures, and the cards are drawn live again when it ends.
-        found->second.proxy->setLive(!m_panStart || renaming || found->second.widget->menu()->isVisible());
+        const bool attended = renaming || found->second.widget->menu()->isVisible();
+        found->second.proxy->setLive(!m_panStart || attended);
+        found->second.proxy->setScaled(m_drawnZoom && !attended);
         found->second.proxy->setZValue(1 + order++);
     }
     for (auto each = m_cards.begin(); each != m_cards.end();) {
@@ -992,6 +1050,7 @@ void TeamBoardView::syncLines()
     }
     m_linesItem->setLines(std::move(lines));
     m_linesItem->setOffset(teamPoint(m_view.offset));
+    m_linesItem->setScale(1);
 
     std::optional<LineRoute> preview;
     if (m_linking) {
@@ -1061,7 +1120,9 @@ void TeamBoardView::placePopover()
         return;
     const LineRoute route = m_routes.value(pair->id());
     const CanvasPoint middle = route.middle();
-    const CanvasPoint at { middle.x + m_view.offset.x, middle.y + m_view.offset.y };
+    // The routes are at the zoom they were made at while zoom steps wait.
+    const double scale = m_linesItem->scale();
+    const CanvasPoint at { middle.x * scale + m_view.offset.x, middle.y * scale + m_view.offset.y };
     m_popover->adjustSize();
     const QRect card = m_popover->card();
     // The first placement guesses the size; from then on the card's own size is used.

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@ class QWheelEvent;
 
 namespace quenby {
 
+class ActionTimer;
 class TeamAddProfile;
 class TeamCardItem;
 class TeamBoardFloat;
@@ -46,6 +48,10 @@ struct PlatformProfileSummary;
 // Every change of the team goes through TeamsModel::edit(), once per gesture, on release:
 // the live state of a drag (`moving`, `linking`) stays here. Lines are routed with the pan
 // taken out and drawn shifted by it, so a pan routes nothing and a zoom step routes again.
+// A zoom step (Ctrl+scroll, a pinch, a zoom key) only shows what is drawn already: the cards'
+// kept pictures and the lines' picture, scaled. Once the steps pause for `settleWait` the
+// lines are routed and stroked and the cards drawn at the zoom reached; a press, an edit or
+// any exact change of the view does the same at once.
 // While shown, an application event filter takes Ctrl+scroll and pinches over the canvas;
 // plain scrolling passes on to whatever holds the canvas.
 //
@@ -64,6 +70,8 @@ public:
         std::function<bool()> covered;
         // The colour around the panel's rounded corners: what the canvas sits on.
         std::function<QColor()> ground;
+        // The wait after the last zoom step; empty takes the event loop's timer.
+        std::function<std::unique_ptr<ActionTimer>()> timer;
     };
 
     struct Moving
@@ -85,6 +93,7 @@ public:
         friend bool operator==(const Linking &, const Linking &) = default;
     };
 
+    static constexpr std::chrono::milliseconds settleWait { 120 };
     static constexpr int minimumHeight = 360;
     static constexpr double radius = 18;
     static constexpr int inset = 14;
@@ -141,8 +150,13 @@ public:
     // ---- Operations -------------------------------------------------------------------------
 
     // Zooms by `factor` within the limits, keeping the canvas point under `around` there.
+    // Both are zoom steps: drawn scaled until the steps pause.
     void zoomBy(double factor, CanvasPoint around);
     void zoomStep(bool in);
+    // Whether zoom steps wait to be drawn exactly.
+    [[nodiscard]] bool settling() const { return m_drawnZoom.has_value(); }
+    // Draws what zoom steps left scaled exactly now: routes, strokes, cards at their zoom.
+    void settle();
     void fit();
     // Fits the team once per opened team, on a measured size.
     void fitOnOpen(CanvasSize size);
@@ -187,6 +201,8 @@ private:
     };
     enum class Gesture { none, passThrough, card, port, line, backdrop };
 
+    // A zoom step: the view changes, nothing is routed or drawn afresh until it settles.
+    void zoomLive(const CanvasView &view);
     void draftChanged();
     void refresh();
     void syncCards();
@@ -229,6 +245,9 @@ private:
     std::optional<Moving> m_moving;
     std::optional<Linking> m_linking;
     QString m_renameText;
+    std::unique_ptr<ActionTimer> m_settle;
+    // The zoom the routes and pictures were made at, while zoom steps wait.
+    std::optional<double> m_drawnZoom;
     LineRouteCache m_routeCache;
     QHash<LineKey, LineRoute> m_routes;
     std::optional<QString> m_teamID;

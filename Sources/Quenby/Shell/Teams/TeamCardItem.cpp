@@ -20,9 +20,20 @@ void TeamCardItem::setLive(bool live)
     update();
 }
 
+void TeamCardItem::setScaled(bool scaled)
+{
+    if (scaled == m_scaled)
+        return;
+    m_scaled = scaled;
+    // Either way the card is drawn anew at the zoom it shows before its picture is copied.
+    m_stale = true;
+    update();
+}
+
 void TeamCardItem::changed()
 {
     m_stale = true;
+    m_current = false;
     update();
 }
 
@@ -30,7 +41,7 @@ void TeamCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
 {
     const QTransform world = painter->worldTransform();
     // Kept only for plain scaled and moved drawing, the only kind the canvas does.
-    if (m_live || world.isRotating() || world.m11() <= 0) {
+    if ((m_live && !m_scaled) || world.isRotating() || world.m11() <= 0) {
         QGraphicsProxyWidget::paint(painter, option, widget);
         return;
     }
@@ -41,6 +52,18 @@ void TeamCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
     const QPointF fraction = origin - whole;
     // In device pixels: `origin` and `whole` count them.
     const QRgb ground = WorkspaceTheme::surface().rgba();
+    if (m_scaled && m_current && !m_picture.isNull() && ratio == m_ratio && ground == m_ground && m_scale > 0) {
+        // Unsmoothed: the scaled picture stands only until the steps pause and the card is
+        // drawn at its zoom.
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->translate(origin / ratio);
+        painter->scale(scale / m_scale, scale / m_scale);
+        painter->drawPixmap(-m_fraction / ratio, m_picture);
+        painter->restore();
+        return;
+    }
     if (m_stale || m_picture.isNull() || scale != m_scale || ratio != m_ratio || fraction != m_fraction
         || ground != m_ground) {
         const QRectF bounds = boundingRect();
@@ -63,6 +86,7 @@ void TeamCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
         m_fraction = fraction;
         m_ground = ground;
         m_stale = false;
+        m_current = true;
         ++m_pictures;
     }
     painter->save();

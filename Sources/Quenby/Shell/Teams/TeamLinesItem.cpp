@@ -56,6 +56,14 @@ void TeamLinesItem::setOffset(QPointF offset)
     update();
 }
 
+void TeamLinesItem::setScale(double scale)
+{
+    if (!(scale > 0) || scale == m_scale)
+        return;
+    m_scale = scale;
+    update();
+}
+
 void TeamLinesItem::setPreview(std::optional<LineRoute> route)
 {
     if (!route && !m_preview)
@@ -66,7 +74,7 @@ void TeamLinesItem::setPreview(std::optional<LineRoute> route)
 
 std::optional<LineKey> TeamLinesItem::lineAt(QPointF point) const
 {
-    const QPointF local = point - m_offset;
+    const QPointF local = (point - m_offset) / m_scale;
     for (auto drawn = m_drawn.crbegin(); drawn != m_drawn.crend(); ++drawn) {
         const double reach = hitWidth / 2;
         if (!drawn->path.controlPointRect().adjusted(-reach, -reach, reach, reach).contains(local))
@@ -152,7 +160,17 @@ void TeamLinesItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
         WorkspaceTheme::accentRing().rgba() };
     if (m_pictureStale || ratio != m_pictureRatio || colours != m_pictureColours)
         makePicture(ratio);
-    if (!m_picture.isNull()) {
+    if (!m_picture.isNull() && m_scale != 1) {
+        // Scaled only while zoom steps wait, and then without smoothing: a filtered scale of a
+        // viewport-sized picture costs several times as much, and the lines are stroked sharp
+        // again when the steps pause.
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->translate(m_offset);
+        painter->scale(m_scale, m_scale);
+        painter->drawPixmap(m_pictureAt, m_picture);
+        painter->restore();
+    } else if (!m_picture.isNull()) {
         // On whole device pixels, so the picture is copied, not resampled.
         const QPointF at = m_offset + m_pictureAt;
         painter->drawPixmap(QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio), m_picture);

@@ -21,6 +21,8 @@ namespace quenby {
 // the offset taken out) and are drawn shifted by it: the lines are stroked once into a picture
 // of the pixel ratio they show at, and a pan only draws that picture elsewhere, routing,
 // building and stroking nothing. Lines keep their widths, arrows and dots at every zoom.
+// During a run of zoom steps the same picture is drawn scaled (`setScale`) until the canvas
+// routes and strokes the lines afresh at the zoom the steps rest at.
 class TeamLinesItem final : public QGraphicsItem
 {
 public:
@@ -44,6 +46,10 @@ public:
     [[nodiscard]] const QList<Line> &lines() const { return m_lines; }
     // The canvas's pan: where the routes' origin shows.
     void setOffset(QPointF offset);
+    // The zoom shown over the zoom the routes were made at: 1 but while zoom steps wait to be
+    // drawn exactly, when the routes and their picture are drawn that much larger about the pan.
+    void setScale(double scale);
+    [[nodiscard]] double scale() const { return m_scale; }
     // The preview, already in view points; none while no line is drawn.
     void setPreview(std::optional<LineRoute> route);
     [[nodiscard]] const std::optional<QPainterPath> &preview() const { return m_preview; }
@@ -74,6 +80,7 @@ private:
 
     QSizeF m_area;
     QPointF m_offset;
+    double m_scale = 1;
     QList<Line> m_lines;
     QList<Drawn> m_drawn;
     std::optional<QPainterPath> m_preview;

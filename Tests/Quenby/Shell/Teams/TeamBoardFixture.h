@@ -38,8 +38,8 @@ protected:
 };
 
 // A team editor model over the fake teams platform, and its canvas in a window of its own
-// (offscreen). "alpha" has three members, Writer leading, and one two-way line; "beta" two
-// members and no lines; "empty" none.
+// (offscreen), its zoom steps settling on the fixture's virtual time. "alpha" has three
+// members, Writer leading, and one two-way line; "beta" two members and no lines; "empty" none.
 class TeamBoardFixture : public TeamsModelFixture
 {
 public:
@@ -86,7 +86,10 @@ public:
         host->setAttribute(Qt::WA_DontShowOnScreen);
         auto *column = new QVBoxLayout(host);
         column->setContentsMargins(0, 0, 0, 0);
-        board = new TeamBoardView(*model, { .openProfile = [this](const QString &id) { opened.append(id); } }, host);
+        board = new TeamBoardView(*model,
+            { .openProfile = [this](const QString &id) { opened.append(id); },
+                .timer = [this] { return time.timer(); } },
+            host);
         column->addWidget(board);
         host->resize(at);
         host->show();

@@ -25,11 +25,14 @@
 #include <QPointingDevice>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -205,7 +208,7 @@ TEST_F(TeamBoardViewTest, TheRenderZoomOpensAboutTheTopLeftCornerWithTheFirstMem
     EXPECT_EQ(board->fitted(), std::nullopt);
 }
 
-TEST_F(TeamBoardViewTest, APanRoutesNothingAndAZoomStepRoutesAgain)
+TEST_F(TeamBoardViewTest, APanRoutesNothingAndZoomStepsRouteAgainOnceTheyPause)
 {
     open();
     const int routed = board->routings();
@@ -232,10 +235,111 @@ TEST_F(TeamBoardViewTest, APanRoutesNothingAndAZoomStepRoutesAgain)
     drag(empty, empty + QPointF(30, -20));
     EXPECT_EQ(frame(u"writer"_s), writer.translated(167.5, -62));
 
+    // Zoom steps route nothing while they follow each other; once they pause the lines are
+    // routed once, at the zoom reached.
     board->zoomStep(false);
-    EXPECT_EQ(board->routings(), routed + 1);
+    board->zoomStep(false);
+    EXPECT_EQ(board->routings(), routed);
+    time.advance(TeamBoardView::settleWait - 1ms);
     board->zoomStep(true);
-    EXPECT_EQ(board->routings(), routed + 2);
+    time.advance(TeamBoardView::settleWait - 1ms);
+    EXPECT_EQ(board->routings(), routed);
+    EXPECT_TRUE(board->settling());
+    time.advance(1ms);
+    EXPECT_FALSE(board->settling());
+    EXPECT_EQ(board->routings(), routed + 1);
+}
+
+TEST_F(TeamBoardViewTest, AZoomStepShowsTheKeptPicturesScaledAndSettlesToWhatAFreshViewShows)
+{
+    open();
+    const auto render = [](QWidget &window) {
+        QImage image(window.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::white);
+        window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    render(*host);
+    TeamLinesItem &lines = *board->linesItem();
+    TeamCardItem &writer = *board->cardItem(u"writer"_s);
+    const int strokings = lines.strokings();
+    const double from = board->view().zoom;
+
+    // Two steps in: the frames are the new zoom's at once, the drawing is what was kept.
+    board->zoomStep(true);
+    render(*host);
+    const int cardPictures = writer.pictures();
+    board->zoomStep(true);
+    const double to = board->view().zoom;
+    ASSERT_GT(to, from);
+    const QImage scaled = render(*host);
+    EXPECT_TRUE(board->settling());
+    EXPECT_TRUE(writer.scaled());
+    EXPECT_DOUBLE_EQ(lines.scale(), to / from);
+    EXPECT_EQ(lines.strokings(), strokings) << "a zoom step strokes no line";
+    EXPECT_EQ(writer.pictures(), cardPictures) << "the second step scales the card's picture";
+    EXPECT_NEAR(frame(u"writer"_s).width(), TeamCard::size.w * to, 1e-9);
+
+    // The pause: routed, stroked and drawn at the zoom reached, as a view opened there shows.
+    time.advance(TeamBoardView::settleWait);
+    EXPECT_FALSE(board->settling());
+    EXPECT_FALSE(writer.scaled());
+    EXPECT_DOUBLE_EQ(lines.scale(), 1);
+    const QImage settled = render(*host);
+    EXPECT_EQ(lines.strokings(), strokings + 1);
+    EXPECT_NE(settled, scaled);
+
+    TeamBoardHost other;
+    other.setAttribute(Qt::WA_DontShowOnScreen);
+    auto *column = new QVBoxLayout(&other);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *fresh = new TeamBoardView(*model, {}, &other);
+    column->addWidget(fresh);
+    other.resize(host->size());
+    other.show();
+    QApplication::processEvents();
+    fresh->setView(board->view());
+    EXPECT_EQ(render(other), settled);
+}
+
+TEST_F(TeamBoardViewTest, APressAnEditOrAnExactViewDrawsWaitingZoomStepsAtOnce)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(TeamBoardViewTest &)> act;
+        // New routings: fitting comes back to the zoom 1 the team opened at, whose routes
+        // are kept.
+        int routings;
+    } cases[] = {
+        { "a press on empty canvas",
+            [](TeamBoardViewTest &t) {
+                t.mouse(QEvent::MouseButtonPress, { 860, 300 }, Qt::LeftButton);
+                t.mouse(QEvent::MouseButtonRelease, { 860, 300 }, Qt::NoButton);
+            },
+            1 },
+        { "an edit of the team", [](TeamBoardViewTest &t) { t.rename(u"Alpha two"_s); }, 1 },
+        { "fitting", [](TeamBoardViewTest &t) { t.board->fit(); }, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        board->setView({ { 60, 60 }, 1 });
+        const int routed = board->routings();
+        board->zoomStep(false);
+        ASSERT_TRUE(board->settling());
+        c.act(*this);
+        EXPECT_FALSE(board->settling());
+        EXPECT_FALSE(board->cardItem(u"writer"_s)->scaled());
+        EXPECT_DOUBLE_EQ(board->linesItem()->scale(), 1);
+        EXPECT_EQ(board->routings(), routed + c.routings);
+        EXPECT_EQ(board->linesItem()->lineAt(lineMiddle(kWriterEditor)), kWriterEditor);
+        // Nothing is left to run when the wait would have ended.
+        time.advance(TeamBoardView::settleWait);
+        EXPECT_EQ(board->routings(), routed + c.routings);
+        delete std::exchange(host, nullptr);
+    }
 }
 
 TEST_F(TeamBoardViewTest, ATeamShiftedOnTheCanvasIsRoutedAlikeShifted)

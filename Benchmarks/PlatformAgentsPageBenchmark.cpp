@@ -11,6 +11,8 @@
 //   Add: one agent appears at the top; Remove: the first row's agent goes.
 //   Unchanged: the page draws itself again from a model that did not change.
 //   Scroll: the list moves down by three rows and the visible part is painted, one frame.
+// The same changes to the page showing its grid of cards: AgentsGridChangeOther (the third
+// card's agent), AgentsGridAddOne, AgentsGridRemoveOne and AgentsGridUnchanged.
 #include "AgentWorkspace.h"
 #include "Platform/PlatformAgent.h"
 #include "Presentation/AgentsTableRow.h"
@@ -74,6 +76,9 @@ struct AgentsBenchWorld
         page
             = std::make_unique<PlatformAgentsPage>(PlatformAgentsPage::Props { .model = &model, .shell = shell.get() });
     }
+
+    // The grid of cards in place of the table, chosen before the page is shown.
+    void useCards() { page->setLayout(LibraryViews::Layout::cards); }
 
     void publish(QList<PlatformAgent> agents) { PlatformModel::Context(model).publishAgents(std::move(agents)); }
 
@@ -157,12 +162,14 @@ qsizetype agentsBenchRow(const AgentsBenchWorld &world, const QList<PlatformAgen
 // One agent's state flips between running and idle, and back on the next iteration: the
 // first row's agent, which is the chosen one and so the side panel's too, or the third row's,
 // one of the list the person is not looking at.
-void agentsBenchChangeOne(benchmark::State &state, bool paint, qsizetype place = 0)
+void agentsBenchChangeOne(benchmark::State &state, bool paint, qsizetype place = 0, bool cards = false)
 {
     if (!agentsBenchHasWidgets(state))
         return;
     const int count = int(state.range(0));
     AgentsBenchWorld world(count);
+    if (cards)
+        world.useCards();
     world.show();
     const QList<PlatformAgent> base = agentsBenchList(count);
     QList<PlatformAgent> changed = base;
@@ -197,12 +204,14 @@ void BM_AgentsTableChangeOtherUnpainted(benchmark::State &state)
     agentsBenchChangeOne(state, false, 2);
 }
 
-void BM_AgentsTableAddOne(benchmark::State &state)
+void agentsBenchAddOne(benchmark::State &state, bool cards)
 {
     if (!agentsBenchHasWidgets(state))
         return;
     const int count = int(state.range(0));
     AgentsBenchWorld world(count);
+    if (cards)
+        world.useCards();
     world.show();
     const QList<PlatformAgent> base = agentsBenchList(count);
     QList<PlatformAgent> more = base;
@@ -220,12 +229,24 @@ void BM_AgentsTableAddOne(benchmark::State &state)
     }
 }
 
-void BM_AgentsTableRemoveOne(benchmark::State &state)
+void BM_AgentsTableAddOne(benchmark::State &state)
+{
+    agentsBenchAddOne(state, false);
+}
+
+void BM_AgentsGridAddOne(benchmark::State &state)
+{
+    agentsBenchAddOne(state, true);
+}
+
+void agentsBenchRemoveOne(benchmark::State &state, bool cards)
 {
     if (!agentsBenchHasWidgets(state))
         return;
     const int count = int(state.range(0));
     AgentsBenchWorld world(count);
+    if (cards)
+        world.useCards();
     world.show();
     const QList<PlatformAgent> base = agentsBenchList(count);
     QList<PlatformAgent> fewer = base;
@@ -240,16 +261,43 @@ void BM_AgentsTableRemoveOne(benchmark::State &state)
     }
 }
 
-void BM_AgentsTableUnchanged(benchmark::State &state)
+void BM_AgentsTableRemoveOne(benchmark::State &state)
+{
+    agentsBenchRemoveOne(state, false);
+}
+
+void BM_AgentsGridRemoveOne(benchmark::State &state)
+{
+    agentsBenchRemoveOne(state, true);
+}
+
+void agentsBenchUnchanged(benchmark::State &state, bool cards)
 {
     if (!agentsBenchHasWidgets(state))
         return;
     AgentsBenchWorld world(int(state.range(0)));
+    if (cards)
+        world.useCards();
     world.show();
     for (auto _ : state) {
         world.page->refresh();
         AgentsBenchWorld::settle();
     }
+}
+
+void BM_AgentsTableUnchanged(benchmark::State &state)
+{
+    agentsBenchUnchanged(state, false);
+}
+
+void BM_AgentsGridUnchanged(benchmark::State &state)
+{
+    agentsBenchUnchanged(state, true);
+}
+
+void BM_AgentsGridChangeOther(benchmark::State &state)
+{
+    agentsBenchChangeOne(state, true, 2, true);
 }
 
 void BM_AgentsTableScrollFrame(benchmark::State &state)
@@ -288,4 +336,8 @@ BENCHMARK(BM_AgentsTableChangeOtherUnpainted)->Arg(100)->Arg(1000)->Arg(10000)->
 BENCHMARK(BM_AgentsTableAddOne)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsTableRemoveOne)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsTableUnchanged)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsGridChangeOther)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsGridAddOne)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsGridRemoveOne)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgentsGridUnchanged)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsTableScrollFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

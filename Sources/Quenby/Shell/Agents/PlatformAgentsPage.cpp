@@ -326,6 +326,10 @@ void PlatformAgentsPage::setLayout(LibraryViews::Layout layout)
     m_layout = layout;
     AgentsLayoutChoice::write(defaults(), layout);
     refresh();
+    // The head keeps its controls while its shape holds, so the switch there learns of a
+    // layout chosen elsewhere (a stored choice, a forced state) only from here.
+    if (auto *views = m_head->findChild<LibraryViewSwitch *>())
+        views->refresh();
 }
 
 void PlatformAgentsPage::setPointerInside(bool inside)
@@ -1189,27 +1193,21 @@ void PlatformAgentsPage::refreshArea(
     if (kind == u"live-table"_s || kind == u"ended-table"_s) {
         if (kind != m_contentKind || !table())
             m_shownRows.clear();
+        m_cardRows.clear();
         m_contentKind = kind;
         m_builtRows.clear();
         refreshTable(rows, agents, chosenID, ended);
         return;
     }
     m_shownRows.clear();
-    const bool same = kind == m_contentKind && rows == m_builtRows && m_builtVersion == m_recordsVersion && m_content;
-    if (same) {
-        // Only the chosen agent moved: no cards are made again, so a click in a card finishes
-        // in the card it started in.
-        if (LibraryGrid *shown = grid()) {
-            for (const AgentsTableRow &row : rows) {
-                if (auto *card = qobject_cast<LibraryCard *>(shown->card(row.id))) {
-                    LibraryCard::Props props = card->props();
-                    props.item.selected = row.id == chosenID;
-                    card->setProps(std::move(props));
-                }
-            }
-        }
+    if (kind == u"cards"_s) {
+        m_builtRows.clear();
+        refreshCards(rows, chosenID);
         return;
     }
+    m_cardRows.clear();
+    if (kind == m_contentKind && rows == m_builtRows && m_builtVersion == m_recordsVersion && m_content)
+        return;
     m_contentKind = kind;
     m_builtRows = rows;
     m_builtVersion = m_recordsVersion;
@@ -1241,38 +1239,102 @@ void PlatformAgentsPage::refreshArea(
         replaceContent(label);
         return;
     }
-    const QPointer<PlatformAgentsPage> self(this);
-    if (kind == u"cards"_s) {
-        auto *cards = new LibraryGrid([self, rows, chosenID](const QString &id) -> QWidget * {
-            if (!self)
+}
+
+void PlatformAgentsPage::refreshCards(const QList<AgentsTableRow> &rows, const std::optional<QString> &chosenID)
+{
+    LibraryGrid *shown = m_contentKind == u"cards"_s ? grid() : nullptr;
+    m_contentKind = u"cards"_s;
+    const std::optional<QString> wasChosen = shown ? m_cardChosen : std::nullopt;
+    m_cardChosen = chosenID;
+    if (!shown) {
+        m_cardRows.clear();
+        const QPointer<PlatformAgentsPage> self(this);
+        shown = new LibraryGrid([self](const QString &id) -> QWidget * {
+            const auto row = self ? self->m_cardRows.constFind(id) : QHash<QString, AgentsTableRow>::const_iterator();
+            if (!self || row == self->m_cardRows.cend())
                 return new QWidget;
-            for (const AgentsTableRow &row : rows) {
-                if (row.id != id)
-                    continue;
-                return AgentsCells::card(row,
-                    { .selected = row.id == chosenID,
-                        .select =
-                            [self, id] {
-                                if (self)
-                                    self->select(id);
-                            },
-                        .open =
-                            [self, row] {
-                                if (self)
-                                    self->open(row);
-                            },
-                        .menu = [self, row] { return self ? self->menuItems(row) : QList<AgentsRowMenu::Entry> {}; },
-                        .more = self->moreButton(row) });
-            }
-            return new QWidget;
+            return self->cardOf(*row, id == self->m_cardChosen);
         });
-        QStringList ids;
-        for (const AgentsTableRow &row : rows)
-            ids.append(row.id);
-        cards->setItems(ids);
-        replaceContent(cards);
-        return;
+        replaceContent(shown);
     }
+
+    // A card is made again only when its row reads differently; the card it replaces, like the
+    // card of an agent gone, may be running the click that brought this redraw about, so it
+    // goes once that returns.
+    const auto discard = [shown](const QString &id) {
+        if (QWidget *card = shown->take(id)) {
+            card->hide();
+            card->deleteLater();
+        }
+    };
+    QStringList ids;
+    ids.reserve(rows.size());
+    QHash<QString, AgentsTableRow> made;
+    made.reserve(rows.size());
+    bool remade = false;
+    // How many of the cards there were are of agents still listed.
+    qsizetype kept = 0;
+    for (const AgentsTableRow &row : rows) {
+        ids.append(row.id);
+        // An agent listed twice has one card, of its first row, as the grid shows it once.
+        if (made.contains(row.id))
+            continue;
+        const auto was = m_cardRows.constFind(row.id);
+        if (was != m_cardRows.cend()) {
+            ++kept;
+            if (*was != row) {
+                discard(row.id);
+                remade = true;
+            }
+        }
+        made.insert(row.id, row);
+    }
+    if (kept != m_cardRows.size()) {
+        for (auto it = m_cardRows.cbegin(); it != m_cardRows.cend(); ++it) {
+            if (!made.contains(it.key())) {
+                discard(it.key());
+                remade = true;
+            }
+        }
+    }
+    m_cardRows = std::move(made);
+    // Cards of agents that came, or were made again, are built here; the others only move.
+    if (remade || shown->items() != ids)
+        shown->setItems(ids);
+
+    // The cards kept take the choice moved from one agent to another; cards made just now
+    // were made with it.
+    if (wasChosen != chosenID) {
+        for (const std::optional<QString> &id : { wasChosen, chosenID }) {
+            auto *card = id ? qobject_cast<LibraryCard *>(shown->card(*id)) : nullptr;
+            if (!card || card->props().item.selected == (id == chosenID))
+                continue;
+            LibraryCard::Props props = card->props();
+            props.item.selected = id == chosenID;
+            card->setProps(std::move(props));
+        }
+    }
+}
+
+QWidget *PlatformAgentsPage::cardOf(const AgentsTableRow &row, bool chosen)
+{
+    const QPointer<PlatformAgentsPage> self(this);
+    const QString id = row.id;
+    return AgentsCells::card(row,
+        { .selected = chosen,
+            .select =
+                [self, id] {
+                    if (self)
+                        self->select(id);
+                },
+            .open =
+                [self, row] {
+                    if (self)
+                        self->open(row);
+                },
+            .menu = [self, row] { return self ? self->menuItems(row) : QList<AgentsRowMenu::Entry> {}; },
+            .more = moreButton(row) });
 }
 
 void PlatformAgentsPage::refreshTable(const QList<AgentsTableRow> &rows, const QList<PlatformAgent> &agents,

@@ -50,9 +50,9 @@ struct AgentsTableRow;
 // The page computes its lists afresh from the model on every redraw (the rules are
 // AgentsPage's and AgentsTable's); what it keeps is the person's choices (AgentsPageState),
 // which can be forced from outside, and what it drew last, so a redraw touches only the rows,
-// banners, pills and head whose values changed. The table gives its columns the width of
-// their widest values and leaves out the board column, then the place column, sooner than cut
-// a label or a value. While shown it holds one watch of the model's agent list:
+// cards, banners, pills and head whose values changed. The table gives its columns the width
+// of their widest values and leaves out the board column, then the place column, sooner than
+// cut a label or a value. While shown it holds one watch of the model's agent list:
 // it refreshes, then watches, and gives the watch back when it hides — only a watch it took.
 class PlatformAgentsPage final : public QWidget
 {
@@ -186,6 +186,10 @@ private:
         const QList<AgentsTableRow> &rows, const QList<PlatformAgent> &agents, const std::optional<QString> &chosenID);
     void refreshTable(const QList<AgentsTableRow> &rows, const QList<PlatformAgent> &agents,
         const std::optional<QString> &chosenID, bool ended);
+    // Draws the grid of cards, keeping each card whose row reads as it did.
+    void refreshCards(const QList<AgentsTableRow> &rows, const std::optional<QString> &chosenID);
+    // The card of one row, chosen or not.
+    [[nodiscard]] QWidget *cardOf(const AgentsTableRow &row, bool chosen);
     void refreshInspector(const std::optional<PlatformAgent> &agent);
     // Redraws the table after a change of a few agents: records changed in place, when those
     // agents keep their places in the order, agents come, placed in the order by their sort
@@ -252,6 +256,12 @@ private:
     QList<AgentsTableRow> m_tableRows;
     // What the table shows, by agent id.
     AgentsShownRows m_shownRows;
+    // The row each card of the grid was made from, by agent id: a redraw makes again only the
+    // cards whose row reads differently and leaves the others, their hover and their clicks,
+    // as they are.
+    QHash<QString, AgentsTableRow> m_cardRows;
+    // The agent whose card is drawn as chosen.
+    std::optional<QString> m_cardChosen;
     // Rows made before, by agent id, with the record they were made from, when and until when
     // the clock leaves them as they are; good while the records around them (profiles,
     // devices, boards, teams, this computer, the plan) did not change since.

@@ -30,8 +30,10 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitTable.h"
 #include "Shell/Kit/KitTableRow.h"
+#include "Shell/Library/LibraryCard.h"
 #include "Shell/Library/LibraryGrid.h"
 #include "Shell/Library/LibraryTools.h"
+#include "Shell/Library/LibraryViewSwitch.h"
 #include "Shell/Library/PageHead.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/SidebarPeek.h"
@@ -56,6 +58,7 @@
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QFuture>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -315,8 +318,16 @@ TEST(PlatformAgentsPageTest, TheLayoutSwitchIsRememberedAndTheEndedTabKeepsTheTa
     EXPECT_EQ(page.layout(), LibraryViews::Layout::list);
     EXPECT_NE(page.table(), nullptr);
 
+    // The switch in the head shows the layout chosen, however it was chosen.
+    const auto switched = [&page](LibraryViews::Layout layout) {
+        const auto *views = page.head()->findChild<LibraryViewSwitch *>();
+        return views && views->button(layout)->isChecked();
+    };
+    EXPECT_TRUE(switched(LibraryViews::Layout::list));
     page.setLayout(LibraryViews::Layout::cards);
     EXPECT_EQ(world.defaults->string(u"agentsLayout"_s), u"cards"_s);
+    EXPECT_TRUE(switched(LibraryViews::Layout::cards));
+    EXPECT_FALSE(switched(LibraryViews::Layout::list));
     ASSERT_NE(page.grid(), nullptr);
     EXPECT_EQ(page.grid()->items().size(), 4);
     // Cards do not carry the table's row identifier.
@@ -332,6 +343,7 @@ TEST(PlatformAgentsPageTest, TheLayoutSwitchIsRememberedAndTheEndedTabKeepsTheTa
     EXPECT_EQ(second.layout(), LibraryViews::Layout::cards);
     page.setLayout(LibraryViews::Layout::list);
     EXPECT_EQ(world.defaults->string(u"agentsLayout"_s), u"list"_s);
+    EXPECT_TRUE(switched(LibraryViews::Layout::list));
 }
 
 TEST(PlatformAgentsPageTest, EmptyStatesOfTheAccountAndOfTheEndedTab)
@@ -1203,14 +1215,18 @@ TEST(PlatformAgentsPageTest, ARedrawRebuildsOnlyTheRowsWhoseValuesChanged)
     EXPECT_EQ(table->row(1), before.value(u"agt-00000000a002"_s));
 }
 
-// The table the page keeps from redraw to redraw, touching only the agents whose records
-// changed, always shows what a redraw from nothing would: random changes of a few records
-// (states, names, times, boards), agents come anywhere in the list or gone (the chosen one
-// among them) and changes of the chosen agent, each followed by the table's rows,
-// their names and the side panel's agent checked against the page's rows worked out afresh.
-// The seed is printed so a failure can be run again.
-TEST(PlatformAgentsPageTest, ATableKeptAcrossRedrawsShowsWhatAFreshRedrawWould)
+namespace {
+
+// The table or the grid the page keeps from redraw to redraw, touching only the agents whose
+// records changed, always shows what a redraw from nothing would: random changes of a few
+// records (states, names, times, boards), agents come anywhere in the list or gone (the chosen
+// one among them) and changes of the chosen agent, each followed by the table's rows or the
+// grid's cards, their names and the side panel's agent checked against the page's rows worked
+// out afresh; a card whose row reads as before is the same card. The seed is printed so a
+// failure can be run again.
+void agentsPageRandomRedraws(LibraryViews::Layout layout)
 {
+    const bool cards = layout == LibraryViews::Layout::cards;
     const unsigned seed = std::random_device {}();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
@@ -1225,8 +1241,16 @@ TEST(PlatformAgentsPageTest, ATableKeptAcrossRedrawsShowsWhatAFreshRedrawWould)
     }
     world.publish(agents);
     PlatformAgentsPage &page = world.makePage();
+    page.setLayout(layout);
     page.show();
     layOut(page, 1280);
+    // Each card drawn last, by agent id, with the row it showed.
+    struct DrawnCard
+    {
+        AgentsTableRow row;
+        QPointer<QWidget> card;
+    };
+    QHash<QString, DrawnCard> drawnCards;
     const PlatformAgentState states[]
         = { PlatformAgentState::running, PlatformAgentState::idle, PlatformAgentState::waitingUser,
               PlatformAgentState::suspended, PlatformAgentState::terminated };
@@ -1289,12 +1313,52 @@ TEST(PlatformAgentsPageTest, ATableKeptAcrossRedrawsShowsWhatAFreshRedrawWould)
         if (pick(6) == 0)
             page.setSort(AgentsPage::allSorts[size_t(pick(int(AgentsPage::allSorts.size())))]);
 
-        KitTable *table = page.table();
-        ASSERT_NE(table, nullptr);
         const QList<AgentsTableRow> rows = page.rows();
         QStringList ids;
         for (const AgentsTableRow &row : rows)
             ids.append(row.id);
+        const std::optional<PlatformAgent> chosen = page.chosen();
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(page.inspector()->props().agent.id, chosen->id);
+        EXPECT_EQ(page.inspector()->currentAgent(), chosen);
+        if (cards) {
+            LibraryGrid *grid = page.grid();
+            ASSERT_NE(grid, nullptr);
+            EXPECT_EQ(grid->items(), ids);
+            QHash<QString, DrawnCard> now;
+            for (const AgentsTableRow &row : rows) {
+                auto *card = qobject_cast<LibraryCard *>(grid->card(row.id));
+                ASSERT_NE(card, nullptr) << row.id.toStdString();
+                EXPECT_EQ(card->props().item.title, row.name) << row.id.toStdString();
+                EXPECT_EQ(card->props().item.attention, row.needsYou) << row.id.toStdString();
+                EXPECT_EQ(card->props().item.selected, row.id == chosen->id) << row.id.toStdString();
+                if (const auto was = drawnCards.constFind(row.id); was != drawnCards.cend()) {
+                    if (was->row == row) {
+                        EXPECT_EQ(card, was->card.data()) << "made again: " << row.id.toStdString();
+                    } else {
+                        EXPECT_NE(card, was->card.data()) << "kept: " << row.id.toStdString();
+                    }
+                }
+                now.insert(row.id, { row, card });
+            }
+            drawnCards = std::move(now);
+            PlatformAgentsPage fresh({ .model = &world.model,
+                .shell = world.shell.get(),
+                .defaults = world.defaults,
+                .clock = world.clock });
+            fresh.setAttribute(Qt::WA_DontShowOnScreen);
+            fresh.setState(page.state());
+            fresh.show();
+            layOut(fresh, 1280);
+            ASSERT_NE(fresh.grid(), nullptr);
+            EXPECT_EQ(fresh.grid()->items(), ids);
+            // The heights measured of cards kept match those of cards all made afresh.
+            EXPECT_EQ(grid->heightForWidth(grid->width()), fresh.grid()->heightForWidth(grid->width()));
+            continue;
+        }
+
+        KitTable *table = page.table();
+        ASSERT_NE(table, nullptr);
         EXPECT_EQ(table->props().rows, ids);
         for (int index = 0; index < table->rowCount(); ++index) {
             KitTableRow *built = table->row(index);
@@ -1305,11 +1369,7 @@ TEST(PlatformAgentsPageTest, ATableKeptAcrossRedrawsShowsWhatAFreshRedrawWould)
             EXPECT_EQ(cell->accessibleName(), rows.at(index).name) << rows.at(index).id.toStdString();
             EXPECT_EQ(built->props().attention, rows.at(index).needsYou);
         }
-        const std::optional<PlatformAgent> chosen = page.chosen();
-        ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(table->props().selected, chosen->id);
-        EXPECT_EQ(page.inspector()->props().agent.id, chosen->id);
-        EXPECT_EQ(page.inspector()->currentAgent(), chosen);
 
         // What the kept table measured as it went, against a table made afresh: each column's
         // widest value and the height its rows' shapes add up to.
@@ -1327,6 +1387,136 @@ TEST(PlatformAgentsPageTest, ATableKeptAcrossRedrawsShowsWhatAFreshRedrawWould)
         }
         EXPECT_EQ(table->heightForWidth(table->width()), fresh.table()->heightForWidth(table->width()));
     }
+}
+
+} // namespace
+
+TEST(PlatformAgentsPageTest, ATableKeptAcrossRedrawsShowsWhatAFreshRedrawWould)
+{
+    agentsPageRandomRedraws(LibraryViews::Layout::list);
+}
+
+TEST(PlatformAgentsPageTest, AGridKeptAcrossRedrawsShowsWhatAFreshRedrawWould)
+{
+    agentsPageRandomRedraws(LibraryViews::Layout::cards);
+}
+
+// The grid keeps each card by its agent: a change of one agent makes that card again and no
+// other, an agent come or gone adds or takes away its card alone, a new order moves the cards
+// it has, and the choice going from card to card makes none again.
+TEST(PlatformAgentsPageTest, TheGridMakesAgainOnlyTheCardsOfAgentsThatChanged)
+{
+    AgentsPageWorld world;
+    PlatformAgentsPage &page = world.makePage();
+    page.setLayout(LibraryViews::Layout::cards);
+    page.show();
+    layOut(page, 1280);
+    LibraryGrid *grid = page.grid();
+    ASSERT_NE(grid, nullptr);
+    const auto cardsNow = [grid] {
+        QHash<QString, QPointer<QWidget>> cards;
+        for (const QString &id : grid->items())
+            cards.insert(id, grid->card(id));
+        return cards;
+    };
+    const auto titleOf = [grid](const QString &id) {
+        auto *card = qobject_cast<LibraryCard *>(grid->card(id));
+        return card ? card->props().item.title : QString();
+    };
+    // Every card but `except` is the one of `before`.
+    const auto keptBut = [grid](const QHash<QString, QPointer<QWidget>> &before, const QString &except) {
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (it.key() != except) {
+                EXPECT_EQ(grid->card(it.key()), it.value().data()) << it.key().toStdString();
+            }
+        }
+    };
+    const QHash<QString, QPointer<QWidget>> first = cardsNow();
+    ASSERT_EQ(first.size(), 4);
+    QList<PlatformAgent> agents = AgentsPageWorld::sampleAgents();
+
+    agents[2].name = u"Agent 2 renamed"_s;
+    world.publish(agents);
+    EXPECT_EQ(page.grid(), grid);
+    keptBut(first, u"agt-00000000a003"_s);
+    EXPECT_NE(grid->card(u"agt-00000000a003"_s), first.value(u"agt-00000000a003"_s).data());
+    EXPECT_EQ(titleOf(u"agt-00000000a003"_s), u"Agent 2 renamed"_s);
+    // The card it replaced goes once the redraw returns.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.value(u"agt-00000000a003"_s).isNull());
+
+    // The same records again: no card is made again.
+    const QHash<QString, QPointer<QWidget>> second = cardsNow();
+    world.publish(agents);
+    page.refresh();
+    keptBut(second, {});
+
+    PlatformAgent newcomer = agents.at(0);
+    newcomer.id = u"agt-00000000a009"_s;
+    newcomer.name = u"Newcomer"_s;
+    agents.append(newcomer);
+    world.publish(agents);
+    keptBut(second, {});
+    EXPECT_EQ(titleOf(u"agt-00000000a009"_s), u"Newcomer"_s);
+    EXPECT_EQ(grid->items().size(), 5);
+
+    const QHash<QString, QPointer<QWidget>> third = cardsNow();
+    agents.removeIf([](const PlatformAgent &agent) { return agent.id == u"agt-00000000a002"_s; });
+    world.publish(agents);
+    keptBut(third, u"agt-00000000a002"_s);
+    EXPECT_EQ(grid->card(u"agt-00000000a002"_s), nullptr);
+    EXPECT_FALSE(grid->items().contains(u"agt-00000000a002"_s));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(third.value(u"agt-00000000a002"_s).isNull());
+
+    // A new order moves the cards it has.
+    const QHash<QString, QPointer<QWidget>> fourth = cardsNow();
+    const QStringList byActivity = grid->items();
+    page.setSort(AgentsPage::Sort::name);
+    QStringList byName;
+    for (const AgentsTableRow &row : page.rows())
+        byName.append(row.id);
+    ASSERT_NE(byName, byActivity);
+    EXPECT_EQ(grid->items(), byName);
+    keptBut(fourth, {});
+
+    // The choice moves from one card to another.
+    const QString was = page.chosen()->id;
+    const QString next = byName.last();
+    ASSERT_NE(was, next);
+    const auto selected = [grid](const QString &id) {
+        auto *card = qobject_cast<LibraryCard *>(grid->card(id));
+        return card && card->props().item.selected;
+    };
+    EXPECT_TRUE(selected(was));
+    page.select(next);
+    keptBut(fourth, {});
+    EXPECT_FALSE(selected(was));
+    EXPECT_TRUE(selected(next));
+    for (const QString &id : byName) {
+        if (id != next) {
+            EXPECT_FALSE(selected(id)) << id.toStdString();
+        }
+    }
+
+    // Drawn, the grid kept through all this is, pixel for pixel, the grid a page makes afresh.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PlatformAgentsPage fresh(
+        { .model = &world.model, .shell = world.shell.get(), .defaults = world.defaults, .clock = world.clock });
+    fresh.setAttribute(Qt::WA_DontShowOnScreen);
+    fresh.setState(page.state());
+    fresh.show();
+    layOut(fresh, 1280);
+    layOut(page, 1280);
+    ASSERT_NE(fresh.grid(), nullptr);
+    ASSERT_EQ(fresh.grid()->size(), grid->size());
+    const auto drawn = [](QWidget &widget) {
+        QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    EXPECT_TRUE(drawn(*grid) == drawn(*fresh.grid()));
 }
 
 // A change of one agent's record paints its row and leaves the other rows alone, and the side

@@ -722,7 +722,8 @@ bool AgentCard::event(QEvent *event)
 
 bool AgentCard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_chat && event->type() == QEvent::MouseButtonDblClick) {
+    // The type first: a guarded pointer is not read while a child is being destroyed.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_chat) {
         open();
         return true;
     }

@@ -69,6 +69,7 @@ LineEditPieces::LineEditPieces(
         },
         view);
     m_banner->hide();
+    m_view = view;
     view->installEventFilter(this);
     m_popover->installEventFilter(this);
 
@@ -88,9 +89,11 @@ bool LineEditPieces::eventFilter(QObject *watched, QEvent *event)
 {
     // A row that wrapped or a note that came or went changes the popover's height, and so
     // where its centre lands.
-    if (watched == m_popover && event->type() == QEvent::LayoutRequest && m_popover->isVisible())
+    // The events are told apart before any guarded pointer is read: while the canvas is being
+    // destroyed its children still send events here, and it is no longer a canvas.
+    if (event->type() == QEvent::LayoutRequest && watched == m_popover && m_popover->isVisible())
         placePopover();
-    if (m_surface && watched == m_surface->viewport() && event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize && watched == m_view.data() && m_surface) {
         const QRect area = m_surface->viewport()->rect();
         m_catcher->setGeometry(area);
         m_banner->place(area.width());

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace quenby {
 
 class BoardLinePopover;
@@ -44,6 +46,8 @@ private:
     [[nodiscard]] std::optional<LinePair> selectedPair() const;
 
     QPointer<CanvasSurface> m_surface;
+    // The canvas's viewport, whose size the pieces follow.
+    QPointer<QWidget> m_view;
     QPointer<LinesLayer> m_layer;
     QPointer<BoardLinesModel> m_lines;
     QPointer<PlatformModel> m_platform;

@@ -90,15 +90,7 @@ TeamsPage::Hooks teamsPageHooks()
             .fixedBoard = std::nullopt,
             .mac = std::move(inputs.mac),
             .folders = std::move(inputs.folders),
-            .done = [done = std::move(inputs.done)](
-                        std::optional<QString> board, std::optional<AddTeam::Started> started) {
-                if (!done)
-                    return;
-                std::optional<TeamsPage::Started> made;
-                if (started)
-                    made = TeamsPage::Started { started->board, started->run };
-                done(std::move(board), std::move(made));
-            } });
+            .done = std::move(inputs.done) });
     };
     hooks.addMembers = [](PlatformModel &platform, const TeamRun &run, const PlatformTeam &team,
                            TeamsPage::MembersDone done) -> QWidget * {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Board/AddTeam.h"
 #include "Board/PlatformBoard.h"
 #include "Board/PlatformTeam.h"
 #include "Board/TeamRun.h"
@@ -55,12 +56,9 @@ class TeamsPage final : public QWidget
     Q_OBJECT
 
 public:
-    // What the add-team sheet answers: the board the team was started on and the run made.
-    struct Started
-    {
-        PlatformBoard board;
-        TeamRun run;
-    };
+    // What the add-team sheet answers: the board the team was started on, its new agents and the
+    // run made.
+    using Started = AddTeam::Started;
     using AddTeamDone = std::function<void(std::optional<QString> board, std::optional<Started> started)>;
     struct AddTeamInputs
     {

@@ -324,7 +324,7 @@ TEST_F(TeamsPageTest, FinishingTheAddTeamSheetFillsTheBoardsLinesAndOpensIt)
     TeamRun run = TeamsPageWorld::alphaRun(u"trn-00000000a0r5"_s, board.id);
     run.folderWriter = u"agt-00000000a001"_s;
     board.runs = { run };
-    given->done(board.id, TeamsPage::Started { board, run });
+    given->done(board.id, TeamsPage::Started { {}, board, run });
     EXPECT_FALSE(page.model().adding());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(page.addTeamSheet(), nullptr);

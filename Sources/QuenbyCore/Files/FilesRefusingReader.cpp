@@ -6,60 +6,64 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-// "not_deployed" rather than "invalid_request" or "unavailable": nothing is wrong with the
-// request and trying again cannot help; the files are simply not served to this application.
-// The board's question (PlatformFiles::supported) reads this code as "no files here" too, so
-// a refusing reader and a platform without the files service look alike everywhere.
-const QString FilesRefusingReader::code = u"not_deployed"_s;
+// Without a reason of its own, "not_deployed": the board's question (PlatformFiles::supported)
+// reads it as "no files here", so such a reader and a platform without the files service look
+// alike everywhere. Readers made for a known reason (signed out, a refused agent id) carry
+// that reason's code, so the tab says why.
+const QString FilesRefusingReader::notDeployed = u"not_deployed"_s;
+
+FilesRefusingReader::FilesRefusingReader(QString code)
+    : m_code(std::move(code))
+{ }
 
 namespace {
 
-[[noreturn]] void refuseFilesRead()
+[[noreturn]] void refuseFilesRead(const QString &code)
 {
-    throw CloudFailure(FilesRefusingReader::code, std::nullopt);
+    throw CloudFailure(code, std::nullopt);
 }
 
 } // namespace
 
 QCoro::Task<FilesListing> FilesRefusingReader::browse(QString, std::optional<QString>, std::optional<int>)
 {
-    refuseFilesRead();
+    refuseFilesRead(m_code);
     co_return FilesListing {};
 }
 
 QCoro::Task<FilesSearchResult> FilesRefusingReader::search(QString, std::optional<QString>)
 {
-    refuseFilesRead();
+    refuseFilesRead(m_code);
     co_return FilesSearchResult {};
 }
 
 QCoro::Task<FilesPreview> FilesRefusingReader::preview(QString)
 {
-    refuseFilesRead();
+    refuseFilesRead(m_code);
     co_return FilesPreview {};
 }
 
 QCoro::Task<FilesVersionList> FilesRefusingReader::versions()
 {
-    refuseFilesRead();
+    refuseFilesRead(m_code);
     co_return FilesVersionList {};
 }
 
 QCoro::Task<FilesChangedList> FilesRefusingReader::changed(FilesSince)
 {
-    refuseFilesRead();
+    refuseFilesRead(m_code);
     co_return FilesChangedList {};
 }
 
 QCoro::Task<FilesDiff> FilesRefusingReader::diff(QString, FilesSince)
 {
-    refuseFilesRead();
+    refuseFilesRead(m_code);
     co_return FilesDiff {};
 }
 
 QCoro::Task<FilesDownload> FilesRefusingReader::download(std::optional<QString>, bool, QUrl)
 {
-    refuseFilesRead();
+    refuseFilesRead(m_code);
     co_return FilesDownload {};
 }
 

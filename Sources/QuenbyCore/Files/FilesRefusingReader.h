@@ -5,14 +5,18 @@
 namespace quenby {
 
 // The reader of an agent whose files cannot be read at all: no account to read them with, or
-// an agent id the files client refuses. Every read fails at once with CloudFailure
-// "not_deployed", so the Files tab shows the same state as for a platform without the files
-// service, and nothing is sent anywhere.
+// an agent id the files client refuses. Every read fails at once with CloudFailure of the
+// reader's code and no detail, and nothing is sent anywhere.
 class FilesRefusingReader final : public FilesReading
 {
 public:
+    // The code a reader refuses with when it is given none.
+    static const QString notDeployed;
+
+    explicit FilesRefusingReader(QString code = notDeployed);
+
     // The code of every refusal.
-    static const QString code;
+    [[nodiscard]] const QString &code() const { return m_code; }
 
     [[nodiscard]] QCoro::Task<FilesListing> browse(
         QString path, std::optional<QString> cursor, std::optional<int> limit) override;
@@ -22,6 +26,9 @@ public:
     [[nodiscard]] QCoro::Task<FilesChangedList> changed(FilesSince since) override;
     [[nodiscard]] QCoro::Task<FilesDiff> diff(QString path, FilesSince since) override;
     [[nodiscard]] QCoro::Task<FilesDownload> download(std::optional<QString> path, bool zip, QUrl destination) override;
+
+private:
+    QString m_code;
 };
 
 } // namespace quenby

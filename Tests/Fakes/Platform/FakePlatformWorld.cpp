@@ -6,6 +6,7 @@
 #include "FakeConversationArea.h"
 #include "FakeCredentialFactsArea.h"
 #include "FakeDevicesArea.h"
+#include "FakeFilesArea.h"
 #include "FakeGitHubArea.h"
 #include "FakeKeysArea.h"
 #include "FakeLibraryArea.h"
@@ -213,6 +214,51 @@ void seedAccount(FakePlatform &fake)
         [&auth](const QString &token) { return auth.isAccessToken(token); }, { u"/api/auth/"_s, u"/billing/status"_s });
 }
 
+// The conversing agent's workspace in the Files tab: a few files, three saved versions and
+// two files changed since the person's last message. Made after the GitHub area, which would
+// otherwise take over the agents' files addresses.
+void seedFiles(FakePlatform &fake)
+{
+    FakeFilesArea &files = fake.area<FakeFilesArea>();
+    const QString agent = conversingAgent.toString();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    files.serve(agent);
+    files.putFile(agent, u"README.md"_s,
+        "# Sign-in service\n\nKeeps a person signed in across restarts.\n\n- Tokens renew *before* they end.\n"
+        "- A failed renewal asks to sign in again.\n",
+        u"text/markdown"_s);
+    files.putFile(agent, u"src/session.ts"_s,
+        "export function renew(token: string): Promise<string> {\n  // Renew a minute early.\n"
+        "  return refresh(token, 60);\n}\n",
+        u"text/typescript"_s);
+    files.putFile(agent, u"src/sign-in.ts"_s,
+        "import { renew } from './session';\n\nexport async function signIn(state: State) {\n"
+        "  const token = await renew(state.token);\n  return { ...state, token };\n}\n",
+        u"text/typescript"_s);
+    files.putFile(agent, u"docs/notes.md"_s, "Lost state came from the callback page reloading.\n", u"text/markdown"_s);
+    files.putVersion(agent, u"ver-00000001"_s, u"periodic"_s, now.addSecs(-26 * 3600));
+    files.putVersion(agent, u"ver-00000002"_s, u"waiting"_s, now.addSecs(-2 * 3600));
+    files.putVersion(agent, u"ver-00000003"_s, u"turn-ended"_s, now.addSecs(-20 * 60));
+    files.setLastMessage(agent, now.addSecs(-30 * 60));
+    files.putChange(agent,
+        { .path = u"src/sign-in.ts"_s,
+            .status = u"M"_s,
+            .at = now.addSecs(-10 * 60),
+            .added = 2,
+            .removed = 1,
+            .diff
+            = u"@@ -1,5 +1,6 @@\n import { renew } from './session';\n \n export async function signIn(state: State) "
+              u"{\n"
+              "-  return state;\n+  const token = await renew(state.token);\n+  return { ...state, token };\n }\n"_s });
+    files.putChange(agent,
+        { .path = u"docs/notes.md"_s,
+            .status = u"A"_s,
+            .at = now.addSecs(-5 * 60),
+            .added = 1,
+            .removed = 0,
+            .diff = u"@@ -0,0 +1 @@\n+Lost state came from the callback page reloading.\n"_s });
+}
+
 } // namespace
 
 void seed(FakePlatform &fake)
@@ -221,6 +267,7 @@ void seed(FakePlatform &fake)
     seedBoards(fake);
     seedLibrary(fake);
     seedAccount(fake);
+    seedFiles(fake);
     // Made so that every read the application makes is answered, empty where nothing is seeded.
     (void)fake.area<FakeKeysArea>();
     (void)fake.area<FakeMovesArea>();

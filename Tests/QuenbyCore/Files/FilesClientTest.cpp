@@ -13,10 +13,10 @@
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QDir>
 #include <QtEndian>
 
 #include <QCoroNetworkReply>
@@ -177,7 +177,8 @@ TEST_F(FilesClientTest, ReadsTheServicesAnswersIntoTheirRecords)
     files.putFile(kFilesAgent, u"src/main.cpp"_s, "int main() {}\n", u"text/x-c++"_s);
     files.putVersion(kFilesAgent, u"v1"_s, u"turn-ended"_s, saved);
     files.putVersion(kFilesAgent, u"v2"_s, u"manual"_s, saved.addSecs(60));
-    files.putChange(kFilesAgent, { u"src/main.cpp"_s, u"M"_s, saved.addSecs(30), 2, 1, u"@@ -1 +1,2 @@\n-a\n+b\n+c\n"_s });
+    files.putChange(
+        kFilesAgent, { u"src/main.cpp"_s, u"M"_s, saved.addSecs(30), 2, 1, u"@@ -1 +1,2 @@\n-a\n+b\n+c\n"_s });
     files.putChange(kFilesAgent, { u"old.txt"_s, u"D"_s, saved.addSecs(-30), 0, 4, QString() });
     auto reader = client();
 
@@ -396,7 +397,9 @@ TEST_F(FilesClientTest, AValueThatCannotGoAsFormedIsRefusedNotDropped)
         EXPECT_THROW((void)reader->downloadRequest(path, true), CloudFailure);
         EXPECT_EQ(codeOf([path](FilesClient &c) { return discardFilesAnswer(c.browse(path, std::nullopt, 500)); }),
             u"invalid_request"_s);
-        EXPECT_EQ(codeOf([path](FilesClient &c) { return discardFilesAnswer(c.download(path, true, QUrl(u"file:///tmp/x.zip"_s))); }),
+        EXPECT_EQ(codeOf([path](FilesClient &c) {
+            return discardFilesAnswer(c.download(path, true, QUrl(u"file:///tmp/x.zip"_s)));
+        }),
             u"invalid_request"_s);
     }
     EXPECT_EQ(tokenAsks, 0);
@@ -520,7 +523,8 @@ TEST_F(FilesClientTest, DownloadsLandWholeAtTheDestinationOrNotAtAll)
     EXPECT_EQ(folder.read(u"a.txt"_s), "alpha");
 
     // A long one arrives byte for byte.
-    const FilesDownload big = runTask(reader->download(u"src/large.bin"_s, false, QUrl::fromLocalFile(folder.filePath(u"large.bin"_s))));
+    const FilesDownload big
+        = runTask(reader->download(u"src/large.bin"_s, false, QUrl::fromLocalFile(folder.filePath(u"large.bin"_s))));
     EXPECT_EQ(big.bytes, large.size());
     EXPECT_TRUE(folder.read(u"large.bin"_s) == large);
 
@@ -537,7 +541,8 @@ TEST_F(FilesClientTest, DownloadsLandWholeAtTheDestinationOrNotAtAll)
     files.setFault(FakeFilesArea::Fault::truncated());
     EXPECT_THROW(runTask(reader->download(std::nullopt, true, QUrl::fromLocalFile(archive))), Failure);
     files.setFault(FakeFilesArea::Fault::refuse(404, R"({"error":"file_not_found"})"));
-    const std::optional<CloudFailure> refused = refusal(reader->download(u"gone"_s, true, QUrl::fromLocalFile(archive)));
+    const std::optional<CloudFailure> refused
+        = refusal(reader->download(u"gone"_s, true, QUrl::fromLocalFile(archive)));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->code(), u"file_not_found"_s);
     EXPECT_TRUE(folder.read(u"all.zip"_s) == before);
@@ -546,31 +551,46 @@ TEST_F(FilesClientTest, DownloadsLandWholeAtTheDestinationOrNotAtAll)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
 }
 
-TEST(FilesRefusingReaderTest, RefusesEveryReadAsNotDeployed)
+TEST(FilesRefusingReaderTest, RefusesEveryReadWithItsOwnCode)
 {
-    FilesRefusingReader reader;
-    const FilesSince since { FilesSince::LastMessage {} };
-    const std::function<QCoro::Task<void>()> reads[] = {
-        [&] { return discardFilesAnswer(reader.browse(QString(), std::nullopt, 500)); },
-        [&] { return discardFilesAnswer(reader.search(u"x"_s, std::nullopt)); },
-        [&] { return discardFilesAnswer(reader.preview(u"x"_s)); },
-        [&] { return discardFilesAnswer(reader.versions()); },
-        [&] { return discardFilesAnswer(reader.changed(since)); },
-        [&] { return discardFilesAnswer(reader.diff(u"x"_s, since)); },
-        [&] { return discardFilesAnswer(reader.download(std::nullopt, true, QUrl(u"file:///tmp/x.zip"_s))); },
+    struct
+    {
+        const char *name;
+        FilesRefusingReader reader;
+        QString code;
+    } cases[] = {
+        { "no reason given", FilesRefusingReader(), u"not_deployed"_s },
+        { "signed out", FilesRefusingReader(u"sign_in_required"_s), u"sign_in_required"_s },
+        { "an agent id the client refuses", FilesRefusingReader(u"invalid_request"_s), u"invalid_request"_s },
     };
-    for (const auto &read : reads) {
-        try {
-            runTask(read());
-            ADD_FAILURE() << "expected a refusal";
-        } catch (const CloudFailure &failure) {
-            EXPECT_EQ(failure.code(), u"not_deployed"_s);
-            EXPECT_EQ(failure.detail(), std::nullopt);
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FilesRefusingReader &reader = c.reader;
+        EXPECT_EQ(reader.code(), c.code);
+        const FilesSince since { FilesSince::LastMessage {} };
+        const std::function<QCoro::Task<void>()> reads[] = {
+            [&] { return discardFilesAnswer(reader.browse(QString(), std::nullopt, 500)); },
+            [&] { return discardFilesAnswer(reader.search(u"x"_s, std::nullopt)); },
+            [&] { return discardFilesAnswer(reader.preview(u"x"_s)); },
+            [&] { return discardFilesAnswer(reader.versions()); },
+            [&] { return discardFilesAnswer(reader.changed(since)); },
+            [&] { return discardFilesAnswer(reader.diff(u"x"_s, since)); },
+            [&] { return discardFilesAnswer(reader.download(std::nullopt, true, QUrl(u"file:///tmp/x.zip"_s))); },
+        };
+        for (const auto &read : reads) {
+            try {
+                runTask(read());
+                ADD_FAILURE() << "expected a refusal";
+            } catch (const CloudFailure &failure) {
+                EXPECT_EQ(failure.code(), c.code);
+                EXPECT_EQ(failure.detail(), std::nullopt);
+            }
         }
     }
-    // The board reads the refusal as "no files here", as for a platform without the service.
-    EXPECT_EQ(PlatformFiles::supported(
-                  std::make_exception_ptr(CloudFailure(FilesRefusingReader::code, std::nullopt))),
+    // The board reads the default refusal as "no files here", as for a platform without the
+    // service.
+    EXPECT_EQ(
+        PlatformFiles::supported(std::make_exception_ptr(CloudFailure(FilesRefusingReader::notDeployed, std::nullopt))),
         false);
 }
 

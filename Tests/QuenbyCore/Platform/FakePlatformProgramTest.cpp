@@ -1,6 +1,11 @@
 #include "Board/BoardEndpoints.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
+#include "Files/FilesChangedList.h"
+#include "Files/FilesClient.h"
+#include "Files/FilesDiff.h"
+#include "Files/FilesListing.h"
+#include "Files/FilesVersionList.h"
 #include "Files/PlatformGitHubEndpoints.h"
 #include "Library/LibraryEndpoints.h"
 #include "Library/PlatformMcp.h"
@@ -230,6 +235,25 @@ TEST_F(FakePlatformProgramTest, ListsTheSeededAgentsInTheirStatesAndPlaces)
         }
         EXPECT_EQ(agent.board, row.board ? std::optional(row.board->toString()) : std::nullopt);
     }
+}
+
+TEST_F(FakePlatformProgramTest, TheConversingAgentsFilesHaveSavedVersionsAndChangesSinceTheLastMessage)
+{
+    FilesClient files(signedIn(), FakePlatformWorld::conversingAgent.toString());
+    const FilesListing root = runTask(files.browse(QString(), std::nullopt, 500));
+    QStringList names;
+    for (const FilesEntry &entry : root.entries)
+        names.append(entry.name);
+    EXPECT_EQ(names, (QStringList { u"README.md"_s, u"docs"_s, u"src"_s }));
+    EXPECT_EQ(runTask(files.versions()).versions.size(), 3);
+    const FilesChangedList changed = runTask(files.changed(FilesSince { FilesSince::LastMessage {} }));
+    QStringList paths;
+    for (const FilesChange &change : changed.changes)
+        paths.append(change.path);
+    EXPECT_EQ(paths, (QStringList { u"src/sign-in.ts"_s, u"docs/notes.md"_s }));
+    const FilesDiff diff = runTask(files.diff(u"src/sign-in.ts"_s, FilesSince { FilesSince::LastMessage {} }));
+    ASSERT_TRUE(diff.diff.has_value());
+    EXPECT_TRUE(diff.diff->contains(u"+  const token = await renew(state.token);"_s));
 }
 
 TEST_F(FakePlatformProgramTest, ListsTwoBoardsWhoseCardsAndLinesJoinTheirOwnAgents)

@@ -5,6 +5,8 @@
 #include "Files/FilesSession.h"
 #include "Files/FilesWords.h"
 #include "Shell/AgentFiles/FilePreview.h"
+#include "Shell/AgentFiles/FilesBar.h"
+#include "Shell/AgentFiles/FilesMessage.h"
 #include "Shell/AgentFiles/FilesModel.h"
 #include "Shell/AgentFiles/FilesTreeView.h"
 #include "Shell/Kit/DashedRule.h"
@@ -52,7 +54,9 @@ AgentFilesTab::AgentFilesTab(QString agent, PlatformModel &platform, ThisMacMode
                         .thisMac = thisMac,
                         .grants = {},
                         .model = {},
-                        .sleep = {} },
+                        .sleep = {},
+                        .reveal = {},
+                        .home = {} },
         parent)
 { }
 
@@ -70,6 +74,11 @@ AgentFilesTab::AgentFilesTab(Props props, QWidget *parent)
             m_props.agent, std::make_shared<FilesRefusingReader>(), FilesModel::Now(), m_props.sleep);
 
     using namespace KitLayout;
+    m_bar = new FilesBar({ .model = m_model.get(),
+        .place = m_place,
+        .agentName = m_agentName,
+        .home = m_props.home,
+        .reveal = m_props.reveal });
     m_source = KitText::label(QString(), WorkspaceFont::font(12), &WorkspaceTheme::secondary);
     KitIdentity::setIdentifier(*m_source, u"files-source-line"_s);
     m_source->setWordWrap(true);
@@ -88,7 +97,7 @@ AgentFilesTab::AgentFilesTab(Props props, QWidget *parent)
     Row({ m_tree, new KitRule({ .dashed = true, .strong = true, .vertical = true }), Aligned { m_preview, {}, 1 } })
         .attachTo(m_panes);
 
-    Column({ m_sourceRow, Aligned { m_panes, {}, 1 } }).attachTo(this);
+    Column({ m_bar, m_sourceRow, Aligned { m_panes, {}, 1 } }).attachTo(this);
 
     m_toast = new KitToast(
         { .text = QString(), .glyph = KitGlyph::x, .undo = std::nullopt, .action = {}, .look = std::nullopt }, this);
@@ -112,6 +121,7 @@ void AgentFilesTab::setProps(Props props)
     m_props = std::move(props);
     observe();
     refreshPlace();
+    refreshBar();
 }
 
 void AgentFilesTab::loadOnce()
@@ -188,8 +198,17 @@ void AgentFilesTab::refreshPlace()
     m_agentName = std::move(name);
     m_tree->setProps({ .model = m_model.get(), .place = m_place });
     m_preview->setProps({ .model = m_model.get(), .place = m_place, .agentName = m_agentName });
+    refreshBar();
 }
 
+void AgentFilesTab::refreshBar()
+{
+    m_bar->setProps({ .model = m_model.get(),
+        .place = m_place,
+        .agentName = m_agentName,
+        .home = m_props.home,
+        .reveal = m_props.reveal });
+}
 
 void AgentFilesTab::refresh()
 {
@@ -214,17 +233,21 @@ void AgentFilesTab::refresh()
     m_panes->setVisible(content == Content::panes);
     if (content == Content::failure) {
         const FilesWords::FailureWords words = FilesWords::failure(*session.root().failure());
-        m_message = filesPage(KitGlyph::folder, words.title, words.text,
-            words.canRetry ? FilesWords::tryAgain.toString() : QString(), [self = QPointer<AgentFilesTab>(this)] {
+        m_message = new FilesMessage({ .glyph = KitGlyph::folder,
+            .title = words.title,
+            .text = words.text,
+            .button = words.canRetry ? std::optional<QString>(FilesWords::tryAgain.toString()) : std::nullopt,
+            .buttonGlyph = std::nullopt,
+            .action = [self = QPointer<AgentFilesTab>(this)] {
                 if (self)
                     self->retry();
-            });
+            } });
     } else if (content == Content::empty) {
         m_message = filesPage(
             KitGlyph::folder, FilesWords::emptyTitle.toString(), FilesWords::emptyBody.toString(), QString(), {});
+        KitIdentity::setIdentifier(*m_message, u"files-empty"_s);
     }
     if (m_message) {
-        KitIdentity::setIdentifier(*m_message, u"files-message"_s);
         static_cast<QBoxLayout *>(layout())->addWidget(m_message, 1);
     }
     refreshToast();

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -21,18 +22,20 @@ class QLabel;
 namespace quenby {
 
 class FilePreview;
+class FilesBar;
 class FilesModel;
 class FilesTreeView;
 class KitToast;
 class PlatformModel;
 class ThisMacModel;
 
-// The Files tab of one agent's page: the agent's folder tree beside the preview of the chosen
-// file, with a line when the listing comes from a saved version instead of the live
-// workspace, a whole-page message when the workspace cannot be read (with "Try again" where
-// another read may help) or is empty, and a toast at the bottom while a read of a folder has
-// failed. The page makes it the first time its Files tab is chosen and keeps it while other
-// tabs show; the root is read the first time it shows, and never again on its own.
+// The Files tab of one agent's page: the bar of browsing controls (mode, range, search, the
+// place's action) over the agent's folder tree beside the preview of the chosen file, with a
+// line when the listing comes from a saved version instead of the live workspace, a message
+// when the workspace cannot be read (with "Try again" where another read may help) or is
+// empty, and a toast at the bottom for a download's report or a failed read of a folder. The
+// page makes it the first time its Files tab is chosen and keeps it while other tabs show;
+// the root is read the first time it shows, and never again on its own.
 class AgentFilesTab final : public QWidget
 {
     Q_OBJECT
@@ -52,6 +55,11 @@ public:
         // The pauses of the tab and of the model it makes (a toast's time, the search's
         // delay); none waits on timers.
         Sleep sleep;
+        // Shows a folder of this computer in the desktop's file manager; without it the bar's
+        // "Show in Files" cannot be pressed.
+        std::function<void(const QString &path)> reveal;
+        // The home folder the bar writes as "~"; empty takes the person's own.
+        QString home;
     };
 
     // What fills the tab under its lines.
@@ -81,6 +89,7 @@ public:
     void retry();
 
     // The pieces, for tests.
+    [[nodiscard]] FilesBar *bar() const { return m_bar; }
     [[nodiscard]] FilesTreeView *tree() const { return m_tree; }
     [[nodiscard]] FilePreview *preview() const { return m_preview; }
     [[nodiscard]] QWidget *message() const { return m_message; }
@@ -94,6 +103,7 @@ protected:
 private:
     void observe();
     void refreshPlace();
+    void refreshBar();
     void refresh();
     void refreshSoon() { m_refreshSoon.ask(); }
     void refreshToast();
@@ -111,6 +121,7 @@ private:
     // Counts the notices shown, so each pause clears only its own.
     quint64 m_noticeShown = 0;
 
+    FilesBar *m_bar = nullptr;
     QLabel *m_source = nullptr;
     QWidget *m_sourceRow = nullptr;
     QWidget *m_panes = nullptr;

@@ -1,5 +1,6 @@
 #include "Shell/AgentFiles/FilesModel.h"
 
+#include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
 #include "Cloud/CloudWords.h"
 #include "Files/FilesClient.h"
@@ -13,6 +14,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLoggingCategory>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
@@ -74,6 +77,22 @@ void FilesModel::setDownloading(bool downloading)
     Q_EMIT downloadingChanged();
 }
 
+void FilesModel::setRangeOpen(bool open)
+{
+    if (m_rangeOpen == open)
+        return;
+    m_rangeOpen = open;
+    Q_EMIT rangeOpenChanged();
+}
+
+void FilesModel::setAllVersions(bool all)
+{
+    if (m_allVersions == all)
+        return;
+    m_allVersions = all;
+    Q_EMIT allVersionsChanged();
+}
+
 void FilesModel::download(std::optional<QString> path, bool zip, const QString &agentName)
 {
     const QString suggested = PlatformFiles::suggestedName(path, zip, agentName);
@@ -121,20 +140,27 @@ QHash<QString, std::shared_ptr<FilesModel>> &FilesModel::samples()
 
 std::shared_ptr<FilesModel> FilesModel::make(const QString &agent, PlatformModel &platform, FilesSession::Sleep sleep)
 {
+    const auto refusing = [&](QString code) {
+        return std::make_shared<FilesModel>(
+            agent, std::make_shared<FilesRefusingReader>(std::move(code)), Now(), sleep);
+    };
     if (platform.seeded()) {
         if (const std::shared_ptr<FilesModel> sample = samples().value(agent))
             return sample;
-        return std::make_shared<FilesModel>(agent, std::make_shared<FilesRefusingReader>(), Now(), sleep);
+        return refusing(u"unavailable"_s);
     }
     try {
         return std::make_shared<FilesModel>(
             agent, std::make_shared<FilesClient>(platform.client(), agent), Now(), sleep);
+    } catch (const CloudFailure &failure) {
+        // Signed out, nowhere to read from, or an id the files client refuses: every read of
+        // the tab is refused with that reason, and the tab says which.
+        qCInfo(lcFilesModel) << "No files client for an agent:" << failure.code();
+        return refusing(failure.code());
     } catch (const std::exception &failure) {
-        // Signed out or nowhere to read from: every read of the tab is refused, and the tab
-        // says so.
         qCInfo(lcFilesModel) << "No files client for an agent:" << PlatformModel::sentence(failure);
     }
-    return std::make_shared<FilesModel>(agent, std::make_shared<FilesRefusingReader>(), Now(), sleep);
+    return refusing(u"unavailable"_s);
 }
 
 QCoro::Task<std::optional<bool>> FilesModel::supported(QString agent, QPointer<PlatformModel> platform)

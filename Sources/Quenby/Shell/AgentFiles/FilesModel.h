@@ -22,8 +22,9 @@ class FilesReading;
 class PlatformModel;
 
 // What one agent's Files tab stands on: the agent's files session over the reader chosen for
-// it, the clock every relative time of the tab is read from, and downloads with the toast that
-// reports them. One model per mounted tab; it lives as long as the tab that holds it.
+// it, the clock every relative time of the tab is read from, downloads with the toast that
+// reports them, and the range popover's two flags, which the bar and its popover share. One
+// model per mounted tab; it lives as long as the tab that holds it.
 class FilesModel final : public QObject
 {
     Q_OBJECT
@@ -50,6 +51,12 @@ public:
     [[nodiscard]] const std::optional<QString> &toast() const { return m_toast; }
     // A download started here is under way.
     [[nodiscard]] bool downloading() const { return m_downloading; }
+    // The bar's range popover is open.
+    [[nodiscard]] bool rangeOpen() const { return m_rangeOpen; }
+    void setRangeOpen(bool open);
+    // The range popover lists every saved version, not only the first few.
+    [[nodiscard]] bool allVersions() const { return m_allVersions; }
+    void setAllVersions(bool all);
     // Where downloads are saved; none asks with the desktop's save dialog.
     void setAskWhere(AskWhere ask) { m_askWhere = std::move(ask); }
 
@@ -63,9 +70,10 @@ public:
     // Prepared models by agent id, for renders over a seeded platform; empty in a normal run.
     [[nodiscard]] static QHash<QString, std::shared_ptr<FilesModel>> &samples();
 
-    // The model for an agent: on a seeded platform its sample (the same one each time) or a
-    // refusing one; else one over the platform's files client, or a refusing one when no
-    // client can be made. Never fails. A new model pauses with `sleep` (timers without one).
+    // The model for an agent: on a seeded platform its sample (the same one each time) or one
+    // refusing with "unavailable"; else one over the platform's files client, or, when no
+    // client can be made, one refusing with the failure's code ("unavailable" for a failure
+    // without one). Never fails. A new model pauses with `sleep` (timers without one).
     [[nodiscard]] static std::shared_ptr<FilesModel> make(
         const QString &agent, PlatformModel &platform, FilesSession::Sleep sleep = {});
 
@@ -77,6 +85,8 @@ public:
 Q_SIGNALS:
     void toastChanged();
     void downloadingChanged();
+    void rangeOpenChanged();
+    void allVersionsChanged();
 
 private:
     void setDownloading(bool downloading);
@@ -91,6 +101,8 @@ private:
     AskWhere m_askWhere;
     std::optional<QString> m_toast;
     bool m_downloading = false;
+    bool m_rangeOpen = false;
+    bool m_allVersions = false;
     // Stopped by the next toast: the pending clear.
     std::stop_source m_toastClear;
 };

@@ -3,18 +3,27 @@
 #include "Agentd/ThisMacStatus.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudWords.h"
+#include "Files/FilesRefusingReader.h"
 #include "Files/FilesWords.h"
 #include "Shell/AgentFiles/FilePreview.h"
+#include "Shell/AgentFiles/FilesBar.h"
 #include "Shell/AgentFiles/FilesImage.h"
+#include "Shell/AgentFiles/FilesMessage.h"
 #include "Shell/AgentFiles/FilesModel.h"
+#include "Shell/AgentFiles/FilesRangePicker.h"
 #include "Shell/AgentFiles/FilesTreeView.h"
 #include "Shell/Kit/CodeView.h"
 #include "Shell/Kit/FileTreeRow.h"
+#include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitMotion.h"
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/KitPopover.h"
 #include "Shell/Kit/KitToast.h"
 #include "Shell/Kit/KitWrapText.h"
+#include "Shell/Kit/MenuRow.h"
+#include "Shell/Marketplace/FilterPill.h"
 #include "Shell/Models/ThisMacModel.h"
 
 #include "Fakes/Files/ScriptedFilesReader.h"
@@ -29,6 +38,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTest>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +96,20 @@ protected:
         layOut(*made, 1000);
         made->resize(1000, 640);
         return made;
+    }
+
+    // Shown, the tab reads its root, its change list and its saved versions side by side;
+    // waits for the root and the change list (the versions have no state of their own to
+    // wait for) and the redraw after them.
+    static bool allRead(AgentFilesTab &shown)
+    {
+        const FilesSession &session = shown.model().session();
+        const bool read = spinFor([&] {
+            return !session.root().isIdle() && !session.root().isLoading() && !session.changed().isIdle()
+                && !session.changed().isLoading();
+        });
+        QCoreApplication::processEvents();
+        return read;
     }
 
     // Shown, the tab reads its root; waits for that read and the redraw after it.
@@ -281,30 +306,36 @@ TEST_F(AgentFilesTabTest, AWorkspaceThatCannotBeReadSaysWhyAndMayBeTriedAgain)
     const struct
     {
         const char *name;
-        QByteArray body;
+        QString code;
         QString title;
         bool retry;
     } cases[] = {
-        { "deleted for good", R"({"error":"files_deleted"})", u"Its files were deleted"_s, false },
-        { "any other refusal", R"({"error":"unavailable"})", u"Couldn’t read its files"_s, true },
+        { "deleted for good", u"files_deleted"_s, u"Its files were deleted"_s, false },
+        { "any other refusal", u"unavailable"_s, u"Couldn’t read its files"_s, true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        files.setFault(FakeFilesArea::Fault::refuse(503, c.body));
+        files.setFault(FakeFilesArea::Fault::refuse(503, R"({"error":")" + c.code.toUtf8() + R"("})"));
         const std::unique_ptr<AgentFilesTab> shown = tab();
         ASSERT_TRUE(loaded(*shown));
         EXPECT_EQ(shown->content(), AgentFilesTab::Content::failure);
         EXPECT_FALSE(shownIn(*shown, shown->tree()));
-        KitEmptyPanel *panel = messagePanel(*shown);
-        ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->title()->text(), c.title);
-        EXPECT_EQ(panel->primaryButton() != nullptr, c.retry);
+        // The bar stays above the message.
+        EXPECT_TRUE(shownIn(*shown, shown->bar()));
+        auto *message = qobject_cast<FilesMessage *>(shown->message());
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->title()->text(), c.title);
+        ASSERT_NE(message->text(), nullptr);
+        EXPECT_EQ(message->text()->text(), FilesWords::failure(c.code).text);
+        EXPECT_EQ(message->button() != nullptr, c.retry);
         if (!c.retry)
             continue;
-        EXPECT_EQ(panel->primaryButton()->props().title, u"Try again"_s);
+        EXPECT_EQ(message->button()->props().title, u"Try again"_s);
+        EXPECT_EQ(message->button()->props().style, KitButton::Style::outline);
+        EXPECT_EQ(message->button()->props().size, KitButton::Size::sm);
         // Once the platform answers again, "Try again" brings the panes.
         files.setFault(std::nullopt);
-        panel->primaryButton()->click();
+        message->button()->click();
         ASSERT_TRUE(spinFor([&] { return shown->model().session().root().isLoaded(); }));
         QCoreApplication::processEvents();
         EXPECT_EQ(shown->content(), AgentFilesTab::Content::panes);
@@ -610,6 +641,289 @@ TEST_F(AgentFilesTabTest, FilesOnAComputerAreNotOfferedForDownload)
     auto *none = qobject_cast<KitEmptyPage *>(shown->preview()->contentWidget());
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->panel()->primaryButton(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// What the files service was asked from the `from`th request on: the route after the
+// agent's files address, then "?" and the decoded query when there is one.
+QStringList filesAsked(const FakeFilesArea &files, const QString &agent, qsizetype from = 0)
+{
+    const QString base = u"/v1/platform/agents/"_s + agent + u"/files"_s;
+    QStringList asked;
+    const QList<RecordedRequest> requests = files.requests();
+    for (qsizetype index = from; index < requests.size(); ++index) {
+        const RecordedRequest &request = requests[index];
+        QString line = request.path.mid(base.size());
+        if (line.startsWith(u'/'))
+            line.remove(0, 1);
+        if (!request.query.isEmpty())
+            line += u'?' + QUrlQuery(QString::fromLatin1(request.query)).toString(QUrl::FullyDecoded);
+        asked.append(line);
+    }
+    return asked;
+}
+
+TEST_F(AgentFilesTabTest, TheBarsModeRangeAndSearchReachThePlatformInTurn)
+{
+    putWorkspace();
+    files.putChange(agent,
+        { .path = u"src/main.cpp"_s,
+            .status = u"M"_s,
+            .at = QDateTime::currentDateTimeUtc(),
+            .added = 1,
+            .removed = 1,
+            .diff = u"@@ -1,2 +1,2 @@\n-int main()\n+int main(void)\n {\n"_s });
+    live();
+    const std::unique_ptr<AgentFilesTab> shown = tab();
+    ASSERT_TRUE(allRead(*shown));
+    FilesBar *bar = shown->bar();
+    FilesSession &session = shown->model().session();
+    // The first read asks for the root, the change list since the last message and the
+    // saved versions, side by side.
+    QStringList first = filesAsked(files, agent);
+    first.sort();
+    EXPECT_EQ(first, (QStringList { u"?path=&limit=500"_s, u"changed?since=last-message"_s, u"versions"_s }))
+        << lines(first);
+    const qsizetype read = files.requests().size();
+
+    // All files: no range button. Changed: the list is already read, so nothing is asked.
+    EXPECT_FALSE(shownIn(*shown, bar->rangeButton()));
+    EXPECT_TRUE(bar->allPill()->props().on);
+    bar->changedPill()->click();
+    ASSERT_TRUE(spinFor([&] { return session.mode() == FilesSession::Mode::changed; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar->changedPill()->props().on);
+    EXPECT_FALSE(bar->allPill()->props().on);
+    ASSERT_TRUE(shownIn(*shown, bar->rangeButton()));
+    EXPECT_EQ(bar->rangeTitle(), u"since my last message"_s);
+    EXPECT_EQ(filesAsked(files, agent, read), QStringList());
+
+    // The range: its popover, then "Today", which closes it and reads the list again.
+    bar->rangeButton()->click();
+    EXPECT_TRUE(shown->model().rangeOpen());
+    ASSERT_NE(bar->rangeLayer(), nullptr);
+    auto *picker = bar->rangeLayer()->findChild<FilesRangePicker *>();
+    ASSERT_NE(picker, nullptr);
+    // 36 points under the button's top, from its leading edge.
+    const QPoint button = bar->rangeButton()->mapTo(shown.get(), KitOutsetItem::body(*bar->rangeButton()).topLeft());
+    const QRect card = bar->rangeLayer()->placement().frame.toRect();
+    EXPECT_EQ(card.top() - button.y(), 36);
+    EXPECT_EQ(card.left(), button.x());
+    EXPECT_EQ(card.width(), 250);
+    const QList<MenuRow *> rows = picker->rows();
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows[1]->props().title, u"Today"_s);
+    rows[1]->click();
+    EXPECT_FALSE(shown->model().rangeOpen());
+    ASSERT_TRUE(spinFor([&] { return std::holds_alternative<FilesSince::Time>(session.since().value); }));
+    ASSERT_TRUE(spinFor([&] { return session.changed().isLoaded(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->rangeLayer(), nullptr);
+    EXPECT_EQ(bar->rangeTitle(), u"today"_s);
+
+    // Typing waits a quarter of a second after the last key; Return searches at once.
+    const qsizetype beforeSearch = files.requests().size();
+    QTest::keyClicks(bar->findField(), u"mai"_s);
+    EXPECT_EQ(session.query(), u"mai"_s);
+    QCoreApplication::processEvents();
+    sleeps.advance(200ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(filesAsked(files, agent, beforeSearch), QStringList());
+    sleeps.advance(50ms);
+    ASSERT_TRUE(spinFor([&] { return files.requests().size() > beforeSearch; }));
+    QTest::keyClicks(bar->findField(), u"n"_s);
+    QTest::keyClick(bar->findField(), Qt::Key_Return);
+    ASSERT_TRUE(spinFor([&] { return files.requests().size() > beforeSearch + 1; }));
+    ASSERT_TRUE(spinFor([&] { return session.results().isLoaded(); }));
+
+    // A file chosen while changed files show reads its diff for the range.
+    QCoro::Task<void> choosing = session.select(u"src/main.cpp"_s);
+    ASSERT_TRUE(spinFor([&] { return session.diff().isLoaded(); }));
+
+    const QStringList asked = filesAsked(files, agent, read);
+    ASSERT_EQ(asked.size(), 4) << lines(asked);
+    EXPECT_TRUE(asked[0].startsWith(u"changed?since=time:"_s)) << lines(asked);
+    EXPECT_EQ(asked[1], u"search?q=mai"_s);
+    EXPECT_EQ(asked[2], u"search?q=main"_s);
+    EXPECT_TRUE(asked[3].startsWith(u"diff?path=src/main.cpp&since=time:"_s)) << lines(asked);
+    EXPECT_EQ(asked[3].mid(asked[3].indexOf(u"since="_s)), asked[0].mid(asked[0].indexOf(u"since="_s)));
+}
+
+TEST_F(AgentFilesTabTest, AllClosesAnOpenRangePopoverBeforeTheModeChanges)
+{
+    putWorkspace();
+    live();
+    const std::unique_ptr<AgentFilesTab> shown = tab();
+    ASSERT_TRUE(allRead(*shown));
+    FilesBar *bar = shown->bar();
+    FilesModel &model = shown->model();
+    bar->changedPill()->click();
+    ASSERT_TRUE(spinFor([&] { return model.session().mode() == FilesSession::Mode::changed; }));
+    QCoreApplication::processEvents();
+    bar->rangeButton()->click();
+    ASSERT_NE(bar->rangeLayer(), nullptr);
+    // A second press on the button closes it again, and a third opens it.
+    bar->rangeButton()->click();
+    EXPECT_FALSE(model.rangeOpen());
+    bar->rangeButton()->click();
+    ASSERT_TRUE(model.rangeOpen());
+
+    std::optional<bool> openWhenSwitched;
+    QObject::connect(
+        &model.session(), &FilesSession::modeChanged, shown.get(), [&] { openWhenSwitched = model.rangeOpen(); });
+    bar->allPill()->click();
+    ASSERT_TRUE(spinFor([&] { return model.session().mode() == FilesSession::Mode::all; }));
+    EXPECT_EQ(openWhenSwitched, std::optional<bool>(false));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->rangeLayer(), nullptr);
+    EXPECT_FALSE(shownIn(*shown, bar->rangeButton()));
+
+    // Escape closes the popover too, and clears the flag.
+    bar->changedPill()->click();
+    ASSERT_TRUE(spinFor([&] { return model.session().mode() == FilesSession::Mode::changed; }));
+    QCoreApplication::processEvents();
+    bar->rangeButton()->click();
+    ASSERT_NE(bar->rangeLayer(), nullptr);
+    QTest::keyClick(bar->rangeLayer(), Qt::Key_Escape);
+    EXPECT_FALSE(model.rangeOpen());
+}
+
+TEST_F(AgentFilesTabTest, ARefusingReaderShowsItsCodesSentence)
+{
+    putWorkspace();
+    user.reset();
+    make();
+    const std::unique_ptr<AgentFilesTab> shown = tab();
+    ASSERT_TRUE(allRead(*shown));
+    EXPECT_EQ(shown->content(), AgentFilesTab::Content::failure);
+    auto *message = qobject_cast<FilesMessage *>(shown->message());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->title()->text(), u"Couldn’t read its files"_s);
+    ASSERT_NE(message->text(), nullptr);
+    EXPECT_EQ(message->text()->text(), u"Sign in to Larkwell to use your agents."_s);
+    // Trying again asks the same reader, which refuses the same way, and nothing is sent.
+    ASSERT_NE(message->button(), nullptr);
+    message->button()->click();
+    ASSERT_TRUE(spinFor([&] { return shown->model().session().root().failure().has_value(); }));
+    QCoreApplication::processEvents();
+    message = qobject_cast<FilesMessage *>(shown->message());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text()->text(), u"Sign in to Larkwell to use your agents."_s);
+    // Changed files show the same message, not the panes.
+    shown->bar()->changedPill()->click();
+    ASSERT_TRUE(spinFor([&] { return shown->model().session().mode() == FilesSession::Mode::changed; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown->content(), AgentFilesTab::Content::failure);
+    EXPECT_FALSE(shownIn(*shown, shown->tree()));
+    EXPECT_TRUE(files.requests().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// One colour over another, as a painter lays a translucent fill on a ground.
+QColor filesOver(const QColor &top, const QColor &ground)
+{
+    const qreal a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + ground.redF() * (1 - a)),
+        float(top.greenF() * a + ground.greenF() * (1 - a)), float(top.blueF() * a + ground.blueF() * (1 - a)));
+}
+
+TEST_F(AgentFilesTabTest, RendersTheBarAndTheRangePopover)
+{
+    putWorkspace();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString reasons[] = { u"turn-ended"_s, u"waiting"_s, u"periodic"_s, u"merge"_s, u"github"_s };
+    for (int index = 4; index >= 0; --index)
+        files.putVersion(agent, u"v-%1"_s.arg(index), reasons[index], now.addSecs(-3600 * (index + 1) - 600));
+    files.putChange(agent, { .path = u"src/main.cpp"_s, .status = u"M"_s, .at = now, .added = 3, .removed = 1 });
+    files.putChange(agent, { .path = u"docs/notes.md"_s, .status = u"A"_s, .at = now, .added = 12 });
+    live();
+
+    for (const int width : { 820, 1240 }) {
+        RenderSheet sheet(u"agent-files-bar-"_s + QString::number(width));
+        AgentFilesTab *changed = tab().release();
+        changed->setFixedSize(width, 260);
+        sheet.add(u"files: changed since the last message, a search typed"_s, changed);
+        ASSERT_TRUE(allRead(*changed));
+        changed->bar()->changedPill()->click();
+        ASSERT_TRUE(spinFor([&] { return changed->model().session().mode() == FilesSession::Mode::changed; }));
+        QTest::keyClicks(changed->bar()->findField(), u"main"_s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(changed->bar()->changedPill()->props().count, std::optional<int>(2));
+
+        FilesModel &shared = changed->model();
+        const auto bar = [&](FilesRules::Place place) {
+            auto *made = new FilesBar({ .model = &shared,
+                .place = std::move(place),
+                .agentName = u"Builder"_s,
+                .home = u"/home/person"_s,
+                .reveal = [](const QString &) {} });
+            made->setFixedWidth(width);
+            return made;
+        };
+        sheet.add(u"bar: a folder on this computer"_s,
+            bar(FilesRules::Place::folderHere(u"/home/person/projects/larkwell-site/packages/web-frontend"_s)));
+        sheet.add(u"bar: a folder on another computer"_s, bar(FilesRules::Place::folderElsewhere(u"Studio"_s)));
+        auto *downloading = bar(FilesRules::Place::copy());
+        sheet.add(u"bar: the platform's copy"_s, downloading);
+
+        // Signed out: every read refused with that reason, and the page says so.
+        auto *refused = new AgentFilesTab(AgentFilesTab::Props { .agent = agent,
+            .platform = model.get(),
+            .thisMac = &thisMac,
+            .grants = {},
+            .model = std::make_shared<FilesModel>(agent, std::make_shared<FilesRefusingReader>(u"sign_in_required"_s)),
+            .sleep = sleeps.sleep() });
+        refused->setFixedSize(width, 260);
+        sheet.add(u"files: signed out"_s, refused);
+        refused->loadOnce();
+        ASSERT_TRUE(loaded(*refused));
+        EXPECT_EQ(refused->content(), AgentFilesTab::Content::failure);
+        // A download's report over the panes.
+        changed->model().say(u"Saved Builder.zip"_s);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(sheet.renderAll().isNull());
+        delete changed;
+    }
+
+    RenderSheet popovers(u"agent-files-range-popover"_s, 3);
+    const std::unique_ptr<AgentFilesTab> shown = tab();
+    ASSERT_TRUE(allRead(*shown));
+    FilesModel &model = shown->model();
+    ASSERT_TRUE(spinFor([&] { return model.session().versions().size() == 5; }));
+    auto *three = FilesRangePicker::popover(model);
+    popovers.add(u"range: three of five versions"_s, three);
+    EXPECT_EQ(three->findChild<FilesRangePicker *>()->rows().size(), 2 + 1 + 3);
+    // A model without saved versions: the two first rows alone.
+    FilesModel bare(agent, std::make_shared<FilesRefusingReader>());
+    auto *none = FilesRangePicker::popover(bare);
+    popovers.add(u"range: no saved versions"_s, none);
+    // Another tab of the same agent, every version listed.
+    const std::unique_ptr<AgentFilesTab> other = tab();
+    ASSERT_TRUE(allRead(*other));
+    ASSERT_TRUE(spinFor([&] { return other->model().session().versions().size() == 5; }));
+    other->model().setAllVersions(true);
+    auto *all = FilesRangePicker::popover(other->model());
+    popovers.add(u"range: every version"_s, all);
+    ASSERT_NE(all->findChild<FilesRangePicker *>()->versionList(), nullptr);
+    EXPECT_EQ(all->findChild<FilesRangePicker *>()->versionList()->height(), 150);
+    EXPECT_FALSE(popovers.renderAll().isNull());
+
+    // The chosen row sits on the selected fill over the popover's own.
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        const ScopedAppearance pinned(appearance);
+        MenuRow *chosen = three->findChild<FilesRangePicker *>()->rows().first();
+        ASSERT_TRUE(chosen->props().selected);
+        const QImage row = picture(*chosen, WorkspaceTheme::overlay());
+        EXPECT_TRUE(sameColor(
+            row.pixelColor(4, row.height() / 2), filesOver(WorkspaceTheme::selected(), WorkspaceTheme::overlay()), 3))
+            << row.pixelColor(4, row.height() / 2).name().toStdString();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Shell/AgentFiles/FilesModel.h"
 
+#include "Cloud/CloudWords.h"
 #include "Files/FilesRefusingReader.h"
 #include "Files/FilesSession.h"
 
@@ -47,16 +48,63 @@ TEST_F(FilesModelTest, ALiveModelReadsThroughThePlatformsFilesService)
     EXPECT_EQ(runTask(FilesModel::supported(agent, &platform)), std::optional<bool>(true));
 }
 
-TEST_F(FilesModelTest, WithoutAClientEveryReadIsRefusedAndNothingCanBeTold)
+TEST_F(FilesModelTest, WithoutAClientEveryReadIsRefusedWithTheReasonAndNothingCanBeTold)
 {
-    configured = false;
-    PlatformModel &platform = make();
-
-    const std::shared_ptr<FilesModel> made = FilesModel::make(agent, platform);
-    EXPECT_EQ(rootRead(*made), FilesRefusingReader::code);
-    EXPECT_EQ(runTask(FilesModel::supported(agent, &platform)), std::nullopt);
+    const struct
+    {
+        const char *name;
+        bool configured;
+        bool signedIn;
+        QString agent;
+        QString code;
+    } cases[] = {
+        { "no platform address", false, true, agentID(0xe1), u"not_deployed"_s },
+        { "signed out", true, false, agentID(0xe1), u"sign_in_required"_s },
+        { "an agent id the files client refuses", true, true, u"agt-NOT-AN-ID"_s, u"invalid_request"_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        configured = c.configured;
+        if (c.signedIn)
+            signIn(u"person-a"_s);
+        else
+            user.reset();
+        PlatformModel &platform = make();
+        const std::shared_ptr<FilesModel> made = FilesModel::make(c.agent, platform);
+        EXPECT_EQ(rootRead(*made), c.code);
+        // The saved versions and downloads are refused the same way.
+        EXPECT_EQ(made->session().versions(), QList<FilesVersion>());
+        QString said;
+        made->setAskWhere([](const QString &) { return std::optional(QUrl::fromLocalFile(u"/tmp/never.zip"_s)); });
+        made->download(std::nullopt, true, u"Builder"_s);
+        ASSERT_TRUE(spinFor([&] { return !made->downloading(); }));
+        EXPECT_EQ(made->toast(), CloudWords::ownSentence(c.code).value_or(u"Couldn’t read its files"_s));
+        if (c.signedIn && c.configured)
+            continue;
+        EXPECT_EQ(runTask(FilesModel::supported(c.agent, &platform)), std::nullopt);
+    }
     EXPECT_EQ(runTask(FilesModel::supported(agent, nullptr)), std::nullopt);
     EXPECT_EQ(fake.requestCount(), 0);
+}
+
+TEST_F(FilesModelTest, TheRangePopoversFlagsTellOnlyOfRealChanges)
+{
+    FilesModel made(agent, std::make_shared<FilesRefusingReader>());
+    EXPECT_FALSE(made.rangeOpen());
+    EXPECT_FALSE(made.allVersions());
+    int opened = 0;
+    int widened = 0;
+    QObject::connect(&made, &FilesModel::rangeOpenChanged, &made, [&] { ++opened; });
+    QObject::connect(&made, &FilesModel::allVersionsChanged, &made, [&] { ++widened; });
+    for (const bool open : { true, true, false, false, true }) {
+        made.setRangeOpen(open);
+        EXPECT_EQ(made.rangeOpen(), open);
+    }
+    made.setAllVersions(true);
+    made.setAllVersions(true);
+    EXPECT_TRUE(made.allVersions());
+    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(widened, 1);
 }
 
 TEST_F(FilesModelTest, ASeededPlatformAnswersFromItsSamples)
@@ -75,7 +123,8 @@ TEST_F(FilesModelTest, ASeededPlatformAnswersFromItsSamples)
     const std::shared_ptr<FilesModel> first = FilesModel::make(other, platform);
     const std::shared_ptr<FilesModel> second = FilesModel::make(other, platform);
     EXPECT_NE(first, second);
-    EXPECT_EQ(rootRead(*first), FilesRefusingReader::code);
+    // Without a sample the tab says the files are unavailable.
+    EXPECT_EQ(rootRead(*first), u"unavailable"_s);
     EXPECT_EQ(runTask(FilesModel::supported(other, &platform)), std::optional<bool>(false));
     EXPECT_EQ(fake.requestCount(), 0);
 }

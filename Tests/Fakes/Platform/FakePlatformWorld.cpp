@@ -78,6 +78,8 @@ QJsonObject worldLine(QStringView from, QStringView to, const QJsonArray &may)
 void seedAgents(FakePlatform &fake)
 {
     FakeAgentsArea &agents = fake.area<FakeAgentsArea>();
+    // As on the platform, an ended agent can be started again.
+    agents.setStartsEnded(true);
     agents.putAgent(worldAgent(
         conversingAgent, u"Fix the sign-in flow"_s, u"running"_s, worldCloud(), u"builder"_s, launchBoard, 2));
     QJsonObject waiting = worldAgent(
@@ -263,6 +265,10 @@ void seedFiles(FakePlatform &fake)
 
 void seed(FakePlatform &fake)
 {
+    // The repositories area answers every path under an agent's address it does not serve with
+    // "not_found": made first, the routes of each agent (its start, end, purge...) are newer
+    // and come before it.
+    (void)fake.area<FakeGitHubArea>();
     seedAgents(fake);
     seedBoards(fake);
     seedLibrary(fake);

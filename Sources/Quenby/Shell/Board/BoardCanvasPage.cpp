@@ -7,6 +7,7 @@
 #include "Shell/Board/BoardSurfaceModel.h"
 #include "Shell/Board/BoardsModel.h"
 #include "Shell/Board/AgentCard.h"
+#include "Shell/Board/BoardCardActions.h"
 #include "Shell/Board/CanvasSurface.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Models/ConversationStore.h"
@@ -27,7 +28,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, QWidget *parent)
+BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, LarkwellAccount *account, QWidget *parent)
     : QWidget(parent)
     , m_shell(&shell)
 {
@@ -40,6 +41,10 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, QWidget 
     if (support.isPresent() && BoardModel::isLive(board, platform))
         model.boardListRead(support.boards(), platform.services().clock->now());
     m_model = new BoardSurfaceModel(model, this);
+    // ---- The cards' actions and what they open (before the first card is built) ----
+    m_cardActions = new BoardCardActions(
+        *this, { .shell = &shell, .board = &model, .platform = &platform, .account = account }, this);
+    // ----
     CanvasSurface::Props props;
     // Each card is built once, when it comes into view; a move only places it again.
     props.card = [this](const BoardCard &card) { return agentCard(card); };
@@ -92,9 +97,11 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, QWidget 
     const auto cover = [this, guardedLines = QPointer<BoardLinesModel>(&linesModel)] {
         if (m_board)
             m_board->setCovered(m_runDialogs->covering()
-                || (guardedLines && (guardedLines->savingTeam() || guardedLines->adding())));
+                || (guardedLines && (guardedLines->savingTeam() || guardedLines->adding()))
+                || (m_cardActions && m_cardActions->covering()));
     };
     connect(m_runDialogs, &TeamRunDialogs::coveringChanged, this, cover);
+    connect(m_cardActions, &BoardCardActions::coveringChanged, this, cover);
     connect(&linesModel, &BoardLinesModel::savingTeamChanged, this, cover);
     connect(&linesModel, &BoardLinesModel::addingChanged, this, cover);
     // A card's content follows what it is made from, never the cards' frames.
@@ -155,29 +162,6 @@ AgentCard::Props BoardCanvasPage::cardProps(const BoardCard &card) const
     if (m_shell) {
         PlatformModel &platform = m_shell->platform();
         props.platform = &platform;
-        const QString agent = card.agent;
-        props.choose = [shell = m_shell, agent](const BoardCardMenu::Item &item, const std::optional<PlatformBoard> &) {
-            if (!shell)
-                return;
-            // The entries that only lead somewhere; the rest are the page's to carry out.
-            switch (item.value) {
-            case BoardCardMenu::Item::open:
-                shell->openAgent(agent, AgentPageTab::chat);
-                return;
-            case BoardCardMenu::Item::terminal:
-                shell->openAgent(agent, AgentPageTab::shell);
-                return;
-            case BoardCardMenu::Item::web:
-                shell->openAgent(agent, AgentPageTab::web);
-                return;
-            case BoardCardMenu::Item::files:
-            case BoardCardMenu::Item::browseFiles:
-                shell->openAgent(agent, AgentPageTab::files);
-                return;
-            default:
-                return;
-            }
-        };
         if (m_board && card.kind == BoardCard::agentKind) {
             for (const PlatformAgent &listed : platform.agents()) {
                 if (listed.id != card.agent)
@@ -190,6 +174,11 @@ AgentCard::Props BoardCanvasPage::cardProps(const BoardCard &card) const
                 break;
             }
         }
+    }
+    // A card without content acts on nothing; its open still works, from the card's own id.
+    if (m_cardActions) {
+        props.act = m_cardActions->actFor(props.content);
+        props.choose = m_cardActions->chooseFor(props.content);
     }
     return props;
 }
@@ -208,6 +197,9 @@ void BoardCanvasPage::refreshCards(bool content)
             AgentCard::Props made = cardProps(props.card);
             props.content = std::move(made.content);
             props.store = made.store;
+            // The callbacks act on the agent as the content now has it.
+            props.act = std::move(made.act);
+            props.choose = std::move(made.choose);
         }
         card->setProps(std::move(props));
     }

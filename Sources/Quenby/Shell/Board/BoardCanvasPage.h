@@ -9,10 +9,12 @@
 namespace quenby {
 
 class AppShell;
+class BoardCardActions;
 class BoardModel;
 struct BoardCard;
 class BoardSurfaceModel;
 class CanvasSurface;
+class LarkwellAccount;
 class LinesLayer;
 class TeamRunLabels;
 class TeamRunDialogs;
@@ -25,7 +27,9 @@ class BoardCanvasPage final : public QWidget
     Q_OBJECT
 
 public:
-    BoardCanvasPage(const QString &board, AppShell &shell, QWidget *parent = nullptr);
+    // `account` opens the billing pages the cards offer; none offers nothing there.
+    BoardCanvasPage(
+        const QString &board, AppShell &shell, LarkwellAccount *account = nullptr, QWidget *parent = nullptr);
     ~BoardCanvasPage() override;
 
     [[nodiscard]] CanvasSurface &surface() const { return *m_surface; }
@@ -34,6 +38,8 @@ public:
     [[nodiscard]] TeamRunLabels *runLabels() const { return m_runLabels; }
     // The team runs' questions, sheets and saves over the canvas.
     [[nodiscard]] TeamRunDialogs *runDialogs() const { return m_runDialogs; }
+    // The cards' actions and menu choices, with the sheets, dialogs and banner they open.
+    [[nodiscard]] BoardCardActions *cardActions() const { return m_cardActions; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,6 +62,7 @@ private:
     // A child of the canvas; its pills and tabs are widgets over the canvas's viewport.
     TeamRunLabels *m_runLabels = nullptr;
     TeamRunDialogs *m_runDialogs = nullptr;
+    BoardCardActions *m_cardActions = nullptr;
     bool m_watching = false;
 };
 

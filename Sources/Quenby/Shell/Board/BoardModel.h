@@ -151,8 +151,10 @@ public:
     [[nodiscard]] std::optional<bool> addOpen() const { return m_addOpen; }
     void setAddOpen(std::optional<bool> open);
     [[nodiscard]] const std::optional<TakenOff> &takenOff() const { return m_takenOff; }
-    // The sentence of the last failed write; a successful layout save clears it.
+    // The sentence of the last failed write; a successful layout save clears it. The page
+    // writes it too: the answers of its card actions and dialogs, and its banner's "OK".
     [[nodiscard]] const std::optional<QString> &failure() const { return m_failure; }
+    void setFailure(std::optional<QString> failure);
     // The conversation status of each watched agent.
     [[nodiscard]] const Statuses &statuses() const { return m_statuses; }
     // The page's naming flag, kept here so it outlives the page.
@@ -309,7 +311,6 @@ private:
     void setLayout(BoardLayout layout);
     void setBoardRecord(const PlatformBoard &board);
     void setTakenOff(std::optional<TakenOff> taken);
-    void setFailure(std::optional<QString> failure);
     void keepView();
     [[nodiscard]] CanvasView clamped(const CanvasView &view) const;
     [[nodiscard]] CanvasPoint centre() const;

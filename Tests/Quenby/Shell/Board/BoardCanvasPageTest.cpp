@@ -3,7 +3,9 @@
 #include "Board/BoardLayout.h"
 #include "Board/PlatformBoard.h"
 #include "Shell/AppShell.h"
+#include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Board/AgentCard.h"
+#include "Shell/Board/BoardCardActions.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/CanvasSurface.h"
 #include "Shell/Board/PanProbe.h"
@@ -92,6 +94,68 @@ TEST(BoardCanvasPageTest, CardsShowTheirAgentsAndOnlyAgentChangesWorkOutContentA
         EXPECT_GE(PanProbe::countOf(PanProbe::cardContent), 1);
         PanProbe::setOn(false);
         PanProbe::reset();
+    }
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
+}
+
+TEST(BoardCanvasPageTest, CardsActThroughThePageAndACardWithoutContentOnlyOpens)
+{
+    const KitMotion::Pin still(false);
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
+    {
+        ShellFixture fixture;
+        PlatformModel &platform = fixture.platform;
+        platform.replace(bcpAgent(1, u"Ada"_s));
+        BoardModel &board = BoardModel::model(kPageBoard, platform);
+        BoardLayout layout;
+        layout.cards = { canvasCard(1, { 40, 40, 400, 240 }), canvasCard(2, { 480, 40, 400, 240 }) };
+        board.received(PlatformBoard(kPageBoard, u"Launch"_s, 0, layout, 0), platform.services().clock->now());
+        BoardCanvasPage page(kPageBoard, *fixture.shell);
+        page.setAttribute(Qt::WA_DontShowOnScreen);
+        page.resize(1200, 800);
+        page.show();
+        QApplication::processEvents();
+        BoardCardActions *actions = page.cardActions();
+        ASSERT_NE(actions, nullptr);
+        auto *listed = qobject_cast<AgentCard *>(page.surface().cardWidget(canvasCardId(1)));
+        auto *unknown = qobject_cast<AgentCard *>(page.surface().cardWidget(canvasCardId(2)));
+        ASSERT_NE(listed, nullptr);
+        ASSERT_NE(unknown, nullptr);
+
+        // Without content: no store, and its callbacks do nothing; open still works.
+        EXPECT_EQ(unknown->props().store, nullptr);
+        ASSERT_TRUE(unknown->props().act);
+        ASSERT_TRUE(unknown->props().choose);
+        const AppSection before = fixture.shell->section();
+        unknown->props().act(BoardCardState::Action::end);
+        unknown->props().choose({ .value = BoardCardMenu::Item::open }, std::nullopt);
+        unknown->props().choose({ .value = BoardCardMenu::Item::remove }, std::nullopt);
+        EXPECT_FALSE(actions->ending().has_value());
+        EXPECT_FALSE(actions->deleting().has_value());
+        EXPECT_EQ(fixture.shell->section(), before);
+        unknown->open();
+        EXPECT_EQ(fixture.shell->section(), AppSection::agent(canvasCard(2, {}).agent));
+        EXPECT_EQ(fixture.shell->agentTab().value(canvasCard(2, {}).agent, AgentPageTab::web), AgentPageTab::chat);
+
+        // The end dialog covers the board while it shows.
+        listed->props().choose({ .value = BoardCardMenu::Item::end }, std::nullopt);
+        ASSERT_TRUE(actions->ending().has_value());
+        EXPECT_EQ(actions->ending()->name, u"Ada"_s);
+        EXPECT_TRUE(board.covered());
+        ASSERT_NE(actions->endDialog(), nullptr);
+        EXPECT_TRUE(actions->endHost()->isVisible());
+        actions->cancelEnd();
+        EXPECT_FALSE(board.covered());
+
+        // A changed agent reaches the card's callbacks with its content.
+        platform.replace(bcpAgent(1, u"Ada Lovelace"_s));
+        QApplication::processEvents();
+        listed->props().act(BoardCardState::Action::end);
+        ASSERT_TRUE(actions->ending().has_value());
+        EXPECT_EQ(actions->ending()->name, u"Ada Lovelace"_s);
+        actions->cancelEnd();
     }
     BoardModel::resetCache();
     ConversationStore::disconnectAll();

@@ -6,6 +6,7 @@
 #include "FakeConversationArea.h"
 #include "FakeCredentialFactsArea.h"
 #include "FakeDevicesArea.h"
+#include "FakeFilesArea.h"
 #include "FakeGitHubArea.h"
 #include "FakeKeysArea.h"
 #include "FakeLibraryArea.h"
@@ -213,6 +214,39 @@ void seedAccount(FakePlatform &fake)
         [&auth](const QString &token) { return auth.isAccessToken(token); }, { u"/api/auth/"_s, u"/billing/status"_s });
 }
 
+// The conversing agent's workspace: a few files to browse and preview, and the changes since
+// the person's last message, to read as diffs. Served once the GitHub area exists, which would
+// otherwise take the agents' files paths.
+void seedFiles(FakePlatform &fake)
+{
+    FakeFilesArea &files = fake.area<FakeFilesArea>();
+    const QString agent = conversingAgent.toString();
+    files.serve(agent);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    files.setLastMessage(agent, now.addSecs(-20 * 60));
+    files.putVersion(agent, u"ver-00000000a001"_s, u"turn-ended"_s, now.addSecs(-45 * 60));
+    files.putFile(agent, u"README.md"_s,
+        "# Sign-in\n\nThe sign-in flow keeps its **state** across the browser's round trip. See "
+        "[the guide](https://example.com/sign-in) for the steps.\n\n## Steps\n\n1. Open the page\n"
+        "2. Come back\n\n- the state is kept\n- the token is renewed\n\n> Never log a token.\n\n"
+        "```\nnpm test -- sign-in\n```\n",
+        u"text/markdown"_s);
+    files.putFile(agent, u"src/auth/session.ts"_s,
+        "export function restore(saved: string | null) {\n  if (!saved) return null;\n"
+        "  // The state survives the round trip.\n  return JSON.parse(saved);\n}\n",
+        u"text/typescript"_s);
+    files.putFile(agent, u"src/auth/state.ts"_s, "export const stateKey = \"sign-in-state\";\n", u"text/typescript"_s);
+    files.putFile(agent, u"assets/logo.bin"_s, QByteArray(256, '\x07'), u"application/octet-stream"_s);
+    files.putChange(agent,
+        { u"src/auth/session.ts"_s, u"M"_s, now.addSecs(-5 * 60), 3, 1,
+            u"@@ -1,3 +1,5 @@\n export function restore(saved: string | null) {\n-  return saved;\n"
+            "+  if (!saved) return null;\n+  // The state survives the round trip.\n+  return JSON.parse(saved);\n }\n"_s });
+    files.putChange(agent,
+        { u"src/auth/state.ts"_s, u"A"_s, now.addSecs(-4 * 60), 1, 0,
+            u"@@ -0,0 +1 @@\n+export const stateKey = \"sign-in-state\";\n"_s });
+    files.putChange(agent, { u"assets/logo.bin"_s, u"M"_s, now.addSecs(-3 * 60), 0, 0, QString(), true, false });
+}
+
 } // namespace
 
 void seed(FakePlatform &fake)
@@ -221,6 +255,7 @@ void seed(FakePlatform &fake)
     seedBoards(fake);
     seedLibrary(fake);
     seedAccount(fake);
+    seedFiles(fake);
     // Made so that every read the application makes is answered, empty where nothing is seeded.
     (void)fake.area<FakeKeysArea>();
     (void)fake.area<FakeMovesArea>();

@@ -1,6 +1,9 @@
 #include "Board/BoardEndpoints.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
+#include "Files/FilesClient.h"
+#include "Files/FilesDiff.h"
+#include "Files/FilesPreview.h"
 #include "Files/PlatformGitHubEndpoints.h"
 #include "Library/LibraryEndpoints.h"
 #include "Library/PlatformMcp.h"
@@ -458,6 +461,28 @@ TEST_F(FakePlatformProgramTest, TheSeededAccountHasNotConnectedGitHub)
 {
     const PlatformGitHubStatus status = runTask(PlatformGitHubEndpoints::githubStatus(signedIn()));
     EXPECT_EQ(status, PlatformGitHubStatus(false, std::nullopt, std::nullopt));
+}
+
+TEST_F(FakePlatformProgramTest, TheConversingAgentHasFilesToBrowseAndChangesToCompare)
+{
+    FilesClient files(signedIn(), FakePlatformWorld::conversingAgent.toString());
+    const FilesListing root = runTask(files.browse(QString(), std::nullopt, std::nullopt));
+    QStringList names;
+    for (const FilesEntry &entry : root.entries)
+        names.append(entry.name);
+    EXPECT_TRUE(names.contains(u"README.md"_s)) << names.join(u' ').toStdString();
+    EXPECT_TRUE(names.contains(u"src"_s));
+    const FilesPreview readme = runTask(files.preview(u"README.md"_s));
+    EXPECT_TRUE(readme.content.isMarkdown());
+
+    // Since the last message: a changed file, a new one and a binary one, each with its diff.
+    const FilesChangedList changed = runTask(files.changed(FilesSince {}));
+    ASSERT_EQ(changed.changes.size(), 3);
+    const FilesDiff modified = runTask(files.diff(u"src/auth/session.ts"_s, FilesSince {}));
+    EXPECT_FALSE(modified.diff.value_or(QString()).isEmpty());
+    EXPECT_EQ(modified.added, 3);
+    const FilesDiff binary = runTask(files.diff(u"assets/logo.bin"_s, FilesSince {}));
+    EXPECT_TRUE(binary.binary);
 }
 
 TEST_F(FakePlatformProgramTest, ARunningAgentsTerminalIsAShellInAFolderOfItsOwnThatGoesWithTheProgram)

@@ -20,6 +20,7 @@ class QLabel;
 
 namespace quenby {
 
+class FileDiffView;
 class FilePreview;
 class FilesModel;
 class FilesTreeView;
@@ -83,6 +84,8 @@ public:
     // The pieces, for tests.
     [[nodiscard]] FilesTreeView *tree() const { return m_tree; }
     [[nodiscard]] FilePreview *preview() const { return m_preview; }
+    // In the changed-files mode, in the preview's place.
+    [[nodiscard]] FileDiffView *diff() const { return m_diff; }
     [[nodiscard]] QWidget *message() const { return m_message; }
     [[nodiscard]] QLabel *sourceLine() const { return m_source; }
     [[nodiscard]] KitToast *toast() const { return m_toast; }
@@ -116,6 +119,7 @@ private:
     QWidget *m_panes = nullptr;
     FilesTreeView *m_tree = nullptr;
     FilePreview *m_preview = nullptr;
+    FileDiffView *m_diff = nullptr;
     QWidget *m_message = nullptr;
     KitToast *m_toast = nullptr;
 };

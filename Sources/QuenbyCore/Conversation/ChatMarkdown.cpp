@@ -3,6 +3,7 @@
 #include "Support/TextRules.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <md4c.h>
 
@@ -544,6 +545,56 @@ QList<Block> blocksOfChildren(const Node &node)
     return result;
 }
 
+// An escaped "!" goes first: no block starts with it, it opens no image once escaped, and as
+// punctuation it lets emphasis open right after it as it would at the start of a line. What
+// the reader gives back then starts with that "!", which is dropped again.
+constexpr QStringView inlineLead = u"\\!";
+
+QList<Span> inlineLine(const QString &line)
+{
+    if (line.isEmpty())
+        return {};
+    qsizetype start = 0;
+    while (start < line.size() && line.at(start).isSpace())
+        ++start;
+    qsizetype end = line.size();
+    while (end > start && line.at(end - 1).isSpace())
+        --end;
+    const QList<Span> unread { Span(line, {}) };
+    if (start == end)
+        return unread;
+    QString source = inlineLead.toString();
+    source += QStringView(line).sliced(start, end - start);
+    const QByteArray utf8 = source.toUtf8();
+    TreeBuilder builder;
+    MD_PARSER parser {};
+    parser.abi_version = 0;
+    // No tables: a "|" in a sentence is a character.
+    parser.flags = MD_FLAG_STRIKETHROUGH | MD_FLAG_NOHTML;
+    parser.enter_block = &TreeBuilder::enterBlock;
+    parser.leave_block = &TreeBuilder::leaveBlock;
+    parser.enter_span = &TreeBuilder::enterSpan;
+    parser.leave_span = &TreeBuilder::leaveSpan;
+    parser.text = &TreeBuilder::text;
+    if (md_parse(utf8.constData(), static_cast<MD_SIZE>(utf8.size()), &parser, &builder) != 0)
+        return unread;
+    QList<Span> spans;
+    collectSpans(builder.root, spans);
+    spans = merged(spans);
+    if (spans.isEmpty() || !spans.first().text.startsWith(u'!') || !spans.first().style.isEmpty())
+        return unread;
+    spans.first().text.remove(0, 1);
+    if (spans.first().text.isEmpty())
+        spans.removeFirst();
+    // A soft break inside one line cannot happen; a hard one would have been trailing blanks,
+    // which were kept out and go back as written.
+    if (start > 0)
+        spans.prepend(Span(line.first(start), {}));
+    if (end < line.size())
+        spans.append(Span(line.sliced(end), {}));
+    return spans;
+}
+
 bool isMarker(QChar c)
 {
     static const QString markers = u"-=*+#>|`~:.) \t0123456789"_s;
@@ -579,6 +630,18 @@ QList<Block> blocks(const QString &text)
     if (md_parse(utf8.constData(), static_cast<MD_SIZE>(utf8.size()), &parser, &builder) != 0)
         return { Block { Paragraph { { Span(text, {}) } } } };
     return blocksOfChildren(builder.root);
+}
+
+QList<Span> inlineSpans(const QString &text)
+{
+    QList<Span> result;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        if (index > 0)
+            result.append(Span(u"\n"_s, {}));
+        result.append(inlineLine(lines[index]));
+    }
+    return merged(result);
 }
 
 QString streaming(const QString &text)

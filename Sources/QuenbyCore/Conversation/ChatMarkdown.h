@@ -143,6 +143,13 @@ struct Block
 // The blocks of a Markdown text in reading order; an empty list for blank text.
 [[nodiscard]] QList<Block> blocks(const QString &text);
 
+// The inline runs of one piece of Markdown whose block syntax was read already (a heading's
+// words, a list item's): emphasis, strong emphasis, code spans, links and strike-through, with
+// no block read from it ("# x" or "1. x" stay words) and raw HTML kept as literal text. Each
+// line is read on its own and lines are joined by a line-feed span; blanks at the ends stay
+// as written. When the reader gives up, the text comes back as one plain span.
+[[nodiscard]] QList<Span> inlineSpans(const QString &text);
+
 // The part of a streaming reply that is safe to draw now: an unfinished last line made only
 // of Markdown marker characters is held back so half-typed syntax does not flash.
 [[nodiscard]] QString streaming(const QString &text);

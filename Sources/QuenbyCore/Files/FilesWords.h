@@ -49,6 +49,10 @@ struct ColumnWords
 };
 inline constexpr ColumnWords columns { u"Name", u"Size", u"Changed" };
 
+// The spoken names of the right pane: the chosen file, or its changes.
+inline constexpr QStringView previewPane = u"Preview";
+inline constexpr QStringView diffPane = u"Changes";
+
 inline constexpr QStringView emptyTitle = u"No files yet";
 inline constexpr QStringView emptyBody = u"This agent\u2019s folder is empty. Files appear here as it works.";
 inline constexpr QStringView noPreview = u"No preview";

@@ -307,7 +307,8 @@ FakeResponse FakeFilesArea::preview(const Workspace &workspace, const QMap<QStri
         return folder ? fakeFilesRefusal(400, u"files_not_a_file"_s) : fakeFilesRefusal(404, u"file_not_found"_s);
     }
     QJsonObject content { { u"contentType"_s, found->contentType } };
-    if (found->contentType.startsWith(u"text/"_s)) {
+    // Media types are caseless; a platform that writes one in capitals still sends text.
+    if (found->contentType.startsWith(u"text/"_s, Qt::CaseInsensitive)) {
         content.insert(u"kind"_s, u"text"_s);
         content.insert(u"text"_s, QString::fromUtf8(found->bytes));
     } else if (found->contentType.startsWith(u"image/"_s)) {
@@ -369,7 +370,7 @@ FakeResponse FakeFilesArea::changed(const Workspace &workspace, const QMap<QStri
     for (const Change &change : workspace.changes) {
         if (!at.isValid() || change.at > at)
             changes.append(QJsonObject { { u"path"_s, change.path }, { u"status"_s, change.status },
-                { u"added"_s, change.added }, { u"removed"_s, change.removed }, { u"binary"_s, false } });
+                { u"added"_s, change.added }, { u"removed"_s, change.removed }, { u"binary"_s, change.binary } });
     }
     QJsonObject answer { { u"source"_s, fakeFilesLive() }, { u"total"_s, changes.size() }, { u"truncated"_s, false },
         { u"changes"_s, changes } };
@@ -397,6 +398,8 @@ FakeResponse FakeFilesArea::diff(const Workspace &workspace, const QMap<QString,
             answer.insert(u"added"_s, it->added);
             answer.insert(u"removed"_s, it->removed);
             answer.insert(u"diff"_s, it->diff);
+            answer.insert(u"binary"_s, it->binary);
+            answer.insert(u"tooLarge"_s, it->tooLarge);
             break;
         }
     }

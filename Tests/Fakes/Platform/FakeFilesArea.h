@@ -68,6 +68,9 @@ public:
         qint64 added = 0;
         qint64 removed = 0;
         QString diff;
+        // The platform compares no lines of a binary file, nor of one with a side over 2 MB.
+        bool binary = false;
+        bool tooLarge = false;
     };
 
     explicit FakeFilesArea(FakePlatform &fake);

@@ -216,49 +216,39 @@ void seedAccount(FakePlatform &fake)
         [&auth](const QString &token) { return auth.isAccessToken(token); }, { u"/api/auth/"_s, u"/billing/status"_s });
 }
 
-// The conversing agent's workspace in the Files tab: a few files, three saved versions and
-// two files changed since the person's last message. Made after the GitHub area, which would
-// otherwise take over the agents' files addresses.
+// The conversing agent's workspace in the Files tab: a few files to browse and preview, three
+// saved versions, and the changes since the person's last message, to read as diffs. Served
+// once the GitHub area exists, which would otherwise take the agents' files paths.
 void seedFiles(FakePlatform &fake)
 {
     FakeFilesArea &files = fake.area<FakeFilesArea>();
     const QString agent = conversingAgent.toString();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
     files.serve(agent);
-    files.putFile(agent, u"README.md"_s,
-        "# Sign-in service\n\nKeeps a person signed in across restarts.\n\n- Tokens renew *before* they end.\n"
-        "- A failed renewal asks to sign in again.\n",
-        u"text/markdown"_s);
-    files.putFile(agent, u"src/session.ts"_s,
-        "export function renew(token: string): Promise<string> {\n  // Renew a minute early.\n"
-        "  return refresh(token, 60);\n}\n",
-        u"text/typescript"_s);
-    files.putFile(agent, u"src/sign-in.ts"_s,
-        "import { renew } from './session';\n\nexport async function signIn(state: State) {\n"
-        "  const token = await renew(state.token);\n  return { ...state, token };\n}\n",
-        u"text/typescript"_s);
-    files.putFile(agent, u"docs/notes.md"_s, "Lost state came from the callback page reloading.\n", u"text/markdown"_s);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    files.setLastMessage(agent, now.addSecs(-20 * 60));
     files.putVersion(agent, u"ver-00000001"_s, u"periodic"_s, now.addSecs(-26 * 3600));
     files.putVersion(agent, u"ver-00000002"_s, u"waiting"_s, now.addSecs(-2 * 3600));
-    files.putVersion(agent, u"ver-00000003"_s, u"turn-ended"_s, now.addSecs(-20 * 60));
-    files.setLastMessage(agent, now.addSecs(-30 * 60));
+    files.putVersion(agent, u"ver-00000003"_s, u"turn-ended"_s, now.addSecs(-45 * 60));
+    files.putFile(agent, u"README.md"_s,
+        "# Sign-in\n\nThe sign-in flow keeps its **state** across the browser's round trip. See "
+        "[the guide](https://example.com/sign-in) for the steps.\n\n## Steps\n\n1. Open the page\n"
+        "2. Come back\n\n- the state is kept\n- the token is renewed\n\n> Never log a token.\n\n"
+        "```\nnpm test -- sign-in\n```\n",
+        u"text/markdown"_s);
+    files.putFile(agent, u"src/auth/session.ts"_s,
+        "export function restore(saved: string | null) {\n  if (!saved) return null;\n"
+        "  // The state survives the round trip.\n  return JSON.parse(saved);\n}\n",
+        u"text/typescript"_s);
+    files.putFile(agent, u"src/auth/state.ts"_s, "export const stateKey = \"sign-in-state\";\n", u"text/typescript"_s);
+    files.putFile(agent, u"assets/logo.bin"_s, QByteArray(256, '\x07'), u"application/octet-stream"_s);
     files.putChange(agent,
-        { .path = u"src/sign-in.ts"_s,
-            .status = u"M"_s,
-            .at = now.addSecs(-10 * 60),
-            .added = 2,
-            .removed = 1,
-            .diff
-            = u"@@ -1,5 +1,6 @@\n import { renew } from './session';\n \n export async function signIn(state: State) "
-              u"{\n"
-              "-  return state;\n+  const token = await renew(state.token);\n+  return { ...state, token };\n }\n"_s });
+        { u"src/auth/session.ts"_s, u"M"_s, now.addSecs(-5 * 60), 3, 1,
+            u"@@ -1,3 +1,5 @@\n export function restore(saved: string | null) {\n-  return saved;\n"
+            "+  if (!saved) return null;\n+  // The state survives the round trip.\n+  return JSON.parse(saved);\n }\n"_s });
     files.putChange(agent,
-        { .path = u"docs/notes.md"_s,
-            .status = u"A"_s,
-            .at = now.addSecs(-5 * 60),
-            .added = 1,
-            .removed = 0,
-            .diff = u"@@ -0,0 +1 @@\n+Lost state came from the callback page reloading.\n"_s });
+        { u"src/auth/state.ts"_s, u"A"_s, now.addSecs(-4 * 60), 1, 0,
+            u"@@ -0,0 +1 @@\n+export const stateKey = \"sign-in-state\";\n"_s });
+    files.putChange(agent, { u"assets/logo.bin"_s, u"M"_s, now.addSecs(-3 * 60), 0, 0, QString(), true, false });
 }
 
 } // namespace

@@ -282,3 +282,46 @@ TEST(ChatMarkdownTest, PlainTextJoinsSpans)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ChatMarkdownTest, InlineSpansReadNoBlockSyntax)
+{
+    const QUrl site(u"https://example.com"_s);
+    const struct
+    {
+        const char *name;
+        QString text;
+        QList<Span> expected;
+    } cases[] = {
+        { "emphasis at the very start", u"*one* and _two_ **three**"_s,
+            { Span(u"one"_s, Style::italic), plain(u" and "_s), Span(u"two"_s, Style::italic), plain(u" "_s),
+                Span(u"three"_s, Style::bold) } },
+        { "a link at the start", u"[site](https://example.com) then `code` ~~gone~~"_s,
+            { Span(u"site"_s, {}, site), plain(u" then "_s), Span(u"code"_s, Style::code), plain(u" "_s),
+                Span(u"gone"_s, Style::strike) } },
+        // Words that would open a block elsewhere stay words.
+        { "a heading mark", u"# not a heading"_s, { plain(u"# not a heading"_s) } },
+        { "an ordered item's number", u"1. Intro"_s, { plain(u"1. Intro"_s) } },
+        { "a bullet", u"- dash"_s, { plain(u"- dash"_s) } },
+        { "a quote mark", u"> said"_s, { plain(u"> said"_s) } },
+        { "a rule", u"---"_s, { plain(u"---"_s) } },
+        { "a fence", u"```js"_s, { plain(u"```js"_s) } },
+        { "a link definition", u"[a]: https://example.com"_s, { plain(u"[a]: https://example.com"_s) } },
+        { "a table row", u"a | b"_s, { plain(u"a | b"_s) } },
+        { "an image shows its words", u"![alt](https://example.com)"_s, { plain(u"alt"_s) } },
+        { "a leading exclamation", u"!important"_s, { plain(u"!important"_s) } },
+        // Markup is never read as HTML.
+        { "raw HTML stays text", u"<b>bold</b> & more"_s, { plain(u"<b>bold</b> & more"_s) } },
+        { "blanks as written", u"  a  b  "_s, { plain(u"  a  b  "_s) } },
+        { "lines joined by a line feed", u"*a\nb*"_s, { plain(u"*a\nb*"_s) } },
+        { "nothing", QString(), {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<Span> got = inlineSpans(c.text);
+        EXPECT_EQ(describeSpans(got).toStdString(), describeSpans(c.expected).toStdString());
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "Files/FilesClient.h"
 #include "Files/FilesDiff.h"
 #include "Files/FilesListing.h"
+#include "Files/FilesPreview.h"
 #include "Files/FilesVersionList.h"
 #include "Files/PlatformGitHubEndpoints.h"
 #include "Library/LibraryEndpoints.h"
@@ -237,25 +238,6 @@ TEST_F(FakePlatformProgramTest, ListsTheSeededAgentsInTheirStatesAndPlaces)
     }
 }
 
-TEST_F(FakePlatformProgramTest, TheConversingAgentsFilesHaveSavedVersionsAndChangesSinceTheLastMessage)
-{
-    FilesClient files(signedIn(), FakePlatformWorld::conversingAgent.toString());
-    const FilesListing root = runTask(files.browse(QString(), std::nullopt, 500));
-    QStringList names;
-    for (const FilesEntry &entry : root.entries)
-        names.append(entry.name);
-    EXPECT_EQ(names, (QStringList { u"README.md"_s, u"docs"_s, u"src"_s }));
-    EXPECT_EQ(runTask(files.versions()).versions.size(), 3);
-    const FilesChangedList changed = runTask(files.changed(FilesSince { FilesSince::LastMessage {} }));
-    QStringList paths;
-    for (const FilesChange &change : changed.changes)
-        paths.append(change.path);
-    EXPECT_EQ(paths, (QStringList { u"src/sign-in.ts"_s, u"docs/notes.md"_s }));
-    const FilesDiff diff = runTask(files.diff(u"src/sign-in.ts"_s, FilesSince { FilesSince::LastMessage {} }));
-    ASSERT_TRUE(diff.diff.has_value());
-    EXPECT_TRUE(diff.diff->contains(u"+  const token = await renew(state.token);"_s));
-}
-
 TEST_F(FakePlatformProgramTest, ListsTwoBoardsWhoseCardsAndLinesJoinTheirOwnAgents)
 {
     const std::optional<QList<PlatformBoard>> boards = runTask(BoardEndpoints::platformBoards(signedIn()));
@@ -482,6 +464,29 @@ TEST_F(FakePlatformProgramTest, TheSeededAccountHasNotConnectedGitHub)
 {
     const PlatformGitHubStatus status = runTask(PlatformGitHubEndpoints::githubStatus(signedIn()));
     EXPECT_EQ(status, PlatformGitHubStatus(false, std::nullopt, std::nullopt));
+}
+
+TEST_F(FakePlatformProgramTest, TheConversingAgentHasFilesToBrowseAndChangesToCompare)
+{
+    FilesClient files(signedIn(), FakePlatformWorld::conversingAgent.toString());
+    const FilesListing root = runTask(files.browse(QString(), std::nullopt, std::nullopt));
+    QStringList names;
+    for (const FilesEntry &entry : root.entries)
+        names.append(entry.name);
+    EXPECT_TRUE(names.contains(u"README.md"_s)) << names.join(u' ').toStdString();
+    EXPECT_TRUE(names.contains(u"src"_s));
+    const FilesPreview readme = runTask(files.preview(u"README.md"_s));
+    EXPECT_TRUE(readme.content.isMarkdown());
+    EXPECT_EQ(runTask(files.versions()).versions.size(), 3);
+
+    // Since the last message: a changed file, a new one and a binary one, each with its diff.
+    const FilesChangedList changed = runTask(files.changed(FilesSince {}));
+    ASSERT_EQ(changed.changes.size(), 3);
+    const FilesDiff modified = runTask(files.diff(u"src/auth/session.ts"_s, FilesSince {}));
+    EXPECT_FALSE(modified.diff.value_or(QString()).isEmpty());
+    EXPECT_EQ(modified.added, 3);
+    const FilesDiff binary = runTask(files.diff(u"assets/logo.bin"_s, FilesSince {}));
+    EXPECT_TRUE(binary.binary);
 }
 
 TEST_F(FakePlatformProgramTest, ARunningAgentsTerminalIsAShellInAFolderOfItsOwnThatGoesWithTheProgram)

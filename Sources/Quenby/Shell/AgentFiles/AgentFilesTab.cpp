@@ -4,6 +4,7 @@
 #include "Files/FilesRefusingReader.h"
 #include "Files/FilesSession.h"
 #include "Files/FilesWords.h"
+#include "Shell/AgentFiles/FileDiffView.h"
 #include "Shell/AgentFiles/FilePreview.h"
 #include "Shell/AgentFiles/FilesBar.h"
 #include "Shell/AgentFiles/FilesMessage.h"
@@ -93,8 +94,11 @@ AgentFilesTab::AgentFilesTab(Props props, QWidget *parent)
     m_tree = new FilesTreeView({ .model = m_model.get(), .place = m_place });
     m_tree->setFixedWidth(treeWidth);
     m_preview = new FilePreview({ .model = m_model.get(), .place = m_place, .agentName = m_agentName });
+    // The changed files' diffs show in the preview's place.
+    m_diff = new FileDiffView({ .model = m_model.get(), .place = m_place, .agentName = m_agentName });
     m_panes = new QWidget;
-    Row({ m_tree, new KitRule({ .dashed = true, .strong = true, .vertical = true }), Aligned { m_preview, {}, 1 } })
+    Row({ m_tree, new KitRule({ .dashed = true, .strong = true, .vertical = true }), Aligned { m_preview, {}, 1 },
+            Aligned { m_diff, {}, 1 } })
         .attachTo(m_panes);
 
     Column({ m_bar, m_sourceRow, Aligned { m_panes, {}, 1 } }).attachTo(this);
@@ -199,6 +203,7 @@ void AgentFilesTab::refreshPlace()
     m_tree->setProps({ .model = m_model.get(), .place = m_place });
     m_preview->setProps({ .model = m_model.get(), .place = m_place, .agentName = m_agentName });
     refreshBar();
+    m_diff->setProps({ .model = m_model.get(), .place = m_place, .agentName = m_agentName });
 }
 
 void AgentFilesTab::refreshBar()
@@ -231,6 +236,9 @@ void AgentFilesTab::refresh()
     }
     m_content = content;
     m_panes->setVisible(content == Content::panes);
+    const bool changedMode = session.mode() == FilesSession::Mode::changed;
+    m_preview->setVisible(!changedMode);
+    m_diff->setVisible(changedMode);
     if (content == Content::failure) {
         const FilesWords::FailureWords words = FilesWords::failure(*session.root().failure());
         m_message = new FilesMessage({ .glyph = KitGlyph::folder,

@@ -21,6 +21,7 @@ class QLabel;
 
 namespace quenby {
 
+class FileDiffView;
 class FilePreview;
 class FilesBar;
 class FilesModel;
@@ -92,6 +93,8 @@ public:
     [[nodiscard]] FilesBar *bar() const { return m_bar; }
     [[nodiscard]] FilesTreeView *tree() const { return m_tree; }
     [[nodiscard]] FilePreview *preview() const { return m_preview; }
+    // In the changed-files mode, in the preview's place.
+    [[nodiscard]] FileDiffView *diff() const { return m_diff; }
     [[nodiscard]] QWidget *message() const { return m_message; }
     [[nodiscard]] QLabel *sourceLine() const { return m_source; }
     [[nodiscard]] KitToast *toast() const { return m_toast; }
@@ -127,6 +130,7 @@ private:
     QWidget *m_panes = nullptr;
     FilesTreeView *m_tree = nullptr;
     FilePreview *m_preview = nullptr;
+    FileDiffView *m_diff = nullptr;
     QWidget *m_message = nullptr;
     KitToast *m_toast = nullptr;
 };

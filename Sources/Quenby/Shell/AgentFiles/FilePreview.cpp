@@ -1,28 +1,22 @@
 #include "Shell/AgentFiles/FilePreview.h"
 
-#include "Cloud/CloudWords.h"
-#include "Conversation/ChatMarkdown.h"
 #include "Files/FilesPreview.h"
 #include "Files/FilesSession.h"
 #include "Files/FilesWords.h"
+#include "Support/LinkPolicy.h"
+#include "Shell/AgentFiles/FilesCode.h"
 #include "Shell/AgentFiles/FilesImage.h"
+#include "Shell/AgentFiles/FilesMarkdown.h"
 #include "Shell/AgentFiles/FilesModel.h"
-#include "Shell/Chat/Markdown/ChatMarkdownView.h"
-#include "Shell/Chat/ConversationStyle.h"
-#include "Shell/Kit/CodeView.h"
-#include "Shell/Kit/KitButton.h"
+#include "Shell/AgentFiles/FilesPaneHead.h"
+#include "Shell/AgentFiles/FilesPaneSentence.h"
 #include "Shell/Kit/KitEmptyPanel.h"
-#include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
-#include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitScroll.h"
-#include "Shell/Kit/KitText.h"
 #include "Shell/Kit/Skeleton.h"
-#include "Design/WorkspaceFont.h"
-#include "Design/WorkspaceTheme.h"
+#include "Desktop/UrlOpener.h"
 
-#include <QLabel>
 #include <QScrollArea>
 #include <QTimeZone>
 #include <QVBoxLayout>
@@ -34,20 +28,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-constexpr int previewIconSide = 15;
 constexpr std::array<int, 6> previewBarWidths { 220, 300, 160, 340, 260, 120 };
-
-QScrollArea *previewScroll(QWidget *inside)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    // A line of code keeps its full width on one row; what passes the edge is cut off.
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(inside);
-    KitScroll::showThrough(*scroll);
-    return scroll;
-}
 
 QWidget *previewPlaceholder()
 {
@@ -61,26 +42,14 @@ QWidget *previewPlaceholder()
     return bars;
 }
 
-QWidget *previewSentence(const QString &text)
-{
-    auto *area = new QWidget;
-    QLabel *words = KitText::label(text, WorkspaceFont::font(12.5), &WorkspaceTheme::secondary);
-    words->setWordWrap(true);
-    words->setAlignment(Qt::AlignCenter);
-    words->setMaximumWidth(280);
-    KitIdentity::setIdentifier(*words, u"files-preview-sentence"_s);
-    using namespace KitLayout;
-    Column({ Stretch {}, Aligned { words, Qt::AlignHCenter }, Stretch {} }, 0, QMargins(20, 20, 20, 20)).attachTo(area);
-    return area;
-}
-
-QWidget *previewMessage(KitGlyph glyph, const QString &title, const std::optional<QString> &body)
+QWidget *previewMessage(
+    KitGlyph glyph, const QString &title, const QString &body, const QString &button, std::function<void()> action)
 {
     return new KitEmptyPage({ .glyph = glyph,
-        .words = EmptyWords { .title = title, .message = body.value_or(QString()), .primary = QString(), .second = {} },
-        .primaryGlyph = std::nullopt,
-        .primaryRole = KitRole::primary,
-        .primary = {},
+        .words = EmptyWords { .title = title, .message = body, .primary = button, .second = {} },
+        .primaryGlyph = KitGlyph::download,
+        .primaryRole = KitRole::secondary,
+        .primary = std::move(action),
         .second = {} });
 }
 
@@ -90,31 +59,11 @@ FilePreview::FilePreview(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
 {
-    using namespace KitLayout;
-    auto *icon = new KitIcon({ .glyph = KitGlyph::file, .size = previewIconSide });
-    KitText::follow(*icon, QPalette::WindowText, &WorkspaceTheme::ink);
-    m_path = KitText::label(QString(), WorkspaceFont::mono(12.5, QFont::Medium), &WorkspaceTheme::ink);
-    KitIdentity::setIdentifier(*m_path, u"files-preview-path"_s);
-    m_meta = KitText::label(QString(), WorkspaceFont::font(12), &WorkspaceTheme::text3);
-    KitIdentity::setIdentifier(*m_meta, u"files-preview-meta"_s);
-    m_head = new QWidget;
-    KitIdentity::setIdentifier(*m_head, u"files-preview-head"_s);
-    m_head->setMinimumHeight(headHeight);
-    m_download = new KitButton({ .title = FilesWords::download.toString(),
-        .glyph = KitGlyph::download,
-        .style = KitButton::Style::outline,
-        .size = KitButton::Size::sm,
-        .look = std::nullopt,
-        .wide = false,
-        .action = [this] { downloadShown(); },
-        .symbol = std::nullopt });
-    KitIdentity::set(*m_download, u"files-preview-download"_s, FilesWords::download.toString());
-    Row({ Aligned { icon, Qt::AlignVCenter }, Aligned { m_path, Qt::AlignVCenter },
-            Aligned { m_meta, Qt::AlignVCenter }, Space { 8 }, Stretch {}, Aligned { m_download, Qt::AlignVCenter } },
-        10, QMargins(sidePadding, 0, sidePadding, 0))
-        .attachTo(m_head);
-    m_rule = new KitRule({ .dashed = true, .strong = false, .vertical = false });
-    Column({ m_head, m_rule, Stretch {} }).attachTo(this);
+    KitIdentity::set(*this, u"files-preview"_s, FilesWords::previewPane.toString());
+    m_head = new FilesPaneHead({ .path = QString(), .meta = QString(), .canDownload = false, .download = [this] {
+                                    downloadShown();
+                                } });
+    KitLayout::Column({ m_head, KitLayout::Stretch {} }).attachTo(this);
     observe();
     refresh();
 }
@@ -130,15 +79,25 @@ void FilePreview::setProps(Props props)
     refresh();
 }
 
-QString FilePreview::refusalSentence(const QString &code)
+QLabel *FilePreview::pathLabel() const
 {
-    return CloudWords::ownSentence(code).value_or(code);
+    return m_head->pathLabel();
 }
 
-void FilePreview::resizeEvent(QResizeEvent *event)
+QLabel *FilePreview::metaLabel() const
 {
-    QWidget::resizeEvent(event);
-    elidePath();
+    return m_head->metaLabel();
+}
+
+KitButton *FilePreview::downloadButton() const
+{
+    return m_head->downloadButton();
+}
+
+bool FilePreview::openWebLink(UrlOpener &opener, const QUrl &link)
+{
+    // A markdown file is the agent's text: only web pages leave the application from it.
+    return LinkPolicy::isWeb(link) && opener.open(link);
 }
 
 void FilePreview::observe()
@@ -153,32 +112,27 @@ void FilePreview::observe()
         m_watch.append(connect(&session, signal, this, &FilePreview::refreshSoon));
 }
 
-
 void FilePreview::refresh()
 {
     const FilesSession *session = m_props.model ? &m_props.model->session() : nullptr;
     const std::optional<QString> selected = session ? session->selected() : std::nullopt;
     m_head->setVisible(selected.has_value());
-    m_rule->setVisible(selected.has_value());
     if (!selected) {
         showContent(Content::nothing, nullptr);
         return;
     }
     m_fullPath = *selected;
-    KitIdentity::setLabel(*m_path, m_fullPath);
-    // Only the platform's copy of the files can be downloaded.
-    m_download->setVisible(FilesRules::canDownload(m_props.place));
-
+    const bool canDownload = FilesRules::canDownload(m_props.place);
     const FilesLoad<FilesPreview> &load = session->preview();
     const FilesPreview *preview = load.get();
-    QString meta;
-    if (preview)
-        meta = FilesWords::previewLine(*preview, m_props.model->now(), QTimeZone::systemTimeZone());
-    m_meta->setText(meta);
-    elidePath();
+    m_head->setProps({ .path = m_fullPath,
+        .meta = preview ? FilesWords::previewLine(*preview, m_props.model->now(), QTimeZone::systemTimeZone())
+                        : QString(),
+        .canDownload = canDownload,
+        .download = [this] { downloadShown(); } });
 
     if (const std::optional<QString> refused = load.failure()) {
-        showContent(Content::refusal, previewSentence(refusalSentence(*refused)));
+        showContent(Content::refusal, new FilesPaneSentence({ .code = *refused }));
         return;
     }
     if (!preview) {
@@ -187,24 +141,26 @@ void FilePreview::refresh()
     }
     const FilesPreview::Content &content = preview->content;
     if (const auto *text = std::get_if<FilesPreview::Content::Text>(&content.value)) {
+        // Only the type exactly as written: one with parameters, or in capitals, is code.
         if (content.isMarkdown()) {
+            std::shared_ptr<UrlOpener> opener = m_props.links ? m_props.links : UrlOpener::system();
+            auto *markdown = new FilesMarkdown({ .text = text->text, .openLink = [opener](const QUrl &link) {
+                                                    openWebLink(*opener, link);
+                                                } });
             auto *page = new QWidget;
-            auto *markdown = new ChatMarkdownView({ .blocks = ChatMarkdown::blocks(text->text),
-                .style = ConversationStyle::card(1),
-                .links = LinkOpener::system(),
-                .timers = {} });
-            KitLayout::Column({ markdown, KitLayout::Stretch {} }, 0, QMargins(18, 14, 18, 14)).attachTo(page);
-            showContent(Content::markdown, previewScroll(page));
+            KitLayout::Column({ markdown, KitLayout::Stretch {} }, 0,
+                QMargins(markdownSidePadding, markdownTopPadding, markdownSidePadding, markdownTopPadding))
+                .attachTo(page);
+            auto *scroll = new QScrollArea;
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setWidget(page);
+            KitScroll::showThrough(*scroll);
+            showContent(Content::markdown, scroll);
             return;
         }
-        QString lines = text->text;
-        // One closing line feed ends the last line rather than starting an empty one.
-        if (lines.endsWith(u'\n'))
-            lines.chop(1);
-        auto *page = new QWidget;
-        auto *code = new CodeView({ .lines = CodeView::fileLines(lines, *selected), .gutter = true });
-        KitLayout::Column({ code, KitLayout::Stretch {} }, 0, QMargins(0, 10, 0, 10)).attachTo(page);
-        showContent(Content::code, previewScroll(page));
+        showContent(Content::code, new FilesCode({ .lines = FilesCode::numbered(text->text, *selected) }));
         return;
     }
     if (const auto *image = std::get_if<FilesPreview::Content::Image>(&content.value)) {
@@ -214,20 +170,15 @@ void FilePreview::refresh()
             return;
         }
         delete picture;
-        showContent(
-            Content::noPreview, previewMessage(KitGlyph::image, FilesWords::noPreview.toString(), std::nullopt));
+        // Bytes that do not decode are never drawn as a broken picture.
+        showContent(Content::noPreview,
+            previewMessage(KitGlyph::image, FilesWords::noPreview.toString(), QString(), QString(), {}));
         return;
     }
-    auto *message = new KitEmptyPage({ .glyph = KitGlyph::file,
-        .words = EmptyWords { .title = FilesWords::noPreview.toString(),
-            .message = FilesWords::noPreviewDetail(content).value_or(QString()),
-            .primary = FilesRules::canDownload(m_props.place) ? FilesWords::download.toString() : QString(),
-            .second = {} },
-        .primaryGlyph = KitGlyph::download,
-        .primaryRole = KitRole::secondary,
-        .primary = [this] { downloadShown(); },
-        .second = {} });
-    showContent(Content::noPreview, message);
+    showContent(Content::noPreview,
+        previewMessage(KitGlyph::file, FilesWords::noPreview.toString(),
+            FilesWords::noPreviewDetail(content).value_or(QString()),
+            canDownload ? FilesWords::download.toString() : QString(), [this] { downloadShown(); }));
 }
 
 void FilePreview::showContent(Content kind, QWidget *made)
@@ -239,7 +190,7 @@ void FilePreview::showContent(Content kind, QWidget *made)
     }
     m_shown = kind;
     auto *column = static_cast<QBoxLayout *>(layout());
-    // The stretch after the rule gives way to the content.
+    // The stretch after the head gives way to the content.
     if (QLayoutItem *last = column->itemAt(column->count() - 1); last && last->spacerItem())
         delete column->takeAt(column->count() - 1);
     if (!made) {
@@ -247,7 +198,8 @@ void FilePreview::showContent(Content kind, QWidget *made)
         return;
     }
     m_content = made;
-    KitIdentity::setIdentifier(*m_content, u"files-preview-content"_s);
+    if (m_content->objectName().isEmpty())
+        KitIdentity::setIdentifier(*m_content, u"files-preview-content"_s);
     column->addWidget(m_content, 1);
 }
 
@@ -256,21 +208,6 @@ void FilePreview::downloadShown()
     if (!m_props.model || m_fullPath.isEmpty())
         return;
     m_props.model->download(m_fullPath, false, m_props.agentName);
-}
-
-void FilePreview::elidePath()
-{
-    // The front of the path gives way first, so the file's own name stays in sight; the facts
-    // after it keep their room.
-    const QFontMetrics metrics = m_path->fontMetrics();
-    const int full = metrics.horizontalAdvance(m_fullPath) + 1;
-    const int spacing = m_head->layout() ? m_head->layout()->spacing() : 0;
-    const int button = m_download->isHidden() ? 0 : m_download->sizeHint().width() + spacing;
-    const int room
-        = m_head->width() - 2 * sidePadding - previewIconSide - m_meta->sizeHint().width() - 3 * spacing - 8 - button;
-    const int width = std::clamp(room, 0, full);
-    m_path->setFixedWidth(width);
-    m_path->setText(metrics.elidedText(m_fullPath, Qt::ElideLeft, width));
 }
 
 } // namespace quenby

@@ -7,22 +7,27 @@
 #include <QList>
 #include <QMetaObject>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
+
+#include <memory>
 
 class QLabel;
 
 namespace quenby {
 
 class FilesModel;
+class FilesPaneHead;
 class KitButton;
+class UrlOpener;
 
 // The right pane of an agent's Files tab: the chosen file's head (its path, cut at the front
 // so the name stays, a line of its size and age, and "Download" for the platform's copy of
-// the files) over the file itself: the text as
-// numbered, coloured code, a markdown file rendered, an image, or a message when there is
-// nothing to draw; still placeholder bars while the preview is read, and the refusal's
-// sentence when it was refused. Nothing at all while no file is chosen. It only draws what
-// the files session publishes; choosing a file in the tree reads its preview.
+// the files) over the file itself: the text as numbered, coloured code, a markdown file
+// rendered, an image, or a message when there is nothing to draw; still placeholder bars
+// while the preview is read, and the refusal's sentence when it was refused. Nothing at all
+// while no file is chosen. It only draws what the files session publishes; choosing a file in
+// the tree reads its preview.
 class FilePreview final : public QWidget
 {
     Q_OBJECT
@@ -34,13 +39,15 @@ public:
         FilesModel *model = nullptr;
         FilesRules::Place place;
         QString agentName;
+        // Where a clicked web link of a markdown file goes; none hands it to the desktop.
+        std::shared_ptr<UrlOpener> links;
     };
 
     // What the content area shows.
     enum class Content { nothing, placeholder, refusal, code, markdown, image, noPreview };
 
-    static constexpr int sidePadding = 18;
-    static constexpr int headHeight = 46;
+    static constexpr int markdownSidePadding = 18;
+    static constexpr int markdownTopPadding = 14;
 
     explicit FilePreview(Props props, QWidget *parent = nullptr);
     ~FilePreview() override;
@@ -50,25 +57,23 @@ public:
 
     [[nodiscard]] Content content() const { return m_shown; }
     // The pieces, for tests: null while not on show.
-    [[nodiscard]] QWidget *head() const { return m_head; }
-    [[nodiscard]] QLabel *pathLabel() const { return m_path; }
-    [[nodiscard]] QLabel *metaLabel() const { return m_meta; }
+    [[nodiscard]] FilesPaneHead *head() const { return m_head; }
+    [[nodiscard]] QLabel *pathLabel() const;
+    [[nodiscard]] QLabel *metaLabel() const;
     [[nodiscard]] QWidget *contentWidget() const { return m_content; }
     // "Download", on show for the platform's copy of the files.
-    [[nodiscard]] KitButton *downloadButton() const { return m_download; }
+    [[nodiscard]] KitButton *downloadButton() const;
 
-    // The sentence a refusal code reads as: the vocabulary's own sentence, else the code.
-    [[nodiscard]] static QString refusalSentence(const QString &code);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
+    // Opens a link clicked in a markdown file when it is a web address (http or https, in any
+    // case), through the opener given; anything else (mail, files, programs) is dropped.
+    // Whether it was handed on.
+    static bool openWebLink(UrlOpener &opener, const QUrl &link);
 
 private:
     void observe();
     void refreshSoon() { m_refreshSoon.ask(); }
     void refresh();
     void showContent(Content kind, QWidget *made);
-    void elidePath();
     void downloadShown();
 
     Props m_props;
@@ -76,11 +81,7 @@ private:
     QueuedOnce m_refreshSoon { this, [this] { refresh(); } };
     Content m_shown = Content::nothing;
     QString m_fullPath;
-    QWidget *m_head = nullptr;
-    QLabel *m_path = nullptr;
-    QLabel *m_meta = nullptr;
-    KitButton *m_download = nullptr;
-    QWidget *m_rule = nullptr;
+    FilesPaneHead *m_head = nullptr;
     QWidget *m_content = nullptr;
 };
 

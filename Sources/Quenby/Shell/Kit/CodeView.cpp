@@ -17,6 +17,8 @@
 #include <array>
 #include <cmath>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace quenby {
 namespace {
 
@@ -328,8 +330,7 @@ QList<CodeView::Line> CodeView::diffLines(std::span<const UnifiedDiff::Line> lin
             oldState = {};
             newState = {};
             row.kind = Line::Kind::blank;
-            if (!line.text.isEmpty())
-                row.tokens = { Token { line.text.toString(), Token::Kind::plain } };
+            row.tokens = { hunkSeparator(line.text) };
             break;
         case UnifiedDiff::Line::Kind::context: {
             row.kind = Line::Kind::context;
@@ -354,6 +355,18 @@ QList<CodeView::Line> CodeView::diffLines(std::span<const UnifiedDiff::Line> lin
         result.append(std::move(row));
     }
     return result;
+}
+
+QList<CodeView::Token> CodeView::colored(QStringView text, SyntaxTokens::Language language, SyntaxTokens::State &state)
+{
+    return codeTokens(text, SyntaxTokens::line(text, language, state));
+}
+
+CodeView::Token CodeView::hunkSeparator(QStringView section)
+{
+    QString shown = u"\u22EF "_s;
+    shown += section;
+    return { std::move(shown), Token::Kind::plain };
 }
 
 QSize CodeView::sizeHint() const

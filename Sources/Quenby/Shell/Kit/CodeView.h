@@ -132,8 +132,13 @@ public:
     // The rows of a whole file, numbered from 1, coloured by the file's language (from `path`).
     [[nodiscard]] static QList<Line> fileLines(QStringView text, QStringView path);
     // The rows of one file's diff: each side's lines coloured in that side's own reading, and
-    // each hunk header a blank row holding its section text.
+    // each later hunk header a blank row reading "⋯ " and its section text.
     [[nodiscard]] static QList<Line> diffLines(std::span<const UnifiedDiff::Line> lines, QStringView path);
+    // The runs of one line as the tokenizer reads it in `language`, carrying `state` on to the
+    // next line.
+    [[nodiscard]] static QList<Token> colored(QStringView text, SyntaxTokens::Language language, SyntaxTokens::State &state);
+    // The one run of a blank row between the parts of a diff: "⋯ " and the hunk's section text.
+    [[nodiscard]] static Token hunkSeparator(QStringView section);
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;

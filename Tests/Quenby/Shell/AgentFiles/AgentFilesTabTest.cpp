@@ -11,6 +11,8 @@
 #include "Shell/AgentFiles/FilesMessage.h"
 #include "Shell/AgentFiles/FilesModel.h"
 #include "Shell/AgentFiles/FilesRangePicker.h"
+#include "Shell/AgentFiles/FilesPaneHead.h"
+#include "Shell/AgentFiles/FilesPaneSentence.h"
 #include "Shell/AgentFiles/FilesTreeView.h"
 #include "Shell/Kit/CodeView.h"
 #include "Shell/Kit/FileTreeRow.h"
@@ -264,8 +266,8 @@ TEST_F(AgentFilesTabTest, EachKindOfFileHasItsPreview)
     EXPECT_EQ(none->panel()->primaryButton()->props().title, u"Download"_s);
 
     // A refused preview reads as its code's sentence, or the code itself when it has none.
-    EXPECT_EQ(FilePreview::refusalSentence(u"file_not_found"_s), *CloudWords::ownSentence(u"file_not_found"_s));
-    EXPECT_EQ(FilePreview::refusalSentence(u"files_exploded"_s), u"files_exploded"_s);
+    EXPECT_EQ(FilesPaneSentence::sentence(u"file_not_found"_s), *CloudWords::ownSentence(u"file_not_found"_s));
+    EXPECT_EQ(FilesPaneSentence::sentence(u"files_exploded"_s), u"files_exploded"_s);
 }
 
 TEST_F(AgentFilesTabTest, ALongFolderIsReadAPageAtATime)

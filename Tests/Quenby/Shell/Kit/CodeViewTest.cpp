@@ -394,7 +394,7 @@ TEST_F(CodeViewTest, DiffLinesKeepEachFilesNumbersAndReadEachSideInItsOwnOrder)
         { CodeKind::deleted, std::nullopt, 2, u"/* old"_s },
         { CodeKind::added, 2, std::nullopt, u"return b;"_s },
         { CodeKind::context, 3, 3, u"x */"_s },
-        { CodeKind::blank, std::nullopt, std::nullopt, u"main"_s },
+        { CodeKind::blank, std::nullopt, std::nullopt, u"⋯ main"_s },
         { CodeKind::context, 10, 10, u"y"_s },
     };
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -1,0 +1,153 @@
+#include "Shell/AgentFiles/FilesPaneHead.h"
+
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
+#include "Files/FilesWords.h"
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitLayout.h"
+#include "Shell/Kit/KitRule.h"
+#include "Shell/Kit/KitText.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+FilesPaneHead::FilesPaneHead(Props props, QWidget *extra, QWidget *parent)
+    : QWidget(parent)
+    , m_extra(extra)
+{
+    KitIdentity::setIdentifier(*this, u"files-pane-head"_s);
+    using namespace KitLayout;
+    auto *icon = new KitIcon({ .glyph = KitGlyph::file, .size = iconSide });
+    KitText::follow(*icon, QPalette::WindowText, &WorkspaceTheme::ink);
+    m_path = KitText::label(QString(), WorkspaceFont::mono(12.5, QFont::Medium), &WorkspaceTheme::ink);
+    KitIdentity::setIdentifier(*m_path, u"files-pane-path"_s);
+    m_meta = KitText::label(QString(), WorkspaceFont::font(12), &WorkspaceTheme::text3);
+    KitIdentity::setIdentifier(*m_meta, u"files-pane-meta"_s);
+    m_download = new KitButton({ .title = FilesWords::download.toString(),
+        .glyph = KitGlyph::download,
+        .style = KitButton::Style::outline,
+        .size = KitButton::Size::sm,
+        .look = std::nullopt,
+        .wide = false,
+        .action =
+            [this] {
+                if (m_props.download)
+                    m_props.download();
+            },
+        .symbol = std::nullopt });
+    KitIdentity::set(*m_download, u"files-pane-download"_s, FilesWords::download.toString());
+
+    m_row = new QWidget;
+    m_row->setMinimumHeight(minimumRowHeight);
+    auto *row = Row({ Aligned { icon, Qt::AlignVCenter }, Aligned { m_path, Qt::AlignVCenter },
+                        Aligned { m_meta, Qt::AlignVCenter }, Space { leastGap }, Stretch {} },
+        spacing, QMargins(sidePadding, 0, sidePadding, 0))
+                    .attachTo(m_row);
+    m_rowLayout = row;
+    if (m_extra) {
+        // It keeps the size it asks for, never stretched or wrapped.
+        m_extra->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        row->addWidget(m_extra, 0, Qt::AlignVCenter);
+    }
+    row->addWidget(m_download, 0, Qt::AlignVCenter);
+    // Where the controls go when the row is too narrow to show the file's name beside them:
+    // a line of their own under the path.
+    m_below = new QWidget;
+    m_belowLayout = Row({}, spacing, QMargins(sidePadding + iconSide + spacing, 0, sidePadding, 10)).attachTo(m_below);
+    m_below->hide();
+    Column({ m_row, m_below, new KitRule({ .dashed = true, .strong = false, .vertical = false }) }).attachTo(this);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setProps(std::move(props));
+}
+
+void FilesPaneHead::setProps(Props props)
+{
+    m_props = std::move(props);
+    KitIdentity::setLabel(*m_path, m_props.path);
+    KitIdentity::setLabel(*m_meta, m_props.meta);
+    m_meta->setVisible(!m_props.meta.isEmpty());
+    m_download->setVisible(m_props.canDownload);
+    elidePath();
+}
+
+void FilesPaneHead::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    elidePath();
+}
+
+void FilesPaneHead::elidePath()
+{
+    // The controls keep their room. Of what is left, the path and the facts take what they
+    // need; when that is too much, the front of the path gives way first, down to its file's
+    // own name, and then the end of the facts.
+    // A control set to a fixed width asks for that, whatever its hint.
+    const auto wanted
+        = [](const QWidget &control) { return std::max(control.sizeHint().width(), control.minimumWidth()); };
+    int controls = 0;
+    if (m_extra && !m_extra->isHidden())
+        controls += wanted(*m_extra) + spacing;
+    if (!m_download->isHidden())
+        controls += wanted(*m_download) + spacing;
+    const QFontMetrics nameMetrics = m_path->fontMetrics();
+    const qsizetype cut = m_props.path.lastIndexOf(u'/');
+    const int leastName = nameMetrics.horizontalAdvance(cut < 0 ? m_props.path : u"…"_s + m_props.path.sliced(cut)) + 1;
+    const int beside = width() - 2 * sidePadding - iconSide - spacing - leastGap - spacing - controls;
+    placeControls(controls > 0 && beside < std::min(leastName, nameMetrics.horizontalAdvance(m_props.path) + 1));
+    int room = width() - 2 * sidePadding - iconSide - spacing - leastGap - spacing;
+    if (!m_stacked)
+        room -= controls;
+    const bool facts = !m_props.meta.isEmpty();
+    if (facts)
+        room -= spacing;
+    room = std::max(room, 0);
+
+    const QFontMetrics pathMetrics = m_path->fontMetrics();
+    const QFontMetrics metaMetrics = m_meta->fontMetrics();
+    const int pathFull = pathMetrics.horizontalAdvance(m_props.path) + 1;
+    const int metaFull = facts ? metaMetrics.horizontalAdvance(m_props.meta) + 1 : 0;
+    int pathWidth = pathFull;
+    int metaWidth = metaFull;
+    if (pathFull + metaFull > room) {
+        const qsizetype slash = m_props.path.lastIndexOf(u'/');
+        const QString name = slash < 0 ? m_props.path : u"…"_s + m_props.path.sliced(slash);
+        const int nameWidth = std::min(pathFull, pathMetrics.horizontalAdvance(name) + 1);
+        pathWidth = std::min(room, std::max(nameWidth, room - metaFull));
+        metaWidth = std::max(0, room - pathWidth);
+    }
+    m_path->setFixedWidth(pathWidth);
+    m_path->setText(pathMetrics.elidedText(m_props.path, Qt::ElideLeft, pathWidth));
+    m_meta->setFixedWidth(metaWidth);
+    m_meta->setText(metaMetrics.elidedText(m_props.meta, Qt::ElideRight, metaWidth));
+}
+
+void FilesPaneHead::placeControls(bool below)
+{
+    if (below == m_stacked)
+        return;
+    m_stacked = below;
+    QBoxLayout *into = below ? m_belowLayout : m_rowLayout;
+    if (m_extra)
+        into->addWidget(m_extra, 0, Qt::AlignVCenter);
+    into->addWidget(m_download, 0, Qt::AlignVCenter);
+    if (below)
+        m_belowLayout->addStretch();
+    else if (QLayoutItem *last = m_belowLayout->takeAt(m_belowLayout->count() - 1))
+        delete last;
+    m_below->setVisible(below);
+    // Moved into another layout, a control would show only once the event loop turns.
+    if (m_extra)
+        m_extra->show();
+    m_download->setVisible(m_props.canDownload);
+    updateGeometry();
+}
+
+} // namespace quenby

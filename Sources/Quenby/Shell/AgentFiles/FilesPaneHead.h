@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QBoxLayout;
+class QLabel;
+
+namespace quenby {
+
+class KitButton;
+
+// The head of the Files tab's right pane, over a preview or a diff: the file glyph, the
+// chosen file's path (cut at its front, so the file's name stays in sight), a short line of
+// facts, an optional trailing piece (the diff's style switch) and "Download" when the file
+// may be downloaded, over a dashed rule along its bottom edge.
+class FilesPaneHead final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Props
+    {
+        QString path;
+        QString meta;
+        bool canDownload = false;
+        std::function<void()> download;
+    };
+
+    static constexpr int sidePadding = 18;
+    static constexpr int minimumRowHeight = 46;
+    static constexpr int iconSide = 15;
+    static constexpr int spacing = 10;
+    static constexpr int leastGap = 8;
+
+    // `extra`, when given, is the head's to keep; it sits after the gap, before "Download".
+    explicit FilesPaneHead(Props props, QWidget *extra = nullptr, QWidget *parent = nullptr);
+
+    [[nodiscard]] const Props &props() const { return m_props; }
+    void setProps(Props props);
+
+    [[nodiscard]] QLabel *pathLabel() const { return m_path; }
+    [[nodiscard]] QLabel *metaLabel() const { return m_meta; }
+    [[nodiscard]] QWidget *extra() const { return m_extra; }
+    [[nodiscard]] KitButton *downloadButton() const { return m_download; }
+
+    // Whether the controls sit on a line of their own under the path, the row being too
+    // narrow for them and the file's name side by side.
+    [[nodiscard]] bool stacked() const { return m_stacked; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void elidePath();
+    void placeControls(bool below);
+
+    Props m_props;
+    QWidget *m_row = nullptr;
+    QBoxLayout *m_rowLayout = nullptr;
+    QWidget *m_below = nullptr;
+    QBoxLayout *m_belowLayout = nullptr;
+    bool m_stacked = false;
+    QLabel *m_path = nullptr;
+    QLabel *m_meta = nullptr;
+    QWidget *m_extra = nullptr;
+    KitButton *m_download = nullptr;
+};
+
+} // namespace quenby

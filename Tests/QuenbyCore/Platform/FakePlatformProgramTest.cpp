@@ -2,6 +2,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
 #include "Files/PlatformGitHubEndpoints.h"
+#include "Files/PlatformWorkspaceRepository.h"
 #include "Library/LibraryEndpoints.h"
 #include "Library/PlatformMcp.h"
 #include "Library/PlatformSkill.h"
@@ -458,6 +459,22 @@ TEST_F(FakePlatformProgramTest, TheSeededAccountHasNotConnectedGitHub)
 {
     const PlatformGitHubStatus status = runTask(PlatformGitHubEndpoints::githubStatus(signedIn()));
     EXPECT_EQ(status, PlatformGitHubStatus(false, std::nullopt, std::nullopt));
+}
+
+TEST_F(FakePlatformProgramTest, TheRunningAndTheIdleAgentWorkInRepositories)
+{
+    const QList<PlatformWorkspaceRepository> running = runTask(PlatformGitHubEndpoints::workspaceRepositories(
+        signedIn(), FakePlatformWorld::conversingAgent.toString()));
+    ASSERT_EQ(running.size(), 2);
+    EXPECT_EQ(running.at(0).github, u"acme/site"_s);
+    EXPECT_TRUE(running.at(0).dirty);
+    EXPECT_EQ(running.at(0).ahead, 2);
+    EXPECT_EQ(running.at(1).behind, 1);
+    const QList<PlatformWorkspaceRepository> idle = runTask(
+        PlatformGitHubEndpoints::workspaceRepositories(signedIn(), FakePlatformWorld::idleAgent.toString()));
+    ASSERT_EQ(idle.size(), 1);
+    EXPECT_EQ(idle.first().path, u"."_s);
+    EXPECT_EQ(idle.first().github, std::nullopt);
 }
 
 TEST_F(FakePlatformProgramTest, ARunningAgentsTerminalIsAShellInAFolderOfItsOwnThatGoesWithTheProgram)

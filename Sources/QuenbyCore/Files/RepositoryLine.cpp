@@ -2,6 +2,7 @@
 
 #include "Files/PlatformGitHubStatus.h"
 #include "Files/PlatformGitHubWords.h"
+#include "Platform/PlatformAgentState.h"
 #include "Support/TextRules.h"
 #include "Support/WholeMatch.h"
 
@@ -171,6 +172,41 @@ bool offersPullRequest(const QString &branch, const std::optional<QString> &defa
     if (defaultBranch)
         return branch != *defaultBranch;
     return branch != u"main"_s && branch != u"master"_s;
+}
+
+bool awake(const PlatformAgentState &state)
+{
+    switch (state.value()) {
+    case PlatformAgentState::idle:
+    case PlatformAgentState::running:
+    case PlatformAgentState::waitingUser:
+    case PlatformAgentState::waitingAgent:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<QString> defaultBranch(
+    const PlatformWorkspaceRepository &repository, const std::optional<PlatformGitHubRepoList> &list)
+{
+    if (!list || !repository.github)
+        return std::nullopt;
+    const QString wanted = repository.github->toLower();
+    for (const PlatformGitHubRepo &listed : list->repos) {
+        if (listed.fullName.toLower() == wanted)
+            return listed.defaultBranch;
+    }
+    return std::nullopt;
+}
+
+QString status(const PlatformWorkspaceRepository &repository)
+{
+    QStringList parts;
+    if (const std::optional<QString> moving = sync(repository))
+        parts.append(*moving);
+    parts.append(repository.dirty ? dirty() : clean());
+    return parts.join(u" · "_s);
 }
 
 std::optional<QUrl> page(const QString &repo, const std::optional<QString> &branch)

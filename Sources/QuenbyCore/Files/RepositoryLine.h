@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Files/PlatformGitHubRepoList.h"
 #include "Files/PlatformWorkspaceRepository.h"
 
 #include <QList>
@@ -9,6 +10,8 @@
 #include <optional>
 
 namespace quenby {
+
+class PlatformAgentState;
 
 // What an agent's pages show of the git repositories in its workspace: which one the summary
 // line names, its title, sentence and sync counts, the labels and help of pull, push and pull
@@ -57,6 +60,18 @@ struct Shown
 // A pull request is offered for a branch other than the default one ("main" and "master"
 // count as the default when it is not known).
 [[nodiscard]] bool offersPullRequest(const QString &branch, const std::optional<QString> &defaultBranch);
+
+// Pull, push and pull requests need the agent awake: idle, running, or waiting for the
+// person or another agent. Every other state, and one this copy does not know, is asleep.
+[[nodiscard]] bool awake(const PlatformAgentState &state);
+// The repository's default branch as the account's GitHub list gives it: the first entry
+// whose full name equals the repository's GitHub name in any letter case; none without a
+// list, an entry or a branch.
+[[nodiscard]] std::optional<QString> defaultBranch(
+    const PlatformWorkspaceRepository &repository, const std::optional<PlatformGitHubRepoList> &list);
+// The status words of a repository row: the commits to move, then whether anything is
+// uncommitted, joined by a middle dot.
+[[nodiscard]] QString status(const PlatformWorkspaceRepository &repository);
 
 // The repository's page on GitHub, or the branch's when it can be written in an address.
 [[nodiscard]] std::optional<QUrl> page(const QString &repo, const std::optional<QString> &branch);

@@ -188,6 +188,23 @@ void seedLibrary(FakePlatform &fake)
         "edges":[{"from":"lead","to":"notes","may":["delegate_task","send_message"]}]})"));
 }
 
+// The git repositories in the running and the idle agent's workspaces, for the repository
+// line under their page's title and its panel: pulls and pushes run as the area's operations.
+void seedRepositories(FakePlatform &fake)
+{
+    FakeGitHubArea &github = fake.area<FakeGitHubArea>();
+    github.setRunningReads(2);
+    github.setRepositories(conversingAgent.toString(),
+        QJsonArray { QJsonObject { { u"path"_s, u"site"_s }, { u"branch"_s, u"fix-sign-in"_s }, { u"dirty"_s, true },
+                         { u"origin"_s, u"https://github.com/acme/site.git"_s }, { u"github"_s, u"acme/site"_s },
+                         { u"ahead"_s, 2 }, { u"behind"_s, 0 } },
+            QJsonObject { { u"path"_s, u"docs"_s }, { u"branch"_s, u"main"_s }, { u"dirty"_s, false },
+                { u"origin"_s, u"https://github.com/acme/docs.git"_s }, { u"github"_s, u"acme/docs"_s },
+                { u"ahead"_s, 0 }, { u"behind"_s, 1 } } });
+    github.setRepositories(idleAgent.toString(),
+        QJsonArray { QJsonObject { { u"path"_s, u"."_s }, { u"branch"_s, u"main"_s }, { u"dirty"_s, false } } });
+}
+
 void seedAccount(FakePlatform &fake)
 {
     FakeDevicesArea &devices = fake.area<FakeDevicesArea>();
@@ -209,6 +226,7 @@ void seedAccount(FakePlatform &fake)
     conversation.answerPrompts([](const QString &prompt) -> QString { return replyOpening.toString() + prompt; });
 
     fake.area<FakeGitHubArea>().setNotConnected();
+    seedRepositories(fake);
 
     // The sign-in flow hands out the tokens, so it cannot ask for one; the application reads
     // the billing status without one.

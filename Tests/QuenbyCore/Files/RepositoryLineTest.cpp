@@ -2,6 +2,7 @@
 
 #include "Files/PlatformGitHubWords.h"
 #include "Files/PlatformWorkspaceRepository.h"
+#include "Platform/PlatformAgentState.h"
 
 #include <QList>
 #include <QString>
@@ -133,6 +134,43 @@ TEST(RepositoryLineTest, OffersAPullRequestAwayFromTheDefaultBranch)
         SCOPED_TRACE(c.branch.toStdString());
         EXPECT_EQ(RepositoryLine::offersPullRequest(c.branch, c.defaultBranch), c.offered);
     }
+}
+
+TEST(RepositoryLineTest, TheDefaultBranchIsTheFirstListedEntryOfTheSameNameInAnyCase)
+{
+    const PlatformGitHubRepoList list { { PlatformGitHubRepo(u"acme/other"_s, false, u"trunk"_s, 1),
+                                            PlatformGitHubRepo(u"Acme/Site"_s, false, u"develop"_s, 1),
+                                            PlatformGitHubRepo(u"acme/site"_s, false, u"later"_s, 1),
+                                            PlatformGitHubRepo(u"acme/bare"_s, false, std::nullopt, 1) },
+        false };
+    EXPECT_EQ(RepositoryLine::defaultBranch(lineRepository(u"site"_s, u"acme/SITE"_s), list), u"develop"_s);
+    EXPECT_EQ(RepositoryLine::defaultBranch(lineRepository(u"bare"_s, u"acme/bare"_s), list), std::nullopt);
+    EXPECT_EQ(RepositoryLine::defaultBranch(lineRepository(u"gone"_s, u"acme/gone"_s), list), std::nullopt);
+    EXPECT_EQ(RepositoryLine::defaultBranch(lineRepository(u"site"_s), list), std::nullopt);
+    EXPECT_EQ(RepositoryLine::defaultBranch(lineRepository(u"site"_s, u"acme/site"_s), std::nullopt), std::nullopt);
+}
+
+TEST(RepositoryLineTest, OnlyAnAgentAwakeCanPullOrPush)
+{
+    const PlatformAgentState awake[] = { PlatformAgentState::idle, PlatformAgentState::running,
+        PlatformAgentState::waitingUser, PlatformAgentState::waitingAgent };
+    const PlatformAgentState asleep[] = { PlatformAgentState::created, PlatformAgentState::starting,
+        PlatformAgentState::suspended, PlatformAgentState::archived, PlatformAgentState::moving,
+        PlatformAgentState::failed, PlatformAgentState::terminated, PlatformAgentState::fromRaw(u"dozing"_s) };
+    for (const PlatformAgentState &state : awake)
+        EXPECT_TRUE(RepositoryLine::awake(state)) << state.raw().toStdString();
+    for (const PlatformAgentState &state : asleep)
+        EXPECT_FALSE(RepositoryLine::awake(state)) << state.raw().toStdString();
+}
+
+TEST(RepositoryLineTest, TheStatusJoinsTheCommitsToMoveAndTheUncommittedWords)
+{
+    EXPECT_EQ(RepositoryLine::status(lineRepository(u"."_s)), u"Nothing uncommitted"_s);
+    EXPECT_EQ(RepositoryLine::status(lineRepository(u"."_s, std::nullopt, u"main"_s, true)), u"Uncommitted changes"_s);
+    EXPECT_EQ(RepositoryLine::status(lineRepository(u"."_s, std::nullopt, u"main"_s, true, 2, 1)),
+        u"2 commits to push · 1 commit to pull · Uncommitted changes"_s);
+    EXPECT_EQ(RepositoryLine::status(lineRepository(u"."_s, std::nullopt, u"main"_s, false, 0, 0)),
+        u"Nothing uncommitted"_s);
 }
 
 TEST(RepositoryLineTest, BranchEncoding)

@@ -8,6 +8,7 @@
 #include "Files/FilesPreview.h"
 #include "Files/FilesVersionList.h"
 #include "Files/PlatformGitHubEndpoints.h"
+#include "Files/PlatformWorkspaceRepository.h"
 #include "Library/LibraryEndpoints.h"
 #include "Library/PlatformMcp.h"
 #include "Library/PlatformSkill.h"
@@ -487,6 +488,22 @@ TEST_F(FakePlatformProgramTest, TheConversingAgentHasFilesToBrowseAndChangesToCo
     EXPECT_EQ(modified.added, 3);
     const FilesDiff binary = runTask(files.diff(u"assets/logo.bin"_s, FilesSince {}));
     EXPECT_TRUE(binary.binary);
+}
+
+TEST_F(FakePlatformProgramTest, TheRunningAndTheIdleAgentWorkInRepositories)
+{
+    const QList<PlatformWorkspaceRepository> running = runTask(PlatformGitHubEndpoints::workspaceRepositories(
+        signedIn(), FakePlatformWorld::conversingAgent.toString()));
+    ASSERT_EQ(running.size(), 2);
+    EXPECT_EQ(running.at(0).github, u"acme/site"_s);
+    EXPECT_TRUE(running.at(0).dirty);
+    EXPECT_EQ(running.at(0).ahead, 2);
+    EXPECT_EQ(running.at(1).behind, 1);
+    const QList<PlatformWorkspaceRepository> idle = runTask(
+        PlatformGitHubEndpoints::workspaceRepositories(signedIn(), FakePlatformWorld::idleAgent.toString()));
+    ASSERT_EQ(idle.size(), 1);
+    EXPECT_EQ(idle.first().path, u"."_s);
+    EXPECT_EQ(idle.first().github, std::nullopt);
 }
 
 TEST_F(FakePlatformProgramTest, ARunningAgentsTerminalIsAShellInAFolderOfItsOwnThatGoesWithTheProgram)

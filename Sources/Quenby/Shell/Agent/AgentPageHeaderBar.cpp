@@ -357,7 +357,7 @@ void AgentPageHeaderBar::apply()
 
         m_repository->setProps({ .agent = *agent, .model = model, .open = m_repository->props().open,
             .toggled = m_repository->props().toggled });
-        m_repository->setVisible(m_repository->shown().has_value());
+        m_repository->setVisible(!m_repository->empty());
 
         const std::optional<PresyncToggle> toggle = presync();
         const std::optional<QString> copy = AgentPageHeaderRules::copyReadyLine(toggle);

@@ -1,10 +1,12 @@
 #include "Shell/AgentFiles/AgentFilesButton.h"
 
+#include "Files/FilesWords.h"
 #include "Platform/AgentPageTab.h"
 #include "Shell/AppShell.h"
-#include "Shell/Board/CardHeaderButton.h"
-#include "Shell/Kit/KitFade.h"
+#include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitShape.h"
+#include "Design/WorkspaceTheme.h"
 
 #include <QEvent>
 #include <QKeySequence>
@@ -15,20 +17,28 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
+namespace {
+
+QKeySequence filesKey()
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
+}
+
+} // namespace
+
 AgentFilesButton::AgentFilesButton(Props props, QWidget *parent)
     : QAbstractButton(parent)
     , m_props(std::move(props))
-    , m_hover(std::make_unique<KitFade>(*this, 120))
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
-    KitIdentity::set(*this, u"card-files"_s, u"Files"_s);
-    setToolTip(u"Files (%1)"_s.arg(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F).toString(QKeySequence::NativeText)));
-    m_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), this);
+    KitIdentity::set(*this, u"card-files"_s, FilesWords::cardButton.toString());
+    setToolTip(FilesWords::cardButton.toString() + u' ' + FilesWords::shortcut.toString());
+    m_shortcut = new QShortcut(this);
     m_shortcut->setContext(Qt::WindowShortcut);
-    m_shortcut->setEnabled(m_props.shortcut);
     connect(m_shortcut, &QShortcut::activated, this, &AgentFilesButton::open);
     connect(this, &QAbstractButton::clicked, this, &AgentFilesButton::open);
+    applyShortcut();
 }
 
 AgentFilesButton::~AgentFilesButton() = default;
@@ -36,6 +46,16 @@ AgentFilesButton::~AgentFilesButton() = default;
 void AgentFilesButton::setProps(Props props)
 {
     m_props = std::move(props);
+    applyShortcut();
+}
+
+void AgentFilesButton::applyShortcut()
+{
+    // A shortcut without a key is not registered with the window at all: two cards' buttons
+    // can never make Ctrl+Shift+F ambiguous, whichever was made first.
+    const QKeySequence wanted = m_props.shortcut ? filesKey() : QKeySequence();
+    if (m_shortcut->key() != wanted)
+        m_shortcut->setKey(wanted);
     m_shortcut->setEnabled(m_props.shortcut);
 }
 
@@ -50,19 +70,32 @@ void AgentFilesButton::open()
         m_props.shell->openAgent(m_props.agent, AgentPageTab::files);
 }
 
+void AgentFilesButton::setHovering(bool hovering)
+{
+    if (hovering == m_hovering)
+        return;
+    m_hovering = hovering;
+    update();
+}
+
 bool AgentFilesButton::event(QEvent *event)
 {
+    // The colours change at once, without a fade.
     if (event->type() == QEvent::HoverEnter)
-        m_hover->set(true);
+        setHovering(true);
     else if (event->type() == QEvent::HoverLeave)
-        m_hover->set(false);
+        setHovering(false);
     return QAbstractButton::event(event);
 }
 
 void AgentFilesButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    CardHeaderButton::paint(painter, QRectF(rect()), KitGlyph::folder, m_hover->value());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+    if (m_hovering)
+        painter.fillPath(KitShape::roundedRect(box, radius), WorkspaceTheme::hover());
+    KitIcon::paint(painter, KitGlyph::folder, box, glyphSize, m_hovering ? WorkspaceTheme::ink() : WorkspaceTheme::secondary());
 }
 
 } // namespace quenby

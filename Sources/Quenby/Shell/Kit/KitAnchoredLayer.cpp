@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace quenby {
 
 KitAnchoredLayer::KitAnchoredLayer(QWidget &anchor, QWidget *card, Props props)
@@ -15,6 +17,7 @@ KitAnchoredLayer::KitAnchoredLayer(QWidget &anchor, QWidget *card, Props props)
     , m_props(std::move(props))
 {
     m_card->setParent(this);
+    m_card->installEventFilter(this);
     parentWidget()->installEventFilter(this);
     qApp->installEventFilter(this);
     relayout();
@@ -35,17 +38,36 @@ void KitAnchoredLayer::relayout()
         return;
     // The card's band (its shadow's room) lies outside the frame that is placed.
     const QMargins band = KitOutsetItem::margins(*m_card);
-    const QSize hint = m_card->sizeHint().shrunkBy(band);
+    // A card of fixed width (a popover's) reports its content's width as its hint: the
+    // card's own bounds are the size it is laid out at, its height taken at that width.
+    QSize whole = m_card->sizeHint().expandedTo(m_card->minimumSize()).boundedTo(m_card->maximumSize());
+    if (m_card->hasHeightForWidth())
+        whole.setHeight(std::max(whole.height(), m_card->heightForWidth(whole.width())));
+    const QSize hint = whole.shrunkBy(band);
     const QRect frame = KitOutsetItem::body(*m_anchor);
     const QRectF anchor(m_anchor->mapTo(window, frame.topLeft()), frame.size());
     m_placement = KitAnchoredPlacement::place(QSizeF(size()), anchor, QSizeF(hint), m_props.gap, m_props.inset);
     m_card->setGeometry(m_placement.frame.toAlignedRect().marginsAdded(band));
 }
 
+bool KitAnchoredLayer::event(QEvent *event)
+{
+    // The card's content grew or shrank (a list that came, a message under it): it is placed
+    // again at its new size.
+    if (event->type() == QEvent::LayoutRequest)
+        relayout();
+    return QWidget::event(event);
+}
+
 bool KitAnchoredLayer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         relayout();
+        return false;
+    }
+    // The card's own layout changed: placed again once that layout has settled.
+    if (watched == m_card && event->type() == QEvent::LayoutRequest) {
+        QMetaObject::invokeMethod(this, &KitAnchoredLayer::relayout, Qt::QueuedConnection);
         return false;
     }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {

@@ -14,7 +14,7 @@ namespace quenby {
 // KitAnchoredPlacement puts it beside `anchor`, and follows the window's size. A click on the
 // layer outside the card, or Escape pressed anywhere in this window, calls `dismiss`; the
 // owner closes the layer (deletes it). The card is laid out at its size hint, or shorter when
-// the window has no room for it.
+// the window has no room for it, and placed again whenever its size hint changes.
 class KitAnchoredLayer final : public QWidget
 {
     Q_OBJECT
@@ -37,6 +37,7 @@ public:
     void relayout();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 

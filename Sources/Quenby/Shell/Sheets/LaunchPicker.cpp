@@ -165,6 +165,13 @@ void LaunchPicker::setOpen(bool open)
         refresh();
         return;
     }
+    if (m_props.popover) {
+        QWidget *made = m_props.popover();
+        made->setObjectName(objectName() + u"-popover"_s);
+        m_layer = new KitAnchoredLayer(*m_button, made, { .dismiss = [this] { setOpen(false); } });
+        refresh();
+        return;
+    }
     QList<KitMenuList::Row> rows;
     std::optional<QVariant> chosen;
     for (qsizetype index = 0; index < m_props.rows.size(); ++index) {
@@ -183,6 +190,11 @@ void LaunchPicker::setOpen(bool open)
     auto *card = new KitPopover({ .width = listWidth, .padding = listPadding }, m_list);
     m_layer = new KitAnchoredLayer(*m_button, card, { .dismiss = [this] { setOpen(false); } });
     refresh();
+}
+
+QWidget *LaunchPicker::card() const
+{
+    return m_layer ? static_cast<KitAnchoredLayer *>(m_layer.data())->card() : nullptr;
 }
 
 void LaunchPicker::pick(qsizetype index)

@@ -58,6 +58,9 @@ public:
         // The entry marked and brought into view.
         QVariant chosen;
         std::function<void(const QVariant &)> choose;
+        // Makes the popover's card in place of the list of `rows` (the repository picker);
+        // the picker takes it and closes it as it closes the list.
+        std::function<QWidget *()> popover;
     };
 
     static constexpr qreal height = 36;
@@ -82,6 +85,8 @@ public:
     [[nodiscard]] LetterTile *tile() const { return m_tile; }
     // While open: the list.
     [[nodiscard]] KitMenuList *list() const { return m_list; }
+    // While open: the card `popover` made, or the list's card.
+    [[nodiscard]] QWidget *card() const;
 
 private:
     void refresh();

@@ -28,6 +28,7 @@
 #include "Shell/Kit/SheetFrame.h"
 #include "Shell/Kit/SheetHead.h"
 #include "Shell/Sheets/LaunchPicker.h"
+#include "Shell/Sheets/RepositoryPicker.h"
 #include "Shell/Sheets/LaunchPlaces.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
@@ -871,14 +872,6 @@ void LaunchSheet::refreshRepository(const StartRepository::Access &access)
         m_reposAsked = true;
         QCoro::Task<void> reading = m_props.model->loadGitHubRepos(false);
     }
-    QList<LaunchPicker::Row> rows { { QVariant(QString()), StartRepository::none(), std::nullopt } };
-    if (m_props.model && m_props.model->githubRepos()) {
-        for (const PlatformGitHubRepo &repo : m_props.model->githubRepos()->repos) {
-            // A repository too large to clone is not offered.
-            if (!StartRepository::tooLarge(repo))
-                rows.append({ QVariant(repo.fullName), repo.fullName, KitGlyph::branch });
-        }
-    }
     m_repository->setProps({
         .label = StartRepository::label(),
         .hint = StartRepository::hint(access, m_state.repository),
@@ -886,12 +879,17 @@ void LaunchSheet::refreshRepository(const StartRepository::Access &access)
         .glyph = KitGlyph::branch,
         .title = m_state.repository.value_or(StartRepository::none()),
         .placeholder = !m_state.repository,
-        .rows = std::move(rows),
-        .chosen = QVariant(m_state.repository.value_or(QString())),
-        .choose =
-            [this](const QVariant &id) {
-                const QString repository = id.toString();
-                chooseRepository(repository.isEmpty() ? std::nullopt : std::optional(repository));
+        // The popover is the repository picker: the account's repositories searched, the
+        // ones too large to clone shown dimmed, and the notes of a failed or empty read.
+        .popover =
+            [this] {
+                return new RepositoryPicker({ .model = m_props.model,
+                    .chosen = m_state.repository,
+                    .choose =
+                        [this](const std::optional<QString> &repository) {
+                            m_repository->setOpen(false);
+                            chooseRepository(repository);
+                        } });
             },
     });
 }

@@ -9,6 +9,7 @@
 #include "Shell/Agent/AgentBanners.h"
 #include "Shell/Kit/InkButton.h"
 #include "Shell/Kit/KitMotion.h"
+#include "Shell/Kit/OutlineButton.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Models/ThisMacModel.h"
 

@@ -5,6 +5,7 @@
 #include "Shell/Agent/AgentHeaderIconButton.h"
 #include "Shell/Agent/AgentPageHeaderRules.h"
 #include "Shell/Agent/AgentPageMoreMenu.h"
+#include "Files/RepositoryClone.h"
 #include "Shell/Kit/SymbolImage.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Design/WorkspaceTheme.h"
@@ -13,6 +14,8 @@
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QMenu>
 #include <QPainter>
 
@@ -68,6 +71,45 @@ TEST(AgentPageHeaderBarRenderTest, TheHeaderInItsStates)
     };
     renderHeaders(u"agent-page-header-wide"_s, 1180, world, scenes);
     renderHeaders(u"agent-page-header-narrow"_s, 720, world, scenes);
+}
+
+TEST(AgentPageHeaderBarRenderTest, TheRepositoryPopoverOpensUnderTheLineAtEachWidth)
+{
+    AgentPageHeaderWorld world;
+    const QString agent = AgentPageHeaderWorld::running.toString();
+    PlatformModel::Context(world.model).setRepositories({ { agent,
+        { PlatformWorkspaceRepository(u"site"_s, u"fix-nav"_s, true, std::nullopt, u"acme/site"_s, 2, 1),
+            PlatformWorkspaceRepository(u"docs"_s, u"main"_s, false, std::nullopt, u"acme/docs"_s, 0, 3),
+            PlatformWorkspaceRepository(u"."_s, u"main"_s, false, std::nullopt, std::nullopt, std::nullopt,
+                std::nullopt) } } });
+    PlatformModel::Context(world.model).setClones(
+        { { agent, RepositoryClone(u"acme/app"_s, RepositoryClone::Phase::failed, std::nullopt, u"repo_too_large"_s) } });
+    for (const int width : { 820, 1280 }) {
+        for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+            const ScopedAppearance pinned(appearance);
+            const KitMotion::Pin still(false);
+            QWidget window;
+            window.setAttribute(Qt::WA_DontShowOnScreen);
+            auto *bar = new AgentPageHeaderBar(world.props(AgentPageHeaderWorld::running), &window);
+            window.resize(width, 720);
+            bar->setGeometry(0, 0, width, bar->sizeHint().height());
+            window.show();
+            QApplication::processEvents();
+            auto *line = byIdentifier<QAbstractButton>(window, u"agent-page-repository"_s);
+            ASSERT_NE(line, nullptr);
+            ASSERT_TRUE(shownIn(window, byIdentifier(window, u"agent-page-clone"_s)));
+            line->click();
+            QApplication::processEvents();
+            auto *pull = byIdentifier<QWidget>(window, u"repository-panel"_s);
+            ASSERT_NE(pull, nullptr);
+            // The popover hangs under the line, inside the window.
+            EXPECT_GE(frameIn(window, *pull).top(), frameIn(window, *line).bottom());
+            EXPECT_LE(frameIn(window, *pull).right(), width);
+            RenderSheet::save(RenderSheet::grab(window, 2),
+                u"agent-page-repositories-%1-%2@2x"_s.arg(width).arg(
+                    appearance == Appearance::light ? u"light"_s : u"dark"_s));
+        }
+    }
 }
 
 TEST(AgentPageHeaderBarRenderTest, TheOpenMoreMenu)

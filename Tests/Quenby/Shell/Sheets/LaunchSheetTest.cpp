@@ -22,6 +22,10 @@
 #include "Shell/Kit/SheetFrame.h"
 #include "Shell/Kit/SheetHead.h"
 #include "Shell/Sheets/LaunchPicker.h"
+#include "Shell/Kit/MenuRow.h"
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Sheets/RepositoryPicker.h"
+#include "Shell/Sheets/RepositoryPickerList.h"
 #include "Shell/Sheets/LaunchPlaces.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
@@ -618,11 +622,26 @@ TEST_F(LaunchSheetTest, AChosenRepositoryBecomesAWaitingCloneOfTheNewAgent)
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->titleLabel()->text(), u"No repository"_s);
     EXPECT_TRUE(field->props().optional);
-    ASSERT_TRUE(spinFor([&] { return field->props().rows.size() == 2; }));
-    // The repository too large to clone is not offered.
-    EXPECT_EQ(field->props().rows.last().title, u"octo/site"_s);
+    // The field opens the repository picker over the account's repositories.
     field->button()->click();
-    field->pick(1);
+    auto *picker = qobject_cast<RepositoryPicker *>(field->card());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(spinFor([&] { return picker->list()->rows().size() == 3; }));
+    // The popover grows to the list that came, in place.
+    ASSERT_TRUE(spinFor([&] { return picker->height() == picker->sizeHint().height(); }));
+    // The picker hangs under the repository box, inside the page, at its card's width.
+    EXPECT_EQ(KitOutsetItem::frame(*picker).width(), RepositoryPicker::width);
+    EXPECT_GE(frameIn(page, *picker).top(), frameIn(page, *field->button()).bottom());
+    EXPECT_LE(frameIn(page, *picker).bottom(), page.height());
+    RenderSheet::save(RenderSheet::grab(page, 2), u"launch-repository-picker-light@2x"_s);
+    const QList<std::pair<QString, MenuRow *>> rows = picker->list()->rows();
+    EXPECT_EQ(rows.at(0).first, QString());
+    EXPECT_TRUE(rows.at(0).second->props().selected);
+    // The repository too large to clone is shown, but cannot be chosen.
+    EXPECT_EQ(rows.at(2).first, u"octo/huge"_s);
+    EXPECT_FALSE(rows.at(2).second->isEnabled());
+    rows.at(1).second->click();
+    EXPECT_FALSE(field->isOpen());
     EXPECT_EQ(sheet->state().repository, u"octo/site"_s);
     EXPECT_EQ(field->titleLabel()->text(), u"octo/site"_s);
     EXPECT_EQ(field->props().hint, StartRepository::hint(sheet->repositoryAccess(), u"octo/site"_s));

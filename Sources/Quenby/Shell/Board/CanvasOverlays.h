@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -57,6 +58,8 @@ public:
     [[nodiscard]] CanvasShortcutsHelp &help() const { return *m_help; }
     [[nodiscard]] QWidget *topLeft() const { return m_topLeft; }
     [[nodiscard]] QWidget *bottom() const { return m_bottom; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void follow();

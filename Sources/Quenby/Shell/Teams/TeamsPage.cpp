@@ -8,6 +8,7 @@
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardsModel.h"
+#include "Shell/Kit/EditBuffer.h"
 #include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitIdentity.h"

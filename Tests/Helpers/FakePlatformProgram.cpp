@@ -7,7 +7,8 @@
 // end it with status 0. A port that is taken ends it at once with status 3. With
 // --log-requests it then prints every request it receives, one line each, as
 // "<method> <path>", so a test driving the application from outside can check what reached
-// the platform and in what order.
+// the platform and in what order; a message on an agent's conversation stream is printed as
+// "<TYPE> <the stream's path>" ("PROMPT /v1/platform/agents/<id>/conversation").
 //
 // It answers only the user who started it (its sign-in asks for no password), and like the
 // platform only requests with an access token its own sign-in issued.
@@ -16,6 +17,7 @@
 // makes as it starts and removes as it ends; a folder it cannot make ends it at once with
 // status 4.
 
+#include "Fakes/Platform/FakeConversationArea.h"
 #include "Fakes/Platform/FakePlatform.h"
 #include "Fakes/Platform/FakePlatformWorld.h"
 #include "Fakes/Platform/FakePortStreamArea.h"
@@ -88,12 +90,19 @@ int main(int argc, char **argv)
     // The fake records on its own threads; the log follows the record from the main thread.
     QTimer follow;
     qsizetype logged = 0;
+    qsizetype spoken = 0;
     if (logRequests) {
-        QObject::connect(&follow, &QTimer::timeout, &app, [&fake, &logged] {
+        QObject::connect(&follow, &QTimer::timeout, &app, [&fake, &logged, &spoken] {
             const QList<RecordedRequest> requests = fake.requests();
             for (; logged < requests.size(); ++logged) {
                 const RecordedRequest &request = requests.at(logged);
                 std::printf("%s %s\n", request.method.constData(), qPrintable(request.path));
+            }
+            const auto &messages = fake.area<FakeConversationArea>().receivedFrom();
+            for (; spoken < messages.size(); ++spoken) {
+                const auto &[agent, message] = messages.at(spoken);
+                std::printf("%s %s\n", qPrintable(message.value(QStringLiteral("type")).toString().toUpper()),
+                    qPrintable(FakeConversationArea::path(agent)));
             }
             std::fflush(stdout);
         });

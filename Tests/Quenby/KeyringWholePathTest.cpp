@@ -364,6 +364,13 @@ protected:
         m_screen.pointer(commands);
     }
 
+    // A point on a card's header clear of its tile and its buttons: a third of the way in.
+    static QStringList headerPoint(const QJsonObject &frame)
+    {
+        return { QString::number(frame.value(u"x"_s).toInt() + frame.value(u"w"_s).toInt() / 3),
+            QString::number(frame.value(u"y"_s).toInt() + frame.value(u"h"_s).toInt() / 2) };
+    }
+
     void keys(const QStringList &names) { m_screen.pointer(QStringList { u"key"_s, u"--delay"_s, u"60"_s } + names); }
     void type(const QString &text) { m_screen.pointer({ u"type"_s, u"--delay"_s, u"40"_s, text }); }
 
@@ -382,7 +389,70 @@ TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentWorksInItsTerminalAndEn
 {
     ASSERT_NO_FATAL_FAILURE(startSignedIn());
 
-    // Signed in, the window opens a board; the person goes to all their agents.
+    // Signed in, the window lands on the seeded Launch board with its two cards.
+    const QString builder = u"Fix the sign-in flow"_s;
+    const QString writer = u"Write the release notes"_s;
+    const std::optional<QJsonObject> builderHeader = m_probe->settled(find(u"board-card-header"_s, builder));
+    ASSERT_TRUE(builderHeader) << "the board never showed the card of " << builder.toStdString();
+    ASSERT_TRUE(m_probe->settled(find(u"board-card-header"_s, writer)));
+
+    // The first card dragged by its header, in small steps, and let go.
+    const QStringList from = headerPoint(*builderHeader);
+    QStringList drag { u"mousemove"_s, from[0], from[1], u"sleep"_s, u"0.2"_s, u"mousedown"_s, u"1"_s, u"sleep"_s,
+        u"0.25"_s };
+    for (int step = 1; step <= 6; ++step) {
+        drag << u"mousemove"_s << QString::number(from[0].toInt() + 20 * step)
+             << QString::number(from[1].toInt() + 10 * step) << u"sleep"_s << u"0.1"_s;
+    }
+    drag << u"sleep"_s << u"0.3"_s << u"mouseup"_s << u"1"_s;
+    m_screen.pointer(drag);
+    bool moved = false;
+    for (const QDeadlineTimer deadline(wholePathPatienceMs); !moved && !deadline.hasExpired(); QThread::msleep(100)) {
+        const QJsonObject now = m_probe->ask(find(u"board-card-header"_s, builder));
+        moved = now.value(u"ok"_s).toBool() && now.value(u"x"_s).toInt() > builderHeader->value(u"x"_s).toInt() + 60;
+    }
+    ASSERT_TRUE(moved) << "the dragged card stayed where it was";
+
+    // A double click on a header opens that agent.
+    const std::optional<QJsonObject> again = m_probe->settled(find(u"board-card-header"_s, builder));
+    ASSERT_TRUE(again);
+    const QStringList open = headerPoint(*again);
+    m_screen.pointer({ u"mousemove"_s, open[0], open[1], u"sleep"_s, u"0.2"_s, u"click"_s, u"--repeat"_s, u"2"_s,
+        u"--delay"_s, u"80"_s, u"1"_s });
+    ASSERT_TRUE(m_probe->settled(find(u"reply-text"_s))) << "the double click opened no agent";
+
+    // Back to the board from the sidebar.
+    const QString launch = FakePlatformWorld::launchBoard.toString();
+    const std::optional<QJsonObject> launchRow = m_probe->settled(find(u"shell-board-"_s + launch));
+    ASSERT_TRUE(launchRow) << "the sidebar never listed the Launch board";
+    click(*launchRow);
+    // The board kept the card the double click selected; Escape lets it go.
+    ASSERT_TRUE(m_probe->settled(find(u"board-selection-bar"_s, u"1 SELECTED"_s)));
+    keys({ u"Escape"_s });
+    ASSERT_TRUE(m_probe->gone(find(u"board-selection-bar"_s))) << "Escape kept the selection";
+
+    // Both cards Shift-clicked by their headers: the selection bar offers one message to both.
+    for (const QString &name : { builder, writer }) {
+        const std::optional<QJsonObject> header = m_probe->settled(find(u"board-card-header"_s, name));
+        ASSERT_TRUE(header) << name.toStdString();
+        const QStringList at = headerPoint(*header);
+        m_screen.pointer({ u"mousemove"_s, at[0], at[1], u"sleep"_s, u"0.2"_s, u"keydown"_s, u"shift"_s, u"click"_s,
+            u"1"_s, u"keyup"_s, u"shift"_s, u"sleep"_s, u"0.3"_s });
+    }
+    const std::optional<QJsonObject> message = m_probe->settled(find(u"board-message-selection"_s, u"Message 2 agents"_s));
+    ASSERT_TRUE(message) << "the selection bar never offered to message both agents";
+    ASSERT_TRUE(m_probe->await(find(u"board-selection-bar"_s, u"2 SELECTED"_s)));
+    click(*message);
+    const std::optional<QJsonObject> field = m_probe->settled(find(u"board-composer-field"_s));
+    ASSERT_TRUE(field) << "the composer never opened";
+    click(*field);
+    type(u"Please review the launch plan"_s);
+    keys({ u"Return"_s });
+    const std::optional<QJsonObject> outcome = m_probe->await(find(u"board-composer-outcome"_s, u"Sent to 1 of 2."_s));
+    ASSERT_TRUE(outcome) << "the outcome line never said who got it";
+    EXPECT_TRUE(m_probe->await(find(u"board-composer-outcome"_s, writer + u" isn't connected."_s)));
+
+    // Then to all their agents.
     const std::optional<QJsonObject> allAgents = m_probe->settled(find(u"shell-platform-agents"_s));
     ASSERT_TRUE(allAgents) << "the signed-in window never showed its sidebar";
     click(*allAgents);
@@ -432,12 +502,22 @@ TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentWorksInItsTerminalAndEn
 
     // What reached the platform, in the order a person's steps caused it.
     const QString agent = FakePlatformWorld::conversingAgent.toString();
+    const QString stream = u"/v1/platform/agents/"_s + agent + u"/conversation"_s;
+    // The layout save follows the drag; the stream opens with the agent's page, whichever of
+    // the two comes first.
     const QStringList wanted { u"POST /api/auth/oauth2/token"_s, u"GET /v1/platform/agents"_s,
-        QString(u"GET /v1/platform/agents/"_s + agent + u"/conversation"_s),
+        QString(u"PATCH /v1/platform/boards/"_s + launch + u"/layout"_s), QString(u"PROMPT "_s + stream),
         QString(u"DELETE /v1/platform/agents/"_s + agent) };
     QStringList received;
     const qsizetype reached = awaitRequests(wanted, received);
     EXPECT_EQ(reached, wanted.size()) << "requests received:\n" << received.join(u'\n').toStdString();
+    EXPECT_LT(received.indexOf(QString(u"GET "_s + stream)), received.indexOf(QString(u"PROMPT "_s + stream)));
+    EXPECT_GE(received.indexOf(QString(u"GET "_s + stream)), 0);
+    // One prompt from the board, one from the agent's page; none went to the writer, who took
+    // none.
+    EXPECT_EQ(received.count(QString(u"PROMPT "_s + stream)), 2) << received.join(u'\n').toStdString();
+    const QString writerStream = u"/v1/platform/agents/"_s + FakePlatformWorld::waitingAgent.toString() + u"/conversation"_s;
+    EXPECT_EQ(received.count(QString(u"PROMPT "_s + writerStream)), 0);
 }
 
 TEST_F(KeyringWholePathTest, APersonRenamesReordersAndDeletesBoardsInTheSidebar)

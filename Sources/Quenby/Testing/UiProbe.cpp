@@ -8,6 +8,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +27,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -78,6 +82,26 @@ bool seen(const QWidget *widget)
 bool onShow(QWidget *widget)
 {
     return widget->isVisible() && widget->window()->isVisible() && seen(widget);
+}
+
+// A widget a canvas draws through a proxy item (a board's card) sits in a window of its own
+// that is never mapped: it is on show where a canvas on show draws it, cut to the canvas.
+std::optional<QRect> proxiedFrame(QWidget *widget)
+{
+    QWidget *top = widget->window();
+    const QGraphicsProxyWidget *proxy = top->graphicsProxyWidget();
+    if (!proxy || !proxy->isVisible() || !proxy->scene() || !widget->isVisible())
+        return std::nullopt;
+    const QPolygonF onScene = proxy->mapToScene(QRectF(QPointF(widget->mapTo(top, QPoint(0, 0))), QSizeF(widget->size())));
+    const QList<QGraphicsView *> views = proxy->scene()->views();
+    for (QGraphicsView *view : views) {
+        if (!onShow(view))
+            continue;
+        const QRect shown = view->mapFromScene(onScene).boundingRect().intersected(view->viewport()->rect());
+        if (!shown.isEmpty())
+            return QRect(view->viewport()->mapToGlobal(shown.topLeft()), shown.size());
+    }
+    return std::nullopt;
 }
 
 QJsonObject frame(const QRect &global)
@@ -141,9 +165,17 @@ QJsonObject UiProbe::answer(const QJsonObject &request)
     if (op == u"find") {
         const QString name = request.value(u"name"_s).toString();
         for (QWidget *widget : widgets) {
-            if (widget->objectName() != name || !onShow(widget) || (!text.isEmpty() && !holds(widget, text)))
+            if (widget->objectName() != name || (!text.isEmpty() && !holds(widget, text)))
                 continue;
-            QJsonObject found = frame(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+            // A card's control is mapped through its canvas, at the canvas's zoom.
+            std::optional<QRect> global;
+            if (widget->window()->graphicsProxyWidget())
+                global = proxiedFrame(widget);
+            else if (onShow(widget))
+                global = QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+            if (!global)
+                continue;
+            QJsonObject found = frame(*global);
             found.insert(u"enabled"_s, widget->isEnabled());
             return found;
         }

@@ -19,7 +19,8 @@ namespace quenby {
 // listens. It reads; nothing it answers changes the application.
 //
 // A control is on show when it and its window are visible and it is not wholly covered; the
-// controls inside it do not cover it.
+// controls inside it do not cover it. A control on a board's card is on show where a canvas
+// on show draws the card.
 //
 // One request per line, a JSON object; one JSON object per line answers it:
 //   {"op": "find", "name": N [, "text": T]}  a control on show named N (holding T):

@@ -35,6 +35,11 @@ QString selected(int count)
     return QString::number(count) + u" SELECTED"_s;
 }
 
+QString saveAsTeam(int count)
+{
+    return u"Save "_s + QString::number(count) + u" as team"_s;
+}
+
 QString zoom(double scale)
 {
     if (!std::isfinite(scale))

@@ -29,6 +29,9 @@ inline constexpr QStringView approvalNote = u"Your profile asks first.";
 inline constexpr QStringView missing =
     u"This board isn’t on your account any more. It may have been deleted on another device.";
 inline constexpr QStringView loading = u"Opening the board…";
+// The selection bar's tidy button and its key hint.
+inline constexpr QStringView arrange = u"Arrange";
+inline constexpr QStringView escapeKey = u"Esc";
 // Seconds a board toast stays.
 inline constexpr int toastSeconds = 8;
 
@@ -38,6 +41,8 @@ inline constexpr int toastSeconds = 8;
 // The placeholder of a card's reply box.
 [[nodiscard]] QString message(const QString &name);
 [[nodiscard]] QString selected(int count);
+// The selection bar's button that saves the selected agents as a team: "Save 3 as team".
+[[nodiscard]] QString saveAsTeam(int count);
 // The zoom read-out, a whole percentage from 25 to 150.
 [[nodiscard]] QString zoom(double scale);
 // The line a card shows in place of a conversation it does not show; none when it shows one.

@@ -41,4 +41,9 @@ QString placeholder(const QString &team, const QString &lead)
     return u"Message "_s + team + u" (goes to "_s + lead + u")"_s;
 }
 
+QString refused(const QString &lead)
+{
+    return lead + u" couldn’t take it now. Try again in a moment."_s;
+}
+
 } // namespace quenby::TeamMessage

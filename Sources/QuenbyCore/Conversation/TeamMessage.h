@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -23,6 +24,13 @@ namespace TeamMessage {
 
 // "Message Launch Week (goes to Ada)".
 [[nodiscard]] QString placeholder(const QString &team, const QString &lead);
+
+// The line under the box when the lead's conversation did not take the message.
+[[nodiscard]] QString refused(const QString &lead);
+
+// The box's close button: its tooltip and what a screen reader calls it.
+inline constexpr QStringView close = u"Close";
+inline constexpr QStringView closeLabel = u"Close the team message";
 
 } // namespace TeamMessage
 } // namespace quenby

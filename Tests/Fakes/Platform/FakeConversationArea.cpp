@@ -17,7 +17,13 @@ namespace quenby::test {
 FakeConversationArea::FakeConversationArea(FakePlatform &fake)
     : m_fake(fake)
 {
-    fake.onWebSocket(path(), [this](std::unique_ptr<QWebSocket> socket) { accept(std::move(socket)); });
+    serve(agent.toString());
+}
+
+void FakeConversationArea::serve(const QString &served)
+{
+    m_fake.onWebSocket(
+        path(served), [this, served](std::unique_ptr<QWebSocket> socket) { accept(std::move(socket), served); });
 }
 
 FakeConversationArea::~FakeConversationArea()
@@ -30,7 +36,22 @@ FakeConversationArea::~FakeConversationArea()
 
 QString FakeConversationArea::path()
 {
-    return AgentEndpoints::agentPath(agent.toString()) + u"/conversation"_s;
+    return path(agent.toString());
+}
+
+QString FakeConversationArea::path(const QString &served)
+{
+    return AgentEndpoints::agentPath(served) + u"/conversation"_s;
+}
+
+QList<QJsonObject> FakeConversationArea::receivedBy(const QString &served) const
+{
+    QList<QJsonObject> messages;
+    for (const auto &[to, message] : m_receivedBy) {
+        if (to == served)
+            messages.append(message);
+    }
+    return messages;
 }
 
 void FakeConversationArea::addEvent(const QString &text)
@@ -80,14 +101,14 @@ int FakeConversationArea::open() const
     return count;
 }
 
-void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket)
+void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket, const QString &served)
 {
     ++m_connections;
     // The upgrade request is the newest one the fake recorded for this path.
     std::optional<QByteArray> authorization;
     const QList<RecordedRequest> requests = m_fake.requests();
     for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
-        if (it->path == path()) {
+        if (it->path == path(served)) {
             authorization = it->header("Authorization");
             break;
         }
@@ -108,7 +129,7 @@ void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket)
         plan = m_plans.front();
         m_plans.pop_front();
     }
-    QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [this, raw, plan](const QString &text) {
+    QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [this, raw, plan, served](const QString &text) {
         const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
         const QString type = message.value(u"type"_s).toString();
         if (type == u"hello"_s) {
@@ -118,6 +139,7 @@ void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket)
         if (!m_greeted.contains(raw))
             return;
         m_received.append(message);
+        m_receivedBy.append({ served, message });
         if (type == u"prompt"_s && m_reply)
             answer(message.value(u"text"_s).toString());
     });

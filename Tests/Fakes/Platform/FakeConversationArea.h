@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -30,7 +31,10 @@ namespace quenby::test {
 // "turn" ended are appended and sent as text to every greeted connection still open.
 //
 // Every message a client sends on a greeted connection after its greeting is recorded, in
-// order, whatever its type.
+// order, whatever its type, together with the agent whose conversation it went to.
+//
+// serve() opens the conversation of another agent on its own path, greeted with the same
+// state and events: a test of several agents tells their records apart by receivedBy().
 class FakeConversationArea final : public FakePlatform::Area
 {
 public:
@@ -52,6 +56,9 @@ public:
 
     // "/v1/platform/agents/<agent>/conversation".
     [[nodiscard]] static QString path();
+    [[nodiscard]] static QString path(const QString &agent);
+    // Serves `agent`'s conversation as well, from now on.
+    void serve(const QString &agent);
 
     void setToken(QString token) { m_token = std::move(token); }
     // Decides which bearer tokens pass instead of the one set token.
@@ -81,11 +88,15 @@ public:
     [[nodiscard]] QList<qint64> hellos() const { return m_hellos; }
     // What clients sent after their greetings, one JSON object each, in arrival order.
     [[nodiscard]] QList<QJsonObject> received() const { return m_received; }
+    // What clients sent to `agent`'s conversation after their greetings, in arrival order.
+    [[nodiscard]] QList<QJsonObject> receivedBy(const QString &agent) const;
+    // Every message with the agent it went to, in arrival order.
+    [[nodiscard]] const QList<std::pair<QString, QJsonObject>> &receivedFrom() const { return m_receivedBy; }
     // How many greeted connections are open now.
     [[nodiscard]] int open() const;
 
 private:
-    void accept(std::unique_ptr<QWebSocket> socket);
+    void accept(std::unique_ptr<QWebSocket> socket, const QString &agent);
     void greet(QWebSocket *socket, const QJsonObject &hello, const Plan &plan);
     void answer(const QString &prompt);
     // Appends an event numbered one above the newest and gives its line.
@@ -100,6 +111,7 @@ private:
     std::optional<qint64> m_reportLast;
     QJsonObject m_state;
     QList<QJsonObject> m_received;
+    QList<std::pair<QString, QJsonObject>> m_receivedBy;
     std::deque<Plan> m_plans;
     int m_connections = 0;
     QList<bool> m_bearers;

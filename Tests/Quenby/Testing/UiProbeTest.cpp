@@ -5,6 +5,9 @@
 #include "Terminal/TerminalEngine.h"
 
 #include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -74,6 +77,43 @@ TEST(UiProbeTest, FindsOnlyNamedControlsOnShowAndTheWordsTheyHold)
     const QJsonArray chain = ask(u"focus"_s).value(u"chain"_s).toArray();
     ASSERT_EQ(chain.size(), 2) << "the button, then its window";
     EXPECT_EQ(chain.at(0).toString(), u"row/QPushButton"_s);
+}
+
+TEST(UiProbeTest, AControlOnACanvasIsFoundWhereTheCanvasDrawsIt)
+{
+    QGraphicsScene scene;
+    QGraphicsView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scene.setSceneRect(0, 0, 800, 600);
+    auto *card = new QWidget;
+    card->resize(200, 100);
+    auto *header = new QLabel(u"Fix the sign-in flow"_s, card);
+    header->setObjectName(u"card-header"_s);
+    header->setGeometry(10, 5, 180, 30);
+    QGraphicsProxyWidget *proxy = scene.addWidget(card);
+    proxy->setPos(100, 50);
+    proxy->setScale(0.5);
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    const QJsonObject found = ask(u"find"_s, u"sign-in"_s, u"card-header"_s);
+    ASSERT_TRUE(found.value(u"ok"_s).toBool());
+    const QPoint corner = view.viewport()->mapToGlobal(QPoint(100 + 5, 50 + 2));
+    EXPECT_NEAR(found.value(u"x"_s).toInt(), corner.x(), 1);
+    EXPECT_NEAR(found.value(u"y"_s).toInt(), corner.y(), 1);
+    EXPECT_NEAR(found.value(u"w"_s).toInt(), 90, 1);
+    EXPECT_NEAR(found.value(u"h"_s).toInt(), 15, 1);
+
+    // Drawn outside the canvas's view, or on a canvas not on show: not found.
+    proxy->setPos(900, 50);
+    EXPECT_FALSE(ask(u"find"_s, {}, u"card-header"_s).value(u"ok"_s).toBool());
+    proxy->setPos(100, 50);
+    view.hide();
+    EXPECT_FALSE(ask(u"find"_s, {}, u"card-header"_s).value(u"ok"_s).toBool());
 }
 
 TEST(UiProbeTest, ReadsTheScreenOfATerminalInsideTheNamedControlOnly)

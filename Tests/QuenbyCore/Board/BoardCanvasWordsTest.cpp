@@ -68,6 +68,8 @@ TEST(BoardCanvasWordsTest, SentencesWithANameOrCountAndTheEmptyBoard)
     EXPECT_EQ(BoardCanvasWords::message(u"Scout"_s), u"Message Scout…"_s);
     EXPECT_EQ(BoardCanvasWords::selected(0), u"0 SELECTED"_s);
     EXPECT_EQ(BoardCanvasWords::selected(12), u"12 SELECTED"_s);
+    EXPECT_EQ(BoardCanvasWords::saveAsTeam(2), u"Save 2 as team"_s);
+    EXPECT_EQ(BoardCanvasWords::saveAsTeam(3), u"Save 3 as team"_s);
     const EmptyWords &empty = BoardCanvasWords::empty();
     EXPECT_EQ(empty.title, u"Put agents side by side"_s);
     EXPECT_EQ(empty.message, u"Each agent you add here is a new agent from one of your profiles, and it lives on this "

@@ -68,4 +68,11 @@ TEST(TeamMessageTest, ThePlaceholderNamesTheTeamAndItsLead)
     EXPECT_EQ(TeamMessage::placeholder(u"Launch Week"_s, u"Ada"_s), u"Message Launch Week (goes to Ada)"_s);
 }
 
+TEST(TeamMessageTest, TheRefusalNamesTheLeadAndAsksForAnotherTry)
+{
+    EXPECT_EQ(TeamMessage::refused(u"Ada"_s), u"Ada couldn’t take it now. Try again in a moment."_s);
+    EXPECT_EQ(TeamMessage::refused(u"agt-0123456789ab"_s),
+        u"agt-0123456789ab couldn’t take it now. Try again in a moment."_s);
+}
+
 } // namespace

@@ -505,6 +505,8 @@ void AgentCard::rebuildHeader()
     m_files = nullptr;
     m_menuButton = nullptr;
     strip->title = title();
+    // The header paints its title itself; the UI probe reads it here.
+    strip->setProperty("text", strip->title);
     strip->dot = dot();
     const TileFace face = m_props.content ? TileFace::forChip(m_props.content->state.chip) : TileFace(TileFace::awake);
     if (!strip->tile)

@@ -8,6 +8,7 @@
 #include "Shell/Board/BoardsModel.h"
 #include "Shell/Board/AgentCard.h"
 #include "Shell/Board/BoardCardActions.h"
+#include "Shell/Board/BoardBottomColumn.h"
 #include "Shell/Board/CanvasSurface.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Models/ConversationStore.h"
@@ -53,6 +54,16 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, Larkwell
         if (shellGuard && !card.agent.isEmpty())
             shellGuard->openAgent(card.agent, AgentPageTab::chat);
     };
+    // ---- The bottom column: the toast, the composer, the team run's box, the selection bar or
+    // the hint; it keeps their view state for the page's life.
+    props.bottom = [board, &model, &platform, boards = &shell.boards()] {
+        return new BoardBottomColumn({ .id = board,
+            .board = &model,
+            .lines = &BoardLinesModel::model(board, platform),
+            .boards = boards,
+            .platform = &platform });
+    };
+    // ---- End of the bottom column.
     m_surface = new CanvasSurface(*m_model, std::move(props), {}, this);
     // The lines over the cards; the scene owns the item. Escape, clicks and hovers on empty
     // board and the screen reader's lines go to it before the canvas.

@@ -7,6 +7,7 @@
 #include "Shell/Board/SurfaceMinimap.h"
 #include "Shell/Kit/KitOutsetItem.h"
 
+#include <QEvent>
 #include <QWidget>
 
 namespace quenby {
@@ -41,6 +42,10 @@ CanvasOverlays::CanvasOverlays(QWidget &host, CanvasSurfaceModel &model, Hooks h
         if (slot)
             slot->setParent(&host);
     }
+    // The bottom piece grows and shrinks with what it shows: placed again whenever its own
+    // layout asks for another size, or it shows or hides.
+    if (m_bottom)
+        m_bottom->installEventFilter(this);
     m_banner = new CanvasAskingBanner(std::move(hooks.showMe), &host);
     m_zoomBar = new CanvasZoomBar(model, std::move(hooks.toggleHelp), &host);
     m_minimap = new SurfaceMinimap(model, {}, &host);
@@ -73,6 +78,22 @@ void CanvasOverlays::setPinching(std::optional<double> zoom)
     m_zoomBar->setPinching(zoom);
 }
 
+bool CanvasOverlays::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_bottom) {
+        switch (event->type()) {
+        case QEvent::LayoutRequest:
+        case QEvent::Show:
+        case QEvent::Hide:
+            layOut(m_area);
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void CanvasOverlays::follow()
 {
     const bool banner = m_words && !m_asking.isEmpty();
@@ -100,16 +121,27 @@ void CanvasOverlays::layOut(const QRect &area)
     const int bottomLine = area.bottom() + 1 - edge;
     overlayPlace(*m_zoomBar, { area.left() + edge, bottomLine - bar.height() });
     int right = area.right() + 1 - edge;
+    int cornerHeight = bar.height();
     if (m_minimap->isVisibleTo(m_host)) {
         const QSize map = overlayFrameSize(*m_minimap);
         overlayPlace(*m_minimap, { right - map.width(), bottomLine - map.height() });
         right -= map.width() + spacing;
+        cornerHeight = std::max(cornerHeight, map.height());
     }
-    if (m_bottom) {
-        m_bottom->adjustSize();
+    if (m_bottom && m_bottom->isVisibleTo(m_host)) {
+        // Placed by its frame, like the zoom bar beside it: a shadow band around it falls over
+        // the board. Between the corners when it fits there; otherwise above them, across the
+        // canvas, so it never covers the zoom bar or the minimap.
+        const QSize piece = overlayFrameSize(*m_bottom);
         const int left = area.left() + edge + bar.width() + spacing;
-        const int free = std::max(0, right - left - m_bottom->width());
-        m_bottom->move(left + free / 2, bottomLine - m_bottom->height());
+        if (piece.width() <= right - left) {
+            overlayPlace(*m_bottom, { left + (right - left - piece.width()) / 2, bottomLine - piece.height() });
+        } else {
+            const int across = area.width() - 2 * edge;
+            const int free = std::max(0, across - piece.width());
+            overlayPlace(*m_bottom,
+                { area.left() + edge + free / 2, bottomLine - cornerHeight - spacing - piece.height() });
+        }
     }
     if (m_help->isVisibleTo(m_host)) {
         m_help->resize(m_help->sizeHint());

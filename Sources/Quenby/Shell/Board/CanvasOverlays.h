@@ -59,6 +59,8 @@ public:
     [[nodiscard]] QWidget *topLeft() const { return m_topLeft; }
     [[nodiscard]] QWidget *bottom() const { return m_bottom; }
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void follow();
 

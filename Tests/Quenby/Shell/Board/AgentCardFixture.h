@@ -86,6 +86,7 @@ public:
         CanvasSurface::Props props;
         props.card = [this](const BoardCard &card) { return new AgentCard(cardProps(card)); };
         props.topLeft = topLeft;
+        props.bottom = bottom;
         surface = new CanvasSurface(*model, std::move(props),
             { .timer = [this] { return time.timer(); },
                 .clock = std::shared_ptr<Clock>(std::shared_ptr<Clock>(), &time.clock()),
@@ -171,6 +172,8 @@ public:
     bool withShell = true;
     // What the canvas shows in its top-left slot (the add panel or button); set before show().
     std::function<QWidget *()> topLeft;
+    // What the canvas shows in its bottom slot (the page's bottom column); set before show().
+    std::function<QWidget *()> bottom;
     QMap<QString, AgentCardContent> contents;
     QMap<QString, std::shared_ptr<ConversationStore>> stores;
     QList<BoardCardState::Action> acts;

@@ -5,6 +5,13 @@
 #include "Shell/AppShell.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Board/AgentCard.h"
+#include "Support/RunTask.h"
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Board/CanvasOverlays.h"
+#include "Shell/Board/BoardSelectionBar.h"
+#include "Shell/Board/BoardComposer.h"
+#include "Shell/Board/BoardBottomColumn.h"
 #include "Shell/Board/BoardCardActions.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/CanvasSurface.h"
@@ -16,6 +23,7 @@
 #include "CanvasSurfaceFixture.h"
 #include "Quenby/Shell/ShellFixture.h"
 
+#include <QLabel>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -94,6 +102,66 @@ TEST(BoardCanvasPageTest, CardsShowTheirAgentsAndOnlyAgentChangesWorkOutContentA
         EXPECT_GE(PanProbe::countOf(PanProbe::cardContent), 1);
         PanProbe::setOn(false);
         PanProbe::reset();
+    }
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
+}
+
+TEST(BoardCanvasPageTest, TheBottomColumnSitsAtTheCanvasFootAndFollowsItsContent)
+{
+    const KitMotion::Pin still(false);
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
+    {
+        ShellFixture fixture;
+        PlatformModel &platform = fixture.platform;
+        platform.replace(bcpAgent(1, u"Ada"_s));
+        platform.replace(bcpAgent(2, u"Bo"_s));
+        BoardModel &board = BoardModel::model(kPageBoard, platform);
+        BoardLayout layout;
+        layout.cards = { canvasCard(1, { 40, 40, 400, 240 }), canvasCard(2, { 480, 40, 400, 240 }) };
+        board.received(PlatformBoard(kPageBoard, u"Launch"_s, 0, layout, 0), platform.services().clock->now());
+
+        BoardCanvasPage page(kPageBoard, *fixture.shell);
+        page.setAttribute(Qt::WA_DontShowOnScreen);
+        page.resize(1200, 800);
+        page.show();
+        QApplication::processEvents();
+        auto *column = qobject_cast<BoardBottomColumn *>(page.surface().overlays().bottom());
+        ASSERT_NE(column, nullptr);
+        const auto frame = [&] { return KitOutsetItem::frame(*column); };
+        const auto settled = [&] {
+            QApplication::processEvents();
+            return column->size() == column->sizeHint();
+        };
+        // Wide enough and nothing selected: the hint alone, its foot on the zoom bar's line.
+        ASSERT_TRUE(spinFor(settled));
+        ASSERT_TRUE(column->isVisible());
+        EXPECT_TRUE(column->hint().isVisible());
+        EXPECT_EQ(frame().bottom() + 1, page.surface().height() - CanvasOverlays::edge);
+        const int hintHeight = frame().height();
+
+        board.setSelection({ canvasCardId(1), canvasCardId(2) });
+        ASSERT_TRUE(spinFor(settled));
+        EXPECT_TRUE(column->selectionBar().isVisible());
+        EXPECT_FALSE(column->hint().isVisible());
+        EXPECT_EQ(frame().bottom() + 1, page.surface().height() - CanvasOverlays::edge);
+        const int barHeight = frame().height();
+        EXPECT_NE(barHeight, hintHeight);
+
+        column->selectionBar().messageButton().click();
+        ASSERT_TRUE(spinFor(settled));
+        EXPECT_TRUE(column->composer().isVisible());
+        EXPECT_GT(frame().height(), barHeight) << "it grew with the composer";
+        EXPECT_EQ(frame().bottom() + 1, page.surface().height() - CanvasOverlays::edge);
+
+        board.clearSelection();
+        ASSERT_TRUE(spinFor(settled));
+        EXPECT_EQ(frame().height(), hintHeight) << "and shrank back to the hint";
+
+        // Too narrow for the hint, nothing selected: nothing left to show, nothing in the way.
+        page.resize(800, 800);
+        ASSERT_TRUE(spinFor([&] { return !column->isVisible(); }));
     }
     BoardModel::resetCache();
     ConversationStore::disconnectAll();

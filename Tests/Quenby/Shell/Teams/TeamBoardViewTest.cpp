@@ -19,6 +19,7 @@
 #include "Quenby/Shell/Teams/TeamBoardFixture.h"
 #include "Support/WidgetProbe.h"
 
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QMenu>
 #include <QNativeGestureEvent>

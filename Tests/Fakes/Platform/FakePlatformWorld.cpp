@@ -6,6 +6,7 @@
 #include "FakeConversationArea.h"
 #include "FakeCredentialFactsArea.h"
 #include "FakeDevicesArea.h"
+#include "FakeFilesArea.h"
 #include "FakeGitHubArea.h"
 #include "FakeKeysArea.h"
 #include "FakeLibraryArea.h"
@@ -185,6 +186,44 @@ void seedLibrary(FakePlatform &fake)
         "edges":[{"from":"lead","to":"notes","may":["delegate_task","send_message"]}]})"));
 }
 
+// The conversing agent's workspace: a small project it has been changing since the person's
+// last message, with two saved versions to measure the changes from.
+void seedFiles(FakePlatform &fake)
+{
+    FakeFilesArea &files = fake.area<FakeFilesArea>();
+    const QString agent = conversingAgent.toString();
+    files.serve(agent);
+    files.putFile(agent, u"README.md"_s,
+        "# Sign-in\n\nThe sign-in flow of the web app.\n\n- Run `npm test` before a push.\n- See "
+        "[the notes](https://example.com/notes).\n",
+        u"text/markdown"_s);
+    files.putFile(
+        agent, u"package.json"_s, "{\n  \"name\": \"sign-in\",\n  \"private\": true\n}\n", u"application/json"_s);
+    files.putFile(agent, u"src/auth/session.ts"_s,
+        "export function restore(state: string): Session {\n  return decode(state) ?? fresh();\n}\n",
+        u"text/x-typescript"_s);
+    files.putFile(agent, u"src/auth/callback.ts"_s,
+        "export async function callback(url: URL) {\n  return restore(url.searchParams.get(\"state\") ?? \"\");\n}\n",
+        u"text/x-typescript"_s);
+    files.putFile(agent, u"src/app.ts"_s, "import { restore } from \"./auth/session\";\n", u"text/x-typescript"_s);
+    files.putFile(agent, u"tests/session.test.ts"_s, "test(\"restores\", () => {});\n", u"text/x-typescript"_s);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    files.putVersion(agent, u"ver-000000000001"_s, u"turn-ended"_s, now.addSecs(-3 * 3600));
+    files.putVersion(agent, u"ver-000000000002"_s, u"turn-ended"_s, now.addSecs(-40 * 60));
+    files.setLastMessage(agent, now.addSecs(-15 * 60));
+    files.putChange(agent,
+        { u"src/auth/session.ts"_s, u"M"_s, now.addSecs(-5 * 60), 2, 1,
+            u"@@ -1,3 +1,3 @@\n export function restore(state: string): Session {\n-  return decode(state);\n+  return "
+            "decode(state) ?? fresh();\n }\n"_s,
+            false });
+    files.putChange(agent,
+        { u"src/auth/callback.ts"_s, u"A"_s, now.addSecs(-4 * 60), 3, 0,
+            u"@@ -0,0 +1,3 @@\n+export async function callback(url: URL) {\n+  return "
+            "restore(url.searchParams.get(\"state\") ?? \"\");\n+}\n"_s,
+            false });
+    files.putChange(agent, { u"src/auth/old-login.ts"_s, u"D"_s, now.addSecs(-3 * 60), 0, 12, QString(), false });
+}
+
 void seedAccount(FakePlatform &fake)
 {
     FakeDevicesArea &devices = fake.area<FakeDevicesArea>();
@@ -221,6 +260,8 @@ void seed(FakePlatform &fake)
     seedBoards(fake);
     seedLibrary(fake);
     seedAccount(fake);
+    // After the account's GitHub area, which takes every agent path made before it.
+    seedFiles(fake);
     // Made so that every read the application makes is answered, empty where nothing is seeded.
     (void)fake.area<FakeKeysArea>();
     (void)fake.area<FakeMovesArea>();

@@ -12,7 +12,8 @@ class FakePlatform;
 // person with this computer as a device, agents in the states a person meets (running in the
 // cloud, waiting for the person, idle, ended, on no board), two boards holding them with lines
 // between agents, profiles, a credential, a skill, a connection, a saved team and an agent
-// whose conversation answers every prompt.
+// whose conversation answers every prompt, and whose workspace holds a few files it changed
+// since the person's last message.
 namespace FakePlatformWorld {
 
 // This computer as the account's device; the stand-in daemon reports itself paired with it.

@@ -1,6 +1,7 @@
 #include "Board/BoardEndpoints.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
+#include "Files/FilesClient.h"
 #include "Files/PlatformGitHubEndpoints.h"
 #include "Library/LibraryEndpoints.h"
 #include "Library/PlatformMcp.h"
@@ -230,6 +231,33 @@ TEST_F(FakePlatformProgramTest, ListsTheSeededAgentsInTheirStatesAndPlaces)
         }
         EXPECT_EQ(agent.board, row.board ? std::optional(row.board->toString()) : std::nullopt);
     }
+}
+
+TEST_F(FakePlatformProgramTest, TheConversingAgentsWorkspaceHasFilesItChangedSinceTheLastMessage)
+{
+    const CloudHTTPClient cloud = signedIn();
+    FilesClient files(cloud, FakePlatformWorld::conversingAgent.toString());
+    const FilesListing root = runTask(files.browse(QString(), std::nullopt, std::nullopt));
+    QStringList names;
+    for (const FilesEntry &entry : root.entries)
+        names.append(entry.name);
+    EXPECT_EQ(names, (QStringList { u"README.md"_s, u"package.json"_s, u"src"_s, u"tests"_s }));
+    EXPECT_EQ(runTask(files.versions()).versions.size(), 2);
+
+    const FilesSince since { FilesSince::LastMessage {} };
+    const FilesChangedList changed = runTask(files.changed(since));
+    ASSERT_EQ(changed.changes.size(), 3);
+    EXPECT_FALSE(changed.truncated);
+    QStringList paths;
+    for (const FilesChange &change : changed.changes)
+        paths.append(change.path);
+    EXPECT_EQ(paths, (QStringList { u"src/auth/session.ts"_s, u"src/auth/callback.ts"_s, u"src/auth/old-login.ts"_s }));
+    const FilesDiff diff = runTask(files.diff(u"src/auth/session.ts"_s, since));
+    ASSERT_TRUE(diff.diff.has_value());
+    EXPECT_TRUE(diff.diff->contains(u"+  return decode(state) ?? fresh();"_s));
+    // Another agent's workspace is not served.
+    FilesClient other(cloud, FakePlatformWorld::idleAgent.toString());
+    EXPECT_THROW(runTask(other.browse(QString(), std::nullopt, std::nullopt)), std::exception);
 }
 
 TEST_F(FakePlatformProgramTest, ListsTwoBoardsWhoseCardsAndLinesJoinTheirOwnAgents)

@@ -141,6 +141,18 @@ void FakeFilesArea::setDownloadSource(std::optional<QByteArray> source)
     m_downloadSource = std::move(source);
 }
 
+void FakeFilesArea::setChangedLimit(std::optional<int> limit)
+{
+    const QMutexLocker locked(&m_lock);
+    m_changedLimit = limit;
+}
+
+void FakeFilesArea::setSearchPartial(bool partial)
+{
+    const QMutexLocker locked(&m_lock);
+    m_searchPartial = partial;
+}
+
 void FakeFilesArea::setPageSize(int size)
 {
     const QMutexLocker locker(&m_lock);
@@ -291,7 +303,7 @@ FakeResponse FakeFilesArea::search(const Workspace &workspace, const QMap<QStrin
     for (qsizetype i = *offset; i < all.size() && i < qsizetype(*offset) + m_pageSize; ++i)
         page.append(all[i]);
     QJsonObject answer { { u"source"_s, fakeFilesLive() }, { u"query"_s, words }, { u"total"_s, all.size() },
-        { u"partial"_s, false }, { u"matches"_s, page } };
+        { u"partial"_s, m_searchPartial }, { u"matches"_s, page } };
     if (qsizetype(*offset) + m_pageSize < all.size())
         answer.insert(u"next"_s, QString::number(*offset + m_pageSize));
     return fakeFilesAnswer(answer);
@@ -367,13 +379,17 @@ FakeResponse FakeFilesArea::changed(const Workspace &workspace, const QMap<QStri
     if (std::optional<FakeResponse> refusal = rangeStart(workspace, query.value(u"since"_s), at, base))
         return *refusal;
     QJsonArray changes;
+    qsizetype total = 0;
     for (const Change &change : workspace.changes) {
-        if (!at.isValid() || change.at > at)
+        if (at.isValid() && change.at <= at)
+            continue;
+        ++total;
+        if (!m_changedLimit || changes.size() < *m_changedLimit)
             changes.append(QJsonObject { { u"path"_s, change.path }, { u"status"_s, change.status },
                 { u"added"_s, change.added }, { u"removed"_s, change.removed }, { u"binary"_s, change.binary } });
     }
-    QJsonObject answer { { u"source"_s, fakeFilesLive() }, { u"total"_s, changes.size() }, { u"truncated"_s, false },
-        { u"changes"_s, changes } };
+    QJsonObject answer { { u"source"_s, fakeFilesLive() }, { u"total"_s, total },
+        { u"truncated"_s, changes.size() < total }, { u"changes"_s, changes } };
     if (base)
         answer.insert(u"base"_s, *base);
     return fakeFilesAnswer(answer);

@@ -89,6 +89,11 @@ public:
     void setDownloadSource(std::optional<QByteArray> source);
     // Entries in a page when the request names no limit (100 at first).
     void setPageSize(int size);
+    // Changes listed at most, the rest counted in the total and the list marked cut short;
+    // none lists them all.
+    void setChangedLimit(std::optional<int> limit);
+    // Searches answer as stopped before the end.
+    void setSearchPartial(bool partial);
     void setFault(std::optional<Fault> fault);
 
     // The files requests received, oldest first.
@@ -135,6 +140,8 @@ private:
     QMap<QString, Workspace> m_workspaces;
     std::optional<QByteArray> m_downloadSource;
     int m_pageSize = 100;
+    std::optional<int> m_changedLimit;
+    bool m_searchPartial = false;
     std::optional<Fault> m_fault;
     QList<RecordedRequest> m_requests;
 };

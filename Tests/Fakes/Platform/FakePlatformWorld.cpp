@@ -267,6 +267,7 @@ void seedFiles(FakePlatform &fake)
         { u"src/auth/state.ts"_s, u"A"_s, now.addSecs(-4 * 60), 1, 0,
             u"@@ -0,0 +1 @@\n+export const stateKey = \"sign-in-state\";\n"_s });
     files.putChange(agent, { u"assets/logo.bin"_s, u"M"_s, now.addSecs(-3 * 60), 0, 0, QString(), true, false });
+    files.putChange(agent, { u"src/auth/old-login.ts"_s, u"D"_s, now.addSecs(-2 * 60), 0, 12, QString() });
 }
 
 } // namespace

@@ -1,51 +1,40 @@
 #include "Shell/AgentFiles/FilesTreeView.h"
 
+#include "Cloud/CloudWords.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
+#include "Files/ChangedTree.h"
 #include "Files/FilesRow.h"
 #include "Files/FilesSession.h"
 #include "Files/FilesWords.h"
+#include "Files/SearchRows.h"
 #include "Shell/AgentFiles/FilesModel.h"
+#include "Shell/AgentFiles/FilesSkeleton.h"
 #include "Shell/Kit/FileTreeRow.h"
+#include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
-#include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "Shell/Kit/Skeleton.h"
-#include "Design/WorkspaceFont.h"
+#include "Support/TextRules.h"
 
 #include <QLabel>
-#include <QScrollArea>
+#include <QPointer>
 #include <QTimeZone>
 #include <QVBoxLayout>
-
-#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
 
-// The placeholder rows: the depth of each and its bar's share of the pane's width.
-struct TreePlaceholderRow
-{
-    int depth;
-    qreal share;
-};
-constexpr std::array<TreePlaceholderRow, 6> treePlaceholderRows { {
-    { 0, 0.40 },
-    { 1, 0.55 },
-    { 1, 0.35 },
-    { 2, 0.60 },
-    { 2, 0.48 },
-    { 0, 0.30 },
-} };
-// The width the tab gives the pane, against which the placeholder bars are measured.
-constexpr qreal treePaneWidth = 360;
+constexpr int treeSentenceWidth = 280;
 
 KitWrapText *treeWords(const QString &text, qreal points, QFont::Weight weight, WorkspaceTheme::Token color)
 {
-    return new KitWrapText({ .runs = { { text, WorkspaceFont::font(points, weight) } }, .color = color });
+    return new KitWrapText({ .runs = { { text, WorkspaceFont::font(points, weight), std::nullopt } }, .color = color });
 }
 
 std::optional<FileMark::Kind> treeMark(const std::optional<FilesChangeStatus> &status)
@@ -75,22 +64,39 @@ FileTreeRow::Kind treeKind(const FilesRow::Kind &kind)
     return FileTreeRow::Kind::file();
 }
 
-QWidget *treePlaceholder()
+// The tab's centred message block with a glyph and a title alone, filling the space it has.
+QWidget *treeMessage(KitGlyph glyph, const QString &title, QLabel *&text)
 {
-    auto *placeholder = new QWidget;
-    auto *column = new QVBoxLayout(placeholder);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
-    const qreal inner = treePaneWidth - 32;
-    for (const TreePlaceholderRow &row : treePlaceholderRows) {
-        using namespace KitLayout;
-        column->addLayout(Row({ Space { 16 * row.depth }, new Skeleton({ .width = 14, .height = 14 }),
-                                  new Skeleton({ .width = std::round(inner * row.share), .height = 10 }), Stretch {} },
-            8)
-                              .build());
-    }
-    column->addStretch();
-    return placeholder;
+    auto *block = new QWidget;
+    auto *icon = new KitIcon({ .glyph = glyph, .size = 15 });
+    KitText::follow(*icon, QPalette::WindowText, &WorkspaceTheme::ink);
+    text = KitText::label(title, WorkspaceFont::font(13.5, QFont::DemiBold), &WorkspaceTheme::ink);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    using namespace KitLayout;
+    // The title takes the whole width, its lines centred: a label narrowed to its own width
+    // would wrap into a height it was never given.
+    Column({ Stretch {}, Aligned { icon, Qt::AlignHCenter }, text, Stretch {} }, 8, QMargins(20, 20, 20, 20))
+        .attachTo(block);
+    return block;
+}
+
+// A refusal in words: the vocabulary's sentence for the code, else the code itself, in the
+// middle of the whole pane.
+QWidget *treeSentence(const QString &code, QLabel *&text)
+{
+    auto *block = new QWidget;
+    text = KitText::label(
+        CloudWords::ownSentence(code).value_or(code), WorkspaceFont::font(12.5), &WorkspaceTheme::secondary);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setMaximumWidth(treeSentenceWidth);
+    using namespace KitLayout;
+    auto *line = new QWidget;
+    // The words take all the width up to their cap; the sides share what is left.
+    Row({ Stretch {}, Aligned { text, {}, 1000 }, Stretch {} }).attachTo(line);
+    Column({ Stretch {}, line, Stretch {} }, 0, QMargins(20, 20, 20, 20)).attachTo(block);
+    return block;
 }
 
 } // namespace
@@ -103,32 +109,51 @@ FilesTreeView::FilesTreeView(Props props, QWidget *parent)
     const FilesWords::ColumnWords words = FilesWords::columns;
     const QFont headFont = WorkspaceFont::font(12, QFont::Medium);
     QLabel *name = KitText::label(words.name.toString(), headFont, &WorkspaceTheme::text3);
-    QLabel *size = KitText::label(words.size.toString(), headFont, &WorkspaceTheme::text3);
-    QLabel *changed = KitText::label(words.changed.toString(), headFont, &WorkspaceTheme::text3);
-    for (QLabel *column : { size, changed })
+    m_sizeHead = KitText::label(words.size.toString(), headFont, &WorkspaceTheme::text3);
+    m_changedHead = KitText::label(words.changed.toString(), headFont, &WorkspaceTheme::text3);
+    for (QLabel *column : { m_sizeHead, m_changedHead })
         column->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    size->setFixedWidth(int(FileTreeRow::sizeColumn));
-    changed->setFixedWidth(int(FileTreeRow::timeColumn));
-    auto *head = new QWidget;
-    KitIdentity::setIdentifier(*head, u"files-tree-head"_s);
-    Row({ Aligned { name, Qt::AlignVCenter, 1 }, Aligned { size, Qt::AlignVCenter },
-            Aligned { changed, Qt::AlignVCenter } },
+    m_sizeHead->setFixedWidth(int(FileTreeRow::sizeColumn));
+    m_changedHead->setFixedWidth(int(FileTreeRow::timeColumn));
+    m_head = new QWidget;
+    KitIdentity::setIdentifier(*m_head, u"files-tree-head"_s);
+    Row({ Aligned { name, Qt::AlignVCenter, 1 }, Aligned { m_sizeHead, Qt::AlignVCenter },
+            Aligned { m_changedHead, Qt::AlignVCenter } },
         8, QMargins(20, 8, 18, 4))
-        .attachTo(head);
+        .attachTo(m_head);
 
-    m_list = new QWidget;
-    m_column = new QVBoxLayout(m_list);
-    m_column->setContentsMargins(rowInset, 0, rowInset, rowInset);
+    m_placeholder = new FilesSkeleton;
+    m_list = new FilesRowList([this](const FilesRowList::Line &line) { return fileRowProps(line); },
+        [this](const FilesRow &row, QWidget *parent) { return pagingRow(row, parent); });
+    m_shownLine = treeWords(QString(), 11.5, QFont::Normal, WorkspaceTheme::Token::text3);
+    KitIdentity::setIdentifier(*m_shownLine, u"files-tree-shown"_s);
+    m_shownRow = new QWidget;
+    Column({ m_shownLine }, 0, QMargins(10, 10, 10, 10)).attachTo(m_shownRow);
+    m_banner = new KitBanner({ .tone = KitTone::info,
+        .lead = std::nullopt,
+        .text = QString(),
+        .button = std::nullopt,
+        .buttonRole = KitRole::primary,
+        .action = {},
+        .size = 12,
+        .glyph = std::nullopt,
+        .isInline = false });
+    KitIdentity::setIdentifier(*m_banner, u"files-tree-banner"_s);
+    m_bannerRow = new QWidget;
+    Column({ m_banner }, 0, QMargins(10, 0, 10, 0)).attachTo(m_bannerRow);
+
+    auto *body = new QWidget;
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    m_scroll = new QScrollArea;
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(m_list);
-    KitScroll::showThrough(*m_scroll);
-    m_placeholder = treePlaceholder();
+    // The list takes the height it is given, up to its cap; the spacer takes what is left over.
+    m_column->addWidget(m_placeholder);
+    m_column->addWidget(m_list, 1);
+    m_column->addWidget(m_shownRow);
+    m_column->addWidget(m_bannerRow);
+    m_column->addStretch();
 
-    Column({ head, Aligned { m_placeholder, {}, 1 }, Aligned { m_scroll, {}, 1 } }).attachTo(this);
+    Column({ m_head, Aligned { body, {}, 1 } }).attachTo(this);
     observe();
     refresh();
 }
@@ -139,14 +164,33 @@ void FilesTreeView::setProps(Props props)
 {
     const bool sameModel = props.model == m_props.model;
     m_props = std::move(props);
-    if (!sameModel)
+    if (!sameModel) {
         observe();
+        // Rows bound for another model would send their clicks there.
+        m_list->setLines({}, std::nullopt);
+    }
     refresh();
 }
 
-bool FilesTreeView::showsPlaceholder() const
+QList<FilesRow> FilesTreeView::listed() const
 {
-    return !m_placeholder->isHidden();
+    QList<FilesRow> shown;
+    if (m_list->isHidden())
+        return shown;
+    shown.reserve(m_list->lines().size());
+    for (const FilesRowList::Line &line : m_list->lines())
+        shown.append(line.row);
+    return shown;
+}
+
+QList<QWidget *> FilesTreeView::rows() const
+{
+    return m_list->isHidden() ? QList<QWidget *>() : m_list->built();
+}
+
+QWidget *FilesTreeView::row(qsizetype index) const
+{
+    return m_list->isHidden() ? nullptr : m_list->reveal(index);
 }
 
 void FilesTreeView::observe()
@@ -158,67 +202,136 @@ void FilesTreeView::observe()
         return;
     FilesSession &session = m_props.model->session();
     for (const auto signal : { &FilesSession::treeChanged, &FilesSession::rootChanged, &FilesSession::selectedChanged,
-             &FilesSession::changedListChanged })
+             &FilesSession::changedListChanged, &FilesSession::modeChanged, &FilesSession::queryChanged,
+             &FilesSession::resultsChanged, &FilesSession::sinceChanged, &FilesSession::versionsChanged })
         m_watch.append(connect(&session, signal, this, &FilesTreeView::refreshSoon));
 }
 
-
 void FilesTreeView::refresh()
 {
-    // File rows are kept and given new props, so opening a folder of hundreds of entries
-    // does not make them all again; the few paging rows and the note are made afresh.
-    for (QWidget *old : std::as_const(m_rows)) {
-        if (qobject_cast<FileTreeRow *>(old))
-            continue;
-        old->hide();
-        old->deleteLater();
-    }
-    m_rows.clear();
-    while (QLayoutItem *item = m_column->takeAt(0))
-        delete item;
-    qsizetype used = 0;
-    const auto hideUnused = [this, &used] {
-        for (qsizetype i = used; i < m_kept.size(); ++i)
-            m_kept.at(i)->hide();
-    };
-
     const FilesSession *session = m_props.model ? &m_props.model->session() : nullptr;
-    const bool reading = !session || session->root().isIdle() || session->root().isLoading();
-    m_placeholder->setVisible(reading);
-    m_scroll->setVisible(!reading);
-    if (reading) {
-        hideUnused();
-        return;
+    // By the session's own rule, so the pane never waits for a search the session does not run.
+    const bool searching = session && !TextRules::trimmedBlanks(session->query()).isEmpty();
+    const bool changedMode = session && session->mode() == FilesSession::Mode::changed;
+    // The changed list names only its files: their counts take the size column's place.
+    const bool columns = !changedMode || searching;
+    m_sizeHead->setVisible(columns);
+    m_changedHead->setVisible(columns);
+
+    Body body = Body::placeholder;
+    QList<FilesRow> rows;
+    std::optional<QString> note;
+    std::optional<QString> shown;
+    std::optional<QString> banner;
+    QString refusal;
+    QString title;
+    if (!session) {
+        body = Body::placeholder;
+    } else if (searching) {
+        const FilesLoad<FilesSearchResult> &results = session->results();
+        if (const std::optional<QString> failure = results.failure()) {
+            body = Body::refused;
+            refusal = *failure;
+        } else if (const FilesSearchResult *result = results.get()) {
+            body = result->matches.isEmpty() ? Body::noMatches : Body::search;
+            if (body == Body::search)
+                rows = SearchRows::rows(*result);
+            else
+                title = FilesWords::noMatches.toString();
+            banner = FilesWords::showing(result->matches.size(), result->total, result->partial);
+        }
+    } else if (changedMode) {
+        const FilesLoad<FilesChangedList> &changed = session->changed();
+        if (const std::optional<QString> failure = changed.failure()) {
+            body = Body::refused;
+            refusal = *failure;
+        } else if (const FilesChangedList *list = changed.get()) {
+            if (list->changes.isEmpty()) {
+                body = Body::nothingChanged;
+                title = FilesWords::nothingChanged(session->since(), session->versions());
+            } else {
+                body = Body::changed;
+                rows = ChangedTree::rows(list->changes);
+                note = FilesRules::note(m_props.place);
+                if (list->truncated)
+                    shown = FilesWords::folderMore(list->changes.size(), list->total);
+            }
+        }
+    } else if (!session->root().isIdle() && !session->root().isLoading()) {
+        body = Body::tree;
+        rows = session->browseRows();
+        note = FilesRules::note(m_props.place);
+    }
+    m_body = body;
+
+    const bool listing = body == Body::tree || body == Body::changed || body == Body::search;
+    if (listing) {
+        QList<FilesRowList::Line> lines;
+        lines.reserve(rows.size());
+        for (FilesRow &listed : rows) {
+            const bool selected = !listed.isFolder() && session->selected() == listed.path;
+            lines.append({ .row = std::move(listed), .selected = selected, .counts = changedMode });
+        }
+        m_list->setLines(std::move(lines), note);
+    } else {
+        m_list->setLines({}, std::nullopt);
+    }
+    m_placeholder->setVisible(body == Body::placeholder);
+    m_list->setVisible(listing);
+    // A search's rows take only the height they need, so its banner sits under the last one.
+    m_list->setMaximumHeight(body == Body::search
+            ? FilesRowList::rowHeight * int(m_list->lines().size()) + FilesRowList::inset
+            : QWIDGETSIZE_MAX);
+    m_column->setSpacing(body == Body::search || body == Body::noMatches ? 8 : 0);
+
+    m_shownRow->setVisible(shown.has_value());
+    if (shown)
+        m_shownLine->setProps(
+            { .runs = { { *shown, WorkspaceFont::font(11.5), std::nullopt } }, .color = WorkspaceTheme::Token::text3 });
+    const bool bannered = (body == Body::search || body == Body::noMatches) && banner;
+    m_bannerRow->setVisible(bannered);
+    if (bannered) {
+        KitBanner::Props props = m_banner->props();
+        props.text = *banner;
+        m_banner->setProps(std::move(props));
     }
 
-    for (const FilesRow &listed : session->browseRows()) {
+    const QString messageKey = body == Body::refused                ? u"refused:"_s + refusal
+        : (body == Body::nothingChanged || body == Body::noMatches) ? u"message:"_s + title
+                                                                    : QString();
+    if (messageKey != m_messageKey) {
+        m_messageKey = messageKey;
+        QLabel *text = nullptr;
         QWidget *made = nullptr;
-        if (std::holds_alternative<FilesRow::Kind::More>(listed.kind.value)) {
-            made = pagingRow(listed, m_list);
-        } else {
-            if (used == m_kept.size())
-                m_kept.append(new FileTreeRow({}, m_list));
-            FileTreeRow *kept = m_kept.at(used++);
-            kept->setProps(fileRowProps(listed));
-            kept->show();
-            made = kept;
-        }
-        m_rows.append(made);
-        m_column->addWidget(made);
+        if (body == Body::refused)
+            made = treeSentence(refusal, text);
+        else if (body == Body::nothingChanged)
+            made = treeMessage(KitGlyph::check, title, text);
+        else if (body == Body::noMatches)
+            made = treeMessage(KitGlyph::search, title, text);
+        showMessage(made, text);
     }
-    hideUnused();
-    if (const std::optional<QString> note = FilesRules::note(m_props.place)) {
-        KitWrapText *words = treeWords(*note, 11.5, QFont::Normal, WorkspaceTheme::Token::text3);
-        KitIdentity::setIdentifier(*words, u"files-tree-note"_s);
-        auto *padded = new QWidget(m_list);
-        KitLayout::Column({ words }, 0, QMargins(10, 10, 10, 0)).attachTo(padded);
-        m_rows.append(padded);
-        m_column->addWidget(padded);
-    }
-    m_column->addStretch();
 }
 
-QWidget *FilesTreeView::pagingRow(const FilesRow &listed, QWidget *parent)
+void FilesTreeView::showMessage(QWidget *message, QLabel *text)
+{
+    if (m_message) {
+        m_message->hide();
+        m_message->deleteLater();
+    }
+    m_message = message;
+    m_messageText = text;
+    if (!m_message)
+        return;
+    KitIdentity::setIdentifier(*m_message, u"files-tree-message"_s);
+    // Where the list would be: before the line and the banner under it. A search that found
+    // nothing says so at the top, as its matches would be, with its banner right under it;
+    // the other messages fill the pane.
+    m_column->insertWidget(m_column->indexOf(m_list), m_message, m_body == Body::noMatches ? 0 : 1);
+    m_message->show();
+}
+
+QWidget *FilesTreeView::pagingRow(const FilesRow &listed, QWidget *parent) const
 {
     const QPointer<FilesModel> model(m_props.model);
     const auto &more = std::get<FilesRow::Kind::More>(listed.kind.value);
@@ -251,18 +364,19 @@ QWidget *FilesTreeView::pagingRow(const FilesRow &listed, QWidget *parent)
     return paging;
 }
 
-FileTreeRow::Props FilesTreeView::fileRowProps(const FilesRow &listed) const
+FileTreeRow::Props FilesTreeView::fileRowProps(const FilesRowList::Line &line) const
 {
     const QPointer<FilesModel> model(m_props.model);
-    const FilesSession &session = m_props.model->session();
+    const FilesRow &listed = line.row;
     const bool folder = listed.isFolder();
+    const QDateTime now = m_props.model ? m_props.model->now() : QDateTime::currentDateTimeUtc();
     return { .name = listed.name,
         .depth = listed.depth,
         .kind = treeKind(listed.kind),
         .mark = treeMark(listed.mark),
-        .size = FilesWords::sizeColumn(listed, false),
-        .time = FilesWords::age(listed.modified, m_props.model->now(), QTimeZone::systemTimeZone()),
-        .selected = !folder && session.selected() == listed.path,
+        .size = FilesWords::sizeColumn(listed, line.counts),
+        .time = FilesWords::age(listed.modified, now, QTimeZone::systemTimeZone()),
+        .selected = line.selected,
         .gone = listed.gone,
         .look = std::nullopt,
         .action = [model, folder, path = listed.path] {

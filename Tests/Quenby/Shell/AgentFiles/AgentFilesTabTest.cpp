@@ -4,6 +4,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudWords.h"
 #include "Files/FilesRefusingReader.h"
+#include "Files/FilesRow.h"
 #include "Files/FilesWords.h"
 #include "Shell/AgentFiles/FilePreview.h"
 #include "Shell/AgentFiles/FilesBar.h"
@@ -127,20 +128,22 @@ protected:
     static QStringList rowNames(const AgentFilesTab &shown)
     {
         QStringList names;
-        for (QWidget *row : shown.tree()->rows()) {
-            if (auto *file = qobject_cast<FileTreeRow *>(row))
-                names.append(u"  "_s.repeated(file->props().depth) + file->props().name);
-            else if (row->objectName().startsWith(u"files-tree-more-"_s))
+        for (const FilesRow &row : shown.tree()->listed()) {
+            if (std::holds_alternative<FilesRow::Kind::More>(row.kind.value))
                 names.append(u"[more]"_s);
+            else
+                names.append(u"  "_s.repeated(row.depth) + row.name);
         }
         return names;
     }
 
+    // The row's widget, scrolled into view: the tree builds only the rows near its viewport.
     static FileTreeRow *rowNamed(const AgentFilesTab &shown, const QString &name)
     {
-        for (QWidget *row : shown.tree()->rows()) {
-            if (auto *file = qobject_cast<FileTreeRow *>(row); file && file->props().name == name)
-                return file;
+        const QList<FilesRow> listed = shown.tree()->listed();
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            if (listed.at(i).name == name && !std::holds_alternative<FilesRow::Kind::More>(listed.at(i).kind.value))
+                return qobject_cast<FileTreeRow *>(shown.tree()->row(i));
         }
         return nullptr;
     }
@@ -284,8 +287,9 @@ TEST_F(AgentFilesTabTest, ALongFolderIsReadAPageAtATime)
     EXPECT_EQ(names.size(), 1 + 500 + 1);
     EXPECT_EQ(names.last(), u"[more]"_s);
     EXPECT_EQ(rowNamed(*shown, u"500.txt"_s), nullptr);
-    QWidget *paging = byIdentifier(*shown->tree(), u"files-tree-more-logs"_s);
+    QWidget *paging = shown->tree()->row(names.size() - 1);
     ASSERT_NE(paging, nullptr);
+    EXPECT_EQ(paging->objectName(), u"files-tree-more-logs"_s);
     EXPECT_EQ(paging->height(), 28);
     auto *words = paging->findChild<KitWrapText *>();
     ASSERT_NE(words, nullptr);

@@ -1,7 +1,5 @@
 #include "Shell/Kit/KitTable.h"
 
-#include "Shell/Kit/KitEdgeOverlay.h"
-
 #include "Presentation/LabelCase.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitNarrowScroll.h"
@@ -20,6 +18,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <limits>
 
 namespace quenby {
@@ -117,6 +117,43 @@ private:
     QPainterPath m_outline;
 };
 
+// The border lies over the rows, so a row's fill or rule never covers it. Over the header and
+// under the bottom corners it is a layer of its own; down the rows' sides each row draws it
+// (see KitTableRow::setBorderSides), so nothing lies over the rows' layer and what shows of it
+// can be moved as pixels.
+constexpr int tableCornerReach = KitTable::radius + 2;
+
+class TableEdge final : public QWidget
+{
+public:
+    explicit TableEdge(QWidget *body)
+        : QWidget(body)
+        , m_body(body)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        KitDecoration::hide(*this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Drawn in the body's coordinates, the whole outline held to the part asked for: every
+        // piece draws the same pixels the one outline would there.
+        const QRectF asked(event->rect().translated(pos()));
+        painter.translate(-pos());
+        painter.setClipRect(asked);
+        KitShape::strokeInside(painter,
+            KitShape::withinBand(QRectF(m_body->rect()), KitTable::radius, asked.top(), asked.bottom()),
+            KitTable::radius, WorkspaceTheme::line());
+    }
+
+private:
+    QWidget *m_body = nullptr;
+};
+
 bool sameColumnsButLeast(const QList<KitTable::Column> &a, const QList<KitTable::Column> &b)
 {
     if (a.size() != b.size())
@@ -133,28 +170,36 @@ bool sameColumnsButLeast(const QList<KitTable::Column> &a, const QList<KitTable:
 
 // The surface and its rows, stacked without spacing and pulled in by a point at the bottom
 // so the last row's rule falls outside and the border alone closes the table. Only the rows
-// with widgets are children; the others are their places in `tops`.
+// with widgets are children (of `rows`, the layer under the header); the others are their
+// places in `tops`.
 class KitTable::Body final : public QWidget
 {
 public:
     explicit Body(KitTable *table)
         : QWidget(nullptr)
         , table(table)
-    { }
+    {
+        // A table grows and shrinks at its bottom: only what that uncovers, and the corners
+        // that move with it, are painted again.
+        setAttribute(Qt::WA_StaticContents);
+    }
 
     KitTable *table = nullptr;
     TableHeader *header = nullptr;
+    QWidget *rows = nullptr;
     QHash<QString, KitTableRow *> built;
     // The built row of each record by position, null where there is none.
     QList<KitTableRow *> at;
-    // Where each record's row starts, and where the last one ends.
+    // Where each record's row starts, and where the last one ends, in the body.
     QList<int> tops;
-    QWidget *border = nullptr;
+    // The border's pieces over the header and under the bottom corners.
+    std::array<QWidget *, 2> edges {};
 
     void place()
     {
         const int w = width();
-        const QPainterPath outline = KitShape::roundedRect(QRectF(0, 0, w, height()), KitTable::radius);
+        const int h = height();
+        const QPainterPath outline = KitShape::roundedRect(QRectF(0, 0, w, h), KitTable::radius);
         header->setGeometry(0, 0, w, KitTable::headerHeight);
         header->setOutline(outline);
         tops.resize(at.size() + 1);
@@ -164,21 +209,36 @@ public:
             y += table->heightOf(int(i), w);
         }
         tops[at.size()] = y;
+        // Before anything else moves or marks the layer for painting, which would leave its
+        // pixels nothing to move.
+        shiftRows();
+        const int head = std::min(KitTable::headerHeight, h);
+        const int corners = std::max(head, h - tableCornerReach);
         for (qsizetype i = 0; i < at.size(); ++i) {
             KitTableRow *row = at.at(i);
             if (!row)
                 continue;
-            row->setGeometry(0, tops[i], w, tops[i + 1] - tops[i]);
+            const int height = tops[i + 1] - tops[i];
+            row->setGeometry(0, tops[i] - KitTable::headerHeight, w, height);
             row->setOutline(outline.translated(0, -tops[i]));
+            row->setBorderSides(std::clamp(corners - tops[i], 0, height));
         }
-        // Rows are stacked under the border as they are made: raising it here would paint the
-        // whole table again for every row that comes into view.
-        border->setGeometry(rect());
+        rows->setGeometry(0, KitTable::headerHeight, w, std::max(h - KitTable::headerHeight, 0));
+        edges[0]->setGeometry(0, 0, w, head);
+        edges[1]->setGeometry(0, corners, w, h - corners);
     }
 
 protected:
-    void resizeEvent(QResizeEvent *) override
+    void resizeEvent(QResizeEvent *event) override
     {
+        // Of the pixels the body keeps, those of its corners moved with the edge they round,
+        // and a wider body moves its whole right side.
+        if (event->oldSize().width() != width()) {
+            update();
+        } else if (const int was = event->oldSize().height(); was != height()) {
+            update(QRect(
+                0, std::min(was, height()) - tableCornerReach, width(), std::abs(was - height()) + tableCornerReach));
+        }
         place();
         table->reach();
     }
@@ -194,6 +254,46 @@ protected:
                              KitTable::radius),
             WorkspaceTheme::surface());
     }
+
+private:
+    // A row come or gone moves every row after it by its height, and a scroll of thousands of
+    // rows paints them all again. When more of the built rows move by one distance than stay,
+    // what shows of the layer moves by it as pixels, its rows with it, and only what that
+    // uncovers is painted; the rows that were to stay then go back, painted as rows that
+    // moved. Everything in the layer but its rows is the same all the way down (the surface;
+    // the bottom corners lie over it, and Qt paints again what lies over what it moves), so
+    // it may be taken as opaque for the move: Qt moves pixels only of a widget it is told
+    // paints all of itself.
+    void shiftRows()
+    {
+        if (!rows->isVisible())
+            return;
+        QHash<int, int> moves;
+        int staying = 0;
+        for (qsizetype i = 0; i < at.size(); ++i) {
+            const KitTableRow *row = at.at(i);
+            // A row of another height is painted again whatever moves it.
+            if (!row || row->height() != tops[i + 1] - tops[i])
+                continue;
+            if (const int by = tops[i] - KitTable::headerHeight - row->y(); by != 0)
+                ++moves[by];
+            else
+                ++staying;
+        }
+        int by = 0;
+        int most = staying;
+        for (auto it = moves.cbegin(); it != moves.cend(); ++it) {
+            if (it.value() > most) {
+                most = it.value();
+                by = it.key();
+            }
+        }
+        if (by == 0)
+            return;
+        rows->setAttribute(Qt::WA_OpaquePaintEvent);
+        rows->scroll(0, by);
+        rows->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
 };
 
 KitTable::KitTable(Props props, QWidget *parent)
@@ -203,6 +303,7 @@ KitTable::KitTable(Props props, QWidget *parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    setAttribute(Qt::WA_StaticContents);
     setProps(std::move(props));
 }
 
@@ -234,14 +335,17 @@ void KitTable::update(Props props, const QSet<QString> &changed)
     } else {
         index();
     }
-    // A row stays when its record is still listed and unchanged, and its own looks too.
+    // A row stays when its record is still listed and unchanged, and its own looks too. The
+    // others go once the rows that stay are in their places: a row hidden marks its place for
+    // painting, which would keep the rows after it from moving as pixels.
+    QList<KitTableRow *> gone;
     for (auto it = m_body->built.begin(); it != m_body->built.end();) {
         const int at = m_index.value(it.key(), -1);
         KitTableRow *row = it.value();
         const bool dim = at >= 0 && m_props.dim && m_props.dim(at);
         const bool attention = at >= 0 && m_props.attention && m_props.attention(at);
         if (at < 0 || changed.contains(it.key()) || row->props().dim != dim || row->props().attention != attention) {
-            drop(row);
+            gone.append(row);
             it = m_body->built.erase(it);
             continue;
         }
@@ -256,9 +360,18 @@ void KitTable::update(Props props, const QSet<QString> &changed)
     // Only a table whose height changed asks its page for another layout.
     const int was = m_body->tops.isEmpty() ? -1 : m_body->tops.last();
     m_body->place();
+    for (KitTableRow *row : std::as_const(gone))
+        drop(row);
     reach();
-    if (m_body->tops.last() != was)
+    if (m_body->tops.last() != was) {
+        // The layout holding the table answers in a pass of its own, and only then asks the
+        // one above it. Told first, that one gives the holder its new height in the same
+        // pass, before the holder places the table in it: the table neither shows a pass
+        // late at its new height nor moves for a pass inside a holder not resized yet.
+        if (QWidget *holder = parentWidget())
+            holder->updateGeometry();
         updateGeometry();
+    }
 }
 
 KitColumnsLayout::Widths KitTable::widths() const
@@ -338,17 +451,11 @@ void KitTable::build(bool)
     auto *body = new Body(this);
     body->header = new TableHeader(m_props.columns, columnWidths, alignments, body);
     body->header->setFit(m_fit);
-    // The border lies over the rows, so a row's fill or rule never covers it.
-    body->border = new KitEdgeOverlay(
-        [body](QPainter &painter) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            const QRectF asked = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(body->rect());
-            KitShape::strokeInside(painter,
-                KitShape::withinBand(QRectF(body->rect()), KitTable::radius, asked.top(), asked.bottom()),
-                KitTable::radius, WorkspaceTheme::line());
-        },
-        body);
-    body->border->raise();
+    body->rows = new QWidget(body);
+    body->rows->setAttribute(Qt::WA_StaticContents);
+    // Made last, so they lie over the header and the rows.
+    for (QWidget *&edge : body->edges)
+        edge = new TableEdge(body);
 
     // A page commonly answers a click by handing the table new props, from inside the
     // clicked row's own event handler: the old rows go once that handler has returned.
@@ -362,6 +469,11 @@ void KitTable::build(bool)
     index();
     body->at = QList<KitTableRow *>(m_props.rows.size(), nullptr);
     m_narrow = kitScrollsWhenNarrow(body, minimumTableWidth(), this);
+    // What holds the body paints nothing of its own: as the table grows or shrinks at its
+    // bottom, what lies above keeps its pixels.
+    for (QWidget *holder : { static_cast<QWidget *>(m_narrow), static_cast<QWidget *>(m_narrow->scrollArea()),
+             m_narrow->scrollArea()->viewport() })
+        holder->setAttribute(Qt::WA_StaticContents);
     m_narrow->show();
     updateGeometry();
     if (isVisible() || width() > 0)
@@ -395,7 +507,7 @@ KitTableRow *KitTable::makeRow(int index, bool shown)
     QList<Qt::Alignment> alignments;
     for (const Column &column : m_props.columns)
         alignments.append(column.alignment);
-    auto *row = new KitTableRow(widths(), alignments, std::move(rowProps), m_body);
+    auto *row = new KitTableRow(widths(), alignments, std::move(rowProps), m_body->rows);
     for (int column = 0; column < m_props.columns.size(); ++column)
         row->addCell(m_props.cell ? m_props.cell(index, column) : nullptr);
     row->setFit(m_fit);
@@ -405,10 +517,9 @@ KitTableRow *KitTable::makeRow(int index, bool shown)
         // In its place before it shows: a row that showed where a new widget starts and then
         // moved would mark the header and that corner for painting as well as its own place.
         if (index + 1 < m_body->tops.size()) {
-            const int top = m_body->tops.at(index);
+            const int top = m_body->tops.at(index) - headerHeight;
             row->setGeometry(0, top, m_body->width(), row->heightAt(m_body->width()));
         }
-        row->stackUnder(m_body->border);
         row->show();
     }
     return row;

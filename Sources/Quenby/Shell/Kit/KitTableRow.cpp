@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -148,6 +150,15 @@ void KitTableRow::setOutline(const QPainterPath &outline)
     m_outline = outline;
 }
 
+void KitTableRow::setBorderSides(int length)
+{
+    if (length == m_borderSides)
+        return;
+    const int from = std::min(length, m_borderSides);
+    m_borderSides = length;
+    update(QRect(0, from, width(), height() - from));
+}
+
 void KitTableRow::placeTrailing()
 {
     if (!m_trailing)
@@ -177,6 +188,12 @@ void KitTableRow::paintEvent(QPaintEvent *)
     if (m_props.attention)
         painter.fillRect(QRect(0, 0, attentionWidth, height()), WorkspaceTheme::warnDot());
     painter.fillRect(QRect(0, height() - 1, width(), 1), WorkspaceTheme::line());
+    // The border's straight sides, a point wide along the table's edges: what its stroke
+    // covers there, drawn as the stroke would be.
+    if (const int sides = std::min(m_borderSides, height()); sides > 0) {
+        painter.fillRect(QRect(0, 0, 1, sides), WorkspaceTheme::line());
+        painter.fillRect(QRect(width() - 1, 0, 1, sides), WorkspaceTheme::line());
+    }
 }
 
 bool KitTableRow::onTrailing(const QPoint &position) const

@@ -50,6 +50,9 @@ public:
     // Where the table's rounded outline lies in the row's coordinates, so the selected fill
     // keeps inside the table's corners.
     void setOutline(const QPainterPath &outline);
+    // How far down from its top the row draws the table's border along both its sides, over
+    // its own fill: the table's corners draw the rest.
+    void setBorderSides(int length);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -67,6 +70,7 @@ private:
     KitColumnsLayout *m_columns = nullptr;
     QWidget *m_trailing = nullptr;
     QPainterPath m_outline;
+    int m_borderSides = 0;
     bool m_pressed = false;
 };
 

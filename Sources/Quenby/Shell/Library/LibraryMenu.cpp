@@ -84,9 +84,19 @@ QMenu *LibraryMenu::openMenu()
 
 QSize LibraryMenu::sizeHint() const
 {
-    const qreal width = 2 * sidePadding + QFontMetricsF(libraryMenuLabelFont()).horizontalAdvance(m_props.label)
-        + spacing + QFontMetricsF(libraryMenuTitleFont()).horizontalAdvance(currentTitle()) + spacing + chevronSize;
-    return QSize(int(std::ceil(width)), height);
+    const QFont labelFont = libraryMenuLabelFont();
+    const QFont titleFont = libraryMenuTitleFont();
+    const QString title = currentTitle();
+    // Every layout of the page asks, and what is measured rarely changes: the words are laid
+    // out again only when they or their fonts did.
+    const QString measured = m_props.label + u'\x1f' + title + u'\x1f' + labelFont.key() + u'\x1f' + titleFont.key();
+    if (measured == m_measured)
+        return m_hint;
+    const qreal width = 2 * sidePadding + QFontMetricsF(labelFont).horizontalAdvance(m_props.label) + spacing
+        + QFontMetricsF(titleFont).horizontalAdvance(title) + spacing + chevronSize;
+    m_measured = measured;
+    m_hint = QSize(int(std::ceil(width)), height);
+    return m_hint;
 }
 
 QSize LibraryMenu::minimumSizeHint() const

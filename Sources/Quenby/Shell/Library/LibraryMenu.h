@@ -63,6 +63,9 @@ protected:
 private:
     Props m_props;
     QPointer<QMenu> m_menu;
+    // What the size hint was measured for, and the hint.
+    mutable QString m_measured;
+    mutable QSize m_hint;
 };
 
 } // namespace quenby

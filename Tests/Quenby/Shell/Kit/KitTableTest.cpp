@@ -11,12 +11,16 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -595,6 +599,130 @@ TEST(KitTableTest, ColumnsKeepTheirLabelsAndValuesWholeAndTheLeastImportantGoesF
     test::layOut(table, 300);
     EXPECT_TRUE(table.scrolls());
     EXPECT_EQ(table.minimumTableWidth(), KitColumnsLayout::minimum(table.widths(), table.fitAt(0)));
+}
+
+// The window as it shows after a change: the backing store the rows were painted into, and
+// moved in as pixels.
+QImage kitTableShown(QWidget &window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The first point where two pictures differ, none where they are the same.
+std::optional<QPoint> kitTableFirstDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return QPoint(-1, -1);
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+// A table kept across changes shows, pixel for pixel, what painting the window afresh shows:
+// records come (near the top, where every row after moves, or anywhere), go, change and get
+// chosen, some of them taller than the others, with the list scrolled now and then and its
+// end in view at times. The rows a change moves are moved as pixels where they can be; a
+// row left where it was, a corner or a rule drawn twice, or a place uncovered and not
+// painted shows here. The seed is printed so a failure can be run again.
+TEST(KitTableTest, AKeptTableShowsAfterEveryChangeWhatAFreshPaintShows)
+{
+    const unsigned seed = std::random_device {}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    const auto pick = [&random](int count) { return int(std::uniform_int_distribution<int>(0, count - 1)(random)); };
+
+    QList<Sample> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.append({ u"r%1"_s.arg(i), u"Agent %1"_s.arg(i), u"Running"_s, i % 5 == 4, i % 6 == 1 });
+    int made = 40;
+    Record record;
+    std::optional<QString> selected = u"r0"_s;
+    const auto propsNow = [&] {
+        KitTable::Props props = sampleProps(record, rows);
+        // A record that needs the person is of a taller shape.
+        props.cell = [rows](int row, int column) -> QWidget * {
+            const Sample &sample = rows.at(row);
+            auto *cell = new QLabel(column == 0 ? sample.name : sample.state);
+            cell->setFixedHeight(sample.needsYou ? 40 : 16);
+            return cell;
+        };
+        props.shape = [rows](int row) { return rows.at(row).needsYou ? 1 : 0; };
+        props.selected = selected;
+        return props;
+    };
+
+    QScrollArea area;
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 12, 16, 12);
+    auto *table = new KitTable(propsNow());
+    column->addWidget(table);
+    column->addStretch(1);
+    area.setWidgetResizable(true);
+    area.setWidget(content);
+    area.resize(720, 360);
+    area.show();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    settle();
+    ASSERT_TRUE(area.windowHandle() && area.windowHandle()->isExposed());
+    ASSERT_FALSE(kitTableFirstDifference(
+        kitTableShown(area), area.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+    QScrollBar *bar = area.verticalScrollBar();
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        QSet<QString> changed;
+        switch (pick(7)) {
+        case 0:
+        case 1: {
+            // Above every row in view, or among them.
+            const int at = pick(2) ? 0 : pick(int(rows.size()) + 1);
+            rows.insert(at, { u"n%1"_s.arg(made), u"Newcomer %1"_s.arg(made), u"Idle"_s, false, pick(3) == 0 });
+            ++made;
+            break;
+        }
+        case 2:
+        case 3:
+            if (rows.size() > 6)
+                rows.removeAt(pick(2) ? 0 : pick(int(rows.size())));
+            break;
+        case 4: {
+            Sample &sample = rows[pick(int(rows.size()))];
+            sample.state = u"Changed %1"_s.arg(round);
+            sample.needsYou = pick(2) == 0;
+            changed.insert(sample.id);
+            break;
+        }
+        case 5:
+            selected = rows.at(pick(int(rows.size()))).id;
+            break;
+        default:
+            // Now at the end of the list, now partway.
+            bar->setValue(pick(2) ? bar->maximum() : pick(bar->maximum() + 1));
+            break;
+        }
+        table->update(propsNow(), changed);
+        settle();
+        const QImage shown = kitTableShown(area);
+        const QImage fresh = area.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const std::optional<QPoint> differs = kitTableFirstDifference(shown, fresh);
+        EXPECT_FALSE(differs) << "first difference at " << differs->x() << ", " << differs->y() << " of "
+                              << shown.width() << " x " << shown.height() << ", scrolled to " << bar->value();
+        if (differs) {
+            RenderSheet::save(shown, u"kit-table-kept-shown"_s);
+            RenderSheet::save(fresh, u"kit-table-kept-fresh"_s);
+            break;
+        }
+    }
 }
 
 } // namespace

@@ -99,6 +99,10 @@ TEST(LibraryMenuTest, TheTriggerFollowsASelectionChangedByThePage)
     EXPECT_EQ(menu.currentTitle(), u"Name"_s);
     EXPECT_EQ(menu.accessibleName(), u"Sort Name"_s);
     EXPECT_NE(menu.sizeHint().width(), before);
+    // And back: the width measured for a title is the one it has again.
+    page.selection = 1;
+    menu.refresh();
+    EXPECT_EQ(menu.sizeHint().width(), before);
     EXPECT_TRUE(page.writes.isEmpty());
 }
 

@@ -153,6 +153,8 @@ public:
     [[nodiscard]] const std::optional<TakenOff> &takenOff() const { return m_takenOff; }
     // The sentence of the last failed write; a successful layout save clears it.
     [[nodiscard]] const std::optional<QString> &failure() const { return m_failure; }
+    // The person dismissed the failure's banner.
+    void clearFailure() { setFailure(std::nullopt); }
     // The conversation status of each watched agent.
     [[nodiscard]] const Statuses &statuses() const { return m_statuses; }
     // The page's naming flag, kept here so it outlives the page.

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -58,6 +59,9 @@ public:
     [[nodiscard]] QWidget *topLeft() const { return m_topLeft; }
     [[nodiscard]] QWidget *bottom() const { return m_bottom; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void follow();
 
@@ -72,6 +76,7 @@ private:
     SurfaceMinimap *m_minimap = nullptr;
     CanvasShortcutsHelp *m_help = nullptr;
     QRect m_area;
+    bool m_placing = false;
 };
 
 } // namespace quenby

@@ -5,6 +5,7 @@
 // window, each step followed by a render of the window, with how many card contents were
 // worked out per drag step (the "content" counter: 0, since a card that only moves keeps what
 // it shows) and how many cards were built.
+#include "Agentd/ThisMacStatus.h"
 #include "Board/BoardLayout.h"
 #include "Board/PlatformBoard.h"
 #include "Design/WorkspaceFont.h"
@@ -79,7 +80,8 @@ struct AgentCardBench
             made.platform = &platform;
             for (const PlatformAgent &agent : platform.agents()) {
                 if (agent.id == card.agent) {
-                    made.content = AgentCardContent::of(agent, *board, platform, {}, nullptr, time.clock().now());
+                    made.content = AgentCardContent::of(agent, *board, platform, thisMac, nullptr,
+                        { .now = time.clock().now(), .menuNow = time.clock().now() });
                     break;
                 }
             }
@@ -118,6 +120,7 @@ struct AgentCardBench
     }
 
     test::VirtualTime time;
+    ThisMacStatus thisMac;
     PlatformModel platform;
     std::unique_ptr<BoardModel> board;
     std::unique_ptr<BoardSurfaceModel> model;
@@ -133,7 +136,8 @@ void AgentCardContents(benchmark::State &state)
     const QDateTime now = bench.time.clock().now();
     for (auto _ : state) {
         for (const PlatformAgent &agent : bench.platform.agents())
-            benchmark::DoNotOptimize(AgentCardContent::of(agent, *bench.board, bench.platform, {}, nullptr, now));
+            benchmark::DoNotOptimize(AgentCardContent::of(
+                agent, *bench.board, bench.platform, bench.thisMac, nullptr, { .now = now, .menuNow = now }));
     }
     state.counters["agents"] = double(bench.platform.agents().size());
 }

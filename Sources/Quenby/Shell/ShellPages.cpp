@@ -203,7 +203,7 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
         return new TeamsPage({ .platform = &shell.platform(), .shell = &shell, .hooks = teamsPageHooks() });
     // A board's canvas; the board being named has no board yet.
     if (section.is(AppSection::Page::board) && !section.isNewBoard())
-        return new BoardCanvasPage(section.id, shell, inputs.account);
+        return new BoardCanvasPage(section.id, shell, { .account = inputs.account });
     ShellPlaceholderPage::Props props {
         .key = section.key(),
         .title = section.title(),

@@ -303,9 +303,11 @@ TEST_F(AppShellViewTest, KeyedPagesAreRebuiltForANewIdAndKeptForTheSameOne)
         EXPECT_EQ(shell.pages()->page() == before.data(), !step.builds);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(before.isNull(), step.builds);
-        // The Teams page is a page of its own; the others here are still placeholders.
-        const QString identifier
-            = step.section.is(AppSection::Page::teams) ? u"teams-page"_s : u"shell-page-"_s + step.section.key();
+        // The Teams page and a board's page are named their own way; the others here are still
+        // placeholders.
+        const QString identifier = step.section.is(AppSection::Page::teams) ? u"teams-page"_s
+            : step.section.is(AppSection::Page::board)                      ? u"board-"_s + step.section.id
+                                                                            : u"shell-page-"_s + step.section.key();
         EXPECT_EQ(shell.pages()->page()->objectName(), identifier);
     }
 }

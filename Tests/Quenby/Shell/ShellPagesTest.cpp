@@ -53,7 +53,9 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
             ASSERT_NE(qobject_cast<BoardCanvasPage *>(page.get()), nullptr);
         else
             ASSERT_NE(qobject_cast<ShellPlaceholderPage *>(page.get()), nullptr);
-        EXPECT_EQ(page->objectName(), u"shell-page-"_s + each.section.key());
+        // A board's page is named after its board.
+        EXPECT_EQ(page->objectName(),
+            each.section.is(Page::board) ? u"board-"_s + each.section.id : u"shell-page-"_s + each.section.key());
         EXPECT_EQ(fixture.platform.watchers(), 0);
 
         page->setAttribute(Qt::WA_DontShowOnScreen);

@@ -3,6 +3,8 @@
 #include "Board/BoardCardBody.h"
 #include "Board/BoardCardMenu.h"
 #include "Board/BoardCardState.h"
+#include "Board/PlatformBoard.h"
+#include "Platform/CreditsMeter.h"
 #include "Platform/PlatformAgent.h"
 
 #include <QDateTime>
@@ -16,7 +18,7 @@ namespace quenby {
 class BoardModel;
 class ConversationStore;
 class PlatformModel;
-struct PlatformBoard;
+struct ThisMacStatus;
 
 // What an agent card shows of its agent, built by the page for each card it shows: the
 // agent, its card state, what the body shows and the menu entries (which also decide the
@@ -30,13 +32,32 @@ struct AgentCardContent
     // Filled by the page; the card does not draw it.
     QString icon;
 
+    // What the content of one card is worked out from besides the agent: everything the
+    // board page reads once per evaluation and hands to every card.
+    struct Inputs
+    {
+        // The boards a card may move to.
+        QList<PlatformBoard> boards;
+        // The name card bodies give the board.
+        QString boardName;
+        CreditsMeter::State credits = CreditsMeter::State::unknown;
+        std::optional<QDateTime> renews;
+        // This computer's device id; none while it has none.
+        std::optional<QString> thisDevice;
+        // The time card states are judged at (a render may fix it).
+        QDateTime now;
+        // The time card menus are built at: always the current one.
+        QDateTime menuNow;
+    };
+
     // The content of the agent's card on `board`, from what the models hold now: its state
-    // from the board's conversation statuses and the devices, its body from `store`'s items,
-    // its menu from `boards` (the boards the agent may move to) and whether files can be browsed. Each
-    // call is counted (PanProbe::cardContent): moving cards never needs one.
+    // from the board's conversation statuses, the devices and the credits, its body from
+    // `store`'s items and its profile, its menu from the boards it may move to, the places it
+    // may move to and whether files can be browsed, and its profile's icon. Each call is
+    // counted (PanProbe::cardContent): moving cards never needs one.
     [[nodiscard]] static AgentCardContent of(const PlatformAgent &agent, const BoardModel &board,
-        const PlatformModel &platform, const QList<PlatformBoard> &boards, const ConversationStore *store,
-        const QDateTime &now);
+        const PlatformModel &platform, const ThisMacStatus &thisMac, const ConversationStore *store,
+        const Inputs &inputs);
 
     friend bool operator==(const AgentCardContent &, const AgentCardContent &) = default;
 };

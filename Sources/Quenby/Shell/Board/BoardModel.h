@@ -155,6 +155,8 @@ public:
     // writes it too: the answers of its card actions and dialogs, and its banner's "OK".
     [[nodiscard]] const std::optional<QString> &failure() const { return m_failure; }
     void setFailure(std::optional<QString> failure);
+    // The person dismissed the failure's banner.
+    void clearFailure() { setFailure(std::nullopt); }
     // The conversation status of each watched agent.
     [[nodiscard]] const Statuses &statuses() const { return m_statuses; }
     // The page's naming flag, kept here so it outlives the page.

@@ -8,6 +8,7 @@
 #include "Shell/Kit/KitOutsetItem.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace quenby {
@@ -39,13 +40,15 @@ CanvasOverlays::CanvasOverlays(QWidget &host, CanvasSurfaceModel &model, Hooks h
     if (hooks.bottom)
         m_bottom = hooks.bottom();
     for (QWidget *slot : { m_topLeft.data(), m_bottom.data() }) {
-        if (slot)
+        if (slot) {
             slot->setParent(&host);
+            // A slot that grows (an add panel opening in place of its button) moves what
+            // must keep clear of it.
+            slot->installEventFilter(this);
+        }
     }
-    // The bottom piece grows and shrinks with what it shows: placed again whenever its own
-    // layout asks for another size, or it shows or hides.
-    if (m_bottom)
-        m_bottom->installEventFilter(this);
+    // The bottom piece grows and shrinks with what it shows: the filter above places it again
+    // whenever its own layout asks for another size, or it shows or hides.
     m_banner = new CanvasAskingBanner(std::move(hooks.showMe), &host);
     m_zoomBar = new CanvasZoomBar(model, std::move(hooks.toggleHelp), &host);
     m_minimap = new SurfaceMinimap(model, {}, &host);
@@ -80,16 +83,21 @@ void CanvasOverlays::setPinching(std::optional<double> zoom)
 
 bool CanvasOverlays::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_bottom) {
-        switch (event->type()) {
-        case QEvent::LayoutRequest:
-        case QEvent::Show:
-        case QEvent::Hide:
+    // Placing the slots resizes them; layOut() ignores what that sets off.
+    const bool slot = watched == m_topLeft.data() || watched == m_bottom.data();
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (slot)
             layOut(m_area);
-            break;
-        default:
-            break;
-        }
+        break;
+    case QEvent::LayoutRequest:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched == m_bottom.data())
+            layOut(m_area);
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -107,15 +115,30 @@ void CanvasOverlays::follow()
 void CanvasOverlays::layOut(const QRect &area)
 {
     m_area = area;
-    if (area.isEmpty())
+    if (area.isEmpty() || m_placing)
         return;
+    // Sizing the slots below resizes them: their filter must not lay out again meanwhile.
+    const QScopedValueRollback placing(m_placing, true);
     if (m_topLeft) {
         m_topLeft->adjustSize();
         m_topLeft->move(area.left() + edge + 9, area.top() + edge);
     }
     if (m_banner->isVisibleTo(m_host)) {
         const QSize size = overlayFrameSize(*m_banner);
-        overlayPlace(*m_banner, { area.center().x() - size.width() / 2 + 1, area.top() + edge });
+        QPoint at(area.center().x() - size.width() / 2 + 1, area.top() + edge);
+        // Centred, unless the top-left piece (an open add panel) is in the way: then just
+        // beside it, or under it when the canvas is too narrow for both.
+        if (m_topLeft && m_topLeft->isVisibleTo(m_host)) {
+            const QRect taken = m_topLeft->geometry().marginsRemoved(KitOutsetItem::margins(*m_topLeft));
+            if (QRect(at, size).intersects(taken)) {
+                const int beside = taken.right() + 1 + spacing;
+                if (beside + size.width() <= area.right() + 1 - edge)
+                    at.setX(beside);
+                else
+                    at.setY(taken.bottom() + 1 + spacing);
+            }
+        }
+        overlayPlace(*m_banner, at);
     }
     const QSize bar = overlayFrameSize(*m_zoomBar);
     const int bottomLine = area.bottom() + 1 - edge;

@@ -59,6 +59,7 @@ public:
     [[nodiscard]] QWidget *topLeft() const { return m_topLeft; }
     [[nodiscard]] QWidget *bottom() const { return m_bottom; }
 
+protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -75,6 +76,7 @@ private:
     SurfaceMinimap *m_minimap = nullptr;
     CanvasShortcutsHelp *m_help = nullptr;
     QRect m_area;
+    bool m_placing = false;
 };
 
 } // namespace quenby

@@ -1,7 +1,11 @@
 #include "Shell/Board/BoardCanvasPage.h"
 
+#include "Board/BoardAddList.h"
 #include "Board/BoardLayout.h"
+#include "Board/BoardSummary.h"
 #include "Board/PlatformBoard.h"
+#include "Board/PlatformTeam.h"
+#include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/AppShell.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Board/AgentCard.h"
@@ -13,17 +17,26 @@
 #include "Shell/Board/BoardComposer.h"
 #include "Shell/Board/BoardBottomColumn.h"
 #include "Shell/Board/BoardCardActions.h"
+#include "Shell/Board/BoardAddPanel.h"
+#include "Shell/Board/BoardAddSlot.h"
+#include "Shell/Board/BoardEmptyPanel.h"
+#include "Shell/Board/BoardFocus.h"
 #include "Shell/Board/BoardModel.h"
+#include "Shell/Board/BoardPageContents.h"
 #include "Shell/Board/CanvasSurface.h"
 #include "Shell/Board/PanProbe.h"
+#include "Shell/Kit/KitIconButton.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/Teams/BoardLinesModel.h"
 
 #include "CanvasSurfaceFixture.h"
 #include "Quenby/Shell/ShellFixture.h"
+#include "Support/VirtualSleep.h"
 
 #include <QLabel>
+#include <QAbstractButton>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -69,7 +82,9 @@ TEST(BoardCanvasPageTest, CardsShowTheirAgentsAndOnlyAgentChangesWorkOutContentA
         page.setAttribute(Qt::WA_DontShowOnScreen);
         page.resize(1200, 800);
         page.show();
-        QApplication::processEvents();
+        // Shown, the page connects the agent's conversation; its status arrives a turn later.
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
         auto *listed = qobject_cast<AgentCard *>(page.surface().cardWidget(canvasCardId(1)));
         auto *unknown = qobject_cast<AgentCard *>(page.surface().cardWidget(canvasCardId(2)));
         ASSERT_NE(listed, nullptr);
@@ -79,7 +94,9 @@ TEST(BoardCanvasPageTest, CardsShowTheirAgentsAndOnlyAgentChangesWorkOutContentA
         EXPECT_NE(listed->props().store, nullptr);
         EXPECT_EQ(listed->props().shell, fixture.shell.get());
         EXPECT_FALSE(unknown->props().content.has_value()) << "its agent is not listed";
-        EXPECT_EQ(PanProbe::countOf(PanProbe::cardContent), 1);
+        // Each evaluation works out the one listed card alone.
+        EXPECT_GE(page.contents().evaluations(), 1);
+        EXPECT_EQ(PanProbe::countOf(PanProbe::cardContent), page.contents().evaluations());
 
         // A live drag and a selection touch no content.
         PanProbe::reset();
@@ -88,6 +105,7 @@ TEST(BoardCanvasPageTest, CardsShowTheirAgentsAndOnlyAgentChangesWorkOutContentA
         for (int step = 1; step <= 10; ++step)
             board.move(starts, step * 7.0, step * 3.0);
         board.settle({ canvasCardId(1) });
+        board.bringToFront(canvasCardId(2));
         board.setSelection({ canvasCardId(1) });
         QApplication::processEvents();
         EXPECT_EQ(PanProbe::countOf(PanProbe::cardContent), 0);
@@ -227,4 +245,601 @@ TEST(BoardCanvasPageTest, CardsActThroughThePageAndACardWithoutContentOnlyOpens)
     }
     BoardModel::resetCache();
     ConversationStore::disconnectAll();
+}
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// A board page over a sample (or live) platform model with a board of the test's cards, made
+// and shown when the test says; every registry the page touches starts and ends empty.
+class BoardPageWorld
+{
+public:
+    explicit BoardPageWorld(ShellFixture::Model kind = ShellFixture::Model::sample)
+        : fixture(kind)
+    {
+        resetAll();
+        board = &BoardModel::model(kPageBoard, fixture.platform);
+    }
+
+    ~BoardPageWorld()
+    {
+        page.reset();
+        resetAll();
+    }
+
+    static void resetAll()
+    {
+        BoardModel::resetCache();
+        BoardLinesModel::resetForTests();
+        ConversationStore::disconnectAll();
+        BoardCanvasPage::renderLaunch().reset();
+    }
+
+    void cards(QList<BoardCard> cards, QString name = u"Launch"_s)
+    {
+        BoardLayout layout;
+        layout.cards = std::move(cards);
+        board->received(
+            PlatformBoard(kPageBoard, std::move(name), 0, layout, 0), fixture.platform.services().clock->now());
+    }
+
+    BoardCanvasPage &make(BoardCanvasPage::Inputs inputs = {}, QString id = kPageBoard)
+    {
+        page = std::make_unique<BoardCanvasPage>(id, *fixture.shell, std::move(inputs));
+        page->setAttribute(Qt::WA_DontShowOnScreen);
+        page->resize(1200, 800);
+        return *page;
+    }
+
+    BoardCanvasPage &show(BoardCanvasPage::Inputs inputs = {})
+    {
+        if (!page)
+            make(std::move(inputs));
+        page->show();
+        settle();
+        return *page;
+    }
+
+    static void settle()
+    {
+        for (int turn = 0; turn < 4; ++turn)
+            QApplication::processEvents();
+    }
+
+    [[nodiscard]] BoardLinesModel &lines() const { return BoardLinesModel::model(kPageBoard, fixture.platform); }
+    [[nodiscard]] AgentCard *card(uint n) const
+    {
+        return qobject_cast<AgentCard *>(page->surface().cardWidget(canvasCardId(n)));
+    }
+
+    const KitMotion::Pin still { false };
+    ShellFixture fixture;
+    BoardModel *board = nullptr;
+    std::unique_ptr<BoardCanvasPage> page;
+};
+
+} // namespace
+
+TEST(BoardCanvasPageTest, DuplicateAgentIdsShowTheFirstAndOtherCardKindsGetNoContent)
+{
+    BoardPageWorld world;
+    PlatformModel::Context(world.fixture.platform)
+        .publishAgents({ bcpAgent(1, u"Ada"_s), bcpAgent(1, u"Ada (later)"_s), bcpAgent(2, u"Bo"_s) });
+    world.cards({ canvasCard(1, { 40, 40, 400, 240 }), canvasCard(2, { 480, 40, 400, 240 }, u"note"_s) });
+    BoardCanvasPage &page = world.show();
+    const BoardPageContents::Table &table = page.contents().table();
+    ASSERT_TRUE(table.contains(canvasCardId(1)));
+    EXPECT_EQ(table.value(canvasCardId(1)).agent.name, u"Ada"_s);
+    EXPECT_FALSE(table.contains(canvasCardId(2))) << "a card of another kind has no content";
+    // The unknown profile: the agent's own name, the custom icon.
+    EXPECT_EQ(table.value(canvasCardId(1)).icon, u"type-custom"_s);
+    ASSERT_NE(world.card(1), nullptr);
+    EXPECT_EQ(world.card(1)->title(), u"Ada"_s);
+    world.board->setSelection({ canvasCardId(1), canvasCardId(2) });
+    QStringList selected;
+    for (const PlatformAgent &agent : page.contents().selectedAgents())
+        selected.append(agent.name);
+    EXPECT_EQ(selected, QStringList { u"Ada"_s });
+}
+
+TEST(BoardCanvasPageTest, CoveringIsAnyOfTheSearchTheLaunchSheetAndTheTeamSheets)
+{
+    BoardPageWorld world;
+    world.cards({});
+    BoardCanvasPage &page = world.show();
+    struct Case
+    {
+        const char *name;
+        std::function<void()> set;
+        std::function<void()> clear;
+    };
+    const PlatformTeam team = PlatformTeam(u"tm-1"_s, u"Launch crew"_s, std::nullopt, {}, {});
+    const QList<Case> cases {
+        { "the search palette", [&] { world.fixture.shell->setSearching(true); },
+            [&] { world.fixture.shell->setSearching(false); } },
+        { "the launch sheet",
+            [&] {
+                page.setLaunching(BoardCanvasPage::LaunchTarget { QUuid::createUuid(), std::nullopt });
+            },
+            [&] { page.setLaunching(std::nullopt); } },
+        { "saving the board as a team", [&] { world.lines().setSavingTeam(true); },
+            [&] { world.lines().setSavingTeam(false); } },
+        { "a team being added", [&] { world.lines().setAdding(team); },
+            [&] { world.lines().setAdding(std::nullopt); } },
+    };
+    EXPECT_FALSE(page.covering());
+    EXPECT_FALSE(world.board->covered());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        BoardPageWorld::settle();
+        EXPECT_TRUE(page.covering());
+        EXPECT_TRUE(world.board->covered());
+        c.clear();
+        BoardPageWorld::settle();
+        EXPECT_FALSE(page.covering());
+        EXPECT_FALSE(world.board->covered());
+    }
+    // The line model's banners cover nothing.
+    world.lines().setFailure(u"Lines did not save."_s);
+    EXPECT_FALSE(page.covering());
+}
+
+TEST(BoardCanvasPageTest, SyncHandsOnTheListedRecordAndReconcilesTheCards)
+{
+    struct Case
+    {
+        const char *name;
+        bool listed;
+        ShellFixture::Model model;
+        // The agents count as read: cards follow the agents' boards.
+        bool read;
+    };
+    const QList<Case> cases {
+        { "listed, sample agents: the agents count as read", true, ShellFixture::Model::sample, true },
+        { "not listed, sample agents", false, ShellFixture::Model::sample, true },
+        { "live model, no full agent list read yet: the cards stay as they are", true, ShellFixture::Model::live,
+            false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardPageWorld world(c.model);
+        PlatformAgent stray = bcpAgent(2, u"Bo"_s);
+        stray.board = u"brd-00000000beef"_s;
+        world.fixture.platform.replace(stray);
+        world.fixture.platform.replace(bcpAgent(1, u"Ada"_s));
+        world.cards({ canvasCard(2, { 40, 40, 400, 240 }) }, u"Old name"_s);
+        PlatformBoard listed(kPageBoard, u"Launch week"_s, 0, world.board->layout(), 0);
+        listed.edges
+            = { BoardEdge { .from = bcpAgent(1, {}).id, .to = bcpAgent(2, {}).id, .may = {}, .unknownMay = {} } };
+        if (c.listed)
+            world.fixture.boards->setBoards({ listed });
+        world.show();
+        ASSERT_TRUE(world.board->board().has_value());
+        EXPECT_EQ(world.board->board()->name, c.listed ? u"Launch week"_s : u"Old name"_s);
+        EXPECT_EQ(world.lines().edges().size(), c.listed ? 1 : 0) << "the lines come from the listed record";
+        EXPECT_EQ(world.board->agentCard(bcpAgent(1, {}).id).has_value(), c.read)
+            << "an agent on the board gets a card";
+        EXPECT_EQ(world.board->agentCard(stray.id).has_value(), !c.read) << "an agent on another board loses its card";
+    }
+}
+
+TEST(BoardCanvasPageTest, ConnectKeepsOneConversationPerReachableAgentOnTheBoard)
+{
+    BoardPageWorld world(ShellFixture::Model::live);
+    PlatformAgent ended = bcpAgent(2, u"Bo"_s);
+    ended.state = PlatformAgentState::terminated;
+    PlatformAgent elsewhere = bcpAgent(3, u"Cy"_s);
+    elsewhere.board = u"brd-00000000beef"_s;
+    PlatformModel &platform = world.fixture.platform;
+    // Bo had a store from before; it keeps it but follows the new state.
+    const std::shared_ptr<ConversationStore> kept = ConversationStore::store(ended.id, platform);
+    kept->follow(PlatformAgentState::running);
+    PlatformModel::Context(platform).publishAgents({ bcpAgent(1, u"Ada"_s), ended, elsewhere });
+    world.cards({ canvasCard(1, { 40, 40, 400, 240 }), canvasCard(2, { 480, 40, 400, 240 }) });
+    world.show();
+    const std::shared_ptr<ConversationStore> ada = ConversationStore::registered(u"agent:"_s + bcpAgent(1, {}).id);
+    ASSERT_NE(ada, nullptr);
+    EXPECT_EQ(ada->followed(), PlatformAgentState::running);
+    EXPECT_EQ(ConversationStore::registered(u"agent:"_s + ended.id), kept);
+    EXPECT_EQ(kept->followed(), PlatformAgentState::terminated);
+    EXPECT_EQ(ConversationStore::registered(u"agent:"_s + elsewhere.id), nullptr) << "not on this board: no store";
+    EXPECT_TRUE(world.board->statuses().contains(bcpAgent(1, {}).id));
+    EXPECT_FALSE(world.board->statuses().contains(ended.id));
+
+    // Ada leaves the board: the board stops watching her, her store stays.
+    PlatformAgent moved = bcpAgent(1, u"Ada"_s);
+    moved.board = u"brd-00000000beef"_s;
+    PlatformModel::Context(platform).publishAgents({ moved, ended, elsewhere });
+    BoardPageWorld::settle();
+    EXPECT_FALSE(world.board->statuses().contains(moved.id));
+    EXPECT_EQ(ConversationStore::registered(u"agent:"_s + moved.id), ada);
+}
+
+TEST(BoardCanvasPageTest, FocusAndOpenAddActOnlyOnRequestsForThisBoard)
+{
+    const QString other = u"brd-00000000beef"_s;
+    struct Case
+    {
+        const char *name;
+        std::optional<BoardFocus> focus;
+        std::optional<QString> addOnOpen;
+        bool focusCleared;
+        bool addCleared;
+        bool placed;
+        bool panelOpen;
+    };
+    const QList<Case> cases {
+        { "another board's requests stay", BoardFocus { other, bcpAgent(1, {}).id, false }, other, false, false, false,
+            false },
+        { "an agent without a card: cleared, nothing moves", BoardFocus { kPageBoard, bcpAgent(9, {}).id, false },
+            std::nullopt, true, false, false, false },
+        { "a launched agent gets its card", BoardFocus { kPageBoard, bcpAgent(9, {}).id, true }, std::nullopt, true,
+            false, true, false },
+        { "this board's add panel opens", std::nullopt, kPageBoard, false, true, false, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardPageWorld world;
+        world.fixture.platform.replace(bcpAgent(1, u"Ada"_s));
+        world.cards({ canvasCard(1, { 40, 40, 400, 240 }) });
+        AppShell &shell = *world.fixture.shell;
+        shell.setBoardFocus(c.focus);
+        shell.setAddOnOpen(c.addOnOpen);
+        world.show();
+        EXPECT_EQ(shell.boardFocus().has_value(), c.focus.has_value() && !c.focusCleared);
+        EXPECT_EQ(shell.addOnOpen().has_value(), c.addOnOpen.has_value() && !c.addCleared);
+        EXPECT_EQ(world.board->placedHere().contains(bcpAgent(9, {}).id), c.placed);
+        EXPECT_EQ(world.board->addOpen() == true, c.panelOpen);
+    }
+
+    // While shown, a request for a card off screen pans it into view.
+    BoardPageWorld world;
+    world.fixture.platform.replace(bcpAgent(1, u"Ada"_s));
+    world.cards({ canvasCard(1, { 40, 40, 400, 240 }), canvasCard(2, { 9000, 6000, 400, 240 }) });
+    world.fixture.platform.replace(bcpAgent(2, u"Bo"_s));
+    world.show();
+    world.board->setView({ { 0, 0 }, 1 });
+    const CanvasRect far = world.board->card(canvasCardId(2))->frame;
+    ASSERT_FALSE(world.board->fullyShown(far));
+    world.fixture.shell->setBoardFocus(BoardFocus { kPageBoard, bcpAgent(2, {}).id, false });
+    BoardPageWorld::settle();
+    EXPECT_TRUE(world.board->fullyShown(far));
+    EXPECT_FALSE(world.fixture.shell->boardFocus().has_value());
+    world.fixture.shell->setAddOnOpen(kPageBoard);
+    EXPECT_EQ(world.board->addOpen(), true);
+    EXPECT_FALSE(world.fixture.shell->addOnOpen().has_value());
+}
+
+TEST(BoardCanvasPageTest, TheFilesQuestionAsksAtOnceThenAfterTheDelaysUntilThePageHides)
+{
+    BoardPageWorld world(ShellFixture::Model::live);
+    world.fixture.platform.replace(bcpAgent(1, u"Ada"_s));
+    world.cards({ canvasCard(1, { 40, 40, 400, 240 }) });
+    VirtualSleep sleeps;
+    QList<milliseconds> asked;
+    QStringList agents;
+    BoardCanvasPage::Inputs inputs;
+    inputs.sleep = sleeps.sleep();
+    inputs.filesSupported
+        = [&asked, &agents, &sleeps](QString agent, std::stop_token) -> QCoro::Task<std::optional<bool>> {
+        asked.append(sleeps.now());
+        agents.append(agent);
+        co_return std::nullopt;
+    };
+    world.show(std::move(inputs));
+    for (int second = 1; second <= 300; ++second) {
+        sleeps.advance(seconds(1));
+        BoardPageWorld::settle();
+    }
+    const QList<milliseconds> expected { seconds(0), seconds(5), seconds(20), seconds(50), seconds(110), seconds(170),
+        seconds(230), seconds(290) };
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(agents.value(0), bcpAgent(1, {}).id) << "the first card's agent is asked about";
+    EXPECT_FALSE(world.board->filesSupported().has_value());
+    world.page->hide();
+    BoardPageWorld::settle();
+    for (int second = 1; second <= 120; ++second) {
+        sleeps.advance(seconds(1));
+        BoardPageWorld::settle();
+    }
+    EXPECT_EQ(asked.size(), expected.size()) << "a hidden page asks no more";
+}
+
+TEST(BoardCanvasPageTest, TheFilesAnswerIsStoredOnceAndOnlyALiveBoardWithCardsAsks)
+{
+    struct Case
+    {
+        const char *name;
+        ShellFixture::Model model;
+        bool cards;
+        std::optional<bool> known;
+        int asks;
+    };
+    const QList<Case> cases {
+        { "live with cards: asks until the answer", ShellFixture::Model::live, true, std::nullopt, 3 },
+        { "sample agents never ask", ShellFixture::Model::sample, true, std::nullopt, 0 },
+        { "a board without cards never asks", ShellFixture::Model::live, false, std::nullopt, 0 },
+        { "an answer already stored is kept", ShellFixture::Model::live, true, false, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardPageWorld world(c.model);
+        world.fixture.platform.replace(bcpAgent(1, u"Ada"_s));
+        world.cards(c.cards ? QList<BoardCard> { canvasCard(1, { 40, 40, 400, 240 }) } : QList<BoardCard> {});
+        world.board->setFilesSupported(c.known);
+        VirtualSleep sleeps;
+        int asks = 0;
+        BoardCanvasPage::Inputs inputs;
+        inputs.sleep = sleeps.sleep();
+        inputs.filesSupported = [&asks](QString, std::stop_token) -> QCoro::Task<std::optional<bool>> {
+            ++asks;
+            co_return asks == 3 ? std::optional(true) : std::nullopt;
+        };
+        world.show(std::move(inputs));
+        for (int second = 1; second <= 120; ++second) {
+            sleeps.advance(seconds(1));
+            BoardPageWorld::settle();
+        }
+        EXPECT_EQ(asks, c.asks);
+        EXPECT_EQ(world.board->filesSupported(), c.asks == 3 ? std::optional(true) : c.known);
+    }
+}
+
+TEST(BoardCanvasPageTest, TheAgentListWatchIsTakenWhileShownAndGivenBackOnlyIfTaken)
+{
+    {
+        BoardPageWorld world(ShellFixture::Model::live);
+        world.cards({});
+        world.show();
+        EXPECT_EQ(world.fixture.platform.watchers(), 1);
+        world.page->hide();
+        BoardPageWorld::settle();
+        EXPECT_EQ(world.fixture.platform.watchers(), 0);
+        EXPECT_FALSE(world.fixture.platform.watching());
+        world.page->show();
+        BoardPageWorld::settle();
+        EXPECT_EQ(world.fixture.platform.watchers(), 1);
+        world.page.reset();
+        EXPECT_EQ(world.fixture.platform.watchers(), 0) << "a page that goes gives its watch back";
+    }
+    BoardPageWorld sample;
+    sample.cards({});
+    sample.show();
+    sample.page->hide();
+    EXPECT_EQ(sample.fixture.platform.watchers(), 0);
+}
+
+TEST(BoardCanvasPageTest, TheEmptyBoardPanelShowsUnlessTheAddPanelIsOpen)
+{
+    BoardPageWorld world;
+    world.cards({});
+    BoardCanvasPage &page = world.show();
+    ASSERT_NE(page.emptyPanel(), nullptr);
+    EXPECT_EQ(world.board->addOpen(), std::nullopt);
+    EXPECT_TRUE(page.emptyPanel()->isVisible()) << "the flag not known yet shows the panel";
+    EXPECT_EQ(page.emptyPanel()->objectName(), u"board-empty"_s);
+    const QRect frame = page.emptyPanel()->geometry();
+    const QPoint centre = page.surface().rect().center();
+    EXPECT_NEAR(frame.center().x(), centre.x(), 1);
+    EXPECT_NEAR(frame.center().y(), centre.y() - BoardEmptyPanel::raise, 1) << "raised by 30 points";
+    ASSERT_NE(page.addSlot(), nullptr);
+    EXPECT_NE(page.addSlot()->button(), nullptr);
+
+    // Its primary action opens the add panel in the corner and the empty panel goes.
+    auto *primary = page.emptyPanel()->findChild<QAbstractButton *>(u"empty-primary"_s);
+    ASSERT_NE(primary, nullptr);
+    primary->click();
+    BoardPageWorld::settle();
+    EXPECT_EQ(world.board->addOpen(), true);
+    EXPECT_FALSE(page.emptyPanel()->isVisible());
+    ASSERT_NE(page.addSlot()->panel(), nullptr);
+    page.addSlot()->panel()->closeButton()->click();
+    BoardPageWorld::settle();
+    EXPECT_EQ(world.board->addOpen(), false);
+    EXPECT_TRUE(page.emptyPanel()->isVisible());
+    EXPECT_EQ(page.addSlot()->panel(), nullptr);
+
+    // A card: no empty panel.
+    world.fixture.platform.replace(bcpAgent(1, u"Ada"_s));
+    BoardPageWorld::settle();
+    ASSERT_FALSE(world.board->layout().cards.isEmpty());
+    EXPECT_FALSE(page.emptyPanel()->isVisible());
+}
+
+TEST(BoardCanvasPageTest, TheAddPanelsChoicesDoWhatTheyNameAndSayWhetherThePanelCloses)
+{
+    BoardPageWorld world;
+    PlatformModel &platform = world.fixture.platform;
+    PlatformModel::Context context(platform);
+    context.setProfiles({ { .id = u"prf-1"_s, .name = u"Writer"_s }, { .id = u"prf-2"_s, .name = u"Tester"_s },
+        { .id = u"prf-3"_s, .name = u"Designer"_s }, { .id = u"prf-4"_s, .name = u"Planner"_s },
+        { .id = u"prf-5"_s, .name = u"Fifth"_s } });
+    PlatformAgent loose = bcpAgent(4, u"Dee"_s);
+    loose.board = std::nullopt;
+    PlatformAgent writer = bcpAgent(1, u"Ada"_s);
+    writer.profileID = u"prf-1"_s;
+    context.publishAgents({ writer, loose });
+    const PlatformTeam team = PlatformTeam(u"tm-1"_s, u"Crew"_s, std::nullopt, {}, {});
+    context.setTeams({ team });
+    world.cards({ canvasCard(1, { 40, 40, 400, 240 }) });
+    BoardCanvasPage &page = world.show();
+    EXPECT_FALSE(page.emptyPanel()->isVisible());
+    page.add();
+    BoardPageWorld::settle();
+    BoardAddPanel *panel = page.addSlot()->panel();
+    ASSERT_NE(panel, nullptr);
+    QStringList profiles;
+    for (const BoardAddList::Profile &profile : panel->props().profiles)
+        profiles.append(profile.name + u'|' + profile.note.value_or(QString()));
+    EXPECT_EQ(profiles, (QStringList { u"Writer|1 here"_s, u"Tester|"_s, u"Designer|"_s, u"Planner|"_s }));
+    ASSERT_EQ(panel->props().notOnABoard.size(), 1);
+    EXPECT_EQ(panel->props().notOnABoard.first().id, loose.id);
+    ASSERT_TRUE(panel->props().team.has_value());
+    EXPECT_EQ(panel->props().team->teams.size(), 1);
+
+    // Connecting off leaves it open; on closes it.
+    panel->props().team->setConnecting(false);
+    BoardPageWorld::settle();
+    EXPECT_EQ(world.board->addOpen(), true);
+    panel = page.addSlot()->panel();
+    ASSERT_NE(panel, nullptr);
+    panel->props().team->setConnecting(true);
+    BoardPageWorld::settle();
+    EXPECT_TRUE(world.lines().connecting());
+    EXPECT_EQ(world.board->addOpen(), false);
+    world.lines().setConnecting(false);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(BoardAddPanel &)> choose;
+        std::function<bool()> happened;
+    };
+    const QList<Case> cases {
+        { "save as a team", [](BoardAddPanel &chosen) { chosen.props().team->saveAsTeam(); },
+            [&] { return world.lines().savingTeam(); } },
+        { "add a saved team", [&](BoardAddPanel &chosen) { chosen.props().team->add(team); },
+            [&] { return world.lines().adding() && world.lines().adding()->id == team.id; } },
+        { "a new agent from a profile opens the launch sheet",
+            [](BoardAddPanel &chosen) { chosen.props().newAgent(u"prf-2"_s); },
+            [&] {
+                return page.launching() && page.launching()->profile == u"prf-2"_s
+                    && page.launchHost()->sheet() != nullptr;
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        page.add();
+        BoardPageWorld::settle();
+        ASSERT_NE(page.addSlot()->panel(), nullptr);
+        c.choose(*page.addSlot()->panel());
+        BoardPageWorld::settle();
+        EXPECT_TRUE(c.happened());
+        EXPECT_EQ(world.board->addOpen(), false);
+        world.lines().setSavingTeam(false);
+        world.lines().setAdding(std::nullopt);
+    }
+    // Each profile choice is a launch of its own.
+    const QUuid first = page.launching()->id;
+    page.add();
+    BoardPageWorld::settle();
+    page.addSlot()->panel()->props().newAgent(std::nullopt);
+    BoardPageWorld::settle();
+    ASSERT_TRUE(page.launching().has_value());
+    EXPECT_NE(page.launching()->id, first);
+    EXPECT_EQ(page.launching()->profile, std::nullopt);
+}
+
+TEST(BoardCanvasPageTest, TheAddActionOfTheBoardBeingCreatedHandsOverToTheShell)
+{
+    BoardPageWorld world;
+    world.fixture.boards->setBoards({});
+    AppShell &shell = *world.fixture.shell;
+    shell.newBoard();
+    BoardCanvasPage &page = world.make({}, AppSection::newBoardID.toString());
+    page.show();
+    BoardPageWorld::settle();
+    page.add();
+    BoardPageWorld::settle();
+    EXPECT_EQ(world.fixture.boards->creates, 1);
+    ASSERT_EQ(world.fixture.boards->support().boards().size(), 1);
+    const QString made = world.fixture.boards->support().boards().first().id;
+    EXPECT_EQ(shell.section(), AppSection::boardOf(made));
+    EXPECT_EQ(shell.addOnOpen(), made) << "the new board's page opens its panel";
+    EXPECT_NE(BoardModel::model(AppSection::newBoardID.toString(), world.fixture.platform).addOpen(), true);
+}
+
+TEST(BoardCanvasPageTest, AClickOnALineSelectsItAndClearsTheCardsAndTheCanvasHearsOfWhoAsks)
+{
+    BoardPageWorld world;
+    PlatformAgent asking = bcpAgent(1, u"Ada"_s);
+    asking.state = PlatformAgentState::waitingUser;
+    world.fixture.platform.replace(asking);
+    world.fixture.platform.replace(bcpAgent(2, u"Bo"_s));
+    world.cards({ canvasCard(1, { 40, 40, 400, 240 }), canvasCard(2, { 600, 40, 400, 240 }) });
+    BoardCanvasPage &page = world.show();
+    world.board->setSelection({ canvasCardId(1) });
+    const LineKey key(asking.id, bcpAgent(2, {}).id);
+    world.lines().setHitSegments({ { key, { 100, 500 }, { 300, 500 } } });
+    const auto tap = page.surface().props().boardTap;
+    ASSERT_TRUE(tap);
+    EXPECT_FALSE(tap({ 200, 510 })) << "10 points away";
+    EXPECT_EQ(world.board->selection().size(), 1);
+    EXPECT_FALSE(world.lines().selected().has_value());
+    world.lines().setHitSegments({ { key, { 100, 500 }, { 300, 500 } } });
+    EXPECT_TRUE(tap({ 200, 505 })) << "5 points away";
+    EXPECT_EQ(world.lines().selected(), key);
+    EXPECT_FALSE(world.lines().reversed());
+    EXPECT_TRUE(world.board->selection().isEmpty());
+
+    const QSet<QUuid> ringed { canvasCardId(1) };
+    EXPECT_EQ(page.contents().asking(), ringed);
+    EXPECT_EQ(page.surface().props().asking, ringed);
+    EXPECT_EQ(page.surface().props().askingWords, u"1 agent needs your OK"_s);
+    world.lines().setConnecting(true);
+    BoardPageWorld::settle();
+    EXPECT_EQ(page.surface().props().asking, ringed) << "the set still goes to the canvas";
+    EXPECT_EQ(page.surface().props().askingWords, std::nullopt) << "no words while a line is drawn";
+}
+
+TEST(BoardCanvasPageTest, TheRenderHookOpensTheLaunchSheetWithThePanelClosed)
+{
+    BoardPageWorld world;
+    world.cards({});
+    world.board->setAddOpen(true);
+    BoardCanvasPage::renderLaunch() = u"prf-1"_s;
+    BoardCanvasPage &page = world.show();
+    ASSERT_TRUE(page.launching().has_value());
+    EXPECT_EQ(page.launching()->profile, u"prf-1"_s);
+    EXPECT_EQ(world.board->addOpen(), false);
+    EXPECT_NE(page.launchHost()->sheet(), nullptr);
+    EXPECT_TRUE(page.covering());
+}
+
+TEST(BoardCanvasPageTest, TheCanvasTakesScrollsAndKeysOnlyWhileItsBoardIsTheShellsPage)
+{
+    BoardPageWorld world;
+    world.cards({});
+    BoardCanvasPage &page = world.show();
+    AppShell &shell = *world.fixture.shell;
+    EXPECT_FALSE(page.surface().props().active);
+    shell.setSection(AppSection::boardOf(kPageBoard));
+    EXPECT_TRUE(page.surface().props().active);
+    shell.setSection(AppSection::boardOf(u"brd-00000000beef"_s));
+    EXPECT_FALSE(page.surface().props().active);
+}
+
+TEST(BoardCanvasPageTest, AConversationsFirstItemReachesTheCardAndLaterOnesWorkOutNothing)
+{
+    BoardPageWorld world;
+    // Asleep: until the conversation has items the card says so in place of the chat.
+    PlatformAgent ada = bcpAgent(1, u"Ada"_s);
+    ada.state = PlatformAgentState::suspended;
+    world.fixture.platform.replace(ada);
+    world.cards({ canvasCard(1, { 40, 40, 400, 240 }) });
+    BoardCanvasPage &page = world.show();
+    const std::shared_ptr<ConversationStore> store
+        = ConversationStore::store(bcpAgent(1, {}).id, world.fixture.platform);
+    ASSERT_TRUE(store->model().items.isEmpty());
+    const BoardCardBody before = page.contents().table().value(canvasCardId(1)).body;
+    const qint64 evaluations = page.contents().evaluations();
+    ConversationModel model = store->model();
+    model.items.append(ConversationItem {});
+    store->setModel(model);
+    BoardPageWorld::settle();
+    EXPECT_EQ(page.contents().evaluations(), evaluations + 1);
+    EXPECT_EQ(page.contents().table().value(canvasCardId(1)).body,
+        BoardCardBody::of(ada, page.contents().table().value(canvasCardId(1)).state, true, u"Ada"_s, u"Launch"_s));
+    EXPECT_NE(page.contents().table().value(canvasCardId(1)).body, before);
+    ASSERT_NE(world.card(1), nullptr);
+    EXPECT_EQ(world.card(1)->props().content->body, page.contents().table().value(canvasCardId(1)).body);
+    // More items: the body does not change, nothing is worked out.
+    model.items.append(ConversationItem {});
+    store->setModel(model);
+    BoardPageWorld::settle();
+    EXPECT_EQ(page.contents().evaluations(), evaluations + 1);
 }

@@ -1,6 +1,7 @@
 #include "ShellPages.h"
 
 #include "AgentWorkspace.h"
+#include "Desktop/FileReveal.h"
 #include "Settings/SettingsView.h"
 #include "Shell/Agent/AgentChatBanners.h"
 #include "Shell/Agent/AgentPageCommands.h"
@@ -152,7 +153,11 @@ PlatformAgentPage::Deps agentPageDeps(AppShell &shell, const Inputs &inputs)
     };
     ThisMacModel *thisMac = &shell.thisMac();
     deps.filesTab = [model, thisMac](const QString &agent) -> QWidget * {
-        return new AgentFilesTab({ .agent = agent, .platform = model, .thisMac = thisMac });
+        // "Show in Files" asks the desktop's file manager.
+        return new AgentFilesTab({ .agent = agent,
+            .platform = model,
+            .thisMac = thisMac,
+            .reveal = [](const QString &path) { FileReveal::system()->reveal(path); } });
     };
     deps.moveSheet = [](PlatformAgentPage::MoveInputs inputs) -> QWidget * {
         return new PlatformMoveSheet({ .model = inputs.model,

@@ -480,9 +480,9 @@ TEST_F(FakePlatformProgramTest, TheConversingAgentHasFilesToBrowseAndChangesToCo
     EXPECT_TRUE(readme.content.isMarkdown());
     EXPECT_EQ(runTask(files.versions()).versions.size(), 3);
 
-    // Since the last message: a changed file, a new one and a binary one, each with its diff.
+    // Since the last message: a changed file, a new one, a binary one and a deleted one.
     const FilesChangedList changed = runTask(files.changed(FilesSince {}));
-    ASSERT_EQ(changed.changes.size(), 3);
+    ASSERT_EQ(changed.changes.size(), 4);
     const FilesDiff modified = runTask(files.diff(u"src/auth/session.ts"_s, FilesSince {}));
     EXPECT_FALSE(modified.diff.value_or(QString()).isEmpty());
     EXPECT_EQ(modified.added, 3);

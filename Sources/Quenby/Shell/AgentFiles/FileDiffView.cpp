@@ -6,10 +6,10 @@
 #include "Files/SyntaxTokens.h"
 #include "Files/UnifiedDiff.h"
 #include "Shell/AgentFiles/FilesCode.h"
+#include "Shell/AgentFiles/FilesMessage.h"
 #include "Shell/AgentFiles/FilesModel.h"
 #include "Shell/AgentFiles/FilesPaneHead.h"
 #include "Shell/AgentFiles/FilesPaneSentence.h"
-#include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitScroll.h"
@@ -47,12 +47,12 @@ QWidget *diffPlaceholder()
 
 QWidget *diffMessage(const QString &title)
 {
-    return new KitEmptyPage({ .glyph = KitGlyph::file,
-        .words = EmptyWords { .title = title, .message = QString(), .primary = QString(), .second = {} },
-        .primaryGlyph = std::nullopt,
-        .primaryRole = KitRole::secondary,
-        .primary = {},
-        .second = {} });
+    return new FilesMessage({ .glyph = KitGlyph::file,
+        .title = title,
+        .text = std::nullopt,
+        .button = std::nullopt,
+        .buttonGlyph = std::nullopt,
+        .action = {} });
 }
 
 QScrollArea *diffScroll(QWidget *inside)

@@ -7,10 +7,10 @@
 #include "Shell/AgentFiles/FilesCode.h"
 #include "Shell/AgentFiles/FilesImage.h"
 #include "Shell/AgentFiles/FilesMarkdown.h"
+#include "Shell/AgentFiles/FilesMessage.h"
 #include "Shell/AgentFiles/FilesModel.h"
 #include "Shell/AgentFiles/FilesPaneHead.h"
 #include "Shell/AgentFiles/FilesPaneSentence.h"
-#include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitScroll.h"
@@ -45,12 +45,12 @@ QWidget *previewPlaceholder()
 QWidget *previewMessage(
     KitGlyph glyph, const QString &title, const QString &body, const QString &button, std::function<void()> action)
 {
-    return new KitEmptyPage({ .glyph = glyph,
-        .words = EmptyWords { .title = title, .message = body, .primary = button, .second = {} },
-        .primaryGlyph = KitGlyph::download,
-        .primaryRole = KitRole::secondary,
-        .primary = std::move(action),
-        .second = {} });
+    return new FilesMessage({ .glyph = glyph,
+        .title = title,
+        .text = body.isEmpty() ? std::nullopt : std::optional(body),
+        .button = button.isEmpty() ? std::nullopt : std::optional(button),
+        .buttonGlyph = KitGlyph::download,
+        .action = std::move(action) });
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "Files/FilesSession.h"
 #include "Files/FilesWords.h"
 #include "Files/SearchRows.h"
+#include "Shell/AgentFiles/FilesMessage.h"
 #include "Shell/AgentFiles/FilesModel.h"
+#include "Shell/AgentFiles/FilesPaneSentence.h"
 #include "Shell/AgentFiles/FilesSkeleton.h"
 #include "Shell/Kit/FileTreeRow.h"
 #include "Shell/Kit/KitBanner.h"
@@ -30,7 +32,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-constexpr int treeSentenceWidth = 280;
 
 KitWrapText *treeWords(const QString &text, qreal points, QFont::Weight weight, WorkspaceTheme::Token color)
 {
@@ -65,39 +66,6 @@ FileTreeRow::Kind treeKind(const FilesRow::Kind &kind)
 }
 
 // The tab's centred message block with a glyph and a title alone, filling the space it has.
-QWidget *treeMessage(KitGlyph glyph, const QString &title, QLabel *&text)
-{
-    auto *block = new QWidget;
-    auto *icon = new KitIcon({ .glyph = glyph, .size = 15 });
-    KitText::follow(*icon, QPalette::WindowText, &WorkspaceTheme::ink);
-    text = KitText::label(title, WorkspaceFont::font(13.5, QFont::DemiBold), &WorkspaceTheme::ink);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    using namespace KitLayout;
-    // The title takes the whole width, its lines centred: a label narrowed to its own width
-    // would wrap into a height it was never given.
-    Column({ Stretch {}, Aligned { icon, Qt::AlignHCenter }, text, Stretch {} }, 8, QMargins(20, 20, 20, 20))
-        .attachTo(block);
-    return block;
-}
-
-// A refusal in words: the vocabulary's sentence for the code, else the code itself, in the
-// middle of the whole pane.
-QWidget *treeSentence(const QString &code, QLabel *&text)
-{
-    auto *block = new QWidget;
-    text = KitText::label(
-        CloudWords::ownSentence(code).value_or(code), WorkspaceFont::font(12.5), &WorkspaceTheme::secondary);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    text->setMaximumWidth(treeSentenceWidth);
-    using namespace KitLayout;
-    auto *line = new QWidget;
-    // The words take all the width up to their cap; the sides share what is left.
-    Row({ Stretch {}, Aligned { text, {}, 1000 }, Stretch {} }).attachTo(line);
-    Column({ Stretch {}, line, Stretch {} }, 0, QMargins(20, 20, 20, 20)).attachTo(block);
-    return block;
-}
 
 } // namespace
 
@@ -303,12 +271,20 @@ void FilesTreeView::refresh()
         m_messageKey = messageKey;
         QLabel *text = nullptr;
         QWidget *made = nullptr;
-        if (body == Body::refused)
-            made = treeSentence(refusal, text);
-        else if (body == Body::nothingChanged)
-            made = treeMessage(KitGlyph::check, title, text);
-        else if (body == Body::noMatches)
-            made = treeMessage(KitGlyph::search, title, text);
+        if (body == Body::refused) {
+            auto *sentence = new FilesPaneSentence({ .code = refusal });
+            text = sentence->words();
+            made = sentence;
+        } else if (body == Body::nothingChanged || body == Body::noMatches) {
+            auto *message = new FilesMessage({ .glyph = body == Body::nothingChanged ? KitGlyph::check : KitGlyph::search,
+                .title = title,
+                .text = std::nullopt,
+                .button = std::nullopt,
+                .buttonGlyph = std::nullopt,
+                .action = {} });
+            text = message->title();
+            made = message;
+        }
         showMessage(made, text);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Board/BoardCanvasWords.h"
 #include "Board/BoardCard.h"
+#include "Board/BoardPageData.h"
 #include "Board/BoardWords.h"
 #include "Board/CanvasArrangement.h"
 #include "Conversation/TeamMessage.h"
@@ -123,14 +124,7 @@ BoardBottomColumn::~BoardBottomColumn() = default;
 QList<PlatformAgent> BoardBottomColumn::selectedAgents(
     const QList<BoardCard> &selected, const QList<PlatformAgent> &agents)
 {
-    QList<PlatformAgent> found;
-    for (const BoardCard &card : selected) {
-        if (card.kind != BoardCard::agentKind)
-            continue;
-        if (const PlatformAgent *agent = bottomAgentByID(agents, card.agent))
-            found.append(*agent);
-    }
-    return found;
+    return BoardPageData::selectedAgents(selected, BoardPageData::agentsByID(agents));
 }
 
 void BoardBottomColumn::compose()

@@ -262,12 +262,12 @@ TEST_F(AgentFilesTabTest, EachKindOfFileHasItsPreview)
     EXPECT_EQ(shown->preview()->metaLabel()->text(), u"40 × 30 · "_s + FilesWords::size(filesTabPicture().size()));
     ASSERT_TRUE(
         click(*shown, u"blob.bin"_s, [&] { return shown->preview()->content() == FilePreview::Content::noPreview; }));
-    auto *none = qobject_cast<KitEmptyPage *>(shown->preview()->contentWidget());
+    auto *none = qobject_cast<FilesMessage *>(shown->preview()->contentWidget());
     ASSERT_NE(none, nullptr);
-    EXPECT_EQ(none->panel()->title()->text(), u"No preview"_s);
+    EXPECT_EQ(none->title()->text(), u"No preview"_s);
     // The platform's copy: it can still be downloaded.
-    ASSERT_NE(none->panel()->primaryButton(), nullptr);
-    EXPECT_EQ(none->panel()->primaryButton()->props().title, u"Download"_s);
+    ASSERT_NE(none->button(), nullptr);
+    EXPECT_EQ(none->button()->props().title, u"Download"_s);
 
     // A refused preview reads as its code's sentence, or the code itself when it has none.
     EXPECT_EQ(FilesPaneSentence::sentence(u"file_not_found"_s), *CloudWords::ownSentence(u"file_not_found"_s));
@@ -645,9 +645,9 @@ TEST_F(AgentFilesTabTest, FilesOnAComputerAreNotOfferedForDownload)
     ASSERT_TRUE(
         click(*shown, u"blob.bin"_s, [&] { return shown->preview()->content() == FilePreview::Content::noPreview; }));
     EXPECT_FALSE(shownIn(*shown, shown->preview()->downloadButton()));
-    auto *none = qobject_cast<KitEmptyPage *>(shown->preview()->contentWidget());
+    auto *none = qobject_cast<FilesMessage *>(shown->preview()->contentWidget());
     ASSERT_NE(none, nullptr);
-    EXPECT_EQ(none->panel()->primaryButton(), nullptr);
+    EXPECT_EQ(none->button(), nullptr);
 }
 
 } // namespace

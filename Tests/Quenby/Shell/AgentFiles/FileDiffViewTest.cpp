@@ -7,12 +7,12 @@
 #include "Files/FilesWords.h"
 #include "Files/UnifiedDiff.h"
 #include "Shell/AgentFiles/FilesCode.h"
+#include "Shell/AgentFiles/FilesMessage.h"
 #include "Shell/AgentFiles/FilesModel.h"
 #include "Shell/AgentFiles/FilesPaneHead.h"
 #include "Shell/AgentFiles/FilesPaneSentence.h"
 #include "Shell/Kit/CodeView.h"
 #include "Shell/Kit/KitButton.h"
-#include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Shell/Kit/SideBySide.h"
@@ -209,8 +209,8 @@ protected:
 
     [[nodiscard]] QString shownTitle() const
     {
-        auto *empty = qobject_cast<KitEmptyPage *>(view->contentWidget());
-        return empty ? empty->panel()->title()->text() : QString();
+        auto *empty = qobject_cast<FilesMessage *>(view->contentWidget());
+        return empty ? empty->title()->text() : QString();
     }
 };
 

@@ -183,24 +183,8 @@ void FilePreview::refresh()
 
 void FilePreview::showContent(Content kind, QWidget *made)
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-        m_content = nullptr;
-    }
     m_shown = kind;
-    auto *column = static_cast<QBoxLayout *>(layout());
-    // The stretch after the head gives way to the content.
-    if (QLayoutItem *last = column->itemAt(column->count() - 1); last && last->spacerItem())
-        delete column->takeAt(column->count() - 1);
-    if (!made) {
-        column->addStretch();
-        return;
-    }
-    m_content = made;
-    if (m_content->objectName().isEmpty())
-        KitIdentity::setIdentifier(*m_content, u"files-preview-content"_s);
-    column->addWidget(m_content, 1);
+    FilesPaneHead::replaceContent(*this, m_content, made, u"files-preview-content"_s);
 }
 
 void FilePreview::downloadShown()

@@ -150,4 +150,25 @@ void FilesPaneHead::placeControls(bool below)
     updateGeometry();
 }
 
+void FilesPaneHead::replaceContent(QWidget &pane, QWidget *&content, QWidget *made, const QString &identifier)
+{
+    if (content) {
+        content->hide();
+        content->deleteLater();
+        content = nullptr;
+    }
+    auto *column = static_cast<QBoxLayout *>(pane.layout());
+    // The stretch after the head gives way to the content.
+    if (QLayoutItem *last = column->itemAt(column->count() - 1); last && last->spacerItem())
+        delete column->takeAt(column->count() - 1);
+    if (!made) {
+        column->addStretch();
+        return;
+    }
+    content = made;
+    if (content->objectName().isEmpty())
+        KitIdentity::setIdentifier(*content, identifier);
+    column->addWidget(content, 1);
+}
+
 } // namespace quenby

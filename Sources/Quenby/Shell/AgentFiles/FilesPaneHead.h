@@ -38,6 +38,11 @@ public:
     // `extra`, when given, is the head's to keep; it sits after the gap, before "Download".
     explicit FilesPaneHead(Props props, QWidget *extra = nullptr, QWidget *parent = nullptr);
 
+    // Puts `made` under the head of `pane` (a column of the head and one content) in the
+    // place of `content`, which goes once the event loop is back; with nothing made, a stretch
+    // keeps the head at the top. A content without a name is called `identifier`.
+    static void replaceContent(QWidget &pane, QWidget *&content, QWidget *made, const QString &identifier);
+
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
 

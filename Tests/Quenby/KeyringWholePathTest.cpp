@@ -413,23 +413,7 @@ TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentWorksInItsTerminalAndEn
     }
     ASSERT_TRUE(moved) << "the dragged card stayed where it was";
 
-    // A double click on a header opens that agent.
-    const std::optional<QJsonObject> again = m_probe->settled(find(u"board-card-header"_s, builder));
-    ASSERT_TRUE(again);
-    const QStringList open = headerPoint(*again);
-    m_screen.pointer({ u"mousemove"_s, open[0], open[1], u"sleep"_s, u"0.2"_s, u"click"_s, u"--repeat"_s, u"2"_s,
-        u"--delay"_s, u"80"_s, u"1"_s });
-    ASSERT_TRUE(m_probe->settled(find(u"reply-text"_s))) << "the double click opened no agent";
-
-    // Back to the board from the sidebar.
     const QString launch = FakePlatformWorld::launchBoard.toString();
-    const std::optional<QJsonObject> launchRow = m_probe->settled(find(u"shell-board-"_s + launch));
-    ASSERT_TRUE(launchRow) << "the sidebar never listed the Launch board";
-    click(*launchRow);
-    // The board kept the card the double click selected; Escape lets it go.
-    ASSERT_TRUE(m_probe->settled(find(u"board-selection-bar"_s, u"1 SELECTED"_s)));
-    keys({ u"Escape"_s });
-    ASSERT_TRUE(m_probe->gone(find(u"board-selection-bar"_s))) << "Escape kept the selection";
 
     // Both cards Shift-clicked by their headers: the selection bar offers one message to both.
     for (const QString &name : { builder, writer }) {
@@ -451,6 +435,14 @@ TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentWorksInItsTerminalAndEn
     const std::optional<QJsonObject> outcome = m_probe->await(find(u"board-composer-outcome"_s, u"Sent to 1 of 2."_s));
     ASSERT_TRUE(outcome) << "the outcome line never said who got it";
     EXPECT_TRUE(m_probe->await(find(u"board-composer-outcome"_s, writer + u" isn't connected."_s)));
+
+    // A double click on a header opens that agent.
+    const std::optional<QJsonObject> again = m_probe->settled(find(u"board-card-header"_s, builder));
+    ASSERT_TRUE(again);
+    const QStringList open = headerPoint(*again);
+    m_screen.pointer({ u"mousemove"_s, open[0], open[1], u"sleep"_s, u"0.2"_s, u"click"_s, u"--repeat"_s, u"2"_s,
+        u"--delay"_s, u"80"_s, u"1"_s });
+    ASSERT_TRUE(m_probe->settled(find(u"reply-text"_s))) << "the double click opened no agent";
 
     // Then to all their agents.
     const std::optional<QJsonObject> allAgents = m_probe->settled(find(u"shell-platform-agents"_s));

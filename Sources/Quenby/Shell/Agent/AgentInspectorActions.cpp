@@ -167,10 +167,14 @@ void AgentInspectorActions::restyle()
         KitButton *shown = m_buttons.value(index++);
         if (!shown)
             continue;
-        KitButton::Props props = shown->props();
-        props.title = slot->title;
-        props.style = slot->style;
-        shown->setProps(std::move(props));
+        // A button whose words and style hold is left as it is, so another agent with the
+        // same actions repaints none of them.
+        if (shown->props().title != slot->title || shown->props().style != slot->style) {
+            KitButton::Props props = shown->props();
+            props.title = slot->title;
+            props.style = slot->style;
+            shown->setProps(std::move(props));
+        }
         shown->setEnabled(slot->enabled);
         shown->setToolTip(slot->help ? PlainToolTip::of(*slot->help) : QString());
         KitIdentity::setIdentifier(*shown, slot->identifier.value_or(QString()));

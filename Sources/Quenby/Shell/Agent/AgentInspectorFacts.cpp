@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -98,10 +99,37 @@ AgentInspectorFacts::AgentInspectorFacts(Props props, QWidget *parent)
 
 void AgentInspectorFacts::setProps(Props props)
 {
-    const bool same = props.facts == m_props.facts && bool(props.showOnBoard) == bool(m_props.showOnBoard);
-    m_props = std::move(props);
-    if (!same || m_rows->layout()->isEmpty())
+    const bool sameLinks = bool(props.showOnBoard) == bool(m_props.showOnBoard);
+    const bool same = sameLinks && props.facts == m_props.facts;
+    const QList<AgentInspector::Fact> was = std::exchange(m_props.facts, std::move(props.facts));
+    m_props.showOnBoard = std::move(props.showOnBoard);
+    auto *grid = static_cast<QGridLayout *>(m_rows->layout());
+    if (same && !grid->isEmpty())
+        return;
+    // Another agent's facts under the same labels, as when the chosen agent changes: only the
+    // values that read differently are made again, and the labels and rules keep their pixels.
+    const bool sameRows = sameLinks && !grid->isEmpty() && was.size() == m_props.facts.size()
+        && std::ranges::equal(was, m_props.facts, [this](const AgentInspector::Fact &a, const AgentInspector::Fact &b) {
+               const bool onBoard = bool(m_props.showOnBoard);
+               return a.label == b.label && a.runtime.has_value() == b.runtime.has_value()
+                   && linksBoard(a, onBoard) == linksBoard(b, onBoard);
+           });
+    if (!sameRows) {
         rebuild();
+        return;
+    }
+    for (int row = 0; row < m_props.facts.size(); ++row) {
+        if (was.at(row) == m_props.facts.at(row))
+            continue;
+        QLayoutItem *item = grid->itemAtPosition(row, 1);
+        if (QWidget *old = item ? item->widget() : nullptr) {
+            // Goes once control returns: the board link may be the one being clicked.
+            grid->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+        grid->addWidget(valueCell(m_props.facts.at(row), row), row, 1, Qt::AlignLeft | Qt::AlignTop);
+    }
 }
 
 bool AgentInspectorFacts::linksBoard(const AgentInspector::Fact &fact, bool onBoard)
@@ -131,26 +159,32 @@ void AgentInspectorFacts::rebuild()
         QLabel *label = KitText::label(labelCase(fact.label), font, &WorkspaceTheme::text3);
         label->setObjectName(u"agent-fact-label-%1"_s.arg(row));
         grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignTop);
-
-        QWidget *value = nullptr;
-        if (fact.runtime) {
-            value = new RuntimeTag({ .type = *fact.runtime, .text = fact.value, .size = textSize });
-        } else if (linksBoard(fact, bool(m_props.showOnBoard))) {
-            auto *link = new AgentInspectorLink(
-                { .text = fact.value + u" →"_s, .font = font, .help = u"Show on board"_s, .action = [this] {
-                     const auto show = m_props.showOnBoard;
-                     if (show)
-                         show();
-                 } });
-            KitIdentity::setIdentifier(*link, u"agent-show-on-board"_s);
-            value = link;
-        } else {
-            value = new FactsValueText(fact.value);
-        }
-        if (value->objectName().isEmpty())
-            value->setObjectName(u"agent-fact-value-%1"_s.arg(row));
-        grid->addWidget(value, row, 1, Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(valueCell(fact, row), row, 1, Qt::AlignLeft | Qt::AlignTop);
     }
+}
+
+QWidget *AgentInspectorFacts::valueCell(const AgentInspector::Fact &fact, int row)
+{
+    QWidget *value = nullptr;
+    if (fact.runtime) {
+        value = new RuntimeTag({ .type = *fact.runtime, .text = fact.value, .size = textSize });
+    } else if (linksBoard(fact, bool(m_props.showOnBoard))) {
+        auto *link = new AgentInspectorLink({ .text = fact.value + u" →"_s,
+            .font = WorkspaceFont::font(textSize),
+            .help = u"Show on board"_s,
+            .action = [this] {
+                const auto show = m_props.showOnBoard;
+                if (show)
+                    show();
+            } });
+        KitIdentity::setIdentifier(*link, u"agent-show-on-board"_s);
+        value = link;
+    } else {
+        value = new FactsValueText(fact.value);
+    }
+    if (value->objectName().isEmpty())
+        value->setObjectName(u"agent-fact-value-%1"_s.arg(row));
+    return value;
 }
 
 } // namespace quenby

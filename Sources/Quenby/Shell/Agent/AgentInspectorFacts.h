@@ -42,6 +42,8 @@ public:
 
 private:
     void rebuild();
+    // The value cell of one fact, named after its row.
+    [[nodiscard]] QWidget *valueCell(const AgentInspector::Fact &fact, int row);
 
     Props m_props;
     QWidget *m_rows = nullptr;

@@ -26,6 +26,9 @@ AgentInspectorPlace::AgentInspectorPlace(Props props, QWidget *parent)
 
 void AgentInspectorPlace::setProps(Props props)
 {
+    if (m_drawn && props == m_props)
+        return;
+    m_drawn = true;
     m_props = std::move(props);
     const AgentInspector::Place place = m_props.place.value_or(AgentInspector::Place {});
     m_badge->setProps({ .text = place.badge, .tone = place.tone, .size = 13.5 });

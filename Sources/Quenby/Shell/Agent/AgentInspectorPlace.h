@@ -23,6 +23,8 @@ public:
     {
         std::optional<AgentInspector::Place> place;
         std::optional<QString> note;
+
+        friend bool operator==(const Props &, const Props &) = default;
     };
 
     explicit AgentInspectorPlace(Props props, QWidget *parent = nullptr);
@@ -35,6 +37,8 @@ public:
 
 private:
     Props m_props;
+    // Whether the parts show `m_props` yet: the same props again leave every pixel alone.
+    bool m_drawn = false;
     PlaceText *m_badge = nullptr;
     KitWrapText *m_text = nullptr;
     KitWrapText *m_note = nullptr;

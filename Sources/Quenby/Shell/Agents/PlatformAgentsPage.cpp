@@ -212,7 +212,8 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
     listColumn->addStretch(1);
     m_scroll->setWidget(list);
 
-    m_inspector = new AgentInspectorPanel({ .model = m_props.model, .shell = m_props.shell });
+    // Given the model once the page follows it (below).
+    m_inspector = new AgentInspectorPanel({ .shell = m_props.shell });
     m_panelSlot = new AgentsPanelSlot(m_inspector);
     bodyRow->addWidget(m_panelSlot, 0);
 
@@ -258,6 +259,12 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
     });
     if (m_props.account)
         connect(m_props.account, &LarkwellAccount::planChanged, this, records);
+    // The side panel follows the model after the page does: when the chosen agent goes, the
+    // page gives the panel the agent chosen next before the panel hears of the change, so the
+    // panel never draws the gone agent's empty card and its buttons in between.
+    AgentInspectorPanel::Props panel = m_inspector->props();
+    panel.model = model;
+    m_inspector->setProps(std::move(panel));
 
     refresh();
 }

@@ -7,6 +7,7 @@
 #include "Platform/AgentPageTab.h"
 #include "Presentation/AgentsTableRow.h"
 #include "Design/ScopedAppearance.h"
+#include "Shell/Agent/AgentInspectorActions.h"
 #include "Shell/Agent/AgentInspectorHeader.h"
 #include "Shell/Agent/AgentInspectorPanel.h"
 #include "Shell/Agent/AgentsSheetHost.h"
@@ -1526,10 +1527,14 @@ TEST(PlatformAgentsPageTest, AChangedAgentPaintsItsRowAndTheSidePanelOnlyWhenCho
     struct Painted : QObject
     {
         QList<QPointer<QWidget>> widgets;
+        // The identifiers of the widgets shown meanwhile.
+        QStringList shown;
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             if (event->type() == QEvent::Paint && watched->isWidgetType())
                 widgets.append(static_cast<QWidget *>(watched));
+            if (event->type() == QEvent::Show)
+                shown.append(watched->objectName());
             return false;
         }
         [[nodiscard]] QList<QWidget *> within(const QWidget *root, const char *type) const
@@ -1582,10 +1587,47 @@ TEST(PlatformAgentsPageTest, AChangedAgentPaintsItsRowAndTheSidePanelOnlyWhenCho
     painted.widgets.clear();
     rename(chosen, u"Renamed chosen"_s);
     settle();
-    qApp->removeEventFilter(&painted);
     EXPECT_EQ(painted.within(table, "quenby::KitTableRow"), QList<QWidget *> { table->row(0) });
     EXPECT_FALSE(painted.within(page.inspector(), "QWidget").isEmpty());
     EXPECT_EQ(page.inspector()->header()->props().name, u"Renamed chosen"_s);
+
+    // The chosen agent goes and the next row's agent, with the same facts and actions, is
+    // chosen in its place: the panel draws it at once, never the gone agent's empty card, and
+    // repaints its header and what lies under it, not its buttons, rules or fact labels.
+    const QString next = table->props().rows.at(1);
+    PlatformAgent twin;
+    for (const PlatformAgent &agent : std::as_const(agents)) {
+        if (agent.id == chosen)
+            twin = agent;
+    }
+    twin.id = next;
+    twin.name = u"The twin"_s;
+    for (PlatformAgent &agent : agents) {
+        if (agent.id == next) {
+            // Where it was in the order, behind the chosen agent.
+            twin.updatedAt = agent.updatedAt;
+            agent = twin;
+        }
+    }
+    world.publish(agents);
+    settle();
+    ASSERT_EQ(table->props().rows.mid(0, 2), (QStringList { chosen, next }));
+    ASSERT_EQ(page.chosen()->id, chosen);
+    const QList<KitButton *> buttons = page.inspector()->actions()->buttons();
+    ASSERT_FALSE(buttons.isEmpty());
+    painted.widgets.clear();
+    painted.shown.clear();
+    agents.removeIf([&](const PlatformAgent &agent) { return agent.id == chosen; });
+    world.publish(agents);
+    settle();
+    qApp->removeEventFilter(&painted);
+    ASSERT_EQ(page.chosen()->id, next);
+    EXPECT_EQ(page.inspector()->header()->props().name, u"The twin"_s);
+    EXPECT_FALSE(painted.shown.contains(u"agent-unlisted"_s));
+    EXPECT_EQ(page.inspector()->actions()->buttons(), buttons);
+    for (const char *kept : { "quenby::KitButton", "quenby::KitRule", "QLabel" })
+        EXPECT_TRUE(painted.within(page.inspector(), kept).isEmpty()) << kept;
+    EXPECT_FALSE(painted.within(page.inspector()->header(), "QWidget").isEmpty());
 }
 
 TEST(PlatformAgentsPageTest, RowsKeptFromBeforeFollowTheClockAndTheRecordsAroundThem)

@@ -116,6 +116,9 @@ AgentFilesTab::~AgentFilesTab()
 {
     // Ends the toast's pending pause.
     m_stop.request_stop();
+    // The bar and the panes read the files model, which goes with this tab's members: they go
+    // first, before the base class hides them (a hidden bar still looks at its popover).
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void AgentFilesTab::setProps(Props props)

@@ -22,6 +22,11 @@ QString AgentdError::sentence(const QString &code)
     return shared == unlisted ? generalSentence() : shared;
 }
 
+bool AgentdError::meansOlderDaemon(QStringView code)
+{
+    return code == u"agentd_too_old" || code == u"unknown_request" || code == u"agentd_replaced";
+}
+
 QString AgentdError::generalSentence()
 {
     return u"Larkwell’s service on this computer couldn’t do that. Try again; if it keeps happening, restart Larkwell."_s;

@@ -35,6 +35,10 @@ public:
     [[nodiscard]] static QString sentence(const QString &code);
     // What people read for a code no table lists.
     [[nodiscard]] static QString generalSentence();
+    // Whether `code` says the running daemon is older than this application: it predates a
+    // request ("agentd_too_old", "unknown_request") or still runs the file an update has
+    // replaced ("agentd_replaced"). Restarting the daemon is the cure for all three.
+    [[nodiscard]] static bool meansOlderDaemon(QStringView code);
 
     friend bool operator==(const AgentdError &a, const AgentdError &b)
     {

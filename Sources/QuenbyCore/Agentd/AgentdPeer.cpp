@@ -37,6 +37,25 @@ constexpr PeerCondition peerConditions[] = {
     [](const AgentdPeerFacts &f) { return f.aliveAfter; },
 };
 
+// The same facts with the executable's link read as the path the file had when the process
+// started, before the system marked it removed.
+AgentdPeerFacts peerAsStarted(const AgentdPeerFacts &facts)
+{
+    AgentdPeerFacts started = facts;
+    if (started.executable && started.executable->endsWith(peerDeletedMark))
+        started.executable->chop(peerDeletedMark.size());
+    return started;
+}
+
+bool peerMeetsAll(const AgentdPeerFacts &facts)
+{
+    for (PeerCondition condition : peerConditions) {
+        if (!condition(facts))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool debugBuild()
@@ -69,28 +88,41 @@ const Rule &app()
     return forThisApp;
 }
 
-bool decide(const Rule &rule, const AgentdPeerFacts &facts)
+Verdict judge(const Rule &rule, const AgentdPeerFacts &facts)
 {
     switch (rule.kind) {
     case Rule::Kind::anyPeer:
-        return true;
+        return Verdict::accepted;
     case Rule::Kind::refuse:
-        return false;
+        return Verdict::refused;
     case Rule::Kind::requirement:
-        for (PeerCondition condition : peerConditions) {
-            if (!condition(facts))
-                return false;
-        }
-        return true;
+        if (peerMeetsAll(facts))
+            return Verdict::accepted;
+        // Only a process that passes everything else, the same user in our own folder
+        // running what was at the daemon's path, is called replaced; any other removed
+        // file is just a stranger.
+        if (facts.executable && facts.executable->endsWith(peerDeletedMark) && peerMeetsAll(peerAsStarted(facts)))
+            return Verdict::replaced;
+        return Verdict::refused;
     }
-    return false;
+    return Verdict::refused;
+}
+
+bool decide(const Rule &rule, const AgentdPeerFacts &facts)
+{
+    return judge(rule, facts) == Verdict::accepted;
+}
+
+Verdict check(int descriptor, const QString &socketPath, const Rule &rule)
+{
+    if (rule.kind != Rule::Kind::requirement)
+        return judge(rule, {});
+    return judge(rule, AgentdPeerFacts::gather(descriptor, socketPath, rule.text));
 }
 
 bool verify(int descriptor, const QString &socketPath, const Rule &rule)
 {
-    if (rule.kind != Rule::Kind::requirement)
-        return decide(rule, {});
-    return decide(rule, AgentdPeerFacts::gather(descriptor, socketPath, rule.text));
+    return check(descriptor, socketPath, rule) == Verdict::accepted;
 }
 
 } // namespace quenby::AgentdPeer

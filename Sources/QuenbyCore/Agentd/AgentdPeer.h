@@ -53,11 +53,26 @@ struct Rule
 // The rule every client of the running application uses, worked out once.
 [[nodiscard]] const Rule &app();
 
-// The decision on facts gathered from a connection; pure.
+// What the check made of the listening process.
+enum class Verdict {
+    accepted,
+    // Not the daemon, or nothing could be proved about it.
+    refused,
+    // The daemon the rule names, still running the file a package update has since replaced:
+    // it is refused all the same (what runs is no longer what is installed), but restarting
+    // it is the cure, which a plain refusal must not suggest.
+    replaced,
+};
+
+// The verdict on facts gathered from a connection; pure.
+[[nodiscard]] Verdict judge(const Rule &rule, const AgentdPeerFacts &facts);
+// Whether those facts are accepted.
 [[nodiscard]] bool decide(const Rule &rule, const AgentdPeerFacts &facts);
 
-// Whether the process at the other end of the connected socket `descriptor`, reached through
-// `socketPath`, satisfies `rule`.
+// The verdict on the process at the other end of the connected socket `descriptor`, reached
+// through `socketPath`.
+[[nodiscard]] Verdict check(int descriptor, const QString &socketPath, const Rule &rule);
+// Whether that process satisfies `rule`.
 [[nodiscard]] bool verify(int descriptor, const QString &socketPath, const Rule &rule);
 
 } // namespace AgentdPeer

@@ -34,6 +34,7 @@ using ExchangeClock = std::chrono::steady_clock;
 constexpr QStringView exchangeReadOnlyCode = u"agentd_read_only";
 constexpr QStringView exchangeUnreachableCode = u"agentd_unreachable";
 constexpr QStringView exchangeUnverifiedCode = u"agentd_unverified";
+constexpr QStringView exchangeReplacedCode = u"agentd_replaced";
 constexpr QStringView exchangeTimeoutCode = u"agentd_timeout";
 constexpr QStringView exchangeInvalidCode = u"agentd_invalid_answer";
 
@@ -187,8 +188,14 @@ QByteArray exchangeUntil(const QString &op, const QByteArray &line, const QStrin
 
     const ExchangeDeadline deadline(end);
     exchangeConnect(socket.get(), pathBytes, deadline);
-    if (!AgentdPeer::verify(socket.get(), path, peer))
+    switch (AgentdPeer::check(socket.get(), path, peer)) {
+    case AgentdPeer::Verdict::accepted:
+        break;
+    case AgentdPeer::Verdict::replaced:
+        exchangeFail(exchangeReplacedCode);
+    case AgentdPeer::Verdict::refused:
         exchangeFail(exchangeUnverifiedCode);
+    }
     exchangeWrite(socket.get(), line, deadline);
     return exchangeRead(socket.get(), deadline);
 }

@@ -17,7 +17,8 @@ namespace quenby {
 namespace AgentdSocket {
 
 // Why an exchange failed: "agentd_read_only", "agentd_unreachable", "agentd_unverified",
-// "agentd_timeout" or "agentd_invalid_answer". The clients turn it into their own failure
+// "agentd_replaced" (the daemon still runs a file an update has replaced), "agentd_timeout"
+// or "agentd_invalid_answer". The clients turn it into their own failure
 // value with the same code.
 class Failure final : public quenby::Failure
 {

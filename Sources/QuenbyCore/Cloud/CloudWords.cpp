@@ -319,6 +319,7 @@ constexpr CodeRow codeRows[] = {
     {u"folder_not_granted", u"Grant this folder in Larkwell first (This Computer → Folders)."},
     {u"agentd_read_only", u"The larkwell command only reads this computer's agent service. Make this change in Larkwell, on the This Computer page."},
     {u"agentd_unverified", u"Something other than Larkwell's own agent service is answering on this computer, so Larkwell sent it nothing. Restart your computer; if this keeps happening, reinstall Larkwell."},
+    {u"agentd_replaced", u"Larkwell's agent service was updated while it ran, so Larkwell sent the old one nothing. Restart it to finish the update."},
 
     // Credentials and imports
     {u"credential_invalid", u"This credential couldn't be saved because part of it isn't valid. Check its name and value, then try again."},
@@ -482,7 +483,7 @@ constexpr CodeRow codeRows[] = {
 // clang-format on
 
 // The vocabulary has exactly this many codes; a row lost or pasted twice shows here.
-static_assert(std::size(codeRows) == 378);
+static_assert(std::size(codeRows) == 379);
 
 const CodeRow *findCodeRow(QStringView code)
 {

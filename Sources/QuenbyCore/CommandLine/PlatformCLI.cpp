@@ -205,7 +205,10 @@ DeviceResult localDevice(
         if (const std::exception_ptr &error = std::get<std::exception_ptr>(agentd))
             std::rethrow_exception(error);
     } catch (const AgentdError &error) {
-        if (error.code() == u"agentd_too_old")
+        // A daemon left running by an update gets its own sentence; both say to restart it.
+        if (error.code() == u"agentd_replaced")
+            return cliFailure(u"agentd_replaced"_s);
+        if (AgentdError::meansOlderDaemon(error.code()))
             return cliFailure(u"agentd_too_old"_s);
     } catch (...) { }
     // The daemon did not answer: its login item says whether it should have.

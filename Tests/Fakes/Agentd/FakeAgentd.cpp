@@ -50,7 +50,7 @@ bool FakeAgentd::start()
         return false;
     script.close();
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(program(), { scriptPath });
+    m_process.start(m_executable, { scriptPath });
     if (!m_process.waitForStarted(5000))
         return false;
     while (!m_said.contains('\n') && m_process.waitForReadyRead(5000))

@@ -26,6 +26,9 @@ public:
 
     // The socket's file name in the folder, "agentd.sock" unless changed before `start`.
     void setSocketName(const QString &name) { m_socketName = name; }
+    // The executable to start, `program()` unless changed before `start` (a copy lets a test
+    // replace the file under a running daemon).
+    void setExecutable(const QString &path) { m_executable = path; }
     // Starts the program and waits until it listens; false when it did not.
     [[nodiscard]] bool start();
 
@@ -51,6 +54,7 @@ private:
     QTemporaryDir m_folder;
     QJsonObject m_script;
     QString m_socketName = QStringLiteral("agentd.sock");
+    QString m_executable = program();
     QProcess m_process;
     // What the fake printed and the handle has not taken yet.
     QByteArray m_said;

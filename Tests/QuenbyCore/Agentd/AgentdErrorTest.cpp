@@ -28,6 +28,21 @@ TEST(AgentdErrorTest, KnownCodesReadTheSharedSentenceAndOthersTheServicesOwn)
     EXPECT_EQ(AgentdError::sentence(u"never_listed"_s), general);
 }
 
+TEST(AgentdErrorTest, ADaemonOlderThanTheAppIsToldByThreeCodes)
+{
+    for (const QString &code : { u"agentd_too_old"_s, u"unknown_request"_s, u"agentd_replaced"_s }) {
+        SCOPED_TRACE(code.toStdString());
+        EXPECT_TRUE(AgentdError::meansOlderDaemon(code));
+    }
+    for (const QString &code : { u"agentd_unverified"_s, u"agentd_unreachable"_s, u"agentd_timeout"_s, u""_s }) {
+        SCOPED_TRACE(code.toStdString());
+        EXPECT_FALSE(AgentdError::meansOlderDaemon(code));
+    }
+    // Its own sentence, not the one that blames a stranger.
+    EXPECT_NE(AgentdError(u"agentd_replaced"_s).errorDescription(), AgentdError(u"agentd_unverified"_s).errorDescription());
+    EXPECT_NE(AgentdError(u"agentd_replaced"_s).errorDescription(), AgentdError::generalSentence());
+}
+
 TEST(AgentdErrorTest, DescriptionEqualityAndTheSharedFailure)
 {
     EXPECT_EQ(AgentdError(u"agentd_timeout"_s).description(), u"AgentdError(agentd_timeout)"_s);

@@ -89,8 +89,6 @@ TEST(AgentdPeerTest, ARequirementPassesOnlyWhenEveryFactHolds)
         { "no process number", [](AgentdPeerFacts &f) { f.peerPid = 0; } },
         { "process not pinned", [](AgentdPeerFacts &f) { f.pinned = false; } },
         { "another executable", [](AgentdPeerFacts &f) { f.executable = "/usr/bin/python3"; } },
-        { "the executable was replaced",
-            [](AgentdPeerFacts &f) { f.executable = "/usr/libexec/larkwell/agentd (deleted)"; } },
         { "executable unread", [](AgentdPeerFacts &f) { f.executable.reset(); } },
         { "the named executable is missing", [](AgentdPeerFacts &f) { f.expectedExecutable.reset(); } },
         // The pinned process exited while it was looked at: its number may now be another's.
@@ -101,6 +99,7 @@ TEST(AgentdPeerTest, ARequirementPassesOnlyWhenEveryFactHolds)
         AgentdPeerFacts facts = passingFacts();
         c.change(facts);
         EXPECT_FALSE(AgentdPeer::decide(daemon, facts));
+        EXPECT_EQ(AgentdPeer::judge(daemon, facts), AgentdPeer::Verdict::refused);
         EXPECT_TRUE(AgentdPeer::decide(PeerRule::anyPeer(), facts));
     }
     // A setgid folder is still only ours.
@@ -110,6 +109,44 @@ TEST(AgentdPeerTest, ARequirementPassesOnlyWhenEveryFactHolds)
 
     EXPECT_FALSE(AgentdPeer::decide(PeerRule::refuse(), passingFacts()));
     EXPECT_TRUE(AgentdPeer::decide(PeerRule::anyPeer(), AgentdPeerFacts()));
+}
+
+TEST(AgentdPeerTest, OnlyTheDaemonLeftRunningByAnUpdateIsCalledReplaced)
+{
+    const PeerRule daemon = PeerRule::requirement(u"/usr/libexec/larkwell/agentd"_s);
+    const QByteArray removed = "/usr/libexec/larkwell/agentd (deleted)";
+    AgentdPeerFacts replaced = passingFacts();
+    replaced.executable = removed;
+    EXPECT_EQ(AgentdPeer::judge(daemon, replaced), AgentdPeer::Verdict::replaced);
+    // Refused all the same: what runs is no longer what is installed.
+    EXPECT_FALSE(AgentdPeer::decide(daemon, replaced));
+    EXPECT_EQ(AgentdPeer::judge(daemon, passingFacts()), AgentdPeer::Verdict::accepted);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(AgentdPeerFacts &)> change;
+    };
+    // A removed file proves nothing about a process that fails any other condition.
+    const QList<Case> strangers {
+        { "another removed program", [](AgentdPeerFacts &f) { f.executable = "/tmp/agentd (deleted)"; } },
+        { "another user's process", [](AgentdPeerFacts &f) { f.peerUid = 1001; } },
+        { "folder others may enter", [](AgentdPeerFacts &f) { f.folder->mode = S_IFDIR | 0711; } },
+        { "process not pinned", [](AgentdPeerFacts &f) { f.pinned = false; } },
+        { "gone before the check ended", [](AgentdPeerFacts &f) { f.aliveAfter = false; } },
+        { "the named executable is missing", [](AgentdPeerFacts &f) { f.expectedExecutable.reset(); } },
+        // Only the system's own suffix counts, not the words somewhere in the path.
+        { "the mark inside the path",
+            [](AgentdPeerFacts &f) { f.executable = "/usr/libexec/larkwell/agentd (deleted)/x"; } },
+    };
+    for (const Case &c : strangers) {
+        SCOPED_TRACE(c.name);
+        AgentdPeerFacts facts = replaced;
+        c.change(facts);
+        EXPECT_EQ(AgentdPeer::judge(daemon, facts), AgentdPeer::Verdict::refused);
+    }
+    EXPECT_EQ(AgentdPeer::judge(PeerRule::refuse(), replaced), AgentdPeer::Verdict::refused);
+    EXPECT_EQ(AgentdPeer::judge(PeerRule::anyPeer(), replaced), AgentdPeer::Verdict::accepted);
 }
 
 TEST(AgentdPeerTest, ReleaseBuildsRequireTheInstalledDaemonAndDebugBuildsAcceptAnyPeer)

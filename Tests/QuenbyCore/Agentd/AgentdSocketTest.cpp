@@ -5,6 +5,7 @@
 #include "Fakes/Agentd/FakeAgentd.h"
 #include "Support/JsonText.h"
 #include "Support/RunTask.h"
+#include "Support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -100,6 +101,36 @@ TEST(AgentdSocketTest, AListenerTheRuleDoesNotNameIsSentNothing)
         ASSERT_EQ(fake.connections().size(), 1);
         EXPECT_TRUE(fake.connections().at(0).received.isEmpty());
     }
+}
+
+TEST(AgentdSocketTest, ADaemonWhoseFileAnUpdateReplacedIsSentNothingAndSaysSo)
+{
+    // The daemon runs from a file of its own, so that the test can do what a package
+    // update does: put a new file at the path while the old program keeps running.
+    TempDir installed;
+    const QString executable = installed.filePath(u"agentd"_s);
+    ASSERT_TRUE(QFile::copy(FakeAgentd::program(), executable));
+    ScriptedAgentd fake(R"({"reply":"{\"ok\":true,\"result\":{}}\n"})");
+    fake.setExecutable(executable);
+    ASSERT_TRUE(fake.start());
+    const AgentdPeer::Rule rule = AgentdPeer::Rule::requirement(executable);
+    EXPECT_EQ(socketOutcome([&] { return socketExchangeWith(fake, 5, rule); }), "answered");
+
+    ASSERT_TRUE(QFile::remove(executable));
+    ASSERT_TRUE(QFile::copy(FakeAgentd::program(), executable));
+    EXPECT_EQ(socketOutcome([&] { return socketExchangeWith(fake, 5, rule); }), "agentd_replaced");
+    EXPECT_EQ(AgentdError(u"agentd_replaced"_s).errorDescription(),
+        u"Larkwell's agent service was updated while it ran, so Larkwell sent the old one nothing. Restart it to finish the update."_s);
+
+    // Once removed, the file no longer names what runs: a stranger, not a replaced daemon.
+    ASSERT_TRUE(QFile::remove(executable));
+    EXPECT_EQ(socketOutcome([&] { return socketExchangeWith(fake, 5, rule); }), "agentd_unverified");
+
+    ASSERT_TRUE(fake.waitForConnections(3));
+    ASSERT_EQ(fake.connections().size(), 3);
+    EXPECT_EQ(fake.connections().at(0).received, socketStatusLine);
+    EXPECT_TRUE(fake.connections().at(1).received.isEmpty());
+    EXPECT_TRUE(fake.connections().at(2).received.isEmpty());
 }
 
 TEST(AgentdSocketTest, OneTimeLimitCoversTheWholeExchange)

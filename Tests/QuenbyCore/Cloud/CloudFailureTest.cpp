@@ -95,6 +95,8 @@ TEST(CloudFailureTest, QuotedSentencesAreVerbatim)
             u"Linux needs you to allow Larkwell Agents in Startup Applications before agents can run here."_s },
         { u"agentd_unverified"_s,
             u"Something other than Larkwell's own agent service is answering on this computer, so Larkwell sent it nothing. Restart your computer; if this keeps happening, reinstall Larkwell."_s },
+        { u"agentd_replaced"_s,
+            u"Larkwell's agent service was updated while it ran, so Larkwell sent the old one nothing. Restart it to finish the update."_s },
         { u"placement_invalid"_s,
             u"This agent can't be placed there. Agents run only on computers with a supported processor, only read folders you shared as read-only, and a fork gets a copy of its own, never your folder. Choose another place."_s },
         { u"agentd_too_old"_s,
@@ -228,7 +230,7 @@ TEST_F(CloudWordsAddressTest, AddressSentencesFollowTheMakerAddressesAtLookup)
 TEST(CloudFailureTest, EveryKnownCodeIsUniqueSnakeCaseWithItsOwnSentence)
 {
     const QStringList codes = CloudWords::knownCodes();
-    EXPECT_EQ(codes.size(), 378);
+    EXPECT_EQ(codes.size(), 379);
     const QStringList firstFamily = {
         u"sign_in_required"_s,
         u"runtime_not_signed_in"_s,

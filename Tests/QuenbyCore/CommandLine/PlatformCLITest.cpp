@@ -334,6 +334,9 @@ TEST(PlatformCLITest, LocalDeviceWhenTheDaemonDoesNotAnswer)
 {
     const auto tooOld = std::make_exception_ptr(AgentdError(u"agentd_too_old"_s));
     const auto unreachable = std::make_exception_ptr(AgentdError(u"agentd_unreachable"_s));
+    const auto replaced = std::make_exception_ptr(AgentdError(u"agentd_replaced"_s));
+    const auto unknownRequest = std::make_exception_ptr(AgentdError(u"unknown_request"_s));
+    const auto unverified = std::make_exception_ptr(AgentdError(u"agentd_unverified"_s));
     const auto other = std::make_exception_ptr(std::runtime_error("broken"));
     const auto cloudTooOld = std::make_exception_ptr(CloudFailure(u"agentd_too_old"_s, std::nullopt));
     struct Case
@@ -346,6 +349,10 @@ TEST(PlatformCLITest, LocalDeviceWhenTheDaemonDoesNotAnswer)
     const Case cases[] = {
         { "too old, whatever the login item", tooOld, LoginItemStatus::enabled, u"failure:agentd_too_old"_s },
         { "too old without a login item", tooOld, std::nullopt, u"failure:agentd_too_old"_s },
+        { "an unknown request is too old", unknownRequest, LoginItemStatus::enabled, u"failure:agentd_too_old"_s },
+        { "left running by an update", replaced, LoginItemStatus::enabled, u"failure:agentd_replaced"_s },
+        { "a stranger is no reason to restart", unverified, LoginItemStatus::enabled,
+            u"failure:agentd_not_answering"_s },
         { "enabled", unreachable, LoginItemStatus::enabled, u"failure:agentd_not_answering"_s },
         { "waiting for approval", unreachable, LoginItemStatus::requiresApproval,
             u"failure:login_item_requires_approval"_s },

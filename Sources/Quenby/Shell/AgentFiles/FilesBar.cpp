@@ -129,6 +129,7 @@ int filesBarCount(std::optional<qint64> count)
 FilesBar::FilesBar(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
+    , m_model(m_props.model)
 {
     KitIdentity::setIdentifier(*this, u"files-bar"_s);
     using namespace KitLayout;
@@ -149,8 +150,8 @@ FilesBar::FilesBar(Props props, QWidget *parent)
     m_rangeFrame->content()->addWidget(m_rangeTitle);
     m_rangeFrame->content()->addWidget(new FilesBarChevron, 0, Qt::AlignVCenter);
     connect(m_range, &QAbstractButton::clicked, this, [this] {
-        if (m_props.model)
-            m_props.model->setRangeOpen(!m_props.model->rangeOpen());
+        if (m_model)
+            m_model->setRangeOpen(!m_model->rangeOpen());
     });
 
     m_findFrame = new KitInputFrame({ .height = findHeight });
@@ -168,12 +169,12 @@ FilesBar::FilesBar(Props props, QWidget *parent)
     KitText::follow(*m_find, QPalette::PlaceholderText, &WorkspaceTheme::text3);
     m_find->installEventFilter(this);
     connect(m_find, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (m_props.model)
-            m_props.model->session().type(text);
+        if (m_model)
+            m_model->session().type(text);
     });
     connect(m_find, &QLineEdit::returnPressed, this, [this] {
-        if (m_props.model) {
-            QCoro::Task<void> searching = m_props.model->session().searchNow();
+        if (m_model) {
+            QCoro::Task<void> searching = m_model->session().searchNow();
         }
     });
     m_findFrame->content()->addWidget(m_find, 1);
@@ -209,6 +210,7 @@ void FilesBar::setProps(Props props)
     const bool samePlace = props.place == m_props.place && props.home == m_props.home
         && props.agentName == m_props.agentName && bool(props.reveal) == bool(m_props.reveal);
     m_props = std::move(props);
+    m_model = m_props.model;
     if (!sameModel)
         observe();
     if (!samePlace || !sameModel)
@@ -231,7 +233,7 @@ void FilesBar::observe()
     for (const QMetaObject::Connection &connection : std::as_const(m_watch))
         disconnect(connection);
     m_watch.clear();
-    FilesModel *model = m_props.model;
+    FilesModel *model = m_model;
     if (!model)
         return;
     FilesSession &session = model->session();
@@ -245,7 +247,7 @@ void FilesBar::observe()
 
 void FilesBar::pickMode(bool changed)
 {
-    FilesModel *model = m_props.model;
+    FilesModel *model = m_model;
     if (!model)
         return;
     // The popover goes before the mode changes under it.
@@ -256,7 +258,7 @@ void FilesBar::pickMode(bool changed)
 
 void FilesBar::refresh()
 {
-    FilesModel *model = m_props.model;
+    FilesModel *model = m_model;
     if (!model)
         return;
     const FilesSession &session = model->session();
@@ -327,8 +329,8 @@ void FilesBar::refreshPlace()
             .style = KitButton::Style::outline,
             .size = KitButton::Size::sm,
             .action = [this] {
-                if (m_props.model)
-                    m_props.model->download(std::nullopt, true, m_props.agentName);
+                if (m_model)
+                    m_model->download(std::nullopt, true, m_props.agentName);
             } });
         KitIdentity::setIdentifier(*m_download, u"files-download-all"_s);
         KitOutsetItem::add(*row, m_download);
@@ -338,7 +340,7 @@ void FilesBar::refreshPlace()
 
 void FilesBar::refreshPopover()
 {
-    FilesModel *model = m_props.model;
+    FilesModel *model = m_model;
     // Only over a bar in sight: a tab kept mounted behind another leaves no popover behind.
     const bool shown
         = model && model->rangeOpen() && model->session().mode() == FilesSession::Mode::changed && m_range->isVisible();
@@ -356,8 +358,8 @@ void FilesBar::refreshPopover()
     KitPopover *card = FilesRangePicker::popover(*model);
     const int gap = popoverDrop - rangeHeight;
     m_layer = new KitAnchoredLayer(*m_range, card, { .gap = qreal(gap), .dismiss = [this] {
-                                                        if (m_props.model)
-                                                            m_props.model->setRangeOpen(false);
+                                                        if (m_model)
+                                                            m_model->setRangeOpen(false);
                                                     } });
     if (auto *picker = qobject_cast<FilesRangePicker *>(card->content())) {
         connect(picker, &FilesRangePicker::rowsChanged, m_layer, [layer = m_layer] {

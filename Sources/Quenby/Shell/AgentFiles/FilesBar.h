@@ -89,6 +89,9 @@ private:
     void pickMode(bool changed);
 
     Props m_props;
+    // The props' model, guarded: a bar can outlive the tab that owns the model, and hides
+    // (and so looks at its popover) as it goes.
+    QPointer<FilesModel> m_model;
     QList<QMetaObject::Connection> m_watch;
     bool m_searching = false;
 

@@ -13,6 +13,12 @@ WrapLayout::WrapLayout(int spacing, QWidget *parent)
     setContentsMargins(0, 0, 0, 0);
 }
 
+WrapLayout::WrapLayout(int spacing, int lineSpacing, QWidget *parent)
+    : WrapLayout(spacing, parent)
+{
+    m_lineSpacing = lineSpacing;
+}
+
 WrapLayout::~WrapLayout()
 {
     while (QLayoutItem *item = takeAt(0))
@@ -46,6 +52,11 @@ QList<WrapLayout::Row> WrapLayout::rows(const QList<QSize> &sizes, std::optional
 
 QSize WrapLayout::size(const QList<QSize> &sizes, std::optional<int> width, int spacing)
 {
+    return size(sizes, width, spacing, spacing);
+}
+
+QSize WrapLayout::size(const QList<QSize> &sizes, std::optional<int> width, int spacing, int lineSpacing)
+{
     const QList<Row> lines = rows(sizes, width, spacing);
     int widest = 0;
     int height = 0;
@@ -54,13 +65,18 @@ QSize WrapLayout::size(const QList<QSize> &sizes, std::optional<int> width, int 
         height += line.height;
     }
     if (!lines.isEmpty())
-        height += spacing * int(lines.size() - 1);
+        height += lineSpacing * int(lines.size() - 1);
     if (width)
         widest = std::min(widest, *width);
     return QSize(widest, height);
 }
 
 QList<QPoint> WrapLayout::places(const QList<QSize> &sizes, QPoint origin, int width, int spacing)
+{
+    return places(sizes, origin, width, spacing, spacing);
+}
+
+QList<QPoint> WrapLayout::places(const QList<QSize> &sizes, QPoint origin, int width, int spacing, int lineSpacing)
 {
     QList<QPoint> corners(sizes.size());
     int y = origin.y();
@@ -70,7 +86,7 @@ QList<QPoint> WrapLayout::places(const QList<QSize> &sizes, QPoint origin, int w
             corners[index] = QPoint(x, y);
             x += sizes.at(index).width() + spacing;
         }
-        y += line.height + spacing;
+        y += line.height + lineSpacing;
     }
     return corners;
 }
@@ -80,6 +96,14 @@ void WrapLayout::setWrapSpacing(int spacing)
     if (m_spacing == spacing)
         return;
     m_spacing = spacing;
+    invalidate();
+}
+
+void WrapLayout::setLineSpacing(int lineSpacing)
+{
+    if (m_lineSpacing == lineSpacing)
+        return;
+    m_lineSpacing = lineSpacing;
     invalidate();
 }
 
@@ -147,12 +171,12 @@ void WrapLayout::setGeometry(const QRect &rect)
 
 QSize WrapLayout::laidSize(const QList<QSize> &sizes, std::optional<int> width) const
 {
-    return size(sizes, width, m_spacing);
+    return size(sizes, width, m_spacing, lineSpacing());
 }
 
 QList<QRect> WrapLayout::laidFrames(const QList<QSize> &sizes, const QRect &bounds) const
 {
-    const QList<QPoint> corners = places(sizes, bounds.topLeft(), bounds.width(), m_spacing);
+    const QList<QPoint> corners = places(sizes, bounds.topLeft(), bounds.width(), m_spacing, lineSpacing());
     QList<QRect> frames;
     frames.reserve(sizes.size());
     for (qsizetype index = 0; index < sizes.size(); ++index)

@@ -12,10 +12,11 @@ namespace quenby {
 // Children placed left to right like words in a paragraph: a child that does not fit in the
 // width left on the line starts a new line below. Every child keeps its size hint; the first
 // child of a line stays on it even when it is wider than the line, so no line is empty and a
-// too-wide child reaches past the right edge. `spacing` is both the gap between neighbours and
-// the gap between lines. Nothing is kept between passes. A layout that breaks its children the
-// same way but measures and places its lines otherwise derives from it and overrides
-// `laidSize` and `laidFrames`; the children's bookkeeping stays here.
+// too-wide child reaches past the right edge. `spacing` is the gap between neighbours and,
+// unless a line spacing is given, the gap between lines too. Nothing is kept between passes.
+// A layout that breaks its children the same way but measures and places its lines otherwise
+// derives from it and overrides `laidSize` and `laidFrames`; the children's bookkeeping stays
+// here.
 class WrapLayout : public QLayout
 {
 public:
@@ -29,6 +30,8 @@ public:
     };
 
     explicit WrapLayout(int spacing, QWidget *parent = nullptr);
+    // Lines `lineSpacing` apart, neighbours on a line `spacing` apart.
+    WrapLayout(int spacing, int lineSpacing, QWidget *parent = nullptr);
     ~WrapLayout() override;
 
     // Breaks children of `sizes` into lines for `width` (none: unlimited, one line).
@@ -36,11 +39,18 @@ public:
     // The size the children of `sizes` need when offered `width`: the widest line, never more
     // than `width`, by the lines' heights and the gaps between them.
     [[nodiscard]] static QSize size(const QList<QSize> &sizes, std::optional<int> width, int spacing);
+    [[nodiscard]] static QSize size(const QList<QSize> &sizes, std::optional<int> width, int spacing, int lineSpacing);
     // Top-left corners of the children of `sizes` placed from `origin` in a line width of `width`.
     [[nodiscard]] static QList<QPoint> places(const QList<QSize> &sizes, QPoint origin, int width, int spacing);
+    [[nodiscard]] static QList<QPoint> places(
+        const QList<QSize> &sizes, QPoint origin, int width, int spacing, int lineSpacing);
 
     [[nodiscard]] int wrapSpacing() const { return m_spacing; }
+    // Sets the gap between neighbours; a layout made without its own line spacing keeps its
+    // lines as far apart.
     void setWrapSpacing(int spacing);
+    [[nodiscard]] int lineSpacing() const { return m_lineSpacing.value_or(m_spacing); }
+    void setLineSpacing(int lineSpacing);
 
     void addItem(QLayoutItem *item) override;
     [[nodiscard]] QLayoutItem *itemAt(int index) const override;
@@ -69,6 +79,7 @@ private:
 
     QList<QLayoutItem *> m_items;
     int m_spacing = 0;
+    std::optional<int> m_lineSpacing;
 };
 
 } // namespace quenby

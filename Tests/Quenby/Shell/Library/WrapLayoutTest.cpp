@@ -94,6 +94,39 @@ TEST(WrapLayoutTest, PlacesChildrenAtTheirNaturalSizesFromTheLinesTopLeft)
     EXPECT_EQ(last->geometry(), QRect(5, 81, 40, 16));
 }
 
+TEST(WrapLayoutTest, ALineSpacingOfItsOwnSeparatesLinesButNotNeighbours)
+{
+    const QList<QSize> sizes { { 50, 20 }, { 50, 30 }, { 50, 12 }, { 50, 16 } };
+    // Neighbours 12 apart, lines 10: 50 + 12 + 50 fills 112, the third wraps.
+    EXPECT_EQ(WrapLayout::size(sizes, 112, 12, 10), QSize(112, 30 + 10 + 16));
+    EXPECT_EQ(WrapLayout::places(sizes, QPoint(3, 4), 112, 12, 10),
+        (QList<QPoint> { { 3, 4 }, { 65, 4 }, { 3, 44 }, { 65, 44 } }));
+    // Without one of its own, a line spacing is the neighbours' gap.
+    EXPECT_EQ(WrapLayout::size(sizes, 112, 12), WrapLayout::size(sizes, 112, 12, 12));
+
+    QWidget host;
+    auto *layout = new WrapLayout(12, 10, &host);
+    EXPECT_EQ(layout->lineSpacing(), 10);
+    QList<QWidget *> children;
+    for (const QSize size : sizes) {
+        children.append(new WrapProbeChild(size, &host));
+        layout->addWidget(children.last());
+    }
+    EXPECT_EQ(layout->heightForWidth(112), 56);
+    layout->setWrapSpacing(6);
+    EXPECT_EQ(layout->lineSpacing(), 10);
+    layout->setLineSpacing(0);
+    // 50 + 6 + 50 + 6 fits no third child in 112: two lines with no gap between them.
+    EXPECT_EQ(layout->heightForWidth(112), 30 + 16);
+    layout->setGeometry(QRect(0, 0, 112, 60));
+    EXPECT_EQ(children.at(3)->geometry(), QRect(56, 30, 50, 16));
+
+    auto *plain = new WrapLayout(8);
+    plain->setWrapSpacing(4);
+    EXPECT_EQ(plain->lineSpacing(), 4);
+    delete plain;
+}
+
 TEST(WrapLayoutTest, HiddenChildrenTakeNoPlace)
 {
     QWidget host;

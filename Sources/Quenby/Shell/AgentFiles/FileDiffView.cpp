@@ -15,12 +15,10 @@
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Shell/Kit/SideBySide.h"
-#include "Shell/Kit/Skeleton.h"
 
 #include <QAbstractButton>
 #include <QScrollArea>
 #include <QTimeZone>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -32,18 +30,6 @@ namespace quenby {
 namespace {
 
 constexpr std::array<int, 6> diffBarWidths { 260, 180, 320, 220, 280, 140 };
-
-QWidget *diffPlaceholder()
-{
-    auto *bars = new QWidget;
-    auto *column = new QVBoxLayout(bars);
-    column->setContentsMargins(18, 18, 18, 18);
-    column->setSpacing(10);
-    for (const int width : diffBarWidths)
-        column->addWidget(new Skeleton({ .width = width, .height = 10 }), 0, Qt::AlignLeft);
-    column->addStretch();
-    return bars;
-}
 
 QWidget *diffMessage(const QString &title)
 {
@@ -219,7 +205,7 @@ void FileDiffView::refresh()
         return;
     }
     if (!diff) {
-        showContent(Content::placeholder, diffPlaceholder());
+        showContent(Content::placeholder, FilesPaneHead::loadingBars(diffBarWidths));
         return;
     }
     if (const std::optional<QString> why = FilesWords::noDiff(*diff)) {

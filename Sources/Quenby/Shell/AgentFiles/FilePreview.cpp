@@ -14,12 +14,10 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitScroll.h"
-#include "Shell/Kit/Skeleton.h"
 #include "Desktop/UrlOpener.h"
 
 #include <QScrollArea>
 #include <QTimeZone>
-#include <QVBoxLayout>
 
 #include <array>
 
@@ -29,18 +27,6 @@ namespace quenby {
 namespace {
 
 constexpr std::array<int, 6> previewBarWidths { 220, 300, 160, 340, 260, 120 };
-
-QWidget *previewPlaceholder()
-{
-    auto *bars = new QWidget;
-    auto *column = new QVBoxLayout(bars);
-    column->setContentsMargins(18, 18, 18, 18);
-    column->setSpacing(10);
-    for (const int width : previewBarWidths)
-        column->addWidget(new Skeleton({ .width = width, .height = 10 }), 0, Qt::AlignLeft);
-    column->addStretch();
-    return bars;
-}
 
 QWidget *previewMessage(
     KitGlyph glyph, const QString &title, const QString &body, const QString &button, std::function<void()> action)
@@ -136,7 +122,7 @@ void FilePreview::refresh()
         return;
     }
     if (!preview) {
-        showContent(Content::placeholder, previewPlaceholder());
+        showContent(Content::placeholder, FilesPaneHead::loadingBars(previewBarWidths));
         return;
     }
     const FilesPreview::Content &content = preview->content;

@@ -11,6 +11,7 @@
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitFrameButton.h"
 #include "Shell/Kit/KitInputFrame.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitOutsetItem.h"
@@ -58,33 +59,6 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         KitIcon::paint(painter, KitGlyph::chevronDown, QRectF(rect()), filesBarChevronSize, WorkspaceTheme::text3());
     }
-};
-
-// The whole range box takes the click: the kit's input frame inside a plain button, at its
-// natural width.
-class FilesRangeButton final : public QAbstractButton
-{
-public:
-    explicit FilesRangeButton(KitInputFrame *frame)
-        : m_frame(frame)
-    {
-        setFocusPolicy(Qt::TabFocus);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        KitOutsetItem::reserve(*this, KitInputFrame::ringBand);
-        frame->setParent(this);
-        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    QSize sizeHint() const override { return { m_frame->sizeHint().width(), m_frame->minimumHeight() }; }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void resizeEvent(QResizeEvent *) override { m_frame->setGeometry(rect()); }
-    void paintEvent(QPaintEvent *) override { }
-    bool hitButton(const QPoint &position) const override { return KitOutsetItem::body(*this).contains(position); }
-
-private:
-    KitInputFrame *m_frame;
 };
 
 // The folder's path on one line, its start giving way first so the folder's own name stays.
@@ -143,7 +117,7 @@ FilesBar::FilesBar(Props props, QWidget *parent)
     Row({ m_all, m_changed }, pillSpacing).attachTo(pills);
 
     m_rangeFrame = new KitInputFrame({ .height = rangeHeight });
-    m_range = new FilesRangeButton(m_rangeFrame);
+    m_range = new KitFrameButton(m_rangeFrame, false);
     KitIdentity::setIdentifier(*m_range, u"files-range"_s);
     m_rangeTitle = KitText::label(QString(), KitInputFrame::contentFont(rangeHeight), &WorkspaceTheme::ink);
     m_rangeTitle->setAttribute(Qt::WA_TransparentForMouseEvents);

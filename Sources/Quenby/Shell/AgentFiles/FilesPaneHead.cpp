@@ -9,9 +9,11 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitText.h"
+#include "Shell/Kit/Skeleton.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -169,6 +171,18 @@ void FilesPaneHead::replaceContent(QWidget &pane, QWidget *&content, QWidget *ma
     if (content->objectName().isEmpty())
         KitIdentity::setIdentifier(*content, identifier);
     column->addWidget(content, 1);
+}
+
+QWidget *FilesPaneHead::loadingBars(std::span<const int> widths)
+{
+    auto *bars = new QWidget;
+    auto *column = new QVBoxLayout(bars);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(10);
+    for (const int width : widths)
+        column->addWidget(new Skeleton({ .width = width, .height = 10 }), 0, Qt::AlignLeft);
+    column->addStretch();
+    return bars;
 }
 
 } // namespace quenby

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <span>
 
 class QBoxLayout;
 class QLabel;
@@ -42,6 +43,8 @@ public:
     // place of `content`, which goes once the event loop is back; with nothing made, a stretch
     // keeps the head at the top. A content without a name is called `identifier`.
     static void replaceContent(QWidget &pane, QWidget *&content, QWidget *made, const QString &identifier);
+    // What a pane shows under its head while its content loads: still bars of these widths.
+    [[nodiscard]] static QWidget *loadingBars(std::span<const int> widths);
 
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);

@@ -4,6 +4,7 @@
 #include "Shell/Kit/KitFieldLabel.h"
 #include "Shell/Kit/KitFieldNote.h"
 #include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitFrameButton.h"
 #include "Shell/Kit/KitInputFrame.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMenuList.h"
@@ -68,36 +69,6 @@ private:
     const KitInputFrame &m_frame;
 };
 
-// The field itself: a plain button whose whole box, the kit's input frame, takes the click.
-class MenuFieldButton final : public QAbstractButton
-{
-public:
-    explicit MenuFieldButton(KitInputFrame *frame)
-        : m_frame(frame)
-    {
-        setFocusPolicy(Qt::TabFocus);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        KitOutsetItem::reserve(*this, KitInputFrame::ringBand);
-        frame->setParent(this);
-        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    // The frame holds its own height, band included.
-    QSize sizeHint() const override { return QSize(m_frame->sizeHint().width(), m_frame->minimumHeight()); }
-    QSize minimumSizeHint() const override
-    {
-        return QSize(m_frame->minimumSizeHint().width(), m_frame->minimumHeight());
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *) override { m_frame->setGeometry(rect()); }
-    void paintEvent(QPaintEvent *) override { }
-    bool hitButton(const QPoint &position) const override { return KitOutsetItem::body(*this).contains(position); }
-
-private:
-    KitInputFrame *m_frame;
-};
-
 } // namespace
 
 KitMenuField::KitMenuField(Props props, QWidget *parent)
@@ -106,7 +77,7 @@ KitMenuField::KitMenuField(Props props, QWidget *parent)
     , m_frame(new KitInputFrame({ .height = fieldHeight }))
     , m_hint(new KitFieldNote)
 {
-    m_button = new MenuFieldButton(m_frame);
+    m_button = new KitFrameButton(m_frame, true);
     m_frame->content()->addWidget(new MenuFieldFace(*this, *m_frame));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     using namespace KitLayout;

@@ -4,6 +4,7 @@
 #include "Shell/Kit/KitFieldGroup.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitFrameButton.h"
 #include "Shell/Kit/KitInputFrame.h"
 #include "Shell/Kit/KitMenuList.h"
 #include "Shell/Kit/KitOutsetItem.h"
@@ -50,39 +51,13 @@ protected:
     }
 };
 
-// The whole box takes the click: the kit's input frame inside a plain button.
-class PickerButton final : public QAbstractButton
-{
-public:
-    explicit PickerButton(KitInputFrame *frame)
-        : m_frame(frame)
-    {
-        setFocusPolicy(Qt::TabFocus);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        KitOutsetItem::reserve(*this, KitInputFrame::ringBand);
-        frame->setParent(this);
-        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    QSize sizeHint() const override { return { m_frame->sizeHint().width(), m_frame->minimumHeight() }; }
-    QSize minimumSizeHint() const override { return { m_frame->minimumSizeHint().width(), m_frame->minimumHeight() }; }
-
-protected:
-    void resizeEvent(QResizeEvent *) override { m_frame->setGeometry(rect()); }
-    void paintEvent(QPaintEvent *) override { }
-    bool hitButton(const QPoint &position) const override { return KitOutsetItem::body(*this).contains(position); }
-
-private:
-    KitInputFrame *m_frame;
-};
-
 } // namespace
 
 LaunchPicker::LaunchPicker(Props props, QWidget *parent)
     : QWidget(parent)
 {
     m_frame = new KitInputFrame({ .height = height });
-    m_button = new PickerButton(m_frame);
+    m_button = new KitFrameButton(m_frame, true);
     m_title = KitText::label(QString(), WorkspaceFont::font(13.5), &WorkspaceTheme::ink);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);

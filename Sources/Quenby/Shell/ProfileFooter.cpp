@@ -379,9 +379,15 @@ ProfileFooter::Frames ProfileFooter::frames(int width) const
         frames.flagFrame = frames.flagFrame.marginsAdded(flagBand);
     if (m_meter->isVisibleTo(this)) {
         top += meterGap;
-        const int height = m_meter->hasHeightForWidth() ? m_meter->heightForWidth(inner) : m_meter->sizeHint().height();
+        // The meter keeps a band round itself for its button's focus ring: the footer places
+        // the meter's frame, and gives the widget the frame grown by the band.
+        const QMargins meterBand = KitOutsetItem::margins(*m_meter);
+        const int height = std::max(
+            m_meter->heightForWidth(inner + meterBand.left() + meterBand.right()) - meterBand.top() - meterBand.bottom(),
+            0);
         frames.meter = QRect(padding, top, inner, height);
         top += height;
+        frames.meter = frames.meter.marginsAdded(meterBand);
     }
     frames.height = top + padding;
     return frames;

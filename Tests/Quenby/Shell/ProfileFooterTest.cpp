@@ -10,6 +10,7 @@
 #include "Design/WorkspaceTheme.h"
 
 #include "ShellSidebarFixture.h"
+#include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
 #include <QAbstractButton>
@@ -274,4 +275,34 @@ TEST(ProfileFooterTest, OnlyAnAnchoringFooterIsWhatThePanelPointsAt)
     props.anchorsPanel = true;
     anchoring.footer->setProps(props);
     EXPECT_EQ(workspace.popoverAnchor(WorkspacePopover::profile), anchoring.footer);
+}
+
+TEST(ProfileFooterTest, RendersTheFlagAndTheMeterInPlace)
+{
+    const struct
+    {
+        QString name;
+        std::optional<QString> person;
+        QByteArray plan;
+    } scenes[] = {
+        { u"flag"_s, u"Bo"_s, freeTrial },
+        { u"flag-over-corner"_s, u"Ada Quill-Lovelace of the Long Name"_s, freeMonthly },
+        { u"low"_s, u"Bo"_s, proLow },
+        { u"out"_s, u"Bo"_s, proOut },
+        { u"trial-used"_s, u"Bo"_s, R"({"plan":"free","credits":{"left":0}})" },
+    };
+    AgentWorkspace workspace;
+    for (const int width : { 208, 280 }) {
+        std::vector<std::unique_ptr<SidebarAccount>> owners;
+        RenderSheet sheet(u"profile-footer-%1"_s.arg(width == 208 ? u"narrow"_s : u"wide"_s), 5);
+        for (const auto &scene : scenes) {
+            owners.push_back(std::make_unique<SidebarAccount>());
+            owners.back()->signIn(scene.person, u"bo@example.com"_s, scene.plan);
+            auto *footer = new ProfileFooter(
+                { .account = owners.back()->account.get(), .workspace = &workspace, .showsCredits = true });
+            footer->setFixedWidth(width);
+            sheet.add(scene.name, footer);
+        }
+        EXPECT_FALSE(sheet.renderAll().isNull());
+    }
 }

@@ -3,9 +3,11 @@
 #include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitFieldGroup.h"
 #include "Shell/Kit/KitIcon.h"
+#include "Shell/Kit/KitIconButton.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitFrameButton.h"
 #include "Shell/Kit/KitInputFrame.h"
+#include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMenuList.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitPopover.h"
@@ -31,6 +33,8 @@ constexpr qreal pickerGlyphSize = 15;
 constexpr qreal pickerChevronSize = 11;
 constexpr int pickerChevronGap = 6;
 constexpr int pickerTagInset = 6;
+constexpr qreal pickerTitleSize = 13.5;
+constexpr qreal pickerMonoSize = 12.5;
 
 // The chevron at the box's trailing end: a mark, painted, out of the accessibility tree.
 class PickerChevron final : public QWidget
@@ -51,6 +55,43 @@ protected:
     }
 };
 
+// The choice's name. A name of code is cut in its middle when the box is too narrow for it;
+// its text stays whole for assistive technology and for readers.
+class PickerTitle final : public QLabel
+{
+public:
+    PickerTitle()
+    {
+        setTextFormat(Qt::PlainText);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    void setCutInMiddle(bool cut)
+    {
+        m_cutInMiddle = cut;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!m_cutInMiddle) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect room = contentsRect();
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+            fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
+    }
+
+private:
+    bool m_cutInMiddle = false;
+};
+
 } // namespace
 
 LaunchPicker::LaunchPicker(Props props, QWidget *parent)
@@ -58,10 +99,9 @@ LaunchPicker::LaunchPicker(Props props, QWidget *parent)
 {
     m_frame = new KitInputFrame({ .height = height });
     m_button = new KitFrameButton(m_frame, true);
-    m_title = KitText::label(QString(), WorkspaceFont::font(13.5), &WorkspaceTheme::ink);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_title = new PickerTitle;
+    m_title->setFont(WorkspaceFont::font(pickerTitleSize));
+    KitText::setColor(m_title, KitText::Token(&WorkspaceTheme::ink));
     m_runtime = new RuntimeTag({ .size = 11 });
     m_runtime->setAttribute(Qt::WA_TransparentForMouseEvents);
     QHBoxLayout *row = m_frame->content();
@@ -72,7 +112,29 @@ LaunchPicker::LaunchPicker(Props props, QWidget *parent)
     row->addWidget(new PickerChevron, 0, Qt::AlignVCenter);
     connect(m_button, &QAbstractButton::clicked, this, [this] { setOpen(!isOpen()); });
 
-    m_group = new KitFieldGroup({}, m_button);
+    m_clear = new KitIconButton({ .glyph = KitGlyph::x,
+        .glyphSize = clearGlyphSize,
+        .size = clearSize,
+        .color = WorkspaceTheme::Token::secondary,
+        .action =
+            [this] {
+                // A copy: clearing re-applies this picker's props.
+                if (const auto clear = m_props.clear)
+                    clear();
+            } });
+    m_clear->hide();
+    // The box and the clear button share the row; the box keeps its ring band around the row.
+    auto *field = new QWidget;
+    const int band = KitOutsetItem::band(*m_button);
+    KitOutsetItem::reserve(*field, band);
+    field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    {
+        using namespace KitLayout;
+        KitLayout::Row({ Aligned { m_button, Qt::AlignVCenter, 1 }, Aligned { m_clear, Qt::AlignVCenter } }, clearGap,
+            QMargins(band, band, band, band))
+            .attachTo(field);
+    }
+    m_group = new KitFieldGroup({}, field);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_group);
@@ -117,6 +179,8 @@ void LaunchPicker::refresh()
     m_frame->setLeadingGlyph(m_props.tile ? std::nullopt : m_props.glyph, pickerGlyphSize, &WorkspaceTheme::secondary);
 
     m_title->setText(m_props.title);
+    m_title->setFont(m_props.mono ? WorkspaceFont::mono(pickerMonoSize) : WorkspaceFont::font(pickerTitleSize));
+    static_cast<PickerTitle *>(m_title)->setCutInMiddle(m_props.mono);
     KitText::setColor(m_title,
         m_props.placeholder || m_props.locked ? KitText::Token(&WorkspaceTheme::text3)
                                               : KitText::Token(&WorkspaceTheme::ink));
@@ -125,6 +189,19 @@ void LaunchPicker::refresh()
     if (tagged)
         m_runtime->setProps({ .type = *m_props.runtime, .size = 11 });
     KitIdentity::setLabel(*m_button, m_props.label.isEmpty() ? m_props.title : m_props.label + u": "_s + m_props.title);
+
+    if (m_props.clearLabel) {
+        KitIconButton::Props clear = m_clear->props();
+        clear.label = *m_props.clearLabel;
+        m_clear->setProps(std::move(clear));
+        KitIdentity::setLabel(*m_clear, *m_props.clearLabel);
+    }
+    m_clear->setVisible(m_props.clearLabel.has_value());
+}
+
+KitIconButton *LaunchPicker::clearButton() const
+{
+    return m_clear->isVisibleTo(this) ? m_clear : nullptr;
 }
 
 void LaunchPicker::setOpen(bool open)

@@ -142,6 +142,9 @@ LaunchPlaces::LaunchPlaces(Props props, QWidget *parent)
     auto *panel = new KitPanel({ .soft = true, .dashed = true, .padding = QMargins(12, 10, 12, 10) }, m_filesText);
     m_files = new KitFieldGroup({ .label = placesFiles.toString() }, panel);
     KitIdentity::setIdentifier(*m_files, u"launch-files"_s);
+    // Its words wrap: a group of fixed height would be held to the one line its size hint
+    // measures, cutting off the rest of the note.
+    m_files->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
     {
         using namespace KitLayout;

@@ -879,6 +879,7 @@ void LaunchSheet::refreshRepository(const StartRepository::Access &access)
         .glyph = KitGlyph::branch,
         .title = m_state.repository.value_or(StartRepository::none()),
         .placeholder = !m_state.repository,
+        .mono = m_state.repository.has_value(),
         // The popover is the repository picker: the account's repositories searched, the
         // ones too large to clone shown dimmed, and the notes of a failed or empty read.
         .popover =
@@ -891,6 +892,8 @@ void LaunchSheet::refreshRepository(const StartRepository::Access &access)
                             chooseRepository(repository);
                         } });
             },
+        .clearLabel = m_state.repository ? std::optional(StartRepository::clear()) : std::nullopt,
+        .clear = [this] { chooseRepository(std::nullopt); },
     });
 }
 

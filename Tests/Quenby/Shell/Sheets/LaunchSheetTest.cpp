@@ -640,6 +640,10 @@ TEST_F(LaunchSheetTest, AChosenRepositoryBecomesAWaitingCloneOfTheNewAgent)
     // The repository too large to clone is shown, but cannot be chosen.
     EXPECT_EQ(rows.at(2).first, u"octo/huge"_s);
     EXPECT_FALSE(rows.at(2).second->isEnabled());
+    EXPECT_EQ(rows.at(2).second->props().shortcut, u"Private · Over 2 GB"_s);
+    QTest::mouseClick(rows.at(2).second, Qt::LeftButton);
+    EXPECT_TRUE(field->isOpen());
+    EXPECT_EQ(sheet->state().repository, std::nullopt);
     rows.at(1).second->click();
     EXPECT_FALSE(field->isOpen());
     EXPECT_EQ(sheet->state().repository, u"octo/site"_s);
@@ -673,6 +677,181 @@ TEST_F(LaunchSheetTest, ARepositoryIsDroppedWhenTheProfileCannotReachGitHub)
     sheet->startButton()->click();
     ASSERT_TRUE(spinFor([&] { return dones == 1; }));
     EXPECT_TRUE(model->clones().isEmpty());
+}
+
+TEST_F(LaunchSheetTest, TheClearButtonShowsBesideAChosenRepositoryAndStartsWithout)
+{
+    fake.on("GET", u"/v1/platform/github/repos"_s, [](const RecordedRequest &) {
+        const QJsonArray repos {
+            QJsonObject { { u"fullName"_s, u"octo/site"_s }, { u"private"_s, false }, { u"sizeKB"_s, 10 } },
+        };
+        return FakeResponse::json(200, QJsonDocument(QJsonObject { { u"repos"_s, repos } }).toJson());
+    });
+    github.setConnectingReads(0, u"octo"_s);
+    PlatformModel::Context(*model).setGithub(PlatformGitHubStatus(true, u"octo"_s, std::nullopt));
+    LaunchSheet *sheet = open();
+    LaunchPicker *field = sheet->repositoryField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->objectName(), u"launch-repository"_s);
+    // Nothing chosen: nothing to clear.
+    EXPECT_EQ(field->clearButton(), nullptr);
+    EXPECT_NE(field->titleLabel()->font().family(), WorkspaceFont::monoFamily.toString());
+
+    field->button()->click();
+    auto *picker = qobject_cast<RepositoryPicker *>(field->card());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(spinFor([&] { return picker->list()->rows().size() == 2; }));
+    picker->list()->rows().at(1).second->click();
+    EXPECT_FALSE(field->isOpen());
+    ASSERT_EQ(sheet->state().repository, u"octo/site"_s);
+    // The name of a repository is set in the monospaced face.
+    EXPECT_EQ(field->titleLabel()->font().family(), WorkspaceFont::monoFamily.toString());
+
+    KitIconButton *clear = field->clearButton();
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->props().glyph, KitGlyph::x);
+    EXPECT_EQ(clear->props().size, 30);
+    EXPECT_EQ(clear->props().color, WorkspaceTheme::Token::secondary);
+    EXPECT_EQ(clear->toolTip(), u"Start without a repository"_s);
+    EXPECT_EQ(clear->accessibleName(), u"Start without a repository"_s);
+    // Beside the box, 8 points on, centred on it.
+    const QRect box = frameIn(page, *field->button());
+    const QRect cross = frameIn(page, *clear);
+    EXPECT_EQ(cross.left(), box.right() + 1 + LaunchPicker::clearGap);
+    EXPECT_NEAR(cross.center().y(), box.center().y(), 1);
+    EXPECT_LE(cross.right(), frameIn(page, *sheet->places()).right());
+
+    clear->click();
+    EXPECT_EQ(sheet->state().repository, std::nullopt);
+    EXPECT_EQ(field->clearButton(), nullptr);
+    EXPECT_EQ(field->titleLabel()->text(), u"No repository"_s);
+    EXPECT_EQ(field->props().hint, StartRepository::hint(sheet->repositoryAccess(), std::nullopt));
+
+    // "No repository" in the picker clears the choice as well, and closes it.
+    sheet->chooseRepository(u"octo/site"_s);
+    field->button()->click();
+    picker = qobject_cast<RepositoryPicker *>(field->card());
+    ASSERT_NE(picker, nullptr);
+    picker->list()->rows().at(0).second->click();
+    EXPECT_FALSE(field->isOpen());
+    EXPECT_EQ(sheet->state().repository, std::nullopt);
+
+    sheet->startButton()->click();
+    ASSERT_TRUE(spinFor([&] { return dones == 1; }));
+    EXPECT_TRUE(model->clones().isEmpty());
+}
+
+TEST_F(LaunchSheetTest, RepositoryAndProfileNamesWithMarkupShowAsWritten)
+{
+    library.putProfile(jsonObject(R"({"id":"off","name":"<b>Off</b>","access":{"credentials":["github.off"]}})"));
+    runTask(model->refresh());
+    github.setConnectingReads(0, u"octo"_s);
+    PlatformModel::Context(*model).setGithub(PlatformGitHubStatus(true, u"octo"_s, std::nullopt));
+    LaunchSheet *sheet = open();
+    const QString marked = u"<i>octo</i>/<a href=\"x\">site</a>"_s;
+    sheet->chooseRepository(marked);
+    LaunchPicker *field = sheet->repositoryField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->titleLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(field->titleLabel()->text(), marked);
+
+    sheet->chooseProfile(u"off"_s);
+    ASSERT_EQ(sheet->repositoryAccess().kind, StartRepository::Access::Kind::profileOff);
+    EXPECT_TRUE(sheet->repositoryBanner()->props().text.startsWith(u"<b>Off</b> has no GitHub access"_s));
+    EXPECT_TRUE(sheet->repositoryBanner()->shownText().contains(u"<b>Off</b>"_s));
+}
+
+TEST_F(LaunchSheetTest, RendersEachRepositoryAccessAndThePickerOpen)
+{
+    WorkspaceFont::registerUnbundled();
+    library.putProfile(jsonObject(R"({"id":"off","name":"Reviewer","access":{"credentials":["github.off"]}})"));
+    runTask(model->refresh());
+    fake.on("GET", u"/v1/platform/github/repos"_s, [](const RecordedRequest &) {
+        const QJsonArray repos {
+            QJsonObject { { u"fullName"_s, u"lighthouse/site"_s }, { u"private"_s, false }, { u"sizeKB"_s, 1536 } },
+            QJsonObject { { u"fullName"_s, u"lighthouse/keeper-api"_s }, { u"private"_s, true }, { u"sizeKB"_s, 512 } },
+            QJsonObject { { u"fullName"_s, u"lighthouse/archive"_s }, { u"private"_s, true }, { u"sizeKB"_s, 3000000 } },
+        };
+        return FakeResponse::json(200, QJsonDocument(QJsonObject { { u"repos"_s, repos } }).toJson());
+    });
+    const QString longName = u"lighthouse-foundation/a-repository-with-a-very-long-name-indeed"_s;
+    const auto none = [](LaunchSheet &) {};
+    const struct
+    {
+        QString name;
+        bool connected;
+        std::optional<QString> profile;
+        StartRepository::Access::Kind access;
+        std::function<void(LaunchSheet &)> after;
+    } scenes[] = {
+        { u"ready"_s, true, std::nullopt, StartRepository::Access::Kind::ready, none },
+        { u"chosen"_s, true, std::nullopt, StartRepository::Access::Kind::ready,
+            [&](LaunchSheet &sheet) { sheet.chooseRepository(longName); } },
+        { u"picker"_s, true, std::nullopt, StartRepository::Access::Kind::ready,
+            [](LaunchSheet &sheet) {
+                sheet.chooseRepository(u"lighthouse/site"_s);
+                sheet.repositoryField()->setOpen(true);
+                auto *picker = qobject_cast<RepositoryPicker *>(sheet.repositoryField()->card());
+                ASSERT_NE(picker, nullptr);
+                ASSERT_TRUE(spinFor([&] { return picker->list()->rows().size() == 4; }));
+                ASSERT_TRUE(spinFor([&] { return picker->height() == picker->sizeHint().height(); }));
+            } },
+        { u"profile-off"_s, true, u"off"_s, StartRepository::Access::Kind::profileOff, none },
+        { u"not-connected"_s, false, std::nullopt, StartRepository::Access::Kind::notConnected, none },
+        { u"connecting"_s, false, std::nullopt, StartRepository::Access::Kind::notConnected,
+            [](LaunchSheet &sheet) {
+                LaunchSheet::State waiting = sheet.state();
+                waiting.connectingGitHub = true;
+                sheet.forceState(waiting);
+            } },
+    };
+    for (const auto &scene : scenes) {
+        if (scene.connected)
+            github.setConnectingReads(0, u"octo"_s);
+        else
+            github.setNotConnected();
+        PlatformModel::Context(*model).setGithub(
+            PlatformGitHubStatus(scene.connected, scene.connected ? std::optional(u"octo"_s) : std::nullopt, std::nullopt));
+        props.profile = scene.profile;
+        for (const auto &[suffix, size] :
+            { std::pair { u"narrow"_s, QSize(660, 860) }, std::pair { u"wide"_s, QSize(1100, 860) } }) {
+            for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+                SCOPED_TRACE(QString(scene.name + u' ' + suffix + (appearance == Appearance::light ? u" light"_s : u" dark"_s))
+                        .toStdString());
+                const ScopedAppearance pinned(appearance);
+                const KitMotion::Pin still(false);
+                page.resize(size);
+                LaunchSheet *sheet = open();
+                ASSERT_NE(sheet, nullptr);
+                ASSERT_EQ(sheet->repositoryAccess().kind, scene.access);
+                scene.after(*sheet);
+                for (int turn = 0; turn < 3; ++turn)
+                    QCoreApplication::processEvents();
+                const QString shownPiece = scene.access == StartRepository::Access::Kind::profileOff
+                    ? u"launch-profile-github"_s
+                    : scene.access == StartRepository::Access::Kind::notConnected ? u"launch-connect-github"_s
+                                                                                  : u"launch-repository"_s;
+                EXPECT_TRUE(shownIn(*sheet, byIdentifier(*sheet, shownPiece)));
+                // The cloud's "Files" note names the repository below, on as many lines as it takes.
+                if (const auto *files = byIdentifier<KitWrapText>(*sheet, u"launch-files-text"_s);
+                    files && scene.access == StartRepository::Access::Kind::ready) {
+                    EXPECT_GT(files->lineCount(), 1);
+                    EXPECT_GE(files->height(), files->heightForWidth(files->width()));
+                }
+                QImage image(page.size() * 2, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(2);
+                image.fill(WorkspaceTheme::background());
+                page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+                RenderSheet::save(image,
+                    u"launch-repository-%1-%2-%3@2x"_s.arg(
+                        scene.name, suffix, appearance == Appearance::light ? u"light"_s : u"dark"_s));
+                if (LaunchPicker *field = sheet->repositoryField())
+                    field->setOpen(false);
+                host->setShown(false);
+                QCoreApplication::processEvents();
+            }
+        }
+    }
 }
 
 TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)

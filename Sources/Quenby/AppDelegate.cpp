@@ -3,6 +3,8 @@
 #include "Account/AccountProfileView.h"
 #include "Account/LarkwellAccount.h"
 #include "AgentWorkspace.h"
+#include "Agentd/DeviceAPI.h"
+#include "Agentd/DeviceEndpoints.h"
 #include "Agentd/LoginItems.h"
 #include "Desktop/AppActivity.h"
 #include "Design/AppAppearance.h"
@@ -31,6 +33,7 @@
 #include "Shell/Models/LarkwellShellAccount.h"
 #include "Shell/Library/LibraryLayouts.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/Models/ThisMacModel.h"
 #include "Shell/ShellPages.h"
 #include "Shell/ShellStandardParts.h"
 #include "Shell/SignedOutView.h"
@@ -104,6 +107,22 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
     AgentTerminals::shared().setServices({ .terminal = terminalServices(), .binary = binary });
     // The previews' pages come from the web engine when this executable has one.
     m_webs = new AgentWebs(AgentWebs::Services { .pages = PreviewEngine::factory() }, this);
+    // Every page reads this computer from the shared model, so the live one is in place
+    // before any window; it asks for a device client anew for every use.
+    if (m_services.thisMac) {
+        auto devices = [self]() -> std::shared_ptr<DeviceAPI> {
+            if (!self)
+                return nullptr;
+            try {
+                return DeviceEndpoints::api(self->windowPlatform().client());
+            } catch (const std::exception &) {
+                // Nobody signed in, or no service address: no devices to read.
+                return nullptr;
+            }
+        };
+        m_thisMac = m_services.thisMac(std::move(devices), this);
+        ThisMacModel::install(m_thisMac);
+    }
 }
 
 AppDelegate::~AppDelegate()
@@ -217,6 +236,9 @@ QCoro::Task<void> AppDelegate::launchTask()
         co_await m_services.account->restore();
     if (!self)
         co_return;
+    // The account is known by now, so the first pass already reads its devices.
+    if (m_switches.activateServices && m_thisMac && !m_thisMac->seeded() && m_thisMac->hasLoginItem())
+        m_thisMac->poll();
     if (m_switches.openSettings)
         showSettings();
 }
@@ -293,15 +315,9 @@ void AppDelegate::makeShell()
 {
     // One navigation model for the window, kept for the process (also while the window is
     // closed), with its platform model on the signed-in account and the remembered sidebar.
-    PlatformModel::Services platform
-        = m_services.account ? PlatformModel::Services::forAccount(*m_services.account) : PlatformModel::Services {};
-    platform.defaults = m_services.defaults;
-    platform.opener = m_services.opener ? m_services.opener : UrlOpener::system();
-    platform.activity = m_services.activity;
-    platform.notifier = m_services.notifier;
-    platform.appIdentity = DesktopEntry::fileName.toString();
     AppShell::Services services;
-    services.platform = new PlatformModel(std::move(platform), this);
+    services.platform = &windowPlatform();
+    services.thisMac = m_thisMac;
     services.defaults = m_services.defaults;
     services.remembersSidebar = true;
     m_shell = new AppShell(*m_workspace, std::move(services), this);
@@ -341,6 +357,22 @@ void AppDelegate::makeShell()
         };
     }
     m_shellView = new AppShellView(std::move(inputs));
+}
+
+PlatformModel &AppDelegate::windowPlatform()
+{
+    if (!m_platform) {
+        PlatformModel::Services platform = m_services.account
+            ? PlatformModel::Services::forAccount(*m_services.account)
+            : PlatformModel::Services {};
+        platform.defaults = m_services.defaults;
+        platform.opener = m_services.opener ? m_services.opener : UrlOpener::system();
+        platform.activity = m_services.activity;
+        platform.notifier = m_services.notifier;
+        platform.appIdentity = DesktopEntry::fileName.toString();
+        m_platform = new PlatformModel(std::move(platform), this);
+    }
+    return *m_platform;
 }
 
 bool AppDelegate::sidebarCollapsed() const

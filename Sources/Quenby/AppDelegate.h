@@ -23,14 +23,17 @@ class AppState;
 class AppTray;
 class AppUpdater;
 class DefaultsStore;
+class DeviceAPI;
 class LarkwellAccount;
 class LoginItems;
 class Notifier;
+class PlatformModel;
 class Preferences;
 class ProviderSetup;
 class ShellAccount;
 class TerminalPreferences;
 class TerminalRuntime;
+class ThisMacModel;
 class UrlOpener;
 class WorkspaceAppearance;
 class WorkspaceWindow;
@@ -76,6 +79,10 @@ public:
         std::shared_ptr<AppActivity> activity;
         std::shared_ptr<Notifier> notifier;
         std::shared_ptr<UrlOpener> opener;
+        // Builds the live This Computer model over the desktop's own services, given the
+        // source of its platform device clients (the window's platform model) and its
+        // parent. None keeps the seeded model: tests and self-checks have no daemon.
+        std::function<ThisMacModel *(std::function<std::shared_ptr<DeviceAPI>()> devices, QObject *parent)> thisMac;
     };
 
     AppDelegate(Services services, LaunchSwitches switches, QObject *parent = nullptr);
@@ -111,6 +118,8 @@ public:
     [[nodiscard]] Preferences &preferences() const { return *m_preferences; }
     // The window's navigation model, made with the window and kept for the process.
     [[nodiscard]] AppShell *shell() const { return m_shell; }
+    // The live This Computer model, installed as the shared one; none without a builder.
+    [[nodiscard]] ThisMacModel *thisMac() const { return m_thisMac; }
     [[nodiscard]] AppShellView *shellView() const;
     // The one set of terminal settings, the runtime's; none without a runtime.
     [[nodiscard]] TerminalPreferences *terminalPreferences() const;
@@ -143,6 +152,9 @@ private:
     // A first launch marks the first-run sheet as shown and asks the window for it.
     void decideFirstRun();
     void makeShell();
+    // The window's platform model, made on first use (the window or the This Computer
+    // model's device clients, whichever comes first) and kept for the process.
+    [[nodiscard]] PlatformModel &windowPlatform();
     [[nodiscard]] bool sidebarCollapsed() const;
     void showAbout();
     void quitNow();
@@ -155,6 +167,8 @@ private:
     std::unique_ptr<AppTray> m_tray;
     QPointer<WorkspaceWindow> m_window;
     AppShell *m_shell = nullptr;
+    PlatformModel *m_platform = nullptr;
+    ThisMacModel *m_thisMac = nullptr;
     ShellAccount *m_shellAccount = nullptr;
     // The web previews of every agent page, kept while the process runs so a preview keeps
     // its page and forwarders across page switches.

@@ -1,6 +1,13 @@
 #include "Account/CallbackRelay.h"
 #include "Account/LarkwellAccount.h"
+#include "Agentd/AgentdClient.h"
+#include "Agentd/AgentdCredentialsClient.h"
+#include "Agentd/AgentdHelper.h"
+#include "Agentd/AgentdLocation.h"
+#include "Agentd/AgentdPeer.h"
+#include "Agentd/DefaultsDeviceLedger.h"
 #include "Agentd/ProcessEnvironment.h"
+#include "Agentd/SystemdLoginItems.h"
 #include "Terminal/TerminalEnvironment.h"
 #include "Terminal/TerminalPreferences.h"
 #include "Terminal/TerminalRuntime.h"
@@ -15,6 +22,7 @@
 #include "Desktop/DBusNotifier.h"
 #include "Design/DMGBackground.h"
 #include "Desktop/DesktopEntry.h"
+#include "Desktop/FileReveal.h"
 #include "EntryChecks.h"
 #include "ImportProviderCommand.h"
 #include "Design/LarkwellBrand.h"
@@ -24,7 +32,10 @@
 #include "Settings/SettingsPaneRender.h"
 #include "Account/AccountMenuRender.h"
 #include "Shell/Models/ApprovalNotifications.h"
+#include "Shell/Models/ThisMacModel.h"
 #include "Support/Clock.h"
+#include "Support/LinuxHostFacts.h"
+#include "Support/Pause.h"
 #include "Support/JsonFileDefaultsStore.h"
 #include "Support/SignalWatcher.h"
 #include "Updates/AppUpdater.h"
@@ -39,6 +50,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -70,6 +82,60 @@ int renderAccountMenu(int argc, char **argv, const AppMode &mode)
         return 1;
     }
     return 0;
+}
+
+// The daemon's home folder, where its guest image lives: the packager's setting, else (in a
+// developer's build) the environment's, else the default under the person's home.
+QString thisMacDaemonHome(const QString &prefix, const QMap<QString, QString> &environment, bool honoursEnvironment)
+{
+    const std::optional<QString> set = AgentdLocation::helperInfo(prefix).value(AgentdHelper::homeKey.toString()).string();
+    if (set && set->startsWith(u'/'))
+        return *set;
+    if (const QString variable = environment.value(u"LARKWELL_AGENTD_HOME"_s);
+        honoursEnvironment && variable.startsWith(u'/'))
+        return variable;
+    return QDir(AgentdLocation::userHome()).filePath(AgentdHelper::defaultHome.toString());
+}
+
+// The live This Computer model over this desktop's daemon, service manager and defaults.
+ThisMacModel *liveThisMac(const std::shared_ptr<DefaultsStore> &defaults,
+    std::function<std::shared_ptr<DeviceAPI>()> devices, QObject *parent)
+{
+    const QString prefix = AgentdLocation::installedPrefix();
+    const QMap<QString, QString> environment = AgentdLocation::processEnvironment();
+    const bool honours = AgentdLocation::honoursEnvironment();
+    const QString socket = AgentdLocation::socket(prefix, environment, honours);
+    const QString daemon = AgentdLocation::daemonExecutable(prefix);
+
+    ThisMacModel::Services services;
+    // A build without the daemon beside it has nothing to register: the page stays hidden.
+    if (QFileInfo(daemon).isFile())
+        services.loginItem = SystemdLoginItems::system();
+    services.client.emplace(
+        socket, AgentdClient::defaultTimeout, AgentdClient::defaultAskTimeout, false, AgentdPeer::app());
+    services.credentials.emplace(socket, AgentdClient::defaultTimeout, AgentdPeer::app());
+    services.deviceAPI = std::move(devices);
+    services.ledger = std::make_shared<DefaultsDeviceLedger>(defaults);
+    services.defaults = defaults;
+    services.host = LinuxHostFacts::system();
+    services.clock = Clock::system();
+    services.sleep = pauseFor;
+    // The folder picker joins here once it exists; until then no folder is shared this way.
+    services.reveal = FileReveal::system();
+    services.account = []() -> std::optional<QString> {
+        const std::optional<AccountUser> &user = LarkwellAccount::shared().user();
+        return user ? user->email : std::nullopt;
+    };
+    // A package update writes a new file: its size and time tell one installed copy from
+    // the next, since no daemon version ships with the application here.
+    services.installedDaemon = [daemon]() -> std::optional<QString> {
+        const QFileInfo file(daemon);
+        if (!file.isFile())
+            return std::nullopt;
+        return QString::number(file.size()) + u' ' + QString::number(file.lastModified().toMSecsSinceEpoch());
+    };
+    services.daemonHome = thisMacDaemonHome(prefix, environment, honours);
+    return new ThisMacModel(std::move(services), parent);
 }
 
 // The import as the task the event loop serves: it prints what the command says and ends
@@ -170,6 +236,10 @@ int runApplication(int argc, char **argv, const AppMode &mode)
         .activity = std::make_shared<ApplicationActivity>(),
         .notifier = approvals,
         .opener = UrlOpener::system(),
+        .thisMac =
+            [defaults](std::function<std::shared_ptr<DeviceAPI>()> devices, QObject *parent) {
+                return liveThisMac(defaults, std::move(devices), parent);
+            },
     };
     AppDelegate delegate(services, mode.launch);
     approvals->setRaise([&delegate](const QString &token) {

@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
 
+#include "Agentd/AgentdPeer.h"
+#include "Agentd/DeviceAPI.h"
 #include "Account/LarkwellAccount.h"
 #include "AgentWorkspace.h"
 #include "AppNotifications.h"
@@ -27,12 +29,15 @@
 #include "Shell/Terminal/TerminalSession.h"
 #include "Shell/Terminal/TerminalSettingsView.h"
 #include "Shell/Terminal/TerminalView.h"
+#include "Shell/Models/ThisMacModel.h"
 #include "Support/FakeLoginItems.h"
 #include "Shell/Teams/TeamAuras.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/MemorySecretStore.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
+#include "Support/TestClock.h"
+#include "Support/VirtualSleep.h"
 #include "Terminal/TerminalPreferences.h"
 #include "Terminal/TerminalRuntime.h"
 #include "Updates/AppUpdater.h"
@@ -62,6 +67,7 @@ struct DelegateFixture
     int preparations = 0;
     ProviderSetup *providerSetup = nullptr;
     TerminalRuntime *terminalRuntime = nullptr;
+    std::function<ThisMacModel *(std::function<std::shared_ptr<DeviceAPI>()>, QObject *)> thisMac;
 
     test::FakeUpdateDriver *driver = nullptr;
     AppUpdater updates { [this](UpdateDriverDelegate &delegate) {
@@ -82,6 +88,7 @@ struct DelegateFixture
             .prepareComputer = [this] { ++preparations; },
             .trayAvailable = [tray] { return tray; },
             .quit = [this] { ++quits; },
+            .thisMac = thisMac,
         };
         return std::make_unique<AppDelegate>(services, switches);
     }
@@ -601,4 +608,48 @@ TEST(AppDelegateTest, OpeningTheWindowBindsTheTeamColoursToTheDefaults)
     EXPECT_EQ(stored.member(u"trn-000000000001"_s), JSONValue(3));
     delegate.reset();
     TeamAuras::resetForTests();
+}
+
+TEST(AppDelegateTest, TheLaunchTaskPollsTheLiveThisComputerModelWhenItHasALoginItem)
+{
+    struct Case
+    {
+        const char *name;
+        bool activateServices;
+        bool loginItem;
+        bool polls;
+    };
+    const QList<Case> cases {
+        { "live with a login item", true, true, true },
+        { "services switched off", false, true, false },
+        { "no daemon to register", true, false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DelegateFixture fixture;
+        TempDir folder;
+        auto daemonItem = std::make_shared<test::FakeLoginItems>();
+        test::VirtualSleep sleep(std::make_shared<test::TestClock>());
+        fixture.thisMac = [&](std::function<std::shared_ptr<DeviceAPI>()> devices, QObject *parent) {
+            ThisMacModel::Services services;
+            if (c.loginItem)
+                services.loginItem = daemonItem;
+            services.client.emplace(folder.filePath(u"agentd.sock"_s), 15, 300, false, AgentdPeer::Rule::anyPeer());
+            services.deviceAPI = std::move(devices);
+            services.sleep = sleep.sleep();
+            return new ThisMacModel(std::move(services), parent);
+        };
+        auto delegate = fixture.make(false, { .activateServices = c.activateServices, .prepareLaunch = false });
+        ASSERT_TRUE(delegate->thisMac());
+        EXPECT_EQ(&ThisMacModel::shared(), delegate->thisMac());
+        test::runTask(delegate->launchTask());
+        ASSERT_TRUE(delegate->shell());
+        EXPECT_EQ(&delegate->shell()->thisMac(), delegate->thisMac());
+        // The first pass reads the daemon's login item; nobody signed in gives no device client.
+        EXPECT_EQ(test::spinFor([&] { return daemonItem->calls().contains(u"status"_s); }, std::chrono::milliseconds(500)),
+            c.polls);
+        delegate.reset();
+        EXPECT_NE(&ThisMacModel::shared(), nullptr);
+        EXPECT_TRUE(ThisMacModel::shared().seeded()) << "the delegate's model went with it";
+    }
 }

@@ -49,6 +49,8 @@ bool FakeAgentd::start()
     if (!script.open(QIODevice::WriteOnly) || script.write(QJsonDocument(m_script).toJson()) < 0)
         return false;
     script.close();
+    // A start after stop(): what the earlier program said is not this one's "ready".
+    m_said.clear();
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(m_executable, { scriptPath });
     if (!m_process.waitForStarted(5000))

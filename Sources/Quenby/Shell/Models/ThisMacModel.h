@@ -252,6 +252,16 @@ private:
     [[nodiscard]] Sleep sleeper() const;
     [[nodiscard]] std::shared_ptr<DeviceAPI> deviceAPI() const;
     [[nodiscard]] QCoro::Task<void> loadDevices();
+    // The loop poll() starts: a refresh, then a pause, for as long as the model lives.
+    [[nodiscard]] QCoro::Task<void> pollLoop();
+    // Waits `span` by the clock's monotonic reading (which counts a suspended computer's
+    // time), asking `sleep` again for the rest when it comes back early; a stop ends the
+    // wait at once and is not a failure. The loop's passes and naps and the restart's waits.
+    [[nodiscard]] static QCoro::Task<void> pause(
+        std::shared_ptr<Clock> clock, Sleep sleep, std::chrono::milliseconds span, std::stop_token stop);
+    // Whether the loop may nap after a pass: nothing watches, runs, waits to be continued or
+    // is in a phase that changes by itself.
+    [[nodiscard]] bool mayNap() const;
     // Writes or clears the stored device id.
     void storeDevice(const std::optional<QString> &device);
 

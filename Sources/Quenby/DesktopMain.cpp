@@ -33,6 +33,7 @@
 #include "Account/AccountMenuRender.h"
 #include "Shell/Models/ApprovalNotifications.h"
 #include "Shell/Models/ThisMacModel.h"
+#include "Shell/ThisMac/DialogFolderPicker.h"
 #include "Support/Clock.h"
 #include "Support/LinuxHostFacts.h"
 #include "Support/Pause.h"
@@ -120,7 +121,7 @@ ThisMacModel *liveThisMac(const std::shared_ptr<DefaultsStore> &defaults,
     services.host = LinuxHostFacts::system();
     services.clock = Clock::system();
     services.sleep = pauseFor;
-    // The folder picker joins here once it exists; until then no folder is shared this way.
+    services.folders = std::make_shared<DialogFolderPicker>();
     services.reveal = FileReveal::system();
     services.account = []() -> std::optional<QString> {
         const std::optional<AccountUser> &user = LarkwellAccount::shared().user();

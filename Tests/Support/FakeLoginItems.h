@@ -23,6 +23,7 @@ public:
     bool movedAside = false;
     std::exception_ptr refusal;
     std::exception_ptr unregisterRefusal;
+    std::exception_ptr unmaskRefusal;
     std::exception_ptr unsafe;
 
     QCoro::Task<LoginItemStatus> status() override
@@ -51,6 +52,18 @@ public:
         if (unregisterRefusal)
             std::rethrow_exception(unregisterRefusal);
         if (state == LoginItemStatus::enabled)
+            state = LoginItemStatus::notRegistered;
+        co_return;
+    }
+
+    // The person lifts a ban: a forbidden item can be registered again. A failure set in
+    // `unmaskRefusal` is thrown instead, changing nothing.
+    QCoro::Task<void> unmask() override
+    {
+        m_calls.append(QStringLiteral("unmask"));
+        if (unmaskRefusal)
+            std::rethrow_exception(unmaskRefusal);
+        if (state == LoginItemStatus::requiresApproval)
             state = LoginItemStatus::notRegistered;
         co_return;
     }

@@ -31,6 +31,11 @@ public:
     // unregistered.
     virtual QCoro::Task<void> unregister() = 0;
 
+    // Lifts a ban the person (or the system) put on the item, so registering it can work
+    // again; an item without such a ban is left as it is. Throws what the system answered.
+    // Items that cannot be banned do nothing.
+    virtual QCoro::Task<void> unmask() { co_return; }
+
     // Throws what registering would throw, without trying, when this copy of the application
     // must not be registered (the program the item would start is not one only the person and
     // the system can replace); does nothing otherwise. A caller about to move a registration

@@ -184,6 +184,14 @@ QCoro::Task<void> SystemdLoginItems::unregister()
     co_await systemctl(systemdOnUnit(u"disable"_s), true);
 }
 
+QCoro::Task<void> SystemdLoginItems::unmask()
+{
+    // A mask in the person's unit folder is a link to /dev/null in place of the unit itself:
+    // the manager removes it, and the next registration writes the unit again.
+    QStringList arguments { u"unmask"_s, unit.toString() };
+    co_await systemctl(std::move(arguments), true);
+}
+
 QCoro::Task<void> SystemdLoginItems::writeUnit()
 {
     if (!QDir().mkpath(m_places.unitFolder))

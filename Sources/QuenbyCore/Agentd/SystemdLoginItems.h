@@ -48,6 +48,9 @@ public:
     QCoro::Task<void> registerItem() override;
     QCoro::Task<void> reregister() override;
     QCoro::Task<void> unregister() override;
+    // `systemctl --user unmask`: the person's own mask goes; one an administrator put in the
+    // system's unit folders stays, and registering then still fails with the manager's words.
+    QCoro::Task<void> unmask() override;
     void checkRegistrable() const override;
     [[nodiscard]] bool translocated() const override { return false; }
 

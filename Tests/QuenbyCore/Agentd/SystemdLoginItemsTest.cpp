@@ -188,6 +188,29 @@ TEST(SystemdLoginItemsTest, RegisteringAgainRestartsTheDaemonAndUnregisteringSto
     EXPECT_EQ(systemctl.log().size(), 4);
 }
 
+// "Open Startup Applications" on a forbidden unit: the person's mask goes first, then the
+// unit is written and started as for any registration.
+TEST(SystemdLoginItemsTest, UnmaskingLiftsTheBanBeforeRegistering)
+{
+    const SystemctlStandIn systemctl;
+    SystemdLoginItems items = systemctl.items();
+
+    runTask(items.unmask());
+    runTask(items.registerItem());
+    EXPECT_EQ(systemctl.log(),
+        (QStringList { u"--user unmask larkwell-agentd.service"_s, u"--user daemon-reload"_s,
+            u"--user enable --now larkwell-agentd.service"_s }));
+
+    // A mask the person cannot lift (an administrator's) is told as the item's own failure.
+    systemctl.fail(u"unmask"_s, "Failed to unmask unit: Access denied\n");
+    try {
+        runTask(items.unmask());
+        ADD_FAILURE() << "a refused unmask succeeded";
+    } catch (const LoginItemError &error) {
+        EXPECT_EQ(error.detail(), u"Failed to unmask unit: Access denied"_s);
+    }
+}
+
 TEST(SystemdLoginItemsTest, WithoutAServiceManagerTheItemIsNotFound)
 {
     TempDir dir;

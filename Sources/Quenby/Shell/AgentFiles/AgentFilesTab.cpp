@@ -53,7 +53,6 @@ AgentFilesTab::AgentFilesTab(QString agent, PlatformModel &platform, ThisMacMode
     : AgentFilesTab(Props { .agent = std::move(agent),
                         .platform = &platform,
                         .thisMac = thisMac,
-                        .grants = {},
                         .model = {},
                         .sleep = {},
                         .reveal = {},
@@ -164,8 +163,10 @@ void AgentFilesTab::observe()
         m_watch.append(connect(platform, &PlatformModel::agentsChanged, this, &AgentFilesTab::refreshPlace));
         m_watch.append(connect(platform, &PlatformModel::devicesChanged, this, &AgentFilesTab::refreshPlace));
     }
+    // The device id comes with the status, the grants with any change; refreshPlace() touches
+    // nothing when the place stays.
     if (ThisMacModel *thisMac = m_props.thisMac)
-        m_watch.append(connect(thisMac, &ThisMacModel::statusChanged, this, &AgentFilesTab::refreshPlace));
+        m_watch.append(connect(thisMac, &ThisMacModel::changed, this, &AgentFilesTab::refreshPlace));
     FilesSession &session = m_model->session();
     for (const auto signal : { &FilesSession::rootChanged, &FilesSession::treeChanged, &FilesSession::modeChanged,
              &FilesSession::queryChanged, &FilesSession::latestSourceChanged })
@@ -196,7 +197,8 @@ void AgentFilesTab::refreshPlace()
     if (listed) {
         const std::optional<QString> thisDevice
             = m_props.thisMac ? m_props.thisMac->status().device : std::optional<QString>();
-        place = FilesRules::place(*listed, thisDevice, m_props.platform->devices(), m_props.grants);
+        const QList<FolderGrant> grants = m_props.thisMac ? m_props.thisMac->grants() : QList<FolderGrant>();
+        place = FilesRules::place(*listed, thisDevice, m_props.platform->devices(), grants);
         name = listed->name;
     }
     if (place == m_place && name == m_agentName && m_tree->props().place == place)

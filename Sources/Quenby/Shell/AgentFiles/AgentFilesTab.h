@@ -47,10 +47,8 @@ public:
         QString agent;
         // Observed: the agent's record and the devices.
         PlatformModel *platform = nullptr;
-        // Observed: this computer's device id.
+        // Observed: this computer's device id and folder grants.
         ThisMacModel *thisMac = nullptr;
-        // This computer's folder grants.
-        QList<FolderGrant> grants;
         // The tab's files model; none makes one for the agent over the platform, once.
         std::shared_ptr<FilesModel> model;
         // The pauses of the tab and of the model it makes (a toast's time, the search's

@@ -621,7 +621,6 @@ void AgentCard::rebuildBody()
             .style = ConversationStyle::card(BoardTools::contentZoom(m_props.card)),
             .store = m_props.store,
             .thisMac = thisMac,
-            .grants = {},
             .failure = std::nullopt,
             .card = AgentChatView::Card { .state = content.state, .body = content.body, .act = m_props.act },
             .waiting = m_props.waiting,

@@ -17,6 +17,8 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Cloud/CloudFailure.h"
+#include "Shell/Models/ThisMacFolders.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Support/DefaultsStore.h"
 #include "Design/WorkspaceFont.h"
@@ -104,8 +106,16 @@ void AgentChatView::observe()
         m_watch.append(connect(model, &PlatformModel::devicesChanged, this, again));
         m_watch.append(connect(model, &PlatformModel::dismissalsChanged, this, again));
     }
-    if (ThisMacModel *thisMac = m_props.thisMac)
+    if (ThisMacModel *thisMac = m_props.thisMac) {
         m_watch.append(connect(thisMac, &ThisMacModel::statusChanged, this, again));
+        m_grants = thisMac->grants();
+        m_watch.append(connect(thisMac, &ThisMacModel::changed, this, [this, thisMac] {
+            if (thisMac->grants() == m_grants)
+                return;
+            m_grants = thisMac->grants();
+            refresh();
+        }));
+    }
     if (ConversationStore *store = m_props.store.get()) {
         // The thread, the panel and the box follow the conversation themselves; this view
         // only cares whether a live state was heard and what it asks.
@@ -255,28 +265,36 @@ void AgentChatView::tryAgain()
         m_props.store->sendNow(ConversationOutgoing::prompt(*prompt));
 }
 
-QCoro::Task<std::optional<QString>> AgentChatView::confirmIn(QPointer<PlatformModel> model, QString grant)
+QCoro::Task<std::optional<QString>> AgentChatView::confirmIn(
+    QPointer<ThisMacModel> thisMac, QPointer<PlatformModel> model, QString grant)
 {
-    if (!model)
-        co_return std::nullopt;
-    QCoro::Task<std::optional<QString>> confirming = model->confirmFolder(std::move(grant));
-    co_return co_await std::move(confirming);
+    // Without this computer's model nothing can be confirmed here; saying so keeps the notice.
+    if (!thisMac)
+        co_return CloudFailure(u"unavailable"_s, std::nullopt).userText();
+    QCoro::Task<std::optional<QString>> confirming = ThisMacFolders::confirm(thisMac, std::move(grant));
+    const std::optional<QString> failure = co_await std::move(confirming);
+    if (!failure && model) {
+        QCoro::Task<void> reading = model->refresh();
+        co_await std::move(reading);
+    }
+    co_return failure;
 }
 
 AgentChatView::BannerInputs AgentChatView::bannerInputs(const PlatformAgent &agent)
 {
     const QPointer<PlatformModel> model(m_props.model);
+    const QPointer<ThisMacModel> thisMac(m_props.thisMac);
     return { .agent = agent,
         .devices = m_props.model->devices(),
         .thisDevice = thisDevice(),
-        .grants = m_props.grants,
+        .grants = thisMac ? thisMac->grants() : QList<FolderGrant>(),
         .dismissed = m_props.model->dismissals().dismissed(m_props.id),
         .dismiss =
             [self = QPointer<AgentChatView>(this)](const PlatformNotice &notice) {
                 if (self)
                     self->dismiss(notice);
             },
-        .confirm = [model](QString grant) { return confirmIn(model, std::move(grant)); } };
+        .confirm = [thisMac, model](QString grant) { return confirmIn(thisMac, model, std::move(grant)); } };
 }
 
 // ---- Building ----------------------------------------------------------------------------------------

@@ -71,10 +71,9 @@ public:
         ConversationStyle style;
         // The agent's shared store, from the registry; this view never makes one.
         std::shared_ptr<ConversationStore> store;
-        // Observed: this computer's device id.
+        // Observed: this computer's device id and folder grants; a folder is confirmed
+        // through it.
         ThisMacModel *thisMac = nullptr;
-        // This computer's folder grants.
-        QList<FolderGrant> grants;
         // The host's failure sentence, shown under the state sentence.
         std::optional<QString> failure;
         // Present on a board card.
@@ -201,13 +200,19 @@ private:
     [[nodiscard]] std::optional<QString> thisDevice() const;
     [[nodiscard]] BannerInputs bannerInputs(const PlatformAgent &agent);
 
-    static QCoro::Task<std::optional<QString>> confirmIn(QPointer<PlatformModel> model, QString grant);
+    // Confirms the grant on this computer, then reads the platform again so the agent's
+    // notice and state follow.
+    static QCoro::Task<std::optional<QString>> confirmIn(
+        QPointer<ThisMacModel> thisMac, QPointer<PlatformModel> model, QString grant);
 
     Props m_props;
     Services m_services;
     double m_replyHeight = firstReplyHeight;
     std::optional<ConnectRuntime> m_connecting;
     QList<QMetaObject::Connection> m_watch;
+    // This computer's grants as last drawn: its model announces many changes that are not
+    // theirs.
+    QList<FolderGrant> m_grants;
     bool m_placing = false;
 
     // Page.

@@ -40,7 +40,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QKeySequence>
 #include <QLayout>
 #include <QShowEvent>
@@ -126,8 +125,19 @@ LaunchSheet::LaunchSheet(Props props, QWidget *parent)
         });
         m_githubConnected = model->github() ? std::optional(model->github()->connected) : std::nullopt;
     }
-    if (m_props.thisMac)
-        connect(m_props.thisMac, &ThisMacModel::statusChanged, this, &LaunchSheet::refresh);
+    // This computer's status, grants and folder check show here; its model announces many
+    // other changes, which the sheet lets pass.
+    if (ThisMacModel *thisMac = m_props.thisMac) {
+        connect(thisMac, &ThisMacModel::statusChanged, this, &LaunchSheet::refresh);
+        m_thisMacShown = { thisMac->grants(), thisMac->askingMacOS() };
+        connect(thisMac, &ThisMacModel::changed, this, [this, thisMac] {
+            std::pair<QList<FolderGrant>, bool> now { thisMac->grants(), thisMac->askingMacOS() };
+            if (now == m_thisMacShown)
+                return;
+            m_thisMacShown = std::move(now);
+            refresh();
+        });
+    }
     if (m_props.shell)
         connect(&m_props.shell->boards(), &BoardsModel::supportChanged, this, &LaunchSheet::refresh);
     if (m_props.account)
@@ -273,11 +283,7 @@ QList<NewAgentSheet::Card> LaunchSheet::cards() const
 
 QList<NewAgentLocation::FolderOption> LaunchSheet::folders() const
 {
-    QList<FolderGrant> grants = m_props.grants;
-    for (const FolderGrant &granted : m_state.granted) {
-        grants.removeIf([&](const FolderGrant &known) { return known.id == granted.id; });
-        grants.append(granted);
-    }
+    const QList<FolderGrant> grants = m_props.thisMac ? m_props.thisMac->grants() : QList<FolderGrant>();
     const QList<PlatformDevice> devices = m_props.model ? m_props.model->devices() : QList<PlatformDevice>();
     return NewAgentLocation::folders(m_state.location, thisDevice(), grants, devices, m_props.home);
 }
@@ -611,45 +617,23 @@ QCoro::Task<void> LaunchSheet::choose()
 {
     m_state.failure = std::nullopt;
     refresh();
+    const QPointer<ThisMacModel> thisMac(m_props.thisMac);
+    if (!thisMac)
+        co_return;
     QPointer<LaunchSheet> self(this);
-    std::optional<QString> path;
-    if (m_props.pickFolder) {
-        QCoro::Task<std::optional<QString>> picking = m_props.pickFolder(this);
-        path = co_await std::move(picking);
-    } else {
-        const QString picked = QFileDialog::getExistingDirectory(this, QString(), m_props.home);
-        if (!picked.isEmpty())
-            path = picked;
-    }
-    if (!self || !path)
-        co_return;
-    std::function<std::shared_ptr<AgentdFolders>()> daemon = m_props.daemon;
-    if (!daemon && m_props.model)
-        daemon = m_props.model->services().daemon;
-    if (!daemon) {
-        m_state.failure = CloudFailure(u"agentd_unreachable"_s, std::nullopt).userText();
-        refresh();
-        co_return;
-    }
-    QCoro::Task<FolderGrantFlow::Choice> granting = FolderGrantFlow::choose(*path, false, daemon(), [self] {
-        if (!self)
-            return;
-        self->m_state.asking = true;
-        self->refresh();
-    });
-    const FolderGrantFlow::Choice granted = co_await std::move(granting);
+    QCoro::Task<std::optional<GrantedFolder>> choosing = thisMac->chooseFolder(false);
+    const std::optional<GrantedFolder> granted = co_await std::move(choosing);
     if (!self)
         co_return;
-    m_state.asking = false;
-    if (const auto *folder = std::get_if<GrantedFolder>(&granted)) {
-        m_state.granted.removeIf([&](const FolderGrant &known) { return known.id == folder->grant.id; });
-        m_state.granted.append(folder->grant);
-        m_state.folder = NewAgentLocation::FolderChoice::grant(folder->grant.id);
+    if (granted) {
+        m_state.folder = NewAgentLocation::FolderChoice::grant(granted->grant.id);
         // Picking a folder never takes back a read-only ask.
-        if (folder->readOnly)
+        if (granted->readOnly)
             m_state.readOnly = true;
-    } else if (const auto *refused = std::get_if<CloudFailure>(&granted)) {
-        m_state.failure = refused->userText();
+    } else if (thisMac && thisMac->folderFailure()) {
+        // Shown here only: the sheet takes the failure, so no alert of the page shows it too.
+        m_state.failure = thisMac->folderFailure()->sentence;
+        thisMac->setFolderFailure(std::nullopt);
     }
     refresh();
 }
@@ -755,7 +739,7 @@ void LaunchSheet::refreshPlaces(const NewAgentSheet::Mode &shown, bool listed, c
         .setReadOnly = [this](bool readOnly) { setReadOnly(readOnly); },
         .thisMacChosen = device && !device->isEmpty() && m_state.location.device() == device,
         .choose = [this] { QCoro::Task<void> choosing = choose(); },
-        .setUp = m_props.shell ? std::function<void()>([this] { setUpThisComputer(); }) : std::function<void()>(),
+        .setUp = m_props.thisMac ? std::function<void()>([this] { setUpThisComputer(); }) : std::function<void()>(),
     });
 }
 
@@ -796,7 +780,7 @@ void LaunchSheet::refreshBanners(
     refreshRepository(access);
     KitIdentity::setLabel(*m_repositoryBanner, m_repositoryBanner->shownText());
 
-    m_asking->setVisible(m_state.asking);
+    m_asking->setVisible(m_props.thisMac && m_props.thisMac->askingMacOS());
 
     m_failure->setVisible(m_state.failure.has_value());
     if (m_state.failure) {
@@ -964,15 +948,10 @@ void LaunchSheet::showEvent(QShowEvent *event)
 
 void LaunchSheet::setUpThisComputer()
 {
-    // This computer is set up on its own page, where its steps and their progress show: the
-    // sheet makes way for it.
-    const QPointer<AppShell> shell(m_props.shell);
-    if (m_props.done)
-        m_props.done();
-    if (shell) {
-        shell->setChosen(true);
-        shell->setSection(AppSection::of(AppSection::Page::thisMac));
-    }
+    // The sheet stays: this computer's card shows the set-up's progress and takes the agent
+    // once it is ready.
+    if (m_props.thisMac)
+        m_props.thisMac->setUp();
 }
 
 void LaunchSheet::dismiss()

@@ -19,10 +19,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace quenby {
 
-class AgentdFolders;
 class AppShell;
 class Clock;
 class KitBanner;
@@ -73,7 +73,9 @@ public:
         PlatformModel *model = nullptr;
         // None: a launched agent is only put into the model.
         AppShell *shell = nullptr;
-        // None: this computer is not offered.
+        // None: this computer is not offered. Observed: its device, its folder grants and
+        // whether the daemon is checking a folder; "Choose" and "Set up This Computer" go
+        // through it.
         ThisMacModel *thisMac = nullptr;
         // Closes the sheet; called after a launch that gave an agent, and for Cancel.
         std::function<void()> done;
@@ -88,8 +90,6 @@ public:
         // This computer's name on its card when the account has no device record of it;
         // empty means the host name.
         QString thisMacName;
-        // This computer's folder grants, as the local agent service last listed them.
-        QList<FolderGrant> grants;
         // Shortens folder paths to "~"; empty means the person's home folder.
         QString home;
         // Null means the system clock.
@@ -100,12 +100,6 @@ public:
         std::function<QWidget *(
             ConnectRuntime runtime, std::function<void()> connected, std::function<void()> close, QWidget *parent)>
             connectSheet;
-        // Asks the person for a folder of this computer; none when they cancelled. Empty: the
-        // system's folder dialog.
-        std::function<QCoro::Task<std::optional<QString>>(QWidget *parent)> pickFolder;
-        // The local agent service that grants a picked folder; empty means the platform
-        // model's.
-        std::function<std::shared_ptr<AgentdFolders>()> daemon;
     };
 
     // What the sheet keeps while shown; forcible for renders and tests.
@@ -126,10 +120,6 @@ public:
         std::optional<QString> repository;
         bool connectingGitHub = false;
         bool savingProfile = false;
-        // The local agent service is checking a folder the person picked.
-        bool asking = false;
-        // Folders granted while the sheet was open, beside the grants it was given.
-        QList<FolderGrant> granted;
 
         friend bool operator==(const State &, const State &) = default;
     };
@@ -180,7 +170,8 @@ public:
     QCoro::Task<void> useAccount();
     // Opens GitHub's connect page through the platform model.
     QCoro::Task<void> connectGitHub();
-    // Asks for a folder of this computer and has the local agent service grant it.
+    // Has this computer's model ask for a folder and share it; a refusal shows in the sheet
+    // only (the model's folder failure is taken from it).
     QCoro::Task<void> choose();
 
     // What the person does, as the controls do it.
@@ -209,6 +200,8 @@ public:
     [[nodiscard]] KitBanner *repositoryBanner() const { return m_repositoryBanner; }
     [[nodiscard]] KitBanner *connectBanner() const { return m_connectBanner; }
     [[nodiscard]] KitWrapText *noteLine() const { return m_note; }
+    // The line shown while the daemon checks a folder; hidden otherwise.
+    [[nodiscard]] KitWrapText *askingLine() const { return m_asking; }
     [[nodiscard]] KitButton *cancelButton() const { return m_cancel; }
     [[nodiscard]] KitButton *startButton() const { return m_start; }
     // The connect sheet while one is open.
@@ -260,6 +253,8 @@ private:
     // The GitHub connection as last seen, for the reaction to its change.
     std::optional<bool> m_githubConnected;
     bool m_setUp = false;
+    // This computer's grants and folder check as last drawn.
+    std::pair<QList<FolderGrant>, bool> m_thisMacShown;
     // The account's repositories were asked for once a repository could be chosen.
     bool m_reposAsked = false;
 };

@@ -39,7 +39,7 @@ const QString kChatBannersGrant = u"fld-0123456789ab"_s;
 const QString kChatBannersAt = u"2026-12-01T10:00:00Z"_s;
 
 // An agent of this computer paused on its missing folder, shown by the chat view with the
-// banners of the application, which confirm through the platform model and the fake local
+// banners of the application, which confirm through this computer's model and the fake local
 // agent service on its real socket.
 class AgentChatBannersTest : public PlatformAreaFixture
 {
@@ -57,9 +57,6 @@ protected:
                 { u"at"_s, kChatBannersAt } } });
         agents.putAgent(agent);
         devices.addDevice(kChatBannersDevice, u"Studio"_s);
-        ThisMacStatus status;
-        status.device = kChatBannersDevice;
-        thisMac.setStatus(status);
     }
 
     // The daemon, with `ops` over the grant it keeps; a model that reaches it with an
@@ -71,12 +68,14 @@ protected:
         script.insert(u"ops"_s, jsonObject(ops));
         daemon = std::make_unique<FakeAgentd>(script);
         EXPECT_TRUE(daemon->start());
-        PlatformModel::Services made = services();
-        made.daemon = [this, timeout, askTimeout]() -> std::shared_ptr<AgentdFolders> {
-            return std::make_shared<AgentdClient>(
-                daemon->socketPath(), timeout, askTimeout, false, AgentdPeer::Rule::requirement(FakeAgentd::program()));
-        };
-        make(std::move(made));
+        ThisMacModel::Services here;
+        here.client = AgentdClient(
+            daemon->socketPath(), timeout, askTimeout, false, AgentdPeer::Rule::requirement(FakeAgentd::program()));
+        thisMac = std::make_unique<ThisMacModel>(std::move(here));
+        ThisMacStatus status;
+        status.device = kChatBannersDevice;
+        thisMac->setStatus(status);
+        make(services());
         runTask(model->probe());
         EXPECT_TRUE(spinFor([this] { return sleeps.sleeping() >= 1; }));
         fake.clearRequests();
@@ -90,8 +89,7 @@ protected:
             .model = model.get(),
             .style = ConversationStyle::page(),
             .store = nullptr,
-            .thisMac = &thisMac,
-            .grants = {},
+            .thisMac = thisMac.get(),
             .failure = std::nullopt,
             .card = std::nullopt,
             .waiting = 0,
@@ -119,8 +117,8 @@ protected:
         return QJsonDocument::fromJson(connections.last().received.trimmed()).object();
     }
 
-    ThisMacModel thisMac;
     std::unique_ptr<FakeAgentd> daemon;
+    std::unique_ptr<ThisMacModel> thisMac;
 };
 
 TEST_F(AgentChatBannersTest, AConfirmedFolderSetsItsNoticeAsideForGood)

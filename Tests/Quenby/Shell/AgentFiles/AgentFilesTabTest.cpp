@@ -91,10 +91,10 @@ protected:
 
     std::unique_ptr<AgentFilesTab> tab(QList<FolderGrant> grants = {})
     {
+        thisMac.setGrants(std::move(grants));
         auto made = std::make_unique<AgentFilesTab>(AgentFilesTab::Props { .agent = agent,
             .platform = model.get(),
             .thisMac = &thisMac,
-            .grants = std::move(grants),
             .model = {},
             .sleep = sleeps.sleep() });
         layOut(*made, 1000);
@@ -421,7 +421,6 @@ TEST_F(AgentFilesTabTest, WhereTheFilesLiveDecidesTheNoteAndTheName)
     AgentFilesTab unlisted(AgentFilesTab::Props { .agent = agentID(0xf9),
         .platform = model.get(),
         .thisMac = &thisMac,
-        .grants = {},
         .model = {},
         .sleep = sleeps.sleep() });
     EXPECT_EQ(unlisted.place(), FilesRules::Place::copy());
@@ -436,9 +435,11 @@ TEST_F(AgentFilesTabTest, WhereTheFilesLiveDecidesTheNoteAndTheName)
     AgentFilesTab here(AgentFilesTab::Props { .agent = agentID(0xf2),
         .platform = model.get(),
         .thisMac = &thisMac,
-        .grants = { grant },
         .model = {},
         .sleep = sleeps.sleep() });
+    // The place follows this computer's grants as its model lists them.
+    EXPECT_NE(here.place(), FilesRules::Place::folderHere(u"/home/person/local"_s));
+    thisMac.setGrants({ grant });
     EXPECT_EQ(here.place(), FilesRules::Place::folderHere(u"/home/person/local"_s));
     EXPECT_EQ(here.agentName(), u"Local"_s);
     layOut(here, 1000);
@@ -461,7 +462,6 @@ TEST_F(AgentFilesTabTest, Renders)
         auto *shown = new AgentFilesTab(AgentFilesTab::Props { .agent = agent,
             .platform = model.get(),
             .thisMac = &thisMac,
-            .grants = {},
             .model = {},
             .sleep = sleeps.sleep() });
         shown->setFixedSize(width, 420);
@@ -475,7 +475,6 @@ TEST_F(AgentFilesTabTest, Renders)
         auto *markdown = new AgentFilesTab(AgentFilesTab::Props { .agent = agent,
             .platform = model.get(),
             .thisMac = &thisMac,
-            .grants = {},
             .model = {},
             .sleep = sleeps.sleep() });
         markdown->setFixedSize(width, 300);
@@ -500,7 +499,6 @@ TEST_F(AgentFilesTabTest, RendersItsMessages)
         auto *shown = new AgentFilesTab(AgentFilesTab::Props { .agent = agent,
             .platform = model.get(),
             .thisMac = &thisMac,
-            .grants = {},
             .model = {},
             .sleep = sleeps.sleep() });
         shown->setFixedSize(760, 360);
@@ -539,7 +537,6 @@ TEST_F(AgentFilesTabTest, ASavedVersionIsNamedAboveThePanes)
         AgentFilesTab shown(AgentFilesTab::Props { .agent = agent,
             .platform = model.get(),
             .thisMac = &thisMac,
-            .grants = {},
             .model = std::make_shared<FilesModel>(agent, reader, [now] { return now; }),
             .sleep = sleeps.sleep() });
         layOut(shown, 900);
@@ -883,7 +880,6 @@ TEST_F(AgentFilesTabTest, RendersTheBarAndTheRangePopover)
         auto *refused = new AgentFilesTab(AgentFilesTab::Props { .agent = agent,
             .platform = model.get(),
             .thisMac = &thisMac,
-            .grants = {},
             .model = std::make_shared<FilesModel>(agent, std::make_shared<FilesRefusingReader>(u"sign_in_required"_s)),
             .sleep = sleeps.sleep() });
         refused->setFixedSize(width, 260);

@@ -431,7 +431,6 @@ TEST_F(FileDiffViewTest, TheTabShowsTheDiffInThePreviewsPlaceWhileChangedFilesSh
     AgentFilesTab tab(AgentFilesTab::Props { .agent = agent,
         .platform = model.get(),
         .thisMac = &thisMac,
-        .grants = {},
         .model = {},
         .sleep = sleeps.sleep() });
     tab.resize(1000, 600);

@@ -564,7 +564,6 @@ TEST_F(FilesTreeViewTest, Renders)
             auto *tab = new AgentFilesTab(AgentFilesTab::Props { .agent = agent,
                 .platform = model.get(),
                 .thisMac = &thisMac,
-                .grants = {},
                 .model = {},
                 .sleep = sleeps.sleep() });
             tab->setFixedSize(width, 460);
@@ -600,7 +599,6 @@ TEST_F(FilesTreeViewTest, TheStandInWorldsAgentShowsWhatItChanged)
         auto *tab = new AgentFilesTab(AgentFilesTab::Props { .agent = FakePlatformWorld::conversingAgent.toString(),
             .platform = model.get(),
             .thisMac = &thisMac,
-            .grants = {},
             .model = {},
             .sleep = sleeps.sleep() });
         tab->setFixedSize(width, 420);

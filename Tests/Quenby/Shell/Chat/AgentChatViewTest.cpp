@@ -17,7 +17,10 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Support/RenderSheet.h"
-#include "Support/ScriptedAgentdOps.h"
+#include "Agentd/AgentdClient.h"
+#include "Agentd/AgentdPeer.h"
+#include "Fakes/Agentd/FakeAgentd.h"
+#include "Support/JsonText.h"
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
@@ -74,7 +77,6 @@ struct AgentChatViewTest : ConversationStoreFixture
 {
     const KitMotion::Pin still { false };
     ThisMacModel thisMac;
-    std::shared_ptr<ScriptedAgentdOps> daemon = std::make_shared<ScriptedAgentdOps>();
     RecordedBanners *shownBanners = nullptr;
     int bannersMade = 0;
     QList<std::pair<ConnectRuntime, std::function<void()>>> sheets;
@@ -85,9 +87,7 @@ struct AgentChatViewTest : ConversationStoreFixture
 
     AgentChatViewTest()
     {
-        PlatformModel::Services made = storeServices();
-        made.daemon = [this]() -> std::shared_ptr<AgentdFolders> { return daemon; };
-        make(std::move(made));
+        make(storeServices());
     }
 
     PlatformAgent listed(PlatformAgentState state, QList<PlatformNotice> notices = {})
@@ -147,7 +147,6 @@ struct AgentChatViewTest : ConversationStoreFixture
             .style = ConversationStyle::page(),
             .store = std::move(chat),
             .thisMac = &thisMac,
-            .grants = {},
             .failure = std::nullopt,
             .card = std::nullopt,
             .waiting = 0,
@@ -336,21 +335,39 @@ TEST_F(AgentChatViewTest, ADismissalReachesTheModelAndTheStoredValue)
     EXPECT_EQ(unsaved->dismissals().dismissed(agentID()), QSet<QDateTime> { first });
 }
 
-TEST_F(AgentChatViewTest, UseThisFolderHandsTheGrantIdToTheModel)
+TEST_F(AgentChatViewTest, UseThisFolderHandsTheGrantIdToThisComputersModel)
 {
-    daemon->grants = { ScriptedAgentdOps::grant(grant, u"/home/sam/site"_s, false) };
+    FakeAgentd service(jsonObject(R"({"mode":"stateful","state":{
+        "folders":[{"id":"fld-0123456789ab","name":"site","path":"/home/sam/site","state":"replaced"}]}})"));
+    ASSERT_TRUE(service.start());
+    ThisMacModel::Services here;
+    here.client
+        = AgentdClient(service.socketPath(), 10, 10, false, AgentdPeer::Rule::requirement(FakeAgentd::program()));
+    ThisMacModel live(std::move(here));
+    FolderGrant shown;
+    shown.id = grant;
+    shown.path = u"/home/sam/site"_s;
+    shown.state = FolderGrant::State(u"replaced"_s);
+    live.setGrants({ shown });
     listed(PlatformAgentState::running, { notice(clock->now()) });
-    AgentChatView view(pageProps(seededStore()), viewServices());
+    AgentChatView::Props props = pageProps(seededStore());
+    props.thisMac = &live;
+    AgentChatView view(props, viewServices());
     layOut(view, 900);
     ASSERT_NE(shownBanners, nullptr);
+    EXPECT_EQ(shownBanners->inputs.grants.size(), 1);
     const std::optional<QString> answered = runTask(shownBanners->inputs.confirm(grant));
     EXPECT_EQ(answered, std::nullopt);
-    EXPECT_EQ(daemon->calls, QStringList { u"folderConfirm "_s + grant });
+    ASSERT_TRUE(service.waitForConnections(1));
+    EXPECT_EQ(service.connections().first().op, u"folderConfirm"_s);
+    // The model holds the confirmed grant, and the banners were drawn again with it.
+    EXPECT_EQ(live.grants().first().state, FolderGrant::State(u"ok"_s));
+    EXPECT_EQ(shownBanners->inputs.grants.first().state, FolderGrant::State(u"ok"_s));
 
-    daemon->fail(u"folderConfirm"_s, u"folder_missing"_s);
-    const std::optional<QString> failed = runTask(shownBanners->inputs.confirm(grant));
+    const std::optional<QString> failed = runTask(shownBanners->inputs.confirm(u"fld-00000000ffff"_s));
     ASSERT_TRUE(failed.has_value());
     EXPECT_FALSE(failed->isEmpty());
+    EXPECT_EQ(live.failure(), failed);
 }
 
 TEST_F(AgentChatViewTest, TheThreadKeepsItsLastRowAboveTheMeasuredReplyBox)

@@ -33,7 +33,12 @@
 #include "Fakes/Platform/FakeGitHubArea.h"
 #include "Quenby/Shell/Agent/AgentInspectorFixture.h"
 #include "Support/RenderSheet.h"
-#include "Support/ScriptedAgentdOps.h"
+#include "Agentd/AgentdClient.h"
+#include "Agentd/AgentdPeer.h"
+#include "Agentd/FolderGrantFlow.h"
+#include "Fakes/Agentd/FakeAgentd.h"
+#include "Support/FakeLoginItems.h"
+#include "Support/ScriptedFolderPicker.h"
 #include "Support/WidgetProbe.h"
 
 #include <QApplication>
@@ -106,7 +111,7 @@ protected:
             LaunchSheet::Props made = props;
             made.model = model.get();
             made.shell = withShell ? shell.get() : nullptr;
-            made.thisMac = &thisMac;
+            made.thisMac = thisComputer ? thisComputer : &thisMac;
             made.done = [this] {
                 ++dones;
                 host->setShown(false);
@@ -161,6 +166,8 @@ protected:
     FakeGitHubArea &github = fake.area<FakeGitHubArea>();
     bool withShell = true;
     int dones = 0;
+    // The sheet's This Computer model when a test gives a live one; else the seeded one.
+    ThisMacModel *thisComputer = nullptr;
 };
 
 } // namespace
@@ -493,8 +500,8 @@ TEST_F(LaunchSheetTest, AConnectSheetOpensFromTheBannerAndClosesBack)
 TEST_F(LaunchSheetTest, AFolderOfThisComputerIsSentAsItsGrantReadOnlyWhereItMustBe)
 {
     thisMac.setStatus(launchReadyHere(kThisDevice));
-    props.grants = { launchGrant(kGrant, QDir::homePath() + u"/work/site"_s, false),
-        launchGrant(kReadOnlyGrant, u"/srv/archive"_s, true) };
+    thisMac.setGrants({ launchGrant(kGrant, QDir::homePath() + u"/work/site"_s, false),
+        launchGrant(kReadOnlyGrant, u"/srv/archive"_s, true) });
     props.thisMacName = u"Ada’s laptop"_s;
     LaunchSheet *sheet = open();
     LaunchPlaces *places = sheet->places();
@@ -545,7 +552,7 @@ TEST_F(LaunchSheetTest, AFolderOfThisComputerIsSentAsItsGrantReadOnlyWhereItMust
 TEST_F(LaunchSheetTest, MovingToTheCloudDropsTheFolderAndShowsTheFilesNote)
 {
     thisMac.setStatus(launchReadyHere(kThisDevice));
-    props.grants = { launchGrant(kGrant, u"/srv/site"_s, false) };
+    thisMac.setGrants({ launchGrant(kGrant, u"/srv/site"_s, false) });
     LaunchSheet *sheet = open();
     sheet->chooseFolder(NewAgentLocation::FolderChoice::grant(kGrant));
     ASSERT_EQ(sheet->places()->choices().size(), 2);
@@ -862,7 +869,7 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
     runTask(model->refresh());
     setBoards({ PlatformBoard(u"brd-000000000001"_s, u"Launch week"_s) });
     thisMac.setStatus(launchReadyHere(kThisDevice));
-    props.grants = { launchGrant(kGrant, QDir::homePath() + u"/work/lighthouse-site"_s, false) };
+    thisMac.setGrants({ launchGrant(kGrant, QDir::homePath() + u"/work/lighthouse-site"_s, false) });
     props.thisMacName = u"Ada’s laptop"_s;
     const QString refused = CloudFailure(u"agent_count_limit"_s, std::nullopt).userText();
     const auto none = [](LaunchSheet &) {};
@@ -903,6 +910,9 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
                 preparing.steps = { { u"Download"_s, u"Downloading · 40%"_s, ThisMacStatus::Step::State::now, 0.4 } };
                 thisMac.setStatus(ThisMacStatus(std::move(preparing)));
             } },
+        // The daemon checks the folder the person just picked.
+        { u"asking"_s, [](LaunchSheet::State &s) { s.name = u"Lighthouse keeper"_s; },
+            [this](LaunchSheet &) { thisMac.setAskingMacOS(true); } },
     };
     for (const auto &scene : scenes) {
         for (const auto &[suffix, size] :
@@ -932,6 +942,7 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
                 sheet->places()->setMenuOpen(false);
                 host->setShown(false);
                 thisMac.setStatus(launchReadyHere(kThisDevice));
+                thisMac.setAskingMacOS(false);
                 QCoreApplication::processEvents();
             }
         }
@@ -954,61 +965,74 @@ TEST_F(LaunchSheetTest, WithNoProfilesThePickerAsksForOneAndNothingCanStart)
     EXPECT_TRUE(sheet->profileField()->list()->rows().isEmpty());
 }
 
-TEST_F(LaunchSheetTest, ChoosingAFolderHasItGrantedAndKeepsAReadOnlyAsk)
+// "Choose" goes through this computer's model: its folder question, its daemon, its grants.
+TEST_F(LaunchSheetTest, ChoosingAFolderGoesThroughThisComputersModelAndKeepsAReadOnlyAsk)
 {
-    thisMac.setStatus(launchReadyHere(kThisDevice));
-    auto daemon = std::make_shared<ScriptedAgentdOps>();
-    std::optional<QString> picked;
-    int picks = 0;
-    props.daemon = [daemon] { return daemon; };
-    props.pickFolder = [&](QWidget *) -> QCoro::Task<std::optional<QString>> {
-        ++picks;
-        co_return picked;
-    };
+    FakeAgentd service(jsonObject(R"({"mode":"stateful","state":{}})"));
+    ASSERT_TRUE(service.start());
+    auto picker = std::make_shared<ScriptedFolderPicker>();
+    ThisMacModel::Services here;
+    here.client
+        = AgentdClient(service.socketPath(), 10, 10, false, AgentdPeer::Rule::requirement(FakeAgentd::program()));
+    here.folders = picker;
+    ThisMacModel live(std::move(here));
+    live.setStatus(launchReadyHere(kThisDevice));
+    thisComputer = &live;
     LaunchSheet *sheet = open();
     LaunchPlaces *places = sheet->places();
     // Nothing granted yet: Choose asks for a folder at once.
     EXPECT_TRUE(places->menuTitles().isEmpty());
 
-    // The person closes the panel: nothing changes and nothing is asked of the service.
+    // The person closes the question: nothing changes and nothing is asked of the service.
     places->chooseButton()->click();
-    ASSERT_TRUE(spinFor([&] { return picks == 1; }));
+    ASSERT_TRUE(spinFor([&] { return picker->asked.size() == 1; }));
     QCoreApplication::processEvents();
+    EXPECT_EQ(picker->asked, QList<bool> { false });
     EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::copy());
     EXPECT_EQ(sheet->state().failure, std::nullopt);
-    EXPECT_TRUE(daemon->calls.isEmpty());
+    EXPECT_TRUE(service.connections().isEmpty());
 
-    // A folder the service will only share read-only.
-    daemon->added = ScriptedAgentdOps::grant(kReadOnlyGrant, u"/srv/archive"_s, true);
-    picked = u"/srv/archive"_s;
+    // A folder to be read only: granted, chosen, and the ask fixed.
+    picker->answers.append(FolderPicker::Choice { u"/srv/archive"_s, true });
     runTask(sheet->choose());
-    EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::grant(kReadOnlyGrant));
+    ASSERT_EQ(live.grants().size(), 1);
+    const QString archive = live.grants().first().id;
+    EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::grant(archive));
     EXPECT_TRUE(sheet->state().readOnly);
-    EXPECT_FALSE(sheet->state().asking);
+    EXPECT_FALSE(sheet->askingLine()->isVisible());
     EXPECT_EQ(places->folderBoxText()->accessibleName(), u"/srv/archive"_s);
     EXPECT_TRUE(places->readOnlyFixed());
 
-    // A writable one afterwards keeps the read-only ask.
-    daemon->added = ScriptedAgentdOps::grant(kGrant, u"/srv/site"_s, false);
-    picked = u"/srv/site"_s;
+    // A writable one afterwards keeps the read-only ask; the menu lists the model's grants.
+    picker->answers.append(FolderPicker::Choice { u"/srv/site"_s, false });
     runTask(sheet->choose());
-    EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::grant(kGrant));
+    ASSERT_EQ(live.grants().size(), 2);
+    const QString site = live.grants().last().id;
+    EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::grant(site));
     EXPECT_TRUE(sheet->state().readOnly);
     EXPECT_FALSE(places->readOnlyFixed());
     EXPECT_TRUE(places->readOnlyCheck()->isChecked());
     EXPECT_EQ(places->menuTitles(),
         (QStringList { u"/srv/archive (read-only)"_s, u"/srv/site"_s, u"Choose a folder…"_s,
             u"No folder: it gets its own copy"_s }));
-    EXPECT_EQ(sheet->placement(), PlatformPlacement::local(kThisDevice, PlatformPlacement::FolderRef { kGrant, true }));
+    EXPECT_EQ(sheet->placement(), PlatformPlacement::local(kThisDevice, PlatformPlacement::FolderRef { site, true }));
 
-    // A refusal of the service shows in the sheet and leaves the folder as it was.
-    daemon->added = std::nullopt;
-    daemon->fail(u"folderAdd"_s, u"folder_not_permitted"_s);
-    picked = u"/root/private"_s;
+    // A refusal shows in the sheet only: the sheet takes the model's folder failure.
+    picker->answers.append(FolderPicker::Choice { u"relative/folder"_s, false });
     runTask(sheet->choose());
-    EXPECT_EQ(sheet->state().failure, CloudFailure(u"folder_not_permitted"_s, std::nullopt).userText());
-    EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::grant(kGrant));
+    EXPECT_EQ(sheet->state().failure, CloudFailure(u"folder_not_folder"_s, std::nullopt).userText());
+    EXPECT_EQ(live.folderFailure(), std::nullopt);
+    EXPECT_EQ(sheet->state().folder, NewAgentLocation::FolderChoice::grant(site));
     EXPECT_TRUE(sheet->failureLine()->isVisible());
+
+    // While the service checks a folder the sheet says so.
+    live.setAskingMacOS(true);
+    EXPECT_TRUE(sheet->askingLine()->isVisible());
+    EXPECT_EQ(sheet->askingLine()->accessibleName(), FolderGrantFlow::askingWords.toString());
+    live.setAskingMacOS(false);
+    EXPECT_FALSE(sheet->askingLine()->isVisible());
+    host->setShown(false);
+    QCoreApplication::processEvents();
 }
 
 TEST_F(LaunchSheetTest, ConnectingGitHubWaitsForTheConnectionThenSwitchesAProfileWithoutIt)
@@ -1047,7 +1071,7 @@ TEST_F(LaunchSheetTest, ConnectingGitHubWaitsForTheConnectionThenSwitchesAProfil
 TEST_F(LaunchSheetTest, EscapeWithAListOpenClosesTheListOnly)
 {
     thisMac.setStatus(launchReadyHere(kThisDevice));
-    props.grants = { launchGrant(kGrant, u"/srv/site"_s, false) };
+    thisMac.setGrants({ launchGrant(kGrant, u"/srv/site"_s, false) });
     LaunchSheet *sheet = open();
     const std::function<bool()> opens[] = {
         [&] {
@@ -1073,7 +1097,7 @@ TEST_F(LaunchSheetTest, EscapeWithAListOpenClosesTheListOnly)
     EXPECT_EQ(dones, 1);
 }
 
-TEST_F(LaunchSheetTest, ThisComputerNotSetUpOffersItsPageAndShowsItsProgressWhileItIsSetUp)
+TEST_F(LaunchSheetTest, ThisComputerNotSetUpOffersSetUpAndShowsItsProgressWhileItIsSetUp)
 {
     thisMac.setStatus(launchNotSetUpHere());
     LaunchSheet *sheet = open();
@@ -1095,11 +1119,34 @@ TEST_F(LaunchSheetTest, ThisComputerNotSetUpOffersItsPageAndShowsItsProgressWhil
     EXPECT_EQ(meter->props().fraction, 0.4);
     EXPECT_EQ(sheet->places()->choices().first()->props().detail, u"Setting up this computer · 40%"_s);
 
+    // Setting up is this computer's model's, and the sheet stays where it is.
     thisMac.setStatus(launchNotSetUpHere());
     settle();
     setUp = byIdentifier<KitButton>(*sheet, u"launch-set-up"_s);
     ASSERT_NE(setUp, nullptr);
+    const AppSection before = shell->section();
     setUp->click();
-    EXPECT_EQ(dones, 1);
-    EXPECT_EQ(shell->section(), AppSection::of(AppSection::Page::thisMac));
+    EXPECT_EQ(dones, 0);
+    EXPECT_EQ(host->sheet(), sheet);
+    EXPECT_EQ(shell->section(), before);
+}
+
+// The model's set-up registers the daemon's login item: the polling model's, run once it is
+// there.
+TEST_F(LaunchSheetTest, SetUpThisComputerRegistersTheDaemonThroughTheModel)
+{
+    auto item = std::make_shared<FakeLoginItems>();
+    ThisMacModel::Services here;
+    here.loginItem = item;
+    ThisMacModel live(std::move(here));
+    live.setStatus(launchNotSetUpHere());
+    thisComputer = &live;
+    LaunchSheet *sheet = open();
+    auto *setUp = byIdentifier<KitButton>(*sheet, u"launch-set-up"_s);
+    ASSERT_NE(setUp, nullptr);
+    setUp->click();
+    EXPECT_TRUE(spinFor([&] { return item->calls().contains(u"register"_s); }));
+    EXPECT_EQ(dones, 0);
+    host->setShown(false);
+    QCoreApplication::processEvents();
 }

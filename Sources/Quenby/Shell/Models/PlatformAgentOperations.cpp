@@ -1,7 +1,5 @@
 #include "Shell/Models/PlatformAgentOperations.h"
 
-#include "Agentd/AgentdFolders.h"
-#include "Agentd/FolderGrant.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudWords.h"
 #include "Platform/AgentEndpoints.h"
@@ -9,7 +7,6 @@
 #include "Platform/PlatformWords.h"
 #include "Support/Clock.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimeZone>
 
@@ -21,8 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcPlatformAgentOperations, "platform.agents")
 
 // Whether a result may still be written: the model is there and still serves the person the
 // operation began for.
@@ -178,35 +173,6 @@ QCoro::Task<std::optional<EndedAgentStart::Refusal>> PlatformAgentOperations::st
     co_return outcome.refusal;
 }
 
-QCoro::Task<std::optional<QString>> PlatformAgentOperations::confirmFolder(QString id)
-{
-    const PlatformModel::Context context = m_context;
-    if (context.model().seeded())
-        co_return std::nullopt;
-    const QPointer<PlatformModel> self = context.weak();
-    const std::function<std::shared_ptr<AgentdFolders>()> &made = context.services().daemon;
-    const std::shared_ptr<AgentdFolders> daemon = made ? made() : nullptr;
-    // A model given no way to the local agent service has none to ask.
-    if (!daemon)
-        co_return CloudFailure(u"unavailable"_s, std::nullopt).userText();
-
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<FolderGrant> asking = daemon->folderConfirm(id);
-        const FolderGrant confirmed = co_await std::move(asking);
-        Q_UNUSED(confirmed);
-    } catch (...) {
-        failure = agentOpsCaught();
-    }
-    if (failure) {
-        qCInfo(lcPlatformAgentOperations) << "A folder could not be confirmed:" << *failure;
-        co_return failure;
-    }
-    if (self)
-        co_await self->refresh();
-    co_return std::nullopt;
-}
-
 // ---- The model's members of this area --------------------------------------------------------
 
 QCoro::Task<std::optional<QString>> PlatformModel::start(QString id)
@@ -232,11 +198,6 @@ QCoro::Task<AgentRestartOutcome> PlatformModel::restart(QString id)
 QCoro::Task<std::optional<EndedAgentStart::Refusal>> PlatformModel::startEnded(PlatformAgent agent, bool cloud)
 {
     return area<PlatformAgentOperations>().startEnded(std::move(agent), cloud);
-}
-
-QCoro::Task<std::optional<QString>> PlatformModel::confirmFolder(QString id)
-{
-    return area<PlatformAgentOperations>().confirmFolder(std::move(id));
 }
 
 } // namespace quenby

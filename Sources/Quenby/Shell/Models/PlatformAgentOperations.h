@@ -40,8 +40,6 @@ public:
     // Starts an ended agent again where it was, or in the cloud; a refusal says why not and
     // whether the cloud may be offered instead.
     [[nodiscard]] QCoro::Task<std::optional<EndedAgentStart::Refusal>> startEnded(PlatformAgent agent, bool cloud);
-    // Confirms a folder grant with the local agent service, then refreshes.
-    [[nodiscard]] QCoro::Task<std::optional<QString>> confirmFolder(QString id);
 
 private:
     PlatformModel::Context m_context;

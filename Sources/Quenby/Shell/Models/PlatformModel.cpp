@@ -51,9 +51,6 @@ Q_LOGGING_CATEGORY(lcPlatformModel, "platform.model")
 constexpr std::chrono::milliseconds watchEvery = 5s;
 constexpr std::chrono::milliseconds approvalsEvery = 30s;
 
-// The daemon's limits for one folder confirmation, in seconds.
-constexpr double folderTimeout = 15;
-
 // Shows each alert in order, then takes back the withdrawn notifications. Holds the notifier,
 // not the model, so a pass that began finishes even when the model has gone.
 QCoro::Task<void> announceAlerts(std::shared_ptr<Notifier> notifier, QList<ApprovalAlert> alerts, QStringList withdrawn)
@@ -82,12 +79,6 @@ PlatformModel::Services PlatformModel::Services::forAccount(LarkwellAccount &acc
         if (!held)
             throw CloudFailure(u"sign_in_required"_s, std::nullopt);
         return held->accessToken();
-    };
-    made.daemon = []() -> std::shared_ptr<AgentdFolders> {
-        return std::make_shared<AgentdClient>(
-            AgentdLocation::socket(AgentdLocation::installedPrefix(), AgentdLocation::processEnvironment(),
-                AgentdLocation::honoursEnvironment()),
-            folderTimeout, AgentdClient::defaultAskTimeout, false, AgentdPeer::app());
     };
     return made;
 }

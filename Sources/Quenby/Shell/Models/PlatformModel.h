@@ -64,7 +64,6 @@
 namespace quenby {
 
 class ActionTimer;
-class AgentdFolders;
 class AppActivity;
 class ApprovalAlertsStore;
 class Clock;
@@ -136,9 +135,6 @@ public:
         // Makes the single-shot timers of the conversation stores of this model's agents and
         // of the board models of its boards; empty means event-loop timers.
         std::function<std::unique_ptr<ActionTimer>()> timers;
-        // Makes a client of the local agent service for one folder confirmation;
-        // forAccount() makes one for the application's daemon on its socket.
-        std::function<std::shared_ptr<AgentdFolders>()> daemon;
         // Started, not awaited, after a probe that found the platform: the marketplaces read
         // their front pages ahead. Empty does nothing.
         std::function<void(PlatformModel &)> readAhead;
@@ -148,7 +144,7 @@ public:
         bool seeded = false;
 
         // The origin (AccountConfiguration), the person and the tokens of the signed-in
-        // account, and the daemon; the composition root adds the rest.
+        // account; the composition root adds the rest.
         [[nodiscard]] static Services forAccount(LarkwellAccount &account);
     };
 
@@ -337,8 +333,6 @@ public:
     [[nodiscard]] QCoro::Task<AgentRestartOutcome> restart(QString id);
     // Starts an ended agent again where it was, or in the cloud; none when it started.
     [[nodiscard]] QCoro::Task<std::optional<EndedAgentStart::Refusal>> startEnded(PlatformAgent agent, bool cloud);
-    // Confirms a folder grant (by its grant id) with the local agent service, then refreshes.
-    [[nodiscard]] QCoro::Task<std::optional<QString>> confirmFolder(QString id);
 
     // Moves (PlatformMoves).
 

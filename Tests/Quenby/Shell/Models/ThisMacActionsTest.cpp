@@ -147,31 +147,35 @@ TEST_F(ThisMacActionsTest, TryingAgainAsksForTheImageAndAFailedBaseDisk)
 {
     devices.addDevice(kActionsHere);
     ASSERT_TRUE(startLive(jsonObject(R"({"image":{"state":"absent"}})")));
-    thisMac->setAgentd(actionsStatus(kActionsHere));
-    thisMac->setDevice(actionsDevice(kActionsHere, PlatformDevice::BaseDisk::failed()));
+    // Each try ends with the model's own refresh, which puts the fakes' state over what the
+    // test set: wait for it, then set the state the next try starts from.
+    const auto tryFrom = [&](const QString &image, PlatformDevice::BaseDisk disk) {
+        thisMac->setAgentd(actionsStatus(kActionsHere, image));
+        thisMac->setDevice(actionsDevice(kActionsHere, std::move(disk)));
+        const qsizetype refreshes = daemonOps({ u"hostAccessList"_s }).size();
+        thisMac->tryAgain();
+        EXPECT_EQ(thisMac->failure(), std::nullopt);
+        return spinFor([&] { return daemonOps({ u"hostAccessList"_s }).size() > refreshes; });
+    };
     thisMac->setFailure(u"Earlier."_s);
 
-    thisMac->tryAgain();
-    EXPECT_EQ(thisMac->failure(), std::nullopt);
-    ASSERT_TRUE(spinFor([&] { return prepares(kActionsHere).size() == 1; }));
+    ASSERT_TRUE(tryFrom(u"absent"_s, PlatformDevice::BaseDisk::failed()));
+    ASSERT_EQ(prepares(kActionsHere).size(), 1);
     EXPECT_EQ(prepares(kActionsHere).first(), jsonObject(R"({"retry":true})"));
     clock->advance(10s);
-    thisMac->tryAgain();
-    ASSERT_TRUE(spinFor([&] { return prepares(kActionsHere).size() == 2; }));
-    ASSERT_TRUE(spinFor([&] { return daemonOps({ u"imageInstall"_s }).size() == 2; }));
+    ASSERT_TRUE(tryFrom(u"absent"_s, PlatformDevice::BaseDisk::failed()));
+    EXPECT_EQ(prepares(kActionsHere).size(), 2);
+    EXPECT_EQ(daemonOps({ u"imageInstall"_s }).size(), 2);
     EXPECT_EQ(thisMac->failure(), std::nullopt);
 
     // While the image downloads the rule refuses it, but the base disk is still retried.
-    thisMac->setAgentd(actionsStatus(kActionsHere, u"downloading"_s));
-    thisMac->tryAgain();
-    ASSERT_TRUE(spinFor([&] { return prepares(kActionsHere).size() == 3; }));
+    ASSERT_TRUE(tryFrom(u"downloading"_s, PlatformDevice::BaseDisk::failed()));
+    EXPECT_EQ(prepares(kActionsHere).size(), 3);
     EXPECT_EQ(daemonOps({ u"imageInstall"_s }).size(), 2);
 
     // A device whose base disk is fine is not prepared again.
-    thisMac->setDevice(actionsDevice(kActionsHere, PlatformDevice::BaseDisk::ready()));
-    thisMac->setAgentd(actionsStatus(kActionsHere));
-    thisMac->tryAgain();
-    ASSERT_TRUE(spinFor([&] { return daemonOps({ u"imageInstall"_s }).size() == 3; }));
+    ASSERT_TRUE(tryFrom(u"absent"_s, PlatformDevice::BaseDisk::ready()));
+    EXPECT_EQ(daemonOps({ u"imageInstall"_s }).size(), 3);
     EXPECT_EQ(prepares(kActionsHere).size(), 3);
 }
 

@@ -31,6 +31,8 @@
 #include "Shell/Terminal/TerminalShortcuts.h"
 #include "Shell/Terminal/AgentTerminalsTab.h"
 #include "Shell/Models/ThisMacModel.h"
+#include "Shell/ThisMac/ThisMacPage.h"
+#include "Account/LarkwellAccount.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -209,6 +211,12 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
     // A board's canvas; the board being named has no board yet.
     if (section.is(AppSection::Page::board) && !section.isNewBoard())
         return new BoardCanvasPage(section.id, shell, { .account = inputs.account });
+    if (section.is(AppSection::Page::thisMac)) {
+        return new ThisMacPage({ .model = &shell.thisMac(),
+            .platform = &shell.platform(),
+            .shell = &shell,
+            .account = inputs.account ? inputs.account : &LarkwellAccount::shared() });
+    }
     ShellPlaceholderPage::Props props {
         .key = section.key(),
         .title = section.title(),

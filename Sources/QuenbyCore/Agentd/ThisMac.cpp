@@ -426,11 +426,17 @@ QList<PlatformAgent> agentsHere(const QList<PlatformAgent> &agents, const std::o
     if (!device)
         return here;
     for (const PlatformAgent &agent : agents) {
-        if (agent.placement.isLocal() && agent.placement.device() == device
-            && agent.state.value() != PlatformAgentState::terminated)
+        if (hostOf(agent) == device)
             here.append(agent);
     }
     return here;
+}
+
+std::optional<QString> hostOf(const PlatformAgent &agent)
+{
+    if (!agent.placement.isLocal() || agent.state.value() == PlatformAgentState::terminated)
+        return std::nullopt;
+    return agent.placement.device();
 }
 
 } // namespace quenby::ThisMac

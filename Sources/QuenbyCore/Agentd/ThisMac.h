@@ -122,6 +122,9 @@ inline constexpr std::array<QStringView, 3> setupSteps { u"Sandbox installed", u
 // A short elapsed time: "45 s ago", "2 min ago", "2 h ago".
 [[nodiscard]] QString ago(double seconds);
 
+// The device `agent` runs on while it is placed on a computer and has not ended; none for a
+// cloud agent or an ended one.
+[[nodiscard]] std::optional<QString> hostOf(const PlatformAgent &agent);
 // The agents, in input order, that run on the device with exactly that id (a local
 // placement there) and have not ended; none without a device id.
 [[nodiscard]] QList<PlatformAgent> agentsHere(const QList<PlatformAgent> &agents, const std::optional<QString> &device);

@@ -181,4 +181,9 @@ QString size(qint64 bytes)
     return QString::number(sizeRounded(bytes, sizeMega)) + SizeWords::megabytes;
 }
 
+QString shownPath(const QString &path, const QString &home)
+{
+    return folderShownPath(path, home);
+}
+
 } // namespace quenby::ThisMac

@@ -25,9 +25,22 @@ inline constexpr QStringView foldersHint
 // The notice shown while this computer sleeps: its lead and its text.
 inline constexpr QStringView awayLead = u"Local agents sleep when this computer sleeps.";
 inline constexpr QStringView awayText = u"Move one to the cloud to keep it going.";
+// The question asked when pairing finds agents of another account here. Its message is the
+// replace question's own: the platform's sentence for "pairing_has_agents" speaks of a
+// disconnect.
+inline constexpr QStringView replaceTitle = u"Connect this computer to your account?";
+inline constexpr QStringView replaceMessage = u"Agents of another Larkwell account run on this computer. Connecting it "
+                                              u"to your account ends them here; their folders stay as they are.";
+inline constexpr QStringView replaceConfirm = u"Connect";
+// The removal dialog of another computer of the account.
+inline constexpr QStringView removeDeviceMessage
+    = u"It leaves your account. Agents still placed there keep it from being removed.";
 // The menu item that opens the disconnect dialog.
 inline constexpr QStringView disconnectItem = u"Disconnect…";
 
+// `path` with the home folder `home` (no final "/") written "~"; only whole folder names
+// count, so "/home/meg" stays as it is beside a home of "/home/me".
+[[nodiscard]] QString shownPath(const QString &path, const QString &home);
 // The line of one granted folder; `home` is the home folder's path without a final "/".
 [[nodiscard]] ThisMacFolderLine folder(const FolderGrant &grant, const QString &home);
 

@@ -1,11 +1,12 @@
 #include "Devices.h"
 
 #include "Agentd/ThisMac.h"
-#include "Support/TextRules.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,10 +15,23 @@ namespace {
 
 const QString kDeviceSeparator = u" · "_s;
 
-// Code-point order, which UTF-16 comparison breaks for characters beyond the first plane.
-QString agentCount(const QList<PlatformAgent> &agents, const std::optional<QString> &device)
+// How many live agents each device holds, counted in one pass over the agents: an account
+// with thousands of devices and agents would otherwise walk every agent once per device.
+using DeviceAgentCounts = QHash<QString, qsizetype>;
+
+DeviceAgentCounts deviceAgentCounts(const QList<PlatformAgent> &agents)
 {
-    const qsizetype count = ThisMac::agentsHere(agents, device).size();
+    DeviceAgentCounts counts;
+    for (const PlatformAgent &agent : agents) {
+        if (const std::optional<QString> host = ThisMac::hostOf(agent))
+            ++counts[*host];
+    }
+    return counts;
+}
+
+QString agentCount(const DeviceAgentCounts &agents, const std::optional<QString> &device)
+{
+    const qsizetype count = device ? agents.value(*device) : 0;
     if (count == 0)
         return u"No agents"_s;
     if (count == 1)
@@ -25,7 +39,7 @@ QString agentCount(const QList<PlatformAgent> &agents, const std::optional<QStri
     return QString::number(count) + u" agents"_s;
 }
 
-Row deviceRow(const PlatformDevice &device, const QList<PlatformAgent> &agents, bool isThis)
+Row deviceRow(const PlatformDevice &device, const DeviceAgentCounts &agents, bool isThis)
 {
     return Row { device.id, device.name, kind(device.os), isThis, system(device.os, device.osVersion),
         agentCount(agents, device.id), device.online, device.lastSeen };
@@ -33,7 +47,7 @@ Row deviceRow(const PlatformDevice &device, const QList<PlatformAgent> &agents, 
 
 // This computer runs Linux whatever its record says, and the Linux system line carries no
 // version, so neither the local version nor the record's is shown here.
-Row localRow(const Local &local, const std::optional<PlatformDevice> &device, const QList<PlatformAgent> &agents)
+Row localRow(const Local &local, const std::optional<PlatformDevice> &device, const DeviceAgentCounts &agents)
 {
     QStringList parts { system(u"linux"_s, std::nullopt), local.chip.value_or(QString()) };
     parts.removeAll(QString());
@@ -99,25 +113,35 @@ QList<Row> rows(const QList<PlatformDevice> &devices, const std::optional<QStrin
             here = *found;
     }
 
-    QList<Row> others;
+    const DeviceAgentCounts counts = deviceAgentCounts(agents);
+    // Code-point order, which UTF-16 comparison breaks for characters beyond the first plane.
+    // Each key is lowered and spelled out in code points once, not at every comparison.
+    struct Sorted
+    {
+        QList<uint> name;
+        QList<uint> id;
+        Row row;
+    };
+    std::vector<Sorted> others;
+    others.reserve(std::size_t(devices.size()));
     for (const PlatformDevice &device : devices) {
         if (!here || device.id != here->id)
-            others.append(deviceRow(device, agents, false));
+            others.push_back({ device.name.toLower().toUcs4(), device.id.toUcs4(), deviceRow(device, counts, false) });
     }
-    std::stable_sort(others.begin(), others.end(), [](const Row &a, const Row &b) {
-        const QString left = a.name.toLower();
-        const QString right = b.name.toLower();
-        if (left != right)
-            return TextRules::codePointLess(left, right);
-        return TextRules::codePointLess(a.id, b.id);
+    std::stable_sort(others.begin(), others.end(), [](const Sorted &a, const Sorted &b) {
+        if (a.name != b.name)
+            return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end());
+        return std::lexicographical_compare(a.id.begin(), a.id.end(), b.id.begin(), b.id.end());
     });
 
     QList<Row> result;
+    result.reserve(qsizetype(others.size()) + 1);
     if (local)
-        result.append(localRow(*local, here, agents));
+        result.append(localRow(*local, here, counts));
     else if (here)
-        result.append(deviceRow(*here, agents, true));
-    result.append(others);
+        result.append(deviceRow(*here, counts, true));
+    for (Sorted &other : others)
+        result.append(std::move(other.row));
     return result;
 }
 

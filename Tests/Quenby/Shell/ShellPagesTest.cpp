@@ -9,6 +9,8 @@
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/LinesLayer.h"
 #include "Shell/Teams/TeamRunDialogs.h"
+#include "Shell/ThisMac/ThisMacPage.h"
+#include "Shell/Library/PageHead.h"
 
 #include "Quenby/Shell/ShellFixture.h"
 
@@ -73,6 +75,16 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
         EXPECT_EQ(fixture.platform.watchers(), 0);
         BoardModel::resetCache();
     }
+}
+
+TEST(ShellPagesTest, TheThisComputerSectionShowsItsPageOverTheShellsModels)
+{
+    ShellFixture fixture(ShellFixture::Model::live);
+    std::unique_ptr<QWidget> page(ShellPages::make(AppSection::of(Page::thisMac), *fixture.shell, {}));
+    auto *thisMac = qobject_cast<ThisMacPage *>(page.get());
+    ASSERT_NE(thisMac, nullptr);
+    EXPECT_EQ(page->objectName(), u"shell-page-this-mac"_s);
+    EXPECT_EQ(thisMac->head()->props().title, u"Devices"_s);
 }
 
 TEST(ShellPagesTest, AnAgentPageLeavingDoesNotTakeAnotherAgentOutOfFront)

@@ -4,6 +4,8 @@
 #include "Design/WorkspaceTheme.h"
 #include "Presentation/LabelCase.h"
 #include "Shell/Kit/KitRule.h"
+#include "Shell/Kit/KitShape.h"
+#include "Shell/Library/LibraryTable.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -84,7 +86,20 @@ QString ThisMacHeadRow::shownTitle(int index) const
 void ThisMacHeadRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // At the top of a library table the fill keeps inside the table's rounded corners.
+    if (auto *table = qobject_cast<LibraryTable *>(parentWidget())) {
+        painter.fillPath(
+            KitShape::roundedRect(QRectF(table->rect()), LibraryTable::radius).translated(-QPointF(pos())),
+            WorkspaceTheme::surfaceHead());
+        return;
+    }
     painter.fillRect(rect(), WorkspaceTheme::surfaceHead());
+}
+
+QSize ThisMacHeadRow::sizeHint() const
+{
+    return { QWidget::sizeHint().width(), rowHeight };
 }
 
 } // namespace quenby

@@ -36,6 +36,10 @@ public:
     // The title drawn in cell `index` (empty for a place keeper).
     [[nodiscard]] QString shownTitle(int index) const;
 
+    // Always the row's own height: a table that stacks its rows by their hints (LibraryTable)
+    // would otherwise give the head only its titles' height.
+    [[nodiscard]] QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

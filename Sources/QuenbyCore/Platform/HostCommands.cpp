@@ -59,19 +59,31 @@ QString unknownName(const QString &id)
 
 QList<Row> rows(const QList<HostAccess> &accesses, const std::optional<QMap<QString, QString>> &names)
 {
-    QList<Row> result;
-    result.reserve(accesses.size());
-    for (const HostAccess &access : accesses)
-        result.append(rowOf(access, names));
+    // Each name is lowered once, not at every comparison: the page sorts thousands of rows
+    // whenever the access list or the account's agents change.
+    struct Keyed
+    {
+        QString lowered;
+        Row row;
+    };
+    QList<Keyed> keyed;
+    keyed.reserve(accesses.size());
+    for (const HostAccess &access : accesses) {
+        Row row = rowOf(access, names);
+        keyed.append(Keyed { row.name.toLower(), std::move(row) });
+    }
 
-    std::stable_sort(result.begin(), result.end(), [](const Row &a, const Row &b) {
-        const QString left = a.name.toLower();
-        const QString right = b.name.toLower();
-        if (left != right)
-            return TextRules::codePointLess(left, right);
-        return TextRules::codePointLess(a.id, b.id);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.lowered != b.lowered)
+            return TextRules::codePointLess(a.lowered, b.lowered);
+        return TextRules::codePointLess(a.row.id, b.row.id);
     });
-    std::stable_partition(result.begin(), result.end(), [](const Row &row) { return row.tone == Tone::allowed; });
+    std::stable_partition(
+        keyed.begin(), keyed.end(), [](const Keyed &entry) { return entry.row.tone == Tone::allowed; });
+    QList<Row> result;
+    result.reserve(keyed.size());
+    for (Keyed &entry : keyed)
+        result.append(std::move(entry.row));
     return result;
 }
 

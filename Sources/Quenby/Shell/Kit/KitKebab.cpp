@@ -6,6 +6,7 @@
 #include "Shell/Kit/KitHover.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/PlainTooltip.h"
 #include "Design/WorkspaceTheme.h"
 
 #include <QEvent>
@@ -40,7 +41,7 @@ KitKebab::~KitKebab() = default;
 void KitKebab::setProps(Props props)
 {
     m_props = std::move(props);
-    setToolTip(m_props.label);
+    setToolTip(m_props.tooltip ? PlainTooltip::of(*m_props.tooltip) : m_props.label);
     setAccessibleName(m_props.label);
     update();
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quenby {
 
@@ -25,6 +26,8 @@ public:
         bool on = false;
         QString label;
         std::function<void()> action;
+        // A tooltip other than the label (what the entries would do), shown as plain text.
+        std::optional<QString> tooltip;
     };
 
     static constexpr int side = 26;

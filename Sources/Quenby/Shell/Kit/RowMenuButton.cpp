@@ -32,26 +32,38 @@ void RowMenuButton::setProps(Props props)
     m_props = std::move(props);
     KitKebab::Props face = m_kebab->props();
     face.label = m_props.label;
+    face.tooltip = m_props.tooltip;
     m_kebab->setProps(std::move(face));
     m_kebab->setVisible(m_props.visible);
     delete m_menu;
-    m_menu = RowMenuItems::menu(m_props.actions, m_props.run, this);
-    connect(m_menu, &QMenu::aboutToHide, this, [this] {
-        KitKebab::Props face = m_kebab->props();
-        face.on = false;
-        m_kebab->setProps(std::move(face));
-    });
+    m_menu = nullptr;
+}
+
+QMenu *RowMenuButton::menu() const
+{
+    // Made when first asked for: a list of thousands of rows opens a few menus at most.
+    if (!m_menu) {
+        auto *self = const_cast<RowMenuButton *>(this);
+        m_menu = RowMenuItems::menu(m_props.actions, m_props.run, self);
+        connect(m_menu, &QMenu::aboutToHide, self, [self] {
+            KitKebab::Props face = self->m_kebab->props();
+            face.on = false;
+            self->m_kebab->setProps(std::move(face));
+        });
+    }
+    return m_menu;
 }
 
 void RowMenuButton::open()
 {
-    if (!m_menu || m_menu->isEmpty())
+    if (m_props.actions.isEmpty())
         return;
+    QMenu *shown = menu();
     KitKebab::Props face = m_kebab->props();
     face.on = true;
     m_kebab->setProps(std::move(face));
     const QRect square = KitOutsetItem::body(*m_kebab);
-    m_menu->popup(m_kebab->mapToGlobal(square.bottomLeft() + QPoint(0, 1)));
+    shown->popup(m_kebab->mapToGlobal(square.bottomLeft() + QPoint(0, 1)));
 }
 
 } // namespace quenby

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QMenu;
 
 namespace quenby {
@@ -27,6 +29,8 @@ public:
         bool visible = true;
         QString label;
         RowMenuItems::Run run;
+        // A tooltip other than the label, shown as plain text.
+        std::optional<QString> tooltip;
     };
 
     explicit RowMenuButton(Props props, QWidget *parent = nullptr);
@@ -36,15 +40,15 @@ public:
     [[nodiscard]] const Props &props() const { return m_props; }
 
     [[nodiscard]] KitKebab *kebab() const { return m_kebab; }
-    // The pull-down menu, built for the present actions.
-    [[nodiscard]] QMenu *menu() const { return m_menu; }
+    // The pull-down menu, built for the present actions when first asked for.
+    [[nodiscard]] QMenu *menu() const;
 
 private:
     void open();
 
     Props m_props;
     KitKebab *m_kebab = nullptr;
-    QMenu *m_menu = nullptr;
+    mutable QMenu *m_menu = nullptr;
 };
 
 } // namespace quenby

@@ -8,7 +8,11 @@
 #include "Shell/Library/LibraryTableHead.h"
 #include "Design/WorkspaceTheme.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QSet>
+
+#include <algorithm>
 
 namespace quenby {
 
@@ -32,9 +36,32 @@ LibraryTable::LibraryTable(QStringList columns, const QList<QWidget *> &content,
         this);
 }
 
+void LibraryTable::setContent(const QList<QWidget *> &content)
+{
+    const QSet<QWidget *> kept(content.cbegin(), content.cend());
+    for (QWidget *piece : std::as_const(m_content)) {
+        if (!kept.contains(piece)) {
+            piece->hide();
+            piece->deleteLater();
+        }
+    }
+    m_content = content;
+    for (QWidget *piece : std::as_const(m_content)) {
+        if (piece->parentWidget() != this) {
+            piece->setParent(this);
+            piece->show();
+        }
+    }
+    m_border->raise();
+    place();
+    updateGeometry();
+}
+
 int LibraryTable::contentHeight(QWidget &piece, int width) const
 {
-    return piece.hasHeightForWidth() ? piece.heightForWidth(width) : piece.sizeHint().height();
+    const int wanted = piece.hasHeightForWidth() ? piece.heightForWidth(width) : piece.sizeHint().height();
+    // A piece of fixed height (a head row) keeps it whatever its layout would ask.
+    return std::clamp(wanted, piece.minimumHeight(), std::max(piece.minimumHeight(), piece.maximumHeight()));
 }
 
 bool LibraryTable::hasHeightForWidth() const
@@ -53,12 +80,18 @@ int LibraryTable::heightForWidth(int width) const
 
 QSize LibraryTable::sizeHint() const
 {
-    return QSize(988, heightForWidth(988));
+    // A layout holds a fixed-height piece to its size hint: once the table shows at a width
+    // of its own, the hint is its height at that width, so rows that wrap in a narrow table
+    // are not cut. Until then a widget's width is only Qt's first guess.
+    m_hintWidth = isVisible() && width() > 0 ? width() : 988;
+    return QSize(988, heightForWidth(m_hintWidth));
 }
 
 QSize LibraryTable::minimumSizeHint() const
 {
-    return QSize(0, heightForWidth(0));
+    // Not the height at no width: rows that wrap would ask for a word on every line, and a
+    // layout holds the table to at least that.
+    return QSize(0, sizeHint().height());
 }
 
 void LibraryTable::place()
@@ -79,9 +112,31 @@ void LibraryTable::place()
     }
 }
 
+bool LibraryTable::event(QEvent *event)
+{
+    // A piece whose height changed asks its parent again: the table is that parent.
+    if (event->type() == QEvent::LayoutRequest) {
+        place();
+        updateGeometry();
+    }
+    return QWidget::event(event);
+}
+
 void LibraryTable::resizeEvent(QResizeEvent *)
 {
     place();
+    followWidth();
+}
+
+void LibraryTable::showEvent(QShowEvent *)
+{
+    followWidth();
+}
+
+void LibraryTable::followWidth()
+{
+    if (isVisible() && m_hintWidth != width())
+        updateGeometry();
 }
 
 void LibraryTable::paintEvent(QPaintEvent *)

@@ -22,6 +22,9 @@ public:
 
     [[nodiscard]] LibraryTableHead *head() const { return m_head; }
     [[nodiscard]] const QList<QWidget *> &content() const { return m_content; }
+    // Takes `content` in place of the present pieces, in its order. Pieces kept from before
+    // stay as they are; the table owns the new ones and deletes those no longer given.
+    void setContent(const QList<QWidget *> &content);
 
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -29,16 +32,21 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Asks the layout again once the width differs from the one the size hint was made for.
+    void followWidth();
     [[nodiscard]] int contentHeight(QWidget &piece, int width) const;
     void place();
 
     LibraryTableHead *m_head = nullptr;
     QList<QWidget *> m_content;
     QWidget *m_border = nullptr;
+    mutable int m_hintWidth = -1;
 };
 
 } // namespace quenby

@@ -1,0 +1,231 @@
+#include "Shell/ThisMac/ThisMacFoldersSection.h"
+
+#include "Agentd/FolderGrantFlow.h"
+#include "Agentd/GrantedFolder.h"
+#include "Agentd/ThisMacTexts.h"
+#include "Desktop/FileReveal.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
+#include "Presentation/RowAction.h"
+#include "Shell/AppSection.h"
+#include "Shell/AppShell.h"
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitLayout.h"
+#include "Shell/Kit/KitText.h"
+#include "Shell/Kit/KitWrapText.h"
+#include "Shell/Library/LibraryTable.h"
+#include "Shell/Models/ThisMacModel.h"
+#include "Shell/ThisMac/FolderHead.h"
+#include "Shell/ThisMac/ThisMacFolderRow.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+// The home folder as the folder lines take it: no final "/" (the root is then empty).
+QString foldersHome(QString home)
+{
+    if (home.isEmpty())
+        home = QDir::homePath();
+    while (home.endsWith(u'/'))
+        home.chop(1);
+    return home;
+}
+
+// A row's key: the grant id, and after the first grant of an id its place among them.
+QString foldersRowKey(const QString &id, int repeat)
+{
+    return repeat == 0 ? id : id + u'\n' + QString::number(repeat);
+}
+
+// The line in place of rows while no folder is shared, 18 in from the sides and 14 from the
+// top and bottom. Asked for its height at no width (a table's least height), it gives one
+// line, as its words do, rather than a word on every line.
+class FoldersEmptyLine final : public QWidget
+{
+public:
+    static constexpr QMargins margins { 18, 14, 18, 14 };
+
+    FoldersEmptyLine()
+        : m_words(new KitWrapText({ .runs = { { ThisMacFoldersSection::emptyLine.toString(), WorkspaceFont::font(12.5) } },
+              .color = WorkspaceTheme::Token::secondary },
+              this))
+    {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    [[nodiscard]] KitWrapText *words() const { return m_words; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int room = width - margins.left() - margins.right();
+        const int words = room > 0 ? m_words->heightForWidth(room) : m_words->sizeHint().height();
+        return words + margins.top() + margins.bottom();
+    }
+    QSize sizeHint() const override { return m_words->sizeHint().grownBy(margins); }
+    QSize minimumSizeHint() const override { return QSize(0, heightForWidth(0)); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { m_words->setGeometry(rect().marginsRemoved(margins)); }
+
+private:
+    KitWrapText *m_words;
+};
+
+} // namespace
+
+ThisMacFoldersSection::ThisMacFoldersSection(Props props, QWidget *parent)
+    : QWidget(parent)
+    , m_props(std::move(props))
+    , m_home(foldersHome(m_props.home))
+    , m_model(m_props.model)
+{
+    KitIdentity::setIdentifier(*this, u"this-mac-folders"_s);
+    QLabel *title = KitText::label(ThisMac::foldersTitle.toString(),
+        WorkspaceFont::tracked(WorkspaceFont::font(17, QFont::DemiBold), -0.51), &WorkspaceTheme::ink);
+    title->setTextFormat(Qt::PlainText);
+    m_add = new KitButton({ .title = addTitle.toString(),
+        .glyph = KitGlyph::plus,
+        .style = KitButton::Style::outline,
+        .size = KitButton::Size::sm,
+        .action =
+            [this] {
+                // Started and left to the model: the picker and the grant report through it.
+                if (m_model) {
+                    QCoro::Task<std::optional<GrantedFolder>> choosing = m_model->chooseFolder(false);
+                }
+            } });
+    KitIdentity::setIdentifier(*m_add, u"this-mac-add-folder"_s);
+
+    auto *hint = new KitWrapText({ .runs = { { ThisMac::foldersHint.toString(), WorkspaceFont::font(12.5) } },
+        .color = WorkspaceTheme::Token::secondary });
+
+    m_askingLine = new QWidget;
+    auto *asking = new QVBoxLayout(m_askingLine);
+    asking->setContentsMargins(0, 0, 0, 6);
+    m_asking = KitText::label(
+        FolderGrantFlow::askingWords.toString(), WorkspaceFont::font(12.5), &WorkspaceTheme::secondary);
+    m_asking->setObjectName(u"this-mac-folders-asking"_s);
+    asking->addWidget(m_asking);
+    m_askingLine->hide();
+
+    m_head = new FolderHead;
+    m_table = new LibraryTable({}, { m_head });
+
+    using namespace KitLayout;
+    Column({ Row({ title, Stretch {}, m_add }), Space { 4 }, hint, Space { 10 }, m_askingLine, m_table }).attachTo(this);
+
+    if (m_model)
+        connect(m_model, &ThisMacModel::changed, this, &ThisMacFoldersSection::follow);
+    follow();
+}
+
+ThisMacFoldersSection::~ThisMacFoldersSection() = default;
+
+QList<ThisMacFolderRow *> ThisMacFoldersSection::rows() const
+{
+    QList<ThisMacFolderRow *> shown;
+    shown.reserve(m_order.size());
+    for (const QString &key : m_order)
+        shown.append(m_rows.value(key));
+    return shown;
+}
+
+void ThisMacFoldersSection::follow()
+{
+    const bool asking = m_model && m_model->askingMacOS();
+    if (m_askingLine->isHidden() == asking)
+        m_askingLine->setHidden(!asking);
+    followGrants();
+}
+
+void ThisMacFoldersSection::followGrants()
+{
+    const QList<FolderGrant> grants = m_model ? m_model->grants() : QList<FolderGrant>();
+    // Every other change of the model (its status each poll) leaves the list as it was.
+    if (grants.isSharedWith(m_grants) && (m_empty || !m_order.isEmpty()))
+        return;
+    m_grants = grants;
+
+    QHash<QString, ThisMacFolderRow *> rows;
+    rows.reserve(grants.size());
+    QStringList order;
+    order.reserve(grants.size());
+    QHash<QString, int> repeats;
+    const auto choose = [this](const FolderGrant &grant, const RowAction &entry) { this->choose(grant, entry); };
+    for (const FolderGrant &grant : grants) {
+        const QString key = foldersRowKey(grant.id, repeats[grant.id]++);
+        ThisMacFolderRow *row = m_rows.take(key);
+        if (!row) {
+            row = new ThisMacFolderRow({ .grant = grant, .home = m_home, .choose = choose });
+            ++m_made;
+        } else if (row->props().grant != grant) {
+            row->setProps({ .grant = grant, .home = m_home });
+            ++m_changed;
+        }
+        rows.insert(key, row);
+        order.append(key);
+    }
+    // The rows left over went with their grants; the table deletes them below.
+    m_rows = std::move(rows);
+    if (order == m_order && (m_empty != nullptr) == order.isEmpty())
+        return;
+    m_order = std::move(order);
+
+    QList<QWidget *> content { m_head };
+    if (m_order.isEmpty()) {
+        if (!m_empty)
+            m_empty = makeEmpty();
+        content.append(m_empty);
+    } else {
+        // The empty line leaves with the table's next content and is deleted there.
+        m_empty = nullptr;
+        for (const QString &key : std::as_const(m_order))
+            content.append(m_rows.value(key));
+    }
+    m_table->setContent(content);
+}
+
+QWidget *ThisMacFoldersSection::makeEmpty()
+{
+    auto *empty = new FoldersEmptyLine;
+    empty->setObjectName(u"this-mac-folders-empty"_s);
+    return empty;
+}
+
+void ThisMacFoldersSection::choose(const FolderGrant &grant, const RowAction &entry)
+{
+    // Only the section's own entries: a fixed row action that arrives here is ignored.
+    if (entry.value() != RowAction::custom)
+        return;
+    const QString title = entry.title();
+    if (title == ThisMacFolderRow::openEntry) {
+        const std::shared_ptr<FileReveal> reveal = m_model ? m_model->services().reveal : nullptr;
+        if (grant.path && reveal)
+            reveal->reveal(*grant.path);
+    } else if (title == ThisMacFolderRow::confirmEntry) {
+        if (const auto confirm = m_props.confirm)
+            confirm(grant);
+    } else if (title == ThisMacFolderRow::agentsEntry) {
+        if (AppShell *shell = m_props.shell) {
+            shell->setChosen(true);
+            shell->setSection(AppSection::of(AppSection::Page::platformAgents));
+        }
+    } else if (title == ThisMacFolderRow::removeEntry) {
+        // No confirmation: the menu button's tooltip said what removing does.
+        if (m_model) {
+            QCoro::Task<void> removing = m_model->removeFolder(grant.id);
+        }
+    }
+}
+
+} // namespace quenby

@@ -69,6 +69,14 @@ void AgentWorkspace::setShowTour(bool show)
     Q_EMIT showTourChanged(show);
 }
 
+void AgentWorkspace::setGuidedTourRunning(bool running)
+{
+    if (m_guidedTourRunning == running)
+        return;
+    m_guidedTourRunning = running;
+    Q_EMIT guidedTourRunningChanged(running);
+}
+
 void AgentWorkspace::openSettings() const
 {
     if (m_settingsHost)

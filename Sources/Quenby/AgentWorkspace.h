@@ -48,6 +48,10 @@ public:
     [[nodiscard]] bool showTour() const { return m_showTour; }
     void setShowTour(bool show);
 
+    // The guided tour lies over the window: pages leave their own keys and wheel alone.
+    [[nodiscard]] bool guidedTourRunning() const { return m_guidedTourRunning; }
+    void setGuidedTourRunning(bool running);
+
     // Switches the window to the Settings page; installed by the shell, which the action
     // must not keep alive. Absent until the shell exists.
     [[nodiscard]] const std::function<void()> &settingsHost() const { return m_settingsHost; }
@@ -63,6 +67,7 @@ Q_SIGNALS:
     void popoverAnchorChanged(quenby::WorkspacePopover popover);
     void showFirstRunChanged(bool show);
     void showTourChanged(bool show);
+    void guidedTourRunningChanged(bool running);
     void appearanceChanged(quenby::AppAppearance appearance);
 
 private:
@@ -70,6 +75,7 @@ private:
     std::map<WorkspacePopover, QPointer<QWidget>> m_anchors;
     bool m_showFirstRun = false;
     bool m_showTour = false;
+    bool m_guidedTourRunning = false;
     std::function<void()> m_settingsHost;
     AppAppearance m_appearance = AppAppearance::light;
 };

@@ -35,6 +35,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/ShellPages.h"
+#include "Shell/GuidedTourOverlay.h"
 #include "Shell/ShellStandardParts.h"
 #include "Shell/SignedOutView.h"
 #include "Shell/Terminal/AgentPaneTabs.h"
@@ -346,6 +347,10 @@ void AppDelegate::makeShell()
         .webs = m_webs };
     inputs.parts.page
         = [pages](const AppSection &section, AppShell &shell) { return ShellPages::make(section, shell, pages); };
+    inputs.parts.tour = [this](AppShell &shell) -> QWidget * {
+        return new GuidedTourOverlay(
+            { .shell = &shell, .dictation = m_state, .account = m_shellAccount, .defaults = m_services.defaults });
+    };
     if (LarkwellAccount *account = m_services.account) {
         inputs.parts.signedOut = [this, account](AppShell &shell) -> QWidget * {
             return new SignedOutView(shell, *m_state,

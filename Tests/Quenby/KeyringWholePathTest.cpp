@@ -8,6 +8,7 @@
 #include "Support/CommandLineWorld.h"
 #include "Support/DevelopmentBuild.h"
 #include "Support/HelperProgram.h"
+#include "Support/JsonFileDefaultsStore.h"
 #include "Support/XvfbProgram.h"
 
 #include <QDeadlineTimer>
@@ -337,6 +338,30 @@ protected:
         ASSERT_TRUE(signingIn) << "pressing Sign in did nothing";
     }
 
+    // The first sign-in of the account brings the guided tour over the window; the person
+    // skips it. (The tests share one home: a later test's account has seen it already.)
+    void skipTour()
+    {
+        if (!m_probe->await(find(u"guided-tour-skip"_s), 8000))
+            return;
+        const std::optional<QJsonObject> skip = m_probe->settled(find(u"guided-tour-skip"_s, u"Skip tour"_s));
+        ASSERT_TRUE(skip) << "the tour went before it could be skipped";
+        click(*skip);
+        ASSERT_TRUE(m_probe->gone(find(u"guided-tour"_s))) << "Skip tour left the tour on show";
+    }
+
+    // The seen records of the tour in the application's defaults, as they reach the disk.
+    static QStringList seenRecords()
+    {
+        const JsonFileDefaultsStore stored(JsonFileDefaultsStore::standardPath());
+        QStringList seen;
+        for (const QString &key : stored.keys()) {
+            if (key.startsWith(u"platformTour.seen."_s) && stored.boolean(key) == true)
+                seen.append(key);
+        }
+        return seen;
+    }
+
     // The platform's requests, read until every line of `wanted` came in that order; how many did.
     qsizetype awaitRequests(const QStringList &wanted, QStringList &received)
     {
@@ -385,9 +410,48 @@ protected:
     Side m_daemon;
 };
 
+TEST_F(KeyringWholePathTest, AFirstSignInShowsTheTourWhichKeysAndPointerDrive)
+{
+    ASSERT_NO_FATAL_FAILURE(startSignedIn());
+    const std::optional<QJsonObject> card = m_probe->settled(find(u"guided-tour"_s, u"Welcome to Larkwell"_s));
+    ASSERT_TRUE(card) << "the first sign-in showed no tour";
+    EXPECT_TRUE(seenRecords().isEmpty());
+
+    // A click on the dimmed window beside the card, over the sidebar's rows, does nothing
+    // (and, the window having no manager here, gives it the keyboard as a person's would).
+    const int left = card->value(u"x"_s).toInt();
+    const int middle = card->value(u"y"_s).toInt() + card->value(u"h"_s).toInt() / 2;
+    for (const int x : { left - 300, left - 80 }) {
+        m_screen.pointer({ u"mousemove"_s, QString::number(std::max(x, 10)), QString::number(middle), u"sleep"_s,
+            u"0.2"_s, u"click"_s, u"1"_s });
+    }
+    QThread::msleep(400);
+    EXPECT_TRUE(m_probe->ask(find(u"guided-tour"_s, u"Welcome to Larkwell"_s)).value(u"ok"_s).toBool())
+        << "a click on the dimmed part moved the tour";
+    EXPECT_TRUE(m_probe->ask(find(u"board-card-header"_s, u"Fix the sign-in flow"_s)).value(u"ok"_s).toBool())
+        << "the click left the board";
+
+    // Return is the primary button, twice: the board under the tour keeps none of the keys.
+    keys({ u"Return"_s });
+    ASSERT_TRUE(m_probe->await(find(u"guided-tour"_s, u"Pick a look"_s))) << "Return did not move the tour on";
+    keys({ u"Return"_s });
+    ASSERT_TRUE(m_probe->await(find(u"guided-tour"_s, u"Dictate anywhere"_s))) << "Return did not move the tour on";
+
+    // "Skip tour" by the pointer closes it and remembers the tour as seen for the account.
+    ASSERT_NO_FATAL_FAILURE(skipTour());
+    ASSERT_TRUE(m_probe->settled(find(u"board-card-header"_s, u"Fix the sign-in flow"_s)))
+        << "the board is not usable after the tour";
+    QStringList seen;
+    for (const QDeadlineTimer deadline(wholePathPatienceMs); seen.isEmpty() && !deadline.hasExpired();
+         QThread::msleep(200))
+        seen = seenRecords();
+    EXPECT_EQ(seen.size(), 1);
+}
+
 TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentWorksInItsTerminalAndEndsIt)
 {
     ASSERT_NO_FATAL_FAILURE(startSignedIn());
+    ASSERT_NO_FATAL_FAILURE(skipTour());
 
     // Signed in, the window lands on the seeded Launch board with its two cards.
     const QString builder = u"Fix the sign-in flow"_s;
@@ -515,6 +579,7 @@ TEST_F(KeyringWholePathTest, APersonSignsInTalksToAnAgentWorksInItsTerminalAndEn
 TEST_F(KeyringWholePathTest, APersonRenamesReordersAndDeletesBoardsInTheSidebar)
 {
     ASSERT_NO_FATAL_FAILURE(startSignedIn());
+    ASSERT_NO_FATAL_FAILURE(skipTour());
     const QString launch = FakePlatformWorld::launchBoard.toString();
     const QString upkeep = FakePlatformWorld::upkeepBoard.toString();
 

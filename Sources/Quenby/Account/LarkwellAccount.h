@@ -95,6 +95,8 @@ public:
     [[nodiscard]] static LarkwellAccount &shared();
 
     [[nodiscard]] const std::optional<AccountUser> &user() const { return m_user; }
+    // Whether this is the render sample, nobody really signed in.
+    [[nodiscard]] bool offline() const { return m_offline; }
     [[nodiscard]] const std::optional<AccountPlan> &plan() const { return m_plan; }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] const std::optional<QString> &message() const { return m_message; }

@@ -59,7 +59,7 @@ NavigationGestures::NavigationGestures(AppShell &shell, QWidget &root, Services 
     // Window shortcuts, so a focused terminal of another window keeps its keys; Alt+Left and
     // Alt+Right are the other desktop applications' back and forward.
     const QPointer<AppShell> weak(&shell);
-    const auto bind = [&root, weak](QKeySequence keys, void (AppShell::*go)()) {
+    const auto bind = [&root, weak](QKeySequence keys, void (AppShell::*go)()) -> QShortcut * {
         auto *shortcut = new QShortcut(keys, &root);
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setAutoRepeat(false);
@@ -67,8 +67,9 @@ NavigationGestures::NavigationGestures(AppShell &shell, QWidget &root, Services 
             if (weak)
                 (weak.data()->*go)();
         });
+        return shortcut;
     };
-    bind(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), &AppShell::goBack);
+    m_backKey = bind(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), &AppShell::goBack);
     bind(QKeySequence(Qt::CTRL | Qt::Key_BracketRight), &AppShell::goForward);
     bind(QKeySequence(Qt::ALT | Qt::Key_Left), &AppShell::goBack);
     bind(QKeySequence(Qt::ALT | Qt::Key_Right), &AppShell::goForward);
@@ -80,6 +81,17 @@ NavigationGestures::~NavigationGestures()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+}
+
+void NavigationGestures::setBackKeyEnabled(bool enabled)
+{
+    if (m_backKey)
+        m_backKey->setEnabled(enabled);
+}
+
+bool NavigationGestures::backKeyEnabled() const
+{
+    return m_backKey && m_backKey->isEnabled();
 }
 
 std::optional<std::chrono::nanoseconds> NavigationGestures::swipedAt()

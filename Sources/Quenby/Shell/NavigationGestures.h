@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QShortcut;
 class QWheelEvent;
 
 namespace quenby {
@@ -57,6 +58,11 @@ public:
     NavigationGestures(AppShell &shell, QWidget &root, Services services, QObject *parent = nullptr);
     ~NavigationGestures() override;
 
+    // Turns Ctrl+[ off and on again: the guided tour takes that key for its own Back while it
+    // runs, and two window shortcuts on one key are ambiguous (neither fires).
+    void setBackKeyEnabled(bool enabled);
+    [[nodiscard]] bool backKeyEnabled() const;
+
     // When a two-finger swipe last changed the page (a monotonic reading); the board canvas
     // ignores scrolling for a moment after it. Shared by the process.
     [[nodiscard]] static std::optional<std::chrono::nanoseconds> swipedAt();
@@ -81,6 +87,7 @@ private:
     QPointer<QWidget> m_root;
     Services m_services;
     std::unique_ptr<ActionTimer> m_end;
+    QPointer<QShortcut> m_backKey;
     SwipeNavigation m_swipe;
     bool m_inGesture = false;
     bool m_judging = false;

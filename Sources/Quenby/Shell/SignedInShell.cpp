@@ -3,6 +3,7 @@
 #include "AgentWorkspace.h"
 #include "Feedback/FeedbackWindowController.h"
 #include "Shell/AppShell.h"
+#include "Shell/GuidedTourOverlay.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitSpring.h"
@@ -140,12 +141,23 @@ SignedInShell::SignedInShell(const AppShellView::Inputs &inputs, QWidget *parent
     }
 
     m_tour = made(inputs.parts.tour, shell);
-    if (m_tour) {
+    if (m_tour)
         m_tour->setParent(this);
-        m_tour->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
 
     m_gestures = new NavigationGestures(shell, *this, inputs.gestures, this);
+    if (auto *tour = qobject_cast<GuidedTourOverlay *>(m_tour)) {
+        // The tour's Ctrl+[ is its Back while it runs; the history's would make the key
+        // ambiguous.
+        connect(tour, &GuidedTourOverlay::runningChanged, this, [this](bool running) {
+            if (m_gestures)
+                m_gestures->setBackKeyEnabled(!running);
+            place();
+        });
+        tour->attach(*this);
+        m_gestures->setBackKeyEnabled(!tour->running());
+    } else if (m_tour) {
+        m_tour->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     m_tasks = new SignedInTasks(shell, inputs.account, inputs.tasks, this);
     place();
 }

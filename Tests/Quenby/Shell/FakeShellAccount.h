@@ -18,6 +18,7 @@ class FakeShellAccount final : public ShellAccount
 {
 public:
     std::optional<AccountUser> user() const override { return m_user; }
+    bool offline() const override { return sample; }
 
     QCoro::Task<void> refreshPlan() override
     {
@@ -46,6 +47,8 @@ public:
 
     int refreshes = 0;
     bool gated = false;
+    // Stands for the render sample's account.
+    bool sample = false;
 
 private:
     std::optional<AccountUser> m_user;

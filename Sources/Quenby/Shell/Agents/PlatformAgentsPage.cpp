@@ -17,6 +17,7 @@
 #include "Presentation/RowAction.h"
 #include "Presentation/ThisMacPausedBanner.h"
 #include "Shell/Agent/AgentInspectorPanel.h"
+#include "Shell/TourTarget.h"
 #include "Shell/Agent/AgentRestartAlert.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Agent/DeleteAgentDialog.h"
@@ -215,6 +216,7 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
     // Given the model once the page follows it (below).
     m_inspector = new AgentInspectorPanel({ .shell = m_props.shell });
     m_panelSlot = new AgentsPanelSlot(m_inspector);
+    tourTarget(m_panelSlot, TourTarget::agentPanel);
     bodyRow->addWidget(m_panelSlot, 0);
 
     // Stacked as the sheets lie over one another: the launch sheet lowest, then the move

@@ -1,6 +1,7 @@
 #include "Shell/Board/BoardCanvasPage.h"
 
 #include "Account/LarkwellAccount.h"
+#include "AgentWorkspace.h"
 #include "Board/BoardAddList.h"
 #include "Board/BoardConversations.h"
 #include "Board/BoardSummary.h"
@@ -171,8 +172,8 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, Inputs i
     // layer asks.
     m_runDialogs = new TeamRunDialogs(*m_lines, *m_surface,
         { .platform = &platform, .lines = &BoardLinesModel::model(board, platform), .board = &model }, this);
-    // While a question, sheet or the search palette shows, the board's keys and wheel leave
-    // it alone.
+    // While a question, sheet, the search palette or the guided tour shows, the board's keys
+    // and wheel leave it alone.
     BoardLinesModel &linesModel = BoardLinesModel::model(board, platform);
     const auto cover = [this] { updateCovering(); };
     connect(m_runDialogs, &TeamRunDialogs::coveringChanged, this, cover);
@@ -180,6 +181,7 @@ BoardCanvasPage::BoardCanvasPage(const QString &board, AppShell &shell, Inputs i
     connect(&linesModel, &BoardLinesModel::savingTeamChanged, this, cover);
     connect(&linesModel, &BoardLinesModel::addingChanged, this, cover);
     connect(&shell, &AppShell::searchingChanged, this, cover);
+    connect(&shell.workspace(), &AgentWorkspace::guidedTourRunningChanged, this, cover);
     connect(this, &BoardCanvasPage::launchingChanged, this, cover);
     // A card's content follows the page's table, which follows what it is made from and never
     // the cards' frames.
@@ -489,7 +491,8 @@ bool BoardCanvasPage::covering() const
     const BoardLinesModel &lines = BoardLinesModel::model(m_id, m_shell->platform());
     // The card actions' dialogs and sheets (ending, moving, settings, deleting) join here.
     const bool cardActions = m_cardActions && m_cardActions->covering();
-    return m_shell->searching() || m_launching.has_value() || cardActions || lines.savingTeam()
+    return m_shell->searching() || m_shell->workspace().guidedTourRunning() || m_launching.has_value() || cardActions
+        || lines.savingTeam()
         || lines.adding().has_value() || (m_runDialogs && m_runDialogs->covering());
 }
 

@@ -16,6 +16,11 @@ std::optional<AccountUser> LarkwellShellAccount::user() const
     return m_account ? m_account->user() : std::nullopt;
 }
 
+bool LarkwellShellAccount::offline() const
+{
+    return m_account && m_account->offline();
+}
+
 QCoro::Task<void> LarkwellShellAccount::refreshPlan()
 {
     const QPointer<LarkwellAccount> account = m_account;

@@ -17,6 +17,7 @@ public:
     explicit LarkwellShellAccount(LarkwellAccount &account, QObject *parent = nullptr);
 
     [[nodiscard]] std::optional<AccountUser> user() const override;
+    [[nodiscard]] bool offline() const override;
     [[nodiscard]] QCoro::Task<void> refreshPlan() override;
 
 private:

@@ -22,6 +22,8 @@ public:
 
     // None while nobody is signed in.
     [[nodiscard]] virtual std::optional<AccountUser> user() const = 0;
+    // The sample account of renders and self-checks: nobody really signed in.
+    [[nodiscard]] virtual bool offline() const { return false; }
     // Re-reads the plan; absorbs its own failures and does nothing without a user.
     [[nodiscard]] virtual QCoro::Task<void> refreshPlan() = 0;
 

@@ -22,8 +22,10 @@
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/ThisMac/FolderConfirmView.h"
 #include "Shell/ThisMac/ThisMacAlerts.h"
+#include "Shell/ThisMac/ThisMacCommandsSection.h"
 #include "Shell/ThisMac/ThisMacDevicesTable.h"
 #include "Shell/ThisMac/ThisMacDisconnectDialog.h"
+#include "Shell/ThisMac/ThisMacFoldersSection.h"
 #include "Shell/ThisMac/ThisMacReadyBoxes.h"
 #include "Shell/ThisMac/ThisMacStatePanel.h"
 #include "Support/Clock.h"
@@ -275,6 +277,16 @@ ThisMacReadyBoxes *ThisMacPage::readyBoxes() const
     return m_body == Body::main && m_ready && m_ready->isVisibleTo(this) ? m_ready : nullptr;
 }
 
+ThisMacFoldersSection *ThisMacPage::foldersSection() const
+{
+    return m_body == Body::main && m_sections && m_sections->isVisibleTo(this) ? m_folders : nullptr;
+}
+
+ThisMacCommandsSection *ThisMacPage::commandsSection() const
+{
+    return m_body == Body::main && m_commands && m_commands->isVisibleTo(this) ? m_commands : nullptr;
+}
+
 KitBanner *ThisMacPage::awayBanner() const
 {
     return m_body == Body::main && m_away && m_away->isVisibleTo(this) ? m_away : nullptr;
@@ -452,7 +464,21 @@ void ThisMacPage::buildMain()
                                .size = 12.5 },
         content);
     column->addWidget(m_away);
-    // ThisMacFoldersSection and ThisMacCommandsSection go here (attached phases only).
+    // The folders and host commands, in the attached phases only; the commands section keeps
+    // itself hidden while no agent has asked to run commands here.
+    m_sections = new QWidget(content);
+    auto *sections = new QVBoxLayout(m_sections);
+    sections->setContentsMargins(0, 0, 0, 0);
+    sections->setSpacing(kThisMacSectionSpacing);
+    m_folders = new ThisMacFoldersSection({ .model = m_props.model,
+                                              .platform = m_props.platform,
+                                              .shell = m_props.shell,
+                                              .confirm = [this](FolderGrant grant) { confirmFolder(std::move(grant)); } },
+        m_sections);
+    sections->addWidget(m_folders);
+    m_commands = new ThisMacCommandsSection({ .model = m_props.model, .platform = m_props.platform }, m_sections);
+    sections->addWidget(m_commands);
+    column->addWidget(m_sections);
     column->addStretch(1);
 
     m_scroll->setWidget(content);
@@ -508,6 +534,7 @@ void ThisMacPage::drawMain()
 
     m_ready->setVisible(attachedNow);
     m_away->setVisible(attachedNow);
+    m_sections->setVisible(attachedNow);
     if (attachedNow) {
         const QList<PlatformRuntime> runtimes
             = m_props.platform ? ThisMacReady::catalog(m_props.platform->support()) : QList<PlatformRuntime>();

@@ -37,7 +37,9 @@ class PageHead;
 class PlatformModel;
 class FolderConfirmView;
 class ThisMacDevicesTable;
+class ThisMacCommandsSection;
 class ThisMacDisconnectDialog;
+class ThisMacFoldersSection;
 class ThisMacModel;
 class ThisMacReadyBoxes;
 class ThisMacStatePanel;
@@ -112,6 +114,9 @@ public:
     [[nodiscard]] ThisMacStatePanel *statePanel() const;
     [[nodiscard]] ThisMacReadyBoxes *readyBoxes() const;
     [[nodiscard]] KitBanner *awayBanner() const;
+    // The folders and host-command sections while they show, else null.
+    [[nodiscard]] ThisMacFoldersSection *foldersSection() const;
+    [[nodiscard]] ThisMacCommandsSection *commandsSection() const;
     [[nodiscard]] ThisMacDisconnectDialog *disconnectDialog() const;
     [[nodiscard]] KitDeleteDialog *removalDialog() const;
     [[nodiscard]] QWidget *folderSheet() const { return m_folderSheet.data(); }
@@ -198,6 +203,9 @@ private:
     ThisMacStatePanel *m_panel = nullptr;
     ThisMacReadyBoxes *m_ready = nullptr;
     KitBanner *m_away = nullptr;
+    QWidget *m_sections = nullptr;
+    ThisMacFoldersSection *m_folders = nullptr;
+    ThisMacCommandsSection *m_commands = nullptr;
 
     QPointer<ThisMacDisconnectDialog> m_disconnect;
     QPointer<KitDeleteDialog> m_removal;

@@ -1,6 +1,7 @@
 #include "Shell/Models/ThisMacActions.h"
 
 #include "Agentd/AgentdCredentialFailure.h"
+#include "Agentd/AgentdError.h"
 #include "Agentd/LoginItemError.h"
 #include "Agentd/ThisDeviceRecord.h"
 #include "Cloud/CloudFailure.h"

@@ -1,4 +1,6 @@
 #include "Shell/ThisMac/ThisMacPage.h"
+#include "Shell/ThisMac/ThisMacCommandsSection.h"
+#include "Shell/ThisMac/ThisMacFoldersSection.h"
 
 #include "Agentd/ThisMac.h"
 #include "Agentd/ThisMacTexts.h"
@@ -116,6 +118,9 @@ TEST(ThisMacPageTest, ThePhaseDecidesWhatThePageShows)
         EXPECT_EQ(pageRowIDs(page.devicesTable()), c.rows);
         EXPECT_EQ(page.readyBoxes() != nullptr, c.ready);
         EXPECT_EQ(page.awayBanner() != nullptr, c.ready);
+        EXPECT_EQ(page.foldersSection() != nullptr, c.ready);
+        // No agent has asked to run commands here.
+        EXPECT_EQ(page.commandsSection(), nullptr);
         EXPECT_EQ(page.checkedLabel() != nullptr, c.ready);
         if (c.body == ThisMacPage::Body::invitation) {
             ASSERT_NE(page.emptyPanel(), nullptr);
@@ -138,6 +143,29 @@ TEST(ThisMacPageTest, ThePhaseDecidesWhatThePageShows)
         EXPECT_EQ(pageMenuTitles(mine->menuButton()->props().actions), c.menu);
         EXPECT_EQ(byIdentifier(page, u"this-mac-disconnect"_s), mine->menuButton());
     }
+}
+
+TEST(ThisMacPageTest, HostCommandsShowOnceAnAgentHasAskedAndOnlyWhileAttached)
+{
+    ThisMacPageWorld world;
+    world.seedReady();
+    HostAccess asked;
+    asked.agent = u"agt-000000000001"_s;
+    asked.state = HostAccess::State(u"asked"_s);
+    world.model.setHostAccess({ asked });
+    ThisMacPage &page = world.shown();
+    ASSERT_NE(page.commandsSection(), nullptr);
+    EXPECT_NE(byIdentifier(page, u"this-mac-commands-allow-agt-000000000001"_s), nullptr);
+
+    world.model.setStatus(ThisMacPageWorld::status(Phase::starting, {}));
+    EXPECT_EQ(page.commandsSection(), nullptr);
+    EXPECT_EQ(page.foldersSection(), nullptr);
+
+    world.model.setStatus(ThisMacPageWorld::status(Phase::ready, {}));
+    ASSERT_NE(page.commandsSection(), nullptr);
+    world.model.setHostAccess({});
+    EXPECT_EQ(page.commandsSection(), nullptr);
+    EXPECT_NE(page.foldersSection(), nullptr);
 }
 
 TEST(ThisMacPageTest, TheInvitationShowsTheFailureAndTheParticularHeadline)

@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPointer>
 
 namespace quenby {
 
@@ -29,12 +30,17 @@ RowMenuButton::~RowMenuButton() = default;
 
 void RowMenuButton::setProps(Props props)
 {
+    const bool sameItems = props.actions == m_props.actions;
     m_props = std::move(props);
     KitKebab::Props face = m_kebab->props();
     face.label = m_props.label;
     face.tooltip = m_props.tooltip;
     m_kebab->setProps(std::move(face));
     m_kebab->setVisible(m_props.visible);
+    // A row drawn again with the same items keeps its menu, so a menu the person has open
+    // stays open through a refresh; its items call whatever `run` is current.
+    if (sameItems)
+        return;
     delete m_menu;
     m_menu = nullptr;
 }
@@ -44,7 +50,14 @@ QMenu *RowMenuButton::menu() const
     // Made when first asked for: a list of thousands of rows opens a few menus at most.
     if (!m_menu) {
         auto *self = const_cast<RowMenuButton *>(this);
-        m_menu = RowMenuItems::menu(m_props.actions, m_props.run, self);
+        const QPointer<RowMenuButton> held(self);
+        m_menu = RowMenuItems::menu(
+            m_props.actions,
+            [held](const RowAction &action) {
+                if (held && held->m_props.run)
+                    held->m_props.run(action);
+            },
+            self);
         connect(m_menu, &QMenu::aboutToHide, self, [self] {
             KitKebab::Props face = self->m_kebab->props();
             face.on = false;

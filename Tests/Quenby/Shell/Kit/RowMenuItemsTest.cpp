@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -203,6 +204,36 @@ TEST(RowMenuItemsTest, TheMoreButtonOpensTheSameItemsAndStaysPressedWhileTheySho
     EXPECT_TRUE(button->kebab()->props().on);
     button->menu()->hide();
     EXPECT_FALSE(button->kebab()->props().on);
+}
+
+// A row drawn again while its menu is open (a refresh of the page under it) keeps the menu
+// open, and the items then run what the row was last given; new items make a new menu.
+TEST(RowMenuItemsTest, AnOpenMenuOutlivesTheRowBeingDrawnAgainWithTheSameItems)
+{
+    QWidget page;
+    QStringList ran;
+    const auto runAs = [&ran](const QString &who) {
+        return [&ran, who](const RowAction &action) { ran.append(who + u':' + action.title()); };
+    };
+    const QList<RowAction> items { RowAction::customTitled(u"Check again"_s), RowAction::removeItem };
+    auto *button = new RowMenuButton({ .actions = items, .label = u"More"_s, .run = runAs(u"first"_s) });
+    KitLayout::Row({ button, KitLayout::Stretch {} }, 0, QMargins(10, 10, 10, 10)).attachTo(&page);
+    test::layOut(page, 120);
+    QTest::mouseClick(button->kebab(), Qt::LeftButton, {}, KitOutsetItem::body(*button->kebab()).center());
+    const QPointer<QMenu> open = button->menu();
+    ASSERT_TRUE(open && open->isVisible());
+
+    button->setProps({ .actions = items, .label = u"More for Studio"_s, .run = runAs(u"second"_s) });
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_EQ(button->menu(), open.data());
+    open->actions().first()->trigger();
+    EXPECT_EQ(ran, QStringList { u"second:Check again"_s });
+    open->hide();
+
+    button->setProps({ .actions = { RowAction::customTitled(u"Check again"_s) }, .label = u"More"_s });
+    EXPECT_TRUE(open.isNull());
+    EXPECT_EQ(menuEntries(*button->menu()).size(), 1);
 }
 
 TEST(RowMenuItemsTest, AnInvisibleMoreButtonKeepsItsPlaceAndTakesNoClick)

@@ -81,6 +81,35 @@ TEST(ThisMacPageRenderTest, RendersEveryStateLightAndDarkNarrowAndWide)
                 world.model.setWorking(ThisMacModel::Working::settingUp);
             } },
         { u"ready"_s, [](ThisMacPageWorld &world) { world.seedReady(); } },
+        { u"ready-folders"_s,
+            [](ThisMacPageWorld &world) {
+                world.seedReady();
+                const QString home = QDir::homePath();
+                const auto grant = [&home](const char *id, const char *name, const char *state, QStringList agents) {
+                    FolderGrant made;
+                    made.id = QString::fromLatin1(id);
+                    made.name = QString::fromLatin1(name);
+                    made.path = home + u"/Projects/"_s + made.name;
+                    made.state = FolderGrant::State(QString::fromLatin1(state));
+                    made.agents = std::move(agents);
+                    made.readOnlyOnly = false;
+                    made.bytes = 1'250'000'000;
+                    return made;
+                };
+                FolderGrant notes = grant("fld-000000000003", "notes", "ok", {});
+                notes.readOnlyOnly = true;
+                world.model.setGrants({ grant("fld-000000000001", "site", "ok", { u"agt-000000000001"_s }),
+                    grant("fld-000000000002", "api", "replaced", { u"agt-000000000002"_s }), notes,
+                    grant("fld-000000000004", "old-drafts", "missing", {}) });
+                const auto access = [](const char *agent, const char *state) {
+                    HostAccess made;
+                    made.agent = QString::fromLatin1(agent);
+                    made.state = HostAccess::State(QString::fromLatin1(state));
+                    return made;
+                };
+                world.model.setHostAccess({ access("agt-000000000001", "allowed"),
+                    access("agt-000000000002", "denied"), access("agt-00000000beef", "asked") });
+            } },
         { u"restarting"_s,
             [](ThisMacPageWorld &world) {
                 world.seedReady();
@@ -134,7 +163,7 @@ TEST(ThisMacPageRenderTest, RendersEveryStateLightAndDarkNarrowAndWide)
                     thisMacRender(page, appearance, width, 860);
                     scene.open(page);
                 }
-                const QImage image = thisMacRender(page, appearance, width, 860);
+                const QImage image = thisMacRender(page, appearance, width, scene.name == u"ready-folders"_s ? 1240 : 860);
                 EXPECT_FALSE(image.isNull());
                 RenderSheet::save(image,
                     u"this-mac-%1-%2-%3"_s.arg(scene.name, appearance == Appearance::light ? u"light"_s : u"dark"_s,

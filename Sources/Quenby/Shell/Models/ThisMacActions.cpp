@@ -29,19 +29,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcThisMacActions, "thismac.actions")
 
-// The sentence for whatever an awaited call threw: the model's words for a failure, and the
-// platform's general sentence for anything that is not one.
-QString actionsCaughtWords()
-{
-    try {
-        throw;
-    } catch (const std::exception &failure) {
-        return ThisMacModel::words(failure);
-    } catch (...) {
-        return CloudFailure(u"unavailable"_s, std::nullopt).userText();
-    }
-}
-
 } // namespace
 
 // ---- The state panel's actions --------------------------------------------------------------
@@ -101,7 +88,7 @@ QCoro::Task<void> ThisMacActions::openLoginItems(QPointer<ThisMacModel> model)
         co_await item->unmask();
         co_await item->registerItem();
     } catch (...) {
-        failure = actionsCaughtWords();
+        failure = ThisMacModel::caughtWords();
     }
     if (!model)
         co_return;
@@ -133,7 +120,7 @@ QCoro::Task<void> ThisMacActions::retry(QPointer<ThisMacModel> model, AgentdClie
             QCoro::Task<AgentdStatus::Image> asking = client.imageInstall();
             co_await std::move(asking);
         } catch (...) {
-            failure = actionsCaughtWords();
+            failure = ThisMacModel::caughtWords();
         }
         if (!model)
             co_return;
@@ -152,7 +139,7 @@ QCoro::Task<void> ThisMacActions::retry(QPointer<ThisMacModel> model, AgentdClie
                 QCoro::Task<void> preparing = api->prepare(device->id, true);
                 co_await std::move(preparing);
             } catch (...) {
-                failure = actionsCaughtWords();
+                failure = ThisMacModel::caughtWords();
             }
             if (!model)
                 co_return;
@@ -201,7 +188,7 @@ QCoro::Task<void> ThisMacActions::removeDevice(QPointer<ThisMacModel> model, QSt
         QCoro::Task<void> deleting = api->deleteDevice(id);
         co_await std::move(deleting);
     } catch (...) {
-        failure = actionsCaughtWords();
+        failure = ThisMacModel::caughtWords();
     }
     if (!model)
         co_return;

@@ -13,21 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
-namespace {
-
-QString foldersCaughtWords()
-{
-    try {
-        throw;
-    } catch (const std::exception &failure) {
-        return ThisMacModel::words(failure);
-    } catch (...) {
-        return CloudFailure(u"unavailable"_s, std::nullopt).userText();
-    }
-}
-
-} // namespace
-
 ThisMacModel::FolderFailure ThisMacFolders::failureOf(const CloudFailure &failure)
 {
     QString sentence = failure.userText();
@@ -94,7 +79,7 @@ QCoro::Task<std::optional<QString>> ThisMacFolders::confirm(QPointer<ThisMacMode
         QCoro::Task<FolderGrant> asking = client.folderConfirm(id);
         confirmed = co_await std::move(asking);
     } catch (...) {
-        failure = foldersCaughtWords();
+        failure = ThisMacModel::caughtWords();
     }
     if (!model)
         co_return failure;
@@ -122,7 +107,7 @@ QCoro::Task<void> ThisMacFolders::remove(QPointer<ThisMacModel> model, QString i
         QCoro::Task<void> removing = client.folderRemove(id);
         co_await std::move(removing);
     } catch (...) {
-        failure = foldersCaughtWords();
+        failure = ThisMacModel::caughtWords();
     }
     if (!model)
         co_return;

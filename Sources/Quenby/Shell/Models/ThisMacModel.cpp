@@ -446,15 +446,9 @@ QCoro::Task<void> ThisMacModel::refresh()
         setHostAccess(std::move(*access));
 
     if (m_services.credentials) {
-        AgentdCredentialsClient credentials = *m_services.credentials;
-        std::optional<AgentdCredentialsClient::Listing> listing;
-        try {
-            listing = co_await credentials.listing();
-        } catch (...) { }
+        co_await relistCredentials(*m_services.credentials);
         if (!self)
             co_return;
-        if (listing)
-            setLocalItems(std::move(listing->items));
     }
 
     if (m_continuing) {
@@ -529,15 +523,21 @@ QCoro::Task<void> ThisMacModel::adoptSavedCredentials(QList<AgentdCredentialItem
     }
     if (adoptedAll)
         setAdoptOffered(false);
+    co_await relistCredentials(credentials);
+    if (!self)
+        co_return;
+    setWorking(std::nullopt);
+}
+
+QCoro::Task<void> ThisMacModel::relistCredentials(AgentdCredentialsClient credentials)
+{
+    const QPointer<ThisMacModel> self(this);
     std::optional<AgentdCredentialsClient::Listing> listing;
     try {
         listing = co_await credentials.listing();
     } catch (...) { }
-    if (!self)
-        co_return;
-    if (listing)
+    if (self && listing)
         setLocalItems(std::move(listing->items));
-    setWorking(std::nullopt);
 }
 
 QString ThisMacModel::words(const std::exception &failure)
@@ -556,6 +556,17 @@ QString ThisMacModel::words(const std::exception &failure)
             return sentence;
     }
     return Failure::sentenceOf(failure);
+}
+
+QString ThisMacModel::caughtWords()
+{
+    try {
+        throw;
+    } catch (const std::exception &failure) {
+        return words(failure);
+    } catch (...) {
+        return CloudFailure(u"unavailable"_s, std::nullopt).userText();
+    }
 }
 
 std::optional<QString> ThisMacModel::code(const std::exception &failure)

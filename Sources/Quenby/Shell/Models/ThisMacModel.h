@@ -232,6 +232,9 @@ public:
     // The sentence shown for a failure: the daemon's code as a platform sentence, a platform
     // failure's own sentence, a credential failure's, else the failure's own text.
     [[nodiscard]] static QString words(const std::exception &failure);
+    // words() of the failure being handled (inside a catch block); the platform's general
+    // sentence for anything thrown that is not an exception.
+    [[nodiscard]] static QString caughtWords();
     // The code of a daemon, platform or credential failure; none for anything else.
     [[nodiscard]] static std::optional<QString> code(const std::exception &failure);
 
@@ -252,6 +255,8 @@ private:
     [[nodiscard]] Sleep sleeper() const;
     [[nodiscard]] std::shared_ptr<DeviceAPI> deviceAPI() const;
     [[nodiscard]] QCoro::Task<void> loadDevices();
+    // Lists the credentials the daemon found here again into localItems; a failure keeps them.
+    [[nodiscard]] QCoro::Task<void> relistCredentials(AgentdCredentialsClient credentials);
     // The loop poll() starts: a refresh, then a pause, for as long as the model lives.
     [[nodiscard]] QCoro::Task<void> pollLoop();
     // Waits `span` by the clock's monotonic reading (which counts a suspended computer's

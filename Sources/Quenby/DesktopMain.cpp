@@ -6,6 +6,7 @@
 #include "Agentd/AgentdLocation.h"
 #include "Agentd/AgentdPeer.h"
 #include "Agentd/DefaultsDeviceLedger.h"
+#include "Agentd/ExternalLoginItems.h"
 #include "Agentd/ProcessEnvironment.h"
 #include "Agentd/SystemdLoginItems.h"
 #include "Terminal/TerminalEnvironment.h"
@@ -109,8 +110,12 @@ ThisMacModel *liveThisMac(const std::shared_ptr<DefaultsStore> &defaults,
     const QString daemon = AgentdLocation::daemonExecutable(prefix);
 
     ThisMacModel::Services services;
-    // A build without the daemon beside it has nothing to register: the page stays hidden.
-    if (QFileInfo(daemon).isFile())
+    // A developer's build pointed at a daemon of their own (or scripts/try-it's stand-in) polls
+    // that one and never registers the installed one in its place. Otherwise a build without
+    // the daemon beside it has nothing to register: the page stays hidden.
+    if (AgentdLocation::redirected(environment, honours))
+        services.loginItem = std::make_shared<ExternalLoginItems>();
+    else if (QFileInfo(daemon).isFile())
         services.loginItem = SystemdLoginItems::system();
     services.client.emplace(
         socket, AgentdClient::defaultTimeout, AgentdClient::defaultAskTimeout, false, AgentdPeer::app());

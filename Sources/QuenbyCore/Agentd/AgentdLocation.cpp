@@ -88,12 +88,17 @@ JSONValue::Object helperInfo(const QString &prefix)
     }
 }
 
+bool redirected(const QMap<QString, QString> &environment, bool honoursEnvironment)
+{
+    return honoursEnvironment
+        && (!locationVariable(environment, locationRunVariable).isEmpty()
+            || !locationVariable(environment, locationHomeVariable).isEmpty());
+}
+
 QString socket(
     const QString &prefix, const QMap<QString, QString> &environment, bool honoursEnvironment, const QString &home)
 {
-    if (honoursEnvironment
-        && (!locationVariable(environment, locationRunVariable).isEmpty()
-            || !locationVariable(environment, locationHomeVariable).isEmpty()))
+    if (redirected(environment, honoursEnvironment))
         return socketPath(environment, home);
     const JSONValue::Object settings = helperInfo(prefix);
     if (const QString run = locationSetting(settings, AgentdHelper::runKey); !run.isEmpty())

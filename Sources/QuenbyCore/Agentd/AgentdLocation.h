@@ -29,6 +29,10 @@ namespace AgentdLocation {
 // empty when the file is missing, unreadable, not JSON or not an object.
 [[nodiscard]] JSONValue::Object helperInfo(const QString &prefix);
 
+// Whether the environment names the daemon's folders (and `honoursEnvironment` lets it): the
+// daemon is then one a developer runs by hand, not the installed one the login item starts.
+[[nodiscard]] bool redirected(const QMap<QString, QString> &environment, bool honoursEnvironment);
+
 // The socket's path. The environment counts only when `honoursEnvironment`; `home` is the
 // user's home folder (`userHome()` unless a test names one).
 [[nodiscard]] QString socket(

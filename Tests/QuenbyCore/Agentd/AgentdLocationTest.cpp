@@ -96,18 +96,22 @@ TEST(AgentdLocationTest, TheEnvironmentCountsOnlyWhenHonoured)
         const LocationPrefix *prefix;
         LocationEnvironment environment;
         QString honoured;
+        // The daemon is one the environment names, not the installed one.
+        bool redirected;
     };
     const QList<Case> cases {
-        { "run variable", &bare, run, u"/tmp/run/agentd.sock"_s },
-        { "run variable over the settings", &settled, run, u"/tmp/run/agentd.sock"_s },
-        { "home variable", &bare, home, u"/tmp/home/run/agentd.sock"_s },
-        { "HOME alone", &bare, onlyHome, u"/home/eve/.local/share/Larkwell/agentd/run/agentd.sock"_s },
-        { "HOME alone does not beat the settings", &settled, onlyHome, u"/var/run/x/agentd.sock"_s },
-        { "empty values count as unset", &bare, empties, locationAdaSocket },
+        { "run variable", &bare, run, u"/tmp/run/agentd.sock"_s, true },
+        { "run variable over the settings", &settled, run, u"/tmp/run/agentd.sock"_s, true },
+        { "home variable", &bare, home, u"/tmp/home/run/agentd.sock"_s, true },
+        { "HOME alone", &bare, onlyHome, u"/home/eve/.local/share/Larkwell/agentd/run/agentd.sock"_s, false },
+        { "HOME alone does not beat the settings", &settled, onlyHome, u"/var/run/x/agentd.sock"_s, false },
+        { "empty values count as unset", &bare, empties, locationAdaSocket, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AgentdLocation::socket(c.prefix->path(), c.environment, true, locationAdaHome), c.honoured);
+        EXPECT_EQ(AgentdLocation::redirected(c.environment, true), c.redirected);
+        EXPECT_FALSE(AgentdLocation::redirected(c.environment, false));
         // A release build reads no variable, not even HOME.
         const QString released = AgentdLocation::socket(c.prefix->path(), c.environment, false, locationAdaHome);
         EXPECT_EQ(released, c.prefix == &settled ? u"/var/run/x/agentd.sock"_s : locationAdaSocket);

@@ -41,9 +41,9 @@ template<typename Record> Record answerRecord(const QByteArray &reply, const QSt
 }
 
 QCoro::Task<PlatformMerge> sendForMerge(
-    CloudHTTPClient client, QString path, QByteArray method, std::optional<QByteArray> body)
+    CloudHTTPClient client, QString path, QByteArray method, std::optional<QByteArray> body, std::stop_token stop = {})
 {
-    const QByteArray reply = co_await client.send(path, method, body);
+    const QByteArray reply = co_await client.send(path, method, body, std::nullopt, {}, false, std::move(stop));
     co_return answerRecord<PlatformMerge>(reply, u"merge"_s);
 }
 
@@ -104,16 +104,18 @@ QCoro::Task<PlatformMerge> mergeFork(CloudHTTPClient client, QString into, QStri
     co_return co_await sendForMerge(std::move(client), path, "POST", body);
 }
 
-QCoro::Task<PlatformMerge> merge(CloudHTTPClient client, QString agent, QString id)
+QCoro::Task<PlatformMerge> merge(CloudHTTPClient client, QString agent, QString id, std::stop_token stop)
 {
     const QString path = mergePath(agent, id);
-    co_return co_await sendForMerge(std::move(client), path, "GET", std::nullopt);
+    co_return co_await sendForMerge(std::move(client), path, "GET", std::nullopt, std::move(stop));
 }
 
-QCoro::Task<PlatformConflictSides> conflict(CloudHTTPClient client, QString agent, QString merge, QString path)
+QCoro::Task<PlatformConflictSides> conflict(
+    CloudHTTPClient client, QString agent, QString merge, QString path, std::stop_token stop)
 {
     const QString address = mergePath(agent, merge) + u"/conflict"_s;
-    const QByteArray reply = co_await client.send(address, "GET", std::nullopt, addressQuery(conflictQuery(path)));
+    const QByteArray reply = co_await client.send(
+        address, "GET", std::nullopt, addressQuery(conflictQuery(path)), {}, false, std::move(stop));
     co_return answerRecord<PlatformConflictSides>(reply, u"conflict"_s);
 }
 

@@ -11,6 +11,7 @@
 #include <QCoroTask>
 
 #include <optional>
+#include <stop_token>
 
 namespace quenby {
 
@@ -33,13 +34,15 @@ namespace MergeEndpoints {
 // Merges the fork `from` into the agent `into` (the one the fork came from).
 [[nodiscard]] QCoro::Task<PlatformMerge> mergeFork(CloudHTTPClient client, QString into, QString from);
 
-// Reads a merge again.
-[[nodiscard]] QCoro::Task<PlatformMerge> merge(CloudHTTPClient client, QString agent, QString id);
+// Reads a merge again. A stopped `stop` ends the read with CancelledError.
+[[nodiscard]] QCoro::Task<PlatformMerge> merge(
+    CloudHTTPClient client, QString agent, QString id, std::stop_token stop = {});
 
 // Both sides of the conflict at `path`, which travels percent-encoded in the query (the
 // escapes of ".", "-", "_" and "~" as the bare characters, the same address by RFC 3986).
+// A stopped `stop` ends the read with CancelledError.
 [[nodiscard]] QCoro::Task<PlatformConflictSides> conflict(
-    CloudHTTPClient client, QString agent, QString merge, QString path);
+    CloudHTTPClient client, QString agent, QString merge, QString path, std::stop_token stop = {});
 
 // Settles the conflict at `path` and yields the merge as it now stands. `seen` is the object
 // id of the current side as last read ("none" when there was none); `content` is sent only

@@ -239,6 +239,11 @@ bool tooLargeToEdit(const QString &text)
     return text.toUtf8().size() > editLimit;
 }
 
+QString editTooLarge()
+{
+    return u"This file is too large to edit here. Fix it in the terminal, then choose I fixed it in the terminal."_s;
+}
+
 QString size(qint64 bytes)
 {
     constexpr qint64 kibibyte = 1024;

@@ -58,6 +58,8 @@ inline constexpr qint64 editLimit = 524288;
 [[nodiscard]] QString seen(const PlatformConflictSides &sides);
 // Whether a text is over editLimit bytes of UTF-8.
 [[nodiscard]] bool tooLargeToEdit(const QString &text);
+// Why an edited text over editLimit is not sent, and what to do instead.
+[[nodiscard]] QString editTooLarge();
 // "0 bytes", "1 byte", "1.5 KB", "2.0 MB".
 [[nodiscard]] QString size(qint64 bytes);
 // The line a pane shows for a side: its size, or why there is nothing to show.

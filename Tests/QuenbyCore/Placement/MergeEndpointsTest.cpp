@@ -3,6 +3,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Placement/PlatformMergeWords.h"
 #include "Support/DecodingError.h"
+#include "Support/Failure.h"
 
 #include "Fakes/Platform/FakeMergesArea.h"
 #include "Support/EndpointTest.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stop_token>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -225,6 +227,38 @@ TEST_F(MergeEndpointsTest, ReadingAMergeGetsItsPathWithoutABody)
     EXPECT_EQ(merge.changed, 2);
 
     EXPECT_EQ(failureCode(MergeEndpoints::merge(client(), kMergeAgent, u"mg-00000000dead"_s)), u"merge_not_found"_s);
+}
+
+TEST_F(MergeEndpointsTest, AStoppedReadOfAMergeOrItsSidesEndsCancelled)
+{
+    FakeMergesArea::Plan plan;
+    plan.conflicts = { { u"a.txt"_s, u"text"_s, std::nullopt, file("a"), file("b"), file("c") } };
+    const QString id = merges.addMoveMerge(kMergeAgent, plan);
+    const QString mergePath = kMergeAgentPath + u"/merges/"_s + id;
+    const struct
+    {
+        const char *name;
+        QString path;
+        std::function<QCoro::Task<void>(std::stop_token)> read;
+    } cases[] = {
+        { "merge", mergePath,
+            [this, id](std::stop_token stop) -> QCoro::Task<void> {
+                co_await MergeEndpoints::merge(client(), kMergeAgent, id, std::move(stop));
+            } },
+        { "sides", mergePath + u"/conflict"_s,
+            [this, id](std::stop_token stop) -> QCoro::Task<void> {
+                co_await MergeEndpoints::conflict(client(), kMergeAgent, id, u"a.txt"_s, std::move(stop));
+            } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<FakePlatform::Hold> held = fake.hold("GET", c.path);
+        std::stop_source stop;
+        QCoro::Task<void> reading = c.read(stop.get_token());
+        ASSERT_TRUE(spinFor([&] { return held->waiting() == 1; }));
+        stop.request_stop();
+        EXPECT_THROW(runTask(std::move(reading)), CancelledError);
+    }
 }
 
 TEST_F(MergeEndpointsTest, MergeAnswersWithoutAReadableMergeAreUnavailable)

@@ -31,9 +31,12 @@ FailedStepRow::FailedStepRow(Props props, QWidget *parent)
     words->addWidget(m_detail);
 
     auto *row = new QHBoxLayout(this);
-    // The badge is painted in the leading column; the words start after it.
+    // The badge is painted in the leading column; the words start after it. The column holds
+    // the badge's height (an empty item, so it adds no spacing), so a one-line title keeps
+    // the same space below the badge as above.
     row->setContentsMargins(badgeColumn + spacing, ends, 0, ends);
     row->setSpacing(spacing);
+    row->addSpacerItem(new QSpacerItem(0, badge, QSizePolicy::Fixed, QSizePolicy::Fixed));
     row->addLayout(words, 1);
     row->addWidget(m_time, 0, Qt::AlignTop);
     setProps(std::move(props));

@@ -96,8 +96,12 @@ QString moveRefusalSentence(const QString &code)
 }
 
 // Before the pause the agent has not been stopped at its place, so the move may be cancelled.
+// A state this copy does not know says nothing of where the move stands: it counts as past
+// the pause, so the safe banner shows and no cancel is offered.
 bool beforeThePause(const PlatformMove &move)
 {
+    if (move.state && move.state->value() == PlatformMove::State::unknown)
+        return false;
     if (!move.step)
         return true;
     return *move.step == PlatformMove::StepWords::checked || *move.step == PlatformMove::StepWords::prepared;
@@ -142,6 +146,11 @@ PlatformMoveSheet::PlatformMoveSheet(Props props, QWidget *parent)
                                     m_props.close();
                             } });
     m_content = new QWidget;
+    // The body's scroll area would otherwise size the content by its minimum height, taken at
+    // its narrowest, where every wrapping line (a turn choice's detail, the banner) is at its
+    // tallest: the first rows then stretch and the last fall below the footer. Ignored lets it
+    // take its height at the sheet's width.
+    m_content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(sides, ends, sides, ends);
     m_column->setSpacing(spacing);
@@ -328,6 +337,28 @@ void PlatformMoveSheet::requestMove(PlatformPlacement to, bool force, bool fromV
     Q_UNUSED(asking);
 }
 
+void PlatformMoveSheet::retryMove(PlatformPlacement to, bool force, bool fromVersion)
+{
+    // A click that reaches a button put away by the redraw of the first one is dropped too.
+    if (m_state.retrying)
+        return;
+    m_state.retrying = true;
+    retryTask(QPointer<PlatformMoveSheet>(this), QPointer<PlatformModel>(m_props.model), agent(), std::move(to), force,
+        fromVersion);
+    refresh();
+}
+
+QCoro::Task<void> PlatformMoveSheet::retryTask(QPointer<PlatformMoveSheet> self, QPointer<PlatformModel> model,
+    PlatformAgent agent, PlatformPlacement to, bool force, bool fromVersion)
+{
+    if (model)
+        co_await model->move(std::move(agent), std::move(to), force, fromVersion);
+    if (!self)
+        co_return;
+    self->m_state.retrying = false;
+    self->refresh();
+}
+
 QCoro::Task<void> PlatformMoveSheet::cancelTask(
     QPointer<PlatformMoveSheet> self, QPointer<PlatformModel> model, QString agent, QString move)
 {
@@ -369,7 +400,13 @@ QCoro::Task<void> PlatformMoveSheet::askTask(
     }
     if (!model)
         co_return;
-    ConversationStore::store(agent.id, *model)->setDraft(PlatformMoveProgress::askToResolve(paths));
+    // A reply the person was writing stays; the request follows it after a blank line.
+    const auto store = ConversationStore::store(agent.id, *model);
+    const QString request = PlatformMoveProgress::askToResolve(paths);
+    QString draft = store->draft();
+    while (!draft.isEmpty() && draft.back().isSpace())
+        draft.chop(1);
+    store->setDraft(draft.isEmpty() ? request : draft + u"\n\n"_s + request);
     if (!self)
         co_return;
     self->m_state.asking = false;
@@ -513,7 +550,7 @@ void PlatformMoveSheet::footerButton(
         button->setToolTip(PlainToolTip::of(*help));
     KitIdentity::setLabel(*button, title);
     m_buttons.append(button);
-    m_footerRow->addWidget(button, 0, Qt::AlignVCenter);
+    KitOutsetItem::add(*m_footerRow, button, 0, Qt::AlignVCenter);
 }
 
 void PlatformMoveSheet::buildChoose(const MoveSheet &made, const std::optional<PlatformPlacement> &chosenTo)
@@ -709,7 +746,7 @@ void PlatformMoveSheet::buildProgress()
                                 close();
                         } });
                 KitIdentity::setIdentifier(*resolve, u"move-sheet-resolve"_s);
-                row->addWidget(resolve);
+                KitOutsetItem::add(*row, resolve);
             }
             auto *ask = new KitButton({ .title = m_state.asking
                     ? u"Drafting…"_s
@@ -725,7 +762,7 @@ void PlatformMoveSheet::buildProgress()
             ask->setToolTip(PlainToolTip::of(
                 u"Opens "_s + current.name + u"'s conversation with a message drafted for you to send"_s));
             KitIdentity::setIdentifier(*ask, u"move-sheet-ask"_s);
-            row->addWidget(ask);
+            KitOutsetItem::add(*row, ask);
             row->addStretch(1);
             m_column->addWidget(actions);
         }
@@ -798,12 +835,13 @@ void PlatformMoveSheet::buildProgress()
     if (retry && retryTo) {
         const bool force = *retry == MoveChoices::Retry::force;
         footerButton(force ? u"Stop the turn and move"_s : u"Move from the last saved version"_s,
-            int(KitButton::Style::outline), true, [this, to = *retryTo, force] { requestMove(to, force, !force); });
+            int(KitButton::Style::outline), !m_state.retrying,
+            [this, to = *retryTo, force] { retryMove(to, force, !force); });
     }
     if (followed && !refusal && MoveChoices::tryAgain(*followed) && followed->to) {
-        footerButton(MoveChoices::tryAgainTitle, int(KitButton::Style::ink), true,
+        footerButton(MoveChoices::tryAgainTitle, int(KitButton::Style::ink), !m_state.retrying,
             [this, to = *followed->to, force = followed->force.value_or(false),
-                fromVersion = followed->fromVersion.value_or(false)] { requestMove(to, force, fromVersion); });
+                fromVersion = followed->fromVersion.value_or(false)] { retryMove(to, force, fromVersion); });
     }
     const auto close = [this] {
         if (m_props.close)

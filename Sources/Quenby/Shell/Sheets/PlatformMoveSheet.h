@@ -78,6 +78,9 @@ public:
         bool asked = false;
         bool cancelling = false;
         bool asking = false;
+        // A retry or try-again request is under way: both wait for it, so a second click
+        // cannot send a second move.
+        bool retrying = false;
         std::optional<QString> presyncFailure;
         std::optional<LastSaved> lastSaved;
     };
@@ -147,11 +150,14 @@ private:
     void footerButton(const QString &title, int style, bool enabled, std::function<void()> action,
         const std::optional<QString> &help = std::nullopt);
     void requestMove(PlatformPlacement to, bool force, bool fromVersion);
+    void retryMove(PlatformPlacement to, bool force, bool fromVersion);
     void replace();
     void readCopies();
     void readLastSaved(const PlatformMove &move);
     static QCoro::Task<void> copiesTask(QPointer<PlatformMoveSheet> self, quint64 visit);
     static QCoro::Task<void> lastSavedTask(QPointer<PlatformMoveSheet> self, PlatformMove move);
+    static QCoro::Task<void> retryTask(QPointer<PlatformMoveSheet> self, QPointer<PlatformModel> model,
+        PlatformAgent agent, PlatformPlacement to, bool force, bool fromVersion);
     static QCoro::Task<void> cancelTask(
         QPointer<PlatformMoveSheet> self, QPointer<PlatformModel> model, QString agent, QString move);
     static QCoro::Task<void> presyncTask(QPointer<PlatformMoveSheet> self, QPointer<PlatformModel> model,

@@ -1,12 +1,18 @@
 #include "Shell/Sheets/PlatformMoveSheet.h"
 
 #include "Cloud/CloudWords.h"
+#include "Placement/PlatformMoveOutcome.h"
+#include "Presentation/AgentInspector.h"
 #include "Placement/MoveChoices.h"
 #include "Placement/MoveOption.h"
 #include "Shell/Agent/PlainToolTip.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Sheets/FailedStepRow.h"
+#include "Design/ScopedAppearance.h"
+#include "Shell/Agent/AgentsSheetHost.h"
+#include "Shell/Kit/FitOrScroll.h"
 #include "Shell/Kit/KitBanner.h"
+#include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitChoice.h"
 #include "Shell/Kit/KitIconButton.h"
@@ -16,8 +22,12 @@
 #include "Shell/Kit/SheetHead.h"
 
 #include "Quenby/Shell/Agent/AgentInspectorFixture.h"
+#include "Fakes/Platform/FakeFilesArea.h"
+#include "Support/RenderSheet.h"
 
 #include <QJsonArray>
+#include <QScrollArea>
+#include <QTimeZone>
 #include <QLabel>
 #include <QTest>
 
@@ -141,6 +151,26 @@ protected:
                 sleeps.advance(1s);
             return model->following().value(kMoveAgent).isEnded();
         });
+    }
+
+    // Lets the follower read the move again, as often as it takes for `seen` to hold.
+    bool readUntil(const std::function<bool(const PlatformMove &)> &seen)
+    {
+        return spinFor([&] {
+            if (sleeps.sleeping() >= 2)
+                sleeps.advance(1s);
+            const auto found = model->following().constFind(kMoveAgent);
+            return found != model->following().cend() && seen(*found);
+        });
+    }
+
+    [[nodiscard]] QString followedID() const { return model->following().value(kMoveAgent).id; }
+
+    // The model follows `made` for the agent, as if the platform had reported it.
+    void follow(PlatformMove made)
+    {
+        PlatformModel::Context(*model).setFollowing({ { kMoveAgent, std::move(made) } });
+        settle();
     }
 
     std::unique_ptr<PlatformMoveSheet> sheet;
@@ -470,4 +500,491 @@ TEST_F(PlatformMoveSheetTest, AnAgentNameThatLooksLikeMarkupShowsAsWritten)
     EXPECT_NE(hide->toolTip(), help);
     EXPECT_EQ(hide->toolTip(), PlainToolTip::of(help));
     EXPECT_TRUE(hide->toolTip().contains(u"&lt;b&gt;Scout&lt;/b&gt;"_s));
+}
+
+TEST_F(PlatformMoveSheetTest, CancelMoveSaysCancellingUntilTheAnswerAndGoesOnceTheMovePassesThePause)
+{
+    addMovable(u"idle"_s);
+    addComputer(kMoveStudio, u"Studio"_s);
+    liveShell();
+    PlatformMoveSheet &shown = open();
+    pressMove();
+    const QString path = u"/v1/platform/agents/"_s + kMoveAgent + u"/moves/"_s + followedID() + u"/cancel"_s;
+    const std::shared_ptr<FakePlatform::Hold> held = fake.hold("POST", path);
+
+    shown.button(u"Cancel move"_s)->click();
+    ASSERT_TRUE(spinFor([&] { return held->waiting() == 1; }));
+    EXPECT_EQ(footer(), (QStringList { u"Cancelling…"_s, u"Hide"_s }));
+    EXPECT_FALSE(shown.button(u"Cancelling…"_s)->isEnabled());
+    // A second click on the put-away button sends nothing more.
+    shown.button(u"Cancelling…"_s)->click();
+    held->release();
+    ASSERT_TRUE(spinFor([&] { return !shown.state().cancelling; }));
+    EXPECT_EQ(sentCount(u"POST "_s + path), 1);
+
+    // Cancelled: the failure banner with the cancellation sentence, no ended sentence.
+    settle();
+    auto *banner = part<KitBanner>(u"move-sheet-failure"_s);
+    ASSERT_NE(banner, nullptr);
+    const PlatformMove cancelled = model->following().value(kMoveAgent);
+    EXPECT_EQ(cancelled.state, PlatformMove::State(u"cancelled"_s));
+    EXPECT_EQ(banner->props().text,
+        PlatformMoveProgress::failure(cancelled, u"Scout"_s, MoveChoices::placeName(cancelled.from, model->devices()),
+            std::nullopt, clock->now(), QTimeZone::systemTimeZone()));
+    EXPECT_EQ(part(u"move-sheet-ended"_s), nullptr);
+    EXPECT_EQ(footer(), QStringList { u"Close"_s });
+    EXPECT_EQ(shown.button(u"Close"_s)->props().style, KitButton::Style::ink);
+}
+
+TEST_F(PlatformMoveSheetTest, PastThePauseTheSafeBannerShowsAndNothingCanBeCancelled)
+{
+    addMovable(u"idle"_s);
+    addComputer(kMoveStudio, u"Studio"_s);
+    liveShell();
+    PlatformMoveSheet &shown = open();
+    pressMove();
+    EXPECT_EQ(part(u"move-sheet-safe"_s), nullptr);
+    ASSERT_NE(shown.button(u"Cancel move"_s), nullptr);
+
+    // checked → prepared → paused.
+    movesArea.advance(followedID());
+    movesArea.advance(followedID());
+    ASSERT_TRUE(readUntil([](const PlatformMove &seen) { return seen.step == PlatformMove::Step(u"paused"_s); }));
+    settle();
+    auto *safe = part<KitBanner>(u"move-sheet-safe"_s);
+    ASSERT_NE(safe, nullptr);
+    EXPECT_EQ(safe->props().tone, KitTone::ok);
+    EXPECT_EQ(safe->props().lead, AgentInspector::safe.lead);
+    EXPECT_EQ(safe->props().text, AgentInspector::safe.text);
+    EXPECT_EQ(footer(), QStringList { u"Hide"_s });
+}
+
+TEST_F(PlatformMoveSheetTest, ARefusedCancelShowsItsSentenceAndTakesTheCancelButtonAway)
+{
+    addMovable(u"idle"_s);
+    addComputer(kMoveStudio, u"Studio"_s);
+    liveShell();
+    PlatformMoveSheet &shown = open();
+    pressMove();
+    movesArea.refuse(FakeMovesArea::Route::cancel, 409, u"move_not_cancellable"_s);
+    shown.button(u"Cancel move"_s)->click();
+    ASSERT_TRUE(spinFor([&] { return model->moveRefusals().contains(kMoveAgent) && !shown.state().cancelling; }));
+    auto *words = part<KitWrapText>(u"move-sheet-refusal"_s);
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->text(), CloudWords::ownSentence(u"move_not_cancellable"_s).value_or(u"move_not_cancellable"_s));
+    // The move itself runs on.
+    EXPECT_FALSE(model->following().value(kMoveAgent).isEnded());
+    EXPECT_EQ(footer(), QStringList { u"Hide"_s });
+}
+
+TEST_F(PlatformMoveSheetTest, TheLastSavedVersionIsReadOncePerFailedMoveIntoTheFailureSentence)
+{
+    FakeFilesArea &files = fake.area<FakeFilesArea>();
+    addMovable(u"idle"_s);
+    addComputer(kMoveStudio, u"Studio"_s);
+    files.serve(kMoveAgent);
+    const QDateTime saved = AgentInspectorFixture::fixedNow().addSecs(-3600);
+    files.putVersion(kMoveAgent, u"ver-1"_s, u"move"_s, saved);
+    liveShell();
+    const QString versions = u"GET /v1/platform/agents/"_s + kMoveAgent + u"/files/versions"_s;
+    PlatformMoveSheet &shown = open();
+
+    const auto failSaving = [&] {
+        const QString id = followedID();
+        movesArea.fail(id, u"move_save_failed"_s);
+        return readUntil([&](const PlatformMove &seen) { return seen.id == id && seen.isEnded(); });
+    };
+    pressMove();
+    ASSERT_TRUE(failSaving());
+    ASSERT_TRUE(spinFor([&] { return shown.state().lastSaved.has_value(); }));
+    EXPECT_EQ(shown.state().lastSaved, LastSaved::at(saved));
+    settle();
+    const PlatformMove failed = model->following().value(kMoveAgent);
+    const std::optional<QString> sentence
+        = PlatformMoveProgress::failure(failed, u"Scout"_s, MoveChoices::placeName(failed.from, model->devices()),
+            LastSaved::at(saved), clock->now(), QTimeZone::systemTimeZone());
+    ASSERT_TRUE(sentence.has_value());
+    EXPECT_TRUE(sentence->contains(u"last saved version"_s)) << sentence->toStdString();
+    EXPECT_EQ(part<KitBanner>(u"move-sheet-failure"_s)->props().text, *sentence);
+
+    // Redrawing the same failure reads nothing again.
+    runTask(model->refresh());
+    shown.setProps(shown.props());
+    settle();
+    EXPECT_EQ(sentCount(versions), 1);
+
+    // Another move that fails the same way is read for itself.
+    shown.button(MoveChoices::tryAgainTitle)->click();
+    ASSERT_TRUE(spinFor([&] { return moveBodies().size() == 2 && followedID() != failed.id; }));
+    ASSERT_TRUE(failSaving());
+    ASSERT_TRUE(spinFor([&] { return sentCount(versions) == 2; }));
+    settle();
+    EXPECT_EQ(sentCount(versions), 2);
+}
+
+TEST_F(PlatformMoveSheetTest, AStateOrStepThisCopyDoesNotKnowEndsInWordsOrTheSafeBannerWithoutCancel)
+{
+    addMovable(u"idle"_s);
+    addComputer(kMoveStudio, u"Studio"_s);
+    liveShell();
+    PlatformMove base;
+    base.id = u"mov-00000000f0e1"_s;
+    base.from = PlatformPlacement::cloud();
+    base.to = PlatformPlacement::local(kMoveStudio);
+    base.createdAt = AgentInspectorFixture::fixedNow().addSecs(-60);
+    struct Case
+    {
+        const char *name;
+        QString state;
+        std::optional<QString> step;
+        bool ended;
+        // The identifier of the outcome line expected.
+        QString outcome;
+        QStringList footer;
+    };
+    const QList<Case> cases {
+        { "a known state at a step it does not know", u"running"_s, u"thawed"_s, false, u"move-sheet-safe"_s,
+            { u"Hide"_s } },
+        { "a state it does not know, still going", u"parked"_s, u"checked"_s, false, u"move-sheet-safe"_s,
+            { u"Hide"_s } },
+        { "a state it does not know, stamped ended", u"parked"_s, std::nullopt, true, u"move-sheet-ended"_s,
+            { u"Close"_s } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformMove made = base;
+        made.state = PlatformMove::State(c.state);
+        if (c.step)
+            made.step = PlatformMove::Step(*c.step);
+        if (c.ended)
+            made.endedAt = AgentInspectorFixture::fixedNow();
+        follow(made);
+        PlatformMoveSheet &shown = open();
+        EXPECT_FALSE(shown.choosing());
+        ASSERT_NE(part(c.outcome), nullptr);
+        for (const QString &other : { u"move-sheet-safe"_s, u"move-sheet-ended"_s, u"move-sheet-failure"_s }) {
+            if (other != c.outcome) {
+                EXPECT_EQ(part(other), nullptr) << other.toStdString();
+            }
+        }
+        EXPECT_EQ(footer(), c.footer);
+        if (c.outcome == u"move-sheet-ended"_s) {
+            EXPECT_TRUE(part<KitWrapText>(c.outcome)->text().contains(u"“parked”"_s));
+        }
+    }
+}
+
+TEST_F(PlatformMoveSheetTest, ADoubleClickedRetrySendsOneMoveAndBothButtonsWaitForIt)
+{
+    addMovable(u"idle"_s);
+    addComputer(kMoveStudio, u"Studio"_s);
+    liveShell();
+    struct Case
+    {
+        QString code;
+        QString title;
+    };
+    const QList<Case> cases {
+        { u"move_turn_running"_s, u"Stop the turn and move"_s },
+        { u"move_restore_failed"_s, MoveChoices::tryAgainTitle },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        model->forgetMove(kMoveAgent);
+        PlatformMoveSheet &shown = open();
+        pressMove();
+        const QString first = followedID();
+        movesArea.fail(first, c.code);
+        ASSERT_TRUE(readUntil([](const PlatformMove &seen) { return seen.isEnded(); }));
+        settle();
+        const qsizetype before = moveBodies().size();
+        const std::shared_ptr<FakePlatform::Hold> held
+            = fake.hold("POST", u"/v1/platform/agents/"_s + kMoveAgent + u"/move"_s);
+
+        KitButton *retry = shown.button(c.title);
+        ASSERT_NE(retry, nullptr);
+        retry->click();
+        // The second click lands on the button the first one's redraw put away, then on the
+        // new one in its place.
+        retry->click();
+        settle();
+        ASSERT_NE(shown.button(c.title), nullptr);
+        EXPECT_FALSE(shown.button(c.title)->isEnabled());
+        shown.button(c.title)->click();
+        ASSERT_TRUE(spinFor([&] { return held->waiting() == 1; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(moveBodies().size(), before + 1);
+        EXPECT_TRUE(shown.state().retrying);
+
+        held->release();
+        ASSERT_TRUE(spinFor([&] { return !shown.state().retrying; }));
+        EXPECT_EQ(moveBodies().size(), before + 1);
+        // The move that did start is followed, with no refusal to hide its cancel button.
+        EXPECT_NE(followedID(), first);
+        EXPECT_FALSE(model->moveRefusals().contains(kMoveAgent));
+        EXPECT_EQ(footer(), (QStringList { u"Cancel move"_s, u"Hide"_s }));
+        movesArea.fail(followedID(), u"move_gremlins"_s);
+        ASSERT_TRUE(readUntil([](const PlatformMove &seen) { return seen.isEnded(); }));
+    }
+}
+
+TEST_F(PlatformMoveSheetTest, AskingToResolveKeepsAReplyBeingWrittenAndAddsTheQuestionAfterIt)
+{
+    addComputer(kMoveStudio, u"Studio"_s, true,
+        QJsonArray {
+            QJsonObject { { u"id"_s, kMoveFolder }, { u"name"_s, u"project"_s }, { u"readOnlyOnly"_s, false } } });
+    addMovable(u"idle"_s, {},
+        QJsonObject { { u"localBase"_s,
+            QJsonObject { { u"device"_s, kMoveStudio },
+                { u"folder"_s, QJsonObject { { u"id"_s, kMoveFolder }, { u"readOnly"_s, false } } } } } });
+    movesArea.setMergeResult(1, 1);
+    liveShell();
+    PlatformMoveSheet &shown = open();
+    shown.pick(PlatformPlacement::local(kMoveStudio, PlatformPlacement::FolderRef { kMoveFolder, false }));
+    pressMove();
+    ASSERT_TRUE(followToTheEnd());
+    const auto store = ConversationStore::store(kMoveAgent, *model);
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        // What stands before the drafted question.
+        QString kept;
+    };
+    const QList<Case> cases {
+        { "nothing typed", QString(), QString() },
+        { "only spaces typed", u"  \n"_s, QString() },
+        { "a reply typed", u"Before you go on: <b>check</b> the tests"_s,
+            u"Before you go on: <b>check</b> the tests\n\n"_s },
+        { "a reply ending in new lines", u"One more thing\n\n\n"_s, u"One more thing\n\n"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        store->setDraft(c.typed);
+        const int closed = closes;
+        settle();
+        part<KitButton>(u"move-sheet-ask"_s)->click();
+        ASSERT_TRUE(spinFor([&] { return closes == closed + 1; }));
+        const QString draft = store->draft();
+        ASSERT_TRUE(draft.startsWith(c.kept)) << draft.toStdString();
+        const QString question = draft.mid(c.kept.size());
+        EXPECT_FALSE(question.isEmpty());
+        EXPECT_FALSE(question.front().isSpace());
+        // The question is the same whatever was typed.
+        if (c.kept.isEmpty())
+            continue;
+        store->setDraft(QString());
+        settle();
+        part<KitButton>(u"move-sheet-ask"_s)->click();
+        ASSERT_TRUE(spinFor([&] { return closes == closed + 2; }));
+        EXPECT_EQ(store->draft(), question);
+    }
+}
+
+TEST_F(PlatformMoveSheetTest, RendersEveryModeLightAndDarkNarrowAndWide)
+{
+    WorkspaceFont::registerUnbundled();
+    addComputer(kMoveStudio, u"Studio"_s);
+    addComputer(kMoveAttic, u"Attic"_s, false);
+    // The platform offers a ready copy once the agent has moved.
+    addMovable(u"idle"_s, {}, QJsonObject { { u"presync"_s, QJsonValue::Null } });
+    liveShell();
+    const std::optional<MoveCapability> capability = model->moves();
+
+    // The agent's record as the platform lists it, in `state` at `placement`.
+    const auto restate = [&](const QString &state, QJsonObject placement) {
+        QJsonObject record = agents.addAgent(kMoveAgent, state, u"Scout"_s);
+        record.insert(u"placement"_s, placement);
+        record.insert(u"presync"_s, QJsonValue::Null);
+        agents.putAgent(record);
+        runTask(model->refresh());
+    };
+    const QJsonObject cloud { { u"target"_s, u"cloud"_s } };
+
+    QWidget page;
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.show();
+    std::optional<LastSaved> presetSaved;
+    AgentsSheetHost *host = AgentsSheetHost::agentsSheet(page, false, 30, true, [&]() -> QWidget * {
+        return new PlatformMoveSheet({ .model = model.get(),
+            .agent = listedAgent(kMoveAgent).value_or(PlatformAgent {}),
+            .thisDevice = std::nullopt,
+            .shell = shell.get(),
+            .preselected = std::nullopt,
+            .openMerge = [](QString) {},
+            .close = [] {},
+            .copies = QList<PlatformCopy> {},
+            .lastSaved = presetSaved,
+            .clock = clock });
+    });
+    const auto shoot = [&](const QString &name, std::function<void(PlatformMoveSheet &)> adjust = {}) {
+        for (const auto &[suffix, size] :
+            { std::pair { u"narrow"_s, QSize(620, 900) }, std::pair { u"wide"_s, QSize(1100, 900) } }) {
+            for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+                SCOPED_TRACE(QString(name + u' ' + suffix).toStdString());
+                const ScopedAppearance pinned(appearance);
+                const KitMotion::Pin still(false);
+                page.resize(size);
+                host->setShown(true);
+                auto *shown = qobject_cast<PlatformMoveSheet *>(host->sheet());
+                ASSERT_NE(shown, nullptr);
+                if (adjust)
+                    adjust(*shown);
+                for (int turn = 0; turn < 3; ++turn)
+                    QCoreApplication::processEvents();
+                settle();
+                QImage image(page.size() * 2, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(2);
+                image.fill(WorkspaceTheme::background());
+                page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+                RenderSheet::save(image,
+                    u"move-sheet-%1-%2-%3@2x"_s.arg(
+                        name, suffix, appearance == Appearance::light ? u"light"_s : u"dark"_s));
+                // The content takes its height at the sheet's width: no row is stretched to
+                // push the last ones under the footer.
+                FitOrScroll *body = shown->frame()->body();
+                EXPECT_EQ(body->scrollArea()->widget()->height(), body->naturalHeight(body->width()));
+                // Every mode fits the page without scrolling its body.
+                EXPECT_FALSE(shown->frame()->body()->scrolls());
+                host->setShown(false);
+                QCoreApplication::processEvents();
+            }
+        }
+    };
+    const auto asked = [](PlatformMoveSheet &shown) {
+        PlatformMoveSheet::State state = shown.state();
+        state.asked = true;
+        shown.forceState(state);
+    };
+    const auto refuse = [&](const QString &code) {
+        PlatformModel::Context(*model).setMoveRefusals(code.isEmpty()
+                ? QMap<QString, MoveRefusal> {}
+                : QMap<QString, MoveRefusal> { { kMoveAgent, MoveRefusal { code, PlatformPlacement::cloud() } } });
+    };
+
+    // The choose mode.
+    shoot(u"choose"_s);
+    restate(u"running"_s, cloud);
+    shoot(u"choose-turn"_s);
+    restate(u"idle"_s, QJsonObject { { u"target"_s, u"local"_s }, { u"device"_s, kMoveAttic } });
+    shoot(u"choose-unreachable"_s);
+    restate(u"idle"_s, cloud);
+    refuse(u"move_gremlins"_s);
+    shoot(u"choose-earlier-refusal"_s);
+    refuse(QString());
+    PlatformModel::Context(*model).setMoves(std::nullopt);
+    shoot(u"choose-nowhere"_s);
+    PlatformModel::Context(*model).setMoves(capability);
+
+    // Asked, before the model follows anything; refused without a retry.
+    shoot(u"asking"_s, asked);
+    refuse(u"move_in_progress"_s);
+    shoot(u"refused"_s, asked);
+    refuse(u"move_gremlins_code_without_a_sentence"_s);
+    shoot(u"refused-bare-code"_s, asked);
+    refuse(QString());
+
+    // A move to the computer, step by step to its end.
+    runTask(model->move(*listedAgent(kMoveAgent), PlatformPlacement::local(kMoveStudio), false, false));
+    ASSERT_TRUE(model->following().contains(kMoveAgent));
+    shoot(u"running"_s);
+    shoot(u"cancelling"_s, [](PlatformMoveSheet &shown) {
+        PlatformMoveSheet::State state = shown.state();
+        state.cancelling = true;
+        shown.forceState(state);
+    });
+    movesArea.advance(followedID());
+    movesArea.advance(followedID());
+    ASSERT_TRUE(readUntil([](const PlatformMove &seen) { return seen.step == PlatformMove::Step(u"paused"_s); }));
+    shoot(u"paused"_s);
+    ASSERT_TRUE(followToTheEnd());
+    runTask(model->refresh());
+    shoot(u"done"_s);
+    PlatformMove withConflicts = model->following().value(kMoveAgent);
+    PlatformMove::StepRecord merged { .step = PlatformMove::Step(u"merged"_s),
+        .at = withConflicts.endedAt,
+        .merge = u"mrg-00000000f0a1"_s,
+        .changed = 4,
+        .conflicts = 2 };
+    withConflicts.steps.append(merged);
+    follow(withConflicts);
+    shoot(u"done-conflicts"_s);
+    PlatformMove unknown = withConflicts;
+    unknown.steps.removeLast();
+    unknown.state = PlatformMove::State(u"parked"_s);
+    follow(unknown);
+    shoot(u"unknown-ended"_s);
+
+    // Failed moves back to the cloud, and a cancelled one.
+    const auto failAt = [&](int steps, const QString &code) {
+        runTask(model->move(*listedAgent(kMoveAgent), PlatformPlacement::cloud(), false, false));
+        for (int step = 0; step < steps; ++step)
+            movesArea.advance(followedID());
+        const QString id = followedID();
+        movesArea.fail(id, code);
+        return readUntil([&](const PlatformMove &seen) { return seen.id == id && seen.isEnded(); });
+    };
+    ASSERT_TRUE(failAt(0, u"move_turn_running"_s));
+    shoot(u"failed-retry"_s);
+    ASSERT_TRUE(failAt(6, u"move_restore_failed"_s));
+    // The step it stopped at shows as the failed row.
+    shoot(u"failed-try-again"_s, [](PlatformMoveSheet &shown) {
+        settle();
+        EXPECT_EQ(shown.findChildren<FailedStepRow *>().size(), 1);
+    });
+    presetSaved = LastSaved::at(AgentInspectorFixture::fixedNow().addSecs(-2 * 3600));
+    ASSERT_TRUE(failAt(3, u"move_save_failed"_s));
+    shoot(u"failed-last-saved"_s);
+    presetSaved.reset();
+    runTask(model->move(*listedAgent(kMoveAgent), PlatformPlacement::cloud(), false, false));
+    const QString cancelled = followedID();
+    runTask(model->cancelMove(kMoveAgent, cancelled));
+    ASSERT_TRUE(model->following().value(kMoveAgent).isEnded());
+    shoot(u"cancelled"_s);
+}
+
+TEST(FailedStepRowTest, RendersWithAndWithoutDetailAndTimeNarrowAndWide)
+{
+    WorkspaceFont::registerUnbundled();
+    const QString longDetail = u"Stopped here, after the computer stopped answering while the copy of its work "
+                               u"was on its way; nothing of it was lost and it can be tried again"_s;
+    QMap<int, int> detailHeights;
+    for (const auto &[suffix, width] : { std::pair { u"narrow"_s, 300 }, std::pair { u"wide"_s, 560 } }) {
+        RenderSheet sheet(u"failed-step-row-"_s + suffix);
+        const struct
+        {
+            QString caption;
+            FailedStepRow::Props props;
+        } rows[] = {
+            { u"title only"_s, { u"Restore on Studio"_s, std::nullopt, std::nullopt } },
+            { u"detail"_s, { u"Restore on Studio"_s, u"Stopped here"_s, std::nullopt } },
+            { u"time"_s, { u"Restore on Studio"_s, std::nullopt, u"0:42"_s } },
+            { u"detail and time"_s, { u"Restore on Studio"_s, u"Stopped here"_s, u"0:42"_s } },
+            { u"long detail and time"_s, { u"Restore on <b>Studio</b>"_s, longDetail, u"12:05"_s } },
+        };
+        QList<FailedStepRow *> made;
+        for (const auto &row : rows) {
+            auto *piece = new FailedStepRow(row.props);
+            piece->setFixedWidth(width - 32);
+            made.append(piece);
+            sheet.add(row.caption, piece);
+        }
+        const QImage image = sheet.renderAll(width);
+        EXPECT_FALSE(image.isNull());
+        // A title with markup is shown as written.
+        EXPECT_TRUE(made.last()->accessibleName().startsWith(u"Restore on <b>Studio</b>"_s));
+        // The words start after the badge's column and the spacing.
+        EXPECT_EQ(made.at(1)->detailText()->x(), FailedStepRow::badgeColumn + FailedStepRow::spacing);
+        // The time's top sits 2 points below the title's.
+        FailedStepRow *timed = made.at(3);
+        EXPECT_EQ(timed->timeLabel()->geometry().top() + timed->timeLabel()->contentsMargins().top(),
+            FailedStepRow::ends + 2);
+        // The same 8 points above and below the badge with nothing but the title, and with a
+        // time beside it.
+        EXPECT_EQ(made.first()->height(), FailedStepRow::badge + 2 * FailedStepRow::ends);
+        EXPECT_EQ(made.at(2)->height(), made.first()->height());
+        detailHeights.insert(width, made.last()->detailText()->height());
+    }
+    // The long detail wraps in full where the row is narrow.
+    EXPECT_GT(detailHeights.value(300), detailHeights.value(560));
 }

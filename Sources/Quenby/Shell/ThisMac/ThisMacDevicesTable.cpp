@@ -71,7 +71,7 @@ void ThisMacDevicesTable::setLooks(const QList<ThisMacDeviceRow::Look> &looks)
         content.append(m_rows.value(id));
     // The new table takes the rows; the old one goes with its head only.
     auto *table = new LibraryTable({}, content, this);
-    m_column->replaceWidget(m_table, table);
+    delete m_column->replaceWidget(m_table, table);
     delete m_table;
     m_table = table;
     for (QWidget *piece : content)

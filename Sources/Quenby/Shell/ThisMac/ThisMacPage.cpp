@@ -401,7 +401,7 @@ void ThisMacPage::drawInvitation()
                                     .primary = [this] { m_props.model->perform(ThisMacStatus::Action::setUp); } },
                 m_invitation);
         if (m_empty) {
-            m_inviteColumn->replaceWidget(m_empty, panel);
+            delete m_inviteColumn->replaceWidget(m_empty, panel);
             delete m_empty;
         } else {
             m_inviteColumn->insertWidget(1, panel, 0, Qt::AlignHCenter);

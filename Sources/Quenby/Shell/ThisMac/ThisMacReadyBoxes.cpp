@@ -141,7 +141,7 @@ void ThisMacReadyBoxes::drawRuntimes()
     for (const ThisMacReady::Runtime &runtime : m_ready.runtimes)
         tags->add(new RuntimeTag({ .type = runtime.type, .text = runtime.label, .size = 11 }));
     auto *column = static_cast<QVBoxLayout *>(m_runtimes->layout());
-    column->replaceWidget(m_tags, tags);
+    delete column->replaceWidget(m_tags, tags);
     delete m_tags;
     m_tags = tags;
     m_tags->setVisible(!m_ready.runtimes.isEmpty());

@@ -225,10 +225,11 @@ TEST(CreditsMeterViewTest, AShareThatIsNoNumberDrawsNoMeterAndNoBanner)
         SCOPED_TRACE(plan.toStdString());
         SidebarAccount owner;
         owner.signIn(u"Bo"_s, u"bo@example.com"_s, plan);
+        // Made before the page, so it outlives the footer that holds it.
+        AgentWorkspace workspace;
         QWidget page;
         auto *banner
             = new CreditsBanner({ .account = owner.account.get(), .now = kMeterNow, .zone = QTimeZone::utc() }, &page);
-        AgentWorkspace workspace;
         auto *footer = new ProfileFooter(
             { .account = owner.account.get(), .workspace = &workspace, .now = kMeterNow, .showsCredits = true }, &page);
         footer->setGeometry(0, 100, 232, footer->heightForWidth(232));

@@ -74,10 +74,12 @@ QList<LineState> lineStates(const PlatformMove &move, const QList<Group> &groups
     qsizetype first = 0;
     for (const Group &group : groups) {
         const qsizetype last = first + group.size() - 1;
-        if (finished || reached >= last) {
-            states.append(LineState::done);
-        } else if (failed && first <= *failed && *failed <= last) {
+        // The failed group first: the step a failure names counts as reached, so a failure at
+        // the last step of its group would otherwise read as that group done.
+        if (!finished && failed && first <= *failed && *failed <= last) {
             states.append(LineState::failed);
+        } else if (finished || reached >= last) {
+            states.append(LineState::done);
         } else if (running) {
             states.append(LineState::current);
             running = false;

@@ -212,6 +212,10 @@ TEST(MoveStepsTest, LineStatesFollowHowTheMoveStands)
             { done, done, done, failed, later, later } },
         { "failed at a named step", R"("state":"failed","step":"paused","error":{"code":"x","step":"saved"})",
             { done, done, failed, later, later, later } },
+        // The step named is the last of its group and counts as reached: the group still fails.
+        { "failed at the last step of a group it reached",
+            R"("state":"failed","step":"saved","error":{"code":"x","step":"saved"})",
+            { done, done, failed, later, later, later } },
         { "failed at a step outside the plan",
             R"("state":"failed","step":"restored","error":{"code":"x","step":"merged"})",
             { done, done, done, done, done, failed } },

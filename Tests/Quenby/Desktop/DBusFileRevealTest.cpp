@@ -174,11 +174,13 @@ TEST_F(DBusFileRevealTest, AFileManagerThatRefusesLeavesTheFolderOpenedInstead)
         u"raise dbus.exceptions.DBusException('no window', name='org.freedesktop.DBus.Error.Failed')"_s));
     DBusFileReveal revealing = reveal();
     EXPECT_TRUE(revealing.reveal(folder));
-    ASSERT_TRUE(test::spinFor([this] { return !opened.isEmpty(); }));
+    // The mock file manager is a Python program: on a loaded machine its answers take a while.
+    constexpr std::chrono::seconds patience { 30 };
+    ASSERT_TRUE(test::spinFor([this] { return !opened.isEmpty(); }, patience));
     EXPECT_EQ(opened, QList<QUrl> { QUrl::fromLocalFile(folder) });
     // A refused file is still not opened.
     EXPECT_TRUE(revealing.reveal(file));
-    ASSERT_TRUE(test::spinFor([&] { return logged(log).count(u"ShowItems"_s) == 2; }));
+    ASSERT_TRUE(test::spinFor([&] { return logged(log).count(u"ShowItems"_s) == 2; }, patience));
     test::spinFor([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(opened.size(), 1);
 }

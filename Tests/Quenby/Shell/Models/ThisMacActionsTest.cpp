@@ -225,8 +225,12 @@ TEST_F(ThisMacActionsTest, TryingAgainEndsWithARefresh)
     thisMac->tryAgain();
     ASSERT_TRUE(spinFor([&] { return daemonOps().contains(u"status"_s); }));
     EXPECT_EQ(daemonOps().first(), u"imageInstall"_s);
-    ASSERT_TRUE(spinFor([&] { return thisMac->agentd() && thisMac->agentd()->image; }));
-    EXPECT_EQ(thisMac->agentd()->image->state, AgentdStatus::Image::State(u"downloading"_s));
+    // The daemon's log has the status read before the model has taken in its answer: wait for
+    // the refreshed state itself.
+    const AgentdStatus::Image::State downloading(u"downloading"_s);
+    EXPECT_TRUE(spinFor([&] {
+        return thisMac->agentd() && thisMac->agentd()->image && thisMac->agentd()->image->state == downloading;
+    }));
 }
 
 // Moves one after another, each asked only once the one before has been answered, with the

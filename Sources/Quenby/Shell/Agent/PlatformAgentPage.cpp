@@ -45,20 +45,6 @@ namespace quenby {
 
 namespace {
 
-QCoro::Task<std::optional<bool>> askFilesService(QPointer<PlatformModel> model, QString agent, std::stop_token stop)
-{
-    if (!model)
-        co_return std::nullopt;
-    std::optional<CloudHTTPClient> client;
-    try {
-        client.emplace(model->client());
-    } catch (const std::exception &) {
-        // Nobody signed in or no service: nothing can be told yet.
-        co_return std::nullopt;
-    }
-    co_return co_await PlatformFiles::supported(*client, std::move(agent), std::move(stop));
-}
-
 // The terminal question: the agent's name, or "The agent" while its record is missing.
 QString agentPageTerminalTitle(const std::optional<PlatformAgent> &agent)
 {
@@ -1031,7 +1017,7 @@ QCoro::Task<void> PlatformAgentPage::askFiles(QPointer<PlatformAgentPage> self, 
     std::function<QCoro::Task<std::optional<bool>>(QString, std::stop_token)> ask = self->m_props.deps.filesSupported;
     if (!ask) {
         const QPointer<PlatformModel> model(self->m_props.model);
-        ask = [model](QString agent, std::stop_token token) { return askFilesService(model, std::move(agent), std::move(token)); };
+        ask = [model](QString agent, std::stop_token token) { return PlatformModel::filesSupported(model, std::move(agent), std::move(token)); };
     }
     Sleep sleep = self->m_props.deps.sleep ? self->m_props.deps.sleep : self->m_props.model->services().sleep;
     if (!sleep)

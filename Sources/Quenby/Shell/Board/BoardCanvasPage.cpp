@@ -45,24 +45,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace quenby {
-namespace {
-
-QCoro::Task<std::optional<bool>> askPlatformFiles(QPointer<PlatformModel> model, QString agent, std::stop_token stop)
-{
-    if (!model)
-        co_return std::nullopt;
-    std::optional<CloudHTTPClient> client;
-    try {
-        client.emplace(model->client());
-    } catch (const std::exception &) {
-        // Nobody signed in or no platform: nothing can be told, and nothing is stored.
-        co_return std::nullopt;
-    }
-    co_return co_await PlatformFiles::supported(*client, std::move(agent), std::move(stop));
-}
-
-} // namespace
-
 const QList<std::chrono::milliseconds> BoardCanvasPage::filesDelays { 5s, 15s, 30s, 60s };
 
 std::optional<QString> &BoardCanvasPage::renderLaunch()
@@ -560,7 +542,7 @@ QCoro::Task<void> BoardCanvasPage::checkFiles(QPointer<BoardCanvasPage> self, st
     if (!ask) {
         const QPointer<PlatformModel> model(&platform);
         ask = [model](QString asked, std::stop_token token) {
-            return askPlatformFiles(model, std::move(asked), std::move(token));
+            return PlatformModel::filesSupported(model, std::move(asked), std::move(token));
         };
     }
     Sleep sleep = self->m_inputs.sleep ? self->m_inputs.sleep : platform.services().sleep;

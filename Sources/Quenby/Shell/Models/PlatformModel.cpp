@@ -1,6 +1,7 @@
 #include "Shell/Models/PlatformModel.h"
 
 #include "Account/AccountConfiguration.h"
+#include "Files/PlatformFiles.h"
 #include "Account/LarkwellAccount.h"
 #include "Desktop/AppActivity.h"
 #include "Desktop/Notifier.h"
@@ -213,6 +214,20 @@ std::optional<CloudHTTPClient> PlatformModel::quietClient() const
 QString PlatformModel::sentence(const std::exception &failure)
 {
     return Failure::sentenceOf(failure);
+}
+
+QCoro::Task<std::optional<bool>> PlatformModel::filesSupported(
+    QPointer<PlatformModel> model, QString agent, std::stop_token stop)
+{
+    if (!model)
+        co_return std::nullopt;
+    std::optional<CloudHTTPClient> client;
+    try {
+        client.emplace(model->client());
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+    co_return co_await PlatformFiles::supported(*client, std::move(agent), std::move(stop));
 }
 
 QString PlatformModel::sentence(const std::exception_ptr &failure)

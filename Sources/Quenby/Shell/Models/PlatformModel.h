@@ -257,6 +257,10 @@ public:
     // CloudFailure the code's sentence and the detail), else the exception's text.
     [[nodiscard]] static QString sentence(const std::exception &failure);
     [[nodiscard]] static QString sentence(const std::exception_ptr &failure);
+    // Whether the platform's files service serves the agent; none while nobody is signed in,
+    // no platform is configured or the model has gone (nothing can be told then).
+    [[nodiscard]] static QCoro::Task<std::optional<bool>> filesSupported(
+        QPointer<PlatformModel> model, QString agent, std::stop_token stop);
 
     // ---- Sign-in, probe and refresh ----------------------------------------------------------
 

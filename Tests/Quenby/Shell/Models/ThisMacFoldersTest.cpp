@@ -215,6 +215,8 @@ TEST_F(ThisMacFoldersTest, ConfirmingReplacesTheGrantWithTheDaemonsAnswer)
     EXPECT_EQ(runTask(ThisMacFolders::confirm(QPointer<ThisMacModel>(&withoutDaemon), kFoldersSiteID)),
         CloudFailure(u"agentd_unreachable"_s, std::nullopt).userText());
     EXPECT_EQ(withoutDaemon.failure(), std::nullopt);
+    // The fake records a connection once it has ended, which can come after the answer.
+    ASSERT_TRUE(daemon->waitForConnections(3));
     EXPECT_EQ(daemonOps().size(), 3);
 }
 

@@ -213,6 +213,10 @@ void seedAccount(FakePlatform &fake)
     devices.setMember(deviceID.toString(), u"osVersion"_s, QSysInfo::kernelVersion());
     devices.setMember(deviceID.toString(), u"arch"_s, QSysInfo::currentCpuArchitecture());
     devices.setMember(deviceID.toString(), u"online"_s, true);
+    // The guest image the stand-in daemon reports ready: this computer takes agents, so a
+    // person trying the application can move one here.
+    devices.setMember(deviceID.toString(), u"capabilities"_s,
+        QJsonObject { { u"saveRestore"_s, true }, { u"image"_s, QJsonObject { { u"digest"_s, u"guest-1"_s } } } });
     devices.setMember(deviceID.toString(), u"lastSeen"_s, worldMinutesAgo(0));
 
     FakeAuthArea &auth = fake.area<FakeAuthArea>();

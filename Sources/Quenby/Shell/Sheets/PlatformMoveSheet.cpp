@@ -657,6 +657,9 @@ void PlatformMoveSheet::buildProgress()
         destination = followed->to;
     else if (current.move)
         destination = current.move->to;
+    else if (refusal)
+        // Refused before any move began: the place asked for, not "elsewhere".
+        destination = refusal->to;
     const bool done = followed && followed->state && *followed->state == PlatformMove::StateWords::done;
     m_head->setProps({ .title = MoveChoices::title(current.name, destination, model.devices(), done),
         .onClose = m_head->props().onClose });

@@ -244,6 +244,8 @@ TEST_F(PlatformMoveSheetTest, ARefusalWithoutARetryShowsItsSentenceAndClose)
         EXPECT_EQ(part(u"move-sheet-asking"_s), nullptr);
         EXPECT_EQ(footer(), QStringList { u"Close"_s });
         EXPECT_EQ(shown.button(u"Close"_s)->props().style, KitButton::Style::ink);
+        // No move began, so the head names the place that was asked for.
+        EXPECT_EQ(shown.head()->props().title, u"Moving Scout to Studio"_s);
     }
 }
 

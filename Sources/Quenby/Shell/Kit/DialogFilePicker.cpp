@@ -1,15 +1,11 @@
 #include "Shell/Kit/DialogFilePicker.h"
 
+#include "Shell/Kit/DialogAnswer.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFuture>
-#include <QPointer>
-#include <QPromise>
 
-#include <QCoroFuture>
-
-#include <memory>
 #include <utility>
 
 namespace quenby {
@@ -43,31 +39,8 @@ std::optional<QString> DialogFilePicker::chosenOf(const QFileDialog &dialog)
 QCoro::Task<std::optional<QString>> DialogFilePicker::choose(QString title, QString start)
 {
     QWidget *window = m_window ? m_window() : QApplication::activeWindow();
-    const QPointer<QFileDialog> dialog = make(title, start, window);
-
-    // Resolved once, by the answer or by the dialog going with its window: a dialog destroyed
-    // unanswered counts as cancelled, so the waiting task never hangs.
-    auto answer = std::make_shared<QPromise<std::optional<QString>>>();
-    answer->start();
-    QFuture<std::optional<QString>> answered = answer->future();
-    QObject::connect(dialog, &QDialog::finished, dialog, [answer, dialog](int result) {
-        if (answer->future().isFinished())
-            return;
-        answer->addResult(result == QDialog::Accepted && dialog ? chosenOf(*dialog) : std::nullopt);
-        answer->finish();
-    });
-    QObject::connect(dialog, &QObject::destroyed, dialog, [answer] {
-        if (answer->future().isFinished())
-            return;
-        answer->addResult(std::nullopt);
-        answer->finish();
-    });
-    dialog->open();
-
-    const std::optional<QString> chosen = co_await answered;
-    if (dialog)
-        dialog->deleteLater();
-    co_return chosen;
+    return dialogAnswer<QString>(make(title, start, window),
+        [](QDialog &dialog) { return chosenOf(static_cast<QFileDialog &>(dialog)); });
 }
 
 } // namespace quenby

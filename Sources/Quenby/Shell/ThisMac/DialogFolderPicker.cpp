@@ -1,16 +1,14 @@
 #include "Shell/ThisMac/DialogFolderPicker.h"
 
+#include "Shell/Kit/DialogAnswer.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFuture>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPromise>
 #include <QVBoxLayout>
-
-#include <QCoroFuture>
 
 #include <memory>
 #include <utility>
@@ -124,31 +122,8 @@ std::optional<FolderPicker::Choice> DialogFolderPicker::choiceOf(const QFileDial
 QCoro::Task<std::optional<FolderPicker::Choice>> DialogFolderPicker::choose(bool readOnlyOnly)
 {
     QWidget *window = m_window ? m_window() : QApplication::activeWindow();
-    const QPointer<QFileDialog> dialog = make(readOnlyOnly, m_start, window);
-
-    // Resolved once, by the answer or by the dialog going with its window: a dialog destroyed
-    // unanswered counts as cancelled, so the waiting task never hangs.
-    auto answer = std::make_shared<QPromise<std::optional<Choice>>>();
-    answer->start();
-    QFuture<std::optional<Choice>> answered = answer->future();
-    QObject::connect(dialog, &QDialog::finished, dialog, [answer, dialog](int result) {
-        if (answer->future().isFinished())
-            return;
-        answer->addResult(result == QDialog::Accepted && dialog ? choiceOf(*dialog) : std::nullopt);
-        answer->finish();
-    });
-    QObject::connect(dialog, &QObject::destroyed, dialog, [answer] {
-        if (answer->future().isFinished())
-            return;
-        answer->addResult(std::nullopt);
-        answer->finish();
-    });
-    dialog->open();
-
-    const std::optional<Choice> chosen = co_await answered;
-    if (dialog)
-        dialog->deleteLater();
-    co_return chosen;
+    return dialogAnswer<Choice>(make(readOnlyOnly, m_start, window),
+        [](QDialog &dialog) { return choiceOf(static_cast<QFileDialog &>(dialog)); });
 }
 
 } // namespace quenby

@@ -1,6 +1,7 @@
 #include "Shell/Kit/DialogFilePicker.h"
 
 #include "Support/RunTask.h"
+#include "Support/WhenDialogOpen.h"
 #include "Support/TempDir.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 
 #include <sys/stat.h>
 
-#include <functional>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,17 +20,6 @@ using namespace quenby;
 using namespace quenby::test;
 
 namespace {
-
-// Runs `step` on the dialog once it is open over `window`.
-void whenFileDialogOpen(QWidget &window, std::function<void(QFileDialog &)> step)
-{
-    QTimer::singleShot(0, &window, [&window, step = std::move(step)] {
-        QFileDialog *dialog = window.findChild<QFileDialog *>();
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(dialog->isVisible());
-        step(*dialog);
-    });
-}
 
 TEST(DialogFilePickerTest, TheDialogAsksForOneExistingFileWithHiddenFilesShown)
 {
@@ -56,13 +45,13 @@ TEST(DialogFilePickerTest, ChoosingGivesTheFileAndCancellingOrLosingTheWindowGiv
     window.show();
     DialogFilePicker picker([&window] { return &window; });
 
-    whenFileDialogOpen(window, [&](QFileDialog &dialog) {
+    whenDialogOpen<QFileDialog>(window, [&](QFileDialog &dialog) {
         dialog.selectFile(hidden);
         QMetaObject::invokeMethod(&dialog, "accept");
     });
     EXPECT_EQ(runTask(picker.choose(u"Choose"_s, dir.filePath(u".codex"_s))), std::optional<QString>(hidden));
 
-    whenFileDialogOpen(window, [](QFileDialog &dialog) { dialog.reject(); });
+    whenDialogOpen<QFileDialog>(window, [](QFileDialog &dialog) { dialog.reject(); });
     EXPECT_EQ(runTask(picker.choose(u"Choose"_s)), std::nullopt);
 
     auto *doomed = new QWidget;

@@ -2,6 +2,7 @@
 
 #include "Support/RenderSheet.h"
 #include "Support/RunTask.h"
+#include "Support/WhenDialogOpen.h"
 #include "Support/TempDir.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,17 +22,6 @@ using namespace quenby;
 using namespace quenby::test;
 
 namespace {
-
-// Runs `step` on the dialog once it is open over `window`.
-void whenOpen(QWidget &window, std::function<void(QFileDialog &)> step)
-{
-    QTimer::singleShot(0, &window, [&window, step = std::move(step)] {
-        QFileDialog *dialog = window.findChild<QFileDialog *>();
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(dialog->isVisible());
-        step(*dialog);
-    });
-}
 
 TEST(DialogFolderPickerTest, TheDialogAsksForOneFolderWithTheSharingWords)
 {
@@ -90,7 +79,7 @@ TEST(DialogFolderPickerTest, ChoosingGivesTheFolderAndTheCheck)
     window.show();
     DialogFolderPicker picker([&window] { return &window; }, dir.path());
 
-    whenOpen(window, [&](QFileDialog &dialog) {
+    whenDialogOpen<QFileDialog>(window, [&](QFileDialog &dialog) {
         DialogFolderPicker::readOnlyBox(dialog)->setChecked(false);
         dialog.selectFile(site);
         QMetaObject::invokeMethod(&dialog, "accept");
@@ -100,7 +89,7 @@ TEST(DialogFolderPickerTest, ChoosingGivesTheFolderAndTheCheck)
     EXPECT_EQ(chosen->path, site);
     EXPECT_FALSE(chosen->readOnly);
 
-    whenOpen(window, [](QFileDialog &dialog) { dialog.reject(); });
+    whenDialogOpen<QFileDialog>(window, [](QFileDialog &dialog) { dialog.reject(); });
     EXPECT_EQ(runTask(picker.choose(false)), std::nullopt);
 
     // The window going with the dialog open counts as a cancel; the task does not hang.

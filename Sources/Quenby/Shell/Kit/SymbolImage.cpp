@@ -365,6 +365,20 @@ void arrowDownRightAndArrowUpLeft(QPainter &p)
     p.drawPath(arrows);
 }
 
+// A key lying on its side: the bow a ring at the left, the blade to the right with two bits.
+void keyHorizontal(QPainter &p)
+{
+    p.drawEllipse(QPointF(4.6, 8), 3.3, 3.3);
+    QPainterPath blade;
+    blade.moveTo(7.9, 8);
+    blade.lineTo(15, 8);
+    blade.moveTo(12.4, 8);
+    blade.lineTo(12.4, 10.6);
+    blade.moveTo(14.6, 8);
+    blade.lineTo(14.6, 10);
+    p.drawPath(blade);
+}
+
 const QHash<QString, Drawing> &drawings()
 {
     static const QHash<QString, Drawing> table {
@@ -390,6 +404,7 @@ const QHash<QString, Drawing> &drawings()
         { u"pause.circle"_s, pauseCircle },
         { u"arrow.up.left.and.arrow.down.right"_s, arrowUpLeftAndArrowDownRight },
         { u"arrow.down.right.and.arrow.up.left"_s, arrowDownRightAndArrowUpLeft },
+        { u"key.horizontal"_s, keyHorizontal },
     };
     return table;
 }

@@ -1,54 +1,153 @@
 #include "Shell/Profiles/ProfileAdvancedSection.h"
 
-#include "Platform/PlatformDecision.h"
-#include "Platform/PlatformTool.h"
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
 #include "Platform/PlatformWords.h"
 #include "Presentation/AdvancedSummary.h"
 #include "Presentation/AgentSettingsCopy.h"
+#include "Presentation/PlatformSoftwareList.h"
 #include "Presentation/ProfileEditorLayout.h"
 #include "Presentation/ProfileEditorMode.h"
-#include "Shell/Profiles/ProfileEditorSection.h"
-#include "Shell/Profiles/ProfileStartupList.h"
-#include "Shell/Kit/KitAnchoredLayer.h"
+#include "Presentation/StepperValues.h"
+#include "Profiles/BrowserRootHint.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
-#include "Shell/Kit/KitMenuField.h"
-#include "Shell/Kit/KitMenuList.h"
+#include "Shell/Kit/KitShape.h"
+#include "Shell/Kit/KitStepperField.h"
 #include "Shell/Kit/KitText.h"
-#include "Shell/Kit/KitToggle.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "Shell/Kit/OutlineButton.h"
-#include "Design/WorkspaceFont.h"
-#include "Design/WorkspaceTheme.h"
+#include "Shell/Profiles/ProfileEditorSection.h"
+#include "Shell/Profiles/ProfileProjectFiles.h"
+#include "Shell/Profiles/ProfileSoftwareList.h"
+#include "Shell/Profiles/ProfileStartupList.h"
+#include "Shell/Profiles/ProfileToolsGroup.h"
 
-#include <QVBoxLayout>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 namespace {
 
-constexpr int toolNameWidth = 150;
-constexpr qreal toolFieldWidth = 130;
-
-QString advancedDecisionTitle(PlatformDecision decision)
+const ProfileDraft::Path &advancedIdlePath()
 {
-    switch (decision.value()) {
-    case PlatformDecision::allow:
-        return u"Allow"_s;
-    case PlatformDecision::ask:
-        return u"Ask"_s;
-    case PlatformDecision::deny:
-        return u"Deny"_s;
-    }
-    return decision.raw();
+    static const ProfileDraft::Path path { u"lifecycle"_s, u"idle"_s };
+    return path;
 }
 
-void advancedWords(KitWrapText *words, const QString &text, WorkspaceTheme::Token color, qreal size = 12)
+const ProfileDraft::Path &advancedWaitingPath()
 {
-    words->setProps({ .runs = { { text, WorkspaceFont::font(size) } }, .color = color });
-    words->setAccessibleName(text);
+    static const ProfileDraft::Path path { u"lifecycle"_s, u"waitingForUser"_s };
+    return path;
+}
+
+// The folded face of the section: a chevron and the summary's parts, each label beside its
+// value, separated by hairlines. The whole card is one button.
+class AdvancedCard final : public QAbstractButton
+{
+public:
+    explicit AdvancedCard(QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(ProfileAdvancedSection::cardHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setAttribute(Qt::WA_Hover);
+    }
+
+    void show(QList<AdvancedSummary::Part> parts, bool open, const QString &summary)
+    {
+        m_parts = std::move(parts);
+        m_open = open;
+        setAccessibleName(summary);
+        update();
+    }
+
+    [[nodiscard]] QSize sizeHint() const override { return { 320, ProfileAdvancedSection::cardHeight }; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return { 120, ProfileAdvancedSection::cardHeight }; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(rect());
+        painter.fillPath(
+            KitShape::roundedRect(box, 12), underMouse() ? WorkspaceTheme::elevated() : WorkspaceTheme::surface());
+        KitShape::strokeInside(painter, box, 12, m_open ? WorkspaceTheme::lineStrong() : WorkspaceTheme::line());
+        painter.setClipRect(rect().adjusted(14, 0, -14, 0));
+        qreal x = 14;
+        const qreal middle = box.center().y();
+        // The chevron is drawn, not typed: not every face has the triangles.
+        QPainterPath chevron;
+        if (m_open) {
+            chevron.moveTo(x, middle - 2);
+            chevron.lineTo(x + 7, middle - 2);
+            chevron.lineTo(x + 3.5, middle + 2.5);
+        } else {
+            chevron.moveTo(x + 1, middle - 3.5);
+            chevron.lineTo(x + 5.5, middle);
+            chevron.lineTo(x + 1, middle + 3.5);
+        }
+        chevron.closeSubpath();
+        painter.fillPath(chevron, WorkspaceTheme::text3());
+        x += 7 + 10;
+        const QFont labelFont = WorkspaceFont::font(11);
+        const QFont valueFont = WorkspaceFont::font(13.5, QFont::Medium);
+        const QFontMetricsF labelMetrics(labelFont);
+        const QFontMetricsF valueMetrics(valueFont);
+        const qreal end = box.width() - 14;
+        for (qsizetype index = 0; index < m_parts.size(); ++index) {
+            const AdvancedSummary::Part &part = m_parts.at(index);
+            // A part that does not fit whole is left to the spoken summary, never cut.
+            const qreal width = labelMetrics.horizontalAdvance(part.label) + 7
+                + valueMetrics.horizontalAdvance(part.value) + (index > 0 ? 11 : 0);
+            if (x + width > end)
+                break;
+            if (index > 0) {
+                painter.fillRect(QRectF(x, middle - 8, 1, 16), WorkspaceTheme::line());
+                x += 11;
+            }
+            painter.setFont(labelFont);
+            painter.setPen(WorkspaceTheme::text3());
+            const qreal labelWidth = labelMetrics.horizontalAdvance(part.label) + 1;
+            painter.drawText(QRectF(x, 0, labelWidth, box.height()), Qt::AlignVCenter, part.label);
+            x += labelWidth + 6;
+            painter.setFont(valueFont);
+            painter.setPen(WorkspaceTheme::ink());
+            const qreal valueWidth = valueMetrics.horizontalAdvance(part.value) + 1;
+            painter.drawText(QRectF(x, 0, valueWidth, box.height()), Qt::AlignVCenter, part.value);
+            x += valueWidth + 10;
+        }
+    }
+
+private:
+    QList<AdvancedSummary::Part> m_parts;
+    bool m_open = false;
+};
+
+KitStepperField *advancedStepper(QWidget *parent, const QString &label, const QStringList &values,
+    const ProfileDraft::Path &path, const QString &unset, const std::function<ProfileDraft()> &read,
+    const std::function<void(const QString &)> &write)
+{
+    auto *stepper = new KitStepperField(
+        { .label = label,
+            .values = values,
+            .value = { [read, path, unset] {
+                          const std::optional<JSONValue> value = read().value(path);
+                          const std::optional<QString> text = value ? value->string() : std::nullopt;
+                          return text.value_or(unset);
+                      },
+                [write](const QString &value) { write(value); } },
+            .words = [](const QString &value) { return PlatformWords::duration(value); } },
+        parent);
+    return stepper;
 }
 
 } // namespace
@@ -59,96 +158,62 @@ ProfileAdvancedSection::ProfileAdvancedSection(Props props, QWidget *parent)
 {
     m_section = new ProfileEditorSection({ .number = 6, .title = AgentSettingsCopy::advanced.toString() }, this);
     KitIdentity::setIdentifier(*m_section, u"advanced"_s);
-    m_summary = new KitWrapText({}, m_section);
-    m_fold = new OutlineButton({ .small = true, .action = [this] { setOpen(!m_open); } }, m_section);
-    KitIdentity::setIdentifier(*m_fold, u"agent-advanced-fold"_s);
-    auto *foldRow = new QWidget(m_section);
-    {
-        using namespace KitLayout;
-        Row({ Aligned { m_summary, Qt::AlignVCenter, 1 }, Aligned { m_fold, Qt::AlignVCenter } }, 10).attachTo(foldRow);
-    }
+    auto *card = new AdvancedCard(m_section);
+    m_card = card;
+    KitIdentity::setIdentifier(*m_card, u"agent-advanced-fold"_s);
+    connect(m_card, &QAbstractButton::clicked, this, [this] { setOpen(!m_open); });
+    m_softwareNotes = new KitWrapText({}, m_section);
 
     m_body = new QWidget(m_section);
-    QLabel *toolsTitle = KitText::label(
-        u"Tools and permissions"_s, WorkspaceFont::font(13, QFont::DemiBold), &WorkspaceTheme::ink, m_body);
+    m_groups = new QVBoxLayout(m_body);
+    m_groups->setContentsMargins(0, 0, 0, 0);
+    m_groups->setSpacing(10);
 
-    m_autoMode
-        = new KitToggle({ .label = AgentSettingsCopy::autoModeTitle.toString(),
-                            .isOn = { [this] { return m_props.draft.value().autoReview().on; },
-                                [this](const bool &on) { change([on](ProfileDraft &d) { d.setAutoMode(on); }); } } },
-            m_body);
-    KitIdentity::setIdentifier(*m_autoMode, u"agent-auto-mode"_s);
-    m_autoHelp = new KitWrapText({}, m_body);
-
-    QList<KitMenuField::Option> decisions;
-    for (const PlatformDecision &decision : PlatformDecision::allCases())
-        decisions.append({ decision.raw(), advancedDecisionTitle(decision) });
-    auto *toolGrid = new QWidget(m_body);
-    auto *toolColumn = new QVBoxLayout(toolGrid);
-    toolColumn->setContentsMargins(0, 0, 0, 0);
-    toolColumn->setSpacing(8);
-    for (const PlatformTool &tool : PlatformTool::allCases()) {
-        // One line a tool: its name, the ruling, and where the ruling comes from.
-        auto *line = new QWidget(toolGrid);
-        QLabel *name = KitText::label(tool.words(), WorkspaceFont::font(13), &WorkspaceTheme::ink, line);
-        name->setFixedWidth(toolNameWidth);
-        auto *field = new KitMenuField(
-            { .options = decisions,
-                .selection = { [this, tool] {
-                                  for (const ProfileDraft::ToolRow &row : m_props.draft.value().toolRows()) {
-                                      if (row.tool == tool)
-                                          return QVariant(row.decision.raw());
-                                  }
-                                  return QVariant();
-                              },
-                    [this, tool](const QVariant &value) {
-                        if (const auto decision = PlatformDecision::fromRaw(value.toString()))
-                            change([&](ProfileDraft &d) { d.setTool(tool, *decision); });
-                    } },
-                .width = toolFieldWidth },
-            line);
-        KitIdentity::set(*field, u"agent-tool-"_s + tool.raw(), tool.words());
-        auto *hint = new KitWrapText({}, line);
-        hint->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        {
-            using namespace KitLayout;
-            Row({ Aligned { name, Qt::AlignVCenter }, Aligned { field, Qt::AlignVCenter },
-                    Aligned { hint, Qt::AlignVCenter, 1 } },
-                12)
-                .attachTo(line);
-        }
-        toolColumn->addWidget(line);
-        m_tools.append(field);
-        m_toolHints.append(hint);
-    }
-
-    m_root
-        = new KitToggle({ .label = AgentSettingsCopy::rootTitle.toString(),
-                            .isOn = { [this] { return m_props.draft.value().rootAccess().on; },
-                                [this](const bool &on) { change([on](ProfileDraft &d) { d.setRootAccess(on); }); } } },
-            m_body);
-    KitIdentity::setIdentifier(*m_root, u"agent-root-access"_s);
-    m_rootHelp = new KitWrapText({}, m_body);
-    m_sandbox = new KitToggle(
-        { .label = AgentSettingsCopy::runtimeSandboxTitle.toString(),
-            .isOn = { [this] { return m_props.draft.value().runtimeSandbox().on; },
-                [this](const bool &on) { change([on](ProfileDraft &d) { d.setRuntimeSandbox(on); }); } } },
+    m_tools = new ProfileToolsGroup({ .mode = m_props.mode,
+                                        .draft = m_props.draft,
+                                        .runtimes = m_props.runtimes,
+                                        .skills = m_props.skills,
+                                        .mcps = m_props.mcps,
+                                        .notes = m_props.toolNotes },
         m_body);
-    KitIdentity::setIdentifier(*m_sandbox, u"agent-runtime-sandbox"_s);
-    m_sandboxHelp = new KitWrapText({}, m_body);
-    m_toolNotes = new KitWrapText({}, m_body);
-    m_startup = new ProfileStartupList({ .draft = m_props.draft, .issues = m_props.issues }, m_body);
-    m_softwareNotes = new KitWrapText({}, m_body);
 
+    auto *sleep = new QWidget(m_body);
+    KitIdentity::setIdentifier(*sleep, u"profile-sleep"_s);
+    QLabel *sleepTitle
+        = KitText::label(u"Sleep"_s, WorkspaceFont::font(13, QFont::DemiBold), &WorkspaceTheme::ink, sleep);
+    const auto read = [this] { return m_props.draft.value(); };
+    const auto writer = [this](const ProfileDraft::Path &path, const QString &unset) {
+        return [this, path, unset](const QString &value) {
+            change([&](ProfileDraft &draft) { draft.set(path, JSONValue(value), JSONValue(unset)); });
+        };
+    };
+    m_idle = advancedStepper(sleep, u"When idle, after"_s, StepperValues::idle(), advancedIdlePath(), u"5m"_s, read,
+        writer(advancedIdlePath(), u"5m"_s));
+    KitIdentity::setIdentifier(*m_idle, u"profile-sleep-idle"_s);
+    m_waiting = advancedStepper(sleep, u"When waiting for you, after"_s, StepperValues::waiting(),
+        advancedWaitingPath(), u"60s"_s, read, writer(advancedWaitingPath(), u"60s"_s));
+    KitIdentity::setIdentifier(*m_waiting, u"profile-sleep-waiting"_s);
+    auto *steppers = new QWidget(sleep);
     {
         using namespace KitLayout;
-        Column({ toolsTitle, Aligned { m_autoMode, Qt::AlignLeft }, m_autoHelp, toolGrid,
-                   Aligned { m_root, Qt::AlignLeft }, m_rootHelp, Aligned { m_sandbox, Qt::AlignLeft }, m_sandboxHelp,
-                   m_toolNotes, Space { 8 }, m_startup, m_softwareNotes },
-            10)
-            .attachTo(m_body);
+        Row({ Aligned { m_idle, Qt::AlignTop }, Aligned { m_waiting, Qt::AlignTop }, Stretch {} }, 22)
+            .attachTo(steppers);
+        Column({ sleepTitle, steppers }, 10, QMargins(0, 6, 0, 0)).attachTo(sleep);
     }
-    m_section->add({ foldRow, m_body });
+
+    m_projectFiles = new ProfileProjectFiles({ .draft = m_props.draft, .notes = m_props.projectFilesNotes }, m_body);
+    m_startup = new ProfileStartupList({ .draft = m_props.draft, .issues = m_props.issues }, m_body);
+    m_languages = new ProfileSoftwareList({ .list = PlatformSoftwareList::languages, .draft = m_props.draft }, m_body);
+
+    addGroup(m_tools);
+    addGroup(sleep);
+    addGroup(m_projectFiles);
+    addGroup(m_startup);
+    addGroup(m_languages);
+    // The network section is the last group of the open content: it is added here, after
+    // the languages.
+
+    m_section->add({ m_card, m_softwareNotes, m_body });
     {
         using namespace KitLayout;
         Column({ m_section }).attachTo(this);
@@ -156,10 +221,24 @@ ProfileAdvancedSection::ProfileAdvancedSection(Props props, QWidget *parent)
     refresh();
 }
 
+void ProfileAdvancedSection::addGroup(QWidget *group)
+{
+    group->setParent(m_body);
+    m_groups->addWidget(group);
+}
+
 void ProfileAdvancedSection::setProps(Props props)
 {
     m_props = std::move(props);
+    m_tools->setProps({ .mode = m_props.mode,
+        .draft = m_props.draft,
+        .runtimes = m_props.runtimes,
+        .skills = m_props.skills,
+        .mcps = m_props.mcps,
+        .notes = m_props.toolNotes });
+    m_projectFiles->setProps({ .draft = m_props.draft, .notes = m_props.projectFilesNotes });
     m_startup->setProps({ .draft = m_props.draft, .issues = m_props.issues });
+    m_languages->setProps({ .list = PlatformSoftwareList::languages, .draft = m_props.draft });
     refresh();
 }
 
@@ -167,6 +246,25 @@ void ProfileAdvancedSection::setOpen(bool open)
 {
     m_open = open;
     refresh();
+}
+
+bool ProfileAdvancedSection::forcedOpen() const
+{
+    const ProfileDraft draft = m_props.draft.value();
+    if (draft.setupExcess() || !draft.startupRefused().isEmpty() || draft.startupFailedRow(m_props.issues))
+        return true;
+    if (browserRootHint(draft, m_props.skills, m_props.mcps))
+        return true;
+    return std::any_of(
+        m_props.unsupported.cbegin(), m_props.unsupported.cend(), [](const PlatformUnsupportedSetting &setting) {
+            return setting.field.startsWith(u"capabilities"_s) || setting.field.startsWith(u"lifecycle"_s)
+                || setting.field == u"instructions.useProjectInstructions"_s;
+        });
+}
+
+bool ProfileAdvancedSection::isOpen() const
+{
+    return m_open || forcedOpen();
 }
 
 void ProfileAdvancedSection::change(const std::function<void(ProfileDraft &)> &edit)
@@ -177,69 +275,27 @@ void ProfileAdvancedSection::change(const std::function<void(ProfileDraft &)> &e
     refresh();
 }
 
-QString ProfileAdvancedSection::runtimeName(const ProfileDraft &draft) const
-{
-    const std::optional<QString> runtime = draft.runtime();
-    for (const PlatformRuntime &known : m_props.runtimes) {
-        if (runtime && known.type == *runtime)
-            return known.name;
-    }
-    return runtime ? PlatformWords::runtime(*runtime) : u"The runtime"_s;
-}
-
 void ProfileAdvancedSection::refresh()
 {
     const ProfileDraft draft = m_props.draft.value();
-    const ProfileEditorLayout layout = ProfileEditorLayout::of(ProfileEditorMode::agent);
-    advancedWords(m_summary, AdvancedSummary::line(draft, ProfileEditorMode::agent, m_props.issues),
-        WorkspaceTheme::Token::secondary);
-    m_fold->setProps({ .title = m_open ? u"Hide"_s : u"Show"_s, .small = true, .action = m_fold->props().action });
-    m_body->setVisible(m_open);
+    const bool open = isOpen();
+    static_cast<AdvancedCard *>(m_card)->show(
+        AdvancedSummary::advancedParts(draft, m_props.mode, m_props.issues, draft.reviewed(m_props.runtimes)), open,
+        AdvancedSummary::line(draft, m_props.mode, m_props.issues));
+    m_body->setVisible(open);
 
-    const QString runtime = runtimeName(draft);
-    const std::optional<ProfileDraft::Reviewer> reviewer = draft.reviewer(m_props.runtimes);
-    const bool offersAuto = draft.offersAutoReview(m_props.runtimes);
-    m_autoMode->refresh();
-    m_autoMode->setVisible(offersAuto);
-    if (reviewer) {
-        const std::optional<ProfileDraft::ReviewWait> wait = draft.reviewWait(m_props.runtimes);
-        advancedWords(m_autoHelp,
-            wait == ProfileDraft::ReviewWait::asks ? AgentSettingsCopy::autoModeWait(*reviewer, runtime)
-                                                   : AgentSettingsCopy::autoModeHelp(*reviewer, runtime),
-            WorkspaceTheme::Token::secondary);
-    }
-    m_autoHelp->setVisible(offersAuto && reviewer.has_value());
+    const QString notes = m_props.softwareNotes.join(QChar::LineSeparator);
+    m_softwareNotes->setProps(
+        { .runs = { { notes, WorkspaceFont::font(12) } }, .color = WorkspaceTheme::Token::secondary });
+    m_softwareNotes->setVisible(!notes.isEmpty());
 
-    const QList<ProfileDraft::ToolRow> rows = draft.toolRows();
-    for (qsizetype i = 0; i < m_tools.size() && i < rows.size(); ++i) {
-        const ProfileDraft::ToolRow &row = rows.at(i);
-        m_tools.at(i)->refresh();
-        advancedWords(m_toolHints.at(i),
-            row.inherited ? u"from "_s + *row.inherited
-                          : (row.isDefault ? u"The platform\u2019s default"_s : layout.setHelp),
-            WorkspaceTheme::Token::text3, 11);
-    }
-
-    m_root->refresh();
-    const ProfileDraft::RootAccess root = draft.rootAccess();
-    advancedWords(m_rootHelp,
-        root.inherited ? AgentSettingsCopy::rootHelp.toString() + u' ' + u"From "_s + *root.inherited + u'.'
-                       : AgentSettingsCopy::rootHelp.toString(),
-        WorkspaceTheme::Token::secondary);
-
-    const bool sandbox = draft.offersRuntimeSandbox();
-    m_sandbox->refresh();
-    m_sandbox->setVisible(sandbox);
-    advancedWords(m_sandboxHelp, AgentSettingsCopy::runtimeSandboxHelp(draft.runtime(), runtime),
-        WorkspaceTheme::Token::secondary);
-    m_sandboxHelp->setVisible(sandbox);
-
-    advancedWords(m_toolNotes, m_props.toolNotes.join(QChar::LineSeparator), WorkspaceTheme::Token::secondary);
-    m_toolNotes->setVisible(!m_props.toolNotes.isEmpty());
-    advancedWords(m_softwareNotes, m_props.softwareNotes.join(QChar::LineSeparator), WorkspaceTheme::Token::secondary);
-    m_softwareNotes->setVisible(!m_props.softwareNotes.isEmpty());
-
+    m_tools->refresh();
+    m_idle->refresh();
+    m_waiting->refresh();
+    m_projectFiles->setVisible(ProfileEditorLayout::of(m_props.mode).showsProjectInstructions);
+    m_projectFiles->refresh();
     m_startup->refresh();
+    m_languages->refresh();
 }
 
 } // namespace quenby

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Library/PlatformMcp.h"
+#include "Library/PlatformSkill.h"
 #include "Platform/PlatformEnvironmentIssue.h"
 #include "Platform/PlatformRuntime.h"
+#include "Platform/PlatformUnsupportedSetting.h"
 #include "Profiles/ProfileDraft.h"
 #include "Shell/Kit/KitBinding.h"
 
@@ -9,20 +12,30 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class QAbstractButton;
+class QVBoxLayout;
+
 namespace quenby {
 
-class ProfileEditorSection;
-class ProfileStartupList;
-class KitMenuField;
-class KitToggle;
+enum class ProfileEditorMode;
+class KitStepperField;
 class KitWrapText;
-class OutlineButton;
+class ProfileEditorSection;
+class ProfileProjectFiles;
+class ProfileSoftwareList;
+class ProfileStartupList;
+class ProfileToolsGroup;
 
-// The sixth section of an agent's settings: folded, one line saying what the agent may do
-// and what runs at its start; unfolded, the tools and permissions (Auto mode where the
-// runtime has a reviewer, a ruling per kind of tool, root access on its machine, the
-// runtime's own sandbox where there is one) and the startup commands. Every control writes
-// the draft through its binding; the section reads it again after each write.
+// The sixth section of the profile form, folded behind a one-line summary card of what the
+// agent may do, how soon it sleeps, its network and its start-up commands. Unfolded: the
+// tools and permissions, the sleep times, the project files switch (a profile only), the
+// start-up commands, the languages and the network. It opens by itself, and stays open,
+// while something inside needs the person: start-up commands over the limit or refused, the
+// row that failed at the agent's last start, a browser tool without root access, or a
+// setting inside that the runtime does not support. Every control writes the draft through
+// its binding; the section reads it again after each write.
 class ProfileAdvancedSection final : public QWidget
 {
     Q_OBJECT
@@ -30,13 +43,22 @@ class ProfileAdvancedSection final : public QWidget
 public:
     struct Props
     {
+        ProfileEditorMode mode {};
         KitBinding<ProfileDraft> draft;
         QList<PlatformRuntime> runtimes;
+        QList<PlatformUnsupportedSetting> unsupported;
+        QList<PlatformSkill> skills;
+        QList<PlatformMcp> mcps;
         QList<PlatformEnvironmentIssue> issues;
-        // The "Not supported by" lines of the tools ("capabilities") and software settings.
+        std::function<void(QString)> openProfile;
+        // The "Not supported by" lines of the tools ("capabilities"), software and project
+        // files settings.
         QStringList toolNotes;
         QStringList softwareNotes;
+        QStringList projectFilesNotes;
     };
+
+    static constexpr int cardHeight = 44;
 
     explicit ProfileAdvancedSection(Props props, QWidget *parent = nullptr);
 
@@ -45,36 +67,42 @@ public:
     // Reads the draft again.
     void refresh();
 
-    // Whether the section is unfolded: false whenever it is made. Forcible for renders.
-    [[nodiscard]] bool isOpen() const { return m_open; }
+    // Whether the section is unfolded: by the person's choice, or because something inside
+    // needs them.
+    [[nodiscard]] bool isOpen() const;
+    // What the person (or a render) chose; false whenever it is made.
+    [[nodiscard]] bool advancedOpen() const { return m_open; }
     void setOpen(bool open);
+    // Whether something inside holds the section open, whatever the person chose.
+    [[nodiscard]] bool forcedOpen() const;
 
     [[nodiscard]] ProfileEditorSection *section() const { return m_section; }
+    [[nodiscard]] QAbstractButton *card() const { return m_card; }
+    [[nodiscard]] ProfileToolsGroup *tools() const { return m_tools; }
+    [[nodiscard]] KitStepperField *idleStepper() const { return m_idle; }
+    [[nodiscard]] KitStepperField *waitingStepper() const { return m_waiting; }
+    [[nodiscard]] ProfileProjectFiles *projectFiles() const { return m_projectFiles; }
     [[nodiscard]] ProfileStartupList *startupList() const { return m_startup; }
-    [[nodiscard]] QList<KitMenuField *> toolFields() const { return m_tools; }
-    [[nodiscard]] KitToggle *rootToggle() const { return m_root; }
+    [[nodiscard]] ProfileSoftwareList *languages() const { return m_languages; }
+    [[nodiscard]] KitWrapText *softwareNotes() const { return m_softwareNotes; }
 
 private:
     void change(const std::function<void(ProfileDraft &)> &edit);
-    [[nodiscard]] QString runtimeName(const ProfileDraft &draft) const;
+    void addGroup(QWidget *group);
 
     Props m_props;
     bool m_open = false;
     ProfileEditorSection *m_section = nullptr;
-    KitWrapText *m_summary = nullptr;
-    OutlineButton *m_fold = nullptr;
-    QWidget *m_body = nullptr;
-    KitToggle *m_autoMode = nullptr;
-    KitWrapText *m_autoHelp = nullptr;
-    QList<KitMenuField *> m_tools;
-    QList<KitWrapText *> m_toolHints;
-    KitToggle *m_root = nullptr;
-    KitWrapText *m_rootHelp = nullptr;
-    KitToggle *m_sandbox = nullptr;
-    KitWrapText *m_sandboxHelp = nullptr;
-    KitWrapText *m_toolNotes = nullptr;
-    ProfileStartupList *m_startup = nullptr;
+    QAbstractButton *m_card = nullptr;
     KitWrapText *m_softwareNotes = nullptr;
+    QWidget *m_body = nullptr;
+    QVBoxLayout *m_groups = nullptr;
+    ProfileToolsGroup *m_tools = nullptr;
+    KitStepperField *m_idle = nullptr;
+    KitStepperField *m_waiting = nullptr;
+    ProfileProjectFiles *m_projectFiles = nullptr;
+    ProfileStartupList *m_startup = nullptr;
+    ProfileSoftwareList *m_languages = nullptr;
 };
 
 } // namespace quenby

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "Shell/Kit/KitCheck.h"
+#include "Design/WorkspaceTheme.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -13,25 +15,48 @@ class QVBoxLayout;
 
 namespace quenby {
 
+class KitButton;
 class KitWrapText;
 class OutlineButton;
 
-// A list of things an agent may have (skills, connections, credentials), one check each,
-// with where an inherited one comes from after its name, and an optional small button under
-// the list (open the library). A name is the platform's or the person's own text: the checks
-// draw it as plain text. With no items, `empty` shows in place of the list.
+// The rows of what a profile uses from a list (skills, connections, credentials), in one box
+// with a rule between rows: a tile, the name with its notes, a second line or two, the facts
+// at the trailing edge and a small button ("Remove", "Add back"). A row left out is drawn
+// struck through and faded. Names are the platform's or the person's own text and are drawn
+// as plain text. With no rows, the empty sentence shows in a dashed outline, with a link when
+// there is somewhere to go. Rows are kept by id and only a row whose item changed is redrawn.
 class ProfileChoiceList final : public QWidget
 {
     Q_OBJECT
 
 public:
+    struct Note
+    {
+        QString text;
+        WorkspaceTheme::Token color = WorkspaceTheme::Token::text3;
+        bool medium = false;
+        friend bool operator==(const Note &, const Note &) = default;
+    };
+
+    enum class Tile { skill, connection, key };
+
     struct Item
     {
         QString id;
+        Tile tile = Tile::skill;
+        // What the tile is drawn from, and the catalog icon a connection's tile names.
+        QString tileName;
+        std::optional<QString> icon;
         QString title;
-        bool on = false;
-        // "from" and the parent's name while the item comes from a parent.
-        std::optional<QString> caption;
+        bool monoTitle = false;
+        // Small notes after the name ("from Builder", "not in your library").
+        QList<Note> notes;
+        // Lines under the name, each cut to one line.
+        QStringList lines;
+        QString meta;
+        bool runsCode = false;
+        QString button;
+        bool dropped = false;
 
         friend bool operator==(const Item &, const Item &) = default;
     };
@@ -40,32 +65,45 @@ public:
     {
         QList<Item> items;
         QString empty;
-        // The person switched the item with that id on or off.
-        std::function<void(const QString &, bool)> toggle;
-        std::optional<QString> button;
-        std::function<void()> action;
+        // The empty state's link; none shows the sentence alone.
+        std::optional<QString> emptyLink;
+        std::function<void()> emptyAction;
+        // The row's button was pressed.
+        std::function<void(const QString &)> press;
+        // The row was clicked outside its button; none: rows take no clicks.
+        std::function<void(const QString &)> open;
     };
 
-    static constexpr int spacing = 8;
+    static constexpr int rowHeight = 56;
+    static constexpr qreal radius = 12;
 
     explicit ProfileChoiceList(Props props, QWidget *parent = nullptr);
+    ~ProfileChoiceList() override;
 
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
 
-    [[nodiscard]] QList<KitCheck *> checks() const { return m_checks; }
-    [[nodiscard]] OutlineButton *button() const { return m_button; }
+    // The row widgets in order, each named "profile-row-" and its id.
+    [[nodiscard]] const QList<QWidget *> &rows() const { return m_rowWidgets; }
+    [[nodiscard]] QWidget *row(const QString &id) const;
+    [[nodiscard]] OutlineButton *rowButton(const QString &id) const;
+    [[nodiscard]] QWidget *emptyState() const { return m_empty; }
+    // The link under the empty sentence (to the library page).
+    [[nodiscard]] KitButton *button() const { return m_emptyLink; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void rebuild();
-    [[nodiscard]] KitCheck::Props checkProps(const Item &item);
+    void place();
 
     Props m_props;
     QWidget *m_list = nullptr;
-    QVBoxLayout *m_rows = nullptr;
-    KitWrapText *m_empty = nullptr;
-    OutlineButton *m_button = nullptr;
-    QList<KitCheck *> m_checks;
+    QVBoxLayout *m_column = nullptr;
+    QList<QWidget *> m_rowWidgets;
+    QWidget *m_empty = nullptr;
+    KitWrapText *m_emptyText = nullptr;
+    KitButton *m_emptyLink = nullptr;
 };
 
 } // namespace quenby

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "Library/McpSignInState.h"
 #include "Library/PlatformMcp.h"
 #include "Library/PlatformSkill.h"
 #include "Platform/PlatformCredential.h"
 #include "Platform/PlatformEnvironmentIssue.h"
 #include "Platform/PlatformRuntime.h"
 #include "Platform/PlatformUnsupportedSetting.h"
+#include "Presentation/ProfileEditorMode.h"
 #include "Profiles/ProfileDraft.h"
 #include "Profiles/ProfileLists.h"
 #include "Shell/Kit/KitBinding.h"
+#include "Shell/Profiles/ProfileLibrarySection.h"
 
 #include <QList>
+#include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -21,24 +26,26 @@
 namespace quenby {
 
 class ActionTimer;
+class FilePicker;
+class PlatformModel;
 class ProfileAdvancedSection;
 class ProfileChoiceList;
+class ProfileCredentialsSection;
 class ProfileEditorSection;
+class ProfileInstructionsSection;
 class BufferedText;
 class KitWrapText;
 class OutlineButton;
 class RuntimeTag;
 
-// The profile editor's form, in the mode the agent settings sheet uses (ProfileEditorLayout's
-// agent mode): one agent's own settings over its profile, in six numbered sections: its
-// runtime (shown, not changed) and model, its instructions, its skills, connections and
-// credentials, and the advanced settings (tools and permissions, startup commands). It edits
-// a draft its owner holds through a binding and never saves; text fields hold a burst of
-// typing for 0.3 s, with the commits registered in the edit buffer the owner hands down
-// (EditBuffer::provide), so the owner flushes them before it saves.
-//
-// Laid out for an agent: no runtime chooser, no project files, no commands on the person's
-// computer. The profiles pages will edit whole profiles with this same form.
+// The one form that edits an agent profile: a library profile (the profile layout) or one
+// agent's own settings over its profile (the agent layout, ProfileEditorLayout), in six
+// numbered sections: the runtime and model, the instructions, the skills, the connections,
+// the credentials and GitHub access, and the advanced settings. It edits a draft its owner
+// holds through a binding and never saves; text fields hold a burst of typing for 0.3 s,
+// with the commits registered in the edit buffer the owner hands down
+// (EditBuffer::provide), so the owner flushes them before it saves. The skills, connections
+// and credentials pickers share one slot: opening one closes the others.
 class ProfileEditorForm final : public QWidget
 {
     Q_OBJECT
@@ -46,8 +53,12 @@ class ProfileEditorForm final : public QWidget
 public:
     using TimerFactory = std::function<std::unique_ptr<ActionTimer>()>;
 
+    using LibraryChoice = ProfileLibrarySection::LibraryChoice;
+
     struct Props
     {
+        // The agent layout unless told: the agent's own settings sheet builds it without one.
+        ProfileEditorMode mode = ProfileEditorMode::agent;
         KitBinding<ProfileDraft> draft;
         QList<PlatformRuntime> runtimes;
         QList<PlatformCredential> credentials;
@@ -55,12 +66,20 @@ public:
         QList<PlatformUnsupportedSetting> unsupported;
         QList<PlatformSkill> skills;
         QList<PlatformMcp> mcps;
+        // The connections' sign-in states, by connection id.
+        QMap<QString, McpSignInState> signIns;
         // The agent's setup problems at its last start, marking the failed startup row.
         QList<PlatformEnvironmentIssue> issues;
         // Opens the skills or connections library, with an item to bring forward.
         std::function<void(ProfileLists::LibraryList, std::optional<QString>)> openLibrary;
+        // The application's platform model: the library requests and the GitHub account.
+        QPointer<PlatformModel> catalog;
         // Opens a profile by id; none offers no way there.
         std::function<void(QString)> openProfile;
+        // Opens the credentials page; none offers no "New credential".
+        std::function<void()> openCredentials;
+        // Asks for the instructions file; none: the desktop's file dialog.
+        std::shared_ptr<FilePicker> files;
         // Makes the quiet-wait timer of each text field; none: the event loop's.
         TimerFactory timers;
     };
@@ -80,11 +99,17 @@ public:
     [[nodiscard]] QWidget *element(const QString &id) const;
 
     [[nodiscard]] BufferedText *modelField() const { return m_model; }
-    [[nodiscard]] BufferedText *instructionsField() const { return m_instructions; }
-    [[nodiscard]] ProfileChoiceList *skillsList() const { return m_skills; }
-    [[nodiscard]] ProfileChoiceList *connectionsList() const { return m_connections; }
-    [[nodiscard]] ProfileChoiceList *credentialsList() const { return m_credentials; }
+    [[nodiscard]] BufferedText *instructionsField() const;
+    [[nodiscard]] ProfileInstructionsSection *instructions() const { return m_instructions; }
+    [[nodiscard]] ProfileLibrarySection *skills() const { return m_skills; }
+    [[nodiscard]] ProfileLibrarySection *connections() const { return m_connections; }
+    [[nodiscard]] ProfileChoiceList *skillsList() const;
+    [[nodiscard]] ProfileChoiceList *connectionsList() const;
+    [[nodiscard]] ProfileCredentialsSection *credentials() const { return m_access; }
+    [[nodiscard]] ProfileChoiceList *credentialsList() const;
     [[nodiscard]] ProfileAdvancedSection *advanced() const { return m_advanced; }
+    // Which picker is open: "skills", "mcps", "credentials" or none.
+    [[nodiscard]] const std::optional<QString> &picking() const { return m_picking; }
 
     // "Not supported by <runtime>: <reason>" for the unsupported settings whose field begins
     // with `prefix` and is not `except`; none without a runtime anywhere in the draft.
@@ -95,7 +120,8 @@ public:
 private:
     void change(const std::function<void(ProfileDraft &)> &edit);
     [[nodiscard]] std::unique_ptr<ActionTimer> timer() const;
-    void refreshLists(const ProfileDraft &draft);
+    void syncPickers();
+    [[nodiscard]] KitBinding<std::optional<QString>> pickingBinding();
 
     Props m_props;
     // The model as typed; written to the draft as typed, shown as typed.
@@ -106,15 +132,11 @@ private:
     BufferedText *m_model = nullptr;
     KitWrapText *m_modelCaption = nullptr;
     KitWrapText *m_modelNotes = nullptr;
-    KitWrapText *m_instructionsCaption = nullptr;
-    BufferedText *m_instructions = nullptr;
-    KitWrapText *m_instructionsHelp = nullptr;
-    KitWrapText *m_instructionsNotes = nullptr;
-    ProfileChoiceList *m_skills = nullptr;
-    ProfileChoiceList *m_connections = nullptr;
-    ProfileEditorSection *m_access = nullptr;
-    ProfileChoiceList *m_credentials = nullptr;
-    KitWrapText *m_accessNotes = nullptr;
+    std::optional<QString> m_picking;
+    ProfileInstructionsSection *m_instructions = nullptr;
+    ProfileLibrarySection *m_skills = nullptr;
+    ProfileLibrarySection *m_connections = nullptr;
+    ProfileCredentialsSection *m_access = nullptr;
     ProfileAdvancedSection *m_advanced = nullptr;
 };
 

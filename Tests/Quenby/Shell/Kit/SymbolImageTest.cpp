@@ -93,5 +93,18 @@ TEST(SymbolImageTest, CrossingStrokesLayATranslucentColourOnce)
     EXPECT_TRUE(test::sameColor(plus.pixelColor(8 * 8, 8 * 8), arm));
 }
 
+TEST(SymbolImageTest, TheCredentialKeyIsDrawnWithItsBowAtTheLeft)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    ASSERT_TRUE(SymbolImage::known(u"key.horizontal"_s));
+    const QImage key = symbolPicture(u"key.horizontal"_s, WorkspaceTheme::ink());
+    EXPECT_NE(key, symbolPicture(u"plus"_s, WorkspaceTheme::ink()));
+    // The bow's ring is stroked and hollow; the blade runs along the middle line to the right.
+    EXPECT_FALSE(test::sameColor(key.pixelColor(int(1.3 * 8), 8 * 8), WorkspaceTheme::background()));
+    EXPECT_TRUE(test::sameColor(key.pixelColor(int(4.6 * 8), 8 * 8), WorkspaceTheme::background()));
+    EXPECT_FALSE(test::sameColor(key.pixelColor(11 * 8, 8 * 8), WorkspaceTheme::background()));
+    EXPECT_TRUE(test::sameColor(key.pixelColor(11 * 8, 4 * 8), WorkspaceTheme::background()));
+}
+
 } // namespace
 } // namespace quenby

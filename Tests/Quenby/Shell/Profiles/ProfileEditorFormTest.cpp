@@ -1,27 +1,24 @@
 #include "Shell/Profiles/ProfileEditorForm.h"
 
-#include "Profiles/ProfileFields.h"
-#include "Profiles/ProfileLists.h"
 #include "Profiles/StartupRunAs.h"
+#include "Shell/Kit/KitField.h"
+#include "Shell/Kit/KitPopover.h"
 #include "Shell/Profiles/ProfileAdvancedSection.h"
 #include "Shell/Profiles/ProfileChoiceList.h"
+#include "Shell/Profiles/ProfileChoicePicker.h"
+#include "Shell/Profiles/ProfileCredentialsSection.h"
+#include "Shell/Profiles/ProfileEditorSection.h"
+#include "Shell/Profiles/ProfileInstructionsSection.h"
 #include "Shell/Profiles/ProfileStartupList.h"
-#include "Shell/Kit/KitAnchoredLayer.h"
-#include "Shell/Kit/KitCheck.h"
-#include "Shell/Kit/KitField.h"
-#include "Shell/Kit/KitMenuField.h"
-#include "Shell/Kit/KitMenuList.h"
-#include "Shell/Kit/KitToggle.h"
-#include "Shell/Kit/OutlineButton.h"
+#include "Shell/Profiles/ProfileToolsGroup.h"
 
-#include "Support/JsonText.h"
+#include "ProfileFormWorld.h"
 #include "Support/RenderSheet.h"
-#include "Support/WidgetProbe.h"
+#include "Support/RunTask.h"
+#include "Support/TempDir.h"
 
 #include <QLineEdit>
 #include <QTest>
-
-#include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -29,129 +26,61 @@ using namespace quenby::test;
 
 namespace {
 
-// A form over a draft this fixture owns, the way the sheet holds it.
-class ProfileEditorFormTest : public ::testing::Test
+class ProfileEditorFormTest : public ProfileFormWorld
 {
-public:
-    void make(const QByteArray &own, const QByteArray &profile)
-    {
-        draft = ProfileDraft(platformDocument(own), 1, { platformDocument(profile) });
-        PlatformSkill lint;
-        lint.id = u"skl-lint"_s;
-        lint.name = u"Lint"_s;
-        PlatformSkill review;
-        review.id = u"skl-review"_s;
-        review.name = u"Review"_s;
-        PlatformMcp linear;
-        linear.id = u"mcp-linear"_s;
-        linear.title = u"Linear"_s;
-        form = std::make_unique<ProfileEditorForm>(ProfileEditorForm::Props {
-            .draft = { [this] { return draft; }, [this](const ProfileDraft &changed) { draft = changed; } },
-            .credentials = { PlatformCredential(u"cred-a"_s, u"Anthropic key"_s, std::nullopt,
-                                 PlatformCredentialKind::apiKey, u"anthropic"_s),
-                PlatformCredential(
-                    u"cred-b"_s, u"GitHub token"_s, std::nullopt, PlatformCredentialKind::apiKey, u"github"_s) },
-            .unsupported = { { u"model.effort"_s, u"it picks its own."_s },
-                { u"instructions.useProjectInstructions"_s, u"no project files."_s },
-                { u"capabilities.tools.web"_s, u"no browsing."_s } },
-            .skills = { lint, review },
-            .mcps = { linear },
-            .openLibrary =
-                [this](ProfileLists::LibraryList list, std::optional<QString>) {
-                    opened.append(list == ProfileLists::LibraryList::skills ? u"skills"_s : u"mcps"_s);
-                },
-        });
-        form->setAttribute(Qt::WA_DontShowOnScreen);
-        layOut(*form, 760);
-    }
-
-    [[nodiscard]] static KitCheck *check(ProfileChoiceList *list, const QString &id)
-    {
-        for (KitCheck *check : list->checks()) {
-            if (check->objectName() == u"agent-choice-"_s + id)
-                return check;
-        }
-        return nullptr;
-    }
-
-    ProfileDraft draft;
-    std::unique_ptr<ProfileEditorForm> form;
-    QStringList opened;
 };
 
 constexpr const char *kFormProfile
     = R"({"id":"builder","name":"Builder","runtime":{"type":"claude-code"},"access":{"credentials":["cred-a"]},"capabilities":{"skills":["skl-lint"]}})";
 
-TEST_F(ProfileEditorFormTest, CredentialsAddUpAlongTheChainAndSwitchWithTheShortestOwnList)
-{
-    make("{}", kFormProfile);
-    ProfileChoiceList *credentials = form->credentialsList();
-    ASSERT_EQ(credentials->checks().size(), 2);
-    EXPECT_TRUE(check(credentials, u"cred-a"_s)->isChecked());
-    EXPECT_TRUE(check(credentials, u"cred-a"_s)->props().label.endsWith(u"from Builder"_s));
-    EXPECT_FALSE(check(credentials, u"cred-b"_s)->isChecked());
-
-    const QStringList path { u"access"_s, u"credentials"_s };
-    check(credentials, u"cred-b"_s)->click();
-    EXPECT_EQ(draft.document.strings(path), QStringList { u"cred-b"_s });
-    check(credentials, u"cred-a"_s)->click();
-    EXPECT_EQ(draft.document.strings(path), (QStringList { u"cred-b"_s, u"-cred-a"_s }));
-    EXPECT_FALSE(check(credentials, u"cred-a"_s)->isChecked());
-    check(credentials, u"cred-a"_s)->click();
-    check(credentials, u"cred-b"_s)->click();
-    // Back where it began: no own list at all.
-    EXPECT_FALSE(draft.document.value({ u"access"_s }));
-    EXPECT_FALSE(draft.changed());
-}
-
-TEST_F(ProfileEditorFormTest, SkillsAndConnectionsSwitchThroughTheDraftsOwnLists)
-{
-    make(R"({"capabilities":{"skills":["skl-gone"]}})", kFormProfile);
-    ProfileChoiceList *skills = form->skillsList();
-    // The library's skills, then one the draft lists that the library no longer has.
-    ASSERT_EQ(skills->checks().size(), 3);
-    EXPECT_TRUE(check(skills, u"skl-lint"_s)->isChecked());
-    EXPECT_FALSE(check(skills, u"skl-review"_s)->isChecked());
-    EXPECT_TRUE(check(skills, u"skl-gone"_s)->isChecked());
-
-    check(skills, u"skl-review"_s)->click();
-    check(skills, u"skl-lint"_s)->click();
-    check(skills, u"skl-gone"_s)->click();
-    EXPECT_EQ(ProfileLists::library(draft.document, ProfileLists::LibraryList::skills),
-        (QStringList { u"skl-review"_s, u"-skl-lint"_s }));
-    QApplication::processEvents();
-    EXPECT_EQ(skills->checks().size(), 2);
-
-    check(form->connectionsList(), u"mcp-linear"_s)->click();
-    EXPECT_EQ(ProfileLists::library(draft.document, ProfileLists::LibraryList::mcps), QStringList { u"mcp-linear"_s });
-
-    form->skillsList()->button()->click();
-    form->connectionsList()->button()->click();
-    EXPECT_EQ(opened, (QStringList { u"skills"_s, u"mcps"_s }));
-}
-
 TEST_F(ProfileEditorFormTest, UnsupportedSettingsAreNotedBySectionAndOnlyWithARuntime)
 {
-    const QList<PlatformUnsupportedSetting> unsupported {
+    const QList<PlatformUnsupportedSetting> notes {
         { u"model.effort"_s, u"it picks its own."_s },
         { u"modelish"_s, u"no dot needed."_s },
         { u"instructions.useProjectInstructions"_s, u"no project files."_s },
         { u"instructions.system"_s, u"too long."_s },
     };
     const ProfileDraft withRuntime(PlatformDocument(), 1, { platformDocument(kFormProfile) });
-    EXPECT_EQ(ProfileEditorForm::unsupportedNotes(withRuntime, unsupported, u"model"_s),
+    EXPECT_EQ(ProfileEditorForm::unsupportedNotes(withRuntime, notes, u"model"_s),
         (QStringList {
             u"Not supported by Claude Code: it picks its own."_s, u"Not supported by Claude Code: no dot needed."_s }));
     EXPECT_EQ(ProfileEditorForm::unsupportedNotes(
-                  withRuntime, unsupported, u"instruct"_s, u"instructions.useProjectInstructions"_s),
+                  withRuntime, notes, u"instruct"_s, u"instructions.useProjectInstructions"_s),
         QStringList { u"Not supported by Claude Code: too long."_s });
+    EXPECT_EQ(ProfileEditorForm::unsupportedNotes(withRuntime, notes, u"instructions.useProjectInstructions"_s),
+        QStringList { u"Not supported by Claude Code: no project files."_s });
     const ProfileDraft noRuntime(PlatformDocument(), 1, { platformDocument(R"({"id":"base","name":"Base"})") });
-    EXPECT_TRUE(ProfileEditorForm::unsupportedNotes(noRuntime, unsupported, u"model"_s).isEmpty());
+    EXPECT_TRUE(ProfileEditorForm::unsupportedNotes(noRuntime, notes, u"model"_s).isEmpty());
+}
+
+TEST_F(ProfileEditorFormTest, BothLayoutsShowTheSixSectionsInOrderAndDrawingWritesNothing)
+{
+    for (const ProfileEditorMode mode : { ProfileEditorMode::profile, ProfileEditorMode::agent }) {
+        SCOPED_TRACE(mode == ProfileEditorMode::agent ? "agent" : "profile");
+        make(mode, R"({"capabilities":{"skills":["skl-review"]}})", { kFormProfile });
+        const ProfileDraft before = draft;
+        QList<int> numbers;
+        int lastTop = -1;
+        for (ProfileEditorSection *section : form->findChildren<ProfileEditorSection *>()) {
+            const int top = section->mapTo(form.get(), QPoint()).y();
+            EXPECT_GT(top, lastTop);
+            lastTop = top;
+            numbers.append(section->props().number);
+        }
+        EXPECT_EQ(numbers, (QList<int> { 1, 2, 3, 4, 5, 6 }));
+        EXPECT_EQ(form->element(u"access"_s), form->credentials());
+        EXPECT_EQ(form->element(u"advanced"_s), form->advanced());
+        form->refresh();
+        form->advanced()->setOpen(true);
+        QApplication::processEvents();
+        EXPECT_EQ(draft, before);
+    }
 }
 
 TEST_F(ProfileEditorFormTest, AStartupLineIsAddedUnlessTheDraftRefusesIt)
 {
-    make("{}", kFormProfile);
+    make(ProfileEditorMode::agent, "{}", { kFormProfile });
     ProfileAdvancedSection *advanced = form->advanced();
     EXPECT_FALSE(advanced->isOpen());
     advanced->setOpen(true);
@@ -165,50 +94,97 @@ TEST_F(ProfileEditorFormTest, AStartupLineIsAddedUnlessTheDraftRefusesIt)
     EXPECT_EQ(draft, ProfileDraft(PlatformDocument(), 1, { platformDocument(kFormProfile) }));
 
     startup->setRunAs(StartupRunAs::agent());
-    // Typing again clears the problem.
     startup->field()->editor()->selectAll();
     QTest::keyClicks(startup->field()->editor(), u"npm ci"_s);
     EXPECT_FALSE(startup->problem());
     EXPECT_TRUE(startup->add());
     ASSERT_EQ(draft.startupRows().size(), 1);
     EXPECT_EQ(draft.startupRows().first().command, u"npm ci"_s);
-    EXPECT_TRUE(startup->pending().isEmpty());
-    QApplication::processEvents();
-    EXPECT_EQ(startup->rowViews().size(), 1);
-}
-
-TEST_F(ProfileEditorFormTest, ToolRulingsAndRootAccessWriteTheDraft)
-{
-    make("{}", kFormProfile);
-    form->advanced()->setOpen(true);
-    KitMenuField *shell = nullptr;
-    for (KitMenuField *field : form->advanced()->toolFields()) {
-        if (field->objectName() == u"agent-tool-shell"_s)
-            shell = field;
-    }
-    ASSERT_TRUE(shell);
-    shell->props().selection.write(QVariant(u"deny"_s));
-    EXPECT_EQ(draft.document.tool(PlatformTool::shell), PlatformDecision::deny);
-    EXPECT_EQ(shell->currentTitle(), u"Deny"_s);
-
-    KitToggle *root = form->advanced()->rootToggle();
-    ASSERT_TRUE(root->isChecked());
-    root->click();
-    EXPECT_FALSE(draft.rootAccess().on);
-    EXPECT_TRUE(draft.changed());
 }
 
 TEST_F(ProfileEditorFormTest, Render)
 {
     WorkspaceFont::registerUnbundled();
-    for (const int width : { 520, 820 }) {
-        make(R"({"access":{"credentials":["cred-b"]}})", kFormProfile);
-        form->advanced()->setOpen(true);
-        RenderSheet page(u"agent-settings-form-"_s + QString::number(width));
-        form->setFixedWidth(width);
-        page.add(u"agent settings form"_s, form.release());
-        EXPECT_FALSE(page.renderAll().isNull());
+    PlatformSkill playwright;
+    playwright.id = u"skl-pw"_s;
+    playwright.name = u"playwright-e2e"_s;
+    playwright.description = u"Drives a browser through the app's flows."_s;
+    playwright.runsCode = true;
+    skills.append(playwright);
+    unsupported = { { u"capabilities.tools.web"_s, u"it has no browser tool."_s },
+        { u"software.languages"_s, u"it brings its own."_s } };
+    struct Shot
+    {
+        const char *name;
+        ProfileEditorMode mode;
+        QByteArray own;
+    };
+    const QList<Shot> shots {
+        { "profile", ProfileEditorMode::profile,
+            R"({"id":"web","name":"Web <b>team</b>","capabilities":{"skills":["skl-review","skl-gone","-skl-lint"],"mcps":["mcp-linear"],"tools":{"shell":"deny"},"root":false},"access":{"credentials":["cred-o"]},"software":{"languages":["python@3.13"]}})" },
+        { "agent", ProfileEditorMode::agent,
+            R"({"capabilities":{"skills":["skl-pw"],"autoReview":true},"lifecycle":{"idle":"1h"}})" },
+    };
+    for (const Shot &shot : shots) {
+        for (const int width : { 520, 820 }) {
+            make(shot.mode, shot.own, { kFormProfile }, width);
+            form->advanced()->setOpen(true);
+            RenderSheet page(
+                u"profile-editor-form-"_s + QString::fromLatin1(shot.name) + u'-' + QString::number(width));
+            form->setFixedWidth(width);
+            page.add(QString::fromLatin1(shot.name) + u" form"_s, form.release());
+            EXPECT_FALSE(page.renderAll().isNull());
+        }
     }
+    // The states the default draws do not show: a file waiting for its question, a refused
+    // file, and Auto mode waiting with the browser hint, each piece drawn on its own.
+    {
+        TempDir folder;
+        RenderSheet states(u"profile-editor-states"_s, 1);
+        ProfileDraft waiting(platformDocument(R"({"instructions":{"system":"Keep it short."}})"));
+        auto *pending = new ProfileInstructionsSection({ .mode = ProfileEditorMode::profile,
+            .draft = { [&waiting] { return waiting; }, [&waiting](const ProfileDraft &d) { waiting = d; } },
+            .files = files });
+        pending->setFixedWidth(640);
+        files->answers.append(folder.write(u"team-notes.md"_s, "Ship small changes."));
+        runTask(pending->chooseFile());
+        states.add(u"instructions, a file waiting"_s, pending);
+        ProfileDraft refused;
+        auto *problem = new ProfileInstructionsSection({ .mode = ProfileEditorMode::agent,
+            .draft = { [&refused] { return refused; }, [&refused](const ProfileDraft &d) { refused = d; } },
+            .files = files });
+        problem->setFixedWidth(640);
+        files->answers.append(folder.write(u"<i>notes<i>.md"_s, " \n"));
+        runTask(problem->chooseFile());
+        states.add(u"instructions, a refused file (markup in its name shows as written)"_s, problem);
+        ProfileDraft tools(platformDocument(
+            R"({"runtime":{"type":"codex"},"capabilities":{"autoReview":true,"root":false,"skills":["skl-pw"],"runtimeSandbox":"workspace-write"}})"));
+        auto *group = new ProfileToolsGroup({ .mode = ProfileEditorMode::profile,
+            .draft = { [&tools] { return tools; }, [&tools](const ProfileDraft &d) { tools = d; } },
+            .runtimes = runtimes,
+            .skills = skills,
+            .notes = { u"Not supported by Codex: it has no browser tool."_s } });
+        group->setFixedWidth(640);
+        states.add(u"tools: Auto mode waiting, the root hint, the runtime sandbox"_s, group);
+        EXPECT_FALSE(states.renderAll().isNull());
+    }
+    // The three pickers as their pop-overs show them.
+    make(ProfileEditorMode::profile, R"({"capabilities":{"skills":["skl-lint"]}})", {});
+    RenderSheet pickers(u"profile-editor-pickers"_s, 3);
+    for (const auto &open : { std::function<void()>([this] { form->skills()->addButton()->click(); }),
+             std::function<void()>([this] { form->connections()->addButton()->click(); }),
+             std::function<void()>([this] { form->credentials()->addButton()->click(); }) }) {
+        open();
+        ProfileChoicePicker *picker = form->skills()->picker() ? form->skills()->picker()
+            : form->connections()->picker()                    ? form->connections()->picker()
+                                                               : form->credentials()->picker();
+        ASSERT_TRUE(picker);
+        ProfileChoicePicker::Props copy = picker->props();
+        pickers.add(form->picking().value_or(QString()),
+            new KitPopover({ .width = ProfileChoicePicker::width, .padding = ProfileChoicePicker::padding },
+                new ProfileChoicePicker(std::move(copy))));
+    }
+    EXPECT_FALSE(pickers.renderAll().isNull());
 }
 
 } // namespace

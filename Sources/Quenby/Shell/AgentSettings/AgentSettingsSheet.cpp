@@ -222,8 +222,11 @@ void AgentSettingsSheet::buildEditor()
         .unsupported = m_state.unsupported,
         .skills = model ? model->skills() : QList<PlatformSkill>(),
         .mcps = model ? model->mcps() : QList<PlatformMcp>(),
+        .signIns = model ? model->signInStates() : QMap<QString, McpSignInState>(),
         .issues = agent.environmentIssues,
         .openLibrary = {},
+        // The GitHub field reads the connected account through it.
+        .catalog = model,
         .openProfile = {},
         .timers = m_props.timers,
     };

@@ -8,7 +8,9 @@
 // --log-requests it then prints every request it receives, one line each, as
 // "<method> <path>", so a test driving the application from outside can check what reached
 // the platform and in what order; a message on an agent's conversation stream is printed as
-// "<TYPE> <the stream's path>" ("PROMPT /v1/platform/agents/<id>/conversation").
+// "<TYPE> <the stream's path>" ("PROMPT /v1/platform/agents/<id>/conversation"). With
+// LARKWELL_STAND_IN_ASKING set in its environment, the account also has an agent whose live
+// conversation waits for an answer (FakePlatformWorld::seedAsking).
 //
 // It answers only the user who started it (its sign-in asks for no password), and like the
 // platform only requests with an access token its own sign-in issued.
@@ -71,6 +73,8 @@ int main(int argc, char **argv)
     // and reach the shells.
     fake.requireOwner(::getuid());
     FakePlatformWorld::seed(fake);
+    if (qEnvironmentVariableIsSet("LARKWELL_STAND_IN_ASKING"))
+        FakePlatformWorld::seedAsking(fake);
     if (!FakePlatformWorld::openShells(fake, shellFolders.path())) {
         std::fprintf(stderr, "fake_platform: cannot make a folder for the agents' shells\n");
         return 4;

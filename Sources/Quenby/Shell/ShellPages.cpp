@@ -25,14 +25,15 @@
 #include "Shell/Terminal/AgentTerminalTab.h"
 #include "Shell/Terminal/AgentTerminals.h"
 // The Terminal tab's header hands out guarded pointers to these, which need their types.
+#include "Account/LarkwellAccount.h"
 #include "Shell/Kit/KitPanelClose.h"
 #include "Shell/Kit/KitPanes.h"
-#include "Shell/Terminal/AgentShellTab.h"
-#include "Shell/Terminal/TerminalShortcuts.h"
-#include "Shell/Terminal/AgentTerminalsTab.h"
 #include "Shell/Models/ThisMacModel.h"
+#include "Shell/NeedsYou/NeedsYouPage.h"
+#include "Shell/Terminal/AgentShellTab.h"
+#include "Shell/Terminal/AgentTerminalsTab.h"
+#include "Shell/Terminal/TerminalShortcuts.h"
 #include "Shell/ThisMac/ThisMacPage.h"
-#include "Account/LarkwellAccount.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -217,6 +218,9 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
             .shell = &shell,
             .account = inputs.account ? inputs.account : &LarkwellAccount::shared() });
     }
+    // Built from the window's models and nothing else: the page starts no watch of its own.
+    if (section.is(AppSection::Page::needsYou))
+        return new NeedsYouPage({ .platform = &shell.platform(), .boards = &shell.boards(), .shell = &shell });
     ShellPlaceholderPage::Props props {
         .key = section.key(),
         .title = section.title(),

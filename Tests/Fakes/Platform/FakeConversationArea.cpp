@@ -26,6 +26,12 @@ void FakeConversationArea::serve(const QString &served)
         path(served), [this, served](std::unique_ptr<QWebSocket> socket) { accept(std::move(socket), served); });
 }
 
+void FakeConversationArea::serveAlone(const QString &served, QJsonObject state)
+{
+    m_alone.insert(served, std::move(state));
+    serve(served);
+}
+
 FakeConversationArea::~FakeConversationArea()
 {
     for (const auto &socket : m_sockets) {
@@ -133,10 +139,10 @@ void FakeConversationArea::accept(std::unique_ptr<QWebSocket> socket, const QStr
         const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
         const QString type = message.value(u"type"_s).toString();
         if (type == u"hello"_s) {
-            greet(raw, message, plan);
+            greet(raw, message, plan, served);
             return;
         }
-        if (!m_greeted.contains(raw))
+        if (!m_greeted.contains(raw) && !m_greetedAlone.contains(raw))
             return;
         m_received.append(message);
         m_receivedBy.append({ served, message });
@@ -163,7 +169,7 @@ void FakeConversationArea::answer(const QString &prompt)
     }
 }
 
-void FakeConversationArea::greet(QWebSocket *socket, const QJsonObject &hello, const Plan &plan)
+void FakeConversationArea::greet(QWebSocket *socket, const QJsonObject &hello, const Plan &plan, const QString &served)
 {
     const qint64 since = hello.value(u"since"_s).toInteger();
     m_hellos.append(since);
@@ -176,6 +182,15 @@ void FakeConversationArea::greet(QWebSocket *socket, const QJsonObject &hello, c
         return;
     }
 
+    if (const auto alone = m_alone.constFind(served); alone != m_alone.cend()) {
+        QJsonObject members = *alone;
+        members.insert(u"last"_s, 0);
+        const QJsonObject state { { u"type"_s, u"state"_s }, { u"state"_s, members } };
+        socket->sendTextMessage(QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact)));
+        // Kept apart: the shared events and pushes are not this agent's.
+        m_greetedAlone.append(socket);
+        return;
+    }
     const qint64 last = m_reportLast.value_or(m_events.size());
     QJsonObject members = m_state;
     members.insert(u"last"_s, last);

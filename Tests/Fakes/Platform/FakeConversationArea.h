@@ -3,6 +3,7 @@
 #include "FakePlatform.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -59,6 +60,9 @@ public:
     [[nodiscard]] static QString path(const QString &agent);
     // Serves `agent`'s conversation as well, from now on.
     void serve(const QString &agent);
+    // Serves `agent`'s conversation greeted with a state of its own (its members besides
+    // "last") and none of the shared events: an agent that has just asked something.
+    void serveAlone(const QString &agent, QJsonObject state);
 
     void setToken(QString token) { m_token = std::move(token); }
     // Decides which bearer tokens pass instead of the one set token.
@@ -97,7 +101,7 @@ public:
 
 private:
     void accept(std::unique_ptr<QWebSocket> socket, const QString &agent);
-    void greet(QWebSocket *socket, const QJsonObject &hello, const Plan &plan);
+    void greet(QWebSocket *socket, const QJsonObject &hello, const Plan &plan, const QString &served);
     void answer(const QString &prompt);
     // Appends an event numbered one above the newest and gives its line.
     QByteArray append(QJsonObject event);
@@ -110,6 +114,8 @@ private:
     QList<QByteArray> m_events;
     std::optional<qint64> m_reportLast;
     QJsonObject m_state;
+    QHash<QString, QJsonObject> m_alone;
+    QList<QPointer<QWebSocket>> m_greetedAlone;
     QList<QJsonObject> m_received;
     QList<std::pair<QString, QJsonObject>> m_receivedBy;
     std::deque<Plan> m_plans;

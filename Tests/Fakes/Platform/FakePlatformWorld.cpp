@@ -293,6 +293,22 @@ void seed(FakePlatform &fake)
     (void)fake.area<FakeMcpOAuthArea>();
 }
 
+void seedAsking(FakePlatform &fake)
+{
+    fake.area<FakeAgentsArea>().putAgent(
+        worldAgent(askingAgent, u"Ship the preview"_s, u"waiting-user"_s, worldCloud(), u"builder"_s, std::nullopt, 1));
+    const QJsonArray options {
+        QJsonObject { { u"id"_s, u"once"_s }, { u"label"_s, u"Allow once"_s }, { u"kind"_s, u"allow_once"_s } },
+        QJsonObject { { u"id"_s, u"no"_s }, { u"label"_s, u"Decline"_s }, { u"kind"_s, u"reject_once"_s } },
+    };
+    const QJsonObject named { { u"id"_s, askingAgent.toString() }, { u"name"_s, u"Ship the preview"_s } };
+    fake.area<FakeConversationArea>().serveAlone(askingAgent.toString(),
+        QJsonObject { { u"agent"_s, named }, { u"turn"_s, u"running"_s },
+            { u"approval"_s,
+                QJsonObject { { u"id"_s, askingApproval.toString() }, { u"title"_s, askingTitle.toString() },
+                    { u"detail"_s, u"npm run deploy -- --env staging"_s }, { u"options"_s, options } } } });
+}
+
 bool openShells(FakePlatform &fake, const QString &folder)
 {
     FakeAgentsArea &agents = fake.area<FakeAgentsArea>();

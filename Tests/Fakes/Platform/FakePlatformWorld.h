@@ -33,6 +33,12 @@ inline constexpr QStringView upkeepBoard = u"brd-000000000b02";
 inline constexpr QStringView reviewersTeam = u"reviewers";
 inline constexpr QStringView reviewersRun = u"trn-00000000a0b1";
 
+// Added by seedAsking(): an agent in the cloud, on no board, whose live conversation waits for
+// the person's answer to one approval.
+inline constexpr QStringView askingAgent = u"agt-00000000a006";
+inline constexpr QStringView askingApproval = u"ap-00000000a006";
+inline constexpr QStringView askingTitle = u"Deploy the preview to staging?";
+
 // The first words of every answer of the conversing agent.
 inline constexpr QStringView replyOpening = u"Stand-in agent here. You said: ";
 
@@ -40,6 +46,10 @@ inline constexpr QStringView replyOpening = u"Stand-in agent here. You said: ";
 // on its sign-in page. Like the platform, it then answers only requests that carry an access
 // token its sign-in issued, but for the sign-in itself and the billing status.
 void seed(FakePlatform &fake);
+
+// Adds the asking agent to an account seed() made. Not part of seed(): pages and tests of the
+// seeded account count its agents as they are.
+void seedAsking(FakePlatform &fake);
 
 // Every running agent of the seeded account gets a real shell on its terminal stream, each in
 // a folder of its own (named after the agent) made inside `folder`. False when one of those

@@ -5,12 +5,13 @@
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/CanvasSurface.h"
+#include "Shell/Library/PageHead.h"
+#include "Shell/NeedsYou/NeedsYouPage.h"
 #include "Shell/ShellPlaceholderPage.h"
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/LinesLayer.h"
 #include "Shell/Teams/TeamRunDialogs.h"
 #include "Shell/ThisMac/ThisMacPage.h"
-#include "Shell/Library/PageHead.h"
 
 #include "Quenby/Shell/ShellFixture.h"
 
@@ -53,11 +54,15 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
             ASSERT_NE(qobject_cast<PlatformAgentPage *>(page.get()), nullptr);
         else if (each.section.is(Page::board))
             ASSERT_NE(qobject_cast<BoardCanvasPage *>(page.get()), nullptr);
+        else if (each.section.is(Page::needsYou))
+            ASSERT_NE(qobject_cast<NeedsYouPage *>(page.get()), nullptr);
         else
             ASSERT_NE(qobject_cast<ShellPlaceholderPage *>(page.get()), nullptr);
-        // A board's page is named after its board.
-        EXPECT_EQ(page->objectName(),
-            each.section.is(Page::board) ? u"board-"_s + each.section.id : u"shell-page-"_s + each.section.key());
+        // A board's page is named after its board; the Needs-you page has its own name.
+        const QString name = each.section.is(Page::board) ? u"board-"_s + each.section.id
+            : each.section.is(Page::needsYou)             ? u"needs-you-page"_s
+                                                          : u"shell-page-"_s + each.section.key();
+        EXPECT_EQ(page->objectName(), name);
         EXPECT_EQ(fixture.platform.watchers(), 0);
 
         page->setAttribute(Qt::WA_DontShowOnScreen);

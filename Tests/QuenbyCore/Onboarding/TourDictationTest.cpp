@@ -1,5 +1,7 @@
 #include "Onboarding/TourDictation.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;

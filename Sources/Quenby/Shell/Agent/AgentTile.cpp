@@ -1,14 +1,16 @@
 #include "Shell/Agent/AgentTile.h"
 
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
+#include "Desktop/DesktopPreferences.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/LetterTile.h"
-#include "Design/WorkspaceFont.h"
-#include "Design/WorkspaceTheme.h"
+#include "Support/ActionTimer.h"
 
+#include <QEasingCurve>
 #include <QPainter>
-#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -20,12 +22,26 @@ namespace quenby {
 namespace {
 
 constexpr qreal agentTileRadius = 0.28;
+constexpr double agentTileSnoreFrames = 30;
 // The whole of one snore: the second letter's wait and the three steps of its ink.
 constexpr double agentTileSnoreLength = TileFace::Snore::second + 0.01 + TileFace::Snore::lasts;
 
 int agentTileMilliseconds(double seconds)
 {
     return int(std::lround(seconds * 1000));
+}
+
+std::chrono::milliseconds agentTileWait(double seconds)
+{
+    return std::chrono::milliseconds(agentTileMilliseconds(seconds));
+}
+
+// The standard ease-in: slow at first, as the lids start to fall.
+QEasingCurve agentTileEaseIn()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(1, 1), QPointF(1, 1));
+    return curve;
 }
 
 // Ease in and out with no start or end speed, as a plain cubic curve from 0 to 1.
@@ -40,27 +56,44 @@ double agentTileCubic(double t)
 AgentTile::AgentTile(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
-    , m_timer(new QTimer(this))
+    , m_timer(m_props.timers ? m_props.timers() : ActionTimer::eventLoop())
     , m_breath(new QVariantAnimation(this))
+    , m_eyes(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     KitDecoration::hide(*this);
     setFixedSize(sizeHint());
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &AgentTile::loopStep);
+    connect(m_eyes, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_squeeze = value.toDouble();
+        update();
+    });
+    // The setting is one of the loop's keys: turning it on stops the loop, turning it off
+    // starts it again from its first wait.
+    connect(&DesktopPreferences::shared(), &DesktopPreferences::reduceMotionChanged, this, &AgentTile::restartLoop);
     m_breath->setStartValue(0.0);
     m_breath->setEndValue(agentTileSnoreLength);
     m_breath->setDuration(agentTileMilliseconds(agentTileSnoreLength));
-    connect(m_breath, &QVariantAnimation::valueChanged, this,
-        [this](const QVariant &value) { setSnore(value.toDouble()); });
+    connect(m_breath, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        // Letters a few points high drifting over 2.4 s move smoothly at 30 frames a second;
+        // the animation's other ticks would redraw a page of sleeping tiles for nothing.
+        const double frame = std::floor(value.toDouble() * agentTileSnoreFrames) / agentTileSnoreFrames;
+        if (m_snore != frame)
+            setSnore(frame);
+    });
     connect(m_breath, &QVariantAnimation::finished, this, [this] { setSnore(std::nullopt); });
 }
 
-AgentTile::~AgentTile() = default;
+AgentTile::~AgentTile()
+{
+    // The timer's action reaches back into the tile.
+    m_timer->stop();
+}
 
 void AgentTile::setProps(Props props)
 {
     const bool loopChanged = props.name != m_props.name || props.face != m_props.face;
+    // The timer was made with the tile; a later factory has nothing to make.
+    props.timers = std::move(m_props.timers);
     m_props = std::move(props);
     setFixedSize(sizeHint());
     if (loopChanged)
@@ -70,10 +103,27 @@ void AgentTile::setProps(Props props)
 
 void AgentTile::setBlinking(bool blinking)
 {
-    if (m_blinking == blinking)
+    blink(blinking, false);
+}
+
+void AgentTile::blink(bool blinking, bool eased)
+{
+    if (m_blinking == blinking && !m_eyes->state())
         return;
     m_blinking = blinking;
-    update();
+    const double target = blinking ? TileFace::Blink::squeeze : 1.0;
+    m_eyes->stop();
+    const int ms = eased ? KitMotion::duration(blinking ? closingMs : openingMs) : 0;
+    if (ms <= 0) {
+        m_squeeze = target;
+        update();
+        return;
+    }
+    m_eyes->setStartValue(m_squeeze);
+    m_eyes->setEndValue(target);
+    m_eyes->setDuration(ms);
+    m_eyes->setEasingCurve(blinking ? agentTileEaseIn() : KitMotion::easeOut());
+    m_eyes->start();
 }
 
 void AgentTile::setSnore(std::optional<double> seconds)
@@ -124,7 +174,7 @@ void AgentTile::paintEvent(QPaintEvent *)
 
     const TileFace::Eye eye = m_props.face.eye();
     const bool open = m_props.face == TileFace::awake;
-    const qreal squeeze = open && m_blinking ? TileFace::Blink::squeeze : 1.0;
+    const qreal squeeze = open ? m_squeeze : 1.0;
     const qreal width = eye.width * size;
     const qreal height = eye.height * size;
     for (const qreal x : { eye.inset * size, (1 - eye.inset - eye.width) * size }) {
@@ -173,8 +223,9 @@ void AgentTile::stopLoop()
 {
     m_timer->stop();
     m_breath->stop();
-    m_blinking = false;
     m_snore.reset();
+    // The eyes open at once, without easing.
+    blink(false, false);
 }
 
 void AgentTile::restartLoop()
@@ -185,10 +236,10 @@ void AgentTile::restartLoop()
         return;
     switch (m_props.face.value()) {
     case TileFace::awake:
-        m_timer->start(agentTileMilliseconds(TileFace::Blink::delay(m_props.name)));
+        m_timer->start(agentTileWait(TileFace::Blink::delay(m_props.name)), [this] { loopStep(); });
         break;
     case TileFace::asleep:
-        m_timer->start(agentTileMilliseconds(TileFace::Snore::delay(m_props.name)));
+        m_timer->start(agentTileWait(TileFace::Snore::delay(m_props.name)), [this] { loopStep(); });
         break;
     case TileFace::shut:
         break;
@@ -205,13 +256,17 @@ void AgentTile::loopStep()
     switch (m_props.face.value()) {
     case TileFace::awake:
         // Shut for a moment, then open for the rest of the period.
-        setBlinking(!m_blinking);
-        m_timer->start(agentTileMilliseconds(m_blinking ? TileFace::Blink::shut : TileFace::Blink::every));
+        blink(!m_blinking, true);
+        m_timer->start(
+            agentTileWait(m_blinking ? TileFace::Blink::shut : TileFace::Blink::every), [this] { loopStep(); });
         break;
     case TileFace::asleep:
+        ++m_breaths;
         m_breath->stop();
+        // Both letters start from nothing, before the first frame comes.
+        setSnore(0.0);
         m_breath->start();
-        m_timer->start(agentTileMilliseconds(TileFace::Snore::every));
+        m_timer->start(agentTileWait(TileFace::Snore::every), [this] { loopStep(); });
         break;
     case TileFace::shut:
         break;

@@ -5,30 +5,43 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
-class QTimer;
 class QVariantAnimation;
 
 namespace quenby {
+
+class ActionTimer;
 
 // An agent's face: a square on the avatar tint of its name (the letter tiles' rule, so one
 // name wears one colour everywhere) with two eyes. Awake eyes blink now and then, sleeping
 // ones lie closed while small "z" letters drift up every few seconds, shut ones lie closed and
 // still. The name also sets when the blinks and snores fall, so tiles on one page do not move
-// in step. Nothing moves while the kit's motion switch is off; the blink and the snore can be
-// forced for renders and tests. Decoration: the name beside it says who it is.
+// in step. Nothing moves while the kit's motion switch is off, and the loop starts again when
+// the desktop's reduce-motion setting changes; the blink and the snore can be forced for
+// renders and tests. The loop waits on an injected timer, so tests move time by hand.
+// Decoration: the name beside it says who it is.
 class AgentTile final : public QWidget
 {
     Q_OBJECT
 
 public:
+    using TimerFactory = std::function<std::unique_ptr<ActionTimer>()>;
+
     struct Props
     {
         QString name;
         qreal size = 32;
         TileFace face = TileFace::awake;
+        // Makes the face loop's timer, once, when the tile is made; none: the event loop's.
+        TimerFactory timers;
     };
+
+    // The blink's easing: closing takes 0.06 s, opening 0.08 s.
+    static constexpr int closingMs = 60;
+    static constexpr int openingMs = 80;
 
     explicit AgentTile(Props props, QWidget *parent = nullptr);
     ~AgentTile() override;
@@ -39,6 +52,12 @@ public:
     // The short moment of a blink: the awake eyes squeezed to slits.
     [[nodiscard]] bool blinking() const { return m_blinking; }
     void setBlinking(bool blinking);
+    // The vertical scale the awake eyes are drawn at: 1 open, 0.1 shut, in between while a
+    // blink eases.
+    [[nodiscard]] double squeeze() const { return m_squeeze; }
+    // Snores played since the tile was made; never reset, so a tile that wakes and falls
+    // asleep again goes on counting.
+    [[nodiscard]] int breaths() const { return m_breaths; }
     // How far into one snore the letters are, in seconds from its start; none draws no letters.
     [[nodiscard]] const std::optional<double> &snore() const { return m_snore; }
     void setSnore(std::optional<double> seconds);
@@ -65,12 +84,17 @@ private:
     void restartLoop();
     void stopLoop();
     void loopStep();
+    // Turns the blink to `blinking`, easing the eyes there when `eased`, else at once.
+    void blink(bool blinking, bool eased);
 
     Props m_props;
     bool m_blinking = false;
+    double m_squeeze = 1;
+    int m_breaths = 0;
     std::optional<double> m_snore;
-    QTimer *m_timer = nullptr;
+    std::unique_ptr<ActionTimer> m_timer;
     QVariantAnimation *m_breath = nullptr;
+    QVariantAnimation *m_eyes = nullptr;
 };
 
 } // namespace quenby

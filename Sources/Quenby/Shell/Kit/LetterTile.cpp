@@ -6,6 +6,7 @@
 #include "Design/WorkspaceTheme.h"
 
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 
@@ -35,9 +36,11 @@ QString LetterTile::letter(const QString &name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return u"·"_s;
-    // The first character as a person sees it: a surrogate pair stays whole.
-    const qsizetype length = trimmed.at(0).isHighSurrogate() && trimmed.size() > 1 ? 2 : 1;
-    return trimmed.left(length).toUpper();
+    // The first character as a person sees it: a letter with its combining accents, a
+    // surrogate pair or a composed emoji stays whole.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
+    const qsizetype next = graphemes.toNextBoundary();
+    return trimmed.left(next > 0 ? next : trimmed.size()).toUpper();
 }
 
 QSize LetterTile::sizeHint() const

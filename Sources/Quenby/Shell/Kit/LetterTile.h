@@ -28,7 +28,7 @@ public:
 
     // The tint index: h = (h × 31 + scalar) mod 65536 over the key's Unicode scalars, mod 7.
     [[nodiscard]] static int tintIndex(const QString &key);
-    // The first character of the trimmed name, upper-cased; "·" when nothing is left.
+    // The first grapheme of the trimmed name, upper-cased; "·" when nothing is left.
     [[nodiscard]] static QString letter(const QString &name);
 
     [[nodiscard]] QSize sizeHint() const override;

@@ -379,6 +379,20 @@ void keyHorizontal(QPainter &p)
     p.drawPath(blade);
 }
 
+// A tick in a ring, in the thin stroke of a light-weight symbol: nothing waits.
+void checkmarkCircle(QPainter &p)
+{
+    QPen pen = p.pen();
+    pen.setWidthF(1.0);
+    p.setPen(pen);
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    QPainterPath tick;
+    tick.moveTo(5.2, 8.3);
+    tick.lineTo(7.2, 10.3);
+    tick.lineTo(10.9, 5.9);
+    p.drawPath(tick);
+}
+
 const QHash<QString, Drawing> &drawings()
 {
     static const QHash<QString, Drawing> table {
@@ -405,6 +419,7 @@ const QHash<QString, Drawing> &drawings()
         { u"arrow.up.left.and.arrow.down.right"_s, arrowUpLeftAndArrowDownRight },
         { u"arrow.down.right.and.arrow.up.left"_s, arrowDownRightAndArrowUpLeft },
         { u"key.horizontal"_s, keyHorizontal },
+        { u"checkmark.circle"_s, checkmarkCircle },
     };
     return table;
 }

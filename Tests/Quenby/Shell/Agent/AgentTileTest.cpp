@@ -1,12 +1,17 @@
 #include "Shell/Agent/AgentTile.h"
 
+#include "Design/WorkspaceTheme.h"
+#include "Desktop/DesktopPreferences.h"
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/LetterTile.h"
-#include "Design/WorkspaceTheme.h"
 
+#include "Support/VirtualTime.h"
 #include "Support/WidgetProbe.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -46,3 +51,150 @@ TEST(AgentTileTest, EyesFollowTheFaceAndTheBlinkSqueezesThem)
     EXPECT_TRUE(sameColor(shut.pixelColor(34, 44), tint, 8));
     EXPECT_TRUE(sameColor(shut.pixelColor(27, 52), WorkspaceTheme::tileLetter(), 8));
 }
+
+namespace {
+
+// A tile on show whose face loop runs on virtual time, with the desktop's reduce-motion
+// setting pinned for the test and put back after.
+class AgentTileLoop : public ::testing::Test
+{
+protected:
+    void SetUp() override { DesktopPreferences::shared().setReduceMotionOverride(false); }
+    void TearDown() override { DesktopPreferences::shared().setReduceMotionOverride(std::nullopt); }
+
+    std::unique_ptr<AgentTile> shown(const QString &name, TileFace face)
+    {
+        auto tile = std::make_unique<AgentTile>(
+            AgentTile::Props { .name = name, .size = 40, .face = face, .timers = [this] { return m_time.timer(); } });
+        tile->setAttribute(Qt::WA_DontShowOnScreen);
+        tile->show();
+        return tile;
+    }
+
+    VirtualTime m_time;
+};
+
+TEST_F(AgentTileLoop, AnAwakeTileBlinksFirstAtItsNamesDelayThenEveryPeriod)
+{
+    // The empty name starts at 0.07 s; "abc" at its own share of the period.
+    for (const QString &name : { QString(), u"abc"_s }) {
+        SCOPED_TRACE(name.toStdString());
+        VirtualTime time;
+        auto tile = std::make_unique<AgentTile>(AgentTile::Props {
+            .name = name, .size = 40, .face = TileFace::awake, .timers = [&time] { return time.timer(); } });
+        tile->setAttribute(Qt::WA_DontShowOnScreen);
+        tile->show();
+        const auto first = std::chrono::milliseconds(std::lround(TileFace::Blink::delay(name) * 1000));
+        time.advanceTo(first - std::chrono::milliseconds(1));
+        EXPECT_FALSE(tile->blinking());
+        time.advanceTo(first);
+        EXPECT_TRUE(tile->blinking());
+        // Shut for 0.12 s, then open for 5.6 s.
+        time.advanceTo(first + std::chrono::milliseconds(119));
+        EXPECT_TRUE(tile->blinking());
+        time.advanceTo(first + std::chrono::milliseconds(120));
+        EXPECT_FALSE(tile->blinking());
+        time.advanceTo(first + std::chrono::milliseconds(120 + 5599));
+        EXPECT_FALSE(tile->blinking());
+        time.advanceTo(first + std::chrono::milliseconds(120 + 5600));
+        EXPECT_TRUE(tile->blinking());
+        EXPECT_EQ(tile->breaths(), 0);
+    }
+    EXPECT_EQ(std::lround(TileFace::Blink::delay(QString()) * 1000), 70);
+}
+
+TEST_F(AgentTileLoop, AnAsleepTileSnoresAtItsDelayAndEveryNineSecondsWithoutBlinking)
+{
+    auto tile = shown(QString(), TileFace::asleep);
+    // 0.1125 s for the empty name.
+    m_time.advanceTo(std::chrono::milliseconds(112));
+    EXPECT_EQ(tile->breaths(), 0);
+    m_time.advanceTo(std::chrono::milliseconds(113));
+    EXPECT_EQ(tile->breaths(), 1);
+    EXPECT_TRUE(tile->snore().has_value());
+    m_time.advanceTo(std::chrono::milliseconds(113 + 8999));
+    EXPECT_EQ(tile->breaths(), 1);
+    m_time.advanceTo(std::chrono::milliseconds(113 + 9000));
+    EXPECT_EQ(tile->breaths(), 2);
+    m_time.advanceTo(std::chrono::milliseconds(113 + 9000 * 3));
+    EXPECT_EQ(tile->breaths(), 4);
+    EXPECT_FALSE(tile->blinking());
+}
+
+TEST_F(AgentTileLoop, AShutTileStartsNoTimer)
+{
+    auto tile = shown(u"ada"_s, TileFace::shut);
+    m_time.advance(std::chrono::seconds(60));
+    EXPECT_FALSE(tile->blinking());
+    EXPECT_EQ(tile->breaths(), 0);
+}
+
+TEST_F(AgentTileLoop, ReduceMotionStopsTheLoopAndTurningItOffStartsItFromTheFirstWait)
+{
+    DesktopPreferences::shared().setReduceMotionOverride(true);
+    auto awake = shown(QString(), TileFace::awake);
+    auto asleep = shown(QString(), TileFace::asleep);
+    m_time.advance(std::chrono::seconds(30));
+    EXPECT_FALSE(awake->blinking());
+    EXPECT_EQ(asleep->breaths(), 0);
+    EXPECT_FALSE(asleep->snore().has_value());
+
+    // Turned off at 30 s: the first blink comes 0.07 s later, the first snore 0.1125 s later.
+    DesktopPreferences::shared().setReduceMotionOverride(false);
+    m_time.advance(std::chrono::milliseconds(69));
+    EXPECT_FALSE(awake->blinking());
+    m_time.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(awake->blinking());
+    m_time.advance(std::chrono::milliseconds(43));
+    EXPECT_EQ(asleep->breaths(), 1);
+
+    // Turned on in the middle of a blink: the eyes open at once and stay open.
+    ASSERT_TRUE(awake->blinking());
+    DesktopPreferences::shared().setReduceMotionOverride(true);
+    EXPECT_FALSE(awake->blinking());
+    EXPECT_EQ(awake->squeeze(), 1);
+    m_time.advance(std::chrono::seconds(30));
+    EXPECT_FALSE(awake->blinking());
+    EXPECT_EQ(asleep->breaths(), 1);
+}
+
+TEST_F(AgentTileLoop, AChangedFaceOrNameReopensTheEyesAndStartsAgain)
+{
+    auto tile = shown(QString(), TileFace::awake);
+    m_time.advanceTo(std::chrono::milliseconds(70));
+    ASSERT_TRUE(tile->blinking());
+    tile->setProps({ .name = QString(), .size = 40, .face = TileFace::asleep });
+    EXPECT_FALSE(tile->blinking());
+    EXPECT_EQ(tile->squeeze(), 1);
+    // The asleep loop starts from its own first wait, counted from the change.
+    m_time.advanceTo(std::chrono::milliseconds(70 + 112));
+    EXPECT_EQ(tile->breaths(), 0);
+    m_time.advanceTo(std::chrono::milliseconds(70 + 113));
+    EXPECT_EQ(tile->breaths(), 1);
+
+    // Back awake and asleep again: the count goes on.
+    tile->setProps({ .name = QString(), .size = 40, .face = TileFace::awake });
+    tile->setProps({ .name = QString(), .size = 40, .face = TileFace::asleep });
+    m_time.advance(std::chrono::milliseconds(113));
+    EXPECT_EQ(tile->breaths(), 2);
+
+    // The same name and face again changes nothing: the loop keeps its place.
+    tile->setProps({ .name = QString(), .size = 48, .face = TileFace::asleep });
+    m_time.advance(std::chrono::milliseconds(8999));
+    EXPECT_EQ(tile->breaths(), 2);
+    m_time.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(tile->breaths(), 3);
+}
+
+TEST_F(AgentTileLoop, AHiddenTileStopsAndOpensItsEyes)
+{
+    auto tile = shown(QString(), TileFace::awake);
+    m_time.advanceTo(std::chrono::milliseconds(70));
+    ASSERT_TRUE(tile->blinking());
+    tile->hide();
+    EXPECT_FALSE(tile->blinking());
+    m_time.advance(std::chrono::seconds(30));
+    EXPECT_FALSE(tile->blinking());
+}
+
+} // namespace

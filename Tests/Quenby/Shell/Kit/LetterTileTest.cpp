@@ -1,11 +1,16 @@
 #include "Shell/Kit/LetterTile.h"
 
+#include "Platform/PlatformProfileSummary.h"
+#include "Shell/Kit/ProfileTile.h"
+
 #include "Design/ScopedAppearance.h"
 #include "Shell/Library/LibraryIconTile.h"
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceTheme.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,7 +37,10 @@ TEST(LetterTileTest, TheLetterIsTheFirstOfTheTrimmedNameInCapitals)
     {
         QString name;
         QString letter;
-    } cases[] = { { u"  ops"_s, u"O"_s }, { u"\n\t "_s, u"·"_s }, { QString(), u"·"_s }, { u"émile"_s, u"É"_s } };
+    } cases[] = { { u"  ops"_s, u"O"_s }, { u"\n\t "_s, u"·"_s }, { QString(), u"·"_s }, { u"émile"_s, u"É"_s },
+        // A decomposed accent stays on its letter; a character outside the basic plane whole.
+        { u" e\u0301mile"_s, u"E\u0301"_s }, { u"\U0001F600 ok"_s, u"\U0001F600"_s },
+        { u"\U0001F469\u200D\U0001F4BB dev"_s, u"\U0001F469\u200D\U0001F4BB"_s } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         EXPECT_EQ(LetterTile::letter(c.name), c.letter);
@@ -52,6 +60,42 @@ TEST(LetterTileTest, AnIconTileDrawsTheLetterTileOfItsKeyWhateverItsIcon)
     }
     EXPECT_TRUE(test::sameColor(
         want.pixelColor(3, 16), WorkspaceTheme::avatarTints().at(LetterTile::tintIndex(u"github-work"_s))));
+}
+
+} // namespace
+} // namespace quenby
+
+namespace quenby {
+namespace {
+
+TEST(ProfileTileTest, TheNameIsTheListedNameElseTheIdElseNothing)
+{
+    const QList<PlatformProfileSummary> profiles { { .id = u"p-1"_s, .name = u"Reviewer"_s },
+        { .id = u"p-2"_s, .name = u"Writer"_s }, { .id = u"p-1"_s, .name = u"Second"_s } };
+    const struct
+    {
+        std::optional<QString> profile;
+        QString name;
+        QString letter;
+    } cases[] = {
+        { u"p-2"_s, u"Writer"_s, u"W"_s },
+        // The first summary with the id wins.
+        { u"p-1"_s, u"Reviewer"_s, u"R"_s },
+        { u"zeta"_s, u"zeta"_s, u"Z"_s },
+        { std::nullopt, QString(), u"·"_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.profile.value_or(u"none"_s).toStdString());
+        EXPECT_EQ(ProfileTile::name(c.profile, profiles), c.name);
+        const std::unique_ptr<LetterTile> tile(ProfileTile::make(c.profile, profiles, 30));
+        EXPECT_EQ(tile->props().name, c.name);
+        EXPECT_FALSE(tile->props().key.has_value());
+        EXPECT_EQ(tile->props().size, 30);
+        EXPECT_EQ(LetterTile::letter(tile->props().name), c.letter);
+    }
+    // No profile: the first tint.
+    const std::unique_ptr<LetterTile> none(ProfileTile::make(std::nullopt, profiles, 30));
+    EXPECT_EQ(LetterTile::tintIndex(none->props().name), 0);
 }
 
 } // namespace

@@ -106,5 +106,26 @@ TEST(SymbolImageTest, TheCredentialKeyIsDrawnWithItsBowAtTheLeft)
     EXPECT_TRUE(test::sameColor(key.pixelColor(11 * 8, 4 * 8), WorkspaceTheme::background()));
 }
 
+TEST(SymbolImageTest, TheQuietCheckIsARingWithATickInside)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    EXPECT_TRUE(SymbolImage::known(u"checkmark.circle"_s));
+    const QImage circle = symbolPicture(u"checkmark.circle"_s, WorkspaceTheme::ok());
+    const QImage check = symbolPicture(u"checkmark"_s, WorkspaceTheme::ok());
+    const QImage ring = symbolPicture(u"xmark.circle"_s, WorkspaceTheme::ok());
+    EXPECT_NE(circle, check);
+    EXPECT_NE(circle, ring);
+    const auto inked = [&circle](qreal x, qreal y) {
+        return !test::sameColor(circle.pixelColor(int(x * 8), int(y * 8)), WorkspaceTheme::background());
+    };
+    // The ring at its left and top, the tick's corner low in the middle, and the ring's
+    // middle otherwise clear.
+    EXPECT_TRUE(inked(1.5, 8));
+    EXPECT_TRUE(inked(8, 1.5));
+    EXPECT_TRUE(inked(7.2, 10.2));
+    EXPECT_FALSE(inked(8, 5));
+    EXPECT_FALSE(inked(4, 4));
+}
+
 } // namespace
 } // namespace quenby

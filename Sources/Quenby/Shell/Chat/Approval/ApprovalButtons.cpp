@@ -2,15 +2,16 @@
 
 #include "Conversation/ConversationOutgoing.h"
 #include "Conversation/ConversationWords.h"
-#include "Testing/CanvasProbe.h"
 #include "Shell/Chat/Approval/ApprovalDenyButton.h"
 #include "Shell/Chat/Card/CardButton.h"
 #include "Shell/Chat/WrappingRow.h"
-#include "Shell/Models/ConversationStore.h"
 #include "Shell/Kit/InkButton.h"
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/OutlineButton.h"
+#include "Shell/Models/ConversationStore.h"
+#include "Testing/CanvasProbe.h"
 
 #include <QHBoxLayout>
 
@@ -104,6 +105,8 @@ void ApprovalButtons::rebuild()
     bool probed = false;
     for (const Choice &choice : shown) {
         QAbstractButton *made = button(choice);
+        // One name for every answer: a person tells them apart by their words.
+        KitIdentity::setIdentifier(*made, u"chat-approval-option"_s);
         m_buttons.append(made);
         // The self-checks look for one allow button per agent: the first filled one.
         if (choice.kind == Kind::primary && !probed && m_props.store && CanvasProbe::enabled()) {

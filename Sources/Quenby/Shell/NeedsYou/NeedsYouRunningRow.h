@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Platform/PlatformAgent.h"
+
+#include <QAbstractButton>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quenby {
+
+class KitFade;
+
+// One agent at work on the Needs-you page: its state dot, its name and, at the far end, its
+// board's name or "Not on a board". A button without chrome: the whole row opens the agent;
+// the pointer over it tints it with the hover colour, easing out over 0.12 s. The list around
+// it draws the rules between rows; the first and last rows round their hover to the list's
+// corners.
+class NeedsYouRunningRow final : public QAbstractButton
+{
+public:
+    struct Props
+    {
+        PlatformAgent agent;
+        std::optional<QString> board;
+        std::function<void()> open;
+        bool first = false;
+        bool last = false;
+    };
+
+    static constexpr int rowHeight = 46;
+    static constexpr int padding = 14;
+    static constexpr int dotFrame = 24;
+    static constexpr int gap = 12;
+    static constexpr int hoverMs = 120;
+    // The corner of the list the row sits in.
+    static constexpr qreal listRadius = 18;
+
+    explicit NeedsYouRunningRow(Props props, QWidget *parent = nullptr);
+    ~NeedsYouRunningRow() override;
+
+    [[nodiscard]] const Props &props() const { return m_props; }
+    void setProps(Props props);
+
+    // The text at the far end: the board's name, or "Not on a board".
+    [[nodiscard]] QString place() const;
+
+    [[nodiscard]] bool hovering() const { return m_hovering; }
+    void setHovering(bool hovering);
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    Props m_props;
+    bool m_hovering = false;
+    std::unique_ptr<KitFade> m_hover;
+};
+
+} // namespace quenby

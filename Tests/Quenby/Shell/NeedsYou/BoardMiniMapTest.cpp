@@ -1,0 +1,47 @@
+#include "Shell/NeedsYou/BoardMiniMap.h"
+
+#include "Design/ScopedAppearance.h"
+#include "Design/WorkspaceTheme.h"
+
+#include "Quenby/Shell/NeedsYou/NeedsYouWorld.h"
+#include "Support/WidgetProbe.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+namespace {
+
+TEST(BoardMiniMapTest, TheMarkedCardIsRingedAndTheNamePillSitsInTheLowerLeftCorner)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    PlatformBoard board(u"brd-1"_s, u"Ops"_s);
+    board.layout.cards = { NeedsYouWorld::card(u"a"_s, 0, 0), NeedsYouWorld::card(u"b"_s, 1000, 400) };
+    BoardMiniMap map({ .board = board,
+        .agents = { NeedsYouWorld::agent(u"a"_s, u"Ada"_s, PlatformAgentState::waitingUser) },
+        .highlight = u"a"_s });
+    map.resize(400, 168);
+    EXPECT_EQ(map.accessibleName(), u"The board Ops"_s);
+    EXPECT_TRUE(map.testAttribute(Qt::WA_TransparentForMouseEvents));
+    const QRectF pill = map.pill();
+    EXPECT_EQ(pill.left(), 10);
+    EXPECT_EQ(pill.bottom(), 158);
+    EXPECT_EQ(pill.height(), 26);
+
+    const QImage image = picture(map);
+    // The first card's frame starts at (16, 16): its coral edge; the second card's edge is a
+    // hairline, and the map's fill shows between them.
+    EXPECT_TRUE(sameColor(image.pixelColor(16, 40), WorkspaceTheme::coral(), 40));
+    EXPECT_FALSE(sameColor(image.pixelColor(260, 100), WorkspaceTheme::coral(), 40));
+    EXPECT_TRUE(sameColor(image.pixelColor(200, 10), WorkspaceTheme::board(), 12));
+
+    // Too small a map keeps its fill and pill and draws no card.
+    map.resize(150, 100);
+    EXPECT_TRUE(map.plan().cards.isEmpty());
+    const QImage small = picture(map);
+    EXPECT_TRUE(sameColor(small.pixelColor(75, 30), WorkspaceTheme::board(), 12));
+}
+
+} // namespace
+} // namespace quenby::test

@@ -1,0 +1,257 @@
+#include "Shell/NeedsYou/NeedsYouCard.h"
+
+#include "Shell/Agent/AgentTile.h"
+#include "Shell/Chat/Approval/ApprovalCard.h"
+#include "Shell/Chat/Approval/RecordedApprovalCard.h"
+#include "Shell/Kit/KitMotion.h"
+#include "Shell/Kit/PlainTooltip.h"
+#include "Shell/NeedsYou/BoardMiniMap.h"
+
+#include "Quenby/Shell/ConversationStoreFixture.h"
+#include "Quenby/Shell/NeedsYou/NeedsYouWorld.h"
+#include "Support/RunTask.h"
+#include "Support/WidgetProbe.h"
+
+#include <QAbstractButton>
+#include <QEnterEvent>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+namespace {
+
+// A card over the sample world, on show.
+struct NeedsYouCardTest : ::testing::Test
+{
+    const KitMotion::Pin still { false };
+    NeedsYouWorld world;
+
+    std::unique_ptr<NeedsYouCard> shown(const PlatformAgent &agent, std::optional<PlatformBoard> board)
+    {
+        auto card = std::make_unique<NeedsYouCard>(NeedsYouCard::Props { .agent = agent,
+            .board = std::move(board),
+            .platform = &world.shell.platform,
+            .shell = world.shell.shell.get(),
+            .store = ConversationStore::store(agent.id, world.shell.platform),
+            .clock = world.clock,
+            .timers = [this] { return world.time.timer(); } });
+        layOut(*card, 520);
+        return card;
+    }
+
+    static PlatformBoard board(QList<BoardCard> cards)
+    {
+        PlatformBoard made(u"brd-ops"_s, u"Ops"_s);
+        made.layout.cards = std::move(cards);
+        return made;
+    }
+};
+
+TEST_F(NeedsYouCardTest, TheDetailNamesThePlaceAndHowLongAgo)
+{
+    const QDateTime now = NeedsYouWorld::at(12);
+    const PlatformBoard ops = board({});
+    const struct
+    {
+        const char *name;
+        std::optional<QDateTime> updated;
+        std::optional<PlatformBoard> board;
+        QString detail;
+    } cases[] = {
+        { "on a board, minutes ago", NeedsYouWorld::at(11, 55), ops, u"Ops · 5 min ago"_s },
+        { "no board, hours ago", NeedsYouWorld::at(9), std::nullopt, u"Not on a board · 3 h ago"_s },
+        { "just now", now.addSecs(-4), ops, u"Ops · now"_s },
+        { "a time ahead of now", now.addSecs(600), std::nullopt, u"Not on a board · now"_s },
+        { "no time", std::nullopt, ops, u"Ops"_s },
+        { "no time, no board", std::nullopt, std::nullopt, u"Not on a board"_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlatformAgent agent
+            = NeedsYouWorld::agent(u"agt-a"_s, u"Ada"_s, PlatformAgentState::waitingUser, c.updated);
+        EXPECT_EQ(NeedsYouCard::detail(agent, c.board, now), c.detail);
+    }
+}
+
+TEST_F(NeedsYouCardTest, TheMapShowsOnlyWhenTheBoardHoldsACardOfTheAgent)
+{
+    const PlatformAgent ada
+        = NeedsYouWorld::agent(u"agt-a"_s, u"Ada"_s, PlatformAgentState::waitingUser, std::nullopt, u"brd-ops"_s);
+    world.list({ ada, NeedsYouWorld::agent(u"agt-b"_s, u"Bo"_s, PlatformAgentState::running) });
+
+    // On the board by a terminal card alone still counts: any kind of card is the agent's.
+    const auto onlyTool = shown(ada, board({ NeedsYouWorld::card(u"agt-a"_s, 0, 0, u"terminal"_s) }));
+    ASSERT_NE(onlyTool->mapButton(), nullptr);
+    EXPECT_TRUE(onlyTool->mapButton()->isVisible());
+
+    const auto elsewhere = shown(ada, board({ NeedsYouWorld::card(u"agt-b"_s, 0, 0) }));
+    EXPECT_TRUE(elsewhere->mapButton() == nullptr || !elsewhere->mapButton()->isVisible());
+    EXPECT_EQ(static_cast<const QWidget *>(elsewhere->agentRow())->accessibleName(), u"Ada"_s);
+
+    const auto none = shown(ada, std::nullopt);
+    EXPECT_EQ(none->mapButton(), nullptr);
+
+    const auto mapped
+        = shown(ada, board({ NeedsYouWorld::card(u"agt-a"_s, 0, 0), NeedsYouWorld::card(u"agt-b"_s, 900, 0) }));
+    ASSERT_NE(mapped->map(), nullptr);
+    EXPECT_EQ(mapped->mapButton()->height(), NeedsYouCard::mapHeight);
+    EXPECT_EQ(mapped->map()->props().highlight, u"agt-a"_s);
+    EXPECT_EQ(mapped->map()->props().agents.size(), 2);
+    EXPECT_EQ(mapped->map()->accessibleName(), u"The board Ops"_s);
+    EXPECT_EQ(mapped->mapButton()->accessibleName(), u"Open Ops"_s);
+    EXPECT_EQ(mapped->objectName(), u"needs-you-agt-a"_s);
+    ASSERT_EQ(mapped->map()->plan().cards.size(), 2);
+    EXPECT_TRUE(mapped->map()->plan().cards.at(0).hot);
+
+    // Names with markup are shown as written, the help text too.
+    NeedsYouCard::Props marked = mapped->props();
+    marked.board->name = u"<b>Ops</b>"_s;
+    mapped->setProps(std::move(marked));
+    EXPECT_EQ(mapped->mapButton()->toolTip(), PlainTooltip::of(u"Open <b>Ops</b>"_s));
+    EXPECT_EQ(mapped->map()->accessibleName(), u"The board <b>Ops</b>"_s);
+    EXPECT_EQ(NeedsYouCard::detail(ada, mapped->props().board, NeedsYouWorld::at(12)), u"<b>Ops</b>"_s);
+
+    // The board leaves the layout: the map goes, the detail still names the board.
+    NeedsYouCard::Props moved = mapped->props();
+    moved.board = board({ NeedsYouWorld::card(u"agt-b"_s, 0, 0) });
+    mapped->setProps(std::move(moved));
+    EXPECT_FALSE(mapped->mapButton()->isVisible());
+}
+
+TEST_F(NeedsYouCardTest, TheRowOpensTheAgentAndTheMapItsBoardChosenByHand)
+{
+    const PlatformAgent ada
+        = NeedsYouWorld::agent(u"agt-a"_s, u"Ada"_s, PlatformAgentState::waitingUser, std::nullopt, u"brd-ops"_s);
+    world.list({ ada });
+    AppShell &shell = *world.shell.shell;
+    shell.openAgent(u"agt-a"_s, AgentPageTab::files);
+    shell.setSection(AppSection::of(AppSection::Page::needsYou));
+    shell.setChosen(false);
+    const QMap<QString, AgentPageTab> tabs = shell.agentTab();
+    const auto card = shown(ada, board({ NeedsYouWorld::card(u"agt-a"_s, 0, 0) }));
+
+    card->agentRow()->click();
+    EXPECT_TRUE(shell.chosen());
+    EXPECT_EQ(shell.section(), AppSection::agent(u"agt-a"_s));
+    EXPECT_EQ(shell.agentTab(), tabs);
+
+    shell.setChosen(false);
+    card->mapButton()->click();
+    EXPECT_TRUE(shell.chosen());
+    EXPECT_EQ(shell.section(), AppSection::boardOf(u"brd-ops"_s));
+}
+
+TEST_F(NeedsYouCardTest, OnlyTheAgentsRowLightsTheCard)
+{
+    const PlatformAgent ada
+        = NeedsYouWorld::agent(u"agt-a"_s, u"Ada"_s, PlatformAgentState::waitingUser, std::nullopt, u"brd-ops"_s);
+    world.list({ ada });
+    const auto card = shown(ada, board({ NeedsYouWorld::card(u"agt-a"_s, 0, 0) }));
+    const auto enter = [](QWidget *widget) {
+        QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    const auto leave = [](QWidget *widget) {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    enter(card->mapButton());
+    EXPECT_FALSE(card->hovering());
+    enter(card->agentRow());
+    EXPECT_TRUE(card->hovering());
+    leave(card->agentRow());
+    EXPECT_FALSE(card->hovering());
+    // The face is the awake one at 40 points.
+    ASSERT_NE(card->tile(), nullptr);
+    EXPECT_EQ(card->tile()->props().size, 40);
+    EXPECT_EQ(card->tile()->props().face, TileFace::awake);
+}
+
+TEST_F(NeedsYouCardTest, TheLiveQuestionTakesThePlaceOfTheRecordedOne)
+{
+    const PlatformAgent juniper = NeedsYouWorld::asleepAsking(u"agt-j"_s, u"Juniper"_s, u"Push to origin/main?"_s);
+    world.list({ juniper, NeedsYouWorld::agent(u"agt-n"_s, u"Nell"_s, PlatformAgentState::waitingUser) });
+    const ConversationApproval asked = NeedsYouWorld::approval(u"ap-1"_s, u"Run make check"_s, u"make check"_s);
+
+    // Recorded only.
+    world.asks(u"agt-n"_s, asked);
+    ConversationStore::seeded(ConversationStore::platformSource(u"agt-j"_s, world.shell.platform), {});
+    const auto recorded = shown(juniper, std::nullopt);
+    ASSERT_NE(recorded->recordedCard(), nullptr);
+    EXPECT_EQ(recorded->recordedCard()->props().waiting.title, u"Push to origin/main?"_s);
+    EXPECT_EQ(recorded->recordedCard()->props().style, ConversationStyle::page());
+    EXPECT_EQ(recorded->approvalCard(), nullptr);
+
+    // The conversation shows an approval: it alone shows, with the card style.
+    recorded->props().store->inject(
+        R"({"type":"state","state":{"turn":"running","approval":)" + asked.jsonText() + "}}");
+    ASSERT_NE(recorded->approvalCard(), nullptr);
+    EXPECT_EQ(recorded->recordedCard(), nullptr);
+    EXPECT_EQ(recorded->approvalCard()->props().approval, asked);
+    EXPECT_FALSE(recorded->approvalCard()->props().answered.has_value());
+    EXPECT_FALSE(recorded->approvalCard()->props().oneLine);
+    EXPECT_EQ(recorded->approvalCard()->props().style, ConversationStyle::page());
+
+    // The approval is dropped: back to the recorded question while the platform lists it.
+    recorded->props().store->inject(R"({"type":"state","state":{"turn":"running"}})");
+    EXPECT_EQ(recorded->approvalCard(), nullptr);
+    ASSERT_NE(recorded->recordedCard(), nullptr);
+
+    // Live only, and then neither.
+    const PlatformAgent nell = world.shell.platform.agents().at(1);
+    const auto live = shown(nell, std::nullopt);
+    ASSERT_NE(live->approvalCard(), nullptr);
+    EXPECT_EQ(live->recordedCard(), nullptr);
+    live->props().store->inject(R"({"type":"state","state":{"turn":"idle"}})");
+    EXPECT_EQ(live->approvalCard(), nullptr);
+    EXPECT_EQ(live->recordedCard(), nullptr);
+}
+
+// The connection step against the fake conversation stream.
+struct NeedsYouCardConnectionTest : ConversationStoreFixture
+{
+    const KitMotion::Pin still { false };
+};
+
+TEST_F(NeedsYouCardConnectionTest, AStateTurningTalkableReconnectsAndATalkingChangeOnlyFollows)
+{
+    PlatformModel &platform = withAgent(u"starting"_s);
+    std::shared_ptr<ConversationStore> shared = ConversationStore::store(agentID(), platform);
+    const auto listed = [&platform] { return platform.agents().first(); };
+    NeedsYouCard card({ .agent = listed(), .board = std::nullopt, .platform = &platform, .store = shared });
+    layOut(card, 520);
+    EXPECT_EQ(shared->followed(), PlatformAgentState::starting);
+    EXPECT_FALSE(shared->hasLink());
+    EXPECT_EQ(conversation.connections(), 0);
+
+    // starting → running: a fresh link.
+    putAgent(u"running"_s);
+    card.setProps({ .agent = listed(), .board = std::nullopt, .platform = &platform, .store = shared });
+    ASSERT_TRUE(spinFor([&] { return shared->connected(); }));
+    EXPECT_EQ(shared->followed(), PlatformAgentState::running);
+    EXPECT_EQ(conversation.connections(), 1);
+
+    // running → waiting for the person: followed, the link kept.
+    putAgent(u"waiting-user"_s);
+    card.setProps({ .agent = listed(), .board = std::nullopt, .platform = &platform, .store = shared });
+    EXPECT_EQ(shared->followed(), PlatformAgentState::waitingUser);
+    EXPECT_TRUE(shared->connected());
+    EXPECT_EQ(conversation.connections(), 1);
+
+    // Through moving and back to running: the link is made again.
+    putAgent(u"moving"_s);
+    card.setProps({ .agent = listed(), .board = std::nullopt, .platform = &platform, .store = shared });
+    EXPECT_EQ(shared->followed(), PlatformAgentState::moving);
+    putAgent(u"running"_s);
+    card.setProps({ .agent = listed(), .board = std::nullopt, .platform = &platform, .store = shared });
+    ASSERT_TRUE(spinFor([&] { return conversation.connections() == 2 && shared->connected(); }));
+
+    // Going away leaves the shared link open.
+    card.hide();
+    EXPECT_TRUE(shared->hasLink());
+}
+
+} // namespace
+} // namespace quenby::test

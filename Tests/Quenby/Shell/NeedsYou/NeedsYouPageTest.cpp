@@ -1,0 +1,245 @@
+#include "Shell/NeedsYou/NeedsYouPage.h"
+
+#include "Design/ScopedAppearance.h"
+#include "Design/WorkspaceTheme.h"
+#include "Shell/Kit/KitMotion.h"
+#include "Shell/NeedsYou/NeedsYouCard.h"
+#include "Shell/NeedsYou/NeedsYouGrid.h"
+#include "Shell/NeedsYou/NeedsYouRunningRow.h"
+
+#include "Quenby/Shell/NeedsYou/NeedsYouWorld.h"
+#include "Support/WidgetProbe.h"
+
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+namespace {
+
+struct NeedsYouPageTest : ::testing::Test
+{
+    const KitMotion::Pin still { false };
+    NeedsYouWorld world;
+
+    NeedsYouPage::Props props()
+    {
+        return { .platform = &world.shell.platform,
+            .boards = world.shell.boards,
+            .shell = world.shell.shell.get(),
+            .clock = world.clock,
+            .timers = [this] { return world.time.timer(); } };
+    }
+
+    static QStringList cardIDs(const NeedsYouPage &page)
+    {
+        QStringList ids;
+        for (const NeedsYouCard *card : page.cards())
+            ids.append(card->props().agent.id);
+        return ids;
+    }
+
+    static QStringList rowIDs(const NeedsYouPage &page)
+    {
+        QStringList ids;
+        for (const NeedsYouRunningRow *row : page.rows())
+            ids.append(row->props().agent.id);
+        return ids;
+    }
+};
+
+TEST_F(NeedsYouPageTest, NoAgentsIsQuietWithThePanelAndNoRunningSection)
+{
+    NeedsYouPage page(props());
+    layOut(page, 900);
+    EXPECT_EQ(page.objectName(), u"needs-you-page"_s);
+    EXPECT_EQ(page.summary()->text(), u"All quiet."_s);
+    ASSERT_NE(page.emptyPanel(), nullptr);
+    EXPECT_TRUE(page.emptyPanel()->isVisible());
+    EXPECT_EQ(page.emptyPanel()->accessibleName(), u"Nothing is waiting for you"_s);
+    EXPECT_EQ(page.runningSection(), nullptr);
+    EXPECT_TRUE(page.cards().isEmpty());
+}
+
+TEST_F(NeedsYouPageTest, AsksShowLatestFirstAboveTheAgentsAtWork)
+{
+    world.boards({ PlatformBoard(u"brd-ops"_s, u"Ops"_s) });
+    world.list({
+        NeedsYouWorld::agent(u"ten"_s, u"Ten"_s, PlatformAgentState::waitingUser, NeedsYouWorld::at(10)),
+        NeedsYouWorld::agent(u"run"_s, u"Runner"_s, PlatformAgentState::running, std::nullopt, u"brd-ops"_s),
+        NeedsYouWorld::asleepAsking(u"never"_s, u"Never"_s, u"Push?"_s),
+        NeedsYouWorld::agent(u"other"_s, u"Other"_s, PlatformAgentState::waitingAgent, std::nullopt, u"brd-gone"_s),
+        NeedsYouWorld::agent(u"eleven"_s, u"Eleven"_s, PlatformAgentState::waitingUser, NeedsYouWorld::at(11)),
+        NeedsYouWorld::agent(u"made"_s, u"Made"_s, PlatformAgentState::created),
+        NeedsYouWorld::agent(u"nap"_s, u"Nap"_s, PlatformAgentState::suspended),
+        NeedsYouWorld::agent(u"end"_s, u"End"_s, PlatformAgentState::terminated),
+        NeedsYouWorld::agent(u"move"_s, u"Move"_s, PlatformAgentState::moving),
+    });
+    NeedsYouPage page(props());
+    layOut(page, 1320);
+    EXPECT_EQ(page.summary()->text(), u"3 asks waiting · 3 running"_s);
+    EXPECT_EQ(page.emptyPanel(), nullptr);
+    EXPECT_EQ(cardIDs(page), (QStringList { u"eleven"_s, u"ten"_s, u"never"_s }));
+    EXPECT_EQ(rowIDs(page), (QStringList { u"run"_s, u"other"_s, u"move"_s }));
+    // A known board by its name; a board the list does not hold, or none, says so.
+    EXPECT_EQ(page.rows().at(0)->place(), u"Ops"_s);
+    EXPECT_EQ(page.rows().at(1)->place(), u"Not on a board"_s);
+    EXPECT_EQ(page.rows().at(2)->place(), u"Not on a board"_s);
+    // The grid takes two columns across the 1,040 points left of the 1,120.
+    ASSERT_NE(page.grid(), nullptr);
+    EXPECT_EQ(NeedsYouGrid::columnsFor(1040), 2);
+    const QRect first = page.cards().at(0)->geometry();
+    const QRect second = page.cards().at(1)->geometry();
+    EXPECT_EQ(first.top(), second.top());
+    EXPECT_EQ(second.left() - first.right() - 1, NeedsYouGrid::spacing - 2 * NeedsYouCard::band);
+    EXPECT_LE(first.width() - 2 * NeedsYouCard::band, NeedsYouGrid::widest);
+    EXPECT_EQ(page.cards().at(2)->geometry().left(), first.left());
+}
+
+TEST_F(NeedsYouPageTest, TheGridFitsColumnsBetweenTheirNarrowestAndWidest)
+{
+    const struct
+    {
+        int width;
+        int columns;
+        int column;
+    } cases[] = {
+        { 300, 1, 300 },
+        { 560, 1, 560 },
+        { 700, 1, 560 },
+        { 777, 1, 560 },
+        { 778, 2, 380 },
+        { 1040, 2, 511 },
+        { 1174, 2, 560 },
+        { 1176, 3, 380 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        const int columns = NeedsYouGrid::columnsFor(c.width);
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(NeedsYouGrid::columnWidth(c.width, columns), c.column);
+    }
+}
+
+TEST_F(NeedsYouPageTest, CardsAndRowsFollowTheirAgentAndLeaveWhenItStopsWaiting)
+{
+    world.list({
+        NeedsYouWorld::agent(u"a"_s, u"Ada"_s, PlatformAgentState::waitingUser, NeedsYouWorld::at(10)),
+        NeedsYouWorld::agent(u"b"_s, u"Bo"_s, PlatformAgentState::waitingUser, NeedsYouWorld::at(9)),
+        NeedsYouWorld::agent(u"r"_s, u"Runner"_s, PlatformAgentState::running),
+    });
+    NeedsYouPage page(props());
+    layOut(page, 900);
+    NeedsYouCard *ada = page.card(u"a"_s);
+    NeedsYouCard *bo = page.card(u"b"_s);
+    NeedsYouRunningRow *runner = page.rows().first();
+    ASSERT_TRUE(ada && bo);
+
+    // Bo changes last: it moves first and keeps its card.
+    world.shell.platform.replace(
+        NeedsYouWorld::agent(u"b"_s, u"Bo"_s, PlatformAgentState::waitingUser, NeedsYouWorld::at(11)));
+    EXPECT_EQ(cardIDs(page), (QStringList { u"b"_s, u"a"_s }));
+    EXPECT_EQ(page.card(u"b"_s), bo);
+    EXPECT_EQ(page.card(u"a"_s), ada);
+    EXPECT_EQ(page.rows().first(), runner);
+
+    // Ada is answered and runs: her card goes and a row comes; the runner's row stays.
+    world.shell.platform.replace(NeedsYouWorld::agent(u"a"_s, u"Ada"_s, PlatformAgentState::running));
+    EXPECT_EQ(cardIDs(page), QStringList { u"b"_s });
+    EXPECT_EQ(page.card(u"a"_s), nullptr);
+    EXPECT_EQ(rowIDs(page), (QStringList { u"a"_s, u"r"_s }));
+    EXPECT_TRUE(page.rows().contains(runner));
+    EXPECT_EQ(page.summary()->text(), u"1 ask waiting · 2 running"_s);
+
+    // The runner ends: it is shown nowhere.
+    world.shell.platform.replace(NeedsYouWorld::agent(u"r"_s, u"Runner"_s, PlatformAgentState::terminated));
+    EXPECT_EQ(rowIDs(page), QStringList { u"a"_s });
+}
+
+TEST_F(NeedsYouPageTest, ARunningRowOpensTheAgentByHandWithItsTabUnchanged)
+{
+    world.list({ NeedsYouWorld::agent(u"r"_s, u"Runner"_s, PlatformAgentState::running),
+        NeedsYouWorld::agent(u"s"_s, u"Second"_s, PlatformAgentState::starting) });
+    AppShell &shell = *world.shell.shell;
+    shell.openAgent(u"r"_s, AgentPageTab::web);
+    shell.setSection(AppSection::of(AppSection::Page::needsYou));
+    shell.setChosen(false);
+    const QMap<QString, AgentPageTab> tabs = shell.agentTab();
+    NeedsYouPage page(props());
+    layOut(page, 900);
+    ASSERT_EQ(page.rows().size(), 2);
+    EXPECT_TRUE(page.rows().at(0)->props().first);
+    EXPECT_FALSE(page.rows().at(0)->props().last);
+    EXPECT_TRUE(page.rows().at(1)->props().last);
+    page.rows().at(0)->click();
+    EXPECT_TRUE(shell.chosen());
+    EXPECT_EQ(shell.section(), AppSection::agent(u"r"_s));
+    EXPECT_EQ(shell.agentTab(), tabs);
+}
+
+TEST_F(NeedsYouPageTest, OnlyRowsAfterTheFirstHaveARuleIndentedFortyEight)
+{
+    world.list({ NeedsYouWorld::agent(u"r"_s, u"Runner"_s, PlatformAgentState::running),
+        NeedsYouWorld::agent(u"s"_s, u"Second"_s, PlatformAgentState::running) });
+    const ScopedAppearance pinned(Appearance::light);
+    NeedsYouPage page(props());
+    layOut(page, 900);
+    QWidget *list = page.rows().first()->parentWidget();
+    const QImage image = picture(*list, WorkspaceTheme::background());
+    const int between = page.rows().at(1)->geometry().top() - 1;
+    // The rule is a hairline over the surface from 48 points in.
+    EXPECT_FALSE(sameColor(image.pixelColor(60, between), WorkspaceTheme::surface(), 2));
+    EXPECT_TRUE(sameColor(image.pixelColor(30, between), WorkspaceTheme::surface(), 2));
+    // Nothing above the first row but the list's own edge.
+    EXPECT_TRUE(sameColor(image.pixelColor(60, page.rows().at(0)->geometry().top() + 1), WorkspaceTheme::surface(), 6));
+}
+
+TEST_F(NeedsYouPageTest, ThePageStartsNoWatchOfTheAgentList)
+{
+    ShellFixture fixture(ShellFixture::Model::live);
+    NeedsYouPage page({ .platform = &fixture.platform, .boards = fixture.boards, .shell = fixture.shell.get() });
+    layOut(page, 900);
+    EXPECT_EQ(fixture.platform.watchers(), 0);
+    page.hide();
+    EXPECT_EQ(fixture.platform.watchers(), 0);
+}
+
+TEST_F(NeedsYouPageTest, ReorderedAsksMoveOnASpringUnlessMotionIsReduced)
+{
+    world.list({
+        NeedsYouWorld::agent(u"a"_s, u"Ada"_s, PlatformAgentState::waitingUser, NeedsYouWorld::at(10)),
+        NeedsYouWorld::agent(u"b"_s, u"Bo"_s, PlatformAgentState::waitingUser, NeedsYouWorld::at(9)),
+    });
+    const auto reorder = [this](int hour) {
+        world.shell.platform.replace(
+            NeedsYouWorld::agent(u"b"_s, u"Bo"_s, PlatformAgentState::waitingUser, NeedsYouWorld::at(hour)));
+    };
+    for (const bool reduced : { false, true }) {
+        SCOPED_TRACE(reduced ? "reduced" : "moving");
+        const KitMotion::Pin motion(!reduced);
+        NeedsYouPage page(props());
+        layOut(page, 700);
+        NeedsYouCard *bo = page.card(u"b"_s);
+        const QRect before = bo->geometry();
+        reorder(reduced ? 13 : 11);
+        auto *spring = bo->findChild<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+        if (reduced) {
+            EXPECT_TRUE(spring == nullptr || spring->state() != QAbstractAnimation::Running);
+            EXPECT_LT(bo->geometry().top(), before.top());
+        } else {
+            ASSERT_NE(spring, nullptr);
+            EXPECT_EQ(spring->state(), QAbstractAnimation::Running);
+            EXPECT_LT(spring->endValue().toRect().top(), before.top());
+            EXPECT_EQ(spring->startValue().toRect(), before);
+        }
+        // Put back for the next round.
+        reorder(9);
+    }
+}
+
+} // namespace
+} // namespace quenby::test

@@ -30,6 +30,7 @@
 #include "Shell/AppShell.h"
 #include "Shell/AppShellView.h"
 #include "Shell/AppTray.h"
+#include "Shell/Credentials/ConnectSheetHost.h"
 #include "Shell/Models/LarkwellShellAccount.h"
 #include "Shell/Library/LibraryLayouts.h"
 #include "Shell/Models/PlatformModel.h"
@@ -348,8 +349,16 @@ void AppDelegate::makeShell()
     inputs.parts.page
         = [pages](const AppSection &section, AppShell &shell) { return ShellPages::make(section, shell, pages); };
     inputs.parts.tour = [this](AppShell &shell) -> QWidget * {
-        return new GuidedTourOverlay(
-            { .shell = &shell, .dictation = m_state, .account = m_shellAccount, .defaults = m_services.defaults });
+        // The tour's runtime buttons open the same connect sheet as the pages; the tour reads
+        // what got connected from the platform model itself.
+        const ConnectSheetHost::Presenter present = ConnectSheetHost::presenter(shell.platform(), shell.thisMac());
+        return new GuidedTourOverlay({ .shell = &shell,
+            .dictation = m_state,
+            .account = m_shellAccount,
+            .defaults = m_services.defaults,
+            .connectSheet = [present](ConnectRuntime runtime, std::function<void()> close, QWidget *parent) {
+                return present(runtime, [] {}, std::move(close), parent);
+            } });
     };
     if (LarkwellAccount *account = m_services.account) {
         inputs.parts.signedOut = [this, account](AppShell &shell) -> QWidget * {

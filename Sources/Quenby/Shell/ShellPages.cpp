@@ -13,6 +13,7 @@
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardsModel.h"
+#include "Shell/Credentials/ConnectSheetHost.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
 #include "Shell/ShellPlaceholderPage.h"
@@ -172,6 +173,7 @@ PlatformAgentPage::Deps agentPageDeps(AppShell &shell, const Inputs &inputs)
             .close = std::move(inputs.close) });
     };
     deps.chat.banners = &AgentChatBanners::make;
+    deps.chat.connectSheet = ConnectSheetHost::presenter(*model, *thisMac);
     deps.hasTerminal = [](const QString &agent) { return AgentTerminals::shared().has(agent); };
     deps.closeTerminal = [](const QString &agent) { AgentTerminals::shared().close(agent); };
     const QPointer<BoardsModel> boards(&shell.boards());
@@ -195,7 +197,10 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
             { .account = inputs.account, .terminal = inputs.terminal });
     }
     if (section.is(AppSection::Page::platformAgents))
-        return new PlatformAgentsPage({ .model = &shell.platform(), .shell = &shell, .account = inputs.account });
+        return new PlatformAgentsPage({ .model = &shell.platform(),
+            .shell = &shell,
+            .account = inputs.account,
+            .connectSheet = ConnectSheetHost::presenter(shell.platform(), shell.thisMac()) });
     if (section.is(AppSection::Page::platformAgent)) {
         // A fresh page per agent id: opening another agent starts from fresh state.
         return new PlatformAgentPage({

@@ -149,4 +149,19 @@ QString failure(const std::optional<QString> &error, ConnectRuntime runtime)
     return runtime.name() + u"\u2019s sign-in didn\u2019t finish. Nothing was saved; try again."_s;
 }
 
+QString keyPrompt(const ConnectKeyOption &option)
+{
+    if (option.provider() == u"opencode-go"_s)
+        return u"Paste your OpenCode Go key"_s;
+    return u"Paste your "_s + option.title() + u" API key"_s;
+}
+
+QString getKeyAt(const ConnectKeyOption &option)
+{
+    const QString host = option.link().host();
+    if (host.isEmpty())
+        return QString();
+    return getKey.toString() + u" at "_s + host;
+}
+
 } // namespace quenby::ConnectWords

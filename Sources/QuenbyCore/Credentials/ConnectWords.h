@@ -9,6 +9,7 @@
 
 namespace quenby {
 
+class ConnectKeyOption;
 class ConnectRuntime;
 
 // The words of connecting a runtime: every sentence and button title of the connect sheet,
@@ -42,6 +43,19 @@ inline constexpr QStringView notConnectedDetail = u"Connect it to continue.";
 inline constexpr QStringView cloudTimedOut
     = u"The sign-in took longer than 10 minutes and was stopped. Nothing was saved; try again.";
 
+// The connect sheet's own words: the where-it's-kept switch and its hints, the cloud code
+// panel, the key form and the footer buttons.
+inline constexpr QStringView vaultChoice = u"Larkwell\u2019s vault";
+inline constexpr QStringView localChoice = u"Only this computer";
+inline constexpr QStringView vaultHint = u"Saved in Larkwell\u2019s vault, for agents anywhere.";
+inline constexpr QStringView localHint = u"Agents on this computer read it from your keyring. It never leaves this "
+                                         u"computer, and cloud agents can\u2019t use it.";
+inline constexpr QStringView yourCode = u"Your code";
+inline constexpr QStringView copyCode = u"Copy";
+inline constexpr QStringView keyFor = u"Key for";
+inline constexpr QStringView continueCode = u"Continue";
+inline constexpr QStringView done = u"Done";
+inline constexpr QStringView close = u"Close";
 // The titles of the steps of a running sign-in (ConnectFlow::progress).
 inline constexpr QStringView stepCloudStart = u"Start a sign-in in the cloud";
 inline constexpr QStringView stepPasteCode = u"Paste the code from the page";
@@ -75,6 +89,11 @@ inline constexpr QStringView stepSave = u"Save it";
 // "Connected" when done, "Not connected" when failed, else the status line.
 [[nodiscard]] QString headline(const ConnectFlow::Phase &phase, const ConnectFlow &flow);
 
+// The key field's prompt: "Paste your OpenCode Go key", "Paste your Anthropic API key".
+[[nodiscard]] QString keyPrompt(const ConnectKeyOption &option);
+// The link to the option's key page: "Get a key at console.anthropic.com"; empty when the
+// page's address has no host.
+[[nodiscard]] QString getKeyAt(const ConnectKeyOption &option);
 // The sentence of a failed cloud sign-in from the session's error text: the cancelled
 // sentence for exactly "cancelled", the platform's sentence for a code the platform's word
 // table knows, else the runtime's own "didn’t finish" sentence.

@@ -7,6 +7,7 @@
 #include "Shell/Board/CanvasSurface.h"
 #include "Shell/Library/PageHead.h"
 #include "Shell/NeedsYou/NeedsYouPage.h"
+#include "Shell/Credentials/ConnectSheetHost.h"
 #include "Shell/ShellPlaceholderPage.h"
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/LinesLayer.h"
@@ -90,6 +91,33 @@ TEST(ShellPagesTest, TheThisComputerSectionShowsItsPageOverTheShellsModels)
     ASSERT_NE(thisMac, nullptr);
     EXPECT_EQ(page->objectName(), u"shell-page-this-mac"_s);
     EXPECT_EQ(thisMac->head()->props().title, u"Devices"_s);
+}
+
+TEST(ShellPagesTest, TheAgentPagesOfferTheConnectSheetOverTheShellsModels)
+{
+    ShellFixture fixture(ShellFixture::Model::live);
+    std::unique_ptr<QWidget> list(ShellPages::make(AppSection::of(Page::platformAgents), *fixture.shell, {}));
+    auto *agents = qobject_cast<PlatformAgentsPage *>(list.get());
+    ASSERT_NE(agents, nullptr);
+    ASSERT_TRUE(bool(agents->props().connectSheet));
+    QWidget over;
+    over.resize(900, 700);
+    int closes = 0;
+    std::unique_ptr<QWidget> layer(
+        agents->props().connectSheet(ConnectRuntime::opencode, [] {}, [&closes] { ++closes; }, &over));
+    ASSERT_NE(layer, nullptr);
+    auto *host = layer->findChild<ConnectSheetHost *>();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(&host->model().platform(), &fixture.shell->platform());
+    EXPECT_EQ(&host->model().thisMac(), &fixture.shell->thisMac());
+    layer.reset();
+    EXPECT_EQ(closes, 0);
+
+    std::unique_ptr<QWidget> agent(
+        ShellPages::make(AppSection::agent(u"agt-000000000001"_s), *fixture.shell, {}));
+    auto *page = qobject_cast<PlatformAgentPage *>(agent.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(bool(page->props().deps.chat.connectSheet));
 }
 
 TEST(ShellPagesTest, AnAgentPageLeavingDoesNotTakeAnotherAgentOutOfFront)

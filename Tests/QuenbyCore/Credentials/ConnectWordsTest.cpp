@@ -79,6 +79,28 @@ TEST(ConnectWordsTest, ButtonsAndWays)
         u"Paste an OpenCode Go key, or a key from one of the providers OpenCode can use."_s);
 }
 
+TEST(ConnectWordsTest, TheKeyFormsPromptAndItsKeyPage)
+{
+    const struct
+    {
+        ConnectKeyOption option;
+        QString prompt;
+        QString link;
+    } cases[] = {
+        { ConnectKeyOption::opencodeGo(), u"Paste your OpenCode Go key"_s,
+            u"Get a key at "_s + ConnectKeyOption::opencodeGo().link().host() },
+        { ConnectKeyOption::anthropic(), u"Paste your Anthropic API key"_s, u"Get a key at console.anthropic.com"_s },
+        { ConnectKeyOption(u"local"_s, u"Local <b>model</b>"_s, QUrl(u"mailto:keys"_s), u"Local API key"_s, u"LOCAL"_s),
+            u"Paste your Local <b>model</b> API key"_s, QString() },
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.option.provider().toStdString());
+        EXPECT_EQ(ConnectWords::keyPrompt(entry.option), entry.prompt);
+        EXPECT_EQ(ConnectWords::getKeyAt(entry.option), entry.link);
+    }
+    EXPECT_FALSE(ConnectKeyOption::opencodeGo().link().host().isEmpty());
+}
+
 TEST(ConnectWordsTest, StatusAndHeadlineOfEachPhase)
 {
     const ConnectFlow claude(ConnectRuntime::claude);

@@ -44,6 +44,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
 #include "Shell/Sheets/CreditsBanner.h"
+#include "Shell/Credentials/ConnectSheetHost.h"
 #include "Shell/Sheets/LaunchSheet.h"
 #include "Shell/Models/ProfilesModel.h"
 #include "Shell/Models/ThisMacModel.h"
@@ -1586,7 +1587,10 @@ void PlatformAgentsPage::refreshSheets()
         AppShell *shell = m_props.shell;
         LarkwellAccount *account = m_props.account;
         const std::shared_ptr<Clock> clock = m_props.clock;
-        m_launchHost->setProps({ .shown = true, .top = LaunchSheet::top, .centred = false, .sheet = [self, model, shell, account, clock] {
+        // The connect sheet goes over the whole window, not inside the launch sheet that asks for
+        // it, and goes with that launch sheet.
+        const ConnectSheetHost::Presenter connectSheet = ConnectSheetHost::overWindow(m_props.connectSheet);
+        m_launchHost->setProps({ .shown = true, .top = LaunchSheet::top, .centred = false, .sheet = [self, model, shell, account, clock, connectSheet] {
                                     return new LaunchSheet({ .model = model,
                                         .shell = shell,
                                         .thisMac = &shell->thisMac(),
@@ -1596,7 +1600,8 @@ void PlatformAgentsPage::refreshSheets()
                                                     self->setLaunching(false);
                                             },
                                         .account = account,
-                                        .clock = clock });
+                                        .clock = clock,
+                                        .connectSheet = connectSheet });
                                 } });
     }
 

@@ -3,6 +3,7 @@
 #include "AgentsPageState.h"
 #include "AgentsRowMenu.h"
 #include "AgentsShownRows.h"
+#include "Credentials/ConnectRuntime.h"
 #include "Library/LibraryViews.h"
 
 #include <QCoroTask>
@@ -71,6 +72,11 @@ public:
         std::shared_ptr<Clock> clock;
         // The refresh awaited before the watch starts; empty means the model's own.
         std::function<QCoro::Task<void>()> refresh;
+        // Makes the connect sheet the launch sheet offers when the chosen profile's runtime is
+        // not connected (see LaunchSheet::Props); empty offers none.
+        std::function<QWidget *(
+            ConnectRuntime runtime, std::function<void()> connected, std::function<void()> close, QWidget *parent)>
+            connectSheet;
     };
 
     static constexpr QMargins listMargins { 32, 18, 32, 40 };

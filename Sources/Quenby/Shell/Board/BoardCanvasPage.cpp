@@ -26,6 +26,7 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/Credentials/ConnectSheetHost.h"
 #include "Shell/Sheets/LaunchSheet.h"
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/BoardRunOutlines.h"
@@ -395,7 +396,9 @@ void BoardCanvasPage::setLaunching(std::optional<LaunchTarget> launching)
                                         .board = board,
                                         .profile = profile,
                                         .initial = std::nullopt,
-                                        .account = account });
+                                        .account = account,
+                                        .connectSheet = ConnectSheetHost::overWindow(
+                                            ConnectSheetHost::presenter(shell->platform(), shell->thisMac())) });
                                 } });
     }
     Q_EMIT launchingChanged();

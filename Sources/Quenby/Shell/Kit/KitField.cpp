@@ -162,13 +162,15 @@ void KitField::setProps(Props props)
     m_editor->setEnabled(!m_props.disabled);
     // The Show control, made the first time the field is secret. It stays usable on a
     // disabled field: seeing a value is not editing it.
-    if (m_props.secure && !m_reveal) {
+    if (m_props.masked)
+        m_shown = false;
+    if (m_props.secure && !m_props.masked && !m_reveal) {
         m_reveal = new Reveal(m_frame);
         m_frame->content()->addWidget(m_reveal, 0, Qt::AlignVCenter);
         connect(m_reveal, &QAbstractButton::clicked, this, [this] { setShown(!m_shown); });
     }
     if (m_reveal) {
-        m_reveal->setVisible(m_props.secure);
+        m_reveal->setVisible(m_props.secure && !m_props.masked);
         m_reveal->setLook(m_shown, m_props.eyeOnly);
     }
     m_editor->setEchoMode(m_props.secure && !m_shown ? QLineEdit::Password : QLineEdit::Normal);
@@ -211,7 +213,7 @@ void KitField::display(const QString &text, int cursor)
 
 void KitField::setShown(bool shown)
 {
-    m_shown = shown;
+    m_shown = shown && !m_props.masked;
     if (m_reveal)
         m_reveal->setLook(m_shown, m_props.eyeOnly);
     // One entry throughout: only the echo changes, so the value and the cursor stay.
@@ -225,7 +227,7 @@ bool KitField::focused() const
 
 QAbstractButton *KitField::revealButton() const
 {
-    return m_props.secure ? m_reveal : nullptr;
+    return m_props.secure && !m_props.masked ? m_reveal : nullptr;
 }
 
 void KitField::applyEntryLook()

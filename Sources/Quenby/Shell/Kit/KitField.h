@@ -55,6 +55,9 @@ public:
         // The label carries the word "Optional".
         bool optional = false;
         bool secure = false;
+        // A secret that is never shown: no Show control, so it stays masked, and a masked entry
+        // gives nothing to copy, cut or drag.
+        bool masked = false;
         // The Show control is the eye alone, without its word.
         bool eyeOnly = false;
         // Run on Return in the entry; without it Return does what the surroundings do.

@@ -151,7 +151,8 @@ struct AgentsPageWorld
             .shell = shell.get(),
             .defaults = defaults,
             .clock = clock,
-            .refresh = std::move(refresh) });
+            .refresh = std::move(refresh),
+            .connectSheet = connectSheet });
         page->setAttribute(Qt::WA_DontShowOnScreen);
         return *page;
     }
@@ -174,6 +175,10 @@ struct AgentsPageWorld
     PlatformModel model;
     FakeBoardsModel *boards = nullptr;
     std::unique_ptr<AppShell> shell;
+    // The connect sheet factory handed to the page; empty offers none.
+    std::function<QWidget *(
+        ConnectRuntime runtime, std::function<void()> connected, std::function<void()> close, QWidget *parent)>
+        connectSheet;
     std::unique_ptr<PlatformAgentsPage> page;
 };
 
@@ -1040,6 +1045,36 @@ TEST_F(PlatformAgentsPageLiveTest, AFailedBoardMoveShowsItsSentenceAndASuccessLe
     chooseLaunch();
     ASSERT_TRUE(spinFor([&] { return listedAgent(id) && listedAgent(id)->board == board; }));
     EXPECT_EQ(shown.state().failure, before);
+}
+
+TEST(PlatformAgentsPageTest, TheLaunchSheetsConnectSheetGoesOverTheWindowAndGoesWithIt)
+{
+    // Made first, so it goes last: the page in it goes with its world.
+    QWidget window;
+    AgentsPageWorld world;
+    QList<QWidget *> parents;
+    world.connectSheet = [&parents](ConnectRuntime, std::function<void()>, std::function<void()>, QWidget *parent) {
+        parents.append(parent);
+        return new QWidget(parent);
+    };
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    PlatformAgentsPage &page = world.makePage();
+    page.setParent(&window);
+    window.show();
+    layOut(page, 1280);
+    world.shell->setLaunchRequested(true);
+    LaunchSheet *sheet = page.launchSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(bool(sheet->props().connectSheet));
+    QPointer<QWidget> made = sheet->props().connectSheet(ConnectRuntime::claude, [] {}, [] {}, sheet);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(parents, QList<QWidget *> { &window });
+    sheet->cancelButton()->click();
+    // The launch sheet goes later, and its connect sheet after it.
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page.launchSheet(), nullptr);
+    EXPECT_TRUE(made.isNull());
 }
 
 TEST(PlatformAgentsPageTest, ALaunchRequestOpensTheLaunchSheetAndItsCloseLeavesNoRequest)

@@ -221,6 +221,22 @@ TEST_F(KitFieldTest, ShowAndHideFlipTheEchoOfOneEntryKeepingTheValueAndTheCursor
     EXPECT_FALSE(again.shown());
 }
 
+TEST_F(KitFieldTest, AMaskedSecretHasNoShowControlAndNothingToCopy)
+{
+    FieldText secret { u"sk-masked"_s };
+    KitField field({ .text = secret.binding(), .secure = true, .masked = true });
+    test::layOut(field, 300);
+    EXPECT_EQ(field.revealButton(), nullptr);
+    field.setShown(true);
+    EXPECT_FALSE(field.shown());
+    EXPECT_EQ(field.editor()->echoMode(), QLineEdit::Password);
+    QApplication::clipboard()->setText(u"before"_s);
+    field.editor()->selectAll();
+    field.editor()->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), u"before"_s);
+    EXPECT_FALSE(field.editor()->dragEnabled());
+}
+
 TEST_F(KitFieldTest, ReturnRunsOnSubmitOnceAndGoesNoFurtherWithoutItTheSurroundingsHaveIt)
 {
     // The page counts the Return keys that reach it past the field.

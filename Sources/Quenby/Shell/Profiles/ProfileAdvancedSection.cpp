@@ -7,8 +7,9 @@
 #include "Presentation/AgentSettingsCopy.h"
 #include "Presentation/ProfileEditorLayout.h"
 #include "Presentation/ProfileEditorMode.h"
+#include "Shell/Profiles/NetworkSection.h"
 #include "Shell/Profiles/ProfileEditorSection.h"
-#include "Shell/Profiles/ProfileStartupList.h"
+#include "Shell/Profiles/StartupCommandsList.h"
 #include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
@@ -137,14 +138,15 @@ ProfileAdvancedSection::ProfileAdvancedSection(Props props, QWidget *parent)
     KitIdentity::setIdentifier(*m_sandbox, u"agent-runtime-sandbox"_s);
     m_sandboxHelp = new KitWrapText({}, m_body);
     m_toolNotes = new KitWrapText({}, m_body);
-    m_startup = new ProfileStartupList({ .draft = m_props.draft, .issues = m_props.issues }, m_body);
+    m_startup = new StartupCommandsList({ .draft = m_props.draft, .issues = m_props.issues }, m_body);
     m_softwareNotes = new KitWrapText({}, m_body);
+    m_network = new NetworkSection({ .mode = ProfileEditorMode::agent, .draft = m_props.draft }, m_body);
 
     {
         using namespace KitLayout;
         Column({ toolsTitle, Aligned { m_autoMode, Qt::AlignLeft }, m_autoHelp, toolGrid,
                    Aligned { m_root, Qt::AlignLeft }, m_rootHelp, Aligned { m_sandbox, Qt::AlignLeft }, m_sandboxHelp,
-                   m_toolNotes, Space { 8 }, m_startup, m_softwareNotes },
+                   m_toolNotes, Space { 8 }, m_startup, m_softwareNotes, m_network },
             10)
             .attachTo(m_body);
     }
@@ -240,6 +242,7 @@ void ProfileAdvancedSection::refresh()
     m_softwareNotes->setVisible(!m_props.softwareNotes.isEmpty());
 
     m_startup->refresh();
+    m_network->refresh();
 }
 
 } // namespace quenby

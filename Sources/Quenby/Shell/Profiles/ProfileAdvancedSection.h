@@ -11,8 +11,9 @@
 
 namespace quenby {
 
+class NetworkSection;
 class ProfileEditorSection;
-class ProfileStartupList;
+class StartupCommandsList;
 class KitMenuField;
 class KitToggle;
 class KitWrapText;
@@ -50,9 +51,10 @@ public:
     void setOpen(bool open);
 
     [[nodiscard]] ProfileEditorSection *section() const { return m_section; }
-    [[nodiscard]] ProfileStartupList *startupList() const { return m_startup; }
+    [[nodiscard]] StartupCommandsList *startupList() const { return m_startup; }
     [[nodiscard]] QList<KitMenuField *> toolFields() const { return m_tools; }
     [[nodiscard]] KitToggle *rootToggle() const { return m_root; }
+    [[nodiscard]] NetworkSection *network() const { return m_network; }
 
 private:
     void change(const std::function<void(ProfileDraft &)> &edit);
@@ -73,8 +75,9 @@ private:
     KitToggle *m_sandbox = nullptr;
     KitWrapText *m_sandboxHelp = nullptr;
     KitWrapText *m_toolNotes = nullptr;
-    ProfileStartupList *m_startup = nullptr;
+    StartupCommandsList *m_startup = nullptr;
     KitWrapText *m_softwareNotes = nullptr;
+    NetworkSection *m_network = nullptr;
 };
 
 } // namespace quenby

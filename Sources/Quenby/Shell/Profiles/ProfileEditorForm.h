@@ -24,6 +24,7 @@ class ActionTimer;
 class ProfileAdvancedSection;
 class ProfileChoiceList;
 class ProfileEditorSection;
+class ProfileRuntimeSection;
 class BufferedText;
 class KitWrapText;
 class OutlineButton;
@@ -79,7 +80,7 @@ public:
     // scrolling container to bring into view; null for any other id.
     [[nodiscard]] QWidget *element(const QString &id) const;
 
-    [[nodiscard]] BufferedText *modelField() const { return m_model; }
+    [[nodiscard]] ProfileRuntimeSection *runtimeSection() const { return m_runtimeSection; }
     [[nodiscard]] BufferedText *instructionsField() const { return m_instructions; }
     [[nodiscard]] ProfileChoiceList *skillsList() const { return m_skills; }
     [[nodiscard]] ProfileChoiceList *connectionsList() const { return m_connections; }
@@ -98,14 +99,7 @@ private:
     void refreshLists(const ProfileDraft &draft);
 
     Props m_props;
-    // The model as typed; written to the draft as typed, shown as typed.
-    QString m_modelText;
-    RuntimeTag *m_runtime = nullptr;
-    KitWrapText *m_profileLine = nullptr;
-    OutlineButton *m_openProfile = nullptr;
-    BufferedText *m_model = nullptr;
-    KitWrapText *m_modelCaption = nullptr;
-    KitWrapText *m_modelNotes = nullptr;
+    ProfileRuntimeSection *m_runtimeSection = nullptr;
     KitWrapText *m_instructionsCaption = nullptr;
     BufferedText *m_instructions = nullptr;
     KitWrapText *m_instructionsHelp = nullptr;

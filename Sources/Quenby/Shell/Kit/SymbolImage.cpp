@@ -393,6 +393,42 @@ void checkmarkCircle(QPainter &p)
     p.drawPath(tick);
 }
 
+void symbolLock(QPainter &p)
+{
+    // The shackle over the body, one united outline so a translucent ink lays once.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(3, 7, 10, 7.5), 1.6, 1.6);
+    shape.moveTo(5.2, 7);
+    shape.lineTo(5.2, 4.8);
+    shape.arcTo(QRectF(5.2, 2, 5.6, 5.6), 180, -180);
+    shape.lineTo(10.8, 7);
+    p.drawPath(shape);
+}
+
+void symbolLine3Horizontal(QPainter &p)
+{
+    QPainterPath lines;
+    for (const qreal y : { 4.0, 8.0, 12.0 }) {
+        lines.moveTo(2.5, y);
+        lines.lineTo(13.5, y);
+    }
+    p.drawPath(lines);
+}
+
+void symbolShield(QPainter &p)
+{
+    // Flat top, straight sides, and the two curves meeting in the point below.
+    QPainterPath outline;
+    outline.moveTo(8, 1.6);
+    outline.lineTo(13.4, 3.6);
+    outline.lineTo(13.4, 7.4);
+    outline.cubicTo(13.4, 10.9, 11, 13.3, 8, 14.6);
+    outline.cubicTo(5, 13.3, 2.6, 10.9, 2.6, 7.4);
+    outline.lineTo(2.6, 3.6);
+    outline.closeSubpath();
+    p.drawPath(outline);
+}
+
 const QHash<QString, Drawing> &drawings()
 {
     static const QHash<QString, Drawing> table {
@@ -420,6 +456,9 @@ const QHash<QString, Drawing> &drawings()
         { u"arrow.down.right.and.arrow.up.left"_s, arrowDownRightAndArrowUpLeft },
         { u"key.horizontal"_s, keyHorizontal },
         { u"checkmark.circle"_s, checkmarkCircle },
+        { u"lock"_s, symbolLock },
+        { u"line.3.horizontal"_s, symbolLine3Horizontal },
+        { u"shield"_s, symbolShield },
     };
     return table;
 }

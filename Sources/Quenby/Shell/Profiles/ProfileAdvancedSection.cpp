@@ -19,7 +19,8 @@
 #include "Shell/Profiles/ProfileEditorSection.h"
 #include "Shell/Profiles/ProfileProjectFiles.h"
 #include "Shell/Profiles/ProfileSoftwareList.h"
-#include "Shell/Profiles/ProfileStartupList.h"
+#include "Shell/Profiles/NetworkSection.h"
+#include "Shell/Profiles/StartupCommandsList.h"
 #include "Shell/Profiles/ProfileToolsGroup.h"
 
 #include <QAbstractButton>
@@ -202,7 +203,9 @@ ProfileAdvancedSection::ProfileAdvancedSection(Props props, QWidget *parent)
     }
 
     m_projectFiles = new ProfileProjectFiles({ .draft = m_props.draft, .notes = m_props.projectFilesNotes }, m_body);
-    m_startup = new ProfileStartupList({ .draft = m_props.draft, .issues = m_props.issues }, m_body);
+    m_startup = new StartupCommandsList(
+        { .mode = m_props.mode, .draft = m_props.draft, .issues = m_props.issues, .openProfile = m_props.openProfile },
+        m_body);
     m_languages = new ProfileSoftwareList({ .list = PlatformSoftwareList::languages, .draft = m_props.draft }, m_body);
 
     addGroup(m_tools);
@@ -210,8 +213,9 @@ ProfileAdvancedSection::ProfileAdvancedSection(Props props, QWidget *parent)
     addGroup(m_projectFiles);
     addGroup(m_startup);
     addGroup(m_languages);
-    // The network section is the last group of the open content: it is added here, after
-    // the languages.
+    // The network section is the last group of the open content.
+    m_network = new NetworkSection({ .mode = m_props.mode, .draft = m_props.draft }, m_body);
+    addGroup(m_network);
 
     m_section->add({ m_card, m_softwareNotes, m_body });
     {
@@ -237,7 +241,9 @@ void ProfileAdvancedSection::setProps(Props props)
         .mcps = m_props.mcps,
         .notes = m_props.toolNotes });
     m_projectFiles->setProps({ .draft = m_props.draft, .notes = m_props.projectFilesNotes });
-    m_startup->setProps({ .draft = m_props.draft, .issues = m_props.issues });
+    m_startup->setProps(
+        { .mode = m_props.mode, .draft = m_props.draft, .issues = m_props.issues, .openProfile = m_props.openProfile });
+    m_network->setProps({ .mode = m_props.mode, .draft = m_props.draft });
     m_languages->setProps({ .list = PlatformSoftwareList::languages, .draft = m_props.draft });
     refresh();
 }
@@ -295,6 +301,7 @@ void ProfileAdvancedSection::refresh()
     m_projectFiles->setVisible(ProfileEditorLayout::of(m_props.mode).showsProjectInstructions);
     m_projectFiles->refresh();
     m_startup->refresh();
+    m_network->refresh();
     m_languages->refresh();
 }
 

@@ -25,7 +25,8 @@ class KitWrapText;
 class ProfileEditorSection;
 class ProfileProjectFiles;
 class ProfileSoftwareList;
-class ProfileStartupList;
+class NetworkSection;
+class StartupCommandsList;
 class ProfileToolsGroup;
 
 // The sixth section of the profile form, folded behind a one-line summary card of what the
@@ -82,7 +83,8 @@ public:
     [[nodiscard]] KitStepperField *idleStepper() const { return m_idle; }
     [[nodiscard]] KitStepperField *waitingStepper() const { return m_waiting; }
     [[nodiscard]] ProfileProjectFiles *projectFiles() const { return m_projectFiles; }
-    [[nodiscard]] ProfileStartupList *startupList() const { return m_startup; }
+    [[nodiscard]] StartupCommandsList *startupList() const { return m_startup; }
+    [[nodiscard]] NetworkSection *network() const { return m_network; }
     [[nodiscard]] ProfileSoftwareList *languages() const { return m_languages; }
     [[nodiscard]] KitWrapText *softwareNotes() const { return m_softwareNotes; }
 
@@ -101,7 +103,8 @@ private:
     KitStepperField *m_idle = nullptr;
     KitStepperField *m_waiting = nullptr;
     ProfileProjectFiles *m_projectFiles = nullptr;
-    ProfileStartupList *m_startup = nullptr;
+    StartupCommandsList *m_startup = nullptr;
+    NetworkSection *m_network = nullptr;
     ProfileSoftwareList *m_languages = nullptr;
 };
 

@@ -8,17 +8,15 @@
 #include "Shell/Kit/BufferedText.h"
 #include "Shell/Kit/FilePicker.h"
 #include "Shell/Kit/KitField.h"
-#include "Shell/Kit/KitFieldLabel.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitWrapText.h"
-#include "Shell/Kit/OutlineButton.h"
-#include "Shell/Kit/RuntimeTag.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Profiles/ProfileAdvancedSection.h"
 #include "Shell/Profiles/ProfileChoiceList.h"
 #include "Shell/Profiles/ProfileCredentialsSection.h"
 #include "Shell/Profiles/ProfileEditorSection.h"
+#include "Shell/Profiles/ProfileRuntimeSection.h"
 #include "Shell/Profiles/ProfileInstructionsSection.h"
 #include "Shell/Profiles/ProfileLibrarySection.h"
 #include "Support/ActionTimer.h"
@@ -30,37 +28,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
-namespace {
-
-KitWrapText *formWords(QWidget *parent, const QString &identifier = QString())
-{
-    auto *words = new KitWrapText({}, parent);
-    if (!identifier.isEmpty())
-        KitIdentity::setIdentifier(*words, identifier);
-    return words;
-}
-
-void formSay(KitWrapText *words, const std::optional<QString> &text, WorkspaceTheme::Token color, qreal size = 12)
-{
-    words->setVisible(text.has_value() && !text->isEmpty());
-    if (!text)
-        return;
-    words->setProps({ .runs = { { *text, WorkspaceFont::font(size) } }, .color = color });
-    words->setAccessibleName(*text);
-}
-
-std::optional<QString> formNotes(const QStringList &notes)
-{
-    return notes.isEmpty() ? std::nullopt : std::optional<QString>(notes.join(QChar::LineSeparator));
-}
-
-std::optional<QString> formCaption(const ProfileDraft::InheritedValue &value)
-{
-    return value.caption();
-}
-
-} // namespace
-
 ProfileEditorForm::ProfileEditorForm(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
@@ -68,57 +35,16 @@ ProfileEditorForm::ProfileEditorForm(Props props, QWidget *parent)
     KitIdentity::setIdentifier(
         *this, m_props.mode == ProfileEditorMode::agent ? u"agent-settings-form"_s : u"profile-editor-form"_s);
     setMaximumWidth(widest);
-    const ProfileDraft first = m_props.draft.value();
-    m_modelText = first.document.modelText();
-
     // 01 Runtime
-    auto *runtime = new ProfileEditorSection({ .number = 1, .title = u"Runtime"_s }, this);
-    m_runtime = new RuntimeTag({ .size = 13 }, runtime);
-    KitIdentity::setIdentifier(*m_runtime, u"agent-settings-runtime"_s);
-    m_profileLine = formWords(runtime, u"agent-settings-profile"_s);
-    m_openProfile = new OutlineButton({ .title = u"Open"_s,
-                                          .small = true,
-                                          .action =
-                                              [this] {
-                                                  const QList<PlatformDocument> profiles
-                                                      = m_props.draft.value().profiles();
-                                                  if (m_props.openProfile && !profiles.isEmpty())
-                                                      m_props.openProfile(profiles.first().id());
-                                              } },
-        runtime);
-    KitIdentity::setIdentifier(*m_openProfile, u"agent-settings-open-profile"_s);
-    auto *profileRow = new QWidget(runtime);
-    {
-        using namespace KitLayout;
-        Row({ Aligned { m_runtime, Qt::AlignVCenter }, Space { 6 }, Aligned { m_profileLine, Qt::AlignVCenter, 1 },
-                Aligned { m_openProfile, Qt::AlignVCenter } },
-            10)
-            .attachTo(profileRow);
-    }
-    auto *modelLabel = new KitFieldLabel({ .text = u"Model"_s }, runtime);
-    m_model = new BufferedText(
-        { [this] { return m_modelText; },
-            [this](const QString &text) {
-                m_modelText = text;
-                change([&text](ProfileDraft &draft) { ProfileFields::setModel(draft, text); });
-            } },
-        [this](KitBinding<QString> text) -> QWidget * {
-            const ProfileDraft::InheritedValue model = ProfileFields::modelField(m_props.draft.value());
-            auto *field = new KitField({ .text = std::move(text),
-                .placeholder = model.inherited.value_or(u"the runtime\u2019s own default"_s),
-                .mono = true });
-            KitIdentity::set(*field, u"agent-settings-model"_s, u"Model"_s);
-            return field;
-        },
-        timer(), runtime);
-    m_modelCaption = formWords(runtime);
-    m_modelNotes = formWords(runtime);
-    auto *modelBlock = new QWidget(runtime);
-    {
-        using namespace KitLayout;
-        Column({ modelLabel, m_model, m_modelCaption }, 6).attachTo(modelBlock);
-    }
-    runtime->add({ profileRow, modelBlock, m_modelNotes });
+    m_runtimeSection = new ProfileRuntimeSection({ .mode = m_props.mode,
+                                                     .draft = m_props.draft,
+                                                     .runtimes = m_props.runtimes,
+                                                     .catalog = m_props.catalog.data(),
+                                                     .unsupported = m_props.unsupported,
+                                                     .openProfile = m_props.openProfile,
+                                                     .edited = [this] { refresh(); } },
+        this);
+    QWidget *runtime = m_runtimeSection;
 
     // 02 Instructions
     m_instructions = new ProfileInstructionsSection(
@@ -256,16 +182,7 @@ void ProfileEditorForm::refresh()
 {
     const ProfileDraft draft = m_props.draft.value();
 
-    m_runtime->setProps({ .type = draft.runtime().value_or(QString()), .size = 13 });
-    const QList<PlatformDocument> profiles = draft.profiles();
-    formSay(m_profileLine,
-        profiles.isEmpty() ? std::nullopt : std::optional<QString>(u"Builds on "_s + profiles.first().name()),
-        WorkspaceTheme::Token::secondary);
-    m_openProfile->setVisible(m_props.openProfile && !profiles.isEmpty());
-    m_model->refresh();
-    formSay(m_modelCaption, formCaption(ProfileFields::modelField(draft)), WorkspaceTheme::Token::text3, 11);
-    formSay(m_modelNotes, formNotes(unsupportedNotes(draft, m_props.unsupported, u"model"_s)),
-        WorkspaceTheme::Token::secondary);
+    m_runtimeSection->refresh();
 
     ProfileInstructionsSection::Props instructions { .mode = m_props.mode,
         .draft = m_props.draft,

@@ -33,10 +33,8 @@ class ProfileChoiceList;
 class ProfileCredentialsSection;
 class ProfileEditorSection;
 class ProfileInstructionsSection;
+class ProfileRuntimeSection;
 class BufferedText;
-class KitWrapText;
-class OutlineButton;
-class RuntimeTag;
 
 // The one form that edits an agent profile: a library profile (the profile layout) or one
 // agent's own settings over its profile (the agent layout, ProfileEditorLayout), in six
@@ -98,7 +96,7 @@ public:
     // scrolling container to bring into view; null for any other id.
     [[nodiscard]] QWidget *element(const QString &id) const;
 
-    [[nodiscard]] BufferedText *modelField() const { return m_model; }
+    [[nodiscard]] ProfileRuntimeSection *runtimeSection() const { return m_runtimeSection; }
     [[nodiscard]] BufferedText *instructionsField() const;
     [[nodiscard]] ProfileInstructionsSection *instructions() const { return m_instructions; }
     [[nodiscard]] ProfileLibrarySection *skills() const { return m_skills; }
@@ -124,14 +122,7 @@ private:
     [[nodiscard]] KitBinding<std::optional<QString>> pickingBinding();
 
     Props m_props;
-    // The model as typed; written to the draft as typed, shown as typed.
-    QString m_modelText;
-    RuntimeTag *m_runtime = nullptr;
-    KitWrapText *m_profileLine = nullptr;
-    OutlineButton *m_openProfile = nullptr;
-    BufferedText *m_model = nullptr;
-    KitWrapText *m_modelCaption = nullptr;
-    KitWrapText *m_modelNotes = nullptr;
+    ProfileRuntimeSection *m_runtimeSection = nullptr;
     std::optional<QString> m_picking;
     ProfileInstructionsSection *m_instructions = nullptr;
     ProfileLibrarySection *m_skills = nullptr;

@@ -80,6 +80,30 @@ TEST(SymbolImageTest, TheNoticeAndSizeSymbolsHaveDistinctDrawings)
     test::RenderSheet::save(sheet, u"symbol-image-notices"_s);
 }
 
+TEST(SymbolImageTest, TheLockHandleAndShieldHaveDistinctDrawings)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    const QImage blank = symbolPicture(u"none"_s, WorkspaceTheme::ink());
+    QList<QImage> pictures;
+    for (const QString &symbol : { u"lock"_s, u"line.3.horizontal"_s, u"shield"_s }) {
+        SCOPED_TRACE(symbol.toStdString());
+        EXPECT_TRUE(SymbolImage::known(symbol));
+        const QImage picture = symbolPicture(symbol, WorkspaceTheme::ink());
+        EXPECT_NE(picture, blank);
+        EXPECT_FALSE(pictures.contains(picture));
+        pictures.append(picture);
+    }
+    const auto inked = [](const QImage &image, qreal x, qreal y) {
+        return !test::sameColor(image.pixelColor(int(x * 8), int(y * 8)), WorkspaceTheme::background());
+    };
+    // The handle's three bars with clear gaps between them; the shield's point at the bottom.
+    EXPECT_TRUE(inked(pictures.at(1), 8, 4));
+    EXPECT_FALSE(inked(pictures.at(1), 8, 6));
+    EXPECT_TRUE(inked(pictures.at(1), 8, 12));
+    EXPECT_TRUE(inked(pictures.at(2), 8, 14.5));
+    EXPECT_FALSE(inked(pictures.at(2), 3, 14.5));
+}
+
 TEST(SymbolImageTest, CrossingStrokesLayATranslucentColourOnce)
 {
     const ScopedAppearance pinned(Appearance::light);

@@ -8,7 +8,7 @@
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Profiles/ProfileProjectFiles.h"
 #include "Shell/Profiles/ProfileSoftwareList.h"
-#include "Shell/Profiles/ProfileStartupList.h"
+#include "Shell/Profiles/StartupCommandsList.h"
 #include "Shell/Profiles/ProfileToolsGroup.h"
 
 #include "ProfileFormWorld.h"

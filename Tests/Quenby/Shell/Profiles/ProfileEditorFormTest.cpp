@@ -9,7 +9,8 @@
 #include "Shell/Profiles/ProfileCredentialsSection.h"
 #include "Shell/Profiles/ProfileEditorSection.h"
 #include "Shell/Profiles/ProfileInstructionsSection.h"
-#include "Shell/Profiles/ProfileStartupList.h"
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Profiles/StartupCommandsList.h"
 #include "Shell/Profiles/ProfileToolsGroup.h"
 
 #include "ProfileFormWorld.h"
@@ -84,22 +85,25 @@ TEST_F(ProfileEditorFormTest, AStartupLineIsAddedUnlessTheDraftRefusesIt)
     ProfileAdvancedSection *advanced = form->advanced();
     EXPECT_FALSE(advanced->isOpen());
     advanced->setOpen(true);
-    ProfileStartupList *startup = advanced->startupList();
+    StartupCommandsList *startup = advanced->startupList();
 
-    startup->setRunAs(StartupRunAs::root());
-    startup->setPending(u"/home/agent/setup.sh"_s);
+    startup->chooseAddRunAs(StartupRunAs::root());
+    startup->setAdding(u"/home/agent/setup.sh"_s);
     EXPECT_FALSE(startup->add());
-    ASSERT_TRUE(startup->problem());
-    EXPECT_EQ(startup->field()->props().error, startup->problem());
+    ASSERT_TRUE(startup->addProblem());
+    EXPECT_FALSE(startup->addButton()->isEnabled());
     EXPECT_EQ(draft, ProfileDraft(PlatformDocument(), 1, { platformDocument(kFormProfile) }));
 
-    startup->setRunAs(StartupRunAs::agent());
-    startup->field()->editor()->selectAll();
-    QTest::keyClicks(startup->field()->editor(), u"npm ci"_s);
-    EXPECT_FALSE(startup->problem());
+    startup->addField()->selectAll();
+    QTest::keyClicks(startup->addField(), u"npm ci"_s);
+    EXPECT_FALSE(startup->addProblem());
     EXPECT_TRUE(startup->add());
     ASSERT_EQ(draft.startupRows().size(), 1);
     EXPECT_EQ(draft.startupRows().first().command, u"npm ci"_s);
+    EXPECT_EQ(draft.startupRows().first().runAs, StartupRunAs::root());
+    EXPECT_TRUE(startup->adding().isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(startup->rowBlocks().size(), 1);
 }
 
 TEST_F(ProfileEditorFormTest, Render)

@@ -9,6 +9,7 @@
 #include "Platform/PlatformCredential.h"
 #include "Platform/PlatformDocument.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -18,23 +19,36 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby::CredentialListing {
 namespace {
 
-const PlatformAgent *listedAgent(const QList<PlatformAgent> &agents, const QString &id)
+// The listed agents by id, the first of each id as a search in order would find it. The page
+// works the lines out on every redraw: a search of thousands of agents for each use of each
+// credential would take most of a frame.
+class ListedAgents
 {
-    const auto found
-        = std::find_if(agents.cbegin(), agents.cend(), [&id](const PlatformAgent &agent) { return agent.id == id; });
-    return found == agents.cend() ? nullptr : &*found;
-}
+public:
+    explicit ListedAgents(const QList<PlatformAgent> &agents)
+    {
+        m_byID.reserve(agents.size());
+        for (const PlatformAgent &agent : agents)
+            if (!m_byID.contains(agent.id))
+                m_byID.insert(agent.id, &agent);
+    }
+
+    [[nodiscard]] const PlatformAgent *find(const QString &id) const { return m_byID.value(id, nullptr); }
+
+private:
+    QHash<QString, const PlatformAgent *> m_byID;
+};
 
 bool hasAgentUses(const PlatformCredential &credential)
 {
     return credential.usedBy && !credential.usedBy->isEmpty();
 }
 
-QStringList agentNames(const QList<PlatformCredentialUse> &uses, const QList<PlatformAgent> &agents, bool markLocal)
+QStringList agentNames(const QList<PlatformCredentialUse> &uses, const ListedAgents &agents, bool markLocal)
 {
     QStringList names;
     for (const PlatformCredentialUse &use : uses) {
-        const PlatformAgent *agent = listedAgent(agents, use.agent);
+        const PlatformAgent *agent = agents.find(use.agent);
         if (!agent)
             names.append(use.agent);
         else if (markLocal && agent->placement.isLocal())
@@ -103,7 +117,21 @@ CredentialStatus statusInUse(const CredentialRow &row, const ThisComputerFind &h
     return CredentialStatus::ok;
 }
 
-CredentialLine entryLine(const CredentialRow &row, const QList<PlatformAgent> &agents,
+QString usedByListed(const CredentialRow &row, const ListedAgents &agents)
+{
+    if (hasAgentUses(row.credential))
+        return CredentialWords::names(agentNames(*row.credential.usedBy, agents, true), u"agent"_s);
+    return CredentialWords::names(row.usedBy, u"profile"_s);
+}
+
+QStringList usersListed(const CredentialRow &row, const ListedAgents &agents)
+{
+    if (hasAgentUses(row.credential))
+        return agentNames(*row.credential.usedBy, agents, false);
+    return row.usedBy;
+}
+
+CredentialLine entryLine(const CredentialRow &row, const ListedAgents &agents,
     const std::optional<QList<AgentdCredentialItem>> &mac, bool exports, const QMap<QString, VaultCopy> &copies,
     const QDateTime &now, AgentUses uses)
 {
@@ -125,10 +153,10 @@ CredentialLine entryLine(const CredentialRow &row, const QList<PlatformAgent> &a
     line.name = credential.name.value_or(credential.id);
     line.kind = CredentialWords::kind(credential.kind);
     line.kept = row.kept(here.onThisMac);
-    line.usedBy = usedBy(row, agents);
+    line.usedBy = usedByListed(row, agents);
     line.onThisMac = here.onThisMac;
     line.readable = here.readable;
-    line.users = users(row, agents);
+    line.users = usersListed(row, agents);
     line.lastUsed = latestUse(credential);
     return line;
 }
@@ -167,9 +195,10 @@ QList<CredentialGroup> groups(const QList<PlatformCredential> &credentials, cons
     for (const CloudKey &key : keys)
         keyNames.insert(key.name);
 
+    const ListedAgents listed(agents);
     QList<CredentialLine> lines;
     for (const CredentialRow &row : CredentialRow::rows(credentials, profiles, keyNames, mcps))
-        lines.append(entryLine(row, agents, mac, exports, copies, now, uses));
+        lines.append(entryLine(row, listed, mac, exports, copies, now, uses));
     for (const QString &name : unused)
         lines.append(valueLine(name, keys));
 
@@ -188,16 +217,12 @@ QList<CredentialGroup> groups(const QList<PlatformCredential> &credentials, cons
 
 QString usedBy(const CredentialRow &row, const QList<PlatformAgent> &agents)
 {
-    if (hasAgentUses(row.credential))
-        return CredentialWords::names(agentNames(*row.credential.usedBy, agents, true), u"agent"_s);
-    return CredentialWords::names(row.usedBy, u"profile"_s);
+    return usedByListed(row, ListedAgents(agents));
 }
 
 QStringList users(const CredentialRow &row, const QList<PlatformAgent> &agents)
 {
-    if (hasAgentUses(row.credential))
-        return agentNames(*row.credential.usedBy, agents, false);
-    return row.usedBy;
+    return usersListed(row, ListedAgents(agents));
 }
 
 } // namespace quenby::CredentialListing

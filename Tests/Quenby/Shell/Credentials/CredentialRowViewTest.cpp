@@ -1,0 +1,229 @@
+#include "Shell/Credentials/CredentialRowView.h"
+
+#include "Design/ScopedAppearance.h"
+#include "Design/WorkspaceTheme.h"
+#include "Shell/Credentials/CredentialHead.h"
+#include "Shell/Credentials/CredentialTile.h"
+#include "Shell/Kit/LetterTile.h"
+#include "Shell/Kit/RowContextMenu.h"
+#include "Shell/Kit/RowMenuButton.h"
+#include "Shell/Library/LibraryChips.h"
+#include "Shell/Library/LibraryLine.h"
+#include "Shell/Library/LibraryState.h"
+
+#include "Support/RenderSheet.h"
+#include "Support/WidgetProbe.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+CredentialLine credentialRowLine(const QString &name, CredentialSection section, CredentialStatus status,
+    QStringList users = {})
+{
+    CredentialLine line;
+    line.subject = PlatformCredential(name, name, std::nullopt, PlatformCredential::Kind::token, u"github"_s, u"GITHUB_TOKEN"_s);
+    line.section = section;
+    line.name = name;
+    line.kind = u"Token"_s;
+    line.kept = u"Larkwell vault"_s;
+    line.usedBy = users.isEmpty() ? u"\u2014"_s : users.join(u", "_s);
+    line.status = status;
+    line.users = std::move(users);
+    return line;
+}
+
+const QList<RowAction> kCredentialRowMenu { RowAction::open, RowAction::replaceValue, RowAction::delete_ };
+
+TEST(CredentialHeadTest, TheColumnsKeepTheirWidthsAndTheFlexibleOnesShareTheRest)
+{
+    struct Case
+    {
+        int width;
+        int credential;
+        int usedBy;
+    };
+    // 450 points are fixed; the rest is halved, the first never below 220.
+    for (const Case &c : { Case { 1250, 400, 400 }, Case { 900, 225, 225 }, Case { 800, 220, 130 }, Case { 600, 220, 0 } }) {
+        SCOPED_TRACE(c.width);
+        const auto cells = CredentialHead::columns(c.width);
+        EXPECT_EQ(cells[CredentialHead::credential], (CredentialHead::Column { 0, c.credential }));
+        EXPECT_EQ(cells[CredentialHead::kind], (CredentialHead::Column { c.credential, 88 }));
+        EXPECT_EQ(cells[CredentialHead::kept], (CredentialHead::Column { c.credential + 88, 150 }));
+        EXPECT_EQ(cells[CredentialHead::usedBy], (CredentialHead::Column { c.credential + 238, c.usedBy }));
+        EXPECT_EQ(cells[CredentialHead::trailing], (CredentialHead::Column { c.credential + 238 + c.usedBy, 212 }));
+    }
+    EXPECT_EQ(CredentialHead::captions(), (std::array<QString, 4> { u"Credential"_s, u"Kind"_s, u"Kept in"_s, u"Used by"_s }));
+    CredentialHead head;
+    EXPECT_EQ(head.sizeHint().height(), 32);
+}
+
+TEST(CredentialRowViewTest, CellsLineUpWithTheHeadAndUsersShowTwoChipsAndACount)
+{
+    CredentialRowView row({ .line = credentialRowLine(u"github-work"_s, CredentialSection::usedByAgents, CredentialStatus::ok,
+                               { u"Ada"_s, u"Bo"_s, u"Cy"_s, u"Di"_s, u"Ed"_s }),
+                              .menu = kCredentialRowMenu },
+        new LibraryState(u"Saved"_s, LibraryState::Tone::ok));
+    test::layOut(row, 1000);
+    EXPECT_EQ(row.height(), 52);
+    const auto cells = CredentialHead::columns(1000);
+    EXPECT_EQ(row.kindLabel()->geometry().left(), cells[CredentialHead::kind].x);
+    EXPECT_EQ(row.kindLabel()->geometry().width(), 88 - 12);
+    EXPECT_EQ(row.keptLabel()->geometry().left(), cells[CredentialHead::kept].x);
+    EXPECT_EQ(row.keptLabel()->geometry().width(), 150 - 12);
+    auto *chips = qobject_cast<LibraryChips *>(row.usedByCell());
+    ASSERT_NE(chips, nullptr);
+    EXPECT_EQ(chips->props().chips.shown, (QStringList { u"Ada"_s, u"Bo"_s }));
+    EXPECT_EQ(chips->props().chips.more, 3);
+    EXPECT_EQ(row.usedByCell()->geometry().left(), cells[CredentialHead::usedBy].x);
+    // The status ends where the 164-point cell ends; the menu is centred in the next 34.
+    const int statusEnd = cells[CredentialHead::trailing].x + 164;
+    EXPECT_EQ(row.trailing()->geometry().right() + 1, statusEnd);
+    EXPECT_NEAR(row.menuButton()->geometry().center().x(), statusEnd + 17, 1);
+    EXPECT_EQ(row.menuButton()->props().label, u"Actions for github-work"_s);
+    EXPECT_TRUE(row.menuButton()->isVisibleTo(&row));
+    EXPECT_EQ(row.nameLabel()->geometry().left(), 14 + 32 + 12);
+}
+
+TEST(CredentialRowViewTest, ALineNothingUsesIsFaintAndSaysNothingAndAnEmptyMenuKeepsItsColumn)
+{
+    CredentialRowView row(
+        { .line = credentialRowLine(u"old-key"_s, CredentialSection::nothingUses, CredentialStatus::delete_), .menu = {} },
+        new LibraryState(u"Unused"_s, LibraryState::Tone::none));
+    test::layOut(row, 1000);
+    auto *nothing = qobject_cast<QLabel *>(row.usedByCell());
+    ASSERT_NE(nothing, nullptr);
+    EXPECT_EQ(nothing->text(), u"Nothing"_s);
+    EXPECT_FALSE(row.menuButton()->isVisibleTo(&row));
+    const auto cells = CredentialHead::columns(1000);
+    EXPECT_EQ(row.trailing()->geometry().right() + 1, cells[CredentialHead::trailing].x + 164);
+
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        const ScopedAppearance pinned(appearance);
+        (void)test::picture(row, WorkspaceTheme::surface());
+        // The kind is in the faint text colour, the name in the secondary one.
+        EXPECT_EQ(row.kindLabel()->palette().color(QPalette::WindowText), WorkspaceTheme::text3());
+        EXPECT_EQ(row.keptLabel()->palette().color(QPalette::WindowText), WorkspaceTheme::text3());
+        EXPECT_EQ(row.nameLabel()->props().color(), WorkspaceTheme::secondary());
+    }
+    // A line agents use: the plain colours.
+    row.setProps({ .line = credentialRowLine(u"old-key"_s, CredentialSection::usedByAgents, CredentialStatus::ok) });
+    (void)test::picture(row, WorkspaceTheme::surface());
+    EXPECT_EQ(row.kindLabel()->palette().color(QPalette::WindowText), WorkspaceTheme::secondary());
+    EXPECT_EQ(row.nameLabel()->props().color(), WorkspaceTheme::ink());
+}
+
+TEST(CredentialRowViewTest, TheFillFollowsSelectionThenHoverAndTheBarFollowsAttention)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    struct Case
+    {
+        const char *what;
+        CredentialStatus status;
+        bool on;
+        bool hovering;
+        QColor fill;
+        bool bar;
+    };
+    const Case cases[] = {
+        { "plain", CredentialStatus::ok, false, false, WorkspaceTheme::surface(), false },
+        { "hovered", CredentialStatus::alsoSaveToVault, false, true, WorkspaceTheme::hover(), false },
+        { "selected and hovered", CredentialStatus::savingToVault, true, true, WorkspaceTheme::selected(), false },
+        { "save again", CredentialStatus::saveAgain, false, false, WorkspaceTheme::surface(), true },
+        { "copy failed", CredentialStatus::vaultFailed, false, false, WorkspaceTheme::surface(), true },
+        { "expiring", CredentialStatus::expiring(3), false, false, WorkspaceTheme::surface(), true },
+        { "unused", CredentialStatus::delete_, false, false, WorkspaceTheme::surface(), false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CredentialRowView row({ .line = credentialRowLine(u"k"_s, CredentialSection::usedByAgents, c.status), .on = c.on }, nullptr);
+        row.setHovering(c.hovering);
+        test::layOut(row, 900);
+        const QImage shown = test::picture(row, WorkspaceTheme::surface());
+        EXPECT_TRUE(test::sameColor(shown.pixelColor(8, 3), test::over(c.fill, WorkspaceTheme::surface()), 3));
+        EXPECT_EQ(test::sameColor(shown.pixelColor(1, 26), test::over(WorkspaceTheme::warnDot(), WorkspaceTheme::surface()), 3),
+            c.bar);
+    }
+}
+
+TEST(CredentialRowViewTest, AClickSelectsAndASecondaryClickOffersTheSameMenu)
+{
+    int clicks = 0;
+    QList<RowAction> ran;
+    CredentialRowView row({ .line = credentialRowLine(u"k"_s, CredentialSection::usedByAgents, CredentialStatus::ok),
+                              .menu = kCredentialRowMenu,
+                              .run = [&](const RowAction &action) { ran.append(action); },
+                              .click = [&] { ++clicks; } },
+        nullptr);
+    test::layOut(row, 900);
+    const QPointF at(300, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, at, row.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, row.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&row, &press);
+    QApplication::sendEvent(&row, &release);
+    EXPECT_EQ(clicks, 1);
+    RowContextMenu *context = RowContextMenu::of(row);
+    ASSERT_NE(context, nullptr);
+    QStringList titles;
+    for (QAction *action : context->menu()->actions())
+        if (!action->isSeparator())
+            titles.append(action->text());
+    EXPECT_EQ(titles, (QStringList { u"Open"_s, u"Replace value…"_s, u"Delete…"_s }));
+}
+
+TEST(CredentialRowViewTest, MarkupInANameShowsAsWritten)
+{
+    CredentialRowView row(
+        { .line = credentialRowLine(u"<b>bold</b>"_s, CredentialSection::usedByAgents, CredentialStatus::ok) }, nullptr);
+    test::layOut(row, 900);
+    EXPECT_EQ(row.nameLabel()->props().text, u"<b>bold</b>"_s);
+    EXPECT_EQ(row.accessibleName(), u"<b>bold</b>"_s);
+}
+
+TEST(CredentialRowViewTest, RendersATableWithADrawnMenuLightAndDarkWideAndNarrow)
+{
+    for (const int width : { 1100, 770 }) {
+        test::RenderSheet sheet(u"credential-rows-%1"_s.arg(width));
+        auto *table = new QWidget();
+        table->setFixedWidth(width);
+        auto *column = new QVBoxLayout(table);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(new CredentialHead());
+        const struct
+        {
+            CredentialLine line;
+            QString state;
+            LibraryState::Tone tone;
+            bool on;
+            bool drawn;
+        } rows[] = {
+            { credentialRowLine(u"github-work"_s, CredentialSection::usedByAgents, CredentialStatus::ok, { u"Ada"_s, u"Bo"_s, u"Cy"_s }),
+                u"Saved"_s, LibraryState::Tone::ok, false, false },
+            { credentialRowLine(u"claude-subscription"_s, CredentialSection::usedByAgents, CredentialStatus::expiring(3), { u"Reviewer"_s }),
+                u"Expires in 3 days"_s, LibraryState::Tone::warn, true, true },
+            { credentialRowLine(u"openai-personal-key-with-a-very-long-name-indeed"_s, CredentialSection::onlyOnThisMac,
+                  CredentialStatus::noValue),
+                u"No value yet"_s, LibraryState::Tone::warn, false, false },
+            { credentialRowLine(u"old-token"_s, CredentialSection::nothingUses, CredentialStatus::delete_), u"Unused"_s,
+                LibraryState::Tone::none, false, false },
+        };
+        for (const auto &r : rows)
+            column->addWidget(new CredentialRowView(
+                { .line = r.line, .on = r.on, .menu = kCredentialRowMenu, .drawnMenu = r.drawn }, new LibraryState(r.state, r.tone)));
+        column->addSpacing(150);
+        sheet.add(u"credentials table, %1 wide"_s.arg(width), table);
+        EXPECT_FALSE(sheet.renderAll(width + 40).isNull());
+    }
+}
+
+} // namespace
+} // namespace quenby

@@ -13,6 +13,8 @@
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardsModel.h"
+#include "Shell/Merge/PlatformMergePage.h"
+#include "Shell/Models/PlatformMergeModel.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
 #include "Shell/ShellPlaceholderPage.h"
@@ -216,6 +218,14 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
             .platform = &shell.platform(),
             .shell = &shell,
             .account = inputs.account ? inputs.account : &LarkwellAccount::shared() });
+    }
+    if (section.is(AppSection::Page::platformMerge)) {
+        // The page state is fresh for each merge id; the merge model of the merge lives on.
+        PlatformModel &platform = shell.platform();
+        return new PlatformMergePage({ .agentID = section.id,
+            .platform = &platform,
+            .shell = &shell,
+            .model = PlatformMergeModel::model(section.id, section.merge, platform) });
     }
     ShellPlaceholderPage::Props props {
         .key = section.key(),

@@ -5,6 +5,8 @@
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/CanvasSurface.h"
+#include "Shell/Merge/PlatformMergePage.h"
+#include "Shell/Models/PlatformMergeModel.h"
 #include "Shell/ShellPlaceholderPage.h"
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/LinesLayer.h"
@@ -53,11 +55,17 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
             ASSERT_NE(qobject_cast<PlatformAgentPage *>(page.get()), nullptr);
         else if (each.section.is(Page::board))
             ASSERT_NE(qobject_cast<BoardCanvasPage *>(page.get()), nullptr);
+        else if (each.section.is(Page::platformMerge))
+            ASSERT_NE(qobject_cast<PlatformMergePage *>(page.get()), nullptr);
         else
             ASSERT_NE(qobject_cast<ShellPlaceholderPage *>(page.get()), nullptr);
-        // A board's page is named after its board.
-        EXPECT_EQ(page->objectName(),
-            each.section.is(Page::board) ? u"board-"_s + each.section.id : u"shell-page-"_s + each.section.key());
+        // A board's page is named after its board; the merge page has a name of its own.
+        if (each.section.is(Page::board))
+            EXPECT_EQ(page->objectName(), u"board-"_s + each.section.id);
+        else if (each.section.is(Page::platformMerge))
+            EXPECT_EQ(page->objectName(), u"merge-page"_s);
+        else
+            EXPECT_EQ(page->objectName(), u"shell-page-"_s + each.section.key());
         EXPECT_EQ(fixture.platform.watchers(), 0);
 
         page->setAttribute(Qt::WA_DontShowOnScreen);
@@ -74,6 +82,7 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
         page.reset();
         EXPECT_EQ(fixture.platform.watchers(), 0);
         BoardModel::resetCache();
+        PlatformMergeModel::forgetAll();
     }
 }
 

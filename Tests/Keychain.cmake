@@ -39,3 +39,5 @@ larkwell_keyring_test(KeyringAttachCommand KeyringAttachCommandTest.*)
 # through the stand-in platform's page, driven with the real pointer and keyboard.
 larkwell_keyring_test(KeyringWholePath KeyringWholePathTest.*)
 larkwell_keyring_test(KeyringNeedsYouWholePath KeyringNeedsYouWholePathTest.*)
+# Moving an agent back into its folder and resolving the conflict the merge left there.
+larkwell_keyring_test(KeyringMergeWholePath KeyringMergeWholePathTest.*)

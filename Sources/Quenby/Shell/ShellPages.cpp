@@ -14,6 +14,8 @@
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardsModel.h"
 #include "Shell/Credentials/ConnectSheetHost.h"
+#include "Shell/Merge/PlatformMergePage.h"
+#include "Shell/Models/PlatformMergeModel.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
 #include "Shell/ShellPlaceholderPage.h"
@@ -226,6 +228,14 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
     // Built from the window's models and nothing else: the page starts no watch of its own.
     if (section.is(AppSection::Page::needsYou))
         return new NeedsYouPage({ .platform = &shell.platform(), .boards = &shell.boards(), .shell = &shell });
+    if (section.is(AppSection::Page::platformMerge)) {
+        // The page state is fresh for each merge id; the merge model of the merge lives on.
+        PlatformModel &platform = shell.platform();
+        return new PlatformMergePage({ .agentID = section.id,
+            .platform = &platform,
+            .shell = &shell,
+            .model = PlatformMergeModel::model(section.id, section.merge, platform) });
+    }
     ShellPlaceholderPage::Props props {
         .key = section.key(),
         .title = section.title(),

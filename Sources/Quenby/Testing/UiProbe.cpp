@@ -54,7 +54,9 @@ QStringList wordsOf(QWidget *widget)
         words << text.toString();
     words << widget->accessibleName();
     if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget)) {
-        words << accessible->text(QAccessible::Name) << accessible->text(QAccessible::Value);
+        // The description tells apart rows of one title (two ways to one computer).
+        words << accessible->text(QAccessible::Name) << accessible->text(QAccessible::Value)
+              << accessible->text(QAccessible::Description);
     }
     words.removeAll(QString());
     return words;

@@ -71,6 +71,12 @@ QString FakeMergesArea::addMoveMerge(const QString &agent, Plan plan)
     return addMerge(agent, u"move"_s, agent, std::move(plan));
 }
 
+void FakeMergesArea::addMoveMerge(const QString &agent, const QString &id, Plan plan)
+{
+    QMutexLocker guard(&m_lock);
+    addMerge(agent, u"move"_s, agent, std::move(plan), id);
+}
+
 void FakeMergesArea::force(Route route, std::optional<FakeResponse> answer)
 {
     QMutexLocker guard(&m_lock);
@@ -252,7 +258,8 @@ FakeResponse FakeMergesArea::resolve(const QString &agent, const QString &merge,
     return answer(QJsonObject { { u"merge"_s, mergeObject(merge) } });
 }
 
-QString FakeMergesArea::addMerge(const QString &agent, const QString &kind, const QString &from, Plan plan)
+QString FakeMergesArea::addMerge(
+    const QString &agent, const QString &kind, const QString &from, Plan plan, std::optional<QString> named)
 {
     Merge merge;
     merge.agent = agent;
@@ -265,9 +272,10 @@ QString FakeMergesArea::addMerge(const QString &agent, const QString &kind, cons
         merge.conflicts.append(OpenConflict { std::move(conflict), std::nullopt });
     if (merge.conflicts.isEmpty())
         merge.state = u"resolved"_s;
-    const QString id = u"mg-"_s + QString::number(0xa00000000000LL + ++m_serial, 16);
+    const QString id = named.value_or(u"mg-"_s + QString::number(0xa00000000000LL + ++m_serial, 16));
+    if (!m_merges.contains(id))
+        m_order.append(id);
     m_merges.insert(id, std::move(merge));
-    m_order.append(id);
     return id;
 }
 

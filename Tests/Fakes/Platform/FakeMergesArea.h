@@ -71,6 +71,8 @@ public:
     void planMerge(const QString &fork, Plan plan);
     // A merge of an agent's work into the person's folder at the end of a move; its id.
     QString addMoveMerge(const QString &agent, Plan plan);
+    // The same under the id a move's step record names (a move finishing with conflicts).
+    void addMoveMerge(const QString &agent, const QString &id, Plan plan);
 
     // The route answers `answer` instead of doing its work; none restores normal service.
     void force(Route route, std::optional<FakeResponse> answer);
@@ -115,7 +117,8 @@ private:
     FakeResponse resolve(const QString &agent, const QString &merge, const RecordedRequest &request);
 
     // The caller holds the lock (for all of these).
-    QString addMerge(const QString &agent, const QString &kind, const QString &from, Plan plan);
+    QString addMerge(const QString &agent, const QString &kind, const QString &from, Plan plan,
+        std::optional<QString> id = std::nullopt);
     [[nodiscard]] QJsonObject mergeObject(const QString &id) const;
     [[nodiscard]] std::optional<FakeResponse> forced(Route route) const;
     [[nodiscard]] OpenConflict *findConflict(

@@ -117,6 +117,12 @@ void FakeMovesArea::setMergeResult(qint64 changed, qint64 conflicts)
     m_mergeConflicts = conflicts;
 }
 
+void FakeMovesArea::setOnMerged(std::function<void(const QString &agent, const QString &merge)> merged)
+{
+    QMutexLocker guard(&m_lock);
+    m_onMerged = std::move(merged);
+}
+
 void FakeMovesArea::advance(const QString &move)
 {
     QMutexLocker guard(&m_lock);
@@ -347,6 +353,10 @@ void FakeMovesArea::step(const QString &id)
         return;
     if (found->reachedAt.size() < found->plan.size()) {
         found->reachedAt.append(now());
+        const bool merged = found->plan.at(found->reachedAt.size() - 1) == u"merged"_s;
+        const bool writable = !found->to.value(u"folder"_s).toObject().value(u"readOnly"_s).toBool(true);
+        if (merged && writable && m_mergeConflicts > 0 && m_onMerged)
+            m_onMerged(found->agent, u"mg-"_s + id.mid(3));
         return;
     }
     found->state = u"done"_s;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace quenby::test {
@@ -63,6 +64,10 @@ public:
     // What merging into a writable folder reports (no changed files and no conflicts at first);
     // conflicts also name a merge that holds them.
     void setMergeResult(qint64 changed, qint64 conflicts);
+    // Told, once per move, when a move into a writable folder reaches "merged" with conflicts:
+    // the moved agent and the id its step record names, so the merges area can hold that
+    // merge. Called with the area's lock held: it must not call back into this area.
+    void setOnMerged(std::function<void(const QString &agent, const QString &merge)> merged);
 
     // Moves the move on by one step; past the last step it ends as "done" and "moved".
     void advance(const QString &move);
@@ -132,6 +137,7 @@ private:
     qint64 m_mergeChanged = 0;
     qint64 m_mergeConflicts = 0;
     bool m_advanceOnRead = false;
+    std::function<void(const QString &, const QString &)> m_onMerged;
     int m_serial = 0;
     FakePlatform &m_fake;
 };

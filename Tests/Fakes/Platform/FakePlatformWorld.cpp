@@ -11,6 +11,7 @@
 #include "FakeKeysArea.h"
 #include "FakeLibraryArea.h"
 #include "FakeMcpOAuthArea.h"
+#include "FakeMergesArea.h"
 #include "FakeMovesArea.h"
 #include "FakePlatform.h"
 #include "FakeSkillsArea.h"
@@ -92,8 +93,12 @@ void seedAgents(FakePlatform &fake)
     QJsonObject ended = worldAgent(
         endedAgent, u"Update the dependencies"_s, u"terminated"_s, worldCloud(), u"builder"_s, upkeepBoard, 300);
     agents.putAgent(ended);
-    agents.putAgent(
-        worldAgent(looseAgent, u"Explore the docs"_s, u"idle"_s, worldCloud(), u"writer"_s, std::nullopt, 120));
+    QJsonObject loose
+        = worldAgent(looseAgent, u"Explore the docs"_s, u"idle"_s, worldCloud(), u"writer"_s, std::nullopt, 120);
+    loose.insert(u"localBase"_s,
+        QJsonObject { { u"device"_s, studioID.toString() },
+            { u"folder"_s, QJsonObject { { u"id"_s, studioFolder.toString() }, { u"readOnly"_s, false } } } });
+    agents.putAgent(loose);
     agents.setPorts(conversingAgent.toString(),
         QJsonObject { { u"ports"_s, QJsonArray { QJsonObject { { u"port"_s, 3000 }, { u"process"_s, u"node"_s } } } },
             { u"asleep"_s, false } });
@@ -219,6 +224,16 @@ void seedAccount(FakePlatform &fake)
         QJsonObject { { u"saveRestore"_s, true }, { u"image"_s, QJsonObject { { u"digest"_s, u"guest-1"_s } } } });
     devices.setMember(deviceID.toString(), u"lastSeen"_s, worldMinutesAgo(0));
 
+    devices.addDevice(studioID.toString(), u"Studio"_s);
+    devices.setMember(studioID.toString(), u"os"_s, u"linux"_s);
+    devices.setMember(studioID.toString(), u"online"_s, true);
+    devices.setMember(studioID.toString(), u"lastSeen"_s, worldMinutesAgo(2));
+    devices.setMember(studioID.toString(), u"capabilities"_s,
+        QJsonObject { { u"image"_s, QJsonObject { { u"digest"_s, u"sha256:5a1e"_s } } } });
+    devices.setMember(studioID.toString(), u"folders"_s,
+        QJsonArray { QJsonObject {
+            { u"id"_s, studioFolder.toString() }, { u"name"_s, u"site"_s }, { u"readOnlyOnly"_s, false } } });
+
     FakeAuthArea &auth = fake.area<FakeAuthArea>();
     auth.setUser(FakeAuthArea::User { u"try-it-person"_s, personName.toString(), u"sam@example.com"_s });
     auth.setSignInPage(true);
@@ -274,6 +289,28 @@ void seedFiles(FakePlatform &fake)
     files.putChange(agent, { u"src/auth/old-login.ts"_s, u"D"_s, now.addSecs(-2 * 60), 0, 12, QString() });
 }
 
+// The loose agent can be moved, and a move moves on a step each time it is read, as the
+// application follows it. Merging its work back into its folder leaves one conflict.
+void seedMoves(FakePlatform &fake)
+{
+    FakeMovesArea &moves = fake.area<FakeMovesArea>();
+    FakeMergesArea &merges = fake.area<FakeMergesArea>();
+    moves.addAgent(looseAgent.toString(), worldCloud());
+    merges.addAgent(looseAgent.toString(), u"Explore the docs"_s);
+    moves.setAdvanceOnRead(true);
+    moves.setMergeResult(4, 1);
+    moves.setOnMerged([&merges](const QString &agent, const QString &merge) {
+        FakeMergesArea::Conflict conflict;
+        conflict.path = movedConflict.toString();
+        conflict.base = FakeMergesArea::File { "# Docs\n\nRead me first.\n" };
+        conflict.ours = FakeMergesArea::File { "# Docs\n\nRead me first, please.\n" };
+        conflict.theirs = FakeMergesArea::File { "# Docs\n\nStart with the guide.\n" };
+        conflict.current = FakeMergesArea::File {
+            "# Docs\n\n<<<<<<< yours\nRead me first, please.\n=======\nStart with the guide.\n>>>>>>> agent\n" };
+        merges.addMoveMerge(agent, merge, FakeMergesArea::Plan { 4, { conflict }, {} });
+    });
+}
+
 } // namespace
 
 void seed(FakePlatform &fake)
@@ -289,7 +326,7 @@ void seed(FakePlatform &fake)
     seedFiles(fake);
     // Made so that every read the application makes is answered, empty where nothing is seeded.
     (void)fake.area<FakeKeysArea>();
-    (void)fake.area<FakeMovesArea>();
+    seedMoves(fake);
     (void)fake.area<FakeMcpOAuthArea>();
 }
 

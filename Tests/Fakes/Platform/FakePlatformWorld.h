@@ -27,6 +27,12 @@ inline constexpr QStringView idleAgent = u"agt-00000000a003"; // idle, here, "Up
 inline constexpr QStringView endedAgent = u"agt-00000000a004"; // ended, in the cloud, "Upkeep"
 inline constexpr QStringView looseAgent = u"agt-00000000a005"; // idle in the cloud, on no board
 
+// Another computer of the account, with the folder "site" granted writable. The loose agent
+// started in that folder: moving it back there merges its work into the folder, and the merge
+// leaves one conflict (README.md) to resolve.
+inline constexpr QStringView studioID = u"dev-00000000c0d2";
+inline constexpr QStringView studioFolder = u"fld-00000000c0f1";
+inline constexpr QStringView movedConflict = u"README.md";
 inline constexpr QStringView launchBoard = u"brd-000000000b01";
 inline constexpr QStringView upkeepBoard = u"brd-000000000b02";
 // The saved team "Reviewers" started on "Launch": the conversing agent leads the waiting one.

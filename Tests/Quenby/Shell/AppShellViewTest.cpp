@@ -303,10 +303,11 @@ TEST_F(AppShellViewTest, KeyedPagesAreRebuiltForANewIdAndKeptForTheSameOne)
         EXPECT_EQ(shell.pages()->page() == before.data(), !step.builds);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(before.isNull(), step.builds);
-        // The Teams page and a board's page are named their own way; the others here are still
-        // placeholders.
+        // The Teams page, a board's page and the merge page are named their own way; the others
+        // here are still placeholders.
         const QString identifier = step.section.is(AppSection::Page::teams) ? u"teams-page"_s
             : step.section.is(AppSection::Page::board)                      ? u"board-"_s + step.section.id
+            : step.section.is(AppSection::Page::platformMerge)              ? u"merge-page"_s
                                                                             : u"shell-page-"_s + step.section.key();
         EXPECT_EQ(shell.pages()->page()->objectName(), identifier);
     }

@@ -8,6 +8,8 @@
 #include "Shell/Library/PageHead.h"
 #include "Shell/NeedsYou/NeedsYouPage.h"
 #include "Shell/Credentials/ConnectSheetHost.h"
+#include "Shell/Merge/PlatformMergePage.h"
+#include "Shell/Models/PlatformMergeModel.h"
 #include "Shell/ShellPlaceholderPage.h"
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/LinesLayer.h"
@@ -57,13 +59,20 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
             ASSERT_NE(qobject_cast<BoardCanvasPage *>(page.get()), nullptr);
         else if (each.section.is(Page::needsYou))
             ASSERT_NE(qobject_cast<NeedsYouPage *>(page.get()), nullptr);
+        else if (each.section.is(Page::platformMerge))
+            ASSERT_NE(qobject_cast<PlatformMergePage *>(page.get()), nullptr);
         else
             ASSERT_NE(qobject_cast<ShellPlaceholderPage *>(page.get()), nullptr);
-        // A board's page is named after its board; the Needs-you page has its own name.
-        const QString name = each.section.is(Page::board) ? u"board-"_s + each.section.id
-            : each.section.is(Page::needsYou)             ? u"needs-you-page"_s
-                                                          : u"shell-page-"_s + each.section.key();
-        EXPECT_EQ(page->objectName(), name);
+        // A board's page is named after its board; the Needs-you and merge pages have names
+        // of their own.
+        if (each.section.is(Page::board))
+            EXPECT_EQ(page->objectName(), u"board-"_s + each.section.id);
+        else if (each.section.is(Page::needsYou))
+            EXPECT_EQ(page->objectName(), u"needs-you-page"_s);
+        else if (each.section.is(Page::platformMerge))
+            EXPECT_EQ(page->objectName(), u"merge-page"_s);
+        else
+            EXPECT_EQ(page->objectName(), u"shell-page-"_s + each.section.key());
         EXPECT_EQ(fixture.platform.watchers(), 0);
 
         page->setAttribute(Qt::WA_DontShowOnScreen);
@@ -80,6 +89,7 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
         page.reset();
         EXPECT_EQ(fixture.platform.watchers(), 0);
         BoardModel::resetCache();
+        PlatformMergeModel::forgetAll();
     }
 }
 

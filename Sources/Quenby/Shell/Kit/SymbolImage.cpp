@@ -429,6 +429,28 @@ void symbolShield(QPainter &p)
     p.drawPath(outline);
 }
 
+// A warning: a rounded triangle with the mark inside, a bar over a dot.
+void exclamationmarkTriangle(QPainter &p)
+{
+    QPainterPath triangle;
+    triangle.moveTo(6.7, 2.3);
+    triangle.quadTo(8, 0.6, 9.3, 2.3);
+    triangle.lineTo(14.8, 12.2);
+    triangle.quadTo(15.6, 14, 13.6, 14);
+    triangle.lineTo(2.4, 14);
+    triangle.quadTo(0.4, 14, 1.2, 12.2);
+    triangle.closeSubpath();
+    p.drawPath(triangle);
+    boldStroke(p, 1.6);
+    p.drawLine(QPointF(8, 5.6), QPointF(8, 9.2));
+    const QColor ink = p.pen().color();
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawEllipse(QPointF(8, 11.7), 0.95, 0.95);
+    p.restore();
+}
+
 const QHash<QString, Drawing> &drawings()
 {
     static const QHash<QString, Drawing> table {
@@ -459,6 +481,7 @@ const QHash<QString, Drawing> &drawings()
         { u"lock"_s, symbolLock },
         { u"line.3.horizontal"_s, symbolLine3Horizontal },
         { u"shield"_s, symbolShield },
+        { u"exclamationmark.triangle"_s, exclamationmarkTriangle },
     };
     return table;
 }

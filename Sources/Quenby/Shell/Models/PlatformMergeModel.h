@@ -79,6 +79,10 @@ public:
     [[nodiscard]] QCoro::Task<std::optional<QString>> resolve(
         PlatformResolution take, std::optional<QString> content = std::nullopt);
 
+    // The page's start button keeps the platform model's answer here: a failed start shows
+    // where a failed read would, and a start that worked clears it.
+    void setFailure(std::optional<QString> value);
+
 Q_SIGNALS:
     void mergeChanged();
     void selectedChanged();
@@ -96,7 +100,6 @@ private:
     void setMerge(std::optional<PlatformMerge> value);
     void setSelected(std::optional<QString> value);
     void setSides(QMap<QString, PlatformConflictSides> value);
-    void setFailure(std::optional<QString> value);
     void setWorking(bool value);
 
     const QString m_agentID;

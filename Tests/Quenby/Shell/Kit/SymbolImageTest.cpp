@@ -151,5 +151,24 @@ TEST(SymbolImageTest, TheQuietCheckIsARingWithATickInside)
     EXPECT_FALSE(inked(4, 4));
 }
 
+TEST(SymbolImageTest, TheWarningTriangleHasItsMarkInsideAndItsMiddleClear)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    ASSERT_TRUE(SymbolImage::known(u"exclamationmark.triangle"_s));
+    const QImage warning = symbolPicture(u"exclamationmark.triangle"_s, WorkspaceTheme::ink());
+    const QColor ground = WorkspaceTheme::background();
+    const auto inked = [&](qreal x, qreal y) { return !test::sameColor(warning.pixelColor(int(x * 8), int(y * 8)), ground); };
+    // The bar and the dot of the mark, the base and a slope of the triangle.
+    EXPECT_TRUE(inked(8, 7.4));
+    EXPECT_TRUE(inked(8, 11.7));
+    EXPECT_TRUE(inked(8, 14));
+    EXPECT_TRUE(inked(3.2, 8.6));
+    // Between the bar and the dot, and beside the mark, the triangle is open.
+    EXPECT_FALSE(inked(8, 10.4));
+    EXPECT_FALSE(inked(5.5, 11.5));
+    // The check mark is another drawing.
+    EXPECT_NE(warning, symbolPicture(u"checkmark"_s, WorkspaceTheme::ink()));
+}
+
 } // namespace
 } // namespace quenby

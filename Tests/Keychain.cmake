@@ -38,3 +38,5 @@ larkwell_keyring_test(KeyringAttachCommand KeyringAttachCommandTest.*)
 # The application as a person uses it: the real executable on a virtual X server, signed in
 # through the stand-in platform's page, driven with the real pointer and keyboard.
 larkwell_keyring_test(KeyringWholePath KeyringWholePathTest.*)
+# A profile made on the Profiles page, the whole way to the platform.
+larkwell_keyring_test(KeyringProfilesWholePath KeyringProfilesWholePathTest.*)

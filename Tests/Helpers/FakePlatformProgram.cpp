@@ -8,7 +8,8 @@
 // --log-requests it then prints every request it receives, one line each, as
 // "<method> <path>", so a test driving the application from outside can check what reached
 // the platform and in what order; a message on an agent's conversation stream is printed as
-// "<TYPE> <the stream's path>" ("PROMPT /v1/platform/agents/<id>/conversation").
+// "<TYPE> <the stream's path>" ("PROMPT /v1/platform/agents/<id>/conversation"); a profile
+// saved with PUT is followed by the line "BODY " and the body it came with, on one line.
 //
 // It answers only the user who started it (its sign-in asks for no password), and like the
 // platform only requests with an access token its own sign-in issued.
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QHostAddress>
 #include <QHttpServer>
+#include <QJsonDocument>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -97,6 +99,10 @@ int main(int argc, char **argv)
             for (; logged < requests.size(); ++logged) {
                 const RecordedRequest &request = requests.at(logged);
                 std::printf("%s %s\n", request.method.constData(), qPrintable(request.path));
+                if (request.method == "PUT" && request.path.startsWith(QStringLiteral("/v1/platform/profiles/"))) {
+                    const QByteArray body = QJsonDocument::fromJson(request.body).toJson(QJsonDocument::Compact);
+                    std::printf("BODY %s\n", body.constData());
+                }
             }
             const auto &messages = fake.area<FakeConversationArea>().receivedFrom();
             for (; spoken < messages.size(); ++spoken) {

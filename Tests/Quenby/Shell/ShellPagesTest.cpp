@@ -5,6 +5,7 @@
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/CanvasSurface.h"
+#include "Shell/Profiles/ProfilesPage.h"
 #include "Shell/ShellPlaceholderPage.h"
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/LinesLayer.h"
@@ -53,11 +54,15 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
             ASSERT_NE(qobject_cast<PlatformAgentPage *>(page.get()), nullptr);
         else if (each.section.is(Page::board))
             ASSERT_NE(qobject_cast<BoardCanvasPage *>(page.get()), nullptr);
+        else if (each.section.is(Page::profiles))
+            ASSERT_NE(qobject_cast<ProfilesPage *>(page.get()), nullptr);
         else
             ASSERT_NE(qobject_cast<ShellPlaceholderPage *>(page.get()), nullptr);
         // A board's page is named after its board.
-        EXPECT_EQ(page->objectName(),
-            each.section.is(Page::board) ? u"board-"_s + each.section.id : u"shell-page-"_s + each.section.key());
+        if (!each.section.is(Page::profiles)) {
+            EXPECT_EQ(page->objectName(),
+                each.section.is(Page::board) ? u"board-"_s + each.section.id : u"shell-page-"_s + each.section.key());
+        }
         EXPECT_EQ(fixture.platform.watchers(), 0);
 
         page->setAttribute(Qt::WA_DontShowOnScreen);

@@ -718,8 +718,8 @@ TEST(KitTableTest, AKeptTableShowsAfterEveryChangeWhatAFreshPaintShows)
         EXPECT_FALSE(differs) << "first difference at " << differs->x() << ", " << differs->y() << " of "
                               << shown.width() << " x " << shown.height() << ", scrolled to " << bar->value();
         if (differs) {
-            RenderSheet::save(shown, u"kit-table-kept-shown"_s);
-            RenderSheet::save(fresh, u"kit-table-kept-fresh"_s);
+            test::RenderSheet::save(shown, u"kit-table-kept-shown"_s);
+            test::RenderSheet::save(fresh, u"kit-table-kept-fresh"_s);
             break;
         }
     }

@@ -41,3 +41,5 @@ larkwell_keyring_test(KeyringWholePath KeyringWholePathTest.*)
 larkwell_keyring_test(KeyringNeedsYouWholePath KeyringNeedsYouWholePathTest.*)
 # Moving an agent back into its folder and resolving the conflict the merge left there.
 larkwell_keyring_test(KeyringMergeWholePath KeyringMergeWholePathTest.*)
+# A profile made on the Profiles page, the whole way to the platform.
+larkwell_keyring_test(KeyringProfilesWholePath KeyringProfilesWholePathTest.*)

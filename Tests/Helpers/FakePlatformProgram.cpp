@@ -8,7 +8,8 @@
 // --log-requests it then prints every request it receives, one line each, as
 // "<method> <path>", so a test driving the application from outside can check what reached
 // the platform and in what order; a message on an agent's conversation stream is printed as
-// "<TYPE> <the stream's path>" ("PROMPT /v1/platform/agents/<id>/conversation"). With
+// "<TYPE> <the stream's path>" ("PROMPT /v1/platform/agents/<id>/conversation"); a profile
+// saved with PUT is followed by the line "BODY " and the body it came with, on one line. With
 // LARKWELL_STAND_IN_ASKING set in its environment, the account also has an agent whose live
 // conversation waits for an answer (FakePlatformWorld::seedAsking).
 //
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QHostAddress>
 #include <QHttpServer>
+#include <QJsonDocument>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -101,6 +103,10 @@ int main(int argc, char **argv)
             for (; logged < requests.size(); ++logged) {
                 const RecordedRequest &request = requests.at(logged);
                 std::printf("%s %s\n", request.method.constData(), qPrintable(request.path));
+                if (request.method == "PUT" && request.path.startsWith(QStringLiteral("/v1/platform/profiles/"))) {
+                    const QByteArray body = QJsonDocument::fromJson(request.body).toJson(QJsonDocument::Compact);
+                    std::printf("BODY %s\n", body.constData());
+                }
             }
             const auto &messages = fake.area<FakeConversationArea>().receivedFrom();
             for (; spoken < messages.size(); ++spoken) {

@@ -43,7 +43,7 @@ AppShell::AppShell(AgentWorkspace &workspace, Services services, QObject *parent
     , m_sleep(services.sleep ? std::move(services.sleep) : Sleep(pauseFor))
 {
     m_platform = services.platform ? services.platform : new PlatformModel(PlatformModel::Services {}, this);
-    m_profiles = services.profiles ? services.profiles(*m_platform, this) : new ProfilesModel(this);
+    m_profiles = services.profiles ? services.profiles(*m_platform, this) : new ProfilesModel(*m_platform, this);
     m_thisMac = services.thisMac ? services.thisMac : &ThisMacModel::shared();
     m_boards = services.boards ? services.boards(*m_platform, this) : new PlatformBoardsModel(*m_platform, this);
     m_credentialsPage = services.credentialsPage ? services.credentialsPage : &CredentialsPageModel::shared();

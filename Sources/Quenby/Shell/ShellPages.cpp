@@ -18,6 +18,7 @@
 #include "Shell/Models/PlatformMergeModel.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
+#include "Shell/Profiles/ProfilesPage.h"
 #include "Shell/ShellPlaceholderPage.h"
 #include "Shell/Teams/AddMembersSheet.h"
 #include "Shell/Teams/AddTeamSheet.h"
@@ -214,6 +215,8 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
             .deps = agentPageDeps(shell, inputs),
         });
     }
+    if (section.is(AppSection::Page::profiles))
+        return new ProfilesPage({ .platform = &shell.platform(), .shell = &shell });
     if (section.is(AppSection::Page::teams))
         return new TeamsPage({ .platform = &shell.platform(), .shell = &shell, .hooks = teamsPageHooks() });
     // A board's canvas; the board being named has no board yet.

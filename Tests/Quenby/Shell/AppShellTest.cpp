@@ -2,6 +2,7 @@
 
 #include "AgentWorkspace.h"
 #include "Platform/PlatformAgent.h"
+#include "Platform/PlatformDocument.h"
 #include "Platform/PlatformSupport.h"
 #include "Presentation/SidebarRail.h"
 #include "Shell/Models/CredentialsPageModel.h"
@@ -245,6 +246,9 @@ TEST_F(AppShellTest, RevealAndShowLaunchedGoWhereTheAgentLives)
 
 TEST_F(AppShellTest, OpenAgentTeamAndProfileSetTheirRequests)
 {
+    // Sample data holds the profile, so it opens without a platform.
+    platform = std::make_unique<PlatformModel>(PlatformModel::Services { .seeded = true });
+    PlatformModel::Context(*platform).setProfileDocuments({ PlatformDocument::profile(u"prf-1"_s, u"One"_s) });
     const auto shell = make();
     shell->openAgent(u"agt-1"_s, AgentPageTab::files);
     EXPECT_EQ(shell->section(), AppSection::agent(u"agt-1"_s));

@@ -10,6 +10,7 @@
 #include "Shell/Credentials/ConnectSheetHost.h"
 #include "Shell/Merge/PlatformMergePage.h"
 #include "Shell/Models/PlatformMergeModel.h"
+#include "Shell/Profiles/ProfilesPage.h"
 #include "Shell/ShellPlaceholderPage.h"
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/LinesLayer.h"
@@ -61,6 +62,8 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
             ASSERT_NE(qobject_cast<NeedsYouPage *>(page.get()), nullptr);
         else if (each.section.is(Page::platformMerge))
             ASSERT_NE(qobject_cast<PlatformMergePage *>(page.get()), nullptr);
+        else if (each.section.is(Page::profiles))
+            ASSERT_NE(qobject_cast<ProfilesPage *>(page.get()), nullptr);
         else
             ASSERT_NE(qobject_cast<ShellPlaceholderPage *>(page.get()), nullptr);
         // A board's page is named after its board; the Needs-you and merge pages have names
@@ -71,7 +74,7 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
             EXPECT_EQ(page->objectName(), u"needs-you-page"_s);
         else if (each.section.is(Page::platformMerge))
             EXPECT_EQ(page->objectName(), u"merge-page"_s);
-        else
+        else if (!each.section.is(Page::profiles))
             EXPECT_EQ(page->objectName(), u"shell-page-"_s + each.section.key());
         EXPECT_EQ(fixture.platform.watchers(), 0);
 

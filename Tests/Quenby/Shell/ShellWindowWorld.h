@@ -55,8 +55,8 @@ public:
             boards = new FakeBoardsModel(parent);
             return boards;
         };
-        services.profiles = [this](PlatformModel &, QObject *parent) {
-            profiles = new RecordingProfilesModel(parent);
+        services.profiles = [this](PlatformModel &model, QObject *parent) {
+            profiles = new RecordingProfilesModel(model, parent);
             return profiles;
         };
         services.peek = [this](QObject *parent) {

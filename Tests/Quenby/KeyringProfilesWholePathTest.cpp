@@ -56,16 +56,16 @@ TEST_F(KeyringProfilesWholePathTest, APersonMakesAProfileWithInstructionsAndASta
     click(*fold);
     std::optional<QJsonObject> command;
     for (int turn = 0; turn < 8 && !command; ++turn) {
-        command = m_probe->await(find(u"agent-startup-field"_s), 1500);
+        command = m_probe->await(find(u"startup-add-field"_s), 1500);
         if (!command)
             m_screen.pointer({ u"click"_s, u"--repeat"_s, u"5"_s, u"--delay"_s, u"60"_s, u"5"_s });
     }
     if (command)
-        command = m_probe->settled(find(u"agent-startup-field"_s));
+        command = m_probe->settled(find(u"startup-add-field"_s));
     ASSERT_TRUE(command) << "Advanced showed no start-up command field";
     click(*command);
     type(u"npm install --global pnpm"_s);
-    const std::optional<QJsonObject> addCommand = m_probe->settled(find(u"agent-startup-add"_s));
+    const std::optional<QJsonObject> addCommand = m_probe->settled(find(u"startup-add"_s));
     ASSERT_TRUE(addCommand);
     click(*addCommand);
 

@@ -66,16 +66,13 @@ TEST(ShellPagesTest, PagesOfLiveAgentsWatchTheListWhileShownAndTheAgentPageIsInF
             ASSERT_NE(qobject_cast<ProfilesPage *>(page.get()), nullptr);
         else
             ASSERT_NE(qobject_cast<ShellPlaceholderPage *>(page.get()), nullptr);
-        // A board's page is named after its board; the Needs-you and merge pages have names
-        // of their own.
-        if (each.section.is(Page::board))
-            EXPECT_EQ(page->objectName(), u"board-"_s + each.section.id);
-        else if (each.section.is(Page::needsYou))
-            EXPECT_EQ(page->objectName(), u"needs-you-page"_s);
-        else if (each.section.is(Page::platformMerge))
-            EXPECT_EQ(page->objectName(), u"merge-page"_s);
-        else if (!each.section.is(Page::profiles))
-            EXPECT_EQ(page->objectName(), u"shell-page-"_s + each.section.key());
+        // A board's page is named after its board; the built pages have names of their own.
+        const QString name = each.section.is(Page::board) ? u"board-"_s + each.section.id
+            : each.section.is(Page::needsYou)             ? u"needs-you-page"_s
+            : each.section.is(Page::platformMerge)        ? u"merge-page"_s
+            : each.section.is(Page::profiles)             ? u"profiles-page"_s
+                                                          : u"shell-page-"_s + each.section.key();
+        EXPECT_EQ(page->objectName(), name);
         EXPECT_EQ(fixture.platform.watchers(), 0);
 
         page->setAttribute(Qt::WA_DontShowOnScreen);

@@ -15,6 +15,7 @@
 #include "Support/WidgetProbe.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>

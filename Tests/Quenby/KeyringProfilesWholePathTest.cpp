@@ -1,4 +1,5 @@
-// A person makes a profile on the Profiles page: a name, instructions and a start-up command.
+// A person makes a profile on the Profiles page: a name, a model, instructions and a start-up
+// command.
 
 #include "Support/WholePath.h"
 
@@ -35,6 +36,17 @@ TEST_F(KeyringProfilesWholePathTest, APersonMakesAProfileWithInstructionsAndASta
     ASSERT_TRUE(m_probe->await(find(u"profile-save"_s, u"Create profile"_s)));
     click(*name);
     type(u"Release Scribe"_s);
+
+    // The model: typing narrows the platform's list to one row, which the pointer picks.
+    const std::optional<QJsonObject> modelField = m_probe->settled(find(u"model-combo-field"_s));
+    ASSERT_TRUE(modelField) << "the form showed no model field";
+    click(*modelField);
+    type(u"son"_s);
+    const std::optional<QJsonObject> sonnet = m_probe->settled(find(u"model-row-sonnet"_s));
+    ASSERT_TRUE(sonnet) << "typing in the model field listed no matching model";
+    EXPECT_FALSE(m_probe->ask(find(u"model-row-opus"_s)).value(u"ok"_s).toBool()) << "typing did not narrow the list";
+    click(*sonnet);
+    ASSERT_TRUE(m_probe->gone(find(u"model-combo-menu"_s))) << "picking a model left its menu open";
 
     const std::optional<QJsonObject> instructions = m_probe->settled(find(u"agent-settings-instructions"_s));
     ASSERT_TRUE(instructions) << "the form showed no instructions";
@@ -90,6 +102,7 @@ TEST_F(KeyringProfilesWholePathTest, APersonMakesAProfileWithInstructionsAndASta
     EXPECT_EQ(profile.value(u"name"_s).toString(), u"Release Scribe"_s);
     EXPECT_EQ(profile.value(u"instructions"_s).toObject().value(u"system"_s).toString(),
         u"Write the release notes from the merged changes."_s);
+    EXPECT_EQ(profile.value(u"model"_s).toObject().value(u"model"_s).toString(), u"sonnet"_s) << bodyLine.toStdString();
     EXPECT_TRUE(QJsonDocument(profile.value(u"software"_s).toObject()).toJson().contains("npm install --global pnpm"))
         << bodyLine.toStdString();
 

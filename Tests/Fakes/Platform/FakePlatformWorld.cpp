@@ -12,6 +12,7 @@
 #include "FakeLibraryArea.h"
 #include "FakeMcpOAuthArea.h"
 #include "FakeMergesArea.h"
+#include "FakeModelsArea.h"
 #include "FakeMovesArea.h"
 #include "FakePlatform.h"
 #include "FakeSkillsArea.h"
@@ -157,6 +158,17 @@ void seedLibrary(FakePlatform &fake)
             { u"type"_s, u"claude-code"_s }, { u"name"_s, u"Claude Code"_s }, { u"latestVersion"_s, u"1.0.0"_s } },
         QJsonObject { { u"type"_s, u"codex"_s }, { u"name"_s, u"Codex"_s }, { u"latestVersion"_s, u"1.4.0"_s } },
     });
+    // The models a profile can pick, so the model field offers a list to choose from.
+    FakeModelsArea &models = fake.area<FakeModelsArea>();
+    models.setModels(u"claude-code"_s, jsonObject(R"({"source":"suggested","models":[
+        {"id":"sonnet","name":"Sonnet","recommended":true,"contextWindow":200000,
+            "description":"Fast and able, for most work"},
+        {"id":"opus","name":"Opus","contextWindow":200000,"description":"The most able, for hard problems"},
+        {"id":"haiku","name":"Haiku","description":"Quick and light"}]})"));
+    models.setModels(u"codex"_s, jsonObject(R"({"source":"suggested","models":[
+        {"id":"gpt-5-codex","name":"GPT-5 Codex","recommended":true},
+        {"id":"gpt-5","name":"GPT-5"},
+        {"id":"o3","name":"o3","released":"2025-04"}]})"));
     library.putProfile(jsonObject(R"({"id":"base","name":"Base","description":"What every agent starts with",
         "runtime":{"type":"claude-code"},"access":{"credentials":["anthropic-key"]}})"));
     library.putProfile(jsonObject(R"({"id":"builder","name":"Builder","extends":"base",

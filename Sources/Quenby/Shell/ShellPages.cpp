@@ -16,6 +16,9 @@
 #include "Shell/Credentials/ConnectSheetHost.h"
 #include "Shell/Merge/PlatformMergePage.h"
 #include "Shell/Models/PlatformMergeModel.h"
+#include "Shell/Credentials/CredentialsPage.h"
+#include "Desktop/UrlOpener.h"
+#include "Shell/Kit/DialogFilePicker.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
 #include "Shell/Profiles/ProfilesPage.h"
@@ -227,6 +230,14 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
             .platform = &shell.platform(),
             .shell = &shell,
             .account = inputs.account ? inputs.account : &LarkwellAccount::shared() });
+    }
+    if (section.is(AppSection::Page::credentials)) {
+        return new CredentialsPage({ .platform = &shell.platform(),
+            .thisMac = &shell.thisMac(),
+            .shell = &shell,
+            .connectSheet = ConnectSheetHost::presenter(shell.platform(), shell.thisMac()),
+            .files = std::make_shared<DialogFilePicker>(),
+            .opener = UrlOpener::system() });
     }
     // Built from the window's models and nothing else: the page starts no watch of its own.
     if (section.is(AppSection::Page::needsYou))

@@ -71,4 +71,105 @@ QString emptyText()
            u"Larkwell\u2019s vault, or only to this computer\u2019s keyring."_s;
 }
 
+QString pageTitle()
+{
+    return u"Credentials"_s;
+}
+
+QString addCredential()
+{
+    return u"Add credential"_s;
+}
+
+QString newCredential()
+{
+    return u"New credential"_s;
+}
+
+QString searchPrompt()
+{
+    return u"Search credentials"_s;
+}
+
+QString kindMenu()
+{
+    return u"Kind"_s;
+}
+
+QString sortMenu()
+{
+    return u"Sort"_s;
+}
+
+QString nothingMatches()
+{
+    return u"Nothing matches. Try another search or pill."_s;
+}
+
+QString gitHub()
+{
+    return u"GitHub"_s;
+}
+
+QString connectGitHub()
+{
+    return u"Connect GitHub"_s;
+}
+
+QString disconnectGitHub()
+{
+    return u"Disconnect"_s;
+}
+
+QString adoptLead()
+{
+    return u"Saved on this computer before it was reconnected: "_s;
+}
+
+QString adoptText()
+{
+    return u"Use them to list them here again."_s;
+}
+
+QString adoptButton(bool adopting)
+{
+    return adopting ? u"Using them\u2026"_s : u"Use them"_s;
+}
+
+QString deleteEntryNoun()
+{
+    return u"credential"_s;
+}
+
+QString deleteEntryMessage()
+{
+    return u"Its saved value stays in the vault, listed as a value nothing uses, until you delete it there. A "
+           u"credential profiles use can\u2019t be deleted."_s;
+}
+
+QString deleteValueNoun()
+{
+    return u"saved value"_s;
+}
+
+QString deleteValueMessage()
+{
+    return u"It\u2019s removed from Larkwell\u2019s vault. No credential names it, so no agent gets it."_s;
+}
+
+QString deleteVerb()
+{
+    return u"Delete"_s;
+}
+
+QString cardUse(const QString &usedBy)
+{
+    return usedBy == u"\u2014"_s ? u"Nothing uses it"_s : u"Used by "_s + usedBy;
+}
+
+QString nobody()
+{
+    return u"Nothing"_s;
+}
+
 } // namespace quenby::CredentialWords

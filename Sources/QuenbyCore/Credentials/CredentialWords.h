@@ -26,6 +26,32 @@ namespace CredentialWords {
 [[nodiscard]] QString ago(const QDateTime &date, const QDateTime &now);
 
 [[nodiscard]] QString emptyTitle();
+
+// The credentials page's own words.
+[[nodiscard]] QString pageTitle();
+[[nodiscard]] QString addCredential();
+[[nodiscard]] QString newCredential();
+[[nodiscard]] QString searchPrompt();
+[[nodiscard]] QString kindMenu();
+[[nodiscard]] QString sortMenu();
+[[nodiscard]] QString nothingMatches();
+[[nodiscard]] QString gitHub();
+[[nodiscard]] QString connectGitHub();
+[[nodiscard]] QString disconnectGitHub();
+// The adopt banner: its lead before the items' labels, its text and its button.
+[[nodiscard]] QString adoptLead();
+[[nodiscard]] QString adoptText();
+[[nodiscard]] QString adoptButton(bool adopting);
+// The delete confirmations of a credential and of a vault value nothing names.
+[[nodiscard]] QString deleteEntryNoun();
+[[nodiscard]] QString deleteEntryMessage();
+[[nodiscard]] QString deleteValueNoun();
+[[nodiscard]] QString deleteValueMessage();
+[[nodiscard]] QString deleteVerb();
+// A card's description: who uses the line, from the line's used-by words.
+[[nodiscard]] QString cardUse(const QString &usedBy);
+// The table's used-by cell of a line without users.
+[[nodiscard]] QString nobody();
 [[nodiscard]] QString emptyText();
 
 } // namespace CredentialWords

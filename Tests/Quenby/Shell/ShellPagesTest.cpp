@@ -11,6 +11,8 @@
 #include "Shell/Merge/PlatformMergePage.h"
 #include "Shell/Models/PlatformMergeModel.h"
 #include "Shell/Profiles/ProfilesPage.h"
+#include "Shell/Credentials/CredentialsPage.h"
+#include "Shell/Credentials/ConnectPanel.h"
 #include "Shell/ShellPlaceholderPage.h"
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/LinesLayer.h"
@@ -101,6 +103,20 @@ TEST(ShellPagesTest, TheThisComputerSectionShowsItsPageOverTheShellsModels)
     ASSERT_NE(thisMac, nullptr);
     EXPECT_EQ(page->objectName(), u"shell-page-this-mac"_s);
     EXPECT_EQ(thisMac->head()->props().title, u"Devices"_s);
+}
+
+TEST(ShellPagesTest, TheCredentialsSectionShowsItsPageWithTheConnectSheet)
+{
+    ShellFixture fixture(ShellFixture::Model::live);
+    std::unique_ptr<QWidget> page(ShellPages::make(AppSection::of(Page::credentials), *fixture.shell, {}));
+    auto *credentials = qobject_cast<CredentialsPage *>(page.get());
+    ASSERT_NE(credentials, nullptr);
+    EXPECT_EQ(page->objectName(), u"shell-page-credentials"_s);
+    EXPECT_EQ(credentials->head()->props().title, u"Credentials"_s);
+    // A runtime chosen in the panel is presented over the page by the shell's presenter.
+    credentials->connectRuntime(ConnectRuntime::claude);
+    ASSERT_TRUE(credentials->connectSheet());
+    EXPECT_TRUE(page->isAncestorOf(credentials->connectSheet()));
 }
 
 TEST(ShellPagesTest, TheAgentPagesOfferTheConnectSheetOverTheShellsModels)

@@ -176,7 +176,13 @@ void CredentialRowView::placeCells()
     const Head::Column trailing = cells[Head::trailing];
     if (m_trailing) {
         const QSize natural = m_trailing->sizeHint();
-        const int w = std::min(natural.width(), statusWidth);
+        // A status wider than its cell ("Also save to vault") reaches left over the free part
+        // of the used-by column rather than lose its words, never over the users themselves.
+        int usersEnd = cells[Head::usedBy].x;
+        if (m_users && m_users->isVisible())
+            usersEnd += std::min(cells[Head::usedBy].width, m_users->sizeHint().width()) + monoTrailing;
+        const int room = std::max(statusWidth, trailing.x + statusWidth - usersEnd);
+        const int w = std::min(natural.width(), room);
         m_trailing->setGeometry(centred(trailing.x + statusWidth - w, w, natural.height()));
     }
     const QSize menu = m_menu->sizeHint();

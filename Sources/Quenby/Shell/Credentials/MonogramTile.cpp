@@ -44,14 +44,15 @@ void MonogramTile::paintEvent(QPaintEvent *)
     const QPainterPath shape = KitShape::roundedRect(box, radius);
     // The surface first, so the tint reads the same over any page behind it.
     painter.fillPath(shape, WorkspaceTheme::surface());
-    QColor tint = m_props.color;
+    const QColor color = m_props.follow ? m_props.follow() : m_props.color;
+    QColor tint = color;
     tint.setAlphaF(0.12f);
     painter.fillPath(shape, tint);
-    QColor rim = m_props.color;
+    QColor rim = color;
     rim.setAlphaF(0.30f);
     KitShape::strokeInside(painter, box, radius, rim, 1);
     painter.setFont(WorkspaceFont::font(letterSize(size), QFont::DemiBold));
-    painter.setPen(m_props.color);
+    painter.setPen(color);
     // Plain text: a letter never becomes markup.
     painter.drawText(box, Qt::AlignCenter, m_props.letter);
 }

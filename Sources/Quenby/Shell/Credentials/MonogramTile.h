@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace quenby {
 
 // A lettered tile in a given colour: a runtime on the connect cards, GitHub on the credentials
@@ -18,6 +20,9 @@ public:
     {
         QString letter;
         QColor color;
+        // A colour of the theme, read again at each paint so the tile follows the appearance;
+        // when set it is drawn in place of `color`.
+        std::function<QColor()> follow;
         qreal size = 32;
     };
 

@@ -42,6 +42,9 @@ public:
     void set(LibraryViews::Layout layout, LibraryViews::Section section);
 
     [[nodiscard]] const LibraryViews::Memory &memory() const { return m_memory; }
+    // The store the choices are kept in, for pages that keep a layout of their own there;
+    // none when nothing was installed.
+    [[nodiscard]] const std::shared_ptr<DefaultsStore> &defaults() const { return m_defaults; }
 
 Q_SIGNALS:
     // After every write, so pages showing the section draw it anew.

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;

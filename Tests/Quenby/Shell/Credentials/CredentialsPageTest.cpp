@@ -1,0 +1,556 @@
+#include "Shell/Credentials/CredentialsPage.h"
+
+#include "Design/ScopedAppearance.h"
+#include "Shell/Credentials/ConnectPanel.h"
+#include "Shell/Credentials/CredentialRowView.h"
+#include "Shell/Kit/KitBanner.h"
+#include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitDeleteDialog.h"
+#include "Shell/Kit/KitEmptyPanel.h"
+#include "Shell/Kit/KitMotion.h"
+#include "Shell/Kit/KitNarrowScroll.h"
+#include "Shell/Kit/KitPanel.h"
+#include "Shell/Kit/SidePanelCard.h"
+#include "Shell/Credentials/CredentialSidePanel.h"
+#include "Shell/Library/LibraryPills.h"
+#include "Shell/Library/LibraryTools.h"
+#include "Shell/Library/PageHead.h"
+#include "Shell/Models/CredentialsPageModel.h"
+#include "Shell/Models/ThisMacModel.h"
+#include "Support/MemoryDefaultsStore.h"
+
+#include "Quenby/Shell/PlatformAreaFixture.h"
+#include "Support/RenderSheet.h"
+#include "Support/RunTask.h"
+#include "Support/JsonText.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+using namespace quenby::test;
+
+namespace {
+
+const QDateTime kPageNow(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::utc());
+
+PlatformCredential pageCredential(const QString &id, std::optional<QString> name, std::optional<QString> key,
+    std::optional<QString> item = std::nullopt)
+{
+    return PlatformCredential(id, std::move(name), std::nullopt, PlatformCredential::Kind::apiKey, u"openai"_s,
+        std::move(key), std::move(item));
+}
+
+CloudKey pageKey(const QString &name)
+{
+    CloudKey key;
+    key.name = name;
+    key.revision = 1;
+    return key;
+}
+
+AgentdCredentialItem pageItem(const QString &item, const QString &entry, const QString &label)
+{
+    AgentdCredentialItem made;
+    made.item = item;
+    made.entry = entry;
+    made.label = label;
+    made.readable = true;
+    return made;
+}
+
+QStringList titlesOf(const QList<RowAction> &menu)
+{
+    QStringList out;
+    for (const RowAction &action : menu)
+        out.append(action.title());
+    return out;
+}
+
+QStringList buttonTitles(const QWidget &holder)
+{
+    QStringList out;
+    for (const KitButton *button : holder.findChildren<KitButton *>())
+        out.append(button->props().title);
+    return out;
+}
+
+// A page over a platform model of the fake platform, with its own page model and defaults;
+// the add form and the value sheets are stand-ins that keep the answers the page gave them.
+class CredentialsPageTest : public PlatformAreaFixture
+{
+protected:
+    CredentialsPageTest()
+    {
+        pageModel.setFixedNow(kPageNow);
+        ThisMacStatus status = thisMac.status();
+        status.phase = ThisMacStatus::Phase::ready;
+        thisMac.setStatus(status);
+    }
+
+    void start(bool seeded = false)
+    {
+        shown(seeded);
+        PlatformModel::Context(*model).setProfileDocuments(
+            { platformDocument(R"({"id":"p","name":"Research","access":{"credentials":["work","local"]}})") });
+    }
+
+    void list(QList<PlatformCredential> credentials, QList<CloudKey> keys)
+    {
+        PlatformModel::Context(*model).setCredentials(std::move(credentials));
+        PlatformModel::Context(*model).setKeys(std::move(keys));
+    }
+
+    std::unique_ptr<CredentialsPage> make()
+    {
+        return std::make_unique<CredentialsPage>(CredentialsPage::Props { .platform = model.get(),
+            .thisMac = &thisMac,
+            .page = &pageModel,
+            .connectSheet =
+                [this](ConnectRuntime runtime, std::function<void()>, std::function<void()> close, QWidget *parent) {
+                    presented.append(runtime);
+                    closeSheet = std::move(close);
+                    return new QWidget(parent);
+                },
+            .defaults = layouts,
+            .addForm =
+                [this](bool, std::function<void(std::optional<QString>)> done) {
+                    formDones.append(std::move(done));
+                    return new QWidget;
+                },
+            .valueSheet =
+                [this](CredentialValueSheet::Form form, CredentialValueSheet::Props props) {
+                    sheets.append(form);
+                    sheetDones.append(props.done);
+                    return new QWidget;
+                } });
+    }
+
+    static std::optional<CredentialLine> lineIn(const CredentialsPage &page, const QString &id)
+    {
+        for (const CredentialGroup &group : page.groups())
+            for (const CredentialLine &line : group.rows)
+                if (line.id() == id)
+                    return line;
+        return std::nullopt;
+    }
+
+    ThisMacModel thisMac;
+    CredentialsPageModel pageModel;
+    std::shared_ptr<MemoryDefaultsStore> layouts = std::make_shared<MemoryDefaultsStore>();
+    QList<ConnectRuntime> presented;
+    std::function<void()> closeSheet;
+    QList<std::function<void(std::optional<QString>)>> formDones;
+    QList<CredentialValueSheet::Form> sheets;
+    QList<std::function<void()>> sheetDones;
+};
+
+TEST_F(CredentialsPageTest, TheMenuOfEachStatus)
+{
+    start();
+    auto page = make();
+    const auto entry = [](PlatformCredential credential, CredentialStatus status, CredentialSection section) {
+        CredentialLine line;
+        line.subject = std::move(credential);
+        line.status = status;
+        line.section = section;
+        line.name = u"n"_s;
+        return line;
+    };
+    CredentialLine value;
+    value.subject = pageKey(u"STRAY"_s);
+    value.section = CredentialSection::nothingUses;
+    value.status = CredentialStatus::delete_;
+    const PlatformCredential vault = pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s);
+    const PlatformCredential local = pageCredential(u"local"_s, u"Local"_s, std::nullopt, u"kc-1"_s);
+    const PlatformCredential bare = pageCredential(u"bare"_s, u"Bare"_s, std::nullopt);
+    const struct
+    {
+        const char *name;
+        CredentialLine line;
+        QStringList menu;
+    } cases[] = {
+        { "a value", value, { u"Open"_s, u"Delete…"_s } },
+        { "saving to the vault", entry(local, CredentialStatus::savingToVault, CredentialSection::onlyOnThisMac),
+            { u"Open"_s } },
+        { "no value", entry(vault, CredentialStatus::noValue, CredentialSection::usedByAgents),
+            { u"Open"_s, u"Add value"_s, u"Delete…"_s } },
+        { "save again", entry(local, CredentialStatus::saveAgain, CredentialSection::onlyOnThisMac),
+            { u"Open"_s, u"Save again"_s, u"Delete…"_s } },
+        { "also save to vault", entry(local, CredentialStatus::alsoSaveToVault, CredentialSection::onlyOnThisMac),
+            { u"Open"_s, u"Also save to vault"_s, u"Replace value…"_s, u"Delete…"_s } },
+        { "copy failed", entry(local, CredentialStatus::vaultFailed, CredentialSection::onlyOnThisMac),
+            { u"Open"_s, u"Try again"_s, u"Replace value…"_s, u"Delete…"_s } },
+        { "saved", entry(vault, CredentialStatus::ok, CredentialSection::usedByAgents),
+            { u"Open"_s, u"Replace value…"_s, u"Delete…"_s } },
+        { "neither a value nor an item", entry(bare, CredentialStatus::ok, CredentialSection::usedByAgents),
+            { u"Open"_s, u"Add value"_s, u"Delete…"_s } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(titlesOf(page->menuActions(c.line)), c.menu) << c.name;
+}
+
+TEST_F(CredentialsPageTest, ActingOpensTheRightSheetForTheChosenLine)
+{
+    start();
+    list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s),
+             pageCredential(u"local"_s, u"Local"_s, std::nullopt, u"kc-1"_s) },
+        { pageKey(u"WORK_KEY"_s), pageKey(u"STRAY"_s) });
+    thisMac.setLocalItems({ pageItem(u"kc-1"_s, u"local"_s, u"Local"_s) });
+    auto page = make();
+
+    // "Replace value…" on a credential kept only in the keyring saves it there again.
+    const CredentialLine local = *lineIn(*page, u"entry:local"_s);
+    page->run(RowAction::replaceValue, local);
+    EXPECT_EQ(pageModel.selected(), u"entry:local"_s);
+    EXPECT_TRUE(page->savingAgain());
+    EXPECT_FALSE(page->replacing());
+    ASSERT_EQ(sheets, QList { CredentialValueSheet::Form::saveAgain });
+    sheetDones.last()();
+    EXPECT_FALSE(page->savingAgain());
+
+    const CredentialLine work = *lineIn(*page, u"entry:work"_s);
+    page->run(RowAction::replaceValue, work);
+    EXPECT_EQ(pageModel.selected(), u"entry:work"_s);
+    EXPECT_TRUE(page->replacing());
+    EXPECT_EQ(sheets.last(), CredentialValueSheet::Form::replaceValue);
+    sheetDones.last()();
+
+    // A title the line no longer offers does nothing; "Open" only selects.
+    page->run(RowAction::customTitled(u"Try again"_s), work);
+    EXPECT_FALSE(page->replacing());
+    EXPECT_FALSE(page->savingAgain());
+    page->run(RowAction::open, local);
+    EXPECT_EQ(pageModel.selected(), u"entry:local"_s);
+    EXPECT_EQ(sheets.size(), 2);
+
+    // Acting on a vault value only selects it.
+    const CredentialLine stray = *lineIn(*page, u"value:STRAY"_s);
+    page->act(CredentialInspector::Action::replaceValue, stray);
+    EXPECT_EQ(pageModel.selected(), u"value:STRAY"_s);
+    EXPECT_FALSE(page->replacing());
+    EXPECT_EQ(sheets.size(), 2);
+}
+
+TEST_F(CredentialsPageTest, DeletingAsksWithTheRightWordsThenSendsTheDelete)
+{
+    start();
+    list({ pageCredential(u"work"_s, std::nullopt, u"WORK_KEY"_s) }, { pageKey(u"WORK_KEY"_s), pageKey(u"STRAY"_s) });
+    auto page = make();
+    pageModel.setOpened(u"entry:work"_s);
+
+    page->run(RowAction::delete_, *lineIn(*page, u"entry:work"_s));
+    ASSERT_TRUE(page->deleteDialog());
+    // No name: the credential is asked about under its id.
+    EXPECT_EQ(page->deleteWords().title, u"Delete work?"_s);
+    EXPECT_EQ(page->deleteWords().button, u"Delete credential"_s);
+    EXPECT_FALSE(page->deleteWords().permanent);
+    EXPECT_EQ(page->deleteWords().message,
+        u"Its saved value stays in the vault, listed as a value nothing uses, until you delete it there. A "
+        u"credential profiles use can’t be deleted."_s);
+    page->cancelDelete();
+    EXPECT_FALSE(page->deletingEntry());
+    QApplication::processEvents();
+    EXPECT_FALSE(page->deleteDialog());
+    EXPECT_TRUE(requestsTo(u"/v1/platform/credentials/"_s).isEmpty());
+
+    page->delete_(*lineIn(*page, u"entry:work"_s));
+    page->confirmDelete();
+    // The opened line goes before the delete is sent.
+    EXPECT_FALSE(pageModel.opened());
+    ASSERT_TRUE(spinFor([&] { return !requestsTo(u"/v1/platform/credentials/work"_s).isEmpty(); }));
+    EXPECT_EQ(requestsTo(u"/v1/platform/credentials/work"_s).first().method, "DELETE");
+
+    list({ pageCredential(u"work"_s, std::nullopt, u"WORK_KEY"_s) }, { pageKey(u"WORK_KEY"_s), pageKey(u"STRAY"_s) });
+    page->delete_(*lineIn(*page, u"value:STRAY"_s));
+    EXPECT_EQ(page->deleteWords().title, u"Delete STRAY?"_s);
+    EXPECT_EQ(page->deleteWords().button, u"Delete saved value"_s);
+    EXPECT_TRUE(page->deleteWords().permanent);
+    keys.force(FakeKeysArea::Route::remove, FakeResponse::error(500, u"server_error"_s));
+    page->confirmDelete();
+    ASSERT_TRUE(spinFor([&] { return page->failure().has_value(); }));
+    EXPECT_TRUE(page->failureBanner()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->failureBanner()->props().text, *page->failure());
+    EXPECT_EQ(requestsTo(u"/v1/cloud/keys/STRAY"_s).first().method, "DELETE");
+
+    // A later success clears the page's failure.
+    keys.force(FakeKeysArea::Route::remove, std::nullopt);
+    keys.putKey(u"STRAY"_s, FakeKeysArea::Stored { "x", false, 1 });
+    list({}, { pageKey(u"STRAY"_s) });
+    page->delete_(*lineIn(*page, u"value:STRAY"_s));
+    page->confirmDelete();
+    ASSERT_TRUE(spinFor([&] { return !page->failure().has_value(); }));
+}
+
+TEST_F(CredentialsPageTest, TheNoticesFollowTheModels)
+{
+    start();
+    list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s),
+             pageCredential(u"local"_s, u"Local"_s, std::nullopt, u"kc-1"_s) },
+        { pageKey(u"WORK_KEY"_s) });
+    auto page = make();
+    EXPECT_FALSE(page->failureBanner()->isVisibleTo(page.get()));
+    EXPECT_TRUE(page->connectPanel()->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->gitHubPanel()->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->adoptBanner()->isVisibleTo(page.get()));
+
+    PlatformModel::Context(*model).setFailure(u"The platform is down."_s);
+    EXPECT_TRUE(page->failureBanner()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->failureBanner()->props().text, u"The platform is down."_s);
+    EXPECT_EQ(page->failureBanner()->props().tone, KitTone::bad);
+
+    PlatformModel::Context(*model).setGithub(PlatformGitHubStatus(true, u"octo"_s, std::nullopt));
+    EXPECT_TRUE(page->gitHubPanel()->isVisibleTo(page.get()));
+    EXPECT_EQ(buttonTitles(*page->gitHubPanel()), QStringList { u"Disconnect"_s });
+    PlatformModel::Context(*model).setGithub(
+        PlatformGitHubStatus(true, u"octo"_s, QUrl(u"https://github.com/settings/installations/1"_s)));
+    EXPECT_EQ(buttonTitles(*page->gitHubPanel()), (QStringList { u"Choose repositories on GitHub"_s, u"Disconnect"_s }));
+    PlatformModel::Context(*model).setGithub(PlatformGitHubStatus(false, std::nullopt, std::nullopt));
+    EXPECT_EQ(buttonTitles(*page->gitHubPanel()), QStringList { u"Connect GitHub"_s });
+
+    // Offered, but no item a credential names: no banner.
+    thisMac.setLocalItems({ pageItem(u"kc-9"_s, u"gone"_s, u"Gone"_s) });
+    thisMac.setAdoptOffered(true);
+    EXPECT_FALSE(page->adoptBanner()->isVisibleTo(page.get()));
+    thisMac.setLocalItems({ pageItem(u"kc-1"_s, u"local"_s, u"Local key"_s), pageItem(u"kc-9"_s, u"gone"_s, u"Gone"_s) });
+    EXPECT_TRUE(page->adoptBanner()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->adoptBanner()->props().lead, u"Saved on this computer before it was reconnected: Local key"_s);
+    EXPECT_EQ(page->adoptBanner()->props().button, u"Use them"_s);
+    thisMac.setAdoptOffered(false);
+    EXPECT_FALSE(page->adoptBanner()->isVisibleTo(page.get()));
+
+    // Choosing a runtime shows its connect sheet through the page's presenter.
+    page->connectRuntime(ConnectRuntime::codex);
+    EXPECT_EQ(page->connecting(), ConnectRuntime::codex);
+    EXPECT_EQ(presented, QList<ConnectRuntime> { ConnectRuntime::codex });
+    ASSERT_TRUE(page->connectSheet());
+    closeSheet();
+    EXPECT_FALSE(page->connecting());
+}
+
+TEST_F(CredentialsPageTest, TheLayoutIsReadAndWrittenUnderItsKey)
+{
+    start();
+    list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s) }, { pageKey(u"WORK_KEY"_s) });
+    const struct
+    {
+        std::optional<QString> stored;
+        bool cards;
+    } cases[] = { { std::nullopt, false }, { u"cards"_s, true }, { u"list"_s, false }, { u"grid"_s, false },
+        { u""_s, false } };
+    for (const auto &c : cases) {
+        if (c.stored)
+            layouts->set(u"credentialsLayout"_s, JSONValue(*c.stored));
+        else
+            layouts->remove(u"credentialsLayout"_s);
+        auto page = make();
+        EXPECT_EQ(page->cards()->isVisibleTo(page.get()), c.cards) << c.stored.value_or(u"none"_s).toStdString();
+        EXPECT_EQ(page->table()->isVisibleTo(page.get()), !c.cards) << c.stored.value_or(u"none"_s).toStdString();
+    }
+    auto page = make();
+    page->setViewLayout(LibraryViews::Layout::cards);
+    EXPECT_EQ(layouts->string(u"credentialsLayout"_s), u"cards"_s);
+    EXPECT_TRUE(page->card(u"entry:work"_s));
+    page->setViewLayout(LibraryViews::Layout::list);
+    EXPECT_EQ(layouts->string(u"credentialsLayout"_s), u"list"_s);
+    EXPECT_TRUE(page->row(u"entry:work"_s));
+}
+
+TEST_F(CredentialsPageTest, RowsAreKeptByIdAndOnlyWhatChangedIsMade)
+{
+    start();
+    list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s) }, { pageKey(u"WORK_KEY"_s), pageKey(u"STRAY"_s) });
+    auto page = make();
+    EXPECT_EQ(page->rowOrder(), (QStringList { u"entry:work"_s, u"value:STRAY"_s }));
+    CredentialRowView *work = page->row(u"entry:work"_s);
+    const int made = page->itemsMade();
+
+    list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s), pageCredential(u"b"_s, u"Beta"_s, u"B_KEY"_s) },
+        { pageKey(u"WORK_KEY"_s), pageKey(u"B_KEY"_s), pageKey(u"STRAY"_s) });
+    EXPECT_EQ(page->row(u"entry:work"_s), work);
+    EXPECT_EQ(page->itemsMade(), made + 1);
+    pageModel.setSelected(u"entry:work"_s);
+    EXPECT_EQ(page->row(u"entry:work"_s), work);
+    EXPECT_TRUE(work->props().on);
+    EXPECT_EQ(page->itemsMade(), made + 1);
+
+    // Filters that keep nothing: the pills keep their counts and the line says so.
+    page->setSearch(u"zzz"_s);
+    EXPECT_TRUE(page->nothingLine()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->nothingLine()->text(), u"Nothing matches. Try another search or pill."_s);
+    EXPECT_EQ(page->pills()->props().pills.first().count, 3);
+    page->setSearch(u"   "_s);
+    EXPECT_FALSE(page->nothingLine()->isVisibleTo(page.get()));
+}
+
+TEST_F(CredentialsPageTest, OnlyTheShownFormOrSheetIsAnswered)
+{
+    start();
+    list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s) }, { pageKey(u"WORK_KEY"_s) });
+    auto page = make();
+    page->add();
+    ASSERT_EQ(formDones.size(), 1);
+    ASSERT_TRUE(page->addForm());
+    // The shell closes the form and opens another before the first one's save ends.
+    pageModel.setCreating(false);
+    page->add();
+    ASSERT_EQ(formDones.size(), 2);
+    QWidget *second = page->addForm();
+    formDones[0](u"late"_s);
+    EXPECT_TRUE(pageModel.creating());
+    EXPECT_EQ(page->addForm(), second);
+    EXPECT_NE(pageModel.selected(), u"entry:late"_s);
+
+    formDones[1](std::nullopt);
+    EXPECT_FALSE(pageModel.creating());
+    // A late success with no form open still selects its credential.
+    formDones[0](u"late"_s);
+    EXPECT_FALSE(pageModel.creating());
+    EXPECT_EQ(pageModel.selected(), u"entry:late"_s);
+
+    // A sheet replaced by another: the first one's answer leaves the second open.
+    const CredentialLine work = *lineIn(*page, u"entry:work"_s);
+    page->act(CredentialInspector::Action::replaceValue, work);
+    page->act(CredentialInspector::Action::saveAgain, work);
+    ASSERT_EQ(sheets.size(), 2);
+    sheetDones[0]();
+    EXPECT_TRUE(page->savingAgain());
+    EXPECT_TRUE(page->valueSheet());
+    sheetDones[1]();
+    EXPECT_FALSE(page->savingAgain());
+}
+
+TEST_F(CredentialsPageTest, TheSidePanelShowsWhileTheSelectionNamesALineAndActsThroughThePage)
+{
+    start();
+    list({ pageCredential(u"work"_s, u"Work"_s, u"WORK_KEY"_s) }, { pageKey(u"WORK_KEY"_s) });
+    auto page = make();
+    EXPECT_FALSE(page->sideCard()->isVisibleTo(page.get()));
+    pageModel.setSelected(u"entry:nothing"_s);
+    EXPECT_FALSE(page->sideCard()->isVisibleTo(page.get()));
+    pageModel.setSelected(u"entry:work"_s);
+    ASSERT_TRUE(page->sideCard()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->sidePanel()->props().line.id(), u"entry:work"_s);
+    const QList<KitButton *> buttons = page->sidePanel()->buttons();
+    ASSERT_EQ(buttons.size(), 2);
+    buttons.first()->click();
+    EXPECT_TRUE(page->replacing());
+    sheetDones.last()();
+    buttons.last()->click();
+    ASSERT_TRUE(page->deletingEntry());
+    EXPECT_EQ(page->deletingEntry()->id, u"work"_s);
+    // The line gone (deleted elsewhere): the panel goes with it.
+    list({}, {});
+    EXPECT_FALSE(page->sideCard()->isVisibleTo(page.get()));
+}
+
+TEST_F(CredentialsPageTest, WithNothingToListTheEmptyPageShowsUnderTheNotices)
+{
+    start();
+    auto page = make();
+    EXPECT_TRUE(page->emptyPage()->isVisibleTo(page.get()));
+    EXPECT_TRUE(page->connectPanel()->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->tools()->isVisibleTo(page.get()));
+    QApplication::processEvents();
+    EXPECT_TRUE(page->head()->trailingSlot()->findChildren<QWidget *>().isEmpty());
+    page->emptyPage()->panel()->primaryButton()->click();
+    EXPECT_TRUE(pageModel.creating());
+    EXPECT_TRUE(page->addForm());
+}
+
+// ---- Renders ---------------------------------------------------------------------------------
+
+class CredentialsPageRenderTest : public CredentialsPageTest
+{
+protected:
+    void render(const QString &name, CredentialsPage &page)
+    {
+        for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+            for (const int width : { 720, 1240 }) {
+                const ScopedAppearance pinned(appearance);
+                const KitMotion::Pin still(false);
+                page.setAttribute(Qt::WA_DontShowOnScreen);
+                page.resize(width, 900);
+                page.show();
+                QApplication::processEvents();
+                page.layout()->activate();
+                const QImage image = RenderSheet::grab(page, 1);
+                EXPECT_FALSE(image.isNull());
+                RenderSheet::save(image,
+                    u"credentials-%1-%2-%3"_s.arg(name, appearance == Appearance::light ? u"light"_s : u"dark"_s)
+                        .arg(width));
+            }
+        }
+    }
+
+    void fill()
+    {
+        list({ pageCredential(u"work"_s, u"Work key"_s, u"WORK_KEY"_s),
+                 pageCredential(u"gone"_s, u"Old token"_s, u"MISSING"_s),
+                 pageCredential(u"local"_s, u"Local"_s, std::nullopt, u"kc-1"_s) },
+            { pageKey(u"WORK_KEY"_s), pageKey(u"STRAY"_s) });
+        thisMac.setLocalItems({ pageItem(u"kc-1"_s, u"local"_s, u"Local"_s) });
+        thisMac.setAdoptOffered(true);
+        PlatformModel::Context(*model).setGithub(
+            PlatformGitHubStatus(true, u"octo"_s, QUrl(u"https://github.com/settings/installations/1"_s)));
+        pageModel.setExports(true);
+    }
+};
+
+TEST_F(CredentialsPageRenderTest, Table)
+{
+    start(true);
+    fill();
+    auto page = make();
+    pageModel.setSelected(u"entry:work"_s);
+    render(u"table"_s, *page);
+    EXPECT_TRUE(page->table()->isVisible());
+}
+
+TEST_F(CredentialsPageRenderTest, Cards)
+{
+    start(true);
+    fill();
+    layouts->set(u"credentialsLayout"_s, JSONValue(u"cards"_s));
+    auto page = make();
+    render(u"cards"_s, *page);
+    EXPECT_TRUE(page->cards()->isVisible());
+}
+
+TEST_F(CredentialsPageRenderTest, Empty)
+{
+    start(true);
+    auto page = make();
+    render(u"empty"_s, *page);
+    EXPECT_TRUE(page->emptyPage()->isVisible());
+}
+
+} // namespace
+namespace {
+
+// Taller than the page: the page scrolls and the table keeps the height its rows need.
+TEST_F(CredentialsPageRenderTest, TheTableKeepsItsRowsWhenThePageIsShort)
+{
+    start(true);
+    fill();
+    auto page = make();
+    pageModel.setSelected(u"entry:work"_s);
+    page->setAttribute(Qt::WA_DontShowOnScreen);
+    page->resize(1240, 600);
+    page->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(page->sideCard()->isVisible());
+    EXPECT_GE(page->table()->height(), page->table()->sizeHint().height());
+    // A row added later grows the table too.
+    list({ pageCredential(u"work"_s, u"Work key"_s, u"WORK_KEY"_s), pageCredential(u"b"_s, u"Beta"_s, u"B_KEY"_s),
+             pageCredential(u"c"_s, u"Gamma"_s, u"C_KEY"_s) },
+        { pageKey(u"WORK_KEY"_s), pageKey(u"B_KEY"_s), pageKey(u"C_KEY"_s) });
+    QApplication::processEvents();
+    EXPECT_GE(page->table()->height(), page->table()->sizeHint().height());
+    EXPECT_EQ(page->rowOrder().size(), 3);
+}
+
+} // namespace

@@ -43,3 +43,5 @@ larkwell_keyring_test(KeyringNeedsYouWholePath KeyringNeedsYouWholePathTest.*)
 larkwell_keyring_test(KeyringMergeWholePath KeyringMergeWholePathTest.*)
 # A profile made on the Profiles page, the whole way to the platform.
 larkwell_keyring_test(KeyringProfilesWholePath KeyringProfilesWholePathTest.*)
+# Connecting a runtime with a key, adding a credential and deleting it, on the Credentials page.
+larkwell_keyring_test(KeyringCredentialsWholePath KeyringCredentialsWholePathTest.*)

@@ -16,6 +16,7 @@
 #include "Shell/Kit/KitAnchoredLayer.h"
 #include "Shell/Kit/KitMenuField.h"
 #include "Shell/Kit/KitMenuList.h"
+#include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitSaveBar.h"
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitSegmented.h"
@@ -96,6 +97,7 @@ AddCredentialSheet::AddCredentialSheet(Props props, QWidget *parent)
         m_titleField = new LibraryTitleField({ .text = { [this] { return m_form.name; }, [this](const QString &name) { nameEdited(name); } },
             .placeholder = u"Name it, like github-work"_s,
             .focusOnAppear = true });
+        KitIdentity::setIdentifier(*m_titleField, u"credential-add-name"_s);
         titles->addWidget(m_titleField, 0, Qt::AlignLeft);
         QLabel *line = KitText::label(u"A key or sign-in your agents use. Its value never shows again after you save."_s,
             WorkspaceFont::font(13.5), &WorkspaceTheme::secondary, body);
@@ -199,6 +201,7 @@ QWidget *AddCredentialSheet::makeFields()
                 if (valid())
                     save();
             } });
+    KitIdentity::setIdentifier(*m_valueField, u"credential-add-value"_s);
     SecretFieldGuard::guard(*m_valueField->editor());
     column->addWidget(m_valueField);
     return fields;

@@ -1,5 +1,7 @@
 #include "Shell/Credentials/CredentialsPage.h"
 
+#include "Design/WorkspaceFont.h"
+
 #include "Design/ScopedAppearance.h"
 #include "Shell/Credentials/ConnectPanel.h"
 #include "Shell/Credentials/CredentialRowView.h"
@@ -468,6 +470,8 @@ class CredentialsPageRenderTest : public CredentialsPageTest
 protected:
     void render(const QString &name, CredentialsPage &page)
     {
+        // The application's own faces, as it registers them at start.
+        WorkspaceFont::registerUnbundled();
         for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
             for (const int width : { 720, 1240 }) {
                 const ScopedAppearance pinned(appearance);

@@ -19,18 +19,13 @@
 #include "Shell/Library/LibraryGroup.h"
 #include "Shell/Library/LibraryHeader.h"
 #include "Shell/Library/LibraryLayouts.h"
-#include "Shell/Library/LibraryMenu.h"
-#include "Shell/Library/LibraryMine.h"
-#include "Shell/Library/LibraryPage.h"
+#include "Shell/Library/LibraryPageFrame.h"
 #include "Shell/Library/LibraryPills.h"
 #include "Shell/Library/LibraryRow.h"
 #include "Shell/Library/LibraryShelfTitle.h"
 #include "Shell/Library/LibraryState.h"
 #include "Shell/Library/LibraryTable.h"
-#include "Shell/Library/LibraryTools.h"
-#include "Shell/Library/LibraryViewSwitch.h"
 #include "Shell/Marketplace/MarketplaceCrumb.h"
-#include "Shell/Marketplace/PublishSoon.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ProfilesModel.h"
 #include "Shell/Profiles/ProfileItemPage.h"
@@ -45,28 +40,6 @@ namespace quenby {
 namespace {
 
 using ProfilesSection = LibraryViews::Section;
-
-LibraryState::Tone profilesStateTone(AgentsPage::Tally::Tone tone)
-{
-    switch (tone) {
-    case AgentsPage::Tally::Tone::needsYou:
-        return LibraryState::Tone::warn;
-    case AgentsPage::Tally::Tone::running:
-        return LibraryState::Tone::running;
-    case AgentsPage::Tally::Tone::resting:
-        return LibraryState::Tone::none;
-    }
-    return LibraryState::Tone::none;
-}
-
-void coverProfilesPage(QWidget &page, QWidget *layer)
-{
-    if (!layer)
-        return;
-    layer->setGeometry(page.rect());
-    layer->raise();
-    layer->show();
-}
 
 QList<RowAction> everyProfileAction()
 {
@@ -121,13 +94,7 @@ ProfilesPage::ProfilesPage(Props props, QWidget *parent)
     m_tab = renderTab().value_or(Marketplace::Tab::library);
 
     m_header = new LibraryHeader({ .title = ProfilesListing::title.toString() });
-    auto *body = new QWidget;
-    m_body = new QVBoxLayout(body);
-    m_body->setContentsMargins(0, 0, 0, 0);
-    auto *frame = new LibraryPage({ .head = m_header, .content = body }, this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame);
+    m_body = LibraryPageFrame::frame(*this, m_header);
 
     PlatformModel *platform = m_props.platform;
     const auto restated = [this] { restate(); };
@@ -380,60 +347,25 @@ void ProfilesPage::redraw()
 
 void ProfilesPage::drawHeader()
 {
-    const bool empty = listEmpty();
-    const bool open = itemOpen();
-    const bool showsSwitch = LibraryViews::showsViewSwitch(m_tab, open, empty);
-    const LibraryViews::HeadSlot slot = LibraryViews::headSlot(m_tab, open, empty);
-    const int count = int(m_props.platform->profiles().size());
-    const QString key = u"%1|%2|%3|%4"_s.arg(int(m_tab)).arg(count).arg(showsSwitch).arg(int(slot));
-    if (key == m_headerKey) {
-        if (auto *layoutSwitch = qobject_cast<LibraryViewSwitch *>(m_switch.data()))
-            layoutSwitch->refresh();
-        return;
-    }
-    m_headerKey = key;
-    m_header->setProps({
-        .title = ProfilesListing::title.toString(),
-        // The head makes its tabs again when the tab changes, so a click on a tab is acted on
-        // once the click is over, never while its button is still handling it.
-        .tab = { [this] { return m_tab; },
-            [this](const Marketplace::Tab &tab) {
-                QMetaObject::invokeMethod(
-                    this, [this, tab] { setTab(tab); }, Qt::QueuedConnection);
-            } },
-        .mineCount = count,
-        .needsYou = false,
-        .exploreSoon = true,
-        .trailing =
-            [this, showsSwitch, slot](QWidget *) {
-                QList<QWidget *> controls;
-                m_switch = nullptr;
-                if (showsSwitch) {
-                    auto *layoutSwitch = new LibraryViewSwitch(
-                        { .layout = LibraryLayouts::shared().binding(ProfilesSection::profiles) });
-                    m_switch = layoutSwitch;
-                    controls.append(layoutSwitch);
-                }
-                if (slot == LibraryViews::HeadSlot::add) {
+    LibraryPageFrame::drawHead(*this, *m_header,
+        { .title = ProfilesListing::title.toString(),
+            .section = ProfilesSection::profiles,
+            .tab = { [this] { return m_tab; }, [this](const Marketplace::Tab &tab) { setTab(tab); } },
+            .open = itemOpen(),
+            .empty = listEmpty(),
+            .count = int(m_props.platform->profiles().size()),
+            .add =
+                [this] {
                     QWidget *add = KitPageAdd::make(ProfilesListing::newProfile.toString(), [this] { newProfile(); });
                     KitIdentity::setIdentifier(*add, u"profiles-new"_s);
-                    controls.append(add);
-                } else if (slot == LibraryViews::HeadSlot::publish) {
-                    controls.append(new PublishSoon);
-                }
-                return controls;
-            },
-    });
+                    return add;
+                } },
+        m_headerKey, m_switch);
 }
 
 void ProfilesPage::setContent(QWidget *content, Kind kind)
 {
-    if (m_content) {
-        m_body->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = content;
+    LibraryPageFrame::replaceContent(*m_body, m_content, content);
     m_kind = kind;
     m_item = nullptr;
     m_itemFor = 0;
@@ -449,8 +381,6 @@ void ProfilesPage::setContent(QWidget *content, Kind kind)
     m_rows.clear();
     m_looks.clear();
     m_pillsShown.clear();
-    if (content)
-        m_body->addWidget(content);
 }
 
 void ProfilesPage::drawContent()
@@ -499,41 +429,19 @@ void ProfilesPage::drawContent()
 
 void ProfilesPage::drawList()
 {
-    auto *sortMenu = new LibraryMenu({ .label = ProfilesListing::sortLabel.toString(),
-        .options =
-            [] {
-                QList<LibraryMenu::Option> options;
-                for (const LibraryViews::Sort sort : LibraryViews::sorts(ProfilesSection::profiles))
-                    options.append({ QVariant::fromValue(sort), LibraryViews::raw(sort) });
-                return options;
-            }(),
-        .selection = { [this] { return QVariant::fromValue(m_sort); },
-            [this](const QVariant &value) {
-                setSort(value.value<LibraryViews::Sort>());
-                if (m_tools)
-                    for (QWidget *filter : m_tools->filters())
-                        if (auto *menu = qobject_cast<LibraryMenu *>(filter))
-                            menu->refresh();
-            } } });
-    auto *tools = new LibraryTools({ .prompt = ProfilesListing::searchPrompt.toString(),
+    const LibraryPageFrame::ListViews list = LibraryPageFrame::list({ .section = ProfilesSection::profiles,
+        .sortLabel = ProfilesListing::sortLabel.toString(),
+        .sortTitle = [](LibraryViews::Sort sort) { return LibraryViews::raw(sort); },
+        .sort = { [this] { return m_sort; }, [this](const LibraryViews::Sort &sort) { setSort(sort); } },
+        .prompt = ProfilesListing::searchPrompt.toString(),
         .search = { [this] { return m_search; }, [this](const QString &text) { setSearch(text); } },
-        .filters = { sortMenu } });
-    auto *pills = new LibraryPills({ .pills = {},
-        .selection = { [this] { return QVariant::fromValue(m_pill); },
-            [this](const QVariant &value) {
-                setPill(value.value<LibraryViews::ProfilePill>());
-                if (m_pills)
-                    m_pills->refresh();
-            } } });
-    auto *items = new QWidget;
-    auto *itemsColumn = new QVBoxLayout(items);
-    itemsColumn->setContentsMargins(0, 0, 0, 0);
-    itemsColumn->setSpacing(16);
-    auto *mine = new LibraryMine({ .tools = tools, .pills = pills, .items = items });
-    setContent(mine, Kind::list);
-    m_tools = tools;
-    m_pills = pills;
-    m_items = itemsColumn;
+        .pill = { [this] { return QVariant::fromValue(m_pill); },
+            [this](const QVariant &value) { setPill(value.value<LibraryViews::ProfilePill>()); } },
+        .spacing = 16 });
+    setContent(list.mine, Kind::list);
+    m_tools = list.tools;
+    m_pills = list.pills;
+    m_items = list.items;
 }
 
 ProfilesPage::Look ProfilesPage::lookOf(const PlatformProfileSummary &summary) const
@@ -549,7 +457,7 @@ ProfilesPage::Look ProfilesPage::lookOf(const PlatformProfileSummary &summary) c
     if (const std::optional<AgentsPage::Tally> tally
         = ProfilesListing::tally(summary.id, *m_index, platform.devices())) {
         look.state = tally->text;
-        look.tone = profilesStateTone(tally->tone);
+        look.tone = LibraryPageFrame::tone(tally->tone);
     } else if (look.base) {
         look.state = ProfilesListing::basesLine(m_index->children(summary.id));
     } else {
@@ -579,13 +487,7 @@ void ProfilesPage::drawItems()
             if (looks.contains(summary.id))
                 continue;
             ids.append(summary.id);
-            auto look = std::make_shared<Look>(lookOf(summary));
-            const std::shared_ptr<Look> before = m_looks.value(summary.id);
-            if (before && *before == *look)
-                look = before;
-            else if (before)
-                changed.insert(summary.id);
-            looks.insert(summary.id, look);
+            LibraryPageFrame::takeLook(looks, changed, m_looks, summary.id, lookOf(summary));
         }
     };
     take(parts.own, own);
@@ -675,7 +577,7 @@ void ProfilesPage::drawItems()
     }
 }
 
-QWidget *ProfilesPage::makeCard(const QString &id)
+std::pair<LibraryItem, LibraryItemViews> ProfilesPage::itemOf(const QString &id)
 {
     ++m_itemsMade;
     const std::shared_ptr<Look> look = m_looks.value(id);
@@ -702,6 +604,12 @@ QWidget *ProfilesPage::makeCard(const QString &id)
     metaRow->addStretch();
     views.meta = meta;
     views.state = new LibraryState(look->state, look->tone);
+    return { std::move(item), views };
+}
+
+QWidget *ProfilesPage::makeCard(const QString &id)
+{
+    auto [item, views] = itemOf(id);
     auto *card = new LibraryCard({ .item = std::move(item), .onOpen = nullptr }, views);
     KitIdentity::setIdentifier(*card, u"profile-row-"_s + id);
     return card;
@@ -709,31 +617,7 @@ QWidget *ProfilesPage::makeCard(const QString &id)
 
 LibraryRow *ProfilesPage::makeRow(const QString &id)
 {
-    ++m_itemsMade;
-    const std::shared_ptr<Look> look = m_looks.value(id);
-    LibraryItem item;
-    item.title = look->title;
-    item.description = look->description;
-    item.chips = look->chips;
-    item.menu = look->menu;
-    item.runMenu = [this, id](const RowAction &action) { QCoro::Task<void> running = run(action, id); };
-    item.open = [this, id] { QCoro::Task<void> opening = m_model->open(id); };
-    LibraryItemViews views;
-    views.tile = new LetterTile({ .name = look->title, .size = 32 });
-    auto *meta = new QWidget;
-    auto *metaRow = new QHBoxLayout(meta);
-    metaRow->setContentsMargins(0, 0, 0, 0);
-    metaRow->setSpacing(8);
-    if (look->runtime)
-        metaRow->addWidget(RuntimeLabel::make(*look->runtime));
-    if (look->base) {
-        auto *badge = new ShellBadge({ .text = LibraryViews::baseTag(), .filled = false });
-        badge->setToolTip(LibraryViews::baseHelp());
-        metaRow->addWidget(badge);
-    }
-    metaRow->addStretch();
-    views.meta = meta;
-    views.state = new LibraryState(look->state, look->tone);
+    auto [item, views] = itemOf(id);
     auto *row = new LibraryRow(std::move(item), views);
     KitIdentity::setIdentifier(*row, u"profile-row-"_s + id);
     return row;
@@ -854,10 +738,10 @@ void ProfilesPage::drawOverlays()
 
 void ProfilesPage::placeOverlays()
 {
-    coverProfilesPage(*this, m_renameDialog);
-    coverProfilesPage(*this, m_leaveDialog);
-    coverProfilesPage(*this, m_discardDialog);
-    coverProfilesPage(*this, m_deleteDialog);
+    LibraryPageFrame::cover(*this, m_renameDialog);
+    LibraryPageFrame::cover(*this, m_leaveDialog);
+    LibraryPageFrame::cover(*this, m_discardDialog);
+    LibraryPageFrame::cover(*this, m_deleteDialog);
 }
 
 } // namespace quenby

@@ -5,6 +5,7 @@
 #include "Platform/PlatformProfileSummary.h"
 #include "Presentation/ProfilesListing.h"
 #include "Presentation/RowAction.h"
+#include "Shell/Library/LibraryItem.h"
 
 #include <QHash>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QVBoxLayout;
 
@@ -145,6 +147,8 @@ private:
     void placeOverlays();
     void setContent(QWidget *content, Kind kind);
     [[nodiscard]] Look lookOf(const PlatformProfileSummary &summary) const;
+    // A profile's card or row as the list shows it: its words, menu and the views they hold.
+    [[nodiscard]] std::pair<LibraryItem, LibraryItemViews> itemOf(const QString &id);
     [[nodiscard]] QWidget *makeCard(const QString &id);
     [[nodiscard]] LibraryRow *makeRow(const QString &id);
 

@@ -23,19 +23,14 @@
 #include "Shell/Library/LibraryGrid.h"
 #include "Shell/Library/LibraryHeader.h"
 #include "Shell/Library/LibraryLayouts.h"
-#include "Shell/Library/LibraryMenu.h"
 #include "Shell/Library/LibraryMeta.h"
-#include "Shell/Library/LibraryMine.h"
-#include "Shell/Library/LibraryPage.h"
+#include "Shell/Library/LibraryPageFrame.h"
 #include "Shell/Library/LibraryPills.h"
 #include "Shell/Library/LibraryRow.h"
 #include "Shell/Library/LibraryState.h"
 #include "Shell/Library/LibraryTable.h"
-#include "Shell/Library/LibraryTools.h"
 #include "Shell/Library/LibraryTrailing.h"
-#include "Shell/Library/LibraryViewSwitch.h"
 #include "Shell/Marketplace/MarketplaceCrumb.h"
-#include "Shell/Marketplace/PublishSoon.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/RunAction.h"
 #include "Shell/Models/ThisMacModel.h"
@@ -53,29 +48,6 @@ namespace quenby {
 namespace {
 
 using TeamsSection = LibraryViews::Section;
-
-LibraryState::Tone teamsStateTone(AgentsPage::Tally::Tone tone)
-{
-    switch (tone) {
-    case AgentsPage::Tally::Tone::needsYou:
-        return LibraryState::Tone::warn;
-    case AgentsPage::Tally::Tone::running:
-        return LibraryState::Tone::running;
-    case AgentsPage::Tally::Tone::resting:
-        return LibraryState::Tone::none;
-    }
-    return LibraryState::Tone::none;
-}
-
-// A layer over the whole page: the dialogs and sheets lie on it.
-void coverTeamsPage(QWidget &page, QWidget *layer)
-{
-    if (!layer)
-        return;
-    layer->setGeometry(page.rect());
-    layer->raise();
-    layer->show();
-}
 
 } // namespace
 
@@ -154,13 +126,7 @@ TeamsPage::TeamsPage(Props props, QWidget *parent)
     m_model = new TeamsModel(*m_props.platform, selected, m_props.services, this);
 
     m_header = new LibraryHeader({ .title = u"Teams"_s });
-    auto *body = new QWidget;
-    m_body = new QVBoxLayout(body);
-    m_body->setContentsMargins(0, 0, 0, 0);
-    auto *frame = new LibraryPage({ .head = m_header, .content = body }, this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(frame);
+    m_body = LibraryPageFrame::frame(*this, m_header);
 
     const auto redrawn = [this] { redraw(); };
     // The teams' facts are read again only when what they are made of changed, not at each
@@ -382,60 +348,21 @@ void TeamsPage::redraw()
 
 void TeamsPage::drawHeader()
 {
-    const bool empty = listEmpty();
-    const bool open = teamOpen();
-    const bool showsSwitch = LibraryViews::showsViewSwitch(m_tab, open, empty);
-    const LibraryViews::HeadSlot slot = LibraryViews::headSlot(m_tab, open, empty);
-    const int count = int(m_props.platform->teams().size());
-    const QString key = u"%1|%2|%3|%4"_s.arg(int(m_tab)).arg(count).arg(showsSwitch).arg(int(slot));
-    if (key == m_headerKey) {
-        if (auto *layoutSwitch = qobject_cast<LibraryViewSwitch *>(m_switch.data()))
-            layoutSwitch->refresh();
-        return;
-    }
-    m_headerKey = key;
     TeamsModel *model = m_model;
-    m_header->setProps({
-        .title = u"Teams"_s,
-        // The head makes its tabs again when the tab changes, so a click on a tab is acted on
-        // once the click is over, never while its button is still handling it.
-        .tab = { [this] { return m_tab; },
-            [this](const Marketplace::Tab &tab) {
-                QMetaObject::invokeMethod(
-                    this, [this, tab] { setTab(tab); }, Qt::QueuedConnection);
-            } },
-        .mineCount = count,
-        .needsYou = false,
-        .exploreSoon = true,
-        .trailing =
-            [this, showsSwitch, slot, model](QWidget *) {
-                QList<QWidget *> controls;
-                m_switch = nullptr;
-                if (showsSwitch) {
-                    // The switch is only drawn anew on a change of layout, so it is never taken
-                    // away under its own click.
-                    auto *layoutSwitch
-                        = new LibraryViewSwitch({ .layout = LibraryLayouts::shared().binding(TeamsSection::teams) });
-                    m_switch = layoutSwitch;
-                    controls.append(layoutSwitch);
-                }
-                if (slot == LibraryViews::HeadSlot::add)
-                    controls.append(KitPageAdd::make(u"New team"_s, [model] { model->newTeam(); }));
-                else if (slot == LibraryViews::HeadSlot::publish)
-                    controls.append(new PublishSoon);
-                return controls;
-            },
-    });
+    LibraryPageFrame::drawHead(*this, *m_header,
+        { .title = u"Teams"_s,
+            .section = TeamsSection::teams,
+            .tab = { [this] { return m_tab; }, [this](const Marketplace::Tab &tab) { setTab(tab); } },
+            .open = teamOpen(),
+            .empty = listEmpty(),
+            .count = int(m_props.platform->teams().size()),
+            .add = [model] { return KitPageAdd::make(u"New team"_s, [model] { model->newTeam(); }); } },
+        m_headerKey, m_switch);
 }
 
 void TeamsPage::setContent(QWidget *content, Kind kind)
 {
-    if (m_content) {
-        m_body->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = content;
+    LibraryPageFrame::replaceContent(*m_body, m_content, content);
     m_kind = kind;
     m_detail = nullptr;
     m_tools = nullptr;
@@ -454,8 +381,6 @@ void TeamsPage::setContent(QWidget *content, Kind kind)
     m_detailCreating.reset();
     if (m_drawnMenu)
         m_drawnMenu->deleteLater();
-    if (content)
-        m_body->addWidget(content);
 }
 
 void TeamsPage::drawContent()
@@ -516,42 +441,21 @@ void TeamsPage::drawContent()
 
 void TeamsPage::drawList()
 {
-    auto *sortMenu = new LibraryMenu({ .label = TeamsListing::sortLabel.toString(),
-        .options =
-            [] {
-                QList<LibraryMenu::Option> options;
-                for (const LibraryViews::Sort sort : LibraryViews::sorts(TeamsSection::teams))
-                    options.append({ QVariant::fromValue(sort), TeamsListing::sortTitle(sort) });
-                return options;
-            }(),
-        .selection = { [this] { return QVariant::fromValue(m_sort); },
-            [this](const QVariant &value) {
-                setSort(value.value<LibraryViews::Sort>());
-                if (m_tools)
-                    for (QWidget *filter : m_tools->filters())
-                        if (auto *menu = qobject_cast<LibraryMenu *>(filter))
-                            menu->refresh();
-            } } });
-    auto *tools = new LibraryTools({ .prompt = TeamsListing::searchPrompt.toString(),
+    const LibraryPageFrame::ListViews list = LibraryPageFrame::list({ .section = TeamsSection::teams,
+        .sortLabel = TeamsListing::sortLabel.toString(),
+        .sortTitle = [](LibraryViews::Sort sort) { return TeamsListing::sortTitle(sort); },
+        .sort = { [this] { return m_sort; }, [this](const LibraryViews::Sort &sort) { setSort(sort); } },
+        .prompt = TeamsListing::searchPrompt.toString(),
         .search = { [this] { return m_search; }, [this](const QString &text) { setSearch(text); } },
-        .filters = { sortMenu } });
-    auto *pills = new LibraryPills({ .pills = {},
-        .selection = { [this] { return QVariant::fromValue(m_pill); },
-            [this](const QVariant &value) {
-                setPill(value.value<LibraryViews::TeamPill>());
-                if (m_pills)
-                    m_pills->refresh();
-            } } });
-    auto *items = new QWidget;
-    auto *itemsColumn = new QVBoxLayout(items);
-    itemsColumn->setContentsMargins(0, 0, 0, 0);
-    auto *mine = new LibraryMine({ .tools = tools, .pills = pills, .items = items });
-    setContent(mine, Kind::list);
-    m_stash = new QWidget(mine);
+        .pill = { [this] { return QVariant::fromValue(m_pill); },
+            [this](const QVariant &value) { setPill(value.value<LibraryViews::TeamPill>()); } },
+        .spacing = std::nullopt });
+    setContent(list.mine, Kind::list);
+    m_stash = new QWidget(list.mine);
     m_stash->hide();
-    m_tools = tools;
-    m_pills = pills;
-    m_items = itemsColumn;
+    m_tools = list.tools;
+    m_pills = list.pills;
+    m_items = list.items;
 }
 
 TeamsPage::Look TeamsPage::lookOf(const PlatformTeam &team) const
@@ -567,7 +471,7 @@ TeamsPage::Look TeamsPage::lookOf(const PlatformTeam &team) const
     const TeamsListing::Facts facts = m_facts.value(team.id);
     if (facts.now) {
         look.state = facts.now->text();
-        look.tone = teamsStateTone(facts.now->tone());
+        look.tone = LibraryPageFrame::tone(facts.now->tone());
     } else {
         look.state = TeamStatus::notRunning.toString();
     }
@@ -594,13 +498,7 @@ void TeamsPage::drawItems(const QList<PlatformTeam> &teams)
         if (looks.contains(team.id))
             continue;
         ids.append(team.id);
-        auto look = std::make_shared<Look>(lookOf(team));
-        const std::shared_ptr<Look> before = m_looks.value(team.id);
-        if (before && *before == *look)
-            look = before;
-        else if (before)
-            changed.insert(team.id);
-        looks.insert(team.id, look);
+        LibraryPageFrame::takeLook(looks, changed, m_looks, team.id, lookOf(team));
     }
     const QHash<QString, std::shared_ptr<Look>> previous = std::exchange(m_looks, looks);
 
@@ -917,10 +815,10 @@ void TeamsPage::drawOverlays()
 void TeamsPage::placeOverlays()
 {
     // Bottom to top: delete, rename, end, the members sheet with its scrim, remove.
-    coverTeamsPage(*this, m_deleteDialog);
-    coverTeamsPage(*this, m_renameDialog);
-    coverTeamsPage(*this, m_endDialog);
-    coverTeamsPage(*this, m_membersScrim);
+    LibraryPageFrame::cover(*this, m_deleteDialog);
+    LibraryPageFrame::cover(*this, m_renameDialog);
+    LibraryPageFrame::cover(*this, m_endDialog);
+    LibraryPageFrame::cover(*this, m_membersScrim);
     if (m_addMembers) {
         const QSize hint = m_addMembers->sizeHint();
         const int h = std::min(hint.height(), height() - 2 * membersInset);
@@ -929,7 +827,7 @@ void TeamsPage::placeOverlays()
         m_addMembers->raise();
         m_addMembers->show();
     }
-    coverTeamsPage(*this, m_removeMembers);
+    LibraryPageFrame::cover(*this, m_removeMembers);
 
     // The drawn row menu of the renders, over the card or row it belongs to.
     const std::optional<QString> &menuFor = renderRowMenu();

@@ -421,17 +421,10 @@ void AddCredentialSheet::refresh()
 
 void AddCredentialSheet::chooseFile()
 {
-    const QPointer<AddCredentialSheet> self(this);
-    // Runs on by itself; it touches the form only through the guarded pointer.
-    auto asked = [](QPointer<AddCredentialSheet> sheet, std::shared_ptr<FilePicker> files) -> QCoro::Task<void> {
-        std::optional<QByteArray> chosen = co_await CredentialFiles::choose(std::move(files));
-        if (!sheet)
-            co_return;
-        // A cancelled or refused choice clears the one before: what is shown is what is sent.
-        sheet->m_file = std::move(chosen);
-        sheet->refresh();
-    }(self, m_props.files);
-    Q_UNUSED(asked);
+    CredentialFiles::chooseFor(this, m_props.files, [this](std::optional<QByteArray> chosen) {
+        m_file = std::move(chosen);
+        refresh();
+    });
 }
 
 void AddCredentialSheet::cancel()

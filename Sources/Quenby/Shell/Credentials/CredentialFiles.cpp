@@ -2,6 +2,11 @@
 
 #include "Shell/Kit/FilePicker.h"
 
+#include <QObject>
+#include <QPointer>
+
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::CredentialFiles {
@@ -19,6 +24,17 @@ QCoro::Task<std::optional<QByteArray>> choose(std::shared_ptr<FilePicker> picker
     if (!path)
         co_return std::nullopt;
     co_return co_await FilePicker::read(*path, limit);
+}
+
+void chooseFor(QObject *owner, std::shared_ptr<FilePicker> picker, std::function<void(std::optional<QByteArray>)> take)
+{
+    auto asked = [](QPointer<QObject> form, std::shared_ptr<FilePicker> files,
+                     std::function<void(std::optional<QByteArray>)> done) -> QCoro::Task<void> {
+        std::optional<QByteArray> chosen = co_await choose(std::move(files));
+        if (form)
+            done(std::move(chosen));
+    }(QPointer<QObject>(owner), std::move(picker), std::move(take));
+    Q_UNUSED(asked);
 }
 
 } // namespace quenby::CredentialFiles

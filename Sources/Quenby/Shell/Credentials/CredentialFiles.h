@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,11 @@ inline constexpr qint64 limit = 65'536;
 [[nodiscard]] QString title();
 
 [[nodiscard]] QCoro::Task<std::optional<QByteArray>> choose(std::shared_ptr<FilePicker> picker);
+
+// Asks, and hands what was read (none for a cancel or a refusal, which clears the form's earlier
+// choice: what is shown is what is sent) to `take` while `owner` still exists. Runs on by
+// itself; the form is touched only through `take`.
+void chooseFor(QObject *owner, std::shared_ptr<FilePicker> picker, std::function<void(std::optional<QByteArray>)> take);
 
 } // namespace CredentialFiles
 } // namespace quenby

@@ -143,17 +143,10 @@ void CredentialValueSheet::refresh()
 
 void CredentialValueSheet::chooseFile()
 {
-    const QPointer<CredentialValueSheet> self(this);
-    // Runs on by itself; it touches the sheet only through the guarded pointer.
-    auto asked = [](QPointer<CredentialValueSheet> sheet, std::shared_ptr<FilePicker> files) -> QCoro::Task<void> {
-        std::optional<QByteArray> chosen = co_await CredentialFiles::choose(std::move(files));
-        if (!sheet)
-            co_return;
-        // A cancelled or refused choice clears the one before: what is shown is what is sent.
-        sheet->m_file = std::move(chosen);
-        sheet->refresh();
-    }(self, m_props.files);
-    Q_UNUSED(asked);
+    CredentialFiles::chooseFor(this, m_props.files, [this](std::optional<QByteArray> chosen) {
+        m_file = std::move(chosen);
+        refresh();
+    });
 }
 
 void CredentialValueSheet::cancel()

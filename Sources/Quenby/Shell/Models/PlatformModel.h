@@ -71,6 +71,8 @@ class DefaultsStore;
 class LarkwellAccount;
 class MarketStore;
 class Notifier;
+struct McpCatalogEntry;
+struct McpCatalogServer;
 class PlanRefresh;
 class UrlOpener;
 namespace AddTeam {
@@ -88,13 +90,13 @@ struct ConnectionState;
 //
 // Main thread only. Every published field has a getter and a change signal that fires only
 // when the value really changed (all writes go through `update`). Pages set the few fields
-// meant for them (inFront, libraryRequest, libraryFocus, openLibrary, dismissals,
-// keyOptional); everything else is written by the model's own operations, which reach it
-// through `Context`.
+// meant for them (inFront, libraryRequest, libraryFocus, openLibrary, dismissals);
+// keyOptional is written by noteKey alone (and by tests); everything else is written by the
+// model's own operations, which reach it through `Context`.
 //
-// The operations of each area (agent lifecycle, moves, forks, teams, library, repositories)
-// live in their own type derived from `Area`, made on first use and owned by the model; the
-// model's members of the same names forward to them.
+// The operations of each area (agent lifecycle, moves, forks, teams, library, marketplaces,
+// repositories) live in their own type derived from `Area`, made on first use and owned by
+// the model; the model's members of the same names forward to them.
 //
 // Every loop, poll and task the model starts is stopped when the model ends (its sleeps race
 // `lifetime()`), and every one checks that the model is still there after each suspension.
@@ -242,6 +244,7 @@ public:
     void setLibraryFocus(std::optional<QString> focus);
     void setOpenLibrary(std::function<void(ProfileLists::LibraryList)> open);
     void setDismissals(NoticeDismissals dismissals);
+    // noteKey's write; nothing else but tests calls it.
     void setKeyOptional(QSet<QString> names);
     // The boards model links itself here when it is made; held weakly.
     void setBoards(BoardsLink *boards);
@@ -371,6 +374,19 @@ public:
     [[nodiscard]] QCoro::Task<TeamRunOutcome> teamRun(QString run, RunAction action);
     [[nodiscard]] QCoro::Task<TeamRunOutcome> addRunMembers(QString run, QList<RunMemberRequest> members);
     [[nodiscard]] QCoro::Task<TeamRunOutcome> removeRunMembers(QString run, QStringList agents, bool end);
+
+    // The marketplaces' answers and profile ticks (PlatformMarketOperations).
+
+    // Remembers, for a catalog server just looked up, whether its key may stay empty: the
+    // one writer of keyOptional.
+    void noteKey(const McpCatalogEntry &entry, const McpCatalogServer &server);
+    // The ids of the profiles that use a library skill or connection, inherited use counted.
+    [[nodiscard]] QSet<QString> profilesUsing(const QString &id, ProfileLists::LibraryList list) const;
+    // Makes exactly the `wanted` profiles use the item, saving each profile that changes;
+    // answers the failure's sentence, none on success. Calls for one item and list run one
+    // at a time: a call made meanwhile waits, and every waiter gets the last run's answer.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> setUse(
+        QString id, ProfileLists::LibraryList list, QSet<QString> wanted);
 
     // Connections, keys, credential values and skills (PlatformLibraryOperations).
     // Each change refreshes the model afterwards, also after a failure; readSignIns() is above.

@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QFutureInterface>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -24,6 +25,8 @@
 namespace quenby {
 
 class Clock;
+struct CatalogSource;
+struct SkillCatalogLoader;
 
 // The one read-through cache of both marketplaces (connections and skills). A page asks for
 // the answer under a key and hands over the read that would produce it; the store decides
@@ -39,6 +42,9 @@ class Clock;
 // Keys starting with "d|" name one item and live in the detail cache (100 answers), every
 // other key in the query cache (50 answers); see MarketKey. Each key carries answers of one
 // type: a kept value of another type counts as no answer.
+//
+// The catalog and skill sources are put behind it with `catalog` and `skills`, so that every
+// page, item page and read-ahead shares one set of answers.
 //
 // Main thread only. A read carries on when its askers stop waiting, and when the store has
 // gone it still answers its waiters but keeps nothing.
@@ -82,14 +88,37 @@ public:
 
     void remove(const QString &key);
 
-    // How many background re-reads have succeeded.
+    // How many background re-reads have succeeded, plus the raises of pages that kept what
+    // they composed.
     [[nodiscard]] quint64 generation() const { return m_generation; }
+    // Tells the observers to ask again: the storefronts raise it after keeping what they
+    // composed.
+    void raiseGeneration();
+
+    // The source again with every read asked of this store, under keys made from the read's
+    // name and its arguments as given (no trimming, no case folding): a page under
+    // "q|mcp.page|search|cursor", the shelf under "q|mcp.shelf", a server under
+    // "d|mcp.server|name|version", a package's commands under "d|mcp.bins|package|version",
+    // a browsed page under "q|mcp.browse|search|category|cursor"; an absent part is empty.
+    // `browse` is there only when the source has one. `bins` still never fails: an empty
+    // list is kept like any answer. When the store has gone the reads go straight through.
+    [[nodiscard]] CatalogSource catalog(CatalogSource source);
+    // The loader again with its reads asked of this store: "q|skills.recommended",
+    // "q|skills.search|query", "d|skills.lookup|repo|ref", "d|skills.files|repo|commit|path".
+    // `add` is the given one, never cached.
+    [[nodiscard]] SkillCatalogLoader skills(SkillCatalogLoader loader);
 
     // "About" facts of directory skills under "repo/skill", written by the skills storefront;
     // no age limit, no capacity.
     [[nodiscard]] QMap<QString, DirectorySkill> &about() { return m_about; }
     // The "about" keys the skills storefront has already asked for.
     [[nodiscard]] QSet<QString> &askedAbout() { return m_askedAbout; }
+    // The kept records of the given skills that `about` knows, in the given order; the kept
+    // record stands for the given one, which may be older.
+    [[nodiscard]] QList<DirectorySkill> knownAbout(const QList<DirectorySkill> &skills) const;
+    // Keeps each record in `about`, replacing an older one of the same skill; of two records
+    // of one skill in the list the later stays.
+    void learned(const QList<DirectorySkill> &skills);
 
 Q_SIGNALS:
     void generationChanged();

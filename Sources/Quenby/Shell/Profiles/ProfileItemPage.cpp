@@ -43,6 +43,7 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 

@@ -162,6 +162,7 @@ TEST_F(PlatformModelTest, ASeededModelSendsNothing)
     EXPECT_FALSE(model->watchingApprovals());
     EXPECT_EQ(sleeps.sleeping(), 0);
     EXPECT_EQ(fake.requestCount(), 0);
+    EXPECT_EQ(readAheads, 0) << "the marketplaces read nothing ahead for sample data";
 
     // A model made without services is a seeded one.
     PlatformModel sample;

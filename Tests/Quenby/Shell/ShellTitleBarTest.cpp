@@ -290,7 +290,8 @@ TEST_F(ShellTitleBarTest, TheCrumbFollowsThePageAndWhatItsModelsPublish)
     world.dictation->setSettingsTab(SettingsTab::dictation);
     EXPECT_EQ(crumbText(), u"Settings  /  Dictation"_s);
     world.shell->setSection(AppSection::of(Page::profiles));
-    EXPECT_EQ(bar->crumbLabel()->props().runs, (QList<TitleCrumb::Run> { { u"Profiles"_s, true } }));
+    // Before the page has written its crumb, it reads as its first tab.
+    EXPECT_EQ(crumbText(), u"Profiles  /  My library"_s);
 }
 
 TEST_F(ShellTitleBarTest, TheWideBarWhenItFitsElseTheCompactOneWithTheCrumbShortened)

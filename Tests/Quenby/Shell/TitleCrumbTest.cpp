@@ -53,9 +53,10 @@ TEST(TitleCrumbTest, TheCrumbOfEachPage)
         { AppSection::of(Page::credentials), {}, SettingsTab::general, { { u"Credentials"_s, u"All"_s }, 1 } },
         { AppSection::of(Page::thisMac), {}, SettingsTab::general, { { u"Devices"_s }, 0 } },
         { AppSection::of(Page::skills), {}, SettingsTab::general, published.skills() },
-        { AppSection::of(Page::profiles), {}, SettingsTab::general, { { u"Platform"_s, u"Profiles"_s }, 1 } },
-        { AppSection::of(Page::teams), {}, SettingsTab::general, { { u"Platform"_s, u"Teams"_s }, 1 } },
-        { AppSection::of(Page::connections), {}, SettingsTab::general, { { u"Platform"_s, u"Connections"_s }, 1 } },
+        // Pages that have not written their crumb yet read as their first tab.
+        { AppSection::of(Page::profiles), {}, SettingsTab::general, { { u"Profiles"_s, u"My library"_s }, 1 } },
+        { AppSection::of(Page::teams), {}, SettingsTab::general, { { u"Teams"_s, u"My library"_s }, 1 } },
+        { AppSection::of(Page::connections), {}, SettingsTab::general, { { u"Connections"_s, u"Explore"_s }, 1 } },
         { AppSection::of(Page::needsYou), {}, SettingsTab::general, { { u"Needs you"_s }, 0 } },
     };
     for (const auto &c : cases) {

@@ -58,26 +58,47 @@ void LibraryMenu::refresh()
 
 QString LibraryMenu::currentTitle() const
 {
-    const QVariant selection = m_props.selection.value();
-    for (const Option &option : m_props.options) {
-        if (option.value == selection)
+    return titleOf(m_props.options, m_props.selection.value());
+}
+
+QString LibraryMenu::titleOf(const QList<Option> &options, const QVariant &value)
+{
+    for (const Option &option : options) {
+        if (option.value == value)
             return option.title;
     }
     return {};
 }
 
+QMenu *LibraryMenu::optionsMenu(QWidget &owner, const QList<Option> &options, const KitBinding<QVariant> &selection,
+    bool tick, const std::function<void()> &chosen)
+{
+    auto *menu = new QMenu(&owner);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QVariant current = selection.value();
+    bool ticked = false;
+    for (const Option &option : options) {
+        QAction *item = menu->addAction(option.title);
+        // Only the current entry is checkable: a style draws an empty box beside every other
+        // checkable entry, and the tick is the one mark the list needs.
+        if (tick && !ticked && option.value == current) {
+            item->setCheckable(true);
+            item->setChecked(true);
+            ticked = true;
+        }
+        QObject::connect(item, &QAction::triggered, &owner, [selection, chosen, value = option.value] {
+            selection.write(value);
+            if (chosen)
+                chosen();
+        });
+    }
+    return menu;
+}
+
 QMenu *LibraryMenu::openMenu()
 {
     delete m_menu;
-    m_menu = new QMenu(this);
-    m_menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const Option &option : m_props.options) {
-        QAction *item = m_menu->addAction(option.title);
-        connect(item, &QAction::triggered, this, [this, value = option.value] {
-            m_props.selection.write(value);
-            refresh();
-        });
-    }
+    m_menu = optionsMenu(*this, m_props.options, m_props.selection, false, [this] { refresh(); });
     m_menu->popup(mapToGlobal(QPoint(0, height + 4)));
     return m_menu;
 }

@@ -48,6 +48,13 @@ public:
 
     // The title of the first option whose value is the selection; empty when none is.
     [[nodiscard]] QString currentTitle() const;
+    // The title of the first of `options` whose value is `value`; empty when none is.
+    [[nodiscard]] static QString titleOf(const QList<Option> &options, const QVariant &value);
+    // A menu of `options` in order, owned by `owner` and deleted once closed; choosing one
+    // writes its value to `selection` (also when it is the current one), then runs `chosen`.
+    // With `tick`, the first option whose value is the selection is checked.
+    [[nodiscard]] static QMenu *optionsMenu(QWidget &owner, const QList<Option> &options,
+        const KitBinding<QVariant> &selection, bool tick, const std::function<void()> &chosen);
 
     // Opens the options menu under the capsule and returns it (it lives until the next one).
     QMenu *openMenu();

@@ -3,6 +3,8 @@
 #include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/KitFigures.h"
 #include "Shell/Kit/KitShape.h"
+#include "Shell/Marketplace/PillFace.h"
+#include "Library/Marketplace.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 
@@ -12,14 +14,6 @@
 #include <cmath>
 
 namespace quenby {
-namespace {
-
-QFont filterPillCountFont()
-{
-    return WorkspaceFont::font(12);
-}
-
-} // namespace
 
 FilterPill::FilterPill(Props props, QWidget *parent)
     : QAbstractButton(parent)
@@ -51,19 +45,34 @@ void FilterPill::setProps(Props props)
 
 QFont FilterPill::titleFont() const
 {
-    return WorkspaceFont::font(13, m_props.on ? QFont::Medium : QFont::Normal);
+    const QFont::Weight chosen = m_props.look == Look::storefront ? QFont::DemiBold : QFont::Medium;
+    return WorkspaceFont::font(13, m_props.on ? chosen : QFont::Normal);
+}
+
+QFont FilterPill::countFont() const
+{
+    return m_props.look == Look::storefront ? WorkspaceFont::mono(10.5) : WorkspaceFont::font(12);
 }
 
 QString FilterPill::countText() const
 {
-    return m_props.count ? QString::number(*m_props.count) : QString();
+    if (!m_props.count)
+        return {};
+    return m_props.look == Look::storefront ? Marketplace::count(*m_props.count) : QString::number(*m_props.count);
+}
+
+qreal FilterPill::countWidth() const
+{
+    if (m_props.look == Look::storefront)
+        return QFontMetricsF(countFont()).horizontalAdvance(countText());
+    return KitFigures::width(countFont(), countText());
 }
 
 QSize FilterPill::sizeHint() const
 {
     qreal width = 2 * sidePadding + QFontMetricsF(titleFont()).horizontalAdvance(m_props.title);
     if (m_props.count)
-        width += countGap + KitFigures::width(filterPillCountFont(), countText());
+        width += countGap + countWidth();
     return QSize(int(std::ceil(width)), height);
 }
 
@@ -82,13 +91,7 @@ void FilterPill::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    if (m_props.on) {
-        painter.fillPath(KitShape::capsule(box), WorkspaceTheme::ink());
-    } else {
-        if (underMouse())
-            painter.fillPath(KitShape::capsule(box), WorkspaceTheme::hover());
-        KitShape::strokeInside(painter, box, box.height() / 2, WorkspaceTheme::line());
-    }
+    PillFace { m_props.on }.paint(painter, box);
     const QColor color = m_props.on ? WorkspaceTheme::textInverse() : WorkspaceTheme::ink();
     painter.setPen(color);
     const QFont title = titleFont();
@@ -97,13 +100,18 @@ void FilterPill::paintEvent(QPaintEvent *)
     QRectF text(sidePadding, 0, titleWidth + 1, box.height());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_props.title);
     if (m_props.count) {
-        // Digits of equal width, so a count that changes does not move the pill's edge.
-        const QFont countFont = filterPillCountFont();
-        painter.setFont(countFont);
+        const QFont count = countFont();
+        painter.setFont(count);
         painter.setOpacity(0.7);
-        const QFontMetricsF metrics(countFont);
+        const QFontMetricsF metrics(count);
         const qreal baseline = (box.height() - metrics.height()) / 2 + metrics.ascent();
-        KitFigures::draw(painter, QPointF(sidePadding + titleWidth + countGap, baseline), countText());
+        const QPointF origin(sidePadding + titleWidth + countGap, baseline);
+        // Digits of equal width, so a count that changes does not move the pill's edge; the
+        // mono face has them already.
+        if (m_props.look == Look::storefront)
+            painter.drawText(origin, countText());
+        else
+            KitFigures::draw(painter, origin, countText());
     }
 }
 

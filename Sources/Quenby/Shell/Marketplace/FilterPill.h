@@ -9,19 +9,24 @@
 namespace quenby {
 
 // A filter choice as a 30-point pill: its title, then its count when it has one, in inverse
-// text on an ink pill while on, in ink on a hairline pill while off. A click runs `action`;
-// whether the pill is on is the page's to say.
+// text on a filled PillFace while on, in ink on a hairline one while off. A click runs
+// `action`; whether the pill is on is the page's to say. The library pages' pills set their
+// count in the sans face's equal digits; the storefront's category pills (`storefront`) bolder
+// words and a grouped count in the mono face.
 class FilterPill final : public QAbstractButton
 {
     Q_OBJECT
 
 public:
+    enum class Look { library, storefront };
+
     struct Props
     {
         QString title;
-        std::optional<int> count;
+        std::optional<qint64> count;
         bool on = false;
         std::function<void()> action;
+        Look look = Look::library;
     };
 
     static constexpr int height = 30;
@@ -42,7 +47,9 @@ protected:
 
 private:
     [[nodiscard]] QFont titleFont() const;
+    [[nodiscard]] QFont countFont() const;
     [[nodiscard]] QString countText() const;
+    [[nodiscard]] qreal countWidth() const;
 
     Props m_props;
 };

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -107,9 +108,9 @@ void ItemCrumb::setTrail(QStringList trail)
 
 QString ItemCrumb::backText(const QStringList &trail)
 {
-    if (trail.size() < 2)
-        return {};
-    return trail.mid(0, trail.size() - 1).join(u" / "_s) + u" /"_s;
+    // Even a trail of one crumb, or none, keeps the closing slash: the way back always reads
+    // as a path.
+    return trail.mid(0, std::max(qsizetype(0), trail.size() - 1)).join(u" / "_s) + u" /"_s;
 }
 
 } // namespace quenby

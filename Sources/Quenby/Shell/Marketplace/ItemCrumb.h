@@ -38,7 +38,8 @@ public:
     // Makes Escape, while the focus is anywhere in `scope` (the page), press the back button.
     QShortcut *answerCancel(QWidget &scope);
 
-    // The back button's words: every crumb but the last joined by " / ", with a trailing " /".
+    // The back button's words: every crumb but the last joined by " / ", with a trailing " /"
+    // (" /" alone for a trail of one crumb or none).
     [[nodiscard]] static QString backText(const QStringList &trail);
 
 private:

@@ -1,26 +1,23 @@
 #include "MarketplaceCrumb.h"
 
+#include "Library/Marketplace.h"
+
 #include <QCoreApplication>
 
 #include <utility>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace quenby {
 
-namespace {
-
-ShellCrumb pageCrumb(ShellCrumb::Page page)
-{
-    return ShellCrumb::words(page, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-}
-
-} // namespace
-
+// Before a page has written, each crumb reads as the page's first tab would: the
+// marketplaces open on Explore, the profile and team pages on My library.
 MarketplaceCrumb::MarketplaceCrumb(QObject *parent)
     : QObject(parent)
-    , m_connections(pageCrumb(ShellCrumb::Page::connections))
-    , m_skills(pageCrumb(ShellCrumb::Page::skills))
-    , m_profiles(pageCrumb(ShellCrumb::Page::profiles))
-    , m_teams(pageCrumb(ShellCrumb::Page::teams))
+    , m_connections(Marketplace::crumb(u"Connections"_s, Marketplace::Tab::explore, std::nullopt))
+    , m_skills(Marketplace::crumb(u"Skills"_s, Marketplace::Tab::explore, std::nullopt))
+    , m_profiles(Marketplace::crumb(u"Profiles"_s, Marketplace::Tab::library, std::nullopt))
+    , m_teams(Marketplace::crumb(u"Teams"_s, Marketplace::Tab::library, std::nullopt))
 { }
 
 MarketplaceCrumb &MarketplaceCrumb::shared()

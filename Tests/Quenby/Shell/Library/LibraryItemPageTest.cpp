@@ -129,8 +129,8 @@ TEST(LibraryItemPageTest, CrumbBackWordsJoinEveryCrumbButTheLast)
         QStringList trail;
         QString back;
     } cases[] = {
-        { {}, QString() },
-        { { u"Reviewer"_s }, QString() },
+        { {}, u" /"_s },
+        { { u"Reviewer"_s }, u" /"_s },
         { { u"My library"_s, u"Reviewer"_s }, u"My library /"_s },
         { { u"Explore"_s, u"Data"_s, u"Reviewer"_s }, u"Explore / Data /"_s },
     };

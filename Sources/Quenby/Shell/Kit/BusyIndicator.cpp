@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -33,9 +34,16 @@ BusyIndicator::BusyIndicator(QWidget *parent)
     });
 }
 
+void BusyIndicator::setMarkSide(int points)
+{
+    m_side = std::max(points, 1);
+    updateGeometry();
+    update();
+}
+
 QSize BusyIndicator::sizeHint() const
 {
-    return QSize(side, side);
+    return QSize(m_side, m_side);
 }
 
 QSize BusyIndicator::minimumSizeHint() const
@@ -60,15 +68,17 @@ void BusyIndicator::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect()).center();
-    const qreal outer = side / 2.0 - 1;
+    const qreal outer = m_side / 2.0 - (m_side < side ? 0.5 : 1.0);
     const qreal inner = outer * 0.45;
+    // Thinner ticks in a small square, so they stay apart.
+    const qreal tickWidth = m_side < side ? 1.6 * m_side / side + 0.4 : 1.6;
     QColor color = WorkspaceTheme::secondary();
     for (int tick = 0; tick < tickCount; ++tick) {
         // The leading tick is darkest; the ones behind it fade.
         const int age = (m_step - tick + tickCount) % tickCount;
         QColor faded = color;
         faded.setAlphaF(color.alphaF() * float(1.0 - age * 0.11));
-        QPen pen(faded, 1.6);
+        QPen pen(faded, tickWidth);
         pen.setCapStyle(Qt::RoundCap);
         painter.setPen(pen);
         const qreal angle = 2 * std::numbers::pi * tick / tickCount - std::numbers::pi / 2;

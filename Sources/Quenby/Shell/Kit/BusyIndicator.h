@@ -18,6 +18,10 @@ public:
 
     explicit BusyIndicator(QWidget *parent = nullptr);
 
+    // The square the mark fills, `side` unless a small place sets less (a state line's 9).
+    [[nodiscard]] int markSide() const { return m_side; }
+    void setMarkSide(int points);
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -29,6 +33,7 @@ protected:
 private:
     QTimer *m_timer = nullptr;
     int m_step = 0;
+    int m_side = side;
 };
 
 } // namespace quenby

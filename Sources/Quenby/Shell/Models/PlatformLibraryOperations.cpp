@@ -12,6 +12,8 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
+#include <stop_token>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -128,10 +130,17 @@ QCoro::Task<std::optional<QString>> librarySaveMcp(
             CloudHTTPClient client) { return libraryStoreConnection(std::move(client), server, version, secrets); });
 }
 
-QCoro::Task<std::optional<QString>> librarySignIn(Context context, PlatformMcp connection)
+QCoro::Task<std::optional<QString>> librarySignIn(Context context, PlatformMcp connection, std::stop_token stop)
 {
     const QPointer<PlatformModel> self = context.weak();
     const QString id = connection.id;
+    const quint64 generation = context.generation();
+    // The run stops for the caller or for a change of person, whichever comes first.
+    std::stop_source either;
+    const std::stop_callback forCaller(stop, [either]() mutable { either.request_stop(); });
+    const std::stop_callback forAccount(context.accountStop(), [either]() mutable { either.request_stop(); });
+    // The address this run marked, so that its end leaves a newer sign-in's mark alone.
+    const auto opened = std::make_shared<std::optional<QUrl>>();
     std::optional<CloudHTTPClient> client;
     try {
         client = context.client();
@@ -148,9 +157,10 @@ QCoro::Task<std::optional<QString>> librarySignIn(Context context, PlatformMcp c
         if (self)
             keepUnsupported(context, id, true);
     };
-    hooks.open = [context, self, id](const QUrl &address) {
+    hooks.open = [context, self, id, opened](const QUrl &address) {
         if (!self)
             return;
+        *opened = address;
         keepSigningIn(context, id, address);
         keepSignInState(context, id, McpSignInState::pending());
         if (const std::shared_ptr<UrlOpener> &opener = context.services().opener)
@@ -167,8 +177,17 @@ QCoro::Task<std::optional<QString>> librarySignIn(Context context, PlatformMcp c
             keepSigningIn(context, id, std::nullopt);
     };
     QCoro::Task<std::optional<QString>> running = McpSignIn::run(std::move(client), std::move(connection),
-        std::move(hooks), context.services().clock, context.sleep(), context.accountStop());
+        std::move(hooks), context.services().clock, context.sleep(), either.get_token());
     std::optional<QString> answer = co_await std::move(running);
+    // Stopped by its caller: the run calls no hook once stopped, so its own mark would stay and
+    // the connection would read as waiting for good.
+    if (stop.stop_requested() && libraryCurrent(context, self, generation) && *opened
+        && context.model().signingIn().value(id) == **opened) {
+        keepSigningIn(context, id, std::nullopt);
+        const auto state = context.model().signInStates().constFind(id);
+        if (state != context.model().signInStates().constEnd() && state->value == McpSignInState::Case::pending)
+            keepSignInState(context, id, McpSignInState::needsSignIn());
+    }
     co_return answer;
 }
 
@@ -283,9 +302,9 @@ QCoro::Task<std::optional<QString>> PlatformLibraryOperations::saveMcp(
     return librarySaveMcp(m_context, std::move(server), version, std::move(secrets));
 }
 
-QCoro::Task<std::optional<QString>> PlatformLibraryOperations::signIn(PlatformMcp connection)
+QCoro::Task<std::optional<QString>> PlatformLibraryOperations::signIn(PlatformMcp connection, std::stop_token stop)
 {
-    return librarySignIn(m_context, std::move(connection));
+    return librarySignIn(m_context, std::move(connection), std::move(stop));
 }
 
 QCoro::Task<std::optional<QString>> PlatformLibraryOperations::signOut(PlatformMcp connection)
@@ -350,9 +369,9 @@ QCoro::Task<std::optional<QString>> PlatformModel::saveMcp(
     return area<PlatformLibraryOperations>().saveMcp(std::move(server), version, std::move(secrets));
 }
 
-QCoro::Task<std::optional<QString>> PlatformModel::signIn(PlatformMcp connection)
+QCoro::Task<std::optional<QString>> PlatformModel::signIn(PlatformMcp connection, std::stop_token stop)
 {
-    return area<PlatformLibraryOperations>().signIn(std::move(connection));
+    return area<PlatformLibraryOperations>().signIn(std::move(connection), std::move(stop));
 }
 
 QCoro::Task<std::optional<QString>> PlatformModel::signOut(PlatformMcp connection)

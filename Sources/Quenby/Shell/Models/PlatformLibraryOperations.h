@@ -37,8 +37,10 @@ public:
         PlatformMcp server, std::optional<qint64> version, QList<McpDraft::SecretCredential> secrets);
     // Signs the connection in through the platform in the person's browser and follows the
     // sign-in every McpSignIn::pollEvery for at most McpSignIn::pollFor, through the model's
-    // Sleep, until it ends, is cancelled, or the person changes.
-    [[nodiscard]] QCoro::Task<std::optional<QString>> signIn(PlatformMcp connection);
+    // Sleep, until it ends, is cancelled, or the person changes. A stopped `stop` ends it at
+    // its next wake with no sentence: its own mark goes and a pending state becomes needs
+    // sign-in, as cancelSignIn does, while a newer sign-in's mark stays.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> signIn(PlatformMcp connection, std::stop_token stop = {});
     [[nodiscard]] QCoro::Task<std::optional<QString>> signOut(PlatformMcp connection);
     // Ends a sign-in under way at its next check; a pending state becomes needs sign-in.
     void cancelSignIn(const QString &id);

@@ -392,7 +392,8 @@ public:
     // Each change refreshes the model afterwards, also after a failure; readSignIns() is above.
     [[nodiscard]] QCoro::Task<std::optional<QString>> saveMcp(
         PlatformMcp server, std::optional<qint64> version, QList<McpDraft::SecretCredential> secrets);
-    [[nodiscard]] QCoro::Task<std::optional<QString>> signIn(PlatformMcp connection);
+    // `stop` ends the sign-in at its next wake, as cancelSignIn would, and answers none.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> signIn(PlatformMcp connection, std::stop_token stop = {});
     [[nodiscard]] QCoro::Task<std::optional<QString>> signOut(PlatformMcp connection);
     void cancelSignIn(const QString &id);
     [[nodiscard]] QCoro::Task<std::optional<QString>> useToken(PlatformMcp connection, QString token);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stop_token>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -262,6 +263,49 @@ TEST_F(PlatformLibraryOperationsTest, CancellingEndsTheWaitAtItsNextCheck)
     PlatformModel::Context(*model).setSignInStates({ { u"linear"_s, McpSignInState::signedIn() } });
     model->cancelSignIn(u"linear"_s);
     EXPECT_EQ(linearState(), McpSignInState::signedIn());
+}
+
+TEST_F(PlatformLibraryOperationsTest, ACallersStopEndsTheWaitAndTakesOnlyItsOwnMark)
+{
+    oauth.scriptStatus(u"linear"_s, { FakeMcpOAuthArea::state(u"pending"_s) });
+    struct Case
+    {
+        const char *label;
+        // A newer sign-in has put its own page in the mark by the time the stop lands.
+        std::optional<QUrl> newer;
+    };
+    const Case cases[] = {
+        { "its own mark", std::nullopt },
+        { "a newer sign-in's mark", QUrl(u"https://auth.example.test/authorize?server=linear&again=1"_s) },
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.label);
+        PlatformModel::Context(*model).setSigningIn({});
+        PlatformModel::Context(*model).setSignInStates({});
+        const qsizetype askedBefore = oauth.asked().size();
+        const qsizetype sleptBefore = sleeps.asked().size();
+        std::stop_source stop;
+        const auto stopSecond = [&](qsizetype slept) {
+            if (slept - sleptBefore != 2)
+                return;
+            if (item.newer)
+                PlatformModel::Context(*model).setSigningIn({ { u"linear"_s, *item.newer } });
+            stop.request_stop();
+        };
+
+        EXPECT_EQ(runStepping(model->signIn(signedLinear(), stop.get_token()), McpSignIn::pollEvery, stopSecond),
+            std::nullopt);
+
+        // Asked once, then stopped during the second wait.
+        EXPECT_EQ(oauth.asked().size() - askedBefore, 1);
+        if (item.newer) {
+            EXPECT_EQ(model->signingIn().value(u"linear"_s), *item.newer);
+            EXPECT_EQ(linearState(), McpSignInState::pending());
+        } else {
+            EXPECT_TRUE(model->signingIn().isEmpty());
+            EXPECT_EQ(linearState(), McpSignInState::needsSignIn());
+        }
+    }
 }
 
 TEST_F(PlatformLibraryOperationsTest, AnotherPersonSigningInStopsTheWaitAndDropsTheStateOnItsWay)

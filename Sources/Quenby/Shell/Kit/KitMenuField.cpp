@@ -71,6 +71,23 @@ private:
 
 } // namespace
 
+// Out of line: the guarded pointers need the whole layer and list types, which the header
+// leaves out.
+bool KitMenuField::isOpen() const
+{
+    return m_layer != nullptr;
+}
+
+KitAnchoredLayer *KitMenuField::layer() const
+{
+    return m_layer;
+}
+
+KitMenuList *KitMenuField::list() const
+{
+    return m_list;
+}
+
 KitMenuField::KitMenuField(Props props, QWidget *parent)
     : QWidget(parent)
     , m_label(new KitFieldLabel({}))

@@ -72,7 +72,7 @@ public:
     // The position of the first option equal to the selection, if any.
     [[nodiscard]] std::optional<qsizetype> chosenIndex() const;
 
-    [[nodiscard]] bool isOpen() const { return m_layer != nullptr; }
+    [[nodiscard]] bool isOpen() const;
     void setOpen(bool open);
 
     [[nodiscard]] QAbstractButton *button() const { return m_button; }
@@ -80,8 +80,8 @@ public:
     [[nodiscard]] KitFieldLabel *label() const { return m_label; }
     [[nodiscard]] KitFieldNote *hint() const { return m_hint; }
     // While open: the layer holding the list, and the list.
-    [[nodiscard]] KitAnchoredLayer *layer() const { return m_layer; }
-    [[nodiscard]] KitMenuList *list() const { return m_list; }
+    [[nodiscard]] KitAnchoredLayer *layer() const;
+    [[nodiscard]] KitMenuList *list() const;
 
 private:
     void choose(qsizetype index);

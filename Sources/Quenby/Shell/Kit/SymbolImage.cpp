@@ -451,6 +451,40 @@ void exclamationmarkTriangle(QPainter &p)
     p.restore();
 }
 
+// A verified mark: a seal with a wavy rim of twelve rounded points, filled, the tick cut out
+// of it so the ground shows through.
+void checkmarkSealFill(QPainter &p)
+{
+    constexpr int points = 12;
+    constexpr qreal outer = 7.4;
+    constexpr qreal inner = 6.1;
+    const QPointF centre(8, 8);
+    const auto at = [&centre](qreal radius, qreal turn) {
+        const qreal angle = turn * 2 * 3.14159265358979323846 - 3.14159265358979323846 / 2;
+        return centre + QPointF(std::cos(angle) * radius, std::sin(angle) * radius);
+    };
+    // Each point is a curve through its tip, between the dips on either side.
+    QPainterPath seal;
+    seal.moveTo(at(inner, -0.5 / points));
+    for (int i = 0; i < points; ++i) {
+        const qreal tip = qreal(i) / points;
+        seal.quadTo(at(outer + 0.9, tip), at(inner, tip + 0.5 / points));
+    }
+    seal.closeSubpath();
+    QPainterPath tick;
+    tick.moveTo(5.3, 8.2);
+    tick.lineTo(7.2, 10.1);
+    tick.lineTo(10.8, 6.1);
+    QPainterPathStroker stroker;
+    stroker.setWidth(1.6);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    const QColor color = p.pen().color();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(seal.subtracted(stroker.createStroke(tick).simplified()));
+}
+
 const QHash<QString, Drawing> &drawings()
 {
     static const QHash<QString, Drawing> table {
@@ -482,6 +516,7 @@ const QHash<QString, Drawing> &drawings()
         { u"line.3.horizontal"_s, symbolLine3Horizontal },
         { u"shield"_s, symbolShield },
         { u"exclamationmark.triangle"_s, exclamationmarkTriangle },
+        { u"checkmark.seal.fill"_s, checkmarkSealFill },
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Design/WorkspaceTheme.h"
+#include "Shell/Marketplace/McpIconFace.h"
 
 #include <QString>
 #include <QWidget>
@@ -9,10 +10,11 @@
 
 namespace quenby {
 
-// The square tile of a connection: the first letter of its title in ink on the given fill,
-// edged with a hairline (dashed for a connection still being set up). `icon` names the
-// catalog server the connection came from; until catalog icons are drawn here, the tile is
-// the letter one. Decoration only, like every tile.
+// The square tile of a connection: the picture of the catalog server it came from (`icon`),
+// drawn as the marketplace tile draws it, once the shared icon store holds one; otherwise
+// the first letter of its title in ink on the given fill. Edged with a hairline, dashed for
+// a connection still being set up. Loads the picture when shown and when `icon` changes.
+// Decoration only, like every tile.
 class ConnectionTile final : public QWidget
 {
     Q_OBJECT
@@ -34,13 +36,18 @@ public:
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
 
+    // Whether the tile shows the catalog picture (else the letter).
+    [[nodiscard]] bool showsPicture() const;
+
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     Props m_props;
+    McpIconFace m_face;
 };
 
 } // namespace quenby

@@ -170,5 +170,30 @@ TEST(SymbolImageTest, TheWarningTriangleHasItsMarkInsideAndItsMiddleClear)
     EXPECT_NE(warning, symbolPicture(u"checkmark"_s, WorkspaceTheme::ink()));
 }
 
+TEST(SymbolImageTest, TheVerifiedSealIsFilledWithItsTickCutOut)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    ASSERT_TRUE(SymbolImage::known(u"checkmark.seal.fill"_s));
+    const QImage seal = symbolPicture(u"checkmark.seal.fill"_s, WorkspaceTheme::info());
+    const QColor ground = WorkspaceTheme::background();
+    const auto is = [&seal](qreal x, qreal y, const QColor &color) {
+        return test::sameColor(seal.pixelColor(int(x * 8), int(y * 8)), color);
+    };
+    // Filled all round the tick, in the colour it was given.
+    for (const QPointF &inside : { QPointF(8, 3), QPointF(3, 8), QPointF(13, 8), QPointF(8, 13), QPointF(8, 7) }) {
+        SCOPED_TRACE(inside.x() * 100 + inside.y());
+        EXPECT_TRUE(is(inside.x(), inside.y(), WorkspaceTheme::info()));
+    }
+    // The tick is a hole: the ground shows at its corner and along its long stroke.
+    EXPECT_TRUE(is(7.2, 10.0, ground));
+    EXPECT_TRUE(is(9.0, 8.1, ground));
+    // The rim is wavy: a tip reaches further out than the dip beside it.
+    EXPECT_TRUE(is(8, 1.1, WorkspaceTheme::info()));
+    EXPECT_TRUE(is(9.4, 1.1, ground));
+    // The corners of the box stay clear, and it differs from the plain tick.
+    EXPECT_TRUE(is(0.6, 0.6, ground));
+    EXPECT_NE(seal, symbolPicture(u"checkmark"_s, WorkspaceTheme::info()));
+}
+
 } // namespace
 } // namespace quenby

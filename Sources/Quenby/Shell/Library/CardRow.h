@@ -1,0 +1,118 @@
+#pragma once
+
+#include "Shell/Library/EqualColumns.h"
+
+#include <QHash>
+#include <QLayoutItem>
+#include <QSize>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quenby {
+
+// Cards in rows of `columns` equal columns, 16 points apart across and down: rows start at
+// items 0, columns, 2 × columns..., each an EqualColumns as tall as its tallest card, and a
+// short last row keeps the column width, its cards at the leading side. Cards are kept by
+// their item's identity, so one keeps its hover while the items around it come and go, and
+// each card's height at a width is measured once until its content changes: a search that
+// moves hundreds of cards measures none of them again. The rows' remembered heights live as
+// long as the card row, by each row's first index, and stay when the columns change.
+class CardRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int spacing = 16;
+
+    // Builds the card of one item, by the item's identity.
+    using Card = std::function<QWidget *(const QString &id)>;
+
+    explicit CardRow(Card card, int columns = 1, QWidget *parent = nullptr);
+    ~CardRow() override;
+
+    // The items in order, by identity: cards of items still present stay, new ones are built
+    // and the others removed. A repeated identity is shown once.
+    void setItems(const QStringList &ids);
+    [[nodiscard]] const QStringList &items() const { return m_ids; }
+    // Takes the item's card out without deleting it, for a page that keeps the cards of items
+    // a filter hides; the caller owns it from then on. The others keep their places until the
+    // next `setItems` (or resize) lays them out.
+    [[nodiscard]] QWidget *take(const QString &id);
+    [[nodiscard]] QWidget *card(const QString &id) const { return m_cards.value(id); }
+
+    [[nodiscard]] int columns() const { return m_columns; }
+    void setColumns(int columns);
+
+    [[nodiscard]] EqualColumns::Memories &memories() { return m_memories; }
+    [[nodiscard]] const EqualColumns::Memories &memories() const { return m_memories; }
+    // The rows as they are laid out, in order.
+    [[nodiscard]] QList<const EqualColumns *> rows() const;
+
+    // The height of the cards at `width` in rows of `columns` (the rows' own when those are
+    // the columns shown, and written to their memories).
+    [[nodiscard]] int heightFor(int width, int columns) const;
+
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    // The columns shown at `width`: the row's own count unless a kind of row chooses by width.
+    [[nodiscard]] virtual int columnsAt(int width) const;
+
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Item;
+    friend class Item;
+
+    // A card's measured heights, kept while its own size limits were these.
+    struct Heights
+    {
+        QSize minimumLimit;
+        QSize maximumLimit;
+        std::optional<QSize> minimum;
+        // The card's own hint when it was measured: a card without a layout of its own tells
+        // of a change only by asking its row for a new layout, and its hint gives it away.
+        std::optional<QSize> hint;
+        QHash<int, int> byWidth;
+    };
+
+    // Forms the rows again from the shown cards when they changed.
+    void ensureRows() const;
+    void formRows() const;
+    // Lays the cards out at the present width.
+    void place();
+    // Drops what was measured of `card`; its row measures again.
+    void remeasure(const QWidget &card) const;
+    // Drops the heights of cards whose size limits changed since they were measured.
+    void checkLimits() const;
+    // Drops the heights of cards whose hint changed since they were measured.
+    void checkHints();
+    void forget(QWidget *card);
+    [[nodiscard]] Heights &heightsOf(const QWidget &card) const;
+    // The height and minimum of a card laid out through `outset`, measured once.
+    [[nodiscard]] int heightOf(const QLayoutItem &outset, int width) const;
+    [[nodiscard]] QSize minimumOf(const QLayoutItem &outset) const;
+
+    Card m_build;
+    int m_columns;
+    QStringList m_ids;
+    QHash<QString, QWidget *> m_cards;
+    QHash<const QObject *, QString> m_idsByCard;
+    // Handed out to the rows as they are formed, which a size question may do.
+    mutable EqualColumns::Memories m_memories;
+    mutable std::vector<std::unique_ptr<EqualColumns>> m_rows;
+    mutable bool m_rowsStale = true;
+    mutable QHash<const QWidget *, Heights> m_heights;
+};
+
+} // namespace quenby

@@ -1,6 +1,7 @@
 #include "Shell/Marketplace/ItemHeader.h"
 
 #include "Design/WorkspaceFont.h"
+#include "Presentation/RowAction.h"
 #include "Shell/Kit/RowMenuButton.h"
 #include "Support/WidgetProbe.h"
 

@@ -19,19 +19,25 @@ QFont libraryMenuLabelFont()
     return WorkspaceFont::font(13);
 }
 
-QFont libraryMenuTitleFont()
-{
-    return WorkspaceFont::font(13, QFont::Medium);
-}
+// The storefront look's box.
+constexpr int storefrontPadding = 12;
+constexpr qreal storefrontRadius = 12;
 
 } // namespace
 
 LibraryMenu::LibraryMenu(Props props, QWidget *parent)
+    : LibraryMenu(std::move(props), Look::library, parent)
+{ }
+
+LibraryMenu::LibraryMenu(Props props, Look look, QWidget *parent)
     : QAbstractButton(parent)
     , m_props(std::move(props))
+    , m_look(look)
 {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (m_look == Look::storefront)
+        setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, [this] { openMenu(); });
     refresh();
 }
@@ -98,25 +104,41 @@ QMenu *LibraryMenu::optionsMenu(QWidget &owner, const QList<Option> &options, co
 QMenu *LibraryMenu::openMenu()
 {
     delete m_menu;
-    m_menu = optionsMenu(*this, m_props.options, m_props.selection, false, [this] { refresh(); });
-    m_menu->popup(mapToGlobal(QPoint(0, height + 4)));
+    m_menu = optionsMenu(
+        *this, m_props.options, m_props.selection, m_look == Look::storefront, [this] { refresh(); });
+    m_menu->popup(mapToGlobal(QPoint(0, faceHeight() + 4)));
     return m_menu;
+}
+
+int LibraryMenu::faceHeight() const
+{
+    return m_look == Look::storefront ? storefrontHeight : height;
+}
+
+int LibraryMenu::padding() const
+{
+    return m_look == Look::storefront ? storefrontPadding : sidePadding;
+}
+
+QFont LibraryMenu::titleFont() const
+{
+    return WorkspaceFont::font(13, m_look == Look::storefront ? QFont::DemiBold : QFont::Medium);
 }
 
 QSize LibraryMenu::sizeHint() const
 {
     const QFont labelFont = libraryMenuLabelFont();
-    const QFont titleFont = libraryMenuTitleFont();
+    const QFont titleFont = this->titleFont();
     const QString title = currentTitle();
     // Every layout of the page asks, and what is measured rarely changes: the words are laid
     // out again only when they or their fonts did.
     const QString measured = m_props.label + u'\x1f' + title + u'\x1f' + labelFont.key() + u'\x1f' + titleFont.key();
     if (measured == m_measured)
         return m_hint;
-    const qreal width = 2 * sidePadding + QFontMetricsF(labelFont).horizontalAdvance(m_props.label) + spacing
+    const qreal width = 2 * padding() + QFontMetricsF(labelFont).horizontalAdvance(m_props.label) + spacing
         + QFontMetricsF(titleFont).horizontalAdvance(title) + spacing + chevronSize;
     m_measured = measured;
-    m_hint = QSize(int(std::ceil(width)), height);
+    m_hint = QSize(int(std::ceil(width)), faceHeight());
     return m_hint;
 }
 
@@ -127,6 +149,9 @@ QSize LibraryMenu::minimumSizeHint() const
 
 bool LibraryMenu::hitButton(const QPoint &pos) const
 {
+    // The storefront's box takes clicks in the whole rectangle.
+    if (m_look == Look::storefront)
+        return rect().contains(pos);
     return KitShape::capsule(QRectF(rect())).contains(QPointF(pos));
 }
 
@@ -135,9 +160,16 @@ void LibraryMenu::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    KitShape::strokeInside(painter, box, box.height() / 2, WorkspaceTheme::line());
+    const bool storefront = m_look == Look::storefront;
+    if (storefront) {
+        painter.fillPath(KitShape::roundedRect(box, storefrontRadius), WorkspaceTheme::surface());
+        KitShape::strokeInside(
+            painter, box, storefrontRadius, hasFocus() ? WorkspaceTheme::focus() : WorkspaceTheme::line());
+    } else {
+        KitShape::strokeInside(painter, box, box.height() / 2, WorkspaceTheme::line());
+    }
 
-    qreal x = sidePadding;
+    qreal x = padding();
     const auto drawPart = [&](const QString &text, const QFont &font, const QColor &color) {
         const qreal width = QFontMetricsF(font).horizontalAdvance(text);
         painter.setFont(font);
@@ -146,9 +178,10 @@ void LibraryMenu::paintEvent(QPaintEvent *)
         x += width + spacing;
     };
     drawPart(m_props.label, libraryMenuLabelFont(), WorkspaceTheme::secondary());
-    drawPart(currentTitle(), libraryMenuTitleFont(), WorkspaceTheme::ink());
+    drawPart(currentTitle(), titleFont(), WorkspaceTheme::ink());
     const QRectF chevron(x, (box.height() - chevronSize) / 2, chevronSize, chevronSize);
-    KitIcon::paint(painter, KitGlyph::chevronDown, chevron, chevronSize, WorkspaceTheme::text3());
+    KitIcon::paint(painter, KitGlyph::chevronDown, chevron, chevronSize,
+        storefront ? WorkspaceTheme::secondary() : WorkspaceTheme::text3());
 }
 
 } // namespace quenby

@@ -16,7 +16,11 @@ namespace quenby {
 // the current option's title and a down chevron. A click opens a menu of the options in
 // order, none marked as current; choosing one writes its value to `selection`, also when it
 // is the current one. Values are compared as QVariants (their type's equality).
-class LibraryMenu final : public QAbstractButton
+//
+// The storefronts' drop-down (MarketplaceFilter) is the same control in its own look: a
+// rounded box on the surface, the title in semibold, and the current option ticked in the
+// menu.
+class LibraryMenu : public QAbstractButton
 {
     Q_OBJECT
 
@@ -34,10 +38,13 @@ public:
         KitBinding<QVariant> selection;
     };
 
+    enum class Look { library, storefront };
+
     static constexpr int height = 36;
     static constexpr int sidePadding = 13;
     static constexpr int spacing = 6;
     static constexpr int chevronSize = 11;
+    static constexpr int storefrontHeight = 38;
 
     explicit LibraryMenu(Props props, QWidget *parent = nullptr);
 
@@ -64,11 +71,18 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
+    LibraryMenu(Props props, Look look, QWidget *parent);
+
     void paintEvent(QPaintEvent *event) override;
     [[nodiscard]] bool hitButton(const QPoint &pos) const override;
 
 private:
+    [[nodiscard]] int faceHeight() const;
+    [[nodiscard]] int padding() const;
+    [[nodiscard]] QFont titleFont() const;
+
     Props m_props;
+    Look m_look;
     QPointer<QMenu> m_menu;
     // What the size hint was measured for, and the hint.
     mutable QString m_measured;

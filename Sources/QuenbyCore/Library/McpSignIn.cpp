@@ -4,6 +4,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Credentials/CloudKeys.h"
 #include "Library/LibraryEndpoints.h"
+#include "Library/McpCatalog.h"
 #include "Library/McpConnectionId.h"
 #include "Support/Clock.h"
 #include "Support/DecodingError.h"
@@ -13,6 +14,7 @@
 #include "Support/Pause.h"
 #include "Support/TextRules.h"
 
+#include <QSet>
 #include <QStringView>
 
 #include <exception>
@@ -68,10 +70,20 @@ QString credential(const QString &connectionId)
     return TextRules::firstCharacters(u"mcp-"_s + connectionId, kMcpSignInNameLength);
 }
 
-PlatformMcp signingIn(PlatformMcp connection)
+PlatformMcp signingIn(
+    PlatformMcp connection, const QList<PlatformCredential> &credentials, const QList<PlatformMcp> &connections)
 {
-    if (!connection.signIn)
-        connection.signIn = credential(connection.id);
+    if (connection.signIn)
+        return connection;
+    QSet<QString> taken;
+    for (const PlatformCredential &entry : credentials)
+        taken.insert(entry.id);
+    for (const PlatformMcp &other : connections) {
+        if (other.id != connection.id && other.signIn)
+            taken.insert(*other.signIn);
+    }
+    // Only an equal name collides here, so no credential id is tested as a prefix.
+    connection.signIn = McpCatalog::freeId(credential(connection.id), taken, {});
     return connection;
 }
 
@@ -168,7 +180,8 @@ QCoro::Task<McpSignInState> mcpSignInStatus(CloudHTTPClient client, QString conn
     co_return *state;
 }
 
-QCoro::Task<std::optional<QString>> run(std::optional<CloudHTTPClient> client, PlatformMcp connection, RunHooks hooks,
+QCoro::Task<std::optional<QString>> run(std::optional<CloudHTTPClient> client, PlatformMcp connection,
+    QList<PlatformCredential> credentials, QList<PlatformMcp> connections, RunHooks hooks,
     std::shared_ptr<Clock> clock, Pause pause, std::stop_token stop)
 {
     if (!client)
@@ -186,7 +199,8 @@ QCoro::Task<std::optional<QString>> run(std::optional<CloudHTTPClient> client, P
             LibraryEndpoints::VersionedMcp current = co_await LibraryEndpoints::mcp(*client, id);
             if (stop.stop_requested())
                 co_return std::nullopt;
-            co_await LibraryEndpoints::saveMcp(*client, signingIn(std::move(current.server)), current.version);
+            co_await LibraryEndpoints::saveMcp(
+                *client, signingIn(std::move(current.server), credentials, connections), current.version);
             if (stop.stop_requested())
                 co_return std::nullopt;
             if (hooks.refreshed) {

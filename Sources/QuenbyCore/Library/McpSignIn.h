@@ -36,8 +36,13 @@ inline constexpr QStringView unsupportedCode = u"mcp_sign_in_unsupported";
 [[nodiscard]] bool canSignIn(const PlatformMcp &connection);
 // The vault credential a browser sign-in makes: "mcp-" + id, cut to 40 characters.
 [[nodiscard]] QString credential(const QString &connectionId);
-// The connection naming its sign-in credential: the one it names already, else credential().
-[[nodiscard]] PlatformMcp signingIn(PlatformMcp connection);
+// The connection naming its sign-in credential: the one it names already, else credential()
+// when no credential has that id and no other connection names it as its sign-in, else the
+// first such free variant within 40 characters by McpCatalog::freeId's rule ("-2" up to "-99",
+// then a random tail). Two ids that share their first 36 characters cut to one credential();
+// sharing it would send one server's token to the other and sign both out at once.
+[[nodiscard]] PlatformMcp signingIn(
+    PlatformMcp connection, const QList<PlatformCredential> &credentials, const QList<PlatformMcp> &connections);
 // Ask again while the last state is pending (or there is none yet) and fewer than pollFor
 // seconds have passed since the sign-in started.
 [[nodiscard]] bool keepsAsking(const std::optional<McpSignInState> &last, double elapsedSeconds);
@@ -108,14 +113,15 @@ struct RunHooks
 // Waits for the given time; throws CancelledError when the token is stopped.
 using Pause = quenby::Sleep;
 
-// Names the sign-in credential in the definition first when it names none, starts the
+// Names the sign-in credential in the definition first when it names none (signingIn over the
+// account's `credentials` and `connections`), starts the
 // sign-in, opens the browser, then asks every pollEvery while keepsAsking holds. Yields the
 // sentence to show, or none: signed in, the server refused sign-in (after `unsupported`),
 // cancelled (by the token or by removing the mark). Never fails. With no client the run ends
 // at once with accountNeeded. With no clock, the system's; with no pause,
 // pauseFor.
 [[nodiscard]] QCoro::Task<std::optional<QString>> run(std::optional<CloudHTTPClient> client, PlatformMcp connection,
-    RunHooks hooks, std::shared_ptr<Clock> clock = {}, Pause pause = {}, std::stop_token stop = {});
+    QList<PlatformCredential> credentials, QList<PlatformMcp> connections, RunHooks hooks, std::shared_ptr<Clock> clock = {}, Pause pause = {}, std::stop_token stop = {});
 
 // Sentences.
 [[nodiscard]] QString button(const PlatformMcp &connection);

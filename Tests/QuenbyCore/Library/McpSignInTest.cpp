@@ -32,6 +32,11 @@ PlatformMcp remoteServer(
     return PlatformMcp(id, title, PlatformMcp::Run::remote(url, transport), {}, {}, {}, std::nullopt, std::nullopt);
 }
 
+PlatformCredential tokenCredential(const QString &id)
+{
+    return PlatformCredential(id, id, std::nullopt, PlatformCredential::Kind::token, u"mcp"_s, u"KEY"_s);
+}
+
 PlatformMcp linearServer()
 {
     return remoteServer(u"linear"_s, u"Linear"_s, u"https://mcp.linear.app/mcp"_s);
@@ -46,13 +51,69 @@ TEST(McpSignInTest, NamesTheSignInCredentialFromTheConnection)
     EXPECT_EQ(McpSignIn::credential(fifty).size(), 40);
     EXPECT_EQ(McpSignIn::credential(u"abc"_s), u"mcp-abc"_s);
 
-    EXPECT_EQ(McpSignIn::signingIn(linearServer()).signIn, u"mcp-linear"_s);
     PlatformMcp named = linearServer();
     named.signIn = u"older-credential"_s;
-    EXPECT_EQ(McpSignIn::signingIn(named), named);
+    EXPECT_EQ(McpSignIn::signingIn(named, { tokenCredential(u"older-credential"_s) }, {}), named);
     PlatformMcp expected = linearServer();
     expected.signIn = u"mcp-linear"_s;
-    EXPECT_EQ(McpSignIn::signingIn(linearServer()), expected);
+    EXPECT_EQ(McpSignIn::signingIn(linearServer(), {}, {}), expected);
+}
+
+TEST(McpSignInTest, SignInNameMovesOnWhenTaken)
+{
+    // Two 40-character ids that share their first 36 characters, the second as the catalog's
+    // free id rule makes it for a taken 40-character id.
+    const QString first = u"acme-"_s + QString(35, u'x');
+    const QString second = first.left(38) + u"-2"_s;
+    ASSERT_EQ(McpSignIn::credential(first), McpSignIn::credential(second));
+    const QString shared = McpSignIn::credential(first);
+    const QString cut = shared.left(38);
+
+    const auto withSignIn = [](PlatformMcp server, const QString &name) {
+        server.signIn = name;
+        return server;
+    };
+    const PlatformMcp firstSigned = withSignIn(remoteServer(first, u"Acme"_s, u"https://a.example/mcp"_s), shared);
+
+    struct Case
+    {
+        const char *what;
+        QString id;
+        QList<PlatformCredential> credentials;
+        QList<PlatformMcp> connections;
+        QString expected;
+    };
+    const QList<Case> cases {
+        { "a free name stays mcp- and the id", u"linear"_s, {}, {}, u"mcp-linear"_s },
+        { "unrelated names leave it alone", u"linear"_s, { tokenCredential(u"mcp-linear-2"_s) },
+            { withSignIn(linearServer(), u"mcp-linearx"_s) }, u"mcp-linear"_s },
+        { "a credential with the name", u"linear"_s, { tokenCredential(u"mcp-linear"_s) }, {}, u"mcp-linear-2"_s },
+        { "a credential whose id only begins with the name does not count", u"linear"_s,
+            { tokenCredential(u"mcp-linear-authorization"_s) }, {}, u"mcp-linear"_s },
+        { "another connection's sign-in", u"linear"_s, {},
+            { withSignIn(remoteServer(u"other"_s, u"Other"_s, u"https://o.example/mcp"_s), u"mcp-linear"_s) },
+            u"mcp-linear-2"_s },
+        { "both taken moves to the next free variant", u"linear"_s,
+            { tokenCredential(u"mcp-linear"_s), tokenCredential(u"mcp-linear-2"_s) },
+            { withSignIn(remoteServer(u"other"_s, u"Other"_s, u"https://o.example/mcp"_s), u"mcp-linear-3"_s) },
+            u"mcp-linear-4"_s },
+        { "the connection's own entry in the list does not block it", u"linear"_s, {},
+            { withSignIn(linearServer(), u"mcp-linear"_s) }, u"mcp-linear"_s },
+        { "second of two long ids after the first signed in", second, { tokenCredential(shared) }, { firstSigned },
+            cut + u"-2"_s },
+        { "second of two long ids while only the first names it", second, {}, { firstSigned }, cut + u"-2"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlatformMcp named = McpSignIn::signingIn(
+            remoteServer(c.id, u"Server"_s, u"https://s.example/mcp"_s), c.credentials, c.connections);
+        ASSERT_TRUE(named.signIn);
+        EXPECT_EQ(*named.signIn, c.expected);
+        EXPECT_LE(named.signIn->size(), 40);
+    }
+
+    // The first long id still gets the plain name when nothing holds it.
+    EXPECT_EQ(McpSignIn::signingIn(remoteServer(first, u"Acme"_s, u"https://a.example/mcp"_s), {}, {}).signIn, shared);
 }
 
 TEST(McpSignInTest, OnlyStreamableRemoteServersSignIn)
@@ -360,7 +421,7 @@ protected:
             co_return;
         };
         return runTask(McpSignIn::run(account ? account : std::optional<CloudHTTPClient>(client()), std::move(server),
-            hooks, clock, pause, stop.get_token()));
+            credentials, connections, hooks, clock, pause, stop.get_token()));
     }
 
     static constexpr const char *kLinearDocument = R"({"schema":1,"id":"linear","title":"Linear",
@@ -371,6 +432,8 @@ protected:
     FakeSkillsArea &library = fake.area<FakeSkillsArea>();
     std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
     std::stop_source stop;
+    QList<PlatformCredential> credentials;
+    QList<PlatformMcp> connections;
     std::function<void()> onPause;
     bool marked = false;
     QStringList events;
@@ -405,6 +468,22 @@ TEST_F(McpSignInRunTest, NamesTheCredentialOpensThePageAndAsksUntilSignedIn)
     EXPECT_EQ(asksAtPauses, (QList<qsizetype> { 0, 1, 2 }));
     EXPECT_EQ(oauth.asked(), QStringList(3, u"linear"_s));
     EXPECT_FALSE(marked);
+}
+
+TEST_F(McpSignInRunTest, NamesAFreeCredentialWhenTheNameIsTaken)
+{
+    oauth.scriptStatus(u"linear"_s, { FakeMcpOAuthArea::state(u"signed_in"_s) });
+    credentials = { tokenCredential(u"mcp-linear"_s) };
+    PlatformMcp other = remoteServer(u"other"_s, u"Other"_s, u"https://o.example/mcp"_s);
+    other.signIn = u"mcp-linear-2"_s;
+    connections = { other };
+
+    EXPECT_EQ(runSignIn(linearServer()), std::nullopt);
+
+    const std::optional<FakeSkillsArea::Versioned> saved = library.mcp(u"linear"_s);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->document.value(u"run"_s).toObject().value(u"auth"_s).toObject(),
+        jsonObject(R"({"kind":"oauth","credential":"mcp-linear-3"})"));
 }
 
 TEST_F(McpSignInRunTest, GivesUpAfterFiveMinutesOfPending)
@@ -483,7 +562,7 @@ TEST_F(McpSignInRunTest, WithoutAnAccountNothingIsAsked)
     McpSignIn::RunHooks hooks;
     hooks.open = [this](const QUrl &) { events.append(u"open"_s); };
     EXPECT_EQ(
-        runTask(McpSignIn::run(std::nullopt, linearServer(), hooks, clock, {}, {})), u"Sign in to Larkwell first."_s);
+        runTask(McpSignIn::run(std::nullopt, linearServer(), {}, {}, hooks, clock, {}, {})), u"Sign in to Larkwell first."_s);
     EXPECT_EQ(fake.requestCount(), 0);
     EXPECT_TRUE(events.isEmpty());
 }

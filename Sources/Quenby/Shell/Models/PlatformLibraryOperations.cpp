@@ -177,7 +177,8 @@ QCoro::Task<std::optional<QString>> librarySignIn(Context context, PlatformMcp c
             keepSigningIn(context, id, std::nullopt);
     };
     QCoro::Task<std::optional<QString>> running = McpSignIn::run(std::move(client), std::move(connection),
-        std::move(hooks), context.services().clock, context.sleep(), either.get_token());
+        context.model().credentials(), context.model().mcps(), std::move(hooks), context.services().clock,
+        context.sleep(), either.get_token());
     std::optional<QString> answer = co_await std::move(running);
     // Stopped by its caller: the run calls no hook once stopped, so its own mark would stay and
     // the connection would read as waiting for good.

@@ -225,6 +225,25 @@ TEST_F(PlatformLibraryOperationsTest, AConnectionWithoutASignInCredentialIsGiven
     EXPECT_EQ(linearState(), McpSignInState::signedIn());
 }
 
+TEST_F(PlatformLibraryOperationsTest, ASignInNameAnotherCredentialHoldsIsNotTakenOver)
+{
+    // What another connection's sign-in left: its credential under the name linear would get.
+    library.putCredential(jsonObject(R"({"id":"mcp-linear","kind":"token","provider":"mcp"})"));
+    runTask(model->refresh());
+    oauth.scriptStatus(u"linear"_s, { FakeMcpOAuthArea::state(u"signed_in"_s) });
+
+    EXPECT_EQ(signIn(linear()), std::nullopt);
+
+    QList<RecordedRequest> saves;
+    for (const RecordedRequest &request : requestsTo(u"/v1/platform/mcps/linear"_s)) {
+        if (request.method == "PUT")
+            saves.append(request);
+    }
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(bodyOf(saves.at(0)).value(u"mcp"_s).toObject().value(u"run"_s).toObject().value(u"auth"_s).toObject(),
+        jsonObject(R"({"kind":"oauth","credential":"mcp-linear-2"})"));
+}
+
 TEST_F(PlatformLibraryOperationsTest, AConnectionThePlatformCannotSignInJoinsTheUnsupportedWithoutASentence)
 {
     oauth.refuseSignIn(u"linear"_s);

@@ -56,6 +56,11 @@ QString pickDateFormat(const QLocale &locale)
 
 } // namespace
 
+QString McpCatalogPick::dateWords(const QDateTime &when, const QLocale &locale, const QTimeZone &zone)
+{
+    return locale.toString(when.toTimeZone(zone).date(), pickDateFormat(locale));
+}
+
 McpCatalogPick::McpCatalogPick(
     McpCatalogEntry entry, McpCatalogServer server, const QSet<QString> &taken, const QStringList &credentialIds)
     : m_entry(std::move(entry))
@@ -291,7 +296,7 @@ QList<std::pair<QString, QString>> McpCatalogPick::facts(const QLocale &locale, 
     }
     QString version = m_server.version;
     if (m_entry.publishedAt)
-        version += separator + locale.toString(m_entry.publishedAt->toTimeZone(zone).date(), pickDateFormat(locale));
+        version += separator + dateWords(*m_entry.publishedAt, locale, zone);
     made.append({ u"VERSION"_s, version });
     return made;
 }

@@ -65,6 +65,10 @@ public:
     [[nodiscard]] std::optional<McpToolPreview> toolPreview() const;
 
     // RUNS, TRANSPORT or PACKAGE, and VERSION with the publishing date in `locale`.
+    // A publication date as the facts word it: day, abbreviated month and year in the
+    // locale's own order, on the day it was in `zone`.
+    [[nodiscard]] static QString dateWords(const QDateTime &when, const QLocale &locale = QLocale(),
+        const QTimeZone &zone = QTimeZone::systemTimeZone());
     [[nodiscard]] QList<std::pair<QString, QString>> facts(
         const QLocale &locale = QLocale(), const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
     [[nodiscard]] QString warning() const;

@@ -1203,7 +1203,10 @@ void ConnectionItemPage::connect()
     const std::optional<PlatformMcp> mcp = m_state.pick->mcp();
     if (!mcp)
         return;
-    PlatformMcp signing = McpSignIn::signingIn(*mcp);
+    // The sign-in credential gets a name no other credential or connection holds.
+    PlatformMcp signing = m_props.platform
+        ? McpSignIn::signingIn(*mcp, m_props.platform->credentials(), m_props.platform->mcps())
+        : McpSignIn::signingIn(*mcp, {}, {});
     m_state.working = true;
     draw();
     runConnect(std::move(signing), *m_state.pick);

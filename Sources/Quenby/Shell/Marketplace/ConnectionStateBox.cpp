@@ -22,6 +22,7 @@
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
+#include <QHideEvent>
 #include <QVBoxLayout>
 
 #include <QCoroTask>

@@ -5,16 +5,22 @@
 #include "Library/McpCatalogPage.h"
 #include "Library/McpCatalogServer.h"
 
+#include "Runtimes/NpmRegistry.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
 namespace quenby {
+
+class PlatformModel;
 
 // The reads of the MCP server catalog as callable values, so that a view can be handed the
 // live platform's reads, the marketplace store's cached copy of them (MarketStore::catalog)
@@ -49,6 +55,26 @@ struct CatalogSource
     CatalogSource &operator=(const CatalogSource &);
     CatalogSource &operator=(CatalogSource &&) noexcept;
     ~CatalogSource();
+
+    // How long the npm registry may take over one version's document before `bins` gives up.
+    static constexpr std::chrono::milliseconds binsWait = std::chrono::seconds(6);
+    // Entries asked for in one page or browse read, and in one look-up of the shelf's
+    // fall-back.
+    static constexpr qint64 pageLimit = 50;
+    static constexpr qint64 lookUpLimit = 5;
+
+    // The live catalog over the platform model's client: a fresh client for every read
+    // (its failure, such as "sign_in_required", is the read's and nothing is sent), `shelf`
+    // falling back to one look-up per recommended name when the recommended read fails, and
+    // `bins` from the npm registry at `npmRegistry`. The model is held weakly: a read that
+    // starts after it went away fails with CancelledError.
+    [[nodiscard]] static CatalogSource live(PlatformModel &model, QUrl npmRegistry = Toolchain::npmRegistry());
+    // The commands of an npm package version from the registry at `registry` (which ends in
+    // "/"): one GET of the version's document, no header or token, within `limits`. A name
+    // that is not an npm package name or a version that is not exact sends nothing; that and
+    // every failure or answer but 200 give the empty list.
+    [[nodiscard]] static Bins registryBins(
+        QUrl registry, Toolchain::FetchLimits limits = Toolchain::FetchLimits { binsWait, binsWait });
 
     // Whether the source offers `browse`; a source may lack it.
     [[nodiscard]] bool browses() const;

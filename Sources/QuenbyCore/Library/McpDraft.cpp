@@ -183,6 +183,16 @@ QString McpDraft::id() const
     return TextRules::scalarsText(made);
 }
 
+bool McpDraft::isPypiPackage(const QString &name)
+{
+    return mcpDraftPypiPattern().matches(name);
+}
+
+bool McpDraft::isExactVersion(const QString &version)
+{
+    return mcpDraftVersionPattern().matches(version);
+}
+
 QStringList McpDraft::problems() const
 {
     QStringList found;
@@ -198,9 +208,9 @@ QStringList McpDraft::problems() const
     } else {
         if (kind == Kind::npm && !mcpDraftNpmPattern().matches(package))
             found.append(u"An npm package name, like @scope/name."_s);
-        if (kind == Kind::pypi && !mcpDraftPypiPattern().matches(package))
+        if (kind == Kind::pypi && !isPypiPackage(package))
             found.append(u"A PyPI package name."_s);
-        if (!mcpDraftVersionPattern().matches(version))
+        if (!isExactVersion(version))
             found.append(versionHint());
         if (!mcpDraftBinPattern().matches(bin))
             found.append(u"The command the package installs, like mcp-server-postgres."_s);

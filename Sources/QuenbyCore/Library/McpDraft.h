@@ -75,6 +75,12 @@ struct McpDraft
     [[nodiscard]] static QString credentialId(const QString &connectionId, const QString &inputName);
     [[nodiscard]] static QString credentialKey(const QString &connectionId, const QString &inputName);
 
+    // The whole-text rules for a PyPI package name and an exact (pinned) version. Other code
+    // that puts a catalog's package or version into an address checks them here, so "." and
+    // ".." never reach a path.
+    [[nodiscard]] static bool isPypiPackage(const QString &name);
+    [[nodiscard]] static bool isExactVersion(const QString &version);
+
     [[nodiscard]] static QString versionHint();
     [[nodiscard]] static QString httpsHint();
     [[nodiscard]] static QString secretHint();

@@ -31,9 +31,11 @@ bool isNpmNameCharacter(QChar c)
         || c == u'_' || c == u'~';
 }
 
-// A name npm could publish, checked loosely enough for every real package: one plain part, or
-// "@scope/name". Anything else could make the address ask for some other document.
-bool isNpmPackageName(const QString &name)
+} // namespace
+
+// Checked loosely enough for every real package; anything else could make an address ask for
+// some other document.
+bool isPackageName(const QString &name)
 {
     const auto plainPart = [](QStringView part) {
         if (part.isEmpty() || part == u"." || part == u"..")
@@ -51,8 +53,6 @@ bool isNpmPackageName(const QString &name)
     return slash > 0 && plainPart(whole.sliced(1, slash - 1)) && plainPart(whole.sliced(slash + 1));
 }
 
-} // namespace
-
 QUrl npmRegistry()
 {
     return QUrl(u"https://registry.npmjs.org/"_s);
@@ -62,21 +62,22 @@ QUrl registryURL(const AgentAdapter &adapter, const QUrl &registry)
 {
     const QString &name = adapter.install.package;
     // Without its closing "/", the base would run into the name and ask for another path.
-    if (!registry.isValid() || !registry.path().endsWith(u'/') || !isNpmPackageName(name))
+    if (!registry.isValid() || !registry.path().endsWith(u'/') || !isPackageName(name))
         return {};
     QString encoded = name;
     encoded.replace(u'/', u"%2f"_s);
     return QUrl(registry.toString(QUrl::FullyEncoded) + encoded, QUrl::StrictMode);
 }
 
-QCoro::Task<QByteArray> networkFetch(QUrl location)
+QCoro::Task<QByteArray> networkFetch(QUrl location, FetchLimits limits, DocumentForm form)
 {
     QNetworkRequest request(location);
-    CloudNetwork::prepare(request, registryDataWait);
-    request.setRawHeader("Accept", "application/vnd.npm.install-v1+json");
+    CloudNetwork::prepare(request, limits.dataWait);
+    if (form == DocumentForm::abbreviated)
+        request.setRawHeader("Accept", "application/vnd.npm.install-v1+json");
 
     const CloudNetwork::Exchange exchange = co_await CloudNetwork::exchange(
-        request, "GET", std::nullopt, registryWholeExchange, registryMaximumBytes, std::stop_token());
+        request, "GET", std::nullopt, limits.wholeExchange, registryMaximumBytes, std::stop_token());
     switch (exchange.outcome) {
     case CloudNetwork::Outcome::Cancelled:
         throw CancelledError();

@@ -29,8 +29,23 @@ inline constexpr std::chrono::milliseconds registryWholeExchange = std::chrono::
 // The abbreviated documents of the catalogue's packages are a few megabytes at most.
 inline constexpr qint64 registryMaximumBytes = 32 * 1024 * 1024;
 
+// How long a fetch may wait on a silent registry and on the whole answer.
+struct FetchLimits
+{
+    std::chrono::milliseconds dataWait = registryDataWait;
+    std::chrono::milliseconds wholeExchange = registryWholeExchange;
+};
+
+// Which form of a package's document a fetch asks for: npm's abbreviated packument, or the
+// document as the registry serves it by default (a version's manifest has only that form).
+enum class DocumentForm { abbreviated, asServed };
+
 // The public npm registry, "https://registry.npmjs.org/".
 [[nodiscard]] QUrl npmRegistry();
+
+// The name rule of registryURL: a name npm could publish, one plain part or "@scope/name",
+// each part of ASCII letters, digits, "-", ".", "_" and "~" and neither "." nor "..".
+[[nodiscard]] bool isPackageName(const QString &name);
 
 // `registry` (which ends in "/") followed by the runtime's package name with every "/" written
 // as "%2f", so @scope/tool is asked for as @scope%2ftool. An invalid address when the package
@@ -39,11 +54,13 @@ inline constexpr qint64 registryMaximumBytes = 32 * 1024 * 1024;
 // when `registry` does not end in "/".
 [[nodiscard]] QUrl registryURL(const AgentAdapter &adapter, const QUrl &registry = npmRegistry());
 
-// One GET of npm's abbreviated package document at `location`, with no redirect followed and
-// no cookie or cache used. A 200 answer gives its body; any other status, or an answer that
-// is not HTTP or too large, fails with CloudFailure "toolchain_latest_unavailable"; a transport
-// failure (no network, the time limits) throws TransportError.
-[[nodiscard]] QCoro::Task<QByteArray> networkFetch(QUrl location);
+// One GET of npm's package document at `location` (abbreviated unless asked otherwise; no
+// other header is sent), with no redirect followed and no cookie or cache used. A 200 answer
+// gives its body; any other status, or an answer that is not HTTP or too large, fails with
+// CloudFailure "toolchain_latest_unavailable"; a transport failure (no network, the time
+// limits) throws TransportError.
+[[nodiscard]] QCoro::Task<QByteArray> networkFetch(
+    QUrl location, FetchLimits limits = {}, DocumentForm form = DocumentForm::abbreviated);
 
 // The version the registry at `registry` tags "latest" for the runtime's package, asked anew
 // on every call. Fails with CloudFailure "toolchain_latest_unavailable" when the fetch fails

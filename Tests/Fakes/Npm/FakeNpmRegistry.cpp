@@ -126,8 +126,18 @@ QByteArray FakeNpmRegistry::document() const
     return m_malformedDocument ? whole.left(whole.size() / 2) : whole;
 }
 
+QStringList FakeNpmRegistry::targets() const
+{
+    QStringList found;
+    for (const RecordedRequest &request : m_server.requests())
+        found.append(request.query.isEmpty() ? request.path : request.path + u'?' + QString::fromLatin1(request.query));
+    return found;
+}
+
 FakeResponse FakeNpmRegistry::answer(const RecordedRequest &request) const
 {
+    if (m_stalled)
+        return FakeResponse::stall();
     if (request.method != "GET")
         return FakeResponse::json(405, R"({"error":"method not allowed"})");
     // npm asks for a scoped document with the "/" encoded and for its tarballs without.
@@ -140,6 +150,17 @@ FakeResponse FakeNpmRegistry::answer(const RecordedRequest &request) const
             = request.header("Accept").value_or(QByteArray()).contains("application/vnd.npm.install-v1+json");
         return FakeResponse::ok(document())
             .withHeader("Content-Type", abbreviated ? "application/vnd.npm.install-v1+json" : "application/json");
+    }
+    for (const QString &version : m_versions) {
+        if (path != u'/' + m_packageName + u'/' + version)
+            continue;
+        if (m_documentStatus != 200)
+            return FakeResponse::json(m_documentStatus, R"({"error":"Not found"})");
+        QJsonObject own = manifest(version);
+        if (m_versionBin)
+            own.insert(u"bin"_s, *m_versionBin);
+        const QByteArray whole = QJsonDocument(own).toJson(QJsonDocument::Compact);
+        return FakeResponse::ok(m_malformedDocument ? whole.left(whole.size() / 2) : whole);
     }
     for (const QString &version : m_versions) {
         if (path != tarballPath(version))

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -20,6 +21,9 @@ namespace quenby::test {
 // same members either way: "name", "dist-tags" and "versions", each version with its "bin"
 // and a "dist" whose "tarball" points back here and whose "integrity" is the tarball's
 // sha512 in the form npm checks) and the packed tarball of every version.
+//
+// It also serves each version's own document (GET /<package>/<version>, the scope's "/"
+// written "%2F"): the version's manifest with its "bin", as a package's commands are read.
 //
 // Each version's tarball is packed at set-up from files written into a temporary folder:
 // package/package.json naming the tool under "bin", and package/bin/<tool>, a shell script
@@ -55,10 +59,10 @@ public:
     // What the installed tool prints for "--version".
     [[nodiscard]] QString versionLine(const QString &version) const;
 
-    // Fault switches. The document answers with `status` (a JSON error body as npm's registry
-    // sends) when it is not 200.
+    // Fault switches. The document and every version's document answer with `status` (a JSON
+    // error body as npm's registry sends) when it is not 200.
     void setDocumentStatus(int status) { m_documentStatus = status; }
-    // The document is cut in the middle of its JSON.
+    // The document and every version's document are cut in the middle of their JSON.
     void setMalformedDocument(bool malformed) { m_malformedDocument = malformed; }
     // Replaces the "dist-tags" member with `tags` as it stands.
     void setDistTags(QJsonObject tags) { m_distTags = std::move(tags); }
@@ -67,7 +71,16 @@ public:
     // Every tarball answers with `status` (and no tarball) when it is not 200.
     void setTarballStatus(int status) { m_tarballStatus = status; }
 
+    // The "bin" member of the versions' own documents from now on (the packed tarballs keep
+    // theirs): a text, an object of commands, or anything else a registry might hold.
+    void setVersionBin(QJsonValue bin) { m_versionBin = std::move(bin); }
+    // Every request is read and never answered, to run a client into its time limit.
+    void setStalled(bool stalled) { m_stalled = stalled; }
+
     [[nodiscard]] QList<RecordedRequest> requests() const { return m_server.requests(); }
+    // Every request's target as it reached the server: the path still percent-encoded, and
+    // "?" and the query when it had one.
+    [[nodiscard]] QStringList targets() const;
 
 private:
     [[nodiscard]] QString tarballPath(const QString &version) const;
@@ -88,6 +101,8 @@ private:
     std::optional<QJsonObject> m_distTags;
     bool m_wrongIntegrity = false;
     int m_tarballStatus = 200;
+    std::optional<QJsonValue> m_versionBin;
+    bool m_stalled = false;
 };
 
 } // namespace quenby::test

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::test {
@@ -24,6 +26,21 @@ std::optional<QString> mcpCatalogQueryValue(const RecordedRequest &request, cons
     if (!query.hasQueryItem(key))
         return std::nullopt;
     return query.queryItemValue(key, QUrl::FullyDecoded);
+}
+
+QString mcpCatalogRoutePath(FakeMcpCatalogArea::Route route)
+{
+    switch (route) {
+    case FakeMcpCatalogArea::Route::page:
+        return kMcpCatalogRoutes;
+    case FakeMcpCatalogArea::Route::recommended:
+        return kMcpCatalogRoutes + u"/recommended"_s;
+    case FakeMcpCatalogArea::Route::versions:
+        return kMcpCatalogRoutes + u"/versions"_s;
+    case FakeMcpCatalogArea::Route::icon:
+        return kMcpCatalogRoutes + u"/icon"_s;
+    }
+    return kMcpCatalogRoutes;
 }
 
 QString mcpServerKey(const QString &name, const QString &version)
@@ -50,15 +67,24 @@ bool mcpEntryInCategory(const QJsonObject &entry, const QString &category)
 } // namespace
 
 FakeMcpCatalogArea::FakeMcpCatalogArea(FakePlatform &fake)
+    : m_fake(fake)
 {
-    const QList<std::pair<QString, Route>> routes {
-        { QString(), Route::page },
-        { u"/recommended"_s, Route::recommended },
-        { u"/versions"_s, Route::versions },
-        { u"/icon"_s, Route::icon },
-    };
-    for (const auto &[leaf, route] : routes)
-        fake.on("GET", kMcpCatalogRoutes + leaf, [this, route](const RecordedRequest &r) { return serve(route, r); });
+    for (const Route route : { Route::page, Route::recommended, Route::versions, Route::icon })
+        fake.on("GET", mcpCatalogRoutePath(route), [this, route](const RecordedRequest &r) { return serve(route, r); });
+}
+
+std::shared_ptr<FakePlatform::Hold> FakeMcpCatalogArea::holdAnswers(Route route)
+{
+    std::shared_ptr<FakePlatform::Hold> made = m_fake.hold("GET", mcpCatalogRoutePath(route));
+    QMutexLocker guard(&m_lock);
+    m_holds.insert(route, made);
+    return made;
+}
+
+int FakeMcpCatalogArea::mostInFlight(Route route) const
+{
+    QMutexLocker guard(&m_lock);
+    return m_mostInFlight.value(route);
 }
 
 void FakeMcpCatalogArea::setEntries(QJsonArray entries)
@@ -121,6 +147,10 @@ FakeResponse FakeMcpCatalogArea::serve(Route route, const RecordedRequest &reque
     QMutexLocker guard(&m_lock);
     const int served = m_served.value(route);
     m_served.insert(route, served + 1);
+    // This request's answer is written after this call, or kept with the others held.
+    const std::shared_ptr<FakePlatform::Hold> held = m_holds.value(route).lock();
+    const int inFlight = int(held ? held->waiting() : 0) + 1;
+    m_mostInFlight.insert(route, std::max(m_mostInFlight.value(route), inFlight));
     const auto forced = m_forced.constFind(route);
     if (forced != m_forced.constEnd() && served >= forced->after)
         return forced->answer;

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace quenby::test {
@@ -30,7 +31,10 @@ namespace quenby::test {
 //       without a body when the server has no icon
 //
 // Entries and records are kept as the JSON given, so tests can hand over broken ones. Every
-// route can be made to answer something else from its n-th call on with force().
+// route can be made to answer something else from its n-th call on with force(). A route's
+// answers can be kept back (holdAnswers) to see how many of its requests a client has in
+// flight at once: mostInFlight() is the most requests of the route received and not yet
+// answered at one time.
 class FakeMcpCatalogArea final : public FakePlatform::Area
 {
 public:
@@ -48,6 +52,11 @@ public:
     // How many times a route was called, forced answers included.
     [[nodiscard]] int calls(Route route) const;
 
+    // Answers of the route are kept back until the hold is released (or dropped).
+    [[nodiscard]] std::shared_ptr<FakePlatform::Hold> holdAnswers(Route route);
+    // 1 once a request came while nothing of the route was held; 0 before any request.
+    [[nodiscard]] int mostInFlight(Route route) const;
+
     void force(Route route, std::optional<FakeResponse> answer, int after = 0);
     void refuse(Route route, int status, const QString &code, int after = 0);
     void malform(Route route, QByteArray body, int after = 0);
@@ -63,6 +72,7 @@ private:
     FakeResponse work(Route route, const RecordedRequest &request) const;
     FakeResponse page(const RecordedRequest &request) const;
 
+    FakePlatform &m_fake;
     mutable QMutex m_lock;
     QJsonArray m_entries;
     QList<std::pair<QString, QString>> m_categories;
@@ -71,6 +81,8 @@ private:
     QMap<QString, QByteArray> m_icons;
     QMap<Route, Forced> m_forced;
     QMap<Route, int> m_served;
+    QMap<Route, std::weak_ptr<FakePlatform::Hold>> m_holds;
+    QMap<Route, int> m_mostInFlight;
 };
 
 } // namespace quenby::test

@@ -1,5 +1,7 @@
 #include "FakeMcpToolsArea.h"
 
+#include "FakeSkillsArea.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutexLocker>
@@ -23,7 +25,8 @@ FakeResponse toolsAnswer(const QJsonObject &object)
 
 FakeMcpToolsArea::FakeMcpToolsArea(FakePlatform &fake)
 {
-    fake.onPrefix("GET", kFakeMcpToolsPrefix, [this](const RecordedRequest &r) { return connection(r); });
+    // The owner of the connections' paths routes the tool lists here.
+    (void)fake.area<FakeSkillsArea>();
     fake.on("POST", u"/v1/platform/catalog/mcp/tools"_s, [this](const RecordedRequest &r) { return preview(r); });
 }
 

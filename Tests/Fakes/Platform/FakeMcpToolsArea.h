@@ -26,8 +26,9 @@ namespace quenby::test {
 // its address, else 400 "mcp_invalid". Every route can be made to answer something else with
 // force().
 //
-// The area takes every GET below "/v1/platform/mcps/", so it does not mix with
-// FakeSkillsArea's connection routes in one fake.
+// FakeSkillsArea owns every path below "/v1/platform/mcps/" and hands the GETs that end in
+// "/tools" on to this area, so the two areas live in one fake in either order of making; this
+// area makes the other when it is made first.
 class FakeMcpToolsArea final : public FakePlatform::Area
 {
 public:
@@ -54,8 +55,10 @@ public:
     void refuse(Route route, int status, const QString &code);
     void malform(Route route, QByteArray body);
 
+    // GET /v1/platform/mcps/<id>/tools, as FakeSkillsArea hands it on.
+    [[nodiscard]] FakeResponse connection(const RecordedRequest &request);
+
 private:
-    FakeResponse connection(const RecordedRequest &request);
     FakeResponse preview(const RecordedRequest &request);
 
     mutable QMutex m_lock;

@@ -17,6 +17,7 @@
 #include "FakePlatform.h"
 #include "FakeSkillsArea.h"
 #include "FakeTeamsArea.h"
+#include "FakeWorldCatalog.h"
 
 #include "Support/JsonText.h"
 
@@ -340,6 +341,7 @@ void seed(FakePlatform &fake)
     (void)fake.area<FakeKeysArea>();
     seedMoves(fake);
     (void)fake.area<FakeMcpOAuthArea>();
+    FakeWorldCatalog::seed(fake);
 }
 
 void seedAsking(FakePlatform &fake)

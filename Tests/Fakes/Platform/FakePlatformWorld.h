@@ -12,7 +12,8 @@ class FakePlatform;
 // person with this computer as a device, agents in the states a person meets (running in the
 // cloud, waiting for the person, idle, ended, on no board), two boards holding them with lines
 // between agents, profiles, a credential, a skill, a connection, a saved team and an agent
-// whose conversation answers every prompt and whose workspace has files and changes to read.
+// whose conversation answers every prompt and whose workspace has files and changes to read,
+// and the MCP server catalog of FakeWorldCatalog.
 namespace FakePlatformWorld {
 
 // This computer as the account's device; the stand-in daemon reports itself paired with it.

@@ -1,5 +1,7 @@
 #include "FakeSkillsArea.h"
 
+#include "FakeMcpToolsArea.h"
+
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QMutexLocker>
@@ -44,6 +46,7 @@ bool versionClashes(const QMap<QString, FakeSkillsArea::Versioned> &items, const
 } // namespace
 
 FakeSkillsArea::FakeSkillsArea(FakePlatform &fake)
+    : m_fake(fake)
 {
     fake.on("GET", kSkillsRoute,
         [this](const RecordedRequest &) { return list(Route::skillList, m_skills, u"skills"_s, u"name"_s); });
@@ -168,6 +171,8 @@ FakeResponse FakeSkillsArea::skillRoute(const RecordedRequest &request)
 FakeResponse FakeSkillsArea::mcpRoute(const RecordedRequest &request)
 {
     const QString id = request.path.mid(kMcpsRoute.size() + 1);
+    if (request.method == "GET" && id.endsWith(u"/tools"_s))
+        return m_fake.area<FakeMcpToolsArea>().connection(request);
     if (id.contains(u'/'))
         return FakeResponse::notFound();
     if (request.method == "GET")

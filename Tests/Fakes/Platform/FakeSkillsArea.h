@@ -27,6 +27,8 @@ namespace quenby::test {
 //   GET    /v1/platform/mcps/<id>           {"mcp": ..., "version": n}
 //   PUT    /v1/platform/mcps/<id>           {"mcp", "version"} -> {"version": n + 1}
 //   DELETE /v1/platform/mcps/<id>           {"deleted": true}
+//   GET    /v1/platform/mcps/<id>/tools     handed on to FakeMcpToolsArea, the one owner of
+//                                           a connection's tool lists
 //
 // A save whose version is not the stored one (null for an item that exists, a number for one
 // that does not) answers 409 "skill_conflict" or "mcp_conflict". An item that is not there
@@ -102,6 +104,7 @@ private:
     // The caller holds the lock.
     [[nodiscard]] std::optional<FakeResponse> forced(Route route) const;
 
+    FakePlatform &m_fake;
     mutable QMutex m_lock;
     Collection m_skills;
     QMap<QString, QMap<QString, QJsonValue>> m_files;

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 using namespace quenby::test;
@@ -87,6 +90,30 @@ TEST_F(McpCatalogEndpointsTest, PageSendsItsQueryItemsInOrderAndEncoded)
         EXPECT_EQ(sent.body, QByteArray());
         EXPECT_EQ(sent.header("Authorization"), QByteArray("Bearer tok"));
     }
+}
+
+TEST_F(McpCatalogEndpointsTest, FakeCountsTheMostRequestsOfARouteHeldAtOnce)
+{
+    EXPECT_EQ(catalog.mostInFlight(CatalogRoute::page), 0);
+    runTask(McpCatalogEndpoints::catalogRecommended(client()));
+    EXPECT_EQ(catalog.mostInFlight(CatalogRoute::recommended), 1);
+
+    const std::shared_ptr<FakePlatform::Hold> held = catalog.holdAnswers(CatalogRoute::page);
+    std::optional<McpCatalogPage> first;
+    std::optional<McpCatalogPage> second;
+    const auto read = [](CloudHTTPClient c, std::optional<McpCatalogPage> *into) -> QCoro::Task<void> {
+        *into = co_await McpCatalogEndpoints::catalogPage(c, QString(), std::nullopt, 5, std::nullopt);
+    };
+    auto one = read(client(), &first);
+    auto two = read(client(), &second);
+    ASSERT_TRUE(spinFor([&] { return held->waiting() == 2; }));
+    // Another route is not held and not counted with the page.
+    runTask(McpCatalogEndpoints::catalogRecommended(client()));
+    EXPECT_EQ(catalog.mostInFlight(CatalogRoute::recommended), 1);
+    held->release();
+    ASSERT_TRUE(spinFor([&] { return first && second; }));
+    runTask(McpCatalogEndpoints::catalogPage(client(), QString(), std::nullopt, 5, std::nullopt));
+    EXPECT_EQ(catalog.mostInFlight(CatalogRoute::page), 2);
 }
 
 TEST_F(McpCatalogEndpointsTest, LongSearchIsCutByCharactersNotCodeUnits)

@@ -111,6 +111,35 @@ TEST(McpDraftTest, ListsSplitAtCommasAndLineBreaksAndWordsAtWhiteSpace)
     }
 }
 
+TEST(McpDraftTest, PackageNameAndExactVersionRulesStandAlone)
+{
+    struct Case
+    {
+        QString text;
+        bool pypi;
+        bool version;
+    };
+    for (const Case &c : {
+             Case { u"mcp-server-git"_s, true, false },
+             Case { u"Mcp.Server_2"_s, true, false },
+             Case { u"0.6.2"_s, true, true },
+             Case { u"1.0.0-beta.1+build.5"_s, false, true },
+             Case { u"."_s, false, false },
+             Case { u".."_s, false, false },
+             Case { u"-x"_s, false, false },
+             Case { u"a/b"_s, false, false },
+             Case { u"1.2.3/.."_s, false, false },
+             Case { u"^1.2.0"_s, false, false },
+             Case { u"latest"_s, true, false },
+             Case { u"my package"_s, false, false },
+             Case { QString(), false, false },
+         }) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(McpDraft::isPypiPackage(c.text), c.pypi);
+        EXPECT_EQ(McpDraft::isExactVersion(c.text), c.version);
+    }
+}
+
 TEST(McpDraftTest, ProblemsListEveryFailingCheckInOrder)
 {
     const QString bearer = u"Bearer abcdefghijklmnop1234"_s;

@@ -4,6 +4,7 @@
 #include "Support/DecodingError.h"
 
 #include "Fakes/Platform/FakeMcpToolsArea.h"
+#include "Fakes/Platform/FakeSkillsArea.h"
 #include "Support/EndpointTest.h"
 #include "Support/JsonText.h"
 #include "Support/RunTask.h"
@@ -52,6 +53,33 @@ TEST_F(McpToolEndpointsTest, ListsASavedConnectionsTools)
     EXPECT_EQ(request.query, QByteArray());
     EXPECT_EQ(request.body, QByteArray());
     EXPECT_EQ(request.header("Authorization"), QByteArray("Bearer tok"));
+}
+
+TEST_F(McpToolEndpointsTest, ToolListsAndConnectionsShareTheirPathsInEitherOrderOfMaking)
+{
+    for (const bool toolsFirst : { true, false }) {
+        SCOPED_TRACE(toolsFirst ? "tools area made first" : "skills area made first");
+        FakePlatform platform;
+        if (toolsFirst)
+            (void)platform.area<FakeMcpToolsArea>();
+        FakeSkillsArea &skills = platform.area<FakeSkillsArea>();
+        FakeMcpToolsArea &lists = platform.area<FakeMcpToolsArea>();
+        skills.putMcp(QJsonObject { { u"id"_s, u"linear"_s }, { u"title"_s, u"Linear"_s } }, 3);
+        lists.setTools(u"linear"_s, FakeMcpToolsArea::list(1, u"2026-03-01T10:00:00Z"_s, { u"search"_s }));
+        const CloudHTTPClient here(platform.origin(), []() -> QCoro::Task<QString> { co_return u"tok"_s; });
+
+        const McpToolsAnswer answer = runTask(McpToolEndpoints::mcpTools(here, u"linear"_s, false));
+        ASSERT_TRUE(answer.list);
+        EXPECT_EQ(answer.list->tools.size(), 1);
+        EXPECT_EQ(lists.asked(), QStringList { u"linear"_s });
+
+        const QJsonObject read
+            = QJsonDocument::fromJson(runTask(here.send(u"/v1/platform/mcps/linear"_s, "GET"))).object();
+        EXPECT_EQ(read.value(u"version"_s).toInteger(), 3);
+        EXPECT_EQ(read.value(u"mcp"_s).toObject().value(u"title"_s).toString(), u"Linear"_s);
+        // Only the tool list's own shape goes to the tools area.
+        EXPECT_EQ(lists.asked().size(), 1);
+    }
 }
 
 TEST_F(McpToolEndpointsTest, RefreshAsksForANewList)

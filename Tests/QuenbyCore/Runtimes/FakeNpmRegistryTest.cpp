@@ -1,5 +1,7 @@
 #include "Fakes/Npm/FakeNpmRegistry.h"
 
+#include "Runtimes/NpmRegistry.h"
+
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 
@@ -89,6 +91,41 @@ TEST(FakeNpmRegistryTest, ServesADocumentThatMatchesItsTarballs)
 
 // The machine's own npm installs from the fake exactly as the tool store runs it: a global
 // install into a prefix of its own, with its own cache, and nothing but loopback to reach.
+TEST(FakeNpmRegistryTest, ServesEachVersionsOwnDocumentAndRecordsTheTargets)
+{
+    FakeNpmRegistry fake(u"@fixture/tool"_s, u"fixture-tool"_s, { u"1.0.0"_s, u"1.2.3"_s });
+    ASSERT_TRUE(fake.isReady()) << fake.setupError().toStdString();
+    const auto fetch = [&fake](const QString &target) {
+        return quenby::Toolchain::networkFetch(
+            QUrl(fake.registry().toString() + target, QUrl::StrictMode), {}, quenby::Toolchain::DocumentForm::asServed);
+    };
+
+    const QJsonObject version = QJsonDocument::fromJson(runTask(fetch(u"@fixture%2Ftool/1.2.3?x=1"_s))).object();
+    EXPECT_EQ(version.value(u"name"_s).toString(), u"@fixture/tool"_s);
+    EXPECT_EQ(version.value(u"version"_s).toString(), u"1.2.3"_s);
+    EXPECT_EQ(version.value(u"bin"_s).toObject().value(u"fixture-tool"_s).toString(), u"bin/fixture-tool"_s);
+
+    fake.setVersionBin(u"cli.js"_s);
+    const QJsonObject single = QJsonDocument::fromJson(runTask(fetch(u"@fixture%2Ftool/1.0.0"_s))).object();
+    EXPECT_EQ(single.value(u"bin"_s).toString(), u"cli.js"_s);
+    EXPECT_THROW(runTask(fetch(u"@fixture%2Ftool/9.9.9"_s)), std::exception);
+
+    EXPECT_EQ(fake.targets(),
+        (QStringList { u"/@fixture%2Ftool/1.2.3?x=1"_s, u"/@fixture%2Ftool/1.0.0"_s, u"/@fixture%2Ftool/9.9.9"_s }));
+}
+
+TEST(FakeNpmRegistryTest, AStalledRegistryRunsAFetchIntoItsLimit)
+{
+    FakeNpmRegistry fake(u"fixture-tool"_s, u"fixture-tool"_s, { u"1.0.0"_s });
+    ASSERT_TRUE(fake.isReady()) << fake.setupError().toStdString();
+    fake.setStalled(true);
+    const std::chrono::milliseconds tiny(150);
+    const QUrl document(fake.registry().toString() + u"fixture-tool"_s);
+    EXPECT_THROW(
+        runTask(quenby::Toolchain::networkFetch(document, { tiny, tiny }), std::chrono::seconds(5)), std::exception);
+    EXPECT_EQ(fake.targets(), QStringList { u"/fixture-tool"_s });
+}
+
 TEST(FakeNpmRegistryTest, MachineNpmInstallsFromTheFake)
 {
     if (!QFileInfo(kMachineNpm).isExecutable())

@@ -98,6 +98,10 @@ TEST(NpmRegistryTest, FormsTheAddressOfAPackage)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QUrl address = Toolchain::registryURL(registryAdapter(c.package), c.registry);
+        // The name rule on its own, as other addresses built from package names use it.
+        if (c.registry == publicRegistry) {
+            EXPECT_EQ(Toolchain::isPackageName(c.package), c.address.has_value());
+        }
         if (c.address) {
             ASSERT_TRUE(address.isValid());
             EXPECT_EQ(address.toString(QUrl::FullyEncoded).toStdString(), c.address->toStdString());
@@ -252,7 +256,9 @@ TEST(NpmRegistryTest, LatestThroughTheNetworkAsksEveryTimeAndRefusesBadAnswers)
         c.arrange(fake);
         for (int round = 1; round <= 2; ++round) {
             const auto task = [&] {
-                return Toolchain::latest(registryAdapter(fake.packageName()), Toolchain::networkFetch, fake.registry());
+                return Toolchain::latest(
+                    registryAdapter(fake.packageName()), [](QUrl at) { return Toolchain::networkFetch(at); },
+                    fake.registry());
             };
             if (c.version)
                 EXPECT_EQ(runTask(task()), *c.version);

@@ -545,7 +545,8 @@ TEST(ToolchainCatalogTest, MachineNpmUpdatesInstallsAndSwitchesThroughTheRegistr
         { u"npm_config_fetch_retries"_s, u"0"_s },
         { u"npm_config_loglevel"_s, u"warn"_s },
     };
-    const ToolchainCatalog catalog(adapter, root, environment, {}, Toolchain::networkFetch, clock, fake.registry());
+    const ToolchainCatalog catalog(
+        adapter, root, environment, {}, [](QUrl at) { return Toolchain::networkFetch(at); }, clock, fake.registry());
     const auto tarballsFetched = [&fake] {
         int count = 0;
         for (const test::RecordedRequest &request : fake.requests())

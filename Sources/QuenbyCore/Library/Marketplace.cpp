@@ -690,6 +690,24 @@ QStringList usedBy(const QString &id, ProfileLists::LibraryList list, const QLis
     return names;
 }
 
+QHash<QString, QStringList> usedByEach(ProfileLists::LibraryList list, const QList<PlatformDocument> &profiles)
+{
+    QHash<QString, QStringList> names;
+    for (const PlatformDocument &profile : profiles) {
+        const QList<PlatformDocument> ancestors = ProfileDraft::ancestors(profile, profiles);
+        const QList<ProfileLists::SoftwareRow> rows
+            = ProfileLists::libraryRows(list, ancestors, ProfileLists::library(profile, list));
+        QSet<QString> named;
+        for (const ProfileLists::SoftwareRow &row : rows) {
+            if (row.dropped || named.contains(row.entry))
+                continue;
+            named.insert(row.entry);
+            names[row.entry].append(profile.name());
+        }
+    }
+    return names;
+}
+
 QString addLine(const QList<AddTarget> &items, bool library)
 {
     if (items.isEmpty())

@@ -208,6 +208,9 @@ struct Chips
 // The names of the profiles, in order, that use the item, their own or inherited.
 [[nodiscard]] QStringList usedBy(
     const QString &id, ProfileLists::LibraryList list, const QList<PlatformDocument> &profiles);
+// usedBy for every item at once, in one pass over the profiles: item id to the names.
+[[nodiscard]] QHash<QString, QStringList> usedByEach(
+    ProfileLists::LibraryList list, const QList<PlatformDocument> &profiles);
 
 // A profile an item is added to and how many agents run with it.
 struct AddTarget

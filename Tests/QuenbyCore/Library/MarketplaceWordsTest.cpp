@@ -140,6 +140,15 @@ TEST(MarketplaceWords, UsedByFollowsParentsAndDropsTakeBacks)
     EXPECT_EQ(Marketplace::usedBy(u"pdf"_s, ProfileLists::LibraryList::skills, profiles), QStringList { u"own"_s });
     EXPECT_EQ(Marketplace::usedBy(u"pdf"_s, ProfileLists::LibraryList::mcps, profiles), QStringList {});
     EXPECT_EQ(Marketplace::usedBy(u"GitHub"_s, ProfileLists::LibraryList::mcps, profiles), QStringList {});
+    // The one-pass form gives each item the same names in the same order.
+    for (const ProfileLists::LibraryList list :
+        { ProfileLists::LibraryList::mcps, ProfileLists::LibraryList::skills }) {
+        const QHash<QString, QStringList> each = Marketplace::usedByEach(list, profiles);
+        for (const QString &id : { u"github"_s, u"pdf"_s, u"GitHub"_s, u"linear"_s, u"notes"_s })
+            EXPECT_EQ(each.value(id), Marketplace::usedBy(id, list, profiles)) << id.toStdString();
+        for (auto it = each.cbegin(); it != each.cend(); ++it)
+            EXPECT_EQ(it.value(), Marketplace::usedBy(it.key(), list, profiles)) << it.key().toStdString();
+    }
 }
 
 TEST(MarketplaceWords, AddLineNamesProfilesAndRestarts)

@@ -27,8 +27,9 @@ FilterPill::FilterPill(Props props, QWidget *parent)
     connect(this, &QAbstractButton::clicked, this, [this] {
         // On or off is the page's answer, not the click's.
         setChecked(m_props.on);
-        if (m_props.action)
-            m_props.action();
+        // A copy runs: the action may give the pill new props, which would free the running one.
+        if (const std::function<void()> action = m_props.action)
+            action();
     });
     setProps(m_props);
 }

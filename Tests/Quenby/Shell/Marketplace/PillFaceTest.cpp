@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace quenby;
@@ -66,4 +68,36 @@ TEST(PillFaceTest, StorefrontCountsAreGroupedAndLibraryCountsPlain)
     EXPECT_EQ(storefront.accessibleName(), u"Data 1,234"_s);
     EXPECT_EQ(library.accessibleName(), u"Data 1234"_s);
     EXPECT_GT(storefront.sizeHint().width(), FilterPill({ .title = u"Data"_s }).sizeHint().width());
+}
+
+TEST(PillFaceTest, AFilterPillWhoseActionGivesItNewPropsFinishesTheRunningAction)
+{
+    // A page's answer to a click may hand the pill new props (it turns on); the action that
+    // is still running must keep what it holds until it returns.
+    struct Holder
+    {
+        explicit Holder(bool *flag)
+            : alive(flag)
+        { }
+        Holder(const Holder &) = delete;
+        Holder &operator=(const Holder &) = delete;
+        ~Holder() { *alive = false; }
+        bool *alive;
+    };
+    bool alive = true;
+    bool aliveAfter = false;
+    FilterPill pill({ .title = u"Needs you"_s, .count = 2 });
+    FilterPill::Props props = pill.props();
+    props.action = [&pill, &alive, &aliveAfter, held = std::make_shared<Holder>(&alive)] {
+        FilterPill::Props next = pill.props();
+        next.on = true;
+        next.action = nullptr;
+        pill.setProps(std::move(next));
+        aliveAfter = alive && held->alive == &alive;
+    };
+    pill.setProps(std::move(props));
+    pill.click();
+    EXPECT_TRUE(aliveAfter);
+    EXPECT_TRUE(pill.props().on);
+    EXPECT_FALSE(alive) << "the old action is let go once it returned";
 }

@@ -274,7 +274,14 @@ TEST(McpIconImagesTest, DecodingWaitsForTheIconPoolAndNotTheCaller)
             release.acquire();
         });
     }
-    started.acquire(threads);
+    // Bounded, so a pool that never runs the blockers fails here instead of hanging the run;
+    // the blockers are let go first, as they hold these semaphores by reference.
+    const bool allStarted = started.tryAcquire(threads, 30000);
+    if (!allStarted) {
+        release.release(threads);
+        pool.waitForDone();
+    }
+    ASSERT_TRUE(allStarted);
     QFuture<std::optional<QImage>> decoding = McpIconImages::picture(iconBytes({ 256, 256 }, "PNG"));
     EXPECT_FALSE(decoding.isFinished());
     release.release(threads);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Library/McpCatalogEntry.h"
+
+#include <QAbstractButton>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+
+namespace quenby {
+
+class ConnectionTile;
+
+// One catalog server in the catalog sheet's results: its tile, title and tag, its publisher
+// with the registry's seal, two lines of its description and, for a server that can't be
+// added, why. A dim row stands for a server that can't be added. The selected row sits on a
+// bordered surface and reads as selected; pressing a row calls `press`.
+class CatalogResultRow final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    struct Props
+    {
+        McpCatalogEntry entry;
+        bool selected = false;
+        // "Added", "On the machine", the entry's kind words or empty.
+        QString tag;
+        std::function<void()> press;
+        bool operator==(const Props &other) const
+        {
+            return entry == other.entry && selected == other.selected && tag == other.tag;
+        }
+    };
+
+    static constexpr int spacing = 10;
+    static constexpr int textSpacing = 3;
+    static constexpr qreal radius = 10;
+    static constexpr int tileSize = 26;
+
+    explicit CatalogResultRow(Props props, QWidget *parent = nullptr);
+
+    [[nodiscard]] const Props &props() const { return m_props; }
+    // Redraws only what changed.
+    void setProps(Props props);
+
+    [[nodiscard]] QString tagText() const;
+    [[nodiscard]] QString descriptionText() const;
+    [[nodiscard]] bool dim() const { return !m_props.entry.addable(); }
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void apply();
+    void fitDescription();
+
+    Props m_props;
+    ConnectionTile *m_tile = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_tag = nullptr;
+    QLabel *m_namespace = nullptr;
+    QLabel *m_description = nullptr;
+    QLabel *m_cantAdd = nullptr;
+};
+
+} // namespace quenby

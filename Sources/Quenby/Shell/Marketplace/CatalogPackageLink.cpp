@@ -1,57 +1,13 @@
 #include "Shell/Marketplace/CatalogPackageLink.h"
 
 #include "Library/McpCatalogPick.h"
-#include "Support/WholeMatch.h"
+#include "Runtimes/NpmRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::CatalogPackageLink {
 
 namespace {
-
-bool packageLinkNpmCharacter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.'
-        || c == u'_' || c == u'~';
-}
-
-bool packageLinkNpmPart(QStringView part)
-{
-    if (part.isEmpty() || part == u"." || part == u"..")
-        return false;
-    for (const QChar c : part) {
-        if (!packageLinkNpmCharacter(c))
-            return false;
-    }
-    return true;
-}
-
-// The name rule the npm registry address (Toolchain::registryURL) applies: one plain part or
-// "@scope/name". Kept here until the model library exposes that rule; then this calls it.
-bool packageLinkNpmName(const QString &name)
-{
-    const QStringView whole(name);
-    if (!whole.startsWith(u'@'))
-        return packageLinkNpmPart(whole);
-    const qsizetype slash = whole.indexOf(u'/');
-    if (slash < 0)
-        return false;
-    return packageLinkNpmPart(whole.mid(1, slash - 1)) && packageLinkNpmPart(whole.mid(slash + 1));
-}
-
-// The PyPI name and exact-version patterns McpDraft checks a package against. Kept here until
-// McpDraft exposes them; then these call it.
-bool packageLinkPypiName(const QString &name)
-{
-    static const WholeMatch pattern(u"[A-Za-z0-9][A-Za-z0-9._-]{0,99}"_s);
-    return pattern.matches(name);
-}
-
-bool packageLinkExactVersion(const QString &version)
-{
-    static const WholeMatch pattern(u"[0-9][0-9A-Za-z.+-]{0,63}"_s);
-    return pattern.matches(version);
-}
 
 std::optional<QUrl> packageLinkWeb(const QString &text)
 {
@@ -74,15 +30,15 @@ QString packageLinkBase(const QUrl &host)
 
 bool usable(McpDraft::Kind way, const QString &identifier, const QString &version)
 {
-    if (!packageLinkExactVersion(version))
+    if (!McpDraft::isExactVersion(version))
         return false;
     switch (way) {
     case McpDraft::Kind::remote:
         return false;
     case McpDraft::Kind::npm:
-        return packageLinkNpmName(identifier);
+        return Toolchain::isPackageName(identifier);
     case McpDraft::Kind::pypi:
-        return packageLinkPypiName(identifier);
+        return McpDraft::isPypiPackage(identifier);
     }
     return false;
 }

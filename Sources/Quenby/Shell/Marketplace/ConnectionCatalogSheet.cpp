@@ -455,8 +455,9 @@ void ConnectionCatalogSheet::setOwn(bool own)
                 else
                     self->setOwn(false);
             });
-            if (m_ownForm)
-                static_cast<QVBoxLayout *>(m_ownPane->layout())->addWidget(m_ownForm, 1);
+            // The pane's column is a plain box layout made by Column.
+            if (auto *column = qobject_cast<QBoxLayout *>(m_ownPane->layout()); m_ownForm && column)
+                column->addWidget(m_ownForm, 1);
         }
     }
     m_modes->setCurrentWidget(own ? m_ownPane : m_catalogPane);

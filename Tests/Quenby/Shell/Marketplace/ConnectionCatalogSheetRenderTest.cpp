@@ -185,6 +185,12 @@ public:
                     u"catalog-sheet-%1-%2-%3"_s.arg(QString::fromLatin1(state.name))
                         .arg(width)
                         .arg(appearance == Appearance::light ? u"light"_s : u"dark"_s));
+                // Held reads are let go while the sheet still stands, so no read is left
+                // waiting when the test ends.
+                held.setHold(false);
+                held.releaseAll();
+                settle();
+                held.setHold(state.hold);
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "Library/McpCatalogPick.h"
 #include "Runtimes/NpmRegistry.h"
+#include "Support/LinkPolicy.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -12,8 +13,7 @@ namespace {
 std::optional<QUrl> packageLinkWeb(const QString &text)
 {
     const QUrl address(text, QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || (scheme != u"http" && scheme != u"https") || address.host().isEmpty())
+    if (!LinkPolicy::isWeb(address))
         return std::nullopt;
     return address;
 }

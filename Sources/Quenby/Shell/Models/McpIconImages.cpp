@@ -40,8 +40,10 @@ QThreadPool &McpIconImages::decodePool()
                 QImageReader::setAllocationLimit(McpIconImages::allocationLimit);
         }
     };
-    static Holder holder;
-    return holder.pool;
+    // Made once and never destroyed: a pool torn down among the static destructors, after
+    // the application object has gone, can wait for ever on its own idle threads at exit.
+    static Holder *const holder = new Holder;
+    return holder->pool;
 }
 
 namespace {

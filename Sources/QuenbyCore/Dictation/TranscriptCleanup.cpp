@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 #include <unicode/uregex.h>
 
@@ -215,26 +214,6 @@ struct SpokenList
     bool numbered = false;
 };
 
-// The first character as a person sees it; empty for an empty text.
-[[nodiscard]] QStringView firstCharacter(QStringView text)
-{
-    if (text.isEmpty())
-        return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), int(text.size()));
-    const qsizetype next = finder.toNextBoundary();
-    return text.first(next > 0 ? next : text.size());
-}
-
-[[nodiscard]] QStringView lastCharacter(QStringView text)
-{
-    if (text.isEmpty())
-        return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), int(text.size()));
-    finder.toEnd();
-    const qsizetype previous = finder.toPreviousBoundary();
-    return text.sliced(previous >= 0 ? previous : 0);
-}
-
 [[nodiscard]] char32_t leadingScalar(QStringView character)
 {
     if (character.isEmpty())
@@ -250,7 +229,7 @@ struct SpokenList
 
 [[nodiscard]] bool startsUpperCase(QStringView text)
 {
-    return QChar::isUpper(leadingScalar(firstCharacter(text)));
+    return QChar::isUpper(leadingScalar(TextRules::firstCharacter(text)));
 }
 
 [[nodiscard]] bool hasLineBreak(QStringView text)
@@ -270,7 +249,7 @@ struct SpokenList
 
 [[nodiscard]] QString withFirstUpper(const QString &text)
 {
-    const QStringView first = firstCharacter(text);
+    const QStringView first = TextRules::firstCharacter(text);
     return first.toString().toUpper() + QStringView(text).sliced(first.size());
 }
 
@@ -562,7 +541,7 @@ QString removeHesitations(QString text)
         const QStringView before = TextRules::trimmedBlanks(QStringView(text).first(sound->start));
         // An upper-case "Um" inside a sentence may be someone's name.
         if (startsUpperCase(QStringView(text).sliced(sound->start, sound->length())) && !before.isEmpty()
-            && !isSentenceEnd(lastCharacter(before)))
+            && !isSentenceEnd(TextRules::lastCharacter(before)))
             continue;
         // "the word um", "type uh": the speaker means the sound itself.
         if (endsWithLiteralCue(before))
@@ -572,12 +551,12 @@ QString removeHesitations(QString text)
         QString right = withoutLeading(uR"re(^[ \t]*,?[ \t]*)re", working.mid(sound->end));
         if (left.endsWith(u',') && (right.isEmpty() || QStringView(u".;:!?").contains(right.front())))
             left.chop(1);
-        if (left.isEmpty() || isSentenceEnd(lastCharacter(left))) {
+        if (left.isEmpty() || isSentenceEnd(TextRules::lastCharacter(left))) {
             right = withoutLeading(uR"re(^[.!?]+[ \t]*)re", right);
             const qsizetype letters = std::find_if(right.begin(), right.end(), [](QChar c) { return !c.isLetter(); }) - right.begin();
             const QStringView run = QStringView(right).first(letters);
             const bool runHasUpper = std::any_of(run.begin(), run.end(), [](QChar c) { return c.isUpper(); });
-            if (QChar::isLower(leadingScalar(firstCharacter(right))) && !runHasUpper)
+            if (QChar::isLower(leadingScalar(TextRules::firstCharacter(right))) && !runHasUpper)
                 right = withFirstUpper(right);
         }
         if (left.isEmpty()) {
@@ -652,7 +631,7 @@ bool accepted(QString candidateText, QString original, bool allowStructure)
         const QStringView before = TextRules::trimmedBlanks(QStringView(strippedOriginal).first(name.start));
         if (before.isEmpty())
             continue;
-        const QStringView last = lastCharacter(before);
+        const QStringView last = TextRules::lastCharacter(before);
         if (isSentenceEnd(last) || last == u":")
             continue;
         // The name is compared in the candidate's own word form, so a name with an

@@ -131,6 +131,25 @@ qsizetype characterCount(const QString &text)
     return count;
 }
 
+QStringView firstCharacter(QStringView text)
+{
+    if (text.isEmpty())
+        return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    const qsizetype next = finder.toNextBoundary();
+    return text.first(next > 0 ? next : text.size());
+}
+
+QStringView lastCharacter(QStringView text)
+{
+    if (text.isEmpty())
+        return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    finder.toEnd();
+    const qsizetype previous = finder.toPreviousBoundary();
+    return text.sliced(previous >= 0 ? previous : 0);
+}
+
 QStringList characters(const QString &text)
 {
     QStringList result;

@@ -54,6 +54,10 @@ template<typename Predicate> [[nodiscard]] QStringView trimmedBy(QStringView tex
 [[nodiscard]] QString firstCharacters(const QString &text, qsizetype count);
 // The number of characters as a person sees them (grapheme clusters).
 [[nodiscard]] qsizetype characterCount(const QString &text);
+// The first and the last character as a person sees it (a grapheme cluster); empty for an
+// empty text. The views point into `text`.
+[[nodiscard]] QStringView firstCharacter(QStringView text);
+[[nodiscard]] QStringView lastCharacter(QStringView text);
 // The characters as a person sees them, each as its own text.
 [[nodiscard]] QStringList characters(const QString &text);
 

@@ -70,6 +70,17 @@ TEST(TextRulesTest, CharacterCountCountsWhatAPersonSees)
     EXPECT_EQ(TextRules::characterCount(u"e\u0301t\u00e9 \U0001F44B\U0001F3FD!"_s), 6);
 }
 
+TEST(TextRulesTest, FirstAndLastCharacterAreWholeGraphemes)
+{
+    const QString text = u"e\u0301t\U0001F44B\U0001F3FD"_s;
+    EXPECT_EQ(TextRules::firstCharacter(text), u"e\u0301"_s);
+    EXPECT_EQ(TextRules::lastCharacter(text), u"\U0001F44B\U0001F3FD"_s);
+    EXPECT_EQ(TextRules::firstCharacter(u"x"_s), u"x"_s);
+    EXPECT_EQ(TextRules::lastCharacter(u"a\r\n"_s), u"\r\n"_s);
+    EXPECT_TRUE(TextRules::firstCharacter(QString()).isEmpty());
+    EXPECT_TRUE(TextRules::lastCharacter(QString()).isEmpty());
+}
+
 TEST(TextRulesTest, ControlsAreReplacedOneForOne)
 {
     for (char16_t unit : { u'\0', u'\a', u'\t', u'\n', u'\r', char16_t(0x1B), char16_t(0x1F), char16_t(0x7F),

@@ -16,17 +16,33 @@ struct ModifierKeyRow
     ModifierKey value;
     QStringView raw;
     quint16 keyCode;
+    quint64 flag;
+    quint64 others;
     QStringView label;
 };
 
-// The key codes are the ones the stored shortcuts carry, whatever keyboard layer reads them.
+// The event-flag families a lone modifier's press is read against: a key pressed while another
+// family is held is a chord, never a tap.
+constexpr quint64 shiftFamily = 0x20000;
+constexpr quint64 controlFamily = 0x40000;
+constexpr quint64 optionFamily = 0x80000;
+constexpr quint64 commandFamily = 0x100000;
+constexpr quint64 fnFamily = 0x800000;
+
+// The key codes and flag bits are the ones the stored shortcuts and the gates were written
+// with, whatever keyboard layer reads them: the X11 layer maps its keys onto them.
 constexpr std::array<ModifierKeyRow, 6> modifierKeyRows { {
-    { ModifierKey::fn, u"fn", 63, u"Fn" },
-    { ModifierKey::rightOption, u"rightOption", 61, u"Right Alt" },
-    { ModifierKey::leftOption, u"leftOption", 58, u"Left Alt" },
-    { ModifierKey::rightControl, u"rightControl", 62, u"Right Ctrl" },
-    { ModifierKey::leftControl, u"leftControl", 59, u"Left Ctrl" },
-    { ModifierKey::rightCommand, u"rightCommand", 54, u"Right Super" },
+    { ModifierKey::fn, u"fn", 63, 0x800000, shiftFamily | controlFamily | optionFamily | commandFamily, u"Fn" },
+    { ModifierKey::rightOption, u"rightOption", 61, 0x40, shiftFamily | controlFamily | commandFamily | fnFamily,
+        u"Right Alt" },
+    { ModifierKey::leftOption, u"leftOption", 58, 0x20, shiftFamily | controlFamily | commandFamily | fnFamily,
+        u"Left Alt" },
+    { ModifierKey::rightControl, u"rightControl", 62, 0x2000, shiftFamily | optionFamily | commandFamily | fnFamily,
+        u"Right Ctrl" },
+    { ModifierKey::leftControl, u"leftControl", 59, 0x1, shiftFamily | optionFamily | commandFamily | fnFamily,
+        u"Left Ctrl" },
+    { ModifierKey::rightCommand, u"rightCommand", 54, 0x10, shiftFamily | controlFamily | optionFamily | fnFamily,
+        u"Right Super" },
 } };
 
 const ModifierKeyRow &rowOf(ModifierKey key)
@@ -98,9 +114,21 @@ QString ModifierKeys::label(ModifierKey key)
     return rowOf(key).label.toString();
 }
 
+quint64 ModifierKeys::flag(ModifierKey key)
+{
+    return rowOf(key).flag;
+}
+
+quint64 ModifierKeys::others(ModifierKey key)
+{
+    return rowOf(key).others;
+}
+
 Shortcut Shortcut::fallback()
 {
-    return lone(ModifierKey::fn);
+    // X11 never delivers the Fn key (keyboards handle it in their own firmware), so a new
+    // installation starts on the lone right Ctrl, which every layout reports.
+    return lone(ModifierKey::rightControl);
 }
 
 Shortcut Shortcut::previousDefault()

@@ -22,6 +22,11 @@ namespace ModifierKeys {
 [[nodiscard]] std::optional<ModifierKey> fromKeyCode(quint16 keyCode);
 // The key's name as shown ("Right Alt").
 [[nodiscard]] QString label(ModifierKey key);
+// The key's own device bit in a keyboard event's flag word.
+[[nodiscard]] quint64 flag(ModifierKey key);
+// The flag-word families (shift, control, option, command, fn) other than the key's own: any of
+// them held with the key makes a chord.
+[[nodiscard]] quint64 others(ModifierKey key);
 } // namespace ModifierKeys
 
 // The dictation shortcut: a key combination, a mouse button with optional modifiers, or a lone
@@ -40,7 +45,7 @@ struct Shortcut
     std::optional<int> mouseButton;
     std::optional<ModifierKey> modifierKey;
 
-    // The lone Fn key, the shortcut of a new installation.
+    // The lone right Ctrl, the shortcut of a new installation.
     [[nodiscard]] static Shortcut fallback();
     // Option-Space, kept for people whose settings predate the Fn default.
     [[nodiscard]] static Shortcut previousDefault();

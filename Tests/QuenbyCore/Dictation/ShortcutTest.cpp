@@ -17,7 +17,9 @@ TEST(ShortcutTest, DisplayWritesTheLoneKeyOrTheModifiersThenTheKey)
         QString display;
     };
     const Case cases[] = {
-        { Shortcut::fallback(), u"Fn"_s },
+        // X11 never delivers Fn, so a new installation starts on the lone right Ctrl.
+        { Shortcut::fallback(), u"Right Ctrl"_s },
+        { Shortcut::lone(ModifierKey::fn), u"Fn"_s },
         { Shortcut::lone(ModifierKey::rightOption), u"Right Alt"_s },
         { Shortcut::previousDefault(), u"Alt+Space"_s },
         // Every modifier, always in the same order whatever order the bits were set in.
@@ -71,7 +73,10 @@ TEST(ShortcutTest, ValidityFollowsTheKindOfShortcut)
 TEST(ShortcutTest, StoredFormRoundTripsAndRefusesUnknownModifierKeys)
 {
     const JSONValue fallback = Shortcut::fallback().toJSON();
-    EXPECT_EQ(fallback.toJSON(), QByteArray(R"({"keyCode":63,"keyLabel":"Fn","modifierKey":"fn","modifiers":0})"));
+    EXPECT_EQ(fallback.toJSON(),
+        QByteArray(R"({"keyCode":62,"keyLabel":"Right Ctrl","modifierKey":"rightControl","modifiers":0})"));
+    EXPECT_EQ(Shortcut::lone(ModifierKey::fn).toJSON().toJSON(),
+        QByteArray(R"({"keyCode":63,"keyLabel":"Fn","modifierKey":"fn","modifiers":0})"));
     for (const Shortcut &shortcut : { Shortcut::fallback(), Shortcut::previousDefault(), Shortcut::mouse(5, 0x100) })
         EXPECT_EQ(Shortcut::fromJSON(shortcut.toJSON()), shortcut);
 
@@ -96,6 +101,29 @@ TEST(ShortcutTest, ModifierKeysAreFoundByCodeAndName)
     EXPECT_FALSE(ModifierKeys::fromKeyCode(55).has_value()); // no left command key
     EXPECT_EQ(ModifierKeys::fromRaw(u"leftOption"), ModifierKey::leftOption);
     EXPECT_FALSE(ModifierKeys::fromRaw(u"LeftOption").has_value());
+}
+
+TEST(ShortcutTest, EachLoneKeyHasItsFlagAndTheFamiliesThatMakeAChord)
+{
+    const struct
+    {
+        ModifierKey key;
+        quint64 flag;
+        quint64 others;
+    } cases[] = {
+        { ModifierKey::fn, 0x800000, 0x1E0000 },
+        { ModifierKey::rightOption, 0x40, 0x960000 },
+        { ModifierKey::leftOption, 0x20, 0x960000 },
+        { ModifierKey::rightControl, 0x2000, 0x9A0000 },
+        { ModifierKey::leftControl, 0x1, 0x9A0000 },
+        { ModifierKey::rightCommand, 0x10, 0x8E0000 },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ModifierKeys::flag(c.key), c.flag) << ModifierKeys::raw(c.key).toStdString();
+        EXPECT_EQ(ModifierKeys::others(c.key), c.others) << ModifierKeys::raw(c.key).toStdString();
+        // Shift always makes a chord; a key's own family never does.
+        EXPECT_TRUE(ModifierKeys::others(c.key) & 0x20000);
+    }
 }
 
 } // namespace

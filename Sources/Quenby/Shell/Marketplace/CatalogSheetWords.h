@@ -32,5 +32,39 @@ inline constexpr QStringView severalCommands = u"The package installs several. T
 inline constexpr QStringView pypiCommandHint = u"The command the package installs, usually its name.";
 inline constexpr QStringView ownServer = u"its own server";
 
+// The inputs and the sign-in box.
+inline constexpr QStringView required = u"Required";
+inline constexpr QStringView optional = u"Optional";
+inline constexpr QStringView pasteIt = u"Paste it here";
+inline constexpr QStringView savedWhenAdded = u"Saved when you add";
+inline constexpr QStringView savedToCredentials = u"Saved to Credentials as ";
+inline constexpr QStringView formatNote = u"Format: ";
+inline constexpr QStringView signInTitle = u"Sign-in";
+inline constexpr QStringView ifItAsks = u"If it asks";
+inline constexpr QStringView signInWith = u"Sign in with ";
+
+// Hosts, tools and facts.
+inline constexpr QStringView hostsTitle = u"Hosts it reaches";
+inline constexpr QStringView noHosts = u"NO HOSTS";
+inline constexpr QStringView hostWord = u" HOST";
+inline constexpr QStringView addHostPrompt = u"Add a host…";
+inline constexpr QStringView removeHost = u"Remove ";
+inline constexpr QStringView fromWhatYouTyped = u", from what you typed";
+inline constexpr QStringView tools = u"Tools";
+inline constexpr QStringView limitTools = u"Limit its tools";
+inline constexpr QStringView filtered = u"Filtered";
+inline constexpr QStringView allTools = u"All tools";
+inline constexpr QStringView onlyTheseTools = u"Only these tools";
+inline constexpr QStringView onlyTheseHolder = u"query, list_tables";
+inline constexpr QStringView allButThese = u"All tools but these";
+inline constexpr QStringView allButTheseHolder = u"drop_table";
+inline constexpr QStringView packageFact = u"PACKAGE";
+
+// The foot.
+inline constexpr QStringView savesSecrets = u" and saves its secrets as credentials. You won’t see them again.";
+inline constexpr QStringView cancel = u"Cancel";
+inline constexpr QStringView adding = u"Adding…";
+inline constexpr QStringView addPrefix = u"Add ";
+
 } // namespace CatalogSheetWords
 } // namespace quenby

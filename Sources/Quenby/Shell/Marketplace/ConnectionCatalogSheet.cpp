@@ -4,6 +4,8 @@
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Library/McpCatalog.h"
+#include "Library/McpSignIn.h"
+#include "Library/McpToolEndpoints.h"
 #include "Library/McpToolWords.h"
 #include "Library/PlatformMcp.h"
 #include "Platform/PlatformCredential.h"
@@ -23,11 +25,18 @@
 #include "Shell/Kit/KitSegmented.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitWrapText.h"
+#include "Shell/Marketplace/CatalogFieldRow.h"
 #include "Shell/Marketplace/CatalogResultRow.h"
+#include "Shell/Marketplace/CatalogSheetFacts.h"
+#include "Shell/Marketplace/CatalogSheetFoot.h"
+#include "Shell/Marketplace/CatalogSheetHosts.h"
 #include "Shell/Marketplace/CatalogSheetWords.h"
+#include "Shell/Marketplace/CatalogSignInBox.h"
+#include "Shell/Marketplace/CatalogToolLimits.h"
 #include "Shell/Marketplace/ConnectionTile.h"
 #include "Shell/Marketplace/FactLink.h"
 #include "Shell/Marketplace/MarketplaceSearch.h"
+#include "Shell/Marketplace/McpToolsList.h"
 #include "Shell/Models/PlatformModel.h"
 
 #include <QCloseEvent>
@@ -80,29 +89,6 @@ QLabel *catalogSheetText(const QString &text, const QFont &font, KitText::Token 
     QLabel *label = KitText::label(text, font, std::move(color));
     label->setWordWrap(wraps);
     return label;
-}
-
-// Label over value, for each fact, side by side.
-QWidget *catalogSheetFacts(const QList<std::pair<QString, QString>> &facts)
-{
-    auto *box = new QWidget;
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(22);
-    for (const auto &[label, value] : facts) {
-        auto *column = new QVBoxLayout;
-        column->setSpacing(3);
-        column->addWidget(catalogSheetText(
-            label, WorkspaceFont::tracked(WorkspaceFont::font(10.5, QFont::Medium), 0.6), &WorkspaceTheme::text3));
-        // One line at its natural width; wraps in a narrow column rather than push the
-        // detail past its edge.
-        column->addWidget(new KitWrapText(
-            { .runs = { { .text = value, .font = WorkspaceFont::font(12.5) } }, .color = WorkspaceTheme::Token::ink }));
-        column->addStretch(1);
-        row->addLayout(column);
-    }
-    row->addStretch(1);
-    return box;
 }
 
 QString catalogSheetWayTitle(McpDraft::Kind way)
@@ -158,6 +144,7 @@ ConnectionCatalogSheet::ConnectionCatalogSheet(Props props, QWidget *parent)
                new KitRule, makeFoot() })
         .attachTo(m_catalogPane);
     static_cast<QBoxLayout *>(m_catalogPane->layout())->setStretch(2, 1);
+    m_foot->cancelOnEscape(*m_catalogPane);
 
     m_ownPane = new QWidget;
     KitIdentity::setIdentifier(*m_ownPane, u"catalog-own"_s);
@@ -171,6 +158,9 @@ ConnectionCatalogSheet::ConnectionCatalogSheet(Props props, QWidget *parent)
     m_modes = new QStackedLayout(this);
     m_modes->addWidget(m_catalogPane);
     m_modes->addWidget(m_ownPane);
+    // A connection saved (here or elsewhere) turns its row to "Added" and Add off.
+    if (m_props.platform)
+        connect(m_props.platform, &PlatformModel::mcpsChanged, this, [this] { refresh(); });
     refresh();
 }
 
@@ -266,15 +256,8 @@ QWidget *ConnectionCatalogSheet::makeResults()
 
 QWidget *ConnectionCatalogSheet::makeFoot()
 {
-    auto *foot = new QWidget;
-    auto *column = new QVBoxLayout(foot);
-    column->setContentsMargins(20, 12, 20, 12);
-    column->setSpacing(8);
-    // The add and sign-in actions take their place beside this line.
-    m_footLine = catalogSheetText(QString(), WorkspaceFont::font(12), &WorkspaceTheme::text3);
-    KitIdentity::setIdentifier(*m_footLine, u"catalog-foot-line"_s);
-    column->addWidget(m_footLine);
-    return foot;
+    m_foot = new CatalogSheetFoot({ .add = [this] { add(); }, .cancel = [this] { finish(std::nullopt); } });
+    return m_foot;
 }
 
 // Derived values.
@@ -353,6 +336,90 @@ QString ConnectionCatalogSheet::footLine() const
     if (m_props.profileName)
         return u"Adds to "_s + *m_props.profileName + u" and your library"_s;
     return CatalogSheetWords::addsToLibrary.toString();
+}
+
+QString ConnectionCatalogSheet::footSentence() const
+{
+    return footLine() + (savesSecrets() ? CatalogSheetWords::savesSecrets.toString() : u"."_s);
+}
+
+std::optional<QString> ConnectionCatalogSheet::footProblem() const
+{
+    // A server that can't be added at all is explained in the detail instead.
+    if (!pickReady() || !m_state.pick->entry().addable())
+        return std::nullopt;
+    const QStringList problems = m_state.pick->problems();
+    return problems.isEmpty() ? std::nullopt : std::optional<QString>(problems.constFirst());
+}
+
+QString ConnectionCatalogSheet::addTitle() const
+{
+    if (m_state.working)
+        return CatalogSheetWords::adding.toString();
+    const std::optional<McpCatalogEntry> picked = chosen();
+    return CatalogSheetWords::addPrefix + (picked ? picked->displayTitle() : QString());
+}
+
+bool ConnectionCatalogSheet::canPressAdd() const
+{
+    if (m_state.working || !pickReady() || !m_state.pick->canAdd())
+        return false;
+    const std::optional<McpCatalogEntry> picked = chosen();
+    return picked && !added().contains(picked->name);
+}
+
+bool ConnectionCatalogSheet::canSignIn() const
+{
+    if (m_state.working || !m_state.pick || !m_state.pick->canAdd())
+        return false;
+    const std::optional<PlatformMcp> server = m_state.pick->mcp();
+    return server && McpSignIn::canSignIn(*server);
+}
+
+QString ConnectionCatalogSheet::signInExplanation() const
+{
+    const std::optional<PlatformMcp> server = m_state.pick ? m_state.pick->mcp() : std::nullopt;
+    return server ? McpSignIn::explain(*server) : McpCatalog::signInSoon.toString();
+}
+
+std::optional<QStringList> ConnectionCatalogSheet::tickableTools() const
+{
+    if (!m_state.pick || m_state.pick->way != McpDraft::Kind::remote || !m_state.previewTools
+        || m_state.previewTools->error || m_state.previewTools->tools.isEmpty())
+        return std::nullopt;
+    QStringList names;
+    for (const McpTool &tool : m_state.previewTools->tools)
+        names.append(tool.name);
+    return names;
+}
+
+CatalogSignInBox *ConnectionCatalogSheet::signInBox() const
+{
+    return m_signInBox;
+}
+
+CatalogSheetHosts *ConnectionCatalogSheet::hostsSection() const
+{
+    return m_hosts;
+}
+
+CatalogToolLimits *ConnectionCatalogSheet::toolLimits() const
+{
+    return m_toolLimits;
+}
+
+McpToolsList *ConnectionCatalogSheet::toolsList() const
+{
+    return m_toolsList;
+}
+
+CatalogFieldRow *ConnectionCatalogSheet::fieldRow(const QString &key) const
+{
+    for (const QPointer<CatalogFieldRow> &row : m_fieldRows) {
+        if (row && row->props().field.id() == key)
+            return row;
+    }
+    return nullptr;
 }
 
 std::optional<CatalogPackageLink::Link> ConnectionCatalogSheet::packageLink() const
@@ -480,6 +547,165 @@ void ConnectionCatalogSheet::setBin(const QString &bin)
     refresh();
 }
 
+void ConnectionCatalogSheet::editPick(const std::function<void(McpCatalogPick &pick)> &edit)
+{
+    if (!m_state.pick)
+        return;
+    edit(*m_state.pick);
+    pickEdited();
+}
+
+void ConnectionCatalogSheet::setValue(const QString &key, const QString &text)
+{
+    editPick([&](McpCatalogPick &pick) { pick.values.insert(key, text); });
+}
+
+void ConnectionCatalogSheet::setHosts(const QString &hosts)
+{
+    editPick([&](McpCatalogPick &pick) { pick.hosts = hosts; });
+}
+
+void ConnectionCatalogSheet::setNewHost(const QString &text)
+{
+    // Lives with the sheet, not the pick: another server picked keeps it.
+    m_state.newHost = text;
+}
+
+void ConnectionCatalogSheet::setInclude(const QString &text)
+{
+    editPick([&](McpCatalogPick &pick) { pick.include = text; });
+}
+
+void ConnectionCatalogSheet::setExclude(const QString &text)
+{
+    editPick([&](McpCatalogPick &pick) { pick.exclude = text; });
+}
+
+void ConnectionCatalogSheet::setShowsTools(bool shows)
+{
+    if (m_state.showsTools == shows)
+        return;
+    m_state.showsTools = shows;
+    pickEdited();
+}
+
+void ConnectionCatalogSheet::pickEdited()
+{
+    // Typing keeps the detail standing (and the focus where it is): only what follows the
+    // values is drawn again.
+    refreshPickPieces();
+    refreshFoot();
+}
+
+void ConnectionCatalogSheet::listPreview()
+{
+    listPreviewTask();
+}
+
+QCoro::Task<void> ConnectionCatalogSheet::listPreviewTask()
+{
+    QPointer<ConnectionCatalogSheet> self(this);
+    if (!m_state.pick)
+        co_return;
+    const std::optional<McpToolPreview> request = m_state.pick->toolPreview();
+    // Renders and samples never reach the network.
+    if (!request || !m_props.platform || m_props.platform->seeded())
+        co_return;
+    std::optional<CloudHTTPClient> client;
+    try {
+        client = m_props.platform->client();
+    } catch (...) {
+        co_return;
+    }
+    const McpCatalogEntry entry = m_state.pick->entry();
+    m_state.listingPreview = true;
+    refresh();
+    std::optional<McpToolList> answer;
+    try {
+        answer = co_await McpToolEndpoints::previewTools(*client, request->url, request->transport, request->headers);
+    } catch (...) {
+        // No list: the list offers its button again.
+        answer.reset();
+    }
+    if (!self)
+        co_return;
+    // An answer for a server the person has left is dropped; the spinner goes either way.
+    if (m_state.pick && m_state.pick->entry() == entry)
+        m_state.previewTools = answer;
+    m_state.listingPreview = false;
+    refresh();
+}
+
+void ConnectionCatalogSheet::add()
+{
+    startAdd(false);
+}
+
+void ConnectionCatalogSheet::addAndSignIn()
+{
+    startAdd(true);
+}
+
+void ConnectionCatalogSheet::startAdd(bool signIn)
+{
+    // One add at a time, whatever the buttons showed.
+    if (m_state.working || !m_state.pick)
+        return;
+    std::optional<PlatformMcp> server = m_state.pick->mcp();
+    if (!server)
+        return;
+    if (signIn && m_props.platform)
+        server = McpSignIn::signingIn(*server, m_props.platform->credentials(), m_props.platform->mcps());
+    m_state.working = true;
+    QList<McpDraft::SecretCredential> secrets = m_state.pick->draft().secretCredentials();
+    // From here the typed secrets live only in `secrets`: no field and no pick holds them
+    // while the requests run, nor after a failure.
+    for (const McpCatalogField &field : m_state.pick->fields()) {
+        if (field.secret)
+            m_state.pick->values.insert(field.id(), QString());
+    }
+    refresh();
+    QCoro::Task<void> adding = runAdd(QPointer<ConnectionCatalogSheet>(this), QPointer<PlatformModel>(m_props.platform),
+        std::move(*server), std::move(secrets), signIn);
+    Q_UNUSED(adding);
+}
+
+QCoro::Task<void> ConnectionCatalogSheet::runAdd(QPointer<ConnectionCatalogSheet> self,
+    QPointer<PlatformModel> platform, PlatformMcp server, QList<McpDraft::SecretCredential> secrets, bool signIn)
+{
+    const QString id = server.id;
+    std::optional<QString> failure;
+    if (platform) {
+        QCoro::Task<std::optional<QString>> saving = platform->saveMcp(server, std::nullopt, std::move(secrets));
+        failure = co_await std::move(saving);
+    } else {
+        failure = CloudFailure(u"sign_in_required"_s, std::nullopt).userText();
+    }
+    if (self) {
+        self->m_state.failure = failure;
+        self->m_state.working = false;
+        self->refresh();
+    }
+    if (failure)
+        co_return;
+    if (self)
+        self->finish(id);
+    // The sign-in outlives the sheet; its answer shows on the connection's own page.
+    if (signIn && platform) {
+        QCoro::Task<void> signing = runSignIn(platform, std::move(server));
+        Q_UNUSED(signing);
+    }
+}
+
+QCoro::Task<void> ConnectionCatalogSheet::runSignIn(QPointer<PlatformModel> platform, PlatformMcp server)
+{
+    if (!platform)
+        co_return;
+    QCoro::Task<std::optional<QString>> signing = platform->signIn(std::move(server));
+    const std::optional<QString> answer = co_await std::move(signing);
+    Q_UNUSED(answer);
+}
+
 void ConnectionCatalogSheet::retryLists()
 {
     retryListsTask();
@@ -493,9 +719,14 @@ void ConnectionCatalogSheet::retryDetail()
 
 void ConnectionCatalogSheet::finish(std::optional<QString> id)
 {
-    if (m_finished)
+    // After an id nothing more is said; a leave said twice is said once; an add that
+    // succeeds after the person left still reports its id, unless the sheet was closed.
+    if (m_closed || m_finished || (!id && m_reportedNone))
         return;
-    m_finished = true;
+    if (id)
+        m_finished = true;
+    else
+        m_reportedNone = true;
     if (m_props.done)
         m_props.done(std::move(id));
 }
@@ -956,17 +1187,27 @@ QString ConnectionCatalogSheet::detailKey() const
 void ConnectionCatalogSheet::refreshDetail()
 {
     const QString key = detailKey();
-    if (key == m_detailKey && (m_detail || !chosen()))
+    if (key == m_detailKey && (m_detail || !chosen())) {
+        refreshPickPieces();
         return;
+    }
     m_detailKey = key;
     const std::optional<McpCatalogEntry> picked = chosen();
+    // The old detail goes later (an event from inside it may still run): its pieces are let go
+    // of now, before the new detail names its own.
+    m_inputs.clear();
+    m_fieldRows.clear();
+    m_signInBox = nullptr;
+    m_hosts = nullptr;
+    m_toolsPreview = nullptr;
+    m_toolsList = nullptr;
+    m_toolLimits = nullptr;
     QWidget *made = picked ? makeDetailFor(*picked) : nullptr;
     if (m_detail) {
         m_detailStack->removeWidget(m_detail);
         catalogSheetDiscard(m_detail);
         m_detail = nullptr;
     }
-    m_inputs.clear();
     if (made) {
         m_detail = made;
         m_detailStack->addWidget(made);
@@ -979,7 +1220,13 @@ void ConnectionCatalogSheet::refreshDetail()
 
 void ConnectionCatalogSheet::refreshFoot()
 {
-    m_footLine->setText(footLine());
+    CatalogSheetFoot::Props props = m_foot->props();
+    props.problem = footProblem();
+    props.failure = m_state.failure;
+    props.sentence = footSentence();
+    props.addTitle = addTitle();
+    props.addEnabled = canPressAdd();
+    m_foot->setProps(std::move(props));
 }
 
 QWidget *ConnectionCatalogSheet::makeDetailFor(const McpCatalogEntry &entry)
@@ -1013,7 +1260,7 @@ QWidget *ConnectionCatalogSheet::makeDetailFor(const McpCatalogEntry &entry)
     }
 
     if (const std::optional<QString> cant = entry.cantAddDetail()) {
-        column->addWidget(catalogSheetFacts(entry.cantAddFacts(m_state.cantServer)));
+        column->addWidget(new CatalogSheetFacts(entry.cantAddFacts(m_state.cantServer)));
         QString text = *cant;
         if (const std::optional<QString> other = McpCatalog::alternative(entry, results()))
             text += u' ' + *other;
@@ -1118,15 +1365,26 @@ QWidget *ConnectionCatalogSheet::makePickDetail(const McpCatalogPick &pick)
         KitIdentity::setIdentifier(*choice, u"catalog-ways"_s);
         column->addWidget(new KitFieldGroup({ .label = CatalogSheetWords::howItRuns.toString() }, choice));
     }
-    column->addWidget(catalogSheetFacts(pick.facts()));
+    column->addWidget(new CatalogSheetFacts(pick.facts()));
     auto *warning
         = new KitBanner({ .tone = KitTone::warn, .text = pick.warning(), .size = 12.5, .glyph = KitGlyph::warning });
     KitIdentity::setIdentifier(*warning, u"catalog-warning"_s);
     column->addWidget(warning);
 
+    if (pick.mightSignIn()) {
+        m_signInBox = new CatalogSignInBox({ .signIn = [this] { addAndSignIn(); } });
+        column->addWidget(m_signInBox);
+    }
+    if (!pick.fields().isEmpty())
+        column->addWidget(makeFieldRows(pick));
+
     if (pick.way != McpDraft::Kind::remote) {
         if (QWidget *command = makeCommand(pick))
             column->addWidget(command);
+        m_hosts = new CatalogSheetHosts({ .newHost
+            = { .get = [this] { return m_state.newHost; }, .set = [this](const QString &text) { setNewHost(text); } },
+            .write = [this](const QString &hosts) { setHosts(hosts); } });
+        column->addWidget(m_hosts);
         QLabel *machine = catalogSheetText(McpToolWords::onMachine(), WorkspaceFont::font(12), &WorkspaceTheme::text3);
         KitIdentity::setIdentifier(*machine, u"catalog-on-machine"_s);
         column->addWidget(machine);
@@ -1145,8 +1403,96 @@ QWidget *ConnectionCatalogSheet::makePickDetail(const McpCatalogPick &pick)
             0, Qt::AlignVCenter);
         row->addStretch(1);
         column->addWidget(reaches);
+        column->addWidget(makeToolsPreview());
     }
+    m_toolLimits = new CatalogToolLimits({ .setOpen = [this](bool open) { setShowsTools(open); },
+        .include = { .get = [this] { return m_state.pick ? m_state.pick->include : QString(); },
+            .set = [this](const QString &text) { setInclude(text); } },
+        .exclude = { .get = [this] { return m_state.pick ? m_state.pick->exclude : QString(); },
+            .set = [this](const QString &text) { setExclude(text); } } });
+    column->addWidget(m_toolLimits);
+    refreshPickPieces();
     return box;
+}
+
+QWidget *ConnectionCatalogSheet::makeFieldRows(const McpCatalogPick &pick)
+{
+    auto *rows = new QWidget;
+    KitIdentity::setIdentifier(*rows, u"catalog-fields"_s);
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    for (const McpCatalogField &field : pick.fields()) {
+        const QString key = field.id();
+        auto *row = new CatalogFieldRow({ .field = field,
+            .credentialId = pick.credentialId(field),
+            .text = { .get = [this, key] { return m_state.pick ? m_state.pick->values.value(key) : QString(); },
+                .set = [this, key](const QString &text) { setValue(key, text); } },
+            .focus = [this, key](bool focused) {
+                if (focused)
+                    m_focusedField = key;
+                else if (m_focusedField == key)
+                    m_focusedField.reset();
+            } });
+        m_fieldRows.append(row);
+        m_inputs.insert(key, row->input());
+        column->addWidget(row);
+    }
+    return rows;
+}
+
+QWidget *ConnectionCatalogSheet::makeToolsPreview()
+{
+    auto *preview = new QWidget;
+    KitIdentity::setIdentifier(*preview, u"catalog-tools-preview"_s);
+    auto *column = new QVBoxLayout(preview);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(catalogSheetText(
+        CatalogSheetWords::tools.toString(), WorkspaceFont::font(12.5, QFont::Medium), &WorkspaceTheme::ink));
+    m_toolsList = new McpToolsList({ .now = m_props.now });
+    KitIdentity::setIdentifier(*m_toolsList, u"catalog-tools-list"_s);
+    column->addWidget(m_toolsList);
+    m_toolsPreview = preview;
+    return preview;
+}
+
+void ConnectionCatalogSheet::refreshPickPieces()
+{
+    if (!m_state.pick)
+        return;
+    const McpCatalogPick &pick = *m_state.pick;
+    for (const QPointer<CatalogFieldRow> &row : std::as_const(m_fieldRows)) {
+        if (row)
+            row->refresh();
+    }
+    if (m_signInBox)
+        m_signInBox->setProps({ .title = pick.entry().displayTitle(),
+            .explanation = signInExplanation(),
+            .enabled = canSignIn(),
+            .signIn = [this] { addAndSignIn(); } });
+    if (m_hosts) {
+        CatalogSheetHosts::Props hosts = m_hosts->props();
+        hosts.hosts = pick.hosts;
+        hosts.suggested = pick.suggestedHosts();
+        m_hosts->setProps(std::move(hosts));
+    }
+    if (m_toolsList) {
+        const bool asks = pick.toolPreview().has_value();
+        m_toolsPreview->setVisible(asks || m_state.previewTools.has_value());
+        McpToolsList::Props list = m_toolsList->props();
+        list.list = m_state.previewTools;
+        list.listing = m_state.listingPreview;
+        // The list's own buttons are the only way a preview read starts.
+        list.refresh = asks ? std::function<void()>([this] { listPreview(); }) : std::function<void()>();
+        m_toolsList->setProps(std::move(list));
+    }
+    if (m_toolLimits) {
+        CatalogToolLimits::Props limits = m_toolLimits->props();
+        limits.open = m_state.showsTools;
+        limits.tools = tickableTools();
+        m_toolLimits->setProps(std::move(limits));
+    }
 }
 
 QWidget *ConnectionCatalogSheet::makeCommand(const McpCatalogPick &pick)
@@ -1197,7 +1543,7 @@ void ConnectionCatalogSheet::showEvent(QShowEvent *event)
 void ConnectionCatalogSheet::closeEvent(QCloseEvent *event)
 {
     // Closed by its presenter: whatever reports later (a save still running) is not heard.
-    m_finished = true;
+    m_closed = true;
     QWidget::closeEvent(event);
 }
 

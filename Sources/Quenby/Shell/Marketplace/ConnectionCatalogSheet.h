@@ -8,6 +8,7 @@
 #include "Shell/Marketplace/CatalogPackageLink.h"
 #include "Support/Pause.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -33,8 +34,15 @@ class QVBoxLayout;
 
 namespace quenby {
 
+class CatalogFieldRow;
 class CatalogResultRow;
+class CatalogSheetFoot;
+class CatalogSheetHosts;
+class CatalogSignInBox;
+class CatalogToolLimits;
 class KeyedTask;
+class McpToolsList;
+struct PlatformMcp;
 class KitBanner;
 class KitSegmented;
 class MarketplaceSearch;
@@ -77,6 +85,8 @@ public:
         Sleep sleep;
         CatalogPackageLink::Hosts hosts;
         OwnForm ownForm;
+        // The time a tool listing's age is told against; none reads the clock.
+        std::optional<QDateTime> now;
     };
 
     // What the sheet shows, all of it: the columns are drawn from it.
@@ -130,6 +140,14 @@ public:
     [[nodiscard]] bool pickReady() const;
     [[nodiscard]] bool savesSecrets() const;
     [[nodiscard]] QString footLine() const;
+    // The foot line, and whether Add saves secrets too.
+    [[nodiscard]] QString footSentence() const;
+    // The pick's first problem, shown above the foot.
+    [[nodiscard]] std::optional<QString> footProblem() const;
+    [[nodiscard]] QString addTitle() const;
+    [[nodiscard]] bool canPressAdd() const;
+    [[nodiscard]] bool canSignIn() const;
+    [[nodiscard]] QString signInExplanation() const;
     [[nodiscard]] std::optional<CatalogPackageLink::Link> packageLink() const;
 
     // What a person does.
@@ -143,6 +161,20 @@ public:
     void setOwn(bool own);
     void chooseWay(McpDraft::Kind way);
     void setBin(const QString &bin);
+    // Edits of the pick that keep its detail standing: the rows, boxes and foot follow.
+    void setValue(const QString &key, const QString &text);
+    void setHosts(const QString &hosts);
+    void setNewHost(const QString &text);
+    void setInclude(const QString &text);
+    void setExclude(const QString &text);
+    void setShowsTools(bool shows);
+    // Reads the tools of the remote pick, when it can send a preview.
+    void listPreview();
+    // Saves the pick as a connection with its secrets, then reports its id. The secrets leave
+    // the fields at once, before the save is sent.
+    void add();
+    // The same with the connection's sign-in credential named, then the browser sign-in.
+    void addAndSignIn();
     // Reads the shelf and the first page again, then the detail again.
     void retryLists();
     void retryDetail();
@@ -160,6 +192,13 @@ public:
     [[nodiscard]] QScrollArea *resultsArea() const { return m_resultsArea; }
     [[nodiscard]] MarketplaceSearch *searchField() const { return m_search; }
     [[nodiscard]] QWidget *ownPane() const { return m_ownPane; }
+    [[nodiscard]] CatalogSheetFoot *foot() const { return m_foot; }
+    // Null while the detail shows none.
+    [[nodiscard]] CatalogSignInBox *signInBox() const;
+    [[nodiscard]] CatalogSheetHosts *hostsSection() const;
+    [[nodiscard]] CatalogToolLimits *toolLimits() const;
+    [[nodiscard]] McpToolsList *toolsList() const;
+    [[nodiscard]] CatalogFieldRow *fieldRow(const QString &key) const;
 
     // The sentence for a failed catalog read.
     [[nodiscard]] static QString words(const std::exception_ptr &failure);
@@ -182,6 +221,18 @@ private:
     QCoro::Task<void> loadMore();
     QCoro::Task<void> loadBins();
     QCoro::Task<void> retryListsTask();
+    QCoro::Task<void> listPreviewTask();
+    void startAdd(bool signIn);
+    // Not tied to the sheet: it holds its own copies, and a closed sheet hears nothing.
+    static QCoro::Task<void> runAdd(QPointer<ConnectionCatalogSheet> self, QPointer<PlatformModel> platform,
+        PlatformMcp server, QList<McpDraft::SecretCredential> secrets, bool signIn);
+    static QCoro::Task<void> runSignIn(QPointer<PlatformModel> platform, PlatformMcp server);
+    void editPick(const std::function<void(McpCatalogPick &pick)> &edit);
+    void pickEdited();
+    void refreshPickPieces();
+    QWidget *makeFieldRows(const McpCatalogPick &pick);
+    QWidget *makeToolsPreview();
+    [[nodiscard]] std::optional<QStringList> tickableTools() const;
 
     void searchChanged();
     void chosenMaybeChanged();
@@ -209,7 +260,11 @@ private:
     // Moves on with every change that makes a further page stale: search, tab, first page.
     quint64 m_listEpoch = 0;
     bool m_started = false;
+    // An id was reported: nothing more is.
     bool m_finished = false;
+    bool m_reportedNone = false;
+    // Closed by its presenter: nothing more is reported.
+    bool m_closed = false;
     std::optional<QString> m_focusedField;
     bool m_resultsFocused = false;
     QHash<QString, QPointer<QWidget>> m_inputs;
@@ -236,7 +291,14 @@ private:
     QLabel *m_placeholder = nullptr;
     QWidget *m_detail = nullptr;
     QString m_detailKey;
-    QLabel *m_footLine = nullptr;
+    CatalogSheetFoot *m_foot = nullptr;
+    // The live pieces of the pick's detail, gone with it.
+    QList<QPointer<CatalogFieldRow>> m_fieldRows;
+    QPointer<CatalogSignInBox> m_signInBox;
+    QPointer<CatalogSheetHosts> m_hosts;
+    QPointer<QWidget> m_toolsPreview;
+    QPointer<McpToolsList> m_toolsList;
+    QPointer<CatalogToolLimits> m_toolLimits;
 };
 
 } // namespace quenby

@@ -11,6 +11,8 @@
 #include "Support/WidgetProbe.h"
 
 #include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +60,13 @@ McpCatalogServer renderServer(const McpCatalogEntry &entry)
             package.kind = Way::npm;
             package.identifier = u"@"_s + last + u"/mcp-server"_s;
             package.version = entry.version;
-            package.env = { renderField(McpCatalogField::Kind::env, u"API_KEY"_s, true) };
+            McpCatalogField address = renderField(McpCatalogField::Kind::env, u"PROJECT_URL"_s);
+            address.description = u"The address of your project, from its settings."_s;
+            McpCatalogField team = renderField(McpCatalogField::Kind::env, u"TEAM_ID"_s);
+            team.required = false;
+            McpCatalogField mode = renderField(McpCatalogField::Kind::env, u"ACCESS_MODE"_s);
+            mode.choices = { u"read-only"_s, u"read-write"_s };
+            package.env = { renderField(McpCatalogField::Kind::env, u"API_KEY"_s, true), address, mode, team };
             server.packages.append(package);
         }
         if (way == Way::pypi) {
@@ -108,6 +116,16 @@ struct RenderState
     bool hold = false;
     bool failLists = false;
     bool failDetail = false;
+    // Typed into the pick, by value key.
+    QMap<QString, QString> values;
+    QString hosts;
+    QString newHost;
+    bool showsTools = false;
+    // A tool listing the sheet opens with, on a starting pick of the first server.
+    std::optional<QStringList> tools;
+    bool add = false;
+    // The detail scrolled to its end.
+    bool scrollEnd = false;
     // An identifier the state must show.
     QString shows;
 };
@@ -158,12 +176,27 @@ public:
             for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
                 const ScopedAppearance pinned(appearance);
                 VirtualSleep sleeps;
+                std::optional<McpCatalogPick> start;
+                std::optional<McpToolList> listing;
+                if (state.tools) {
+                    const McpCatalogEntry &first = renderShelf().constFirst();
+                    start = McpCatalogPick(first, renderServer(first), {}, {});
+                    McpToolList list;
+                    list.version = 1;
+                    list.at = QDateTime(QDate(2026, 12, 30), QTime(9, 0), Qt::UTC);
+                    for (const QString &name : *state.tools)
+                        list.tools.append(McpTool { .name = name });
+                    listing = list;
+                }
                 ConnectionCatalogSheet sheet({ .platform = &platform,
                     .source = held.source(),
                     .profileName = u"Work"_s,
                     .tab = state.tab,
                     .search = state.search,
-                    .sleep = sleeps.sleep() });
+                    .pick = start,
+                    .previewTools = listing,
+                    .sleep = sleeps.sleep(),
+                    .now = QDateTime(QDate(2026, 12, 30), QTime(9, 20), Qt::UTC) });
                 sheet.setAttribute(Qt::WA_DontShowOnScreen);
                 sheet.resize(width, ConnectionCatalogSheet::idealSheet.height());
                 sheet.show();
@@ -176,8 +209,27 @@ public:
                 if (state.way)
                     sheet.chooseWay(*state.way);
                 settle();
+                for (auto value = state.values.cbegin(); value != state.values.cend(); ++value)
+                    sheet.setValue(value.key(), value.value());
+                if (!state.hosts.isEmpty())
+                    sheet.setHosts(state.hosts);
+                if (!state.newHost.isEmpty())
+                    sheet.setNewHost(state.newHost);
+                sheet.setShowsTools(state.showsTools);
+                if (state.add)
+                    sheet.add();
+                settle();
+
                 sheet.layout()->activate();
                 settle();
+                if (state.scrollEnd) {
+                    auto *detail = qobject_cast<QScrollArea *>(sheet.detail());
+                    ASSERT_NE(detail, nullptr);
+                    detail->widget()->adjustSize();
+                    settle();
+                    detail->verticalScrollBar()->setValue(detail->verticalScrollBar()->maximum());
+                    settle();
+                }
                 EXPECT_TRUE(shownIn(sheet, byIdentifier(sheet, state.shows))) << state.shows.toStdString();
                 const QImage image = RenderSheet::grab(sheet, 1);
                 EXPECT_EQ(image.width(), width);
@@ -217,6 +269,35 @@ TEST_F(ConnectionCatalogSheetRender, EveryState)
             .shows = u"catalog-count"_s },
         { .name = "list-failure", .failLists = true, .shows = u"catalog-load-failure"_s },
         { .name = "detail-failure", .failDetail = true, .shows = u"catalog-detail-failure"_s },
+        { .name = "inputs",
+            .select = u"com.supabase/mcp"_s,
+            .values = { { u"env:API_KEY"_s, u"sbp_0123456789abcdef"_s },
+                { u"env:PROJECT_URL"_s, u"https://abcd.supabase.co"_s },
+                { u"env:TEAM_ID"_s, u"ghp_0123456789abcdefghijABCDEF"_s } },
+            .hosts = u"api.supabase.com, *.supabase.co"_s,
+            .newHost = u"db.sup"_s,
+            .showsTools = true,
+            .shows = u"catalog-field:env:API_KEY"_s },
+        { .name = "inputs-end",
+            .select = u"com.supabase/mcp"_s,
+            .values = { { u"env:PROJECT_URL"_s, u"https://abcd.supabase.co"_s } },
+            .hosts = u"api.supabase.com, *.supabase.co"_s,
+            .newHost = u"db.sup"_s,
+            .showsTools = true,
+            .scrollEnd = true,
+            .shows = u"catalog-hosts"_s },
+        { .name = "tools",
+            .values = {},
+            .showsTools = true,
+            .tools = QStringList { u"search_code"_s, u"get_issue"_s, u"create_issue"_s, u"list pull requests"_s },
+            .scrollEnd = true,
+            .shows = u"catalog-tool-boxes"_s },
+        { .name = "add-failure",
+            .select = u"com.supabase/mcp"_s,
+            .values = { { u"env:API_KEY"_s, u"sbp_0123456789abcdef"_s },
+                { u"env:PROJECT_URL"_s, u"https://abcd.supabase.co"_s } },
+            .add = true,
+            .shows = u"catalog-add-failure"_s },
     };
     for (const RenderState &state : states)
         render(state);

@@ -6,6 +6,7 @@
 #include "Shell/Kit/KitField.h"
 #include "Shell/Kit/KitMenuField.h"
 #include "Shell/Kit/KitSegmented.h"
+#include "Shell/Marketplace/CatalogFieldRow.h"
 #include "Shell/Marketplace/CatalogResultRow.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Support/JSONValue.h"
@@ -380,18 +381,18 @@ TEST_F(ConnectionCatalogSheetTest, ReturnFocusesTheFirstEmptyInputAndIsIgnoredWh
     held.releaseAll();
     settle();
     ASSERT_TRUE(sheet->state().pick.has_value());
-    auto *root = new QLineEdit(sheet);
-    auto *token = new QLineEdit(sheet);
-    sheet->inputs().insert(u"env:ROOT"_s, root);
-    sheet->inputs().insert(u"env:TOKEN_NAME"_s, token);
-    auto &pick = const_cast<std::optional<McpCatalogPick> &>(sheet->state().pick);
-    pick->values[u"env:ROOT"_s] = u"/work"_s;
-    pick->values[u"env:TOKEN_NAME"_s] = u"  "_s;
+    QApplication::setActiveWindow(&window);
+    // The map holds the fields the detail shows.
+    CatalogFieldRow *token = sheet->fieldRow(u"env:TOKEN_NAME"_s);
+    ASSERT_NE(token, nullptr);
+    EXPECT_EQ(sheet->inputs().value(u"env:TOKEN_NAME"_s), token->input());
+    sheet->setValue(u"env:ROOT"_s, u"/work"_s);
+    sheet->setValue(u"env:TOKEN_NAME"_s, u"  "_s);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(sheet->resultsArea(), &enter);
     EXPECT_EQ(sheet->focusedField(), u"env:TOKEN_NAME"_s);
-    EXPECT_TRUE(token->hasFocus() || QApplication::focusWidget() == token || !window.isActiveWindow());
-    pick->values[u"env:TOKEN_NAME"_s] = u"name"_s;
+    EXPECT_EQ(QApplication::focusWidget(), token->input());
+    sheet->setValue(u"env:TOKEN_NAME"_s, u"name"_s);
     EXPECT_FALSE(sheet->focusFirstEmpty()) << sheet->state().pick->firstEmptyField().value_or(u"-"_s).toStdString();
 }
 

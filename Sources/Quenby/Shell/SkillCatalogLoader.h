@@ -15,6 +15,8 @@
 
 namespace quenby {
 
+class PlatformModel;
+
 // The reads of the skill catalog, and adding a catalog skill to the library, as callable
 // values: the live platform's, the marketplace store's cached copy (MarketStore::skills) or
 // canned ones for renders and checks. Copies share their operations.
@@ -43,6 +45,12 @@ struct SkillCatalogLoader
     SkillCatalogLoader &operator=(const SkillCatalogLoader &);
     SkillCatalogLoader &operator=(SkillCatalogLoader &&) noexcept;
     ~SkillCatalogLoader();
+
+    // The platform's catalog through the model: every operation asks the model for a fresh
+    // client before it sends (so "not_deployed" and "sign_in_required" reach the caller as
+    // thrown), and holds the model only weakly, so an operation of a model that has gone
+    // fails with CancelledError and never touches it.
+    [[nodiscard]] static SkillCatalogLoader live(PlatformModel &model);
 
     Recommended recommended;
     Search search;

@@ -49,17 +49,21 @@ QSize LetterTile::sizeHint() const
     return { side, side };
 }
 
-void LetterTile::paintEvent(QPaintEvent *)
+void LetterTile::paint(QPainter &painter, qreal size, const QString &name, const std::optional<QString> &key)
 {
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal size = m_props.size;
     const QRectF box(0, 0, size, size);
-    const QColor tint = WorkspaceTheme::avatarTints().at(tintIndex(m_props.key.value_or(m_props.name)));
+    const QColor tint = WorkspaceTheme::avatarTints().at(tintIndex(key.value_or(name)));
     painter.fillPath(KitShape::roundedRect(box, size * 0.28), tint);
     painter.setFont(WorkspaceFont::font(size * 0.42, QFont::DemiBold));
     painter.setPen(WorkspaceTheme::tileLetter());
-    painter.drawText(box, Qt::AlignCenter, letter(m_props.name));
+    painter.drawText(box, Qt::AlignCenter, letter(name));
+}
+
+void LetterTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paint(painter, m_props.size, m_props.name, m_props.key);
 }
 
 } // namespace quenby

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace quenby {
 
 // A square tile with the first letter of a name on one of the avatar tints, picked from the
@@ -30,6 +32,10 @@ public:
     [[nodiscard]] static int tintIndex(const QString &key);
     // The first grapheme of the trimmed name, upper-cased; "·" when nothing is left.
     [[nodiscard]] static QString letter(const QString &name);
+
+    // The tile's face at the painter's origin, for pieces that are a letter tile under
+    // another name (a skill's tile) and must look exactly like one.
+    static void paint(QPainter &painter, qreal size, const QString &name, const std::optional<QString> &key);
 
     [[nodiscard]] QSize sizeHint() const override;
 

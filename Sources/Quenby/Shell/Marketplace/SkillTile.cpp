@@ -1,14 +1,12 @@
 #include "Shell/Marketplace/SkillTile.h"
 
-#include "Design/WorkspaceFont.h"
-#include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitDecoration.h"
-#include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/LetterTile.h"
 
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 
 namespace quenby {
 
@@ -36,15 +34,9 @@ QSize SkillTile::sizeHint() const
 
 void SkillTile::paintEvent(QPaintEvent *)
 {
+    // A letter tile of the name with no key of its own, so the tint follows the name alone.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal size = m_props.size;
-    const QRectF box(0, 0, size, size);
-    const QColor tint = WorkspaceTheme::avatarTints().at(LetterTile::tintIndex(m_props.name));
-    painter.fillPath(KitShape::roundedRect(box, size * 0.28), tint);
-    painter.setFont(WorkspaceFont::mono(size * 0.42, QFont::DemiBold));
-    painter.setPen(WorkspaceTheme::tileLetter());
-    painter.drawText(box, Qt::AlignCenter, LetterTile::letter(m_props.name));
+    LetterTile::paint(painter, m_props.size, m_props.name, std::nullopt);
 }
 
 } // namespace quenby

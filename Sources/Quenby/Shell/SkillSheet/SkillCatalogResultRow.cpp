@@ -1,0 +1,180 @@
+#include "Shell/SkillSheet/SkillCatalogResultRow.h"
+
+#include "Design/WorkspaceFont.h"
+#include "Design/WorkspaceTheme.h"
+#include "Library/SkillCatalog.h"
+#include "Shell/Kit/KitCheck.h"
+#include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitLayout.h"
+#include "Shell/Kit/KitShape.h"
+#include "Shell/Kit/KitText.h"
+#include "Shell/SkillSheet/SkillBrowserWords.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+namespace {
+
+constexpr int skillRowSide = 10;
+constexpr int skillRowVertical = 9;
+
+QLabel *skillRowLabel(const QFont &font, KitText::Token color)
+{
+    QLabel *label = KitText::label(QString(), font, std::move(color));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+SkillCatalogResultRow::SkillCatalogResultRow(Props props, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_props(std::move(props))
+{
+    using namespace KitLayout;
+    KitIdentity::setIdentifier(*this, u"skill-catalog-row"_s);
+    setCheckable(true);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    m_tickColumn = new QWidget;
+    m_tick = new KitCheck({ .label = QString(),
+        .isOn = { .get = [this] { return m_props.ticked; },
+            .set =
+                [this](const bool &on) {
+                    if (m_props.tick)
+                        m_props.tick(on);
+                } } });
+    KitIdentity::setIdentifier(*m_tick, u"skill-catalog-tick"_s);
+    m_tickPlace = new QWidget;
+    m_tickPlace->setFixedSize(tickWidth, 14);
+    m_tickPlace->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Column({ Space { 1 }, m_tick, m_tickPlace, Stretch {} }).attachTo(m_tickColumn);
+    m_tickColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+
+    m_title = skillRowLabel(WorkspaceFont::mono(13, QFont::DemiBold), &WorkspaceTheme::ink);
+    m_kind = skillRowLabel(WorkspaceFont::font(11), &WorkspaceTheme::text3);
+    m_kind->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_detail = skillRowLabel(WorkspaceFont::font(11), &WorkspaceTheme::label);
+    m_description = skillRowLabel(WorkspaceFont::font(12), &WorkspaceTheme::secondary);
+    m_problem = skillRowLabel(WorkspaceFont::font(11.5), &WorkspaceTheme::label);
+    m_problem->setWordWrap(true);
+    // Long names and lines are cut to the column, never widen it.
+    for (QLabel *line : { m_title, m_detail, m_description })
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    Row({ Aligned { m_tickColumn, Qt::AlignTop },
+            Column({ Row({ Aligned { m_title, {}, 1 }, Space { 6 }, Aligned { m_kind, Qt::AlignBaseline } }), m_detail,
+                       m_description, m_problem },
+                textSpacing) },
+        spacing, QMargins(skillRowSide, skillRowVertical, skillRowSide, skillRowVertical))
+        .attachTo(this);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // Checkable only for its accessible state; the browser decides the choice.
+        setChecked(m_props.chosen);
+        if (m_props.press)
+            m_props.press();
+    });
+    apply();
+}
+
+void SkillCatalogResultRow::setProps(Props props)
+{
+    const bool same = props == m_props;
+    m_props = std::move(props);
+    if (!same)
+        apply();
+}
+
+QString SkillCatalogResultRow::titleText() const
+{
+    if (const auto *skill = std::get_if<CatalogSkill>(&m_props.row))
+        return skill->name;
+    return std::get<DirectorySkill>(m_props.row).skill;
+}
+
+QString SkillCatalogResultRow::detailText() const
+{
+    if (const auto *skill = std::get_if<CatalogSkill>(&m_props.row))
+        return SkillCatalog::repoLine(*skill);
+    const DirectorySkill &entry = std::get<DirectorySkill>(m_props.row);
+    return entry.repo + u" \u00B7 "_s + entry.installsWords();
+}
+
+QString SkillCatalogResultRow::descriptionText() const
+{
+    if (const auto *skill = std::get_if<CatalogSkill>(&m_props.row))
+        return skill->description;
+    // The directory's own description is not shown: only the catalog skill's, once found.
+    return m_props.resolved ? m_props.resolved->description : QString();
+}
+
+void SkillCatalogResultRow::apply()
+{
+    const CatalogSkill *skill = std::get_if<CatalogSkill>(&m_props.row);
+    const bool problem = skill && skill->problem.has_value();
+    const bool tickColumn = m_props.lookup && skill;
+    m_tickColumn->setVisible(tickColumn);
+    m_tick->setVisible(tickColumn && m_props.tickable);
+    m_tickPlace->setVisible(tickColumn && !m_props.tickable);
+    m_tick->setAccessibleName(SkillBrowserWords::tickLabel(titleText()));
+    m_tick->refresh();
+
+    m_title->setText(titleText());
+    KitText::setColor(m_title, problem ? KitText::Token(&WorkspaceTheme::label) : KitText::Token(&WorkspaceTheme::ink));
+    m_kind->setText(m_props.kind.value_or(QString()));
+    m_kind->setVisible(m_props.kind.has_value());
+    m_detail->setText(detailText());
+    KitText::setColor(
+        m_description, problem ? KitText::Token(&WorkspaceTheme::label) : KitText::Token(&WorkspaceTheme::secondary));
+    m_description->setVisible(!descriptionText().isEmpty());
+    const std::optional<QString> why = skill ? skill->problemWords() : std::nullopt;
+    m_problem->setText(why ? u"\u2022 "_s + *why : QString());
+    m_problem->setVisible(why.has_value());
+    setChecked(m_props.chosen);
+    setAccessibleName(titleText());
+    fitDescription();
+    updateGeometry();
+    update();
+}
+
+void SkillCatalogResultRow::fitDescription()
+{
+    if (descriptionText().isEmpty())
+        return;
+    const int lead = m_tickColumn->isVisibleTo(this) ? tickWidth + spacing : 0;
+    const int textWidth = width() - 2 * skillRowSide - lead;
+    // Laid out before its first size: two lines at the column's width stand in.
+    const int available = textWidth > 40 ? textWidth : 340;
+    m_description->setText(KitText::wrappedLines(descriptionText(), m_description->font(), available, 2).join(u'\n'));
+}
+
+QSize SkillCatalogResultRow::sizeHint() const
+{
+    return layout() ? layout()->totalSizeHint() : QSize(360, 60);
+}
+
+void SkillCatalogResultRow::paintEvent(QPaintEvent *)
+{
+    if (!m_props.chosen)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect());
+    painter.fillPath(KitShape::roundedRect(box, radius), WorkspaceTheme::surface());
+    KitShape::strokeInside(painter, box, radius, WorkspaceTheme::lineStrong());
+}
+
+void SkillCatalogResultRow::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    fitDescription();
+}
+
+} // namespace quenby

@@ -45,3 +45,5 @@ larkwell_keyring_test(KeyringMergeWholePath KeyringMergeWholePathTest.*)
 larkwell_keyring_test(KeyringProfilesWholePath KeyringProfilesWholePathTest.*)
 # Connecting a runtime with a key, adding a credential and deleting it, on the Credentials page.
 larkwell_keyring_test(KeyringCredentialsWholePath KeyringCredentialsWholePathTest.*)
+# A recommended server added from Explore with its key and a profile, then one's own by address.
+larkwell_keyring_test(KeyringConnectionsWholePath KeyringConnectionsWholePathTest.*)

@@ -33,6 +33,7 @@
 #include "Shell/Credentials/ConnectSheetHost.h"
 #include "Shell/Models/LarkwellShellAccount.h"
 #include "Shell/Library/LibraryLayouts.h"
+#include "Shell/Marketplace/ConnectionsMarketplace.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/ShellPages.h"
@@ -384,6 +385,13 @@ PlatformModel &AppDelegate::windowPlatform()
         platform.activity = m_services.activity;
         platform.notifier = m_services.notifier;
         platform.appIdentity = DesktopEntry::fileName.toString();
+        // After a probe that found the platform, the storefront is read into the marketplace
+        // store, so the first visit of Explore shows it at once. A sample model reads nothing.
+        platform.readAhead = [](PlatformModel &model) {
+            if (model.seeded())
+                return;
+            QCoro::Task<void> reading = ConnectionsMarketplace::readAhead(model);
+        };
         m_platform = new PlatformModel(std::move(platform), this);
     }
     return *m_platform;

@@ -8,8 +8,9 @@
 // --log-requests it then prints every request it receives, one line each, as
 // "<method> <path>", so a test driving the application from outside can check what reached
 // the platform and in what order; a message on an agent's conversation stream is printed as
-// "<TYPE> <the stream's path>" ("PROMPT /v1/platform/agents/<id>/conversation"); a profile
-// saved with PUT is followed by the line "BODY " and the body it came with, on one line. With
+// "<TYPE> <the stream's path>" ("PROMPT /v1/platform/agents/<id>/conversation"); a profile,
+// connection or credential saved with PUT is followed by the line "BODY " and the body it came
+// with, on one line (a key's value, sent to the vault, is never printed). With
 // LARKWELL_STAND_IN_ASKING set in its environment, the account also has an agent whose live
 // conversation waits for an answer (FakePlatformWorld::seedAsking).
 //
@@ -103,7 +104,10 @@ int main(int argc, char **argv)
             for (; logged < requests.size(); ++logged) {
                 const RecordedRequest &request = requests.at(logged);
                 std::printf("%s %s\n", request.method.constData(), qPrintable(request.path));
-                if (request.method == "PUT" && request.path.startsWith(QStringLiteral("/v1/platform/profiles/"))) {
+                const bool document = request.path.startsWith(QStringLiteral("/v1/platform/profiles/"))
+                    || request.path.startsWith(QStringLiteral("/v1/platform/mcps/"))
+                    || request.path.startsWith(QStringLiteral("/v1/platform/credentials/"));
+                if (request.method == "PUT" && document) {
                     const QByteArray body = QJsonDocument::fromJson(request.body).toJson(QJsonDocument::Compact);
                     std::printf("BODY %s\n", body.constData());
                 }

@@ -19,6 +19,7 @@
 #include "Shell/Credentials/CredentialsPage.h"
 #include "Desktop/UrlOpener.h"
 #include "Shell/Kit/DialogFilePicker.h"
+#include "Shell/Marketplace/ConnectionsMarketplace.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
 #include "Shell/Profiles/ProfilesPage.h"
@@ -220,6 +221,8 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
     }
     if (section.is(AppSection::Page::profiles))
         return new ProfilesPage({ .platform = &shell.platform(), .shell = &shell });
+    if (section.is(AppSection::Page::connections))
+        return new ConnectionsMarketplace(shell.platform());
     if (section.is(AppSection::Page::teams))
         return new TeamsPage({ .platform = &shell.platform(), .shell = &shell, .hooks = teamsPageHooks() });
     // A board's canvas; the board being named has no board yet.

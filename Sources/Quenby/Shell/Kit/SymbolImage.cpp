@@ -485,6 +485,29 @@ void checkmarkSealFill(QPainter &p)
     p.drawPath(seal.subtracted(stroker.createStroke(tick).simplified()));
 }
 
+// An outlined five-pointed star, one point straight up, its inner corners at two fifths of
+// the outer reach so it reads as a star and not a pentagon at 12 points.
+void symbolStar(QPainter &p)
+{
+    constexpr int points = 5;
+    constexpr qreal outer = 7.0;
+    constexpr qreal inner = 2.9;
+    constexpr qreal pi = 3.14159265358979323846;
+    const QPointF centre(8, 8.5);
+    QPainterPath outline;
+    for (int i = 0; i < points * 2; ++i) {
+        const qreal radius = i % 2 ? inner : outer;
+        const qreal angle = qreal(i) * pi / points - pi / 2;
+        const QPointF at = centre + QPointF(std::cos(angle) * radius, std::sin(angle) * radius);
+        if (i == 0)
+            outline.moveTo(at);
+        else
+            outline.lineTo(at);
+    }
+    outline.closeSubpath();
+    p.drawPath(outline);
+}
+
 const QHash<QString, Drawing> &drawings()
 {
     static const QHash<QString, Drawing> table {
@@ -517,6 +540,7 @@ const QHash<QString, Drawing> &drawings()
         { u"shield"_s, symbolShield },
         { u"exclamationmark.triangle"_s, exclamationmarkTriangle },
         { u"checkmark.seal.fill"_s, checkmarkSealFill },
+        { u"star"_s, symbolStar },
     };
     return table;
 }

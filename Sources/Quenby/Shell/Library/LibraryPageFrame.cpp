@@ -47,7 +47,12 @@ void drawHead(QWidget &page, LibraryHeader &header, const Head &head, QString &k
     const Marketplace::Tab tab = head.tab.value();
     const bool showsSwitch = LibraryViews::showsViewSwitch(tab, head.open, head.empty);
     const LibraryViews::HeadSlot slot = LibraryViews::headSlot(tab, head.open, head.empty);
-    const QString drawn = u"%1|%2|%3|%4"_s.arg(int(tab)).arg(head.count).arg(showsSwitch).arg(int(slot));
+    const QString drawn = u"%1|%2|%3|%4|%5|%6"_s.arg(int(tab))
+                              .arg(head.count)
+                              .arg(showsSwitch)
+                              .arg(int(slot))
+                              .arg(head.needsYou)
+                              .arg(head.exploreSoon);
     if (drawn == key) {
         if (auto *layoutSwitch = qobject_cast<LibraryViewSwitch *>(viewSwitch.data()))
             layoutSwitch->refresh();
@@ -64,8 +69,8 @@ void drawHead(QWidget &page, LibraryHeader &header, const Head &head, QString &k
                     page, [choose, chosen] { choose.write(chosen); }, Qt::QueuedConnection);
             } },
         .mineCount = head.count,
-        .needsYou = false,
-        .exploreSoon = true,
+        .needsYou = head.needsYou,
+        .exploreSoon = head.exploreSoon,
         .trailing =
             [&viewSwitch, showsSwitch, slot, section = head.section, add = head.add](QWidget *) {
                 QList<QWidget *> controls;

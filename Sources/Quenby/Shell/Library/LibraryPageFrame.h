@@ -26,7 +26,7 @@ class LibraryHeader;
 class LibraryPills;
 class LibraryTools;
 
-// What the library pages of saved items (profiles, teams) build alike: the frame with its
+// What the library pages (profiles, teams, connections) build alike: the frame with its
 // head, the head's tabs and controls, the "My library" column with its tools and pills, and
 // the layers that lie over the page. Each page keeps its own items and questions.
 namespace LibraryPageFrame {
@@ -47,6 +47,10 @@ struct Head
     bool open = false;
     bool empty = false;
     int count = 0;
+    // The dot on "My library": one of the page's items needs the person.
+    bool needsYou = false;
+    // Explore carries the "SOON" tag while the page has no storefront.
+    bool exploreSoon = true;
     // The page's add control, made when the head has its place.
     std::function<QWidget *()> add;
 };

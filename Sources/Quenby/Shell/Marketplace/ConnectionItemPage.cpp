@@ -15,6 +15,7 @@
 #include "Library/McpToolFilter.h"
 #include "Platform/PlatformCredential.h"
 #include "Presentation/DeleteWords.h"
+#include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitDeleteDialog.h"
@@ -23,6 +24,7 @@
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMenuField.h"
 #include "Shell/Kit/KitText.h"
+#include "Shell/Kit/SymbolImage.h"
 #include "Shell/Library/LibraryShareSoon.h"
 #include "Shell/Marketplace/ConnectionStateBox.h"
 #include "Shell/Marketplace/FactLink.h"
@@ -31,6 +33,7 @@
 #include "Shell/Marketplace/ItemHeader.h"
 #include "Shell/Marketplace/MarketStore.h"
 #include "Shell/Marketplace/MarketTile.h"
+#include "Shell/Marketplace/MarketplaceRenderTools.h"
 #include "Shell/Marketplace/PublisherLine.h"
 #include "Shell/Marketplace/SideBox.h"
 #include "Shell/Marketplace/StepTitle.h"
@@ -41,6 +44,7 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -57,6 +61,44 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 
 namespace {
+
+// The header's "Recommended" mark: the star and the word, painted by the mark itself so the
+// star stays out of the accessibility tree.
+class RecommendedMark final : public QWidget
+{
+public:
+    static constexpr qreal starSide = 12;
+    static constexpr int gap = 5;
+
+    RecommendedMark()
+    {
+        setFont(WorkspaceFont::font(12));
+        KitAccessibility::text(*this);
+        KitIdentity::set(*this, u"item-recommended"_s, words());
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    [[nodiscard]] static QString words() { return u"Recommended"_s; }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics = fontMetrics();
+        return { int(starSide) + gap + metrics.horizontalAdvance(words()) + 1,
+            std::max(int(starSide), metrics.height()) };
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QColor color = WorkspaceTheme::secondary();
+        SymbolImage::paint(painter, u"star"_s, QRectF(0, (height() - starSide) / 2, starSide, starSide), color);
+        painter.setPen(color);
+        painter.drawText(QRect(int(starSide) + gap, 0, width() - int(starSide) - gap, height()),
+            Qt::AlignLeft | Qt::AlignVCenter, words());
+    }
+};
 
 QLabel *itemWords(const QString &text, const QFont &font, KitText::Token color, bool wraps = false)
 {
@@ -544,8 +586,16 @@ QCoro::Task<void> ConnectionItemPage::load()
 
     if (!platform)
         co_return;
-    if (platform->seeded())
+    if (platform->seeded()) {
+        // Renders and fixtures never reach the network: their sample tool lists stand in.
+        const QHash<QString, McpToolList> &samples = MarketplaceRenderTools::lists();
+        const auto sample = samples.constFind(m_state.entry ? m_state.entry->name : QString());
+        if (sample != samples.cend()) {
+            m_state.tools = *sample;
+            draw();
+        }
         co_return;
+    }
     const std::optional<PlatformMcp> mcp = owned();
     if (!mcp)
         co_return;
@@ -760,7 +810,7 @@ QWidget *ConnectionItemPage::buildHeader()
     if (m_state.entry
         && McpCatalog::recommended().end()
             != std::find(McpCatalog::recommended().begin(), McpCatalog::recommended().end(), m_state.entry->name)) {
-        meta.append(itemWords(u"\u2605 Recommended"_s, WorkspaceFont::font(12), &WorkspaceTheme::secondary));
+        meta.append(new RecommendedMark);
     }
     QString line;
     if (m_state.entry && m_state.entry->description)

@@ -186,7 +186,6 @@ QWidget *ConnectionMainColumn::build(ConnectionItemPage &page)
     auto *column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(22);
-    column->setAlignment(Qt::AlignTop);
     if (page.state().failure) {
         auto *banner = new KitBanner({ .tone = KitTone::bad, .text = *page.state().failure });
         KitIdentity::setIdentifier(*banner, u"connection-failure"_s);
@@ -217,6 +216,10 @@ QWidget *ConnectionMainColumn::build(ConnectionItemPage &page)
     column->addWidget(new KitBanner({ .tone = KitTone::warn,
         .text = remote ? LibraryWords::serviceWarning() : LibraryWords::codeWarning(),
         .glyph = KitGlyph::warning }));
+    // A closing stretch keeps the parts at the top. Aligning the layout instead would hold it
+    // to the height it wants at its widest, cutting off text that wraps onto more lines in a
+    // narrow column.
+    column->addStretch(1);
     return main;
 }
 

@@ -195,5 +195,39 @@ TEST(SymbolImageTest, TheVerifiedSealIsFilledWithItsTickCutOut)
     EXPECT_NE(seal, symbolPicture(u"checkmark"_s, WorkspaceTheme::info()));
 }
 
+TEST(SymbolImageTest, TheStarIsAnOutlineWithFivePointsAndAnOpenMiddle)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    ASSERT_TRUE(SymbolImage::known(u"star"_s));
+    const QImage star = symbolPicture(u"star"_s, WorkspaceTheme::secondary());
+    const auto inked = [&star](qreal x, qreal y) {
+        return !test::sameColor(star.pixelColor(int(x * 8), int(y * 8)), WorkspaceTheme::background());
+    };
+    // Its five tips, one straight up, and the inner corners between them are on the line.
+    struct Spot
+    {
+        qreal x;
+        qreal y;
+        bool ink;
+    };
+    const Spot spots[] = {
+        { 8.0, 1.6, true }, // the top tip
+        { 1.45, 6.35, true }, // the left tip
+        { 14.55, 6.35, true }, // the right tip
+        { 3.9, 14.1, true }, // the lower left tip
+        { 12.1, 14.1, true }, // the lower right tip
+        { 8.0, 11.4, true }, // the inner corner between the lower tips
+        { 8.0, 8.5, false }, // the open middle
+        { 8.0, 14.2, false }, // between the lower tips
+        { 3.0, 2.5, false }, // beside the top tip
+        { 13.0, 2.5, false },
+    };
+    for (const Spot &spot : spots) {
+        SCOPED_TRACE(spot.x * 100 + spot.y);
+        EXPECT_EQ(inked(spot.x, spot.y), spot.ink);
+    }
+    EXPECT_NE(star, symbolPicture(u"checkmark.seal.fill"_s, WorkspaceTheme::secondary()));
+}
+
 } // namespace
 } // namespace quenby

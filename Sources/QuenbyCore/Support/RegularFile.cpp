@@ -10,34 +10,68 @@
 
 namespace quenby::RegularFile {
 
-std::optional<QByteArray> read(const QString &path, qint64 limit, FinalLink link)
-{
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (link == FinalLink::refuse ? O_NOFOLLOW : 0);
-    const int descriptor = ::open(QFile::encodeName(path).constData(), flags);
-    if (descriptor < 0)
-        return std::nullopt;
-    struct RegularFileCloser
-    {
-        int descriptor;
-        ~RegularFileCloser() { ::close(descriptor); }
-    } closer { descriptor };
+namespace {
 
-    struct stat facts
+// An open descriptor of a regular file, closed with the value.
+class OpenRegular
+{
+public:
+    OpenRegular(const QString &path, FinalLink link)
+    {
+        const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (link == FinalLink::refuse ? O_NOFOLLOW : 0);
+        m_descriptor = ::open(QFile::encodeName(path).constData(), flags);
+        if (m_descriptor < 0)
+            return;
+        if (::fstat(m_descriptor, &m_facts) != 0 || !S_ISREG(m_facts.st_mode)) {
+            ::close(m_descriptor);
+            m_descriptor = -1;
+        }
+    }
+    ~OpenRegular()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    OpenRegular(const OpenRegular &) = delete;
+    OpenRegular &operator=(const OpenRegular &) = delete;
+
+    [[nodiscard]] bool isOpen() const { return m_descriptor >= 0; }
+    [[nodiscard]] qint64 size() const { return qint64(m_facts.st_size); }
+
+    // Up to `length` bytes into `into`: the count read, 0 at the end, -1 on a failure.
+    [[nodiscard]] qsizetype readSome(char *into, qsizetype length) const
+    {
+        for (;;) {
+            const ssize_t count = ::read(m_descriptor, into, size_t(length));
+            if (count >= 0)
+                return qsizetype(count);
+            if (errno != EINTR)
+                return -1;
+        }
+    }
+
+private:
+    int m_descriptor = -1;
+    struct stat m_facts
     {
     };
-    if (limit < 0 || ::fstat(descriptor, &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size > limit)
+};
+
+} // namespace
+
+std::optional<QByteArray> read(const QString &path, qint64 limit, FinalLink link)
+{
+    const OpenRegular file(path, link);
+    if (!file.isOpen() || limit < 0 || file.size() > limit)
         return std::nullopt;
 
     QByteArray bytes;
     bytes.resize(qsizetype(limit) + 1);
     qsizetype filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t count = ::read(descriptor, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
+        const qsizetype count = file.readSome(bytes.data() + filled, bytes.size() - filled);
+        if (count < 0)
             return std::nullopt;
-        }
         if (count == 0)
             break;
         filled += count;
@@ -46,6 +80,24 @@ std::optional<QByteArray> read(const QString &path, qint64 limit, FinalLink link
         return std::nullopt;
     bytes.truncate(filled);
     return bytes;
+}
+
+bool stream(const QString &path, const std::function<bool(QByteArrayView)> &piece, FinalLink link)
+{
+    const OpenRegular file(path, link);
+    if (!file.isOpen())
+        return false;
+    QByteArray block;
+    block.resize(64 * 1024);
+    for (;;) {
+        const qsizetype count = file.readSome(block.data(), block.size());
+        if (count < 0)
+            return false;
+        if (count == 0)
+            return true;
+        if (!piece(QByteArrayView(block.constData(), count)))
+            return true;
+    }
 }
 
 } // namespace quenby::RegularFile

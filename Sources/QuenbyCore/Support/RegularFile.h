@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quenby {
@@ -19,6 +21,13 @@ enum class FinalLink { follow, refuse };
 // only to one byte past the limit, so a file that grows meanwhile is still passed over.
 // Nothing for a missing, unreadable, oversized or non-regular file.
 [[nodiscard]] std::optional<QByteArray> read(const QString &path, qint64 limit, FinalLink link = FinalLink::follow);
+
+// The bytes of the regular file at `path`, opened as `read` opens it, handed to `piece` in
+// order a block at a time, so a file of any size passes through a fixed buffer. Stops early
+// when `piece` answers false. False for a missing, unreadable or non-regular file and for a
+// read that failed part way; true once the end was reached or `piece` stopped it.
+[[nodiscard]] bool stream(
+    const QString &path, const std::function<bool(QByteArrayView)> &piece, FinalLink link = FinalLink::follow);
 
 } // namespace RegularFile
 } // namespace quenby

@@ -39,4 +39,48 @@ TEST(RegularFileTest, ReadsOnlyRegularFilesWithinTheLimit)
     EXPECT_EQ(RegularFile::read(small, -1), std::nullopt);
 }
 
+TEST(RegularFileTest, StreamsRegularFilesInBlocksAndStopsWhenAsked)
+{
+    const TempDir folder;
+    QByteArray large(200 * 1024 + 7, 'a');
+    large[100 * 1024] = 'b';
+    const QString big = folder.write(u"big.txt"_s, large);
+    const QString empty = folder.write(u"empty.txt"_s, QByteArray());
+    const QString pipe = folder.filePath(u"pipe"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = folder.filePath(u"link.txt"_s);
+    ASSERT_TRUE(QFile::link(big, link));
+
+    QByteArray joined;
+    qsizetype blocks = 0;
+    const auto gather = [&](QByteArrayView piece) {
+        joined.append(piece);
+        ++blocks;
+        return true;
+    };
+    EXPECT_TRUE(RegularFile::stream(big, gather));
+    EXPECT_EQ(joined, large);
+    EXPECT_GT(blocks, 1);
+
+    joined.clear();
+    blocks = 0;
+    EXPECT_TRUE(RegularFile::stream(big, [&](QByteArrayView piece) {
+        joined.append(piece);
+        return false;
+    }));
+    EXPECT_LT(joined.size(), large.size());
+    EXPECT_TRUE(large.startsWith(joined));
+
+    joined.clear();
+    blocks = 0;
+    EXPECT_TRUE(RegularFile::stream(empty, gather));
+    EXPECT_EQ(blocks, 0);
+    // Neither a pipe without a writer nor a device is read, nor a final link when refused.
+    EXPECT_FALSE(RegularFile::stream(pipe, gather));
+    EXPECT_FALSE(RegularFile::stream(u"/dev/zero"_s, gather));
+    EXPECT_FALSE(RegularFile::stream(folder.filePath(u"missing"_s), gather));
+    EXPECT_FALSE(RegularFile::stream(link, gather, RegularFile::FinalLink::refuse));
+    EXPECT_EQ(blocks, 0);
+}
+
 } // namespace

@@ -41,7 +41,8 @@ void KitPanel::paintEvent(QPaintEvent *)
     QColor fill = WorkspaceTheme::surface();
     if (m_props.soft)
         fill.setAlphaF(fill.alphaF() * 0.7f);
-    painter.fillPath(KitShape::roundedRect(box, panelRadius), fill);
+    if (!m_props.clear)
+        painter.fillPath(KitShape::roundedRect(box, panelRadius), fill);
     KitShape::strokeInside(
         painter, box, panelRadius, WorkspaceTheme::line(), 1, m_props.dashed ? QList<qreal> { 4, 3 } : QList<qreal> {});
 }

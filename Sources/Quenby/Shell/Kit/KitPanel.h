@@ -21,6 +21,9 @@ public:
         // Dash the border, 4 points on and 3 off.
         bool dashed = false;
         QMargins padding;
+        // No fill at all: only the border, over whatever lies behind (a drop target's lit
+        // ground).
+        bool clear = false;
     };
 
     // The panel takes `content` as its child.

@@ -44,6 +44,17 @@ TEST(KitPanelTest, SoftPanelIsFilledAtSeventyPercent)
     WorkspaceTheme::setAppearanceOverride(std::nullopt);
 }
 
+TEST(KitPanelTest, AClearPanelDrawsItsBorderAndNoFill)
+{
+    WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::light);
+    KitPanel panel({ .padding = QMargins(20, 20, 20, 20), .clear = true }, new FixedBlock);
+    layOut(panel, 200);
+    const QImage image = picture(panel);
+    EXPECT_EQ(image.pixelColor(8, panel.height() / 2).alpha(), 0);
+    EXPECT_TRUE(sameColor(image.pixelColor(100, 0), WorkspaceTheme::line(), 6));
+    WorkspaceTheme::setAppearanceOverride(std::nullopt);
+}
+
 TEST(KitPanelTest, DashedBorderLeavesGapsAlongTheEdge)
 {
     WorkspaceTheme::setAppearanceOverride(WorkspaceTheme::Appearance::light);

@@ -1,0 +1,208 @@
+#include "Shell/SkillSheet/SkillFolders.h"
+
+#include "Shell/Kit/DialogAnswer.h"
+#include "Support/PoolTask.h"
+#include "Support/RegularFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::SkillFolders {
+namespace {
+
+// Tells well-formed UTF-8 without U+0000 from anything else, a byte at a time, so a file can
+// be judged while it streams past. Overlong forms, surrogates and code points past U+10FFFF
+// are refused, as a strict decoder refuses them.
+class FolderTextCheck
+{
+public:
+    // False once the bytes so far cannot be text.
+    bool take(unsigned char byte)
+    {
+        if (m_failed)
+            return false;
+        if (m_needed == 0) {
+            if (byte == 0x00) {
+                m_failed = true;
+            } else if (byte < 0x80) {
+                // One byte.
+            } else if (byte >= 0xC2 && byte <= 0xDF) {
+                begin(1, 0x80, 0xBF);
+            } else if (byte == 0xE0) {
+                begin(2, 0xA0, 0xBF);
+            } else if ((byte >= 0xE1 && byte <= 0xEC) || byte == 0xEE || byte == 0xEF) {
+                begin(2, 0x80, 0xBF);
+            } else if (byte == 0xED) {
+                begin(2, 0x80, 0x9F);
+            } else if (byte == 0xF0) {
+                begin(3, 0x90, 0xBF);
+            } else if (byte >= 0xF1 && byte <= 0xF3) {
+                begin(3, 0x80, 0xBF);
+            } else if (byte == 0xF4) {
+                begin(3, 0x80, 0x8F);
+            } else {
+                m_failed = true;
+            }
+            return !m_failed;
+        }
+        if (byte < m_low || byte > m_high) {
+            m_failed = true;
+            return false;
+        }
+        --m_needed;
+        m_low = 0x80;
+        m_high = 0xBF;
+        return true;
+    }
+
+    // Between characters: no sequence is waiting for more bytes.
+    [[nodiscard]] bool atBoundary() const { return m_needed == 0; }
+    // The bytes ended well.
+    [[nodiscard]] bool finished() const { return !m_failed && m_needed == 0; }
+
+private:
+    void begin(int needed, unsigned char low, unsigned char high)
+    {
+        m_needed = needed;
+        m_low = low;
+        m_high = high;
+    }
+
+    int m_needed = 0;
+    unsigned char m_low = 0x80;
+    unsigned char m_high = 0xBF;
+    bool m_failed = false;
+};
+
+QThreadPool &folderPool()
+{
+    struct Holder
+    {
+        QThreadPool pool;
+        Holder()
+        {
+            pool.setObjectName(u"SkillFolders"_s);
+            pool.setMaxThreadCount(2);
+        }
+    };
+    // Lives to the end of the process: a walk still running at exit is not waited for here.
+    static auto *holder = new Holder;
+    return holder->pool;
+}
+
+} // namespace
+
+SkillDraft::Read readFile(const QString &path, qsizetype keep)
+{
+    FolderTextCheck check;
+    QByteArray kept;
+    bool full = false;
+    const bool read = RegularFile::stream(
+        path,
+        [&](QByteArrayView piece) {
+            qsizetype cut = full ? 0 : piece.size();
+            for (qsizetype at = 0; at < piece.size(); ++at) {
+                if (!check.take(static_cast<unsigned char>(piece[at])))
+                    return false;
+                // The first character boundary past `keep` bytes: what follows is only checked.
+                if (!full && kept.size() + at + 1 > keep && check.atBoundary()) {
+                    full = true;
+                    cut = at + 1;
+                }
+            }
+            kept.append(piece.first(cut));
+            return true;
+        },
+        RegularFile::FinalLink::refuse);
+    if (!read || !check.finished())
+        return SkillDraft::Read::binary();
+    return SkillDraft::Read::text(QString::fromUtf8(kept));
+}
+
+QMap<QString, SkillDraft::Read> read(const QString &folder)
+{
+    QMap<QString, SkillDraft::Read> reads;
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QFileInfo rootInfo(root);
+    if (!rootInfo.isDir() || !rootInfo.isReadable())
+        return reads;
+    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+    // Without QDir::Hidden the walk neither lists nor enters hidden names, and without
+    // FollowSymlinks it enters no linked folder; NoSymLinks and the missing QDir::System keep
+    // links, pipes, sockets and devices out of the list.
+    QDirIterator walk(root, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = QDir::cleanPath(walk.next());
+        const QFileInfo info = walk.fileInfo();
+        if (info.isSymLink() || !info.isFile() || !path.startsWith(prefix))
+            continue;
+        reads.insert(path.mid(prefix.size()), readFile(path));
+        if (reads.size() >= fileLimit)
+            break;
+    }
+    return reads;
+}
+
+QCoro::Task<QMap<QString, SkillDraft::Read>> readAway(QString folder)
+{
+    return onPool<QMap<QString, SkillDraft::Read>>(folderPool(), [folder = std::move(folder)] { return read(folder); });
+}
+
+QCoro::Task<std::optional<SkillDraft::Upload>> choose(Chooser chooser)
+{
+    if (!chooser)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<QString>> asking = chooser();
+    const std::optional<QString> folder = co_await std::move(asking);
+    if (!folder)
+        co_return std::nullopt;
+    QCoro::Task<QMap<QString, SkillDraft::Read>> reading = readAway(*folder);
+    const QMap<QString, SkillDraft::Read> reads = co_await std::move(reading);
+    co_return SkillDraft::uploaded(reads);
+}
+
+Chooser dialogChooser(std::function<QWidget *()> window)
+{
+    return [window = std::move(window)]() -> QCoro::Task<std::optional<QString>> {
+        auto *dialog = new QFileDialog(window ? window() : nullptr);
+        // Qt's own dialog, the same on every desktop.
+        dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog->setOption(QFileDialog::ShowDirsOnly, true);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setLabelText(QFileDialog::Accept, u"Choose"_s);
+        dialog->setDirectory(QDir::homePath());
+        dialog->setWindowModality(Qt::WindowModal);
+        return dialogAnswer<QString>(QPointer<QDialog>(dialog), [](QDialog &shown) -> std::optional<QString> {
+            const QStringList chosen = static_cast<QFileDialog &>(shown).selectedFiles();
+            if (chosen.isEmpty())
+                return std::nullopt;
+            return chosen.first();
+        });
+    };
+}
+
+std::optional<QString> droppedFolder(const QMimeData &data)
+{
+    for (const QUrl &url : data.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (QFileInfo(path).isDir())
+            return path;
+    }
+    return std::nullopt;
+}
+
+} // namespace quenby::SkillFolders

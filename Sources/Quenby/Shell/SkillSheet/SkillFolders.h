@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Library/SkillDraft.h"
+
+#include <QMap>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class QMimeData;
+class QWidget;
+
+namespace quenby {
+
+// Reading skills from a folder of this computer that the person dropped or chose: its text
+// files by path relative to the folder, and the folder question itself.
+//
+// The folder is someone else's: links are passed over (so a link cannot bring in a file from
+// outside), as are pipes and devices, hidden files and hidden folders, and a huge file is
+// never taken into memory whole.
+namespace SkillFolders {
+
+// The most files one folder gives; the rest are ignored without a word.
+inline constexpr qsizetype fileLimit = 801;
+
+// The folder question: the chosen folder's path, or none when the person cancelled.
+using Chooser = std::function<QCoro::Task<std::optional<QString>>()>;
+
+// One file as the folder reader takes it: binary when it cannot be read, is not UTF-8 or holds
+// U+0000. Only `keep` bytes of its text are held, plus the rest of the character that crosses
+// that mark: the rest is read through to tell text from binary and then let go, so a skill
+// holding the file is still over its byte limit exactly as if the whole text were there.
+[[nodiscard]] SkillDraft::Read readFile(const QString &path, qsizetype keep = SkillDraft::byteLimit);
+
+// The regular files under `folder`, to any depth, by path relative to it; empty when the
+// folder cannot be listed. Blocking: run it off the main thread.
+[[nodiscard]] QMap<QString, SkillDraft::Read> read(const QString &folder);
+
+// `read` on the folder reader's own threads.
+[[nodiscard]] QCoro::Task<QMap<QString, SkillDraft::Read>> readAway(QString folder);
+
+// The skills of the folder the person chooses, or none when the question was cancelled.
+[[nodiscard]] QCoro::Task<std::optional<SkillDraft::Upload>> choose(Chooser chooser);
+
+// The system's folder question, folders only, confirmed with "Choose", window-modal over
+// what `window` gives.
+[[nodiscard]] Chooser dialogChooser(std::function<QWidget *()> window);
+
+// The folder a drop brings: the first local address of a folder among its addresses.
+[[nodiscard]] std::optional<QString> droppedFolder(const QMimeData &data);
+
+} // namespace SkillFolders
+} // namespace quenby

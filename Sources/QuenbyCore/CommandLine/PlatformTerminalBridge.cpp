@@ -115,7 +115,8 @@ QCoro::Task<Outcome> Bridge::run(std::stop_token stop)
 
     while (!m_outcome)
         co_await TimerTimeout(wake);
-    co_return *m_outcome;
+    // A copy: QCoro moves out of a returned lvalue, and the outcome stays the bridge's record.
+    co_return Outcome(*m_outcome);
 }
 
 void Bridge::connected()

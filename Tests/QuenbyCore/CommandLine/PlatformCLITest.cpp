@@ -386,7 +386,8 @@ struct DestinationLookups
 QCoro::Task<PlatformCLI::DeviceResult> answerDevice(DestinationLookups *lookups)
 {
     ++lookups->deviceCalls;
-    co_return lookups->device;
+    // A copy: QCoro moves out of a returned lvalue, and the next look-up answers the same.
+    co_return PlatformCLI::DeviceResult(lookups->device);
 }
 
 QCoro::Task<FolderGrantFlow::Grant> answerGrant(DestinationLookups *lookups, QString path)

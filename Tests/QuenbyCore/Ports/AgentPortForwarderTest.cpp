@@ -150,8 +150,9 @@ protected:
                 ++tokenAsks;
                 if (tokenFails)
                     throw std::runtime_error("signed out");
+                // A copy: QCoro moves out of a returned lvalue, and every ask answers the same.
                 if (oddToken)
-                    co_return *oddToken;
+                    co_return QString(*oddToken);
                 co_return u"tok-"_s + QString::number(tokenAsks);
             });
         made->setRefused([this](QString reason) {

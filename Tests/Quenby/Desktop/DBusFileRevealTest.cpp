@@ -178,9 +178,12 @@ TEST_F(DBusFileRevealTest, AFileManagerThatRefusesLeavesTheFolderOpenedInstead)
     constexpr std::chrono::seconds patience { 30 };
     ASSERT_TRUE(test::spinFor([this] { return !opened.isEmpty(); }, patience));
     EXPECT_EQ(opened, QList<QUrl> { QUrl::fromLocalFile(folder) });
-    // A refused file is still not opened.
+    // A refused file is still not opened. The mock logs each call and, on its own line, each
+    // refusal it raised: wait for the second refusal, then for its answer to arrive.
     EXPECT_TRUE(revealing.reveal(file));
-    ASSERT_TRUE(test::spinFor([&] { return logged(log).count(u"ShowItems"_s) == 2; }, patience));
+    const auto refusals = [&] { return logged(log).count(u"ShowItems raised"_s); };
+    ASSERT_TRUE(test::spinFor([&] { return refusals() >= 2; }, patience)) << logged(log).toStdString();
+    EXPECT_EQ(logged(log).count(u" ShowItems ["_s), 2);
     test::spinFor([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(opened.size(), 1);
 }

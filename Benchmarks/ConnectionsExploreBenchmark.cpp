@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace quenby;
 using namespace Qt::Literals::StringLiterals;
 
@@ -87,26 +89,31 @@ BENCHMARK(BM_ExplorePagingTo1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 namespace {
 
-// One "Show more" page onto a grid that already holds `range(0)` cards: what a press costs.
+// One "Show more" page onto a grid that already holds `range(0)` cards: what a press costs,
+// the 50 new cards built, measured and placed and what that posted handled. The grid is made,
+// settled (its first paint and whatever it left for the event loop) and taken down outside
+// the timing: neither the earlier pages nor pulling down a thousand cards are the press's
+// work. The press beyond building its cards is the difference between the two arguments.
 void BM_ExploreOnePageOnto(benchmark::State &state)
 {
     const int before = int(state.range(0));
     const QList<McpCatalogEntry> results = exploreBenchmarkResults(before + 50);
     for (auto _ : state) {
         state.PauseTiming();
-        QScrollArea scroller;
-        scroller.setAttribute(Qt::WA_DontShowOnScreen);
-        scroller.setWidgetResizable(true);
-        scroller.setFrameShape(QFrame::NoFrame);
-        scroller.resize(1216, 900);
+        auto scroller = std::make_unique<QScrollArea>();
+        scroller->setAttribute(Qt::WA_DontShowOnScreen);
+        scroller->setWidgetResizable(true);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->resize(1216, 900);
         auto *grid = new ExploreResultsGrid;
-        scroller.setWidget(grid);
-        scroller.show();
+        scroller->setWidget(grid);
+        scroller->show();
         ExploreResultsGrid::Props first;
         first.shown = results.first(before);
         first.more = true;
         grid->setProps(std::move(first));
-        QCoreApplication::sendPostedEvents();
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
         state.ResumeTiming();
         ExploreResultsGrid::Props next;
         next.shown = results;
@@ -114,6 +121,9 @@ void BM_ExploreOnePageOnto(benchmark::State &state)
         grid->setProps(std::move(next));
         QCoreApplication::sendPostedEvents();
         benchmark::DoNotOptimize(grid);
+        state.PauseTiming();
+        scroller.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_ExploreOnePageOnto)->Arg(0)->Arg(950)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -10,11 +10,13 @@
 #include "Design/WorkspaceTheme.h"
 
 #include <QFontMetricsF>
-#include <QHBoxLayout>
 #include <QImage>
+#include <QLayout>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -163,11 +165,128 @@ private:
     KitSegmented::Segment m_segment;
 };
 
+// The segments side by side, each its share of the width (KitSegmented::shares), as tall as
+// the row, each item placed in its share as a box layout places it.
+class KitSegmentRow final : public QLayout
+{
+public:
+    explicit KitSegmentRow(QWidget *parent)
+        : QLayout(parent)
+    { }
+
+    ~KitSegmentRow() override
+    {
+        while (QLayoutItem *item = KitSegmentRow::takeAt(0))
+            delete item;
+    }
+
+    void addItem(QLayoutItem *item) override
+    {
+        m_items.append(item);
+        invalidate();
+    }
+    [[nodiscard]] QLayoutItem *itemAt(int index) const override { return m_items.value(index, nullptr); }
+    QLayoutItem *takeAt(int index) override
+    {
+        if (index < 0 || index >= m_items.size())
+            return nullptr;
+        QLayoutItem *item = m_items.takeAt(index);
+        invalidate();
+        return item;
+    }
+    [[nodiscard]] int count() const override { return int(m_items.size()); }
+    [[nodiscard]] Qt::Orientations expandingDirections() const override { return {}; }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return total([](const QLayoutItem &item) { return item.sizeHint(); });
+    }
+    [[nodiscard]] QSize minimumSize() const override
+    {
+        return total([](const QLayoutItem &item) { return item.minimumSize(); });
+    }
+
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        const QRect inner = contentsRect();
+        QList<qreal> needs;
+        needs.reserve(m_items.size());
+        for (const QLayoutItem *item : std::as_const(m_items))
+            needs.append(item->sizeHint().width());
+        const qreal gaps = qreal(spacing()) * qreal(std::max<qsizetype>(m_items.size() - 1, 0));
+        const QList<qreal> widths = KitSegmented::shares(needs, inner.width() - gaps);
+        // Edges rounded on their own, so the gaps stay exact and the run ends at the inner edge.
+        qreal x = inner.left();
+        for (qsizetype index = 0; index < m_items.size(); ++index) {
+            const int left = int(std::round(x));
+            const int right = int(std::round(x + widths[index]));
+            m_items[index]->setGeometry(QRect(left, inner.top(), right - left, inner.height()));
+            x += widths[index] + spacing();
+        }
+    }
+
+private:
+    template<typename Size> [[nodiscard]] QSize total(Size size) const
+    {
+        int width = 0;
+        int height = 0;
+        for (const QLayoutItem *item : std::as_const(m_items)) {
+            const QSize one = size(*item);
+            width += one.width();
+            height = std::max(height, one.height());
+        }
+        width += spacing() * int(std::max<qsizetype>(m_items.size() - 1, 0));
+        const QMargins margins = contentsMargins();
+        return QSize(width + margins.left() + margins.right(), height + margins.top() + margins.bottom());
+    }
+
+    QList<QLayoutItem *> m_items;
+};
+
 } // namespace
+
+QList<qreal> KitSegmented::shares(const QList<qreal> &needs, qreal room)
+{
+    QList<qreal> widths(needs.size(), 0);
+    if (needs.isEmpty())
+        return widths;
+    room = std::max<qreal>(room, 0);
+    QList<qsizetype> order(needs.size());
+    std::iota(order.begin(), order.end(), 0);
+    qreal left = room;
+    qsizetype count = needs.size();
+    const qreal needed = std::accumulate(needs.cbegin(), needs.cend(), qreal(0));
+    if (needed <= room) {
+        // Room for every label: equal shares, except that a label wider than its share takes
+        // its width and the others share what is left.
+        std::stable_sort(
+            order.begin(), order.end(), [&needs](qsizetype a, qsizetype b) { return needs[a] > needs[b]; });
+        qsizetype taken = 0;
+        for (; taken < count && needs[order[taken]] > left / qreal(count - taken); ++taken) {
+            widths[order[taken]] = needs[order[taken]];
+            left -= needs[order[taken]];
+        }
+        for (qsizetype index = taken; index < count; ++index)
+            widths[order[index]] = left / qreal(count - taken);
+    } else {
+        // Too little room: the shortest labels stay whole and the longer ones share what is
+        // left, cut at their ends.
+        std::stable_sort(
+            order.begin(), order.end(), [&needs](qsizetype a, qsizetype b) { return needs[a] < needs[b]; });
+        for (const qsizetype index : std::as_const(order)) {
+            const qreal width = std::min(needs[index], left / qreal(count));
+            widths[index] = width;
+            left -= width;
+            --count;
+        }
+    }
+    return widths;
+}
 
 KitSegmented::KitSegmented(Props props, QWidget *parent)
     : QWidget(parent)
-    , m_row(new QHBoxLayout(this))
+    , m_row(new KitSegmentRow(this))
     , m_pill(std::make_unique<KitPill>(*this, [this](qsizetype index) -> std::optional<QRectF> {
         if (index < 0 || index >= m_buttons.size())
             return std::nullopt;
@@ -199,8 +318,8 @@ void KitSegmented::setProps(Props props)
     for (qsizetype index = 0; index < m_props.segments.size(); ++index) {
         auto *button = new KitSegmentItem(m_props.segments[index], this);
         connect(button, &QAbstractButton::clicked, this, [this, index] { pick(index); });
-        // Equal stretch: the segments share the width offered.
-        m_row->addWidget(button, 1);
+        // Each segment at least as wide as its label, sharing what is left.
+        m_row->addWidget(button);
         m_buttons.append(button);
     }
     refresh();

@@ -14,7 +14,7 @@
 #include <optional>
 
 class QAbstractButton;
-class QHBoxLayout;
+class QLayout;
 
 namespace quenby {
 
@@ -23,7 +23,8 @@ class KitPill;
 // A pill-shaped row of segments in a sunken track, over a value the page owns: the segment
 // whose value equals the bound one sits on a raised pill, which springs over to the new
 // segment when the choice moves. Clicking a segment writes its value through the binding (a
-// disabled one does nothing). The segments share the width offered; each may show a count
+// disabled one does nothing). The segments share the width offered, each at least as wide as
+// its label when there is room for all (equal shares while every label fits one); each may show a count
 // and a lighter total after its title, or only a glyph. Segments are told apart by position;
 // a segment reads as selected to accessibility while it is on.
 class KitSegmented final : public QWidget
@@ -67,6 +68,12 @@ public:
     // Where the pill is drawn now (mid-slide while it moves); none without a segment on.
     [[nodiscard]] std::optional<QRectF> pillRect() const;
 
+    // The widths of segments whose labels need `needs`, in `room`: equal shares where every
+    // label fits one; else a label wider than its share takes its width and the others share
+    // what is left; with too little room for all, the shortest labels stay whole and the
+    // longer ones share the rest.
+    [[nodiscard]] static QList<qreal> shares(const QList<qreal> &needs, qreal room);
+
     // The words of a segment without a glyph: the title, then a space and the count in plain
     // decimal digits when there is one.
     [[nodiscard]] static QString mainText(const Segment &segment);
@@ -78,7 +85,7 @@ private:
     void pick(qsizetype index);
 
     Props m_props;
-    QHBoxLayout *m_row = nullptr;
+    QLayout *m_row = nullptr;
     QList<QAbstractButton *> m_buttons;
     std::unique_ptr<KitPill> m_pill;
     BlurredShadow m_pillShadow;

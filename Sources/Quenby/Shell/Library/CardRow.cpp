@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quenby {
 
@@ -57,21 +58,33 @@ CardRow::~CardRow()
 
 void CardRow::setItems(const QStringList &ids)
 {
-    const QSet<QString> kept(ids.cbegin(), ids.cend());
-    for (auto it = m_cards.begin(); it != m_cards.end();) {
-        if (kept.contains(it.key())) {
-            ++it;
+    // The items up to the first difference keep their cards in their rows: a page appended
+    // below forms only the last row again and builds only the new cards.
+    qsizetype same = 0;
+    while (same < ids.size() && same < m_ids.size() && ids[same] == m_ids[same])
+        ++same;
+    // The same items again: a refresh that changes nothing costs next to nothing.
+    if (same == ids.size() && same == m_ids.size() && !rowsStale())
+        return;
+    qsizetype shownBefore = 0;
+    for (qsizetype index = 0; index < same; ++index) {
+        if (m_cards.contains(m_ids[index]))
+            ++shownBefore;
+    }
+    const QSet<QString> kept(ids.cbegin() + same, ids.cend());
+    for (qsizetype index = same; index < m_ids.size(); ++index) {
+        const QString &id = m_ids[index];
+        if (kept.contains(id))
             continue;
-        }
-        QWidget *card = it.value();
-        it = m_cards.erase(it);
+        QWidget *card = m_cards.take(id);
         forget(card);
         delete card;
     }
-    m_ids.clear();
-    QSet<QString> placed;
+    m_ids = ids.first(same);
+    QSet<QString> placed(m_ids.cbegin(), m_ids.cend());
     placed.reserve(ids.size());
-    for (const QString &id : ids) {
+    for (qsizetype index = same; index < ids.size(); ++index) {
+        const QString &id = ids[index];
         // Identities name one card each: a repeated one is shown once. A set keeps this
         // linear, so a long list typed into a search stays quick.
         if (placed.contains(id))
@@ -89,7 +102,7 @@ void CardRow::setItems(const QStringList &ids)
             m_idsByCard.insert(card, id);
         }
     }
-    m_rowsStale = true;
+    markStale(shownBefore / m_columns);
     updateGeometry();
     place();
 }
@@ -99,9 +112,9 @@ QWidget *CardRow::take(const QString &id)
     QWidget *card = m_cards.take(id);
     if (!card)
         return nullptr;
+    markStale(rowOf(*card));
     forget(card);
     m_ids.removeAll(id);
-    m_rowsStale = true;
     updateGeometry();
     return card;
 }
@@ -112,7 +125,7 @@ void CardRow::setColumns(int columns)
     if (columns == m_columns)
         return;
     m_columns = columns;
-    m_rowsStale = true;
+    markStale(0);
     updateGeometry();
     place();
 }
@@ -129,13 +142,53 @@ QList<const EqualColumns *> CardRow::rows() const
 
 void CardRow::ensureRows() const
 {
-    if (m_rowsStale)
+    if (rowsStale())
         formRows();
+}
+
+bool CardRow::rowsStale() const
+{
+    return m_staleFrom != std::numeric_limits<qsizetype>::max();
+}
+
+void CardRow::markStale(qsizetype fromRow) const
+{
+    m_staleFrom = std::min(m_staleFrom, std::max<qsizetype>(fromRow, 0));
+}
+
+qsizetype CardRow::rowOf(const QWidget &card) const
+{
+    return m_rowOf.value(&card, std::numeric_limits<qsizetype>::max());
+}
+
+qsizetype CardRow::shownCount() const
+{
+    return m_rows.empty() ? 0 : qsizetype(m_rows.size() - 1) * m_columns + m_rows.back()->count();
+}
+
+void CardRow::forgetArrangedFrom(qsizetype card) const
+{
+    for (auto it = m_arranged.begin(); it != m_arranged.end(); ++it) {
+        const auto columns = qsizetype(it.key() & 0xffffffffU);
+        it->resize(std::min(it->size(), card / columns));
+    }
+}
+
+void CardRow::touchRow(qsizetype row) const
+{
+    if (row < 0 || row >= qsizetype(m_rows.size()))
+        return;
+    forgetArrangedFrom(row * m_columns);
+    m_rows[size_t(row)]->invalidate();
+    m_placed[size_t(row)].reset();
 }
 
 void CardRow::formRows() const
 {
-    m_rowsStale = false;
+    const qsizetype from = std::min<qsizetype>(m_staleFrom, qsizetype(m_rows.size()));
+    // The rows' first cards move when the columns change: another arrangement starts over.
+    forgetArrangedFrom(from * m_columns);
+    m_staleFrom = std::numeric_limits<qsizetype>::max();
     QList<QWidget *> shown;
     shown.reserve(m_ids.size());
     for (const QString &id : m_ids) {
@@ -143,10 +196,17 @@ void CardRow::formRows() const
             shown.append(card);
     }
     const qsizetype count = (shown.size() + m_columns - 1) / m_columns;
-    // The row layouts stay (they are cheap and hold nothing but their items); their items are
-    // made anew for the cards they now hold.
+    // Rows above `from` hold the cards they held and keep their items, heights and places.
+    // The row layouts below stay too (they are cheap and hold nothing but their items);
+    // their items are made anew for the cards they now hold.
+    for (qsizetype r = from; r < qsizetype(m_rows.size()); ++r) {
+        EqualColumns &row = *m_rows[size_t(r)];
+        for (int i = 0; i < row.count(); ++i)
+            m_rowOf.remove(row.itemAt(i)->widget());
+    }
     m_rows.resize(size_t(count));
-    for (qsizetype r = 0; r < count; ++r) {
+    m_placed.resize(size_t(count));
+    for (qsizetype r = from; r < count; ++r) {
         std::unique_ptr<EqualColumns> &row = m_rows[size_t(r)];
         const int start = int(r * m_columns);
         if (!row)
@@ -156,8 +216,11 @@ void CardRow::formRows() const
         row->setColumns(m_columns);
         row->setMemory(m_memories.row(start));
         const qsizetype end = std::min<qsizetype>(start + m_columns, shown.size());
-        for (qsizetype i = start; i < end; ++i)
+        for (qsizetype i = start; i < end; ++i) {
             row->addItem(new Item(*this, shown.at(i)));
+            m_rowOf.insert(shown.at(i), r);
+        }
+        m_placed[size_t(r)].reset();
     }
 }
 
@@ -172,15 +235,23 @@ int CardRow::heightFor(int width, int columns) const
             height += row->heightForWidth(width) + spacing;
     } else {
         // Another arrangement asked about: the same rule over the same cards, in rows that are
-        // not shown, so nothing is remembered of them.
-        QList<QLayoutItem *> items;
-        for (const std::unique_ptr<EqualColumns> &row : m_rows) {
-            for (int i = 0; i < row->count(); ++i)
-                items.append(row->itemAt(i));
-        }
+        // not shown, so nothing is remembered of them but the rows' heights here, kept until
+        // their cards change.
+        const quint64 key = (quint64(quint32(width)) << 32) | quint32(columns);
+        if (!m_arranged.contains(key) && m_arranged.size() >= arrangementsKept)
+            m_arranged.clear();
+        QList<int> &groups = m_arranged[key];
+        const qsizetype cards = shownCount();
         const int measured = EqualColumns::measuringWidth(EqualColumns::columnWidth(width, columns, spacing));
-        for (qsizetype start = 0; start < items.size(); start += columns)
-            height += EqualColumns::tallest(items.mid(start, columns), measured) + spacing;
+        QList<QLayoutItem *> group;
+        for (qsizetype start = groups.size() * columns; start < cards; start += columns) {
+            group.clear();
+            for (qsizetype i = start; i < std::min<qsizetype>(start + columns, cards); ++i)
+                group.append(m_rows[size_t(i / m_columns)]->itemAt(int(i % m_columns)));
+            groups.append(EqualColumns::tallest(group, measured));
+        }
+        for (const int tallest : std::as_const(groups))
+            height += tallest + spacing;
     }
     return height > 0 ? height - spacing : 0;
 }
@@ -195,9 +266,15 @@ void CardRow::place()
     checkLimits();
     const int w = width();
     int y = 0;
-    for (const std::unique_ptr<EqualColumns> &row : m_rows) {
-        const int h = row->heightForWidth(w);
-        row->setGeometry(QRect(0, y, w, h));
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        EqualColumns &row = *m_rows[r];
+        const int h = row.heightForWidth(w);
+        const QRect frame(0, y, w, h);
+        // A row whose cards and frame are as they were has its cards where they belong.
+        if (m_placed[r] != frame) {
+            row.setGeometry(frame);
+            m_placed[r] = frame;
+        }
         y += h + spacing;
     }
 }
@@ -223,7 +300,9 @@ int CardRow::heightOf(const QLayoutItem &outset, int width) const
     if (found != known.byWidth.cend())
         return *found;
     const int height = EqualColumns::naturalHeight(outset, width);
-    if (!known.hint)
+    // A card with a layout of its own tells of a change by asking itself for a new layout,
+    // which the filter hears; only the others are watched by their hint.
+    if (!known.hint && !outset.widget()->layout())
         known.hint = outset.widget()->sizeHint();
     known.byWidth.insert(width, height);
     return height;
@@ -240,29 +319,27 @@ QSize CardRow::minimumOf(const QLayoutItem &outset) const
 void CardRow::remeasure(const QWidget &card) const
 {
     m_heights.remove(&card);
-    for (const std::unique_ptr<EqualColumns> &row : m_rows)
-        row->invalidate();
+    touchRow(rowOf(card));
 }
 
 void CardRow::checkLimits() const
 {
     for (auto it = m_heights.cbegin(); it != m_heights.cend(); ++it) {
         const QWidget &card = *it.key();
-        if (it->minimumLimit != card.minimumSize() || it->maximumLimit != card.maximumSize()) {
-            for (const std::unique_ptr<EqualColumns> &row : m_rows)
-                row->invalidate();
-            return;
-        }
+        if (it->minimumLimit != card.minimumSize() || it->maximumLimit != card.maximumSize())
+            touchRow(rowOf(card));
     }
 }
 
 void CardRow::checkHints()
 {
     for (auto it = m_heights.begin(); it != m_heights.end();) {
-        if (it->hint && *it->hint != it.key()->sizeHint())
+        if (it->hint && *it->hint != it.key()->sizeHint()) {
+            touchRow(rowOf(*it.key()));
             it = m_heights.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 
@@ -273,6 +350,7 @@ void CardRow::forget(QWidget *card)
     card->removeEventFilter(this);
     m_idsByCard.remove(card);
     m_heights.remove(card);
+    m_rowOf.remove(card);
 }
 
 int CardRow::columnsAt(int) const
@@ -311,11 +389,9 @@ bool CardRow::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::LayoutRequest:
-        // A card asked for a new layout: the rows measure again what changed and the cards
-        // take their new places.
+        // A card asked for a new layout: the rows of the cards that changed measure again and
+        // the cards take their new places.
         checkHints();
-        for (const std::unique_ptr<EqualColumns> &row : m_rows)
-            row->invalidate();
         updateGeometry();
         place();
         break;
@@ -327,9 +403,11 @@ bool CardRow::event(QEvent *event)
         if (found != m_idsByCard.cend()) {
             const QString id = *found;
             m_idsByCard.erase(found);
-            m_heights.remove(m_cards.take(id));
+            QWidget *card = m_cards.take(id);
+            markStale(m_rowOf.value(card, std::numeric_limits<qsizetype>::max()));
+            m_heights.remove(card);
+            m_rowOf.remove(card);
             m_ids.removeAll(id);
-            m_rowsStale = true;
             updateGeometry();
         }
         break;
@@ -345,7 +423,7 @@ void CardRow::resizeEvent(QResizeEvent *)
     const int wanted = columnsAt(width());
     if (wanted != m_columns) {
         m_columns = wanted;
-        m_rowsStale = true;
+        markStale(0);
     }
     place();
 }

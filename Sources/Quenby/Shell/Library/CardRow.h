@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QLayoutItem>
+#include <QRect>
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
@@ -20,7 +21,9 @@ namespace quenby {
 // short last row keeps the column width, its cards at the leading side. Cards are kept by
 // their item's identity, so one keeps its hover while the items around it come and go, and
 // each card's height at a width is measured once until its content changes: a search that
-// moves hundreds of cards measures none of them again. The rows' remembered heights live as
+// moves hundreds of cards measures none of them again. Items kept at the head of the list
+// keep their rows untouched, so a page appended below forms only the rows from the last one
+// on, and a card that changes touches only its own row. The rows' remembered heights live as
 // long as the card row, by each row's first index, and stay when the columns change.
 class CardRow : public QWidget
 {
@@ -86,9 +89,20 @@ private:
         QHash<int, int> byWidth;
     };
 
-    // Forms the rows again from the shown cards when they changed.
+    // Forms the rows again from the first stale one on, when there is one.
     void ensureRows() const;
     void formRows() const;
+    [[nodiscard]] bool rowsStale() const;
+    // The rows from `fromRow` on are formed again before they are next used.
+    void markStale(qsizetype fromRow) const;
+    // The row holding `card`, or past the end for none.
+    [[nodiscard]] qsizetype rowOf(const QWidget &card) const;
+    // The row measures its cards again and is placed again.
+    void touchRow(qsizetype row) const;
+    // The cards in the rows.
+    [[nodiscard]] qsizetype shownCount() const;
+    // Drops the heights of other arrangements' rows from the one holding card `card` on.
+    void forgetArrangedFrom(qsizetype card) const;
     // Lays the cards out at the present width.
     void place();
     // Drops what was measured of `card`; its row measures again.
@@ -111,7 +125,14 @@ private:
     // Handed out to the rows as they are formed, which a size question may do.
     mutable EqualColumns::Memories m_memories;
     mutable std::vector<std::unique_ptr<EqualColumns>> m_rows;
-    mutable bool m_rowsStale = true;
+    // Where each row was last placed; none until it is placed again.
+    mutable std::vector<std::optional<QRect>> m_placed;
+    mutable QHash<const QWidget *, qsizetype> m_rowOf;
+    // The first row to form again; the largest value while none is.
+    mutable qsizetype m_staleFrom = 0;
+    // Rows' heights in arrangements asked about but not shown, by width and columns.
+    static constexpr qsizetype arrangementsKept = 4;
+    mutable QHash<quint64, QList<int>> m_arranged;
     mutable QHash<const QWidget *, Heights> m_heights;
 };
 

@@ -6,21 +6,29 @@ namespace quenby::LibraryColumns {
 
 namespace {
 
-constexpr qreal fixedRun = 2 * padding + stateWidth + actionWidth + menuWidth + 4 * gap;
+qreal fixedRun(const Fixed &fixed)
+{
+    return 2 * padding + fixed.state + fixed.action + menuWidth + 4 * gap;
+}
 
 } // namespace
 
-qreal flexible(qreal width)
+Fixed fitting(qreal state, qreal action)
 {
-    return std::max<qreal>(width - fixedRun, 0);
+    return { std::clamp(state, stateWidth, widestState), std::clamp(action, actionWidth, widestAction) };
 }
 
-QList<Span> cells(qreal width)
+qreal flexible(qreal width, const Fixed &fixed)
 {
-    const qreal share = flexible(width);
-    const qreal widths[] = { share * 1.5 / 2.7, share * 1.2 / 2.7, stateWidth, actionWidth, menuWidth };
+    return std::max<qreal>(width - fixedRun(fixed), 0);
+}
+
+QList<Span> cells(qreal width, const Fixed &fixed)
+{
+    const qreal share = flexible(width, fixed);
+    const qreal widths[] = { share * 1.5 / 2.7, share * 1.2 / 2.7, fixed.state, fixed.action, menuWidth };
     // Past the fixed run the cells are centred, so a too narrow row cuts both ends alike.
-    qreal x = padding + std::min<qreal>(width - fixedRun, 0) / 2;
+    qreal x = padding + std::min<qreal>(width - fixedRun(fixed), 0) / 2;
     QList<Span> spans;
     for (const qreal w : widths) {
         spans.append({ x, w });

@@ -94,8 +94,30 @@ QSize LibraryTable::minimumSizeHint() const
     return QSize(0, sizeHint().height());
 }
 
+void LibraryTable::fitCells()
+{
+    // One width for every row's state and action cells, wide enough for the widest words.
+    qreal state = 0;
+    qreal action = 0;
+    for (QWidget *piece : std::as_const(m_content)) {
+        if (const auto *row = qobject_cast<LibraryRow *>(piece)) {
+            const LibraryColumns::Fixed wanted = row->wants();
+            state = std::max(state, wanted.state);
+            action = std::max(action, wanted.action);
+        }
+    }
+    const LibraryColumns::Fixed fixed = LibraryColumns::fitting(state, action);
+    if (m_head)
+        m_head->setFixedCells(fixed);
+    for (QWidget *piece : std::as_const(m_content)) {
+        if (auto *row = qobject_cast<LibraryRow *>(piece))
+            row->setFixedCells(fixed);
+    }
+}
+
 void LibraryTable::place()
 {
+    fitCells();
     const int w = width();
     int y = 0;
     if (m_head) {

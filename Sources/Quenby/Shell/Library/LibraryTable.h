@@ -41,6 +41,8 @@ private:
     // Asks the layout again once the width differs from the one the size hint was made for.
     void followWidth();
     [[nodiscard]] int contentHeight(QWidget &piece, int width) const;
+    // Gives every row and the head state and action cells that fit the rows' words.
+    void fitCells();
     void place();
 
     LibraryTableHead *m_head = nullptr;

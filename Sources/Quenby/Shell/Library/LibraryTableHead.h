@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shell/Library/LibraryColumns.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -20,6 +22,8 @@ public:
     [[nodiscard]] const QStringList &columns() const { return m_columns; }
     // The label drawn in each of the four labelled cells (empty when missing).
     [[nodiscard]] QStringList shownLabels() const;
+    // The state and action cells' widths, as the rows below have them.
+    void setFixedCells(const LibraryColumns::Fixed &fixed);
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -29,6 +33,7 @@ protected:
 
 private:
     QStringList m_columns;
+    LibraryColumns::Fixed m_fixed;
 };
 
 } // namespace quenby

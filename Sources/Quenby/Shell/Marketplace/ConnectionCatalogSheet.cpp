@@ -26,6 +26,7 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Marketplace/CatalogFieldRow.h"
+#include "Shell/Marketplace/CatalogResultList.h"
 #include "Shell/Marketplace/CatalogResultRow.h"
 #include "Shell/Marketplace/CatalogSheetFacts.h"
 #include "Shell/Marketplace/CatalogSheetFoot.h"
@@ -222,10 +223,9 @@ QWidget *ConnectionCatalogSheet::makeResults()
     m_empty = catalogSheetText(QString(), WorkspaceFont::font(12.5), &WorkspaceTheme::text3, true);
     m_empty->setContentsMargins(10, 10, 10, 10);
     KitIdentity::setIdentifier(*m_empty, u"catalog-empty"_s);
-    auto *rows = new QWidget;
-    m_rowsLayout = new QVBoxLayout(rows);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(2);
+    m_list = new CatalogResultList(
+        [this](const McpCatalogEntry &entry) { return tagWith(entry, m_tagLibrary, m_tagPicked); },
+        [this](const QString &name) { select(name); });
     m_spinner = new QWidget;
     auto *spinnerRow = new QHBoxLayout(m_spinner);
     spinnerRow->setContentsMargins(10, 10, 10, 10);
@@ -238,7 +238,7 @@ QWidget *ConnectionCatalogSheet::makeResults()
     column->addWidget(m_count);
     column->addWidget(m_failureSlot);
     column->addWidget(m_empty);
-    column->addWidget(rows);
+    column->addWidget(m_list);
     column->addWidget(m_spinner);
     column->addStretch(1);
     m_resultsArea->setWidget(content);
@@ -486,7 +486,7 @@ bool ConnectionCatalogSheet::move(int delta)
         return false;
     m_state.selected = *next;
     listChanged();
-    if (CatalogResultRow *row = m_rows.value(*next))
+    if (CatalogResultRow *row = m_list->row(*next))
         m_resultsArea->ensureWidgetVisible(row, 0, 10);
     return true;
 }
@@ -733,12 +733,7 @@ void ConnectionCatalogSheet::finish(std::optional<QString> id)
 
 QList<CatalogResultRow *> ConnectionCatalogSheet::rows() const
 {
-    QList<CatalogResultRow *> shown;
-    for (int index = 0; index < m_rowsLayout->count(); ++index) {
-        if (auto *row = qobject_cast<CatalogResultRow *>(m_rowsLayout->itemAt(index)->widget()))
-            shown.append(row);
-    }
-    return shown;
+    return m_list->rows();
 }
 
 // Reads.
@@ -760,7 +755,7 @@ void ConnectionCatalogSheet::rowShown(const QString &name)
 {
     if (m_state.tab != Tab::all || m_state.all.isEmpty() || m_state.all.constLast().name != name || !m_state.cursor)
         return;
-    CatalogResultRow *row = m_rows.value(name);
+    CatalogResultRow *row = m_list->row(name);
     if (row && row->isVisible()) {
         const QRect inView(row->mapTo(m_resultsArea->viewport(), QPoint(0, 0)), row->size());
         if (!inView.intersects(m_resultsArea->viewport()->rect()))
@@ -1121,50 +1116,25 @@ void ConnectionCatalogSheet::refreshResults()
                 : u"Nothing matches “"_s + m_state.search + u"”. Try another word, or Add your own."_s);
     m_spinner->setVisible(loading());
 
-    // Rows are kept by name: only a row whose entry, tag or selection changed is redrawn,
-    // and the layout is touched only when the order changed.
+    // Rows are kept by name: the list redraws only the rows whose entry or tag changed, and a
+    // new pick redraws the row it leaves and the one it reaches.
     const std::optional<McpCatalogEntry> picked = chosen();
     // Worked out once for all rows: a page of a thousand rows stays one pass.
-    const QSet<QString> library = added();
-    QStringList order;
-    QSet<QString> wanted;
-    for (const McpCatalogEntry &entry : list) {
-        if (wanted.contains(entry.name))
-            continue;
-        wanted.insert(entry.name);
-        order.append(entry.name);
-        CatalogResultRow::Props props { .entry = entry,
-            .selected = picked && picked->name == entry.name,
-            .tag = tagWith(entry, library, picked),
-            .press = [this, name = entry.name] { select(name); } };
-        if (CatalogResultRow *row = m_rows.value(entry.name))
-            row->setProps(std::move(props));
-        else
-            m_rows.insert(entry.name, new CatalogResultRow(std::move(props)));
-    }
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (wanted.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        catalogSheetDiscard(it.value());
-        it = m_rows.erase(it);
-    }
-    QStringList shownOrder;
-    for (const CatalogResultRow *row : rows())
-        shownOrder.append(row->props().entry.name);
-    if (shownOrder != order) {
-        // A page appended leaves the rows above it where they are.
-        qsizetype kept = 0;
-        while (kept < order.size() && kept < shownOrder.size() && order[kept] == shownOrder[kept])
-            ++kept;
-        for (qsizetype index = kept; index < order.size(); ++index) {
-            CatalogResultRow *row = m_rows.value(order[index]);
-            m_rowsLayout->removeWidget(row);
-            m_rowsLayout->insertWidget(int(index), row);
-            row->show();
-        }
-    }
+    QSet<QString> library = added();
+    const bool libraryChanged = library != m_tagLibrary;
+    QStringList retagged;
+    if (m_tagPicked)
+        retagged.append(m_tagPicked->name);
+    if (picked)
+        retagged.append(picked->name);
+    m_tagLibrary = std::move(library);
+    m_tagPicked = picked;
+    m_list->setEntries(list);
+    if (libraryChanged)
+        m_list->retagAll();
+    else
+        m_list->retag(retagged);
+    m_list->setSelected(picked ? std::optional<QString>(picked->name) : std::nullopt);
 }
 
 QString ConnectionCatalogSheet::detailKey() const

@@ -35,6 +35,7 @@ class QVBoxLayout;
 namespace quenby {
 
 class CatalogFieldRow;
+class CatalogResultList;
 class CatalogResultRow;
 class CatalogSheetFoot;
 class CatalogSheetHosts;
@@ -284,9 +285,11 @@ private:
     QWidget *m_failureSlot = nullptr;
     KitBanner *m_failureBanner = nullptr;
     QLabel *m_empty = nullptr;
-    QVBoxLayout *m_rowsLayout = nullptr;
+    CatalogResultList *m_list = nullptr;
+    // What the rows' tags were last read from.
+    QSet<QString> m_tagLibrary;
+    std::optional<McpCatalogEntry> m_tagPicked;
     QWidget *m_spinner = nullptr;
-    QMap<QString, CatalogResultRow *> m_rows;
     QStackedLayout *m_detailStack = nullptr;
     QLabel *m_placeholder = nullptr;
     QWidget *m_detail = nullptr;

@@ -10,7 +10,9 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -106,20 +108,62 @@ QCoro::Task<void> libraryStoreValue(CloudHTTPClient client, QString key, QString
     }
 }
 
+// Takes back what one save made before it failed, newest first: the credentials it described
+// and the keys it created. Both were made only-if-new, so nothing that was there before the
+// save is touched. A step that fails is noted and the rest still run.
+QCoro::Task<void> libraryUndoSecrets(CloudHTTPClient client, QStringList credentials, QStringList keys)
+{
+    for (auto it = credentials.crbegin(); it != credentials.crend(); ++it) {
+        try {
+            QCoro::Task<void> deleting = CredentialEndpoints::deleteCredential(client, *it);
+            co_await std::move(deleting);
+        } catch (const std::exception &error) {
+            qCWarning(lcPlatformLibrary) << "A credential a failed save made stays:" << *it
+                                         << PlatformModel::sentence(error);
+        }
+    }
+    for (auto it = keys.crbegin(); it != keys.crend(); ++it) {
+        try {
+            QCoro::Task<bool> deleting = KeyEndpoints::deleteKey(client, *it);
+            co_await std::move(deleting);
+        } catch (const std::exception &error) {
+            qCWarning(lcPlatformLibrary) << "A key a failed save made stays:" << *it << PlatformModel::sentence(error);
+        }
+    }
+}
+
 QCoro::Task<void> libraryStoreConnection(CloudHTTPClient client, PlatformMcp server, std::optional<qint64> version,
     QList<McpDraft::SecretCredential> secrets)
 {
-    for (const McpDraft::SecretCredential &secret : std::as_const(secrets)) {
-        // A value kept elsewhere (on this computer) is not the account's to store.
-        if (!secret.entry.key)
-            continue;
-        QCoro::Task<CloudKey> creating = KeyEndpoints::createKey(client, *secret.entry.key, secret.value);
-        co_await std::move(creating);
-        QCoro::Task<qint64> describing = CredentialEndpoints::saveCredential(client, secret.entry, std::nullopt);
-        co_await std::move(describing);
+    // What this attempt made: a save that fails takes them back, so trying again does not
+    // stop at "a key with that name already exists".
+    QStringList madeKeys;
+    QStringList madeCredentials;
+    std::exception_ptr failure;
+    try {
+        for (const McpDraft::SecretCredential &secret : std::as_const(secrets)) {
+            // A value kept elsewhere (on this computer) is not the account's to store.
+            if (!secret.entry.key)
+                continue;
+            QCoro::Task<CloudKey> creating = KeyEndpoints::createKey(client, *secret.entry.key, secret.value);
+            co_await std::move(creating);
+            madeKeys.append(*secret.entry.key);
+            // Saved with no version, the credential is made only when none has its id.
+            QCoro::Task<qint64> describing = CredentialEndpoints::saveCredential(client, secret.entry, std::nullopt);
+            co_await std::move(describing);
+            madeCredentials.append(secret.entry.id);
+        }
+        QCoro::Task<qint64> saving = LibraryEndpoints::saveMcp(client, std::move(server), version);
+        co_await std::move(saving);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    QCoro::Task<qint64> saving = LibraryEndpoints::saveMcp(client, std::move(server), version);
-    co_await std::move(saving);
+    if (!failure)
+        co_return;
+    // No co_await inside a handler: the undoing runs after it, then the failure goes on.
+    QCoro::Task<void> undoing = libraryUndoSecrets(client, std::move(madeCredentials), std::move(madeKeys));
+    co_await std::move(undoing);
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<std::optional<QString>> librarySaveMcp(

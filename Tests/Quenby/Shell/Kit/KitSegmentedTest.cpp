@@ -166,6 +166,52 @@ TEST_F(KitSegmentedTest, SegmentsShareTheWidthWithTwoPointsAroundAndBetween)
     EXPECT_EQ(control.height(), control.button(0)->sizeHint().height() + 4);
 }
 
+TEST(KitSegmentedSharesTest, EachLabelGetsItsWidthBeforeTheRestIsShared)
+{
+    struct Case
+    {
+        const char *label;
+        QList<qreal> needs;
+        qreal room;
+        QList<qreal> widths;
+    };
+    const Case cases[] = {
+        { "all fit an equal share", { 40, 60, 50 }, 300, { 100, 100, 100 } },
+        { "a long label takes its width", { 40, 170, 50 }, 300, { 65, 170, 65 } },
+        { "two long labels", { 140, 20, 120 }, 300, { 140, 40, 120 } },
+        { "just enough", { 100, 120, 80 }, 300, { 100, 120, 80 } },
+        { "too little: short labels stay whole", { 40, 200, 150 }, 300, { 40, 130, 130 } },
+        { "too little for any", { 200, 200 }, 100, { 50, 50 } },
+        { "no room", { 30 }, -5, { 0 } },
+        { "none", {}, 100, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(KitSegmented::shares(c.needs, c.room), c.widths);
+    }
+}
+
+TEST_F(KitSegmentedTest, ALongLabelIsShownWholeAndTheOthersShareTheRest)
+{
+    QList<KitSegmented::Segment> segments = themes();
+    segments[2].title = u"Same as the desktop"_s;
+    KitSegmented &control = onPage(segments, 320);
+    QAbstractButton *longest = control.button(2);
+    EXPECT_GE(longest->width(), longest->sizeHint().width());
+    EXPECT_NEAR(control.button(0)->width(), control.button(1)->width(), 1);
+    EXPECT_GT(control.button(0)->width(), control.button(0)->sizeHint().width());
+    // Still two points around and between, the run ending at the track's inner edge.
+    EXPECT_EQ(control.button(0)->geometry().left(), 2);
+    EXPECT_EQ(control.button(1)->geometry().left() - control.button(0)->geometry().right() - 1, 2);
+    EXPECT_EQ(longest->geometry().left() - control.button(1)->geometry().right() - 1, 2);
+    EXPECT_EQ(control.width() - longest->geometry().right() - 1, 2);
+    // On, its label is set in the heavier weight: still whole.
+    longest->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(control.onIndex(), 2);
+    EXPECT_GE(longest->width(), longest->sizeHint().width());
+}
+
 TEST_F(KitSegmentedTest, ADisabledSegmentIgnoresClicksYetShowsWhenOn)
 {
     const KitMotion::Pin still(false);

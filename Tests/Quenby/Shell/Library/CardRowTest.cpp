@@ -83,6 +83,21 @@ QStringList cardRowTestIds(int count)
     return ids;
 }
 
+// Counts the moves and resizes of the widgets it watches.
+class RowGeometryCount final : public QObject
+{
+public:
+    int events = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            ++events;
+        return false;
+    }
+};
+
 QList<int> cardRowCounts(const CardRow &row)
 {
     QList<int> counts;
@@ -184,6 +199,58 @@ TEST(CardRowTest, CardsStayByIdentityAndAreMeasuredOncePerWidth)
     row.setItems({ u"card-4"_s, u"card-4"_s, u"new"_s });
     EXPECT_EQ(row.items(), (QStringList { u"card-4"_s, u"new"_s }));
     EXPECT_EQ(cards.built, 7);
+}
+
+TEST(CardRowTest, APageAppendedBelowLeavesTheRowsAboveAndTheirCardsAlone)
+{
+    RowProbeCards cards;
+    CardRow row(cards.builder(), 3);
+    row.setItems(cardRowTestIds(7));
+    layOut(row, 1000);
+    const QList<const EqualColumns *> before = row.rows();
+    QList<QLayoutItem *> items;
+    for (const EqualColumns *columns : before.first(2)) {
+        for (int i = 0; i < columns->count(); ++i)
+            items.append(columns->itemAt(i));
+    }
+    RowGeometryCount moved;
+    for (const QString &id : cardRowTestIds(7))
+        row.card(id)->installEventFilter(&moved);
+    const int measured = cards.measured;
+
+    row.setItems(cardRowTestIds(12));
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_EQ(cards.built, 12);
+    EXPECT_EQ(cardRowCounts(row), (QList<int> { 3, 3, 3, 3 }));
+    // The full rows keep their items; the short last row is formed again with the new cards.
+    const QList<const EqualColumns *> after = row.rows();
+    ASSERT_EQ(after.size(), 4);
+    QList<QLayoutItem *> kept;
+    for (const EqualColumns *columns : after.first(2)) {
+        for (int i = 0; i < columns->count(); ++i)
+            kept.append(columns->itemAt(i));
+    }
+    EXPECT_EQ(kept, items);
+    // No card already shown moved or was measured again: only the five new ones were.
+    EXPECT_EQ(moved.events, 0);
+    EXPECT_EQ(cards.measured - measured, 5);
+    EXPECT_EQ(KitOutsetItem::frame(*row.card(u"card-11"_s)), QRect(2 * (323 + 16) - 1, 3 * (62 + 16), 323, 62));
+    EXPECT_EQ(row.heightForWidth(1000), 4 * 62 + 3 * 16);
+
+    // A card that grows measures again alone, and moves only the cards of its row and below.
+    static_cast<RowProbeCard *>(row.card(u"card-4"_s))->setArea(64400);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(cards.measured - measured, 6);
+    EXPECT_EQ(KitOutsetItem::frame(*row.card(u"card-0"_s)), QRect(0, 0, 323, 62));
+    EXPECT_EQ(KitOutsetItem::frame(*row.card(u"card-3"_s)).height(), 200);
+    EXPECT_EQ(KitOutsetItem::frame(*row.card(u"card-9"_s)).top(), 62 + 16 + 200 + 16 + 62 + 16);
+    // The same items again change nothing.
+    const int settled = moved.events;
+    row.setItems(cardRowTestIds(12));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(moved.events, settled);
+    EXPECT_EQ(cards.measured - measured, 6);
 }
 
 TEST(CardRowTest, MemoriesStayWhenTheColumnsChange)

@@ -1,5 +1,7 @@
 #include "Shell/Library/LibraryTable.h"
 
+#include "Shell/Library/LibraryRow.h"
+#include "Shell/Library/LibraryTableHead.h"
 #include "Support/WidgetProbe.h"
 
 #include <QPointer>
@@ -27,7 +29,59 @@ QList<int> tableTops(const LibraryTable &table)
     return tops;
 }
 
+// A row's state or action of the given width.
+class TableCellProbe final : public QWidget
+{
+public:
+    explicit TableCellProbe(int width)
+        : m_width(width)
+    { }
+    [[nodiscard]] QSize sizeHint() const override { return QSize(m_width, 20); }
+
+private:
+    int m_width;
+};
+
+struct TableProbeRow
+{
+    TableCellProbe *state;
+    TableCellProbe *action;
+    LibraryRow *row;
+};
+
+TableProbeRow tableRow(const QString &title, int state, int action)
+{
+    LibraryItem item;
+    item.title = title;
+    auto *stateView = new TableCellProbe(state);
+    auto *actionView = new TableCellProbe(action);
+    return { stateView, actionView, new LibraryRow(item, { .state = stateView, .action = actionView }) };
+}
+
 } // namespace
+
+TEST(LibraryTableTest, EveryRowAndTheHeadShareStateAndActionCellsWideEnoughForTheWidestWords)
+{
+    const TableProbeRow usual = tableRow(QStringLiteral("Usual"), 100, 80);
+    const TableProbeRow wordy = tableRow(QStringLiteral("Wordy"), 120, 150);
+    LibraryTable table(
+        { QStringLiteral("Name"), QStringLiteral("Chips"), QStringLiteral("State") }, { usual.row, wordy.row });
+    layOut(table, 988);
+    EXPECT_EQ(usual.row->fixedCells(), (LibraryColumns::Fixed { 150, 150 }));
+    EXPECT_EQ(wordy.row->fixedCells(), usual.row->fixedCells());
+    // The wordy row's action is whole, in the cell every row has; the states keep theirs.
+    const QList<LibraryColumns::Span> cells = LibraryColumns::cells(988, usual.row->fixedCells());
+    EXPECT_EQ(wordy.action->width(), 150);
+    EXPECT_EQ(wordy.action->mapTo(wordy.row, QPoint(wordy.action->width(), 0)).x(),
+        qRound(cells[LibraryColumns::action].x + cells[LibraryColumns::action].width));
+    EXPECT_EQ(usual.state->geometry().left(), qRound(cells[LibraryColumns::state].x));
+    EXPECT_EQ(wordy.state->width(), 120);
+
+    // Without the wordy row the cells go back to their usual widths.
+    table.setContent({ usual.row });
+    layOut(table, 988);
+    EXPECT_EQ(usual.row->fixedCells(), LibraryColumns::Fixed {});
+}
 
 TEST(LibraryTableTest, NewContentKeepsTheGivenPiecesInItsOrderAndDeletesTheRest)
 {

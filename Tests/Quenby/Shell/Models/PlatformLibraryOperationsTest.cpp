@@ -146,6 +146,105 @@ TEST_F(PlatformLibraryOperationsTest, AKeyThatExistsStopsTheSaveAndTheModelIsSti
     EXPECT_EQ(refreshes(), 1);
 }
 
+namespace {
+
+// Where a save of two new keys fails, and whether taking back what it made fails too.
+struct LibrarySaveFailure
+{
+    const char *label;
+    std::function<void(PlatformLibraryOperationsTest &)> fault;
+    QString code;
+    bool undoRefused = false;
+    // The second key's name on the second try: another name where the first was taken.
+    QString retryKey = QStringLiteral("LINEAR_OTHER");
+};
+
+} // namespace
+
+class PlatformLibrarySaveUndoTest : public PlatformLibraryOperationsTest,
+                                    public testing::WithParamInterface<LibrarySaveFailure>
+{
+protected:
+    static QList<McpDraft::SecretCredential> twoNewKeys(const QString &second = u"LINEAR_OTHER"_s)
+    {
+        return { { vaultCredential(u"linear-token"_s, u"LINEAR_TOKEN"_s), u"value-a"_s },
+            { vaultCredential(u"linear-other"_s, second), u"value-c"_s } };
+    }
+
+    void breakSave(const LibrarySaveFailure &failure) { failure.fault(*this); }
+    void refuseKeyRemoval() { keys.force(FakeKeysArea::Route::remove, FakeResponse::error(500, u"server_error"_s)); }
+    void mend()
+    {
+        keys.force(FakeKeysArea::Route::create, std::nullopt);
+        keys.force(FakeKeysArea::Route::remove, std::nullopt);
+        library.force(FakeLibraryArea::Route::saveCredential, std::nullopt);
+        skills.force(FakeSkillsArea::Route::saveMcp, std::nullopt);
+    }
+};
+
+TEST_P(PlatformLibrarySaveUndoTest, AFailedSaveTakesBackTheKeysItMadeSoTryingAgainWorks)
+{
+    const LibrarySaveFailure &failure = GetParam();
+    breakSave(failure);
+    if (failure.undoRefused)
+        refuseKeyRemoval();
+    const LogCapture log("platform.library");
+
+    EXPECT_EQ(runTask(model->saveMcp(linear(), 4, twoNewKeys())), librarySentence(failure.code));
+    // A key that could not be taken back is told of, by name only.
+    const QString told = log.messages().join(u'\n');
+    EXPECT_EQ(told.contains(u"LINEAR_TOKEN"_s), failure.undoRefused) << told.toStdString();
+    EXPECT_FALSE(told.contains(u"value-a"_s));
+
+    // The key that was there before is never touched; what the attempt made is gone.
+    EXPECT_EQ(keys.key(u"GITHUB_TOKEN"_s)->value, "old");
+    EXPECT_TRUE(library.credential(u"github-token"_s));
+    EXPECT_FALSE(library.credential(u"linear-token"_s));
+    EXPECT_FALSE(library.credential(u"linear-other"_s));
+    EXPECT_EQ(keys.key(u"LINEAR_TOKEN"_s).has_value(), failure.undoRefused);
+    EXPECT_FALSE(sent().contains(u"DELETE /v1/cloud/keys/GITHUB_TOKEN"_s));
+    if (failure.code == u"key_exists"_s) {
+        EXPECT_EQ(keys.key(u"LINEAR_OTHER"_s)->value, "theirs");
+        EXPECT_FALSE(sent().contains(u"DELETE /v1/cloud/keys/LINEAR_OTHER"_s));
+    }
+    EXPECT_EQ(skills.mcp(u"linear"_s)->version, 4);
+    EXPECT_EQ(refreshes(), 1);
+    if (failure.undoRefused)
+        return;
+
+    mend();
+    EXPECT_EQ(runTask(model->saveMcp(linear(), 4, twoNewKeys(failure.retryKey))), std::nullopt);
+    EXPECT_EQ(keys.key(u"LINEAR_TOKEN"_s)->value, "value-a");
+    EXPECT_EQ(keys.key(failure.retryKey)->value, "value-c");
+    EXPECT_TRUE(library.credential(u"linear-other"_s));
+    EXPECT_EQ(skills.mcp(u"linear"_s)->version, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PlatformLibrarySaveUndoTest,
+    testing::Values(LibrarySaveFailure { "second-key-taken",
+                        [](PlatformLibraryOperationsTest &test) {
+                            test.keys.putKey(u"LINEAR_OTHER"_s, FakeKeysArea::Stored { "theirs", false, 1 });
+                        },
+                        u"key_exists"_s, false, u"LINEAR_OTHER_2"_s },
+        LibrarySaveFailure { "credential-refused",
+            [](PlatformLibraryOperationsTest &test) {
+                test.library.refuse(FakeLibraryArea::Route::saveCredential, 500, u"server_error"_s);
+            },
+            u"server_error"_s },
+        LibrarySaveFailure { "connection-refused",
+            [](PlatformLibraryOperationsTest &test) {
+                test.skills.refuse(FakeSkillsArea::Route::saveMcp, 409, u"mcp_conflict"_s);
+            },
+            u"mcp_conflict"_s },
+        LibrarySaveFailure { "connection-refused-and-undo-refused",
+            [](PlatformLibraryOperationsTest &test) {
+                test.skills.refuse(FakeSkillsArea::Route::saveMcp, 409, u"mcp_conflict"_s);
+            },
+            u"mcp_conflict"_s, true }),
+    [](const testing::TestParamInfo<LibrarySaveFailure> &info) {
+        return QString::fromLatin1(info.param.label).replace(u'-', u'_').toStdString();
+    });
+
 // ---- Sign-in through the platform -----------------------------------------------------------
 
 TEST_F(PlatformLibraryOperationsTest, TheSignInWaitEndsByTheStateThePlatformReports)

@@ -10,6 +10,7 @@
 #include "Shell/Marketplace/VerifiedSeal.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;

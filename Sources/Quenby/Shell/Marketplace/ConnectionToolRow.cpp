@@ -5,6 +5,7 @@
 #include "Library/Marketplace.h"
 #include "Library/McpToolFilter.h"
 #include "Shell/Kit/KitCheck.h"
+#include "Shell/Kit/KitClampedText.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitText.h"
 
@@ -65,14 +66,13 @@ ConnectionToolRow::ConnectionToolRow(Props props, QWidget *parent)
     for (QLabel *label : name->findChildren<QLabel *>())
         label->setMinimumWidth(0);
     row->addWidget(name, 1, Qt::AlignTop);
-    QLabel *description = toolRowWords(m_props.tool.description, WorkspaceFont::font(13.5), &WorkspaceTheme::secondary);
-    description->setWordWrap(true);
+    // At most two lines, the second cut with "…" rather than clipped mid-line.
+    auto *description = new KitClampedText({ .text = m_props.tool.description, .font = WorkspaceFont::font(13.5) });
     description->setMinimumWidth(0);
-    description->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    const QFontMetrics metrics(description->font());
-    description->setMaximumHeight(metrics.lineSpacing() * 2);
-    description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    row->addWidget(description, 1);
+    QSizePolicy descriptionPolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    descriptionPolicy.setHeightForWidth(true);
+    description->setSizePolicy(descriptionPolicy);
+    row->addWidget(description, 1, Qt::AlignTop);
     QFont tagFont = WorkspaceFont::mono(10.5);
     tagFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     const bool changes = Marketplace::toolChanges(m_props.tool);

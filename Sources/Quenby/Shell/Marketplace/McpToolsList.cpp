@@ -5,6 +5,7 @@
 #include "Library/McpToolWords.h"
 #include "Shell/Kit/KitAccessibility.h"
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitClampedText.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitWrapText.h"
@@ -22,61 +23,6 @@ namespace quenby {
 
 namespace {
 
-constexpr int toolsListDescriptionLines = 2;
-
-QFont toolsListDescriptionFont()
-{
-    return WorkspaceFont::font(12);
-}
-
-// A tool's description over at most two lines, the second cut with "…"; read out whole.
-class ToolsListDescription final : public QWidget
-{
-public:
-    explicit ToolsListDescription(QString text, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , m_text(std::move(text))
-    {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-        KitAccessibility::text(*this);
-        setAccessibleName(m_text);
-    }
-
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override
-    {
-        const qsizetype lines
-            = KitText::wrappedLines(m_text, toolsListDescriptionFont(), width, toolsListDescriptionLines).size();
-        return int(
-            std::ceil(QFontMetricsF(toolsListDescriptionFont()).lineSpacing() * qreal(std::max<qsizetype>(lines, 1))));
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(toolsListDescriptionFont());
-        return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.lineSpacing())));
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return QSize(40, sizeHint().height()); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const QFont font = toolsListDescriptionFont();
-        const QFontMetricsF metrics(font);
-        painter.setFont(font);
-        painter.setPen(WorkspaceTheme::secondary());
-        qreal top = 0;
-        for (const QString &line : KitText::wrappedLines(m_text, font, width(), toolsListDescriptionLines)) {
-            painter.drawText(QPointF(0, top + metrics.ascent()), line);
-            top += metrics.lineSpacing();
-        }
-    }
-
-private:
-    QString m_text;
-};
 
 } // namespace
 
@@ -214,7 +160,7 @@ void McpToolsList::buildRows()
         name->setCursor(Qt::IBeamCursor);
         column->addWidget(name, 0, Qt::AlignLeft);
         if (!tool.description.isEmpty())
-            column->addWidget(new ToolsListDescription(tool.description));
+            column->addWidget(new KitClampedText({ .text = tool.description, .font = WorkspaceFont::font(12) }));
         m_rowLayout->addWidget(row);
         m_rowNames.append(tool.name);
     }

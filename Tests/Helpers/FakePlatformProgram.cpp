@@ -19,9 +19,12 @@
 // The running agents' terminals are real shells of this computer, run as the person who
 // started the program, each in a folder of its own inside a temporary folder that the program
 // makes as it starts and removes as it ends; a folder it cannot make ends it at once with
-// status 4.
+// status 4. Its dictation service (Fakes/Platform/FakeDictationArea.h) answers the health
+// check as ready and each live session with "ready", one final per second of audio and
+// "finished".
 
 #include "Fakes/Platform/FakeConversationArea.h"
+#include "Fakes/Platform/FakeDictationArea.h"
 #include "Fakes/Platform/FakePlatform.h"
 #include "Fakes/Platform/FakePlatformWorld.h"
 #include "Fakes/Platform/FakePortStreamArea.h"
@@ -78,6 +81,8 @@ int main(int argc, char **argv)
     FakePlatformWorld::seed(fake);
     if (qEnvironmentVariableIsSet("LARKWELL_STAND_IN_ASKING"))
         FakePlatformWorld::seedAsking(fake);
+    // The dictation service: its health check and live sessions answer as a ready service.
+    fake.area<FakeDictationArea>();
     if (!FakePlatformWorld::openShells(fake, shellFolders.path())) {
         std::fprintf(stderr, "fake_platform: cannot make a folder for the agents' shells\n");
         return 4;

@@ -25,7 +25,7 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
 };
 
-QNetworkAccessManager *makeManager(QObject *parent)
+QNetworkAccessManager *makeOwnManager(QObject *parent)
 {
     auto *manager = new QNetworkAccessManager(parent);
     manager->setCookieJar(new NoCookies(manager));
@@ -96,14 +96,14 @@ using ReplyHandle = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
 // Sends the request; a plain GET goes through get() so every scheme Qt knows can answer
 // it, any other method is sent as given.
-ReplyHandle send(QNetworkRequest request, const QByteArray &method, const std::optional<QByteArray> &body)
+ReplyHandle send(QNetworkAccessManager &network, QNetworkRequest request, const QByteArray &method,
+    const std::optional<QByteArray> &body)
 {
     // Every body is asked for as it stands. Qt would expand a compressed one, but it takes
     // a compressed stream cut short for a whole one, and an expanded body may grow without
     // bound; the cap and the declared length measure what the caller gets. Setting the
     // header keeps Qt from asking for compression on its own.
     request.setRawHeader("Accept-Encoding", "identity");
-    QNetworkAccessManager &network = manager();
     QNetworkReply *sent = nullptr;
     if (body)
         sent = network.sendCustomRequest(request, method, *body);
@@ -245,6 +245,11 @@ Ending judge(const QNetworkReply &raw, const QByteArray &method, qint64 received
 
 } // namespace
 
+QNetworkAccessManager *makeManager(QObject *parent)
+{
+    return makeOwnManager(parent);
+}
+
 void releaseMainManager()
 {
     if (!mainManager)
@@ -267,7 +272,7 @@ QNetworkAccessManager &manager()
     auto *app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread()) {
         if (!mainManager) {
-            mainManager = makeManager(app);
+            mainManager = makeOwnManager(app);
             // Left to the application object, the manager would go with its children, after
             // the application has already torn down its threads and event dispatcher, while
             // the manager's own connection thread still winds down: a crash at exit now and
@@ -278,7 +283,7 @@ QNetworkAccessManager &manager()
     }
     thread_local std::unique_ptr<QNetworkAccessManager> threadManager;
     if (!threadManager)
-        threadManager.reset(makeManager(nullptr));
+        threadManager.reset(makeOwnManager(nullptr));
     return *threadManager;
 }
 
@@ -296,7 +301,14 @@ void prepare(QNetworkRequest &request, std::chrono::milliseconds dataWait)
 QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::optional<QByteArray> body,
     std::chrono::milliseconds wholeExchange, qint64 maxBytes, std::stop_token stop)
 {
-    const ReplyHandle reply = send(request, method, body);
+    co_return co_await exchange(
+        manager(), std::move(request), std::move(method), std::move(body), wholeExchange, maxBytes, std::move(stop));
+}
+
+QCoro::Task<Exchange> exchange(QNetworkAccessManager &network, QNetworkRequest request, QByteArray method,
+    std::optional<QByteArray> body, std::chrono::milliseconds wholeExchange, qint64 maxBytes, std::stop_token stop)
+{
+    const ReplyHandle reply = send(network, request, method, body);
     QNetworkReply *raw = reply.get();
 
     Exchange result;
@@ -362,7 +374,7 @@ QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::
 QCoro::Task<Reception> receive(
     QNetworkRequest request, QIODevice &sink, std::chrono::milliseconds wholeExchange, std::stop_token stop)
 {
-    const ReplyHandle reply = send(request, "GET", std::nullopt);
+    const ReplyHandle reply = send(manager(), request, "GET", std::nullopt);
     QNetworkReply *raw = reply.get();
 
     Cut cut = Cut::None;

@@ -25,6 +25,10 @@ namespace CloudNetwork {
 // The network manager of the calling thread, set up with no cookie storage and no cache.
 [[nodiscard]] QNetworkAccessManager &manager();
 
+// A network manager set up as the threads' own are (no cookie storage, no cache, manual
+// redirects), for a client that must keep its exchanges apart from every other's.
+[[nodiscard]] QNetworkAccessManager *makeManager(QObject *parent);
+
 // Ends every exchange still running on the main thread's manager (each finishes as a failed
 // transfer, so whoever awaits it runs on to its end) and lets the manager go; the next
 // `manager()` call on the main thread makes a new one. The application object calls it as
@@ -54,6 +58,10 @@ struct Exchange
 // Sends `request` with `method` and `body` and waits for the whole reply.
 [[nodiscard]] QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray method, std::optional<QByteArray> body,
     std::chrono::milliseconds wholeExchange, qint64 maxBytes, std::stop_token stop);
+
+// The same exchange on a manager of the caller's own.
+[[nodiscard]] QCoro::Task<Exchange> exchange(QNetworkAccessManager &network, QNetworkRequest request, QByteArray method,
+    std::optional<QByteArray> body, std::chrono::milliseconds wholeExchange, qint64 maxBytes, std::stop_token stop);
 
 // How a received body's transfer ended: as an exchange's, with no cap to pass but a sink
 // that may refuse a write.

@@ -575,3 +575,34 @@ TEST_F(FakePlatformProgramTest, TerminationEndsTheProgramCleanly)
 }
 
 } // namespace
+
+namespace {
+
+// The stand-in's dictation service answers a signed-in person's health check and a live
+// session. Its tokens are shorter than the dictation client accepts, so the exchange is made
+// by hand here.
+TEST_F(FakePlatformProgramTest, ServesDictationToASignedInPerson)
+{
+    const QString token = signIn(u"dictation"_s);
+    ASSERT_FALSE(token.isEmpty());
+    const ProgramAnswer health = call("GET", u"/v1/dictation/health"_s, {}, "Bearer " + token.toUtf8());
+    EXPECT_EQ(health.status, 200);
+    EXPECT_EQ(QJsonDocument::fromJson(health.body).object(),
+        (QJsonObject { { u"status"_s, u"ready"_s }, { u"service"_s, u"dictation"_s }, { u"version"_s, 2 } }));
+
+    QWebSocket socket;
+    QStringList received;
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket,
+        [&received](const QString &text) { received.append(text); });
+    ASSERT_TRUE(opens(socket, u"/v1/dictation/live"_s, token));
+    socket.sendTextMessage(u"{\"type\":\"start\",\"language\":\"auto\",\"vocabulary\":[]}"_s);
+    ASSERT_TRUE(spinFor([&received] { return received.size() == 1; }));
+    socket.sendBinaryMessage(QByteArray(32000, '\0'));
+    socket.sendTextMessage(u"{\"type\":\"finish\"}"_s);
+    ASSERT_TRUE(spinFor([&received] { return received.size() == 3; }));
+    const QStringList expected { u"{\"type\":\"ready\"}"_s,
+        u"{\"sequence\":1,\"text\":\"word 1\",\"type\":\"final\"}"_s, u"{\"type\":\"finished\"}"_s };
+    EXPECT_EQ(received, expected);
+}
+
+} // namespace

@@ -24,6 +24,7 @@
 #include "Shell/Marketplace/AddYourOwnRow.h"
 #include "Shell/Marketplace/ConnectionStateLine.h"
 #include "Shell/Marketplace/ConnectionsLibraryWords.h"
+#include "Shell/Marketplace/MarketLibraryItems.h"
 #include "Shell/Marketplace/MarketTile.h"
 #include "Shell/Marketplace/PublisherLine.h"
 #include "Shell/Models/PlatformModel.h"
@@ -163,6 +164,9 @@ void ConnectionsLibrary::setFilter(Marketplace::ConnectionFilter filter)
     if (filter == m_filter)
         return;
     m_filter = filter;
+    // A choice made other than by a click on a pill shows on the pills too.
+    if (m_pills)
+        m_pills->refresh();
     redraw();
 }
 
@@ -307,14 +311,7 @@ void ConnectionsLibrary::setContent(QWidget *content, Kind kind)
     m_pills = nullptr;
     m_items = nullptr;
     m_banner = nullptr;
-    m_table = nullptr;
-    m_ownGroupHead = nullptr;
-    m_grid = nullptr;
-    m_ownShelf = nullptr;
-    m_ownGrid = nullptr;
-    m_ownRow = nullptr;
-    m_tableOrder.clear();
-    m_rows.clear();
+    m_list.reset();
     m_looks.clear();
     m_fixes.clear();
     m_countsShown = { -1, -1, -1, -1 };
@@ -379,6 +376,17 @@ void ConnectionsLibrary::drawList()
     KitIdentity::setIdentifier(*m_banner, u"connections-library-failure"_s);
     m_banner->hide();
     m_items->addWidget(m_banner);
+    m_list = std::make_unique<MarketLibraryItems>(MarketLibraryItems::Props { .section = LibraryViews::Section::connections,
+                                                      .layout = m_props.layout,
+                                                      .ownTitle = Words::ownTitle.toString(),
+                                                      .ownNote = Words::ownNote.toString(),
+                                                      .make = [this](const QString &id, bool card) { return makeView(id, card); },
+                                                      .own =
+                                                          [this](const LibraryViews::OwnWay &) {
+                                                              if (m_props.add)
+                                                                  m_props.add();
+                                                          } },
+        *m_items);
 }
 
 void ConnectionsLibrary::drawBanner()
@@ -434,103 +442,7 @@ void ConnectionsLibrary::drawItems(const Listing &listing)
     for (const QString &id : std::as_const(changed))
         m_fixes.remove(id);
 
-    if (m_props.layout == LibraryViews::Layout::cards) {
-        if (m_grid) {
-            for (LibraryGrid *grid : { m_grid, m_ownGrid }) {
-                for (const QString &id : grid->items()) {
-                    if (changed.contains(id))
-                        delete grid->take(id);
-                }
-            }
-        }
-        drawCards(registry, own, listing.ownGroup);
-    } else {
-        for (auto it = m_rows.begin(); it != m_rows.end();) {
-            if (!changed.contains(it.key())) {
-                ++it;
-                continue;
-            }
-            it.value()->hide();
-            it.value()->deleteLater();
-            m_tableOrder.clear();
-            it = m_rows.erase(it);
-        }
-        drawTable(registry, own, listing.ownGroup);
-    }
-}
-
-void ConnectionsLibrary::drawCards(const QStringList &registry, const QStringList &own, bool ownGroup)
-{
-    if (!m_grid) {
-        m_grid = new LibraryGrid([this](const QString &id) { return makeView(id, true); });
-        m_ownShelf = new LibraryShelfTitle(Words::ownTitle.toString());
-        m_ownGrid = new LibraryGrid([this](const QString &id) { return makeView(id, true); });
-        m_ownRow = new AddYourOwnRow({ .section = LibraryViews::Section::connections,
-            .boxed = true,
-            .own = [this](const LibraryViews::OwnWay &) {
-                if (m_props.add)
-                    m_props.add();
-            } });
-        m_items->addWidget(m_grid);
-        m_items->addWidget(m_ownShelf);
-        m_items->addWidget(m_ownGrid);
-        m_items->addWidget(m_ownRow);
-    }
-    m_grid->setItems(registry);
-    m_ownGrid->setItems(own);
-    m_grid->setVisible(!registry.isEmpty());
-    m_ownShelf->setVisible(ownGroup);
-    m_ownGrid->setVisible(ownGroup && !own.isEmpty());
-    m_ownRow->setVisible(ownGroup);
-}
-
-void ConnectionsLibrary::drawTable(const QStringList &registry, const QStringList &own, bool ownGroup)
-{
-    const QStringList order = registry + QStringList { ownGroup ? u"\n"_s : QString() } + own;
-    if (m_table && order == m_tableOrder)
-        return;
-    QList<QWidget *> content;
-    const auto rowFor = [this](const QString &id) -> QWidget * {
-        if (LibraryRow *kept = m_rows.value(id))
-            return kept;
-        auto *made = static_cast<LibraryRow *>(makeView(id, false));
-        m_rows.insert(id, made);
-        return made;
-    };
-    for (const QString &id : registry)
-        content.append(rowFor(id));
-    if (ownGroup) {
-        if (!m_ownGroupHead)
-            m_ownGroupHead = new LibraryGroup(Words::ownTitle.toString(), Words::ownNote.toString());
-        if (!m_ownRow) {
-            m_ownRow = new AddYourOwnRow({ .section = LibraryViews::Section::connections,
-                .boxed = false,
-                .own = [this](const LibraryViews::OwnWay &) {
-                    if (m_props.add)
-                        m_props.add();
-                } });
-        }
-        content.append(m_ownGroupHead);
-        for (const QString &id : own)
-            content.append(rowFor(id));
-        content.append(m_ownRow);
-    }
-    // The kept rows move to the new content before the old is let go.
-    if (!m_table) {
-        m_table = new LibraryTable({}, content);
-        m_items->addWidget(m_table);
-    } else {
-        m_table->setContent(content);
-    }
-    if (!ownGroup) {
-        // The table deleted the pieces it was not given.
-        m_ownGroupHead = nullptr;
-        m_ownRow = nullptr;
-    }
-    for (QWidget *piece : std::as_const(content))
-        piece->show();
-    m_table->setVisible(!content.isEmpty());
-    m_tableOrder = order;
+    m_list->draw(registry, own, listing.ownGroup, changed);
 }
 
 QWidget *ConnectionsLibrary::makeMeta(const Look &look) const
@@ -641,11 +553,32 @@ QWidget *ConnectionsLibrary::makeView(const QString &id, bool card)
 
 QWidget *ConnectionsLibrary::card(const QString &id) const
 {
-    for (LibraryGrid *grid : { m_grid, m_ownGrid }) {
-        if (grid && grid->card(id))
-            return grid->card(id);
-    }
-    return nullptr;
+    return m_list ? m_list->card(id) : nullptr;
+}
+
+LibraryTable *ConnectionsLibrary::table() const
+{
+    return m_list ? m_list->table() : nullptr;
+}
+
+LibraryGrid *ConnectionsLibrary::grid() const
+{
+    return m_list ? m_list->grid() : nullptr;
+}
+
+LibraryGrid *ConnectionsLibrary::ownGrid() const
+{
+    return m_list ? m_list->ownGrid() : nullptr;
+}
+
+AddYourOwnRow *ConnectionsLibrary::ownRow() const
+{
+    return m_list ? m_list->ownRow() : nullptr;
+}
+
+LibraryRow *ConnectionsLibrary::row(const QString &id) const
+{
+    return m_list ? m_list->row(id) : nullptr;
 }
 
 QWidget *ConnectionsLibrary::fixButton(const QString &id) const

@@ -35,6 +35,7 @@ class LibraryPills;
 class LibraryRow;
 class LibraryTable;
 class LibraryTools;
+class MarketLibraryItems;
 class PlatformModel;
 
 // The Connections page's "My library" tab: the person's own connections as table rows or
@@ -116,12 +117,12 @@ public:
     [[nodiscard]] QWidget *emptyPage() const;
     [[nodiscard]] LibraryTools *tools() const { return m_tools; }
     [[nodiscard]] LibraryPills *pills() const { return m_pills; }
-    [[nodiscard]] LibraryTable *table() const { return m_table; }
-    [[nodiscard]] LibraryGrid *grid() const { return m_grid; }
-    [[nodiscard]] LibraryGrid *ownGrid() const { return m_ownGrid; }
-    [[nodiscard]] AddYourOwnRow *ownRow() const { return m_ownRow; }
+    [[nodiscard]] LibraryTable *table() const;
+    [[nodiscard]] LibraryGrid *grid() const;
+    [[nodiscard]] LibraryGrid *ownGrid() const;
+    [[nodiscard]] AddYourOwnRow *ownRow() const;
     [[nodiscard]] KitBanner *banner() const { return m_banner; }
-    [[nodiscard]] LibraryRow *row(const QString &id) const { return m_rows.value(id); }
+    [[nodiscard]] LibraryRow *row(const QString &id) const;
     // The card of a connection in either grid; null when it has none.
     [[nodiscard]] QWidget *card(const QString &id) const;
     // The fix button of a connection's row or card, null without one.
@@ -144,8 +145,6 @@ private:
     void redraw();
     void drawList();
     void drawItems(const Listing &listing);
-    void drawCards(const QStringList &registry, const QStringList &own, bool ownGroup);
-    void drawTable(const QStringList &registry, const QStringList &own, bool ownGroup);
     void drawBanner();
     void drawOverlays();
     void placeOverlays();
@@ -183,14 +182,7 @@ private:
     LibraryPills *m_pills = nullptr;
     QVBoxLayout *m_items = nullptr;
     KitBanner *m_banner = nullptr;
-    LibraryTable *m_table = nullptr;
-    QWidget *m_ownGroupHead = nullptr;
-    LibraryGrid *m_grid = nullptr;
-    QWidget *m_ownShelf = nullptr;
-    LibraryGrid *m_ownGrid = nullptr;
-    AddYourOwnRow *m_ownRow = nullptr;
-    QStringList m_tableOrder;
-    QHash<QString, LibraryRow *> m_rows;
+    std::unique_ptr<MarketLibraryItems> m_list;
     QHash<QString, std::shared_ptr<Look>> m_looks;
     QHash<QString, QPointer<QWidget>> m_fixes;
     std::array<int, 4> m_countsShown { -1, -1, -1, -1 };

@@ -1,0 +1,198 @@
+// The Skills page's My library over 1,000 and 10,000 skills (two thirds from 50 GitHub
+// repositories, half of which moved on, so a third of the skills have an update) and 60
+// profiles using two skills each.
+//   Listing: what one draw works out afresh: the four pill counts, the filter and search and
+//   the order of both groups under each sort.
+//   Search: a letter typed into the search field: the listing and the rows shown again (the
+//   kept rows move, none is made).
+//   ProfilesChange: one profile's list changed: the uses worked out again and only the rows
+//   whose chips changed made again.
+//   Open: the tab made and drawn for the first time, the update check included.
+#include "Shell/Kit/KitMotion.h"
+#include "Shell/Marketplace/SkillsMarketplace/SkillsLibrary.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Support/JSONValue.h"
+
+#include "Support/JsonText.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+
+namespace {
+
+constexpr int skillsBenchRepositories = 50;
+
+QList<PlatformSkill> skillsBenchSkills(int count)
+{
+    QList<PlatformSkill> skills;
+    skills.reserve(count);
+    for (int n = 0; n < count; ++n) {
+        const QString source = n % 3 != 2
+            ? u"{\"kind\":\"github\",\"repo\":\"bench/r%1\",\"path\":\"skills/s%2\",\"commit\":\"old\"}"_s
+                  .arg(n % skillsBenchRepositories)
+                  .arg(n)
+            : (n % 2 ? u"{\"kind\":\"own\"}"_s : u"{\"kind\":\"upload\"}"_s);
+        const QString text = u"{\"schema\":1,\"id\":\"s%1\",\"name\":\"skill-%2\",\"description\":\"Does task "
+                             u"number %1.\",\"runsCode\":false,\"files\":[],\"source\":%3}"_s.arg(n)
+                                 .arg((n * 37) % count)
+                                 .arg(source);
+        skills.append(*PlatformSkill::fromJSON(*JSONValue::fromJSON(text.toUtf8()).object()));
+    }
+    return skills;
+}
+
+// Even repositories moved on to a new commit that holds every skill they had.
+SkillCatalogLoader skillsBenchLoader(int count)
+{
+    SkillCatalogLoader loader;
+    loader.lookUp = [count](QString repo, std::optional<QString>) -> QCoro::Task<SkillLookup> {
+        const int r = repo.section(u'r', -1).toInt();
+        SkillLookup lookup { repo, u"main"_s, r % 2 == 0 ? u"new"_s : u"old"_s, {} };
+        for (int n = r; n < count; n += skillsBenchRepositories) {
+            if (n % 3 != 2) {
+                lookup.skills.append(CatalogSkill(repo, lookup.commit, u"skills/s%1"_s.arg(n), u"skill-%1"_s.arg(n),
+                    QString(), std::nullopt, false, 1, 10, std::nullopt, std::nullopt));
+            }
+        }
+        co_return lookup;
+    };
+    loader.add = [](CatalogSkill skill, std::optional<qint64>) -> QCoro::Task<QString> { co_return skill.name; };
+    return loader;
+}
+
+QList<PlatformDocument> skillsBenchProfiles(int count, int salt)
+{
+    QList<PlatformDocument> profiles;
+    for (int p = 0; p < 60; ++p) {
+        profiles.append(test::platformDocument(
+            u"{\"schema\":1,\"id\":\"p%1\",\"name\":\"P%1\",\"capabilities\":{\"skills\":[\"s%2\",\"s%3\"]}}"_s.arg(p)
+                .arg((p * 3 + (p == 0 ? salt : 0)) % count)
+                .arg((p * 7) % count)
+                .toUtf8()));
+    }
+    return profiles;
+}
+
+void skillsBenchSeed(PlatformModel &model, int count)
+{
+    const PlatformModel::Context context(model);
+    context.setSkills(skillsBenchSkills(count));
+    context.setProfileDocuments(skillsBenchProfiles(count, 0));
+}
+
+bool skillsBenchApplication(benchmark::State &state)
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return true;
+    state.SkipWithError("needs the application object");
+    return false;
+}
+
+std::unique_ptr<SkillsLibrary> skillsBenchTab(PlatformModel &model, int count)
+{
+    auto tab = std::make_unique<SkillsLibrary>(SkillsLibrary::Props {
+        .platform = &model, .loader = skillsBenchLoader(count), .layout = LibraryViews::Layout::list });
+    tab->setAttribute(Qt::WA_DontShowOnScreen);
+    tab->resize(1320, 900);
+    tab->show();
+    while (tab->checking())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return tab;
+}
+
+void BM_SkillsLibraryListing(benchmark::State &state)
+{
+    if (!skillsBenchApplication(state))
+        return;
+    const KitMotion::Pin still { false };
+    PlatformModel model;
+    const int count = int(state.range(0));
+    skillsBenchSeed(model, count);
+    const std::unique_ptr<SkillsLibrary> tab = skillsBenchTab(model, count);
+    if (tab->updates().isEmpty())
+        state.SkipWithError("the check found nothing");
+    const LibraryViews::Sort sorts[] = { LibraryViews::Sort::updates, LibraryViews::Sort::name, LibraryViews::Sort::mostUsed };
+    tab->setSort(sorts[state.range(1)]);
+    state.SetLabel(LibraryViews::raw(sorts[state.range(1)]).toStdString());
+    for (auto _ : state) {
+        const SkillsLibrary::Listing listing = tab->listing();
+        benchmark::DoNotOptimize(listing.counts);
+    }
+    state.counters["updates"] = double(tab->updates().size());
+}
+
+void BM_SkillsLibrarySearch(benchmark::State &state)
+{
+    if (!skillsBenchApplication(state))
+        return;
+    const KitMotion::Pin still { false };
+    PlatformModel model;
+    const int count = int(state.range(0));
+    skillsBenchSeed(model, count);
+    const std::unique_ptr<SkillsLibrary> tab = skillsBenchTab(model, count);
+    const int madeBefore = tab->itemsMade();
+    bool narrow = false;
+    for (auto _ : state) {
+        // "skill-1" and back: a tenth of the rows, then all again, each kept.
+        narrow = !narrow;
+        tab->setText(narrow ? u"skill-1"_s : QString());
+        QCoreApplication::processEvents();
+    }
+    state.counters["made"] = benchmark::Counter(double(tab->itemsMade() - madeBefore), benchmark::Counter::kAvgIterations);
+}
+
+void BM_SkillsLibraryProfilesChange(benchmark::State &state)
+{
+    if (!skillsBenchApplication(state))
+        return;
+    const KitMotion::Pin still { false };
+    PlatformModel model;
+    const int count = int(state.range(0));
+    skillsBenchSeed(model, count);
+    const std::unique_ptr<SkillsLibrary> tab = skillsBenchTab(model, count);
+    const int madeBefore = tab->itemsMade();
+    int salt = 0;
+    for (auto _ : state) {
+        // Profile p0 moves its first skill on by one: two rows change their chips.
+        PlatformModel::Context(model).setProfileDocuments(skillsBenchProfiles(count, ++salt));
+        QCoreApplication::processEvents();
+    }
+    state.counters["made"] = benchmark::Counter(double(tab->itemsMade() - madeBefore), benchmark::Counter::kAvgIterations);
+}
+
+void BM_SkillsLibraryOpen(benchmark::State &state)
+{
+    if (!skillsBenchApplication(state))
+        return;
+    const KitMotion::Pin still { false };
+    PlatformModel model;
+    const int count = int(state.range(0));
+    skillsBenchSeed(model, count);
+    for (auto _ : state) {
+        std::unique_ptr<SkillsLibrary> tab = skillsBenchTab(model, count);
+        benchmark::DoNotOptimize(tab->updates().size());
+        state.PauseTiming();
+        tab.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SkillsLibraryListing)
+    ->Args({ 1000, 0 })
+    ->Args({ 1000, 1 })
+    ->Args({ 1000, 2 })
+    ->Args({ 10000, 0 })
+    ->Args({ 10000, 1 })
+    ->Args({ 10000, 2 })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkillsLibrarySearch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkillsLibraryProfilesChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkillsLibraryOpen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,142 @@
+#include "Shell/Marketplace/MarketLibraryItems.h"
+
+#include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/LibraryGroup.h"
+#include "Shell/Library/LibraryRow.h"
+#include "Shell/Library/LibraryShelfTitle.h"
+#include "Shell/Library/LibraryTable.h"
+#include "Shell/Marketplace/AddYourOwnRow.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+
+MarketLibraryItems::MarketLibraryItems(Props props, QVBoxLayout &items)
+    : m_props(std::move(props))
+    , m_items(items)
+{ }
+
+QWidget *MarketLibraryItems::card(const QString &id) const
+{
+    for (LibraryGrid *grid : { m_grid, m_ownGrid }) {
+        if (grid && grid->card(id))
+            return grid->card(id);
+    }
+    return nullptr;
+}
+
+AddYourOwnRow *MarketLibraryItems::makeOwnRow(bool boxed) const
+{
+    return new AddYourOwnRow({ .section = m_props.section, .boxed = boxed, .own = [own = m_props.own](const LibraryViews::OwnWay &way) {
+                                  if (own)
+                                      own(way);
+                              } });
+}
+
+void MarketLibraryItems::draw(
+    const QStringList &catalog, const QStringList &own, bool ownGroup, const QSet<QString> &changed)
+{
+    if (m_props.layout == LibraryViews::Layout::cards) {
+        if (m_grid) {
+            for (LibraryGrid *grid : { m_grid, m_ownGrid }) {
+                // A copy: taking a card out shortens the grid's own list.
+                const QStringList shown = grid->items();
+                for (const QString &id : shown) {
+                    if (!changed.contains(id))
+                        continue;
+                    // Let go later: the change may come from a click on this very card's
+                    // button, which is still running.
+                    if (QWidget *card = grid->take(id)) {
+                        card->hide();
+                        card->deleteLater();
+                    }
+                }
+            }
+        }
+        drawCards(catalog, own, ownGroup);
+        return;
+    }
+    const QSet<QString> shown = QSet<QString>(catalog.cbegin(), catalog.cend()) + QSet<QString>(own.cbegin(), own.cend());
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        // A row the table is not given again is deleted by it, so none is kept past it.
+        if (!changed.contains(it.key()) && shown.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->hide();
+        it.value()->deleteLater();
+        m_tableOrder.clear();
+        it = m_rows.erase(it);
+    }
+    drawTable(catalog, own, ownGroup);
+}
+
+void MarketLibraryItems::drawCards(const QStringList &catalog, const QStringList &own, bool ownGroup)
+{
+    if (!m_grid) {
+        const auto make = [make = m_props.make](const QString &id) { return make(id, true); };
+        m_grid = new LibraryGrid(make);
+        m_ownShelf = new LibraryShelfTitle(m_props.ownTitle);
+        m_ownGrid = new LibraryGrid(make);
+        m_ownRow = makeOwnRow(true);
+        m_items.addWidget(m_grid);
+        m_items.addWidget(m_ownShelf);
+        m_items.addWidget(m_ownGrid);
+        m_items.addWidget(m_ownRow);
+    }
+    m_grid->setItems(catalog);
+    m_ownGrid->setItems(own);
+    m_grid->setVisible(!catalog.isEmpty());
+    m_ownShelf->setVisible(ownGroup);
+    m_ownGrid->setVisible(ownGroup && !own.isEmpty());
+    m_ownRow->setVisible(ownGroup);
+}
+
+void MarketLibraryItems::drawTable(const QStringList &catalog, const QStringList &own, bool ownGroup)
+{
+    // The line break stands for the own group's heading, which no id can be.
+    const QStringList order = catalog + QStringList { ownGroup ? u"\n"_s : QString() } + own;
+    if (m_table && order == m_tableOrder)
+        return;
+    QList<QWidget *> content;
+    const auto rowFor = [this](const QString &id) -> QWidget * {
+        if (LibraryRow *kept = m_rows.value(id))
+            return kept;
+        auto *made = static_cast<LibraryRow *>(m_props.make(id, false));
+        m_rows.insert(id, made);
+        return made;
+    };
+    for (const QString &id : catalog)
+        content.append(rowFor(id));
+    if (ownGroup) {
+        if (!m_ownGroupHead)
+            m_ownGroupHead = new LibraryGroup(m_props.ownTitle, m_props.ownNote);
+        if (!m_ownRow)
+            m_ownRow = makeOwnRow(false);
+        content.append(m_ownGroupHead);
+        for (const QString &id : own)
+            content.append(rowFor(id));
+        content.append(m_ownRow);
+    }
+    // The kept rows move to the new content before the old is let go.
+    if (!m_table) {
+        m_table = new LibraryTable({}, content);
+        m_items.addWidget(m_table);
+    } else {
+        m_table->setContent(content);
+    }
+    if (!ownGroup) {
+        // The table deleted the pieces it was not given.
+        m_ownGroupHead = nullptr;
+        m_ownRow = nullptr;
+    }
+    for (QWidget *piece : std::as_const(content))
+        piece->show();
+    m_table->setVisible(!content.isEmpty());
+    m_tableOrder = order;
+}
+
+} // namespace quenby

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Library/LibraryViews.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QVBoxLayout;
+class QWidget;
+
+namespace quenby {
+
+class AddYourOwnRow;
+class LibraryGrid;
+class LibraryRow;
+class LibraryTable;
+
+// The items of a marketplace "My library" tab (connections, skills): the items taken from the
+// catalog, then the "Your own" group (its heading, the person's own items and the add-your-own
+// row), as cards in two grids or as rows of one table. Views are kept by item id: an item's
+// view is made only when it first shows or when the page marks it changed, and a draw that
+// changes nothing touches nothing.
+//
+// The pieces live in the page's items column and go with it; make a new one whenever the
+// page makes its column again.
+class MarketLibraryItems final
+{
+public:
+    struct Props
+    {
+        LibraryViews::Section section = LibraryViews::Section::connections;
+        LibraryViews::Layout layout = LibraryViews::Layout::cards;
+        QString ownTitle;
+        // Under the heading of the table's own group; cards show the title alone.
+        QString ownNote;
+        // Makes the view of one item, a card or a table row (a LibraryRow).
+        std::function<QWidget *(const QString &id, bool card)> make;
+        std::function<void(const LibraryViews::OwnWay &)> own;
+    };
+
+    MarketLibraryItems(Props props, QVBoxLayout &items);
+    MarketLibraryItems(const MarketLibraryItems &) = delete;
+    MarketLibraryItems &operator=(const MarketLibraryItems &) = delete;
+
+    // Shows `catalog`, then the own group when `ownGroup` holds; the views of the ids in
+    // `changed` (and of ids no longer given) are let go first.
+    void draw(const QStringList &catalog, const QStringList &own, bool ownGroup, const QSet<QString> &changed);
+
+    [[nodiscard]] LibraryTable *table() const { return m_table; }
+    [[nodiscard]] LibraryGrid *grid() const { return m_grid; }
+    [[nodiscard]] LibraryGrid *ownGrid() const { return m_ownGrid; }
+    [[nodiscard]] AddYourOwnRow *ownRow() const { return m_ownRow; }
+    [[nodiscard]] LibraryRow *row(const QString &id) const { return m_rows.value(id); }
+    // The card of an item in either grid; null when it has none.
+    [[nodiscard]] QWidget *card(const QString &id) const;
+
+private:
+    void drawCards(const QStringList &catalog, const QStringList &own, bool ownGroup);
+    void drawTable(const QStringList &catalog, const QStringList &own, bool ownGroup);
+    [[nodiscard]] AddYourOwnRow *makeOwnRow(bool boxed) const;
+
+    Props m_props;
+    QVBoxLayout &m_items;
+    LibraryTable *m_table = nullptr;
+    QWidget *m_ownGroupHead = nullptr;
+    LibraryGrid *m_grid = nullptr;
+    QWidget *m_ownShelf = nullptr;
+    LibraryGrid *m_ownGrid = nullptr;
+    AddYourOwnRow *m_ownRow = nullptr;
+    QStringList m_tableOrder;
+    QHash<QString, LibraryRow *> m_rows;
+};
+
+} // namespace quenby

@@ -47,3 +47,5 @@ larkwell_keyring_test(KeyringProfilesWholePath KeyringProfilesWholePathTest.*)
 larkwell_keyring_test(KeyringCredentialsWholePath KeyringCredentialsWholePathTest.*)
 # A recommended server added from Explore with its key and a profile, then one's own by address.
 larkwell_keyring_test(KeyringConnectionsWholePath KeyringConnectionsWholePathTest.*)
+# A skill found in Explore and got with a profile, then one's own written in the add sheet.
+larkwell_keyring_test(KeyringSkillsWholePath KeyringSkillsWholePathTest.*)

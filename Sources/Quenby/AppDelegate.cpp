@@ -34,6 +34,7 @@
 #include "Shell/Models/LarkwellShellAccount.h"
 #include "Shell/Library/LibraryLayouts.h"
 #include "Shell/Marketplace/ConnectionsMarketplace.h"
+#include "Shell/Marketplace/SkillsMarketplace/SkillsMarketplace.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/ShellPages.h"
@@ -385,12 +386,14 @@ PlatformModel &AppDelegate::windowPlatform()
         platform.activity = m_services.activity;
         platform.notifier = m_services.notifier;
         platform.appIdentity = DesktopEntry::fileName.toString();
-        // After a probe that found the platform, the storefront is read into the marketplace
-        // store, so the first visit of Explore shows it at once. A sample model reads nothing.
+        // After a probe that found the platform, both storefronts are read into the marketplace
+        // store, so the first visit of either Explore shows it at once. A sample model reads nothing.
         platform.readAhead = [](PlatformModel &model) {
             if (model.seeded())
                 return;
-            QCoro::Task<void> reading = ConnectionsMarketplace::readAhead(model);
+            // Each storefront is read by a task of its own, so neither waits for the other.
+            QCoro::Task<void> connections = ConnectionsMarketplace::readAhead(model);
+            QCoro::Task<void> skills = SkillsMarketplace::readAhead(model);
         };
         m_platform = new PlatformModel(std::move(platform), this);
     }

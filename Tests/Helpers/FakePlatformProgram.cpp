@@ -9,9 +9,9 @@
 // "<method> <path>", so a test driving the application from outside can check what reached
 // the platform and in what order; a message on an agent's conversation stream is printed as
 // "<TYPE> <the stream's path>" ("PROMPT /v1/platform/agents/<id>/conversation"); a profile,
-// connection or credential saved with PUT is followed by the line "BODY " and the body it came
-// with, on one line (a key's value, sent to the vault, is never printed). With
-// LARKWELL_STAND_IN_ASKING set in its environment, the account also has an agent whose live
+// connection, credential or skill saved with PUT, and a catalog skill added, is followed by
+// the line "BODY " and the body it came with, on one line (a key's value, sent to the vault,
+// is never printed). With LARKWELL_STAND_IN_ASKING set in its environment, the account also has an agent whose live
 // conversation waits for an answer (FakePlatformWorld::seedAsking).
 //
 // It answers only the user who started it (its sign-in asks for no password), and like the
@@ -112,7 +112,11 @@ int main(int argc, char **argv)
                 const bool document = request.path.startsWith(QStringLiteral("/v1/platform/profiles/"))
                     || request.path.startsWith(QStringLiteral("/v1/platform/mcps/"))
                     || request.path.startsWith(QStringLiteral("/v1/platform/credentials/"));
-                if (request.method == "PUT" && document) {
+                // A skill saved, and a catalog skill added, are printed the same way.
+                const bool skill
+                    = (request.method == "PUT" && request.path.startsWith(QStringLiteral("/v1/platform/skills/")))
+                    || (request.method == "POST" && request.path == QStringLiteral("/v1/platform/catalog/skills/add"));
+                if ((request.method == "PUT" && document) || skill) {
                     const QByteArray body = QJsonDocument::fromJson(request.body).toJson(QJsonDocument::Compact);
                     std::printf("BODY %s\n", body.constData());
                 }

@@ -20,6 +20,7 @@
 #include "Desktop/UrlOpener.h"
 #include "Shell/Kit/DialogFilePicker.h"
 #include "Shell/Marketplace/ConnectionsMarketplace.h"
+#include "Shell/Marketplace/SkillsMarketplace/SkillsMarketplace.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
 #include "Shell/Profiles/ProfilesPage.h"
@@ -223,6 +224,8 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
         return new ProfilesPage({ .platform = &shell.platform(), .shell = &shell });
     if (section.is(AppSection::Page::connections))
         return new ConnectionsMarketplace(shell.platform());
+    if (section.is(AppSection::Page::skills))
+        return new SkillsMarketplace(shell.platform());
     if (section.is(AppSection::Page::teams))
         return new TeamsPage({ .platform = &shell.platform(), .shell = &shell, .hooks = teamsPageHooks() });
     // A board's canvas; the board being named has no board yet.

@@ -18,6 +18,7 @@
 #include "FakeSkillsArea.h"
 #include "FakeTeamsArea.h"
 #include "FakeWorldCatalog.h"
+#include "FakeWorldSkillCatalog.h"
 
 #include "Support/JsonText.h"
 
@@ -342,6 +343,7 @@ void seed(FakePlatform &fake)
     seedMoves(fake);
     (void)fake.area<FakeMcpOAuthArea>();
     FakeWorldCatalog::seed(fake);
+    FakeWorldSkillCatalog::seed(fake);
 }
 
 void seedAsking(FakePlatform &fake)

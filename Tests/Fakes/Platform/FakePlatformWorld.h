@@ -13,7 +13,7 @@ class FakePlatform;
 // cloud, waiting for the person, idle, ended, on no board), two boards holding them with lines
 // between agents, profiles, a credential, a skill, a connection, a saved team and an agent
 // whose conversation answers every prompt and whose workspace has files and changes to read,
-// and the MCP server catalog of FakeWorldCatalog.
+// the MCP server catalog of FakeWorldCatalog and the skill catalog of FakeWorldSkillCatalog.
 namespace FakePlatformWorld {
 
 // This computer as the account's device; the stand-in daemon reports itself paired with it.

@@ -199,7 +199,15 @@ FakeResponse FakeSkillCatalogArea::add(const RecordedRequest &request)
     m_added.append(body);
     const QString path = body.value(u"path"_s).toString();
     const QString id = path.isEmpty() ? body.value(u"repo"_s).toString().section(u'/', -1) : path.section(u'/', -1);
+    if (m_addKept)
+        m_addKept(body, id);
     return catalogAnswer(QJsonObject { { u"id"_s, id } });
+}
+
+void FakeSkillCatalogArea::setAddKept(AddKept kept)
+{
+    QMutexLocker guard(&m_lock);
+    m_addKept = std::move(kept);
 }
 
 } // namespace quenby::test

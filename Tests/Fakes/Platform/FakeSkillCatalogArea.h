@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quenby::test {
@@ -53,6 +54,11 @@ public:
     // The bodies of the accepted adds, in order.
     [[nodiscard]] QList<QJsonObject> added() const;
 
+    // Told of each accepted add, with its body and the library id answered, after the answer
+    // is made; a world that keeps a library puts the skill there. None by default.
+    using AddKept = std::function<void(const QJsonObject &body, const QString &id)>;
+    void setAddKept(AddKept kept);
+
     // The route answers `answer` instead of doing its work once it has answered `after` calls
     // normally; none restores normal service.
     void force(Route route, std::optional<FakeResponse> answer, int after = 0);
@@ -91,6 +97,7 @@ private:
     QList<QJsonObject> m_added;
     QMap<Route, Forced> m_forced;
     QMap<Route, int> m_served;
+    AddKept m_addKept;
 };
 
 } // namespace quenby::test

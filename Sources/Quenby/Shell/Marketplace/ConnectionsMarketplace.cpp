@@ -17,6 +17,7 @@
 #include "Shell/Models/PlatformModel.h"
 
 #include <QBoxLayout>
+#include <QMetaObject>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -144,6 +145,11 @@ void ConnectionsMarketplace::showTab(Marketplace::Tab tab)
 {
     m_tab = tab;
     redraw();
+}
+
+void ConnectionsMarketplace::showExplore()
+{
+    showTab(Marketplace::Tab::explore);
 }
 
 void ConnectionsMarketplace::open(Item item)
@@ -280,20 +286,23 @@ void ConnectionsMarketplace::drawHead()
 
 QWidget *ConnectionsMarketplace::makeAddMenu()
 {
+    // "From Explore" redraws the head, which deletes the menu it was chosen in: a choice is
+    // acted on once the menu's own handling is over.
     const QPointer<ConnectionsMarketplace> self(this);
+    const auto later = [self](void (ConnectionsMarketplace::*act)()) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, act] {
+                if (self)
+                    (self.data()->*act)();
+            },
+            Qt::QueuedConnection);
+    };
     return LibraryAddMenu::make({ .section = ConnectionsSection::connections,
         .noun = QString(noun),
-        .explore =
-            [self] {
-                if (self)
-                    self->showTab(Marketplace::Tab::explore);
-            },
+        .explore = [later] { later(&ConnectionsMarketplace::showExplore); },
         // Every own way opens the one sheet, which asks for the way itself.
-        .own =
-            [self](const LibraryViews::OwnWay &) {
-                if (self)
-                    self->startAdding();
-            } });
+        .own = [later](const LibraryViews::OwnWay &) { later(&ConnectionsMarketplace::startAdding); } });
 }
 
 QString ConnectionsMarketplace::contentKey() const

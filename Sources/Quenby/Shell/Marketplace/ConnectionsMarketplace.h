@@ -97,6 +97,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showExplore();
     void serveFocus();
     void serveRequest();
     void refreshOnShowing();

@@ -107,6 +107,9 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override { return { idealWidth, idealHeight }; }
     [[nodiscard]] QSize minimumSizeHint() const override { return { leastWidth, leastHeight }; }
+    // Its height is the one above, not what its wrapped lines add up to at a width: the layer
+    // that shows it would otherwise squeeze the catalog's columns to a strip.
+    [[nodiscard]] bool hasHeightForWidth() const override { return false; }
 
 private:
     [[nodiscard]] QWidget *makeOwnFace();

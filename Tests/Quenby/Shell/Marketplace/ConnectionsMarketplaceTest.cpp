@@ -380,6 +380,24 @@ TEST_F(ConnectionsMarketplaceTest, EveryWayToAddOneOfOnesOwnOpensTheOneSheet)
         EXPECT_FALSE(shown.item());
     }
 
+    // "From Explore" takes the add menu away with the head it sits in, once its click is over.
+    {
+        auto *add = byIdentifier<LibraryAddLabel>(*shown.header(), u"page-add"_s);
+        ASSERT_TRUE(add);
+        add->click();
+        const QPointer<QMenu> menu = add->findChild<QMenu *>(u"page-add-menu"_s);
+        ASSERT_TRUE(menu);
+        menu->actions().first()->trigger();
+        ASSERT_FALSE(menu.isNull()) << "the menu went while its choice ran";
+        menu->close();
+        settle();
+        EXPECT_EQ(shown.tab(), Tab::explore);
+        EXPECT_FALSE(byIdentifier(*shown.header(), u"page-add"_s));
+        EXPECT_EQ(sheetsUp(), 0);
+        shown.showTab(Tab::library);
+        settle();
+    }
+
     // The row at the end of the library's "Your own" group offers the ways too: the same sheet.
     auto *ownRow = byIdentifier<QAbstractButton>(*shown.content(), u"add-your-own"_s);
     ASSERT_TRUE(ownRow);

@@ -1,0 +1,85 @@
+#include "FakeWorldSkillCatalog.h"
+
+#include "FakePlatform.h"
+#include "FakeSkillCatalogArea.h"
+#include "FakeSkillsArea.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test::FakeWorldSkillCatalog {
+namespace {
+
+const QString worldSkillCommit = u"5e1f0c2a9b7d3e4f"_s;
+
+QJsonObject worldCatalogSkill(const QString &repo, const QString &path, const QString &name, const QString &about)
+{
+    return { { u"repo"_s, repo }, { u"commit"_s, worldSkillCommit }, { u"path"_s, path }, { u"name"_s, name },
+        { u"description"_s, about }, { u"runsCode"_s, false }, { u"fileCount"_s, 1 }, { u"size"_s, 120 } };
+}
+
+QJsonObject worldDirectoryEntry(const QString &repo, const QString &name, qint64 installs, const QString &about)
+{
+    return { { u"repo"_s, repo }, { u"skill"_s, name }, { u"installs"_s, installs }, { u"description"_s, about },
+        { u"runsCode"_s, false } };
+}
+
+// The SKILL.md of every skill the world's catalog holds.
+QString worldSkillText(const QString &name, const QString &about)
+{
+    return u"---\nname: "_s + name + u"\ndescription: "_s + about + u"\n---\n\n# "_s + name
+        + u"\n\nRead the merged changes since the last tag and write them up by area.\n"_s;
+}
+
+} // namespace
+
+void seed(FakePlatform &fake)
+{
+    const QString repo = repository.toString();
+    const QString name = skill.toString();
+    const QString about = u"Writes a changelog from the merged changes since the last release."_s;
+
+    FakeSkillCatalogArea &catalog = fake.area<FakeSkillCatalogArea>();
+    catalog.setRecommended(QJsonArray {
+        worldCatalogSkill(u"acme/docs-kit"_s, u"skills/pdf"_s, u"pdf"_s, u"Reads and fills PDF files."_s),
+        worldCatalogSkill(u"acme/docs-kit"_s, u"skills/xlsx"_s, u"xlsx"_s, u"Builds spreadsheets with charts."_s),
+    });
+    catalog.setDirectory(QJsonArray {
+        worldDirectoryEntry(repo, name, 1840, about),
+        worldDirectoryEntry(repo, u"release-checklist"_s, 620, u"A checklist before every release."_s),
+        worldDirectoryEntry(u"acme/docs-kit"_s, u"pdf"_s, 9120, u"Reads and fills PDF files."_s),
+    });
+    catalog.setTrending(QJsonArray { worldDirectoryEntry(u"acme/docs-kit"_s, u"pdf"_s, 9120, u"Reads PDF files."_s),
+        worldDirectoryEntry(repo, name, 1840, about) });
+    catalog.putRepository(repo, std::nullopt, worldSkillCommit,
+        QJsonArray { worldCatalogSkill(repo, name, name, about),
+            worldCatalogSkill(repo, u"release-checklist"_s, u"release-checklist"_s, u"A checklist."_s) });
+    const QString text = worldSkillText(name, about);
+    catalog.putFiles(repo, worldSkillCommit, name,
+        QJsonArray {
+            QJsonObject { { u"path"_s, u"SKILL.md"_s }, { u"size"_s, text.toUtf8().size() }, { u"text"_s, text } } });
+
+    // An add keeps the skill in the library, at the repository's commit, as the platform does.
+    FakeSkillsArea *library = &fake.area<FakeSkillsArea>();
+    catalog.setAddKept([library, about](const QJsonObject &body, const QString &id) {
+        const QString added = worldSkillText(id, about);
+        const QByteArray bytes = added.toUtf8();
+        QJsonObject document { { u"schema"_s, 1 }, { u"id"_s, id }, { u"name"_s, id }, { u"description"_s, about },
+            { u"runsCode"_s, false },
+            { u"files"_s,
+                QJsonArray { QJsonObject { { u"path"_s, u"SKILL.md"_s },
+                    { u"sha256"_s,
+                        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) },
+                    { u"size"_s, bytes.size() } } } },
+            { u"source"_s,
+                QJsonObject { { u"kind"_s, u"github"_s }, { u"repo"_s, body.value(u"repo"_s) },
+                    { u"path"_s, body.value(u"path"_s) }, { u"commit"_s, body.value(u"commit"_s) } } } };
+        library->putSkill(document, 1, { { u"SKILL.md"_s, added } });
+    });
+}
+
+} // namespace quenby::test::FakeWorldSkillCatalog

@@ -226,6 +226,10 @@ TEST_F(SkillCatalogBrowserModelTest, AnAnswerForAnOlderTextChangesNothing)
         drainEvents();
         EXPECT_EQ(rowIds(made), one.rows) << "the old answer replaced the newer one";
         EXPECT_FALSE(made.state().allFailure.has_value());
+        // The chosen row's detail reads are held too: let them go before the next case.
+        held.setHold(false);
+        held.releaseAll();
+        drainEvents();
     }
 }
 

@@ -154,6 +154,11 @@ protected:
                 RenderSheet::save(image,
                     u"skills-explore-%1-%2-%3"_s.arg(
                         name, size, appearance == Appearance::light ? u"light"_s : u"dark"_s));
+                // Let the reads held for a "reading" state go, so none is left waiting for ever
+                // once the view has gone.
+                hang.advance(std::chrono::hours(25));
+                for (int settle = 0; settle < 8; ++settle)
+                    QCoreApplication::processEvents();
             }
         }
     }

@@ -37,8 +37,8 @@ ExploreResultsGrid::ExploreResultsGrid(QWidget *parent)
     auto *head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(headerSpacing);
-    m_title = KitText::label(QString(), WorkspaceFont::display(17, QFont::DemiBold), &WorkspaceTheme::ink, this);
-    m_count = KitText::label(QString(), WorkspaceFont::display(13), &WorkspaceTheme::secondary, this);
+    m_title = KitText::label(QString(), WorkspaceFont::font(17, QFont::DemiBold), &WorkspaceTheme::ink, this);
+    m_count = KitText::label(QString(), WorkspaceFont::font(13), &WorkspaceTheme::secondary, this);
     m_spinner = new BusyIndicator(this);
     m_sort = new MarketplaceFilter({ .label = u"Sort"_s, .value = {}, .choices = {} }, this);
     KitIdentity::setIdentifier(*m_sort, u"explore-sort"_s);
@@ -49,7 +49,7 @@ ExploreResultsGrid::ExploreResultsGrid(QWidget *parent)
     head->addWidget(m_sort, 0, Qt::AlignVCenter);
     column->addLayout(head);
 
-    m_empty = KitText::label(u"Nothing matches. Try other words, or clear a filter."_s, WorkspaceFont::display(13.5),
+    m_empty = KitText::label(u"Nothing matches. Try other words, or clear a filter."_s, WorkspaceFont::font(13.5),
         &WorkspaceTheme::secondary, this);
     m_empty->setContentsMargins(0, exploreGridEmptyPadding, 0, exploreGridEmptyPadding);
     KitIdentity::setIdentifier(*m_empty, u"explore-nothing"_s);

@@ -67,7 +67,7 @@ ExploreShelves::ExploreShelves(QWidget *parent)
         m_sections.insert(int(category), place);
     }
 
-    m_reading = KitText::label(u"Reading the registry…"_s, WorkspaceFont::display(13), &WorkspaceTheme::text3, this);
+    m_reading = KitText::label(u"Reading the registry…"_s, WorkspaceFont::font(13), &WorkspaceTheme::text3, this);
     KitIdentity::setIdentifier(*m_reading, u"explore-reading"_s);
     column->addWidget(m_reading);
     column->addStretch();

@@ -74,6 +74,7 @@ class ConnectionsExploreRenderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        WorkspaceFont::registerUnbundled();
         MarketplaceSources::reset();
         PlatformModel::Services services;
         services.seeded = true;

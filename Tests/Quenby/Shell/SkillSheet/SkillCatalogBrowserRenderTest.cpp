@@ -2,6 +2,7 @@
 
 #include "Cloud/CloudFailure.h"
 #include "Design/ScopedAppearance.h"
+#include "Design/WorkspaceFont.h"
 #include "Library/PlatformSkill.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Models/PlatformModel.h"
@@ -177,6 +178,7 @@ public:
 
 TEST_F(SkillCatalogBrowserRender, EveryState)
 {
+    WorkspaceFont::registerUnbundled();
     const QList<BrowserRenderState> states {
         { .name = "shelf", .shows = u"skill-catalog-lead"_s },
         { .name = "shelf-search", .search = u"doc"_s, .shows = u"skill-catalog-count"_s },

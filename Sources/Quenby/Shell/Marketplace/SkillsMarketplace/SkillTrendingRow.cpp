@@ -27,7 +27,7 @@ QFont skillTrendingNameFont()
 }
 QFont skillTrendingLineFont()
 {
-    return WorkspaceFont::display(13);
+    return WorkspaceFont::font(13);
 }
 QFont skillTrendingInstallsFont()
 {

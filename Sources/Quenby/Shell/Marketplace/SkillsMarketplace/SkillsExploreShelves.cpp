@@ -81,7 +81,7 @@ SkillsExploreShelves::SkillsExploreShelves(QWidget *parent)
         m_sections.insert(int(category), std::move(place));
     }
 
-    m_reading = KitText::label(SkillsExploreWords::readingShelf(), WorkspaceFont::display(13), &WorkspaceTheme::text3, this);
+    m_reading = KitText::label(SkillsExploreWords::readingShelf(), WorkspaceFont::font(13), &WorkspaceTheme::text3, this);
     KitIdentity::setIdentifier(*m_reading, u"skills-reading"_s);
     column->addWidget(m_reading);
     setProps({});

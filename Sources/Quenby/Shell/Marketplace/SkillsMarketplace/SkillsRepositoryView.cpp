@@ -31,7 +31,7 @@ SkillsRepositoryView::SkillsRepositoryView(QWidget *parent)
     head->setSpacing(headerSpacing);
     m_title = KitText::label(QString(), WorkspaceFont::mono(16, QFont::DemiBold), &WorkspaceTheme::ink, this);
     m_title->setTextFormat(Qt::PlainText);
-    m_header = KitText::label(QString(), WorkspaceFont::display(11.5), &WorkspaceTheme::secondary, this);
+    m_header = KitText::label(QString(), WorkspaceFont::font(11.5), &WorkspaceTheme::secondary, this);
     m_header->setTextFormat(Qt::PlainText);
     m_spinner = new BusyIndicator(this);
     head->addWidget(m_title, 0, Qt::AlignVCenter);
@@ -40,7 +40,7 @@ SkillsRepositoryView::SkillsRepositoryView(QWidget *parent)
     head->addStretch();
     column->addLayout(head);
 
-    m_noSkills = KitText::label(QString(), WorkspaceFont::display(13.5), &WorkspaceTheme::secondary, this);
+    m_noSkills = KitText::label(QString(), WorkspaceFont::font(13.5), &WorkspaceTheme::secondary, this);
     m_noSkills->setTextFormat(Qt::PlainText);
     m_noSkills->setWordWrap(true);
     KitIdentity::setIdentifier(*m_noSkills, u"skills-repository-empty"_s);

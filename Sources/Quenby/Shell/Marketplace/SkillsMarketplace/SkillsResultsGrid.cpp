@@ -36,7 +36,7 @@ SkillsResultsGrid::SkillsResultsGrid(QWidget *parent)
     auto *head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(headerSpacing);
-    m_title = KitText::label(QString(), WorkspaceFont::display(17, QFont::DemiBold), &WorkspaceTheme::ink, this);
+    m_title = KitText::label(QString(), WorkspaceFont::font(17, QFont::DemiBold), &WorkspaceTheme::ink, this);
     m_spinner = new BusyIndicator(this);
     head->addWidget(m_title, 0, Qt::AlignVCenter);
     head->addWidget(m_spinner, 0, Qt::AlignVCenter);
@@ -48,7 +48,7 @@ SkillsResultsGrid::SkillsResultsGrid(QWidget *parent)
     KitIdentity::setIdentifier(*m_catalogCards, u"skills-results-catalog"_s);
     column->addWidget(m_catalogCards);
 
-    m_empty = KitText::label(QString(), WorkspaceFont::display(13.5), &WorkspaceTheme::secondary, this);
+    m_empty = KitText::label(QString(), WorkspaceFont::font(13.5), &WorkspaceTheme::secondary, this);
     m_empty->setContentsMargins(0, emptyPadding, 0, emptyPadding);
     KitIdentity::setIdentifier(*m_empty, u"skills-nothing"_s);
     column->addWidget(m_empty);

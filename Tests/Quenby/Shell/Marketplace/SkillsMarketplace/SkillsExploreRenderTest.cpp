@@ -1,5 +1,6 @@
 #include "Shell/Marketplace/SkillsMarketplace/SkillsExplore.h"
 
+#include "Design/WorkspaceFont.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Marketplace/MarketStore.h"
 #include "Shell/Marketplace/MarketplaceSources.h"
@@ -123,6 +124,7 @@ class SkillsExploreRenderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        WorkspaceFont::registerUnbundled();
         MarketplaceSources::reset();
         PlatformModel::Services services;
         services.seeded = true;

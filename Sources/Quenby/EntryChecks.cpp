@@ -4,6 +4,7 @@
 #include "Agentd/LoginItems.h"
 #include "Design/AppIconArtwork.h"
 #include "Desktop/LoginRegistration.h"
+#include "Dictation/HotKey.h"
 #include "Support/DefaultsStore.h"
 #include "Support/Failure.h"
 #include "Support/JsonBytes.h"
@@ -80,13 +81,12 @@ QCoro::Task<JSONValue::Object> permissionReport(std::shared_ptr<LoginItems> appI
 {
     const std::optional<DefaultCaptureDevice> input = DefaultCaptureDevice::current(sound);
     const LoginItemStatus login = co_await appItem->status();
+    // Linux asks for no grant: what reading keys and posting them need is the X server's
+    // XInput 2 and XTEST, read the way the dictation shortcut reads them (none without a server).
+    const HotKey::Reading keys = HotKey::read();
     co_return JSONValue::Object {
-        // Linux gives no program a grant to read and drive other programs' windows, or to
-        // post key presses into them: what pasting dictated text will need (the display
-        // server's or a desktop portal's consent) is not asked for or checked by anything yet.
-        // So no trust is claimed; "true" would tell a script that a grant exists.
-        { u"accessibility"_s, JSONValue(false) },
-        { u"event_posting"_s, JSONValue(false) },
+        { u"accessibility"_s, JSONValue(keys.accessibility) },
+        { u"event_posting"_s, JSONValue(keys.eventPosting) },
         { u"microphone_authorized"_s, JSONValue(input && input->openable()) },
         { u"input_device"_s, JSONValue(input ? input->name : DefaultCaptureDevice::noDevice.toString()) },
         // Nothing on Linux tells that a closed lid silences the built-in microphone.

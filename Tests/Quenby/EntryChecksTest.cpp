@@ -11,7 +11,9 @@
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RunTask.h"
+#include "Support/ScopedEnvironment.h"
 #include "Support/TempDir.h"
+#include "Support/XvfbProgram.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +73,9 @@ public:
 
 TEST(EntryChecksTest, AReportOnStandardOutputIsSortedAndEndsWithOneLineFeed)
 {
+    // No X server: nothing reads or posts keys.
+    ScopedEnvironment environment;
+    environment.unset("DISPLAY");
     TempDir dir;
     dir.write(u"asound/pcm"_s, "01-00: USB Audio : USB Audio : capture 1\n");
     dir.write(u"asound/cards"_s, " 1 [Microphone     ]: USB-Audio - Blue Yeti\n");
@@ -312,3 +317,22 @@ TEST(EntryChecksTest, AJobEndsWithTheStatusItGives)
 }
 
 } // namespace
+
+// ---- Key reading and posting from the X server ---------------------------------------------
+
+TEST(EntryChecksTest, ThePermissionReportReadsKeysAndPostingFromTheXServer)
+{
+    if (!XvfbProgram::available())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps lists it)";
+    XvfbProgram x;
+    ASSERT_NO_FATAL_FAILURE(x.startServer());
+    ScopedEnvironment environment;
+    environment.set("DISPLAY", x.display().toLocal8Bit());
+    auto item = std::make_shared<FakeLoginItems>();
+
+    const JSONValue::Object report = runTask(EntryChecks::permissionReport(item));
+
+    // Xvfb offers XInput 2 and XTEST.
+    EXPECT_EQ(report.value(u"accessibility"_s), JSONValue(true));
+    EXPECT_EQ(report.value(u"event_posting"_s), JSONValue(true));
+}

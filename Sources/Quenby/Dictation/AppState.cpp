@@ -4,6 +4,7 @@
 #include "Dictation/ChatLevel.h"
 #include "Dictation/DictationCapture.h"
 #include "Dictation/DictationHotKey.h"
+#include "Dictation/HotKey.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
 #include "Lifecycle/FirstLaunch.h"
@@ -32,6 +33,10 @@ AppState::AppState(Options options, QObject *parent)
     m_preferences
         = m_options.preferences != nullptr ? m_options.preferences : new Preferences(m_options.defaults, this);
     m_shortcutsActive = m_options.activateShortcuts.value_or(m_options.activateServices);
+    if (m_options.hotKey == nullptr && m_shortcutsActive) {
+        m_ownHotKey = std::make_unique<HotKey>();
+        m_options.hotKey = m_ownHotKey.get();
+    }
     m_shortcutsPermitted = m_options.shortcutsPermitted.value_or(
         m_options.defaults && FirstLaunch::status(*m_options.defaults).allowsDictationShortcut());
     connect(m_preferences, &Preferences::dictationEnabledChanged, this, &AppState::dictationSwitched);
@@ -153,6 +158,9 @@ bool AppState::tryRegister()
         return false;
     if (const std::optional<QString> failure = m_options.hotKey->registerShortcut(m_preferences->shortcut())) {
         m_registered = false;
+        // A shortcut the desktop refused cannot start anything: dictation says so by being
+        // off, rather than looking on while no key reaches it.
+        m_preferences->setDictationEnabled(false);
         setError(failure);
         return false;
     }
@@ -180,10 +188,13 @@ void AppState::setShortcut(const Shortcut &shortcut)
     if (!m_shortcutsActive || !m_shortcutsPermitted || !m_preferences->dictationEnabled())
         return;
     if (!tryRegister()) {
-        // The desktop refused the new keys: the old ones keep working.
+        // The desktop refused the new keys (which switched dictation off): the old ones come
+        // back and keep working, and the refusal is what the page shows.
         const std::optional<QString> refusal = m_error;
         m_preferences->setShortcut(previous);
-        tryRegister();
+        m_preferences->setDictationEnabled(true);
+        if (!m_options.hotKey->isRegistered())
+            tryRegister();
         setError(refusal);
     }
 }

@@ -42,7 +42,8 @@ public:
         std::optional<bool> activateShortcuts;
         // The preferences; none makes them from `defaults` (or in memory without a store).
         Preferences *preferences = nullptr;
-        // The global shortcut; none registers nothing.
+        // The global shortcut; none makes the desktop's own (HotKey) when shortcuts are active,
+        // and registers nothing otherwise.
         DictationHotKey *hotKey = nullptr;
         // Whether the shortcut may be registered; unset reads the first-launch record.
         std::optional<bool> shortcutsPermitted;
@@ -149,6 +150,9 @@ private:
     void setLiveText(QString text);
     void setBoxFailure(std::optional<QString> failure);
     void captureEnded(quint64 session, const std::optional<QString> &failure);
+
+    // The desktop's hot key when none was handed in; `m_options.hotKey` points at it.
+    std::unique_ptr<DictationHotKey> m_ownHotKey;
 
     Options m_options;
     Preferences *m_preferences = nullptr;

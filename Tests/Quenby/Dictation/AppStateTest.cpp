@@ -40,6 +40,7 @@ public:
         ++unregisters;
         registered.reset();
     }
+    [[nodiscard]] bool isRegistered() const override { return registered.has_value(); }
 };
 
 struct StateFixture
@@ -122,6 +123,7 @@ TEST(AppStateTest, ANewShortcutIsSavedAndARefusedOneLeavesTheOldInPlace)
     EXPECT_EQ(state->preferences()->shortcut(), Shortcut::previousDefault());
     EXPECT_EQ(fixture.hotKey.registered, Shortcut::previousDefault());
     EXPECT_EQ(state->error(), u"That shortcut is taken."_s);
+    EXPECT_TRUE(state->preferences()->dictationEnabled()) << "the old shortcut came back, so dictation stays on";
 
     // An invalid shortcut changes nothing at all.
     state->setShortcut(Shortcut::keys(40, 0, u"K"_s));
@@ -285,6 +287,40 @@ TEST(AppStateTest, NoBoxDictationStartsWhileSwitchedOffOrWithoutACapture)
     EXPECT_EQ(deaf->chatDictation(), nullptr);
     deaf->start(QUuid::createUuid());
     EXPECT_EQ(deaf->box(), std::nullopt);
+}
+
+// ---- A shortcut the desktop refuses -------------------------------------------------------
+
+TEST(AppStateTest, ARefusedRegistrationSwitchesDictationOffAndSaysWhy)
+{
+    const struct
+    {
+        const char *name;
+        // Dictation is on at start, or switched on later.
+        bool onAtStart;
+    } cases[] = { { "at start", true }, { "switched on", false } };
+    for (const auto &row : cases) {
+        StateFixture fixture;
+        // Whichever default the stored state gives.
+        fixture.hotKey.refused = { Shortcut::fallback(), Shortcut::previousDefault() };
+        fixture.defaults->set(u"dictationEnabled"_s, JSONValue(row.onAtStart));
+        auto state = fixture.make(true);
+        QSignalSpy switched(state->preferences(), &Preferences::dictationEnabledChanged);
+        if (!row.onAtStart)
+            state->preferences()->setDictationEnabled(true);
+        EXPECT_FALSE(state->preferences()->dictationEnabled()) << row.name;
+        EXPECT_FALSE(fixture.hotKey.isRegistered()) << row.name;
+        EXPECT_EQ(state->error(), u"That shortcut is taken."_s) << row.name;
+        // Switched on by hand, it comes back off: on, then off.
+        EXPECT_EQ(switched.count(), row.onAtStart ? 0 : 2) << row.name;
+
+        // Once the desktop takes it, switching on registers it.
+        fixture.hotKey.refused.clear();
+        state->preferences()->setDictationEnabled(true);
+        EXPECT_TRUE(state->preferences()->dictationEnabled()) << row.name;
+        EXPECT_EQ(fixture.hotKey.registered, state->preferences()->shortcut()) << row.name;
+        EXPECT_TRUE(fixture.hotKey.isRegistered()) << row.name;
+    }
 }
 
 } // namespace

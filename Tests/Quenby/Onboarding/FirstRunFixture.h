@@ -40,6 +40,7 @@ public:
         ++unregisters;
         registered.reset();
     }
+    [[nodiscard]] bool isRegistered() const override { return registered.has_value(); }
 };
 
 // Everything a first-run sheet is made with, in memory: the standard store, the dictation

@@ -47,12 +47,19 @@ class CountingHotKey final : public DictationHotKey
 public:
     int registrations = 0;
     int unregisters = 0;
+    bool held = false;
     std::optional<QString> registerShortcut(const Shortcut &) override
     {
         ++registrations;
+        held = true;
         return std::nullopt;
     }
-    void unregister() override { ++unregisters; }
+    void unregister() override
+    {
+        ++unregisters;
+        held = false;
+    }
+    [[nodiscard]] bool isRegistered() const override { return held; }
 };
 
 class SettingsViewTest : public ::testing::Test

@@ -316,6 +316,13 @@ AgentRepositoryLine::~AgentRepositoryLine()
     delete m_layer;
 }
 
+// Out of line: reading the guarded pointer needs the panel's whole type, which the header
+// only names.
+AgentRepositoriesPanel *AgentRepositoryLine::panel() const
+{
+    return m_panel;
+}
+
 QAbstractButton *AgentRepositoryLine::button() const
 {
     return m_button;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+namespace quenby {
+
+// The keys of stored shortcuts against the X keyboard's symbols. Shortcuts keep the virtual
+// key codes they were first written with (Space is 49, K is 40, Right Alt is 61), whatever
+// keyboard reads them; this is the one table that turns those codes into X key symbols and
+// back, so the global hot key and the shortcut recorder agree on every key.
+namespace ShortcutKeys {
+
+// The X key symbol of a stored key code (letters give their lower-case symbol); none for a
+// code no key of this table has.
+[[nodiscard]] std::optional<quint32> keysym(quint32 keyCode);
+// The stored key code of an X key symbol; either case of a letter gives the letter's code.
+[[nodiscard]] std::optional<quint32> keyCode(quint32 keysym);
+
+// The bits a modifier key adds to a keyboard event's flag word while it is down: its own
+// device bit and its family's bit (shift, control, option, command, fn); 0 for other keys.
+[[nodiscard]] quint64 modifierFlags(quint32 keyCode);
+
+} // namespace ShortcutKeys
+
+} // namespace quenby

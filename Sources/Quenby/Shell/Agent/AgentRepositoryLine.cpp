@@ -316,6 +316,11 @@ AgentRepositoryLine::~AgentRepositoryLine()
     delete m_layer;
 }
 
+AgentRepositoriesPanel *AgentRepositoryLine::panel() const
+{
+    return m_panel;
+}
+
 QAbstractButton *AgentRepositoryLine::button() const
 {
     return m_button;

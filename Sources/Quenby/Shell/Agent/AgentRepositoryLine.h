@@ -69,8 +69,9 @@ public:
     [[nodiscard]] QLabel *cloneWords() const { return m_cloneWords; }
     [[nodiscard]] KitButton *retryButton() const { return m_retry; }
     [[nodiscard]] KitButton *dismissButton() const { return m_dismiss; }
-    // While open: the panel in the popover.
-    [[nodiscard]] AgentRepositoriesPanel *panel() const { return m_panel; }
+    // While open: the panel in the popover (defined out of line: the panel is only declared
+    // here, and reading a guarded pointer needs the whole type).
+    [[nodiscard]] AgentRepositoriesPanel *panel() const;
     // Shows or closes the popover, as a press or a dismissal would.
     void setOpen(bool open);
 

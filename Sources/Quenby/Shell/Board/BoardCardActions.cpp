@@ -282,6 +282,31 @@ void BoardCardActions::scrimClicked()
         setEnding(std::nullopt);
 }
 
+AgentsSheetHost *BoardCardActions::endHost() const
+{
+    return m_endHost.data();
+}
+
+AgentsSheetHost *BoardCardActions::deleteHost() const
+{
+    return m_deleteHost.data();
+}
+
+AgentsSheetHost *BoardCardActions::moveHost() const
+{
+    return m_moveHost.data();
+}
+
+AgentSettingsSheet *BoardCardActions::settingsSheet() const
+{
+    return m_settingsSheet.data();
+}
+
+KitBanner *BoardCardActions::refusedBanner() const
+{
+    return m_banner.data();
+}
+
 AgentConfirmDialog *BoardCardActions::endDialog() const
 {
     return m_endHost ? qobject_cast<AgentConfirmDialog *>(m_endHost->sheet()) : nullptr;

@@ -133,15 +133,17 @@ public:
     void scrimClicked();
 
     // ---- The pieces, while they show ---------------------------------------------------------
+    // Defined out of line: the pieces are only declared here, and reading a guarded pointer
+    // needs the whole type.
 
-    [[nodiscard]] AgentsSheetHost *endHost() const { return m_endHost.data(); }
+    [[nodiscard]] AgentsSheetHost *endHost() const;
     [[nodiscard]] AgentConfirmDialog *endDialog() const;
-    [[nodiscard]] AgentsSheetHost *deleteHost() const { return m_deleteHost.data(); }
+    [[nodiscard]] AgentsSheetHost *deleteHost() const;
     [[nodiscard]] AgentConfirmDialog *deleteDialog() const;
-    [[nodiscard]] AgentsSheetHost *moveHost() const { return m_moveHost.data(); }
+    [[nodiscard]] AgentsSheetHost *moveHost() const;
     [[nodiscard]] QWidget *moveSheet() const;
-    [[nodiscard]] AgentSettingsSheet *settingsSheet() const { return m_settingsSheet.data(); }
-    [[nodiscard]] KitBanner *refusedBanner() const { return m_banner.data(); }
+    [[nodiscard]] AgentSettingsSheet *settingsSheet() const;
+    [[nodiscard]] KitBanner *refusedBanner() const;
 
 Q_SIGNALS:
     void coveringChanged();

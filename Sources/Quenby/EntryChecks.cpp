@@ -77,9 +77,9 @@ std::optional<QString> writeReport(const JSONValue::Object &report, const std::o
     return std::nullopt;
 }
 
-QCoro::Task<JSONValue::Object> permissionReport(std::shared_ptr<LoginItems> appItem, DefaultCaptureDevice::Places sound)
+QCoro::Task<JSONValue::Object> permissionReport(std::shared_ptr<LoginItems> appItem, MicrophoneStatus::Source sound)
 {
-    const std::optional<DefaultCaptureDevice> input = DefaultCaptureDevice::current(sound);
+    const MicrophoneStatus input = MicrophoneStatus::current(QString(), sound);
     const LoginItemStatus login = co_await appItem->status();
     // Linux asks for no grant: what reading keys and posting them need is the X server's
     // XInput 2 and XTEST, read the way the dictation shortcut reads them (none without a server).
@@ -87,16 +87,17 @@ QCoro::Task<JSONValue::Object> permissionReport(std::shared_ptr<LoginItems> appI
     co_return JSONValue::Object {
         { u"accessibility"_s, JSONValue(keys.accessibility) },
         { u"event_posting"_s, JSONValue(keys.eventPosting) },
-        { u"microphone_authorized"_s, JSONValue(input && input->openable()) },
-        { u"input_device"_s, JSONValue(input ? input->name : DefaultCaptureDevice::noDevice.toString()) },
-        // Nothing on Linux tells that a closed lid silences the built-in microphone.
-        { u"blocked_by_lid"_s, JSONValue(false) },
+        // Linux asks no consent before a program records: access is always granted, whether
+        // or not an input is present ("input_device" says that).
+        { u"microphone_authorized"_s, JSONValue(true) },
+        { u"input_device"_s, JSONValue(input.name) },
+        { u"blocked_by_lid"_s, JSONValue(input.blockedByLid) },
         { u"login_item_status"_s, checkStatusValue(login) },
     };
 }
 
 QCoro::Task<int> checkPermissions(std::shared_ptr<LoginItems> appItem, std::optional<QString> reportPath,
-    DefaultCaptureDevice::Places sound, std::FILE *out, std::FILE *err)
+    MicrophoneStatus::Source sound, std::FILE *out, std::FILE *err)
 {
     const JSONValue::Object report = co_await permissionReport(std::move(appItem), std::move(sound));
     if (const std::optional<QString> failure = writeReport(report, reportPath, out)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dictation/DefaultCaptureDevice.h"
+#include "Dictation/MicrophoneStatus.h"
 #include "Support/JSONValue.h"
 #include "Support/Pause.h"
 
@@ -31,14 +31,15 @@ namespace EntryChecks {
     const JSONValue::Object &report, const std::optional<QString> &path, std::FILE *out = stdout);
 
 // The permission report: "accessibility", "event_posting", "microphone_authorized",
-// "input_device", "blocked_by_lid" and "login_item_status" (the application's own item).
+// "input_device", "blocked_by_lid" (the default input as `sound` finds it) and
+// "login_item_status" (the application's own item).
 QCoro::Task<JSONValue::Object> permissionReport(
-    std::shared_ptr<LoginItems> appItem, DefaultCaptureDevice::Places sound = {});
+    std::shared_ptr<LoginItems> appItem, MicrophoneStatus::Source sound = {});
 
 // "--check-permissions [report]": writes the permission report to `reportPath`, or to `out`
 // without one. 0; 1 when it cannot be written, with the reason and a line feed on `err`.
 QCoro::Task<int> checkPermissions(std::shared_ptr<LoginItems> appItem, std::optional<QString> reportPath,
-    DefaultCaptureDevice::Places sound = {}, std::FILE *out = stdout, std::FILE *err = stderr);
+    MicrophoneStatus::Source sound = {}, std::FILE *out = stdout, std::FILE *err = stderr);
 
 // "--check-login-item report": registers the application's item and takes it away again,
 // unless it is already enabled or waiting for approval, and reports "before", "registered"

@@ -2,14 +2,17 @@
 
 #include "Agentd/LoginItemError.h"
 #include "Desktop/LoginRegistration.h"
+#include "Dictation/LidState.h"
 #include "Support/ExecutableTrust.h"
 #include "Support/JSONValue.h"
 #include "Support/Pause.h"
 #include "Support/UnsafeExecutableError.h"
 
 #include "Support/CapturedStream.h"
+#include "Support/CommandLineWorld.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
+#include "Support/PulseAudioServer.h"
 #include "Support/RunTask.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempDir.h"
@@ -19,6 +22,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -71,22 +76,34 @@ public:
     [[nodiscard]] bool translocated() const override { return false; }
 };
 
+// A lid whose state the test sets.
+class PermissionLid final : public LidState
+{
+public:
+    explicit PermissionLid(bool closed)
+        : m_closed(closed)
+    { }
+    [[nodiscard]] bool closed() const override { return m_closed; }
+
+private:
+    bool m_closed;
+};
+
 TEST(EntryChecksTest, AReportOnStandardOutputIsSortedAndEndsWithOneLineFeed)
 {
     // No X server: nothing reads or posts keys.
     ScopedEnvironment environment;
     environment.unset("DISPLAY");
     TempDir dir;
-    dir.write(u"asound/pcm"_s, "01-00: USB Audio : USB Audio : capture 1\n");
-    dir.write(u"asound/cards"_s, " 1 [Microphone     ]: USB-Audio - Blue Yeti\n");
-    dir.write(u"snd/pcmC1D0c"_s, QByteArray());
     auto item = std::make_shared<FakeLoginItems>();
     item->state = LoginItemStatus::enabled;
     CapturedStream out;
     CapturedStream err;
+    const PermissionLid lid(true);
 
+    // No sound server at that address: no input, yet recording is still permitted.
     const int status = runTask(EntryChecks::checkPermissions(
-        item, std::nullopt, { dir.filePath(u"asound"_s), dir.filePath(u"snd"_s) }, out.file(), err.file()));
+        item, std::nullopt, { u"unix:"_s + dir.filePath(u"no-server"_s), &lid }, out.file(), err.file()));
 
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(err.text().isEmpty());
@@ -97,7 +114,7 @@ TEST(EntryChecksTest, AReportOnStandardOutputIsSortedAndEndsWithOneLineFeed)
         (QStringList { u"accessibility"_s, u"blocked_by_lid"_s, u"event_posting"_s, u"input_device"_s,
             u"login_item_status"_s, u"microphone_authorized"_s }));
     const JSONValue::Object report = JSONValue::fromJSON(text).object().value_or(JSONValue::Object {});
-    EXPECT_EQ(report.value(u"input_device"_s), JSONValue(u"Blue Yeti"_s));
+    EXPECT_EQ(report.value(u"input_device"_s), JSONValue(u"No input device"_s));
     EXPECT_EQ(report.value(u"microphone_authorized"_s), JSONValue(true));
     EXPECT_EQ(report.value(u"login_item_status"_s), JSONValue(1));
     EXPECT_EQ(report.value(u"accessibility"_s), JSONValue(false));
@@ -105,25 +122,63 @@ TEST(EntryChecksTest, AReportOnStandardOutputIsSortedAndEndsWithOneLineFeed)
     EXPECT_EQ(report.value(u"blocked_by_lid"_s), JSONValue(false));
 }
 
-TEST(EntryChecksTest, ThePermissionReportWithoutSoundNamesNoInputDevice)
+TEST(EntryChecksTest, ThePermissionReportNamesTheDefaultInputAndWhetherTheLidSilencesIt)
 {
-    TempDir dir;
+    if (const QString why = PulseAudioServer::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    PulseAudioServer server;
+    ASSERT_NO_FATAL_FAILURE(server.start());
     auto item = std::make_shared<FakeLoginItems>();
     item->state = LoginItemStatus::notFound;
-    const QString path = dir.filePath(u"permissions.json"_s);
-    CapturedStream out;
-    CapturedStream err;
 
-    EXPECT_EQ(runTask(EntryChecks::checkPermissions(
-                  item, path, { dir.filePath(u"asound"_s), dir.filePath(u"snd"_s) }, out.file(), err.file())),
-        0);
-    EXPECT_TRUE(out.text().isEmpty());
+    struct Case
+    {
+        QString defaultSource;
+        bool lidClosed;
+        QString inputDevice;
+        bool blocked;
+    };
+    const QList<Case> cases {
+        { PulseAudioServer::sine().name, true, PulseAudioServer::sine().description, false },
+        { PulseAudioServer::builtIn().name, false, PulseAudioServer::builtIn().description, false },
+        { PulseAudioServer::builtIn().name, true, PulseAudioServer::builtIn().description, true },
+        { PulseAudioServer::headset().name, true, PulseAudioServer::headset().description, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.defaultSource.toStdString() + (c.lidClosed ? " lid closed" : " lid open"));
+        ASSERT_TRUE(server.setDefaultSource(c.defaultSource));
+        const PermissionLid lid(c.lidClosed);
+        const JSONValue::Object report = runTask(EntryChecks::permissionReport(item, { server.address(), &lid }));
+        EXPECT_EQ(report.size(), 6);
+        EXPECT_EQ(report.value(u"input_device"_s), JSONValue(c.inputDevice));
+        EXPECT_EQ(report.value(u"blocked_by_lid"_s), JSONValue(c.blocked));
+        EXPECT_EQ(report.value(u"microphone_authorized"_s), JSONValue(true));
+        EXPECT_EQ(report.value(u"login_item_status"_s), JSONValue(3));
+    }
+}
+
+// The executable itself, its sound server found through PULSE_SERVER as a desktop session's is.
+TEST(EntryChecksTest, TheExecutablesPermissionCheckNamesTheServersDefaultSource)
+{
+    if (const QString why = PulseAudioServer::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    PulseAudioServer server;
+    ASSERT_NO_FATAL_FAILURE(server.start());
+    TempDir dir;
+    QProcessEnvironment environment = server.clientEnvironment();
+    environment.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
+    const QString path = dir.filePath(u"permissions.json"_s);
+
+    QProcess larkwell;
+    larkwell.setProcessEnvironment(environment);
+    larkwell.start(toolBinary(), { u"--check-permissions"_s, path });
+    ASSERT_TRUE(larkwell.waitForFinished(30000));
+    EXPECT_EQ(larkwell.exitCode(), 0) << larkwell.readAllStandardError().toStdString();
 
     const JSONValue::Object report = readReport(path);
-    EXPECT_EQ(report.size(), 6);
-    EXPECT_EQ(report.value(u"input_device"_s), JSONValue(u"No input device"_s));
-    EXPECT_EQ(report.value(u"microphone_authorized"_s), JSONValue(false));
-    EXPECT_EQ(report.value(u"login_item_status"_s), JSONValue(3));
+    EXPECT_EQ(report.value(u"input_device"_s), JSONValue(PulseAudioServer::sine().description));
+    EXPECT_EQ(report.value(u"microphone_authorized"_s), JSONValue(true));
+    EXPECT_EQ(report.value(u"blocked_by_lid"_s), JSONValue(false));
 }
 
 TEST(EntryChecksTest, AReportKeepsTextThatStartsWithU_FEFFForAnyReader)

@@ -44,11 +44,15 @@ struct MicrophoneStatus
 
     // The inputs now present that are not another output's monitor, sorted by name (case
     // folded, stable); empty when the server cannot be reached.
-    [[nodiscard]] static QList<MicrophoneStatus> available(const Source &source = {});
+    [[nodiscard]] static QList<MicrophoneStatus> available(const Source &source);
+    // The session's own server and the machine's own lid. (An overload, not a default
+    // argument: a nested type's member initialisers cannot serve as one inside its class.)
+    [[nodiscard]] static QList<MicrophoneStatus> available() { return available(Source {}); }
     // The input a recording uses for `uid`; "" is the server's default source. A chosen uid
     // that no present input has reads as "Selected microphone disconnected", never as the
     // default.
-    [[nodiscard]] static MicrophoneStatus current(const QString &uid, const Source &source = {});
+    [[nodiscard]] static MicrophoneStatus current(const QString &uid, const Source &source);
+    [[nodiscard]] static MicrophoneStatus current(const QString &uid) { return current(uid, Source {}); }
 };
 
 } // namespace quenby

@@ -1,5 +1,7 @@
 #include "Pods/SFTP/SFTPError.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;

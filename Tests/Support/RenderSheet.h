@@ -7,7 +7,9 @@
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QImage>
 #include <QPainter>
@@ -103,6 +105,16 @@ public:
     }
 
     // Writes `image` as <stem>.png to LARKWELL_RENDER_DIR when it is set.
+    // Runs the event loop for `milliseconds`, so that a view just shown has laid itself out
+    // (layout requests come in rounds, one per level of nesting) before it is grabbed.
+    static void settle(int milliseconds = 150)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
     static void save(const QImage &image, const QString &stem)
     {
         const QString folder = qEnvironmentVariable("LARKWELL_RENDER_DIR");

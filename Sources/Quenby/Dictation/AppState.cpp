@@ -349,3 +349,139 @@ void AppState::setBoxFailure(std::optional<QString> failure)
 }
 
 } // namespace quenby
+
+// ---- What the settings pages show and change ----------------------------------------------
+
+namespace quenby {
+
+namespace {
+constexpr QStringView connectingSentence = u"Connecting…";
+constexpr QStringView connectedSentence = u"Connected";
+} // namespace
+
+void AppState::setDictationEnabled(bool enabled)
+{
+    m_preferences->setDictationEnabled(enabled);
+}
+
+void AppState::beginShortcutRecording()
+{
+    if (m_shortcutRecording)
+        return;
+    // The shortcut in force must not start a dictation while the person presses keys for a
+    // new one, nor may a press of it already under way land later.
+    bumpShortcutGeneration();
+    unregisterHotKey();
+    setShortcutRecording(true);
+}
+
+void AppState::endShortcutRecording()
+{
+    if (!m_shortcutRecording)
+        return;
+    setShortcutRecording(false);
+    registerShortcutIfEnabled();
+}
+
+void AppState::refreshPermissions()
+{
+    // Renders and self-checks never ask the system.
+    if (!m_options.readsPermissions)
+        return;
+    const PermissionAnswers answers = m_permissionReader ? m_permissionReader() : PermissionAnswers {};
+    setAccessibilityGranted(answers.accessibility);
+    setMicrophoneAllowed(answers.microphone);
+}
+
+void AppState::refreshSystemStatus()
+{
+    refreshPermissions();
+    if (m_preferences->dictationEnabled() && !m_registered)
+        registerShortcutIfEnabled();
+    if (m_microphoneQueries.current)
+        setMicrophoneStatus(m_microphoneQueries.current(m_preferences->microphoneUID()));
+    if (m_microphoneQueries.available)
+        setMicrophones(m_microphoneQueries.available());
+    auto login = refreshLaunchAtLogin();
+    Q_UNUSED(login);
+}
+
+void AppState::setMicrophones(QList<MicrophoneStatus> microphones)
+{
+    if (m_microphones == microphones)
+        return;
+    m_microphones = std::move(microphones);
+    Q_EMIT microphonesChanged();
+}
+
+void AppState::setMicrophoneStatus(MicrophoneStatus status)
+{
+    if (m_microphoneStatus == status)
+        return;
+    m_microphoneStatus = std::move(status);
+    Q_EMIT microphoneStatusChanged();
+}
+
+void AppState::setCheckingConnection(bool checking)
+{
+    if (m_checkingConnection == checking)
+        return;
+    m_checkingConnection = checking;
+    Q_EMIT checkingConnectionChanged(checking);
+}
+
+void AppState::setConnectionStatus(QString status)
+{
+    if (m_connectionStatus == status)
+        return;
+    m_connectionStatus = std::move(status);
+    Q_EMIT connectionStatusChanged(m_connectionStatus);
+}
+
+QCoro::Task<void> AppState::connectDictation()
+{
+    if (m_checkingConnection || busy() || !m_connectionCheck)
+        co_return;
+    QPointer<AppState> self(this);
+    setCheckingConnection(true);
+    setConnectionStatus(connectingSentence.toString());
+    // A copy: the check may be replaced while this one waits.
+    const ConnectionCheck check = m_connectionCheck;
+    std::optional<QString> failure;
+    try {
+        failure = co_await check();
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        setConnectionStatus(*failure);
+    } else {
+        setConnectionStatus(connectedSentence.toString());
+        setError(std::nullopt);
+    }
+    setCheckingConnection(false);
+}
+
+void AppState::setLastText(QString text)
+{
+    if (m_lastText == text)
+        return;
+    m_lastText = std::move(text);
+    Q_EMIT lastTextChanged(m_lastText);
+}
+
+void AppState::clearLast()
+{
+    setLastText(QString());
+}
+
+void AppState::previewStartSound()
+{
+    if (busy() || !m_startSound)
+        return;
+    m_startSound();
+}
+
+} // namespace quenby

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Dictation/MicrophoneStatus.h"
 #include "Settings/SettingsTab.h"
 #include "Shell/Chat/Reply/ChatDictation.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -117,6 +119,73 @@ public:
     // Stops everything the state owner holds.
     void shutdown();
 
+    // ---- What the settings pages show and change ------------------------------------------
+
+    // Switches dictation on or off (the stored preference); the shortcut follows.
+    void setDictationEnabled(bool enabled);
+
+    // Recording a new shortcut: the shortcut in force is dropped (its late presses are
+    // ignored) until the recording ends; ending it registers the saved one again. Ending
+    // when nothing is recorded does nothing.
+    void beginShortcutRecording();
+    void endShortcutRecording();
+
+    // The system's answers about the two permissions dictation needs; Linux withholds
+    // neither, so without a reader both stay granted.
+    struct PermissionAnswers
+    {
+        bool accessibility = true;
+        bool microphone = true;
+    };
+    void setPermissionReader(std::function<PermissionAnswers()> reader) { m_permissionReader = std::move(reader); }
+    // Reads both permissions again; nothing when the owner was made not to ask.
+    void refreshPermissions();
+
+    // Where the microphone list and the chosen input's status come from: the sound server's
+    // queries in the application, fixed values in renders and tests. Without them the list
+    // stays empty and the status is that of no input.
+    struct MicrophoneQueries
+    {
+        std::function<QList<MicrophoneStatus>()> available;
+        std::function<MicrophoneStatus(const QString &uid)> current;
+    };
+    void setMicrophoneQueries(MicrophoneQueries queries) { m_microphoneQueries = std::move(queries); }
+
+    // The permissions, the shortcut's registration, the chosen input's status and the list
+    // of inputs, and Open at Login, read again. Never fails.
+    void refreshSystemStatus();
+
+    [[nodiscard]] const QList<MicrophoneStatus> &microphones() const { return m_microphones; }
+    void setMicrophones(QList<MicrophoneStatus> microphones);
+    [[nodiscard]] const MicrophoneStatus &microphoneStatus() const { return m_microphoneStatus; }
+    void setMicrophoneStatus(MicrophoneStatus status);
+
+    // The connection check of the Dictation page: a running check and its last sentence
+    // ("" before the first one).
+    [[nodiscard]] bool checkingConnection() const { return m_checkingConnection; }
+    void setCheckingConnection(bool checking);
+    [[nodiscard]] const QString &connectionStatus() const { return m_connectionStatus; }
+    void setConnectionStatus(QString status);
+    // Asks the dictation service whether it answers for this account: none on success, else
+    // the failure's sentence. Installed by whoever holds the client and the account.
+    using ConnectionCheck = std::function<QCoro::Task<std::optional<QString>>()>;
+    void setConnectionCheck(ConnectionCheck check) { m_connectionCheck = std::move(check); }
+    [[nodiscard]] bool canCheckConnection() const { return bool(m_connectionCheck); }
+    // Runs the check unless one runs or a dictation is busy: "Connecting…", then
+    // "Connected" (and no error) or the failure's sentence.
+    QCoro::Task<void> connectDictation();
+
+    // The latest transcript, in memory only.
+    [[nodiscard]] const QString &lastText() const { return m_lastText; }
+    void setLastText(QString text);
+    void clearLast();
+
+    // Plays the start sound from its beginning; installed with the sound, nothing without.
+    void setStartSound(std::function<void()> play) { m_startSound = std::move(play); }
+    [[nodiscard]] bool hasStartSound() const { return bool(m_startSound); }
+    // The Preview button: nothing while busy, whatever the start-sound switch says.
+    void previewStartSound();
+
     // ---- Dictation into a reply box ------------------------------------------------------
 
     // What the chat views are given: this owner when it can capture speech, else none.
@@ -139,6 +208,12 @@ Q_SIGNALS:
     void microphoneAllowedChanged(bool allowed);
     void launchAtLoginChanged(bool enabled);
     void shortcutRecordingChanged(bool recording);
+    // The settings pages' values.
+    void microphonesChanged();
+    void microphoneStatusChanged();
+    void checkingConnectionChanged(bool checking);
+    void connectionStatusChanged(const QString &status);
+    void lastTextChanged(const QString &text);
 
 private:
     enum class BoxPhase { idle, recording, finishing };
@@ -175,6 +250,17 @@ private:
     std::optional<QUuid> m_box;
     QString m_liveText;
     std::optional<QString> m_boxFailure;
+
+    // The settings pages' values.
+    std::function<PermissionAnswers()> m_permissionReader;
+    MicrophoneQueries m_microphoneQueries;
+    QList<MicrophoneStatus> m_microphones;
+    MicrophoneStatus m_microphoneStatus { .name = MicrophoneStatus::noInputDevice.toString() };
+    bool m_checkingConnection = false;
+    QString m_connectionStatus;
+    ConnectionCheck m_connectionCheck;
+    QString m_lastText;
+    std::function<void()> m_startSound;
 };
 
 } // namespace quenby

@@ -7,6 +7,7 @@
 #include "Onboarding/TourMap.h"
 #include "Onboarding/TourVisualView.h"
 #include "Settings/SettingsRow.h"
+#include "Settings/ShortcutRecorder.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitOutsetItem.h"
@@ -162,6 +163,14 @@ void FirstRunDictationPanel::refresh()
         m_shortcutNote->setText(
             recording ? u"Press the keys you want."_s : u"Works in every app. Larkwell will ask for the microphone."_s);
     }
+    // The recorder lives exactly as long as the recording; it may be the one that just ended
+    // it, so it goes once its event is done.
+    if (recording && !m_recorder) {
+        m_recorder = new ShortcutRecorder(*m_props.state, this);
+    } else if (!recording && m_recorder) {
+        m_recorder->deleteLater();
+        m_recorder = nullptr;
+    }
 }
 
 void FirstRunDictationPanel::shortcutClicked()
@@ -169,16 +178,11 @@ void FirstRunDictationPanel::shortcutClicked()
     AppState *state = m_props.state;
     if (!state)
         return;
-    if (state->shortcutRecording()) {
-        // Cancel keeps the shortcut there was.
-        state->setShortcutRecording(false);
-        state->registerShortcutIfEnabled();
-        return;
-    }
-    // The current shortcut must not fire while the person presses keys for a new one.
-    state->bumpShortcutGeneration();
-    state->unregisterHotKey();
-    state->setShortcutRecording(true);
+    // Cancel keeps the shortcut there was.
+    if (state->shortcutRecording())
+        state->endShortcutRecording();
+    else
+        state->beginShortcutRecording();
 }
 
 void FirstRunDictationPanel::openDictationSettings()

@@ -3,6 +3,7 @@
 #include "Onboarding/OnboardingTour.h"
 #include "Shell/Kit/KitBinding.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,7 @@ class AppState;
 class KitButton;
 class KitCheck;
 class SettingsRow;
+class ShortcutRecorder;
 
 // The dictation card's panel: one sentence that teaches the shortcut as the preferences set
 // it up, then, in a first run, the answer (turn dictation on, and which shortcut), or, in a
@@ -57,6 +59,8 @@ private:
     KitButton *m_shortcut = nullptr;
     QLabel *m_shortcutNote = nullptr;
     SettingsRow *m_status = nullptr;
+    // Watches the keys while the owner records a new shortcut.
+    QPointer<ShortcutRecorder> m_recorder;
 };
 
 } // namespace quenby

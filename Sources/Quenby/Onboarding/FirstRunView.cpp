@@ -171,10 +171,8 @@ void FirstRunView::tick()
 
 void FirstRunView::continueTour()
 {
-    if (AppState *state = m_props.state; state && state->shortcutRecording()) {
-        state->setShortcutRecording(false);
-        state->registerShortcutIfEnabled();
-    }
+    if (AppState *state = m_props.state)
+        state->endShortcutRecording();
     m_tour.advance(m_wantsDictation);
     rebuild();
 }
@@ -192,10 +190,8 @@ void FirstRunView::finish()
         return;
     m_answered = true;
     AppState *state = m_props.state;
-    if (state && state->shortcutRecording()) {
-        state->setShortcutRecording(false);
-        state->registerShortcutIfEnabled();
-    }
+    if (state)
+        state->endShortcutRecording();
     if (m_tour.mode() == OnboardingTour::Mode::firstRun) {
         // Every way out gives the same answer.
         const OnboardingTour::Exit exit = OnboardingTour::Exit::closed;

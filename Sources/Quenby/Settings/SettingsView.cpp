@@ -3,7 +3,10 @@
 #include "Account/LarkwellAccount.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
+#include "Settings/DictationSettingsView.h"
 #include "Settings/GeneralSettingsView.h"
+#include "Settings/PrivacySettingsView.h"
+#include "Settings/ShortcutsSettingsView.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitCount.h"
@@ -335,7 +338,7 @@ SettingsView::SettingsView(AppState &state, Preferences &preferences,
 
     connect(&m_state, &AppState::settingsTabChanged, this, [this] {
         // A shortcut being recorded never outlives its page.
-        endShortcutRecording();
+        m_state.endShortcutRecording();
         showTab();
     });
     connect(&m_state, &AppState::errorChanged, this, &SettingsView::refreshBanner);
@@ -372,8 +375,7 @@ bool SettingsView::hasPage(SettingsTab tab) const
     case SettingsTab::shortcut:
     case SettingsTab::dictation:
     case SettingsTab::privacy:
-        // Their pages come with the dictation settings.
-        return false;
+        return true;
     }
     return false;
 }
@@ -449,9 +451,12 @@ QWidget *SettingsView::makePage(SettingsTab tab)
             return new TerminalSettingsView(*m_services.terminal);
         return nullptr;
     case SettingsTab::shortcut:
+        return new ShortcutsSettingsView(m_state, m_preferences);
     case SettingsTab::dictation:
+        return new DictationSettingsView(
+            m_state, m_preferences, { .findProgram = m_services.findProgram, .launch = m_services.launch });
     case SettingsTab::privacy:
-        break;
+        return new PrivacySettingsView(m_state);
     }
     return nullptr;
 }
@@ -464,6 +469,12 @@ void SettingsView::applyCompact(QWidget &page, bool compact)
         updates->setCompact(compact);
     else if (auto *terminal = qobject_cast<TerminalSettingsView *>(&page))
         terminal->setCompact(compact);
+    else if (auto *shortcuts = qobject_cast<ShortcutsSettingsView *>(&page))
+        shortcuts->setCompact(compact);
+    else if (auto *dictation = qobject_cast<DictationSettingsView *>(&page))
+        dictation->setCompact(compact);
+    else if (auto *privacy = qobject_cast<PrivacySettingsView *>(&page))
+        privacy->setCompact(compact);
 }
 
 void SettingsView::showTab()
@@ -504,24 +515,6 @@ void SettingsView::refreshBanner()
     props.text = error.value_or(QString());
     m_banner->setProps(std::move(props));
     m_bannerArea->setVisible(error.has_value());
-}
-
-void SettingsView::endShortcutRecording()
-{
-    if (!m_state.shortcutRecording())
-        return;
-    m_state.setShortcutRecording(false);
-    m_state.registerShortcutIfEnabled();
-}
-
-void SettingsView::readPermissions()
-{
-    // Renders and self-checks never ask the system.
-    if (!m_state.readsPermissions())
-        return;
-    const Permissions answer = m_services.permissions ? m_services.permissions() : Permissions {};
-    m_state.setAccessibilityGranted(answer.accessibility);
-    m_state.setMicrophoneAllowed(answer.microphone);
 }
 
 int SettingsView::neededWidth(bool compact)
@@ -595,14 +588,14 @@ void SettingsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        readPermissions();
+        m_state.refreshPermissions();
 }
 
 void SettingsView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     if (!event->spontaneous())
-        endShortcutRecording();
+        m_state.endShortcutRecording();
 }
 
 } // namespace quenby

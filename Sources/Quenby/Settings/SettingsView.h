@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -47,22 +48,16 @@ public:
     static constexpr int wideInset = 32;
     static constexpr int columnInset = 6;
 
-    // The system's answers about the two permissions dictation needs.
-    struct Permissions
-    {
-        bool accessibility = true;
-        bool microphone = true;
-    };
-
     struct Services
     {
         // The General page's account; none takes the process's account.
         LarkwellAccount *account = nullptr;
         // Opens the website; none is the desktop's.
         std::shared_ptr<UrlOpener> opener;
-        // Asks the system about the permissions without asking the person; none answers that
-        // both are granted, as nothing on this desktop withholds them.
-        std::function<Permissions()> permissions;
+        // Finds a program on PATH and starts it; the Dictation page opens the sound
+        // settings with them. None: the process's own PATH and a detached start.
+        std::function<QString(const QString &program)> findProgram;
+        std::function<bool(const QString &program, const QStringList &arguments)> launch;
         // The one set of terminal settings every terminal reads; the Terminal tab shows only
         // with it, as a copy of its own would edit values no terminal follows.
         TerminalPreferences *terminal = nullptr;
@@ -132,8 +127,6 @@ private:
     void showTab();
     void refreshTabs();
     void refreshBanner();
-    void endShortcutRecording();
-    void readPermissions();
     [[nodiscard]] QWidget *makePage(SettingsTab tab);
     void styleHead();
 

@@ -545,7 +545,7 @@ void GuidedTourOverlay::setDictationSwitch(bool on)
     m_wantsDictation = on;
     const bool immediate = !(m_tour && m_tour->asksConsent());
     if (immediate && m_services.dictation)
-        m_services.dictation->preferences()->setDictationEnabled(on);
+        m_services.dictation->setDictationEnabled(on);
     rebuild();
 }
 
@@ -558,19 +558,14 @@ void GuidedTourOverlay::toggleRecording()
         stopRecording();
         return;
     }
-    // The present key must not start dictation while the person chooses another.
-    state->bumpShortcutGeneration();
-    state->unregisterHotKey();
-    state->setShortcutRecording(true);
+    state->beginShortcutRecording();
 }
 
 void GuidedTourOverlay::stopRecording()
 {
     AppState *state = m_services.dictation;
-    if (!state || !state->shortcutRecording())
-        return;
-    state->setShortcutRecording(false);
-    state->registerShortcutIfEnabled();
+    if (state)
+        state->endShortcutRecording();
 }
 
 void GuidedTourOverlay::connectRuntime(ConnectRuntime runtime)

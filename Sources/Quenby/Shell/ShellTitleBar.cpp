@@ -141,7 +141,7 @@ ShellTitleBar::ShellTitleBar(AppShell &shell, AppState &dictation, MarketplaceCr
                                       .action =
                                           [state = QPointer<AppState>(&dictation)] {
                                               if (state)
-                                                  state->preferences()->setDictationEnabled(
+                                                  state->setDictationEnabled(
                                                       !state->preferences()->dictationEnabled());
                                           } },
         this);

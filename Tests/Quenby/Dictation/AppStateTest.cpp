@@ -3,6 +3,7 @@
 #include "Agentd/LoginItemError.h"
 #include "Dictation/ChatLevel.h"
 #include "Dictation/DictationHotKey.h"
+#include "Dictation/MicrophoneStatus.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
 #include "Fakes/Dictation/FakeDictationCapture.h"
@@ -12,6 +13,8 @@
 #include "Support/RunTask.h"
 
 #include <QSignalSpy>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -321,6 +324,140 @@ TEST(AppStateTest, ARefusedRegistrationSwitchesDictationOffAndSaysWhy)
         EXPECT_EQ(fixture.hotKey.registered, state->preferences()->shortcut()) << row.name;
         EXPECT_TRUE(fixture.hotKey.isRegistered()) << row.name;
     }
+// ---- What the settings pages show and change ----------------------------------------------
+
+TEST(AppStateTest, RecordingAShortcutDropsTheOneInForceUntilItEnds)
+{
+    StateFixture fixture;
+    auto state = fixture.make(true);
+    ASSERT_EQ(fixture.hotKey.registered, Shortcut::fallback());
+    const quint64 generation = state->shortcutGeneration();
+    QSignalSpy recording(state.get(), &AppState::shortcutRecordingChanged);
+
+    state->beginShortcutRecording();
+    EXPECT_TRUE(state->shortcutRecording());
+    EXPECT_EQ(state->shortcutGeneration(), generation + 1);
+    EXPECT_EQ(fixture.hotKey.registered, std::nullopt);
+    // A second begin changes nothing.
+    state->beginShortcutRecording();
+    EXPECT_EQ(state->shortcutGeneration(), generation + 1);
+    EXPECT_EQ(recording.count(), 1);
+
+    state->endShortcutRecording();
+    EXPECT_FALSE(state->shortcutRecording());
+    EXPECT_EQ(fixture.hotKey.registered, Shortcut::fallback());
+    // Ending when nothing records registers nothing again.
+    fixture.hotKey.unregister();
+    state->endShortcutRecording();
+    EXPECT_EQ(fixture.hotKey.registered, std::nullopt);
+    EXPECT_EQ(recording.count(), 2);
+}
+
+TEST(AppStateTest, SwitchingDictationWritesThePreferenceAndTheShortcutFollows)
+{
+    StateFixture fixture;
+    auto state = fixture.make(true);
+    state->setDictationEnabled(false);
+    EXPECT_FALSE(state->preferences()->dictationEnabled());
+    EXPECT_EQ(fixture.hotKey.registered, std::nullopt);
+    state->setDictationEnabled(true);
+    EXPECT_TRUE(state->preferences()->dictationEnabled());
+    EXPECT_EQ(fixture.hotKey.registered, Shortcut::fallback());
+}
+
+TEST(AppStateTest, RefreshingReadsPermissionsAndMicrophonesThroughWhatWasInjected)
+{
+    StateFixture fixture;
+    auto state = fixture.make(true);
+    // Nothing injected: both granted, no inputs, the status of none.
+    state->refreshSystemStatus();
+    EXPECT_TRUE(state->accessibilityGranted());
+    EXPECT_TRUE(state->microphoneAllowed());
+    EXPECT_TRUE(state->microphones().isEmpty());
+    EXPECT_EQ(state->microphoneStatus().name, MicrophoneStatus::noInputDevice.toString());
+
+    const MicrophoneStatus desk { .name = u"Desk Mic"_s, .deviceID = 4, .uid = u"alsa_input.desk"_s };
+    QStringList asked;
+    state->setPermissionReader([] { return AppState::PermissionAnswers { false, true }; });
+    state->setMicrophoneQueries({ [&desk] { return QList<MicrophoneStatus> { desk }; },
+        [&](const QString &uid) {
+            asked.append(uid);
+            return uid == desk.uid ? desk : MicrophoneStatus { .name = MicrophoneStatus::selectedDisconnected.toString() };
+        } });
+    QSignalSpy microphones(state.get(), &AppState::microphonesChanged);
+    QSignalSpy status(state.get(), &AppState::microphoneStatusChanged);
+    state->preferences()->setMicrophoneUID(u"alsa_input.desk"_s);
+    state->refreshSystemStatus();
+    EXPECT_FALSE(state->accessibilityGranted());
+    EXPECT_EQ(state->microphones(), QList<MicrophoneStatus> { desk });
+    EXPECT_EQ(state->microphoneStatus(), desk);
+    EXPECT_EQ(asked, QStringList { u"alsa_input.desk"_s });
+    // The same answers again tell nobody.
+    state->refreshSystemStatus();
+    EXPECT_EQ(microphones.count(), 1);
+    EXPECT_EQ(status.count(), 1);
+
+    // An owner made not to ask keeps its flags.
+    AppState::Options options;
+    options.readsPermissions = false;
+    AppState render(std::move(options));
+    render.setPermissionReader([] { return AppState::PermissionAnswers { false, false }; });
+    render.refreshPermissions();
+    EXPECT_TRUE(render.accessibilityGranted());
+    EXPECT_TRUE(render.microphoneAllowed());
+}
+
+TEST(AppStateTest, TheConnectionCheckRunsOnceAtATimeAndNeverWhileBusy)
+{
+    StateFixture fixture;
+    auto state = fixture.make(true);
+    // Without a check installed nothing happens.
+    runTask(state->connectDictation());
+    EXPECT_EQ(state->connectionStatus(), QString());
+    EXPECT_FALSE(state->checkingConnection());
+
+    int runs = 0;
+    state->setConnectionCheck([&runs]() -> QCoro::Task<std::optional<QString>> {
+        ++runs;
+        co_return std::nullopt;
+    });
+    state->start(QUuid::createUuid());
+    ASSERT_TRUE(state->busy());
+    runTask(state->connectDictation());
+    EXPECT_EQ(runs, 0);
+    state->cancel();
+
+    // A check that throws reads as its failure.
+    state->setConnectionCheck([&runs]() -> QCoro::Task<std::optional<QString>> {
+        ++runs;
+        throw std::runtime_error("The dictation service did not answer.");
+        co_return std::nullopt;
+    });
+    runTask(state->connectDictation());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(state->connectionStatus(), u"The dictation service did not answer."_s);
+    EXPECT_FALSE(state->checkingConnection());
+}
+
+TEST(AppStateTest, TheLatestTranscriptClearsAndThePreviewPlaysOnlyWhenIdle)
+{
+    StateFixture fixture;
+    auto state = fixture.make(true);
+    QSignalSpy changed(state.get(), &AppState::lastTextChanged);
+    state->setLastText(u"Ship it."_s);
+    state->clearLast();
+    EXPECT_EQ(state->lastText(), QString());
+    EXPECT_EQ(changed.count(), 2);
+
+    int played = 0;
+    state->previewStartSound();
+    state->setStartSound([&played] { ++played; });
+    state->previewStartSound();
+    EXPECT_EQ(played, 1);
+    state->start(QUuid::createUuid());
+    state->previewStartSound();
+    EXPECT_EQ(played, 1);
+    state->cancel();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Onboarding/FirstRunDictationPanel.h"
 
 #include "FirstRunFixture.h"
+#include "Dictation/Shortcut.h"
 #include "Settings/SettingsRow.h"
 #include "Settings/SettingsTab.h"
 #include "Shell/Kit/KitButton.h"
@@ -8,6 +9,7 @@
 #include "Support/WidgetProbe.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,24 @@ TEST(FirstRunDictationPanelTest, TheShortcutButtonStartsAndCancelsACapture)
     EXPECT_FALSE(world.state->shortcutRecording());
     EXPECT_EQ(world.hotKey.registered, world.preferences->shortcut());
     EXPECT_EQ(shortcut->props().title, world.preferences->shortcut().display());
+}
+
+TEST(FirstRunDictationPanelTest, WhileRecordingTheKeysPressedBecomeTheShortcut)
+{
+    DictationPanelWorld world;
+    world.state->resolveFirstRun(true, std::nullopt);
+    world.wanted = true;
+    const auto panel = world.panel(OnboardingTour::Mode::firstRun);
+    auto *shortcut = byIdentifier<KitButton>(*panel, u"first-run-shortcut"_s);
+    ASSERT_NE(shortcut, nullptr);
+    shortcut->click();
+    ASSERT_TRUE(world.state->shortcutRecording());
+    QTest::keyClick(shortcut, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    const Shortcut expected = Shortcut::keys(2, Shortcut::control | Shortcut::option, u"D"_s);
+    EXPECT_EQ(world.preferences->shortcut(), expected);
+    EXPECT_FALSE(world.state->shortcutRecording());
+    EXPECT_EQ(world.hotKey.registered, expected);
+    EXPECT_EQ(shortcut->props().title, u"Ctrl+Alt+D"_s);
 }
 
 TEST(FirstRunDictationPanelTest, TurningTheAnswerOffDuringACaptureKeepsTheCapture)

@@ -90,12 +90,6 @@ TEST(SettingsPaneRenderTest, WritesThePaneOrSaysWhyNot)
         EXPECT_TRUE(err.text().endsWith(u"pt in a 120pt pane\n"_s));
         EXPECT_FALSE(QFile::exists(output));
     }
-    {
-        CapturedError err;
-        EXPECT_EQ(SettingsPaneRender::run(u"--render-settings-pane-privacy-"_s, u"760"_s, output, err.file), 1);
-        EXPECT_EQ(err.text(), u"Settings Permissions has no page in this build\n"_s);
-        EXPECT_EQ(SettingsPaneRender::run(u"--render-settings-pane-Dictation-"_s, u"760"_s, output, err.file), 1);
-    }
 }
 
 TEST(SettingsPaneRenderTest, RendersEveryTabWithAPageNamedByCaseOrTitleInEitherForm)
@@ -103,7 +97,9 @@ TEST(SettingsPaneRenderTest, RendersEveryTabWithAPageNamedByCaseOrTitleInEitherF
     const test::TempDir dir;
     for (const QString &flag : { u"--render-settings-pane-General-"_s, u"--render-settings-pane-Updates-light"_s,
              u"--render-settings-pane-Updates"_s, u"--render-settings-pane-General-signed-in-free-light"_s,
-             u"--render-settings-pane-terminal-light"_s, u"--render-settings-pane-Terminal"_s }) {
+             u"--render-settings-pane-terminal-light"_s, u"--render-settings-pane-Terminal"_s,
+             u"--render-settings-pane-shortcut-"_s, u"--render-settings-pane-Dictation-light"_s,
+             u"--render-settings-pane-privacy-light"_s, u"--render-settings-pane-Permissions"_s }) {
         for (const QString &width : { u"500"_s, u"900"_s }) {
             SCOPED_TRACE(QString(flag + u" "_s + width).toStdString());
             const QString output = dir.filePath(u"pane.png"_s);

@@ -6,10 +6,13 @@
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
 #include "Fakes/Updates/FakeUpdateDriver.h"
+#include "Settings/DictationSettingsView.h"
 #include "Settings/GeneralSettingsView.h"
+#include "Settings/PrivacySettingsView.h"
 #include "Settings/SettingsRow.h"
 #include "Settings/SettingsSection.h"
 #include "Settings/SettingsTab.h"
+#include "Settings/ShortcutsSettingsView.h"
 #include "Account/AccountMenuRender.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
@@ -78,18 +81,16 @@ protected:
         options.updates = &updates;
         options.readsPermissions = readsPermissions;
         state = std::make_unique<AppState>(std::move(options));
+        state->setPermissionReader([this] {
+            ++permissionReads;
+            return permissions;
+        });
     }
 
     SettingsView &view(int width = 900, std::optional<KitBinding<AppAppearance>> appearance = std::nullopt)
     {
         shown = std::make_unique<SettingsView>(*state, preferences, std::move(appearance),
-            SettingsView::Services { .account = account.get(),
-                .permissions =
-                    [this] {
-                        ++permissionReads;
-                        return permissions;
-                    },
-                .terminal = terminal });
+            SettingsView::Services { .account = account.get(), .terminal = terminal });
         shown->setAttribute(Qt::WA_DontShowOnScreen);
         shown->resize(width, 560);
         shown->show();
@@ -107,7 +108,7 @@ protected:
     AppUpdater updates { [](UpdateDriverDelegate &delegate) { return std::make_unique<FakeUpdateDriver>(delegate); } };
     std::unique_ptr<LarkwellAccount> account = AccountMenuRender::sampleAccount(AccountMenuSample::signedOut);
     std::unique_ptr<AppState> state;
-    SettingsView::Permissions permissions;
+    AppState::PermissionAnswers permissions;
     int permissionReads = 0;
     std::shared_ptr<MemoryDefaultsStore> terminalStore = std::make_shared<MemoryDefaultsStore>();
     TerminalPreferences terminalPreferences { terminalStore };
@@ -131,10 +132,12 @@ TEST(SettingsTabTest, TabsAreNamedByTheirTitlesAndCasesExactly)
     EXPECT_EQ(SettingsTabs::title(SettingsTab::shortcut), u"Shortcuts"_s);
 }
 
-TEST_F(SettingsViewTest, ShowsGeneralAndUpdatesAndTheOtherTabsWaitForTheirPages)
+TEST_F(SettingsViewTest, ShowsEveryTabWithAPageAndTheTerminalWaitsForItsSettings)
 {
     view();
-    EXPECT_EQ(shown->tabs(), (QList<SettingsTab> { SettingsTab::general, SettingsTab::updates }));
+    EXPECT_EQ(shown->tabs(),
+        (QList<SettingsTab> { SettingsTab::general, SettingsTab::shortcut, SettingsTab::dictation, SettingsTab::privacy,
+            SettingsTab::updates }));
     EXPECT_EQ(shown->tab(), SettingsTab::general);
     EXPECT_NE(qobject_cast<GeneralSettingsView *>(shown->page()), nullptr);
     for (const SettingsTab tab : SettingsTabs::all()) {
@@ -150,10 +153,18 @@ TEST_F(SettingsViewTest, ShowsGeneralAndUpdatesAndTheOtherTabsWaitForTheirPages)
     EXPECT_TRUE(tabButton(SettingsTab::updates)->isChecked());
     EXPECT_FALSE(tabButton(SettingsTab::general)->isChecked());
 
+    // Each dictation tab shows its own page.
+    tabButton(SettingsTab::shortcut)->click();
+    EXPECT_NE(qobject_cast<ShortcutsSettingsView *>(shown->page()), nullptr);
+    tabButton(SettingsTab::dictation)->click();
+    EXPECT_NE(qobject_cast<DictationSettingsView *>(shown->page()), nullptr);
+    tabButton(SettingsTab::privacy)->click();
+    EXPECT_NE(qobject_cast<PrivacySettingsView *>(shown->page()), nullptr);
+
     // A tab without a page is not chosen; one chosen elsewhere shows General meanwhile.
-    shown->setTab(SettingsTab::dictation);
-    EXPECT_EQ(state->settingsTab(), SettingsTab::updates);
-    state->setSettingsTab(SettingsTab::dictation);
+    shown->setTab(SettingsTab::terminal);
+    EXPECT_EQ(state->settingsTab(), SettingsTab::privacy);
+    state->setSettingsTab(SettingsTab::terminal);
     EXPECT_EQ(shown->tab(), SettingsTab::general);
     EXPECT_NE(qobject_cast<GeneralSettingsView *>(shown->page()), nullptr);
 }
@@ -162,7 +173,9 @@ TEST_F(SettingsViewTest, TheTerminalTabShowsSecondOverTheOneSetOfTerminalSetting
 {
     terminal = &terminalPreferences;
     view();
-    EXPECT_EQ(shown->tabs(), (QList<SettingsTab> { SettingsTab::general, SettingsTab::terminal, SettingsTab::updates }));
+    EXPECT_EQ(shown->tabs(),
+        (QList<SettingsTab> { SettingsTab::general, SettingsTab::terminal, SettingsTab::shortcut, SettingsTab::dictation,
+            SettingsTab::privacy, SettingsTab::updates }));
     QAbstractButton *terminalTab = tabButton(SettingsTab::terminal);
     ASSERT_NE(terminalTab, nullptr);
     EXPECT_TRUE(shownIn(*shown, terminalTab));

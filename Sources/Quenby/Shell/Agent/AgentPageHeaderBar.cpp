@@ -11,6 +11,7 @@
 #include "Presentation/TileFace.h"
 #include "Shell/Agent/AgentHeaderIconButton.h"
 #include "Shell/Agent/AgentPageHeaderRules.h"
+#include "Shell/Agent/AgentRepositoriesPanel.h"
 #include "Shell/Agent/AgentTile.h"
 #include "Shell/Agent/PlainToolTip.h"
 #include "Shell/Agent/AgentRepositoryLine.h"

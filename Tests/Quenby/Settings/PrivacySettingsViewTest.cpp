@@ -1,0 +1,169 @@
+#include "Settings/PrivacySettingsView.h"
+
+#include "Account/AccountMenuRender.h"
+#include "Account/LarkwellAccount.h"
+#include "Design/ScopedAppearance.h"
+#include "Design/WorkspaceFont.h"
+#include "Dictation/AppState.h"
+#include "Dictation/Preferences.h"
+#include "Settings/SettingsPaneRender.h"
+#include "Settings/SettingsView.h"
+#include "Shell/Kit/KitBadge.h"
+#include "Shell/Kit/KitBanner.h"
+#include "Shell/Kit/KitButton.h"
+#include "Support/RenderSheet.h"
+#include "Support/TempDir.h"
+#include "Support/WidgetProbe.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby {
+namespace {
+
+// The Privacy page over an owner whose permission answers the test sets.
+struct PrivacyPageWorld
+{
+    Preferences preferences;
+    std::unique_ptr<AppState> state;
+    AppState::PermissionAnswers answers;
+    int reads = 0;
+    int microphoneReads = 0;
+    std::unique_ptr<PrivacySettingsView> page;
+
+    PrivacyPageWorld()
+    {
+        state = std::make_unique<AppState>(AppState::Options { .preferences = &preferences });
+        state->setPermissionReader([this] {
+            ++reads;
+            return answers;
+        });
+        state->setMicrophoneQueries({ [this] {
+                                         ++microphoneReads;
+                                         return QList<MicrophoneStatus> {};
+                                     },
+            [](const QString &) { return MicrophoneStatus { .name = MicrophoneStatus::noInputDevice.toString() }; } });
+    }
+
+    PrivacySettingsView &show()
+    {
+        page = std::make_unique<PrivacySettingsView>(*state);
+        page->setAttribute(Qt::WA_DontShowOnScreen);
+        page->resize(700, 500);
+        page->show();
+        return *page;
+    }
+};
+
+TEST(PrivacySettingsViewTest, EachPermissionRowShowsItsBadgeAndNoWayToAskLinux)
+{
+    struct Case
+    {
+        const char *name;
+        AppState::PermissionAnswers answers;
+    };
+    const Case cases[] = {
+        { "both", { true, true } },
+        { "no accessibility", { false, true } },
+        { "no microphone", { true, false } },
+        { "neither", { false, false } },
+    };
+    for (const Case &system : cases) {
+        SCOPED_TRACE(system.name);
+        PrivacyPageWorld world;
+        world.answers = system.answers;
+        PrivacySettingsView &page = world.show();
+        // Shown, the page read the permissions.
+        EXPECT_EQ(world.reads, 1);
+        const auto expect = [](const KitBadge &badge, bool granted) {
+            EXPECT_EQ(badge.props().text, granted ? u"✓ Allowed"_s : u"Not allowed"_s);
+            EXPECT_EQ(badge.props().tone, granted ? KitBadge::Tone::ok : KitBadge::Tone::warn);
+        };
+        expect(*page.microphoneBadge(), system.answers.microphone);
+        expect(*page.accessibilityBadge(), system.answers.accessibility);
+        // Only badges: no Allow button and no banner to follow a grant Linux never asks for.
+        for (const KitButton *button : page.findChildren<KitButton *>())
+            EXPECT_NE(button->props().title, u"Allow"_s);
+        for (const KitBanner *banner : page.findChildren<KitBanner *>())
+            EXPECT_FALSE(shownIn(page, banner));
+    }
+}
+
+TEST(PrivacySettingsViewTest, RefreshReadsThePermissionsAndTheMicrophonesAgain)
+{
+    PrivacyPageWorld world;
+    PrivacySettingsView &page = world.show();
+    const int microphones = world.microphoneReads;
+    world.answers = { true, false };
+    page.refreshButton()->click();
+    EXPECT_EQ(world.reads, 2);
+    EXPECT_EQ(world.microphoneReads, microphones + 1);
+    EXPECT_EQ(page.microphoneBadge()->props().text, u"Not allowed"_s);
+}
+
+TEST(PrivacySettingsViewTest, ClearIsOffWithoutATranscriptAndClearsIt)
+{
+    PrivacyPageWorld world;
+    PrivacySettingsView &page = world.show();
+    EXPECT_FALSE(page.clearButton()->isEnabled());
+    world.state->setLastText(u"Ship it on Friday."_s);
+    EXPECT_TRUE(page.clearButton()->isEnabled());
+    page.clearButton()->click();
+    EXPECT_EQ(world.state->lastText(), QString());
+    EXPECT_FALSE(page.clearButton()->isEnabled());
+}
+
+TEST(PrivacySettingsViewTest, RendersInBothAppearancesNarrowAndWide)
+{
+    WorkspaceFont::registerUnbundled();
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        for (const int width : { 440, 900 }) {
+            const ScopedAppearance pinned(appearance);
+            PrivacyPageWorld world;
+            world.answers = { true, false };
+            world.state->setLastText(u"Ship it on Friday."_s);
+            world.state->setSettingsTab(SettingsTab::privacy);
+            std::unique_ptr<LarkwellAccount> account = AccountMenuRender::sampleAccount(AccountMenuSample::signedOut);
+            SettingsView view(*world.state, world.preferences, std::nullopt, { .account = account.get() });
+            view.setAttribute(Qt::WA_DontShowOnScreen);
+            view.resize(width, 620);
+            view.show();
+            RenderSheet::settle();
+            ASSERT_NE(qobject_cast<PrivacySettingsView *>(view.page()), nullptr);
+            const QImage image = view.grab().toImage();
+            RenderSheet::save(image,
+                u"settings-privacy-%1-%2"_s.arg(appearance == Appearance::light ? u"light"_s : u"dark"_s).arg(width));
+            EXPECT_EQ(image.width(), width);
+        }
+    }
+}
+
+TEST(PrivacySettingsViewTest, ThePaneRenderAt500PointsFitsTheCompactPage)
+{
+    // With badges only (no grant to ask Linux for) the compact page fits a 500-point pane.
+    WorkspaceFont::registerUnbundled();
+    const test::TempDir dir;
+    const QString output = dir.filePath(u"privacy.png"_s);
+    std::FILE *err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    const int status = SettingsPaneRender::run(u"--render-settings-pane-privacy-light"_s, u"500"_s, output, err);
+    std::rewind(err);
+    char text[256] = {};
+    const size_t read = std::fread(text, 1, sizeof text - 1, err);
+    std::fclose(err);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(QString::fromUtf8(text, qsizetype(read)), QString());
+    const QImage image(output);
+    EXPECT_EQ(image.size(), QSize(500, 560));
+    RenderSheet::save(image, u"settings-pane-privacy-light-500"_s);
+}
+
+} // namespace
+} // namespace quenby

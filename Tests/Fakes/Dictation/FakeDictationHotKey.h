@@ -33,6 +33,7 @@ public:
         ++unregisters;
         registered.reset();
     }
+    [[nodiscard]] bool isRegistered() const override { return registered.has_value(); }
 };
 
 } // namespace quenby::test

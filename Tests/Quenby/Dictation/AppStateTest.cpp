@@ -1,3 +1,4 @@
+#include "Fakes/Dictation/FakeDictationHotKey.h"
 #include "Dictation/AppState.h"
 
 #include "Agentd/LoginItemError.h"
@@ -23,34 +24,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby {
 namespace {
 
-// A hot key that records what it was asked and refuses the shortcuts it is told to.
-class RecordingHotKey final : public DictationHotKey
-{
-public:
-    std::optional<Shortcut> registered;
-    QList<Shortcut> refused;
-    int unregisters = 0;
-
-    std::optional<QString> registerShortcut(const Shortcut &shortcut) override
-    {
-        if (refused.contains(shortcut))
-            return u"That shortcut is taken."_s;
-        registered = shortcut;
-        return std::nullopt;
-    }
-    void unregister() override
-    {
-        ++unregisters;
-        registered.reset();
-    }
-    [[nodiscard]] bool isRegistered() const override { return registered.has_value(); }
-};
-
 struct StateFixture
 {
     std::shared_ptr<MemoryDefaultsStore> defaults = std::make_shared<MemoryDefaultsStore>();
     std::shared_ptr<test::FakeLoginItems> login = std::make_shared<test::FakeLoginItems>();
-    RecordingHotKey hotKey;
+    test::FakeDictationHotKey hotKey;
 
     std::shared_ptr<test::FakeDictationCapture> capture = std::make_shared<test::FakeDictationCapture>();
 
@@ -324,6 +302,8 @@ TEST(AppStateTest, ARefusedRegistrationSwitchesDictationOffAndSaysWhy)
         EXPECT_EQ(fixture.hotKey.registered, state->preferences()->shortcut()) << row.name;
         EXPECT_TRUE(fixture.hotKey.isRegistered()) << row.name;
     }
+}
+
 // ---- What the settings pages show and change ----------------------------------------------
 
 TEST(AppStateTest, RecordingAShortcutDropsTheOneInForceUntilItEnds)

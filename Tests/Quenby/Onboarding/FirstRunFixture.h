@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fakes/Dictation/FakeDictationHotKey.h"
 #include "Account/AccountConfiguration.h"
 #include "Account/LarkwellAccount.h"
 #include "AgentWorkspace.h"
@@ -21,35 +22,13 @@
 
 namespace quenby::test {
 
-// A hot key that remembers what it holds.
-class SheetHotKey final : public DictationHotKey
-{
-public:
-    std::optional<Shortcut> registered;
-    int registrations = 0;
-    int unregisters = 0;
-
-    std::optional<QString> registerShortcut(const Shortcut &shortcut) override
-    {
-        ++registrations;
-        registered = shortcut;
-        return std::nullopt;
-    }
-    void unregister() override
-    {
-        ++unregisters;
-        registered.reset();
-    }
-    [[nodiscard]] bool isRegistered() const override { return registered.has_value(); }
-};
-
 // Everything a first-run sheet is made with, in memory: the standard store, the dictation
 // state owner with its preferences and hot key, the workspace model, an account whose
 // browser sign-in never comes back, a clock and a timer the test moves by hand.
 struct FirstRunWorld
 {
     std::shared_ptr<MemoryDefaultsStore> defaults = std::make_shared<MemoryDefaultsStore>();
-    SheetHotKey hotKey;
+    FakeDictationHotKey hotKey;
     std::unique_ptr<Preferences> preferences;
     std::unique_ptr<AppState> state;
     AgentWorkspace workspace;

@@ -1,3 +1,4 @@
+#include "Fakes/Dictation/FakeDictationHotKey.h"
 #include "Settings/SettingsView.h"
 
 #include "Account/LarkwellAccount.h"
@@ -44,27 +45,6 @@ using namespace quenby::test;
 
 namespace {
 
-// A hot key that only counts what it is asked.
-class CountingHotKey final : public DictationHotKey
-{
-public:
-    int registrations = 0;
-    int unregisters = 0;
-    bool held = false;
-    std::optional<QString> registerShortcut(const Shortcut &) override
-    {
-        ++registrations;
-        held = true;
-        return std::nullopt;
-    }
-    void unregister() override
-    {
-        ++unregisters;
-        held = false;
-    }
-    [[nodiscard]] bool isRegistered() const override { return held; }
-};
-
 class SettingsViewTest : public ::testing::Test
 {
 protected:
@@ -103,7 +83,7 @@ protected:
         return byIdentifier<QAbstractButton>(*shown, u"settings-tab-"_s + SettingsTabs::title(tab));
     }
 
-    CountingHotKey hotKey;
+    test::FakeDictationHotKey hotKey;
     Preferences preferences;
     AppUpdater updates { [](UpdateDriverDelegate &delegate) { return std::make_unique<FakeUpdateDriver>(delegate); } };
     std::unique_ptr<LarkwellAccount> account = AccountMenuRender::sampleAccount(AccountMenuSample::signedOut);

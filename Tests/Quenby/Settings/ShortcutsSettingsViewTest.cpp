@@ -35,6 +35,8 @@ namespace quenby {
 namespace {
 
 namespace ShortcutsPageWords = DictationSettingsWords;
+using test::byIdentifier;
+using test::RenderSheet;
 
 // The Shortcuts page over an owner whose shortcut is registered, with a capture so that a
 // dictation can make it busy.

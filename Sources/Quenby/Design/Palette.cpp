@@ -32,4 +32,9 @@ QColor cream()
     return creamColor.resolve();
 }
 
+QColor orange()
+{
+    return orangeColor.resolve();
+}
+
 } // namespace quenby::Palette

@@ -25,6 +25,9 @@ inline constexpr AdaptiveColor mintColor = AdaptiveColor::adaptive(0xFF7A4D, 0xF
 inline constexpr AdaptiveColor mutedColor = AdaptiveColor::adaptive(0x8D8C8A, 0x7D7972);
 // Primary text of the error indicator and the lid warning: near-black in light, cream in dark.
 inline constexpr AdaptiveColor creamColor = AdaptiveColor::adaptive(0x1C1917, 0xEDE7DC);
+// The warning orange of the error and lid-warning symbols, the desktop-neutral orange that
+// reads on both the light and the dark card.
+inline constexpr AdaptiveColor orangeColor = AdaptiveColor::adaptive(0xFF9500, 0xFF9F0A);
 
 // Each colour in the appearance in force (the overlays apply the application's choice).
 [[nodiscard]] QColor background();
@@ -33,6 +36,7 @@ inline constexpr AdaptiveColor creamColor = AdaptiveColor::adaptive(0x1C1917, 0x
 [[nodiscard]] QColor mint();
 [[nodiscard]] QColor muted();
 [[nodiscard]] QColor cream();
+[[nodiscard]] QColor orange();
 
 } // namespace Palette
 } // namespace quenby

@@ -12,6 +12,20 @@ namespace {
 constexpr qsizetype longTitle = 77;
 constexpr qsizetype cutTitle = 73;
 constexpr qsizetype previewLength = 65;
+constexpr quint32 spaceKeyCode = 49;
+
+// The shortcut's modifier bits and the keys they stand for on this desktop: Command is Super.
+struct StartModifier
+{
+    quint32 bit;
+    Qt::KeyboardModifier modifier;
+};
+constexpr StartModifier startModifiers[] = {
+    { Shortcut::command, Qt::MetaModifier },
+    { Shortcut::shift, Qt::ShiftModifier },
+    { Shortcut::option, Qt::AltModifier },
+    { Shortcut::control, Qt::ControlModifier },
+};
 
 // A row that only informs: disabled, with its text as tool tip.
 MenuEntry note(const QString &text)
@@ -51,10 +65,9 @@ void appendDictation(QList<MenuEntry> &items, const StatusMenuInput &input)
         QString title = u"Start Dictation"_s;
         QKeySequence keys;
         if (input.dictationEnabled) {
-            if (!input.mouseShortcutText.isEmpty())
-                title += u" ("_s + input.mouseShortcutText + u')';
-            else
-                keys = input.shortcut;
+            keys = startKeys(input.shortcut);
+            if (keys.isEmpty())
+                title += u" ("_s + input.shortcut.display() + u')';
         }
         MenuEntry start = item(title, MenuAction::dictation, input.dictationEnabled);
         start.shortcut = keys;
@@ -78,9 +91,9 @@ void appendDictation(QList<MenuEntry> &items, const StatusMenuInput &input)
     items.append(note(u"Live dictation"_s));
     if (input.blockedByLid)
         items.append(note(u"Built-in microphone unavailable while lid is closed"_s));
-    items.append(item(u"Sound Input Settings…"_s, MenuAction::soundSettings));
-    if (input.autoPaste && !input.accessibilityGranted)
-        items.append(item(u"Enable Accessibility for Automatic Paste…"_s, MenuAction::enableAccessibility));
+    if (input.soundSettingsAvailable)
+        items.append(item(u"Sound Input Settings…"_s, MenuAction::soundSettings));
+    // Linux has no accessibility grant to ask for, so the row that would ask is never shown.
     items.append(MenuEntry::rule());
 }
 
@@ -133,9 +146,32 @@ QString toolTip(const StatusMenuInput &input)
         return u"Larkwell · Update available"_s;
     if (!input.dictationAvailable)
         return u"Larkwell"_s;
-    const QString keys = !input.mouseShortcutText.isEmpty() ? input.mouseShortcutText
-                                                            : input.shortcut.toString(QKeySequence::NativeText);
-    return u"Larkwell · "_s + keys + u" to dictate"_s;
+    return u"Larkwell · "_s + input.shortcut.display() + u" to dictate"_s;
+}
+
+QKeySequence startKeys(const Shortcut &shortcut)
+{
+    if (shortcut.modifierKey || shortcut.mouseButton)
+        return {};
+    int key = 0;
+    if (shortcut.keyCode == spaceKeyCode) {
+        key = Qt::Key_Space;
+    } else {
+        QKeySequence label = QKeySequence::fromString(shortcut.keyLabel, QKeySequence::PortableText);
+        if (label.isEmpty())
+            label = QKeySequence::fromString(shortcut.keyLabel.toLower(), QKeySequence::PortableText);
+        // A label that names no single key (empty, or a text Qt cannot read) gives no key
+        // equivalent rather than a wrong one.
+        if (label.count() != 1 || label[0].keyboardModifiers() != Qt::NoModifier || label[0].key() == Qt::Key_unknown)
+            return {};
+        key = label[0].key();
+    }
+    Qt::KeyboardModifiers modifiers;
+    for (const StartModifier &row : startModifiers) {
+        if (shortcut.modifiers & row.bit)
+            modifiers |= row.modifier;
+    }
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(key)));
 }
 
 QList<MenuEntry> statusItems(const StatusMenuInput &input)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dictation/CaptureGate.h"
+#include "Dictation/Shortcut.h"
 #include "Menus/MenuEntry.h"
 
 #include <QList>
@@ -9,8 +11,8 @@
 
 namespace quenby {
 
-// The phases of a dictation, as the menus read them.
-enum class DictationPhase { idle, preparing, recording, finishing };
+// The phases of a dictation, as the menus read them: the capture gate's.
+using DictationPhase = CaptureGate::Phase;
 
 // Everything the tray's menu and the application's menus are built from.
 struct StatusMenuInput
@@ -19,6 +21,8 @@ struct StatusMenuInput
     // dictation, its transcript and the microphone are left out.
     bool dictationAvailable = false;
     DictationPhase phase = DictationPhase::idle;
+    // An update is being installed, which keeps dictation busy too.
+    bool installingUpdate = false;
     bool dictationEnabled = false;
     QString lastText;
     QString lastOriginalText;
@@ -27,12 +31,11 @@ struct StatusMenuInput
     QString captureSummary;
     QString microphoneName;
     bool blockedByLid = false;
-    bool autoPaste = false;
-    bool accessibilityGranted = false;
-    // The dictation shortcut as the menu shows it beside "Start Dictation"; empty for none.
-    QKeySequence shortcut;
-    // A shortcut with a mouse button cannot be a key equivalent: its text goes in the title.
-    QString mouseShortcutText;
+    // The dictation shortcut, shown beside "Start Dictation" and in the tray's tool tip.
+    Shortcut shortcut = Shortcut::fallback();
+    // A program that opens the desktop's sound input settings is installed; without one the
+    // row that would open them is left out.
+    bool soundSettingsAvailable = false;
 
     // The application's own login item can be read and changed.
     bool loginItemAvailable = true;
@@ -45,7 +48,7 @@ struct StatusMenuInput
     bool canCheck = false;
     bool needsAttention = false;
 
-    [[nodiscard]] bool busy() const { return phase != DictationPhase::idle; }
+    [[nodiscard]] bool busy() const { return phase != DictationPhase::idle || installingUpdate; }
 };
 
 namespace StatusMenu {
@@ -72,6 +75,11 @@ inline constexpr QStringView restingMessage = u"Your voice. Your computer.";
 
 // The tray icon's tool tip: the update when one needs attention, else how to dictate.
 [[nodiscard]] QString toolTip(const StatusMenuInput &input);
+
+// The key equivalent "Start Dictation" shows for `shortcut`: its key (the space bar, else its
+// label) with its modifiers. Empty for a mouse button or a lone modifier, which no key
+// sequence holds: those are written into the title instead.
+[[nodiscard]] QKeySequence startKeys(const Shortcut &shortcut);
 
 // The tray's menu, rebuilt each time it opens.
 [[nodiscard]] QList<MenuEntry> statusItems(const StatusMenuInput &input);

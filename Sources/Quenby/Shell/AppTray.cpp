@@ -46,7 +46,7 @@ QColor AppTray::maskColour(WorkspaceTheme::Appearance panel)
     return panel == WorkspaceTheme::Appearance::dark ? LarkwellBrand::cream() : LarkwellBrand::forest();
 }
 
-QImage AppTray::markImage(bool attention, WorkspaceTheme::Appearance panel, qreal scale)
+QImage AppTray::markImage(bool attention, WorkspaceTheme::Appearance panel, qreal scale, bool recording)
 {
     // The brand's pods are a mask that the tray cannot tint itself, so it is coloured here for
     // the panel: the brand's forest on a light panel, its cream on a dark one.
@@ -54,7 +54,8 @@ QImage AppTray::markImage(bool attention, WorkspaceTheme::Appearance panel, qrea
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRectF(0, 0, markSide, markSide), maskColour(panel));
+    // A recording tints the whole mark, which reads on a light and a dark panel alike.
+    painter.fillRect(QRectF(0, 0, markSide, markSide), recording ? WorkspaceTheme::accent() : maskColour(panel));
     if (attention) {
         // A dot at the top right, 4 points across at x 17, 5 from the top, with a clear ring
         // that parts it from the pods whatever the panel's colour.
@@ -70,12 +71,12 @@ QImage AppTray::markImage(bool attention, WorkspaceTheme::Appearance panel, qrea
     return image;
 }
 
-QIcon AppTray::mark(bool attention)
+QIcon AppTray::mark(bool attention, bool recording)
 {
     // The 21-point picture drawn afresh at each size a tray may ask for, so it stays sharp.
     QIcon icon;
     for (const int side : { 16, 21, 22, 24, 32, 42, 48, 64 }) {
-        QImage image = markImage(attention, panelAppearance(), side / qreal(markSide));
+        QImage image = markImage(attention, panelAppearance(), side / qreal(markSide), recording);
         image.setDevicePixelRatio(1);
         icon.addPixmap(QPixmap::fromImage(image));
     }
@@ -120,7 +121,7 @@ bool AppTray::show()
     fill(m_menu, m_entries ? m_entries() : QList<MenuEntry> {}, m_perform);
     connect(m_menu, &QMenu::aboutToShow, this,
         [this] { fill(m_menu, m_entries ? m_entries() : QList<MenuEntry> {}, m_perform); });
-    m_icon = new QSystemTrayIcon(mark(m_attention), this);
+    m_icon = new QSystemTrayIcon(mark(m_attention, m_recording), this);
     m_icon->setToolTip(u"Larkwell"_s);
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -136,7 +137,7 @@ bool AppTray::show()
 bool AppTray::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange && m_icon)
-        m_icon->setIcon(mark(m_attention));
+        m_icon->setIcon(mark(m_attention, m_recording));
     return QObject::eventFilter(watched, event);
 }
 
@@ -157,7 +158,16 @@ void AppTray::setAttention(bool attention)
         return;
     m_attention = attention;
     if (m_icon)
-        m_icon->setIcon(mark(attention));
+        m_icon->setIcon(mark(m_attention, m_recording));
+}
+
+void AppTray::setRecording(bool recording)
+{
+    if (recording == m_recording)
+        return;
+    m_recording = recording;
+    if (m_icon)
+        m_icon->setIcon(mark(m_attention, m_recording));
 }
 
 void AppTray::dismissMenu()

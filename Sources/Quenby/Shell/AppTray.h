@@ -36,16 +36,21 @@ public:
     // The icon's tool tip, and whether it carries the "update available" dot.
     void setToolTip(const QString &text);
     void setAttention(bool attention);
+    // While dictation records, the mark is drawn in the accent colour.
+    void setRecording(bool recording);
+    [[nodiscard]] bool isRecording() const { return m_recording; }
 
     // Closes the menu when it is open.
     void dismissMenu();
 
-    // The tray's mark, the brand's pods coloured for the desktop's panel, with a small dot at
-    // its top right when `attention` is set; drawn for the sizes trays ask for.
-    [[nodiscard]] static QIcon mark(bool attention);
+    // The tray's mark, the brand's pods coloured for the desktop's panel (in the accent while
+    // `recording`), with a small dot at its top right when `attention` is set; drawn for the
+    // sizes trays ask for.
+    [[nodiscard]] static QIcon mark(bool attention, bool recording = false);
     // The mark's 21-point picture for a panel of `panel`'s appearance at `scale` pixels per
     // point.
-    [[nodiscard]] static QImage markImage(bool attention, WorkspaceTheme::Appearance panel, qreal scale = 1);
+    [[nodiscard]] static QImage markImage(
+        bool attention, WorkspaceTheme::Appearance panel, qreal scale = 1, bool recording = false);
     static constexpr qreal markSide = 21;
     // The appearance of the desktop's panel: the desktop's colour scheme, whatever appearance
     // the person chose for the workspace window.
@@ -65,6 +70,7 @@ private:
     QPointer<QMenu> m_menu;
     QPointer<QSystemTrayIcon> m_icon;
     bool m_attention = false;
+    bool m_recording = false;
 };
 
 } // namespace quenby

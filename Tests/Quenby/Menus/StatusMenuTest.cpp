@@ -30,7 +30,8 @@ StatusMenuInput dictating()
     input.dictationEnabled = true;
     input.message = StatusMenu::restingMessage.toString();
     input.microphoneName = u"Built-in Audio"_s;
-    input.shortcut = QKeySequence(Qt::ALT | Qt::Key_Space);
+    input.shortcut = Shortcut::previousDefault();
+    input.soundSettingsAvailable = true;
     return input;
 }
 
@@ -132,11 +133,7 @@ TEST(StatusMenuTest, DictationRowsFollowTheDictationState)
     EXPECT_FALSE(entryTitled(items, u"Copy Last Transcript"_s)->enabled);
     EXPECT_EQ(entryTitled(items, u"Forget Last Transcript"_s), nullptr);
     EXPECT_EQ(entryTitled(items, u"Your voice"_s), nullptr);
-    EXPECT_EQ(StatusMenu::toolTip(input),
-        u"Larkwell · "_s + QKeySequence(Qt::ALT | Qt::Key_Space).toString(QKeySequence::NativeText) + u" to dictate"_s);
-
-    input.mouseShortcutText = u"Mouse 4"_s;
-    EXPECT_EQ(entryTitled(StatusMenu::statusItems(input), u"Start Dictation"_s)->title, u"Start Dictation (Mouse 4)"_s);
+    EXPECT_EQ(StatusMenu::toolTip(input), u"Larkwell · Alt+Space to dictate"_s);
 
     input.dictationEnabled = false;
     start = entryTitled(items = StatusMenu::statusItems(input), u"Start Dictation"_s);
@@ -154,7 +151,6 @@ TEST(StatusMenuTest, DictationRowsFollowTheDictationState)
     input.message = u"Pasted."_s;
     input.error = u"Pasted."_s;
     input.blockedByLid = true;
-    input.autoPaste = true;
     items = StatusMenu::statusItems(input);
     EXPECT_TRUE(entryTitled(items, u"Copy Last Transcript"_s)->enabled);
     EXPECT_NE(entryTitled(items, u"Copy Original Dictation"_s), nullptr);
@@ -163,7 +159,67 @@ TEST(StatusMenuTest, DictationRowsFollowTheDictationState)
     // An error that says what the message says is shown once.
     EXPECT_EQ(titlesOf(items).count(u"Pasted."_s), 1);
     EXPECT_NE(entryTitled(items, u"Built-in microphone unavailable"_s), nullptr);
-    EXPECT_NE(entryTitled(items, u"Enable Accessibility for Automatic Paste…"_s), nullptr);
+    // Linux has no accessibility grant to ask for.
+    EXPECT_EQ(entryTitled(items, u"Enable Accessibility"_s), nullptr);
+}
+
+TEST(StatusMenuTest, StartDictationShowsTheShortcutAsKeysOrInItsTitle)
+{
+    const struct
+    {
+        const char *name;
+        Shortcut shortcut;
+        QString title;
+        QKeySequence keys;
+    } cases[] = {
+        { "alt space", Shortcut::previousDefault(), u"Start Dictation"_s, QKeySequence(Qt::ALT | Qt::Key_Space) },
+        { "super shift k", Shortcut::keys(40, Shortcut::command | Shortcut::shift, u"K"_s), u"Start Dictation"_s,
+            QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_K) },
+        { "ctrl f5", Shortcut::keys(96, Shortcut::control, u"F5"_s), u"Start Dictation"_s,
+            QKeySequence(Qt::CTRL | Qt::Key_F5) },
+        // No key sequence holds a lone modifier or a mouse button: their words go in the title.
+        { "lone right alt", Shortcut::lone(ModifierKey::rightOption), u"Start Dictation (Right Alt)"_s, {} },
+        { "lone right ctrl", Shortcut::fallback(), u"Start Dictation (Right Ctrl)"_s, {} },
+        { "ctrl side button", Shortcut::mouse(3, Shortcut::control), u"Start Dictation (Ctrl+Mouse Button 4)"_s, {} },
+        { "wheel click", Shortcut::mouse(2, 0), u"Start Dictation (Mouse Wheel Click)"_s, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusMenuInput input = dictating();
+        input.shortcut = c.shortcut;
+        QList<MenuEntry> items = StatusMenu::statusItems(input);
+        const MenuEntry *start = entryTitled(items, u"Start Dictation"_s);
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ(start->title, c.title);
+        EXPECT_EQ(start->shortcut, c.keys);
+        EXPECT_EQ(StatusMenu::toolTip(input), u"Larkwell · "_s + c.shortcut.display() + u" to dictate"_s);
+        // Disabled dictation shows the row plain.
+        input.dictationEnabled = false;
+        items = StatusMenu::statusItems(input);
+        start = entryTitled(items, u"Start Dictation"_s);
+        EXPECT_EQ(start->title, u"Start Dictation"_s);
+        EXPECT_TRUE(start->shortcut.isEmpty());
+    }
+    EXPECT_EQ(StatusMenu::toolTip(StatusMenuInput { .dictationAvailable = true, .shortcut = Shortcut::fallback() }),
+        u"Larkwell · Right Ctrl to dictate"_s);
+}
+
+TEST(StatusMenuTest, SoundSettingsRowNeedsASettingsProgramAndUpdatesKeepDictationBusy)
+{
+    StatusMenuInput input = dictating();
+    EXPECT_NE(entryTitled(StatusMenu::statusItems(input), u"Sound Input Settings…"_s), nullptr);
+    input.soundSettingsAvailable = false;
+    const QList<MenuEntry> items = StatusMenu::statusItems(input);
+    EXPECT_EQ(entryTitled(items, u"Sound Input Settings"_s), nullptr);
+    // The microphone rows stay.
+    EXPECT_NE(entryTitled(items, u"Microphone: Built-in Audio"_s), nullptr);
+    EXPECT_NE(entryTitled(items, u"Live dictation"_s), nullptr);
+
+    input.installingUpdate = true;
+    EXPECT_TRUE(input.busy());
+    EXPECT_EQ(StatusMenu::statusWord(input), u"Working…"_s);
+    EXPECT_NE(entryTitled(StatusMenu::statusItems(input), u"Cancel Dictation"_s), nullptr);
+    EXPECT_EQ(entryTitled(StatusMenu::statusItems(input), u"Start Dictation"_s), nullptr);
 }
 
 TEST(StatusMenuTest, ApplicationMenusCarryTheirKeysAndTheSidebarState)

@@ -48,6 +48,35 @@ TEST(AppTrayTest, MarkIsThePodsInTheColourOfThePanel)
     EXPECT_EQ(AppTray::mark(false).pixmap(QSize(42, 42)).size(), QSize(42, 42));
 }
 
+TEST(AppTrayTest, WhileRecordingTheMarkTakesTheAccentOnEitherPanel)
+{
+    const QImage pods = LarkwellBrand::icon(21, true).image.convertToFormat(QImage::Format_ARGB32);
+    for (const auto panel : { WorkspaceTheme::Appearance::light, WorkspaceTheme::Appearance::dark }) {
+        const QImage resting = AppTray::markImage(false, panel).convertToFormat(QImage::Format_ARGB32);
+        const QImage recording = AppTray::markImage(false, panel, 1, true).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_NE(resting, recording);
+        int inked = 0;
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 21; ++x) {
+                const QColor pixel = recording.pixelColor(x, y);
+                // The same pods, only their colour changed.
+                EXPECT_NEAR(pixel.alpha(), qAlpha(pods.pixel(x, y)), 1) << x << "," << y;
+                if (pixel.alpha() > 64) {
+                    ++inked;
+                    EXPECT_TRUE(
+                        test::sameColor(QColor(pixel.red(), pixel.green(), pixel.blue()), WorkspaceTheme::accent(), 3));
+                }
+            }
+        EXPECT_GT(inked, 100);
+    }
+    AppTray tray({}, {});
+    EXPECT_FALSE(tray.isRecording());
+    tray.setRecording(true);
+    EXPECT_TRUE(tray.isRecording());
+    tray.setRecording(false);
+    EXPECT_FALSE(tray.isRecording());
+}
+
 TEST(AppTrayTest, PanelFollowsTheDesktopNotTheWindowsChoice)
 {
     for (const auto desktop : { WorkspaceTheme::Appearance::light, WorkspaceTheme::Appearance::dark }) {

@@ -508,6 +508,46 @@ void symbolStar(QPainter &p)
     p.drawPath(outline);
 }
 
+// A ring with the exclamation mark standing in it: its stroke and the dot under it.
+void exclamationmarkCircle(QPainter &p)
+{
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.drawLine(QPointF(8, 4.4), QPointF(8, 9));
+    const QColor ink = p.pen().color();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawEllipse(QPointF(8, 11.6), 0.95, 0.95);
+}
+
+// The filled microphone crossed out. The slash is parted from the microphone by a clear gap
+// cut out of the shape, not painted over it, so the card beneath shows through the gap.
+void micSlashFill(QPainter &p)
+{
+    const QColor ink = p.pen().color();
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(5.25, 1.25, 5.5, 8.75), 2.75, 2.75);
+    QPainterPath cradle;
+    cradle.moveTo(3, 7.5);
+    cradle.cubicTo(3, 10.6, 5.2, 12.5, 8, 12.5);
+    cradle.cubicTo(10.8, 12.5, 13, 10.6, 13, 7.5);
+    cradle.moveTo(8, 12.5);
+    cradle.lineTo(8, 14.5);
+    QPainterPathStroker line;
+    line.setWidth(1.3);
+    line.setCapStyle(Qt::RoundCap);
+    line.setJoinStyle(Qt::RoundJoin);
+    QPainterPath slash;
+    slash.moveTo(2.2, 1.8);
+    slash.lineTo(13.8, 14.2);
+    QPainterPathStroker gap;
+    gap.setWidth(3.6);
+    gap.setCapStyle(Qt::FlatCap);
+    const QPainterPath shape = capsule.united(line.createStroke(cradle)).subtracted(gap.createStroke(slash));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(shape.united(line.createStroke(slash)));
+}
+
 const QHash<QString, Drawing> &drawings()
 {
     static const QHash<QString, Drawing> table {
@@ -541,6 +581,8 @@ const QHash<QString, Drawing> &drawings()
         { u"exclamationmark.triangle"_s, exclamationmarkTriangle },
         { u"checkmark.seal.fill"_s, checkmarkSealFill },
         { u"star"_s, symbolStar },
+        { u"exclamationmark.circle"_s, exclamationmarkCircle },
+        { u"mic.slash.fill"_s, micSlashFill },
     };
     return table;
 }

@@ -231,3 +231,28 @@ TEST(SymbolImageTest, TheStarIsAnOutlineWithFivePointsAndAnOpenMiddle)
 
 } // namespace
 } // namespace quenby
+
+TEST(SymbolImageTest, TheOverlayWarningsHaveDistinctDrawings)
+{
+    const ScopedAppearance pinned(Appearance::light);
+    const QImage blank = symbolPicture(u"none"_s, WorkspaceTheme::ink());
+    const QImage circle = symbolPicture(u"exclamationmark.circle"_s, WorkspaceTheme::ink());
+    const QImage mic = symbolPicture(u"mic.slash.fill"_s, WorkspaceTheme::ink());
+    for (const QString &symbol : { u"exclamationmark.circle"_s, u"mic.slash.fill"_s })
+        EXPECT_TRUE(SymbolImage::known(symbol)) << symbol.toStdString();
+    EXPECT_NE(circle, blank);
+    EXPECT_NE(mic, blank);
+    EXPECT_NE(mic, symbolPicture(u"mic"_s, WorkspaceTheme::ink()));
+    const auto inked = [](const QImage &image, qreal x, qreal y) {
+        return !test::sameColor(image.pixelColor(int(x * 8), int(y * 8)), WorkspaceTheme::background());
+    };
+    // The mark's stroke and its dot, parted by a gap; the ring clear inside.
+    EXPECT_TRUE(inked(circle, 8, 6));
+    EXPECT_FALSE(inked(circle, 8, 10.2));
+    EXPECT_TRUE(inked(circle, 8, 11.6));
+    EXPECT_FALSE(inked(circle, 4.5, 8));
+    // The microphone is filled, and the slash runs through a clear gap cut out of it.
+    EXPECT_TRUE(inked(mic, 9.7, 4));
+    EXPECT_TRUE(inked(mic, 8, 8.4));
+    EXPECT_FALSE(inked(mic, 7.1, 8.85));
+}

@@ -24,6 +24,7 @@
 #include "Support/WidgetProbe.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>

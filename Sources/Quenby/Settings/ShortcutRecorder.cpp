@@ -1,7 +1,7 @@
 #include "Settings/ShortcutRecorder.h"
 
 #include "Dictation/AppState.h"
-#include "Dictation/ShortcutKeyCodes.h"
+#include "Dictation/ShortcutKeys.h"
 #include "Settings/DictationSettingsWords.h"
 
 #include <QCoreApplication>
@@ -123,9 +123,14 @@ void ShortcutRecorder::stopWatching()
 
 std::optional<quint16> ShortcutRecorder::keyCode(const QKeyEvent &event)
 {
-    if (const std::optional<quint16> placed = ShortcutKeyCodes::fromXKeycode(event.nativeScanCode()))
-        return placed;
-    return ShortcutKeyCodes::fromQtKey(event.key());
+    // On X11 the native virtual key is the key's symbol in the present layout: the same
+    // table the global hot key grabs by, so what is recorded is what the desktop delivers.
+    std::optional<quint32> code = ShortcutKeys::keyCode(event.nativeVirtualKey());
+    if (!code)
+        code = ShortcutKeys::fromQtKey(event.key());
+    if (!code)
+        return std::nullopt;
+    return quint16(*code);
 }
 
 quint32 ShortcutRecorder::modifierBits(Qt::KeyboardModifiers modifiers)
@@ -245,7 +250,7 @@ void ShortcutRecorder::keyPressed(const QKeyEvent &event)
     }
     QString label;
     if (code)
-        label = ShortcutKeyCodes::name(*code).value_or(QString());
+        label = ShortcutKeys::name(*code).value_or(QString());
     if (label.isEmpty()) {
         // The key's own character, as it reads without modifiers ("K" also when typed
         // without Shift); keys without one keep Qt's name ("Home", "F5").

@@ -1,5 +1,7 @@
 #include "Dictation/ShortcutKeys.h"
 
+#include <QStringView>
+
 namespace quenby {
 
 namespace {
@@ -148,7 +150,84 @@ constexpr ModifierFlagRow modifierFlagRows[] = {
     { 63, 0x800000 }, // Fn: its device bit is its family's
 };
 
+// Qt's names of the keys that are no character, against their X key symbols. The printable
+// keys Qt names by their character's code point, which is the symbol of its lower case.
+struct QtKeyRow
+{
+    int qtKey;
+    quint32 keysym;
+};
+constexpr QtKeyRow qtKeyRows[] = {
+    { Qt::Key_Return, 0xff0d },
+    { Qt::Key_Enter, 0xff8d },
+    { Qt::Key_Tab, 0xff09 },
+    // Shift+Tab reaches Qt as its own key.
+    { Qt::Key_Backtab, 0xff09 },
+    { Qt::Key_Backspace, 0xff08 },
+    { Qt::Key_Escape, 0xff1b },
+    { Qt::Key_Super_R, 0xffec },
+    { Qt::Key_Super_L, 0xffeb },
+    { Qt::Key_Meta, 0xffeb },
+    { Qt::Key_Shift, 0xffe1 },
+    { Qt::Key_CapsLock, 0xffe5 },
+    { Qt::Key_Alt, 0xffe9 },
+    { Qt::Key_AltGr, 0xffea },
+    { Qt::Key_Control, 0xffe3 },
+    { Qt::Key_Insert, 0xff63 },
+    { Qt::Key_Home, 0xff50 },
+    { Qt::Key_PageUp, 0xff55 },
+    { Qt::Key_Delete, 0xffff },
+    { Qt::Key_End, 0xff57 },
+    { Qt::Key_PageDown, 0xff56 },
+    { Qt::Key_Left, 0xff51 },
+    { Qt::Key_Right, 0xff53 },
+    { Qt::Key_Down, 0xff54 },
+    { Qt::Key_Up, 0xff52 },
+};
+
+struct KeyNameRow
+{
+    quint32 keyCode;
+    QStringView name;
+};
+constexpr KeyNameRow keyNameRows[] = {
+    { 49, u"Space" },
+    { 36, u"Return" },
+    { 48, u"Tab" },
+    // The key the stored codes call Delete is the one Linux keyboards call Backspace.
+    { 51, u"Backspace" },
+    { 123, u"←" },
+    { 124, u"→" },
+    { 125, u"↓" },
+    { 126, u"↑" },
+};
+
 } // namespace
+
+std::optional<quint32> ShortcutKeys::fromQtKey(int qtKey)
+{
+    if (qtKey > 0x20 && qtKey < 0x7f)
+        return keyCode(quint32(qtKey));
+    if (qtKey == Qt::Key_Space)
+        return keyCode(0x20);
+    // F1 to F20 are consecutive both in Qt's names and in the X symbols.
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F20)
+        return keyCode(0xffbe + quint32(qtKey - Qt::Key_F1));
+    for (const QtKeyRow &row : qtKeyRows) {
+        if (row.qtKey == qtKey)
+            return keyCode(row.keysym);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ShortcutKeys::name(quint32 keyCode)
+{
+    for (const KeyNameRow &row : keyNameRows) {
+        if (row.keyCode == keyCode)
+            return row.name.toString();
+    }
+    return std::nullopt;
+}
 
 std::optional<quint32> ShortcutKeys::keysym(quint32 keyCode)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -17,6 +18,15 @@ namespace ShortcutKeys {
 [[nodiscard]] std::optional<quint32> keysym(quint32 keyCode);
 // The stored key code of an X key symbol; either case of a letter gives the letter's code.
 [[nodiscard]] std::optional<quint32> keyCode(quint32 keysym);
+
+// The stored key code of a key Qt names (Qt::Key), for key events that carry no X key
+// symbol (an offscreen window, another platform). Qt names both Alt and both Ctrl keys
+// alike: without the symbol, a modifier reads as the left one. None for a key no shortcut
+// can hold.
+[[nodiscard]] std::optional<quint32> fromQtKey(int qtKey);
+
+// The label of a key whose character is no good one ("Space", "→"); none otherwise.
+[[nodiscard]] std::optional<QString> name(quint32 keyCode);
 
 // The bits a modifier key adds to a keyboard event's flag word while it is down: its own
 // device bit and its family's bit (shift, control, option, command, fn); 0 for other keys.

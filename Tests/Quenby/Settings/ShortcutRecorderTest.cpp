@@ -63,10 +63,10 @@ struct RecorderWorld
         recorder = std::make_unique<ShortcutRecorder>(*state);
     }
 
-    // A modifier key going down or up as the X server reports it: with its key code.
-    void modifier(QEvent::Type type, Qt::Key key, quint32 xKeycode, Qt::KeyboardModifiers held = {})
+    // A modifier key going down or up as the X server reports it: with its key symbol.
+    void modifier(QEvent::Type type, Qt::Key key, quint32 keysym, Qt::KeyboardModifiers held = {})
     {
-        QKeyEvent event(type, key, held, xKeycode, 0, 0);
+        QKeyEvent event(type, key, held, 0, keysym, 0);
         QApplication::sendEvent(&target, &event);
     }
 };
@@ -77,25 +77,25 @@ TEST(ShortcutRecorderTest, ACleanTapOfALoneModifierBecomesTheShortcutBySide)
     {
         const char *name;
         Qt::Key key;
-        quint32 xKeycode;
+        quint32 keysym;
         ModifierKey expected;
     };
     const Case cases[] = {
-        { "left Alt", Qt::Key_Alt, 64, ModifierKey::leftOption },
-        { "right Alt", Qt::Key_Alt, 108, ModifierKey::rightOption },
-        { "AltGr on the right Alt", Qt::Key_AltGr, 108, ModifierKey::rightOption },
-        { "left Ctrl", Qt::Key_Control, 37, ModifierKey::leftControl },
-        { "right Ctrl", Qt::Key_Control, 105, ModifierKey::rightControl },
-        { "right Super", Qt::Key_Super_R, 134, ModifierKey::rightCommand },
-        // Without the X server's code (an offscreen test, another platform) Alt is the left one.
-        { "Alt without a key code", Qt::Key_Alt, 0, ModifierKey::leftOption },
+        { "left Alt", Qt::Key_Alt, 0xffe9, ModifierKey::leftOption },
+        { "right Alt", Qt::Key_Alt, 0xffea, ModifierKey::rightOption },
+        { "AltGr on the right Alt", Qt::Key_AltGr, 0xfe03, ModifierKey::rightOption },
+        { "left Ctrl", Qt::Key_Control, 0xffe3, ModifierKey::leftControl },
+        { "right Ctrl", Qt::Key_Control, 0xffe4, ModifierKey::rightControl },
+        { "right Super", Qt::Key_Super_R, 0xffec, ModifierKey::rightCommand },
+        // Without the X server's symbol (an offscreen test, another platform) Alt is the left one.
+        { "Alt without a key symbol", Qt::Key_Alt, 0, ModifierKey::leftOption },
     };
     for (const Case &tap : cases) {
         SCOPED_TRACE(tap.name);
         RecorderWorld world;
-        world.modifier(QEvent::KeyPress, tap.key, tap.xKeycode);
+        world.modifier(QEvent::KeyPress, tap.key, tap.keysym);
         EXPECT_TRUE(world.state->shortcutRecording());
-        world.modifier(QEvent::KeyRelease, tap.key, tap.xKeycode);
+        world.modifier(QEvent::KeyRelease, tap.key, tap.keysym);
         EXPECT_EQ(world.preferences.shortcut(), Shortcut::lone(tap.expected));
         EXPECT_FALSE(world.state->shortcutRecording());
         EXPECT_EQ(world.hotKey.registered, Shortcut::lone(tap.expected));
@@ -106,10 +106,10 @@ TEST(ShortcutRecorderTest, AModifierWithAnotherFamilyHeldOrWithAKeyIsNoLoneTap)
 {
     RecorderWorld world;
     // Ctrl held, then Alt tapped: a chord, nothing is taken.
-    world.modifier(QEvent::KeyPress, Qt::Key_Control, 37);
-    world.modifier(QEvent::KeyPress, Qt::Key_Alt, 64, Qt::ControlModifier);
-    world.modifier(QEvent::KeyRelease, Qt::Key_Alt, 64, Qt::ControlModifier | Qt::AltModifier);
-    world.modifier(QEvent::KeyRelease, Qt::Key_Control, 37, Qt::ControlModifier);
+    world.modifier(QEvent::KeyPress, Qt::Key_Control, 0xffe3);
+    world.modifier(QEvent::KeyPress, Qt::Key_Alt, 0xffe9, Qt::ControlModifier);
+    world.modifier(QEvent::KeyRelease, Qt::Key_Alt, 0xffe9, Qt::ControlModifier | Qt::AltModifier);
+    world.modifier(QEvent::KeyRelease, Qt::Key_Control, 0xffe3, Qt::ControlModifier);
     EXPECT_TRUE(world.state->shortcutRecording());
     EXPECT_EQ(world.preferences.shortcut(), Shortcut::previousDefault());
 }
@@ -185,7 +185,7 @@ TEST(ShortcutRecorderTest, ShiftKIsRefusedAndRecordingGoesOnUntilEscapeKeepsTheO
 TEST(ShortcutRecorderTest, AltWithASideButtonBecomesAMouseShortcutAndItsReleaseIsSwallowed)
 {
     RecorderWorld world;
-    world.modifier(QEvent::KeyPress, Qt::Key_Alt, 64);
+    world.modifier(QEvent::KeyPress, Qt::Key_Alt, 0xffe9);
     const QPointF at(5, 5);
     QMouseEvent press(
         QEvent::MouseButtonPress, at, world.target.mapToGlobal(at), Qt::BackButton, Qt::BackButton, Qt::AltModifier);

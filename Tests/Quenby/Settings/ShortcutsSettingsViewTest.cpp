@@ -103,9 +103,9 @@ TEST(ShortcutsSettingsViewTest, ARecordedTapSavesTheShortcutAndTheRecorderGoes)
     world.page->recordButton()->click();
     QPointer<ShortcutRecorder> recorder = world.page->recorder();
     ASSERT_TRUE(recorder);
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier, 105, 0, 0);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier, 0, 0xffe4, 0);
     QApplication::sendEvent(world.page.get(), &down);
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, 105, 0, 0);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, 0, 0xffe4, 0);
     QApplication::sendEvent(world.page.get(), &up);
     EXPECT_EQ(world.preferences.shortcut(), Shortcut::lone(ModifierKey::rightControl));
     EXPECT_EQ(world.hotKey.registered, Shortcut::lone(ModifierKey::rightControl));

@@ -7,6 +7,8 @@
 
 #include <set>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace quenby {
 namespace {
 
@@ -82,6 +84,68 @@ TEST(ShortcutKeysTest, ModifierFlagsAgreeWithTheLoneKeysAndTheirChords)
     }
     EXPECT_EQ(ShortcutKeys::modifierFlags(40), 0U);
     EXPECT_EQ(ShortcutKeys::modifierFlags(49), 0U);
+}
+
+TEST(ShortcutKeysTest, QtKeyNamesMeetTheSymbolsOnTheStoredCode)
+{
+    struct Case
+    {
+        const char *name;
+        int qtKey;
+        quint32 keysym;
+        quint32 code;
+    };
+    const Case cases[] = {
+        { "A", Qt::Key_A, 0x61, 0 },
+        { "K", Qt::Key_K, 0x6b, 40 },
+        { "Z", Qt::Key_Z, 0x7a, 6 },
+        { "1", Qt::Key_1, 0x31, 18 },
+        { "0", Qt::Key_0, 0x30, 29 },
+        { "comma", Qt::Key_Comma, 0x2c, 43 },
+        { "left bracket", Qt::Key_BracketLeft, 0x5b, 33 },
+        { "Space", Qt::Key_Space, 0x20, 49 },
+        { "Return", Qt::Key_Return, 0xff0d, 36 },
+        { "Tab", Qt::Key_Tab, 0xff09, 48 },
+        { "Backspace", Qt::Key_Backspace, 0xff08, 51 },
+        { "Escape", Qt::Key_Escape, 0xff1b, 53 },
+        { "F1", Qt::Key_F1, 0xffbe, 122 },
+        { "F5", Qt::Key_F5, 0xffc2, 96 },
+        { "F12", Qt::Key_F12, 0xffc9, 111 },
+        { "Right", Qt::Key_Right, 0xff53, 124 },
+        { "Up", Qt::Key_Up, 0xff52, 126 },
+        { "forward Delete", Qt::Key_Delete, 0xffff, 117 },
+        { "left Alt", Qt::Key_Alt, 0xffe9, 58 },
+        { "AltGr", Qt::Key_AltGr, 0xffea, 61 },
+        { "left Ctrl", Qt::Key_Control, 0xffe3, 59 },
+        { "right Super", Qt::Key_Super_R, 0xffec, 54 },
+    };
+    for (const Case &key : cases) {
+        SCOPED_TRACE(key.name);
+        EXPECT_EQ(ShortcutKeys::fromQtKey(key.qtKey), key.code);
+        EXPECT_EQ(ShortcutKeys::keyCode(key.keysym), key.code);
+    }
+    // Shift+Tab reaches Qt as its own key.
+    EXPECT_EQ(ShortcutKeys::fromQtKey(Qt::Key_Backtab), 48U);
+    for (const int key : { int(Qt::Key_unknown), int(Qt::Key_VolumeUp), int(Qt::Key_F21), int(Qt::Key_Exclam), 0 })
+        EXPECT_EQ(ShortcutKeys::fromQtKey(key), std::nullopt) << key;
+}
+
+TEST(ShortcutKeysTest, NamedKeysAreThoseWhoseCharacterIsNoLabel)
+{
+    const std::pair<quint32, QString> names[] = {
+        { 49, u"Space"_s },
+        { 36, u"Return"_s },
+        { 48, u"Tab"_s },
+        { 51, u"Backspace"_s },
+        { 123, u"←"_s },
+        { 124, u"→"_s },
+        { 125, u"↓"_s },
+        { 126, u"↑"_s },
+    };
+    for (const auto &[code, name] : names)
+        EXPECT_EQ(ShortcutKeys::name(code), name) << code;
+    EXPECT_EQ(ShortcutKeys::name(40), std::nullopt);
+    EXPECT_EQ(ShortcutKeys::name(96), std::nullopt);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Marketplace/CatalogSheetWords.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -14,6 +14,7 @@
 #include "Shell/Agent/AgentRepositoriesPanel.h"
 #include "Shell/Agent/AgentTile.h"
 #include "Shell/Agent/PlainToolTip.h"
+#include "Shell/Agent/AgentRepositoriesPanel.h"
 #include "Shell/Agent/AgentRepositoryLine.h"
 #include "Shell/AgentSettings/AgentSettingsLines.h"
 #include "Shell/AppShell.h"

@@ -1,6 +1,9 @@
 #include "Shell/Board/BoardCardActions.h"
 
 #include "Shell/Agent/AgentConfirmDialog.h"
+#include "Shell/Agent/AgentsSheetHost.h"
+#include "Shell/AgentSettings/AgentSettingsSheet.h"
+#include "Shell/Kit/KitBanner.h"
 #include "Shell/Board/AgentCard.h"
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardModel.h"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+struct xcb_connection_t;
+
+namespace quenby {
+
+// Which application is in front on an X11 desktop: the window manager's active window
+// (_NET_ACTIVE_WINDOW) and the process that owns it, as the window says (_NET_WM_PID) or,
+// when it says nothing, as the server knows its client (the X-Resource extension).
+class FrontmostWindow
+{
+public:
+    explicit FrontmostWindow(xcb_connection_t *connection);
+
+    [[nodiscard]] std::optional<qint64> pid() const;
+
+private:
+    [[nodiscard]] std::optional<quint32> activeWindow() const;
+    [[nodiscard]] std::optional<qint64> declaredPid(quint32 window) const;
+    [[nodiscard]] std::optional<qint64> clientPid(quint32 window) const;
+
+    xcb_connection_t *m_connection;
+};
+
+} // namespace quenby

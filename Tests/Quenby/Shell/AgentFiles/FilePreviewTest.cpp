@@ -11,6 +11,7 @@
 #include "Shell/AgentFiles/FilesPaneSentence.h"
 #include "Shell/Chat/Markdown/ChatText.h"
 #include "Shell/Kit/CodeView.h"
+#include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/Skeleton.h"
 

@@ -3,6 +3,7 @@
 
 #include "Support/WholePath.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 

@@ -40,15 +40,22 @@ struct MicrophoneStatus
     {
         QString server;
         const LidState *lid = nullptr;
+        // How long one query may wait for the server in all, so one that hangs cannot hang
+        // the page or the start of a dictation.
+        int patienceMs = 2000;
     };
 
     // The inputs now present that are not another output's monitor, sorted by name (case
     // folded, stable); empty when the server cannot be reached.
-    [[nodiscard]] static QList<MicrophoneStatus> available(const Source &source = {});
+    [[nodiscard]] static QList<MicrophoneStatus> available(const Source &source);
+    // (Overloads rather than default arguments: a nested type's member initializers are not
+    // usable in a default argument inside its own enclosing class.)
+    [[nodiscard]] static QList<MicrophoneStatus> available();
     // The input a recording uses for `uid`; "" is the server's default source. A chosen uid
     // that no present input has reads as "Selected microphone disconnected", never as the
     // default.
-    [[nodiscard]] static MicrophoneStatus current(const QString &uid, const Source &source = {});
+    [[nodiscard]] static MicrophoneStatus current(const QString &uid, const Source &source);
+    [[nodiscard]] static MicrophoneStatus current(const QString &uid);
 };
 
 } // namespace quenby

@@ -70,7 +70,8 @@ public:
     [[nodiscard]] KitButton *retryButton() const { return m_retry; }
     [[nodiscard]] KitButton *dismissButton() const { return m_dismiss; }
     // While open: the panel in the popover.
-    [[nodiscard]] AgentRepositoriesPanel *panel() const { return m_panel; }
+    // (Out of line: the panel is only declared here.)
+    [[nodiscard]] AgentRepositoriesPanel *panel() const;
     // Shows or closes the popover, as a press or a dismissal would.
     void setOpen(bool open);
 

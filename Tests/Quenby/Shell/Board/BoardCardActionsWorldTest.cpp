@@ -1,10 +1,13 @@
 #include "Shell/Board/BoardCardActions.h"
 
+#include "Shell/Agent/AgentsSheetHost.h"
+#include "Shell/AgentSettings/AgentSettingsSheet.h"
 #include "Shell/Agent/AgentConfirmDialog.h"
 #include "Shell/Board/AgentCard.h"
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/CanvasSurface.h"
+#include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitMotion.h"

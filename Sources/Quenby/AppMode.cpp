@@ -59,6 +59,8 @@ AppMode AppMode::decide(const QStringList &arguments)
     const qsizetype count = arguments.size();
     if (count == 3 && arguments.at(1) == u"--refresh-login-item"_s)
         return { .kind = AppModeKind::RefreshLoginItem, .output = arguments.at(2) };
+    if (count == 3 && arguments.at(1) == u"--check-capture-start"_s)
+        return { .kind = AppModeKind::CheckCaptureStart, .output = arguments.at(2) };
     if ((count == 2 || count == 3) && arguments.at(1) == u"--check-permissions"_s)
         return { .kind = AppModeKind::CheckPermissions, .output = count == 3 ? arguments.at(2) : QString() };
     if (count == 3 && arguments.at(1) == u"--check-login-item"_s)

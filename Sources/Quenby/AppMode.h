@@ -21,6 +21,7 @@ enum class AppModeKind {
     CheckPermissions, // the permission report, to `output` or standard output when empty
     CheckLoginItem, // register and unregister the application's login item, report to `output`
     RefreshLoginItem, // move an enabled login item to this copy, report to `output`
+    CheckCaptureStart, // time the default microphone's start, report to `output`
     GenerateIcons, // the application icon set into the folder `output`
     RenderSettingsPane, // the settings named by `flag` at `width` points, to the PNG file `output`
     RenderTour, // the first-run sheet `flag` names (after "--render-tour-"), to the PNG or GIF file `output`

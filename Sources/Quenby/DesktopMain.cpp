@@ -298,6 +298,8 @@ int runEntryJob(int argc, char **argv, const AppMode &mode)
         return EntryChecks::runJob(EntryChecks::refreshLoginItem(AutostartLoginItems::system(),
             std::make_shared<JsonFileDefaultsStore>(JsonFileDefaultsStore::standardPath()),
             LoginRegistration::currentPath(), mode.output));
+    case AppModeKind::CheckCaptureStart:
+        return EntryChecks::runJob(EntryChecks::checkCaptureStart(mode.output));
     default:
         return 2;
     }
@@ -332,6 +334,7 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
     case AppModeKind::CheckPermissions:
     case AppModeKind::CheckLoginItem:
     case AppModeKind::RefreshLoginItem:
+    case AppModeKind::CheckCaptureStart:
     case AppModeKind::GenerateIcons:
     case AppModeKind::RenderSettingsPane:
     case AppModeKind::RenderTour:

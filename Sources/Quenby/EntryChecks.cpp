@@ -5,11 +5,13 @@
 #include "Design/AppIconArtwork.h"
 #include "Desktop/LoginRegistration.h"
 #include "Dictation/HotKey.h"
+#include "Dictation/AudioCapture.h"
 #include "Support/DefaultsStore.h"
 #include "Support/Failure.h"
 #include "Support/JsonBytes.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -199,6 +201,49 @@ int generateIcons(const QString &folder, std::FILE *err)
         return 1;
     }
     return 0;
+}
+
+QCoro::Task<int> checkCaptureStart(QString reportPath, MicrophoneStatus::Source sound, Sleep pause)
+{
+    if (!pause)
+        pause = pauseFor;
+    // Access to the microphone is always granted on Linux: there is no permission to ask.
+    std::optional<QString> failure;
+    double startSeconds = 0;
+    CaptureStatistics statistics;
+    {
+        AudioCapture::Dependencies dependencies;
+        dependencies.source = sound;
+        AudioCapture capture(std::move(dependencies));
+        AudioCapture::Callbacks callbacks;
+        callbacks.samples = [](const QList<float> &) {};
+        QElapsedTimer started;
+        started.start();
+        try {
+            QCoro::Task<void> start = capture.start(QString(), std::move(callbacks));
+            co_await std::move(start);
+            startSeconds = double(started.nsecsElapsed()) / 1e9;
+            QCoro::Task<void> wait = pause(std::chrono::milliseconds(300), {});
+            co_await std::move(wait);
+            QCoro::Task<CaptureStatistics> stop = capture.stop();
+            statistics = co_await std::move(stop);
+        } catch (const std::exception &error) {
+            failure = Failure::sentenceOf(error);
+        }
+        capture.shutdown();
+    }
+    if (!failure) {
+        const JSONValue::Object report {
+            { u"microphone_start_seconds"_s, JSONValue(startSeconds) },
+            { u"captured_seconds"_s, JSONValue(double(statistics.sampleCount) / 16000) },
+            { u"input_device"_s, JSONValue(MicrophoneStatus::current(QString(), sound).name) },
+        };
+        failure = writeReport(report, reportPath);
+        if (!failure)
+            co_return 0;
+    }
+    (void)writeReport({ { u"error"_s, JSONValue(*failure) } }, reportPath);
+    co_return 1;
 }
 
 int runJob(QCoro::Task<int> job)

@@ -57,6 +57,13 @@ QCoro::Task<int> refreshLoginItem(std::shared_ptr<LoginItems> appItem, std::shar
 // failed: " and the reason on `err`.
 [[nodiscard]] int generateIcons(const QString &folder, std::FILE *err = stderr);
 
+// "--check-capture-start report": starts the default input, waits 0.3 s after the start, stops
+// and shuts the capture down, and reports "microphone_start_seconds" (from just before the
+// start was asked until it had started), "captured_seconds" (16 kHz samples / 16,000) and
+// "input_device" (the default input's name); after a failure only "error". 0; 1 on a
+// failure, also when the report cannot be written. `sound` is where the inputs are asked.
+QCoro::Task<int> checkCaptureStart(QString reportPath, MicrophoneStatus::Source sound = {}, Sleep pause = {});
+
 // Runs `job` to its end under the application object's event loop, which must exist and not
 // be running yet, and gives its exit status. A job that throws ends with 1, its reason on
 // standard error.

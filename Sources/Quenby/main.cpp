@@ -50,6 +50,7 @@ constexpr const char *usage
       "                                with and write the import report to FILE\n"
       "  larkwell --check-permissions [FILE]\n"
       "  larkwell --check-login-item FILE | --refresh-login-item FILE\n"
+      "  larkwell --check-capture-start FILE\n"
       "  larkwell --check-window FILE\n"
       "                                self-checks: write a JSON report, exit 0 on a pass\n"
       "  larkwell --generate-icons FOLDER\n"

@@ -3,6 +3,7 @@
 #include "Agentd/LoginItemError.h"
 #include "Desktop/LoginRegistration.h"
 #include "Dictation/LidState.h"
+#include "Dictation/CaptureError.h"
 #include "Support/ExecutableTrust.h"
 #include "Support/JSONValue.h"
 #include "Support/Pause.h"
@@ -369,6 +370,67 @@ TEST(EntryChecksTest, AJobEndsWithTheStatusItGives)
     EXPECT_EQ(EntryChecks::runJob(checkAtOnce(2)), 2);
     EXPECT_EQ(EntryChecks::runJob(checkAfterAPause(3)), 3);
     EXPECT_EQ(EntryChecks::runJob(checkThatThrows()), 1);
+}
+
+// The microphone start check, in this process and as the executable itself, against a sound
+// server of the test's own and against none.
+struct CaptureStartRun
+{
+    int exit = -1;
+    JSONValue::Object report;
+};
+
+CaptureStartRun runCaptureStartCheck(bool inProcess, const QString &server, const QProcessEnvironment &environment,
+                                     const QString &reportPath)
+{
+    if (inProcess) {
+        MicrophoneStatus::Source sound;
+        sound.server = server;
+        const int exit = runTask(EntryChecks::checkCaptureStart(reportPath, sound));
+        return { exit, readReport(reportPath) };
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(toolBinary(), { u"--check-capture-start"_s, reportPath });
+    if (!process.waitForFinished(60'000))
+        return {};
+    return { process.exitCode(), readReport(reportPath) };
+}
+
+TEST(EntryChecksTest, TheCaptureStartCheckReportsTheDefaultInputOrOnlyTheError)
+{
+    if (const QString why = PulseAudioServer::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    PulseAudioServer server;
+    ASSERT_NO_FATAL_FAILURE(server.start());
+    TempDir dir;
+    QProcessEnvironment nowhere = server.clientEnvironment();
+    const QString missing = u"unix:"_s + dir.filePath(u"no-server"_s);
+    nowhere.insert(u"PULSE_SERVER"_s, missing);
+
+    for (const bool inProcess : { true, false }) {
+        SCOPED_TRACE(inProcess ? "in this process" : "the executable");
+        const QString path = dir.filePath(inProcess ? u"inside.json"_s : u"outside.json"_s);
+        const CaptureStartRun run = runCaptureStartCheck(inProcess, server.address(), server.clientEnvironment(), path);
+        EXPECT_EQ(run.exit, 0);
+        EXPECT_EQ(run.report.size(), 3);
+        EXPECT_EQ(run.report.value(u"input_device"_s), JSONValue(PulseAudioServer::sine().description));
+        const std::optional<double> start = run.report.value(u"microphone_start_seconds"_s).number();
+        ASSERT_TRUE(start);
+        EXPECT_GT(*start, 0);
+        EXPECT_LT(*start, 5);
+        const std::optional<double> captured = run.report.value(u"captured_seconds"_s).number();
+        ASSERT_TRUE(captured);
+        // At most the 0.3 s wait and the stop's 0.2 s for the audio up to its moment.
+        EXPECT_GE(*captured, 0);
+        EXPECT_LE(*captured, 0.6);
+
+        const QString failedPath = dir.filePath(inProcess ? u"inside-failed.json"_s : u"outside-failed.json"_s);
+        const CaptureStartRun failed = runCaptureStartCheck(inProcess, missing, nowhere, failedPath);
+        EXPECT_EQ(failed.exit, 1);
+        EXPECT_EQ(failed.report, (JSONValue::Object { { u"error"_s, JSONValue(CaptureError::noMicrophoneSentence()) } }));
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Shell/Board/BoardCardActions.h"
 
+#include "Shell/Agent/AgentsSheetHost.h"
+#include "Shell/AgentSettings/AgentSettingsSheet.h"
 #include "Shell/Agent/AgentConfirmDialog.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/AgentSettings/AgentSettingsSheet.h"
@@ -8,6 +10,7 @@
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/CanvasSurface.h"
+#include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitMotion.h"

@@ -103,4 +103,9 @@ void DictationErrorIndicator::paintEvent(QPaintEvent *)
     }
 }
 
+OverlayCloseButton *DictationErrorIndicator::closeButton() const
+{
+    return m_close;
+}
+
 } // namespace quenby

@@ -34,7 +34,7 @@ public:
     [[nodiscard]] const Props &props() const { return m_props; }
     // The message's lines as drawn, the last one cut with "…" when it runs over.
     [[nodiscard]] QStringList shownLines() const;
-    [[nodiscard]] OverlayCloseButton *closeButton() const { return m_close; }
+    [[nodiscard]] OverlayCloseButton *closeButton() const;
 
     [[nodiscard]] QSize sizeHint() const override { return frame; }
 

@@ -121,4 +121,14 @@ void LidWarningHUD::paintEvent(QPaintEvent *)
         QFontMetricsF(line).elidedText(OverlayWords::lidWarningAdvice.toString(), Qt::ElideRight, width));
 }
 
+OverlayCloseButton *LidWarningHUD::closeButton() const
+{
+    return m_close;
+}
+
+OverlayLinkButton *LidWarningHUD::settingsButton() const
+{
+    return m_settings;
+}
+
 } // namespace quenby

@@ -33,8 +33,8 @@ public:
 
     void setProps(Props props);
     [[nodiscard]] const Props &props() const { return m_props; }
-    [[nodiscard]] OverlayCloseButton *closeButton() const { return m_close; }
-    [[nodiscard]] OverlayLinkButton *settingsButton() const { return m_settings; }
+    [[nodiscard]] OverlayCloseButton *closeButton() const;
+    [[nodiscard]] OverlayLinkButton *settingsButton() const;
 
     [[nodiscard]] QSize sizeHint() const override { return frame; }
 

@@ -28,6 +28,7 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace quenby::test;
 
 namespace quenby {
 namespace {

@@ -24,6 +24,7 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace quenby::test;
 
 namespace quenby {
 namespace {

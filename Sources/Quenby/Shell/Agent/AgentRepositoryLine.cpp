@@ -328,11 +328,6 @@ QAbstractButton *AgentRepositoryLine::button() const
     return m_button;
 }
 
-AgentRepositoriesPanel *AgentRepositoryLine::panel() const
-{
-    return m_panel;
-}
-
 void AgentRepositoryLine::setProps(Props props)
 {
     const bool otherAgent = props.agent.id != m_props.agent.id;

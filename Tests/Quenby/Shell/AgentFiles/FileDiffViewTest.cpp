@@ -16,6 +16,7 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Shell/Kit/SideBySide.h"
+#include "Shell/AgentFiles/FilesTreeView.h"
 #include "Shell/Models/ThisMacModel.h"
 
 #include "Fakes/Platform/FakeFilesArea.h"

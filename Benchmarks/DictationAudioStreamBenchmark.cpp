@@ -2,6 +2,7 @@
 // of 1,024 samples) with the send loop waiting on the main thread: conversion, framing and the
 // hand-over of each 100 ms frame to the reader. Set against the bare conversion of the same
 // samples into one buffer, which is the least any framing could cost.
+#include "AudioFramesReader.h"
 #include "DictationAudioStream.h"
 
 #include <QCoreApplication>
@@ -32,20 +33,12 @@ const std::vector<float> &dictatedMinute()
     return samples;
 }
 
-QCoro::Task<qint64> readAllFrames(std::shared_ptr<DictationAudioStream> stream)
-{
-    qint64 bytes = 0;
-    while (std::optional<QByteArray> frame = co_await stream->frames())
-        bytes += frame->size();
-    co_return bytes;
-}
-
 void DictationAudioStreamMinuteWithWaitingReader(benchmark::State &state)
 {
     const std::vector<float> &samples = dictatedMinute();
     for (auto _ : state) {
         auto stream = std::make_shared<DictationAudioStream>();
-        QCoro::Task<qint64> reading = readAllFrames(stream);
+        QCoro::Task<qint64> reading = bench::readAllAudioFrames(stream);
         for (qint64 start = 0; start < minuteOfSamples; start += captureBlock) {
             const qint64 size = std::min(captureBlock, minuteOfSamples - start);
             if (!stream->append(std::span<const float>(samples.data() + start, size_t(size))))

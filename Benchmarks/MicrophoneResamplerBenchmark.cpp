@@ -4,6 +4,7 @@
 // converting the same minute from a WAV file to 16 kHz mono, the yardstick for the converter;
 // both are timed by the wall clock, since sox spends its time in another process.
 #include "Dictation/MicrophoneResampler.h"
+#include "AudioFramesReader.h"
 #include "DictationAudioStream.h"
 #include "Support/TempDir.h"
 
@@ -49,21 +50,13 @@ const std::vector<float> &capturedMinute()
     return samples;
 }
 
-QCoro::Task<qint64> readAllFrames(std::shared_ptr<DictationAudioStream> stream)
-{
-    qint64 bytes = 0;
-    while (std::optional<QByteArray> frame = co_await stream->frames())
-        bytes += frame->size();
-    co_return bytes;
-}
-
 void MicrophoneMinuteResampledAndFramed(benchmark::State &state)
 {
     const std::vector<float> &samples = capturedMinute();
     for (auto _ : state) {
         MicrophoneResampler resampler({ captureRate, captureChannels });
         auto stream = std::make_shared<DictationAudioStream>();
-        QCoro::Task<qint64> reading = readAllFrames(stream);
+        QCoro::Task<qint64> reading = bench::readAllAudioFrames(stream);
         for (qint64 first = 0; first < minuteOfFrames; first += sliceFrames) {
             const qint64 frames = std::min(sliceFrames, minuteOfFrames - first);
             const std::span<const float> slice(

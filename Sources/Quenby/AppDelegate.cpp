@@ -15,6 +15,8 @@
 #include "Desktop/DesktopEntry.h"
 #include "Desktop/DesktopPreferences.h"
 #include "Dictation/AppState.h"
+#include "Dictation/DictationSounds.h"
+#include "Dictation/MicrophoneStatus.h"
 #include "Dictation/Preferences.h"
 #include "EntryChecks.h"
 #include "Feedback/FeedbackWindowController.h"
@@ -94,6 +96,13 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
     state.loginItem = m_services.loginItem;
     state.updates = m_services.updates;
     m_state = new AppState(std::move(state), this);
+    if (m_switches.activateServices) {
+        // The Dictation page lists the sound server's inputs and previews the start chime.
+        m_state->setMicrophoneQueries({ [] { return MicrophoneStatus::available(); },
+            [](const QString &uid) { return MicrophoneStatus::current(uid); } });
+        m_sounds = std::make_shared<DictationSounds>();
+        m_state->setStartSound([sounds = m_sounds] { sounds->playStart(); });
+    }
     QPointer<AppDelegate> self(this);
     m_state->setShowSettings([self] {
         if (self)

@@ -24,6 +24,7 @@ class AppTray;
 class AppUpdater;
 class DefaultsStore;
 class DeviceAPI;
+class DictationSounds;
 class LarkwellAccount;
 class LoginItems;
 class Notifier;
@@ -164,6 +165,7 @@ private:
     std::unique_ptr<AgentWorkspace> m_workspace;
     Preferences *m_preferences = nullptr;
     AppState *m_state = nullptr;
+    std::shared_ptr<DictationSounds> m_sounds;
     std::unique_ptr<AppTray> m_tray;
     QPointer<WorkspaceWindow> m_window;
     AppShell *m_shell = nullptr;

@@ -195,8 +195,13 @@ void ShortcutsSettingsView::placeKeys()
     for (QWidget *entry : std::as_const(m_keyEntries))
         m_keyGrid->removeWidget(entry);
     const int columns = keyColumns();
-    for (qsizetype index = 0; index < m_keyEntries.size(); ++index)
-        m_keyGrid->addWidget(m_keyEntries[index], int(index / columns), int(index % columns));
+    for (qsizetype index = 0; index < m_keyEntries.size(); ++index) {
+        QWidget *entry = m_keyEntries[index];
+        m_keyGrid->addWidget(entry, int(index / columns), int(index % columns));
+        // A column's last key ends on the box's edge or on empty room: no rule under it.
+        if (auto *rule = entry->findChild<KitRule *>())
+            rule->setVisible(index + columns < m_keyEntries.size());
+    }
     for (int column = 0; column < 2; ++column)
         m_keyGrid->setColumnStretch(column, column < columns ? 1 : 0);
 }

@@ -15,6 +15,7 @@
 #include "Settings/SettingsView.h"
 #include "Settings/ShortcutRecorder.h"
 #include "Shell/Kit/KitButton.h"
+#include "Shell/Kit/KitRule.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
@@ -165,6 +166,26 @@ TEST(ShortcutsSettingsViewTest, TheWindowsKeysInLinuxWordsInTwoColumnsOrOneWhenN
     EXPECT_EQ(world.page->keyColumns(), 1);
     EXPECT_LT(search->y(), settings->y());
     EXPECT_EQ(search->x(), settings->x());
+}
+
+TEST(ShortcutsSettingsViewTest, OnlyAColumnsLastKeyGoesWithoutARuleUnderIt)
+{
+    ShortcutsPageWorld world;
+    const auto ruled = [&](const char *label) {
+        QWidget *entry = byIdentifier(*world.page, u"app-key-"_s + QString::fromUtf8(label));
+        EXPECT_NE(entry, nullptr) << label;
+        auto *rule = entry ? entry->findChild<KitRule *>() : nullptr;
+        EXPECT_NE(rule, nullptr) << label;
+        return rule && !rule->isHidden();
+    };
+    // Two columns of seven keys: Full screen ends the right one, the copy keys the left.
+    EXPECT_TRUE(ruled("Search"));
+    EXPECT_TRUE(ruled("Minimize"));
+    EXPECT_FALSE(ruled("Full screen"));
+    EXPECT_FALSE(ruled("Copy / paste / select all"));
+    world.page->setCompact(true);
+    EXPECT_TRUE(ruled("Full screen"));
+    EXPECT_FALSE(ruled("Copy / paste / select all"));
 }
 
 TEST(ShortcutsSettingsViewTest, RendersIdleAndRecordingInBothAppearancesNarrowAndWide)

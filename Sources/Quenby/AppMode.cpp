@@ -15,6 +15,26 @@ QStringList AppMode::argumentsOf(int argc, char **argv)
     return arguments;
 }
 
+const QStringList &AppMode::previewFlags()
+{
+    static const QStringList all {
+        u"--render-updates"_s,
+        u"--render-updates-dark"_s,
+        u"--render-preview"_s,
+        u"--render-writing"_s,
+        u"--render-lid-warning"_s,
+        u"--render-dark"_s,
+        u"--render-writing-dark"_s,
+        u"--render-markdown"_s,
+        u"--render-overlay-light"_s,
+        u"--render-overlay-dark"_s,
+        u"--render-overlay-system"_s,
+        u"--render-live-overlay-dark"_s,
+        u"--render-live-overlay-light"_s,
+    };
+    return all;
+}
+
 AppMode AppMode::decide(const QStringList &arguments)
 {
     // First match wins, and each test reads the vector as given: no option parsing.
@@ -91,6 +111,9 @@ AppMode AppMode::decide(const QStringList &arguments)
             .output = arguments.at(3),
             .flag = arguments.at(1),
             .width = arguments.at(2) };
+    // Exactly the flag and its file, tested after every other mode; any other count launches.
+    if (count == 3 && previewFlags().contains(arguments.at(1)))
+        return { .kind = AppModeKind::RenderPreview, .output = arguments.at(2), .flag = arguments.at(1) };
 
     // A normal launch: the flags it honours may stand anywhere after the program.
     const QStringList flags = arguments.mid(1);

@@ -24,6 +24,7 @@ enum class AppModeKind {
     CheckCaptureStart, // time the default microphone's start, report to `output`
     GenerateIcons, // the application icon set into the folder `output`
     RenderSettingsPane, // the settings named by `flag` at `width` points, to the PNG file `output`
+    RenderPreview, // the fixed preview `flag` names (one of previewFlags()), to the PNG file `output`
     RenderTour, // the first-run sheet `flag` names (after "--render-tour-"), to the PNG or GIF file `output`
     ExportBranding, // the brand assets into the folder `output`
     RenderDMGBackground, // the disk-image picture to the TIFF file `output`
@@ -49,6 +50,9 @@ struct AppMode
 
     // `arguments` is the vector as the process received it, the program path first.
     [[nodiscard]] static AppMode decide(const QStringList &arguments);
+    // The flags of the fixed previews of the settings window and the dictation overlay, each
+    // taking one PNG file.
+    [[nodiscard]] static const QStringList &previewFlags();
     // The vector main() was given, as the strings decide() reads.
     [[nodiscard]] static QStringList argumentsOf(int argc, char **argv);
 };

@@ -30,6 +30,7 @@
 #include "Desktop/LoginRegistration.h"
 #include "Onboarding/TourRender.h"
 #include "Runtimes/ProviderSetup.h"
+#include "Settings/PreviewRender.h"
 #include "Settings/SettingsPaneRender.h"
 #include "Account/AccountMenuRender.h"
 #include "Shell/Models/ApprovalNotifications.h"
@@ -272,6 +273,14 @@ int runEntryJob(int argc, char **argv, const AppMode &mode)
         WorkspaceFont::registerUnbundled();
         return SettingsPaneRender::run(mode.flag, mode.width, mode.output);
     }
+    if (mode.kind == AppModeKind::RenderPreview) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        QApplication::setApplicationVersion(LarkwellBrand::version());
+        WorkspaceFont::registerUnbundled();
+        return PreviewRender::run(mode.flag, mode.output);
+    }
     if (mode.kind == AppModeKind::RenderTour) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -337,6 +346,7 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
     case AppModeKind::CheckCaptureStart:
     case AppModeKind::GenerateIcons:
     case AppModeKind::RenderSettingsPane:
+    case AppModeKind::RenderPreview:
     case AppModeKind::RenderTour:
         return runEntryJob(argc, argv, mode);
     case AppModeKind::ExportBranding:

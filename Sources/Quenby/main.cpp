@@ -65,7 +65,13 @@ constexpr const char *usage
       "  larkwell --render-tour-SPEC FILE\n"
       "                                draw the first-run sheet: a step (welcome, around,\n"
       "                                dictation, finish; add -replay, -on, -light), opening-MS\n"
-      "                                for a moment of the opening, or opening-gif\n";
+      "                                for a moment of the opening, or opening-gif\n"
+      "  larkwell --render-preview FILE\n"
+      "                                draw a fixed preview to a PNG file; in place of\n"
+      "                                --render-preview: --render-dark, --render-updates[-dark],\n"
+      "                                --render-writing[-dark], --render-markdown,\n"
+      "                                --render-lid-warning, --render-overlay-light|dark|system,\n"
+      "                                --render-live-overlay-light|dark\n";
 
 // The copy the desktop starts with the sign-in callback: hand the address over and go.
 int deliverCallback(int argc, char **argv, const QString &callback)

@@ -121,6 +121,42 @@ TEST(AppModeTest, KeepsWhatTheModeNeeds)
     EXPECT_EQ(AppMode::decide({ u"larkwell"_s, u"--render-dmg-background"_s, u"b.tiff"_s }).output, u"b.tiff"_s);
 }
 
+TEST(AppModeTest, APreviewFlagTakesExactlyItsFileAndComesAfterEveryOtherMode)
+{
+    for (const QString &flag : AppMode::previewFlags()) {
+        SCOPED_TRACE(flag.toStdString());
+        const AppMode mode = AppMode::decide({ u"larkwell"_s, flag, u"out/p.png"_s });
+        EXPECT_EQ(mode.kind, AppModeKind::RenderPreview);
+        EXPECT_EQ(mode.flag, flag);
+        EXPECT_EQ(mode.output, u"out/p.png"_s);
+        // Any other count is no preview: it falls through to a normal launch.
+        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, flag }).kind, AppModeKind::Application);
+        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, flag, u"p.png"_s, u"x"_s }).kind, AppModeKind::Application);
+        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, u"x"_s, flag, u"p.png"_s }).kind, AppModeKind::Application);
+    }
+    struct Case
+    {
+        QStringList arguments;
+        AppModeKind kind;
+    };
+    const QList<Case> cases {
+        // Near misses launch: the flags are compared whole and in their letter case.
+        { { u"larkwell"_s, u"--render-overlay"_s, u"p.png"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--render-preview-dark"_s, u"p.png"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--Render-Dark"_s, u"p.png"_s }, AppModeKind::Application },
+        // Earlier modes keep their turn.
+        { { u"larkwell"_s, u"--cloud-capability"_s, u"--render-dark"_s }, AppModeKind::CloudCapability },
+        { { u"larkwell"_s, u"--larkwell"_s, u"--render-dark"_s }, AppModeKind::CommandLine },
+        { { u"larkwell"_s, u"--check-permissions"_s, u"--render-dark"_s }, AppModeKind::CheckPermissions },
+        { { u"larkwell"_s, u"--render-tour-dark"_s, u"p.png"_s }, AppModeKind::RenderTour },
+        { { u"larkwell"_s, u"--render-settings-pane-dark"_s, u"520"_s, u"p.png"_s }, AppModeKind::RenderSettingsPane },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(AppMode::decide(c.arguments).kind, c.kind);
+    }
+}
+
 TEST(AppModeTest, TourRenderKeepsTheSpecAndTheFile)
 {
     const AppMode mode = AppMode::decide({ u"larkwell"_s, u"--render-tour-dictation-on-light"_s, u"out/d.png"_s });

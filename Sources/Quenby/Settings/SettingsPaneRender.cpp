@@ -1,17 +1,16 @@
 #include "Settings/SettingsPaneRender.h"
 
-#include "Account/LarkwellAccount.h"
+#include "Account/AccountMenuSample.h"
 #include "Dictation/AppState.h"
-#include "Dictation/Preferences.h"
 #include "Design/ScopedAppearance.h"
+#include "Settings/SettingsRenderState.h"
 #include "Settings/SettingsView.h"
-#include "Terminal/TerminalPreferences.h"
-#include "Account/AccountMenuRender.h"
-#include "Updates/AppUpdater.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLayout>
 #include <QPainter>
 #include <QSaveFile>
 
@@ -73,6 +72,44 @@ QString overflowSentence(const QString &tab, double needed, double width)
         + QString::number(qint64(std::trunc(width))) + u"pt pane"_s;
 }
 
+void show(QWidget &view, QSize size, int settleMilliseconds)
+{
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(size);
+    view.show();
+    settleFor(settleMilliseconds);
+    if (QLayout *layout = view.layout())
+        layout->activate();
+}
+
+QImage picture(QWidget &view, bool windowGround)
+{
+    if (view.size().isEmpty())
+        return {};
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    if (windowGround)
+        view.render(&image);
+    else
+        view.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+int writePicture(const QImage &image, const QString &output, const QString &failurePrefix, std::FILE *err)
+{
+    QBuffer buffer;
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return 1;
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit()) {
+        complain(err, failurePrefix + file.errorString());
+        return 1;
+    }
+    return 0;
+}
+
 int run(const QString &flag, const QString &widthText, const QString &output, std::FILE *err)
 {
     const ScopedAppearance appearance(flag.contains(u"light"_s) ? Appearance::light : Appearance::dark);
@@ -81,20 +118,9 @@ int run(const QString &flag, const QString &widthText, const QString &output, st
         complain(err, u"Settings pane render needs a width in points"_s);
         return 1;
     }
-    // Nothing is started and nothing stored: the updater shows what a fresh one knows, the
-    // preferences live in memory, no permission is asked about, and the account is a sample
-    // with no keyring and no network (signed out unless the flag names another state); the
-    // terminal settings are their defaults, kept nowhere.
-    AppUpdater updates(AppUpdater::DriverFactory {});
-    Preferences preferences;
-    preferences.setAppearance(flag.contains(u"light"_s) ? AppAppearance::light : AppAppearance::dark);
-    AppState::Options options;
-    options.preferences = &preferences;
-    options.updates = &updates;
-    options.readsPermissions = false;
-    AppState state(std::move(options));
-    TerminalPreferences terminal(nullptr);
-    const std::unique_ptr<LarkwellAccount> account = AccountMenuRender::sampleAccount(accountSample(flag));
+    const SettingsRenderState objects(
+        flag.contains(u"light"_s) ? AppAppearance::light : AppAppearance::dark, accountSample(flag));
+    AppState &state = objects.state();
 
     // A tab's name stands between hyphens, or last.
     const auto names
@@ -105,34 +131,24 @@ int run(const QString &flag, const QString &widthText, const QString &output, st
             chosen = tab;
     if (chosen)
         state.setSettingsTab(*chosen);
-    SettingsView view(state, preferences, std::nullopt, { .account = account.get(), .terminal = &terminal });
+    SettingsView view(state, objects.preferences(), std::nullopt,
+        { .account = objects.account(), .terminal = objects.terminal() });
     if (chosen && !view.hasPage(*chosen)) {
         complain(err, u"Settings "_s + SettingsTabs::title(*chosen) + u" has no page in this build"_s);
         return 1;
     }
 
-    const int pixels = int(std::ceil(*width));
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.resize(pixels, paneHeight);
-    view.show();
-    settleFor(400);
-
+    show(view, QSize(int(std::ceil(*width)), paneHeight), 400);
     const bool compact = *width < SettingsView::compactBelow;
     const double needed = view.neededWidth(compact);
     if (*width + 0.5 < needed) {
         complain(err, overflowSentence(SettingsTabs::title(view.tab()), needed, *width));
         return 1;
     }
-
-    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    view.render(&image);
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        complain(err, u"Settings pane render failed: "_s + file.errorString());
+    const QImage image = picture(view);
+    if (image.isNull())
         return 1;
-    }
-    return 0;
+    return writePicture(image, output, u"Settings pane render failed: "_s, err);
 }
 
 } // namespace quenby::SettingsPaneRender

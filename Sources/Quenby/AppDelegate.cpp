@@ -96,14 +96,16 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
     state.loginItem = m_services.loginItem;
     state.updates = m_services.updates;
     m_state = new AppState(std::move(state), this);
+    QPointer<AppDelegate> self(this);
     if (m_switches.activateServices) {
         // The Dictation page lists the sound server's inputs and previews the start chime.
         m_state->setMicrophoneQueries({ [] { return MicrophoneStatus::available(); },
             [](const QString &uid) { return MicrophoneStatus::current(uid); } });
-        m_sounds = std::make_shared<DictationSounds>();
-        m_state->setStartSound([sounds = m_sounds] { sounds->playStart(); });
+        m_state->setStartSound([self] {
+            if (self)
+                self->playStartSound();
+        });
     }
-    QPointer<AppDelegate> self(this);
     m_state->setShowSettings([self] {
         if (self)
             self->showSettings();
@@ -420,6 +422,13 @@ void AppDelegate::showSettings()
 {
     openWorkspace();
     m_workspace->openSettings();
+}
+
+void AppDelegate::playStartSound()
+{
+    if (!m_sounds)
+        m_sounds = std::make_shared<DictationSounds>();
+    m_sounds->playStart();
 }
 
 void AppDelegate::showHome()

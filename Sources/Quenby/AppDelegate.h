@@ -103,6 +103,9 @@ public:
     void showSettings();
     // Leaves the settings for the agents page.
     void showHome();
+    // Plays the start chime, loading it on first use: loading opens the sound server, which a
+    // launch need not wait for.
+    void playStartSound();
     [[nodiscard]] bool showingSettings() const;
 
     // Carries out one row of a menu.

@@ -1,21 +1,36 @@
 #include "Dictation/AppState.h"
 
 #include "Agentd/LoginItems.h"
+#include "Desktop/LoginRegistration.h"
+#include "Dictation/ActivationMode.h"
+#include "Dictation/AppError.h"
+#include "Dictation/AudioCapture.h"
 #include "Dictation/ChatLevel.h"
-#include "Dictation/DictationCapture.h"
 #include "Dictation/DictationHotKey.h"
 #include "Dictation/HotKey.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
 #include "Lifecycle/FirstLaunch.h"
-#include "Desktop/LoginRegistration.h"
 #include "Support/DefaultsStore.h"
 #include "Updates/AppUpdater.h"
 
+#include "DictationAudioStream.h"
+#include "DictationClient.h"
+#include "DictationClientError.h"
+#include "DictationEvent.h"
+#include "DictationLanguage.h"
+#include "DictationLiveSession.h"
+#include "DictationTranscript.h"
+#include "Support/ActionTimer.h"
+#include "Support/Clock.h"
+#include "Support/Failure.h"
+
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 
 #include <exception>
+#include <span>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,12 +38,20 @@ namespace quenby {
 
 namespace {
 Q_LOGGING_CATEGORY(lcAppState, "dictation.state")
+
+// The session's own sentences.
+constexpr QStringView idleMessage = u"Your voice. Your computer.";
+constexpr std::chrono::milliseconds recordingTick { 250 };
+constexpr QStringView keepUpSentence
+    = u"Dictation could not keep up with the connection. Confirmed text is kept in Copy Last Transcript.";
 } // namespace
 
 AppState::AppState(Options options, QObject *parent)
     : ChatDictation(parent)
     , m_options(std::move(options))
     , m_boxLevel(new ChatLevel(this))
+    , m_clock(m_options.clock ? m_options.clock : Clock::system())
+    , m_message(idleMessage.toString())
 {
     m_preferences
         = m_options.preferences != nullptr ? m_options.preferences : new Preferences(m_options.defaults, this);
@@ -49,8 +72,9 @@ AppState::AppState(Options options, QObject *parent)
 
 AppState::~AppState()
 {
-    if (m_boxPhase != BoxPhase::idle && m_options.capture)
-        m_options.capture->abort();
+    // The running session's work finds a stale generation and the owner gone.
+    m_gate.reset();
+    dropSessionWork();
     unregisterHotKey();
 }
 
@@ -156,6 +180,24 @@ bool AppState::tryRegister()
 {
     if (m_options.hotKey == nullptr)
         return false;
+    // The callbacks carry the registration they belong to: a press of a shortcut replaced or
+    // dropped since, still on its way, starts nothing.
+    QPointer<AppState> self(this);
+    const quint64 registration = m_shortcutGeneration;
+    const auto currentRegistration
+        = [self, registration] { return self && self->m_shortcutGeneration == registration; };
+    m_options.hotKey->setOnPress([self, currentRegistration] {
+        if (currentRegistration())
+            self->shortcutPressed();
+    });
+    m_options.hotKey->setOnRelease([self, currentRegistration] {
+        if (currentRegistration() && self->m_preferences->activation() == ActivationMode::hold)
+            self->shortcutReleased();
+    });
+    m_options.hotKey->setOnCancel([self, currentRegistration] {
+        if (currentRegistration() && self->m_phase == CaptureGate::Phase::recording)
+            self->cancel();
+    });
     if (const std::optional<QString> failure = m_options.hotKey->registerShortcut(m_preferences->shortcut())) {
         m_registered = false;
         // A shortcut the desktop refused cannot start anything: dictation says so by being
@@ -248,80 +290,456 @@ bool AppState::dictationEnabled() const
 
 bool AppState::busy() const
 {
-    return m_boxPhase != BoxPhase::idle || (m_options.updates != nullptr && m_options.updates->isInstalling());
+    return m_phase != CaptureGate::Phase::idle || (m_options.updates != nullptr && m_options.updates->isInstalling());
+}
+
+bool AppState::canDictate() const
+{
+    return m_options.audio && m_options.dictation;
 }
 
 void AppState::start(QUuid box)
 {
-    if (!m_options.capture || !dictationEnabled() || busy())
+    startSession(box);
+}
+
+void AppState::startPlain()
+{
+    startSession(std::nullopt);
+}
+
+void AppState::shortcutPressed()
+{
+    if (!dictationEnabled() || m_shortcutRecording)
         return;
-    const quint64 session = ++m_boxSession;
-    setBoxPhase(BoxPhase::recording);
-    // The box learns of the dictation last, when everything it reads is already fresh.
+    if (m_phase == CaptureGate::Phase::recording) {
+        // In hold activation the release finishes.
+        if (m_preferences->activation() == ActivationMode::toggle)
+            stop();
+        return;
+    }
+    if (busy())
+        return;
+    startPlain();
+}
+
+void AppState::shortcutReleased()
+{
+    if (!dictationEnabled() || m_shortcutRecording)
+        return;
+    if (m_phase == CaptureGate::Phase::recording)
+        stop();
+}
+
+void AppState::toggleDictation()
+{
+    if (m_phase == CaptureGate::Phase::recording)
+        stop();
+    else if (m_phase != CaptureGate::Phase::idle)
+        cancel();
+    else
+        startPlain();
+}
+
+void AppState::showLidWarning()
+{
+    if (m_lidWarning)
+        return;
+    m_lidWarning = true;
+    Q_EMIT lidWarningChanged(true);
+}
+
+void AppState::dismissLidWarning()
+{
+    if (!m_lidWarning)
+        return;
+    m_lidWarning = false;
+    Q_EMIT lidWarningChanged(false);
+}
+
+void AppState::startSession(std::optional<QUuid> box)
+{
+    if (!canDictate() || !dictationEnabled() || busy())
+        return;
+    dismissLidWarning();
+    if (m_microphoneQueries.current)
+        setMicrophoneStatus(m_microphoneQueries.current(m_preferences->microphoneUID()));
+    if (m_microphoneStatus.blockedByLid) {
+        showLidWarning();
+        return;
+    }
+    // Refusals before the gate moves leave the phase idle and point at the Dictation page.
+    const auto refuse = [this](const QString &sentence) {
+        setError(sentence);
+        setSettingsTab(SettingsTab::dictation);
+        showSettings();
+    };
+    if (!m_options.account.signedIn || !m_options.account.signedIn()) {
+        refuse(DictationClientError(DictationClientError::Kind::credentials).userText());
+        return;
+    }
+    try {
+        (void)DictationClient::baseURL(m_options.account.address ? m_options.account.address() : QString());
+    } catch (const std::exception &failure) {
+        refuse(Failure::sentenceOf(failure));
+        return;
+    }
+    const std::optional<quint64> generation = m_gate.begin();
+    if (!generation)
+        return;
+
+    m_forBox = box.has_value();
     setBoxFailure(std::nullopt);
-    setLiveText(QString());
     m_boxLevel->reset();
+    const bool bluetooth = m_microphoneStatus.isBluetooth;
+    const bool soundNow = !m_forBox && !bluetooth;
+    m_gate.prepared(*generation);
+    setLiveText(QString());
+    setError(std::nullopt);
+    setStartupMilliseconds(std::nullopt);
+    // The box learns of the dictation last, when everything it reads is already fresh.
+    setPhase(CaptureGate::Phase::recording);
     setBox(box);
+    if (soundNow && m_preferences->soundEffects() && m_startSound)
+        m_startSound();
+    beginRecordingClock();
+
+    m_sessionStop = std::stop_source();
+    m_audioStream = std::make_shared<DictationAudioStream>();
+    Session session {
+        .generation = *generation,
+        .stream = m_audioStream,
+        .forBox = m_forBox,
+        .lateSound = !m_forBox && bluetooth,
+        .startUptime = m_clock->monotonic(),
+        .microphoneUID = m_preferences->microphoneUID(),
+        .stop = m_sessionStop.get_token(),
+    };
+    // The vocabulary is only cut here; the live session trims and bounds the terms.
+    const QStringList vocabulary = m_preferences->dictationVocabulary().isEmpty()
+        ? QStringList()
+        : m_preferences->dictationVocabulary().split(u',');
+    auto task = runSession(std::move(session), m_preferences->dictationLanguage(), vocabulary);
+    Q_UNUSED(task);
+}
+
+QCoro::Task<void> AppState::runSession(Session session, DictationLanguage language, QStringList vocabulary)
+{
     QPointer<AppState> self(this);
-    m_options.capture->begin({
-        .heard =
-            [self, session](const QString &text) {
-                if (self && self->m_boxSession == session && self->m_boxPhase != BoxPhase::idle)
-                    self->setLiveText(text);
+    const quint64 generation = session.generation;
+    const std::stop_token stop = session.stop;
+    std::shared_ptr<DictationLiveSession> live;
+    try {
+        if (!m_microphoneAllowed)
+            throw AppError::microphoneDenied();
+
+        // The microphone starts before the service answers: the stream holds what is said
+        // while the connection is made.
+        auto capture = runCapture(session);
+
+        const QString address = m_options.account.address ? m_options.account.address() : QString();
+        const auto tokenSource = m_options.account.accessToken;
+        if (!tokenSource)
+            throw DictationClientError(DictationClientError::Kind::credentials);
+        const QString token = co_await tokenSource();
+        if (!self || stop.stop_requested() || !self->current(generation))
+            co_return;
+
+        live = std::shared_ptr<DictationLiveSession>(
+            m_options.dictation->makeSession(address, token, language, vocabulary));
+        m_liveSession = live;
+        co_await live->start(stop);
+        if (!self || !self->current(generation)) {
+            live->cancel();
+            co_return;
+        }
+
+        auto sending = sendFrames(session, live);
+        Q_UNUSED(sending);
+
+        co_await std::move(capture);
+        if (!self || !self->current(generation))
+            co_return;
+
+        DictationTranscript transcript;
+        for (;;) {
+            const DictationEvent event = co_await live->next(stop);
+            if (!self || stop.stop_requested() || !self->current(generation))
+                co_return;
+            if (event.kind == DictationEvent::Kind::finished) {
+                self->sessionFinished(generation);
+                co_return;
+            }
+            self->setLiveText(transcript.append(event.sequence, event.text));
+        }
+    } catch (const std::exception &failure) {
+        if (self && self->current(generation))
+            self->fail(Failure::sentenceOf(failure));
+    }
+}
+
+QCoro::Task<void> AppState::runCapture(Session session)
+{
+    QPointer<AppState> self(this);
+    const quint64 generation = session.generation;
+    if (!current(generation) || m_phase != CaptureGate::Phase::recording)
+        co_return;
+    // The callbacks run on the capture's delivery thread: only the stream is touched there,
+    // the rest moves to the main thread, where the owner and the generation are checked.
+    const auto onMain = [self, generation](std::function<void(AppState &)> work) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, work = std::move(work)] {
+                if (self && self->current(generation))
+                    work(*self);
             },
-        .level =
-            [self, session](float raw) {
-                if (self && self->m_boxSession == session && self->m_boxPhase != BoxPhase::idle)
-                    self->m_boxLevel->push(raw);
-            },
-        .ended =
-            [self, session](const std::optional<QString> &failure) {
-                if (self)
-                    self->captureEnded(session, failure);
-            },
-    });
+            Qt::QueuedConnection);
+    };
+    AudioCapture::Callbacks callbacks;
+    const std::shared_ptr<DictationAudioStream> stream = session.stream;
+    callbacks.samples = [stream, onMain](const QList<float> &samples) {
+        if (!stream->append(std::span<const float>(samples.constData(), size_t(samples.size()))))
+            onMain([](AppState &state) { state.fail(keepUpSentence.toString()); });
+    };
+    const bool forBox = session.forBox;
+    callbacks.level = [onMain, forBox](float value) {
+        onMain([forBox, value](AppState &state) {
+            if (forBox)
+                state.m_boxLevel->push(value);
+            else
+                state.setLevel(value);
+        });
+    };
+    const bool lateSound = session.lateSound;
+    const std::chrono::nanoseconds startUptime = session.startUptime;
+    callbacks.ready = [onMain, lateSound, startUptime](double) {
+        onMain([lateSound, startUptime](AppState &state) {
+            const std::chrono::duration<double, std::milli> waited = state.m_clock->monotonic() - startUptime;
+            state.setStartupMilliseconds(waited.count());
+            // A Bluetooth input swallows a sound played while it switches profile.
+            if (lateSound && state.m_phase == CaptureGate::Phase::recording && state.m_preferences->soundEffects()
+                && state.m_startSound)
+                state.m_startSound();
+        });
+    };
+    callbacks.error
+        = [onMain](const QString &sentence) { onMain([sentence](AppState &state) { state.fail(sentence); }); };
+    const std::shared_ptr<AudioCapture> audio = m_options.audio;
+    try {
+        co_await audio->start(session.microphoneUID, std::move(callbacks));
+    } catch (const std::exception &failure) {
+        if (self && self->current(generation))
+            self->fail(Failure::sentenceOf(failure));
+    }
+}
+
+QCoro::Task<void> AppState::sendFrames(Session session, std::shared_ptr<DictationLiveSession> live)
+{
+    QPointer<AppState> self(this);
+    const quint64 generation = session.generation;
+    const std::stop_token stop = session.stop;
+    const std::shared_ptr<DictationAudioStream> stream = session.stream;
+    try {
+        while (const std::optional<QByteArray> frame = co_await stream->frames(stop))
+            co_await live->send(*frame, stop);
+        if (stop.stop_requested())
+            co_return;
+        co_await live->finish(stop);
+    } catch (const std::exception &failure) {
+        if (self && self->current(generation))
+            self->fail(Failure::sentenceOf(failure));
+    }
 }
 
 void AppState::stop()
 {
-    if (m_boxPhase != BoxPhase::recording)
+    if (m_phase != CaptureGate::Phase::recording || !m_gate.finish())
         return;
-    setBoxPhase(BoxPhase::finishing);
-    m_options.capture->finish();
+    setPhase(CaptureGate::Phase::finishing);
+    setLevel(0);
+    endRecordingClock();
+    auto stopping = stopMicrophone(m_gate.generation());
+    Q_UNUSED(stopping);
+}
+
+QCoro::Task<void> AppState::stopMicrophone(quint64 generation)
+{
+    QPointer<AppState> self(this);
+    const std::shared_ptr<AudioCapture> audio = m_options.audio;
+    const std::stop_token stop = m_sessionStop.get_token();
+    co_await audio->stop(stop);
+    if (!self || !self->current(generation))
+        co_return;
+    // The audio spoken before the stop is in: the last frame and then the finish message go.
+    if (self->m_audioStream)
+        self->m_audioStream->finish();
+}
+
+void AppState::sessionFinished(quint64 generation)
+{
+    if (!current(generation))
+        return;
+    // Delivery into the application in front is the paste's work; the text is kept here for
+    // the reply box and for "Copy Last Transcript" either way.
+    setLastText(m_liveText);
+    m_lastOriginalText = m_liveText;
+    m_gate.reset();
+    dropSessionWork();
+    endRecordingClock();
+    m_boxLevel->reset();
+    setLevel(0);
+    setPhase(CaptureGate::Phase::idle);
+    setBox(std::nullopt);
+}
+
+void AppState::dropSessionWork()
+{
+    m_sessionStop.request_stop();
+    if (m_liveSession)
+        m_liveSession->cancel();
+    m_liveSession.reset();
+    if (m_audioStream)
+        m_audioStream->cancel();
+    m_audioStream.reset();
 }
 
 void AppState::cancel()
 {
-    if (m_boxPhase == BoxPhase::idle)
+    if (m_phase == CaptureGate::Phase::idle)
         return;
-    // Reports of the aborted capture are dropped from here on.
-    ++m_boxSession;
-    m_options.capture->abort();
-    setBoxPhase(BoxPhase::idle);
     m_boxLevel->reset();
+    // From here on every piece of work of the abandoned session finds a stale generation.
+    m_gate.reset();
+    dropSessionWork();
+    setPhase(CaptureGate::Phase::finishing);
+    endRecordingClock();
+    setLevel(0);
     setBox(std::nullopt);
+    // The phase stays finishing, and a new start refused, until the microphone is free.
+    auto release
+        = [](QPointer<AppState> self, std::shared_ptr<AudioCapture> audio, quint64 generation) -> QCoro::Task<void> {
+        co_await audio->stop();
+        if (self && self->current(generation))
+            self->setPhase(CaptureGate::Phase::idle);
+    }(QPointer<AppState>(this), m_options.audio, m_gate.generation());
+    Q_UNUSED(release);
 }
 
-void AppState::captureEnded(quint64 session, const std::optional<QString> &failure)
+void AppState::fail(const QString &sentence)
 {
-    if (session != m_boxSession || m_boxPhase == BoxPhase::idle)
-        return;
-    ++m_boxSession;
-    // The final text is already in liveText; the failure goes in before the box changes.
-    setBoxFailure(failure);
-    setBoxPhase(BoxPhase::idle);
-    m_boxLevel->reset();
-    setBox(std::nullopt);
+    if (!m_liveText.isEmpty()) {
+        setLastText(m_liveText);
+        m_lastOriginalText = m_liveText;
+    }
+    if (m_box)
+        setBoxFailure(sentence);
+    else
+        setError(sentence);
+    setMessage(sentence);
+    if (m_microphoneQueries.current && m_microphoneQueries.current(m_preferences->microphoneUID()).blockedByLid)
+        showLidWarning();
+    cancel();
 }
 
-void AppState::setBoxPhase(BoxPhase phase)
+QCoro::Task<void> AppState::prepareMicrophone()
 {
-    if (m_boxPhase == phase)
+    if (!m_shortcutsActive || !canDictate() || !dictationEnabled() || busy())
+        co_return;
+    QPointer<AppState> self(this);
+    const QString uid = m_preferences->microphoneUID();
+    const quint64 registration = m_shortcutGeneration;
+    const auto stillWanted = [self, registration] {
+        return self && self->dictationEnabled() && self->m_shortcutGeneration == registration;
+    };
+    const std::shared_ptr<AudioCapture> audio = m_options.audio;
+    std::optional<QString> failure;
+    try {
+        co_await audio->prepare(uid);
+    } catch (const std::exception &error) {
+        failure = Failure::sentenceOf(error);
+    }
+    if (failure && stillWanted())
+        self->setError(failure);
+}
+
+void AppState::setPhase(CaptureGate::Phase phase)
+{
+    if (m_phase == phase)
         return;
     const bool wasBusy = busy();
-    m_boxPhase = phase;
+    m_phase = phase;
+    Q_EMIT phaseChanged(phase);
     if (busy() != wasBusy)
         Q_EMIT availabilityChanged();
+}
+
+void AppState::setLevel(float level)
+{
+    if (m_level == level)
+        return;
+    m_level = level;
+    Q_EMIT levelChanged(level);
+}
+
+void AppState::setMessage(QString message)
+{
+    if (m_message == message)
+        return;
+    m_message = std::move(message);
+    Q_EMIT messageChanged(m_message);
+}
+
+void AppState::setStartupMilliseconds(std::optional<double> milliseconds)
+{
+    if (m_startupMilliseconds == milliseconds)
+        return;
+    m_startupMilliseconds = milliseconds;
+    Q_EMIT startupMillisecondsChanged();
+}
+
+void AppState::beginRecordingClock()
+{
+    // The monotonic clock: moving the wall clock neither ends a session nor lengthens it.
+    m_recordingStart = m_clock->monotonic();
+    setElapsed(0);
+    if (!m_sessionTimer)
+        m_sessionTimer = m_options.timers ? m_options.timers() : ActionTimer::eventLoop();
+    QPointer<AppState> self(this);
+    m_sessionTimer->start(recordingTick, [self] {
+        if (self)
+            self->tickRecordingClock();
+    });
+}
+
+void AppState::tickRecordingClock()
+{
+    if (m_phase != CaptureGate::Phase::recording)
+        return;
+    const std::chrono::duration<double> recorded = m_clock->monotonic() - m_recordingStart;
+    setElapsed(recorded.count());
+    if (m_elapsed >= recordingLimitSeconds) {
+        stop();
+        return;
+    }
+    QPointer<AppState> self(this);
+    m_sessionTimer->start(recordingTick, [self] {
+        if (self)
+            self->tickRecordingClock();
+    });
+}
+
+void AppState::endRecordingClock()
+{
+    if (m_sessionTimer)
+        m_sessionTimer->stop();
+}
+
+void AppState::setElapsed(double seconds)
+{
+    if (m_elapsed == seconds)
+        return;
+    m_elapsed = seconds;
+    Q_EMIT elapsedChanged(seconds);
 }
 
 void AppState::setBox(std::optional<QUuid> box)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dictation/CaptureGate.h"
 #include "Dictation/MicrophoneStatus.h"
 #include "Settings/SettingsTab.h"
 #include "Shell/Chat/Reply/ChatDictation.h"
@@ -7,21 +8,30 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace quenby {
 
+class ActionTimer;
 class AppUpdater;
+class AudioCapture;
 class ChatLevel;
+class Clock;
 class DefaultsStore;
-class DictationCapture;
+class DictationAudioStream;
+class DictationClient;
 class DictationHotKey;
+class DictationLanguage;
+class DictationLiveSession;
 class LoginItems;
 class Preferences;
 struct Shortcut;
@@ -56,9 +66,26 @@ public:
         AppUpdater *updates = nullptr;
         // Renders and checks set this false so that no system permission is asked about.
         bool readsPermissions = true;
-        // The speech capture of dictations into reply boxes; without one no such dictation
-        // starts, and chatDictation() gives none so the boxes show no microphone.
-        std::shared_ptr<DictationCapture> capture;
+        // The microphone and the dictation service's client; without both no dictation
+        // starts, and chatDictation() gives none so the reply boxes show no microphone.
+        std::shared_ptr<AudioCapture> audio;
+        std::shared_ptr<DictationClient> dictation;
+        // The account a dictation speaks for.
+        struct Account
+        {
+            // Whether someone is signed in; unset: nobody.
+            std::function<bool()> signedIn;
+            // The text of the service address the account configuration names.
+            std::function<QString()> address;
+            // The signed-in account's access token; throws the account's failure.
+            std::function<QCoro::Task<QString>()> accessToken;
+        };
+        Account account;
+        // The recording clock and the time from an accepted start to the first audio; null:
+        // the system clock.
+        std::shared_ptr<Clock> clock;
+        // The recording clock's ticks; null: timers on the main thread's event loop.
+        std::function<std::unique_ptr<ActionTimer>()> timers;
     };
 
     explicit AppState(Options options, QObject *parent = nullptr);
@@ -186,10 +213,48 @@ public:
     // The Preview button: nothing while busy, whatever the start-sound switch says.
     void previewStartSound();
 
+    // ---- The dictation session ------------------------------------------------------------
+
+    // The session's phase as views show it: idle, recording or finishing, never preparing.
+    [[nodiscard]] CaptureGate::Phase phase() const { return m_phase; }
+    // The live microphone level of a plain dictation; 0 whenever none records.
+    [[nodiscard]] float level() const { return m_level; }
+    // The latest status sentence.
+    [[nodiscard]] const QString &message() const { return m_message; }
+    [[nodiscard]] const QString &lastOriginalText() const { return m_lastOriginalText; }
+    // Seconds the current (or last) session has recorded, refreshed every 0.25 s; 0 at each start.
+    [[nodiscard]] double elapsed() const { return m_elapsed; }
+    // A session is stopped once it has recorded this long.
+    static constexpr double recordingLimitSeconds = 299;
+    // Milliseconds from an accepted start to the microphone's first audio; none until then.
+    [[nodiscard]] std::optional<double> startupMilliseconds() const { return m_startupMilliseconds; }
+    // Whether the latest session belongs to a reply box; set at each start, never reset.
+    [[nodiscard]] bool forBox() const { return m_forBox; }
+    // The session gate: its generation names the running session.
+    [[nodiscard]] const CaptureGate &gate() const { return m_gate; }
+    // Whether the closed-lid warning is up (a start found the built-in microphone blocked).
+    [[nodiscard]] bool lidWarning() const { return m_lidWarning; }
+    void showLidWarning();
+    void dismissLidWarning();
+
+    // A plain dictation (no reply box): into the application in front.
+    void startPlain();
+    // The global shortcut went down or up; nothing while switched off or recording a shortcut.
+    void shortcutPressed();
+    void shortcutReleased();
+    // The overlay's button: start when idle, finish when recording, cancel when finishing.
+    void toggleDictation();
+    // Ends the running session with `sentence`, keeping the text confirmed so far.
+    void fail(const QString &sentence);
+    // Keeps the chosen microphone ready between sessions, when shortcuts are active, dictation
+    // is on and nothing runs; a failure becomes `error` unless dictation was switched off or
+    // the shortcut changed meanwhile.
+    QCoro::Task<void> prepareMicrophone();
+
     // ---- Dictation into a reply box ------------------------------------------------------
 
-    // What the chat views are given: this owner when it can capture speech, else none.
-    [[nodiscard]] ChatDictation *chatDictation() { return m_options.capture ? this : nullptr; }
+    // What the chat views are given: this owner when it can dictate, else none.
+    [[nodiscard]] ChatDictation *chatDictation() { return canDictate() ? this : nullptr; }
 
     [[nodiscard]] bool dictationEnabled() const override;
     [[nodiscard]] bool busy() const override;
@@ -214,17 +279,49 @@ Q_SIGNALS:
     void checkingConnectionChanged(bool checking);
     void connectionStatusChanged(const QString &status);
     void lastTextChanged(const QString &text);
+    // The session's published values.
+    void phaseChanged(quenby::CaptureGate::Phase phase);
+    void levelChanged(float level);
+    void messageChanged(const QString &message);
+    void lidWarningChanged(bool shown);
+    void startupMillisecondsChanged();
+    void elapsedChanged(double seconds);
 
 private:
-    enum class BoxPhase { idle, recording, finishing };
+    // What one session's tasks share, captured by value when the session starts.
+    struct Session
+    {
+        quint64 generation = 0;
+        std::shared_ptr<DictationAudioStream> stream;
+        bool forBox = false;
+        bool lateSound = false;
+        std::chrono::nanoseconds startUptime {};
+        QString microphoneUID;
+        std::stop_token stop;
+    };
 
     void dictationSwitched(bool enabled);
     bool tryRegister();
-    void setBoxPhase(BoxPhase phase);
+    [[nodiscard]] bool canDictate() const;
+    [[nodiscard]] bool current(quint64 generation) const { return m_gate.generation() == generation; }
+    void startSession(std::optional<QUuid> box);
+    QCoro::Task<void> runSession(Session session, DictationLanguage language, QStringList vocabulary);
+    QCoro::Task<void> runCapture(Session session);
+    QCoro::Task<void> sendFrames(Session session, std::shared_ptr<DictationLiveSession> live);
+    QCoro::Task<void> stopMicrophone(quint64 generation);
+    void sessionFinished(quint64 generation);
+    void dropSessionWork();
+    void setPhase(CaptureGate::Phase phase);
+    void setLevel(float level);
+    void setMessage(QString message);
+    void setStartupMilliseconds(std::optional<double> milliseconds);
+    void setElapsed(double seconds);
+    void beginRecordingClock();
+    void tickRecordingClock();
+    void endRecordingClock();
     void setBox(std::optional<QUuid> box);
     void setLiveText(QString text);
     void setBoxFailure(std::optional<QString> failure);
-    void captureEnded(quint64 session, const std::optional<QString> &failure);
 
     // The desktop's hot key when none was handed in; `m_options.hotKey` points at it.
     std::unique_ptr<DictationHotKey> m_ownHotKey;
@@ -244,9 +341,22 @@ private:
     bool m_registered = false;
     quint64 m_shortcutGeneration = 0;
     ChatLevel *m_boxLevel = nullptr;
-    BoxPhase m_boxPhase = BoxPhase::idle;
-    // Counts box dictations, so a report from a capture already ended or aborted is dropped.
-    quint64 m_boxSession = 0;
+    std::shared_ptr<Clock> m_clock;
+    CaptureGate m_gate;
+    CaptureGate::Phase m_phase = CaptureGate::Phase::idle;
+    float m_level = 0;
+    QString m_message;
+    QString m_lastOriginalText;
+    std::optional<double> m_startupMilliseconds;
+    double m_elapsed = 0;
+    std::unique_ptr<ActionTimer> m_sessionTimer;
+    std::chrono::nanoseconds m_recordingStart {};
+    bool m_forBox = false;
+    bool m_lidWarning = false;
+    // The running session's pieces: cancel() stops the tasks and drops the stream and socket.
+    std::stop_source m_sessionStop;
+    std::shared_ptr<DictationAudioStream> m_audioStream;
+    std::shared_ptr<DictationLiveSession> m_liveSession;
     std::optional<QUuid> m_box;
     QString m_liveText;
     std::optional<QString> m_boxFailure;

@@ -1,18 +1,24 @@
-#include "Fakes/Dictation/FakeDictationHotKey.h"
 #include "Dictation/AppState.h"
+#include "Fakes/Dictation/FakeDictationHotKey.h"
 
 #include "Agentd/LoginItemError.h"
+#include "Dictation/CaptureError.h"
+#include "Dictation/CaptureGate.h"
 #include "Dictation/ChatLevel.h"
 #include "Dictation/DictationHotKey.h"
 #include "Dictation/MicrophoneStatus.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
-#include "Fakes/Dictation/FakeDictationCapture.h"
+#include "DictationClientError.h"
+#include "DictationLiveSession.h"
+#include "Fakes/Dictation/FakeDictationRig.h"
 #include "Lifecycle/FirstLaunch.h"
 #include "Support/FakeLoginItems.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RunTask.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 #include <stdexcept>
@@ -30,20 +36,38 @@ struct StateFixture
     std::shared_ptr<test::FakeLoginItems> login = std::make_shared<test::FakeLoginItems>();
     test::FakeDictationHotKey hotKey;
 
-    std::shared_ptr<test::FakeDictationCapture> capture = std::make_shared<test::FakeDictationCapture>();
+    test::FakeDictationRig rig;
+    // Without the microphone and the client no dictation can start.
+    bool dictates = true;
+
+    // The latest owner made.
+    AppState *made = nullptr;
+    // Changes the options of the owners made from here on.
+    std::function<void(AppState::Options &)> customise;
 
     std::unique_ptr<AppState> make(std::optional<bool> permitted = true)
     {
         AppState::Options options;
-        options.capture = capture;
+        if (dictates)
+            rig.apply(options);
         options.activateShortcuts = true;
         options.hotKey = &hotKey;
         options.shortcutsPermitted = permitted;
         options.defaults = defaults;
         options.loginItem = login;
-        return std::make_unique<AppState>(std::move(options));
+        if (customise)
+            customise(options);
+        auto state = std::make_unique<AppState>(std::move(options));
+        made = state.get();
+        return state;
     }
 };
+
+// Runs the loop until the owner is idle again (a cancel waits for the microphone to stop).
+bool settlesIdle(const AppState &state)
+{
+    return test::spinFor([&state] { return state.phase() == CaptureGate::Phase::idle; });
+}
 
 TEST(AppStateTest, RegistersAtStartOnlyWhenPermittedAndDictationIsOn)
 {
@@ -193,65 +217,122 @@ struct BoxRecorder
 TEST(AppStateTest, ADictationIntoABoxPublishesItsTextAndFailureBeforeTheBoxGoes)
 {
     StateFixture fixture;
+    using Area = test::FakeDictationArea;
+    Area::Script script = Area::Script::ready();
+    script.afterStart.append(Area::finalSegment(1, u"hello"_s));
+    // The service breaks its numbering after the finish: the session fails on it.
+    script.afterFinish = QStringList { Area::finalSegment(2, u"there"_s), Area::finalSegment(4, u"x"_s) };
+    fixture.rig.area.plan({ script });
     const std::unique_ptr<AppState> state = fixture.make();
     ASSERT_EQ(state->chatDictation(), state.get());
+    int played = 0;
+    state->preferences()->setSoundEffects(true);
+    state->setStartSound([&played] { ++played; });
     BoxRecorder recorder;
     recorder.attach(*state);
     const QUuid box = QUuid::createUuid();
 
     state->start(box);
-    EXPECT_EQ(fixture.capture->begins, 1);
     EXPECT_EQ(state->box(), box);
+    EXPECT_TRUE(state->forBox());
     EXPECT_TRUE(state->busy());
-    fixture.capture->sink.heard(u"hello"_s);
-    fixture.capture->sink.level(0.9f);
-    EXPECT_EQ(state->boxLevel().value(), 1.0);
+    ASSERT_TRUE(test::spinFor([&] { return state->liveText() == u"hello"_s && fixture.rig.recording(); }));
+    fixture.rig.speak(0.3);
+    ASSERT_TRUE(test::spinFor([&] { return state->boxLevel().value() > 0; }));
+    EXPECT_EQ(state->level(), 0.0f) << "a box session drives the box's meter only";
     // A second start while busy changes nothing.
     state->start(QUuid::createUuid());
     EXPECT_EQ(state->box(), box);
-    EXPECT_EQ(fixture.capture->begins, 1);
 
     state->stop();
-    EXPECT_EQ(fixture.capture->finishes, 1);
-    fixture.capture->sink.heard(u"hello there"_s);
-    fixture.capture->sink.ended(u"The microphone went away."_s);
+    EXPECT_EQ(state->phase(), CaptureGate::Phase::finishing);
+    ASSERT_TRUE(settlesIdle(*state));
+    const QString broken = DictationClientError(DictationClientError::Kind::response).userText();
     EXPECT_EQ(recorder.seen,
-        (QStringList { u"box set"_s, u"text hello"_s, u"text hello there"_s, u"failure The microphone went away."_s,
-            u"box none"_s }));
-    EXPECT_FALSE(state->busy());
+        (QStringList { u"box set"_s, u"text hello"_s, u"text hello there"_s, u"failure "_s + broken, u"box none"_s }));
     EXPECT_EQ(state->boxLevel().value(), 0.0);
     EXPECT_EQ(state->liveText(), u"hello there"_s);
+    EXPECT_EQ(state->lastText(), u"hello there"_s) << "the confirmed text is kept";
+    EXPECT_EQ(state->message(), broken);
+    EXPECT_EQ(state->error(), std::nullopt) << "a box's failure is the box's";
+    EXPECT_EQ(played, 0) << "a reply box never plays the start sound";
+    EXPECT_EQ(fixture.rig.area.sessions().size(), 1);
 
     // The next start clears the failure and the text before it names the box.
     recorder.seen.clear();
     state->start(box);
     EXPECT_EQ(recorder.seen, (QStringList { u"failure none"_s, u"text "_s, u"box set"_s }));
+    state->cancel();
+    ASSERT_TRUE(settlesIdle(*state));
 }
 
-TEST(AppStateTest, CancelEndsAtOnceKeepsTheTextAndDropsLateReports)
+TEST(AppStateTest, CancellingWhileConnectingDropsTheSessionQuietly)
 {
     StateFixture fixture;
+    // The service never says "ready": the session is still being made.
+    fixture.rig.area.plan({ test::FakeDictationArea::Script::silent() });
     const std::unique_ptr<AppState> state = fixture.make();
-    const QUuid box = QUuid::createUuid();
-    state->start(box);
-    fixture.capture->sink.heard(u"so far"_s);
-    const DictationCapture::Sink late = fixture.capture->sink;
+    const QString calm = state->message();
+    state->setLastText(u"before"_s);
+    QSignalSpy phases(state.get(), &AppState::phaseChanged);
+
+    state->toggleDictation();
+    ASSERT_EQ(state->phase(), CaptureGate::Phase::recording);
+    ASSERT_TRUE(test::spinFor([&] { return fixture.rig.lastSession().has_value() && fixture.rig.recording(); }));
+    const quint64 generation = state->gate().generation();
     state->cancel();
-    EXPECT_EQ(fixture.capture->aborts, 1);
-    EXPECT_EQ(state->box(), std::nullopt);
-    EXPECT_EQ(state->liveText(), u"so far"_s);
-    late.heard(u"so far and on"_s);
-    late.ended(std::nullopt);
-    EXPECT_EQ(state->liveText(), u"so far"_s);
-    EXPECT_EQ(state->boxFailure(), std::nullopt);
+    EXPECT_EQ(state->phase(), CaptureGate::Phase::finishing) << "busy until the microphone is free";
+    EXPECT_EQ(state->gate().phase(), CaptureGate::Phase::idle);
+    EXPECT_GT(state->gate().generation(), generation);
+    ASSERT_TRUE(settlesIdle(*state));
+    ASSERT_TRUE(test::spinFor([&] { return fixture.rig.lastSession()->disconnected; }));
+    EXPECT_EQ(phases.count(), 3) << "recording, finishing, idle; never preparing";
+    EXPECT_EQ(state->liveText(), QString());
+    EXPECT_EQ(state->lastText(), u"before"_s);
+    EXPECT_EQ(state->message(), calm);
+    EXPECT_EQ(state->error(), std::nullopt);
+    EXPECT_EQ(fixture.rig.recording(), nullptr) << "the microphone was stopped";
+
     // Stop and cancel with nothing running do nothing.
     state->stop();
     state->cancel();
-    EXPECT_EQ(fixture.capture->finishes, 0);
-    EXPECT_EQ(fixture.capture->aborts, 1);
+    EXPECT_EQ(state->phase(), CaptureGate::Phase::idle);
+    EXPECT_EQ(phases.count(), 3);
 }
 
-TEST(AppStateTest, NoBoxDictationStartsWhileSwitchedOffOrWithoutACapture)
+TEST(AppStateTest, CancelKeepsTheTextHeardAndNothingOfTheOldSessionLandsLater)
+{
+    StateFixture fixture;
+    using Area = test::FakeDictationArea;
+    Area::Script script = Area::Script::ready();
+    script.afterStart.append(Area::finalSegment(1, u"so far"_s));
+    // A final the old session's service sends once audio arrives, after the cancel.
+    script.afterAudioBytes = 3200;
+    script.afterAudio = { Area::finalSegment(2, u"and on"_s) };
+    fixture.rig.area.plan({ script });
+    const std::unique_ptr<AppState> state = fixture.make();
+    state->start(QUuid::createUuid());
+    ASSERT_TRUE(test::spinFor([&] { return state->liveText() == u"so far"_s && fixture.rig.recording(); }));
+    const auto stream = fixture.rig.recording();
+    state->cancel();
+    EXPECT_EQ(state->box(), std::nullopt);
+    EXPECT_EQ(state->boxLevel().value(), 0.0);
+    EXPECT_EQ(state->liveText(), u"so far"_s);
+    // The old microphone's late audio and level reach nobody.
+    CaptureInput::Slice late;
+    late.format = { 48000, 1 };
+    late.samples = QList<float>(4800, 0.5f);
+    stream->events.slice(std::move(late));
+    ASSERT_TRUE(settlesIdle(*state));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state->liveText(), u"so far"_s);
+    EXPECT_EQ(state->boxLevel().value(), 0.0);
+    EXPECT_EQ(state->boxFailure(), std::nullopt);
+    EXPECT_EQ(state->error(), std::nullopt);
+    EXPECT_EQ(state->lastText(), QString()) << "a cancel delivers nothing";
+}
+
+TEST(AppStateTest, NoDictationStartsWhileSwitchedOffOrWithoutMicrophoneAndClient)
 {
     StateFixture fixture;
     const std::unique_ptr<AppState> state = fixture.make();
@@ -260,14 +341,403 @@ TEST(AppStateTest, NoBoxDictationStartsWhileSwitchedOffOrWithoutACapture)
     EXPECT_FALSE(state->dictationEnabled());
     EXPECT_EQ(availability.count(), 1);
     state->start(QUuid::createUuid());
+    state->toggleDictation();
     EXPECT_EQ(state->box(), std::nullopt);
-    EXPECT_EQ(fixture.capture->begins, 0);
+    EXPECT_EQ(state->phase(), CaptureGate::Phase::idle);
 
-    fixture.capture.reset();
-    const std::unique_ptr<AppState> deaf = fixture.make();
+    StateFixture deafFixture;
+    deafFixture.dictates = false;
+    const std::unique_ptr<AppState> deaf = deafFixture.make();
     EXPECT_EQ(deaf->chatDictation(), nullptr);
     deaf->start(QUuid::createUuid());
     EXPECT_EQ(deaf->box(), std::nullopt);
+    EXPECT_EQ(deaf->phase(), CaptureGate::Phase::idle);
+}
+
+// ---- The session: start and streaming ------------------------------------------------------
+
+void pressShortcut(const test::FakeDictationHotKey &hotKey)
+{
+    ASSERT_TRUE(hotKey.onPress());
+    hotKey.onPress()();
+}
+
+TEST(AppStateTest, APlainDictationRecordsAtOnceAndStreamsFramesWhileTheTextGrows)
+{
+    StateFixture fixture;
+    using Area = test::FakeDictationArea;
+    Area::Script script = Area::Script::ready();
+    script.afterAudioBytes = 10 * 3200;
+    script.afterAudio = { Area::finalSegment(1, u"hello"_s) };
+    script.afterFinish = QStringList { Area::finalSegment(2, u"there"_s), Area::event(u"finished"_s) };
+    fixture.rig.area.plan({ script });
+    const std::unique_ptr<AppState> state = fixture.make();
+    state->preferences()->setSoundEffects(true);
+    state->preferences()->setDictationVocabulary(u"Larkwell, quenby"_s);
+    int played = 0;
+    state->setStartSound([&played] { ++played; });
+    state->setError(u"An earlier failure."_s);
+
+    pressShortcut(fixture.hotKey);
+    // Recording within the press's own turn; permission, token and connection come after.
+    EXPECT_EQ(state->phase(), CaptureGate::Phase::recording);
+    EXPECT_EQ(state->error(), std::nullopt);
+    EXPECT_EQ(played, 1);
+    EXPECT_FALSE(state->forBox());
+    EXPECT_EQ(state->startupMilliseconds(), std::nullopt);
+
+    ASSERT_TRUE(test::spinFor([&] { return fixture.rig.recording() != nullptr; }));
+    fixture.rig.time.advance(std::chrono::milliseconds(40));
+    fixture.rig.speak(1.5);
+    // The first audio's report and the service's answer come back by separate ways.
+    ASSERT_TRUE(test::spinFor([&] {
+        return state->liveText() == u"hello"_s && state->startupMilliseconds().has_value() && state->level() > 0;
+    })) << state->liveText().toStdString()
+        << " " << state->message().toStdString();
+    EXPECT_GE(*state->startupMilliseconds(), 40.0);
+    EXPECT_GT(state->level(), 0.0f);
+    EXPECT_EQ(state->boxLevel().value(), 0.0);
+    EXPECT_EQ(state->phase(), CaptureGate::Phase::recording);
+
+    pressShortcut(fixture.hotKey);
+    EXPECT_EQ(state->phase(), CaptureGate::Phase::finishing);
+    EXPECT_EQ(state->level(), 0.0f);
+    ASSERT_TRUE(settlesIdle(*state));
+    EXPECT_EQ(state->lastText(), u"hello there"_s);
+    EXPECT_EQ(state->lastOriginalText(), u"hello there"_s);
+    EXPECT_EQ(fixture.rig.tokenReads, 1);
+
+    const std::optional<Area::Session> record = fixture.rig.lastSession();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->header("Authorization"), "Bearer " + fixture.rig.token.toUtf8());
+    const QList<QJsonObject> messages = record->messages();
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_EQ(messages.first().value(u"type"_s).toString(), u"start"_s);
+    EXPECT_EQ(messages.first().value(u"vocabulary"_s).toArray().size(), 2);
+    EXPECT_EQ(messages.last().value(u"type"_s).toString(), u"finish"_s);
+    // 100 ms frames, the last one of the dictation perhaps shorter.
+    ASSERT_GE(record->frameSizes.size(), 10);
+    for (qsizetype index = 0; index + 1 < record->frameSizes.size(); ++index)
+        EXPECT_EQ(record->frameSizes[index], 3200) << index;
+    EXPECT_GT(record->frameSizes.last(), 0);
+    EXPECT_LE(record->frameSizes.last(), 3200);
+}
+
+TEST(AppStateTest, APressDependsOnThePhaseAndTheActivation)
+{
+    enum class Before { idle, recording, finishing };
+    enum class Input { press, release, chord, overlay };
+    struct Case
+    {
+        const char *name;
+        Before before;
+        ActivationMode activation;
+        Input input;
+        CaptureGate::Phase published;
+        CaptureGate::Phase gate;
+    };
+    using P = CaptureGate::Phase;
+    const Case cases[] = {
+        { "idle, toggle: a press starts", Before::idle, ActivationMode::toggle, Input::press, P::recording,
+            P::recording },
+        { "idle, hold: a press starts", Before::idle, ActivationMode::hold, Input::press, P::recording, P::recording },
+        { "recording, toggle: a press finishes", Before::recording, ActivationMode::toggle, Input::press, P::finishing,
+            P::finishing },
+        { "recording, hold: a press does nothing", Before::recording, ActivationMode::hold, Input::press, P::recording,
+            P::recording },
+        { "recording, hold: the release finishes", Before::recording, ActivationMode::hold, Input::release,
+            P::finishing, P::finishing },
+        { "recording, toggle: the release does nothing", Before::recording, ActivationMode::toggle, Input::release,
+            P::recording, P::recording },
+        { "recording: a held modifier becoming a chord cancels", Before::recording, ActivationMode::hold, Input::chord,
+            P::finishing, P::idle },
+        { "finishing, toggle: a press does nothing", Before::finishing, ActivationMode::toggle, Input::press,
+            P::finishing, P::finishing },
+        { "finishing, hold: a press does nothing", Before::finishing, ActivationMode::hold, Input::press, P::finishing,
+            P::finishing },
+        { "finishing: the overlay's button cancels", Before::finishing, ActivationMode::toggle, Input::overlay,
+            P::finishing, P::idle },
+        { "idle: the overlay's button starts", Before::idle, ActivationMode::hold, Input::overlay, P::recording,
+            P::recording },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        StateFixture fixture;
+        // A service that never answers the finish keeps a finishing session finishing.
+        test::FakeDictationArea::Script script = test::FakeDictationArea::Script::ready();
+        script.afterFinish = QStringList();
+        fixture.rig.area.plan({ script });
+        const std::unique_ptr<AppState> state = fixture.make();
+        state->preferences()->setActivation(row.activation);
+        if (row.before != Before::idle) {
+            state->startPlain();
+            ASSERT_EQ(state->phase(), CaptureGate::Phase::recording);
+        }
+        if (row.before == Before::finishing) {
+            state->stop();
+            ASSERT_EQ(state->phase(), CaptureGate::Phase::finishing);
+        }
+        const quint64 generation = state->gate().generation();
+        switch (row.input) {
+        case Input::press:
+            fixture.hotKey.onPress()();
+            break;
+        case Input::release:
+            fixture.hotKey.onRelease()();
+            break;
+        case Input::chord:
+            fixture.hotKey.onCancel()();
+            break;
+        case Input::overlay:
+            state->toggleDictation();
+            break;
+        }
+        EXPECT_EQ(state->phase(), row.published);
+        EXPECT_EQ(state->gate().phase(), row.gate);
+        if (row.before != Before::idle && row.published == row.gate) {
+            EXPECT_EQ(state->gate().generation(), generation) << "the same session goes on";
+        }
+        state->cancel();
+        ASSERT_TRUE(settlesIdle(*state));
+        EXPECT_EQ(state->lastText(), QString()) << "nothing was delivered";
+    }
+}
+
+TEST(AppStateTest, AStartRefusedBeforeTheGateMovesLeavesTheOwnerIdle)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(StateFixture &, Preferences &)> arrange;
+        std::optional<QString> error;
+        bool opensSettings;
+        bool lidWarning;
+    };
+    const Case cases[] = {
+        { "signed out", [](StateFixture &fixture, Preferences &) { fixture.rig.signedIn = false; },
+            u"Connect dictation in Settings \u2192 Dictation."_s, true, false },
+        { "an address the client refuses",
+            [](StateFixture &fixture, Preferences &) { fixture.rig.address = u"ftp://example.com"_s; },
+            DictationClientError(DictationClientError::Kind::endpoint).userText(), true, false },
+        { "no address at all", [](StateFixture &fixture, Preferences &) { fixture.rig.address.clear(); },
+            DictationClientError(DictationClientError::Kind::endpoint).userText(), true, false },
+        { "the built-in microphone behind a closed lid",
+            [](StateFixture &fixture, Preferences &preferences) {
+                fixture.rig.backend->lidClosed = true;
+                fixture.rig.attach(*fixture.made);
+                preferences.setMicrophoneUID(u"internal"_s);
+            },
+            std::nullopt, false, true },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        StateFixture fixture;
+        const std::unique_ptr<AppState> state = fixture.make();
+        int shown = 0;
+        state->setShowSettings([&shown] { ++shown; });
+        row.arrange(fixture, *state->preferences());
+        const quint64 generation = state->gate().generation();
+        QSignalSpy phases(state.get(), &AppState::phaseChanged);
+
+        pressShortcut(fixture.hotKey);
+        EXPECT_EQ(state->phase(), CaptureGate::Phase::idle);
+        EXPECT_EQ(phases.count(), 0);
+        EXPECT_EQ(state->gate().generation(), generation);
+        EXPECT_EQ(state->error(), row.error);
+        EXPECT_EQ(shown, row.opensSettings ? 1 : 0);
+        if (row.opensSettings) {
+            EXPECT_EQ(state->settingsTab(), SettingsTab::dictation);
+        }
+        EXPECT_EQ(state->lidWarning(), row.lidWarning);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(fixture.rig.area.sessions().isEmpty());
+        EXPECT_EQ(fixture.rig.tokenReads, 0);
+    }
+}
+
+TEST(AppStateTest, TheStartSoundPlaysAtThePressOrWithTheFirstAudio)
+{
+    struct Case
+    {
+        const char *name;
+        QString microphone;
+        bool box;
+        bool soundEffects;
+        int atPress;
+        int afterAudio;
+    };
+    const Case cases[] = {
+        { "a wired microphone plays at the press", u"usb"_s, false, true, 1, 1 },
+        { "a Bluetooth one waits for its first audio", u"headset"_s, false, true, 0, 1 },
+        { "a reply box plays nothing", u"usb"_s, true, true, 0, 0 },
+        { "nor on Bluetooth", u"headset"_s, true, true, 0, 0 },
+        { "sounds switched off", u"headset"_s, false, false, 0, 0 },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        StateFixture fixture;
+        const std::unique_ptr<AppState> state = fixture.make();
+        fixture.rig.attach(*state);
+        state->preferences()->setMicrophoneUID(row.microphone);
+        state->preferences()->setSoundEffects(row.soundEffects);
+        int played = 0;
+        state->setStartSound([&played] { ++played; });
+        if (row.box)
+            state->start(QUuid::createUuid());
+        else
+            state->startPlain();
+        EXPECT_EQ(played, row.atPress);
+        ASSERT_TRUE(test::spinFor([&] { return fixture.rig.recording() != nullptr; }));
+        EXPECT_EQ(fixture.rig.recording()->uid, row.microphone);
+        fixture.rig.speak(0.2);
+        ASSERT_TRUE(test::spinFor([&] { return state->startupMilliseconds().has_value(); }));
+        EXPECT_EQ(played, row.afterAudio);
+        state->cancel();
+        ASSERT_TRUE(settlesIdle(*state));
+    }
+}
+
+TEST(AppStateTest, AFailureKeepsTheConfirmedTextAndSaysWhy)
+{
+    using Area = test::FakeDictationArea;
+    struct Case
+    {
+        const char *name;
+        Area::Script script;
+        std::function<void(StateFixture &, AppState &)> arrange;
+        QString error;
+        QString lastText;
+    };
+    const QString broken = DictationClientError(DictationClientError::Kind::response).userText();
+    Area::Script skipped = Area::Script::ready();
+    skipped.afterStart += QStringList { Area::finalSegment(1, u"one"_s), Area::finalSegment(3, u"three"_s) };
+    Area::Script tab = Area::Script::ready();
+    tab.afterStart += QStringList { Area::finalSegment(1, u"one"_s), Area::finalSegment(2, u"a\tb"_s) };
+    const auto nothing = [](StateFixture &, AppState &) {};
+    const Case cases[] = {
+        { "a final that skips a number", skipped, nothing, broken, u"one"_s },
+        { "a final with a tab", tab, nothing, broken, u"one"_s },
+        { "the service refuses the start", Area::Script::errorOnStart(QString()), nothing,
+            DictationLiveSession::serviceError(std::nullopt).userText(), u"before"_s },
+        { "the microphone will not start", Area::Script::ready(),
+            [](StateFixture &fixture, AppState &) { fixture.rig.backend->refuseStart = true; },
+            CaptureError::noMicrophone().userText(), u"before"_s },
+        { "microphone access withheld", Area::Script::ready(),
+            [](StateFixture &, AppState &state) { state.setMicrophoneAllowed(false); },
+            u"Allow Larkwell in Settings \u2192 Privacy & Security \u2192 Microphone, then try again."_s, u"before"_s },
+        { "the account gives no token", Area::Script::ready(),
+            [](StateFixture &fixture, AppState &) { fixture.rig.token = u"short"_s; },
+            DictationClientError(DictationClientError::Kind::credentials).userText(), u"before"_s },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        StateFixture fixture;
+        fixture.rig.area.plan({ row.script });
+        const std::unique_ptr<AppState> state = fixture.make();
+        row.arrange(fixture, *state);
+        state->setLastText(u"before"_s);
+        state->startPlain();
+        ASSERT_TRUE(test::spinFor([&] { return state->error().has_value(); }));
+        EXPECT_EQ(state->error(), row.error);
+        EXPECT_EQ(state->message(), row.error);
+        EXPECT_EQ(state->phase(), CaptureGate::Phase::finishing);
+        EXPECT_EQ(state->lastText(), row.lastText);
+        EXPECT_EQ(state->lastOriginalText(), row.lastText == u"before"_s ? QString() : row.lastText);
+        EXPECT_EQ(state->boxFailure(), std::nullopt);
+        ASSERT_TRUE(settlesIdle(*state));
+        EXPECT_EQ(fixture.rig.recording(), nullptr);
+    }
+}
+
+TEST(AppStateTest, TheRecordingClockCountsAndStopsTheSessionAt299Seconds)
+{
+    StateFixture fixture;
+    // The owner's own time, apart from the microphone's, whose silence watch would end a
+    // session left without audio this long.
+    test::VirtualTime ownTime;
+    fixture.customise = [&ownTime](AppState::Options &options) {
+        options.clock = std::shared_ptr<Clock>(std::shared_ptr<Clock>(), &ownTime.clock());
+        options.timers = [&ownTime] { return ownTime.timer(); };
+    };
+    const std::unique_ptr<AppState> state = fixture.make();
+    state->startPlain();
+    EXPECT_EQ(state->elapsed(), 0.0);
+    ownTime.advance(std::chrono::milliseconds(1000));
+    EXPECT_DOUBLE_EQ(state->elapsed(), 1.0);
+    ownTime.advance(std::chrono::milliseconds(1100));
+    EXPECT_DOUBLE_EQ(state->elapsed(), 2.0) << "refreshed on the quarter seconds";
+    ownTime.advanceTo(std::chrono::milliseconds(298'750));
+    EXPECT_EQ(state->phase(), CaptureGate::Phase::recording);
+    ownTime.advanceTo(std::chrono::milliseconds(299'000));
+    EXPECT_EQ(state->phase(), CaptureGate::Phase::finishing);
+    EXPECT_DOUBLE_EQ(state->elapsed(), 299.0);
+    // Stopped: the clock no longer moves, and the elapsed time is kept.
+    ownTime.advance(std::chrono::milliseconds(5000));
+    EXPECT_DOUBLE_EQ(state->elapsed(), 299.0);
+    state->cancel();
+    ASSERT_TRUE(settlesIdle(*state));
+    EXPECT_DOUBLE_EQ(state->elapsed(), 299.0);
+    state->startPlain();
+    EXPECT_EQ(state->elapsed(), 0.0) << "each start begins at 0";
+    state->cancel();
+    ASSERT_TRUE(settlesIdle(*state));
+}
+
+TEST(AppStateTest, PreparingTheMicrophoneOpensTheChosenInputOnlyWhenWanted)
+{
+    struct Case
+    {
+        const char *name;
+        QString microphone;
+        bool shortcutsActive;
+        bool dictation;
+        QStringList opened;
+    };
+    const Case cases[] = {
+        { "the chosen input is made ready", u"usb"_s, true, true, { u"usb"_s } },
+        { "the default one when none is chosen", QString(), true, true, { u"usb"_s } },
+        // Holding a headset open would switch it to its poorer two-way profile.
+        { "a Bluetooth input waits for the recording", u"headset"_s, true, true, {} },
+        { "without active shortcuts nothing is prepared", u"usb"_s, false, true, {} },
+        { "nor with dictation off", u"usb"_s, true, false, {} },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        StateFixture fixture;
+        const bool active = row.shortcutsActive;
+        fixture.customise = [active](AppState::Options &options) { options.activateShortcuts = active; };
+        const std::unique_ptr<AppState> state = fixture.make();
+        state->preferences()->setMicrophoneUID(row.microphone);
+        state->setDictationEnabled(row.dictation);
+        test::runTask(state->prepareMicrophone());
+        QStringList opened;
+        for (const auto &stream : fixture.rig.backend->streams) {
+            EXPECT_FALSE(stream->started) << "prepared, not recording";
+            opened.append(stream->uid);
+        }
+        EXPECT_EQ(opened, row.opened);
+        EXPECT_EQ(state->error(), std::nullopt);
+        EXPECT_EQ(state->phase(), CaptureGate::Phase::idle);
+    }
+}
+
+TEST(AppStateTest, APressOfAnOldRegistrationStartsNothing)
+{
+    StateFixture fixture;
+    const std::unique_ptr<AppState> state = fixture.make();
+    const DictationHotKey::Callback old = fixture.hotKey.onPress();
+    ASSERT_TRUE(old);
+    state->beginShortcutRecording();
+    // While a shortcut is being recorded no entry point of the shortcut does anything.
+    state->shortcutPressed();
+    EXPECT_EQ(state->phase(), CaptureGate::Phase::idle);
+    state->endShortcutRecording();
+    old();
+    EXPECT_EQ(state->phase(), CaptureGate::Phase::idle);
+    pressShortcut(fixture.hotKey);
+    EXPECT_EQ(state->phase(), CaptureGate::Phase::recording);
+    state->cancel();
+    ASSERT_TRUE(settlesIdle(*state));
 }
 
 // ---- A shortcut the desktop refuses -------------------------------------------------------
@@ -362,7 +832,8 @@ TEST(AppStateTest, RefreshingReadsPermissionsAndMicrophonesThroughWhatWasInjecte
     state->setMicrophoneQueries({ [&desk] { return QList<MicrophoneStatus> { desk }; },
         [&](const QString &uid) {
             asked.append(uid);
-            return uid == desk.uid ? desk : MicrophoneStatus { .name = MicrophoneStatus::selectedDisconnected.toString() };
+            return uid == desk.uid ? desk
+                                   : MicrophoneStatus { .name = MicrophoneStatus::selectedDisconnected.toString() };
         } });
     QSignalSpy microphones(state.get(), &AppState::microphonesChanged);
     QSignalSpy status(state.get(), &AppState::microphoneStatusChanged);
@@ -392,7 +863,7 @@ TEST(AppStateTest, TheConnectionCheckRunsOnceAtATimeAndNeverWhileBusy)
     StateFixture fixture;
     auto state = fixture.make(true);
     // Without a check installed nothing happens.
-    runTask(state->connectDictation());
+    test::runTask(state->connectDictation());
     EXPECT_EQ(state->connectionStatus(), QString());
     EXPECT_FALSE(state->checkingConnection());
 
@@ -403,9 +874,10 @@ TEST(AppStateTest, TheConnectionCheckRunsOnceAtATimeAndNeverWhileBusy)
     });
     state->start(QUuid::createUuid());
     ASSERT_TRUE(state->busy());
-    runTask(state->connectDictation());
+    test::runTask(state->connectDictation());
     EXPECT_EQ(runs, 0);
     state->cancel();
+    ASSERT_TRUE(settlesIdle(*state));
 
     // A check that throws reads as its failure.
     state->setConnectionCheck([&runs]() -> QCoro::Task<std::optional<QString>> {
@@ -413,7 +885,7 @@ TEST(AppStateTest, TheConnectionCheckRunsOnceAtATimeAndNeverWhileBusy)
         throw std::runtime_error("The dictation service did not answer.");
         co_return std::nullopt;
     });
-    runTask(state->connectDictation());
+    test::runTask(state->connectDictation());
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(state->connectionStatus(), u"The dictation service did not answer."_s);
     EXPECT_FALSE(state->checkingConnection());
@@ -438,6 +910,7 @@ TEST(AppStateTest, TheLatestTranscriptClearsAndThePreviewPlaysOnlyWhenIdle)
     state->previewStartSound();
     EXPECT_EQ(played, 1);
     state->cancel();
+    ASSERT_TRUE(settlesIdle(*state));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "Dictation/AppState.h"
 #include "Dictation/MicrophoneStatus.h"
 #include "Dictation/Preferences.h"
-#include "Fakes/Dictation/FakeDictationCapture.h"
+#include "Fakes/Dictation/FakeDictationRig.h"
 #include "Settings/DictationSettingsWords.h"
 #include "Settings/SettingsNote.h"
 #include "Settings/SettingsRow.h"
@@ -63,7 +63,7 @@ struct FixedMicrophones
 struct DictationPageWorld
 {
     Preferences preferences;
-    std::shared_ptr<test::FakeDictationCapture> capture = std::make_shared<test::FakeDictationCapture>();
+    test::FakeDictationRig rig;
     std::unique_ptr<AppState> state;
     FixedMicrophones microphones;
     QStringList installed;
@@ -72,7 +72,9 @@ struct DictationPageWorld
 
     DictationPageWorld()
     {
-        state = std::make_unique<AppState>(AppState::Options { .preferences = &preferences, .capture = capture });
+        AppState::Options options { .preferences = &preferences };
+        rig.apply(options);
+        state = std::make_unique<AppState>(std::move(options));
         state->setMicrophoneQueries({ [this] {
                                          ++microphones.reads;
                                          return microphones.present;
@@ -321,6 +323,7 @@ TEST(DictationSettingsViewTest, WhileBusyTheChoicesAreOffButTheSwitchesStayOn)
     page.microphonePicker()->pickerProps().selection.write(u"alsa_input.desk"_s);
     EXPECT_EQ(world.preferences.microphoneUID(), QString());
     world.state->cancel();
+    ASSERT_TRUE(test::spinFor([&world] { return !world.state->busy(); }));
     EXPECT_TRUE(page.microphonePicker()->isEnabled());
     EXPECT_TRUE(page.checkButton()->isEnabled());
 }

@@ -7,7 +7,7 @@
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
-#include "Fakes/Dictation/FakeDictationCapture.h"
+#include "Fakes/Dictation/FakeDictationRig.h"
 #include "Fakes/Dictation/FakeDictationHotKey.h"
 #include "Settings/DictationSettingsWords.h"
 #include "Settings/SettingsKeys.h"
@@ -45,18 +45,19 @@ struct ShortcutsPageWorld
 {
     test::FakeDictationHotKey hotKey;
     Preferences preferences;
-    std::shared_ptr<test::FakeDictationCapture> capture = std::make_shared<test::FakeDictationCapture>();
+    test::FakeDictationRig rig;
     std::unique_ptr<AppState> state;
     std::unique_ptr<ShortcutsSettingsView> page;
 
     ShortcutsPageWorld()
     {
         preferences.setShortcut(Shortcut::previousDefault());
-        state = std::make_unique<AppState>(AppState::Options { .activateShortcuts = true,
+        AppState::Options options { .activateShortcuts = true,
             .preferences = &preferences,
             .hotKey = &hotKey,
-            .shortcutsPermitted = true,
-            .capture = capture });
+            .shortcutsPermitted = true };
+        rig.apply(options);
+        state = std::make_unique<AppState>(std::move(options));
         page = std::make_unique<ShortcutsSettingsView>(*state, preferences);
         page->setAttribute(Qt::WA_DontShowOnScreen);
         page->resize(700, 600);
@@ -135,7 +136,7 @@ TEST(ShortcutsSettingsViewTest, ActivationWritesThePreferenceAndBothControlsAreO
     EXPECT_EQ(world.preferences.activation(), ActivationMode::toggle);
 
     world.state->cancel();
-    ASSERT_FALSE(world.state->busy());
+    ASSERT_TRUE(test::spinFor([&world] { return !world.state->busy(); }));
     EXPECT_TRUE(world.page->recordButton()->isEnabled());
     EXPECT_TRUE(activation->isEnabled());
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QScrollArea>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,8 @@ public:
         std::fflush(m_file);
         return QByteArray(m_buffer, static_cast<qsizetype>(m_size));
     }
+    // What was written, read as UTF-8.
+    [[nodiscard]] QString words() const { return QString::fromUtf8(text()); }
 
 private:
     char *m_buffer = nullptr;

@@ -1,5 +1,6 @@
 #include "Onboarding/TourRender.h"
 
+#include "Support/CapturedStream.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempDir.h"
 
@@ -18,24 +19,6 @@ using namespace quenby::test;
 
 namespace {
 
-// What a render wrote on its error stream.
-struct CapturedErrors
-{
-    std::FILE *file = std::tmpfile();
-    ~CapturedErrors() { std::fclose(file); }
-
-    QString text() const
-    {
-        std::fflush(file);
-        std::rewind(file);
-        QByteArray bytes;
-        char chunk[512];
-        while (const size_t read = std::fread(chunk, 1, sizeof chunk, file))
-            bytes.append(chunk, qsizetype(read));
-        return QString::fromUtf8(bytes);
-    }
-};
-
 } // namespace
 
 TEST(TourRenderTest, StepsAndMomentsBecomePicturesOfTheSheetAtTwiceItsSize)
@@ -45,11 +28,11 @@ TEST(TourRenderTest, StepsAndMomentsBecomePicturesOfTheSheetAtTwiceItsSize)
              u"opening-0"_s, u"opening-1500-light"_s }) {
         SCOPED_TRACE(spec.toStdString());
         const QString path = folder.filePath(spec + u".png"_s);
-        CapturedErrors errors;
-        ASSERT_TRUE(TourRender::run(spec, path, errors.file));
+        test::CapturedStream errors;
+        ASSERT_TRUE(TourRender::run(spec, path, errors.file()));
         const QImage picture(path);
         EXPECT_EQ(picture.size(), QSize(1200, 1040));
-        EXPECT_TRUE(errors.text().isEmpty());
+        EXPECT_TRUE(errors.words().isEmpty());
     }
     // A light card is light and a dark one dark, at the same corner.
     const QImage light(folder.filePath(u"welcome-light.png"_s));
@@ -62,11 +45,11 @@ TEST(TourRenderTest, AnUnknownStepIsNamedWithTheStepsThereAre)
     const TempDir folder;
     for (const QString &spec : { u"gallery"_s, u"opening-"_s, u"opening-gif-light"_s }) {
         SCOPED_TRACE(spec.toStdString());
-        CapturedErrors errors;
+        test::CapturedStream errors;
         const QString path = folder.filePath(u"x.png"_s);
-        EXPECT_FALSE(TourRender::run(spec, path, errors.file));
+        EXPECT_FALSE(TourRender::run(spec, path, errors.file()));
         const QString name = spec.section(u'-', 0, 0);
-        EXPECT_EQ(errors.text(),
+        EXPECT_EQ(errors.words(),
             u"Unknown tour step "_s + name + u"; use one of [\"welcome\", \"around\", \"dictation\", \"finish\"]\n"_s);
         EXPECT_FALSE(QFile::exists(path));
     }
@@ -75,12 +58,12 @@ TEST(TourRenderTest, AnUnknownStepIsNamedWithTheStepsThereAre)
 TEST(TourRenderTest, AMissingFolderFailsWithTheReason)
 {
     const TempDir folder;
-    CapturedErrors errors;
-    EXPECT_FALSE(TourRender::run(u"welcome"_s, folder.filePath(u"missing/w.png"_s), errors.file));
-    EXPECT_TRUE(errors.text().startsWith(u"Tour render failed: "_s));
+    test::CapturedStream errors;
+    EXPECT_FALSE(TourRender::run(u"welcome"_s, folder.filePath(u"missing/w.png"_s), errors.file()));
+    EXPECT_TRUE(errors.words().startsWith(u"Tour render failed: "_s));
 
-    CapturedErrors quiet;
-    EXPECT_FALSE(TourRender::run(u"opening-gif"_s, folder.filePath(u"missing/o.gif"_s), quiet.file));
+    test::CapturedStream quiet;
+    EXPECT_FALSE(TourRender::run(u"opening-gif"_s, folder.filePath(u"missing/o.gif"_s), quiet.file()));
     EXPECT_TRUE(quiet.text().isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "Design/WorkspaceFont.h"
 #include "Settings/SettingsRenderState.h"
 #include "Settings/SettingsView.h"
+#include "Support/CapturedStream.h"
 #include "Support/CommandLineWorld.h"
 #include "Support/TempDir.h"
 
@@ -74,19 +75,6 @@ double meanLightness(const QImage &image)
         }
     return counted == 0 ? -1 : sum / double(counted);
 }
-
-struct CapturedPreviewError
-{
-    std::FILE *file = std::tmpfile();
-    ~CapturedPreviewError() { std::fclose(file); }
-    [[nodiscard]] QString text() const
-    {
-        std::rewind(file);
-        QByteArray bytes(4096, '\0');
-        const std::size_t read = std::fread(bytes.data(), 1, std::size_t(bytes.size()), file);
-        return QString::fromUtf8(bytes.first(qsizetype(read)));
-    }
-};
 
 } // namespace
 
@@ -197,11 +185,11 @@ TEST(PreviewRenderTest, TheDrawnSettingsWindowMarksTheFlagsTab)
     const QString updates = dir.filePath(u"updates.png"_s);
     const QString general = dir.filePath(u"general.png"_s);
     const QString dictation = dir.filePath(u"dictation.png"_s);
-    CapturedPreviewError err;
-    ASSERT_EQ(PreviewRender::run(u"--render-updates"_s, updates, err.file), 0);
-    ASSERT_EQ(PreviewRender::run(u"--render-preview"_s, general, err.file), 0);
-    ASSERT_EQ(PreviewRender::run(u"--render-markdown"_s, dictation, err.file), 0);
-    EXPECT_TRUE(err.text().isEmpty()) << err.text().toStdString();
+    test::CapturedStream err;
+    ASSERT_EQ(PreviewRender::run(u"--render-updates"_s, updates, err.file()), 0);
+    ASSERT_EQ(PreviewRender::run(u"--render-preview"_s, general, err.file()), 0);
+    ASSERT_EQ(PreviewRender::run(u"--render-markdown"_s, dictation, err.file()), 0);
+    EXPECT_TRUE(err.words().isEmpty()) << err.words().toStdString();
     // The title and the tab bar stand in the top 110 points.
     const QRect bar(0, 0, 760, 110);
     EXPECT_NE(QImage(updates).copy(bar), QImage(general).copy(bar));
@@ -214,15 +202,15 @@ TEST(PreviewRenderTest, AnOutputThatCannotBeWrittenExitsOneAndSaysWhy)
     WorkspaceFont::registerUnbundled();
     const test::TempDir dir;
     const QString output = dir.filePath(u"missing/folder/p.png"_s);
-    CapturedPreviewError err;
-    EXPECT_EQ(PreviewRender::run(u"--render-overlay-dark"_s, output, err.file), 1);
+    test::CapturedStream err;
+    EXPECT_EQ(PreviewRender::run(u"--render-overlay-dark"_s, output, err.file()), 1);
     EXPECT_FALSE(QFile::exists(output));
-    EXPECT_FALSE(err.text().trimmed().isEmpty());
-    EXPECT_TRUE(err.text().endsWith(u'\n'));
+    EXPECT_FALSE(err.words().trimmed().isEmpty());
+    EXPECT_TRUE(err.words().endsWith(u'\n'));
 
-    CapturedPreviewError notPreview;
-    EXPECT_EQ(PreviewRender::run(u"--render-nothing"_s, dir.filePath(u"n.png"_s), notPreview.file), 1);
-    EXPECT_EQ(notPreview.text(), u"Could not render preview\n"_s);
+    test::CapturedStream notPreview;
+    EXPECT_EQ(PreviewRender::run(u"--render-nothing"_s, dir.filePath(u"n.png"_s), notPreview.file()), 1);
+    EXPECT_EQ(notPreview.words(), u"Could not render preview\n"_s);
 
     // The real executable says the same and ends with status 1.
     QProcess process;

@@ -11,6 +11,7 @@
 #include "Shell/Kit/KitBadge.h"
 #include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
+#include "Support/CapturedStream.h"
 #include "Support/RenderSheet.h"
 #include "Support/TempDir.h"
 #include "Support/WidgetProbe.h"
@@ -152,15 +153,10 @@ TEST(PrivacySettingsViewTest, ThePaneRenderAt500PointsFitsTheCompactPage)
     WorkspaceFont::registerUnbundled();
     const test::TempDir dir;
     const QString output = dir.filePath(u"privacy.png"_s);
-    std::FILE *err = std::tmpfile();
-    ASSERT_NE(err, nullptr);
-    const int status = SettingsPaneRender::run(u"--render-settings-pane-privacy-light"_s, u"500"_s, output, err);
-    std::rewind(err);
-    char text[256] = {};
-    const size_t read = std::fread(text, 1, sizeof text - 1, err);
-    std::fclose(err);
+    const test::CapturedStream err;
+    const int status = SettingsPaneRender::run(u"--render-settings-pane-privacy-light"_s, u"500"_s, output, err.file());
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(QString::fromUtf8(text, qsizetype(read)), QString());
+    EXPECT_EQ(err.words(), QString());
     const QImage image(output);
     EXPECT_EQ(image.size(), QSize(500, 560));
     RenderSheet::save(image, u"settings-pane-privacy-light-500"_s);

@@ -1,5 +1,6 @@
 #include "Settings/SettingsPaneRender.h"
 
+#include "Support/CapturedStream.h"
 #include "Support/TempDir.h"
 
 #include <QFile>
@@ -11,24 +12,6 @@
 
 using namespace quenby;
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// What a render wrote on standard error.
-struct CapturedError
-{
-    std::FILE *file = std::tmpfile();
-    ~CapturedError() { std::fclose(file); }
-    [[nodiscard]] QString text() const
-    {
-        std::rewind(file);
-        QByteArray bytes(4096, '\0');
-        const std::size_t read = std::fread(bytes.data(), 1, std::size_t(bytes.size()), file);
-        return QString::fromUtf8(bytes.first(qsizetype(read)));
-    }
-};
-
-} // namespace
 
 TEST(SettingsPaneRenderTest, TheWidthIsAFiniteNumberAboveZeroAndAtMostTenThousand)
 {
@@ -68,26 +51,26 @@ TEST(SettingsPaneRenderTest, WritesThePaneOrSaysWhyNot)
     const test::TempDir dir;
     const QString output = dir.filePath(u"pane.png"_s);
     {
-        CapturedError err;
-        EXPECT_EQ(SettingsPaneRender::run(u"--render-settings-pane-updates-light"_s, u"760"_s, output, err.file), 0);
-        EXPECT_TRUE(err.text().isEmpty());
+        test::CapturedStream err;
+        EXPECT_EQ(SettingsPaneRender::run(u"--render-settings-pane-updates-light"_s, u"760"_s, output, err.file()), 0);
+        EXPECT_TRUE(err.words().isEmpty());
         const QImage image(output);
         EXPECT_EQ(image.size(), QSize(760, 560));
     }
     QFile::remove(output);
     for (const QString &width : { u"inf"_s, u"abc"_s, u"0"_s }) {
         SCOPED_TRACE(width.toStdString());
-        CapturedError err;
-        EXPECT_EQ(SettingsPaneRender::run(u"--render-settings-pane"_s, width, output, err.file), 1);
-        EXPECT_EQ(err.text(), u"Settings pane render needs a width in points\n"_s);
+        test::CapturedStream err;
+        EXPECT_EQ(SettingsPaneRender::run(u"--render-settings-pane"_s, width, output, err.file()), 1);
+        EXPECT_EQ(err.words(), u"Settings pane render needs a width in points\n"_s);
         EXPECT_FALSE(QFile::exists(output));
     }
     {
         // Far narrower than the page's rows: the render refuses and writes nothing.
-        CapturedError err;
-        EXPECT_EQ(SettingsPaneRender::run(u"--render-settings-pane-updates-"_s, u"120"_s, output, err.file), 1);
-        EXPECT_TRUE(err.text().startsWith(u"Settings Updates needs "_s)) << err.text().toStdString();
-        EXPECT_TRUE(err.text().endsWith(u"pt in a 120pt pane\n"_s));
+        test::CapturedStream err;
+        EXPECT_EQ(SettingsPaneRender::run(u"--render-settings-pane-updates-"_s, u"120"_s, output, err.file()), 1);
+        EXPECT_TRUE(err.words().startsWith(u"Settings Updates needs "_s)) << err.words().toStdString();
+        EXPECT_TRUE(err.words().endsWith(u"pt in a 120pt pane\n"_s));
         EXPECT_FALSE(QFile::exists(output));
     }
 }
@@ -103,9 +86,9 @@ TEST(SettingsPaneRenderTest, RendersEveryTabWithAPageNamedByCaseOrTitleInEitherF
         for (const QString &width : { u"500"_s, u"900"_s }) {
             SCOPED_TRACE(QString(flag + u" "_s + width).toStdString());
             const QString output = dir.filePath(u"pane.png"_s);
-            CapturedError err;
-            EXPECT_EQ(SettingsPaneRender::run(flag, width, output, err.file), 0);
-            EXPECT_TRUE(err.text().isEmpty()) << err.text().toStdString();
+            test::CapturedStream err;
+            EXPECT_EQ(SettingsPaneRender::run(flag, width, output, err.file()), 0);
+            EXPECT_TRUE(err.words().isEmpty()) << err.words().toStdString();
             EXPECT_EQ(QImage(output).size(), QSize(width.toInt(), 560));
             QFile::remove(output);
         }

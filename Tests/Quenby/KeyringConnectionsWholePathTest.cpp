@@ -16,16 +16,6 @@ namespace {
 class KeyringConnectionsWholePathTest : public WholePathTest
 {
 protected:
-    // Clicks the control named `name` once it has settled; false when it never showed.
-    bool press(const QString &name, const QString &text = {})
-    {
-        const std::optional<QJsonObject> control = m_probe->settled(find(name, text));
-        if (!control)
-            return false;
-        click(*control);
-        return true;
-    }
-
     // Turns the wheel over the control named `over` until the one named `name` is on show.
     bool scrollTo(const QString &over, const QString &name)
     {
@@ -40,19 +30,6 @@ protected:
                 u"--delay"_s, u"60"_s, u"5"_s });
         }
         return m_probe->await(find(name), 1500).has_value();
-    }
-
-    // The body sent with the first request `line` after `from`, read as JSON.
-    QJsonObject bodyAfter(QStringList &received, const QString &line, qsizetype from = 0)
-    {
-        const qsizetype at = received.indexOf(line, from);
-        if (at < 0)
-            return {};
-        for (const QDeadlineTimer deadline(wholePathPatienceMs); received.size() <= at + 1 && !deadline.hasExpired();)
-            received += m_platform.lines();
-        if (received.size() <= at + 1 || !received.at(at + 1).startsWith(u"BODY "_s))
-            return {};
-        return QJsonDocument::fromJson(received.at(at + 1).mid(5).toUtf8()).object();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "Settings/DictationSettingsView.h"
 
+#include "Desktop/SoundSettings.h"
 #include "Dictation/AppState.h"
 #include "Dictation/MicrophoneStatus.h"
 #include "Dictation/Preferences.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -56,15 +56,10 @@ QString rowIdentifier(QStringView title)
 std::optional<DictationSettingsView::SoundSettings> DictationSettingsView::soundSettings(
     const std::function<QString(const QString &program)> &findProgram)
 {
-    const auto find = [&findProgram](const QString &program) {
-        return findProgram ? findProgram(program) : QStandardPaths::findExecutable(program);
-    };
-    // The volume control's fourth tab lists the inputs.
-    if (const QString volume = find(u"pavucontrol"_s); !volume.isEmpty())
-        return SoundSettings { volume, { u"--tab=4"_s } };
-    if (const QString gnome = find(u"gnome-control-center"_s); !gnome.isEmpty())
-        return SoundSettings { gnome, { u"sound"_s } };
-    return std::nullopt;
+    const std::optional<QStringList> line = quenby::SoundSettings::command(findProgram);
+    if (!line)
+        return std::nullopt;
+    return SoundSettings { line->first(), line->mid(1) };
 }
 
 QList<SettingsMenuPicker::Option> DictationSettingsView::microphoneOptions(

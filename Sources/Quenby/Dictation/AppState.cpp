@@ -25,7 +25,10 @@
 #include "Support/Clock.h"
 #include "Support/Failure.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -44,6 +47,17 @@ constexpr QStringView idleMessage = u"Your voice. Your computer.";
 constexpr std::chrono::milliseconds recordingTick { 250 };
 constexpr QStringView keepUpSentence
     = u"Dictation could not keep up with the connection. Confirmed text is kept in Copy Last Transcript.";
+
+// The clipboard then holds only `text`, as plain text, even an empty one.
+void copyToClipboard(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr)
+        return;
+    auto *data = new QMimeData;
+    data->setText(text);
+    clipboard->setMimeData(data);
+}
 } // namespace
 
 AppState::AppState(Options options, QObject *parent)
@@ -306,6 +320,15 @@ void AppState::start(QUuid box)
 void AppState::startPlain()
 {
     startSession(std::nullopt);
+}
+
+void AppState::startFromMenu()
+{
+    if (!dictationEnabled())
+        return;
+    if (m_dismissMenu)
+        m_dismissMenu();
+    startPlain();
 }
 
 void AppState::shortcutPressed()
@@ -890,9 +913,24 @@ void AppState::setLastText(QString text)
     Q_EMIT lastTextChanged(m_lastText);
 }
 
+void AppState::copyLast()
+{
+    copyToClipboard(m_lastText);
+    setMessage(u"Copied to clipboard"_s);
+}
+
+void AppState::copyOriginal()
+{
+    copyToClipboard(m_lastOriginalText);
+    setMessage(u"Original dictation copied"_s);
+}
+
 void AppState::clearLast()
 {
     setLastText(QString());
+    m_lastOriginalText.clear();
+    setLiveText(QString());
+    setMessage(idleMessage.toString());
 }
 
 void AppState::previewStartSound()

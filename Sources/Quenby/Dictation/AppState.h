@@ -2,6 +2,7 @@
 
 #include "Dictation/CaptureGate.h"
 #include "Dictation/MicrophoneStatus.h"
+#include "Dictation/TextInsertion.h"
 #include "Settings/SettingsTab.h"
 #include "Shell/Chat/Reply/ChatDictation.h"
 
@@ -70,6 +71,8 @@ public:
         // starts, and chatDictation() gives none so the reply boxes show no microphone.
         std::shared_ptr<AudioCapture> audio;
         std::shared_ptr<DictationClient> dictation;
+        // Where a plain dictation's transcript goes; none leaves it on lastText only.
+        std::shared_ptr<TextInsertion> insertion;
         // The account a dictation speaks for.
         struct Account
         {
@@ -205,6 +208,10 @@ public:
     // The latest transcript, in memory only.
     [[nodiscard]] const QString &lastText() const { return m_lastText; }
     void setLastText(QString text);
+    // The tray's and the Privacy page's transcript rows: copy the last (or the original)
+    // transcript to the clipboard, an empty one included, or forget both.
+    void copyLast();
+    void copyOriginal();
     void clearLast();
 
     // Plays the start sound from its beginning; installed with the sound, nothing without.
@@ -239,6 +246,15 @@ public:
 
     // A plain dictation (no reply box): into the application in front.
     void startPlain();
+    // Where the tray menu's "Start Dictation" delivers: the target captured when the menu
+    // last opened, written by the tray each time it opens.
+    [[nodiscard]] const std::optional<TextInsertion::Target> &menuTarget() const { return m_menuTarget; }
+    void setMenuTarget(std::optional<TextInsertion::Target> target) { m_menuTarget = std::move(target); }
+    // Closes the tray menu when a start or the lid warning needs the screen; installed by the
+    // application delegate.
+    void setDismissMenu(std::function<void()> dismiss) { m_dismissMenu = std::move(dismiss); }
+    // The tray's "Start Dictation": into the application that was in front when the menu opened.
+    void startFromMenu();
     // The global shortcut went down or up; nothing while switched off or recording a shortcut.
     void shortcutPressed();
     void shortcutReleased();
@@ -371,6 +387,8 @@ private:
     ConnectionCheck m_connectionCheck;
     QString m_lastText;
     std::function<void()> m_startSound;
+    std::optional<TextInsertion::Target> m_menuTarget;
+    std::function<void()> m_dismissMenu;
 };
 
 } // namespace quenby

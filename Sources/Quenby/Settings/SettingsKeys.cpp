@@ -22,6 +22,8 @@ SettingsKeys::SettingsKeys(Props props, QWidget *parent)
 void SettingsKeys::setProps(Props props)
 {
     m_props = std::move(props);
+    // The cap is painted, so a screen reader and the window's probes read its keys here.
+    setAccessibleName(m_props.keys);
     updateGeometry();
     update();
 }

@@ -56,3 +56,11 @@ TEST(SettingsKeysTest, ListeningShowsTheAccentOnTheTintWithADashedCoralOutline)
     EXPECT_GE(gapsAlongTop(true), 3);
     WorkspaceTheme::setAppearanceOverride(std::nullopt);
 }
+
+TEST(SettingsKeysTest, ACapIsReadAloudAsTheKeysItShowsAndFollowsAChange)
+{
+    SettingsKeys keys({ u"Ctrl+Alt+Space"_s, false });
+    EXPECT_EQ(keys.accessibleName(), u"Ctrl+Alt+Space"_s);
+    keys.setProps({ u"Right Alt"_s, true });
+    EXPECT_EQ(keys.accessibleName(), u"Right Alt"_s);
+}

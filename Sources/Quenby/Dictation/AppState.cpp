@@ -8,8 +8,11 @@
 #include "Dictation/ChatLevel.h"
 #include "Dictation/DictationHotKey.h"
 #include "Dictation/HotKey.h"
+#include "Dictation/ModifierShortcutEffect.h"
+#include "Dictation/OverlayWords.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
+#include "Dictation/SystemActivity.h"
 #include "Lifecycle/FirstLaunch.h"
 #include "Support/DefaultsStore.h"
 #include "Updates/AppUpdater.h"
@@ -82,6 +85,10 @@ AppState::AppState(Options options, QObject *parent)
         connect(m_options.updates, &AppUpdater::isInstallingChanged, this, &ChatDictation::availabilityChanged);
     if (m_preferences->dictationEnabled() && m_shortcutsPermitted)
         registerShortcutIfEnabled();
+    followSystem();
+    // Without services the owner reads nothing of the system until asked (renders, checks).
+    if (m_options.activateServices)
+        refreshSystemStatus();
 }
 
 AppState::~AppState()
@@ -155,7 +162,11 @@ QCoro::Task<void> AppState::setLaunchAtLogin(bool enabled)
         qCWarning(lcAppState) << *failure;
         setError(failure);
     }
-    co_await refreshLaunchAtLogin();
+    self->refreshDictationReadiness();
+    co_await self->refreshLaunchAtLogin();
+    // An item that waits for the person's approval would now send them to the desktop's
+    // startup-applications settings; no Linux desktop holds an item back for approval, so
+    // there is no such page to open and nothing more happens.
 }
 
 QCoro::Task<void> AppState::refreshLaunchAtLogin()
@@ -200,18 +211,28 @@ bool AppState::tryRegister()
     const quint64 registration = m_shortcutGeneration;
     const auto currentRegistration
         = [self, registration] { return self && self->m_shortcutGeneration == registration; };
-    m_options.hotKey->setOnPress([self, currentRegistration] {
-        if (currentRegistration())
-            self->shortcutPressed();
-    });
-    m_options.hotKey->setOnRelease([self, currentRegistration] {
-        if (currentRegistration() && self->m_preferences->activation() == ActivationMode::hold)
-            self->shortcutReleased();
-    });
-    m_options.hotKey->setOnCancel([self, currentRegistration] {
-        if (currentRegistration() && self->m_phase == CaptureGate::Phase::recording)
-            self->cancel();
-    });
+    if (!m_preferences->shortcut().modifierKey) {
+        m_options.hotKey->setOnPress([self, currentRegistration] {
+            if (currentRegistration())
+                self->shortcutPressed();
+        });
+        m_options.hotKey->setOnRelease([self, currentRegistration] {
+            if (currentRegistration() && self->m_preferences->activation() == ActivationMode::hold)
+                self->shortcutReleased();
+        });
+        m_options.hotKey->setOnCancel({});
+    } else {
+        // A lone modifier is also part of every chord typed with it: in toggle activation
+        // only a clean tap counts (on its way up), so Ctrl+C never starts a dictation.
+        const auto effect = [self, currentRegistration](ModifierShortcutGate::Action action) {
+            if (currentRegistration())
+                self->modifierShortcut(modifierShortcutEffect(action, self->m_preferences->activation()));
+        };
+        using Action = ModifierShortcutGate::Action;
+        m_options.hotKey->setOnPress([effect] { effect(Action::press); });
+        m_options.hotKey->setOnRelease([effect] { effect(Action::release); });
+        m_options.hotKey->setOnCancel([effect] { effect(Action::cancel); });
+    }
     if (const std::optional<QString> failure = m_options.hotKey->registerShortcut(m_preferences->shortcut())) {
         m_registered = false;
         // A shortcut the desktop refused cannot start anything: dictation says so by being
@@ -224,17 +245,41 @@ bool AppState::tryRegister()
     return true;
 }
 
+void AppState::modifierShortcut(ModifierShortcutEffect effect)
+{
+    switch (effect) {
+    case ModifierShortcutEffect::none:
+        return;
+    case ModifierShortcutEffect::toggle:
+    case ModifierShortcutEffect::start:
+        shortcutPressed();
+        return;
+    case ModifierShortcutEffect::stop:
+        shortcutReleased();
+        return;
+    case ModifierShortcutEffect::cancel:
+        // A chord ends what the press began; it has nothing to end while finishing.
+        if (dictationEnabled() && !m_shortcutRecording && m_phase == CaptureGate::Phase::recording)
+            cancel();
+        return;
+    }
+}
+
 void AppState::registerShortcutIfEnabled()
 {
-    if (!m_shortcutsActive || !m_shortcutsPermitted || !m_preferences->dictationEnabled() || m_shortcutRecording)
+    if (m_shutDown || !m_shortcutsActive || !m_shortcutsPermitted || !m_preferences->dictationEnabled()
+        || m_shortcutRecording)
         return;
     tryRegister();
 }
 
 void AppState::setShortcut(const Shortcut &shortcut)
 {
-    if (!shortcut.isValid())
+    if (!shortcut.isValid()) {
+        // The registration in force stays; the page says why the keys were not taken.
+        setError(HotKey::sentence(HotKey::ShortcutError::invalid));
         return;
+    }
     ++m_shortcutGeneration;
     unregisterHotKey();
     setShortcutRecording(false);
@@ -270,7 +315,7 @@ void AppState::resolveFirstRun(bool dictation, const std::optional<Shortcut> &sh
     registerShortcutIfEnabled();
 }
 
-void AppState::dictationSwitched(bool enabled)
+void AppState::settleFirstRunBySwitch(bool enabled)
 {
     // The first switch of dictation while the first-run sheet's answer is still open is the
     // answer: it settles the record and permits the shortcut from then on.
@@ -279,6 +324,11 @@ void AppState::dictationSwitched(bool enabled)
         FirstLaunch::record(enabled ? OnboardingOutcome::accepted : OnboardingOutcome::declined, *m_options.defaults);
         m_shortcutsPermitted = true;
     }
+}
+
+void AppState::dictationSwitched(bool enabled)
+{
+    settleFirstRunBySwitch(enabled);
     if (enabled)
         registerShortcutIfEnabled();
     else
@@ -292,9 +342,24 @@ QCoro::Task<void> AppState::requestMicrophoneAccess()
 
 void AppState::shutdown()
 {
-    cancel();
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    // No notice may bring back the shortcut or the microphone once the application quits.
+    for (const QMetaObject::Connection &subscription : std::as_const(m_subscriptions))
+        disconnect(subscription);
+    m_subscriptions.clear();
+    // Callbacks of the registration still in flight, and every piece of the running session,
+    // find their generation gone; the published phase, texts and flags stay as they were.
+    ++m_shortcutGeneration;
+    m_gate.reset();
+    dropSessionWork();
+    if (m_options.audio)
+        m_options.audio->shutdown();
+    endRecordingClock();
+    if (m_warningTimer)
+        m_warningTimer->stop();
     unregisterHotKey();
-    setShortcutRecording(false);
 }
 
 bool AppState::dictationEnabled() const
@@ -309,7 +374,7 @@ bool AppState::busy() const
 
 bool AppState::canDictate() const
 {
-    return m_options.audio && m_options.dictation;
+    return !m_shutDown && m_options.audio && m_options.dictation;
 }
 
 void AppState::start(QUuid box)
@@ -366,18 +431,37 @@ void AppState::toggleDictation()
 
 void AppState::showLidWarning()
 {
-    if (m_lidWarning)
-        return;
-    m_lidWarning = true;
-    Q_EMIT lidWarningChanged(true);
+    // The warning floats where the open tray menu would cover it.
+    if (m_dismissMenu)
+        m_dismissMenu();
+    const QString sentence = OverlayWords::lidClosedSentence.toString();
+    setError(sentence);
+    setMessage(sentence);
+    if (!m_warningTimer)
+        m_warningTimer = m_options.timers ? m_options.timers() : ActionTimer::eventLoop();
+    setLidWarningShown(true);
+    // Starting again replaces the running wait: a second warning stays its full time.
+    QPointer<AppState> self(this);
+    m_warningTimer->start(lidWarningTime, [self] {
+        // The sentence stays in `error` and `message`: only the warning goes.
+        if (self)
+            self->setLidWarningShown(false);
+    });
 }
 
 void AppState::dismissLidWarning()
 {
-    if (!m_lidWarning)
+    if (m_warningTimer)
+        m_warningTimer->stop();
+    setLidWarningShown(false);
+}
+
+void AppState::setLidWarningShown(bool shown)
+{
+    if (m_lidWarning == shown)
         return;
-    m_lidWarning = false;
-    Q_EMIT lidWarningChanged(false);
+    m_lidWarning = shown;
+    Q_EMIT lidWarningChanged(shown);
 }
 
 void AppState::startSession(std::optional<QUuid> box)
@@ -802,7 +886,29 @@ constexpr QStringView connectedSentence = u"Connected";
 
 void AppState::setDictationEnabled(bool enabled)
 {
+    // The switch answers an open first-run sheet even when it does not change the value.
+    settleFirstRunBySwitch(enabled);
+    const bool changed = enabled != m_preferences->dictationEnabled();
+    if (!changed) {
+        if (m_options.hotKey == nullptr || !m_options.hotKey->isRegistered())
+            registerShortcutIfEnabled();
+        return;
+    }
+    // Presses of the registration in force now, still on their way, belong to the old switch.
+    ++m_shortcutGeneration;
+    // Cleared before the registration, whose refusal is then what shows.
+    if (enabled)
+        setError(std::nullopt);
+    // The preference's own follower registers or drops the shortcut.
     m_preferences->setDictationEnabled(enabled);
+    if (enabled || m_shutDown)
+        return;
+    // Off means off at once: no session goes on, the input is handed back and the warning
+    // about it goes.
+    cancel();
+    if (m_options.audio)
+        m_options.audio->shutdown();
+    dismissLidWarning();
 }
 
 void AppState::beginShortcutRecording()
@@ -834,15 +940,31 @@ void AppState::refreshPermissions()
     setMicrophoneAllowed(answers.microphone);
 }
 
-void AppState::refreshSystemStatus()
+void AppState::refreshDictationReadiness()
 {
+    if (m_shutDown)
+        return;
     refreshPermissions();
-    if (m_preferences->dictationEnabled() && !m_registered)
+    // A shortcut the desktop dropped meanwhile (its X connection was lost) comes back.
+    if (!m_registered || m_options.hotKey == nullptr || !m_options.hotKey->isRegistered())
         registerShortcutIfEnabled();
     if (m_microphoneQueries.current)
         setMicrophoneStatus(m_microphoneQueries.current(m_preferences->microphoneUID()));
     if (m_microphoneQueries.available)
         setMicrophones(m_microphoneQueries.available());
+    auto preparing = prepareMicrophone();
+    Q_UNUSED(preparing);
+}
+
+void AppState::refreshSystemStatus()
+{
+    if (m_shutDown)
+        return;
+    refreshDictationReadiness();
+    // Without services the owner leaves the login item alone; only the person's own change
+    // (setLaunchAtLogin) reads it.
+    if (!m_options.activateServices)
+        return;
     auto login = refreshLaunchAtLogin();
     Q_UNUSED(login);
 }
@@ -938,6 +1060,61 @@ void AppState::previewStartSound()
     if (busy() || !m_startSound)
         return;
     m_startSound();
+}
+
+} // namespace quenby
+
+// ---- Services: the desktop's notices, the launch's Open at Login look ---------------------
+
+namespace quenby {
+
+void AppState::followSystem()
+{
+    SystemActivity *activity = m_options.activity;
+    if (activity == nullptr || !(m_options.activateServices || m_shortcutsActive))
+        return;
+    // Queued: each notice is handled on the next turn of the event loop, never inside the
+    // desktop's delivery, and is dropped with the owner when it goes first.
+    m_subscriptions = {
+        connect(activity, &SystemActivity::willSleep, this, &AppState::systemWillSleep, Qt::QueuedConnection),
+        connect(activity, &SystemActivity::didWake, this, &AppState::refreshSystemStatus, Qt::QueuedConnection),
+        connect(activity, &SystemActivity::becameActive, this, &AppState::refreshSystemStatus, Qt::QueuedConnection),
+        connect(activity, &SystemActivity::otherActivated, this, &AppState::refreshDictationReadiness,
+            Qt::QueuedConnection),
+    };
+}
+
+void AppState::systemWillSleep()
+{
+    if (m_shutDown)
+        return;
+    // A dictation does not survive the sleep, and the input is handed back before it.
+    cancel();
+    if (m_options.audio)
+        m_options.audio->shutdown();
+}
+
+QCoro::Task<void> AppState::refreshLoginAtLaunch(Sleep pause)
+{
+    if (m_shutDown)
+        co_return;
+    QPointer<AppState> self(this);
+    std::optional<QString> failure;
+    if (m_options.loginItem && m_options.defaults) {
+        try {
+            co_await LoginRegistration::refreshIfNeeded(
+                m_options.loginItem, m_options.defaults, LoginRegistration::currentPath(), std::move(pause));
+        } catch (const std::exception &error) {
+            failure = u"Could not refresh Open at Login: "_s + Failure::sentenceOf(error);
+        }
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        qCWarning(lcAppState) << *failure;
+        setError(failure);
+    }
+    refreshSystemStatus();
 }
 
 } // namespace quenby

@@ -5,6 +5,7 @@
 #include "Dictation/TextInsertion.h"
 #include "Settings/SettingsTab.h"
 #include "Shell/Chat/Reply/ChatDictation.h"
+#include "Support/Pause.h"
 
 #include <QList>
 #include <QObject>
@@ -36,6 +37,8 @@ class DictationLiveSession;
 class LoginItems;
 class Preferences;
 struct Shortcut;
+class SystemActivity;
+enum class ModifierShortcutEffect;
 
 // The owner of the dictation state and of the few application-wide settings the settings
 // pages and the first-run sheet change: the Settings tab shown, the failure sentence of the
@@ -87,8 +90,12 @@ public:
         // The recording clock and the time from an accepted start to the first audio; null:
         // the system clock.
         std::shared_ptr<Clock> clock;
-        // The recording clock's ticks; null: timers on the main thread's event loop.
+        // The recording clock's ticks and the lid warning's time; null: timers on the main
+        // thread's event loop.
         std::function<std::unique_ptr<ActionTimer>()> timers;
+        // The desktop's notices of sleep, wake and the application in front; followed while
+        // services or shortcuts are active. Not owned; none follows nothing.
+        SystemActivity *activity = nullptr;
     };
 
     explicit AppState(Options options, QObject *parent = nullptr);
@@ -122,8 +129,12 @@ public:
     [[nodiscard]] bool launchAtLogin() const { return m_launchAtLogin; }
     [[nodiscard]] bool loginNeedsApproval() const { return m_loginNeedsApproval; }
     // Registers or unregisters Open at Login; a failure becomes `error`. Then reads the
-    // item's state again.
+    // system status again.
     QCoro::Task<void> setLaunchAtLogin(bool enabled);
+    // The launch's look at Open at Login: moves an item that is on to this copy of the
+    // application when it names another (LoginRegistration::refreshIfNeeded, pausing through
+    // `pause`), a failure becoming `error`, then reads the system status either way.
+    QCoro::Task<void> refreshLoginAtLaunch(Sleep pause = {});
     QCoro::Task<void> refreshLaunchAtLogin();
 
     [[nodiscard]] bool shortcutsPermitted() const { return m_shortcutsPermitted; }
@@ -146,12 +157,17 @@ public:
     // Asks for the microphone when the system has not decided yet; Linux has no such consent.
     QCoro::Task<void> requestMicrophoneAccess();
 
-    // Stops everything the state owner holds.
+    // At quit: drops the shortcut, the running session's work, the microphone, the clocks and
+    // the lid warning's time, leaving every published value as it is. The owner does nothing
+    // afterwards: no press, notice or refresh reaches the desktop or the microphone again.
     void shutdown();
+    [[nodiscard]] bool isShutDown() const { return m_shutDown; }
 
     // ---- What the settings pages show and change ------------------------------------------
 
-    // Switches dictation on or off (the stored preference); the shortcut follows.
+    // Switches dictation on or off (the stored preference); the shortcut follows. Switching
+    // off also ends a running session, releases the microphone and hides the lid warning;
+    // switching on clears `error`.
     void setDictationEnabled(bool enabled);
 
     // Recording a new shortcut: the shortcut in force is dropped (its late presses are
@@ -181,8 +197,11 @@ public:
     };
     void setMicrophoneQueries(MicrophoneQueries queries) { m_microphoneQueries = std::move(queries); }
 
-    // The permissions, the shortcut's registration, the chosen input's status and the list
-    // of inputs, and Open at Login, read again. Never fails.
+    // The permissions, the shortcut's registration (when it is not in force), the chosen
+    // input's status and the list of inputs read again, and the chosen input prepared; what
+    // another application's coming to the front asks for. Never fails.
+    void refreshDictationReadiness();
+    // The readiness and, with services, Open at Login, read again. Never fails.
     void refreshSystemStatus();
 
     [[nodiscard]] const QList<MicrophoneStatus> &microphones() const { return m_microphones; }
@@ -241,7 +260,11 @@ public:
     [[nodiscard]] const CaptureGate &gate() const { return m_gate; }
     // Whether the closed-lid warning is up (a start found the built-in microphone blocked).
     [[nodiscard]] bool lidWarning() const { return m_lidWarning; }
+    // Closes the tray menu, puts the lid sentence in `error` and `message` and shows the
+    // warning for 7 s; a second call restarts the 7 s.
     void showLidWarning();
+    static constexpr std::chrono::milliseconds lidWarningTime { 7000 };
+    // Hides the warning at once; the sentence stays.
     void dismissLidWarning();
 
     // A plain dictation (no reply box): into the application in front.
@@ -317,6 +340,9 @@ private:
     };
 
     void dictationSwitched(bool enabled);
+    // Carries out what a lone-modifier shortcut's press, release or chord means now.
+    void modifierShortcut(ModifierShortcutEffect effect);
+    void settleFirstRunBySwitch(bool enabled);
     bool tryRegister();
     [[nodiscard]] bool canDictate() const;
     [[nodiscard]] bool current(quint64 generation) const { return m_gate.generation() == generation; }
@@ -338,6 +364,14 @@ private:
     void setBox(std::optional<QUuid> box);
     void setLiveText(QString text);
     void setBoxFailure(std::optional<QString> failure);
+
+    // ---- Services: the desktop's notices, the lid warning's time, the end at quit --------
+    void followSystem();
+    void systemWillSleep();
+    void setLidWarningShown(bool shown);
+    std::unique_ptr<ActionTimer> m_warningTimer;
+    QList<QMetaObject::Connection> m_subscriptions;
+    bool m_shutDown = false;
 
     // The desktop's hot key when none was handed in; `m_options.hotKey` points at it.
     std::unique_ptr<DictationHotKey> m_ownHotKey;

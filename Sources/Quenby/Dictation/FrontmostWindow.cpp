@@ -50,13 +50,22 @@ std::optional<qint64> FrontmostWindow::pid() const
     const std::optional<quint32> window = activeWindow();
     if (!window || *window == XCB_WINDOW_NONE)
         return std::nullopt;
-    if (const std::optional<qint64> declared = declaredPid(*window))
+    return pidOf(*window);
+}
+
+std::optional<qint64> FrontmostWindow::pidOf(quint32 window) const
+{
+    if (!m_connection || xcb_connection_has_error(m_connection) || window == XCB_WINDOW_NONE)
+        return std::nullopt;
+    if (const std::optional<qint64> declared = declaredPid(window))
         return declared;
-    return clientPid(*window);
+    return clientPid(window);
 }
 
 std::optional<quint32> FrontmostWindow::activeWindow() const
 {
+    if (!m_connection || xcb_connection_has_error(m_connection))
+        return std::nullopt;
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
     if (!screen)
         return std::nullopt;

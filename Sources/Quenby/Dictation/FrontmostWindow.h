@@ -17,9 +17,12 @@ public:
     explicit FrontmostWindow(xcb_connection_t *connection);
 
     [[nodiscard]] std::optional<qint64> pid() const;
+    // The window the window manager names active; none before it names one (or XCB_WINDOW_NONE).
+    [[nodiscard]] std::optional<quint32> activeWindow() const;
+    // The process that owns `window`, by its word or by the server's; none when neither says.
+    [[nodiscard]] std::optional<qint64> pidOf(quint32 window) const;
 
 private:
-    [[nodiscard]] std::optional<quint32> activeWindow() const;
     [[nodiscard]] std::optional<qint64> declaredPid(quint32 window) const;
     [[nodiscard]] std::optional<qint64> clientPid(quint32 window) const;
 

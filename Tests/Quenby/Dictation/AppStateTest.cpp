@@ -7,6 +7,7 @@
 #include "Dictation/ChatLevel.h"
 #include "Dictation/DictationHotKey.h"
 #include "Dictation/MicrophoneStatus.h"
+#include "Dictation/OverlayWords.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
 #include "DictationClientError.h"
@@ -356,10 +357,13 @@ TEST(AppStateTest, NoDictationStartsWhileSwitchedOffOrWithoutMicrophoneAndClient
 
 // ---- The session: start and streaming ------------------------------------------------------
 
+// A tap of the shortcut: a lone modifier (the default) acts on its way up in toggle activation.
 void pressShortcut(const test::FakeDictationHotKey &hotKey)
 {
     ASSERT_TRUE(hotKey.onPress());
     hotKey.onPress()();
+    if (hotKey.onRelease())
+        hotKey.onRelease()();
 }
 
 TEST(AppStateTest, APlainDictationRecordsAtOnceAndStreamsFramesWhileTheTextGrows)
@@ -469,6 +473,9 @@ TEST(AppStateTest, APressDependsOnThePhaseAndTheActivation)
         fixture.rig.area.plan({ script });
         const std::unique_ptr<AppState> state = fixture.make();
         state->preferences()->setActivation(row.activation);
+        // Presses and releases of a key combination; a chord is a lone modifier's (the default).
+        if (row.input != Input::chord)
+            state->setShortcut(Shortcut::previousDefault());
         if (row.before != Before::idle) {
             state->startPlain();
             ASSERT_EQ(state->phase(), CaptureGate::Phase::recording);
@@ -527,7 +534,7 @@ TEST(AppStateTest, AStartRefusedBeforeTheGateMovesLeavesTheOwnerIdle)
                 fixture.rig.attach(*fixture.made);
                 preferences.setMicrophoneUID(u"internal"_s);
             },
-            std::nullopt, false, true },
+            OverlayWords::lidClosedSentence.toString(), false, true },
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
@@ -725,14 +732,17 @@ TEST(AppStateTest, APressOfAnOldRegistrationStartsNothing)
 {
     StateFixture fixture;
     const std::unique_ptr<AppState> state = fixture.make();
+    // The default lone modifier acts on its way up: the old tap is press and release.
     const DictationHotKey::Callback old = fixture.hotKey.onPress();
-    ASSERT_TRUE(old);
+    const DictationHotKey::Callback oldRelease = fixture.hotKey.onRelease();
+    ASSERT_TRUE(old && oldRelease);
     state->beginShortcutRecording();
     // While a shortcut is being recorded no entry point of the shortcut does anything.
     state->shortcutPressed();
     EXPECT_EQ(state->phase(), CaptureGate::Phase::idle);
     state->endShortcutRecording();
     old();
+    oldRelease();
     EXPECT_EQ(state->phase(), CaptureGate::Phase::idle);
     pressShortcut(fixture.hotKey);
     EXPECT_EQ(state->phase(), CaptureGate::Phase::recording);

@@ -17,11 +17,16 @@ public:
     explicit FrontmostWindow(xcb_connection_t *connection);
 
     [[nodiscard]] std::optional<qint64> pid() const;
+    // Asks the window manager to bring the topmost window of process `pid` that it manages to
+    // the front; false when it manages none of that process (the application is gone).
+    bool activate(qint64 pid) const;
 
 private:
     [[nodiscard]] std::optional<quint32> activeWindow() const;
     [[nodiscard]] std::optional<qint64> declaredPid(quint32 window) const;
     [[nodiscard]] std::optional<qint64> clientPid(quint32 window) const;
+    [[nodiscard]] std::optional<qint64> ownerPid(quint32 window) const;
+    [[nodiscard]] std::optional<quint32> managedWindowOf(qint64 pid) const;
 
     xcb_connection_t *m_connection;
 };

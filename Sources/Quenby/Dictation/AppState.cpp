@@ -5,6 +5,7 @@
 #include "Dictation/ActivationMode.h"
 #include "Dictation/AppError.h"
 #include "Dictation/AudioCapture.h"
+#include "Dictation/CaptureStatistics.h"
 #include "Dictation/ChatLevel.h"
 #include "Dictation/DictationHotKey.h"
 #include "Dictation/HotKey.h"
@@ -14,6 +15,7 @@
 #include "Dictation/Shortcut.h"
 #include "Dictation/SystemActivity.h"
 #include "Lifecycle/FirstLaunch.h"
+#include "Menus/StatusMenu.h"
 #include "Support/DefaultsStore.h"
 #include "Updates/AppUpdater.h"
 
@@ -46,7 +48,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcAppState, "dictation.state")
 
 // The session's own sentences.
-constexpr QStringView idleMessage = u"Your voice. Your computer.";
+constexpr QStringView noSpeechSentence = u"No speech detected";
 constexpr std::chrono::milliseconds recordingTick { 250 };
 constexpr QStringView keepUpSentence
     = u"Dictation could not keep up with the connection. Confirmed text is kept in Copy Last Transcript.";
@@ -68,7 +70,7 @@ AppState::AppState(Options options, QObject *parent)
     , m_options(std::move(options))
     , m_boxLevel(new ChatLevel(this))
     , m_clock(m_options.clock ? m_options.clock : Clock::system())
-    , m_message(idleMessage.toString())
+    , m_message(StatusMenu::restingMessage.toString())
 {
     m_preferences
         = m_options.preferences != nullptr ? m_options.preferences : new Preferences(m_options.defaults, this);
@@ -357,8 +359,10 @@ void AppState::shutdown()
     if (m_options.audio)
         m_options.audio->shutdown();
     endRecordingClock();
-    if (m_warningTimer)
-        m_warningTimer->stop();
+    for (const std::unique_ptr<ActionTimer> *timer : { &m_warningTimer, &m_menuStartTimer, &m_rehearsalTimer }) {
+        if (*timer)
+            (*timer)->stop();
+    }
     unregisterHotKey();
 }
 
@@ -379,12 +383,7 @@ bool AppState::canDictate() const
 
 void AppState::start(QUuid box)
 {
-    startSession(box);
-}
-
-void AppState::startPlain()
-{
-    startSession(std::nullopt);
+    start(std::nullopt, box);
 }
 
 void AppState::startFromMenu()
@@ -393,7 +392,21 @@ void AppState::startFromMenu()
         return;
     if (m_dismissMenu)
         m_dismissMenu();
-    startPlain();
+    const std::optional<TextInsertion::Target> target = m_menuTarget;
+    // The menu took the focus from the application it was opened over; that application comes
+    // back to the front first, and the start waits a moment for the desktop to hand it over.
+    if (target && m_options.activateApplication && m_options.activateApplication(target->pid)) {
+        if (!m_menuStartTimer)
+            m_menuStartTimer = makeTimer();
+        QPointer<AppState> self(this);
+        m_menuStartTimer->start(menuStartDelay, [self, target] {
+            if (self)
+                self->start(target, std::nullopt);
+        });
+        return;
+    }
+    // Its process is gone: whatever is in front now receives the text.
+    start(std::nullopt, std::nullopt);
 }
 
 void AppState::shortcutPressed()
@@ -464,9 +477,15 @@ void AppState::setLidWarningShown(bool shown)
     Q_EMIT lidWarningChanged(shown);
 }
 
-void AppState::startSession(std::optional<QUuid> box)
+void AppState::start(std::optional<TextInsertion::Target> targetOverride, std::optional<QUuid> box)
 {
-    if (!canDictate() || !dictationEnabled() || busy())
+    if (!dictationEnabled() || busy())
+        return;
+    if (m_rehearsing) {
+        startRehearsal(box);
+        return;
+    }
+    if (!canDictate())
         return;
     dismissLidWarning();
     if (m_microphoneQueries.current)
@@ -510,6 +529,8 @@ void AppState::startSession(std::optional<QUuid> box)
     if (soundNow && m_preferences->soundEffects() && m_startSound)
         m_startSound();
     beginRecordingClock();
+    // Read now, while the application the person dictates into is still in front.
+    QCoro::Task<std::optional<TextInsertion::Target>> target = targetFor(std::move(targetOverride), m_forBox);
 
     m_sessionStop = std::stop_source();
     m_audioStream = std::make_shared<DictationAudioStream>();
@@ -522,15 +543,32 @@ void AppState::startSession(std::optional<QUuid> box)
         .microphoneUID = m_preferences->microphoneUID(),
         .stop = m_sessionStop.get_token(),
     };
+    if (m_dismissMenu)
+        m_dismissMenu();
     // The vocabulary is only cut here; the live session trims and bounds the terms.
     const QStringList vocabulary = m_preferences->dictationVocabulary().isEmpty()
         ? QStringList()
         : m_preferences->dictationVocabulary().split(u',');
-    auto task = runSession(std::move(session), m_preferences->dictationLanguage(), vocabulary);
+    auto task = runSession(std::move(session), m_preferences->dictationLanguage(), vocabulary, std::move(target));
     Q_UNUSED(task);
 }
 
-QCoro::Task<void> AppState::runSession(Session session, DictationLanguage language, QStringList vocabulary)
+QCoro::Task<std::optional<TextInsertion::Target>> AppState::targetFor(
+    std::optional<TextInsertion::Target> targetOverride, bool forBox)
+{
+    // A reply box takes its text from the owner: nothing is pasted anywhere.
+    if (forBox || !m_options.insertion)
+        co_return std::nullopt;
+    if (targetOverride)
+        co_return std::optional<TextInsertion::Target>(*targetOverride);
+    // The frontmost application is read before the first wait, in the start's own turn.
+    const std::shared_ptr<TextInsertion> insertion = m_options.insertion;
+    const std::optional<TextInsertion::Target> captured = co_await insertion->captureTargetInBackground();
+    co_return std::optional<TextInsertion::Target>(captured);
+}
+
+QCoro::Task<void> AppState::runSession(Session session, DictationLanguage language, QStringList vocabulary,
+    QCoro::Task<std::optional<TextInsertion::Target>> target)
 {
     QPointer<AppState> self(this);
     const quint64 generation = session.generation;
@@ -561,6 +599,13 @@ QCoro::Task<void> AppState::runSession(Session session, DictationLanguage langua
             co_return;
         }
 
+        // Where the text goes is known before the first frame leaves.
+        const std::optional<TextInsertion::Target> pasteTarget = co_await std::move(target);
+        if (!self || !self->current(generation)) {
+            live->cancel();
+            co_return;
+        }
+
         auto sending = sendFrames(session, live);
         Q_UNUSED(sending);
 
@@ -574,7 +619,7 @@ QCoro::Task<void> AppState::runSession(Session session, DictationLanguage langua
             if (!self || stop.stop_requested() || !self->current(generation))
                 co_return;
             if (event.kind == DictationEvent::Kind::finished) {
-                self->sessionFinished(generation);
+                co_await self->sessionFinished(session, pasteTarget, transcript.text());
                 co_return;
             }
             self->setLiveText(transcript.append(event.sequence, event.text));
@@ -660,43 +705,86 @@ QCoro::Task<void> AppState::sendFrames(Session session, std::shared_ptr<Dictatio
 
 void AppState::stop()
 {
+    // A rehearsal has no gate; a real session that began before rehearsal was switched on
+    // still finishes as one.
+    if (m_rehearsing && m_gate.phase() == CaptureGate::Phase::idle) {
+        stopRehearsal();
+        return;
+    }
     if (m_phase != CaptureGate::Phase::recording || !m_gate.finish())
         return;
     setPhase(CaptureGate::Phase::finishing);
-    setLevel(0);
     endRecordingClock();
-    auto stopping = stopMicrophone(m_gate.generation());
+    setLevel(0);
+    auto stopping = stopMicrophone(m_gate.generation(), m_audioStream);
     Q_UNUSED(stopping);
 }
 
-QCoro::Task<void> AppState::stopMicrophone(quint64 generation)
+QCoro::Task<void> AppState::stopMicrophone(quint64 generation, std::shared_ptr<DictationAudioStream> stream)
 {
     QPointer<AppState> self(this);
     const std::shared_ptr<AudioCapture> audio = m_options.audio;
     const std::stop_token stop = m_sessionStop.get_token();
-    co_await audio->stop(stop);
+    const CaptureStatistics statistics = co_await audio->stop(stop);
     if (!self || !self->current(generation))
         co_return;
-    // The audio spoken before the stop is in: the last frame and then the finish message go.
-    if (self->m_audioStream)
-        self->m_audioStream->finish();
+    self->setCaptureSummary(statistics.summary());
+    // The audio spoken before the stop is in, and the capture hands over no more: the last
+    // frame and then the finish message go.
+    if (stream)
+        stream->finish();
 }
 
-void AppState::sessionFinished(quint64 generation)
+QCoro::Task<void> AppState::sessionFinished(
+    Session session, std::optional<TextInsertion::Target> target, QString transcript)
+{
+    const quint64 generation = session.generation;
+    if (!current(generation))
+        co_return;
+    // The service ended a session nobody had stopped: what it confirmed is kept, and the
+    // person learns that the rest is lost.
+    if (m_phase != CaptureGate::Phase::finishing) {
+        fail(DictationClientError(DictationClientError::Kind::response).userText());
+        co_return;
+    }
+    if (m_liveSession)
+        m_liveSession->cancel();
+    // The whole transcript, also when it was cleared from view during the session.
+    setLiveText(std::move(transcript));
+    if (m_liveText.isEmpty()) {
+        setMessage(noSpeechSentence.toString());
+    } else {
+        m_lastOriginalText = m_liveText;
+        setLastText(m_liveText);
+        if (!session.forBox && m_options.insertion) {
+            QPointer<AppState> self(this);
+            const std::shared_ptr<TextInsertion> insertion = m_options.insertion;
+            const auto isCurrent = [self, generation] { return self && self->current(generation); };
+            const QString sentence = co_await insertion->deliver(m_lastText, std::move(target),
+                m_preferences->autoPaste(), m_preferences->restoreClipboard(), isCurrent, session.stop);
+            // A cancel meanwhile has already reset everything; its own state stands.
+            if (!self || !self->current(generation))
+                co_return;
+            self->setMessage(sentence);
+        }
+    }
+    endSession(generation);
+}
+
+void AppState::endSession(quint64 generation)
 {
     if (!current(generation))
         return;
-    // Delivery into the application in front is the paste's work; the text is kept here for
-    // the reply box and for "Copy Last Transcript" either way.
-    setLastText(m_liveText);
-    m_lastOriginalText = m_liveText;
+    // The session's work is over: its connection and stream are let go rather than cancelled.
+    m_liveSession.reset();
+    m_audioStream.reset();
     m_gate.reset();
-    dropSessionWork();
     endRecordingClock();
     m_boxLevel->reset();
     setLevel(0);
     setPhase(CaptureGate::Phase::idle);
     setBox(std::nullopt);
+    refreshSystemStatus();
 }
 
 void AppState::dropSessionWork()
@@ -712,6 +800,10 @@ void AppState::dropSessionWork()
 
 void AppState::cancel()
 {
+    // A start the tray asked for and not yet made is abandoned with the rest, so nothing
+    // begins after a cancel or a shutdown.
+    if (m_menuStartTimer)
+        m_menuStartTimer->stop();
     if (m_phase == CaptureGate::Phase::idle)
         return;
     m_boxLevel->reset();
@@ -725,7 +817,8 @@ void AppState::cancel()
     // The phase stays finishing, and a new start refused, until the microphone is free.
     auto release
         = [](QPointer<AppState> self, std::shared_ptr<AudioCapture> audio, quint64 generation) -> QCoro::Task<void> {
-        co_await audio->stop();
+        if (audio)
+            co_await audio->stop();
         if (self && self->current(generation))
             self->setPhase(CaptureGate::Phase::idle);
     }(QPointer<AppState>(this), m_options.audio, m_gate.generation());
@@ -746,6 +839,65 @@ void AppState::fail(const QString &sentence)
     if (m_microphoneQueries.current && m_microphoneQueries.current(m_preferences->microphoneUID()).blockedByLid)
         showLidWarning();
     cancel();
+}
+
+void AppState::startRehearsal(std::optional<QUuid> box)
+{
+    // Only a reply box rehearses; nothing else has a self-check to play.
+    if (!box)
+        return;
+    m_forBox = true;
+    setBoxFailure(std::nullopt);
+    m_boxLevel->reset();
+    setLiveText(QString());
+    setPhase(CaptureGate::Phase::recording);
+    setBox(box);
+}
+
+void AppState::stopRehearsal()
+{
+    if (m_phase != CaptureGate::Phase::recording)
+        return;
+    setPhase(CaptureGate::Phase::finishing);
+    if (!m_rehearsalTimer)
+        m_rehearsalTimer = makeTimer();
+    QPointer<AppState> self(this);
+    m_rehearsalTimer->start(rehearsalStopDelay, [self] {
+        // Only the box's own rehearsal ends here; anything else that finishes meanwhile
+        // ends by its own way.
+        if (!self || self->m_phase != CaptureGate::Phase::finishing || !self->m_box)
+            return;
+        self->setPhase(CaptureGate::Phase::idle);
+        self->setBox(std::nullopt);
+    });
+}
+
+void AppState::rehearseHeard(const QString &text)
+{
+    if (!m_rehearsing || !m_box || m_phase != CaptureGate::Phase::recording)
+        return;
+    setLiveText(text);
+    m_boxLevel->push(0.8f);
+}
+
+void AppState::rehearseFailure(const QString &sentence)
+{
+    if (!m_rehearsing || !m_box)
+        return;
+    fail(sentence);
+}
+
+void AppState::setCaptureSummary(QString summary)
+{
+    if (m_captureSummary == summary)
+        return;
+    m_captureSummary = std::move(summary);
+    Q_EMIT captureSummaryChanged(m_captureSummary);
+}
+
+std::unique_ptr<ActionTimer> AppState::makeTimer() const
+{
+    return m_options.timers ? m_options.timers() : ActionTimer::eventLoop();
 }
 
 QCoro::Task<void> AppState::prepareMicrophone()
@@ -810,7 +962,7 @@ void AppState::beginRecordingClock()
     m_recordingStart = m_clock->monotonic();
     setElapsed(0);
     if (!m_sessionTimer)
-        m_sessionTimer = m_options.timers ? m_options.timers() : ActionTimer::eventLoop();
+        m_sessionTimer = makeTimer();
     QPointer<AppState> self(this);
     m_sessionTimer->start(recordingTick, [self] {
         if (self)
@@ -1052,7 +1204,7 @@ void AppState::clearLast()
     setLastText(QString());
     m_lastOriginalText.clear();
     setLiveText(QString());
-    setMessage(idleMessage.toString());
+    setMessage(StatusMenu::restingMessage.toString());
 }
 
 void AppState::previewStartSound()

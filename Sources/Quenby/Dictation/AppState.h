@@ -96,6 +96,12 @@ public:
         // The desktop's notices of sleep, wake and the application in front; followed while
         // services or shortcuts are active. Not owned; none follows nothing.
         SystemActivity *activity = nullptr;
+
+        // ---- The session's own hooks ----
+        // Raises a window of the process `pid` and answers whether that process still had one
+        // to raise; the tray's "Start Dictation" then delivers into it. Null: nothing is
+        // raised and the tray's start captures whatever is in front.
+        std::function<bool(qint64 pid)> activateApplication;
     };
 
     explicit AppState(Options options, QObject *parent = nullptr);
@@ -268,7 +274,7 @@ public:
     void dismissLidWarning();
 
     // A plain dictation (no reply box): into the application in front.
-    void startPlain();
+    void startPlain() { start(std::nullopt, std::nullopt); }
     // Where the tray menu's "Start Dictation" delivers: the target captured when the menu
     // last opened, written by the tray each time it opens.
     [[nodiscard]] const std::optional<TextInsertion::Target> &menuTarget() const { return m_menuTarget; }
@@ -305,6 +311,26 @@ public:
     void stop() override;
     void cancel() override;
 
+    // ---- The session: its one start, its finish and rehearsal ---------------------------
+
+    // Starts a session unless dictation is off or busy: into `box` when one is given (nothing
+    // is pasted), else into `targetOverride` or, without one, the application in front now.
+    void start(std::optional<TextInsertion::Target> targetOverride, std::optional<QUuid> box);
+    // How the latest stopped recording went: "2.0 s recorded · audio received"; "" before one.
+    [[nodiscard]] const QString &captureSummary() const { return m_captureSummary; }
+    // The tray's start waits this long after raising the application it delivers into.
+    static constexpr std::chrono::milliseconds menuStartDelay { 150 };
+    // A rehearsed dictation into a box stays finishing this long after its stop.
+    static constexpr std::chrono::milliseconds rehearsalStopDelay { 120 };
+    // Rehearsal, for the chat's listening self-check: a box's start only shows recording,
+    // with no microphone, service or gate, and the check plays what is heard or a failure.
+    [[nodiscard]] bool rehearsing() const { return m_rehearsing; }
+    void setRehearsing(bool rehearsing) { m_rehearsing = rehearsing; }
+    // As if `text` were heard: only while a rehearsed box session records.
+    void rehearseHeard(const QString &text);
+    // As if the rehearsed box session failed with `sentence`.
+    void rehearseFailure(const QString &sentence);
+
 Q_SIGNALS:
     void settingsTabChanged(quenby::SettingsTab tab);
     void errorChanged(const std::optional<QString> &error);
@@ -325,6 +351,7 @@ Q_SIGNALS:
     void lidWarningChanged(bool shown);
     void startupMillisecondsChanged();
     void elapsedChanged(double seconds);
+    void captureSummaryChanged(const QString &summary);
 
 private:
     // What one session's tasks share, captured by value when the session starts.
@@ -346,12 +373,20 @@ private:
     bool tryRegister();
     [[nodiscard]] bool canDictate() const;
     [[nodiscard]] bool current(quint64 generation) const { return m_gate.generation() == generation; }
-    void startSession(std::optional<QUuid> box);
-    QCoro::Task<void> runSession(Session session, DictationLanguage language, QStringList vocabulary);
+    QCoro::Task<void> runSession(Session session, DictationLanguage language, QStringList vocabulary,
+        QCoro::Task<std::optional<TextInsertion::Target>> target);
     QCoro::Task<void> runCapture(Session session);
     QCoro::Task<void> sendFrames(Session session, std::shared_ptr<DictationLiveSession> live);
-    QCoro::Task<void> stopMicrophone(quint64 generation);
-    void sessionFinished(quint64 generation);
+    QCoro::Task<void> stopMicrophone(quint64 generation, std::shared_ptr<DictationAudioStream> stream);
+    QCoro::Task<void> sessionFinished(
+        Session session, std::optional<TextInsertion::Target> target, QString transcript);
+    void endSession(quint64 generation);
+    [[nodiscard]] QCoro::Task<std::optional<TextInsertion::Target>> targetFor(
+        std::optional<TextInsertion::Target> targetOverride, bool forBox);
+    void startRehearsal(std::optional<QUuid> box);
+    void stopRehearsal();
+    void setCaptureSummary(QString summary);
+    [[nodiscard]] std::unique_ptr<ActionTimer> makeTimer() const;
     void dropSessionWork();
     void setPhase(CaptureGate::Phase phase);
     void setLevel(float level);
@@ -423,6 +458,14 @@ private:
     std::function<void()> m_startSound;
     std::optional<TextInsertion::Target> m_menuTarget;
     std::function<void()> m_dismissMenu;
+
+    // ---- The session's own state ----
+    QString m_captureSummary;
+    bool m_rehearsing = false;
+    // The tray's start after its application was raised, and a rehearsal's delayed stop;
+    // owned here, so neither runs once the owner is gone.
+    std::unique_ptr<ActionTimer> m_menuStartTimer;
+    std::unique_ptr<ActionTimer> m_rehearsalTimer;
 };
 
 } // namespace quenby

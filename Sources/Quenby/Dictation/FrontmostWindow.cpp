@@ -1,5 +1,7 @@
 #include "Dictation/FrontmostWindow.h"
 
+#include <QList>
+
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 
@@ -37,6 +39,27 @@ std::optional<quint32> cardinalProperty(
     return *static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
 }
 
+// Every window in `property` on `window`, when it holds a list of windows.
+QList<quint32> windowListProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property)
+{
+    if (property == XCB_ATOM_NONE)
+        return {};
+    // Far more windows than any desktop shows at once.
+    constexpr uint32_t longest = 4096;
+    const ReplyOf<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, longest), nullptr));
+    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32)
+        return {};
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    const auto *windows = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    return QList<quint32>(windows, windows + count);
+}
+
+const xcb_screen_t *firstScreen(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+}
+
 } // namespace
 
 FrontmostWindow::FrontmostWindow(xcb_connection_t *connection)
@@ -62,11 +85,54 @@ std::optional<qint64> FrontmostWindow::pidOf(quint32 window) const
     return clientPid(window);
 }
 
+bool FrontmostWindow::activate(qint64 pid) const
+{
+    if (!m_connection || xcb_connection_has_error(m_connection))
+        return false;
+    const std::optional<quint32> window = managedWindowOf(pid);
+    const xcb_screen_t *screen = firstScreen(m_connection);
+    const xcb_atom_t active = atomNamed(m_connection, "_NET_ACTIVE_WINDOW");
+    if (!window || !screen || active == XCB_ATOM_NONE)
+        return false;
+    // The request a pager makes: window managers that hold back windows asking for the focus
+    // themselves still honour it, and the person did ask for this window by using the menu.
+    constexpr quint32 sourcePager = 2;
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = *window;
+    message.type = active;
+    message.data.data32[0] = sourcePager;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_connection, 0, screen->root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char *>(&message));
+    xcb_flush(m_connection);
+    return true;
+}
+
+std::optional<quint32> FrontmostWindow::managedWindowOf(qint64 pid) const
+{
+    const xcb_screen_t *screen = firstScreen(m_connection);
+    if (!screen)
+        return std::nullopt;
+    // Bottom to top: the last of the process's windows is the one it showed last.
+    QList<quint32> windows
+        = windowListProperty(m_connection, screen->root, atomNamed(m_connection, "_NET_CLIENT_LIST_STACKING"));
+    if (windows.isEmpty())
+        windows = windowListProperty(m_connection, screen->root, atomNamed(m_connection, "_NET_CLIENT_LIST"));
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if (pidOf(*it) == pid)
+            return *it;
+    }
+    return std::nullopt;
+}
+
 std::optional<quint32> FrontmostWindow::activeWindow() const
 {
     if (!m_connection || xcb_connection_has_error(m_connection))
         return std::nullopt;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const xcb_screen_t *screen = firstScreen(m_connection);
     if (!screen)
         return std::nullopt;
     return cardinalProperty(m_connection, screen->root, atomNamed(m_connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);

@@ -21,10 +21,14 @@ public:
     [[nodiscard]] std::optional<quint32> activeWindow() const;
     // The process that owns `window`, by its word or by the server's; none when neither says.
     [[nodiscard]] std::optional<qint64> pidOf(quint32 window) const;
+    // Asks the window manager to bring the topmost window of process `pid` that it manages to
+    // the front; false when it manages none of that process (the application is gone).
+    bool activate(qint64 pid) const;
 
 private:
     [[nodiscard]] std::optional<qint64> declaredPid(quint32 window) const;
     [[nodiscard]] std::optional<qint64> clientPid(quint32 window) const;
+    [[nodiscard]] std::optional<quint32> managedWindowOf(qint64 pid) const;
 
     xcb_connection_t *m_connection;
 };

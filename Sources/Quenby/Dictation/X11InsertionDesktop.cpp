@@ -57,6 +57,11 @@ std::optional<qint64> X11InsertionDesktop::frontmostPid()
     return m_front->pid();
 }
 
+bool X11InsertionDesktop::activateApplication(qint64 pid)
+{
+    return m_front->activate(pid);
+}
+
 QFuture<std::optional<AccessibleElement>> X11InsertionDesktop::focusedElement(qint64 pid)
 {
     return onWorker<std::optional<AccessibleElement>>(

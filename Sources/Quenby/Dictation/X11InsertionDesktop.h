@@ -34,6 +34,9 @@ public:
     bool modifiersDown() override;
     bool sendPaste() override;
 
+    // Brings a window of the process `pid` to the front; false when that process shows none.
+    bool activateApplication(qint64 pid);
+
 private:
     template<typename T, typename Work> QFuture<T> onWorker(T fallback, Work work);
 

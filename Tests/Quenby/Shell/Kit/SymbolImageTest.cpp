@@ -229,9 +229,6 @@ TEST(SymbolImageTest, TheStarIsAnOutlineWithFivePointsAndAnOpenMiddle)
     EXPECT_NE(star, symbolPicture(u"checkmark.seal.fill"_s, WorkspaceTheme::secondary()));
 }
 
-} // namespace
-} // namespace quenby
-
 TEST(SymbolImageTest, TheOverlayWarningsHaveDistinctDrawings)
 {
     const ScopedAppearance pinned(Appearance::light);
@@ -256,3 +253,6 @@ TEST(SymbolImageTest, TheOverlayWarningsHaveDistinctDrawings)
     EXPECT_TRUE(inked(mic, 8, 8.4));
     EXPECT_FALSE(inked(mic, 7.1, 8.85));
 }
+
+} // namespace
+} // namespace quenby

@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "Account/AccountConfiguration.h"
 #include "Account/AccountProfileView.h"
 #include "Account/LarkwellAccount.h"
 #include "AgentWorkspace.h"
@@ -14,14 +15,22 @@
 #include "CommandLine/CommandLineToolInstaller.h"
 #include "Desktop/DesktopEntry.h"
 #include "Desktop/DesktopPreferences.h"
+#include "Desktop/SoundSettings.h"
 #include "Dictation/AppState.h"
+#include "Dictation/AudioCapture.h"
 #include "Dictation/DictationSounds.h"
 #include "Dictation/MicrophoneStatus.h"
 #include "Dictation/Preferences.h"
+#include "Dictation/RecordingOverlay.h"
+#include "Dictation/TextInsertion.h"
+#include "Dictation/X11InsertionDesktop.h"
+#include "DictationClient.h"
+#include "DictationClientError.h"
 #include "EntryChecks.h"
 #include "Feedback/FeedbackWindowController.h"
 #include "Design/LarkwellBrand.h"
 #include "Lifecycle/FirstLaunch.h"
+#include "Menus/DictationMenuActions.h"
 #include "Desktop/LoginRegistration.h"
 #include "Desktop/Notifier.h"
 #include "Onboarding/WorkspaceDialogs.h"
@@ -49,7 +58,9 @@
 #include "Shell/Terminal/AgentShells.h"
 #include "Shell/Terminal/AgentTerminals.h"
 #include "Shell/Teams/TeamAuras.h"
+#include "Support/ActionTimer.h"
 #include "Support/DefaultsStore.h"
+#include "Support/Failure.h"
 #include "Terminal/TerminalPreferences.h"
 #include "Terminal/TerminalRuntime.h"
 #include "Updates/AppUpdater.h"
@@ -59,6 +70,7 @@
 #include "WorkspaceWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QIcon>
 #include <QLoggingCategory>
@@ -80,6 +92,37 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDelegate, "launch")
 
+// The dictation service lives under the platform's origin the account signs in to; an origin
+// that cannot be read throws the account's failure, which the owner shows.
+QString dictationAddress()
+{
+    return AccountConfiguration::current().baseURL().toString();
+}
+
+QCoro::Task<QString> dictationToken(QPointer<LarkwellAccount> account)
+{
+    if (!account)
+        throw DictationClientError(DictationClientError::Kind::credentials);
+    const QString token = co_await account->accessToken();
+    co_return QString(token);
+}
+
+// The Dictation page's check: the hosted service answers for this account. None on success,
+// else the first failure's sentence.
+QCoro::Task<std::optional<QString>> checkDictation(
+    std::shared_ptr<DictationClient> client, QPointer<LarkwellAccount> account)
+{
+    std::optional<QString> failure;
+    try {
+        const QString address = dictationAddress();
+        const QString token = co_await dictationToken(account);
+        co_await client->check(address, token, true);
+    } catch (const std::exception &error) {
+        failure = Failure::sentenceOf(error);
+    }
+    co_return std::optional<QString>(failure);
+}
+
 } // namespace
 
 AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *parent)
@@ -91,12 +134,29 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
     m_preferences = new Preferences(m_services.defaults, this);
     AppState::Options state;
     state.activateServices = m_switches.activateServices;
+    state.activateShortcuts = m_switches.activateShortcuts;
     state.preferences = m_preferences;
     state.defaults = m_services.defaults;
     state.loginItem = m_services.loginItem;
     state.updates = m_services.updates;
+    if (m_switches.activateServices) {
+        if (m_services.dictation)
+            m_services.dictation(state);
+        else
+            makeDictationParts(state);
+        // For the lead: the desktop's sleep, wake and activation source (SystemActivity) is
+        // handed to the owner here once it has landed.
+    }
+    m_insertion = state.insertion;
+    const std::shared_ptr<DictationClient> client = state.dictation;
     m_state = new AppState(std::move(state), this);
+    m_errorTimer = m_services.timers ? m_services.timers() : ActionTimer::eventLoop();
     QPointer<AppDelegate> self(this);
+    if (m_switches.activateServices && client) {
+        m_state->setConnectionCheck([client, account = QPointer<LarkwellAccount>(m_services.account)] {
+            return checkDictation(client, account);
+        });
+    }
     if (m_switches.activateServices) {
         // The Dictation page lists the sound server's inputs and previews the start chime.
         m_state->setMicrophoneQueries({ [] { return MicrophoneStatus::available(); },
@@ -142,7 +202,31 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
 
 AppDelegate::~AppDelegate()
 {
+    delete m_overlay.data();
     delete m_window.data();
+}
+
+void AppDelegate::makeDictationParts(AppState::Options &options)
+{
+    options.audio = std::make_shared<AudioCapture>();
+    options.dictation = std::make_shared<DictationClient>();
+    // The insertion reads and types through the desktop it is given, so that desktop goes
+    // with the last holder of the insertion (a delivery may still run while the owner ends).
+    auto desktop = std::make_unique<X11InsertionDesktop>();
+    TextInsertion::Services insertion;
+    insertion.pasteboard = QGuiApplication::clipboard();
+    insertion.desktop = desktop.get();
+    auto *made = new TextInsertion(std::move(insertion));
+    options.insertion = std::shared_ptr<TextInsertion>(made, [desktop = desktop.release()](TextInsertion *gone) {
+        delete gone;
+        delete desktop;
+    });
+    if (m_services.account) {
+        const QPointer<LarkwellAccount> account(m_services.account);
+        options.account.signedIn = [account] { return account && account->user().has_value(); };
+        options.account.address = [] { return dictationAddress(); };
+        options.account.accessToken = [account] { return dictationToken(account); };
+    }
 }
 
 WorkspaceWindow *AppDelegate::workspaceWindow() const
@@ -178,18 +262,16 @@ void AppDelegate::launch()
 
     m_tray = std::make_unique<AppTray>(
         [this] { return StatusMenu::statusItems(menuInput()); }, [this](MenuAction action) { perform(action); });
+    m_tray->setMenuOpening([this] { statusMenuOpening(); });
     const bool trayAvailable
         = m_services.trayAvailable ? m_services.trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
     if (trayAvailable)
         m_tray->show();
+    followDictation();
 
     if (AppUpdater *updates = m_services.updates) {
         QPointer<AppDelegate> self(this);
-        updates->isWorkInProgress = [] {
-            // Nothing the person does here yet must hold an update back: dictation, whose
-            // recordings would, is not part of this build.
-            return false;
-        };
+        updates->isWorkInProgress = [self] { return self && self->isWorkInProgress(); };
         updates->showUpdateWindow = [self] {
             if (!self)
                 return;
@@ -212,6 +294,12 @@ void AppDelegate::launch()
         connect(updates, &AppUpdater::canCheckChanged, this, refreshSoon);
         connect(updates, &AppUpdater::sessionInProgressChanged, this, refreshSoon);
         connect(updates, &AppUpdater::deferredQuitAllowed, this, &AppDelegate::quitNow);
+        // A held install or a deferred quit goes ahead once the person's work ends, on the next
+        // turn rather than inside the owner's own change; the first call settles whatever was
+        // waiting before these subscriptions.
+        connect(m_state, &AppState::phaseChanged, updates, &AppUpdater::workChanged, Qt::QueuedConnection);
+        connect(m_state, &AppState::shortcutRecordingChanged, updates, &AppUpdater::workChanged, Qt::QueuedConnection);
+        updates->workChanged();
         if (m_switches.activateServices)
             updates->start();
     }
@@ -450,6 +538,10 @@ bool AppDelegate::showingSettings() const
 
 void AppDelegate::workspaceClosing()
 {
+    // A shortcut being recorded is abandoned with its window, and the saved one is registered
+    // again: nothing else would end the recording once the page is out of sight.
+    if (m_state->shortcutRecording())
+        m_state->endShortcutRecording();
     if (!m_updateWindowsOpen)
         setPolicy(ActivationPolicy::accessory);
     // Without a tray nothing would be left to bring the application back: closing the
@@ -472,13 +564,160 @@ StatusMenuInput AppDelegate::menuInput() const
     input.launchAtLogin = m_state->launchAtLogin();
     input.loginNeedsApproval = m_state->loginNeedsApproval();
     input.loginItemAvailable = m_services.loginItem != nullptr;
+    input.dictationAvailable = m_switches.activateServices;
+    input.phase = m_state->phase();
+    input.dictationEnabled = m_state->dictationEnabled();
+    input.lastText = m_state->lastText();
+    input.lastOriginalText = m_state->lastOriginalText();
+    input.message = m_state->message();
+    input.error = m_state->error();
+    input.microphoneName = m_state->microphoneStatus().name;
+    input.blockedByLid = m_state->microphoneStatus().blockedByLid;
+    input.shortcut = m_preferences->shortcut();
+    input.soundSettingsAvailable = input.dictationAvailable && SoundSettings::available();
     if (const AppUpdater *updates = m_services.updates) {
+        input.installingUpdate = updates->isInstalling();
         input.availableVersion = updates->availableVersion();
         input.sessionInProgress = updates->sessionInProgress();
         input.canCheck = updates->canCheck();
         input.needsAttention = updates->needsAttention();
     }
     return input;
+}
+
+void AppDelegate::statusMenuOpening()
+{
+    if (!m_switches.activateServices)
+        return;
+    // Read while the application the person was in still has the focus.
+    if (m_insertion)
+        m_state->setMenuTarget(m_insertion->captureTarget());
+    m_state->refreshSystemStatus();
+}
+
+QList<MenuEntry> AppDelegate::openStatusMenu()
+{
+    statusMenuOpening();
+    return StatusMenu::statusItems(menuInput());
+}
+
+bool AppDelegate::isWorkInProgress() const
+{
+    return m_state->phase() != CaptureGate::Phase::idle || m_state->shortcutRecording();
+}
+
+void AppDelegate::followDictation()
+{
+    QPointer<AppDelegate> self(this);
+    m_state->setDismissMenu([self] {
+        if (self && self->m_tray)
+            self->m_tray->dismissMenu();
+    });
+    connect(m_state, &AppState::errorChanged, this, &AppDelegate::errorChanged);
+    connect(m_state, &AppState::phaseChanged, this, &AppDelegate::queueRecordingUI);
+    connect(m_state, &AppState::lidWarningChanged, this, &AppDelegate::queueRecordingUI);
+    connect(m_preferences, &Preferences::showOverlayChanged, this, &AppDelegate::queueRecordingUI);
+    // The level, the sentence and the reply-box switch redraw the overlay where it stands.
+    connect(m_state, &AppState::levelChanged, this, &AppDelegate::refreshOverlay);
+    connect(m_preferences, &Preferences::shortcutChanged, this, [this] {
+        if (m_tray)
+            m_tray->setToolTip(StatusMenu::toolTip(menuInput()));
+    });
+    if (m_services.updates)
+        connect(m_services.updates, &AppUpdater::isInstallingChanged, this, &AppDelegate::queueRecordingUI);
+    // Each subscription starts from the value in force.
+    errorChanged(m_state->error());
+    queueRecordingUI();
+    // The application quits through the event loop whichever way it is asked to: the tray,
+    // a signal, a logout. Dictation lets go of the microphone, the service and the shortcut.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_state, &AppState::shutdown);
+}
+
+void AppDelegate::errorChanged(const std::optional<QString> &error)
+{
+    queueRecordingUI();
+    if (!error) {
+        m_errorTimer->stop();
+        return;
+    }
+    // An error shows for six seconds unless dictation is running; one that is replaced in the
+    // meantime leaves its successor its own six seconds.
+    QPointer<AppDelegate> self(this);
+    m_errorTimer->start(errorShown, [self, shown = *error] {
+        if (self && self->m_state->error() == shown && !self->m_state->busy())
+            self->m_state->setError(std::nullopt);
+    });
+}
+
+void AppDelegate::queueRecordingUI()
+{
+    if (m_recordingUIQueued)
+        return;
+    m_recordingUIQueued = true;
+    // The next turn sees the state settled, after every change of the same step.
+    QTimer::singleShot(0, this, &AppDelegate::updateRecordingUI);
+}
+
+RecordingOverlayState AppDelegate::overlayState() const
+{
+    RecordingOverlayState state;
+    state.phase = m_state->phase();
+    state.level = m_state->level();
+    state.error = m_state->error();
+    state.lidWarningVisible = m_state->lidWarning();
+    state.installingUpdate = m_services.updates && m_services.updates->isInstalling();
+    state.showOverlay = m_preferences->showOverlay();
+    state.forBox = m_state->forBox();
+    state.appearance = appearanceController().appearance();
+    return state;
+}
+
+void AppDelegate::updateRecordingUI()
+{
+    m_recordingUIQueued = false;
+    if (m_tray)
+        m_tray->setRecording(m_state->phase() == CaptureGate::Phase::recording);
+    const RecordingOverlayState state = overlayState();
+    if (state.shown() == RecordingOverlayState::Piece::none) {
+        if (m_overlay)
+            m_overlay->apply(state);
+        return;
+    }
+    if (!m_overlay) {
+        const QPointer<AppState> owner(m_state);
+        RecordingOverlayActions actions;
+        actions.toggleDictation = [owner] {
+            if (owner)
+                owner->toggleDictation();
+        };
+        actions.dismissLidWarning = [owner] {
+            if (owner)
+                owner->dismissLidWarning();
+        };
+        actions.showDictationSettings = [owner] {
+            if (!owner)
+                return;
+            owner->setSettingsTab(SettingsTab::dictation);
+            owner->showSettings();
+        };
+        actions.clearError = [owner] {
+            if (owner)
+                owner->setError(std::nullopt);
+        };
+        m_overlay = new RecordingOverlay(std::move(actions), m_services.pointer);
+    }
+    m_overlay->apply(state);
+}
+
+void AppDelegate::refreshOverlay()
+{
+    if (m_overlay)
+        m_overlay->refresh(overlayState());
+}
+
+RecordingOverlay *AppDelegate::recordingOverlay() const
+{
+    return m_overlay.data();
 }
 
 void AppDelegate::refreshUpdateIndicator()
@@ -504,6 +743,8 @@ void AppDelegate::applyAppearance()
 
 void AppDelegate::appearanceApplied()
 {
+    // The overlay draws in the person's appearance too, wherever it stands.
+    refreshOverlay();
     // The application's icon matches the appearance; without artwork for it, the drawn tile.
     QApplication::setWindowIcon(
         QIcon(QPixmap::fromImage(LarkwellBrand::icon(256, false, appearanceController().appearance()).image)));
@@ -513,6 +754,21 @@ void AppDelegate::appearanceApplied()
 
 void AppDelegate::perform(MenuAction action)
 {
+    // The owner is this delegate's child, and a start queued for the next turn is dropped with
+    // the delegate, so every row may hold it plainly.
+    AppState *owner = m_state;
+    const DictationMenuActions dictation {
+        .stop = [owner] { owner->stop(); },
+        .cancel = [owner] { owner->cancel(); },
+        .startFromMenu = [owner] { owner->startFromMenu(); },
+        .setDictationEnabled = [owner](bool enabled) { owner->setDictationEnabled(enabled); },
+        .copyLast = [owner] { owner->copyLast(); },
+        .copyOriginal = [owner] { owner->copyOriginal(); },
+        .clearLast = [owner] { owner->clearLast(); },
+        .openSoundSettings = [] { (void)SoundSettings::open(); },
+    };
+    if (dictation.perform(action, menuInput(), this))
+        return;
     switch (action) {
     case MenuAction::settings:
         showSettings();

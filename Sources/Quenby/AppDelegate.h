@@ -1,19 +1,24 @@
 #pragma once
 
+#include "Dictation/AppState.h"
+#include "Dictation/RecordingOverlayState.h"
 #include "LaunchSwitches.h"
 #include "Menus/StatusMenu.h"
 #include "Shell/Terminal/TerminalSession.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 namespace quenby {
 
+class ActionTimer;
 class AgentWebs;
 class AgentWorkspace;
 class AppActivity;
@@ -31,9 +36,11 @@ class Notifier;
 class PlatformModel;
 class Preferences;
 class ProviderSetup;
+class RecordingOverlay;
 class ShellAccount;
 class TerminalPreferences;
 class TerminalRuntime;
+class TextInsertion;
 class ThisMacModel;
 class UrlOpener;
 class WorkspaceAppearance;
@@ -84,7 +91,19 @@ public:
         // source of its platform device clients (the window's platform model) and its
         // parent. None keeps the seeded model: tests and self-checks have no daemon.
         std::function<ThisMacModel *(std::function<std::shared_ptr<DeviceAPI>()> devices, QObject *parent)> thisMac;
+        // Hands the dictation owner its parts before it is made: the microphone, the service's
+        // client, where transcripts go, the account it speaks for, the hot key and the clock.
+        // None makes the desktop's own. Either way only while services are active: renders
+        // and self-checks dictate nothing.
+        std::function<void(AppState::Options &)> dictation;
+        // The delegate's own waits (an error's six seconds on screen); none: the event loop's.
+        std::function<std::unique_ptr<ActionTimer>()> timers;
+        // Where the mouse pointer is, for the recording overlay's screen; none asks QCursor.
+        std::function<QPoint()> pointer;
     };
+
+    // How long an error stays on the overlay once dictation is idle.
+    static constexpr std::chrono::milliseconds errorShown { 6000 };
 
     AppDelegate(Services services, LaunchSwitches switches, QObject *parent = nullptr);
     ~AppDelegate() override;
@@ -142,6 +161,23 @@ public:
 
     // The state the menus are built from, as it is now.
     [[nodiscard]] StatusMenuInput menuInput() const;
+    // The tray menu's rows as it opens: the dictation target is captured first (the
+    // application in front and its focused field, before the menu takes the focus), and the
+    // microphones, permissions and Open at Login are read again.
+    [[nodiscard]] QList<MenuEntry> openStatusMenu();
+
+    // Brings the tray's tint and the recording overlay in line with the dictation state: the
+    // overlay shows the lid warning, an error while idle, or the indicator while busy (with the
+    // overlay switched on and not for a reply box), at the bottom of the screen under the
+    // pointer. Runs on the next turn after each change of the phase, the error, the lid warning
+    // and the overlay preference.
+    void updateRecordingUI();
+    // The recording overlay, made the first time it shows and kept; none before.
+    [[nodiscard]] RecordingOverlay *recordingOverlay() const;
+    // The tray icon, once the launch made it.
+    [[nodiscard]] AppTray *tray() const { return m_tray.get(); }
+    // Whether the person's work holds an update back: a dictation, or a shortcut recording.
+    [[nodiscard]] bool isWorkInProgress() const;
 
 Q_SIGNALS:
     void activationPolicyChanged(quenby::AppDelegate::ActivationPolicy policy);
@@ -162,6 +198,16 @@ private:
     [[nodiscard]] bool sidebarCollapsed() const;
     void showAbout();
     void quitNow();
+    // The desktop's microphone, service client, X11 text insertion and account.
+    void makeDictationParts(AppState::Options &options);
+    // The subscriptions that keep the tray, the overlay and the updater in step with dictation.
+    void followDictation();
+    // The tray menu is about to open: the dictation target and the system's facts are read.
+    void statusMenuOpening();
+    void errorChanged(const std::optional<QString> &error);
+    void queueRecordingUI();
+    [[nodiscard]] RecordingOverlayState overlayState() const;
+    void refreshOverlay();
 
     Services m_services;
     LaunchSwitches m_switches;
@@ -169,6 +215,12 @@ private:
     Preferences *m_preferences = nullptr;
     AppState *m_state = nullptr;
     std::shared_ptr<DictationSounds> m_sounds;
+    // The owner's text insertion, which the tray asks for the target as its menu opens.
+    std::shared_ptr<TextInsertion> m_insertion;
+    // The error's time on screen: each new text starts it again, so every text has its own.
+    std::unique_ptr<ActionTimer> m_errorTimer;
+    QPointer<RecordingOverlay> m_overlay;
+    bool m_recordingUIQueued = false;
     std::unique_ptr<AppTray> m_tray;
     QPointer<WorkspaceWindow> m_window;
     AppShell *m_shell = nullptr;

@@ -58,9 +58,12 @@ int main(int argc, char **argv)
     QTimer::singleShot(1000, &window, [&overlay, &focusFacts] {
         const QRect content = overlay->contentGeometry();
         const QRect available = RecordingOverlay::screenFor(QCursor::pos())->availableGeometry();
+        // The window's mask in screen coordinates; empty while the whole window shows.
+        const QRect mask = overlay->mask().boundingRect().translated(overlay->pos());
         sayLine(focusFacts({ { u"event"_s, u"shown"_s }, { u"visible"_s, overlay->isVisible() },
             { u"content"_s, QJsonArray { content.x(), content.y(), content.width(), content.height() } },
-            { u"available"_s, QJsonArray { available.x(), available.y(), available.width(), available.height() } } }));
+            { u"available"_s, QJsonArray { available.x(), available.y(), available.width(), available.height() } },
+            { u"mask"_s, QJsonArray { mask.x(), mask.y(), mask.width(), mask.height() } } }));
     });
     return app.exec();
 }

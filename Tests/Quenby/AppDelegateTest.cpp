@@ -10,6 +10,7 @@
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
+#include "Fakes/Dictation/FakeDictationHotKey.h"
 #include "Fakes/Platform/FakePlatform.h"
 #include "Fakes/Updates/FakeUpdateDriver.h"
 #include "Lifecycle/FirstLaunch.h"
@@ -63,6 +64,8 @@ struct DelegateFixture
 {
     std::shared_ptr<MemoryDefaultsStore> defaults = std::make_shared<MemoryDefaultsStore>();
     std::shared_ptr<test::FakeLoginItems> login = std::make_shared<test::FakeLoginItems>();
+    // The dictation shortcut, watched instead of grabbed on the test's display.
+    test::FakeDictationHotKey hotKey;
     int quits = 0;
     int preparations = 0;
     ProviderSetup *providerSetup = nullptr;
@@ -89,6 +92,8 @@ struct DelegateFixture
             .trayAvailable = [tray] { return tray; },
             .quit = [this] { ++quits; },
             .thisMac = thisMac,
+            // No microphone, service or desktop of the machine: these tests dictate nothing.
+            .dictation = [this](AppState::Options &options) { options.hotKey = &hotKey; },
         };
         return std::make_unique<AppDelegate>(services, switches);
     }
@@ -301,8 +306,8 @@ TEST(AppDelegateTest, MenusFollowTheUpdaterAndItsQuitRuleIsAsked)
     delegate->perform(MenuAction::checkForUpdates);
     EXPECT_EQ(fixture.driver->userChecks, 1);
 
-    // An installation is asked for, but nothing the person does here holds it back: the quit
-    // goes through at once.
+    // An installation is asked for, but the person is doing nothing that holds it back: the
+    // quit goes through at once.
     fixture.updates.willInstallUpdate(UpdateItem { u"1.4.0"_s, {} });
     EXPECT_TRUE(delegate->requestQuit());
     EXPECT_EQ(fixture.quits, 1);

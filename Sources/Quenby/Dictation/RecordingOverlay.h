@@ -20,7 +20,8 @@ class RecordingHUD;
 // every application and on every desktop that never takes the keyboard focus, holding the
 // overlay's content with its shadow drawn in a clear margin around it. Each new state shows,
 // sizes, places or hides it; a shown state places it again at the bottom of the screen under
-// the pointer (it does not follow the pointer in between).
+// the pointer (it does not follow the pointer in between). On an X11 desktop without a
+// compositor the window is cut to the content's outline, so the margin shows nothing.
 class RecordingOverlay final : public QWidget
 {
     Q_OBJECT
@@ -45,7 +46,7 @@ public:
     // asks for another piece than the one on show is applied in full instead.
     void refresh(const RecordingOverlayState &state);
 
-    [[nodiscard]] RecordingHUD *hud() const { return m_hud; }
+    [[nodiscard]] RecordingHUD *hud() const;
     // The content's frame in global coordinates while shown.
     [[nodiscard]] QRect contentGeometry() const;
 

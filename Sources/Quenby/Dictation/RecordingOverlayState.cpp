@@ -33,7 +33,8 @@ QSize RecordingOverlayState::size(Piece piece)
     case Piece::none:
         break;
     }
-    return {};
+    // Zero by zero, not invalid: a widget sized from it takes no room and Qt has nothing to refuse.
+    return { 0, 0 };
 }
 
 } // namespace quenby

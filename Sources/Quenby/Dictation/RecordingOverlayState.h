@@ -43,7 +43,7 @@ struct RecordingOverlayState
     // preference is off or the dictation goes into a reply box (and an error waits behind it).
     [[nodiscard]] Piece shown() const;
 
-    // Each face's size in points; none is empty.
+    // Each face's size in points; none is 0 by 0.
     [[nodiscard]] static QSize size(Piece piece);
 
     friend bool operator==(const RecordingOverlayState &, const RecordingOverlayState &) = default;

@@ -119,10 +119,13 @@ bool AppTray::show()
     m_menu->setTitle(u"Larkwell"_s);
     m_menu->setToolTipsVisible(true);
     fill(m_menu, m_entries ? m_entries() : QList<MenuEntry> {}, m_perform);
-    connect(m_menu, &QMenu::aboutToShow, this,
-        [this] { fill(m_menu, m_entries ? m_entries() : QList<MenuEntry> {}, m_perform); });
+    connect(m_menu, &QMenu::aboutToShow, this, [this] {
+        if (m_opening)
+            m_opening();
+        fill(m_menu, m_entries ? m_entries() : QList<MenuEntry> {}, m_perform);
+    });
     m_icon = new QSystemTrayIcon(mark(m_attention, m_recording), this);
-    m_icon->setToolTip(u"Larkwell"_s);
+    m_icon->setToolTip(m_toolTip);
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger && m_perform)
@@ -148,6 +151,7 @@ bool AppTray::isShown() const
 
 void AppTray::setToolTip(const QString &text)
 {
+    m_toolTip = text;
     if (m_icon)
         m_icon->setToolTip(text);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 
@@ -33,15 +34,21 @@ public:
     bool show();
     [[nodiscard]] bool isShown() const;
 
-    // The icon's tool tip, and whether it carries the "update available" dot.
+    // The icon's tool tip, kept for an icon shown later, and whether it carries the "update
+    // available" dot.
     void setToolTip(const QString &text);
+    [[nodiscard]] const QString &toolTip() const { return m_toolTip; }
     void setAttention(bool attention);
+    [[nodiscard]] bool hasAttention() const { return m_attention; }
     // While dictation records, the mark is drawn in the accent colour.
     void setRecording(bool recording);
     [[nodiscard]] bool isRecording() const { return m_recording; }
 
     // Closes the menu when it is open.
     void dismissMenu();
+    // Runs each time the menu is about to open, before its rows are read (and not for the
+    // rows a tray is handed when the icon first shows).
+    void setMenuOpening(std::function<void()> opening) { m_opening = std::move(opening); }
 
     // The tray's mark, the brand's pods coloured for the desktop's panel (in the accent while
     // `recording`), with a small dot at its top right when `attention` is set; drawn for the
@@ -67,8 +74,10 @@ protected:
 private:
     std::function<QList<MenuEntry>()> m_entries;
     std::function<void(MenuAction)> m_perform;
+    std::function<void()> m_opening;
     QPointer<QMenu> m_menu;
     QPointer<QSystemTrayIcon> m_icon;
+    QString m_toolTip = QStringLiteral("Larkwell");
     bool m_attention = false;
     bool m_recording = false;
 };

@@ -34,6 +34,12 @@ TEST(RecordingOverlayRealFocusTest, ClickingTheOverlayLeavesTheKeyboardWithTheFi
     EXPECT_EQ(content[3].toInt(), 28);
     EXPECT_EQ(content[0].toInt() * 2 + 72, available[0].toInt() * 2 + available[2].toInt());
     EXPECT_EQ(content[1].toInt() + 28 + 24, available[1].toInt() + available[3].toInt());
+    // No compositor runs on this display, so the window is cut to the pill: its clear margin,
+    // which would show black, is not part of the window at all.
+    const QJsonArray mask = (*shown)[u"mask"_s].toArray();
+    ASSERT_EQ(mask.size(), 4);
+    for (int side = 0; side < 4; ++side)
+        EXPECT_NEAR(mask[side].toInt(), content[side].toInt(), 1) << "side " << side;
 
     const int cx = content[0].toInt() + 36;
     const int cy = content[1].toInt() + 14;

@@ -21,6 +21,7 @@
 #include "Dictation/DictationSounds.h"
 #include "Dictation/MicrophoneStatus.h"
 #include "Dictation/Preferences.h"
+#include "Dictation/SystemActivity.h"
 #include "Dictation/RecordingOverlay.h"
 #include "Dictation/TextInsertion.h"
 #include "Dictation/X11InsertionDesktop.h"
@@ -144,9 +145,10 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
             m_services.dictation(state);
         else
             makeDictationParts(state);
-        // For the lead: the desktop's sleep, wake and activation source (SystemActivity) is
-        // handed to the owner here once it has landed.
     }
+    // Sleep, wake and the application in front matter whenever the owner can record.
+    if (m_switches.activateServices || m_switches.activateShortcuts)
+        state.activity = new SystemActivity(this);
     m_insertion = state.insertion;
     const std::shared_ptr<DictationClient> client = state.dictation;
     m_state = new AppState(std::move(state), this);
@@ -217,10 +219,16 @@ void AppDelegate::makeDictationParts(AppState::Options &options)
     insertion.pasteboard = QGuiApplication::clipboard();
     insertion.desktop = desktop.get();
     auto *made = new TextInsertion(std::move(insertion));
+    X11InsertionDesktop *raiser = desktop.get();
     options.insertion = std::shared_ptr<TextInsertion>(made, [desktop = desktop.release()](TextInsertion *gone) {
         delete gone;
         delete desktop;
     });
+    // The tray's start raises the application it was opened over through the same desktop,
+    // which lives as long as the insertion held here.
+    options.activateApplication = [holder = options.insertion, raiser](qint64 pid) {
+        return raiser->activateApplication(pid);
+    };
     if (m_services.account) {
         const QPointer<LarkwellAccount> account(m_services.account);
         options.account.signedIn = [account] { return account && account->user().has_value(); };
@@ -570,6 +578,7 @@ StatusMenuInput AppDelegate::menuInput() const
     input.lastText = m_state->lastText();
     input.lastOriginalText = m_state->lastOriginalText();
     input.message = m_state->message();
+    input.captureSummary = m_state->captureSummary();
     input.error = m_state->error();
     input.microphoneName = m_state->microphoneStatus().name;
     input.blockedByLid = m_state->microphoneStatus().blockedByLid;
@@ -621,7 +630,7 @@ void AppDelegate::followDictation()
     connect(m_state, &AppState::levelChanged, this, &AppDelegate::refreshOverlay);
     connect(m_preferences, &Preferences::shortcutChanged, this, [this] {
         if (m_tray)
-            m_tray->setToolTip(StatusMenu::toolTip(menuInput()));
+            m_tray->setToolTip(StatusMenu::dictationToolTip(menuInput()));
     });
     if (m_services.updates)
         connect(m_services.updates, &AppUpdater::isInstallingChanged, this, &AppDelegate::queueRecordingUI);

@@ -3,6 +3,7 @@
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/RecordingHUD.h"
+#include "Dictation/OverlayWords.h"
 #include "Dictation/RecordingOverlay.h"
 #include "Dictation/Shortcut.h"
 #include "Dictation/TextInsertion.h"
@@ -232,7 +233,12 @@ TEST(AppDelegateDictationTest, TheOverlayIsMadeOnceAndHiddenWhenNothingIsLeftToS
     RecordingOverlay *overlay = world.delegate->recordingOverlay();
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->isVisible());
+    // The warning's sentence stays as the error, whose card follows the warning.
     world.state().dismissLidWarning();
+    world.turns();
+    EXPECT_EQ(world.state().error(), OverlayWords::lidClosedSentence.toString());
+    EXPECT_EQ(world.shownOverlay().size(), QSize(336, 80));
+    world.state().setError(std::nullopt);
     world.turns();
     EXPECT_FALSE(overlay->isVisible());
     world.record();
@@ -252,7 +258,7 @@ TEST(AppDelegateDictationTest, TheOverlayIsMadeOnceAndHiddenWhenNothingIsLeftToS
     EXPECT_FALSE(overlay->isVisible());
 }
 
-TEST(AppDelegateDictationTest, TheTrayToolTipSaysHowToDictateUnlessAnUpdateNeedsAttention)
+TEST(AppDelegateDictationTest, TheTrayToolTipSaysHowToDictateUntilAnUpdateNeedsAttention)
 {
     DictatingDelegate world;
     AppTray &tray = *world.delegate->tray();
@@ -264,9 +270,11 @@ TEST(AppDelegateDictationTest, TheTrayToolTipSaysHowToDictateUnlessAnUpdateNeeds
     world.turns();
     EXPECT_EQ(tray.toolTip(), u"Larkwell · Update available"_s);
     EXPECT_TRUE(tray.hasAttention());
-    // A new shortcut while the update waits keeps saying so.
+    // A new shortcut while the update waits names the shortcut until the updater next
+    // changes; the attention mark stays.
     world.state().setShortcut(Shortcut::fallback());
-    EXPECT_EQ(tray.toolTip(), u"Larkwell · Update available"_s);
+    EXPECT_EQ(tray.toolTip(), u"Larkwell · "_s + Shortcut::fallback().display() + u" to dictate"_s);
+    EXPECT_TRUE(tray.hasAttention());
 }
 
 TEST(AppDelegateDictationTest, TheTrayMenuReadsTheOwnerAndOpeningItCapturesTheTarget)

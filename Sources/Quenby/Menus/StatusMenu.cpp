@@ -144,6 +144,11 @@ QString toolTip(const StatusMenuInput &input)
 {
     if (input.needsAttention)
         return u"Larkwell · Update available"_s;
+    return dictationToolTip(input);
+}
+
+QString dictationToolTip(const StatusMenuInput &input)
+{
     if (!input.dictationAvailable)
         return u"Larkwell"_s;
     return u"Larkwell · "_s + input.shortcut.display() + u" to dictate"_s;

@@ -75,6 +75,9 @@ inline constexpr QStringView restingMessage = u"Your voice. Your computer.";
 
 // The tray icon's tool tip: the update when one needs attention, else how to dictate.
 [[nodiscard]] QString toolTip(const StatusMenuInput &input);
+// The tool tip that names the dictation shortcut, whatever the updater says; a new shortcut
+// shows it until the updater next changes.
+[[nodiscard]] QString dictationToolTip(const StatusMenuInput &input);
 
 // The key equivalent "Start Dictation" shows for `shortcut`: its key (the space bar, else its
 // label) with its modifiers. Empty for a mouse button or a lone modifier, which no key

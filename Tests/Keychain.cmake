@@ -49,3 +49,9 @@ larkwell_keyring_test(KeyringCredentialsWholePath KeyringCredentialsWholePathTes
 larkwell_keyring_test(KeyringConnectionsWholePath KeyringConnectionsWholePathTest.*)
 # A skill found in Explore and got with a profile, then one's own written in the add sheet.
 larkwell_keyring_test(KeyringSkillsWholePath KeyringSkillsWholePathTest.*)
+# Choosing Right Alt as the dictation key on the Shortcuts page; then, from the start again,
+# dictating into another program with it.
+larkwell_keyring_test(KeyringDictationShortcutWholePath
+    KeyringDictationWholePathTest.APersonChoosesRightAltOnTheShortcutsPage)
+larkwell_keyring_test(KeyringDictationWholePath
+    KeyringDictationWholePathTest.APersonDictatesIntoAnotherProgramWithRightAlt)

@@ -1,4 +1,4 @@
-// fake_platform PORT [--log-requests]
+// fake_platform PORT [--log-requests] [--dictation-final TEXT]...
 //
 // A stand-in for the platform service for a person trying the application without an
 // account: listens on 127.0.0.1:PORT (0: a free port), seeded with a small account
@@ -21,7 +21,12 @@
 // makes as it starts and removes as it ends; a folder it cannot make ends it at once with
 // status 4. Its dictation service (Fakes/Platform/FakeDictationArea.h) answers the health
 // check as ready and each live session with "ready", one final per second of audio and
-// "finished".
+// "finished". Each --dictation-final gives a final of a script every live session follows
+// instead: "ready" on start, the finals in their order once half a second of audio came in,
+// and "finished" on finish. With --log-requests each live session's messages are printed as
+// they come and go: "DICTATION <TYPE> audio=<bytes> frames=<count>" for each the client sent
+// ("DICTATION START ...", "DICTATION FINISH ..."), with the audio received by then, and
+// "DICTATION SENT <type>" for each the service sent.
 
 #include "Fakes/Platform/FakeConversationArea.h"
 #include "Fakes/Platform/FakeDictationArea.h"
@@ -36,12 +41,16 @@
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 #include <unistd.h>
 
@@ -51,11 +60,21 @@ using namespace quenby::test;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    bool ok = false;
-    const bool logRequests = argc == 3 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--log-requests");
-    const uint port = argc == 2 || logRequests ? QString::fromLocal8Bit(argv[1]).toUInt(&ok) : 0;
+    bool ok = argc >= 2;
+    const uint port = ok ? QString::fromLocal8Bit(argv[1]).toUInt(&ok) : 0;
+    bool logRequests = false;
+    QStringList dictationFinals;
+    for (int at = 2; ok && at < argc; ++at) {
+        const QString option = QString::fromLocal8Bit(argv[at]);
+        if (option == QStringLiteral("--log-requests"))
+            logRequests = true;
+        else if (option == QStringLiteral("--dictation-final") && at + 1 < argc)
+            dictationFinals.append(QString::fromLocal8Bit(argv[++at]));
+        else
+            ok = false;
+    }
     if (!ok || port > 65535) {
-        std::fprintf(stderr, "usage: fake_platform PORT [--log-requests]\n");
+        std::fprintf(stderr, "usage: fake_platform PORT [--log-requests] [--dictation-final TEXT]...\n");
         return 2;
     }
     // Watched before the server exists, so a signal sent as soon as the origin is printed
@@ -82,7 +101,16 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet("LARKWELL_STAND_IN_ASKING"))
         FakePlatformWorld::seedAsking(fake);
     // The dictation service: its health check and live sessions answer as a ready service.
-    fake.area<FakeDictationArea>();
+    auto &dictation = fake.area<FakeDictationArea>();
+    if (!dictationFinals.isEmpty()) {
+        FakeDictationArea::Script script = FakeDictationArea::Script::ready();
+        // Half a second of 16 kHz 16-bit mono audio: the person has started speaking.
+        script.afterAudioBytes = 16000;
+        for (qsizetype index = 0; index < dictationFinals.size(); ++index)
+            script.afterAudio.append(FakeDictationArea::finalSegment(index + 1, dictationFinals.at(index)));
+        script.afterFinish = QStringList { FakeDictationArea::event(QStringLiteral("finished")) };
+        dictation.setStanding(script);
+    }
     if (!FakePlatformWorld::openShells(fake, shellFolders.path())) {
         std::fprintf(stderr, "fake_platform: cannot make a folder for the agents' shells\n");
         return 4;
@@ -103,8 +131,10 @@ int main(int argc, char **argv)
     QTimer follow;
     qsizetype logged = 0;
     qsizetype spoken = 0;
+    // Per live session: the client's messages and the service's replies printed so far.
+    QList<std::pair<qsizetype, qsizetype>> dictated;
     if (logRequests) {
-        QObject::connect(&follow, &QTimer::timeout, &app, [&fake, &logged, &spoken] {
+        QObject::connect(&follow, &QTimer::timeout, &app, [&fake, &dictation, &logged, &spoken, &dictated] {
             const QList<RecordedRequest> requests = fake.requests();
             for (; logged < requests.size(); ++logged) {
                 const RecordedRequest &request = requests.at(logged);
@@ -126,6 +156,22 @@ int main(int argc, char **argv)
                 const auto &[agent, message] = messages.at(spoken);
                 std::printf("%s %s\n", qPrintable(message.value(QStringLiteral("type")).toString().toUpper()),
                     qPrintable(FakeConversationArea::path(agent)));
+            }
+            const QList<FakeDictationArea::Session> sessions = dictation.sessions();
+            dictated.resize(sessions.size());
+            for (qsizetype index = 0; index < sessions.size(); ++index) {
+                const FakeDictationArea::Session &session = sessions.at(index);
+                auto &[received, sent] = dictated[index];
+                const QList<QJsonObject> messages = session.messages();
+                for (; received < messages.size(); ++received) {
+                    std::printf("DICTATION %s audio=%lld frames=%lld\n",
+                        qPrintable(messages.at(received).value(QStringLiteral("type")).toString().toUpper()),
+                        static_cast<long long>(session.audioBytes), static_cast<long long>(session.frameSizes.size()));
+                }
+                for (; sent < session.replies.size(); ++sent) {
+                    const QJsonObject reply = QJsonDocument::fromJson(session.replies.at(sent).toUtf8()).object();
+                    std::printf("DICTATION SENT %s\n", qPrintable(reply.value(QStringLiteral("type")).toString()));
+                }
             }
             std::fflush(stdout);
         });

@@ -3,7 +3,9 @@
 // screen's top-left corner. It writes one JSON line when it is ready (with its process
 // identifier) and one whenever a field's text changes; a line "focus <name>" on its standard
 // input moves the keyboard focus to that widget and activates the window; "clear" empties
-// the fields; "select <start> <length> <text>" fills the note and selects a stretch of it.
+// the fields; "select <start> <length> <text>" fills the note and selects a stretch of it;
+// "where <name>" answers with that widget's frame on the screen and whether it has the
+// keyboard, so a test can click into it as a person would.
 #include "HelperOutput.h"
 
 #include <QApplication>
@@ -69,6 +71,14 @@ int main(int argc, char **argv)
                 auto *note = window.findChild<QLineEdit *>(u"note"_s);
                 note->setText(QString::fromUtf8(line.mid(7 + parts[0].size() + parts[1].size() + 2)));
                 note->setSelection(parts[0].toInt(), parts[1].toInt());
+                continue;
+            }
+            if (line.startsWith("where ")) {
+                const QWidget *widget = window.findChild<QWidget *>(QString::fromUtf8(line.mid(6).trimmed()));
+                if (!widget)
+                    continue;
+                sayLine({ { u"event"_s, u"where"_s }, { u"widget"_s, widget->objectName() },
+                    { u"rect"_s, screenRect(*widget) }, { u"has"_s, widget->hasFocus() } });
                 continue;
             }
             if (!line.startsWith("focus "))

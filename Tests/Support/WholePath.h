@@ -264,7 +264,8 @@ protected:
         QFile log(kept + u"/larkwell.log"_s);
         if (log.open(QIODevice::WriteOnly))
             log.write(m_screen.errors());
-        const QString stateLog = QDir::home().filePath(u".local/state/Larkwell"_s);
+        const QString stateLog
+            = m_stateFolder.isEmpty() ? QDir::home().filePath(u".local/state/Larkwell"_s) : m_stateFolder;
         for (const QString &name : QDir(stateLog).entryList(QDir::Files))
             QFile::copy(stateLog + u'/' + name, kept + u'/' + name);
         if (!m_browserLog.isEmpty())
@@ -280,7 +281,8 @@ protected:
         const QDir here(m_run.path());
 
         // The stand-in platform, logging every request it receives.
-        ASSERT_NO_FATAL_FAILURE(m_platform.start(helperProgram(u"fake_platform"_s), { u"0"_s, u"--log-requests"_s }));
+        ASSERT_NO_FATAL_FAILURE(m_platform.start(
+            helperProgram(u"fake_platform"_s), QStringList { u"0"_s, u"--log-requests"_s } + m_platformSwitches));
         const std::optional<QString> origin = m_platform.line();
         ASSERT_TRUE(origin && origin->startsWith(u"http://127.0.0.1:"_s))
             << origin.value_or(u"(nothing)"_s).toStdString();
@@ -327,6 +329,7 @@ protected:
         extra.insert(u"BROWSER"_s, browser.fileName());
         extra.insert(u"PATH"_s, here.filePath(u"bin"_s) + u':' + qEnvironmentVariable("PATH"));
         ASSERT_NO_FATAL_FAILURE(m_screen.startServer(u"1440x900x24"_s));
+        ASSERT_NO_FATAL_FAILURE(prepareDesktop(extra));
         ASSERT_NO_FATAL_FAILURE(m_screen.startProgram(toolBinary(), {}, extra));
         m_probe.emplace(here.filePath(u"probe"_s));
 
@@ -397,6 +400,11 @@ protected:
         return QJsonDocument::fromJson(received.at(at + 1).mid(5).toUtf8()).object();
     }
 
+    // What a test sets up on the fresh X server before the application starts there (a
+    // window manager, a sound server, another program), and what it adds to the application's
+    // environment to reach it. Use ASSERT_* inside: a failure stops the start.
+    virtual void prepareDesktop(QProcessEnvironment &extra) { Q_UNUSED(extra); }
+
     // Clicks the control named `name` once it has settled; false when it never showed.
     bool press(const QString &name, const QString &text = {})
     {
@@ -433,6 +441,10 @@ protected:
     XvfbProgram m_screen;
     std::optional<Probe> m_probe;
     QString m_browserLog;
+    // Switches the stand-in platform starts with beside its port and its request log.
+    QStringList m_platformSwitches;
+    // Where the application writes its log, when a test gives it a home of its own.
+    QString m_stateFolder;
     // The stand-ins outlive the test's own steps, so a failure's picture shows the application
     // as it was when the step failed, not after they had gone; they still end before it does.
     Side m_platform;

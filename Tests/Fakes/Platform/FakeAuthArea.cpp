@@ -154,8 +154,9 @@ FakeResponse FakeAuthArea::signInPage(const QMap<QString, QString> &fields) cons
 QString FakeAuthArea::serialToken(const QString &kind)
 {
     // Unique within the fake, and with characters that need escaping in a form or a query,
-    // as base64 tokens have.
-    return kind + u'-' + QString::number(++m_serial) + u"+/="_s;
+    // as base64 tokens have; as long as a real token, so that clients which refuse a token
+    // too short to be one (the dictation client's floor is 32 bytes) take these.
+    return kind + u'-' + QString::number(++m_serial) + u"-issued-by-the-stand-in-platform+/="_s;
 }
 
 FakeResponse FakeAuthArea::issue()

@@ -98,6 +98,12 @@ void FakeDictationArea::plan(const QList<Script> &scripts)
     m_scripts.append(scripts);
 }
 
+void FakeDictationArea::setStanding(std::optional<Script> script)
+{
+    QMutexLocker guard(&m_lock);
+    m_standing = std::move(script);
+}
+
 QList<FakeDictationArea::Session> FakeDictationArea::sessions() const
 {
     QMutexLocker guard(&m_lock);
@@ -136,7 +142,7 @@ void FakeDictationArea::accept(std::unique_ptr<QWebSocket> socket)
     }
     {
         QMutexLocker guard(&m_lock);
-        live->script = m_scripts.isEmpty() ? Script::ready() : m_scripts.takeFirst();
+        live->script = !m_scripts.isEmpty() ? m_scripts.takeFirst() : m_standing.value_or(Script::ready());
         live->index = m_sessions.size();
         m_sessions.append(session);
         m_live.push_back(std::move(made));
@@ -185,8 +191,7 @@ void FakeDictationArea::arrive(Live *live, const QString &text)
             replies.append(event(u"finished"_s));
         }
     }
-    for (const QString &reply : std::as_const(replies))
-        live->socket->sendTextMessage(reply);
+    send(live, replies);
 }
 
 void FakeDictationArea::arriveAudio(Live *live, const QByteArray &bytes)
@@ -200,7 +205,15 @@ void FakeDictationArea::arriveAudio(Live *live, const QByteArray &bytes)
     if (live->audioAnswered || live->script.afterAudioBytes <= 0 || audio < live->script.afterAudioBytes)
         return;
     live->audioAnswered = true;
-    for (const QString &reply : std::as_const(live->script.afterAudio))
+    send(live, live->script.afterAudio);
+}
+
+void FakeDictationArea::send(Live *live, const QStringList &replies)
+{
+    if (replies.isEmpty())
+        return;
+    record(live, [&replies](Session &s) { s.replies.append(replies); });
+    for (const QString &reply : replies)
         live->socket->sendTextMessage(reply);
 }
 

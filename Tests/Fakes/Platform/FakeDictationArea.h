@@ -23,12 +23,14 @@ namespace quenby::test {
 //   GET /v1/dictation/health   {"status": "ready", "service": "dictation", "version": 2}
 //   WS  /v1/dictation/live     start, audio frames and finish in; ready, finals, finished out
 //
-// Each live session follows the next script set with plan(), in order; without one it answers
-// the start with "ready" and the finish with one final per received second of audio ("word 1",
-// "word 2", ...) and "finished". A script's replies are raw texts, so a test can send anything
-// a broken service might: a final before "ready", a number out of turn, a message past any cap.
+// Each live session follows the next script set with plan(), in order; without one it follows
+// the standing script (setStanding), and without that it answers the start with "ready" and
+// the finish with one final per received second of audio ("word 1", "word 2", ...) and
+// "finished". A script's replies are raw texts, so a test can send anything a broken service
+// might: a final before "ready", a number out of turn, a message past any cap.
 // Every session is recorded: the upgrade's headers, the texts and the binary frame sizes the
-// client sent, and the close code of a close the client began.
+// client sent, the texts the service sent back, and the close code of a close the client
+// began.
 class FakeDictationArea final : public FakePlatform::Area
 {
 public:
@@ -59,6 +61,8 @@ public:
         QStringList texts;
         QList<qsizetype> frameSizes;
         qint64 audioBytes = 0;
+        // What the service sent, in order.
+        QStringList replies;
         std::optional<int> clientCloseCode;
         bool disconnected = false;
 
@@ -73,6 +77,8 @@ public:
     // The health route answers this from now on; none restores the ready answer.
     void setHealth(std::optional<FakeResponse> answer);
     void plan(const QList<Script> &scripts);
+    // The script of every session that no planned script is left for; none: the default.
+    void setStanding(std::optional<Script> script);
     [[nodiscard]] QList<Session> sessions() const;
 
     // {"type":"final","sequence":n,"text":...}
@@ -86,12 +92,14 @@ private:
     void accept(std::unique_ptr<QWebSocket> socket);
     void arrive(Live *live, const QString &text);
     void arriveAudio(Live *live, const QByteArray &bytes);
+    void send(Live *live, const QStringList &replies);
     void record(Live *live, const std::function<void(Session &)> &change);
 
     FakePlatform &m_fake;
     mutable QMutex m_lock;
     std::optional<FakeResponse> m_health;
     QList<Script> m_scripts;
+    std::optional<Script> m_standing;
     QList<Session> m_sessions;
     std::vector<std::unique_ptr<Live>> m_live;
 };

@@ -3,6 +3,7 @@
 // starts; a small Qt program to paste into, its accessibility on; and the delivery itself in
 // a program of its own on the same display, over the real clipboard, XTEST and the
 // accessibility bus, holding keys from a second X connection as a person would.
+#include "Support/DesktopPeer.h"
 #include "Support/HelperProgram.h"
 #include "Support/TempDir.h"
 #include "Support/XvfbProgram.h"
@@ -29,60 +30,7 @@ namespace {
 
 constexpr int altKeysym = 0xffe9;
 
-// A program of the test that talks in JSON lines: commands in on its standard input,
-// reports out on its standard output.
-class DesktopPeer
-{
-public:
-    ~DesktopPeer()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
-
-    void start(const QString &program, const QProcessEnvironment &environment)
-    {
-        m_process.setProcessEnvironment(environment);
-        m_process.start(program, {});
-        ASSERT_TRUE(m_process.waitForStarted()) << program.toStdString();
-    }
-
-    void say(const QByteArray &line)
-    {
-        m_process.write(line + '\n');
-        m_process.waitForBytesWritten(1000);
-    }
-    void command(const QJsonObject &line) { say(QJsonDocument(line).toJson(QJsonDocument::Compact)); }
-
-    // The first report not taken yet whose "event" is `event`, waiting for it when there is
-    // none; the others stay for later. None within `patienceMs`.
-    std::optional<QJsonObject> next(const QString &event, int patienceMs = test::XvfbProgram::patienceMs)
-    {
-        const QDeadlineTimer deadline(patienceMs);
-        for (;;) {
-            while (m_process.canReadLine())
-                m_unread.append(QJsonDocument::fromJson(m_process.readLine()).object());
-            for (qsizetype index = 0; index < m_unread.size(); ++index)
-                if (m_unread.at(index)[u"event"_s].toString() == event)
-                    return m_unread.takeAt(index);
-            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
-                return std::nullopt;
-            m_process.waitForReadyRead(100);
-        }
-    }
-
-    [[nodiscard]] QByteArray errors() { return m_process.readAllStandardError(); }
-
-private:
-    QProcess m_process;
-    QList<QJsonObject> m_unread;
-};
+using test::DesktopPeer;
 
 class TextInsertionRealDesktopTest : public ::testing::Test
 {

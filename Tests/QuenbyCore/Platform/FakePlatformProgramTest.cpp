@@ -1,6 +1,8 @@
 #include "Board/BoardEndpoints.h"
 #include "Cloud/CloudFailure.h"
 #include "Cloud/CloudHTTPClient.h"
+#include "DictationClient.h"
+#include "DictationClientError.h"
 #include "Files/FilesChangedList.h"
 #include "Files/FilesClient.h"
 #include "Files/FilesDiff.h"
@@ -67,7 +69,7 @@ protected:
     void SetUp() override
     {
         program.setProgram(helperProgram(u"fake_platform"_s));
-        program.setArguments({ u"0"_s });
+        program.setArguments(arguments);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start();
         ASSERT_TRUE(program.waitForStarted(5000));
@@ -200,6 +202,8 @@ protected:
         return socket.state() == QAbstractSocket::ConnectedState;
     }
 
+    // How the program is started: on a free port, and whatever a fixture adds.
+    QStringList arguments { u"0"_s };
     QProcess program;
     QUrl origin;
     QString m_token;
@@ -579,12 +583,18 @@ TEST_F(FakePlatformProgramTest, TerminationEndsTheProgramCleanly)
 namespace {
 
 // The stand-in's dictation service answers a signed-in person's health check and a live
-// session. Its tokens are shorter than the dictation client accepts, so the exchange is made
-// by hand here.
+// session. Its tokens are ones the application's own dictation client takes.
 TEST_F(FakePlatformProgramTest, ServesDictationToASignedInPerson)
 {
     const QString token = signIn(u"dictation"_s);
     ASSERT_FALSE(token.isEmpty());
+    try {
+        DictationClient client;
+        runTask(client.check(origin.toString(), token, true));
+    } catch (const DictationClientError &refused) {
+        FAIL() << "the dictation client refused the check: " << refused.userText().toStdString();
+    }
+
     const ProgramAnswer health = call("GET", u"/v1/dictation/health"_s, {}, "Bearer " + token.toUtf8());
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(QJsonDocument::fromJson(health.body).object(),
@@ -603,6 +613,67 @@ TEST_F(FakePlatformProgramTest, ServesDictationToASignedInPerson)
     const QStringList expected { u"{\"type\":\"ready\"}"_s,
         u"{\"sequence\":1,\"text\":\"word 1\",\"type\":\"final\"}"_s, u"{\"type\":\"finished\"}"_s };
     EXPECT_EQ(received, expected);
+}
+
+} // namespace
+
+namespace {
+
+// The program with a script of finals for every live session, logging what it hears and says.
+class FakePlatformScriptedDictationTest : public FakePlatformProgramTest
+{
+protected:
+    FakePlatformScriptedDictationTest()
+    {
+        arguments << u"--log-requests"_s << u"--dictation-final"_s << u"Meet me"_s << u"--dictation-final"_s
+                  << u"at noon."_s;
+    }
+
+    // The program's log lines that start with "DICTATION", read until `count` came in.
+    QStringList dictationLog(qsizetype count)
+    {
+        spinFor([&] {
+            while (program.canReadLine()) {
+                const QString line = QString::fromUtf8(program.readLine()).trimmed();
+                if (line.startsWith(u"DICTATION "_s))
+                    m_spoken.append(line);
+            }
+            return m_spoken.size() >= count;
+        });
+        return m_spoken;
+    }
+
+    QStringList m_spoken;
+};
+
+TEST_F(FakePlatformScriptedDictationTest, ConfirmsTheScriptOnceHalfASecondOfAudioCameAndLogsTheSession)
+{
+    const QString token = signIn(u"scripted"_s);
+    QWebSocket socket;
+    QStringList received;
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket,
+        [&received](const QString &text) { received.append(text); });
+    ASSERT_TRUE(opens(socket, u"/v1/dictation/live"_s, token));
+    socket.sendTextMessage(u"{\"type\":\"start\",\"language\":\"auto\",\"vocabulary\":[]}"_s);
+    ASSERT_TRUE(spinFor([&received] { return received.size() == 1; }));
+    ASSERT_EQ(dictationLog(2), (QStringList { u"DICTATION START audio=0 frames=0"_s, u"DICTATION SENT ready"_s }));
+
+    // A little under half a second of 16 kHz audio confirms nothing yet; the rest of it does.
+    socket.sendBinaryMessage(QByteArray(15998, '\0'));
+    socket.sendTextMessage(u"{\"type\":\"ping\"}"_s);
+    ASSERT_EQ(dictationLog(3).last(), u"DICTATION PING audio=15998 frames=1"_s);
+    EXPECT_EQ(received.size(), 1);
+    socket.sendBinaryMessage(QByteArray(2, '\0'));
+    ASSERT_TRUE(spinFor([&received] { return received.size() == 3; }));
+    ASSERT_EQ(dictationLog(5).mid(3), (QStringList { u"DICTATION SENT final"_s, u"DICTATION SENT final"_s }));
+    socket.sendTextMessage(u"{\"type\":\"finish\"}"_s);
+    ASSERT_TRUE(spinFor([&received] { return received.size() == 4; }));
+    const QStringList expected { u"{\"type\":\"ready\"}"_s,
+        u"{\"sequence\":1,\"text\":\"Meet me\",\"type\":\"final\"}"_s,
+        u"{\"sequence\":2,\"text\":\"at noon.\",\"type\":\"final\"}"_s, u"{\"type\":\"finished\"}"_s };
+    EXPECT_EQ(received, expected);
+    EXPECT_EQ(dictationLog(7).mid(5),
+        (QStringList { u"DICTATION FINISH audio=16000 frames=2"_s, u"DICTATION SENT finished"_s }));
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMetaObject>
 #include <QMimeData>
 #include <QPointer>
@@ -29,16 +32,6 @@ bool sameText(const QString &a, const QString &b)
     return a.normalized(QString::NormalizationForm_D) == b.normalized(QString::NormalizationForm_D);
 }
 
-// Line edits and text editors of every kind offer paste() as a slot; a widget without one is
-// not a place to paste into.
-bool pasteIntoFocusWidget()
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus)
-        return false;
-    return QMetaObject::invokeMethod(focus, "paste", Qt::DirectConnection);
-}
-
 const QList<QClipboard::Mode> &transcriptModes()
 {
     // Programs disagree about which selection Shift+Insert pastes (toolkits the clipboard,
@@ -54,7 +47,7 @@ TextInsertion::TextInsertion(Services services, QObject *parent)
     , m_services(std::move(services))
 {
     if (!m_services.pasteInApplication)
-        m_services.pasteInApplication = pasteIntoFocusWidget;
+        m_services.pasteInApplication = [] { return pasteIntoFocusWidget(); };
     if (m_services.ownPid == 0)
         m_services.ownPid = QCoreApplication::applicationPid();
     if (!m_services.restoreTimer)
@@ -64,6 +57,37 @@ TextInsertion::TextInsertion(Services services, QObject *parent)
     if (!m_services.clock)
         m_services.clock = Clock::system();
     connect(m_services.pasteboard, &QClipboard::changed, this, [this] { ++m_changeCount; });
+}
+
+QWidget *TextInsertion::editingWidget()
+{
+    QWidget *focus = QApplication::focusWidget();
+    // A board card's field lives in a scene: the window's focus is then the view (or its
+    // viewport), and the field is the focused widget of the proxy that has the scene's focus.
+    for (int depth = 0; focus != nullptr && depth < 8; ++depth) {
+        auto *view = qobject_cast<QGraphicsView *>(focus);
+        if (auto *outer = qobject_cast<QGraphicsView *>(focus->parentWidget()); view == nullptr && outer != nullptr
+            && outer->viewport() == focus)
+            view = outer;
+        if (view == nullptr || view->scene() == nullptr)
+            break;
+        auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(view->scene()->focusItem());
+        if (proxy == nullptr || proxy->widget() == nullptr)
+            break;
+        QWidget *inner = proxy->widget()->focusWidget();
+        focus = inner != nullptr ? inner : proxy->widget();
+    }
+    return focus;
+}
+
+bool TextInsertion::pasteIntoFocusWidget()
+{
+    // Line edits and text editors of every kind offer paste() as a slot; a widget without one
+    // is not a place to paste into.
+    QWidget *focus = editingWidget();
+    if (!focus)
+        return false;
+    return QMetaObject::invokeMethod(focus, "paste", Qt::DirectConnection);
 }
 
 TextInsertion::~TextInsertion() = default;

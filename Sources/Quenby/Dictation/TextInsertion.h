@@ -18,6 +18,7 @@
 #include <stop_token>
 
 class QClipboard;
+class QWidget;
 
 namespace quenby {
 
@@ -83,6 +84,12 @@ public:
         bool restoreClipboard, std::function<bool()> isCurrent = {}, std::stop_token stop = {});
 
     [[nodiscard]] ClipboardBackup snapshot() const;
+
+    // The widget this application edits in: the focus widget, or, when that is a view of a
+    // scene, the focused widget inside the scene's focused proxy.
+    [[nodiscard]] static QWidget *editingWidget();
+    // The in-application paste: the editing widget's own paste(); false when it has none.
+    static bool pasteIntoFocusWidget();
 
     // `value` with `range` (UTF-16 units) replaced by `text`; none when there is no value,
     // the range lies outside it, or nothing would change.

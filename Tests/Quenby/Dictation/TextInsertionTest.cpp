@@ -8,8 +8,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -514,6 +518,46 @@ TEST(ClipboardBackupTest, CopyingStopsOnceTheOwnerHasTakenASecond)
     EXPECT_EQ(backup.selections.front().formats,
         (QList<ClipboardBackup::Format> { { u"text/plain"_s, "text/plain" }, { u"text/html"_s, "text/html" } }));
     clipboard.clear();
+}
+
+// A board card's reply field sits in a scene: the window's focus is the view, and the paste
+// must still reach the field inside the card rather than the view, which has no paste().
+TEST(TextInsertionInApplicationTest, ThePasteReachesTheFocusedFieldInsideAScene)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *plain = new QLineEdit(&window);
+    auto *view = new QGraphicsView(&window);
+    layout->addWidget(plain);
+    layout->addWidget(view);
+    QGraphicsScene scene;
+    view->setScene(&scene);
+    auto *card = new QWidget;
+    auto *field = new QLineEdit(card);
+    (new QVBoxLayout(card))->addWidget(field);
+    QGraphicsProxyWidget *proxy = scene.addWidget(card);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QGuiApplication::clipboard()->setText(u"Meet me at noon."_s);
+
+    plain->setFocus();
+    EXPECT_EQ(TextInsertion::editingWidget(), plain);
+
+    view->setFocus();
+    scene.setFocusItem(proxy);
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    EXPECT_EQ(TextInsertion::editingWidget(), field);
+    EXPECT_TRUE(TextInsertion::pasteIntoFocusWidget());
+    EXPECT_EQ(field->text(), u"Meet me at noon."_s);
+    EXPECT_TRUE(plain->text().isEmpty());
+
+    // A scene whose focus is on no widget leaves the view itself, which takes no paste.
+    scene.clearFocus();
+    EXPECT_EQ(TextInsertion::editingWidget(), view);
+    EXPECT_FALSE(TextInsertion::pasteIntoFocusWidget());
+    EXPECT_EQ(field->text(), u"Meet me at noon."_s);
 }
 
 } // namespace

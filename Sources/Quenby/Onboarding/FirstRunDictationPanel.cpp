@@ -141,6 +141,11 @@ QString FirstRunDictationPanel::instruction() const
         preferences.shortcut().display(), preferences.activation(), preferences.autoPaste());
 }
 
+ShortcutRecorder *FirstRunDictationPanel::recorder() const
+{
+    return m_recorder;
+}
+
 void FirstRunDictationPanel::refresh()
 {
     m_instruction->setText(instruction());
@@ -163,12 +168,14 @@ void FirstRunDictationPanel::refresh()
         m_shortcutNote->setText(
             recording ? u"Press the keys you want."_s : u"Works in every app. Larkwell will ask for the microphone."_s);
     }
-    // The recorder lives exactly as long as the recording; it may be the one that just ended
-    // it, so it goes once its event is done.
-    if (recording && !m_recorder) {
+    // The recorder lives while the recording runs and the shortcut button shows: turning the
+    // answer off (or a replay) keeps the recording on but takes no keys. It may be the one
+    // that just ended the recording, so it goes once its event is done.
+    const bool recorderWanted = recording && m_check && m_props.wantsDictation.value();
+    if (recorderWanted && !m_recorder) {
         m_recorder = new ShortcutRecorder(*m_props.state, this);
-    } else if (!recording && m_recorder) {
-        m_recorder->deleteLater();
+    } else if (!recorderWanted && m_recorder) {
+        m_recorder->retire();
         m_recorder = nullptr;
     }
 }

@@ -46,6 +46,8 @@ public:
 
     // The instruction card's sentence for the preferences as they are now.
     [[nodiscard]] QString instruction() const;
+    // The recorder while it takes keys (a recording shown with its button); null otherwise.
+    [[nodiscard]] ShortcutRecorder *recorder() const;
 
 private:
     void shortcutClicked();

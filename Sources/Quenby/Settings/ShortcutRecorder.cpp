@@ -112,6 +112,12 @@ ShortcutRecorder::~ShortcutRecorder()
     stopWatching();
 }
 
+void ShortcutRecorder::retire()
+{
+    stopWatching();
+    deleteLater();
+}
+
 void ShortcutRecorder::stopWatching()
 {
     if (!m_watching)

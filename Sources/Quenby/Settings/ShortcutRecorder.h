@@ -27,6 +27,11 @@ public:
     explicit ShortcutRecorder(AppState &state, QWidget *parent = nullptr);
     ~ShortcutRecorder() override;
 
+    // Stops watching at once and goes once the event under way is done: a host drops the
+    // recorder from inside events (maybe the recorder's own), where it cannot be deleted, and
+    // a recorder waiting to go must not take the next key.
+    void retire();
+
     // The flag bits of the modifier families, as the lone-modifier gate reads them.
     static constexpr quint64 shiftFamily = 0x20000;
     static constexpr quint64 controlFamily = 0x40000;

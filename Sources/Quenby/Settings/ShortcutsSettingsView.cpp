@@ -228,8 +228,7 @@ void ShortcutsSettingsView::refresh()
     if (recording && !m_recorder) {
         m_recorder = new ShortcutRecorder(m_state, this);
     } else if (!recording && m_recorder) {
-        m_recorder->hide();
-        m_recorder->deleteLater();
+        m_recorder->retire();
         m_recorder = nullptr;
     }
 }

@@ -30,9 +30,10 @@ struct Inputs
 // The choices of the tour's step, or null on a step without any.
 [[nodiscard]] QWidget *make(const Inputs &inputs, const GuidedTour &tour, QWidget *parent);
 
-// The sentences of the dictation choice.
+// The sentences of the dictation choice. The Fn key never reaches an X client, so the key
+// to tap is one every layout reports, as on the Shortcuts page.
 inline constexpr QStringView offNote = u"Off until you turn it on: the key works across your whole computer.";
-inline constexpr QStringView recordingNote = u"Tap a key like Fn, or press keys.";
+inline constexpr QStringView recordingNote = u"Tap a key like Right Ctrl, or press keys.";
 inline constexpr QStringView keyNote = u"Your key. Click to choose another.";
 
 } // namespace GuidedTourChoices

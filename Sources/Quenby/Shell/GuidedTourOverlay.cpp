@@ -13,6 +13,7 @@
 #include "Lifecycle/FirstLaunch.h"
 #include "Onboarding/GuidedTourSeen.h"
 #include "Onboarding/TourSpotlight.h"
+#include "Settings/ShortcutRecorder.h"
 #include "Shell/AppShell.h"
 #include "Shell/GuidedTourChoices.h"
 #include "Shell/GuidedTourTargets.h"
@@ -429,6 +430,7 @@ void GuidedTourOverlay::setTour(std::optional<GuidedTour> tour)
         }
         m_shownHoles.clear();
         m_placedIndex.reset();
+        followRecording();
         clearMask();
         hide();
     } else {
@@ -568,6 +570,25 @@ void GuidedTourOverlay::stopRecording()
         state->endShortcutRecording();
 }
 
+ShortcutRecorder *GuidedTourOverlay::recorder() const
+{
+    return m_recorder;
+}
+
+void GuidedTourOverlay::followRecording()
+{
+    AppState *state = m_services.dictation;
+    const bool wanted = state && state->shortcutRecording() && m_tour && !m_connecting
+        && m_tour->step() == GuidedTourStep::dictation && dictationSwitch();
+    if (wanted && !m_recorder) {
+        m_recorder = new ShortcutRecorder(*state, this);
+    } else if (!wanted && m_recorder) {
+        // It may be the recorder that just ended the recording: it goes once its event is done.
+        m_recorder->retire();
+        m_recorder = nullptr;
+    }
+}
+
 void GuidedTourOverlay::connectRuntime(ConnectRuntime runtime)
 {
     if (!m_tour || m_connecting || !m_services.connectSheet || m_tour->connected().contains(runtime))
@@ -617,6 +638,7 @@ void GuidedTourOverlay::rebuild()
         m_panel->deleteLater();
         m_panel = nullptr;
     }
+    followRecording();
     if (!m_tour || m_connecting)
         return;
     const GuidedTour &tour = *m_tour;

@@ -25,6 +25,7 @@ class AppShell;
 class AppState;
 class DefaultsStore;
 class ShellAccount;
+class ShortcutRecorder;
 class TourFrames;
 
 // The guided tour: the top layer of the signed-in window. While no tour runs (and while a
@@ -130,6 +131,9 @@ public:
     void setDictationSwitch(bool on);
     // The shortcut button: starts a key recording, or cancels the one under way.
     void toggleRecording();
+    // The recorder while the dictation step shows its shortcut button during a recording;
+    // null otherwise.
+    [[nodiscard]] ShortcutRecorder *recorder() const;
 
 Q_SIGNALS:
     // A tour started or ended.
@@ -150,6 +154,8 @@ private:
     void arrive();
     QCoro::Task<void> checkMissing(GuidedTourStep step);
     void stopRecording();
+    // Puts the recorder in place or removes it, as the step, the switch and the recording say.
+    void followRecording();
     void applyConsent(OnboardingOutcome outcome);
     [[nodiscard]] QSet<ConnectRuntime> connectedNow() const;
     [[nodiscard]] bool firstRunShowing() const;
@@ -193,6 +199,9 @@ private:
     std::optional<qsizetype> m_placedIndex;
 
     QList<QShortcut *> m_keys;
+    // Kept by the layer, not the card: the card is made anew on every change, and a modifier
+    // half pressed must outlive that.
+    QPointer<ShortcutRecorder> m_recorder;
     std::stop_source m_stop;
 };
 

@@ -4,14 +4,23 @@
 #include "Dictation/Shortcut.h"
 #include "Settings/SettingsRow.h"
 #include "Settings/SettingsTab.h"
+#include "Settings/ShortcutRecorder.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitCheck.h"
+#include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -116,34 +125,92 @@ TEST(FirstRunDictationPanelTest, TheShortcutButtonStartsAndCancelsACapture)
     EXPECT_EQ(shortcut->props().title, world.preferences->shortcut().display());
 }
 
-TEST(FirstRunDictationPanelTest, WhileRecordingTheKeysPressedBecomeTheShortcut)
+TEST(FirstRunDictationPanelTest, WhileRecordingTheKeysPressedBecomeTheShortcutOrAreRefused)
 {
-    DictationPanelWorld world;
-    world.state->resolveFirstRun(true, std::nullopt);
-    world.wanted = true;
-    const auto panel = world.panel(OnboardingTour::Mode::firstRun);
-    auto *shortcut = byIdentifier<KitButton>(*panel, u"first-run-shortcut"_s);
-    ASSERT_NE(shortcut, nullptr);
-    shortcut->click();
-    ASSERT_TRUE(world.state->shortcutRecording());
-    QTest::keyClick(shortcut, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
-    const Shortcut expected = Shortcut::keys(2, Shortcut::control | Shortcut::option, u"D"_s);
-    EXPECT_EQ(world.preferences->shortcut(), expected);
-    EXPECT_FALSE(world.state->shortcutRecording());
-    EXPECT_EQ(world.hotKey.registered, expected);
-    EXPECT_EQ(shortcut->props().title, u"Ctrl+Alt+D"_s);
+    // What the next keys do to a capture started from the card, the old shortcut being Alt+Space.
+    struct Case
+    {
+        const char *name;
+        std::function<void(QWidget &)> press;
+        std::optional<Shortcut> taken;
+        bool stillRecording;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "a combination", [](QWidget &at) { QTest::keyClick(&at, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier); },
+            Shortcut::keys(2, Shortcut::control | Shortcut::option, u"D"_s), false, false },
+        { "a lone modifier tapped",
+            [](QWidget &at) {
+                QTest::keyPress(&at, Qt::Key_Alt);
+                QTest::keyRelease(&at, Qt::Key_Alt, Qt::AltModifier);
+            },
+            Shortcut::lone(ModifierKey::leftOption), false, false },
+        { "a key with Shift alone", [](QWidget &at) { QTest::keyClick(&at, Qt::Key_K, Qt::ShiftModifier); },
+            std::nullopt, true, true },
+        { "Escape", [](QWidget &at) { QTest::keyClick(&at, Qt::Key_Escape); }, std::nullopt, false, false },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        DictationPanelWorld world;
+        world.preferences->setShortcut(Shortcut::previousDefault());
+        world.state->resolveFirstRun(true, std::nullopt);
+        world.wanted = true;
+        const auto panel = world.panel(OnboardingTour::Mode::firstRun);
+        auto *shortcut = byIdentifier<KitButton>(*panel, u"first-run-shortcut"_s);
+        ASSERT_NE(shortcut, nullptr);
+        shortcut->click();
+        ASSERT_TRUE(world.state->shortcutRecording());
+        ASSERT_NE(panel->recorder(), nullptr);
+
+        row.press(*shortcut);
+        const Shortcut expected = row.taken.value_or(Shortcut::previousDefault());
+        EXPECT_EQ(world.preferences->shortcut(), expected);
+        EXPECT_EQ(world.state->shortcutRecording(), row.stillRecording);
+        EXPECT_EQ(world.state->error().has_value(), row.refused);
+        EXPECT_EQ(panel->recorder() != nullptr, row.stillRecording) << "the recorder lives with the recording";
+        if (!row.stillRecording) {
+            EXPECT_EQ(world.hotKey.registered, expected) << "the shortcut in force is registered again";
+            EXPECT_EQ(shortcut->props().title, expected.display());
+        } else {
+            EXPECT_EQ(shortcut->props().title, u"Cancel"_s);
+            EXPECT_FALSE(world.hotKey.registered.has_value());
+        }
+    }
 }
 
-TEST(FirstRunDictationPanelTest, TurningTheAnswerOffDuringACaptureKeepsTheCapture)
+TEST(FirstRunDictationPanelTest, TurningTheAnswerOffDuringACaptureKeepsTheCaptureButTakesNoKeys)
 {
     DictationPanelWorld world;
+    world.preferences->setShortcut(Shortcut::previousDefault());
     world.wanted = true;
     const auto panel = world.panel(OnboardingTour::Mode::firstRun);
     byIdentifier<KitButton>(*panel, u"first-run-shortcut"_s)->click();
-    byIdentifier<KitCheck>(*panel, u"first-run-dictation"_s)->click();
+    ASSERT_NE(panel->recorder(), nullptr);
+    auto *check = byIdentifier<KitCheck>(*panel, u"first-run-dictation"_s);
+    check->click();
     EXPECT_FALSE(world.wanted);
     EXPECT_FALSE(shownIn(*panel, byIdentifier(*panel, u"first-run-shortcut"_s)));
     EXPECT_TRUE(world.state->shortcutRecording());
+    EXPECT_EQ(panel->recorder(), nullptr);
+    QTest::keyClick(check, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(world.preferences->shortcut(), Shortcut::previousDefault()) << "no recorder, no new shortcut";
+
+    // Turned on again, the capture still running shows its button and takes keys.
+    check->click();
+    ASSERT_NE(panel->recorder(), nullptr);
+    QTest::keyClick(check, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(world.preferences->shortcut(), Shortcut::keys(2, Shortcut::control | Shortcut::option, u"D"_s));
+}
+
+TEST(FirstRunDictationPanelTest, AReplayHostsNoRecorderEvenWhileACaptureRuns)
+{
+    DictationPanelWorld world;
+    world.preferences->setShortcut(Shortcut::previousDefault());
+    const auto panel = world.panel(OnboardingTour::Mode::replay);
+    world.state->beginShortcutRecording();
+    EXPECT_EQ(panel->recorder(), nullptr);
+    QTest::keyClick(panel.get(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(world.preferences->shortcut(), Shortcut::previousDefault());
 }
 
 TEST(FirstRunDictationPanelTest, ReplaySaysWhetherDictationIsOnAndLeadsToItsSettings)
@@ -180,4 +247,75 @@ TEST(FirstRunDictationPanelTest, SettingsButtonInARenderStillOpensTheDictationTa
     EXPECT_FALSE(sheet->answered());
     EXPECT_EQ(world.state->settingsTab(), SettingsTab::dictation);
     EXPECT_EQ(world.settingsOpened, 1);
+}
+
+TEST(FirstRunDictationPanelTest, RendersEveryFormLightAndDarkNarrowAndWideWithNoTextCut)
+{
+    WorkspaceFont::registerUnbundled();
+    struct Form
+    {
+        const char *name;
+        OnboardingTour::Mode mode;
+        bool wanted;
+        bool recording;
+        bool enabled;
+    };
+    const Form forms[] = {
+        { "answer off", OnboardingTour::Mode::firstRun, false, false, true },
+        { "answer on", OnboardingTour::Mode::firstRun, true, false, true },
+        { "recording a shortcut", OnboardingTour::Mode::firstRun, true, true, true },
+        { "replay, dictation on", OnboardingTour::Mode::replay, false, false, true },
+        { "replay, dictation off", OnboardingTour::Mode::replay, false, false, false },
+    };
+    // The panel takes its colours as it is made, as the sheet that rebuilds it on a new
+    // appearance does: each look is made in its own appearance.
+    const std::pair<int, const char *> widths[] = { { 360, "narrow" }, { 544, "wide" } };
+    for (const auto &[width, label] : widths) {
+        for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+            const ScopedAppearance pinned(appearance);
+            const QString look
+                = QString::fromLatin1(label) + (appearance == Appearance::light ? u"-light"_s : u"-dark"_s);
+            // The worlds outlive the sheet that owns their panels.
+            std::vector<std::unique_ptr<DictationPanelWorld>> worlds;
+            RenderSheet sheet(u"first-run-dictation-panel-"_s + look);
+            std::vector<FirstRunDictationPanel *> panels;
+            for (const Form &form : forms) {
+                auto &world = *worlds.emplace_back(std::make_unique<DictationPanelWorld>());
+                world.wanted = form.wanted;
+                world.preferences->setDictationEnabled(form.enabled);
+                auto *panel = new FirstRunDictationPanel({
+                    .mode = form.mode,
+                    .state = world.state.get(),
+                    .workspace = &world.workspace,
+                    .wantsDictation = { .get = [&world] { return world.wanted; },
+                        .set = [&world](const bool &on) { world.wanted = on; } },
+                });
+                if (form.recording)
+                    world.state->beginShortcutRecording();
+                panel->setFixedWidth(width);
+                sheet.add(QString::fromLatin1(form.name), panel);
+                panels.push_back(panel);
+            }
+            for (const qreal ratio : { 1.0, 2.0 }) {
+                RenderSheet::save(
+                    sheet.render(appearance, ratio), u"first-run-dictation-panel-%1@%2x"_s.arg(look).arg(int(ratio)));
+            }
+            for (size_t index = 0; index < panels.size(); ++index) {
+                SCOPED_TRACE(look.toStdString() + ", " + forms[index].name);
+                FirstRunDictationPanel &panel = *panels[index];
+                EXPECT_EQ(panel.recorder() != nullptr, forms[index].recording);
+                for (const QLabel *text : panel.findChildren<QLabel *>()) {
+                    if (!text->isVisibleTo(&panel) || text->text().isEmpty())
+                        continue;
+                    EXPECT_LE(text->wordWrap() ? text->heightForWidth(text->width()) : text->sizeHint().height(),
+                        text->height())
+                        << "cut: " << text->text().toStdString();
+                    EXPECT_LE(text->mapTo(&panel, QPoint(text->width(), 0)).x(), panel.width())
+                        << "past the edge: " << text->text().toStdString();
+                }
+            }
+            // The recording form says so on its button.
+            EXPECT_EQ(byIdentifier<KitButton>(*panels[2], u"first-run-shortcut"_s)->props().title, u"Cancel"_s);
+        }
+    }
 }

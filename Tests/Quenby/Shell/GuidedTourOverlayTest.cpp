@@ -4,7 +4,10 @@
 #include "AppNotifications.h"
 #include "Dictation/AppState.h"
 #include "Dictation/Preferences.h"
+#include "Dictation/Shortcut.h"
 #include "Onboarding/GuidedTourSeen.h"
+#include "Settings/DictationSettingsWords.h"
+#include "Settings/ShortcutRecorder.h"
 #include "Shell/GuidedTourTargets.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitCheck.h"
@@ -548,6 +551,60 @@ TEST(GuidedTourOverlayTest, NextAndClosingStopAKeyRecording)
     tourButton(window, u"guided-tour-skip"_s)->click();
     EXPECT_FALSE(window.tour()->running());
     EXPECT_FALSE(state.shortcutRecording());
+}
+
+TEST(GuidedTourOverlayTest, TheDictationStepTakesTheKeysPressedWhileItRecords)
+{
+    const KitMotion::Pin still { false };
+    GuidedTourWindow window({ .platform = false });
+    window.world.preferences.setDictationEnabled(true);
+    window.world.preferences.setShortcut(Shortcut::previousDefault());
+    window.show(true);
+    window.tour()->replay();
+    window.nextUntil(Step::dictation);
+    GuidedTourOverlay &layer = *window.tour();
+    AppState &state = *window.world.dictation;
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    };
+    EXPECT_EQ(layer.recorder(), nullptr);
+    tourButton(window, u"guided-tour-shortcut"_s)->click();
+    ASSERT_TRUE(state.shortcutRecording());
+    ASSERT_NE(layer.recorder(), nullptr);
+
+    // While it records, Return and Escape are keys being tried, not the tour's buttons.
+    press(Qt::Key_Return);
+    EXPECT_TRUE(state.shortcutRecording());
+    EXPECT_EQ(state.error(), DictationSettingsWords::invalidShortcut.toString());
+    EXPECT_EQ(layer.tour()->step(), Step::dictation);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(state.shortcutRecording());
+    EXPECT_TRUE(layer.running()) << "Escape ended the recording, not the tour";
+    EXPECT_EQ(window.world.preferences.shortcut(), Shortcut::previousDefault());
+    EXPECT_EQ(layer.recorder(), nullptr);
+
+    tourButton(window, u"guided-tour-shortcut"_s)->click();
+    const QPointer<ShortcutRecorder> first = layer.recorder();
+    // A change that redraws the card keeps the recorder (and a modifier half pressed).
+    window.world.preferences.setActivation(ActivationMode::hold);
+    EXPECT_EQ(layer.recorder(), first.data());
+    press(Qt::Key_K, Qt::AltModifier);
+    const Shortcut altK = Shortcut::keys(40, Shortcut::option, u"K"_s);
+    EXPECT_EQ(window.world.preferences.shortcut(), altK);
+    EXPECT_FALSE(state.shortcutRecording());
+    EXPECT_EQ(tourButton(window, u"guided-tour-shortcut"_s)->props().title, altK.display());
+    EXPECT_EQ(layer.tour()->step(), Step::dictation);
+    EXPECT_EQ(layer.recorder(), nullptr);
+
+    // Going back leaves the recorder behind with the step.
+    tourButton(window, u"guided-tour-shortcut"_s)->click();
+    ASSERT_NE(layer.recorder(), nullptr);
+    layer.back();
+    EXPECT_EQ(layer.recorder(), nullptr);
+    press(Qt::Key_J, Qt::AltModifier);
+    EXPECT_EQ(window.world.preferences.shortcut(), altK);
 }
 
 TEST(GuidedTourOverlayTest, TheLookChoiceWritesTheAppearanceAtOnce)

@@ -112,6 +112,9 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(m_world.path()).constData(), 0700), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(path(u"runtime"_s)).constData(), 0700), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(path(u"shared"_s)).constData(), 01777), 0);
+        // A desktop's sound server keeps its folder in the runtime folder; the application's
+        // microphone reads make it when it is missing, which is the sound system's doing.
+        ASSERT_TRUE(world.mkpath(u"runtime/pulse"_s));
 
         // The clone: the script, and what its build would have made.
         m_clone = path(u"shared/clone"_s);

@@ -1,13 +1,12 @@
 #include "Desktop/DBusDesktopSettingsPortal.h"
 
+#include "Support/PrivateBus.h"
 #include "Support/RunTask.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -78,13 +77,9 @@ class DBusDesktopSettingsPortalTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
-        if (daemon.isEmpty())
+        if (!test::PrivateBus::available())
             GTEST_SKIP() << "dbus-daemon is not installed";
-        m_daemon.start(daemon, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
-        ASSERT_TRUE(m_daemon.waitForStarted());
-        ASSERT_TRUE(test::spinFor([this] { return m_daemon.canReadLine(); }));
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        ASSERT_TRUE(m_bus.start()) << m_bus.errors().toStdString();
         m_thread.start();
     }
 
@@ -97,15 +92,11 @@ protected:
         m_thread.quit();
         m_thread.wait();
         QDBusConnection::disconnectFromBus(clientName);
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.kill();
-            m_daemon.waitForFinished();
-        }
     }
 
     PortalSettingsObject &servePortal()
     {
-        QDBusConnection server = QDBusConnection::connectToBus(m_address, serverName);
+        QDBusConnection server = QDBusConnection::connectToBus(m_bus.address(), serverName);
         EXPECT_TRUE(server.isConnected());
         m_portal = new PortalSettingsObject;
         EXPECT_TRUE(server.registerObject(u"/org/freedesktop/portal/desktop"_s, m_portal,
@@ -117,7 +108,7 @@ protected:
 
     QString client()
     {
-        EXPECT_TRUE(QDBusConnection::connectToBus(m_address, clientName).isConnected());
+        EXPECT_TRUE(QDBusConnection::connectToBus(m_bus.address(), clientName).isConnected());
         return clientName;
     }
 
@@ -125,8 +116,7 @@ protected:
     const QString clientName = u"larkwell-test-reader"_s;
 
 private:
-    QProcess m_daemon;
-    QString m_address;
+    test::PrivateBus m_bus;
     QThread m_thread;
     PortalSettingsObject *m_portal = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "Desktop/DBusFileReveal.h"
 
+#include "Support/PrivateBus.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +25,7 @@ namespace {
 const QString kRevealService = u"org.freedesktop.FileManager1"_s;
 const QString kRevealPath = u"/org/freedesktop/FileManager1"_s;
 
-// A session bus of the test's own (a dbus-daemon, as dbus-run-session starts one), where
-// python-dbusmock can serve the file manager's interface and record every call.
+// A session bus of the test's own, where python-dbusmock can serve the file manager's interface and record every call.
 class RevealBus
 {
 public:
@@ -35,24 +36,18 @@ public:
     ~RevealBus()
     {
         QDBusConnection::disconnectFromBus(name);
-        for (QProcess *process : { &m_mock, &m_daemon }) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished();
-            }
+        if (m_mock.state() != QProcess::NotRunning) {
+            m_mock.kill();
+            m_mock.waitForFinished();
         }
     }
 
     [[nodiscard]] bool start()
     {
-        const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
-        if (daemon.isEmpty())
+        if (!test::PrivateBus::available())
             return false;
-        m_daemon.start(daemon, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
-        EXPECT_TRUE(m_daemon.waitForStarted());
-        EXPECT_TRUE(test::spinFor([this] { return m_daemon.canReadLine(); }));
-        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        return QDBusConnection::connectToBus(address, name).isConnected();
+        EXPECT_TRUE(m_bus.start()) << m_bus.errors().toStdString();
+        return QDBusConnection::connectToBus(m_bus.address(), name).isConnected();
     }
 
     // The Debian interpreter that has python3-dbusmock; empty when it is not installed.
@@ -73,13 +68,17 @@ public:
     [[nodiscard]] bool serve(const QString &interpreter, const QString &log, const QString &code = QString())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_bus.address());
         m_mock.setProcessEnvironment(environment);
         m_mock.start(interpreter,
             { u"-m"_s, u"dbusmock"_s, u"--session"_s, u"-l"_s, log, kRevealService, kRevealPath, kRevealService });
         if (!m_mock.waitForStarted())
             return false;
         QDBusConnection bus(name);
+        // The check asks the bus directly: the tick wakes the event loop to ask again, where
+        // otherwise it would sleep until the wait's own deadline.
+        QTimer tick;
+        tick.start(20);
         if (!test::spinFor([&bus] { return bus.interface()->isServiceRegistered(kRevealService).value(); }))
             return false;
         QDBusMessage add = QDBusMessage::createMethodCall(
@@ -90,10 +89,9 @@ public:
     }
 
     const QString name = u"larkwell-test-reveal"_s;
-    QString address;
 
 private:
-    QProcess m_daemon;
+    test::PrivateBus m_bus;
     QProcess m_mock;
 };
 

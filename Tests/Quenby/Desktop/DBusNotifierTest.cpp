@@ -5,6 +5,7 @@
 #include "Shell/Models/PlatformModel.h"
 
 #include "Quenby/Shell/PlatformModelFixture.h"
+#include "Support/PrivateBus.h"
 #include "Support/RunTask.h"
 
 #include <QDBusArgument>
@@ -17,7 +18,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -80,30 +80,22 @@ public:
     {
         stopService();
         QDBusConnection::disconnectFromBus(clientName);
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.kill();
-            m_daemon.waitForFinished();
-        }
     }
 
     // False when there is no dbus-daemon to start.
     [[nodiscard]] bool start()
     {
-        const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
-        if (daemon.isEmpty())
+        if (!test::PrivateBus::available())
             return false;
-        m_daemon.start(daemon, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
-        EXPECT_TRUE(m_daemon.waitForStarted());
-        EXPECT_TRUE(test::spinFor([this] { return m_daemon.canReadLine(); }));
-        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        EXPECT_TRUE(QDBusConnection::connectToBus(address, clientName).isConnected());
+        EXPECT_TRUE(m_bus.start()) << m_bus.errors().toStdString();
+        EXPECT_TRUE(QDBusConnection::connectToBus(address(), clientName).isConnected());
         return true;
     }
 
     NotificationService &serve()
     {
         stopService();
-        QDBusConnection server = QDBusConnection::connectToBus(address, serviceName);
+        QDBusConnection server = QDBusConnection::connectToBus(address(), serviceName);
         EXPECT_TRUE(server.isConnected());
         m_service = std::make_unique<NotificationService>();
         EXPECT_TRUE(server.registerObject(
@@ -127,10 +119,10 @@ public:
 
     const QString clientName = u"larkwell-test-notifier"_s;
     const QString serviceName = u"larkwell-test-notifications"_s;
-    QString address;
+    [[nodiscard]] const QString &address() const { return m_bus.address(); }
 
 private:
-    QProcess m_daemon;
+    test::PrivateBus m_bus;
     std::unique_ptr<NotificationService> m_service;
 };
 
@@ -263,7 +255,7 @@ TEST_F(DBusNotifierTest, DbusmockNotificationDaemonShowsAndClosesThem)
 
     QProcess mock;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address);
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
     mock.setProcessEnvironment(environment);
     mock.start(python, { u"-m"_s, u"dbusmock"_s, u"--template"_s, u"notification_daemon"_s });
     ASSERT_TRUE(mock.waitForStarted());
@@ -317,7 +309,7 @@ TEST_F(DBusNotifierTest, AClickOnAnAlertOpensItsAgentFromOurOwnRecord)
 
     QProcess mock;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address);
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
     mock.setProcessEnvironment(environment);
     mock.start(python, { u"-m"_s, u"dbusmock"_s, u"--template"_s, u"notification_daemon"_s });
     ASSERT_TRUE(mock.waitForStarted());

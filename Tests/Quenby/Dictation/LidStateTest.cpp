@@ -1,5 +1,6 @@
 #include "Dictation/LidState.h"
 
+#include "Support/PrivateBus.h"
 #include "Support/RunTask.h"
 #include "Support/TempDir.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -63,13 +63,10 @@ protected:
         probe.start(python, { u"-c"_s, u"import dbusmock"_s });
         if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
             GTEST_SKIP() << "python3-dbusmock is not installed";
-        const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
-        if (daemon.isEmpty())
+        if (!test::PrivateBus::available())
             GTEST_SKIP() << "dbus-daemon is not installed";
-        bus.start(daemon, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
-        ASSERT_TRUE(bus.waitForStarted());
-        ASSERT_TRUE(test::spinFor([this] { return bus.canReadLine(); }));
-        address = QString::fromUtf8(bus.readLine()).trimmed();
+        ASSERT_TRUE(bus.start()) << bus.errors().toStdString();
+        const QString address = bus.address();
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // The private bus stands for the system bus that logind lives on.
@@ -92,11 +89,9 @@ protected:
     void TearDown() override
     {
         QDBusConnection::disconnectFromBus(connectionName);
-        for (QProcess *process : { &mock, &bus }) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished();
-            }
+        if (mock.state() != QProcess::NotRunning) {
+            mock.kill();
+            mock.waitForFinished();
         }
     }
 
@@ -114,8 +109,7 @@ protected:
 
     const QString connectionName = u"larkwell-test-logind"_s;
     QString python;
-    QString address;
-    QProcess bus;
+    test::PrivateBus bus;
     QProcess mock;
 };
 
@@ -123,7 +117,7 @@ TEST_F(LogindLid, LogindsAnswerComesBeforeTheAcpiFiles)
 {
     test::TempDir dir;
     dir.write(u"lid/LID0/state"_s, "state:      closed\n");
-    const LidState::Places places { address, dir.filePath(u"lid"_s), 2000 };
+    const LidState::Places places { bus.address(), dir.filePath(u"lid"_s), 2000 };
 
     // Without LidClosed logind answers with an error, and the closed ACPI lid counts.
     EXPECT_TRUE(LidState::read(places));

@@ -4,6 +4,7 @@
 #include "Dictation/SystemActivity.h"
 
 #include "Support/FakeAppActivity.h"
+#include "Support/PrivateBus.h"
 #include "Support/RunTask.h"
 #include "Support/XvfbProgram.h"
 
@@ -11,9 +12,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 
 #include <xcb/xcb.h>
 
@@ -66,13 +65,10 @@ class SystemActivitySleepBus : public testing::Test
 protected:
     void SetUp() override
     {
-        const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
-        if (daemon.isEmpty())
+        if (!test::PrivateBus::available())
             GTEST_SKIP() << "dbus-daemon is not installed";
-        bus.start(daemon, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
-        ASSERT_TRUE(bus.waitForStarted());
-        ASSERT_TRUE(test::spinFor([this] { return bus.canReadLine(); }));
-        address = QString::fromUtf8(bus.readLine()).trimmed();
+        ASSERT_TRUE(bus.start()) << bus.errors().toStdString();
+        const QString &address = bus.address();
         ASSERT_TRUE(QDBusConnection::connectToBus(address, logindName).isConnected());
         ASSERT_TRUE(QDBusConnection::connectToBus(address, strangerName).isConnected());
         ASSERT_TRUE(QDBusConnection(logindName).registerService(u"org.freedesktop.login1"_s));
@@ -82,10 +78,6 @@ protected:
     {
         QDBusConnection::disconnectFromBus(logindName);
         QDBusConnection::disconnectFromBus(strangerName);
-        if (bus.state() != QProcess::NotRunning) {
-            bus.kill();
-            bus.waitForFinished();
-        }
     }
 
     // PrepareForSleep(`sleeping`) from the connection `name`; the bus has routed it once this
@@ -102,14 +94,13 @@ protected:
 
     const QString logindName = u"larkwell-test-logind-owner"_s;
     const QString strangerName = u"larkwell-test-bus-stranger"_s;
-    QString address;
-    QProcess bus;
+    test::PrivateBus bus;
 };
 
 TEST_F(SystemActivitySleepBus, LogindsSignalSaysSleepAndWakeAndNoOtherClientsDoes)
 {
     SystemActivity::Sources sources = SystemActivity::none();
-    sources.bus = address;
+    sources.bus = bus.address();
     SystemActivity activity(sources);
     ASSERT_TRUE(activity.followsBus());
     QSignalSpy sleeps(&activity, &SystemActivity::willSleep);

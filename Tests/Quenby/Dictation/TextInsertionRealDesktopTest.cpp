@@ -5,6 +5,7 @@
 // accessibility bus, holding keys from a second X connection as a person would.
 #include "Support/DesktopPeer.h"
 #include "Support/HelperProgram.h"
+#include "Support/PrivateBus.h"
 #include "Support/TempDir.h"
 #include "Support/XvfbProgram.h"
 
@@ -51,15 +52,9 @@ public:
         environment.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path());
         environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
 
-        m_bus.setProcessEnvironment(environment);
-        m_bus.start(u"dbus-daemon"_s, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
-        ASSERT_TRUE(m_bus.waitForStarted());
-        const QDeadlineTimer busDeadline(test::XvfbProgram::patienceMs);
-        while (!m_bus.canReadLine() && !busDeadline.hasExpired())
-            m_bus.waitForReadyRead(100);
-        const QString address = QString::fromUtf8(m_bus.readLine().trimmed());
-        ASSERT_FALSE(address.isEmpty()) << "the session bus did not start";
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+        // The bus starts the accessibility bus for the programs on this display.
+        ASSERT_TRUE(m_bus.start(environment)) << "the session bus did not start: " << m_bus.errors().toStdString();
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_bus.address());
 
         m_windowManager.setProcessEnvironment(environment);
         m_windowManager.start(u"openbox"_s, {});
@@ -78,14 +73,13 @@ public:
 
     void TearDown() override
     {
-        for (QProcess *process : { &m_windowManager, &m_bus }) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(3000))
-                process->kill();
-            process->waitForFinished(3000);
+        if (m_windowManager.state() != QProcess::NotRunning) {
+            m_windowManager.terminate();
+            if (!m_windowManager.waitForFinished(3000))
+                m_windowManager.kill();
+            m_windowManager.waitForFinished(3000);
         }
+        m_bus.stop();
     }
 
     // Focuses `widget` of the target and captures it, waiting for the accessibility tree to
@@ -145,7 +139,7 @@ public:
 
     test::TempDir m_runtime;
     test::XvfbProgram m_x;
-    QProcess m_bus;
+    test::PrivateBus m_bus;
     QProcess m_windowManager;
     DesktopPeer m_target;
     DesktopPeer m_driver;

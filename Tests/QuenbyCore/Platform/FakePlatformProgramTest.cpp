@@ -181,6 +181,18 @@ protected:
         return QJsonDocument::fromJson(tokens.body).object().value(u"access_token"_s).toString();
     }
 
+    // A live dictation session on `socket` for `token`, started and answered "ready"; every
+    // text the service sends is appended to `received`.
+    bool startsDictation(QWebSocket &socket, const QString &token, QStringList &received)
+    {
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket,
+            [&received](const QString &text) { received.append(text); });
+        if (!opens(socket, u"/v1/dictation/live"_s, token))
+            return false;
+        socket.sendTextMessage(u"{\"type\":\"start\",\"language\":\"auto\",\"vocabulary\":[]}"_s);
+        return spinFor([&received] { return received.size() == 1; });
+    }
+
     // A WebSocket to `path` with `token` (none sends no Authorization header); true once it
     // is open, false once it has closed or failed without opening.
     bool opens(QWebSocket &socket, const QString &path, const std::optional<QString> &token)
@@ -602,11 +614,7 @@ TEST_F(FakePlatformProgramTest, ServesDictationToASignedInPerson)
 
     QWebSocket socket;
     QStringList received;
-    QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket,
-        [&received](const QString &text) { received.append(text); });
-    ASSERT_TRUE(opens(socket, u"/v1/dictation/live"_s, token));
-    socket.sendTextMessage(u"{\"type\":\"start\",\"language\":\"auto\",\"vocabulary\":[]}"_s);
-    ASSERT_TRUE(spinFor([&received] { return received.size() == 1; }));
+    ASSERT_TRUE(startsDictation(socket, token, received));
     socket.sendBinaryMessage(QByteArray(32000, '\0'));
     socket.sendTextMessage(u"{\"type\":\"finish\"}"_s);
     ASSERT_TRUE(spinFor([&received] { return received.size() == 3; }));
@@ -651,11 +659,7 @@ TEST_F(FakePlatformScriptedDictationTest, ConfirmsTheScriptOnceHalfASecondOfAudi
     const QString token = signIn(u"scripted"_s);
     QWebSocket socket;
     QStringList received;
-    QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket,
-        [&received](const QString &text) { received.append(text); });
-    ASSERT_TRUE(opens(socket, u"/v1/dictation/live"_s, token));
-    socket.sendTextMessage(u"{\"type\":\"start\",\"language\":\"auto\",\"vocabulary\":[]}"_s);
-    ASSERT_TRUE(spinFor([&received] { return received.size() == 1; }));
+    ASSERT_TRUE(startsDictation(socket, token, received));
     ASSERT_EQ(dictationLog(2), (QStringList { u"DICTATION START audio=0 frames=0"_s, u"DICTATION SENT ready"_s }));
 
     // A little under half a second of 16 kHz audio confirms nothing yet; the rest of it does.

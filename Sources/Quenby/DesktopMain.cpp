@@ -80,8 +80,8 @@ int renderAccountMenu(int argc, char **argv, const AppMode &mode)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     WorkspaceFont::registerUnbundled();
-    if (!AccountMenuRender::write(mode.sample, mode.output)) {
-        std::fprintf(stderr, "Could not write %s\n", qPrintable(mode.output));
+    if (const std::optional<QString> reason = AccountMenuRender::write(mode.sample, mode.output)) {
+        std::fprintf(stderr, "Could not write %s: %s\n", qPrintable(mode.output), qPrintable(*reason));
         return 1;
     }
     return 0;

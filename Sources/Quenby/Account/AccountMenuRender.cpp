@@ -4,9 +4,8 @@
 #include "Account/AccountProfileView.h"
 #include "Account/LarkwellAccount.h"
 #include "Design/ScopedAppearance.h"
+#include "Shell/LaunchRender.h"
 #include "Support/SecretStore.h"
-
-#include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -70,19 +69,13 @@ QImage image(AccountMenuSample sample, qreal scale)
         *account, [] {}, [] {});
     // The render shows the state set up above, not what a restore would make of it.
     view.setRefreshesWhenShown(false);
-    view.resize(view.sizeHint());
-
-    QImage picture((QSizeF(view.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(scale);
-    picture.fill(Qt::transparent);
-    view.render(&picture);
-    return picture;
+    LaunchRender::show(view, std::nullopt, std::chrono::milliseconds(0));
+    return LaunchRender::capture(view, scale);
 }
 
-bool write(AccountMenuSample sample, const QString &path)
+std::optional<QString> write(AccountMenuSample sample, const QString &path)
 {
-    const QImage picture = image(sample);
-    return !picture.isNull() && picture.save(path, "PNG");
+    return LaunchRender::writeFile(image(sample), path);
 }
 
 } // namespace quenby::AccountMenuRender

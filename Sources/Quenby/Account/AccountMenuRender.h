@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace quenby {
 
@@ -21,8 +22,9 @@ namespace AccountMenuRender {
 // The menu in `sample`, drawn at `scale` times its size in pixels.
 [[nodiscard]] QImage image(AccountMenuSample sample, qreal scale = 2);
 
-// Writes `image(sample)` as PNG to `path`; false when it cannot be written.
-bool write(AccountMenuSample sample, const QString &path);
+// Writes `image(sample)` as PNG to `path` through the renders' one writer; why it could not
+// ("no bitmap", "no PNG" or the writing error's description), none when written.
+[[nodiscard]] std::optional<QString> write(AccountMenuSample sample, const QString &path);
 
 } // namespace AccountMenuRender
 } // namespace quenby

@@ -9,11 +9,7 @@
 #include "Onboarding/TourRenderPlan.h"
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceTheme.h"
-
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QFile>
-#include <QLayout>
+#include "Shell/LaunchRender.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,17 +25,6 @@ void tellTourFailure(std::FILE *err, const QString &line)
     std::fputs(qUtf8Printable(line + u'\n'), err);
 }
 
-// Work the sheet posted while it was made (queued rebuilds, deferred deletions) is done
-// before the picture is taken; nothing in a render moves by itself, so no waiting is needed.
-void settleTourSheet()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 // A choice of the system's look draws in whatever is in force now.
 Appearance pinnedAppearance(AppAppearance appearance)
 {
@@ -53,13 +38,11 @@ FirstRunView::Props tourSheetProps(AppState &state, AgentWorkspace &workspace)
 
 bool writeTourPicture(const QImage &picture, const QString &destination, std::FILE *err)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+    const std::optional<QByteArray> png = LaunchRender::encode(picture);
+    if (!png)
         return false;
-    QFile file(destination);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size()) {
-        tellTourFailure(err, u"Tour render failed: "_s + file.errorString());
+    if (const std::optional<QString> error = LaunchRender::save(*png, destination)) {
+        tellTourFailure(err, u"Tour render failed: "_s + *error);
         return false;
     }
     return true;
@@ -70,19 +53,13 @@ bool writeTourPicture(const QImage &picture, const QString &destination, std::FI
 std::optional<QImage> snapshot(FirstRunView &sheet, AppAppearance appearance, qreal scale)
 {
     const ScopedAppearance scope(pinnedAppearance(appearance));
-    sheet.setAttribute(Qt::WA_DontShowOnScreen);
-    sheet.resize(FirstRunView::sheetSize);
-    sheet.show();
-    settleTourSheet();
-    if (sheet.layout())
-        sheet.layout()->activate();
-    QImage picture((QSizeF(sheet.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    // Nothing in a render moves by itself: the work the sheet posted while it was made is all
+    // it needs before the picture, so it waits for nothing.
+    LaunchRender::show(sheet, QSizeF(FirstRunView::sheetSize), std::chrono::milliseconds(0));
+    QImage picture = LaunchRender::capture(sheet, scale, true, WorkspaceTheme::background());
+    sheet.hide();
     if (picture.isNull())
         return std::nullopt;
-    picture.setDevicePixelRatio(scale);
-    picture.fill(WorkspaceTheme::background());
-    sheet.render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    sheet.hide();
     return picture;
 }
 

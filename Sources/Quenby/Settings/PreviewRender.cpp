@@ -9,6 +9,7 @@
 #include "Settings/SettingsPaneRender.h"
 #include "Settings/SettingsRenderState.h"
 #include "Settings/SettingsView.h"
+#include "Shell/LaunchRender.h"
 
 #include <QImage>
 
@@ -89,8 +90,8 @@ int PreviewRender::run(const QString &flag, const QString &output, std::FILE *er
     const ScopedAppearance pinned(drawn);
 
     const std::unique_ptr<QWidget> root = plan->makeRoot(objects, drawn);
-    SettingsPaneRender::show(*root, plan->size, previewSettleMilliseconds);
-    const QImage image = SettingsPaneRender::picture(*root, plan->root == Root::settingsWindow);
+    LaunchRender::show(*root, QSizeF(plan->size), std::chrono::milliseconds(previewSettleMilliseconds));
+    const QImage image = LaunchRender::capture(*root, 1, plan->root == Root::settingsWindow);
     if (image.isNull()) {
         complainOfPreview(err, u"Could not render preview"_s);
         return 1;

@@ -5,14 +5,9 @@
 #include "Design/ScopedAppearance.h"
 #include "Settings/SettingsRenderState.h"
 #include "Settings/SettingsView.h"
+#include "Shell/LaunchRender.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QLayout>
-#include <QPainter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -27,15 +22,6 @@ constexpr int paneHeight = 560;
 void complain(std::FILE *err, const QString &line)
 {
     std::fputs(qUtf8Printable(line + u'\n'), err);
-}
-
-// Lets the view lay itself out and load what it shows before the picture is taken.
-void settleFor(int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // The account state the flag names ("-signed-in-free-"), the longest name that fits;
@@ -72,39 +58,13 @@ QString overflowSentence(const QString &tab, double needed, double width)
         + QString::number(qint64(std::trunc(width))) + u"pt pane"_s;
 }
 
-void show(QWidget &view, QSize size, int settleMilliseconds)
-{
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.resize(size);
-    view.show();
-    settleFor(settleMilliseconds);
-    if (QLayout *layout = view.layout())
-        layout->activate();
-}
-
-QImage picture(QWidget &view, bool windowGround)
-{
-    if (view.size().isEmpty())
-        return {};
-    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return {};
-    image.fill(Qt::transparent);
-    if (windowGround)
-        view.render(&image);
-    else
-        view.render(&image, {}, {}, QWidget::DrawChildren);
-    return image;
-}
-
 int writePicture(const QImage &image, const QString &output, const QString &failurePrefix, std::FILE *err)
 {
-    QBuffer buffer;
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+    const std::optional<QByteArray> png = LaunchRender::encode(image);
+    if (!png)
         return 1;
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit()) {
-        complain(err, failurePrefix + file.errorString());
+    if (const std::optional<QString> error = LaunchRender::save(*png, output)) {
+        complain(err, failurePrefix + *error);
         return 1;
     }
     return 0;
@@ -138,14 +98,15 @@ int run(const QString &flag, const QString &widthText, const QString &output, st
         return 1;
     }
 
-    show(view, QSize(int(std::ceil(*width)), paneHeight), 400);
+    LaunchRender::show(view, QSizeF(*width, paneHeight), std::chrono::milliseconds(400));
     const bool compact = *width < SettingsView::compactBelow;
     const double needed = view.neededWidth(compact);
     if (*width + 0.5 < needed) {
         complain(err, overflowSentence(SettingsTabs::title(view.tab()), needed, *width));
         return 1;
     }
-    const QImage image = picture(view);
+    // The pane's picture is one pixel a point: a width in points is the file's width.
+    const QImage image = LaunchRender::capture(view, 1);
     if (image.isNull())
         return 1;
     return writePicture(image, output, u"Settings pane render failed: "_s, err);

@@ -7,8 +7,6 @@
 #include <optional>
 
 class QImage;
-class QSize;
-class QWidget;
 
 namespace quenby {
 
@@ -30,15 +28,8 @@ inline constexpr double widestPane = 10000;
 // cut to a whole number.
 [[nodiscard]] QString overflowSentence(const QString &tab, double needed, double width);
 
-// The off-screen drawing every entry render shares, in its steps. `show` puts `view` off every
-// screen at `size` and lets it lay itself out and load what it shows for `settleMilliseconds`.
-void show(QWidget &view, QSize size, int settleMilliseconds);
-// The view's picture; a null image when none could be made. A piece of a translucent window
-// (the dictation overlay's) is drawn without the window's ground, so what lies around its
-// shape stays transparent as it does on the desktop.
-[[nodiscard]] QImage picture(QWidget &view, bool windowGround = true);
-// Writes the picture as PNG to `output`; gives the exit status, 1 with `failurePrefix` and the
-// error's description on `err` when writing fails.
+// Writes the picture as PNG to `output` through the renders' one writer; gives the exit
+// status, 1 with `failurePrefix` and the error's description on `err` when writing fails.
 int writePicture(const QImage &picture, const QString &output, const QString &failurePrefix, std::FILE *err);
 
 // Runs the render; gives the exit status. A QApplication must exist.

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QEnterEvent>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -353,9 +354,15 @@ TEST_F(AccountProfileViewTest, RendersTheMenuToAPicture)
 {
     TempDir folder;
     const QString path = folder.filePath(u"menu.png"_s);
-    ASSERT_TRUE(AccountMenuRender::write(AccountMenuSample::signedInFree, path));
+    ASSERT_EQ(AccountMenuRender::write(AccountMenuSample::signedInFree, path), std::nullopt);
     const QImage written(path);
-    EXPECT_FALSE(written.isNull());
+    EXPECT_EQ(written.size(), AccountMenuRender::image(AccountMenuSample::signedInFree).size());
     EXPECT_GT(written.width(), 0);
     EXPECT_GT(written.height(), 0);
+    // A folder that is not there is told, and nothing is written.
+    const QString missing = folder.filePath(u"gone/menu.png"_s);
+    const std::optional<QString> reason = AccountMenuRender::write(AccountMenuSample::signedInFree, missing);
+    ASSERT_TRUE(reason);
+    EXPECT_FALSE(reason->isEmpty());
+    EXPECT_FALSE(QFile::exists(missing));
 }

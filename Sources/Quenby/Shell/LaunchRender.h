@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <chrono>
+#include <optional>
+
+class QWidget;
+
+namespace quenby {
+
+// What every design render shares: a run started with "--render-launch-<lane>[-<state>]-dark"
+// (or "-light") and a PNG path draws one view of the application, filled with fixed sample
+// data, into that file and ends. Every render draws through the same steps (host and settle,
+// capture, encode, write), so the same view gives the same pixels whichever render asks.
+namespace LaunchRender {
+
+// One parsed render request; all of it is fixed when it is made.
+struct Request
+{
+    // The lane the caller asked for, never taken from the flag.
+    QString lane;
+    // The scene within the lane; empty when the flag names none.
+    QString state;
+    bool dark = false;
+    // The PNG file, a relative path resolved against the working folder when parsed.
+    QUrl output;
+
+    // The lane, or the lane, "-" and the state: the render's name in every message.
+    [[nodiscard]] QString name() const;
+
+    bool operator==(const Request &) const = default;
+};
+
+// The prefix every render flag starts with.
+inline constexpr QStringView flagPrefix = u"--render-launch-";
+
+// The request `arguments` (the whole argument list, program first) make for `lane`; none when
+// they are not a render of that lane: not exactly program, flag and PNG path, no "-dark" or
+// "-light" at the end, or a flag naming another (or a longer) lane.
+[[nodiscard]] std::optional<Request> request(const QStringList &arguments, const QString &lane);
+
+// The full-window size when the environment names none or names a bad one.
+inline constexpr QSizeF defaultWindow { 1440, 900 };
+// The longest side a render takes, in points: anything larger asks for an image no memory
+// holds.
+inline constexpr double largestSide = 10000;
+// The pixels a render writes for each point.
+inline constexpr qreal pixelRatio = 2;
+
+// The window size `text` names: its pieces between lower-case "x"s read as numbers, pieces
+// that are not numbers skipped. Exactly two numbers, each finite, above 0 and at most
+// `largestSide`, are the width and height; anything else gives `defaultWindow`.
+[[nodiscard]] QSizeF windowFrom(const QString &text);
+// The window size of full-window renders from LARKWELL_RENDER_WINDOW, read on first use and
+// kept for the life of the process.
+[[nodiscard]] QSizeF window();
+
+// The size `root` is drawn at when no size is given: its size hint within its bounds; a root
+// that fixes its width gets that width, and the height that width needs when its height
+// follows its width.
+[[nodiscard]] QSize fittingSize(const QWidget &root);
+
+// Hosts `root` (a widget without a parent) as a frameless window off every screen, at `size`
+// or its fitting size (also for a size no window can have: not finite, not above 0 or above
+// `largestSide`), shows it and lets the event loop run for `settle` so what it shows
+// loads and its animations end; then the work it posted is done and its layouts activated.
+void show(QWidget &root, std::optional<QSizeF> size, std::chrono::milliseconds settle);
+
+// What the hosted `root` shows, drawn at `ratio` pixels a point over `fill`; with
+// `windowGround` false the window's own ground is left out (a piece of a translucent window
+// keeps what lies around its shape clear). A null image when no picture could be made.
+[[nodiscard]] QImage capture(
+    QWidget &root, qreal ratio = pixelRatio, bool windowGround = true, const QColor &fill = Qt::transparent);
+
+// `show` then `capture` at `pixelRatio`: the image step every render shares.
+[[nodiscard]] QImage image(QWidget &root, std::optional<QSizeF> size, std::chrono::milliseconds settle);
+
+// The picture as PNG bytes; none when it is null or cannot be encoded.
+[[nodiscard]] std::optional<QByteArray> encode(const QImage &picture);
+// Writes `png` to `path` atomically, replacing a file there; the error's description when it
+// cannot, none when written.
+[[nodiscard]] std::optional<QString> save(const QByteArray &png, const QString &path);
+// Encodes and saves the picture; the reason it could not ("no bitmap", "no PNG" or the
+// writing error's description), none when written.
+[[nodiscard]] std::optional<QString> writeFile(const QImage &picture, const QString &path);
+
+// "Launch render <name> failed: <reason>" and a line feed.
+[[nodiscard]] QString failureLine(const Request &request, const QString &reason);
+// Writes the failure line on standard error and ends the process with exit status 1.
+[[noreturn]] void fail(const Request &request, const QString &reason);
+
+// Draws `root` in the request's light or dark look (its text and accent colours set on it)
+// at `size` or its fitting size, after `settle`, and writes the PNG to the request's file.
+// True once written; any failure ends the process through `fail`.
+bool write(QWidget &root, const Request &request, std::optional<QSizeF> size,
+    std::chrono::milliseconds settle = std::chrono::milliseconds(600));
+
+// The settle of the quiet writer, and its second one at the grown fitting size.
+inline constexpr std::chrono::milliseconds quietSettle { 600 };
+inline constexpr std::chrono::milliseconds quietRegrowSettle { 300 };
+
+// The quiet sibling of `write` for renders that own their flags and messages: `root` in the
+// light or dark look alone (no text or accent colours of its own), at `size`, or at its
+// fitting size taken again after the first settle so a view that grew while it loaded is
+// drawn whole (settled once more); written to `path`. Any failure ends the process with exit
+// status 1 and prints nothing.
+void writeQuietly(QWidget &root, std::optional<QSizeF> size, bool dark, const QString &path);
+
+} // namespace LaunchRender
+} // namespace quenby

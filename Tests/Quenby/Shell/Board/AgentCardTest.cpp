@@ -232,6 +232,17 @@ TEST(AgentCardTest, ProbesAreRegisteredForTheCardAndItsHeaderAlsoAsAStill)
         EXPECT_EQ(CanvasProbe::widget(u"card:"_s + agent), card);
         EXPECT_EQ(CanvasProbe::widget(u"header:"_s + agent), card->header());
         EXPECT_EQ(CanvasProbe::area(u"header:"_s + agent)->height(), AgentCard::headerHeight);
+        // Framed in the window through the card's proxy and the canvas, at the canvas's zoom.
+        CanvasProbe::setWindow(&world.window);
+        const std::optional<QRectF> board = CanvasProbe::frame(u"board"_s);
+        EXPECT_TRUE(board);
+        if (!board)
+            continue;
+        const QPointF corner = board->topLeft() + QPointF(kCardFrame.x, kCardFrame.y) * zoom;
+        EXPECT_EQ(CanvasProbe::frame(u"card:"_s + agent), QRectF(corner, QSizeF(kCardFrame.w, kCardFrame.h) * zoom));
+        EXPECT_EQ(CanvasProbe::frame(u"header:"_s + agent),
+            QRectF(corner, QSizeF(kCardFrame.w, AgentCard::headerHeight) * zoom));
+        EXPECT_TRUE(CanvasProbe::keys().contains(u"card:"_s + agent));
     }
     CanvasProbe::reset();
 }

@@ -277,6 +277,14 @@ TEST(CanvasSurfaceRenderTest, TheOverlaysCarryTheirIdentifiersAndFrames)
 
     for (const QString &key : { u"board"_s, u"asking-banner"_s, u"zoom-bar"_s, u"minimap"_s, u"arrange"_s })
         EXPECT_TRUE(CanvasProbe::area(key).has_value()) << key.toStdString();
+    // In the window the checks drive, the same places from its top-left corner.
+    CanvasProbe::setWindow(&f.window);
+    EXPECT_EQ(CanvasProbe::keys(),
+        (QStringList { u"arrange"_s, u"asking-banner"_s, u"board"_s, u"minimap"_s, u"zoom-bar"_s }));
+    EXPECT_EQ(CanvasProbe::frame(u"board"_s), QRectF(whole));
+    EXPECT_EQ(CanvasProbe::frame(u"asking-banner"_s)->top(), banner.top());
+    EXPECT_TRUE(QRectF(zoom).contains(*CanvasProbe::frame(u"zoom-bar"_s)));
+    EXPECT_TRUE(QRectF(minimap).contains(*CanvasProbe::frame(u"minimap"_s)));
     CanvasProbe::reset();
 }
 

@@ -26,6 +26,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "Support/JsonText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,17 +50,6 @@ JSONValue::Object readReport(const QString &path)
     return JSONValue::fromJSON(file.readAll()).object().value_or(JSONValue::Object {});
 }
 
-// The keys of a report's text in the order they are written.
-QStringList keysInOrder(const QByteArray &text)
-{
-    QStringList keys;
-    for (const QByteArray &line : text.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.startsWith('"'))
-            keys.append(QString::fromUtf8(trimmed.mid(1, trimmed.indexOf('"', 1) - 1)));
-    }
-    return keys;
-}
 
 std::exception_ptr checkRefusal(const QString &detail)
 {
@@ -111,7 +102,7 @@ TEST(EntryChecksTest, AReportOnStandardOutputIsSortedAndEndsWithOneLineFeed)
     const QByteArray text = out.text();
     EXPECT_TRUE(text.endsWith("}\n")) << text.toStdString();
     EXPECT_FALSE(text.endsWith("\n\n"));
-    EXPECT_EQ(keysInOrder(text),
+    EXPECT_EQ(test::keysInOrder(text),
         (QStringList { u"accessibility"_s, u"blocked_by_lid"_s, u"event_posting"_s, u"input_device"_s,
             u"login_item_status"_s, u"microphone_authorized"_s }));
     const JSONValue::Object report = JSONValue::fromJSON(text).object().value_or(JSONValue::Object {});
@@ -192,7 +183,7 @@ TEST(EntryChecksTest, AReportKeepsTextThatStartsWithU_FEFFForAnyReader)
     EXPECT_EQ(JSONValue::fromJSON(text).object(), report);
     // Qt's own reader takes a raw U+FEFF at the start of a string for a byte order mark.
     EXPECT_EQ(JSONValue::fromQJsonValue(QJsonDocument::fromJson(text).object()).object(), report);
-    EXPECT_EQ(keysInOrder(text), (QStringList { u"input_device"_s, u"\\ufeffkey"_s }));
+    EXPECT_EQ(test::keysInOrder(text), (QStringList { u"input_device"_s, u"\\ufeffkey"_s }));
 }
 
 TEST(EntryChecksTest, AReportFileIsReplacedWholeOrNotAtAll)
@@ -206,7 +197,7 @@ TEST(EntryChecksTest, AReportFileIsReplacedWholeOrNotAtAll)
     EXPECT_EQ(EntryChecks::writeReport(report, path), std::nullopt);
     const QByteArray text = dir.read(u"report.json"_s);
     EXPECT_EQ(text, EntryChecks::reportBytes(report));
-    EXPECT_EQ(keysInOrder(text), (QStringList { u"a"_s, u"b"_s }));
+    EXPECT_EQ(test::keysInOrder(text), (QStringList { u"a"_s, u"b"_s }));
     // Written beside and moved into place: a new file, and nothing left beside it.
     struct stat after = {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
@@ -333,7 +324,7 @@ TEST(EntryChecksTest, TheRefreshReportsTheBundleOrWhyItFailed)
         EXPECT_EQ(readReport(path), c.report);
         EXPECT_EQ(defaults->string(LoginRegistration::pathKey.toString()).has_value(), c.stored);
         if (c.exit != 0) {
-            EXPECT_EQ(keysInOrder(dir.read(u"refresh.json"_s)), (QStringList { u"after"_s, u"before"_s, u"error"_s }));
+            EXPECT_EQ(test::keysInOrder(dir.read(u"refresh.json"_s)), (QStringList { u"after"_s, u"before"_s, u"error"_s }));
         }
     }
 }

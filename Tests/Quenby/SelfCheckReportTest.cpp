@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "Support/JsonText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,17 +31,6 @@ JSONValue::Object selfCheckObject(const QByteArray &text)
     return JSONValue::fromJSON(text).object().value_or(JSONValue::Object {});
 }
 
-// The keys of an indented report in the order they stand in the text.
-QStringList selfCheckKeysInOrder(const QByteArray &text)
-{
-    QStringList keys;
-    for (const QByteArray &line : text.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.startsWith('"'))
-            keys.append(QString::fromUtf8(trimmed.mid(1, trimmed.indexOf('"', 1) - 1)));
-    }
-    return keys;
-}
 
 // What the process writes on its standard output and error while it lives: both go into one
 // file, read back when it ends.
@@ -164,7 +155,7 @@ TEST(SelfCheckReportTest, KeysStandSortedAtEveryLevelAndARepeatedNameKeepsItsLas
     const QByteArray text = report.bytes();
 
     EXPECT_EQ(text, EntryChecks::reportBytes(report.object()));
-    EXPECT_EQ(selfCheckKeysInOrder(text),
+    EXPECT_EQ(test::keysInOrder(text),
         (QStringList { u"checks"_s, u"a level shows"_s, u"the reply box listens"_s, u"notes"_s, u"bars"_s, u"hearing"_s,
             u"typing, a key (ms)"_s, u"ok"_s, u"page_widths"_s, u"agents"_s, u"this_mac"_s }));
     const JSONValue::Object written = selfCheckObject(text);

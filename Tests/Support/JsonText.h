@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 namespace quenby::test {
 
@@ -31,6 +32,19 @@ namespace quenby::test {
 [[nodiscard]] inline PlatformDocument platformDocument(const QByteArray &text)
 {
     return PlatformDocument(*JSONValue::fromJSON(text).object());
+}
+
+// The keys of indented JSON text (one member a line) in the order they are written, at every
+// level: what shows that a writer sorts its keys.
+[[nodiscard]] inline QStringList keysInOrder(const QByteArray &text)
+{
+    QStringList keys;
+    for (const QByteArray &line : text.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('"'))
+            keys.append(QString::fromUtf8(trimmed.mid(1, trimmed.indexOf('"', 1) - 1)));
+    }
+    return keys;
 }
 
 } // namespace quenby::test

@@ -32,18 +32,18 @@ void pumpWaitForEvent(std::chrono::nanoseconds wait)
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void pumpRunLoop(std::chrono::nanoseconds slice)
+} // namespace
+
+void runLoopFor(std::chrono::nanoseconds span)
 {
-    if (slice < std::chrono::milliseconds(1)) {
+    if (span < std::chrono::milliseconds(1)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return;
     }
     QEventLoop loop;
-    QTimer::singleShot(pumpMilliseconds(slice), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    QTimer::singleShot(pumpMilliseconds(span), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
-
-} // namespace
 
 void pumpFor(std::chrono::nanoseconds duration, std::chrono::nanoseconds wait, std::chrono::nanoseconds slice,
     const Clock &clock)
@@ -51,7 +51,7 @@ void pumpFor(std::chrono::nanoseconds duration, std::chrono::nanoseconds wait, s
     const std::chrono::nanoseconds deadline = clock.monotonic() + duration;
     while (clock.monotonic() < deadline) {
         pumpWaitForEvent(wait);
-        pumpRunLoop(slice);
+        runLoopFor(slice);
     }
 }
 

@@ -26,5 +26,9 @@ void pumpFor(std::chrono::nanoseconds duration, std::chrono::nanoseconds wait, s
 [[nodiscard]] bool pumpUntil(const std::function<bool()> &holds, std::chrono::nanoseconds timeout,
     std::chrono::nanoseconds round, std::chrono::nanoseconds wait, std::chrono::nanoseconds slice, const Clock &clock);
 
+// Runs the event loop for `span` on a precise timer, so the caller waits what it asks and not
+// a coarse timer's slack; under a millisecond it handles what is queued and returns.
+void runLoopFor(std::chrono::nanoseconds span);
+
 } // namespace EventPump
 } // namespace quenby

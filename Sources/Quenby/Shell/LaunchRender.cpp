@@ -1,5 +1,7 @@
 #include "Shell/LaunchRender.h"
 
+#include "EventPump.h"
+
 #include "Design/ScopedAppearance.h"
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Kit/KitMotion.h"
@@ -36,19 +38,6 @@ QSize launchRenderPoints(QSizeF size)
     return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
 }
 
-// Runs the event loop for `settle` on a precise timer, so a render waits what it asks and
-// not a coarse timer's slack.
-void launchRenderSettle(std::chrono::milliseconds settle)
-{
-    QEventLoop loop;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(settle);
-    loop.exec();
-}
-
 // Work the view posted while it settled (queued rebuilds, replaced children waiting for
 // deletion) is done before the picture, so nothing half-replaced is drawn.
 void launchRenderFlushPosted()
@@ -61,7 +50,7 @@ void launchRenderFlushPosted()
 
 void launchRenderSettleAndLayOut(QWidget &root, std::chrono::milliseconds settle)
 {
-    launchRenderSettle(settle);
+    EventPump::runLoopFor(settle);
     launchRenderFlushPosted();
     if (QLayout *top = root.layout())
         top->activate();

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "Support/JsonText.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,14 +28,6 @@ using namespace quenby::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-JSONValue::Object watchdogReport(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return JSONValue::fromJSON(file.readAll()).object().value_or(JSONValue::Object {});
-}
 
 JSONValue::Object watchdogMember(const JSONValue::Object &report, const QString &key)
 {
@@ -157,7 +151,7 @@ TEST(ChatListenWatchdogTest, ANormalEndStopsTheThreadAndLeavesNeitherKeyInTheChe
     EXPECT_FALSE(QFileInfo::exists(path));
 
     EXPECT_TRUE(results.write(path));
-    const JSONValue::Object report = watchdogReport(path);
+    const JSONValue::Object report = test::jsonFileObject(path);
     EXPECT_EQ(report.value(u"ok"_s), JSONValue(true));
     EXPECT_FALSE(watchdogMember(report, u"checks"_s).contains(ChatListenWatchdog::freezeCheck()));
     EXPECT_FALSE(watchdogMember(report, u"notes"_s).contains(u"frozen"_s));
@@ -188,7 +182,7 @@ TEST(ChatListenWatchdogTest, AFrozenMainThreadGetsItsReportWrittenAndTheProcessE
     const std::chrono::nanoseconds start(stamp.readAll().toLongLong());
     // Found at the first look past the 1 s limit, well before the 3 s block ends.
     EXPECT_LT(ended - start, 1500ms);
-    const JSONValue::Object report = watchdogReport(path);
+    const JSONValue::Object report = test::jsonFileObject(path);
     EXPECT_EQ(report.value(u"ok"_s), JSONValue(false));
     EXPECT_EQ(watchdogMember(report, u"checks"_s),
         (JSONValue::Object { { u"the box opens"_s, JSONValue(true) }, { u"the box listens"_s, JSONValue(true) },

@@ -42,14 +42,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-JSONValue::Object readReport(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return JSONValue::fromJSON(file.readAll()).object().value_or(JSONValue::Object {});
-}
-
 
 std::exception_ptr checkRefusal(const QString &detail)
 {
@@ -167,7 +159,7 @@ TEST(EntryChecksTest, TheExecutablesPermissionCheckNamesTheServersDefaultSource)
     ASSERT_TRUE(larkwell.waitForFinished(30000));
     EXPECT_EQ(larkwell.exitCode(), 0) << larkwell.readAllStandardError().toStdString();
 
-    const JSONValue::Object report = readReport(path);
+    const JSONValue::Object report = test::jsonFileObject(path);
     EXPECT_EQ(report.value(u"input_device"_s), JSONValue(PulseAudioServer::sine().description));
     EXPECT_EQ(report.value(u"microphone_authorized"_s), JSONValue(true));
     EXPECT_EQ(report.value(u"blocked_by_lid"_s), JSONValue(false));
@@ -266,7 +258,7 @@ TEST(EntryChecksTest, TheLoginItemCheckRegistersAndRestoresOnlyAnItemThatIsOff)
 
         EXPECT_EQ(runTask(EntryChecks::checkLoginItem(item, path)), c.exit);
         EXPECT_EQ(item->calls(), c.calls);
-        EXPECT_EQ(readReport(path), c.report);
+        EXPECT_EQ(test::jsonFileObject(path), c.report);
     }
 }
 
@@ -275,7 +267,7 @@ TEST(EntryChecksTest, TheLoginItemCheckFailsWithTwoWhenRegisteringLeavesTheItemO
     TempDir dir;
     const QString path = dir.filePath(u"login.json"_s);
     EXPECT_EQ(runTask(EntryChecks::checkLoginItem(std::make_shared<UnseenLoginItems>(), path)), 2);
-    EXPECT_EQ(readReport(path),
+    EXPECT_EQ(test::jsonFileObject(path),
         (JSONValue::Object {
             { u"before"_s, JSONValue(3) }, { u"registered"_s, JSONValue(3) }, { u"restored"_s, JSONValue(3) } }));
 
@@ -321,7 +313,7 @@ TEST(EntryChecksTest, TheRefreshReportsTheBundleOrWhyItFailed)
         item->unsafe = c.unsafe;
 
         EXPECT_EQ(runTask(EntryChecks::refreshLoginItem(item, defaults, here, path, noPause)), c.exit);
-        EXPECT_EQ(readReport(path), c.report);
+        EXPECT_EQ(test::jsonFileObject(path), c.report);
         EXPECT_EQ(defaults->string(LoginRegistration::pathKey.toString()).has_value(), c.stored);
         if (c.exit != 0) {
             EXPECT_EQ(test::keysInOrder(dir.read(u"refresh.json"_s)), (QStringList { u"after"_s, u"before"_s, u"error"_s }));
@@ -378,7 +370,7 @@ CaptureStartRun runCaptureStartCheck(bool inProcess, const QString &server, cons
         MicrophoneStatus::Source sound;
         sound.server = server;
         const int exit = runTask(EntryChecks::checkCaptureStart(reportPath, sound));
-        return { exit, readReport(reportPath) };
+        return { exit, test::jsonFileObject(reportPath) };
     }
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -386,7 +378,7 @@ CaptureStartRun runCaptureStartCheck(bool inProcess, const QString &server, cons
     process.start(toolBinary(), { u"--check-capture-start"_s, reportPath });
     if (!process.waitForFinished(60'000))
         return {};
-    return { process.exitCode(), readReport(reportPath) };
+    return { process.exitCode(), test::jsonFileObject(reportPath) };
 }
 
 TEST(EntryChecksTest, TheCaptureStartCheckReportsTheDefaultInputOrOnlyTheError)

@@ -4,6 +4,7 @@
 #include "Support/JSONValue.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -32,6 +33,15 @@ namespace quenby::test {
 [[nodiscard]] inline PlatformDocument platformDocument(const QByteArray &text)
 {
     return PlatformDocument(*JSONValue::fromJSON(text).object());
+}
+
+// The JSON object a file holds; empty when the file is missing or holds no object.
+[[nodiscard]] inline JSONValue::Object jsonFileObject(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return JSONValue::fromJSON(file.readAll()).object().value_or(JSONValue::Object {});
 }
 
 // The keys of indented JSON text (one member a line) in the order they are written, at every

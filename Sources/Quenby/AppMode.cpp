@@ -1,10 +1,56 @@
 #include "AppMode.h"
 
 #include "Account/LarkwellAccount.h"
+#include "RenderLane.h"
+
+#include <span>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
+
+namespace {
+
+// One check or job the start runs for exactly the flag and one file. A prefix row hands the
+// rest of the flag on (what to draw); the others hand on the file alone.
+struct AppModeTableRow
+{
+    QStringView flag;
+    bool prefix = false;
+    AppModeKind kind = AppModeKind::Application;
+};
+
+constexpr QStringView appModeTourPrefix = u"--render-tour-";
+
+// Tested after the permission report, in this order.
+constexpr AppModeTableRow appModeChecksAfterPermissions[] = {
+    { u"--check-login-item", false, AppModeKind::CheckLoginItem },
+    { u"--check-capture-start", false, AppModeKind::CheckCaptureStart },
+    { u"--generate-icons", false, AppModeKind::GenerateIcons },
+    { appModeTourPrefix, true, AppModeKind::RenderTour },
+};
+
+// Tested after every render lane has declined the run; the interface checks of the chat, the
+// market, the profiles and the board go here once they are built, in this order: the chat's
+// Latest pill render, chat scroll, chat smooth, chat listen, market cache, chat typing,
+// profile typing, market typing, board pan, board back, board hits, board.
+constexpr std::span<const AppModeTableRow> appModeChecksAfterLanes {};
+
+std::optional<AppMode> appModeFromTable(std::span<const AppModeTableRow> rows, const QStringList &arguments)
+{
+    if (arguments.size() != 3)
+        return std::nullopt;
+    const QString &flag = arguments.at(1);
+    for (const AppModeTableRow &row : rows) {
+        if (row.prefix ? flag.startsWith(row.flag) : flag == row.flag)
+            return AppMode {
+                .kind = row.kind, .output = arguments.at(2), .flag = row.prefix ? flag.mid(row.flag.size()) : QString()
+            };
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 QStringList AppMode::argumentsOf(int argc, char **argv)
 {
@@ -79,38 +125,34 @@ AppMode AppMode::decide(const QStringList &arguments)
     const qsizetype count = arguments.size();
     if (count == 3 && arguments.at(1) == u"--refresh-login-item"_s)
         return { .kind = AppModeKind::RefreshLoginItem, .output = arguments.at(2) };
-    if (count == 3 && arguments.at(1) == u"--check-capture-start"_s)
-        return { .kind = AppModeKind::CheckCaptureStart, .output = arguments.at(2) };
-    if ((count == 2 || count == 3) && arguments.at(1) == u"--check-permissions"_s)
-        return { .kind = AppModeKind::CheckPermissions, .output = count == 3 ? arguments.at(2) : QString() };
-    if (count == 3 && arguments.at(1) == u"--check-login-item"_s)
-        return { .kind = AppModeKind::CheckLoginItem, .output = arguments.at(2) };
-    if (count == 3 && arguments.at(1) == u"--generate-icons"_s)
-        return { .kind = AppModeKind::GenerateIcons, .output = arguments.at(2) };
     if (count >= 2 && arguments.at(1) == u"--export-branding"_s) {
         // An empty folder would export into whatever folder the script happened to be in.
         if (count < 3 || arguments.at(2).isEmpty())
             return { .kind = AppModeKind::UsageError, .problem = u"--export-branding takes a folder."_s };
         return { .kind = AppModeKind::ExportBranding, .output = arguments.at(2) };
     }
-    // Only the exact form applies; any other count goes on to the other modes.
-    if (count == 3 && arguments.at(1) == u"--render-dmg-background"_s)
-        return { .kind = AppModeKind::RenderDMGBackground, .output = arguments.at(2) };
-
-    // "--render-tour-" directly followed by what to draw, then the file.
-    constexpr QStringView tourRender = u"--render-tour-";
-    if (count >= 2 && arguments.at(1).startsWith(tourRender)) {
-        if (count != 3)
-            return { .kind = AppModeKind::UsageError, .problem = u"--render-tour-SPEC takes a PNG or GIF file."_s };
-        return {
-            .kind = AppModeKind::RenderTour, .output = arguments.at(2), .flag = arguments.at(1).mid(tourRender.size())
-        };
-    }
+    if ((count == 2 || count == 3) && arguments.at(1) == u"--check-permissions"_s)
+        return { .kind = AppModeKind::CheckPermissions, .output = count == 3 ? arguments.at(2) : QString() };
+    if (std::optional<AppMode> row = appModeFromTable(appModeChecksAfterPermissions, arguments))
+        return *row;
+    // A tour render with anything but its file is a mistake worth saying, not a launch.
+    if (count >= 2 && arguments.at(1).startsWith(appModeTourPrefix))
+        return { .kind = AppModeKind::UsageError, .problem = u"--render-tour-SPEC takes a PNG or GIF file."_s };
     if (count == 4 && arguments.at(1).startsWith(u"--render-settings-pane"_s))
         return { .kind = AppModeKind::RenderSettingsPane,
             .output = arguments.at(3),
             .flag = arguments.at(1),
             .width = arguments.at(2) };
+
+    // The delegated renders: the disk-image background first, then each lane in its order.
+    // Only the exact form applies; any other count goes on to the other modes.
+    if (count == 3 && arguments.at(1) == u"--render-dmg-background"_s)
+        return { .kind = AppModeKind::RenderDMGBackground, .output = arguments.at(2) };
+    if (std::optional<QString> lane = RenderLane::claiming(arguments))
+        return { .kind = AppModeKind::LaneRender, .lane = *lane };
+    if (std::optional<AppMode> row = appModeFromTable(appModeChecksAfterLanes, arguments))
+        return *row;
+
     // Exactly the flag and its file, tested after every other mode; any other count launches.
     if (count == 3 && previewFlags().contains(arguments.at(1)))
         return { .kind = AppModeKind::RenderPreview, .output = arguments.at(2), .flag = arguments.at(1) };

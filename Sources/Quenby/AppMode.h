@@ -28,6 +28,7 @@ enum class AppModeKind {
     RenderTour, // the first-run sheet `flag` names (after "--render-tour-"), to the PNG or GIF file `output`
     ExportBranding, // the brand assets into the folder `output`
     RenderDMGBackground, // the disk-image picture to the TIFF file `output`
+    LaneRender, // a design render that the lane named `lane` claimed (RenderLane), from the whole vector
     UsageError, // print `problem` and the usage text, exit 2
     Application, // the desktop application
 };
@@ -47,6 +48,7 @@ struct AppMode
     // The command-line tool's words, the verb first, and the folder it was started in.
     QStringList toolArguments;
     QString folder;
+    QString lane;
 
     // `arguments` is the vector as the process received it, the program path first.
     [[nodiscard]] static AppMode decide(const QStringList &arguments);

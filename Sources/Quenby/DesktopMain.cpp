@@ -26,9 +26,11 @@
 #include "Desktop/FileReveal.h"
 #include "EntryChecks.h"
 #include "ImportProviderCommand.h"
+#include "LaneRenders.h"
 #include "Design/LarkwellBrand.h"
 #include "Desktop/LoginRegistration.h"
 #include "Onboarding/TourRender.h"
+#include "RenderScreen.h"
 #include "Runtimes/ProviderSetup.h"
 #include "Settings/PreviewRender.h"
 #include "Settings/SettingsPaneRender.h"
@@ -76,9 +78,9 @@ Q_LOGGING_CATEGORY(lcLaunch, "launch")
 int renderAccountMenu(int argc, char **argv, const AppMode &mode)
 {
     // Renders need no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    RenderScreen screen;
     QApplication app(argc, argv);
+    screen.applicationMade();
     WorkspaceFont::registerUnbundled();
     if (const std::optional<QString> reason = AccountMenuRender::write(mode.sample, mode.output)) {
         std::fprintf(stderr, "Could not write %s: %s\n", qPrintable(mode.output), qPrintable(*reason));
@@ -266,34 +268,34 @@ int runApplication(int argc, char **argv, const AppMode &mode)
 int runEntryJob(int argc, char **argv, const AppMode &mode)
 {
     if (mode.kind == AppModeKind::RenderSettingsPane) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        RenderScreen screen;
         QApplication app(argc, argv);
+        screen.applicationMade();
         QApplication::setApplicationVersion(LarkwellBrand::version());
         WorkspaceFont::registerUnbundled();
         return SettingsPaneRender::run(mode.flag, mode.width, mode.output);
     }
     if (mode.kind == AppModeKind::RenderPreview) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        RenderScreen screen;
         QApplication app(argc, argv);
+        screen.applicationMade();
         QApplication::setApplicationVersion(LarkwellBrand::version());
         WorkspaceFont::registerUnbundled();
         return PreviewRender::run(mode.flag, mode.output);
     }
     if (mode.kind == AppModeKind::RenderTour) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        RenderScreen screen;
         QApplication app(argc, argv);
+        screen.applicationMade();
         WorkspaceFont::registerUnbundled();
         const QString output = QDir::current().absoluteFilePath(mode.output);
         return TourRender::run(mode.flag, output) ? 0 : 1;
     }
     if (mode.kind == AppModeKind::GenerateIcons) {
         // Drawing the pictures needs a GUI application, but no display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        RenderScreen screen;
         QGuiApplication app(argc, argv);
+        screen.applicationMade();
         return EntryChecks::generateIcons(mode.output);
     }
     QCoreApplication app(argc, argv);
@@ -319,13 +321,26 @@ int runBrandJob(int argc, char **argv, const AppMode &mode)
 {
     // Read before the application takes its own options out of argv.
     const QStringList arguments = AppMode::argumentsOf(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    RenderScreen screen;
     QApplication app(argc, argv);
+    screen.applicationMade();
     WorkspaceFont::registerUnbundled();
     if (mode.kind == AppModeKind::ExportBranding)
         return BrandExport::run(mode.output);
     return DMGBackground::render(arguments).value_or(2);
+}
+
+// A design render that a lane claimed: the lane draws the run, or ends the process itself.
+int runLaneRender(int argc, char **argv, const AppMode &mode)
+{
+    // Read before the application takes its own options out of argv.
+    const QStringList arguments = AppMode::argumentsOf(argc, argv);
+    RenderScreen screen;
+    QApplication app(argc, argv);
+    screen.applicationMade();
+    QApplication::setApplicationVersion(LarkwellBrand::version());
+    WorkspaceFont::registerUnbundled();
+    return LaneRenders::render(mode.lane, arguments) ? 0 : 2;
 }
 
 } // namespace
@@ -352,6 +367,8 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
     case AppModeKind::ExportBranding:
     case AppModeKind::RenderDMGBackground:
         return runBrandJob(argc, argv, mode);
+    case AppModeKind::LaneRender:
+        return runLaneRender(argc, argv, mode);
     case AppModeKind::Application:
         return runApplication(argc, argv, mode);
     default:

@@ -245,3 +245,71 @@ TEST(AppModeTest, NormalLaunchReadsItsSwitchesAnywhereAfterTheProgram)
         EXPECT_EQ(mode.launch, c.launch);
     }
 }
+
+TEST(AppModeTest, ARenderLaneTakesItsRequestsAfterTheChecksAndBeforeThePreviews)
+{
+    struct Case
+    {
+        QStringList arguments;
+        AppModeKind kind;
+        QString lane;
+    };
+    const QList<Case> cases {
+        { { u"larkwell"_s, u"--render-launch-kit-dark"_s, u"kit.png"_s }, AppModeKind::LaneRender, u"kit"_s },
+        { { u"larkwell"_s, u"--render-launch-kit-light"_s, u"kit.png"_s }, AppModeKind::LaneRender, u"kit"_s },
+        { { u"larkwell"_s, u"--render-launch-kit--dark"_s, u"kit.png"_s }, AppModeKind::LaneRender, u"kit"_s },
+        // A scene the lane does not draw is still its own: the lane refuses it in its words.
+        { { u"larkwell"_s, u"--render-launch-kit-tokens-dark"_s, u"kit.png"_s }, AppModeKind::LaneRender, u"kit"_s },
+        // Another lane's word, a longer word, no look, or any other count: no lane has it.
+        { { u"larkwell"_s, u"--render-launch-kitchen-dark"_s, u"kit.png"_s }, AppModeKind::Application, {} },
+        { { u"larkwell"_s, u"--render-launch-kits-light"_s, u"kit.png"_s }, AppModeKind::Application, {} },
+        { { u"larkwell"_s, u"--render-launch-board-dark"_s, u"b.png"_s }, AppModeKind::Application, {} },
+        { { u"larkwell"_s, u"--render-launch-kit"_s, u"kit.png"_s }, AppModeKind::Application, {} },
+        { { u"larkwell"_s, u"--render-launch-kit-dark"_s }, AppModeKind::Application, {} },
+        { { u"larkwell"_s, u"--render-launch-kit-dark"_s, u"kit.png"_s, u"x"_s }, AppModeKind::Application, {} },
+        { { u"larkwell"_s, u"x"_s, u"--render-launch-kit-dark"_s, u"kit.png"_s }, AppModeKind::Application, {} },
+        // What comes earlier keeps its turn.
+        { { u"larkwell"_s, u"--cloud-capability"_s, u"--render-launch-kit-dark"_s }, AppModeKind::CloudCapability, {} },
+        { { u"larkwell"_s, u"--larkwell"_s, u"--render-launch-kit-dark"_s }, AppModeKind::CommandLine, {} },
+        { { u"larkwell"_s, u"--check-permissions"_s, u"--render-launch-kit-dark"_s }, AppModeKind::CheckPermissions,
+            {} },
+        { { u"larkwell"_s, u"--check-login-item"_s, u"--render-launch-kit-dark"_s }, AppModeKind::CheckLoginItem, {} },
+        { { u"larkwell"_s, u"--generate-icons"_s, u"--render-launch-kit-dark"_s }, AppModeKind::GenerateIcons, {} },
+        { { u"larkwell"_s, u"--render-tour-launch-kit-dark"_s, u"t.png"_s }, AppModeKind::RenderTour, {} },
+        { { u"larkwell"_s, u"--render-dmg-background"_s, u"--render-launch-kit-dark"_s },
+            AppModeKind::RenderDMGBackground, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const AppMode mode = AppMode::decide(c.arguments);
+        EXPECT_EQ(mode.kind, c.kind);
+        EXPECT_EQ(mode.lane, c.lane);
+    }
+}
+
+TEST(AppModeTest, TheChecksAfterThePermissionReportHandOnTheirFileAndWhatToDraw)
+{
+    struct Case
+    {
+        QString flag;
+        AppModeKind kind;
+        QString rest;
+    };
+    const QList<Case> cases {
+        { u"--check-login-item"_s, AppModeKind::CheckLoginItem, {} },
+        { u"--check-capture-start"_s, AppModeKind::CheckCaptureStart, {} },
+        { u"--generate-icons"_s, AppModeKind::GenerateIcons, {} },
+        { u"--render-tour-finish-light"_s, AppModeKind::RenderTour, u"finish-light"_s },
+        { u"--render-tour-"_s, AppModeKind::RenderTour, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.flag.toStdString());
+        const AppMode mode = AppMode::decide({ u"larkwell"_s, c.flag, u"out/file"_s });
+        EXPECT_EQ(mode.kind, c.kind);
+        EXPECT_EQ(mode.output, u"out/file"_s);
+        EXPECT_EQ(mode.flag, c.rest);
+        // Names are whole: a longer flag is no check.
+        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, c.flag + u"x"_s, u"out/file"_s }).kind,
+            c.kind == AppModeKind::RenderTour ? AppModeKind::RenderTour : AppModeKind::Application);
+    }
+}

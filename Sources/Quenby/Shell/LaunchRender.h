@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Shell/LaunchRenderRequest.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
-#include <QStringList>
-#include <QUrl>
 
 #include <chrono>
 #include <optional>
@@ -15,36 +15,10 @@ class QWidget;
 
 namespace quenby {
 
-// What every design render shares: a run started with "--render-launch-<lane>[-<state>]-dark"
-// (or "-light") and a PNG path draws one view of the application, filled with fixed sample
-// data, into that file and ends. Every render draws through the same steps (host and settle,
-// capture, encode, write), so the same view gives the same pixels whichever render asks.
+// The design renders' one way of drawing: every render draws through the same steps (host and
+// settle, capture, encode, write), so the same view gives the same pixels whichever render
+// asks. The request each render reads from its flag is in LaunchRenderRequest.h.
 namespace LaunchRender {
-
-// One parsed render request; all of it is fixed when it is made.
-struct Request
-{
-    // The lane the caller asked for, never taken from the flag.
-    QString lane;
-    // The scene within the lane; empty when the flag names none.
-    QString state;
-    bool dark = false;
-    // The PNG file, a relative path resolved against the working folder when parsed.
-    QUrl output;
-
-    // The lane, or the lane, "-" and the state: the render's name in every message.
-    [[nodiscard]] QString name() const;
-
-    bool operator==(const Request &) const = default;
-};
-
-// The prefix every render flag starts with.
-inline constexpr QStringView flagPrefix = u"--render-launch-";
-
-// The request `arguments` (the whole argument list, program first) make for `lane`; none when
-// they are not a render of that lane: not exactly program, flag and PNG path, no "-dark" or
-// "-light" at the end, or a flag naming another (or a longer) lane.
-[[nodiscard]] std::optional<Request> request(const QStringList &arguments, const QString &lane);
 
 // The full-window size when the environment names none or names a bad one.
 inline constexpr QSizeF defaultWindow { 1440, 900 };

@@ -1,0 +1,40 @@
+#include "LaneRenders.h"
+
+#include "Shell/Kit/KitRenders.h"
+
+namespace quenby::LaneRenders {
+
+namespace {
+
+struct LaneDrawing
+{
+    QStringView lane;
+    bool (*render)(const QStringList &arguments);
+};
+
+// One row for each lane of RenderLane::inOrder(), by the same name.
+const LaneDrawing laneDrawings[] = {
+    { KitRenders::lane, &KitRenders::render },
+};
+
+} // namespace
+
+bool render(const QString &lane, const QStringList &arguments)
+{
+    for (const LaneDrawing &drawing : laneDrawings) {
+        if (drawing.lane == lane)
+            return drawing.render(arguments);
+    }
+    return false;
+}
+
+bool draws(const QString &lane)
+{
+    for (const LaneDrawing &drawing : laneDrawings) {
+        if (drawing.lane == lane)
+            return true;
+    }
+    return false;
+}
+
+} // namespace quenby::LaneRenders

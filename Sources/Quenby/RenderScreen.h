@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QTemporaryFile;
+
+namespace quenby {
+
+// The screen renders draw on: unless QT_QPA_PLATFORM names a platform, the offscreen
+// one with a single screen of `points` at `ratio`, so what a view asks of its screen (its
+// size, its pixel ratio for icons and cached pictures) is the same on every machine. The
+// offscreen plugin reads its screens from a file named in the platform's options; that file is
+// private to this process and lives only until the application has read it.
+class RenderScreen
+{
+public:
+    static constexpr QSize points { 1920, 1200 };
+    static constexpr qreal ratio = 2;
+
+    // Made before the application object: the platform is chosen when that is made.
+    RenderScreen();
+    ~RenderScreen();
+    RenderScreen(const RenderScreen &) = delete;
+    RenderScreen &operator=(const RenderScreen &) = delete;
+
+    // Once the application exists: the file goes, and QT_QPA_PLATFORM is as it was, so no
+    // program this process starts inherits a platform option naming a file that is gone.
+    void applicationMade();
+
+    // The offscreen plugin's configuration of that one screen, as JSON.
+    [[nodiscard]] static QByteArray configuration();
+
+private:
+    std::unique_ptr<QTemporaryFile> m_file;
+    bool m_platformSet = false;
+};
+
+} // namespace quenby

@@ -1,12 +1,17 @@
-// The renders' one writer from the end of the settle to the file: a 1440 by 900 window of
-// the shell ground holding a grid of words is settled once, then each iteration takes its
-// picture at twice its points, encodes it as PNG and writes it atomically. The peak bytes one
-// write hands out are a counter beside the time.
+// The renders' one writer from the end of the settle to the file, for 1440 by 900 windows:
+// the shell ground holding a grid of words, and the whole sample window (sidebar, title bar
+// and the agents page over a seeded platform). Each is settled once, then each iteration
+// takes its picture at twice its points, encodes it as PNG and writes it atomically. The peak
+// bytes one write hands out are a counter beside the time.
 #include "CountingAllocator.h"
 
 #include "Design/WorkspaceFont.h"
 #include "Shell/LaunchRender.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Shell/SampleShell.h"
 #include "Shell/ShellGround.h"
+
+#include "Quenby/Shell/SampleShellPlatform.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -37,14 +42,13 @@ struct LaunchRenderBench
     }
 };
 
-void LaunchRenderWriteWindow(benchmark::State &state)
+// Picture, PNG and file of the settled `window`, once per iteration, then once more counted.
+void launchRenderMeasureWrites(benchmark::State &state, QWidget &window)
 {
-    WorkspaceFont::registerUnbundled();
-    LaunchRenderBench bench;
     const QTemporaryDir folder;
     const QString path = folder.filePath(u"window.png"_s);
     for (auto _ : state) {
-        const std::optional<QString> failure = LaunchRender::writeFile(LaunchRender::capture(bench.window), path);
+        const std::optional<QString> failure = LaunchRender::writeFile(LaunchRender::capture(window), path);
         if (failure) {
             state.SkipWithError(qPrintable(*failure));
             return;
@@ -52,13 +56,34 @@ void LaunchRenderWriteWindow(benchmark::State &state)
     }
     if (CountingAllocator::available()) {
         CountingAllocator::start();
-        const std::optional<QString> failure = LaunchRender::writeFile(LaunchRender::capture(bench.window), path);
+        const std::optional<QString> failure = LaunchRender::writeFile(LaunchRender::capture(window), path);
         CountingAllocator::stop();
         benchmark::DoNotOptimize(failure);
         state.counters["peak_kib"] = double(CountingAllocator::peak()) / 1024.0;
     }
     state.counters["file_kib"] = double(QFileInfo(path).size()) / 1024.0;
 }
+
+void LaunchRenderWriteWindow(benchmark::State &state)
+{
+    WorkspaceFont::registerUnbundled();
+    LaunchRenderBench bench;
+    launchRenderMeasureWrites(state, bench.window);
+}
 BENCHMARK(LaunchRenderWriteWindow)->Unit(benchmark::kMillisecond);
+
+void LaunchRenderWriteSampleShell(benchmark::State &state)
+{
+    WorkspaceFont::registerUnbundled();
+    PlatformModel platform;
+    quenby::test::fillSamplePlatform(platform);
+    SampleShell sample({ .section = AppSection::of(AppSection::Page::platformAgents),
+        .platform = &platform,
+        .plan = R"({"plan":"pro","credits":{"left":0.82}})"_ba });
+    LaunchRender::show(sample.view(), LaunchRender::defaultWindow, LaunchRender::windowSettle);
+    launchRenderMeasureWrites(state, sample.view());
+    sample.finish();
+}
+BENCHMARK(LaunchRenderWriteSampleShell)->Unit(benchmark::kMillisecond);
 
 } // namespace

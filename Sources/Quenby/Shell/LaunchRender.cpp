@@ -3,12 +3,20 @@
 #include "EventPump.h"
 
 #include "Design/ScopedAppearance.h"
+#include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
+#include "Shell/AppSection.h"
+#include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMotion.h"
+#include "Shell/Kit/KitText.h"
+#include "Shell/Kit/MonoLabel.h"
+#include "Shell/SampleShell.h"
+#include "Shell/ShellGround.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLayout>
 #include <QPalette>
 #include <QSaveFile>
@@ -203,6 +211,45 @@ void writeQuietly(QWidget &root, std::optional<QSizeF> size, bool dark, const QS
     root.hide();
     if (writeFile(picture, path))
         ::_exit(1);
+}
+
+bool shell(const Request &request, const AppSection &section, PlatformModel &platform, ThisMacModel *thisMac,
+    const QString &plan, std::optional<SettingsTab> settingsTab, QSizeF size, bool permissions,
+    const std::function<void(AppShell &)> &configure)
+{
+    SampleShell sample({ .dark = request.dark,
+        .section = section,
+        .platform = &platform,
+        .thisMac = thisMac,
+        .plan = plan.toUtf8(),
+        .settingsTab = settingsTab,
+        .permissions = permissions,
+        .configure = configure });
+    const bool written = write(sample.view(), request, size, windowSettle);
+    sample.finish();
+    return written;
+}
+
+std::unique_ptr<QWidget> placeholderView(const Request &request, const QString &owner)
+{
+    auto view = std::make_unique<ShellGround>();
+    auto *label = new MonoLabel({ .text = notDrawnYet + owner, .color = WorkspaceTheme::Token::text3 });
+    QLabel *name = KitText::label(request.name(), WorkspaceFont::mono(22, QFont::Medium), &WorkspaceTheme::ink);
+    QLabel *look
+        = KitText::label(request.dark ? u"dark"_s : u"light"_s, WorkspaceFont::mono(12), &WorkspaceTheme::secondary);
+    using namespace KitLayout;
+    const Box column = Column(
+        { Aligned { label, Qt::AlignHCenter }, Aligned { name, Qt::AlignHCenter }, Aligned { look, Qt::AlignHCenter } },
+        12);
+    // The column keeps its own height in the middle of the window, not spread over it.
+    column.attachTo(view.get())->setAlignment(Qt::AlignCenter);
+    return view;
+}
+
+bool placeholder(const Request &request, const QString &owner)
+{
+    const std::unique_ptr<QWidget> view = placeholderView(request, owner);
+    return write(*view, request, window(), windowSettle);
 }
 
 } // namespace quenby::LaunchRender

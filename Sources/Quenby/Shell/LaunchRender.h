@@ -9,11 +9,19 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace quenby {
+
+class AppShell;
+class PlatformModel;
+class ThisMacModel;
+enum class SettingsTab;
+struct AppSection;
 
 // The design renders' one way of drawing: every render draws through the same steps (host and
 // settle, capture, encode, write), so the same view gives the same pixels whichever render
@@ -86,6 +94,30 @@ inline constexpr std::chrono::milliseconds quietRegrowSettle { 300 };
 // drawn whole (settled once more); written to `path`. Any failure ends the process with exit
 // status 1 and prints nothing.
 void writeQuietly(QWidget &root, std::optional<QSizeF> size, bool dark, const QString &path);
+
+// The settle of full-window renders: long enough for the pages to load what they show.
+inline constexpr std::chrono::milliseconds windowSettle { 600 };
+
+// Draws the whole signed-in window (SampleShell) over `platform` and `thisMac` (null: the
+// shared one) on `section`, in the request's look, and writes it at `size` after
+// `windowSettle`. The account shows the sample person with `plan` (the account's plan JSON;
+// one that does not decode leaves no plan); `settingsTab` is the Settings tab shown;
+// Accessibility and the microphone show as granted or missing from `permissions`;
+// `configure` puts the shell into its scene before the window is made. The dictation owner
+// is shut down before it returns. The writer's answer: true once written.
+bool shell(const Request &request, const AppSection &section, PlatformModel &platform, ThisMacModel *thisMac,
+    const QString &plan, std::optional<SettingsTab> settingsTab, QSizeF size, bool permissions,
+    const std::function<void(AppShell &)> &configure);
+
+// The placeholder's first line, before the owner's label.
+inline constexpr QStringView notDrawnYet = u"Not drawn yet · ";
+
+// The stand-in for a scene its lane does not draw yet, on the window's ground: "Not drawn
+// yet · <owner>", the request's name and its look ("dark" or "light"), centred one under
+// another.
+[[nodiscard]] std::unique_ptr<QWidget> placeholderView(const Request &request, const QString &owner);
+// Writes the placeholder at `window()` after `windowSettle`; the writer's answer.
+bool placeholder(const Request &request, const QString &owner);
 
 } // namespace LaunchRender
 } // namespace quenby

@@ -1,0 +1,492 @@
+#pragma once
+
+#include "Agentd/AgentdCredentialItem.h"
+#include "Agentd/AgentdStatus.h"
+#include "Agentd/FolderGrant.h"
+#include "Agentd/HostAccess.h"
+#include "Agentd/PlatformDevice.h"
+#include "Agentd/ThisMacStatus.h"
+#include "Credentials/CloudKey.h"
+#include "Files/PlatformGitHubStatus.h"
+#include "Placement/MoveCapability.h"
+#include "Placement/PlatformConflictSides.h"
+#include "Placement/PlatformMerge.h"
+#include "Placement/PlatformMove.h"
+#include "Platform/PlatformAgent.h"
+#include "Platform/PlatformCredential.h"
+#include "Platform/PlatformDocument.h"
+#include "Platform/PlatformProfileSummary.h"
+#include "Platform/PlatformRuntime.h"
+#include "Platform/PlatformSupport.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Shell/Models/ThisMacModel.h"
+#include "Support/JSONValue.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace quenby::test {
+
+// Sample records written as JSON objects with sorted keys, one named line each, so a kept
+// copy of a whole sample set shows any drift of one field as one changed line. Times are
+// UTC with milliseconds; the home folder shows as "~" so the text is the same for everyone.
+namespace SampleRecordText {
+
+using Object = JSONValue::Object;
+using Array = JSONValue::Array;
+
+[[nodiscard]] inline JSONValue text(const std::optional<QString> &value)
+{
+    if (!value)
+        return JSONValue(nullptr);
+    QString shown = *value;
+    const QString home = QDir::homePath();
+    if (!home.isEmpty() && home != u"/" && shown.startsWith(home))
+        shown = QStringLiteral("~") + shown.mid(home.size());
+    return JSONValue(shown);
+}
+
+[[nodiscard]] inline JSONValue date(const std::optional<QDateTime> &value)
+{
+    if (!value)
+        return JSONValue(nullptr);
+    return JSONValue(value->toUTC().toString(Qt::ISODateWithMs));
+}
+
+template<typename T> [[nodiscard]] JSONValue number(const std::optional<T> &value)
+{
+    return value ? JSONValue(static_cast<qint64>(*value)) : JSONValue(nullptr);
+}
+
+[[nodiscard]] inline JSONValue flag(const std::optional<bool> &value)
+{
+    return value ? JSONValue(*value) : JSONValue(nullptr);
+}
+
+template<typename Word> [[nodiscard]] JSONValue word(const std::optional<Word> &value)
+{
+    return value ? JSONValue(value->raw()) : JSONValue(nullptr);
+}
+
+template<typename T, typename F> [[nodiscard]] JSONValue list(const QList<T> &values, F each)
+{
+    Array made;
+    for (const T &value : values)
+        made.append(each(value));
+    return JSONValue(made);
+}
+
+[[nodiscard]] inline JSONValue strings(const std::optional<QStringList> &values)
+{
+    if (!values)
+        return JSONValue(nullptr);
+    return list(*values, [](const QString &value) { return text(value); });
+}
+
+[[nodiscard]] inline JSONValue placement(const PlatformPlacement &value)
+{
+    return value.json().value_or(JSONValue(QStringLiteral("cloud")));
+}
+
+[[nodiscard]] inline JSONValue placement(const std::optional<PlatformPlacement> &value)
+{
+    return value ? placement(*value) : JSONValue(nullptr);
+}
+
+[[nodiscard]] inline JSONValue agent(const PlatformAgent &value)
+{
+    JSONValue presync(nullptr);
+    if (value.presync) {
+        const PlatformPresync &copy = *value.presync;
+        presync = JSONValue(Object {
+            { QStringLiteral("at"), placement(copy.at) },
+            { QStringLiteral("device"), text(copy.device) },
+            { QStringLiteral("monthShare"), copy.monthShare ? JSONValue(*copy.monthShare) : JSONValue(nullptr) },
+            { QStringLiteral("reason"), text(copy.reason) },
+            { QStringLiteral("state"), JSONValue(copy.state.raw()) },
+            { QStringLiteral("updatedAt"), date(copy.updatedAt) },
+            { QStringLiteral("version"), number(copy.version) },
+        });
+    }
+    return JSONValue(Object {
+        { QStringLiteral("board"), text(value.board) },
+        { QStringLiteral("forkOf"), text(value.forkOf) },
+        { QStringLiteral("id"), JSONValue(value.id) },
+        { QStringLiteral("localBase"), JSONValue(value.localBase.has_value()) },
+        { QStringLiteral("lostAt"), date(value.lostAt) },
+        { QStringLiteral("move"), JSONValue(value.move.has_value()) },
+        { QStringLiteral("name"), JSONValue(value.name) },
+        { QStringLiteral("notices"), JSONValue(static_cast<qint64>(value.notices.size())) },
+        { QStringLiteral("placement"), placement(value.placement) },
+        { QStringLiteral("presync"), presync },
+        { QStringLiteral("presyncOffered"), JSONValue(value.presyncOffered) },
+        { QStringLiteral("profileID"), JSONValue(value.profileID) },
+        { QStringLiteral("reason"), text(value.reason) },
+        { QStringLiteral("runtimeType"), JSONValue(value.runtimeType) },
+        { QStringLiteral("runtimeVersion"), JSONValue(value.runtimeVersion) },
+        { QStringLiteral("state"), JSONValue(value.state.raw()) },
+        { QStringLiteral("unresolvedMerge"), text(value.unresolvedMerge) },
+        { QStringLiteral("updatedAt"), date(value.updatedAt) },
+        { QStringLiteral("waiting"), JSONValue(value.waiting.has_value()) },
+    });
+}
+
+[[nodiscard]] inline JSONValue credential(const PlatformCredential &value)
+{
+    JSONValue users(nullptr);
+    if (value.usedBy) {
+        users = list(*value.usedBy, [](const PlatformCredentialUse &use) {
+            return JSONValue(
+                Object { { QStringLiteral("agent"), JSONValue(use.agent) }, { QStringLiteral("at"), date(use.at) } });
+        });
+    }
+    return JSONValue(Object {
+        { QStringLiteral("default"), flag(value.isDefault) },
+        { QStringLiteral("description"), text(value.description) },
+        { QStringLiteral("expiresAt"), date(value.expiresAt) },
+        { QStringLiteral("id"), JSONValue(value.id) },
+        { QStringLiteral("keychainItem"), text(value.keychainItem) },
+        { QStringLiteral("key"), text(value.key) },
+        { QStringLiteral("kind"), JSONValue(value.kind.raw()) },
+        { QStringLiteral("name"), text(value.name) },
+        { QStringLiteral("provider"), JSONValue(value.provider) },
+        { QStringLiteral("usedBy"), users },
+    });
+}
+
+[[nodiscard]] inline JSONValue key(const CloudKey &value)
+{
+    return JSONValue::fromQJsonValue(value.encode());
+}
+
+[[nodiscard]] inline JSONValue device(const PlatformDevice &value)
+{
+    return JSONValue(Object {
+        { QStringLiteral("agentdVersion"), text(value.agentdVersion) },
+        { QStringLiteral("arch"), text(value.arch) },
+        { QStringLiteral("baseDisk"), JSONValue(value.baseDisk.has_value()) },
+        { QStringLiteral("cpus"), number(value.cpus) },
+        { QStringLiteral("createdAt"), date(value.createdAt) },
+        { QStringLiteral("diskLow"), JSONValue(value.diskLow) },
+        { QStringLiteral("folders"),
+            list(value.folders,
+                [](const PlatformDevice::Folder &folder) {
+                    return JSONValue(Object { { QStringLiteral("id"), JSONValue(folder.id) },
+                        { QStringLiteral("name"), JSONValue(folder.name) },
+                        { QStringLiteral("readOnlyOnly"), JSONValue(folder.readOnlyOnly) } });
+                }) },
+        { QStringLiteral("freeDiskBytes"), number(value.freeDiskBytes) },
+        { QStringLiteral("id"), JSONValue(value.id) },
+        { QStringLiteral("imageDigest"), text(value.imageDigest) },
+        { QStringLiteral("lastSeen"), date(value.lastSeen) },
+        { QStringLiteral("memoryMib"), number(value.memoryMib) },
+        { QStringLiteral("name"), JSONValue(value.name) },
+        { QStringLiteral("online"), JSONValue(value.online) },
+        { QStringLiteral("os"), text(value.os) },
+        { QStringLiteral("osVersion"), text(value.osVersion) },
+        { QStringLiteral("saveRestore"), flag(value.saveRestore) },
+        { QStringLiteral("templates"), JSONValue(static_cast<qint64>(value.templates.size())) },
+    });
+}
+
+[[nodiscard]] inline JSONValue runtime(const PlatformRuntime &value)
+{
+    return JSONValue(Object {
+        { QStringLiteral("autoReview"), JSONValue(value.autoReview) },
+        { QStringLiteral("defaultVersion"), text(value.defaultVersion) },
+        { QStringLiteral("latestVersion"), text(value.latestVersion) },
+        { QStringLiteral("name"), JSONValue(value.name) },
+        { QStringLiteral("sandboxReview"), JSONValue(value.sandboxReview) },
+        { QStringLiteral("type"), JSONValue(value.type) },
+    });
+}
+
+[[nodiscard]] inline JSONValue summary(const PlatformProfileSummary &value)
+{
+    return JSONValue(Object { { QStringLiteral("extends"), text(value.extends) },
+        { QStringLiteral("id"), JSONValue(value.id) }, { QStringLiteral("name"), JSONValue(value.name) },
+        { QStringLiteral("version"), JSONValue(value.version) } });
+}
+
+[[nodiscard]] inline JSONValue merge(const PlatformMerge &value)
+{
+    return JSONValue(Object {
+        { QStringLiteral("branches"),
+            list(value.branches,
+                [](const PlatformMerge::BranchReport &report) {
+                    return JSONValue(Object { { QStringLiteral("outcome"), JSONValue(report.outcome.raw()) },
+                        { QStringLiteral("ref"), JSONValue(report.ref) },
+                        { QStringLiteral("repository"), JSONValue(report.repository) } });
+                }) },
+        { QStringLiteral("changed"), JSONValue(value.changed) },
+        { QStringLiteral("conflicts"),
+            list(value.conflicts,
+                [](const PlatformConflict &conflict) {
+                    return JSONValue(Object { { QStringLiteral("kind"), JSONValue(conflict.kind.raw()) },
+                        { QStringLiteral("path"), JSONValue(conflict.path) },
+                        { QStringLiteral("resolved"),
+                            conflict.resolved ? JSONValue(conflict.resolved->raw()) : JSONValue(nullptr) } });
+                }) },
+        { QStringLiteral("createdAt"), date(value.createdAt) },
+        { QStringLiteral("fromAgent"), text(value.fromAgent) },
+        { QStringLiteral("id"), JSONValue(value.id) },
+        { QStringLiteral("kind"), JSONValue(value.kind.raw()) },
+        { QStringLiteral("state"), JSONValue(value.state) },
+    });
+}
+
+[[nodiscard]] inline JSONValue sides(const PlatformConflictSides &value)
+{
+    auto side = [](const std::optional<PlatformConflictSides::Side> &one) {
+        if (!one)
+            return JSONValue(nullptr);
+        return JSONValue(Object { { QStringLiteral("bytes"), JSONValue(one->bytes) },
+            { QStringLiteral("oid"), text(one->oid) }, { QStringLiteral("text"), text(one->text) } });
+    };
+    return JSONValue(
+        Object { { QStringLiteral("base"), side(value.base) }, { QStringLiteral("current"), side(value.current) },
+            { QStringLiteral("kind"), JSONValue(value.kind.raw()) }, { QStringLiteral("ours"), side(value.ours) },
+            { QStringLiteral("path"), JSONValue(value.path) }, { QStringLiteral("theirs"), side(value.theirs) } });
+}
+
+[[nodiscard]] inline JSONValue move(const PlatformMove &value)
+{
+    JSONValue failure(nullptr);
+    if (value.error) {
+        failure = JSONValue(Object { { QStringLiteral("code"), JSONValue(value.error->code) },
+            { QStringLiteral("step"), word(value.error->step) } });
+    }
+    return JSONValue(Object {
+        { QStringLiteral("agent"), text(value.agent) },
+        { QStringLiteral("createdAt"), date(value.createdAt) },
+        { QStringLiteral("endedAt"), date(value.endedAt) },
+        { QStringLiteral("error"), failure },
+        { QStringLiteral("force"), flag(value.force) },
+        { QStringLiteral("from"), placement(value.from) },
+        { QStringLiteral("fromVersion"), flag(value.fromVersion) },
+        { QStringLiteral("id"), JSONValue(value.id) },
+        { QStringLiteral("outcome"), word(value.outcome) },
+        { QStringLiteral("state"), word(value.state) },
+        { QStringLiteral("step"), word(value.step) },
+        { QStringLiteral("steps"),
+            list(value.steps,
+                [](const PlatformMove::StepRecord &record) {
+                    return JSONValue(Object {
+                        { QStringLiteral("at"), date(record.at) },
+                        { QStringLiteral("bytes"), number(record.bytes) },
+                        { QStringLiteral("changed"), number(record.changed) },
+                        { QStringLiteral("conflicts"), number(record.conflicts) },
+                        { QStringLiteral("merge"), text(record.merge) },
+                        { QStringLiteral("skipped"), JSONValue(record.skipped) },
+                        { QStringLiteral("step"), JSONValue(record.step.raw()) },
+                        { QStringLiteral("unit"), text(record.unit) },
+                        { QStringLiteral("version"), number(record.version) },
+                        { QStringLiteral("versions"), number(record.versions) },
+                        { QStringLiteral("waitedMs"), number(record.waitedMs) },
+                    });
+                }) },
+        { QStringLiteral("to"), placement(value.to) },
+    });
+}
+
+[[nodiscard]] inline JSONValue capability(const std::optional<MoveCapability> &value)
+{
+    if (!value)
+        return JSONValue(nullptr);
+    return JSONValue(Object {
+        { QStringLiteral("moves"), list(value->moves, [](const PlatformMove &one) { return move(one); }) },
+        { QStringLiteral("supports"),
+            list(value->supports, [](const MoveCapability::Support &support) { return JSONValue(support.raw()); }) },
+    });
+}
+
+[[nodiscard]] inline JSONValue grant(const FolderGrant &value)
+{
+    return JSONValue(Object {
+        { QStringLiteral("agents"), strings(value.agents) },
+        { QStringLiteral("bytes"), number(value.bytes) },
+        { QStringLiteral("id"), JSONValue(value.id) },
+        { QStringLiteral("name"), JSONValue(value.name) },
+        { QStringLiteral("path"), text(value.path) },
+        { QStringLiteral("readOnlyOnly"), JSONValue(value.readOnlyOnly) },
+        { QStringLiteral("state"), word(value.state) },
+    });
+}
+
+[[nodiscard]] inline JSONValue item(const AgentdCredentialItem &value)
+{
+    return JSONValue(Object { { QStringLiteral("entry"), JSONValue(value.entry) },
+        { QStringLiteral("item"), JSONValue(value.item) }, { QStringLiteral("kind"), JSONValue(value.kind) },
+        { QStringLiteral("label"), JSONValue(value.label) }, { QStringLiteral("readable"), JSONValue(value.readable) },
+        { QStringLiteral("updatedAt"), date(value.updatedAt) } });
+}
+
+[[nodiscard]] inline JSONValue access(const HostAccess &value)
+{
+    return JSONValue(Object { { QStringLiteral("agent"), JSONValue(value.agent) },
+        { QStringLiteral("since"), date(value.since) }, { QStringLiteral("state"), word(value.state) } });
+}
+
+[[nodiscard]] inline JSONValue daemon(const std::optional<AgentdStatus> &value)
+{
+    if (!value)
+        return JSONValue(nullptr);
+    const AgentdStatus &status = *value;
+    Object made;
+    if (status.agentd) {
+        made.insert(QStringLiteral("agentd"),
+            JSONValue(Object { { QStringLiteral("build"), text(status.agentd->build) },
+                { QStringLiteral("version"), text(status.agentd->version) } }));
+    }
+    if (status.guest) {
+        made.insert(QStringLiteral("guest"),
+            JSONValue(Object { { QStringLiteral("initrd"), text(status.guest->initrd) },
+                { QStringLiteral("version"), number(status.guest->version) } }));
+    }
+    if (status.hardware) {
+        made.insert(QStringLiteral("hardware"),
+            JSONValue(Object { { QStringLiteral("arch"), text(status.hardware->arch) },
+                { QStringLiteral("saveRestore"), flag(status.hardware->saveRestore) },
+                { QStringLiteral("virtualization"), flag(status.hardware->virtualization) } }));
+    }
+    if (status.pairing) {
+        made.insert(QStringLiteral("pairing"),
+            JSONValue(Object { { QStringLiteral("device"), text(status.pairing->device) },
+                { QStringLiteral("origin"), text(status.pairing->origin) },
+                { QStringLiteral("refused"), word(status.pairing->refused) },
+                { QStringLiteral("since"), date(status.pairing->since) },
+                { QStringLiteral("state"), word(status.pairing->state) } }));
+    }
+    if (status.image) {
+        made.insert(QStringLiteral("image"),
+            JSONValue(Object { { QStringLiteral("bytes"), number(status.image->bytes) },
+                { QStringLiteral("code"), text(status.image->code) },
+                { QStringLiteral("needBytes"), number(status.image->needBytes) },
+                { QStringLiteral("ready"), text(status.image->ready) },
+                { QStringLiteral("state"), word(status.image->state) },
+                { QStringLiteral("total"), number(status.image->total) },
+                { QStringLiteral("want"), text(status.image->want) } }));
+    }
+    if (status.disk) {
+        made.insert(QStringLiteral("disk"),
+            JSONValue(Object { { QStringLiteral("floorBytes"), number(status.disk->floorBytes) },
+                { QStringLiteral("freeBytes"), number(status.disk->freeBytes) },
+                { QStringLiteral("low"), flag(status.disk->low) },
+                { QStringLiteral("totalBytes"), number(status.disk->totalBytes) } }));
+    }
+    if (status.units) {
+        made.insert(QStringLiteral("units"),
+            JSONValue(Object { { QStringLiteral("paused"), number(status.units->paused) },
+                { QStringLiteral("running"), number(status.units->running) },
+                { QStringLiteral("saved"), number(status.units->saved) },
+                { QStringLiteral("total"), number(status.units->total) } }));
+    }
+    made.insert(QStringLiteral("store"), word(status.store));
+    made.insert(QStringLiteral("hostAsks"), number(status.hostAsks));
+    return JSONValue(made);
+}
+
+[[nodiscard]] inline QString phaseName(ThisMacStatus::Phase phase)
+{
+    static const std::array<const char16_t *, 14> names { u"unsupported", u"notSetUp", u"moveToApplications",
+        u"requiresApproval", u"starting", u"notAnswering", u"tooOld", u"otherAccount", u"refused", u"preparing",
+        u"imageFailed", u"diskLow", u"offline", u"ready" };
+    return QString::fromUtf16(names.at(static_cast<size_t>(phase)));
+}
+
+[[nodiscard]] inline JSONValue status(const ThisMacStatus &value)
+{
+    return JSONValue(Object {
+        { QStringLiteral("device"), text(value.device) },
+        { QStringLiteral("headline"), JSONValue(value.headline) },
+        { QStringLiteral("needsPerson"), JSONValue(value.needsPerson) },
+        { QStringLiteral("phase"), JSONValue(phaseName(value.phase)) },
+        { QStringLiteral("showsInSidebar"), JSONValue(value.showsInSidebar) },
+        { QStringLiteral("spaceLow"), JSONValue(value.spaceLow) },
+        { QStringLiteral("summary"), JSONValue(value.summary) },
+    });
+}
+
+// The published values of a seeded platform model that the samples fill.
+[[nodiscard]] inline JSONValue platform(const PlatformModel &model)
+{
+    QMap<QString, PlatformMove> following = model.following();
+    Object followed;
+    for (auto it = following.cbegin(); it != following.cend(); ++it)
+        followed.insert(it.key(), move(it.value()));
+    return JSONValue(Object {
+        { QStringLiteral("agents"), list(model.agents(), [](const PlatformAgent &one) { return agent(one); }) },
+        { QStringLiteral("credentials"),
+            list(model.credentials(), [](const PlatformCredential &one) { return credential(one); }) },
+        { QStringLiteral("devices"), list(model.devices(), [](const PlatformDevice &one) { return device(one); }) },
+        { QStringLiteral("following"), JSONValue(followed) },
+        { QStringLiteral("github"),
+            model.github() ? JSONValue(Object { { QStringLiteral("connected"), JSONValue(model.github()->connected) },
+                { QStringLiteral("login"), text(model.github()->login) } })
+                           : JSONValue(nullptr) },
+        { QStringLiteral("keys"), list(model.keys(), [](const CloudKey &one) { return key(one); }) },
+        { QStringLiteral("mcps"), JSONValue(static_cast<qint64>(model.mcps().size())) },
+        { QStringLiteral("moveRefusals"), JSONValue(static_cast<qint64>(model.moveRefusals().size())) },
+        { QStringLiteral("moves"), capability(model.moves()) },
+        { QStringLiteral("ownSettings"), JSONValue(static_cast<qint64>(model.ownSettings().size())) },
+        { QStringLiteral("profileDocuments"),
+            list(model.profileDocuments(), [](const PlatformDocument &one) { return one.jsonValue(); }) },
+        { QStringLiteral("profiles"),
+            list(model.profiles(), [](const PlatformProfileSummary &one) { return summary(one); }) },
+        { QStringLiteral("seeded"), JSONValue(model.seeded()) },
+        { QStringLiteral("skills"), JSONValue(static_cast<qint64>(model.skills().size())) },
+        { QStringLiteral("support"),
+            list(model.support().runtimes(), [](const PlatformRuntime &one) { return runtime(one); }) },
+        { QStringLiteral("teams"), JSONValue(static_cast<qint64>(model.teams().size())) },
+    });
+}
+
+// The published values of a seeded This Computer model.
+[[nodiscard]] inline JSONValue thisMac(const ThisMacModel &model)
+{
+    return JSONValue(Object {
+        { QStringLiteral("adoptOffered"), JSONValue(model.adoptOffered()) },
+        { QStringLiteral("agentd"), daemon(model.agentd()) },
+        { QStringLiteral("checkedAt"), date(model.checkedAt()) },
+        { QStringLiteral("chip"), text(model.chip()) },
+        { QStringLiteral("confirmingDisconnect"), JSONValue(model.confirmingDisconnect()) },
+        { QStringLiteral("device"), model.device() ? device(*model.device()) : JSONValue(nullptr) },
+        { QStringLiteral("devices"), list(model.devices(), [](const PlatformDevice &one) { return device(one); }) },
+        { QStringLiteral("grants"), list(model.grants(), [](const FolderGrant &one) { return grant(one); }) },
+        { QStringLiteral("hostAccess"), list(model.hostAccess(), [](const HostAccess &one) { return access(one); }) },
+        { QStringLiteral("localItems"),
+            list(model.localItems(), [](const AgentdCredentialItem &one) { return item(one); }) },
+        { QStringLiteral("macName"), JSONValue(model.macName()) },
+        { QStringLiteral("macOS"), JSONValue(model.macOS()) },
+        { QStringLiteral("seeded"), JSONValue(model.seeded()) },
+        { QStringLiteral("status"), status(model.status()) },
+    });
+}
+
+// Collects named lines: "name json".
+class Lines
+{
+public:
+    void add(const QString &name, const JSONValue &value) { m_text += name.toUtf8() + ' ' + value.toJSON() + '\n'; }
+
+    template<typename T, typename F> void addEach(const QString &name, const QList<T> &values, F each)
+    {
+        for (qsizetype index = 0; index < values.size(); ++index)
+            add(name + QStringLiteral("[%1]").arg(index), each(values.at(index)));
+    }
+
+    [[nodiscard]] const QByteArray &text() const { return m_text; }
+
+private:
+    QByteArray m_text;
+};
+
+} // namespace SampleRecordText
+} // namespace quenby::test

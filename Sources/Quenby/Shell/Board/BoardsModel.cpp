@@ -43,6 +43,8 @@ void BoardsModel::seed(QList<PlatformBoard> boards)
 {
     m_seeded = true;
     setSupport(BoardsSupport::present(std::move(boards)));
+    // A sample list was never opened from: no board of it counts as the last one.
+    setLast(std::nullopt);
 }
 
 std::optional<PlatformBoard> BoardsModel::board(const QString &id) const

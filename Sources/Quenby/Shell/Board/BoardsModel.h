@@ -54,7 +54,8 @@ public:
     // A list of sample boards, set by sample and render code.
     [[nodiscard]] bool seeded() const { return m_seeded; }
     void setSeeded(bool seeded) { m_seeded = seeded; }
-    // Sample and render code: these sample boards are the list, which is seeded from now on.
+    // Sample and render code: these sample boards are the list, which is seeded from now on,
+    // and no board is the last opened one.
     void seed(QList<PlatformBoard> boards);
 
     // The listed board with that id; none while the list is unknown or absent.

@@ -70,7 +70,8 @@ QCoro::Task<void> PlatformBoardsModel::refresh(QPointer<PlatformModel> platform)
 
 void PlatformBoardsModel::remember(const std::optional<QString> &last)
 {
-    if (!m_defaults)
+    // A sample list on a live platform model must not overwrite the person's last board.
+    if (!m_defaults || sample())
         return;
     if (last)
         m_defaults->set(lastKey.toString(), JSONValue(*last));

@@ -152,6 +152,23 @@ TEST_F(PlatformBoardsModelTest, RemembersTheLastOpenedListedBoardAcrossModels)
     EXPECT_EQ(boardsModel().last(), plans);
 }
 
+TEST_F(PlatformBoardsModelTest, SampleBoardsNeitherTakeNorOverwriteTheRememberedBoard)
+{
+    const QString plans = boardsArea.addBoard(u"Plans"_s);
+    PlatformBoardsModel &boardsList = boardsModel();
+    read();
+    boardsList.opened(plans);
+    ASSERT_EQ(defaults->string(PlatformBoardsModel::lastKey.toString()), plans);
+
+    const PlatformBoard sample(u"brd-0000000000a1"_s, u"Launch week"_s, 0);
+    boardsList.seed({ sample });
+    EXPECT_FALSE(boardsList.last());
+    boardsList.opened(sample.id);
+    EXPECT_EQ(boardsList.last(), sample.id);
+    // The person's own last board stays for the next window on the live platform.
+    EXPECT_EQ(defaults->string(PlatformBoardsModel::lastKey.toString()), plans);
+}
+
 TEST_F(PlatformBoardsModelTest, NamesRenamingAndTeamRunsFollowTheList)
 {
     const QString plans = boardsArea.addBoard(u"Plans"_s);

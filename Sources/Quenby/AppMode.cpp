@@ -2,6 +2,7 @@
 
 #include "Account/LarkwellAccount.h"
 #include "RenderLane.h"
+#include "Shell/ShellRender.h"
 
 #include <span>
 
@@ -153,7 +154,11 @@ AppMode AppMode::decide(const QStringList &arguments)
     if (std::optional<AppMode> row = appModeFromTable(appModeChecksAfterLanes, arguments))
         return *row;
 
-    // Exactly the flag and its file, tested after every other mode; any other count launches.
+    // The whole window over sample data, then the fixed previews: exactly the flag and its
+    // file, tested after every other mode; any other count launches.
+    if (count == 3
+        && (arguments.at(1).startsWith(ShellRender::platformFlag) || arguments.at(1).startsWith(ShellRender::workspaceFlag)))
+        return { .kind = AppModeKind::RenderShell, .output = arguments.at(2), .flag = arguments.at(1) };
     if (count == 3 && previewFlags().contains(arguments.at(1)))
         return { .kind = AppModeKind::RenderPreview, .output = arguments.at(2), .flag = arguments.at(1) };
 

@@ -24,6 +24,7 @@ enum class AppModeKind {
     CheckCaptureStart, // time the default microphone's start, report to `output`
     GenerateIcons, // the application icon set into the folder `output`
     RenderSettingsPane, // the settings named by `flag` at `width` points, to the PNG file `output`
+    RenderShell, // the whole window over sample data as `flag` names it, to the PNG file `output`
     RenderPreview, // the fixed preview `flag` names (one of previewFlags()), to the PNG file `output`
     RenderTour, // the first-run sheet `flag` names (after "--render-tour-"), to the PNG or GIF file `output`
     ExportBranding, // the brand assets into the folder `output`

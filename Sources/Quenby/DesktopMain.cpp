@@ -33,6 +33,7 @@
 #include "RenderScreen.h"
 #include "Runtimes/ProviderSetup.h"
 #include "Settings/PreviewRender.h"
+#include "Shell/ShellRender.h"
 #include "Settings/SettingsPaneRender.h"
 #include "Account/AccountMenuRender.h"
 #include "Shell/Models/ApprovalNotifications.h"
@@ -275,12 +276,14 @@ int runEntryJob(int argc, char **argv, const AppMode &mode)
         WorkspaceFont::registerUnbundled();
         return SettingsPaneRender::run(mode.flag, mode.width, mode.output);
     }
-    if (mode.kind == AppModeKind::RenderPreview) {
+    if (mode.kind == AppModeKind::RenderPreview || mode.kind == AppModeKind::RenderShell) {
         RenderScreen screen;
         QApplication app(argc, argv);
         screen.applicationMade();
         QApplication::setApplicationVersion(LarkwellBrand::version());
         WorkspaceFont::registerUnbundled();
+        if (mode.kind == AppModeKind::RenderShell)
+            return ShellRender::run(mode.flag, mode.output);
         return PreviewRender::run(mode.flag, mode.output);
     }
     if (mode.kind == AppModeKind::RenderTour) {
@@ -362,6 +365,7 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
     case AppModeKind::GenerateIcons:
     case AppModeKind::RenderSettingsPane:
     case AppModeKind::RenderPreview:
+    case AppModeKind::RenderShell:
     case AppModeKind::RenderTour:
         return runEntryJob(argc, argv, mode);
     case AppModeKind::ExportBranding:

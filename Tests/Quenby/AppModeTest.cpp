@@ -157,6 +157,38 @@ TEST(AppModeTest, APreviewFlagTakesExactlyItsFileAndComesAfterEveryOtherMode)
     }
 }
 
+TEST(AppModeTest, TheShellRenderTakesItsFlagsWithExactlyOneFileBeforeThePreviews)
+{
+    struct Case
+    {
+        QStringList arguments;
+        AppModeKind kind;
+    };
+    const QList<Case> cases {
+        { { u"larkwell"_s, u"--render-shell-platform"_s, u"s.png"_s }, AppModeKind::RenderShell },
+        { { u"larkwell"_s, u"--render-shell-platform-agents-dark-compact"_s, u"s.png"_s }, AppModeKind::RenderShell },
+        { { u"larkwell"_s, u"--render-workspace-settings-updates-"_s, u"s.png"_s }, AppModeKind::RenderShell },
+        // Only the exact count draws; the flag alone or with more launches.
+        { { u"larkwell"_s, u"--render-workspace"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--render-workspace"_s, u"s.png"_s, u"x"_s }, AppModeKind::Application },
+        // A word that only resembles the flags launches.
+        { { u"larkwell"_s, u"--render-shell"_s, u"s.png"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--Render-Workspace"_s, u"s.png"_s }, AppModeKind::Application },
+        // Earlier modes keep their turn.
+        { { u"larkwell"_s, u"--render-launch-kit-dark"_s, u"s.png"_s }, AppModeKind::LaneRender },
+        { { u"larkwell"_s, u"--check-permissions"_s, u"--render-workspace"_s }, AppModeKind::CheckPermissions },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const AppMode mode = AppMode::decide(c.arguments);
+        EXPECT_EQ(mode.kind, c.kind);
+        if (c.kind == AppModeKind::RenderShell) {
+            EXPECT_EQ(mode.flag, c.arguments.at(1));
+            EXPECT_EQ(mode.output, u"s.png"_s);
+        }
+    }
+}
+
 TEST(AppModeTest, TourRenderKeepsTheSpecAndTheFile)
 {
     const AppMode mode = AppMode::decide({ u"larkwell"_s, u"--render-tour-dictation-on-light"_s, u"out/d.png"_s });

@@ -70,6 +70,18 @@ int writePicture(const QImage &image, const QString &output, const QString &fail
     return 0;
 }
 
+std::optional<SettingsTab> tabNamed(const QString &flag)
+{
+    // A tab's name stands between hyphens, or last.
+    const auto names
+        = [&flag](const QString &name) { return flag.contains(u'-' + name + u'-') || flag.endsWith(u'-' + name); };
+    std::optional<SettingsTab> chosen;
+    for (const SettingsTab tab : SettingsTabs::all())
+        if (names(SettingsTabs::caseName(tab)) || names(SettingsTabs::title(tab)))
+            chosen = tab;
+    return chosen;
+}
+
 int run(const QString &flag, const QString &widthText, const QString &output, std::FILE *err)
 {
     const ScopedAppearance appearance(flag.contains(u"light"_s) ? Appearance::light : Appearance::dark);
@@ -82,13 +94,7 @@ int run(const QString &flag, const QString &widthText, const QString &output, st
         flag.contains(u"light"_s) ? AppAppearance::light : AppAppearance::dark, accountSample(flag));
     AppState &state = objects.state();
 
-    // A tab's name stands between hyphens, or last.
-    const auto names
-        = [&flag](const QString &name) { return flag.contains(u'-' + name + u'-') || flag.endsWith(u'-' + name); };
-    std::optional<SettingsTab> chosen;
-    for (const SettingsTab tab : SettingsTabs::all())
-        if (names(SettingsTabs::caseName(tab)) || names(SettingsTabs::title(tab)))
-            chosen = tab;
+    const std::optional<SettingsTab> chosen = tabNamed(flag);
     if (chosen)
         state.setSettingsTab(*chosen);
     SettingsView view(state, objects.preferences(), std::nullopt,

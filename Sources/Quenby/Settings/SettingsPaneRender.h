@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Settings/SettingsTab.h"
+
 #include <QString>
 
 #include <cstdio>
@@ -27,6 +29,10 @@ inline constexpr double widestPane = 10000;
 // "Settings <tab> needs <N>pt in a <W>pt pane", with N rounded half away from zero and W
 // cut to a whole number.
 [[nodiscard]] QString overflowSentence(const QString &tab, double needed, double width);
+
+// The settings tab `flag` names by its case or its title between hyphens or at its end; when
+// it names several, the last in the tabs' order.
+[[nodiscard]] std::optional<SettingsTab> tabNamed(const QString &flag);
 
 // Writes the picture as PNG to `output` through the renders' one writer; gives the exit
 // status, 1 with `failurePrefix` and the error's description on `err` when writing fails.

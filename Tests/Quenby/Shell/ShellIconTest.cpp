@@ -5,6 +5,7 @@
 #include "Support/WidgetProbe.h"
 #include "Design/WorkspaceTheme.h"
 
+#include <QPainter>
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
@@ -63,15 +64,27 @@ TEST(ShellIconTest, PicksTheVariantOfTheAppearance)
     EXPECT_EQ(ShellIcon::url(u"light"_s, u"mark"_s, { onlyDark.path() }), std::nullopt);
 }
 
-TEST(ShellIconTest, TheApplicationCarriesTheMarkInBothVariants)
+TEST(ShellIconTest, TheApplicationCarriesItsIconsInBothVariants)
 {
-    for (const bool dark : { false, true }) {
-        SCOPED_TRACE(dark);
-        const std::shared_ptr<QSvgRenderer> mark = ShellIcon::image(u"mark"_s, dark);
-        ASSERT_TRUE(mark);
-        EXPECT_TRUE(mark->isValid());
-        EXPECT_EQ(ShellIcon::url(dark ? u"dark"_s : u"light"_s, u"mark"_s),
-            (dark ? u":/Icons/dark/mark.svg"_s : u":/Icons/light/mark.svg"_s));
+    // The brand mark, and the picture of a profile of no known type that cards and sheet heads
+    // show; each variant its own file, and each draws something.
+    for (const QString &name : { u"mark"_s, u"type-custom"_s }) {
+        for (const bool dark : { false, true }) {
+            SCOPED_TRACE(qPrintable(name));
+            SCOPED_TRACE(dark);
+            const std::shared_ptr<QSvgRenderer> icon = ShellIcon::image(name, dark);
+            ASSERT_TRUE(icon);
+            EXPECT_TRUE(icon->isValid());
+            const QString folder = dark ? u"dark"_s : u"light"_s;
+            EXPECT_EQ(ShellIcon::url(folder, name), u":/Icons/"_s + folder + u'/' + name + u".svg"_s);
+            QImage drawn(32, 32, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            {
+                QPainter painter(&drawn);
+                icon->render(&painter, QRectF(0, 0, 32, 32));
+            }
+            EXPECT_EQ(drawn.pixelColor(16, 16).alpha(), 255);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Shell/Kit/KitGalleryStates.h"
 #include "Shell/Kit/KitGallerySurfaces.h"
 #include "Shell/Kit/KitGallerySection.h"
+#include "Shell/Kit/KitGalleryStandard.h"
 #include "Shell/Kit/KitGalleryTokens.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
@@ -70,6 +71,8 @@ const GalleryEntry galleryEntries[] = {
     { u"06", u"Surfaces: panels, cards, menus, dialogs, sheets, tables",
         [] { return static_cast<QWidget *>(new KitGallerySurfaces(KitGallerySurfaces::standardRows())); } },
     { u"07", u"Files: tree, code, side by side", [] { return static_cast<QWidget *>(new KitGalleryFiles); } },
+    { u"08", u"The consistency standard: row menus, adds, delete, fields, empty panels",
+        [] { return static_cast<QWidget *>(new KitGalleryStandard); } },
 };
 
 } // namespace

@@ -57,9 +57,9 @@ std::optional<QString> present(QStringView text)
 QWidget *fieldRow()
 {
     auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(22);
+    // Through the kit's builder, so each field's focus band lies outside its frame and the
+    // first field's frame lines up with the section's leading edge.
+    KitLayout::Box fields = KitLayout::Row({}, 22);
     for (const GalleryFieldRow &entry : galleryFields) {
         KitField::Props props;
         props.label = entry.label.toString();
@@ -73,8 +73,9 @@ QWidget *fieldRow()
         auto *field = new KitField(std::move(props));
         field->setEnabled(!entry.disabled);
         field->setObjectName(u"kit-gallery-field"_s);
-        layout->addWidget(field, 1, Qt::AlignTop);
+        fields.items.emplace_back(KitLayout::Aligned { field, Qt::AlignTop, 1 });
     }
+    fields.attachTo(row);
     return row;
 }
 

@@ -41,8 +41,12 @@ KitGallerySection::KitGallerySection(Props props, QWidget *parent)
     Box column = Column({ Column({ rule }, 0, QMargins(0, 0, 0, 10)),
                             Row({ Aligned { number, Qt::AlignVCenter }, Aligned { title, Qt::AlignVCenter }, Stretch {} }, 8) },
         16, QMargins(0, 26, 0, 0));
-    if (m_content)
-        column.items.emplace_back(Aligned { m_content, Qt::AlignLeft | Qt::AlignTop });
+    // Content that grows sideways (fields that take the width offered) spans the page; the
+    // rest keeps its own width at the leading edge.
+    if (m_content) {
+        const bool grows = m_content->sizePolicy().expandingDirections() & Qt::Horizontal;
+        column.items.emplace_back(Aligned { m_content, grows ? Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop });
+    }
     column.attachTo(this);
 }
 
@@ -51,7 +55,7 @@ QWidget *KitGallerySection::caption(const QString &text)
     return new MonoLabel({ text, WorkspaceTheme::Token::text3 });
 }
 
-QWidget *KitGallerySection::labeled(const QString &text, QWidget *content, Qt::Alignment alignment)
+QWidget *KitGallerySection::labeled(const QString &text, QWidget *content, Qt::Alignment alignment, int captionWidth)
 {
     if (alignment && content->hasHeightForWidth()) {
         // Aligned in its column a piece gets its plain size hint, so one whose height follows
@@ -62,11 +66,20 @@ QWidget *KitGallerySection::labeled(const QString &text, QWidget *content, Qt::A
     }
     auto *column = new QWidget;
     using namespace KitLayout;
-    // A piece's shadow or ring lies in a band outside its frame; room below and beside it
-    // keeps the column from clipping that band.
+    // A piece's shadow or ring lies in a band outside its frame. The column keeps that band
+    // around the piece on every side, so no edge of it is clipped, and reserves it as its own
+    // band, so the layout around lines the caption and the piece up by their frames.
     const int band = KitOutsetItem::band(*content);
-    Column({ Aligned { caption(text), Qt::AlignLeft }, Aligned { content, alignment } }, 8, QMargins(0, 0, band, band))
+    auto *words = static_cast<QLabel *>(caption(text));
+    if (captionWidth > 0 && words->sizeHint().width() > captionWidth) {
+        words->setWordWrap(true);
+        words->setFixedWidth(captionWidth);
+        // A wrapped label in a column is given its one-line height unless it asks for more.
+        words->setMinimumHeight(words->heightForWidth(captionWidth));
+    }
+    Column({ Aligned { words, Qt::AlignLeft }, Aligned { content, alignment } }, 8, QMargins(band, band, band, band))
         .attachTo(column);
+    KitOutsetItem::reserve(*column, band);
     return column;
 }
 

@@ -33,9 +33,11 @@ public:
     // A small caption in the label colour; an all-capital text shows in label form.
     [[nodiscard]] static QWidget *caption(const QString &text);
     // `content` under the caption of `text`, 8 points apart; the column owns it. Without an
-    // alignment the content takes the column's whole width.
-    [[nodiscard]] static QWidget *labeled(
-        const QString &text, QWidget *content, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+    // alignment the content takes the column's whole width. A caption wider than
+    // `captionWidth`, when one is given, wraps within it, so a long caption over a small piece
+    // does not push a full row past the page.
+    [[nodiscard]] static QWidget *labeled(const QString &text, QWidget *content,
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop, int captionWidth = 0);
 
 private:
     QString m_number;

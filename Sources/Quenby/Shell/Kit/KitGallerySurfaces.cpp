@@ -151,7 +151,9 @@ QWidget *firstRow()
                Row({ Aligned { KitGallerySection::labeled(u"Sheet header"_s, header), top },
                    Aligned { KitGallerySection::labeled(u"Save bar"_s, saveBar), top },
                    Aligned { KitGallerySection::labeled(u"Card, with a head"_s, card), top },
-                   Aligned { KitGallerySection::labeled(u"Card · needs you, selected"_s, ringed), top }, Stretch {} },
+                   // The three before it leave this one less room than its caption takes on one line.
+                   Aligned { KitGallerySection::labeled(u"Card · needs you, selected"_s, ringed, Qt::AlignLeft | Qt::AlignTop, 110), top },
+                   Stretch {} },
                    22) },
         22)
         .attachTo(rows);
@@ -246,6 +248,15 @@ QWidget *secondRow()
     return rows;
 }
 
+// A cell's words in the colour of their row, so a dim row shows its words dimmed.
+QLabel *surfacesRowText(const QString &text, const QFont &font)
+{
+    auto *shown = new QLabel(text);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setFont(font);
+    return shown;
+}
+
 QWidget *table(const QList<KitGallerySurfaces::Row> &rows)
 {
     QStringList ids;
@@ -262,13 +273,13 @@ QWidget *table(const QList<KitGallerySurfaces::Row> &rows)
         const KitGallerySurfaces::Row &value = rows[row];
         switch (column) {
         case 0:
-            return label(value.name, WorkspaceFont::font(13.5, QFont::Medium), &WorkspaceTheme::ink);
+            return surfacesRowText(value.name, WorkspaceFont::font(13.5, QFont::Medium));
         case 1:
             return new StateChip({ value.chip, value.word, 13 });
         case 2:
-            return label(value.place, WorkspaceFont::font(13), &WorkspaceTheme::ink);
+            return surfacesRowText(value.place, WorkspaceFont::font(13));
         default:
-            return label(u"now"_s, WorkspaceFont::mono(11.5), &WorkspaceTheme::ink);
+            return surfacesRowText(u"now"_s, WorkspaceFont::mono(11.5));
         }
     };
     auto *shown = new KitTable(std::move(props));

@@ -60,7 +60,11 @@ KitSaveBar::KitSaveBar(Props props, QWidget *parent)
         m_note->setFont(WorkspaceFont::font(12.5));
         m_note->setWordWrap(true);
         m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        m_note->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        // A size policy set after the wrapping replaces the one wrapping asked for, and a bar
+        // whose note does not say its height follows its width gets a single line's height.
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        policy.setHeightForWidth(true);
+        m_note->setSizePolicy(policy);
         KitText::setColor(m_note, &WorkspaceTheme::secondary);
         Row({ Aligned { m_note, Qt::AlignVCenter, 1 }, m_cancel, m_save }, 10, QMargins(32, 14, 32, 14)).attachTo(this);
     } else {

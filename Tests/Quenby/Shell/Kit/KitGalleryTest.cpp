@@ -20,11 +20,28 @@
 #include "Shell/Kit/MenuRow.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitRule.h"
+#include "Shell/Kit/KitDeleteDialog.h"
+#include "Shell/Kit/KitField.h"
+#include "Shell/Kit/KitFormSheet.h"
+#include "Shell/Kit/KitGalleryStandard.h"
+#include "Shell/Kit/KitModal.h"
+#include "Shell/Kit/KitOutsetItem.h"
+#include "Shell/Kit/KitPopover.h"
+#include "Shell/Kit/KitRenameDialog.h"
+#include "Shell/Kit/KitScrim.h"
+#include "Shell/Kit/KitStepperField.h"
+#include "Shell/Kit/KitTableRow.h"
+#include "Shell/Kit/RowMenuButton.h"
+#include "Shell/ShellIconView.h"
+#include "Presentation/RowAction.h"
+#include "Presentation/StepperValues.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +73,21 @@ struct DrawnGallery
     QImage image;
 };
 
+// The pixel of `frame` in `image` farthest from `ground`: the ink of whatever is drawn there,
+// however thin its strokes.
+QColor deepestInk(const QImage &image, const QRect &frame, const QColor &ground)
+{
+    const auto distance = [&ground](const QColor &c) {
+        return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue());
+    };
+    QColor deepest = ground;
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        for (int x = frame.left(); x <= frame.right(); ++x)
+            if (distance(image.pixelColor(x, y)) > distance(deepest))
+                deepest = image.pixelColor(x, y);
+    return deepest;
+}
+
 double meanLuminance(const QImage &image)
 {
     double sum = 0;
@@ -73,7 +105,8 @@ TEST(KitGalleryTest, SectionsStandInNumberedOrderEachUnderADashedStrongRule)
     DrawnGallery drawn(Appearance::light);
     const QStringList titles { u"Tokens"_s, u"Buttons"_s, u"Inputs and choices"_s, u"States, badges and the sidebar"_s,
         u"Banners, strips, meters and steps"_s, u"Surfaces: panels, cards, menus, dialogs, sheets, tables"_s,
-        u"Files: tree, code, side by side"_s };
+        u"Files: tree, code, side by side"_s,
+        u"The consistency standard: row menus, adds, delete, fields, empty panels"_s };
     ASSERT_EQ(drawn.gallery.sections().size(), titles.size());
     int lastTop = -1;
     for (qsizetype i = 0; i < titles.size(); ++i) {
@@ -84,7 +117,9 @@ TEST(KitGalleryTest, SectionsStandInNumberedOrderEachUnderADashedStrongRule)
         EXPECT_EQ(section, drawn.gallery.sections()[i]);
         EXPECT_EQ(section->number(), identifier.right(2));
         EXPECT_EQ(section->title(), titles[i]);
-        const QRect frame = frameIn(drawn.gallery, *section);
+        // The frame the page lays out, without the band a section keeps for its shadows.
+        const QRect band = KitOutsetItem::frame(*section);
+        const QRect frame(section->parentWidget()->mapTo(&drawn.gallery, band.topLeft()), band.size());
         EXPECT_GT(frame.top(), lastTop);
         EXPECT_EQ(frame.left(), 48);
         lastTop = frame.bottom();
@@ -101,6 +136,35 @@ TEST(KitGalleryTest, SectionsStandInNumberedOrderEachUnderADashedStrongRule)
     // The page is its own width and ends 40 points under the last section.
     EXPECT_EQ(drawn.gallery.width(), KitGallery::pageWidth);
     EXPECT_EQ(drawn.gallery.height() - 1 - lastTop, 40);
+}
+
+TEST(KitGalleryTest, EveryTextShowsWholeBetweenThePageMargins)
+{
+    // A row of pieces wider than the page squeezes its texts or pushes past its last piece
+    // into the margin; every text shown stays whole between the page's 48-point margins.
+    DrawnGallery drawn(Appearance::light);
+    // No section asks for more than the page's width between its margins: the page cannot
+    // give it more, so its last piece would be cut.
+    for (const KitGallerySection *section : drawn.gallery.sections()) {
+        SCOPED_TRACE(qPrintable(section->number()));
+        EXPECT_LE(section->content()->sizeHint().width(), KitGallery::pageWidth - 2 * 48);
+        EXPECT_LE(section->content()->minimumSizeHint().width(), KitGallery::pageWidth - 2 * 48);
+    }
+    const QList<QLabel *> labels = drawn.gallery.findChildren<QLabel *>();
+    ASSERT_FALSE(labels.isEmpty());
+    for (const QLabel *label : labels) {
+        if (!label->isVisibleTo(&drawn.gallery) || label->text().isEmpty())
+            continue;
+        SCOPED_TRACE(qPrintable(label->text()));
+        const QRect frame = frameIn(drawn.gallery, *label);
+        EXPECT_GE(frame.left(), 48);
+        EXPECT_LE(frame.right(), KitGallery::pageWidth - 48 - 1);
+        // A line that does not wrap is given what it needs, or its end is cut (a few points
+        // short is the side bearing of its last letter, which a label's own measure leaves out).
+        if (!label->wordWrap()) {
+            EXPECT_GE(label->contentsRect().width() + 4, label->fontMetrics().horizontalAdvance(label->text()));
+        }
+    }
 }
 
 TEST(KitGalleryTest, EverySwatchShowsItsTokenInEitherAppearance)
@@ -166,17 +230,8 @@ TEST(KitGalleryTest, ShowsTheFiftyGlyphsInCaseOrder)
         EXPECT_EQ(icons[i]->props().glyph, glyphs[i]);
         EXPECT_EQ(icons[i]->props().size, 15);
         // The most inked pixel of each glyph is the secondary colour, however thin its strokes.
-        const QRect frame = frameIn(drawn.gallery, *icons[i]);
         const QColor ground = WorkspaceTheme::background();
-        QColor deepest = ground;
-        const auto distance = [&ground](const QColor &c) {
-            return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
-                + std::abs(c.blue() - ground.blue());
-        };
-        for (int y = frame.top(); y <= frame.bottom(); ++y)
-            for (int x = frame.left(); x <= frame.right(); ++x)
-                if (distance(drawn.image.pixelColor(x, y)) > distance(deepest))
-                    deepest = drawn.image.pixelColor(x, y);
+        const QColor deepest = deepestInk(drawn.image, frameIn(drawn.gallery, *icons[i]), ground);
         const bool inked = sameColor(deepest, over(WorkspaceTheme::secondary(), ground), 12);
         EXPECT_TRUE(inked) << qPrintable(deepest.name());
     }
@@ -259,8 +314,18 @@ TEST(KitGalleryTest, TableSelectsOneRowAndDimsTheEndedOneWhileTheMenuListScrolls
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->props().rows, (QStringList { u"lead"_s, u"backend"_s, u"old"_s }));
     EXPECT_EQ(table->props().selected, u"backend"_s);
-    for (int row = 0; row < 3; ++row)
-        EXPECT_EQ(table->props().dim(row), row == 2) << row;
+    // The dim row's words are drawn in the tertiary colour, the others' in ink.
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(table->props().dim(row), row == 2);
+        KitTableRow *shown = table->row(row);
+        ASSERT_NE(shown, nullptr);
+        const QWidget *name = shown->columns().itemAt(0)->widget();
+        const QColor ground = row == 1 ? over(WorkspaceTheme::selected(), WorkspaceTheme::surface()) : WorkspaceTheme::surface();
+        const QColor ink = deepestInk(drawn.image, frameIn(drawn.gallery, *name), ground);
+        const QColor wanted = over(row == 2 ? WorkspaceTheme::text3() : WorkspaceTheme::ink(), ground);
+        EXPECT_TRUE(sameColor(ink, wanted, 16)) << qPrintable(ink.name());
+    }
 
     auto *list = byIdentifier<KitMenuList>(drawn.gallery, u"kit-gallery-menu-list"_s);
     ASSERT_NE(list, nullptr);
@@ -317,6 +382,116 @@ TEST(KitGalleryTest, TreeRowsForceEachStateOnADifferentRowAndTheUnifiedLinesKeep
         EXPECT_EQ(files->code()[i].oldNumber, expected[i].oldNumber);
         EXPECT_EQ(files->code()[i].kind, expected[i].kind);
     }
+}
+
+TEST(KitGalleryTest, DialogsStandInlineSideBySideWithoutAScrim)
+{
+    DrawnGallery drawn(Appearance::light);
+    auto *standard = drawn.gallery.findChild<KitGalleryStandard *>();
+    ASSERT_NE(standard, nullptr);
+    auto *modal = byIdentifier<KitModal>(*standard, u"kit-gallery-modal"_s);
+    auto *deletion = standard->findChild<KitDeleteDialog *>();
+    auto *rename = standard->findChild<KitRenameDialog *>();
+    auto *form = standard->findChild<KitFormSheet *>();
+    ASSERT_TRUE(modal && deletion && rename && form);
+    EXPECT_FALSE(modal->props().scrim);
+    EXPECT_FALSE(deletion->props().scrim);
+    EXPECT_FALSE(rename->props().scrim);
+    EXPECT_TRUE(standard->findChildren<KitScrim *>().isEmpty());
+    // Each dialog is only its card: the page's ground shows right beside it, undimmed.
+    const QRect card = frameIn(drawn.gallery, *modal->card());
+    EXPECT_TRUE(sameColor(drawn.image.pixelColor(card.center().x(), card.top() - KitModal::band - 2),
+        WorkspaceTheme::background()));
+    // The modal and the delete dialog share a row, as do the rename dialog and the form.
+    const QRect deleteFrame = frameIn(drawn.gallery, *deletion);
+    const QRect renameFrame = frameIn(drawn.gallery, *rename);
+    const QRect formFrame = frameIn(drawn.gallery, *form);
+    EXPECT_EQ(frameIn(drawn.gallery, *modal).top(), deleteFrame.top());
+    EXPECT_GT(deleteFrame.left(), card.right());
+    EXPECT_EQ(renameFrame.top(), formFrame.top());
+    EXPECT_GT(formFrame.left(), renameFrame.right());
+    EXPECT_GT(renameFrame.top(), deleteFrame.bottom());
+    EXPECT_EQ(deletion->confirmButton()->props().title, u"Delete credential"_s);
+}
+
+TEST(KitGalleryTest, StandardPiecesShowTheirForcedStates)
+{
+    DrawnGallery drawn(Appearance::light);
+    auto *standard = drawn.gallery.findChild<KitGalleryStandard *>();
+    ASSERT_NE(standard, nullptr);
+
+    // The form's primary is disabled while its one field is empty and shows its placeholder.
+    auto *form = standard->findChild<KitFormSheet *>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->primaryButton()->isEnabled());
+    auto *formField = form->findChild<KitField *>();
+    ASSERT_NE(formField, nullptr);
+    EXPECT_TRUE(formField->editor()->text().isEmpty());
+    EXPECT_EQ(formField->editor()->placeholderText(), u"Like claude-subscription"_s);
+    EXPECT_NE(drawn.at(*form->primaryButton(), form->primaryButton()->rect().center()),
+        drawn.at(*form->cancelButton(), form->cancelButton()->rect().center()));
+
+    // The row menu closed offers three actions, drawn open four; both end with delete.
+    const QString deleteTitle = RowAction(RowAction::delete_).title();
+    auto *closed = byIdentifier<RowMenuButton>(*standard, u"kit-gallery-row-menu"_s);
+    ASSERT_NE(closed, nullptr);
+    QStringList closedTitles;
+    for (const QAction *item : closed->menu()->actions())
+        if (!item->isSeparator())
+            closedTitles.append(item->text());
+    ASSERT_EQ(closedTitles.size(), 3);
+    EXPECT_EQ(closedTitles.last(), deleteTitle);
+    auto *open = byIdentifier<KitPopover>(*standard, u"row-menu-drawn"_s);
+    ASSERT_NE(open, nullptr);
+    const QList<MenuRow *> rows = open->findChildren<MenuRow *>();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows.first()->props().title, RowAction(RowAction::open).title());
+    EXPECT_EQ(rows.last()->props().title, deleteTitle);
+    EXPECT_TRUE(rows.last()->props().danger);
+
+    // The stepper stands on the second of the idle steps, in words.
+    auto *stepper = byIdentifier<KitStepperField>(*standard, u"kit-gallery-stepper"_s);
+    ASSERT_NE(stepper, nullptr);
+    EXPECT_EQ(stepper->props().values, StepperValues::idle());
+    EXPECT_EQ(StepperValues::idle().indexOf(stepper->props().value.value()), 1);
+    EXPECT_EQ(stepper->shownText(), u"5 min"_s);
+
+    // The secret is masked, its sixteen characters all hidden.
+    auto *secret = byIdentifier<KitField>(*standard, u"kit-gallery-secure-field"_s);
+    ASSERT_NE(secret, nullptr);
+    EXPECT_EQ(secret->editor()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(secret->editor()->text().size(), 16);
+    EXPECT_FALSE(secret->shown());
+}
+
+TEST(KitGalleryTest, EveryProfilePictureDrawsInEitherAppearance)
+{
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        DrawnGallery drawn(appearance);
+        const QList<ShellIconView *> icons = drawn.gallery.findChildren<ShellIconView *>();
+        ASSERT_EQ(icons.size(), 2); // the card's head and the sheet's
+        for (const ShellIconView *icon : icons) {
+            SCOPED_TRACE(qPrintable(icon->props().name));
+            // Behind the icon lies its surroundings' ground, the colour just outside its frame.
+            const QRect frame = frameIn(drawn.gallery, *icon);
+            const QColor ground = drawn.image.pixelColor(frame.left() - 1, frame.center().y());
+            int inked = 0;
+            for (int y = frame.top(); y <= frame.bottom(); ++y)
+                for (int x = frame.left(); x <= frame.right(); ++x)
+                    inked += sameColor(drawn.image.pixelColor(x, y), ground, 40) ? 0 : 1;
+            EXPECT_GT(inked, frame.width() * frame.height() / 20);
+        }
+    }
+}
+
+TEST(KitGalleryTest, LightPageMatchesItsGolden)
+{
+    // At one pixel per point: the page at twice that is a picture too large to keep.
+    DrawnGallery drawn(Appearance::light);
+    EXPECT_LT(RenderSheet::goldenDifference(
+                  drawn.image, RenderSheet::goldenPath(u"Quenby/Shell/Kit/Goldens"_s, u"kit-gallery-light@1x.png"_s)),
+        0.005);
 }
 
 TEST(KitGalleryTest, RendersTheWholePageLightAndDark)

@@ -119,6 +119,20 @@ TEST(KitSaveBarTest, ButtonsSitAtTheRightInTheirStylesAndALongNoteStopsAfterTwoL
     EXPECT_GT(noteFrame.height(), metrics.height());
 }
 
+TEST(KitSaveBarTest, ANoteWrappedByANarrowBarKeepsBothLinesWhole)
+{
+    // At this width the note has room for about half its words on a line, so it takes two,
+    // and the bar grows to show them both.
+    KitSaveBar bar({ .note = u"Name and value are needed."_s, .primary = u"Add credential"_s, .disabled = true });
+    ASSERT_TRUE(bar.hasHeightForWidth());
+    test::layOut(bar, 420);
+    const QFontMetrics metrics = bar.note()->fontMetrics();
+    const QRect note = test::frameIn(bar, *bar.note());
+    ASSERT_GT(metrics.horizontalAdvance(bar.note()->text()), note.width());
+    EXPECT_GE(note.height(), metrics.lineSpacing() + metrics.height());
+    EXPECT_LE(note.bottom() + 1, bar.height());
+}
+
 TEST(KitSaveBarTest, Renders)
 {
     test::RenderSheet sheet(u"kit-save-bar"_s);

@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QImage>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,14 @@ struct KitRenderWorld
     {
         world.withoutBus = true;
         world.startDaemon(QJsonObject {});
+        // The whole page at two pixels a point is larger than Qt reads by default.
+        QImageReader::setAllocationLimit(512);
     }
+    ~KitRenderWorld() { QImageReader::setAllocationLimit(readLimit); }
+    KitRenderWorld(const KitRenderWorld &) = delete;
+    KitRenderWorld &operator=(const KitRenderWorld &) = delete;
+
+    const int readLimit = QImageReader::allocationLimit();
 
     CommandLineWorld world;
 

@@ -76,13 +76,26 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLaunch, "launch")
 
+// The application of every render: made on the render screen, with the application's own
+// fonts and its version (the drawn about rows read it).
+struct RenderApplication
+{
+    RenderApplication(int &argc, char **argv)
+        : app(argc, argv)
+    {
+        screen.applicationMade();
+        QApplication::setApplicationVersion(LarkwellBrand::version());
+        WorkspaceFont::registerUnbundled();
+    }
+
+    // Made first: the platform is chosen when the application is made.
+    RenderScreen screen;
+    QApplication app;
+};
+
 int renderAccountMenu(int argc, char **argv, const AppMode &mode)
 {
-    // Renders need no display.
-    RenderScreen screen;
-    QApplication app(argc, argv);
-    screen.applicationMade();
-    WorkspaceFont::registerUnbundled();
+    const RenderApplication application(argc, argv);
     if (const std::optional<QString> reason = AccountMenuRender::write(mode.sample, mode.output)) {
         std::fprintf(stderr, "Could not write %s: %s\n", qPrintable(mode.output), qPrintable(*reason));
         return 1;
@@ -269,28 +282,17 @@ int runApplication(int argc, char **argv, const AppMode &mode)
 int runEntryJob(int argc, char **argv, const AppMode &mode)
 {
     if (mode.kind == AppModeKind::RenderSettingsPane) {
-        RenderScreen screen;
-        QApplication app(argc, argv);
-        screen.applicationMade();
-        QApplication::setApplicationVersion(LarkwellBrand::version());
-        WorkspaceFont::registerUnbundled();
+        const RenderApplication application(argc, argv);
         return SettingsPaneRender::run(mode.flag, mode.width, mode.output);
     }
     if (mode.kind == AppModeKind::RenderPreview || mode.kind == AppModeKind::RenderShell) {
-        RenderScreen screen;
-        QApplication app(argc, argv);
-        screen.applicationMade();
-        QApplication::setApplicationVersion(LarkwellBrand::version());
-        WorkspaceFont::registerUnbundled();
+        const RenderApplication application(argc, argv);
         if (mode.kind == AppModeKind::RenderShell)
             return ShellRender::run(mode.flag, mode.output);
         return PreviewRender::run(mode.flag, mode.output);
     }
     if (mode.kind == AppModeKind::RenderTour) {
-        RenderScreen screen;
-        QApplication app(argc, argv);
-        screen.applicationMade();
-        WorkspaceFont::registerUnbundled();
+        const RenderApplication application(argc, argv);
         const QString output = QDir::current().absoluteFilePath(mode.output);
         return TourRender::run(mode.flag, output) ? 0 : 1;
     }
@@ -324,10 +326,7 @@ int runBrandJob(int argc, char **argv, const AppMode &mode)
 {
     // Read before the application takes its own options out of argv.
     const QStringList arguments = AppMode::argumentsOf(argc, argv);
-    RenderScreen screen;
-    QApplication app(argc, argv);
-    screen.applicationMade();
-    WorkspaceFont::registerUnbundled();
+    const RenderApplication application(argc, argv);
     if (mode.kind == AppModeKind::ExportBranding)
         return BrandExport::run(mode.output);
     return DMGBackground::render(arguments).value_or(2);
@@ -338,11 +337,7 @@ int runLaneRender(int argc, char **argv, const AppMode &mode)
 {
     // Read before the application takes its own options out of argv.
     const QStringList arguments = AppMode::argumentsOf(argc, argv);
-    RenderScreen screen;
-    QApplication app(argc, argv);
-    screen.applicationMade();
-    QApplication::setApplicationVersion(LarkwellBrand::version());
-    WorkspaceFont::registerUnbundled();
+    const RenderApplication application(argc, argv);
     return LaneRenders::render(mode.lane, arguments) ? 0 : 2;
 }
 

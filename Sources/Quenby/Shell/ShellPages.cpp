@@ -9,6 +9,8 @@
 #include "Shell/Agent/PlatformAgentPage.h"
 #include "Shell/AgentWeb/AgentWebTab.h"
 #include "Shell/AgentWeb/AgentWebs.h"
+#include "Shell/AgentsRenderSeed.h"
+#include "Shell/AgentsSeedProps.h"
 #include "Shell/Agents/PlatformAgentsPage.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardCanvasPage.h"
@@ -143,7 +145,10 @@ PlatformAgentPage::Deps agentPageDeps(AppShell &shell, const Inputs &inputs)
     const auto layout = [model](AgentPaneTabs::Kind kind) -> std::optional<PaneTabs> {
         if (!model->seeded())
             return std::nullopt;
-        return AgentPaneTabs::defaultLayout(kind);
+        const AgentsRenderSeed::Values &seed = AgentsRenderSeed::current();
+        const std::optional<PaneTabs> &seeded
+            = kind == AgentPaneTabs::Kind::terminal ? seed.terminalPanes : seed.webPanes;
+        return seeded ? seeded : AgentPaneTabs::defaultLayout(kind);
     };
     PlatformAgentPage::Deps deps;
     deps.terminalTab = [workspace](const PlatformAgent &agent, bool live) -> QWidget * {
@@ -160,6 +165,7 @@ PlatformAgentPage::Deps agentPageDeps(AppShell &shell, const Inputs &inputs)
         return new AgentWebTab({ .agent = agent,
             .platform = model,
             .live = live,
+            .samples = AgentsRenderSeed::current().webSamples,
             .tabs = AgentPaneTabs::of(agent.id, AgentPaneTabs::Kind::web, layout(AgentPaneTabs::Kind::web)),
             .webs = webs });
     };
@@ -172,13 +178,15 @@ PlatformAgentPage::Deps agentPageDeps(AppShell &shell, const Inputs &inputs)
             .reveal = [](const QString &path) { FileReveal::system()->reveal(path); } });
     };
     deps.moveSheet = [](PlatformAgentPage::MoveInputs inputs) -> QWidget * {
-        return new PlatformMoveSheet({ .model = inputs.model,
+        PlatformMoveSheet::Props props { .model = inputs.model,
             .agent = inputs.agent,
             .thisDevice = inputs.device,
             .shell = inputs.shell,
             .preselected = inputs.to,
             .openMerge = std::move(inputs.openMerge),
-            .close = std::move(inputs.close) });
+            .close = std::move(inputs.close) };
+        AgentsSeedProps::moveSheet(props);
+        return new PlatformMoveSheet(std::move(props));
     };
     deps.chat.banners = &AgentChatBanners::make;
     deps.chat.connectSheet = ConnectSheetHost::presenter(*model, *thisMac);
@@ -204,11 +212,15 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
                 [workspace](const AppAppearance &chosen) { workspace->setAppearance(chosen); } },
             { .account = inputs.account, .terminal = inputs.terminal });
     }
-    if (section.is(AppSection::Page::platformAgents))
-        return new PlatformAgentsPage({ .model = &shell.platform(),
+    if (section.is(AppSection::Page::platformAgents)) {
+        auto *agents = new PlatformAgentsPage({ .model = &shell.platform(),
             .shell = &shell,
             .account = inputs.account,
+            .clock = AgentsSeedProps::clock(),
             .connectSheet = ConnectSheetHost::presenter(shell.platform(), shell.thisMac()) });
+        AgentsSeedProps::agentsPage(*agents);
+        return agents;
+    }
     if (section.is(AppSection::Page::platformAgent)) {
         // A fresh page per agent id: opening another agent starts from fresh state.
         return new PlatformAgentPage({
@@ -216,7 +228,10 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
             .model = &shell.platform(),
             .shell = &shell,
             .thisMac = &shell.thisMac(),
+            .files = AgentsRenderSeed::current().files,
+            .seed = AgentsSeedProps::agentPage(section.id),
             .account = inputs.account,
+            .clock = AgentsSeedProps::clock(),
             .deps = agentPageDeps(shell, inputs),
         });
     }

@@ -16,6 +16,7 @@
 #include "Shell/Agent/ForkMerge.h"
 #include "Shell/Agent/ForkSheet.h"
 #include "Shell/AgentSettings/AgentSettingsSheet.h"
+#include "Shell/AgentsSeedProps.h"
 #include "Shell/AppShell.h"
 #include "Shell/Chat/ConversationStyle.h"
 #include "Shell/Models/ConversationStore.h"
@@ -77,6 +78,10 @@ PlatformAgentPage::PlatformAgentPage(Props props, QWidget *parent)
             .failure = m_state.failure,
             .waiting = 0,
             .topInset = m_state.headerHeight,
+            .now = m_props.seed.now,
+            .lastSaved = m_props.seed.lastSaved,
+            .listeningSeed = m_props.seed.listening,
+            .micHovered = m_props.seed.micHovered,
         },
         m_props.deps.chat, m_column);
 
@@ -774,6 +779,7 @@ void PlatformAgentPage::refreshSheets()
             .top = 30,
             .centred = false,
         };
+        props.seed = AgentsSeedProps::settingsSheet();
         // Kept before it shows: its reading may redraw this page, which must find it made.
         m_settingsSheet = new AgentSettingsSheet(std::move(props), nullptr);
         m_settingsSheet->setParent(this);

@@ -11,6 +11,7 @@
 #include "Support/Pause.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -95,6 +96,12 @@ public:
         std::optional<AgentPageTab> tab;
         std::optional<AgentChatMode> chatMode;
         bool settingsOpen = false;
+        // Handed to the conversation: a fixed time, the agent's last saved version, and the
+        // reply box shown listening at a level and with the pointer on its microphone.
+        std::optional<QDateTime> now;
+        std::optional<QDateTime> lastSaved;
+        std::optional<double> listening;
+        bool micHovered = false;
     };
 
     struct Props

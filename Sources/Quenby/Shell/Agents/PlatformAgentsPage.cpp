@@ -24,6 +24,7 @@
 #include "Shell/Agent/EndAgentDialog.h"
 #include "Shell/Agent/ForkSheet.h"
 #include "Shell/AgentSettings/AgentSettingsSheet.h"
+#include "Shell/AgentsSeedProps.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardsModel.h"
 #include "Shell/Kit/KitBanner.h"
@@ -1591,7 +1592,7 @@ void PlatformAgentsPage::refreshSheets()
         // it, and goes with that launch sheet.
         const ConnectSheetHost::Presenter connectSheet = ConnectSheetHost::overWindow(m_props.connectSheet);
         m_launchHost->setProps({ .shown = true, .top = LaunchSheet::top, .centred = false, .sheet = [self, model, shell, account, clock, connectSheet] {
-                                    return new LaunchSheet({ .model = model,
+                                    LaunchSheet::Props props { .model = model,
                                         .shell = shell,
                                         .thisMac = &shell->thisMac(),
                                         .done =
@@ -1601,7 +1602,9 @@ void PlatformAgentsPage::refreshSheets()
                                             },
                                         .account = account,
                                         .clock = clock,
-                                        .connectSheet = connectSheet });
+                                        .connectSheet = connectSheet };
+                                    AgentsSeedProps::launchSheet(props);
+                                    return new LaunchSheet(std::move(props));
                                 } });
     }
 
@@ -1641,6 +1644,7 @@ void PlatformAgentsPage::refreshSheets()
                                               },
                                           .clock = clock,
                                       };
+                                      AgentsSeedProps::moveSheet(props);
                                       QWidget *sheet = new PlatformMoveSheet(std::move(props));
                                       sheet->setProperty("agentID", id);
                                       return sheet;
@@ -1673,6 +1677,7 @@ void PlatformAgentsPage::refreshSheets()
                 .top = 30,
                 .centred = false,
             };
+            props.seed = AgentsSeedProps::settingsSheet();
             // Made without the page and kept before it shows: showing starts its reading, and
             // a failure there redraws this page, which must find the sheet already made.
             m_settingsSheet = new AgentSettingsSheet(std::move(props), nullptr);

@@ -11,6 +11,7 @@
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformProfileSummary.h"
 #include "Shell/Agent/AgentsSheetHost.h"
+#include "Shell/AgentsSeedProps.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/AgentCard.h"
 #include "Shell/Board/BoardAddSlot.h"
@@ -384,7 +385,7 @@ void BoardCanvasPage::setLaunching(std::optional<LaunchTarget> launching)
         m_launchHost->setProps({ .shown = true, .top = launchTop, .centred = false, .sheet = [=]() -> QWidget * {
                                     if (!shell)
                                         return nullptr;
-                                    return new LaunchSheet({ .model = &shell->platform(),
+                                    LaunchSheet::Props props { .model = &shell->platform(),
                                         .shell = shell,
                                         .thisMac = &shell->thisMac(),
                                         .done =
@@ -398,7 +399,9 @@ void BoardCanvasPage::setLaunching(std::optional<LaunchTarget> launching)
                                         .initial = std::nullopt,
                                         .account = account,
                                         .connectSheet = ConnectSheetHost::overWindow(
-                                            ConnectSheetHost::presenter(shell->platform(), shell->thisMac())) });
+                                            ConnectSheetHost::presenter(shell->platform(), shell->thisMac())) };
+                                    AgentsSeedProps::launchSheet(props);
+                                    return new LaunchSheet(std::move(props));
                                 } });
     }
     Q_EMIT launchingChanged();

@@ -6,6 +6,7 @@
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Agent/DeleteAgentDialog.h"
 #include "Shell/AgentSettings/AgentSettingsSheet.h"
+#include "Shell/AgentsSeedProps.h"
 #include "Shell/AppSection.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/AgentCardContent.h"
@@ -496,6 +497,7 @@ void BoardCardActions::followMove()
                  .lastSaved = std::nullopt,
                  .clock = platform ? platform->services().clock : nullptr,
              };
+             AgentsSeedProps::moveSheet(props);
              return new PlatformMoveSheet(std::move(props));
          } });
 }

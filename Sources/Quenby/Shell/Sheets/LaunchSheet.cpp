@@ -394,9 +394,9 @@ void LaunchSheet::setUp()
         m_state.folder = NewAgentLocation::FolderChoice::copy();
     }
 
-    // 4. Nothing is asked read-only and no repository is chosen yet.
-    m_state.readOnly = false;
-    m_state.repository = std::nullopt;
+    // 4. Read-only and the repository only when asked for.
+    m_state.readOnly = m_props.readOnly;
+    m_state.repository = m_props.repository;
 
     // 5. The board on screen, else the board opened last, whichever is still listed.
     if (m_props.shell) {

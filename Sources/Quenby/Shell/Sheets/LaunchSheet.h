@@ -84,6 +84,9 @@ public:
         // A profile to choose first.
         std::optional<QString> profile;
         std::optional<Initial> initial;
+        // A repository to choose first, and the folder asked read-only from the start.
+        std::optional<QString> repository;
+        bool readOnly = false;
 
         // The account whose plan words the cloud's credits line; none shows no line.
         LarkwellAccount *account = nullptr;

@@ -255,7 +255,11 @@ QList<MoveOption> PlatformMoveSheet::options() const
 {
     const PlatformModel &model = *m_props.model;
     const PlatformAgent current = agent();
-    const ThisMacStatus thisMac = m_props.shell ? m_props.shell->thisMac().status() : ThisMacStatus::hidden();
+    ThisMacStatus thisMac = ThisMacStatus::hidden();
+    if (m_props.thisMac)
+        thisMac = *m_props.thisMac;
+    else if (m_props.shell)
+        thisMac = m_props.shell->thisMac().status();
     return PlatformLocation::moves(current, model.moves(), model.devices(), thisMac,
         PlatformLocation::granted(current, model.profileDocuments(), model.credentials()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Agentd/ThisMacStatus.h"
 #include "Placement/MoveRefusal.h"
 #include "Placement/MoveSheet.h"
 #include "Placement/PlatformCopy.h"
@@ -65,6 +66,8 @@ public:
         // Presets of the kept copies and the last saved version (renders); none reads them.
         std::optional<QList<PlatformCopy>> copies;
         std::optional<LastSaved> lastSaved;
+        // The This Computer status to offer places from (renders); none reads the shell's.
+        std::optional<ThisMacStatus> thisMac;
         // Null means the system clock.
         std::shared_ptr<Clock> clock;
     };

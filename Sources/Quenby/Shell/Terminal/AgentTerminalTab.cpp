@@ -1,7 +1,7 @@
 #include "Shell/Terminal/AgentTerminalTab.h"
 
-#include "CommandLine/CloudCLIAttach.h"
 #include "Platform/PlatformWords.h"
+#include "Shell/AgentsSamples.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Terminal/AgentShellNote.h"
 #include "Shell/Terminal/AgentStillTerminal.h"
@@ -50,19 +50,6 @@ AgentTerminalTab::Shows AgentTerminalTab::shows(const PlatformAgentState &state,
     return live ? Shows::terminal : Shows::still;
 }
 
-QStringList AgentTerminalTab::sampleLines(const QString &name, const QString &id)
-{
-    return {
-        u"$ larkwell attach "_s + CloudCLI::singleQuoted(id),
-        u"Attached to "_s + name + u", with its conversation."_s,
-        QString(),
-        u"\u25CF Reading src/billing/catalog.ts"_s,
-        u"\u25CF Updating the price table for annual plans"_s,
-        u"\u25CF Running npm test"_s,
-        u"  41 passed, 41 total"_s,
-    };
-}
-
 void AgentTerminalTab::rebuild()
 {
     const PlatformAgent &agent = m_props.agent;
@@ -91,7 +78,8 @@ void AgentTerminalTab::rebuild()
                                        .maxWidth = kAgentSentenceWidth },
             this));
     } else {
-        replace(new AgentStillTerminal({ .lines = sampleLines(agent.name, agent.id), .framed = true }, this));
+        replace(new AgentStillTerminal(
+            { .lines = AgentsSamples::terminal(agent.name, agent.id), .framed = true }, this));
     }
 }
 

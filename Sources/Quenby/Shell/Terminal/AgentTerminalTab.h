@@ -43,9 +43,6 @@ public:
 
     [[nodiscard]] static Shows shows(const PlatformAgentState &state, bool live);
     [[nodiscard]] Shows showing() const { return m_showing; }
-    // The still picture's lines for an agent: its attach command, what the terminal holds
-    // and a little of an agent's work.
-    [[nodiscard]] static QStringList sampleLines(const QString &name, const QString &id);
 
     [[nodiscard]] std::shared_ptr<TerminalSession> session() const { return m_session; }
 

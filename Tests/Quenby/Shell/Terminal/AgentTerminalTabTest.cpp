@@ -1,6 +1,7 @@
 #include "Shell/Terminal/AgentTerminalTab.h"
 
 #include "Platform/PlatformWords.h"
+#include "Shell/AgentsSamples.h"
 #include "Shell/Terminal/AgentShellNote.h"
 #include "Shell/Terminal/AgentStillTerminal.h"
 #include "Shell/Terminal/AgentTerminal.h"
@@ -93,14 +94,9 @@ TEST_F(AgentTerminalTabTest, TheStateDecidesBetweenItsSentenceItsTerminalAndASti
             auto *still = qobject_cast<AgentStillTerminal *>(tab->content());
             ASSERT_NE(still, nullptr);
             EXPECT_TRUE(still->props().framed);
-            EXPECT_EQ(still->props().lines, AgentTerminalTab::sampleLines(u"Scout"_s, u"a1"_s));
+            EXPECT_EQ(still->props().lines, AgentsSamples::terminal(u"Scout"_s, u"a1"_s));
         }
     }
-    const QStringList lines = AgentTerminalTab::sampleLines(u"Scout"_s, u"agt-1"_s);
-    ASSERT_EQ(lines.size(), 7);
-    EXPECT_EQ(lines.at(0), u"$ larkwell attach 'agt-1'"_s);
-    EXPECT_TRUE(lines.at(1).contains(u"Scout"_s));
-    EXPECT_TRUE(lines.at(2).isEmpty());
 }
 
 TEST_F(AgentTerminalTabTest, TheTerminalIsKeptAcrossRedrawsAndAttachedAnewAfterItEnded)

@@ -10,8 +10,11 @@
 #include "Profiles/ProfileLists.h"
 #include "Profiles/StartupEntry.h"
 #include "Profiles/StartupRunAs.h"
+#include "Shell/AgentsRenderSeed.h"
+#include "Shell/LocationSamples.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
+#include "Shell/PlatformSamples.h"
 
 #include <QDir>
 
@@ -20,10 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby::AgentsSamples {
 
 namespace {
-
-// A copy of the platform samples' clock (2026-10-10 00:00:00 UTC), whose set another part
-// of the samples keeps; the two must stay equal.
-constexpr qint64 platformSamplesNow = 1'791'590'400;
 
 QDateTime agoSeconds(qint64 seconds)
 {
@@ -131,7 +130,7 @@ const QDateTime &now()
         // A minute the zone skips is no time at all here, not a shifted one.
         if (local.isValid() && local.time() == QTime(11, 27))
             return local;
-        return QDateTime::fromSecsSinceEpoch(platformSamplesNow, Qt::UTC);
+        return PlatformSamples::now();
     }();
     return clock;
 }
@@ -568,6 +567,8 @@ std::unique_ptr<ThisMacModel> thisMac(const QList<PlatformDevice> &macs)
 {
     if (macs.isEmpty())
         return unsetMac();
+    // The move sheet offers places from the same ready computer the page shows.
+    AgentsRenderSeed::current().thisMac = LocationSamples::ready();
     return sampleThisMac(readyStatus(), macs.constFirst(), macs, grants());
 }
 

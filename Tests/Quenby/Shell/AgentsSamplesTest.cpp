@@ -6,6 +6,7 @@
 #include "Platform/PlatformSupport.h"
 #include "Profiles/StartupEntry.h"
 #include "Shell/AgentsRenderSeed.h"
+#include "Shell/LocationSamples.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 
@@ -249,6 +250,15 @@ TEST(AgentsSamplesTest, SeededModelsReachNothingAndWriteNoSetting)
     platform->unwatch();
     ready->unwatch();
     unset->unwatch();
+}
+
+TEST(AgentsSamplesTest, AReadyComputerAlsoGivesTheMoveSheetItsReadyStatus)
+{
+    AgentsRenderSeed::reset();
+    const std::unique_ptr<ThisMacModel> ready = AgentsSamples::thisMac(AgentsSamples::macs());
+    EXPECT_EQ(ready->status(), AgentsSamples::readyStatus());
+    EXPECT_EQ(AgentsRenderSeed::current().thisMac, LocationSamples::ready());
+    AgentsRenderSeed::reset();
 }
 
 TEST(AgentsSamplesTest, ThisComputerWithoutAComputerIsNotSetUpAndTheSeedIsLeftAlone)

@@ -2,6 +2,7 @@
 
 #include "AgentWorkspace.h"
 #include "Settings/SettingsPaneRender.h"
+#include "Shell/AgentsSamples.h"
 #include "Shell/AppSection.h"
 #include "Shell/AppShell.h"
 #include "Files/PlatformGitHubStatus.h"
@@ -30,9 +31,6 @@ constexpr std::chrono::milliseconds shellRenderSettle { 600 };
 // The account's plan while the platform window is drawn: the pro plan with most of its
 // credits left.
 constexpr QByteArrayView shellRenderPlan = R"({"plan":"pro","credits":{"left":0.82}})";
-
-// The login the sample GitHub connection is under.
-constexpr QStringView shellRenderGitHubLogin = u"ostwyn";
 
 } // namespace
 
@@ -87,7 +85,7 @@ int ShellRender::run(const QString &flag, const QString &output, std::FILE *err)
             merge = std::move(models.merge);
         } else {
             platform = PlatformSamples::model(plan->github
-                    ? std::optional(PlatformGitHubStatus(true, shellRenderGitHubLogin.toString(), std::nullopt))
+                    ? std::optional(PlatformGitHubStatus(true, AgentsSamples::githubLogin.toString(), std::nullopt))
                     : std::nullopt);
         }
     }

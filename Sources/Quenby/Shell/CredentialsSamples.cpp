@@ -204,22 +204,14 @@ std::unique_ptr<PlatformModel> platform(bool empty, bool withCrowd)
 
 std::unique_ptr<ThisMacModel> thisMac(bool empty)
 {
-    // The plain constructor is the seeded model: it never polls, never reaches the daemon.
-    auto model = std::make_unique<ThisMacModel>();
-    model->setHostAccess({});
-    model->setStatus(ThisMacSamples::ready());
-    model->setDevice(ThisMacSamples::thisDevice());
-    model->setDevices(ThisMacSamples::devices());
-    model->setGrants(ThisMacSamples::grants());
-    model->setAgentd(ThisMacSamples::readyDaemon());
-    model->setMacName(ThisMacSamples::macName.toString());
-    model->setLocalItems(empty ? QList<AgentdCredentialItem> {} : localItems());
-    model->setAdoptOffered(false);
-    model->setCheckedAt(std::nullopt);
-    model->setMacOS(u"27.0"_s);
-    model->setChip(u"Apple M3"_s);
-    model->setConfirmingDisconnect(false);
-    return model;
+    return ThisMacSamples::seed(ThisMacSamples::Seed {
+        .status = ThisMacSamples::ready(),
+        .device = ThisMacSamples::thisDevice(),
+        .devices = ThisMacSamples::devices(),
+        .grants = ThisMacSamples::grants(),
+        .agentd = ThisMacSamples::readyDaemon(),
+        .localItems = empty ? QList<AgentdCredentialItem> {} : localItems(),
+    });
 }
 
 } // namespace quenby::CredentialsSamples

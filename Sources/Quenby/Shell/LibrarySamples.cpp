@@ -9,11 +9,9 @@
 #include "Platform/PlatformAgentSettings.h"
 #include "Platform/PlatformCredential.h"
 #include "Platform/PlatformDocument.h"
-#include "Platform/PlatformProfileSummary.h"
-#include "Platform/PlatformRuntime.h"
-#include "Platform/PlatformSupport.h"
 #include "Shell/CatalogSource.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/PlatformSamples.h"
 #include "Shell/SampleKey.h"
 #include "Support/Failure.h"
 #include "Support/JSONValue.h"
@@ -234,18 +232,6 @@ JSONValue::Object libraryOverrides()
             { u"mcps"_s, JSONValue(JSONValue::Array { JSONValue(u"linear"_s) }) } }) } };
 }
 
-PlatformRuntime libraryRuntime(
-    const QString &type, const QString &name, const QString &version, bool autoReview, bool sandboxReview)
-{
-    PlatformRuntime runtime;
-    runtime.type = type;
-    runtime.name = name;
-    runtime.defaultVersion = version;
-    runtime.autoReview = autoReview;
-    runtime.sandboxReview = sandboxReview;
-    return runtime;
-}
-
 } // namespace
 
 const PlatformDocument &backend()
@@ -348,40 +334,23 @@ PlatformAgentSettings agentSettings()
 
 std::unique_ptr<PlatformModel> platform()
 {
-    auto model = std::make_unique<PlatformModel>();
-    const PlatformModel::Context context(*model);
-    context.setDevices({});
-    context.setMoves(std::nullopt);
-    context.setFollowing({});
-    context.setMoveRefusals({});
-    context.setSupport(PlatformSupport::present({
-        libraryRuntime(u"claude-code"_s, u"Claude Code"_s, u"2.1.286"_s, true, false),
-        libraryRuntime(u"codex"_s, u"Codex"_s, u"0.162.0"_s, false, true),
-        libraryRuntime(u"opencode"_s, u"OpenCode"_s, u"1.14.2"_s, false, false),
-    }));
-    context.publishAgents(agents());
-    context.setCredentials({ PlatformCredential(u"postgres-database-url"_s, u"DATABASE_URL for Postgres"_s,
-        std::nullopt, PlatformCredential::Kind::token, u"mcp"_s, u"MCP_POSTGRES_DATABASE_URL"_s) });
     QList<CloudKey> keys;
     if (std::optional<CloudKey> key = SampleKey::read(
             R"({"name":"MCP_POSTGRES_DATABASE_URL","kind":"value","projects":null,"rotating":false,"origin":null,)"
             R"("revision":1,"updatedAt":"2026-10-21T10:00:00.000Z"})"))
         keys.append(std::move(*key));
-    context.setKeys(keys);
-    context.setGithub(std::nullopt);
-    context.setSkills(skills());
-    model->setSeededSkillFiles(files());
-    context.setMcps(mcps());
-    context.setOwnSettings({ { u"agt-0000000000a4"_s, PlatformDocument(libraryOverrides()) } });
-    const QList<PlatformDocument> documents { backend(), frontend() };
-    context.setProfileDocuments(documents);
-    context.setTeams({});
-    QList<PlatformProfileSummary> summaries;
-    for (const PlatformDocument &document : documents)
-        summaries.append(
-            PlatformProfileSummary { document.id(), document.name(), document.extends(), summaries.size() + 1 });
-    context.setProfiles(summaries);
-    return model;
+    // No computers and no moves; the platform samples' runtimes.
+    return PlatformSamples::seed(PlatformSamples::Seed {
+        .agents = agents(),
+        .credentials = { PlatformCredential(u"postgres-database-url"_s, u"DATABASE_URL for Postgres"_s, std::nullopt,
+            PlatformCredential::Kind::token, u"mcp"_s, u"MCP_POSTGRES_DATABASE_URL"_s) },
+        .keys = keys,
+        .skills = skills(),
+        .skillFiles = files(),
+        .mcps = mcps(),
+        .ownSettings = { { u"agt-0000000000a4"_s, PlatformDocument(libraryOverrides()) } },
+        .profileDocuments = { backend(), frontend() },
+    });
 }
 
 } // namespace quenby::LibrarySamples

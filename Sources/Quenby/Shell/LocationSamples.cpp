@@ -3,12 +3,10 @@
 #include "Placement/MoveCapability.h"
 #include "Placement/PlatformAgentMove.h"
 #include "Placement/PlatformPlacement.h"
-#include "Platform/PlatformDocument.h"
-#include "Platform/PlatformProfileSummary.h"
-#include "Platform/PlatformRuntime.h"
-#include "Platform/PlatformSupport.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
+#include "Shell/PlatformSamples.h"
+#include "Shell/ThisMacSamples.h"
 
 #include <QDir>
 #include <QStringList>
@@ -23,8 +21,6 @@ namespace {
 
 using Step = PlatformMove::Step;
 
-// The sample person of every sample set.
-constexpr QStringView locationOwner = u"Ensel";
 
 QDateTime locationAt(qint64 secondsFromNow)
 {
@@ -145,9 +141,7 @@ const QList<Step> &mergingSteps()
 
 const QDateTime &now()
 {
-    // A copy of the platform samples' fixed clock.
-    static const QDateTime clock = QDateTime::fromSecsSinceEpoch(1'791'590'400, Qt::UTC);
-    return clock;
+    return PlatformSamples::now();
 }
 
 const QString &home()
@@ -160,7 +154,7 @@ const QList<PlatformDevice> &devices()
 {
     static const QList<PlatformDevice> made = [] {
         PlatformDevice own
-            = locationDevice(u"dev-0123456789ab"_s, locationOwner.toString() + u"\u2019s Mac"_s, true, now());
+            = locationDevice(u"dev-0123456789ab"_s, PlatformSamples::personMacName.toString(), true, now());
         own.imageDigest = u"sha256:"_s + QString(64, u'a');
         own.folders = { locationFolder(u"fld-00000000000a"_s, u"site"_s, false),
             locationFolder(u"fld-00000000000e"_s, u"papers"_s, true) };
@@ -322,92 +316,35 @@ QList<PlatformMove::StepRecord> steps(const QList<PlatformMove::Step> &steps)
 std::unique_ptr<PlatformModel> platform(
     const QMap<QString, PlatformMove> &following, const QMap<QString, MoveRefusal> &refusals)
 {
-    // The plain constructor is the seeded model with no defaults store.
-    auto model = std::make_unique<PlatformModel>();
-    const PlatformModel::Context context(*model);
-    context.setDevices(devices());
-    context.setMoves(MoveCapability { .supports = { MoveCapability::Support(u"managed"_s) }, .moves = {} });
-    context.setFollowing(following);
-    context.setMoveRefusals(refusals);
-    context.setSupport(PlatformSupport::present(runtimes()));
-    context.publishAgents(agents());
-    // The credentials and profile documents are the platform samples' own, which this set
-    // does not copy: the model carries none of either.
-    context.setCredentials({});
-    context.setKeys({});
-    context.setGithub(std::nullopt);
-    context.setSkills({});
-    model->setSeededSkillFiles({});
-    context.setMcps({});
-    context.setOwnSettings({});
-    const QList<PlatformDocument> documents;
-    context.setProfileDocuments(documents);
-    context.setTeams({});
-    context.setProfiles(profileSummaries(documents));
-    return model;
+    // The platform samples' seeding publishes in the order this set needs: devices and moves
+    // before the agents, the credentials and profile documents of the platform samples after.
+    return PlatformSamples::seed(PlatformSamples::Seed {
+        .devices = devices(),
+        .moves = MoveCapability { .supports = { MoveCapability::Support(u"managed"_s) }, .moves = {} },
+        .following = following,
+        .moveRefusals = refusals,
+        .runtimes = PlatformSamples::runtimes(),
+        .agents = agents(),
+        .credentials = PlatformSamples::credentials(),
+        .keys = {},
+        .github = std::nullopt,
+        .profileDocuments = PlatformSamples::profiles(),
+    });
 }
 
 std::unique_ptr<ThisMacModel> thisMac(const ThisMacStatus &status)
 {
-    auto model = std::make_unique<ThisMacModel>();
+    // Ready shows this computer, all three and the granted folders; otherwise no computer of
+    // its own, the two others and no folders.
     const bool isReady = status.phase == ThisMacStatus::Phase::ready;
-    if (isReady) {
-        model->setDevice(devices().constFirst());
-        model->setDevices(devices());
-        model->setGrants(grants());
-    } else {
-        model->setDevice(std::nullopt);
-        model->setDevices(devices().mid(1));
-        model->setGrants({});
-    }
-    model->setHostAccess({});
-    model->setStatus(status);
-    model->setAgentd(std::nullopt);
-    model->setMacName(locationOwner.toString() + u"'s MacBook Pro"_s);
-    model->setLocalItems({});
-    model->setAdoptOffered(false);
-    model->setCheckedAt(std::nullopt);
-    model->setMacOS(u"27.0"_s);
-    model->setChip(u"Apple M3"_s);
-    model->setConfirmingDisconnect(false);
-    return model;
-}
-
-const QList<PlatformRuntime> &runtimes()
-{
-    static const QList<PlatformRuntime> offered {
-        PlatformRuntime { .type = u"claude-code"_s,
-            .name = u"Claude Code"_s,
-            .defaultVersion = u"2.1.286"_s,
-            .latestVersion = std::nullopt,
-            .autoReview = true,
-            .sandboxReview = false },
-        PlatformRuntime { .type = u"codex"_s,
-            .name = u"Codex"_s,
-            .defaultVersion = u"0.162.0"_s,
-            .latestVersion = std::nullopt,
-            .autoReview = false,
-            .sandboxReview = true },
-        PlatformRuntime { .type = u"opencode"_s,
-            .name = u"OpenCode"_s,
-            .defaultVersion = u"1.14.2"_s,
-            .latestVersion = std::nullopt,
-            .autoReview = false,
-            .sandboxReview = false },
-    };
-    return offered;
-}
-
-QList<PlatformProfileSummary> profileSummaries(const QList<PlatformDocument> &documents)
-{
-    QList<PlatformProfileSummary> summaries;
-    summaries.reserve(documents.size());
-    for (qsizetype i = 0; i < documents.size(); ++i) {
-        const PlatformDocument &document = documents.at(i);
-        summaries.append(PlatformProfileSummary {
-            .id = document.id(), .name = document.name(), .extends = document.extends(), .version = i + 1 });
-    }
-    return summaries;
+    return ThisMacSamples::seed(ThisMacSamples::Seed {
+        .status = status,
+        .device = isReady ? std::optional<PlatformDevice>(devices().constFirst()) : std::nullopt,
+        .devices = isReady ? devices() : devices().mid(1),
+        .grants = isReady ? grants() : QList<FolderGrant> {},
+        .agentd = std::nullopt,
+        .macName = PlatformSamples::personMacBookName.toString(),
+    });
 }
 
 } // namespace quenby::LocationSamples

@@ -7,9 +7,6 @@
 #include "Placement/PlatformMove.h"
 #include "Placement/PlatformNotice.h"
 #include "Platform/PlatformAgent.h"
-#include "Platform/PlatformDocument.h"
-#include "Platform/PlatformProfileSummary.h"
-#include "Platform/PlatformRuntime.h"
 
 #include <QDateTime>
 #include <QList>
@@ -35,7 +32,8 @@ class ThisMacModel;
 // service and keeps no setting; the caller owns it.
 namespace LocationSamples {
 
-// The fixed clock every time below counts from: 2026-10-10 00:00:00 UTC.
+// The fixed clock every time below counts from: the platform samples' clock,
+// 2026-10-10 00:00:00 UTC.
 [[nodiscard]] const QDateTime &now();
 // The home folder of the person running the process; two granted folders lie under it.
 [[nodiscard]] const QString &home();
@@ -68,13 +66,9 @@ namespace LocationSamples {
 // next 5 s later; every other field absent.
 [[nodiscard]] QList<PlatformMove::StepRecord> steps(const QList<PlatformMove::Step> &steps);
 
-// The three runtimes every sample platform offers: Claude Code, Codex and OpenCode.
-[[nodiscard]] const QList<PlatformRuntime> &runtimes();
-// One summary per profile document, in order, numbered from 1 by position.
-[[nodiscard]] QList<PlatformProfileSummary> profileSummaries(const QList<PlatformDocument> &documents);
-
 // A new seeded platform model over the samples, following `following` and refused
-// `refusals`, both by agent id.
+// `refusals`, both by agent id, with the platform samples' runtimes, credentials and profile
+// documents and their summaries.
 [[nodiscard]] std::unique_ptr<PlatformModel> platform(
     const QMap<QString, PlatformMove> &following = {}, const QMap<QString, MoveRefusal> &refusals = {});
 // A new seeded This Computer model showing `status`: ready shows this computer with all

@@ -8,13 +8,12 @@
 #include "Platform/PlatformSupport.h"
 #include "Platform/PlatformTool.h"
 #include "Shell/Models/PlatformMergeModel.h"
+#include "Shell/LocationSamples.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/SampleKey.h"
 #include "Support/JSONValue.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 
-#include <exception>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -62,45 +61,6 @@ PlatformConflict platformSampleConflict(
     const QString &path, const QString &kind, std::optional<PlatformResolution> resolved)
 {
     return PlatformConflict { .path = path, .kind = PlatformConflict::Kind(kind), .resolved = resolved };
-}
-
-// Copies the third agent of the location samples (an idle OpenCode "Reviewer" on the sample
-// computer, no folder) and their account's computers: the presync fixtures stand on those.
-PlatformAgent locationReviewerCopy()
-{
-    return PlatformAgent {
-        .id = u"agt-000000000013"_s,
-        .name = u"Reviewer"_s,
-        .profileID = u"backend-developer"_s,
-        .runtimeType = u"opencode"_s,
-        .runtimeVersion = u"latest"_s,
-        .state = PlatformAgentState::idle,
-        .updatedAt = platformSampleBefore(180),
-        .placement = PlatformPlacement::local(u"dev-0123456789ab"_s),
-    };
-}
-
-QList<PlatformDevice> locationDevicesCopy()
-{
-    auto device = [](QString id, QString name, bool online, qint64 ago, std::optional<QString> digest,
-                      QList<PlatformDevice::Folder> folders) {
-        PlatformDevice made;
-        made.id = std::move(id);
-        made.name = std::move(name);
-        made.arch = u"arm64"_s;
-        made.online = online;
-        made.lastSeen = platformSampleBefore(ago);
-        made.imageDigest = std::move(digest);
-        made.folders = std::move(folders);
-        return made;
-    };
-    return {
-        device(u"dev-0123456789ab"_s, u"Ensel’s Mac"_s, true, 0, u"sha256:"_s + QString(64, u'a'),
-            { { u"fld-00000000000a"_s, u"site"_s, false }, { u"fld-00000000000e"_s, u"papers"_s, true } }),
-        device(
-            u"dev-00000000000c"_s, u"Studio"_s, true, 0, std::nullopt, { { u"fld-00000000000b"_s, u"notes"_s, true } }),
-        device(u"dev-00000000000d"_s, u"Attic"_s, false, 259'200, std::nullopt, {}),
-    };
 }
 
 // The lead of the merge pages: the first agent, idle, waiting on `merge`.
@@ -294,7 +254,8 @@ const PlatformDevice &folderDevice()
 const PlatformAgent &presyncAgent()
 {
     static const PlatformAgent agent = [] {
-        PlatformAgent made = locationReviewerCopy();
+        // The location samples' third agent: an idle OpenCode "Reviewer" on the sample computer.
+        PlatformAgent made = LocationSamples::agents().at(2);
         made.presyncOffered = true;
         made.presync = PlatformPresync {
             .device = folderDevice().id,
@@ -361,18 +322,6 @@ const QStringList &keyNames()
     return names;
 }
 
-std::optional<CloudKey> decodeKey(const QByteArray &text)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(text);
-    if (!document.isObject())
-        return std::nullopt;
-    try {
-        return CloudKey::decode(document.object());
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
-
 std::optional<CloudKey> key(const QString &name, const QString &kind)
 {
     // Written as the platform lists a key and read back through the key's decoder, so the
@@ -381,7 +330,7 @@ std::optional<CloudKey> key(const QString &name, const QString &kind)
     const QByteArray text = "{\"name\":" + JSONValue(name).toJSON() + ",\"kind\":" + JSONValue(kind).toJSON()
         + ",\"projects\":null,\"rotating\":false,\"origin\":null,\"revision\":1,"
           "\"updatedAt\":\"2026-10-09T10:00:00.000Z\"}";
-    return decodeKey(text);
+    return SampleKey::read(text);
 }
 
 QList<CloudKey> keys(const QStringList &names)
@@ -414,7 +363,13 @@ std::unique_ptr<PlatformModel> seed(Seed seed)
     // The plain constructor makes a seeded model with no services: no platform client can be
     // made and no defaults store is there to read or write.
     auto model = std::make_unique<PlatformModel>();
-    const PlatformModel::Context context(*model);
+    publish(*model, std::move(seed));
+    return model;
+}
+
+void publish(PlatformModel &model, Seed seed)
+{
+    const PlatformModel::Context context(model);
     context.setDevices(std::move(seed.devices));
     context.setMoves(std::move(seed.moves));
     context.setFollowing(std::move(seed.following));
@@ -424,26 +379,30 @@ std::unique_ptr<PlatformModel> seed(Seed seed)
     context.setCredentials(std::move(seed.credentials));
     context.setKeys(std::move(seed.keys));
     context.setGithub(std::move(seed.github));
-    context.setSkills({});
-    model->setSeededSkillFiles({});
-    context.setMcps({});
-    context.setOwnSettings({});
+    context.setSkills(std::move(seed.skills));
+    model.setSeededSkillFiles(std::move(seed.skillFiles));
+    context.setMcps(std::move(seed.mcps));
+    context.setOwnSettings(std::move(seed.ownSettings));
     const QList<PlatformProfileSummary> profileSummaries = summaries(seed.profileDocuments);
     context.setProfileDocuments(std::move(seed.profileDocuments));
     context.setTeams({});
     context.setProfiles(profileSummaries);
-    return model;
 }
 
-std::unique_ptr<PlatformModel> model(std::optional<PlatformGitHubStatus> github)
+Seed general(std::optional<PlatformGitHubStatus> github)
 {
-    return seed(Seed {
+    return Seed {
         .agents = agents(),
         .credentials = credentials(),
         .keys = keys(keyNames()),
         .github = std::move(github),
         .profileDocuments = profiles(),
-    });
+    };
+}
+
+std::unique_ptr<PlatformModel> model(std::optional<PlatformGitHubStatus> github)
+{
+    return seed(general(std::move(github)));
 }
 
 MergeModels mergeModel(bool move)
@@ -492,7 +451,7 @@ MergeModels mergeModel(bool move)
 std::unique_ptr<PlatformModel> presyncModel(bool moved)
 {
     Seed filled {
-        .devices = locationDevicesCopy(),
+        .devices = LocationSamples::devices(),
         .moves = MoveCapability { .supports = { MoveCapability::Support(u"managed"_s) }, .moves = {} },
         .agents = { moved ? presyncMovedAgent() : presyncAgent() },
         .credentials = credentials(),

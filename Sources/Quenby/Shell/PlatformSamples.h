@@ -3,6 +3,8 @@
 #include "Agentd/PlatformDevice.h"
 #include "Credentials/CloudKey.h"
 #include "Files/PlatformGitHubStatus.h"
+#include "Library/PlatformMcp.h"
+#include "Library/PlatformSkill.h"
 #include "Placement/MoveCapability.h"
 #include "Placement/MoveRefusal.h"
 #include "Placement/PlatformConflictSides.h"
@@ -19,6 +21,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
 #include <optional>
@@ -36,6 +39,13 @@ class PlatformModel;
 // main thread and make a new model on every call; the caller owns it. A seeded model calls no
 // service and reads or writes no remembered value.
 namespace PlatformSamples {
+
+// The sample person every sample set shows: the account's first name and e-mail address, this
+// computer's name on the platform and the name the computer gives itself.
+inline constexpr QStringView personName = u"Ensel";
+inline constexpr QStringView personEmail = u"ensel@example.com";
+inline constexpr QStringView personMacName = u"Ensel\u2019s Mac";
+inline constexpr QStringView personMacBookName = u"Ensel's MacBook Pro";
 
 // The sample clock, 2026-10-10 00:00:00 UTC: every fixture time is counted back from it, and
 // the other sample sets take it as their own clock.
@@ -66,12 +76,9 @@ namespace PlatformSamples {
 [[nodiscard]] const QStringList &keyNames();
 
 // A vault key as the platform would list it (no projects, not rotating, revision 1, updated
-// 2026-10-09 10:00 UTC), read back through the key's own decoder; none when the text it makes
-// does not decode.
+// 2026-10-09 10:00 UTC), read back through SampleKey; none when the text it makes does not
+// decode.
 [[nodiscard]] std::optional<CloudKey> key(const QString &name, const QString &kind = QStringLiteral("value"));
-// A key read from one JSON object text; none, without a message, when the text is not an
-// object or the object is not a key.
-[[nodiscard]] std::optional<CloudKey> decodeKey(const QByteArray &text);
 // The keys of `names`, in order; a name whose key does not decode is left out.
 [[nodiscard]] QList<CloudKey> keys(const QStringList &names);
 // One summary per document in order, numbered by position from 1 whatever the documents say.
@@ -90,16 +97,26 @@ struct Seed
     QList<PlatformCredential> credentials;
     QList<CloudKey> keys;
     std::optional<PlatformGitHubStatus> github;
+    QList<PlatformSkill> skills;
+    // Per skill id, the text of each file by its path.
+    QMap<QString, QMap<QString, QString>> skillFiles;
+    QList<PlatformMcp> mcps;
+    // Per agent id, the agent's own settings document.
+    QMap<QString, PlatformDocument> ownSettings;
     QList<PlatformDocument> profileDocuments;
 };
 
-// A new seeded platform model (no services, nothing remembered) publishing `seed`, its agents
-// through the model's own list change handling, no skills, connections, teams or own settings,
-// no skill files, and the summaries of its profile documents.
+// A new seeded platform model (no services, nothing remembered) publishing `seed` in the order
+// of its fields, its agents through the model's own list change handling, then no teams and the
+// summaries of its profile documents.
 [[nodiscard]] std::unique_ptr<PlatformModel> seed(Seed seed);
+// Publishes `seed` as seed() does on a seeded model the caller made (the plain constructor's).
+void publish(PlatformModel &model, Seed seed);
+// What the general samples publish: seven agents, three credentials, three keys, the profiles,
+// no devices and no move capability; `github` as given.
+[[nodiscard]] Seed general(std::optional<PlatformGitHubStatus> github);
 
-// The general samples: seven agents, three credentials, three keys, the profiles, no devices
-// and no move capability; `github` stored as given.
+// A new seeded model of the general samples.
 [[nodiscard]] std::unique_ptr<PlatformModel> model(std::optional<PlatformGitHubStatus> github);
 
 struct MergeModels

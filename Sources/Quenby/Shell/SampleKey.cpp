@@ -2,6 +2,8 @@
 
 #include "Support/Failure.h"
 
+#include <exception>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -16,7 +18,7 @@ std::optional<CloudKey> read(const QByteArray &text)
         return std::nullopt;
     try {
         return CloudKey::decode(document.object());
-    } catch (const Failure &) {
+    } catch (const std::exception &) {
         return std::nullopt;
     }
 }

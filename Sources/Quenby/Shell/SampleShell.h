@@ -2,6 +2,7 @@
 
 #include "Settings/SettingsTab.h"
 #include "Shell/AppSection.h"
+#include "Shell/PlatformSamples.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,9 +45,9 @@ class Pin;
 class SampleShell final
 {
 public:
-    // The sample person the account shows while a window is drawn.
-    static constexpr QStringView personName = u"Priya";
-    static constexpr QStringView personEmail = u"priya@example.com";
+    // The sample person the account shows while a window is drawn: the one of every sample set.
+    static constexpr QStringView personName = PlatformSamples::personName;
+    static constexpr QStringView personEmail = PlatformSamples::personEmail;
 
     struct Inputs
     {

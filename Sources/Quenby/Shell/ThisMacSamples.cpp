@@ -153,39 +153,6 @@ ThisMac::Inputs thisMacInputs(LoginItemStatus loginItem, ThisMac::AgentdAnswer a
     };
 }
 
-// The fixed part of every seeded page model, in the order the page's own refresh writes it.
-struct ThisMacFill
-{
-    ThisMacStatus status;
-    std::optional<PlatformDevice> device;
-    QList<PlatformDevice> devices;
-    QList<FolderGrant> grants;
-    std::optional<AgentdStatus> agentd;
-    QList<AgentdCredentialItem> localItems;
-    bool adoptOffered = false;
-    std::optional<QDateTime> checkedAt;
-};
-
-std::unique_ptr<ThisMacModel> thisMacFilled(ThisMacFill fill)
-{
-    // The plain constructor is the seeded model: it never polls, never reaches the daemon.
-    auto model = std::make_unique<ThisMacModel>();
-    model->setHostAccess({});
-    model->setStatus(std::move(fill.status));
-    model->setDevice(std::move(fill.device));
-    model->setDevices(std::move(fill.devices));
-    model->setGrants(std::move(fill.grants));
-    model->setAgentd(std::move(fill.agentd));
-    model->setMacName(macName.toString());
-    model->setLocalItems(std::move(fill.localItems));
-    model->setAdoptOffered(fill.adoptOffered);
-    model->setCheckedAt(std::move(fill.checkedAt));
-    model->setMacOS(u"27.0"_s);
-    model->setChip(u"Apple M3"_s);
-    model->setConfirmingDisconnect(false);
-    return model;
-}
-
 AgentdStatus thisMacDaemonWithDisk(qint64 freeBytes, bool low)
 {
     AgentdStatus status = readyDaemon();
@@ -196,6 +163,26 @@ AgentdStatus thisMacDaemonWithDisk(qint64 freeBytes, bool low)
 }
 
 } // namespace
+
+std::unique_ptr<ThisMacModel> seed(Seed seed)
+{
+    // The plain constructor is the seeded model: it never polls, never reaches the daemon.
+    auto model = std::make_unique<ThisMacModel>();
+    model->setHostAccess({});
+    model->setStatus(std::move(seed.status));
+    model->setDevice(std::move(seed.device));
+    model->setDevices(std::move(seed.devices));
+    model->setGrants(std::move(seed.grants));
+    model->setAgentd(std::move(seed.agentd));
+    model->setMacName(std::move(seed.macName));
+    model->setLocalItems(std::move(seed.localItems));
+    model->setAdoptOffered(seed.adoptOffered);
+    model->setCheckedAt(std::move(seed.checkedAt));
+    model->setMacOS(u"27.0"_s);
+    model->setChip(u"Apple M3"_s);
+    model->setConfirmingDisconnect(false);
+    return model;
+}
 
 const QDateTime &now()
 {
@@ -427,7 +414,7 @@ std::unique_ptr<ThisMacModel> model(const QString &text, const Clock &clock)
     const QList<PlatformDevice> otherMacs = devices().mid(1);
     const ThisMacScenario &scenario = thisMacScenarioFor(text);
 
-    ThisMacFill fill;
+    Seed fill;
     switch (scenario.rule) {
     case ThisMacStatusRule::inputs:
         fill.status = status(scenario.loginItem, thisMacAnswerAt(scenario.answer, at), scenario.folders, at);
@@ -475,7 +462,7 @@ std::unique_ptr<ThisMacModel> model(const QString &text, const Clock &clock)
     if (scenario.checked)
         fill.checkedAt = at.addSecs(-20);
 
-    std::unique_ptr<ThisMacModel> made = thisMacFilled(std::move(fill));
+    std::unique_ptr<ThisMacModel> made = seed(std::move(fill));
     if (scenario.hostCommands) {
         const QList<PlatformAgent> &sample = agents();
         auto access = [](const PlatformAgent &agent, const QString &state) {
@@ -489,7 +476,7 @@ std::unique_ptr<ThisMacModel> model(const QString &text, const Clock &clock)
 
 std::unique_ptr<ThisMacModel> credentialsThisMac()
 {
-    return thisMacFilled(ThisMacFill {
+    return seed(Seed {
         .status = ready(),
         .device = thisDevice(),
         .devices = devices(),

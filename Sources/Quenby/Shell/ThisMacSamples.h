@@ -9,6 +9,7 @@
 #include "Agentd/ThisMacStatus.h"
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformCredential.h"
+#include "Shell/PlatformSamples.h"
 
 #include <QDateTime>
 #include <QList>
@@ -35,9 +36,9 @@ class ThisMacModel;
 // make new models, marked seeded, that their caller owns.
 namespace ThisMacSamples {
 
-// The sample person's account and this computer's name, the same in every sample set.
-inline constexpr QStringView account = u"ensel@example.com";
-inline constexpr QStringView macName = u"Ensel’s Mac";
+// The sample person's account and this computer's name, the platform samples' own.
+inline constexpr QStringView account = PlatformSamples::personEmail;
+inline constexpr QStringView macName = PlatformSamples::personMacName;
 // Where the daemon says it is paired.
 inline constexpr QStringView origin = u"https://api.example.com";
 
@@ -80,6 +81,24 @@ inline constexpr QStringView origin = u"https://api.example.com";
 // The fully set-up computer (login item on, the ready daemon, three folders), computed afresh.
 [[nodiscard]] ThisMacStatus ready();
 [[nodiscard]] ThisMacStatus readyAt(const QDateTime &clock);
+
+// What a seeded This Computer model publishes, in the order the page's own refresh writes it;
+// every sample set's builder fills one. The rest is fixed: no host access, macOS "27.0", an
+// Apple M3 chip, no disconnect asked.
+struct Seed
+{
+    ThisMacStatus status;
+    std::optional<PlatformDevice> device;
+    QList<PlatformDevice> devices;
+    QList<FolderGrant> grants;
+    std::optional<AgentdStatus> agentd;
+    QString macName = ThisMacSamples::macName.toString();
+    QList<AgentdCredentialItem> localItems;
+    bool adoptOffered = false;
+    std::optional<QDateTime> checkedAt;
+};
+// A new seeded model (never polls, never reaches the daemon) publishing `seed`.
+[[nodiscard]] std::unique_ptr<ThisMacModel> seed(Seed seed);
 
 // The page in the situation `text` names (in practice a render flag): the first scenario
 // whose token the text holds, else the ready computer with troubled folders.

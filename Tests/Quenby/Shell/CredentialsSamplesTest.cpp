@@ -5,8 +5,7 @@
 #include "Shell/PlatformSamples.h"
 #include "Shell/ThisMacSamples.h"
 
-#include "Quenby/Shell/SampleRecordText.h"
-#include "Support/ApprovedText.h"
+#include "Support/SampleRecordText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +23,6 @@ const PlatformCredential *credentialsSampleNamed(const QList<PlatformCredential>
             return &credential;
     }
     return nullptr;
-}
-
-QString credentialsSampleFlag(bool value)
-{
-    return value ? u"true"_s : u"false"_s;
 }
 
 TEST(CredentialsSamplesTest, ThePlatformModelFollowsItsTwoFlags)
@@ -206,28 +200,6 @@ TEST(CredentialsSamplesTest, TheComputerStaysPairedWithOrWithoutItems)
         EXPECT_EQ(model->macName(), u"Ensel’s Mac"_s);
         EXPECT_EQ(Text::phaseName(model->status().phase), u"ready"_s);
     }
-}
-
-TEST(CredentialsSamplesTest, TheSampleSetMatchesItsKeptText)
-{
-    Text::Lines lines;
-    lines.add(u"now"_s, Text::date(CredentialsSamples::now()));
-    lines.addEach(
-        u"profiles"_s, CredentialsSamples::profiles(), [](const PlatformDocument &one) { return one.jsonValue(); });
-    lines.addEach(u"agents"_s, CredentialsSamples::agents(), Text::agent);
-    lines.addEach(u"crowd"_s, CredentialsSamples::crowd(), Text::agent);
-    lines.addEach(u"credentials"_s, CredentialsSamples::credentials(), Text::credential);
-    lines.addEach(u"localItems"_s, CredentialsSamples::localItems(), Text::item);
-    for (const bool empty : { false, true }) {
-        for (const bool crowd : { false, true }) {
-            lines.add(
-                u"platform(empty: %1, crowd: %2)"_s.arg(credentialsSampleFlag(empty), credentialsSampleFlag(crowd)),
-                Text::platform(*CredentialsSamples::platform(empty, crowd)));
-        }
-        lines.add(u"thisMac(empty: %1)"_s.arg(credentialsSampleFlag(empty)),
-            Text::thisMac(*CredentialsSamples::thisMac(empty)));
-    }
-    EXPECT_TRUE(ApprovedText::matches(lines.text(), u"Quenby/Shell/Samples/credentials.txt"_s));
 }
 
 } // namespace

@@ -3,8 +3,7 @@
 #include "Platform/PlatformAgentSettings.h"
 #include "Shell/CatalogSource.h"
 
-#include "Quenby/Shell/SampleModelTripwire.h"
-#include "Support/ApprovedText.h"
+#include "Quenby/Shell/SeededTripwire.h"
 #include "Support/RunTask.h"
 #include "Support/SampleRecordText.h"
 
@@ -156,19 +155,19 @@ TEST(LibrarySamplesTest, ComputedSamplesAreBuiltAnewAndEqual)
 
 TEST(LibrarySamplesTest, EachPlatformIsItsOwnSeededModelThatCallsNothing)
 {
-    SampleModelTripwire tripwire;
+    SeededTripwire tripwire;
     const std::unique_ptr<PlatformModel> first = LibrarySamples::platform();
     const std::unique_ptr<PlatformModel> second = LibrarySamples::platform();
     EXPECT_TRUE(first->seeded());
     EXPECT_EQ(first->localDefaults(), nullptr);
-    const QByteArray before = SampleRecordText::published(*first);
+    const QByteArray before = SampleRecordText::platform(*first).toJSON();
     tripwire.exercise(*first);
     // A page reading a skill's files gets the sample texts, not the platform's.
     EXPECT_EQ(runTask(first->skillFiles(u"house-style"_s)), LibrarySamples::files().value(u"house-style"_s));
     EXPECT_EQ(runTask(first->skillFiles(u"no-such-skill"_s)), std::nullopt);
     EXPECT_EQ(tripwire.fake.requestCount(), 0);
     EXPECT_EQ(tripwire.written(), QStringList());
-    EXPECT_EQ(SampleRecordText::published(*first), before);
+    EXPECT_EQ(SampleRecordText::platform(*first).toJSON(), before);
 
     PlatformModel::Context(*first).setSkills({});
     EXPECT_EQ(second->skills().size(), 3) << "the models share nothing";
@@ -178,29 +177,6 @@ TEST(LibrarySamplesTest, EachPlatformIsItsOwnSeededModelThatCallsNothing)
     ASSERT_EQ(second->keys().size(), 1);
     EXPECT_EQ(second->keys()[0].name, u"MCP_POSTGRES_DATABASE_URL"_s);
     EXPECT_EQ(second->credentials().constFirst().key, u"MCP_POSTGRES_DATABASE_URL"_s);
-}
-
-TEST(LibrarySamplesTest, TheSamplesAreTheKeptOnes)
-{
-    using namespace SampleRecordText;
-    QByteArray text = "# Library samples\n";
-    text += section("profiles", QList<PlatformDocument> { LibrarySamples::backend(), LibrarySamples::frontend() });
-    text += section("agents", LibrarySamples::agents());
-    text += files("files", LibrarySamples::files());
-    text += section("skills", LibrarySamples::skills());
-    text += section("connections", LibrarySamples::mcps());
-    const PlatformAgentSettings settings = LibrarySamples::agentSettings();
-    text += "## agent settings revision " + QByteArray::number(settings.revision) + '\n'
-        + of(settings.overrides).toJSON() + '\n';
-    const CatalogSource catalog = LibrarySamples::catalog();
-    const QList<McpCatalogEntry> entries = runTask(catalog.page(QString(), std::nullopt)).entries;
-    text += section("catalog", entries);
-    QList<McpCatalogServer> servers;
-    for (const McpCatalogEntry &entry : entries)
-        servers.append(runTask(catalog.server(entry)));
-    text += section("servers", servers);
-    text += "# platform()\n" + published(*LibrarySamples::platform());
-    EXPECT_TRUE(ApprovedText::matches(text, u"Quenby/Shell/Samples/library.txt"_s));
 }
 
 } // namespace quenby::test

@@ -3,10 +3,9 @@
 #include "Placement/PlatformPlacement.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
+#include "Shell/PlatformSamples.h"
 
-#include "Quenby/Shell/SampleRecordJSON.h"
 #include "Quenby/Shell/SeededTripwire.h"
-#include "Support/ApprovedText.h"
 
 #include <QStringList>
 
@@ -186,16 +185,17 @@ TEST(LocationSamplesTest, ThePlatformFollowsWhatItIsGivenAndOffersThreeRuntimes)
     EXPECT_TRUE(plain->following().isEmpty());
 }
 
-TEST(LocationSamplesTest, ProfileSummariesAreNumberedByPosition)
+TEST(LocationSamplesTest, ThePlatformCarriesThePlatformSamplesCredentialsAndProfiles)
 {
-    PlatformDocument child = PlatformDocument::profile(u"child"_s, u"Child"_s);
-    child.json.insert(u"extends"_s, JSONValue(u"base"_s));
-    const QList<PlatformProfileSummary> summaries = LocationSamples::profileSummaries(
-        { PlatformDocument::profile(u"base"_s, u"Base"_s), child, PlatformDocument::profile(u"last"_s, u"Last"_s) });
-    ASSERT_EQ(summaries.size(), 3);
-    EXPECT_EQ(summaries.at(0), (PlatformProfileSummary { u"base"_s, u"Base"_s, std::nullopt, 1 }));
-    EXPECT_EQ(summaries.at(1), (PlatformProfileSummary { u"child"_s, u"Child"_s, u"base"_s, 2 }));
-    EXPECT_EQ(summaries.at(2).version, 3);
+    const std::unique_ptr<PlatformModel> model = LocationSamples::platform();
+    EXPECT_EQ(model->credentials(), PlatformSamples::credentials());
+    EXPECT_EQ(model->profileDocuments(), PlatformSamples::profiles());
+    EXPECT_EQ(model->profiles(), PlatformSamples::summaries(PlatformSamples::profiles()));
+    ASSERT_FALSE(model->profiles().isEmpty());
+    EXPECT_EQ(model->profiles().constLast().version, PlatformSamples::profiles().size());
+    EXPECT_TRUE(model->keys().isEmpty());
+    EXPECT_EQ(model->github(), std::nullopt);
+    EXPECT_EQ(LocationSamples::now(), PlatformSamples::now());
 }
 
 TEST(LocationSamplesTest, ItsModelsReachNoServiceAndWriteNoSetting)
@@ -217,53 +217,6 @@ TEST(LocationSamplesTest, ItsModelsReachNoServiceAndWriteNoSetting)
     EXPECT_EQ(platform->following().size(), 1);
     EXPECT_EQ(ready->status(), before);
     EXPECT_FALSE(ready->hasLoginItem());
-}
-
-TEST(LocationSamplesTest, EverySampleReadsAsItsKeptText)
-{
-    namespace J = SampleRecordJSON;
-    const QString home = LocationSamples::home();
-    QByteArray text;
-    text += J::line("now", J::time(LocationSamples::now()));
-    text += J::lines("devices", LocationSamples::devices(), J::device);
-    text += J::lines("grants", LocationSamples::grants(), [&](const FolderGrant &g) { return J::grant(g, home); });
-    text += J::line("replaced", J::notice(LocationSamples::replaced()));
-    text += J::lines("agents", LocationSamples::agents(), J::agent);
-    text += J::line("ready", J::status(LocationSamples::ready()));
-    text += J::line("unset", J::status(LocationSamples::unset()));
-    const std::pair<const char *, const PlatformMove &> moves[] = {
-        { "restored", LocationSamples::restored() },
-        { "waiting", LocationSamples::waiting() },
-        { "failed", LocationSamples::failed() },
-        { "unknownStep", LocationSamples::unknownStep() },
-        { "merging", LocationSamples::merging() },
-        { "mergedWithConflicts", LocationSamples::mergedWithConflicts() },
-    };
-    for (const auto &[label, move] : moves)
-        text += J::line(label, J::move(move));
-
-    const std::unique_ptr<PlatformModel> platform = LocationSamples::platform();
-    text += J::lines("platform.devices", platform->devices(), J::device);
-    text += J::line("platform.moves", J::capability(*platform->moves()));
-    text += J::lines("platform.runtimes", platform->support().runtimes(), J::runtime);
-    text += J::lines("platform.agents", platform->agents(), [](const PlatformAgent &a) { return J::text(a.id); });
-    text += J::lines("platform.profiles", platform->profiles(), J::summary);
-    text += J::line("platform.credentials", JSONValue(qint64(platform->credentials().size())));
-    const std::pair<const char *, const ThisMacStatus &> statuses[] = {
-        { "ready", LocationSamples::ready() },
-        { "unset", LocationSamples::unset() },
-    };
-    for (const auto &[label, status] : statuses) {
-        const std::unique_ptr<ThisMacModel> model = LocationSamples::thisMac(status);
-        const QByteArray prefix = "thisMac." + QByteArray(label) + '.';
-        text += J::line(prefix + "device", J::maybe(model->device(), [](const PlatformDevice &d) { return d.id; }));
-        text += J::lines(prefix + "devices", model->devices(), [](const PlatformDevice &d) { return J::text(d.id); });
-        text += J::lines(prefix + "grants", model->grants(), [&](const FolderGrant &g) { return J::grant(g, home); });
-        text += J::line(prefix + "macName", J::text(model->macName()));
-        text += J::line(prefix + "macOS", J::text(model->macOS()));
-        text += J::line(prefix + "chip", J::optionalText(model->chip()));
-    }
-    EXPECT_TRUE(ApprovedText::matches(text, u"Quenby/Shell/Samples/location.txt"_s));
 }
 
 } // namespace

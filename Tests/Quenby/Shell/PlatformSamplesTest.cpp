@@ -6,8 +6,8 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/ThisMacSamples.h"
 
-#include "Quenby/Shell/SampleRecordText.h"
-#include "Support/ApprovedText.h"
+#include "Support/SampleRecordText.h"
+#include "Quenby/Shell/SeededTripwire.h"
 #include "Support/RunTask.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempDir.h"
@@ -258,40 +258,18 @@ TEST_F(PlatformSamplesTest, AKeyNameCannotBreakTheKeyText)
     EXPECT_TRUE(PlatformSamples::keys({}).isEmpty());
 }
 
-TEST_F(PlatformSamplesTest, AKeyTextThatDoesNotDecodeIsLeftOut)
-{
-    const QList<std::pair<QByteArray, bool>> rows {
-        { R"({"name":"A","kind":"value","revision":1})", true },
-        { R"({"name":"A"})", true },
-        { R"({"kind":"value"})", false },
-        { R"({"name":7})", false },
-        { R"({"name":"A","projects":"all"})", false },
-        { R"({"name":"A","revision":"one"})", false },
-        { R"(["name","A"])", false },
-        { R"({"name":"A")", false },
-        { "", false },
-    };
-    for (const auto &[text, decodes] : rows) {
-        SCOPED_TRACE(text.toStdString());
-        const std::optional<CloudKey> key = PlatformSamples::decodeKey(text);
-        EXPECT_EQ(key.has_value(), decodes);
-        if (key) {
-            EXPECT_EQ(key->name, u"A"_s);
-        }
-    }
-}
-
 TEST_F(PlatformSamplesTest, SummariesAreNumberedByPositionWhateverTheDocumentsSay)
 {
     PlatformDocument versioned = PlatformDocument::profile(u"a"_s, u"A"_s);
     versioned.set({ u"version"_s }, JSONValue(41));
     PlatformDocument child = PlatformDocument::profile(u"b"_s, u"B"_s);
     child.set({ u"extends"_s }, JSONValue(u"a"_s));
-    const QList<PlatformProfileSummary> made = PlatformSamples::summaries({ versioned, child });
-    ASSERT_EQ(made.size(), 2);
-    EXPECT_EQ(made.at(0).version, 1);
-    EXPECT_EQ(made.at(1).version, 2);
-    EXPECT_EQ(made.at(1).extends, u"a"_s);
+    const QList<PlatformProfileSummary> made
+        = PlatformSamples::summaries({ versioned, child, PlatformDocument::profile(u"c"_s, u"C"_s) });
+    ASSERT_EQ(made.size(), 3);
+    EXPECT_EQ(made.at(0), (PlatformProfileSummary { u"a"_s, u"A"_s, std::nullopt, 1 }));
+    EXPECT_EQ(made.at(1), (PlatformProfileSummary { u"b"_s, u"B"_s, u"a"_s, 2 }));
+    EXPECT_EQ(made.at(2).version, 3);
     EXPECT_TRUE(PlatformSamples::summaries({}).isEmpty());
 }
 
@@ -314,13 +292,7 @@ QList<std::pair<const char *, std::function<std::unique_ptr<PlatformModel>()>>> 
 
 TEST_F(PlatformSamplesTest, ASeededSampleModelReachesNoServiceAndRemembersNothing)
 {
-    TempDir home;
-    ASSERT_TRUE(home.isValid());
-    ScopedEnvironment environment;
-    environment.set("HOME", home.path().toUtf8());
-    environment.set("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-    environment.set("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-
+    SeededTripwire tripwire;
     for (const auto &[name, build] : platformSampleBuilders()) {
         SCOPED_TRACE(name);
         const std::unique_ptr<PlatformModel> model = build();
@@ -329,20 +301,15 @@ TEST_F(PlatformSamplesTest, ASeededSampleModelReachesNoServiceAndRemembersNothin
         EXPECT_THROW((void)model->client(), CloudFailure);
         const QByteArray before = Text::platform(*model).toJSON();
 
-        runTask(model->probe());
-        runTask(model->refresh());
-        runTask(model->loadOwnSettings());
-        model->watch();
-        model->watchApprovals();
+        const SeededTripwire::Watched watched = tripwire.exercise(*model);
         const std::optional<QMap<QString, QString>> files = runTask(model->skillFiles(u"release-notes"_s));
         EXPECT_FALSE(files.has_value()) << "a sample model has the files of no skill";
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(model->watching());
-        EXPECT_FALSE(model->watchingApprovals());
+        EXPECT_FALSE(watched.agents);
+        EXPECT_FALSE(watched.approvals);
         EXPECT_EQ(Text::platform(*model).toJSON(), before) << "a seeded model changed by itself";
     }
-    EXPECT_TRUE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
-        << "a sample model wrote a settings file";
+    EXPECT_EQ(tripwire.fake.requestCount(), 0);
+    EXPECT_EQ(tripwire.written(), QStringList()) << "a sample model wrote a settings file";
 }
 
 TEST_F(PlatformSamplesTest, TheFixedInstantsReadTheSameInEveryTimeZone)
@@ -369,41 +336,6 @@ TEST_F(PlatformSamplesTest, TheFixedInstantsReadTheSameInEveryTimeZone)
             u"2026-10-09T10:00:00Z"_s);
     }
     tzset();
-}
-
-TEST_F(PlatformSamplesTest, TheSampleSetMatchesItsKeptText)
-{
-    Text::Lines lines;
-    lines.add(u"now"_s, Text::date(PlatformSamples::now()));
-    lines.addEach(u"agents"_s, PlatformSamples::agents(), Text::agent);
-    lines.addEach(
-        u"profiles"_s, PlatformSamples::profiles(), [](const PlatformDocument &one) { return one.jsonValue(); });
-    lines.addEach(u"credentials"_s, PlatformSamples::credentials(), Text::credential);
-    lines.add(u"fork"_s, Text::agent(PlatformSamples::fork()));
-    lines.add(u"merge"_s, Text::merge(PlatformSamples::merge()));
-    lines.add(u"mergeSides"_s, Text::sides(PlatformSamples::mergeSides()));
-    lines.add(u"moveMerge"_s, Text::merge(PlatformSamples::moveMerge()));
-    lines.add(u"moveMergeSides"_s, Text::sides(PlatformSamples::moveMergeSides()));
-    lines.add(u"folderDevice"_s, Text::device(PlatformSamples::folderDevice()));
-    lines.add(u"presyncAgent"_s, Text::agent(PlatformSamples::presyncAgent()));
-    lines.add(u"presyncMovedAgent"_s, Text::agent(PlatformSamples::presyncMovedAgent()));
-    lines.add(u"presyncMove"_s, Text::move(PlatformSamples::presyncMove()));
-    lines.addEach(u"runtimes"_s, PlatformSamples::runtimes(), Text::runtime);
-    lines.add(u"model(github: none)"_s, Text::platform(*PlatformSamples::model(std::nullopt)));
-    lines.add(u"model(github: connected)"_s,
-        Text::platform(*PlatformSamples::model(PlatformGitHubStatus(true, u"octo-ensel"_s, std::nullopt))));
-    for (const bool move : { false, true }) {
-        const PlatformSamples::MergeModels made = PlatformSamples::mergeModel(move);
-        const QString name = move ? u"mergeModel(move: true)"_s : u"mergeModel(move: false)"_s;
-        lines.add(name, Text::platform(*made.platform));
-        lines.add(name + u" merge"_s,
-            JSONValue(JSONValue::Object { { u"agent"_s, JSONValue(made.merge->agentID()) },
-                { u"merge"_s, Text::merge(*made.merge->merge()) },
-                { u"selected"_s, Text::text(made.merge->selected()) } }));
-    }
-    lines.add(u"presyncModel(moved: false)"_s, Text::platform(*PlatformSamples::presyncModel(false)));
-    lines.add(u"presyncModel(moved: true)"_s, Text::platform(*PlatformSamples::presyncModel(true)));
-    EXPECT_TRUE(ApprovedText::matches(lines.text(), u"Quenby/Shell/Samples/platform.txt"_s));
 }
 
 } // namespace

@@ -6,24 +6,35 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::test {
 
-TEST(SampleKeyTest, ATextThatIsNoKeyObjectGivesNone)
+TEST(SampleKeyTest, OnlyAKeyObjectDecodesAndTheRestGivesNone)
 {
     struct Case
     {
         const char *name;
         QByteArray text;
+        bool decodes;
     };
     const QList<Case> cases {
-        { "not JSON", "{\"name\":" },
-        { "an array", "[{\"name\":\"MCP_POSTGRES\"}]" },
-        { "no name", "{\"kind\":\"value\",\"revision\":1}" },
-        { "a name that is no text", "{\"name\":3}" },
-        { "a revision that is no number", "{\"name\":\"MCP_POSTGRES\",\"revision\":\"1\"}" },
-        { "empty", QByteArray() },
+        { "a whole key", R"({"name":"A","kind":"value","revision":1})", true },
+        { "a name alone", R"({"name":"A"})", true },
+        { "not JSON", "{\"name\":", false },
+        { "an unclosed object", R"({"name":"A")", false },
+        { "an array", "[{\"name\":\"MCP_POSTGRES\"}]", false },
+        { "an array of words", R"(["name","A"])", false },
+        { "no name", "{\"kind\":\"value\",\"revision\":1}", false },
+        { "a name that is no text", "{\"name\":3}", false },
+        { "projects that are no list", R"({"name":"A","projects":"all"})", false },
+        { "a revision that is no number", "{\"name\":\"MCP_POSTGRES\",\"revision\":\"1\"}", false },
+        { "a revision in words", R"({"name":"A","revision":"one"})", false },
+        { "empty", QByteArray(), false },
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.name);
-        EXPECT_EQ(SampleKey::read(each.text), std::nullopt);
+        const std::optional<CloudKey> key = SampleKey::read(each.text);
+        EXPECT_EQ(key.has_value(), each.decodes);
+        if (key) {
+            EXPECT_EQ(key->name, u"A"_s);
+        }
     }
 }
 

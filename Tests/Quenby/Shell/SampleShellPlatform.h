@@ -1,29 +1,18 @@
 #pragma once
 
-#include "Platform/PlatformAgent.h"
-#include "Platform/PlatformSupport.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/PlatformSamples.h"
 
-#include <QDateTime>
+#include <optional>
 
 namespace quenby::test {
 
-// A seeded platform model (no services) that offers agents and lists a few, so the window's
-// sidebar and agents page have something to show.
+// Fills a seeded platform model (the plain constructor's: no services) with the general
+// platform samples, so the window's sidebar and agents page show what every other sample
+// render shows. The caller keeps the model where the window it builds can point at it.
 inline void fillSamplePlatform(PlatformModel &platform)
 {
-    PlatformModel::Context context(platform);
-    context.setSupport(PlatformSupport::present({}));
-    const QDateTime noon(QDate(2026, 12, 18), QTime(12, 0), Qt::UTC);
-    const auto agent = [&](const char *id, const char *name, PlatformAgentState state, int minutesAgo) {
-        return PlatformAgent { .id = QString::fromLatin1(id),
-            .name = QString::fromLatin1(name),
-            .state = state,
-            .updatedAt = noon.addSecs(-60 * minutesAgo) };
-    };
-    context.publishAgents({ agent("agt-1", "Fix the login redirect", PlatformAgentState::running, 4),
-        agent("agt-2", "Write the API docs", PlatformAgentState::idle, 12),
-        agent("agt-3", "Triage new issues", PlatformAgentState::suspended, 40) });
+    PlatformSamples::publish(platform, PlatformSamples::general(std::nullopt));
 }
 
 } // namespace quenby::test

@@ -16,6 +16,7 @@
 #include "Shell/Marketplace/MarketplaceCrumb.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
+#include "Shell/PlatformSamples.h"
 #include "Shell/ProfileFooter.h"
 #include "Shell/Profiles/ProfilesPage.h"
 #include "Shell/ShellPageStack.h"
@@ -107,6 +108,9 @@ TEST(SampleShellTest, ConfigureRunsOnTheShellOnItsPageBeforeTheWindowIsMade)
     EXPECT_TRUE(sample.shell().sidebarCollapsed());
     EXPECT_EQ(&sample.shell().platform(), &scene.platform);
     EXPECT_EQ(&sample.shell().thisMac(), &scene.thisMac);
+    // The window draws the same platform samples as every other sample render.
+    EXPECT_EQ(sample.shell().platform().agents(), PlatformSamples::agents());
+    EXPECT_TRUE(sample.shell().platform().seeded());
 }
 
 TEST(SampleShellTest, TheAccountShowsTheSamplePersonWithThePlanAsItDecodes)

@@ -13,31 +13,45 @@
 #include <QDirIterator>
 #include <QStringList>
 
-#include <gtest/gtest.h>
-
 namespace quenby::test {
 
 // Catches a seeded model that reaches for a service or a setting: the fake platform stands
-// where the account's address points, and the settings, data, state and cache folders are
-// empty folders of the test's own. A sample model is then probed, refreshed and watched;
-// afterwards the fake must have seen no request and the folders must still be empty.
+// where the account's address points, and home, settings, data, state and cache all lie in an
+// empty folder of the test's own. A sample model is then used as a page uses it; afterwards
+// the fake must have seen no request and the folder must still be empty.
 class SeededTripwire
 {
 public:
+    // Whether the model was still watching once the event loop had run, before it was told
+    // to stop: a seeded model has nothing to watch.
+    struct Watched
+    {
+        bool agents = false;
+        bool approvals = false;
+    };
+
     SeededTripwire()
     {
         environment.set("LARKWELL_AUTH_URL", fake.origin().toString().toUtf8());
+        environment.set("HOME", folders.path().toUtf8());
         for (const char *name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME" })
             environment.set(name, QDir(folders.path()).filePath(QString::fromLatin1(name)).toUtf8());
     }
 
-    void exercise(PlatformModel &platform) const
+    // What pages do to a platform model they show: probe, refresh, read own settings and
+    // sign-ins, and watch the agents and approvals while the event loop runs.
+    Watched exercise(PlatformModel &platform) const
     {
         runTask(platform.probe());
         runTask(platform.refresh());
+        runTask(platform.loadOwnSettings());
+        runTask(platform.readSignIns());
         platform.watch();
+        platform.watchApprovals();
         settle();
+        const Watched watched { platform.watching(), platform.watchingApprovals() };
         platform.unwatch();
+        return watched;
     }
 
     void exercise(ThisMacModel &thisMac) const
@@ -49,14 +63,15 @@ public:
         thisMac.unwatch();
     }
 
-    // Every file written under the test's folders, relative to them.
+    // Every file and folder made under the test's folder, relative to it.
     [[nodiscard]] QStringList written() const
     {
-        QStringList files;
-        QDirIterator walk(folders.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QStringList made;
+        QDirIterator walk(
+            folders.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
         while (walk.hasNext())
-            files.append(QDir(folders.path()).relativeFilePath(walk.next()));
-        return files;
+            made.append(QDir(folders.path()).relativeFilePath(walk.next()));
+        return made;
     }
 
     FakePlatform fake;

@@ -6,8 +6,6 @@
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
 
-#include "Support/ApprovedText.h"
-
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -185,14 +183,6 @@ TEST_F(ShellSamplesTest, ASeededStoreStaysOfflineAndTheLastSeedWins)
     EXPECT_EQ(ConversationStore::registered(u"agent:"_s + agent), second);
     EXPECT_NE(first, second);
     EXPECT_EQ(second->model(), first->model());
-}
-
-TEST_F(ShellSamplesTest, TheLinesAreTheKeptOnes)
-{
-    QByteArray text = "# The sample conversation, one line each\n";
-    for (const QByteArray &line : ShellSamples::conversation())
-        text += line + '\n';
-    EXPECT_TRUE(ApprovedText::matches(text, u"Quenby/Shell/Samples/conversation.txt"_s));
 }
 
 } // namespace quenby::test

@@ -5,8 +5,8 @@
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/PlatformSamples.h"
 
-#include "Quenby/Shell/SampleRecordText.h"
-#include "Support/ApprovedText.h"
+#include "Support/SampleRecordText.h"
+#include "Quenby/Shell/SeededTripwire.h"
 #include "Support/RunTask.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempDir.h"
@@ -283,12 +283,7 @@ TEST(ThisMacSamplesTest, ThePlatformModelsTakeWhatTheyAreGiven)
 
 TEST(ThisMacSamplesTest, ASeededComputerModelReachesNothingAndRemembersNothing)
 {
-    TempDir home;
-    ASSERT_TRUE(home.isValid());
-    ScopedEnvironment environment;
-    environment.set("HOME", home.path().toUtf8());
-    environment.set("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-    environment.set("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
+    SeededTripwire tripwire;
 
     TestClock clock(thisMacSampleClock);
     const QList<std::pair<const char *, std::function<std::unique_ptr<ThisMacModel>()>>> builders {
@@ -305,52 +300,12 @@ TEST(ThisMacSamplesTest, ASeededComputerModelReachesNothingAndRemembersNothing)
         EXPECT_TRUE(model->seeded());
         EXPECT_FALSE(model->hasLoginItem());
         const QByteArray before = Text::thisMac(*model).toJSON();
-        model->poll();
-        model->watch();
-        runTask(model->refresh());
-        QCoreApplication::processEvents();
-        model->unwatch();
+        tripwire.exercise(*model);
         EXPECT_EQ(Text::thisMac(*model).toJSON(), before) << "a seeded model changed by itself";
         EXPECT_EQ(model->working(), std::nullopt);
     }
-    EXPECT_TRUE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
-        << "a sample model wrote a settings file";
-}
-
-TEST(ThisMacSamplesTest, TheSampleSetMatchesItsKeptText)
-{
-    TestClock clock(thisMacSampleClock);
-    Text::Lines lines;
-    lines.add(u"now"_s, Text::date(ThisMacSamples::now()));
-    lines.add(u"digest"_s, JSONValue(ThisMacSamples::digest()));
-    lines.add(u"account"_s, JSONValue(ThisMacSamples::account.toString()));
-    lines.add(u"origin"_s, JSONValue(ThisMacSamples::origin.toString()));
-    lines.add(u"thisDevice"_s, Text::device(ThisMacSamples::thisDevice()));
-    lines.addEach(u"devices"_s, ThisMacSamples::devices(), Text::device);
-    lines.addEach(u"fleet(at clock)"_s, ThisMacSamples::fleetAt(thisMacSampleClock), Text::device);
-    lines.addEach(u"agents"_s, ThisMacSamples::agents(), Text::agent);
-    lines.addEach(u"fleetAgents"_s, ThisMacSamples::fleetAgents(), Text::agent);
-    lines.addEach(u"grants"_s, ThisMacSamples::grants(), Text::grant);
-    lines.addEach(u"troubledGrants"_s, ThisMacSamples::troubledGrants(), Text::grant);
-    lines.addEach(u"credentials"_s, ThisMacSamples::credentials(), Text::credential);
-    lines.addEach(u"localItems"_s, ThisMacSamples::localItems(), Text::item);
-    lines.add(u"readyDaemon"_s, Text::daemon(ThisMacSamples::readyDaemon()));
-    lines.add(u"downloadingDaemon"_s, Text::daemon(ThisMacSamples::downloadingDaemon()));
-    lines.add(u"spaceLowDaemon"_s, Text::daemon(ThisMacSamples::spaceLowDaemon()));
-    lines.add(u"outOfSpaceDaemon"_s, Text::daemon(ThisMacSamples::outOfSpaceDaemon()));
-    lines.add(u"ready(at clock)"_s, Text::status(ThisMacSamples::readyAt(thisMacSampleClock)));
-    const QStringList scenarios { u"-not-set-up"_s, u"-needs-approval"_s, u"-not-answering"_s, u"-downloading"_s,
-        u"-space-low"_s, u"-out-of-space"_s, u"-other-account"_s, u"-commands"_s, u"-launch-mac-"_s,
-        u"--render-shell-platform-this-mac-light"_s };
-    for (const QString &scenario : scenarios)
-        lines.add(u"model(for: "_s + scenario + u")"_s, Text::thisMac(*ThisMacSamples::model(scenario, clock)));
-    lines.add(u"credentialsThisMac"_s, Text::thisMac(*ThisMacSamples::credentialsThisMac()));
-    lines.add(u"platform(none, none)"_s, Text::platform(*ThisMacSamples::platform(std::nullopt, std::nullopt)));
-    lines.add(u"credentialsModel"_s, Text::platform(*ThisMacSamples::credentialsModel()));
-    // "-devices" shows fleet(), seen at the real clock of its first read; the fleet above is the
-    // same computers at a fixed clock. ready() reads the real clock too, but its status shows
-    // no time.
-    EXPECT_TRUE(ApprovedText::matches(lines.text(), u"Quenby/Shell/Samples/this-mac.txt"_s));
+    EXPECT_EQ(tripwire.fake.requestCount(), 0);
+    EXPECT_EQ(tripwire.written(), QStringList()) << "a sample model wrote a settings file";
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "Placement/MoveCapability.h"
 #include "Placement/PlatformAgentMove.h"
 #include "Placement/PlatformPlacement.h"
-#include "Platform/PlatformSupport.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/BoardStorage.h"
@@ -18,6 +17,8 @@
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
+#include "Shell/PlatformSamples.h"
+#include "Shell/ThisMacSamples.h"
 #include "Support/Clock.h"
 
 #include <QUuid>
@@ -30,8 +31,6 @@ namespace quenby::BoardSamples {
 
 namespace {
 
-// The sample person of every sample set.
-constexpr QStringView boardOwner = u"Ensel";
 // The stamp of every sample event unless its line gives another.
 constexpr QStringView boardStamp = u"2026-10-14T12:00:00.000Z";
 
@@ -180,9 +179,7 @@ QDateTime readNow(const PlatformModel &platform)
 
 const QDateTime &now()
 {
-    // A copy of the platform samples' fixed clock, which that set owns.
-    static const QDateTime clock = QDateTime::fromSecsSinceEpoch(1'791'590'400, Qt::UTC);
-    return clock;
+    return PlatformSamples::now();
 }
 
 const QDateTime &workingStarted()
@@ -196,7 +193,7 @@ const PlatformDevice &device()
     static const PlatformDevice made = [] {
         PlatformDevice computer;
         computer.id = u"dev-0123456789ab"_s;
-        computer.name = boardOwner.toString() + u"\u2019s Mac"_s;
+        computer.name = PlatformSamples::personMacName.toString();
         computer.arch = u"arm64"_s;
         computer.online = true;
         computer.lastSeen = now();
@@ -462,46 +459,28 @@ void seedShell(AppShell &shell, const std::optional<QString> &except)
 
 std::unique_ptr<ThisMacModel> thisMac()
 {
-    auto model = std::make_unique<ThisMacModel>();
-    model->setHostAccess({});
-    model->setStatus(LocationSamples::ready());
-    model->setDevice(device());
-    model->setDevices({ device() });
-    model->setGrants({});
-    model->setAgentd(std::nullopt);
-    model->setMacName(boardOwner.toString() + u"'s MacBook Pro"_s);
-    model->setLocalItems({});
-    model->setAdoptOffered(false);
-    model->setCheckedAt(std::nullopt);
-    model->setMacOS(u"27.0"_s);
-    model->setChip(u"Apple M3"_s);
-    model->setConfirmingDisconnect(false);
-    return model;
+    return ThisMacSamples::seed(ThisMacSamples::Seed {
+        .status = LocationSamples::ready(),
+        .device = device(),
+        .devices = { device() },
+        .grants = {},
+        .agentd = std::nullopt,
+        .macName = PlatformSamples::personMacBookName.toString(),
+    });
 }
 
 std::unique_ptr<PlatformModel> platform(
     const std::optional<QList<PlatformAgent>> &agents, const std::optional<QList<PlatformDevice>> &devices)
 {
-    // The plain constructor is the seeded model with no defaults store.
-    auto model = std::make_unique<PlatformModel>();
-    const PlatformModel::Context context(*model);
-    context.setDevices(devices.value_or(QList<PlatformDevice> { device() }));
-    context.setMoves(MoveCapability { .supports = { MoveCapability::Support(u"managed"_s) }, .moves = {} });
-    context.setFollowing({});
-    context.setMoveRefusals({});
-    context.setSupport(PlatformSupport::present(LocationSamples::runtimes()));
-    context.publishAgents(agents.value_or(launchWeekAgents() + QList<PlatformAgent> { analyst() } + others()));
-    context.setCredentials({});
-    context.setKeys({});
-    context.setGithub(std::nullopt);
-    context.setSkills({});
-    model->setSeededSkillFiles({});
-    context.setMcps({});
-    context.setOwnSettings({});
-    context.setProfileDocuments(profiles());
-    context.setTeams({});
-    context.setProfiles(LocationSamples::profileSummaries(profiles()));
-    return model;
+    // The platform samples' seeding publishes in the order this set needs: devices and moves
+    // before the agents, the profile documents and their summaries last.
+    return PlatformSamples::seed(PlatformSamples::Seed {
+        .devices = devices.value_or(QList<PlatformDevice> { device() }),
+        .moves = MoveCapability { .supports = { MoveCapability::Support(u"managed"_s) }, .moves = {} },
+        .runtimes = PlatformSamples::runtimes(),
+        .agents = agents.value_or(launchWeekAgents() + QList<PlatformAgent> { analyst() } + others()),
+        .profileDocuments = profiles(),
+    });
 }
 
 } // namespace quenby::BoardSamples

@@ -15,11 +15,9 @@
 #include "Platform/PlatformAgent.h"
 #include "Platform/PlatformCredential.h"
 #include "Platform/PlatformDocument.h"
-#include "Platform/PlatformProfileSummary.h"
-#include "Platform/PlatformRuntime.h"
-#include "Platform/PlatformSupport.h"
 #include "Shell/CatalogSource.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/PlatformSamples.h"
 #include "Shell/SampleKey.h"
 #include "Shell/SkillCatalogLoader.h"
 #include "Support/JSONValue.h"
@@ -270,18 +268,6 @@ PlatformAgent marketAgent(const QString &id, const QString &name, const QString 
     agent.state = PlatformAgentState::idle;
     agent.placement = PlatformPlacement::cloud();
     return agent;
-}
-
-PlatformRuntime marketRuntime(
-    const QString &type, const QString &name, const QString &version, bool autoReview, bool sandboxReview)
-{
-    PlatformRuntime runtime;
-    runtime.type = type;
-    runtime.name = name;
-    runtime.defaultVersion = version;
-    runtime.autoReview = autoReview;
-    runtime.sandboxReview = sandboxReview;
-    return runtime;
 }
 
 PlatformMcp marketConnection(const QString &id, const QString &title, PlatformMcp::Run run,
@@ -548,33 +534,17 @@ std::unique_ptr<PlatformModel> platform(Contents contents)
             keys.append(std::move(*key));
     }
 
-    auto model = std::make_unique<PlatformModel>();
+    // No computers and no moves; the platform samples' runtimes. The sign-ins come last.
+    std::unique_ptr<PlatformModel> model = PlatformSamples::seed(PlatformSamples::Seed {
+        .agents = agents,
+        .credentials = credentials,
+        .keys = keys,
+        .skills = contents.skills ? marketSkills(contents.frontend) : QList<PlatformSkill>(),
+        .skillFiles = skillFiles(),
+        .mcps = contents.mcps ? connections : QList<PlatformMcp>(),
+        .profileDocuments = contents.profiles ? documents : QList<PlatformDocument>(),
+    });
     const PlatformModel::Context context(*model);
-    context.setDevices({});
-    context.setMoves(std::nullopt);
-    context.setFollowing({});
-    context.setMoveRefusals({});
-    context.setSupport(PlatformSupport::present({
-        marketRuntime(u"claude-code"_s, u"Claude Code"_s, u"2.1.286"_s, true, false),
-        marketRuntime(u"codex"_s, u"Codex"_s, u"0.162.0"_s, false, true),
-        marketRuntime(u"opencode"_s, u"OpenCode"_s, u"1.14.2"_s, false, false),
-    }));
-    context.publishAgents(agents);
-    context.setCredentials(credentials);
-    context.setKeys(keys);
-    context.setGithub(std::nullopt);
-    context.setSkills(contents.skills ? marketSkills(contents.frontend) : QList<PlatformSkill>());
-    model->setSeededSkillFiles(skillFiles());
-    context.setMcps(contents.mcps ? connections : QList<PlatformMcp>());
-    context.setOwnSettings({});
-    const QList<PlatformDocument> profileDocuments = contents.profiles ? documents : QList<PlatformDocument>();
-    context.setProfileDocuments(profileDocuments);
-    context.setTeams({});
-    QList<PlatformProfileSummary> summaries;
-    for (const PlatformDocument &document : profileDocuments)
-        summaries.append(
-            PlatformProfileSummary { document.id(), document.name(), document.extends(), summaries.size() + 1 });
-    context.setProfiles(summaries);
     QMap<QString, McpSignInState> signIns { { u"github"_s, McpSignInState::signedIn(u"ostwyn"_s) } };
     if (contents.linear)
         signIns.insert(u"linear"_s, McpSignInState::needsSignIn());

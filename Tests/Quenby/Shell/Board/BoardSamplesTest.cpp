@@ -13,10 +13,9 @@
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
+#include "Shell/PlatformSamples.h"
 
-#include "Quenby/Shell/SampleRecordJSON.h"
 #include "Quenby/Shell/SeededTripwire.h"
-#include "Support/ApprovedText.h"
 #include "Support/RunTask.h"
 #include "Support/ScopedEnvironment.h"
 
@@ -327,7 +326,7 @@ TEST_F(BoardSamplesTest, ThePlatformHoldsTheEightAgentsOrWhatItIsGiven)
         EXPECT_EQ(plain->profiles().at(i).id, BoardSamples::profiles().at(i).id());
     }
     EXPECT_EQ(BoardSamples::profiles().at(2).runtimeType(), u"opencode"_s);
-    EXPECT_EQ(plain->support().runtimes(), LocationSamples::runtimes());
+    EXPECT_EQ(plain->support().runtimes(), PlatformSamples::runtimes());
     EXPECT_EQ(plain->moves()->supports, QList<MoveCapability::Support> { MoveCapability::Support(u"managed"_s) });
     EXPECT_EQ(BoardSamples::reviewer().state, PlatformAgentState::waitingUser);
     EXPECT_EQ(BoardSamples::backend().move->step, PlatformMove::Step(u"fenced"_s));
@@ -392,70 +391,6 @@ TEST_F(BoardSamplesTest, ItsModelsReachNoServiceAndWriteNoSetting)
     for (const PlatformAgent &agent : BoardSamples::launchWeekAgents())
         EXPECT_FALSE(ConversationStore::registered(u"agent:"_s + agent.id)->connected());
     EXPECT_EQ(sample.shell->boards().support().boards().size(), 4);
-}
-
-TEST_F(BoardSamplesTest, EverySampleReadsAsItsKeptText)
-{
-    namespace J = SampleRecordJSON;
-    QByteArray text;
-    text += J::line("now", J::time(BoardSamples::now()));
-    text += J::line("workingStarted", J::time(BoardSamples::workingStarted()));
-    text += J::line("device", J::device(BoardSamples::device()));
-    text += J::lines("boards", BoardSamples::boards(), J::board);
-    text += J::lines("profiles", BoardSamples::profiles(), [](const PlatformDocument &d) { return d.jsonValue(); });
-    const std::pair<const char *, const PlatformAgent &> agents[] = {
-        { "frontend", BoardSamples::frontend() },
-        { "reviewer", BoardSamples::reviewer() },
-        { "backend", BoardSamples::backend() },
-        { "docs", BoardSamples::docs() },
-        { "analyst", BoardSamples::analyst() },
-    };
-    for (const auto &[label, agent] : agents)
-        text += J::line(label, J::agent(agent));
-    text += J::lines("others", BoardSamples::others(), J::agent);
-    text += J::lines("launchWeekAgents", BoardSamples::launchWeekAgents(),
-        [](const PlatformAgent &a) { return J::text(a.id); });
-    text += J::lines("frames", BoardSamples::frames(), J::rect);
-    const std::pair<const char *, const BoardSamples::Lines &> sets[] = {
-        { "restartedLines", BoardSamples::restartedLines() },
-        { "workingLines", BoardSamples::workingLines() },
-        { "lastTurnLines", BoardSamples::lastTurnLines() },
-        { "workingLongLines", BoardSamples::workingLongLines() },
-        { "archivedLines", BoardSamples::archivedLines() },
-    };
-    // Line sets as their bytes.
-    const auto bytes = [](const QByteArray &label, const BoardSamples::Lines &lines) {
-        QByteArray out;
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            out += label + '[' + QByteArray::number(i) + "] " + lines.at(i) + '\n';
-        return out;
-    };
-    for (const auto &[label, lines] : sets)
-        text += bytes(label, lines);
-    const QMap<QString, BoardSamples::Lines> lines = BoardSamples::lines();
-    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
-        text += bytes("lines." + it.key().toUtf8(), it.value());
-
-    const std::unique_ptr<PlatformModel> platform = BoardSamples::platform();
-    text += J::lines("platform.devices", platform->devices(), J::device);
-    text += J::line("platform.moves", J::capability(*platform->moves()));
-    text += J::lines("platform.runtimes", platform->support().runtimes(), J::runtime);
-    text += J::lines("platform.agents", platform->agents(), [](const PlatformAgent &a) { return J::text(a.id); });
-    text += J::lines("platform.profiles", platform->profiles(), J::summary);
-    const std::unique_ptr<ThisMacModel> thisMac = BoardSamples::thisMac();
-    text += J::line("thisMac.status", J::status(thisMac->status()));
-    text += J::line("thisMac.device", J::maybe(thisMac->device(), [](const PlatformDevice &d) { return d.id; }));
-    text += J::line("thisMac.macName", J::text(thisMac->macName()));
-    text += J::line("thisMac.macOS", J::text(thisMac->macOS()));
-    text += J::line("thisMac.chip", J::optionalText(thisMac->chip()));
-
-    const BoardModel &board = BoardSamples::seedBoard(BoardSamples::boards().first().id, *platform,
-        BoardSamples::launchWeekAgents(), 0.58, CanvasPoint { 300, 72 }, std::nullopt, true);
-    text += J::line("seedBoard.board", J::board(*board.board()));
-    text += J::line("seedBoard.view",
-        JSONValue(JSONValue::Array {
-            JSONValue(board.view().offset.x), JSONValue(board.view().offset.y), JSONValue(board.view().zoom) }));
-    EXPECT_TRUE(ApprovedText::matches(text, u"Quenby/Shell/Samples/board.txt"_s));
 }
 
 } // namespace

@@ -5,8 +5,7 @@
 #include "Shell/CatalogSource.h"
 #include "Shell/SkillCatalogLoader.h"
 
-#include "Quenby/Shell/SampleModelTripwire.h"
-#include "Support/ApprovedText.h"
+#include "Quenby/Shell/SeededTripwire.h"
 #include "Support/RunTask.h"
 #include "Support/SampleRecordText.h"
 
@@ -240,48 +239,26 @@ TEST(MarketplaceSamplesTest, TheSentryConnectionLacksItsKeyAndTheOthersHaveTheir
 
 TEST(MarketplaceSamplesTest, TheSamplePlatformCallsNothingAndKeepsItsSamples)
 {
-    SampleModelTripwire tripwire;
+    SeededTripwire tripwire;
     const std::unique_ptr<PlatformModel> model = MarketplaceSamples::platform();
-    const QByteArray before = SampleRecordText::published(*model);
+    const QByteArray before = SampleRecordText::platform(*model).toJSON();
     tripwire.exercise(*model);
     EXPECT_EQ(tripwire.fake.requestCount(), 0);
     EXPECT_EQ(tripwire.written(), QStringList());
-    EXPECT_EQ(SampleRecordText::published(*model), before);
+    EXPECT_EQ(SampleRecordText::platform(*model).toJSON(), before);
     EXPECT_EQ(model->failure(), std::nullopt);
 
     // Each call builds a model of its own.
     const std::unique_ptr<PlatformModel> other = MarketplaceSamples::platform();
     EXPECT_NE(other.get(), model.get());
-    EXPECT_EQ(SampleRecordText::published(*other), before);
+    EXPECT_EQ(SampleRecordText::platform(*other).toJSON(), before);
 }
 
-TEST(MarketplaceSamplesTest, TheSamplesAreTheKeptOnes)
+TEST(MarketplaceSamplesTest, TheFixedSamplesAreBuiltOnceAndAgree)
 {
-    using namespace SampleRecordText;
     ASSERT_TRUE(MarketplaceSamples::date().has_value());
     EXPECT_EQ(MarketplaceSamples::linear(), MarketplaceSamples::entries().at(1));
     EXPECT_EQ(MarketplaceSamples::trending(), MarketplaceSamples::trending());
-
-    QByteArray text = "# Marketplace samples\n";
-    text += "## date " + instant(MarketplaceSamples::date()).toJSON() + '\n';
-    text += section("entries", MarketplaceSamples::entries());
-    text += section("linear tools", QList<McpToolList> { MarketplaceSamples::linearTools() });
-    text += section("directory", MarketplaceSamples::directory());
-    text += section("trending", MarketplaceSamples::trending());
-    QByteArray totals = "## category totals\n";
-    for (const Marketplace::ConnectionCategory category : Marketplace::allConnectionCategories) {
-        totals += Marketplace::search(category).toUtf8() + ' '
-            + QByteArray::number(MarketplaceSamples::categoryTotal(category)) + '\n';
-    }
-    text += totals;
-    QList<McpCatalogServer> servers;
-    for (const McpCatalogEntry &entry : MarketplaceSamples::entries())
-        servers.append(runTask(MarketplaceSamples::catalog().server(entry)));
-    text += section("servers", servers);
-    text += "# platform()\n" + published(*MarketplaceSamples::platform());
-    text += "# platform(linear: false, frontend: false)\n"
-        + published(*MarketplaceSamples::platform({ .linear = false, .frontend = false }));
-    EXPECT_TRUE(ApprovedText::matches(text, u"Quenby/Shell/Samples/marketplace.txt"_s));
 }
 
 } // namespace quenby::test

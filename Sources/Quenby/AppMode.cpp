@@ -153,6 +153,9 @@ AppMode AppMode::decide(const QStringList &arguments)
         return { .kind = AppModeKind::LaneRender, .lane = *lane };
     if (std::optional<AppMode> row = appModeFromTable(appModeChecksAfterLanes, arguments))
         return *row;
+    // Its options ("--dark", "--fresh") may follow in any number and order.
+    if (count >= 2 && arguments.at(1) == u"--sample-board"_s)
+        return { .kind = AppModeKind::SampleBoard };
 
     // The whole window over sample data, then the fixed previews: exactly the flag and its
     // file, tested after every other mode; any other count launches.

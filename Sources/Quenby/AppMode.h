@@ -30,6 +30,7 @@ enum class AppModeKind {
     ExportBranding, // the brand assets into the folder `output`
     RenderDMGBackground, // the disk-image picture to the TIFF file `output`
     LaneRender, // a design render that the lane named `lane` claimed (RenderLane), from the whole vector
+    SampleBoard, // the window over the sample boards, to try by hand, from the whole vector
     UsageError, // print `problem` and the usage text, exit 2
     Application, // the desktop application
 };

@@ -35,6 +35,7 @@
 #include "Settings/PreviewRender.h"
 #include "Shell/ShellRender.h"
 #include "Settings/SettingsPaneRender.h"
+#include "Shell/Board/SampleBoardWindow.h"
 #include "Account/AccountMenuRender.h"
 #include "Shell/Models/ApprovalNotifications.h"
 #include "Shell/Models/ThisMacModel.h"
@@ -341,6 +342,20 @@ int runLaneRender(int argc, char **argv, const AppMode &mode)
     return LaneRenders::render(mode.lane, arguments) ? 0 : 2;
 }
 
+// The sample boards in a window of the desktop, to try by hand: no account, no service.
+int runSampleBoard(int argc, char **argv)
+{
+    // Read before the application takes its own options out of argv.
+    const QStringList arguments = AppMode::argumentsOf(argc, argv);
+    QApplication app(argc, argv);
+    // A developer's end-to-end test may ask where things are on screen (never in a shipped build).
+    UiProbe::fromEnvironment(&app);
+    QApplication::setApplicationName(u"Larkwell"_s);
+    QApplication::setApplicationVersion(LarkwellBrand::version());
+    WorkspaceFont::registerUnbundled();
+    return SampleBoardWindow::run(arguments);
+}
+
 } // namespace
 
 extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
@@ -368,6 +383,8 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
         return runBrandJob(argc, argv, mode);
     case AppModeKind::LaneRender:
         return runLaneRender(argc, argv, mode);
+    case AppModeKind::SampleBoard:
+        return runSampleBoard(argc, argv);
     case AppModeKind::Application:
         return runApplication(argc, argv, mode);
     default:

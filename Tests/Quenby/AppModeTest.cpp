@@ -189,6 +189,33 @@ TEST(AppModeTest, TheShellRenderTakesItsFlagsWithExactlyOneFileBeforeThePreviews
     }
 }
 
+TEST(AppModeTest, TheSampleBoardTakesAnyWordsAfterItsFlagButOnlyInFirstPlace)
+{
+    struct Case
+    {
+        QStringList arguments;
+        AppModeKind kind;
+    };
+    const QList<Case> cases {
+        { { u"larkwell"_s, u"--sample-board"_s }, AppModeKind::SampleBoard },
+        { { u"larkwell"_s, u"--sample-board"_s, u"--dark"_s }, AppModeKind::SampleBoard },
+        { { u"larkwell"_s, u"--sample-board"_s, u"--fresh"_s, u"--dark"_s }, AppModeKind::SampleBoard },
+        { { u"larkwell"_s, u"--sample-board"_s, u"x"_s, u"--dark"_s, u"y"_s, u"--fresh"_s }, AppModeKind::SampleBoard },
+        // Anywhere else, or in another letter case, it is no mode of its own: a normal launch.
+        { { u"larkwell"_s, u"--dark"_s, u"--sample-board"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--Sample-Board"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--sample-boards"_s }, AppModeKind::Application },
+        // Earlier modes keep their turn.
+        { { u"larkwell"_s, u"--cloud-capability"_s, u"--sample-board"_s }, AppModeKind::CloudCapability },
+        { { u"larkwell"_s, u"--check-permissions"_s, u"--sample-board"_s }, AppModeKind::CheckPermissions },
+        { { u"larkwell"_s, u"--render-launch-kit-dark"_s, u"--sample-board"_s }, AppModeKind::LaneRender },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(AppMode::decide(c.arguments).kind, c.kind);
+    }
+}
+
 TEST(AppModeTest, TourRenderKeepsTheSpecAndTheFile)
 {
     const AppMode mode = AppMode::decide({ u"larkwell"_s, u"--render-tour-dictation-on-light"_s, u"out/d.png"_s });

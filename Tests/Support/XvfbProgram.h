@@ -118,6 +118,34 @@ public:
         }
     }
 
+    // The program's next plain line of output that starts with `prefix`, without its line
+    // feed, reading past the others; none when the program ends or stays quiet for the patience.
+    std::optional<QString> nextLine(const QString &prefix)
+    {
+        const QDeadlineTimer deadline(patienceMs);
+        for (;;) {
+            while (m_program.canReadLine()) {
+                const QString line = QString::fromUtf8(m_program.readLine()).chopped(1);
+                if (line.startsWith(prefix))
+                    return line;
+            }
+            if (deadline.hasExpired() || m_program.state() == QProcess::NotRunning)
+                return std::nullopt;
+            m_program.waitForReadyRead(200);
+        }
+    }
+
+    // The program's exit status once it has ended by itself; none when it crashed or is still
+    // running after the patience.
+    std::optional<int> exitStatus()
+    {
+        if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(patienceMs))
+            return std::nullopt;
+        if (m_program.exitStatus() != QProcess::NormalExit)
+            return std::nullopt;
+        return m_program.exitCode();
+    }
+
     // The program's next line whose "event" is `event`.
     std::optional<QJsonObject> nextEvent(const QString &event)
     {

@@ -19,7 +19,7 @@ namespace quenby {
 SampleShell::SampleShell(Inputs inputs)
     : m_appearance(std::make_unique<ScopedAppearance>(inputs.dark ? Appearance::dark : Appearance::light))
     // Views made from here on start no animation a picture could catch half-way.
-    , m_still(std::make_unique<KitMotion::Pin>(false))
+    , m_still(inputs.still ? std::make_unique<KitMotion::Pin>(false) : nullptr)
     , m_workspace(std::make_unique<AgentWorkspace>())
 {
     m_workspace->setAppearance(inputs.dark ? AppAppearance::dark : AppAppearance::light);

@@ -37,9 +37,9 @@ class Pin;
 // model of its own, preferences kept in memory (nothing read or stored), a dictation owner
 // with no services, no shortcut and no permission asked about, a navigation model that does
 // not remember its sidebar, and the window's root view with its real sidebar, title bar,
-// pages and account panel. The light or dark look is pinned for the application, and every
-// animation ends at once, for as long as it lives. It draws nothing by itself: whoever holds
-// it hands `view()` to a writer, then calls `finish()`.
+// pages and account panel. The light or dark look is pinned for the application, and (unless
+// asked otherwise) every animation ends at once, for as long as it lives. It draws nothing by
+// itself: whoever holds it hands `view()` to a writer, then calls `finish()`.
 //
 // Main thread only; a QApplication must exist.
 class SampleShell final
@@ -52,6 +52,9 @@ public:
     struct Inputs
     {
         bool dark = false;
+        // Every animation ends at once (a picture catches none half-way); false leaves motion
+        // to the desktop's setting, for a window a person uses.
+        bool still = true;
         // The page shown; none leaves the shell's first page.
         std::optional<AppSection> section;
         // The window's platform model (a seeded one); null lets the shell make its own.

@@ -416,8 +416,10 @@ AgentCard::AgentCard(Props props, QWidget *parent)
                 [this](QPoint at) {
                     if (!m_props.content)
                         return;
-                    QMenu *menu = makeMenu(this);
+                    // A window of its own (see openMenu), gone with the card at the latest.
+                    QMenu *menu = makeMenu(nullptr);
                     menu->setAttribute(Qt::WA_DeleteOnClose);
+                    connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
                     menu->popup(at);
                 } },
         this);
@@ -751,9 +753,11 @@ void AgentCard::openMenu()
     QTimer::singleShot(0, this, [guard] {
         if (!guard)
             return;
-        QMenu *menu = guard->makeMenu(guard);
+        // The card sits in the canvas through a proxy, which would draw a menu parented to the
+        // card into the scene instead, where a click on its items chooses nothing: the menu
+        // is a window of its own.
+        const std::unique_ptr<QMenu> menu(guard->makeMenu(nullptr));
         menu->exec(QCursor::pos());
-        delete menu;
         if (!guard)
             return;
         guard->m_menuOpen = false;

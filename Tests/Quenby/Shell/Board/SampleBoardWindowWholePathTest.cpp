@@ -1,0 +1,154 @@
+// A person tries the sample boards by hand: the real executable in a window on an X server,
+// driven through XTEST, with a stand-in platform where the account's address points that
+// must hear nothing.
+
+#include "Shell/Board/BoardSamples.h"
+
+#include "Support/WholePath.h"
+
+#include <QJsonArray>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby::test;
+using namespace quenby::test::wholepath;
+
+namespace {
+
+class SampleBoardWindowWholePathTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!developmentBuild())
+            GTEST_SKIP() << developmentBuildOnly;
+        if (!XvfbProgram::available())
+            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps)";
+    }
+
+    void TearDown() override
+    {
+        if (!HasFailure() || !m_probe)
+            return;
+        const QString kept = QDir(QCoreApplication::applicationDirPath()).filePath(u"sample-board-failure"_s);
+        QDir().mkpath(kept);
+        m_probe->ask(QJsonObject { { u"op"_s, u"shot"_s }, { u"path"_s, QString(kept + u"/screen.png"_s) } });
+        std::cerr << "The screen is in " << kept.toStdString() << "\n" << m_screen.errors().toStdString();
+    }
+
+    // The stand-in platform, the X server and the application with `options` after its flag;
+    // every folder it could read or write is an empty one of the test's own.
+    void start(const QStringList &options)
+    {
+        ASSERT_TRUE(m_run.isValid());
+        const QDir here(m_run.path());
+        ASSERT_NO_FATAL_FAILURE(m_platform.start(helperProgram(u"fake_platform"_s), { u"0"_s, u"--log-requests"_s }));
+        const std::optional<QString> origin = m_platform.line();
+        ASSERT_TRUE(origin && origin->startsWith(u"http://127.0.0.1:"_s))
+            << origin.value_or(u"(nothing)"_s).toStdString();
+
+        QProcessEnvironment extra;
+        extra.insert(u"LARKWELL_AUTH_URL"_s, *origin);
+        extra.insert(u"LARKWELL_UI_PROBE"_s, here.filePath(u"probe"_s));
+        ASSERT_TRUE(here.mkpath(u"agentd"_s) && here.mkpath(u"home"_s));
+        // No daemon lives there: a reach for this computer's daemon finds nobody.
+        extra.insert(u"LARKWELL_AGENTD_RUN"_s, here.filePath(u"agentd"_s));
+        extra.insert(u"HOME"_s, here.filePath(u"home"_s));
+        for (const QString &name :
+            { u"XDG_CONFIG_HOME"_s, u"XDG_DATA_HOME"_s, u"XDG_STATE_HOME"_s, u"XDG_CACHE_HOME"_s })
+            extra.insert(name, here.filePath(u"home/"_s + name));
+        ASSERT_NO_FATAL_FAILURE(m_screen.startServer(u"1440x900x24"_s));
+        ASSERT_NO_FATAL_FAILURE(
+            m_screen.startProgram(toolBinary(), QStringList { u"--sample-board"_s } + options, extra));
+        m_probe.emplace(here.filePath(u"probe"_s));
+    }
+
+    // Drags the card whose header is `header` by it, in small steps, and lets go.
+    void drag(const QJsonObject &header, int dx, int dy)
+    {
+        const int x = header.value(u"x"_s).toInt() + header.value(u"w"_s).toInt() / 3;
+        const int y = header.value(u"y"_s).toInt() + header.value(u"h"_s).toInt() / 2;
+        QStringList steps { u"mousemove"_s, QString::number(x), QString::number(y), u"sleep"_s, u"0.2"_s,
+            u"mousedown"_s, u"1"_s, u"sleep"_s, u"0.25"_s };
+        for (int step = 1; step <= 6; ++step) {
+            steps << u"mousemove"_s << QString::number(x + dx * step / 6) << QString::number(y + dy * step / 6)
+                  << u"sleep"_s << u"0.1"_s;
+        }
+        steps << u"sleep"_s << u"0.3"_s << u"mouseup"_s << u"1"_s;
+        m_screen.pointer(steps);
+    }
+
+    void click(const QJsonObject &frame, int button = 1, std::optional<QStringList> at = std::nullopt)
+    {
+        const QStringList point = at.value_or(centre(frame));
+        m_screen.pointer(
+            { u"mousemove"_s, point[0], point[1], u"sleep"_s, u"0.2"_s, u"click"_s, QString::number(button) });
+    }
+
+    QTemporaryDir m_run;
+    XvfbProgram m_screen;
+    std::optional<Probe> m_probe;
+    Side m_platform;
+};
+
+TEST_F(SampleBoardWindowWholePathTest, DragsPrintTheirSavesAnEndPrintsItsAgentAndClosingEndsTheRunWithNothingSent)
+{
+    ASSERT_NO_FATAL_FAILURE(start({ u"--fresh"_s }));
+    const QString frontend = u"Frontend Developer"_s;
+    const std::optional<QJsonObject> header = m_probe->settled(find(u"board-card-header"_s, frontend));
+    ASSERT_TRUE(header) << "the window never showed the card of " << frontend.toStdString();
+    const QJsonObject windows = m_probe->ask(QJsonObject { { u"op"_s, u"windows"_s } });
+    bool inside = false;
+    for (const QJsonValue &window : windows.value(u"windows"_s).toArray()) {
+        const QJsonObject frame = window.toObject();
+        if (frame.value(u"name"_s).toString() != u"shell-root"_s)
+            continue;
+        inside = frame.value(u"w"_s).toInt() >= 824 && frame.value(u"h"_s).toInt() >= 640
+            && frame.value(u"x"_s).toInt() >= 0 && frame.value(u"y"_s).toInt() >= 0
+            && frame.value(u"x"_s).toInt() + frame.value(u"w"_s).toInt() <= 1440
+            && frame.value(u"y"_s).toInt() + frame.value(u"h"_s).toInt() <= 900;
+    }
+    EXPECT_TRUE(inside) << QJsonDocument(windows).toJson().toStdString();
+
+    // Each drag saves once, against the version the save before it was answered with.
+    drag(*header, 120, 60);
+    EXPECT_EQ(
+        m_screen.nextLine(u"sample-board: "_s), std::optional<QString>(u"sample-board: layout brd-0000000000a1 v3"_s));
+    const std::optional<QJsonObject> moved = m_probe->settled(find(u"board-card-header"_s, frontend));
+    ASSERT_TRUE(moved);
+    EXPECT_GT(moved->value(u"x"_s).toInt(), header->value(u"x"_s).toInt() + 40)
+        << "the dragged card stayed where it was";
+    drag(*moved, 60, 40);
+    EXPECT_EQ(
+        m_screen.nextLine(u"sample-board: "_s), std::optional<QString>(u"sample-board: layout brd-0000000000a1 v4"_s));
+
+    // End… from the card's menu, confirmed in its dialog.
+    const std::optional<QJsonObject> again = m_probe->settled(find(u"board-card-header"_s, frontend));
+    ASSERT_TRUE(again);
+    click(*again, 3,
+        QStringList { QString::number(again->value(u"x"_s).toInt() + again->value(u"w"_s).toInt() / 3),
+            QString::number(again->value(u"y"_s).toInt() + again->value(u"h"_s).toInt() / 2) });
+    const std::optional<QJsonObject> end = m_probe->settled(menuItem(u"End\u2026"_s));
+    ASSERT_TRUE(end) << "the card's menu holds no End item";
+    click(*end);
+    ASSERT_TRUE(m_probe->await(shows(u"End "_s + frontend + u'?'))) << "the end dialog never asked";
+    const std::optional<QJsonObject> confirm = m_probe->settled(find(u"delete-confirm"_s));
+    ASSERT_TRUE(confirm) << "the end dialog never showed";
+    click(*confirm);
+    EXPECT_EQ(m_screen.nextLine(u"sample-board: "_s),
+        std::optional<QString>(u"sample-board: end "_s + quenby::BoardSamples::frontend().id));
+    ASSERT_TRUE(m_probe->gone(find(u"delete-confirm"_s)));
+
+    const QString picture = qEnvironmentVariable("LARKWELL_RENDER_DIR");
+    if (!picture.isEmpty()) {
+        QDir().mkpath(picture);
+        m_probe->ask(QJsonObject {
+            { u"op"_s, u"shot"_s }, { u"path"_s, QDir(picture).filePath(u"sample-board-window.png"_s) } });
+    }
+
+    // The desktop's close key ends the run, and well.
+    m_screen.pointer({ u"key"_s, u"ctrl+w"_s });
+    EXPECT_EQ(m_screen.exitStatus(), std::optional<int>(0));
+    EXPECT_EQ(m_platform.lines(), QStringList {}) << "the platform heard from the sample window";
+}
+
+} // namespace

@@ -356,7 +356,9 @@ void AgentChatView::refreshPage(const std::optional<PlatformAgent> &listed)
             .agentName = listed->name,
             .running = listed->state.canTalk(),
             .hint = PlatformLocation::replyHint(listed, devices, thisDevice()),
-            .dictation = m_services.dictation };
+            .dictation = m_services.dictation,
+            .listeningSeed = m_props.listeningSeed,
+            .micHovered = m_props.micHovered };
         if (!m_reply)
             m_reply = new ReplyBox(replyProps, this);
         else
@@ -437,7 +439,9 @@ void AgentChatView::refreshCard(const std::optional<PlatformAgent> &listed)
             .agentName = listed->name,
             .running = true,
             .hint = PlatformLocation::replyHint(std::nullopt, {}, std::nullopt),
-            .dictation = m_services.dictation };
+            .dictation = m_services.dictation,
+            .listeningSeed = m_props.listeningSeed,
+            .micHovered = m_props.micHovered };
         if (!m_cardReply)
             m_cardReply = new ReplyBox(replyProps, this);
         else

@@ -85,6 +85,9 @@ public:
         // Render overrides: a fixed time, the saved date of the agent's last version.
         std::optional<QDateTime> now;
         std::optional<QDateTime> lastSaved;
+        // Render overrides of the reply box: listening at this level, the microphone hovered.
+        std::optional<double> listeningSeed;
+        bool micHovered = false;
     };
 
     // What the notice banners are drawn from, and what they call back.

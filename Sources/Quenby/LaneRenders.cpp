@@ -1,5 +1,6 @@
 #include "LaneRenders.h"
 
+#include "Shell/Board/BoardRenders.h"
 #include "Shell/Kit/KitRenders.h"
 
 namespace quenby::LaneRenders {
@@ -15,6 +16,7 @@ struct LaneDrawing
 // One row for each lane of RenderLane::inOrder(), by the same name.
 const LaneDrawing laneDrawings[] = {
     { KitRenders::lane, &KitRenders::render },
+    { BoardRenders::lane, &BoardRenders::render },
 };
 
 } // namespace

@@ -13,6 +13,13 @@ bool kitLaneClaims(const QStringList &arguments)
     return LaunchRender::request(arguments, u"kit"_s).has_value();
 }
 
+bool boardLaneClaims(const QStringList &arguments)
+{
+    // Every board request the teams and boards-sidebar lanes leave: a state the lane does not
+    // draw is still its own (it draws the placeholder).
+    return LaunchRender::request(arguments, u"board"_s).has_value();
+}
+
 } // namespace
 
 const QList<RenderLane> &RenderLane::inOrder()
@@ -25,6 +32,7 @@ const QList<RenderLane> &RenderLane::inOrder()
     // the sample board come This Computer and the agent locations.
     static const QList<RenderLane> lanes {
         { u"kit"_s, &kitLaneClaims },
+        { u"board"_s, &boardLaneClaims },
     };
     return lanes;
 }

@@ -322,7 +322,8 @@ TEST(AppModeTest, ARenderLaneTakesItsRequestsAfterTheChecksAndBeforeThePreviews)
         // Another lane's word, a longer word, no look, or any other count: no lane has it.
         { { u"larkwell"_s, u"--render-launch-kitchen-dark"_s, u"kit.png"_s }, AppModeKind::Application, {} },
         { { u"larkwell"_s, u"--render-launch-kits-light"_s, u"kit.png"_s }, AppModeKind::Application, {} },
-        { { u"larkwell"_s, u"--render-launch-board-dark"_s, u"b.png"_s }, AppModeKind::Application, {} },
+        { { u"larkwell"_s, u"--render-launch-boards-dark"_s, u"b.png"_s }, AppModeKind::Application, {} },
+        { { u"larkwell"_s, u"--render-launch-board-dark"_s, u"b.png"_s }, AppModeKind::LaneRender, u"board"_s },
         { { u"larkwell"_s, u"--render-launch-kit"_s, u"kit.png"_s }, AppModeKind::Application, {} },
         { { u"larkwell"_s, u"--render-launch-kit-dark"_s }, AppModeKind::Application, {} },
         { { u"larkwell"_s, u"--render-launch-kit-dark"_s, u"kit.png"_s, u"x"_s }, AppModeKind::Application, {} },

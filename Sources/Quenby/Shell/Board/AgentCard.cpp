@@ -437,7 +437,14 @@ void AgentCard::setProps(Props props)
         || props.shell != m_props.shell || props.menuShown != m_props.menuShown;
     const bool bodyChanged = !(props.content == m_props.content) || props.store != m_props.store
         || props.card.kind != m_props.card.kind || props.platform != m_props.platform || props.shell != m_props.shell
-        || props.waiting != m_props.waiting || BoardTools::contentZoom(props.card) != BoardTools::contentZoom(m_props.card);
+        || props.waiting != m_props.waiting || BoardTools::contentZoom(props.card) != BoardTools::contentZoom(m_props.card)
+        || props.now != m_props.now || props.dictation != m_props.dictation
+        || props.listeningSeed != m_props.listeningSeed || props.micHovered != m_props.micHovered;
+    // The chat takes its dictation owner when it is made.
+    if (props.dictation != m_props.dictation && m_chat) {
+        delete m_chat;
+        m_chat = nullptr;
+    }
     const bool ringed = props.content && props.content->state.ringed;
     const bool wasRinged = m_props.content && m_props.content->state.ringed;
     const bool selectedChanged = props.selected != m_props.selected;
@@ -627,10 +634,14 @@ void AgentCard::rebuildBody()
             .card = AgentChatView::Card { .state = content.state, .body = content.body, .act = m_props.act },
             .waiting = m_props.waiting,
             .topInset = 0,
-            .now = std::nullopt,
-            .lastSaved = std::nullopt };
+            .now = m_props.now,
+            .lastSaved = std::nullopt,
+            .listeningSeed = m_props.listeningSeed,
+            .micHovered = m_props.micHovered };
         if (!m_chat) {
-            m_chat = new AgentChatView(std::move(chatProps), this);
+            AgentChatView::Services services;
+            services.dictation = m_props.dictation;
+            m_chat = new AgentChatView(std::move(chatProps), std::move(services), this);
             // A double-click anywhere in the chat that no piece of it takes opens the agent.
             m_chat->installEventFilter(this);
             m_chat->show();

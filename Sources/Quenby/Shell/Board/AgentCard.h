@@ -6,6 +6,7 @@
 #include "Shell/Board/AgentCardContent.h"
 #include "Shell/Board/AgentCardMenu.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QPointer>
 #include <QUuid>
@@ -22,6 +23,7 @@ class QVariantAnimation;
 namespace quenby {
 
 class AgentChatView;
+class ChatDictation;
 class AgentFilesButton;
 class AgentTile;
 class AppShell;
@@ -67,6 +69,13 @@ public:
         // Draws the menu button as open (the render of an open menu).
         bool menuShown = false;
         qint64 waiting = 0;
+        // Renders: the time the chat is drawn at, the dictation owner its reply box offers
+        // (none shows no microphone), and the listening level and pointer it is drawn with;
+        // the board page sets none.
+        std::optional<QDateTime> now;
+        ChatDictation *dictation = nullptr;
+        std::optional<double> listeningSeed;
+        bool micHovered = false;
     };
 
     static constexpr qreal radius = 22;

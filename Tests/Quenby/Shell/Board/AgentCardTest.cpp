@@ -6,7 +6,13 @@
 #include "Shell/AgentFiles/AgentFilesButton.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/CardHeaderButton.h"
+#include "Shell/Board/BoardModel.h"
+#include "Shell/Board/BoardSamples.h"
 #include "Shell/Chat/AgentChatView.h"
+#include "Shell/Chat/Reply/ReplyBox.h"
+#include "Shell/Models/ConversationStore.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Shell/Models/ThisMacModel.h"
 #include "Shell/Kit/KitIcon.h"
 #include "Shell/Kit/KitKebab.h"
 #include "Testing/CanvasProbe.h"
@@ -400,4 +406,58 @@ TEST(AgentCardTest, TheMenuButtonLooksOpenWhenTheRenderAsksAndItsMenuIsTheContex
     menu->actions().last()->trigger();
     ASSERT_EQ(world.choices.size(), 1);
     EXPECT_EQ(world.choices[0].item, BoardCardMenu::Item::remove);
+}
+
+TEST(AgentCardTest, ARendersClockAndListeningSeedsReachTheChatAndFollowLaterProps)
+{
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
+    {
+        const KitMotion::Pin still(false);
+        const PlatformAgent &agent = BoardSamples::frontend();
+        const std::unique_ptr<PlatformModel> platform = BoardSamples::platform(QList<PlatformAgent> { agent });
+        const std::unique_ptr<ThisMacModel> thisMac = BoardSamples::thisMac();
+        const std::shared_ptr<ConversationStore> store = ConversationStore::seeded(
+            ConversationStore::platformSource(agent.id, *platform), BoardSamples::lines().value(agent.id));
+        BoardModel &board = BoardSamples::seedBoard(
+            u"brd-0000000000a1"_s, *platform, { agent }, 1, CanvasPoint { 0, 0 }, std::nullopt, false);
+        const QDateTime now = BoardSamples::now();
+        AgentCard::Props props { .card = board.layout().cards.value(0),
+            .content = AgentCardContent::of(agent, board, *platform, thisMac->status(), store.get(),
+                { .boards = {}, .boardName = u"Launch week"_s, .now = now, .menuNow = now }),
+            .board = &board,
+            .platform = platform.get(),
+            .store = store };
+        AgentCard card(props);
+        card.resize(400, 188);
+        ASSERT_NE(card.chat(), nullptr);
+        const auto reply = [&card] { return card.findChild<ReplyBox *>(); };
+        ASSERT_NE(reply(), nullptr);
+        // The board page sets none: the chat runs on the real clock, the box is still.
+        EXPECT_EQ(card.chat()->props().now, std::nullopt);
+        EXPECT_FALSE(reply()->listeningShown());
+        EXPECT_FALSE(reply()->props().micHovered);
+
+        const QDateTime clock = BoardSamples::workingStarted().addSecs(134);
+        props.now = clock;
+        props.listeningSeed = 0.6;
+        props.micHovered = true;
+        card.setProps(props);
+        ASSERT_NE(reply(), nullptr);
+        EXPECT_EQ(card.chat()->props().now, clock);
+        EXPECT_TRUE(reply()->listeningShown());
+        EXPECT_EQ(reply()->props().listeningSeed, 0.6);
+        EXPECT_TRUE(reply()->props().micHovered);
+
+        // Taken away again, they leave the box as the page draws it.
+        props.now = std::nullopt;
+        props.listeningSeed = std::nullopt;
+        props.micHovered = false;
+        card.setProps(props);
+        EXPECT_EQ(card.chat()->props().now, std::nullopt);
+        EXPECT_FALSE(reply()->listeningShown());
+        EXPECT_FALSE(reply()->props().micHovered);
+    }
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
 }

@@ -35,7 +35,9 @@ constexpr AppModeTableRow appModeChecksAfterPermissions[] = {
 // market, the profiles and the board go here once they are built, in this order: the chat's
 // Latest pill render, chat scroll, chat smooth, chat listen, market cache, chat typing,
 // profile typing, market typing, board pan, board back, board hits, board.
-constexpr std::span<const AppModeTableRow> appModeChecksAfterLanes {};
+constexpr AppModeTableRow appModeChecksAfterLanes[] = {
+    { u"--check-board", false, AppModeKind::CheckBoard },
+};
 
 std::optional<AppMode> appModeFromTable(std::span<const AppModeTableRow> rows, const QStringList &arguments)
 {

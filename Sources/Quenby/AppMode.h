@@ -22,6 +22,7 @@ enum class AppModeKind {
     CheckLoginItem, // register and unregister the application's login item, report to `output`
     RefreshLoginItem, // move an enabled login item to this copy, report to `output`
     CheckCaptureStart, // time the default microphone's start, report to `output`
+    CheckBoard, // the board's self-check in the off-screen window, report to `output`
     GenerateIcons, // the application icon set into the folder `output`
     RenderSettingsPane, // the settings named by `flag` at `width` points, to the PNG file `output`
     RenderShell, // the whole window over sample data as `flag` names it, to the PNG file `output`

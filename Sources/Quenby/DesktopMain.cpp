@@ -34,6 +34,7 @@
 #include "Runtimes/ProviderSetup.h"
 #include "Settings/PreviewRender.h"
 #include "Shell/ShellRender.h"
+#include "Shell/Board/BoardCheck.h"
 #include "Settings/SettingsPaneRender.h"
 #include "Shell/Board/SampleBoardWindow.h"
 #include "Account/AccountMenuRender.h"
@@ -322,6 +323,15 @@ int runEntryJob(int argc, char **argv, const AppMode &mode)
     }
 }
 
+// A self-check that drives the real window off-screen: drawn on the render screen with the
+// application's fonts, and ended with its verdict.
+int runWindowCheck(int argc, char **argv, const AppMode &mode)
+{
+    const RenderApplication application(argc, argv);
+    const QString report = QDir::current().absoluteFilePath(mode.output);
+    return BoardCheck::run(report) ? 0 : 1;
+}
+
 // The brand's pictures: drawn off-screen, fonts from the application's own resources.
 int runBrandJob(int argc, char **argv, const AppMode &mode)
 {
@@ -383,6 +393,8 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
         return runBrandJob(argc, argv, mode);
     case AppModeKind::LaneRender:
         return runLaneRender(argc, argv, mode);
+    case AppModeKind::CheckBoard:
+        return runWindowCheck(argc, argv, mode);
     case AppModeKind::SampleBoard:
         return runSampleBoard(argc, argv);
     case AppModeKind::Application:

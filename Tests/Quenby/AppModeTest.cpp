@@ -52,6 +52,11 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--check-capture-start"_s, u"r.json"_s }, AppModeKind::CheckCaptureStart },
         { { u"larkwell"_s, u"--check-capture-start"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--check-capture-start"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
+        // The board's check comes after every render lane, and takes its report alone.
+        { { u"larkwell"_s, u"--check-board"_s, u"r.json"_s }, AppModeKind::CheckBoard },
+        { { u"larkwell"_s, u"--check-board"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-board"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-boardx"_s, u"r.json"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--generate-icons"_s, u"icons"_s }, AppModeKind::GenerateIcons },
         { { u"larkwell"_s, u"--generate-icons"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--menu-bar-only"_s }, AppModeKind::Application },

@@ -334,6 +334,14 @@ void AppShell::showSidebar(bool collapsed)
     if (m_sidebarCollapsed == collapsed)
         return;
     m_sidebarCollapsed = collapsed;
+    // A docked sidebar has no peek: the pointer flags the toggle and panel left behind would
+    // otherwise float the sidebar over the page the moment it is collapsed again.
+    if (!collapsed && !m_sidebarPeek->pinned) {
+        m_sidebarPeek->onButton = false;
+        m_sidebarPeek->onPanel = false;
+        m_sidebarPeek->cancelLeaving();
+        m_sidebarPeek->show(false);
+    }
     Q_EMIT sidebarCollapsedChanged(collapsed);
 }
 

@@ -132,6 +132,14 @@ std::optional<QRectF> frame(const QString &key)
     return found->second;
 }
 
+std::optional<QRectF> placed(const QWidget *widget, const QRectF &rect)
+{
+    const QWidget *target = probeState().window.data();
+    if (!widget || !target)
+        return std::nullopt;
+    return probePlacement(widget, rect, target, 0);
+}
+
 QStringList keys()
 {
     QStringList shownKeys;

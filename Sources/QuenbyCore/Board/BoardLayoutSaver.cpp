@@ -179,7 +179,7 @@ void BoardLayoutSaver::scheduleWait()
         m_services.timer->stop();
         return;
     }
-    const auto wait = std::chrono::milliseconds(qRound64(*factor * double(baseDelay.count())));
+    const auto wait = std::chrono::milliseconds(qRound64(*factor * double(m_services.delay.count())));
     m_services.timer->start(wait, [this] { pushNow(); });
 }
 

@@ -45,6 +45,8 @@ public:
         std::unique_ptr<ActionTimer> timer;
         SaveLayout save;
         Reconcile reconcile;
+        // The wait the sync's factors multiply; a self-check's boards save sooner.
+        std::chrono::milliseconds delay = baseDelay;
     };
 
     // Starts from the layout kept on this computer and the unsaved edits stored for the board;

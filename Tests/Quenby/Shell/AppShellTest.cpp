@@ -379,6 +379,33 @@ TEST_F(AppShellTest, ExpandingANarrowWindowWidensItOrPinsThePeek)
     EXPECT_EQ(defaults->boolean(SidebarRail::defaultsKey.toString()), true);
 }
 
+// Expanding while the panel peeks (the pointer still on the toggle) docks the sidebar for good:
+// the peek ends, and collapsing later does not float the sidebar straight back over the page.
+TEST_F(AppShellTest, ExpandingAPeekingSidebarEndsThePeek)
+{
+    for (const bool onPanel : { false, true }) {
+        SCOPED_TRACE(onPanel ? "pointer on the panel" : "pointer on the toggle");
+        const auto shell = make(true);
+        shell->fitSidebar(1280);
+        shell->setSidebar(true);
+        SidebarPeek &peek = shell->sidebarPeek();
+        (onPanel ? peek.onPanel : peek.onButton) = true;
+        peek.settle();
+        ASSERT_TRUE(peek.shown());
+
+        shell->toggleSidebar();
+        EXPECT_FALSE(shell->sidebarCollapsed());
+        EXPECT_FALSE(peek.shown());
+        EXPECT_FALSE(peek.onButton);
+        EXPECT_FALSE(peek.onPanel);
+
+        shell->setSidebar(true);
+        peek.settle();
+        EXPECT_TRUE(shell->sidebarCollapsed());
+        EXPECT_FALSE(peek.shown());
+    }
+}
+
 TEST_F(AppShellTest, APinnedPanelBecomesTheDockedSidebarWhenTheWindowWidens)
 {
     const auto shell = make(true);

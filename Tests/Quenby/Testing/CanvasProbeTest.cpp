@@ -269,6 +269,27 @@ TEST(CanvasProbeTest, AProxiedWidgetIsMappedThroughItsItemAndView)
     EXPECT_TRUE(CanvasProbe::keys().isEmpty());
 }
 
+// Any widget, probed or not, is placed the way a probe is: through the canvas that draws it,
+// and only in the probe window.
+TEST(CanvasProbeTest, AWidgetIsPlacedInTheProbeWindowWithoutAProbe)
+{
+    ProbeReset reset;
+    ProbeWindows windows;
+    CanvasProbe::setWindow(&windows.driven);
+    ProbeCanvas canvas(windows.driven, QRect(100, 50, 800, 600));
+    QWidget *plain = ProbeWindows::childOf(windows.driven, QRect(30, 40, 200, 20));
+    QWidget *elsewhere = ProbeWindows::childOf(windows.other, QRect(30, 40, 200, 20));
+
+    EXPECT_EQ(CanvasProbe::placed(plain, QRectF(plain->rect())), QRectF(30, 40, 200, 20));
+    EXPECT_EQ(CanvasProbe::placed(canvas.inner, QRectF(canvas.inner->rect())), QRectF(310, 155, 20, 10));
+    EXPECT_EQ(CanvasProbe::placed(elsewhere, QRectF(elsewhere->rect())), std::nullopt);
+    EXPECT_EQ(CanvasProbe::placed(nullptr, QRectF(0, 0, 1, 1)), std::nullopt);
+    canvas.proxy->hide();
+    EXPECT_EQ(CanvasProbe::placed(canvas.inner, QRectF(canvas.inner->rect())), std::nullopt);
+    CanvasProbe::setWindow(nullptr);
+    EXPECT_EQ(CanvasProbe::placed(plain, QRectF(plain->rect())), std::nullopt);
+}
+
 TEST(CanvasProbeTest, TourTargetsShareTheRegistryShape)
 {
     auto widget = std::make_unique<QWidget>();

@@ -141,7 +141,8 @@ class BoardLayoutSaverTest : public ::testing::Test
 protected:
     void SetUp() override { saver = makeSaver(); }
 
-    std::unique_ptr<BoardLayoutSaver> makeSaver(BoardLayout stored = saverLayout({ saverCard(1), saverCard(2) }))
+    std::unique_ptr<BoardLayoutSaver> makeSaver(BoardLayout stored = saverLayout({ saverCard(1), saverCard(2) }),
+        std::chrono::milliseconds delay = BoardLayoutSaver::baseDelay)
     {
         return std::make_unique<BoardLayoutSaver>(saverBoardId, std::move(stored),
             BoardLayoutSaver::Services {
@@ -155,6 +156,7 @@ protected:
                         merged.cards.append(saverCard(50));
                         return merged;
                     },
+                .delay = delay,
             });
     }
 
@@ -227,6 +229,21 @@ TEST_F(BoardLayoutSaverTest, SavesOneSecondAfterTheLastEdit)
     EXPECT_FALSE(keyStored());
     EXPECT_FALSE(wait->wait);
     EXPECT_EQ(saver->sync().version(), 4);
+}
+
+// A saver given its own delay scales every wait by it: the pause after an edit and the
+// back-off after a failure alike.
+TEST_F(BoardLayoutSaverTest, AGivenDelayScalesTheSaveWaitAndTheBackOff)
+{
+    saver = makeSaver(saverLayout({ saverCard(1), saverCard(2) }), 150ms);
+    readPlatform();
+    moveCard(1, 20);
+    endWait(150ms);
+    ASSERT_EQ(saves.count(), 1);
+    saves.refuse(cloudRefusal(u"unavailable"_s));
+    endWait(300ms);
+    ASSERT_EQ(saves.count(), 2);
+    EXPECT_EQ(saves.last().layout, saverLayout({ saverCard(1, 20), saverCard(2) }));
 }
 
 TEST_F(BoardLayoutSaverTest, PushesOnlyOnceTheBoardWasRead)

@@ -158,6 +158,7 @@ BoardModel::BoardModel(
             .timer = timers(),
             .save = m_writes.saveLayout,
             .reconcile = [this](BoardLayout merged) { return reconciled(std::move(merged)); },
+            .delay = services.saveDelay.value_or(BoardLayoutSaver::baseDelay),
         });
     m_layout = m_saver->layout();
     if (const std::optional<CanvasView> stored = m_storage.view(m_id)) {

@@ -69,6 +69,8 @@ public:
     {
         std::shared_ptr<Clock> clock;
         std::function<std::unique_ptr<ActionTimer>()> timers;
+        // The layout saver's wait before a save; none takes the saver's own.
+        std::optional<std::chrono::milliseconds> saveDelay;
     };
 
     // The card last taken off the board, offered for undo.

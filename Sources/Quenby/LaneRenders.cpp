@@ -1,6 +1,8 @@
 #include "LaneRenders.h"
 
+#include "Shell/Board/BoardsSidebarRenders.h"
 #include "Shell/Kit/KitRenders.h"
+#include "Shell/Teams/TeamsRenders.h"
 
 namespace quenby::LaneRenders {
 
@@ -15,6 +17,8 @@ struct LaneDrawing
 // One row for each lane of RenderLane::inOrder(), by the same name.
 const LaneDrawing laneDrawings[] = {
     { KitRenders::lane, &KitRenders::render },
+    { u"teams", &TeamsRenders::render },
+    { u"boards-sidebar", &BoardsSidebarRenders::render },
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "LaneRenders.h"
 
 #include "Shell/Board/BoardRenders.h"
+#include "Shell/Board/BoardsSidebarRenders.h"
 #include "Shell/Kit/KitRenders.h"
+#include "Shell/Teams/TeamsRenders.h"
 
 namespace quenby::LaneRenders {
 
@@ -16,6 +18,8 @@ struct LaneDrawing
 // One row for each lane of RenderLane::inOrder(), by the same name.
 const LaneDrawing laneDrawings[] = {
     { KitRenders::lane, &KitRenders::render },
+    { u"teams", &TeamsRenders::render },
+    { u"boards-sidebar", &BoardsSidebarRenders::render },
     { BoardRenders::lane, &BoardRenders::render },
 };
 

@@ -1,6 +1,8 @@
 #include "RenderLane.h"
 
+#include "Shell/Board/BoardsSidebarRenders.h"
 #include "Shell/LaunchRenderRequest.h"
+#include "Shell/Teams/TeamsRenders.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,6 +13,24 @@ namespace {
 bool kitLaneClaims(const QStringList &arguments)
 {
     return LaunchRender::request(arguments, u"kit"_s).has_value();
+}
+
+// Every teams request, and the "board" requests of the scenes that show lines and team runs.
+bool teamsLaneClaims(const QStringList &arguments)
+{
+    const std::optional<LaunchRender::Request> board = LaunchRender::request(arguments, TeamsRenders::boardLane.toString());
+    if (board && TeamsRenders::drawsBoard(board->state))
+        return true;
+    return LaunchRender::request(arguments, TeamsRenders::teamsLane.toString()).has_value();
+}
+
+// Only the boards group's own four "board" states: any other, an unknown "sidebar-" state
+// included, goes on to the board lane.
+bool boardsSidebarLaneClaims(const QStringList &arguments)
+{
+    const std::optional<LaunchRender::Request> request
+        = LaunchRender::request(arguments, BoardsSidebarRenders::lane.toString());
+    return request && BoardsSidebarRenders::draws(request->state);
 }
 
 bool boardLaneClaims(const QStringList &arguments)
@@ -32,6 +52,8 @@ const QList<RenderLane> &RenderLane::inOrder()
     // the sample board come This Computer and the agent locations.
     static const QList<RenderLane> lanes {
         { u"kit"_s, &kitLaneClaims },
+        { u"teams"_s, &teamsLaneClaims },
+        { u"boards-sidebar"_s, &boardsSidebarLaneClaims },
         { u"board"_s, &boardLaneClaims },
     };
     return lanes;

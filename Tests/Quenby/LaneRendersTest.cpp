@@ -16,8 +16,11 @@ TEST(LaneRendersTest, EveryLaneTheStartCanNameDrawsAndNoOtherName)
         EXPECT_TRUE(LaneRenders::draws(lane.name));
         EXPECT_FALSE(names.contains(lane.name));
         names.append(lane.name);
-        // A lane claims the plain request of its own word.
-        EXPECT_TRUE(lane.claims({ u"larkwell"_s, u"--render-launch-"_s + lane.name + u"-dark"_s, u"x.png"_s }));
+        // A lane claims the plain request of its own word; the boards group shares the board's
+        // word and takes only some of its states.
+        const QString flag = lane.name == u"boards-sidebar"_s ? u"--render-launch-board-sidebar-menu-dark"_s
+                                                               : u"--render-launch-"_s + lane.name + u"-dark"_s;
+        EXPECT_TRUE(lane.claims({ u"larkwell"_s, flag, u"x.png"_s }));
     }
     for (const QString &name : { u""_s, u"kitchen"_s, u"Kit"_s }) {
         SCOPED_TRACE(name.toStdString());

@@ -87,9 +87,12 @@ QRect AgentsSheetHost::frame(const QSize &size, const QSize &wanted, qreal top, 
 
 bool AgentsSheetHost::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_host && event->type() == QEvent::Resize && isVisible())
+    // Shown, not visible: a sheet opened while its page is not yet on screen (a page made
+    // and laid out before its window shows) must still follow the page's size, or it stays
+    // at the size the page had when the sheet opened.
+    if (watched == m_host && event->type() == QEvent::Resize && !isHidden())
         setGeometry(m_host->rect());
-    if (watched == m_host && event->type() == QEvent::ChildAdded && isVisible())
+    if (watched == m_host && event->type() == QEvent::ChildAdded && !isHidden())
         raise();
     return QWidget::eventFilter(watched, event);
 }

@@ -139,3 +139,29 @@ TEST(AgentsSheetHostTest, EscapeReachesTheDialogOnceItIsShown)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(answers, (QList<std::optional<QString>> { std::nullopt }));
 }
+
+TEST(AgentsSheetHostTest, ASheetOpenedBeforeItsPageIsOnScreenFollowsThePageSize)
+{
+    QWidget page;
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.resize(640, 480);
+    auto *host = new AgentsSheetHost(page, { .shown = true, .top = 40, .centred = false, .sheet = [] {
+        return new KitDeleteDialog({ .words
+            = DeleteWords::asking(u"alpha"_s, u"agent"_s, u"Its files are kept."_s, {}, false, u"End"_s) });
+    } });
+    ASSERT_FALSE(page.isVisible());
+    for (const QSize size : { QSize(1440, 900), QSize(824, 640) }) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        // A page not on screen hears of its new size only as it shows.
+        page.resize(size);
+        page.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(host->geometry(), QRect(QPoint(), size));
+        EXPECT_TRUE(host->isVisible());
+        page.hide();
+    }
+    // Closed, it no longer follows: nothing of it is laid out while it is hidden.
+    host->setShown(false);
+    page.resize(500, 400);
+    EXPECT_NE(host->geometry(), QRect(0, 0, 500, 400));
+}

@@ -1,0 +1,79 @@
+#include "RenderLane.h"
+
+#include "Shell/Board/BoardsSidebarRenders.h"
+#include "Shell/Teams/TeamsRenders.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby;
+
+namespace {
+
+QStringList renderArguments(const QString &flag)
+{
+    return { u"larkwell"_s, flag, u"out.png"_s };
+}
+
+} // namespace
+
+TEST(RenderLaneTest, TheTeamsAndSidebarLanesTakeTheirOwnBoardStatesAndLeaveTheRestToTheBoardLane)
+{
+    const struct
+    {
+        QString flag;
+        // The lane that takes it; empty: neither of these two (the board lane, which comes after).
+        QString lane;
+    } cases[] = {
+        { u"--render-launch-board-connect-dark"_s, u"teams"_s },
+        { u"--render-launch-board-lines-light"_s, u"teams"_s },
+        { u"--render-launch-board-lines-zoomed-dark"_s, u"teams"_s },
+        { u"--render-launch-board-save-team-light"_s, u"teams"_s },
+        { u"--render-launch-board-team-running-dark"_s, u"teams"_s },
+        { u"--render-launch-board-team-running-menu-light"_s, u"teams"_s },
+        { u"--render-launch-teams-dark"_s, u"teams"_s },
+        { u"--render-launch-teams-page-menu-light"_s, u"teams"_s },
+        // A teams scene that does not exist is still the teams lane's, which refuses it.
+        { u"--render-launch-teams-nowhere-dark"_s, u"teams"_s },
+        { u"--render-launch-board-sidebar-rename-dark"_s, u"boards-sidebar"_s },
+        { u"--render-launch-board-sidebar-reorder-light"_s, u"boards-sidebar"_s },
+        { u"--render-launch-board-sidebar-menu-dark"_s, u"boards-sidebar"_s },
+        { u"--render-launch-board-sidebar-delete-light"_s, u"boards-sidebar"_s },
+        { u"--render-launch-board-sidebar--dark"_s, {} },
+        { u"--render-launch-board-sidebar-light"_s, {} },
+        { u"--render-launch-board-sidebar-rename-x-dark"_s, {} },
+        { u"--render-launch-board-dark"_s, {} },
+        { u"--render-launch-board-lines-menu-light"_s, {} },
+        { u"--render-launch-board-team-running-x-dark"_s, {} },
+        { u"--render-launch-board-Lines-dark"_s, {} },
+        { u"--render-launch-board-railway-light"_s, {} },
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.flag.toStdString());
+        const std::optional<QString> lane = RenderLane::claiming(renderArguments(each.flag));
+        if (each.lane.isEmpty()) {
+            EXPECT_NE(lane, std::optional<QString>(u"teams"_s));
+            EXPECT_NE(lane, std::optional<QString>(u"boards-sidebar"_s));
+        } else {
+            EXPECT_EQ(lane, std::optional<QString>(each.lane));
+        }
+    }
+}
+
+TEST(RenderLaneTest, TheLanesThatShareTheBoardWordComeBeforeTheBoardLaneInOrder)
+{
+    QStringList names;
+    for (const RenderLane &lane : RenderLane::inOrder())
+        names.append(lane.name);
+    const qsizetype teams = names.indexOf(u"teams"_s);
+    const qsizetype sidebar = names.indexOf(u"boards-sidebar"_s);
+    ASSERT_GE(teams, 0);
+    ASSERT_GT(sidebar, teams);
+    if (const qsizetype board = names.indexOf(u"board"_s); board >= 0) {
+        EXPECT_GT(board, sidebar);
+    }
+    // A request with no PNG path, or one more word, is nobody's.
+    EXPECT_EQ(RenderLane::claiming({ u"larkwell"_s, u"--render-launch-board-lines-dark"_s }), std::nullopt);
+    EXPECT_EQ(RenderLane::claiming({ u"larkwell"_s, u"--render-launch-board-sidebar-menu-dark"_s, u"a.png"_s, u"b"_s }),
+        std::nullopt);
+}

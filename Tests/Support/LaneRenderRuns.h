@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Support/CommandLineWorld.h"
+#include "Support/RunTask.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace quenby::test {
+
+// The executable run as a render script runs it, several renders at once: in a home and XDG
+// folders of its own, with no session bus, the platform's origin and the daemon's socket at
+// the fakes, and no platform named, so each draws on its own render screen. Every run is a
+// process of its own, as the lane protocol draws one scene per process.
+class LaneRenderRuns
+{
+public:
+    struct Run
+    {
+        QString flag;
+        // Relative to the world's working folder.
+        QString output;
+    };
+
+    LaneRenderRuns()
+    {
+        world.withoutBus = true;
+        world.startDaemon(QJsonObject {});
+        // A whole window at two pixels a point is larger than Qt reads by default.
+        QImageReader::setAllocationLimit(512);
+    }
+    ~LaneRenderRuns() { QImageReader::setAllocationLimit(m_readLimit); }
+    LaneRenderRuns(const LaneRenderRuns &) = delete;
+    LaneRenderRuns &operator=(const LaneRenderRuns &) = delete;
+
+    CommandLineWorld world;
+
+    // Starts every run at once and waits for all of them; the results in the runs' order.
+    [[nodiscard]] std::vector<CommandLineRun> render(const std::vector<Run> &runs) const
+    {
+        QProcessEnvironment environment = world.environment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("LARKWELL_RENDER_WINDOW"));
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (const Run &run : runs) {
+            auto process = std::make_unique<QProcess>();
+            process->setProgram(toolBinary());
+            process->setArguments({ run.flag, run.output });
+            process->setProcessEnvironment(environment);
+            process->setWorkingDirectory(world.folder(QStringLiteral("work")));
+            process->setStandardInputFile(QProcess::nullDevice());
+            process->start();
+            processes.push_back(std::move(process));
+        }
+        // The fakes answer from this thread while the renders run.
+        const bool ended = spinFor(
+            [&processes] {
+                return std::all_of(processes.begin(), processes.end(),
+                    [](const std::unique_ptr<QProcess> &process) { return process->state() == QProcess::NotRunning; });
+            },
+            std::chrono::seconds(240));
+        std::vector<CommandLineRun> results;
+        for (const std::unique_ptr<QProcess> &process : processes) {
+            if (!ended && process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished();
+                results.push_back({ {}, QStringLiteral("the render did not end"), -1 });
+                continue;
+            }
+            results.push_back({ QString::fromUtf8(process->readAllStandardOutput()),
+                QString::fromUtf8(process->readAllStandardError()),
+                process->exitStatus() == QProcess::NormalExit ? process->exitCode() : 1000 + process->exitCode() });
+        }
+        return results;
+    }
+
+    [[nodiscard]] QImage picture(const QString &output) const
+    {
+        return QImage(world.folder(QStringLiteral("work/") + output));
+    }
+
+    // The mean grey of every fifth pixel of every fifth row.
+    [[nodiscard]] static double luminance(const QImage &image)
+    {
+        double sum = 0;
+        qint64 count = 0;
+        for (int y = 0; y < image.height(); y += 5) {
+            for (int x = 0; x < image.width(); x += 5, ++count)
+                sum += qGray(image.pixel(x, y));
+        }
+        return sum / double(std::max<qint64>(count, 1));
+    }
+
+private:
+    const int m_readLimit = QImageReader::allocationLimit();
+};
+
+} // namespace quenby::test

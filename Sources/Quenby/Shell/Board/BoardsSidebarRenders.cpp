@@ -19,7 +19,7 @@
 #include "Shell/Kit/MenuDivider.h"
 #include "Shell/Kit/MenuRow.h"
 #include "Shell/LaunchRender.h"
-#include "Shell/LocationSamples.h"
+#include "Shell/PlatformSamples.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/ShellGround.h"
 
@@ -65,26 +65,10 @@ protected:
 
 std::unique_ptr<PlatformModel> sidebarPlatform()
 {
-    // The plain constructor is the seeded model with no defaults store.
-    auto model = std::make_unique<PlatformModel>();
-    const PlatformModel::Context context(*model);
-    context.setDevices({});
-    context.setMoves(std::nullopt);
-    context.setFollowing({});
-    context.setMoveRefusals({});
-    context.setSupport(PlatformSupport::present(LocationSamples::runtimes()));
-    context.publishAgents(agents());
-    context.setCredentials({});
-    context.setKeys({});
-    context.setSkills({});
-    context.setMcps({});
-    context.setProfileDocuments({});
-    context.setTeams({});
-    context.setProfiles({});
-    context.setGithub(std::nullopt);
-    model->setSeededSkillFiles({});
-    context.setOwnSettings({});
-    return model;
+    // The seeded model, with no defaults store: the sample agents and nothing else.
+    PlatformSamples::Seed seed;
+    seed.agents = agents();
+    return PlatformSamples::seed(std::move(seed));
 }
 
 QWidget *sidebarMenu()

@@ -35,7 +35,11 @@ constexpr AppModeTableRow appModeChecksAfterPermissions[] = {
 // market, the profiles and the board go here once they are built, in this order: the chat's
 // Latest pill render, chat scroll, chat smooth, chat listen, market cache, chat typing,
 // profile typing, market typing, board pan, board back, board hits, board.
-constexpr std::span<const AppModeTableRow> appModeChecksAfterLanes {};
+constexpr AppModeTableRow appModeChecksAfterLanes[] = {
+    { u"--check-board-pan", false, AppModeKind::CheckBoardPan },
+    { u"--check-board-back", false, AppModeKind::CheckBoardBack },
+    { u"--check-board-hits", false, AppModeKind::CheckBoardHits },
+};
 
 std::optional<AppMode> appModeFromTable(std::span<const AppModeTableRow> rows, const QStringList &arguments)
 {

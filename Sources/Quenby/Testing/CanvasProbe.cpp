@@ -132,6 +132,13 @@ std::optional<QRectF> frame(const QString &key)
     return found->second;
 }
 
+std::optional<QRectF> placement(const QWidget *widget, const QRectF &rect, const QWidget *target)
+{
+    if (!widget || !target)
+        return std::nullopt;
+    return probePlacement(widget, rect, target, 0);
+}
+
 QStringList keys()
 {
     QStringList shownKeys;

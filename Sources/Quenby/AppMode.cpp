@@ -36,6 +36,9 @@ constexpr AppModeTableRow appModeChecksAfterPermissions[] = {
 // Latest pill render, chat scroll, chat smooth, chat listen, market cache, chat typing,
 // profile typing, market typing, board pan, board back, board hits, board.
 constexpr AppModeTableRow appModeChecksAfterLanes[] = {
+    { u"--check-board-pan", false, AppModeKind::CheckBoardPan },
+    { u"--check-board-back", false, AppModeKind::CheckBoardBack },
+    { u"--check-board-hits", false, AppModeKind::CheckBoardHits },
     { u"--check-board", false, AppModeKind::CheckBoard },
 };
 

@@ -30,6 +30,9 @@ enum class AppModeKind {
     RenderTour, // the first-run sheet `flag` names (after "--render-tour-"), to the PNG or GIF file `output`
     ExportBranding, // the brand assets into the folder `output`
     RenderDMGBackground, // the disk-image picture to the TIFF file `output`
+    CheckBoardPan, // time a pan of the sample board, report to `output`
+    CheckBoardBack, // the sample board kept as left across an agent's page, report to `output`
+    CheckBoardHits, // clicks, drags and Esc on the sample board reach their targets, report to `output`
     LaneRender, // a design render that the lane named `lane` claimed (RenderLane), from the whole vector
     SampleBoard, // the window over the sample boards, to try by hand, from the whole vector
     UsageError, // print `problem` and the usage text, exit 2

@@ -34,6 +34,9 @@
 #include "Runtimes/ProviderSetup.h"
 #include "Settings/PreviewRender.h"
 #include "Shell/ShellRender.h"
+#include "Shell/Board/BoardBackCheck.h"
+#include "Shell/Board/PanSmoothCheck.h"
+#include "Shell/Teams/BoardHitsCheck.h"
 #include "Shell/Board/BoardCheck.h"
 #include "Settings/SettingsPaneRender.h"
 #include "Shell/Board/SampleBoardWindow.h"
@@ -343,6 +346,22 @@ int runBrandJob(int argc, char **argv, const AppMode &mode)
     return DMGBackground::render(arguments).value_or(2);
 }
 
+// The board's interface checks drive a live window over sample data, on the render screen.
+int runBoardCheck(int argc, char **argv, const AppMode &mode)
+{
+    const RenderApplication application(argc, argv);
+    switch (mode.kind) {
+    case AppModeKind::CheckBoardPan:
+        return PanSmoothCheck::run(mode.output) ? 0 : 1;
+    case AppModeKind::CheckBoardBack:
+        return BoardBackCheck::run(mode.output) ? 0 : 1;
+    case AppModeKind::CheckBoardHits:
+        return BoardHitsCheck::run(mode.output) ? 0 : 1;
+    default:
+        return 2;
+    }
+}
+
 // A design render that a lane claimed: the lane draws the run, or ends the process itself.
 int runLaneRender(int argc, char **argv, const AppMode &mode)
 {
@@ -391,6 +410,10 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
     case AppModeKind::ExportBranding:
     case AppModeKind::RenderDMGBackground:
         return runBrandJob(argc, argv, mode);
+    case AppModeKind::CheckBoardPan:
+    case AppModeKind::CheckBoardBack:
+    case AppModeKind::CheckBoardHits:
+        return runBoardCheck(argc, argv, mode);
     case AppModeKind::LaneRender:
         return runLaneRender(argc, argv, mode);
     case AppModeKind::CheckBoard:

@@ -52,6 +52,7 @@ constexpr const char *usage
       "  larkwell --check-login-item FILE | --refresh-login-item FILE\n"
       "  larkwell --check-capture-start FILE\n"
       "  larkwell --check-window FILE\n"
+      "  larkwell --check-board-pan FILE | --check-board-back FILE | --check-board-hits FILE\n"
       "  larkwell --check-board FILE\n"
       "                                self-checks: write a JSON report, exit 0 on a pass\n"
       "  larkwell --generate-icons FOLDER\n"

@@ -52,6 +52,13 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--check-capture-start"_s, u"r.json"_s }, AppModeKind::CheckCaptureStart },
         { { u"larkwell"_s, u"--check-capture-start"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--check-capture-start"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-board-pan"_s, u"r.json"_s }, AppModeKind::CheckBoardPan },
+        { { u"larkwell"_s, u"--check-board-back"_s, u"r.json"_s }, AppModeKind::CheckBoardBack },
+        { { u"larkwell"_s, u"--check-board-hits"_s, u"r.json"_s }, AppModeKind::CheckBoardHits },
+        // Without exactly its report the flag is no check at all.
+        { { u"larkwell"_s, u"--check-board-hits"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-board-pan"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-board-back-x"_s, u"r.json"_s }, AppModeKind::Application },
         // The board's check comes after every render lane, and takes its report alone.
         { { u"larkwell"_s, u"--check-board"_s, u"r.json"_s }, AppModeKind::CheckBoard },
         { { u"larkwell"_s, u"--check-board"_s }, AppModeKind::Application },

@@ -132,12 +132,16 @@ std::optional<QRectF> frame(const QString &key)
     return found->second;
 }
 
-std::optional<QRectF> placed(const QWidget *widget, const QRectF &rect)
+std::optional<QRectF> placement(const QWidget *widget, const QRectF &rect, const QWidget *target)
 {
-    const QWidget *target = probeState().window.data();
     if (!widget || !target)
         return std::nullopt;
     return probePlacement(widget, rect, target, 0);
+}
+
+std::optional<QRectF> placed(const QWidget *widget, const QRectF &rect)
+{
+    return placement(widget, rect, probeState().window.data());
 }
 
 QStringList keys()

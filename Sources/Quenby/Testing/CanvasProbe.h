@@ -46,6 +46,10 @@ void probe(QWidget *widget, const QString &key, const QRect &area);
 // The shown widget's area in the probe window, in points from its top-left corner, mapped
 // through every proxy item and view between them (so a card at half zoom is half as big).
 [[nodiscard]] std::optional<QRectF> frame(const QString &key);
+// Where `rect` of `widget` (its own coordinates) lies in `target`, mapped the same way: up to
+// its window, then out through the proxy item and the view that show it; none when `widget`
+// is not on show in `target`.
+[[nodiscard]] std::optional<QRectF> placement(const QWidget *widget, const QRectF &rect, const QWidget *target);
 // Where `rect` of `widget` (its own coordinates) lies in the probe window, mapped as frame()
 // maps a probe; none when the widget is not on show there. For widgets no probe names, such
 // as one of several reply boxes under one key.

@@ -148,6 +148,9 @@ void CanvasSurface::setProps(Props props)
     const bool cardsChanged = !props.card != !m_props.card;
     m_props = std::move(props);
     m_overlays->setAsking(m_props.asking, m_props.askingWords);
+    // An Escape taker handed over later (the lines layer's) needs the shortcut on even while
+    // nothing on the canvas itself is selected.
+    updateEscape();
     if (cardsChanged) {
         for (const Built &built : std::as_const(m_built))
             delete built.item;
@@ -165,6 +168,18 @@ CanvasView CanvasSurface::live() const
     if (m_panView)
         return *m_panView;
     return m_committed;
+}
+
+QTransform CanvasSurface::liveShift() const
+{
+    const CanvasView shown = live();
+    if (shown == m_committed || !(m_committed.zoom > 0))
+        return {};
+    // A surface point s of the committed view shows board point (s - offset) / zoom, which the
+    // live view draws at its offset plus that point times its zoom.
+    const double scale = shown.zoom / m_committed.zoom;
+    return QTransform(scale, 0, 0, scale, shown.offset.x - m_committed.offset.x * scale,
+        shown.offset.y - m_committed.offset.y * scale);
 }
 
 void CanvasSurface::applyMapping(const CanvasView &view)

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSet>
+#include <QTransform>
 #include <QUuid>
 
 #include <chrono>
@@ -127,6 +128,10 @@ public:
     [[nodiscard]] CanvasView live() const;
     [[nodiscard]] const std::optional<CanvasView> &pinching() const { return m_pinching; }
     [[nodiscard]] const std::optional<CanvasView> &pendingPan() const { return m_panView; }
+    // How the drawn cards are shifted and scaled from where the model's view puts them, while
+    // a pan or pinch is live; the identity once it is committed, so a pan that ends always
+    // leaves the cards where the model says they are.
+    [[nodiscard]] QTransform liveShift() const;
     // Surface point of a board point under the live view, and back, through the view's own
     // transform.
     [[nodiscard]] QPointF toSurface(CanvasPoint board) const;

@@ -75,6 +75,16 @@ BoardLinesModel &BoardLinesModel::keep(std::unique_ptr<BoardLinesModel> model)
     return *slot;
 }
 
+void BoardLinesModel::forget(const QString &board)
+{
+    const auto found = linesModels().find(board);
+    if (found == linesModels().end())
+        return;
+    std::unique_ptr<BoardLinesModel> taken = std::move(found->second);
+    linesModels().erase(found);
+    taken.release()->deleteLater();
+}
+
 void BoardLinesModel::resetForTests()
 {
     endLinesModels();

@@ -71,6 +71,9 @@ public:
     [[nodiscard]] static BoardLinesModel *existing(const QString &board);
     // Puts a model made by hand (tests, samples) under its board id, in place of any there.
     static BoardLinesModel &keep(std::unique_ptr<BoardLinesModel> model);
+    // Takes the board's model out of the registry (a view that holds it learns through its
+    // QPointer), so the next page of the board makes a fresh one; nothing when there is none.
+    static void forget(const QString &board);
     // Forgets every model, so each test starts from none.
     static void resetForTests();
 

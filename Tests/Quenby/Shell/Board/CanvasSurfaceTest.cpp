@@ -484,6 +484,39 @@ TEST(CanvasSurfaceTest, EscapeClosesTheHelpFirstThenClearsTheSelectionAndIsOffWh
     EXPECT_FALSE(escape->isEnabled());
 }
 
+TEST(CanvasSurfaceTest, AnEscapeTakerHandedOverLaterTurnsEscapeOnWithNothingSelected)
+{
+    CanvasSurfaceFixture f(canvasTestCards());
+    QShortcut *escape = f.surface->escapeShortcut();
+    ASSERT_FALSE(escape->isEnabled());
+    int asked = 0;
+    CanvasSurface::Props props = f.surface->props();
+    props.escape = [&asked] {
+        ++asked;
+        return true;
+    };
+    f.surface->setProps(props);
+    EXPECT_TRUE(escape->isEnabled()) << "the taker may have something to close";
+    Q_EMIT escape->activated();
+    EXPECT_EQ(asked, 1);
+    f.board->setCovered(true);
+    EXPECT_FALSE(escape->isEnabled());
+}
+
+TEST(CanvasSurfaceTest, APanUnderWayShiftsTheCardsAndItsEndPutsThemBack)
+{
+    CanvasSurfaceFixture f(canvasTestCards());
+    f.setView({ { 0, 0 }, 1 });
+    EXPECT_TRUE(f.surface->liveShift().isIdentity());
+    f.surface->pan(CanvasView { .offset = { 30, -20 }, .zoom = 1 });
+    // A pan of a small share of the canvas stays live until it ends.
+    ASSERT_TRUE(f.surface->pendingPan().has_value());
+    EXPECT_EQ(f.surface->liveShift(), QTransform::fromTranslate(30, -20));
+    f.surface->commitPan();
+    EXPECT_TRUE(f.surface->liveShift().isIdentity());
+    EXPECT_DOUBLE_EQ(f.board->view().offset.x, 30);
+}
+
 TEST(CanvasSurfaceTest, CommandsReachTheModel)
 {
     CanvasSurfaceFixture f(canvasTestCards());

@@ -326,15 +326,6 @@ int runEntryJob(int argc, char **argv, const AppMode &mode)
     }
 }
 
-// A self-check that drives the real window off-screen: drawn on the render screen with the
-// application's fonts, and ended with its verdict.
-int runWindowCheck(int argc, char **argv, const AppMode &mode)
-{
-    const RenderApplication application(argc, argv);
-    const QString report = QDir::current().absoluteFilePath(mode.output);
-    return BoardCheck::run(report) ? 0 : 1;
-}
-
 // The brand's pictures: drawn off-screen, fonts from the application's own resources.
 int runBrandJob(int argc, char **argv, const AppMode &mode)
 {
@@ -350,13 +341,17 @@ int runBrandJob(int argc, char **argv, const AppMode &mode)
 int runBoardCheck(int argc, char **argv, const AppMode &mode)
 {
     const RenderApplication application(argc, argv);
+    // A report path stands for the file in the folder the check was started in.
+    const QString report = QDir::current().absoluteFilePath(mode.output);
     switch (mode.kind) {
     case AppModeKind::CheckBoardPan:
-        return PanSmoothCheck::run(mode.output) ? 0 : 1;
+        return PanSmoothCheck::run(report) ? 0 : 1;
     case AppModeKind::CheckBoardBack:
-        return BoardBackCheck::run(mode.output) ? 0 : 1;
+        return BoardBackCheck::run(report) ? 0 : 1;
     case AppModeKind::CheckBoardHits:
-        return BoardHitsCheck::run(mode.output) ? 0 : 1;
+        return BoardHitsCheck::run(report) ? 0 : 1;
+    case AppModeKind::CheckBoard:
+        return BoardCheck::run(report) ? 0 : 1;
     default:
         return 2;
     }
@@ -413,11 +408,10 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
     case AppModeKind::CheckBoardPan:
     case AppModeKind::CheckBoardBack:
     case AppModeKind::CheckBoardHits:
+    case AppModeKind::CheckBoard:
         return runBoardCheck(argc, argv, mode);
     case AppModeKind::LaneRender:
         return runLaneRender(argc, argv, mode);
-    case AppModeKind::CheckBoard:
-        return runWindowCheck(argc, argv, mode);
     case AppModeKind::SampleBoard:
         return runSampleBoard(argc, argv);
     case AppModeKind::Application:

@@ -10,7 +10,15 @@
 #include "Board/CanvasRect.h"
 #include "Board/PlatformBoard.h"
 #include "Credentials/CloudKey.h"
+#include "Files/FilesChangedList.h"
+#include "Files/FilesDiff.h"
+#include "Files/FilesListing.h"
+#include "Files/FilesMatch.h"
+#include "Files/FilesPreview.h"
+#include "Files/FilesSearchResult.h"
+#include "Files/FilesVersionList.h"
 #include "Files/PlatformGitHubStatus.h"
+#include "Files/PlatformWorkspaceRepository.h"
 #include "Library/DirectorySkill.h"
 #include "Library/McpCatalogEntry.h"
 #include "Library/McpCatalogField.h"
@@ -23,16 +31,20 @@
 #include "Placement/MoveRefusal.h"
 #include "Placement/PlatformAgentMove.h"
 #include "Placement/PlatformConflictSides.h"
+#include "Placement/PlatformCopy.h"
 #include "Placement/PlatformMerge.h"
 #include "Placement/PlatformMove.h"
 #include "Placement/PlatformNotice.h"
 #include "Placement/PlatformPlacement.h"
 #include "Platform/PlatformAgent.h"
+#include "Platform/PlatformAgentSettings.h"
 #include "Platform/PlatformCredential.h"
 #include "Platform/PlatformDocument.h"
+#include "Platform/PlatformEnvironmentIssue.h"
 #include "Platform/PlatformProfileSummary.h"
 #include "Platform/PlatformRuntime.h"
 #include "Platform/PlatformSupport.h"
+#include "Presentation/PaneTabs.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/ThisMacModel.h"
 #include "Support/JSONValue.h"
@@ -47,14 +59,17 @@
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <variant>
 
 namespace quenby::test {
 
 // Sample records written as JSON objects with sorted keys, one labelled line each, so a kept
 // copy of every sample set shows any drift of one field as one changed line. Every field a page
-// reads is written, absent ones as null; times are UTC with milliseconds; the home folder shows
-// as "~" so the text is the same for everyone. One form per record type: every sample test
-// writes its records through these.
+// reads is written, absent ones as null; times have milliseconds, fixed instants in UTC and
+// local-calendar times as their local fields; the home folder shows as "~": the text is the
+// same for everyone, in every zone. One form per record type: every sample test writes its
+// records through these.
 namespace SampleRecordText {
 
 using namespace Qt::Literals::StringLiterals;
@@ -72,10 +87,14 @@ using Array = JSONValue::Array;
     return JSONValue(shown);
 }
 
+// A fixture set in the local calendar reads as its calendar fields with no zone, so the text
+// is the same whichever zone the tests run in; a fixed instant reads as UTC.
 [[nodiscard]] inline JSONValue date(const std::optional<QDateTime> &value)
 {
     if (!value)
         return JSONValue(nullptr);
+    if (value->timeSpec() == Qt::LocalTime)
+        return JSONValue(value->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
     return JSONValue(value->toUTC().toString(Qt::ISODateWithMs));
 }
 
@@ -161,6 +180,19 @@ template<typename T, typename F> [[nodiscard]] JSONValue keyed(const QMap<QStrin
             { QStringLiteral("step"), word(value.step) }, { QStringLiteral("to"), placement(value.to) } });
 }
 
+[[nodiscard]] inline JSONValue of(const PlatformEnvironmentIssue &value)
+{
+    return JSONValue(Object {
+        { QStringLiteral("code"), JSONValue(value.code) },
+        { QStringLiteral("command"), number(value.command) },
+        { QStringLiteral("exitCode"), number(value.exitCode) },
+        { QStringLiteral("manager"), JSONValue(value.manager) },
+        { QStringLiteral("output"), text(value.output) },
+        { QStringLiteral("package"), text(value.package) },
+        { QStringLiteral("seconds"), value.seconds ? JSONValue(*value.seconds) : JSONValue(nullptr) },
+    });
+}
+
 [[nodiscard]] inline JSONValue agent(const PlatformAgent &value)
 {
     JSONValue presync(nullptr);
@@ -179,7 +211,8 @@ template<typename T, typename F> [[nodiscard]] JSONValue keyed(const QMap<QStrin
     return JSONValue(Object {
         { QStringLiteral("board"), text(value.board) },
         { QStringLiteral("createdAt"), date(value.createdAt) },
-        { QStringLiteral("environmentIssues"), JSONValue(static_cast<qint64>(value.environmentIssues.size())) },
+        { QStringLiteral("environmentIssues"),
+            list(value.environmentIssues, [](const PlatformEnvironmentIssue &one) { return of(one); }) },
         { QStringLiteral("forkOf"), text(value.forkOf) },
         { QStringLiteral("hasOwnSettings"), JSONValue(value.hasOwnSettings) },
         { QStringLiteral("id"), JSONValue(value.id) },
@@ -620,6 +653,180 @@ template<typename T, typename F> [[nodiscard]] JSONValue keyed(const QMap<QStrin
     });
 }
 
+[[nodiscard]] inline JSONValue of(const std::optional<PlatformDocument> &value)
+{
+    return value ? value->jsonValue() : JSONValue(nullptr);
+}
+
+[[nodiscard]] inline JSONValue of(const PlatformAgentSettings &value)
+{
+    return JSONValue(Object {
+        { QStringLiteral("chain"), list(value.chain, [](const PlatformDocument &one) { return one.jsonValue(); }) },
+        { QStringLiteral("effective"), of(value.effective) },
+        { QStringLiteral("installed"), of(value.installed) },
+        { QStringLiteral("overrides"), value.overrides.jsonValue() },
+        { QStringLiteral("problem"), text(value.problem) },
+        { QStringLiteral("restartToApply"), JSONValue(value.restartToApply) },
+        { QStringLiteral("revision"), JSONValue(value.revision) },
+        { QStringLiteral("unsupported"),
+            list(value.unsupported,
+                [](const PlatformUnsupportedSetting &one) {
+                    return JSONValue(Object { { QStringLiteral("field"), JSONValue(one.field) },
+                        { QStringLiteral("reason"), JSONValue(one.reason) } });
+                }) },
+    });
+}
+
+[[nodiscard]] inline JSONValue of(const PlatformCopy &value)
+{
+    return JSONValue(Object {
+        { QStringLiteral("at"), placement(value.at) },
+        { QStringLiteral("createdAt"), date(value.createdAt) },
+        { QStringLiteral("id"), JSONValue(value.id) },
+        { QStringLiteral("keptUntil"), date(value.keptUntil) },
+        { QStringLiteral("state"), word(value.state) },
+        { QStringLiteral("version"), number(value.version) },
+    });
+}
+
+[[nodiscard]] inline JSONValue of(const PlatformWorkspaceRepository &value)
+{
+    return JSONValue(Object {
+        { QStringLiteral("ahead"), number(value.ahead) },
+        { QStringLiteral("behind"), number(value.behind) },
+        { QStringLiteral("branch"), text(value.branch) },
+        { QStringLiteral("dirty"), JSONValue(value.dirty) },
+        { QStringLiteral("github"), text(value.github) },
+        { QStringLiteral("origin"), text(value.origin) },
+        { QStringLiteral("path"), text(value.path) },
+    });
+}
+
+[[nodiscard]] inline JSONValue of(const PaneTabs &value)
+{
+    return value.toJSON();
+}
+
+[[nodiscard]] inline JSONValue of(const std::optional<FilesVersion> &value)
+{
+    if (!value)
+        return JSONValue(nullptr);
+    return JSONValue(Object { { QStringLiteral("id"), JSONValue(value->id) },
+        { QStringLiteral("reason"), JSONValue(value->reason) }, { QStringLiteral("savedAt"), date(value->savedAt) } });
+}
+
+[[nodiscard]] inline JSONValue of(const FilesSource &value)
+{
+    return JSONValue(Object {
+        { QStringLiteral("kind"), JSONValue(value.kind.raw()) }, { QStringLiteral("version"), of(value.version) } });
+}
+
+[[nodiscard]] inline JSONValue of(const FilesEntry &value)
+{
+    return JSONValue(Object { { QStringLiteral("kind"), JSONValue(value.kind.raw()) },
+        { QStringLiteral("modified"), date(value.modified) }, { QStringLiteral("name"), JSONValue(value.name) },
+        { QStringLiteral("size"), number(value.size) } });
+}
+
+[[nodiscard]] inline JSONValue of(const FilesMatch &value)
+{
+    return JSONValue(Object { { QStringLiteral("kind"), JSONValue(value.kind.raw()) },
+        { QStringLiteral("modified"), date(value.modified) }, { QStringLiteral("path"), JSONValue(value.path) },
+        { QStringLiteral("size"), number(value.size) } });
+}
+
+[[nodiscard]] inline JSONValue of(const FilesListing &value)
+{
+    return JSONValue(Object {
+        { QStringLiteral("entries"), list(value.entries, [](const FilesEntry &one) { return of(one); }) },
+        { QStringLiteral("next"), text(value.next) },
+        { QStringLiteral("path"), JSONValue(value.path) },
+        { QStringLiteral("source"), of(value.source) },
+        { QStringLiteral("total"), JSONValue(value.total) },
+    });
+}
+
+[[nodiscard]] inline JSONValue of(const FilesChange &value)
+{
+    return JSONValue(Object { { QStringLiteral("added"), number(value.added) },
+        { QStringLiteral("binary"), JSONValue(value.binary) }, { QStringLiteral("path"), JSONValue(value.path) },
+        { QStringLiteral("removed"), number(value.removed) },
+        { QStringLiteral("status"), JSONValue(value.status.raw()) } });
+}
+
+[[nodiscard]] inline JSONValue of(const FilesChangedList &value)
+{
+    return JSONValue(Object {
+        { QStringLiteral("base"), of(value.base) },
+        { QStringLiteral("changes"), list(value.changes, [](const FilesChange &one) { return of(one); }) },
+        { QStringLiteral("source"), of(value.source) },
+        { QStringLiteral("total"), JSONValue(value.total) },
+        { QStringLiteral("truncated"), JSONValue(value.truncated) },
+    });
+}
+
+[[nodiscard]] inline JSONValue of(const FilesPreview::Content &value)
+{
+    Object made { { QStringLiteral("kind"), JSONValue(value.kind()) } };
+    if (const auto *shown = std::get_if<FilesPreview::Content::Text>(&value.value)) {
+        made.insert(QStringLiteral("contentType"), JSONValue(shown->contentType));
+        made.insert(QStringLiteral("text"), JSONValue(shown->text));
+    } else if (const auto *image = std::get_if<FilesPreview::Content::Image>(&value.value)) {
+        made.insert(QStringLiteral("contentType"), JSONValue(image->contentType));
+        made.insert(QStringLiteral("width"), number(image->width));
+        made.insert(QStringLiteral("height"), number(image->height));
+        // The drawn bytes depend on the painter and its encoder: only whether there are any.
+        made.insert(QStringLiteral("hasData"), JSONValue(image->data.has_value() && !image->data->isEmpty()));
+    } else if (const auto *none = std::get_if<FilesPreview::Content::None>(&value.value)) {
+        made.insert(QStringLiteral("contentType"), text(none->contentType));
+        made.insert(QStringLiteral("why"), text(none->why));
+    }
+    return JSONValue(made);
+}
+
+[[nodiscard]] inline JSONValue of(const FilesPreview &value)
+{
+    return JSONValue(Object { { QStringLiteral("content"), of(value.content) },
+        { QStringLiteral("modified"), date(value.modified) }, { QStringLiteral("path"), JSONValue(value.path) },
+        { QStringLiteral("size"), number(value.size) }, { QStringLiteral("source"), of(value.source) } });
+}
+
+[[nodiscard]] inline JSONValue of(const FilesSearchResult &value)
+{
+    return JSONValue(Object {
+        { QStringLiteral("matches"), list(value.matches, [](const FilesMatch &one) { return of(one); }) },
+        { QStringLiteral("next"), text(value.next) },
+        { QStringLiteral("partial"), JSONValue(value.partial) },
+        { QStringLiteral("query"), JSONValue(value.query) },
+        { QStringLiteral("source"), of(value.source) },
+        { QStringLiteral("total"), JSONValue(value.total) },
+    });
+}
+
+[[nodiscard]] inline JSONValue of(const FilesVersionList &value)
+{
+    return JSONValue(Object { { QStringLiteral("more"), JSONValue(value.more) },
+        { QStringLiteral("versions"),
+            list(value.versions, [](const FilesVersion &one) { return of(std::optional<FilesVersion>(one)); }) } });
+}
+
+[[nodiscard]] inline JSONValue of(const FilesDiff &value)
+{
+    return JSONValue(Object {
+        { QStringLiteral("added"), number(value.added) },
+        { QStringLiteral("base"), of(value.base) },
+        { QStringLiteral("baseSize"), number(value.baseSize) },
+        { QStringLiteral("binary"), JSONValue(value.binary) },
+        { QStringLiteral("diff"), text(value.diff) },
+        { QStringLiteral("nowSize"), number(value.nowSize) },
+        { QStringLiteral("path"), JSONValue(value.path) },
+        { QStringLiteral("removed"), number(value.removed) },
+        { QStringLiteral("source"), of(value.source) },
+        { QStringLiteral("status"), word(value.status) },
+        { QStringLiteral("tooLarge"), JSONValue(value.tooLarge) },
+    });
+}
+
 // The published values of a seeded platform model that the samples fill.
 [[nodiscard]] inline JSONValue platform(const PlatformModel &model)
 {
@@ -698,6 +905,17 @@ template<typename T, typename F>
     QByteArray out;
     for (qsizetype index = 0; index < values.size(); ++index)
         out += line(label + '[' + QByteArray::number(index) + ']', JSONValue(write(values.at(index))));
+    return out;
+}
+
+// A map as labelled lines in key order, whatever order the map keeps: "label[key] json".
+template<typename Map, typename F> [[nodiscard]] QByteArray entries(const QByteArray &label, const Map &values, F write)
+{
+    QStringList keys = values.keys();
+    keys.sort();
+    QByteArray out;
+    for (const QString &key : std::as_const(keys))
+        out += line(label + '[' + key.toUtf8() + ']', JSONValue(write(values.value(key))));
     return out;
 }
 

@@ -91,6 +91,32 @@ TEST(AgentsSamplesTest, OnlyThisComputerIsDownInTheDownList)
     EXPECT_EQ(up.first().imageDigest, u"sha256:"_s + QString(64, u'a'));
 }
 
+// The kept sample text writes local times as their calendar fields and reads the same in
+// every zone only while these stay local: one turned into an instant would move with the zone.
+TEST(AgentsSamplesTest, TheClockAndWhatItDatesStayInTheLocalCalendar)
+{
+    const QDateTime &now = AgentsSamples::now();
+    ASSERT_EQ(now.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(now.date(), QDate(2026, 10, 14));
+    EXPECT_EQ(now.time(), QTime(11, 27));
+    const struct
+    {
+        const char *name;
+        std::optional<QDateTime> at;
+    } dated[] = {
+        { "an agent's update", AgentsSamples::mover().updatedAt },
+        { "a lost agent", AgentsSamples::restarted().lostAt },
+        { "a computer last seen", AgentsSamples::macsDown().first().lastSeen },
+        { "a move's step", AgentsSamples::midMove().steps.first().at },
+        { "a failed move's end", AgentsSamples::failedMove().endedAt },
+    };
+    for (const auto &one : dated) {
+        SCOPED_TRACE(one.name);
+        ASSERT_TRUE(one.at.has_value());
+        EXPECT_EQ(one.at->timeSpec(), Qt::LocalTime);
+    }
+}
+
 TEST(AgentsSamplesTest, TheMovesStepInTenthsOfASecond)
 {
     const PlatformMove &failed = AgentsSamples::failedMove();

@@ -1,6 +1,11 @@
 #include "Board/CanvasPoint.h"
+#include "Files/FilesSince.h"
+#include "Files/PlatformGitHubStatus.h"
 #include "Library/Marketplace.h"
 #include "Platform/PlatformAgentSettings.h"
+#include "Shell/AgentFiles/FilesSampleReader.h"
+#include "Shell/AgentFiles/FilesSamples.h"
+#include "Shell/AgentsSamples.h"
 #include "Shell/Board/BoardModel.h"
 #include "Shell/Board/BoardSamples.h"
 #include "Shell/CatalogSource.h"
@@ -253,10 +258,7 @@ QByteArray librarySet()
     }));
     out += lines("skills", LibrarySamples::skills(), [](const PlatformSkill &one) { return of(one); });
     out += lines("connections", LibrarySamples::mcps(), [](const PlatformMcp &one) { return of(one); });
-    const PlatformAgentSettings settings = LibrarySamples::agentSettings();
-    out += line("agentSettings",
-        JSONValue(Object { { u"overrides"_s, settings.overrides.jsonValue() },
-            { u"revision"_s, JSONValue(qint64(settings.revision)) } }));
+    out += line("agentSettings", of(LibrarySamples::agentSettings()));
     const CatalogSource catalog = LibrarySamples::catalog();
     const QList<McpCatalogEntry> entries = runTask(catalog.page(QString(), std::nullopt)).entries;
     out += lines("catalog", entries, [](const McpCatalogEntry &one) { return of(one); });
@@ -278,6 +280,111 @@ QByteArray conversationSet()
     return out;
 }
 
+QByteArray agentsSet()
+{
+    QByteArray out = "# agents\n";
+    out += line("now", date(AgentsSamples::now()));
+    out += lines("profiles", AgentsSamples::profiles(), [](const PlatformDocument &one) { return one.jsonValue(); });
+    out += lines("boardList", AgentsSamples::boardList(), board);
+    out += lines("macs", AgentsSamples::macs(), device);
+    out += lines("macsDown", AgentsSamples::macsDown(), device);
+    out += lines("grants", AgentsSamples::grants(), grant);
+    out += lines("workspaceRepositories", AgentsSamples::workspaceRepositories(),
+        [](const PlatformWorkspaceRepository &one) { return of(one); });
+    out += lines("connected", AgentsSamples::connected(), credential);
+    const std::pair<const char *, const PlatformAgent &> named[] = {
+        { "lead", AgentsSamples::lead() },
+        { "mover", AgentsSamples::mover() },
+        { "needsYou", AgentsSamples::needsYou() },
+        { "frontendAgent", AgentsSamples::frontendAgent() },
+        { "writer", AgentsSamples::writer() },
+        { "restarted", AgentsSamples::restarted() },
+        { "migration", AgentsSamples::migration() },
+        { "unreachable", AgentsSamples::unreachable() },
+        { "pageAgent", AgentsSamples::pageAgent() },
+        { "settingsAgent", AgentsSamples::settingsAgent() },
+        { "turning", AgentsSamples::turning() },
+        { "prototype", AgentsSamples::prototype() },
+        { "endedOnMac", AgentsSamples::endedOnMac() },
+    };
+    for (const auto &[label, one] : named)
+        out += line(label, agent(one));
+    out += lines("fleet", AgentsSamples::fleet(), agent);
+    out += lines("detailFleet", AgentsSamples::detailFleet(), agent);
+    out += lines("ended", AgentsSamples::ended(), agent);
+    out += lines("studioAgents", AgentsSamples::studioAgents(), agent);
+    out += line("midMove", move(AgentsSamples::midMove()));
+    out += line("failedMove", move(AgentsSamples::failedMove()));
+    out += lines("keptOnStudio", AgentsSamples::keptOnStudio(), [](const PlatformCopy &one) { return of(one); });
+    out += line("ownSettings", of(AgentsSamples::ownSettings()));
+    out += line("readyStatus", status(AgentsSamples::readyStatus()));
+    out += line("notSetUpStatus", status(AgentsSamples::notSetUpStatus()));
+    out += members("platform(fleet)",
+        platform(*AgentsSamples::platform(AgentsSamples::fleet(), AgentsSamples::macs(),
+            { { u"agt-000000000002"_s, AgentsSamples::midMove() } },
+            PlatformGitHubStatus(true, AgentsSamples::githubLogin.toString(), std::nullopt),
+            AgentsSamples::connected())));
+    out += members("platform(empty)", platform(*AgentsSamples::platform({}, {})));
+    out += members("thisMac(macs)", thisMac(*AgentsSamples::thisMac(AgentsSamples::macs())));
+    out += members("unsetMac", thisMac(*AgentsSamples::unsetMac()));
+    for (const QString &word : { u"three"_s, u"split"_s, u"split3"_s, u"other"_s })
+        out += line("panes(" + word.toUtf8() + ')', of(AgentsSamples::panes(word, { u"A"_s, u"B"_s, u"C"_s })));
+    out += lines("terminal", AgentsSamples::terminal(u"Backend Developer"_s, u"agt-000000000002"_s),
+        [](const QString &one) { return text(one); });
+    for (const bool failed : { false, true }) {
+        const QByteArray flag = "(failed: " + samplesApprovalFlag(failed) + ')';
+        out += line("startupAgent" + flag, agent(AgentsSamples::startupAgent(failed)));
+        out += line("startupSettings" + flag, of(AgentsSamples::startupSettings(failed)));
+    }
+    return out;
+}
+
+// One reader's fields, then what it answers: its previews and matches show in full in the
+// answers to a preview of every path it holds and to a search.
+QByteArray filesReader(const QByteArray &label, FilesSampleReader &reader)
+{
+    QByteArray out;
+    out += line(label + ".source", of(reader.source));
+    out += entries(label + ".folders", reader.folders, [](const FilesListing &one) { return of(one); });
+    out += line(label + ".changes", of(reader.changes));
+    out += line(label + ".hang", JSONValue(reader.hang));
+    if (reader.hang)
+        return out;
+    out += line(label + ".versions()", of(runTask(reader.versions())));
+    out += line(label + ".search(price)", of(runTask(reader.search(u"price"_s, std::nullopt))));
+    QStringList previewed = reader.previews.keys();
+    previewed.sort();
+    for (const QString &path : std::as_const(previewed))
+        out += line(label + ".preview(" + path.toUtf8() + ')', of(runTask(reader.preview(path))));
+    QStringList diffed = FilesSamples::diffs().keys();
+    diffed.sort();
+    for (const QString &path : std::as_const(diffed)) {
+        out += line(label + ".diff(" + path.toUtf8() + ')',
+            of(runTask(reader.diff(path, FilesSince { FilesSince::LastMessage {} }))));
+    }
+    return out;
+}
+
+QByteArray filesSet()
+{
+    QByteArray out = "# files\n";
+    out += line("now", date(FilesSamples::now()));
+    out += line("agent", agent(FilesSamples::agent()));
+    out += lines("versions", FilesSamples::versions(),
+        [](const FilesVersion &one) { return of(std::optional<FilesVersion>(one)); });
+    out += entries("folders", FilesSamples::folders(), [](const FilesListing &one) { return of(one); });
+    out += line("changes", of(FilesSamples::changes()));
+    out += entries("diffs", FilesSamples::diffs(), [](const QString &one) { return text(one); });
+    out += entries("previews", FilesSamples::previews(), [](const FilesPreview::Content &one) { return of(one); });
+    out += lines("matches", FilesSamples::matches(), [](const FilesMatch &one) { return of(one); });
+    out += lines("largePage", FilesSamples::largePage(), [](const FilesMatch &one) { return of(one); });
+    out += line("localPath", text(FilesSamples::localPath()));
+    out += filesReader("standardReader()", *FilesSamples::standardReader());
+    out += filesReader("asleepReader()", *FilesSamples::asleepReader());
+    out += filesReader("localReader()", *FilesSamples::localReader());
+    return out;
+}
+
 // Every sample set in one text, in a fixed order, so no fixture drifts unseen.
 TEST(SamplesApprovalTest, EverySampleSetReadsAsTheKeptText)
 {
@@ -290,6 +397,8 @@ TEST(SamplesApprovalTest, EverySampleSetReadsAsTheKeptText)
     text += marketplaceSet();
     text += librarySet();
     text += conversationSet();
+    text += agentsSet();
+    text += filesSet();
     EXPECT_TRUE(ApprovedText::matches(text, u"Quenby/Shell/Samples/samples.txt"_s));
 }
 

@@ -12,6 +12,7 @@
 #include "Dictation/Preferences.h"
 #include "Platform/PlatformWords.h"
 #include "Presentation/SidebarRail.h"
+#include "Shell/AgentsRenderSeed.h"
 #include "Shell/AppSection.h"
 #include "Shell/AppShell.h"
 #include "Shell/Board/AgentCard.h"
@@ -55,6 +56,8 @@ constexpr double boardRenderZoom = 0.58;
 constexpr QStringView boardRenderBoardName = u"Launch week";
 constexpr QStringView boardRenderOtherMacID = u"dev-0000000000c1";
 constexpr QStringView boardRenderLaunchProfile = u"backend-developer";
+// The sample computer the launch sheet starts on.
+constexpr QStringView boardRenderLaunchDevice = u"dev-0123456789ab";
 
 const QList<std::pair<QStringView, Scene>> &boardRenderExactStates()
 {
@@ -222,9 +225,17 @@ bool boardRenderPage(const LaunchRender::Request &request, Scene scene)
     case Scene::add: {
         // The page opens the sheet as it appears; the seed is put back once drawn.
         BoardCanvasPage::renderLaunch() = boardRenderLaunchProfile.toString();
+        // The sheet starts on the sample computer, in a copy of the folder.
+        std::optional<AgentsRenderSeed::LaunchInitial> &initial = AgentsRenderSeed::current().launchInitial;
+        const std::optional<AgentsRenderSeed::LaunchInitial> before = initial;
+        initial = AgentsRenderSeed::LaunchInitial {
+            .location = NewAgentLocation::Choice::mac(boardRenderLaunchDevice.toString()),
+            .folder = NewAgentLocation::FolderChoice::copy(),
+        };
         const bool written
             = boardRenderWindow(request, onBoard, *platform, LaunchRender::window(), plan.toString());
         BoardCanvasPage::renderLaunch() = std::nullopt;
+        initial = before;
         return written;
     }
     case Scene::selected: {

@@ -475,16 +475,6 @@ const PlatformAgentSettings &ownSettings()
     return settings;
 }
 
-const QList<PlatformRuntime> &runtimes()
-{
-    static const QList<PlatformRuntime> list {
-        { u"claude-code"_s, u"Claude Code"_s, u"2.1.286"_s, std::nullopt, true, false },
-        { u"codex"_s, u"Codex"_s, u"0.162.0"_s, std::nullopt, false, true },
-        { u"opencode"_s, u"OpenCode"_s, u"1.14.2"_s, std::nullopt, false, false },
-    };
-    return list;
-}
-
 const ThisMacStatus &readyStatus()
 {
     static const ThisMacStatus status = statusOf({ .phase = ThisMacStatus::Phase::ready,
@@ -509,33 +499,17 @@ std::unique_ptr<PlatformModel> platform(const QList<PlatformAgent> &agents, cons
     const QMap<QString, PlatformMove> &following, const std::optional<PlatformGitHubStatus> &github,
     const QList<PlatformCredential> &credentials)
 {
-    // The plain model is seeded and remembers nothing: none of what follows reaches a service
-    // or a setting.
-    auto model = std::make_unique<PlatformModel>();
-    const PlatformModel::Context context(*model);
-    context.setDevices(macs);
-    context.setMoves(
-        MoveCapability { { MoveCapability::Support(u"managed"_s), MoveCapability::Support(u"folder"_s) }, {} });
-    context.setFollowing(following);
-    context.setMoveRefusals({});
-    context.setSupport(PlatformSupport::present(runtimes()));
-    context.publishAgents(agents);
-    context.setCredentials(credentials);
-    context.setKeys({});
-    context.setGithub(github);
-    context.setSkills({});
-    model->setSeededSkillFiles({});
-    context.setMcps({});
-    context.setOwnSettings({});
-    context.setProfileDocuments(profiles());
-    context.setTeams({});
-    QList<PlatformProfileSummary> summaries;
-    for (const PlatformDocument &document : profiles()) {
-        // Numbered by position, so the versions read 1 to 5.
-        summaries.append({ document.id(), document.name(), document.extends(), summaries.size() + 1 });
-    }
-    context.setProfiles(std::move(summaries));
-    return model;
+    // The seeded model remembers nothing: none of this reaches a service or a setting.
+    return PlatformSamples::seed({
+        .devices = macs,
+        .moves = MoveCapability {
+            { MoveCapability::Support(u"managed"_s), MoveCapability::Support(u"folder"_s) }, {} },
+        .following = following,
+        .agents = agents,
+        .credentials = credentials,
+        .github = github,
+        .profileDocuments = profiles(),
+    });
 }
 
 namespace {

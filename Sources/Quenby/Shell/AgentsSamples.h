@@ -94,8 +94,6 @@ inline constexpr QStringView githubLogin = u"ostwyn";
 [[nodiscard]] const QList<PlatformCopy> &keptOnStudio();
 [[nodiscard]] const PlatformAgentSettings &ownSettings();
 
-// The three runtimes every sample platform offers.
-[[nodiscard]] const QList<PlatformRuntime> &runtimes();
 // This computer ready for agents, and not set up for them.
 [[nodiscard]] const ThisMacStatus &readyStatus();
 [[nodiscard]] const ThisMacStatus &notSetUpStatus();

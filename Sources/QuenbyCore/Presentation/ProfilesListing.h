@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library/LibraryViews.h"
+#include "Platform/PlatformProfileSummary.h"
 #include "Presentation/AgentsPage.h"
 #include "Presentation/DeleteWords.h"
 
@@ -19,7 +20,6 @@ struct PlatformAgent;
 struct PlatformDevice;
 struct PlatformDocument;
 struct PlatformMcp;
-struct PlatformProfileSummary;
 struct PlatformRuntime;
 
 // What the Profiles page says about the account's profiles: the facts, filters, order and

@@ -9,7 +9,7 @@
 #include "Support/SampleRecordText.h"
 #include "Quenby/Shell/SeededTripwire.h"
 #include "Support/RunTask.h"
-#include "Support/ScopedEnvironment.h"
+#include "Support/ScopedTimeZone.h"
 #include "Support/TempDir.h"
 
 #include <QCoreApplication>
@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -326,16 +325,13 @@ TEST_F(PlatformSamplesTest, TheFixedInstantsReadTheSameInEveryTimeZone)
 
     for (const char *zone : { "UTC", "Pacific/Auckland" }) {
         SCOPED_TRACE(zone);
-        ScopedEnvironment environment;
-        environment.set("TZ", zone);
-        tzset();
+        const ScopedTimeZone inZone(zone);
         EXPECT_EQ(PlatformSamples::now().toUTC().toString(Qt::ISODate), u"2026-10-10T00:00:00Z"_s);
         EXPECT_EQ(PlatformSamples::agents().at(3).updatedAt->toUTC().toString(Qt::ISODate), u"2026-10-09T22:00:00Z"_s);
         EXPECT_EQ(
             PlatformSamples::keys(PlatformSamples::keyNames()).constFirst().updatedAt->toUTC().toString(Qt::ISODate),
             u"2026-10-09T10:00:00Z"_s);
     }
-    tzset();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "Shell/AgentFiles/FilesSamples.h"
 
-#include "Support/ScopedEnvironment.h"
+#include "Support/ScopedTimeZone.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,38 +10,17 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
 using namespace quenby::test;
 
 namespace {
 
-// Switches the process's zone for one test and back.
-class FilesZoneSwitch
-{
-public:
-    explicit FilesZoneSwitch(const QByteArray &zone)
-    {
-        environment.set("TZ", zone);
-        tzset();
-    }
-
-private:
-    // Declared first so it goes last: the zone is read again once the variable is back.
-    struct Reread
-    {
-        ~Reread() { tzset(); }
-    } reread;
-    ScopedEnvironment environment;
-};
-
 TEST(FilesSamplesTest, CalendarDatesKeepTheirLocalTimeInEveryZone)
 {
     for (const QByteArray &zone : { QByteArray("UTC"), QByteArray("Pacific/Auckland") }) {
         SCOPED_TRACE(zone.toStdString());
-        const FilesZoneSwitch inZone(zone);
+        const ScopedTimeZone inZone(zone);
         const QDateTime saved = FilesSamples::dated(10, 14, 9, 58);
         EXPECT_EQ(saved.date(), QDate(2026, 10, 14));
         EXPECT_EQ(saved.time(), QTime(9, 58));
@@ -55,7 +34,7 @@ TEST(FilesSamplesTest, CalendarDatesKeepTheirLocalTimeInEveryZone)
 TEST(FilesSamplesTest, ADateTheZoneSkipsFallsBackToTheClock)
 {
     // Auckland moves from 02:00 to 03:00 on the last Sunday of September.
-    const FilesZoneSwitch inZone("Pacific/Auckland");
+    const ScopedTimeZone inZone("Pacific/Auckland");
     EXPECT_EQ(FilesSamples::dated(9, 27, 2, 30), FilesSamples::now());
     EXPECT_EQ(FilesSamples::dated(9, 27, 3, 30).time(), QTime(3, 30));
 }

@@ -17,14 +17,13 @@
 
 #include "Quenby/Shell/SeededTripwire.h"
 #include "Support/RunTask.h"
-#include "Support/ScopedEnvironment.h"
+#include "Support/ScopedTimeZone.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 
 #include <algorithm>
-#include <ctime>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -355,9 +354,7 @@ TEST_F(BoardSamplesTest, TheFixedInstantsReadTheSameInEveryZone)
 {
     for (const char *zone : { "UTC", "Pacific/Auckland" }) {
         SCOPED_TRACE(zone);
-        ScopedEnvironment environment;
-        environment.set("TZ", zone);
-        tzset();
+        const ScopedTimeZone inZone(zone);
         const QList<PlatformMove::StepRecord> steps = LocationSamples::steps({ PlatformMove::Step(u"checked"_s) });
         EXPECT_EQ(LocationSamples::now().toString(Qt::ISODate), u"2026-10-10T00:00:00Z"_s);
         EXPECT_EQ(steps.at(0).at->toString(Qt::ISODate), u"2026-10-09T23:58:00Z"_s);
@@ -367,7 +364,6 @@ TEST_F(BoardSamplesTest, TheFixedInstantsReadTheSameInEveryZone)
         EXPECT_EQ(BoardSamples::workingStarted().toString(Qt::ISODateWithMs), u"2026-10-14T12:00:00.000Z"_s);
         EXPECT_TRUE(BoardSamples::workingLines().at(1).contains(R"("at":"2026-10-14T12:00:00.000Z")"));
     }
-    tzset();
 }
 
 TEST_F(BoardSamplesTest, ItsModelsReachNoServiceAndWriteNoSetting)

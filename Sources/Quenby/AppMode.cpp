@@ -29,6 +29,7 @@ constexpr AppModeTableRow appModeChecksAfterPermissions[] = {
     { u"--check-capture-start", false, AppModeKind::CheckCaptureStart },
     { u"--generate-icons", false, AppModeKind::GenerateIcons },
     { appModeTourPrefix, true, AppModeKind::RenderTour },
+    { u"--check-shell", false, AppModeKind::CheckShell },
 };
 
 // Tested after every render lane has declined the run; the interface checks of the chat, the

@@ -38,6 +38,7 @@
 #include "Shell/Board/PanSmoothCheck.h"
 #include "Shell/Teams/BoardHitsCheck.h"
 #include "Shell/Board/BoardCheck.h"
+#include "Shell/ShellCheck.h"
 #include "Settings/SettingsPaneRender.h"
 #include "Shell/Board/SampleBoardWindow.h"
 #include "Account/AccountMenuRender.h"
@@ -337,8 +338,8 @@ int runBrandJob(int argc, char **argv, const AppMode &mode)
     return DMGBackground::render(arguments).value_or(2);
 }
 
-// The board's interface checks drive a live window over sample data, on the render screen.
-int runBoardCheck(int argc, char **argv, const AppMode &mode)
+// The interface checks drive a live window over sample data, on the render screen.
+int runInterfaceCheck(int argc, char **argv, const AppMode &mode)
 {
     const RenderApplication application(argc, argv);
     // A report path stands for the file in the folder the check was started in.
@@ -352,6 +353,8 @@ int runBoardCheck(int argc, char **argv, const AppMode &mode)
         return BoardHitsCheck::run(report) ? 0 : 1;
     case AppModeKind::CheckBoard:
         return BoardCheck::run(report) ? 0 : 1;
+    case AppModeKind::CheckShell:
+        return ShellCheck::run(report) ? 0 : 1;
     default:
         return 2;
     }
@@ -409,7 +412,8 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
     case AppModeKind::CheckBoardBack:
     case AppModeKind::CheckBoardHits:
     case AppModeKind::CheckBoard:
-        return runBoardCheck(argc, argv, mode);
+    case AppModeKind::CheckShell:
+        return runInterfaceCheck(argc, argv, mode);
     case AppModeKind::LaneRender:
         return runLaneRender(argc, argv, mode);
     case AppModeKind::SampleBoard:

@@ -51,7 +51,7 @@ constexpr const char *usage
       "  larkwell --check-permissions [FILE]\n"
       "  larkwell --check-login-item FILE | --refresh-login-item FILE\n"
       "  larkwell --check-capture-start FILE\n"
-      "  larkwell --check-window FILE\n"
+      "  larkwell --check-window FILE | --check-shell FILE\n"
       "  larkwell --check-board-pan FILE | --check-board-back FILE | --check-board-hits FILE\n"
       "  larkwell --check-board FILE\n"
       "                                self-checks: write a JSON report, exit 0 on a pass\n"

@@ -50,6 +50,12 @@ SampleShell::SampleShell(Inputs inputs)
         m_account->showRenderSample(personName.toString(), personEmail.toString(), *inputs.plan);
     m_shellAccount = std::make_unique<LarkwellShellAccount>(*m_account);
 
+    m_crumbs = inputs.crumbs;
+    m_view = makeView();
+}
+
+std::unique_ptr<AppShellView> SampleShell::makeView() const
+{
     AppShellView::Inputs root;
     root.shell = m_shell.get();
     root.account = m_shellAccount.get();
@@ -57,7 +63,7 @@ SampleShell::SampleShell(Inputs inputs)
     // A drawing has nowhere to go: the window's own ways out do nothing.
     root.openSettings = [] {};
     root.sendFeedback = [] {};
-    ShellStandardParts::fill(root.parts, { .dictation = m_state.get(), .account = m_account, .crumbs = inputs.crumbs });
+    ShellStandardParts::fill(root.parts, { .dictation = m_state.get(), .account = m_account, .crumbs = m_crumbs });
     const ShellPages::Inputs pages {
         .state = m_state.get(), .preferences = m_preferences.get(), .account = m_account, .terminal = m_terminal.get()
     };
@@ -68,7 +74,7 @@ SampleShell::SampleShell(Inputs inputs)
         = [account](std::function<void()> openSettings, std::function<void()> sendFeedback) -> QWidget * {
         return new AccountProfileView(*account, std::move(openSettings), std::move(sendFeedback));
     };
-    m_view = std::make_unique<AppShellView>(std::move(root));
+    return std::make_unique<AppShellView>(std::move(root));
 }
 
 SampleShell::~SampleShell()

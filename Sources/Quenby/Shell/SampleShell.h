@@ -91,6 +91,11 @@ public:
     [[nodiscard]] AgentWorkspace &workspace() const { return *m_workspace; }
     [[nodiscard]] Preferences &preferences() const { return *m_preferences; }
     [[nodiscard]] LarkwellAccount &account() const { return *m_account; }
+    [[nodiscard]] TerminalPreferences &terminal() const { return *m_terminal; }
+
+    // Another root view over the same shell and models, for a second window of the same
+    // scene; the caller owns it and drops it before this goes.
+    [[nodiscard]] std::unique_ptr<AppShellView> makeView() const;
 
     // Shuts the dictation owner down; the window may still be looked at, but nothing in it
     // starts again. A second call does nothing.
@@ -107,6 +112,7 @@ private:
     std::unique_ptr<AppShell> m_shell;
     LarkwellAccount *m_account = nullptr;
     std::unique_ptr<LarkwellShellAccount> m_shellAccount;
+    MarketplaceCrumb *m_crumbs = nullptr;
     std::unique_ptr<AppShellView> m_view;
 };
 

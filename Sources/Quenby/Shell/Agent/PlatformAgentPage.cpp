@@ -951,6 +951,19 @@ void PlatformAgentPage::resizeEvent(QResizeEvent *event)
     place();
 }
 
+QSize PlatformAgentPage::minimumSizeHint() const
+{
+    // Every width gets a frame (the panel covers a narrow page), so the least is what the
+    // header and the part the tab shows cannot do without.
+    int least = m_headerRow->minimumSizeHint().width();
+    least = std::max(least, m_chat->minimumSizeHint().width());
+    if (m_terminal)
+        least = std::max(least, m_terminal->minimumSizeHint().width());
+    if (tab() != AgentPageTab::chat)
+        least = std::max(least, m_panel->minimumSizeHint().width());
+    return { least, m_headerRow->minimumSizeHint().height() };
+}
+
 void PlatformAgentPage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -208,6 +208,9 @@ public:
     // Draws everything again from the state and the models.
     void refresh();
 
+    // Laid out by hand, so the least size is worked out from the parts it places.
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

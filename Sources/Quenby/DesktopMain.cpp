@@ -38,6 +38,7 @@
 #include "Shell/Board/PanSmoothCheck.h"
 #include "Shell/Teams/BoardHitsCheck.h"
 #include "Shell/Board/BoardCheck.h"
+#include "Shell/Profiles/ProfileTypingCheck.h"
 #include "Shell/ShellCheck.h"
 #include "Settings/SettingsPaneRender.h"
 #include "Shell/Board/SampleBoardWindow.h"
@@ -355,6 +356,8 @@ int runInterfaceCheck(int argc, char **argv, const AppMode &mode)
         return BoardCheck::run(report) ? 0 : 1;
     case AppModeKind::CheckShell:
         return ShellCheck::run(report) ? 0 : 1;
+    case AppModeKind::CheckProfileTyping:
+        return ProfileTypingCheck::run(report) ? 0 : 1;
     default:
         return 2;
     }
@@ -413,6 +416,7 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
     case AppModeKind::CheckBoardHits:
     case AppModeKind::CheckBoard:
     case AppModeKind::CheckShell:
+    case AppModeKind::CheckProfileTyping:
         return runInterfaceCheck(argc, argv, mode);
     case AppModeKind::LaneRender:
         return runLaneRender(argc, argv, mode);

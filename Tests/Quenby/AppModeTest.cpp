@@ -64,6 +64,8 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--check-board-back-x"_s, u"r.json"_s }, AppModeKind::Application },
         // The board's check comes after every render lane, and takes its report alone.
         { { u"larkwell"_s, u"--check-board"_s, u"r.json"_s }, AppModeKind::CheckBoard },
+        { { u"larkwell"_s, u"--check-profile-typing"_s, u"r.json"_s }, AppModeKind::CheckProfileTyping },
+        { { u"larkwell"_s, u"--check-profile-typing"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--check-board"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--check-board"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--check-boardx"_s, u"r.json"_s }, AppModeKind::Application },

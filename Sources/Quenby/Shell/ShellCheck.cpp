@@ -15,6 +15,7 @@
 #include "Shell/ShellPages.h"
 #include "Shell/ShellSamples.h"
 #include "Shell/ThisMacSamples.h"
+#include "Testing/Views.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -23,6 +24,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -110,14 +112,17 @@ QString typingLine(QSizeF requested, QSizeF final, qsizetype characters)
 
 QWidget *textView(QWidget &root, const QString &identifier)
 {
-    if (shellCheckIsTextView(root))
-        return root.objectName() == identifier ? &root : nullptr;
-    for (QObject *child : root.children()) {
-        auto *widget = qobject_cast<QWidget *>(child);
-        if (!widget)
-            continue;
-        if (QWidget *found = textView(*widget, identifier))
-            return found;
+    const auto insideTextView = [&root](const QWidget &widget) {
+        for (const QWidget *above = widget.parentWidget(); above && above != root.parentWidget();
+             above = above->parentWidget()) {
+            if (shellCheckIsTextView(*above))
+                return true;
+        }
+        return false;
+    };
+    for (QWidget *widget : Views::all(&root)) {
+        if (shellCheckIsTextView(*widget) && widget->objectName() == identifier && !insideTextView(*widget))
+            return widget;
     }
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include "Support/Failure.h"
 
 #include <QMetaObject>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <utility>
@@ -111,7 +112,22 @@ TeamsModel::TeamsModel(PlatformModel &platform, std::optional<QString> selected,
     load();
 }
 
-TeamsModel::~TeamsModel() = default;
+TeamsModel::~TeamsModel()
+{
+    // A change still waiting out its delay goes now: leaving the page (or the window) right
+    // after an edit must not lose it. The save outlives the model, which drops its answer.
+    // No one hears of it: whoever watched is going too.
+    const QSignalBlocker quiet(this);
+    QStringList waiting;
+    for (const auto &[id, local] : m_autosaves) {
+        if (local->wait->isActive() && !local->out && !m_removing.contains(id))
+            waiting.append(id);
+    }
+    for (const QString &id : std::as_const(waiting)) {
+        autosave(id)->wait->stop();
+        send(id);
+    }
+}
 
 // ---- Published state ------------------------------------------------------------------------
 

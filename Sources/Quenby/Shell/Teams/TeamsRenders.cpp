@@ -297,6 +297,20 @@ void seedShell(AppShell &shell)
     BoardSamples::seedShell(shell, teamsHiddenBoard.toString());
 }
 
+TypingModels typingModels()
+{
+    TypingModels models { platform(false, { release(), pair() }), BoardSamples::thisMac() };
+    seedLaunchWeek(*models.platform, false, 0.5, CanvasPoint { 330, 120 }, true);
+    return models;
+}
+
+void typingShell(AppShell &shell)
+{
+    TeamsPage::renderSelected() = release().id;
+    seedShell(shell);
+    shell.setSection(AppSection::of(AppSection::Page::teams));
+}
+
 const QList<BoardEdge> &edges()
 {
     static const QList<BoardEdge> made {

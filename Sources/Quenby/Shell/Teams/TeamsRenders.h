@@ -18,6 +18,7 @@ namespace quenby {
 class AppShell;
 class BoardModel;
 class PlatformModel;
+class ThisMacModel;
 
 // The teams pages, and a board's lines and team runs, drawn to PNG files from sample teams,
 // runs and conversations, with no connection: the platform model is seeded, board writes are
@@ -79,6 +80,18 @@ void seedShell(AppShell &shell);
 // `unknownSceneLine` on standard error and ends the process with status 2; a file that
 // cannot be written ends it through LaunchRender::fail.
 bool render(const QStringList &arguments);
+
+// What the team editor of the profile typing check runs over: the seeded platform with the
+// release team and the research pair, "Launch week" seeded with its lines (not running), and
+// the sample computer. It makes no window.
+struct TypingModels
+{
+    std::unique_ptr<PlatformModel> platform;
+    std::unique_ptr<ThisMacModel> thisMac;
+};
+[[nodiscard]] TypingModels typingModels();
+// Puts `shell` (made over typingModels()) on the Teams page with the release team open.
+void typingShell(AppShell &shell);
 
 } // namespace TeamsRenders
 } // namespace quenby

@@ -412,6 +412,27 @@ TEST_F(TeamsModelTest, CloseLeavesAWaitingSaveToGoAndItsAnswerLandsAfterwards)
     EXPECT_EQ(model->draft()->team.name, u"Closing"_s);
 }
 
+// A person who renames a team and leaves the page within the save delay keeps the name: the
+// model's end sends what waited, and a save already out is not sent twice.
+TEST_F(TeamsModelTest, AModelLetGoRightAfterAnEditSendsTheWaitingSave)
+{
+    make(u"alpha"_s);
+    rename(u"Leaving"_s);
+    model.reset();
+    EXPECT_EQ(receivedNames(), QStringList { u"alpha:Leaving"_s });
+    ASSERT_EQ(fake.parked.size(), 1);
+    fake.release(0, TeamsModelAnswer::ok);
+    advance(600ms);
+    EXPECT_EQ(receivedNames(), QStringList { u"alpha:Leaving"_s });
+
+    make(u"alpha"_s);
+    rename(u"Out"_s);
+    advance(600ms);
+    ASSERT_EQ(fake.received.size(), 2);
+    model.reset();
+    EXPECT_EQ(fake.received.size(), 2);
+}
+
 TEST_F(TeamsModelTest, ANewTeamTakesTheFirstFreePlaceholderAndNeverSavesItsChanges)
 {
     seed({ team(u"team"_s, u"T"_s), team(u"team-2"_s, u"T2"_s) });

@@ -37,6 +37,7 @@ constexpr AppModeTableRow appModeChecksAfterPermissions[] = {
 // Latest pill render, chat scroll, chat smooth, chat listen, market cache, chat typing,
 // profile typing, market typing, board pan, board back, board hits, board.
 constexpr AppModeTableRow appModeChecksAfterLanes[] = {
+    { u"--check-market-cache", false, AppModeKind::CheckMarketCache },
     { u"--check-profile-typing", false, AppModeKind::CheckProfileTyping },
     { u"--check-board-pan", false, AppModeKind::CheckBoardPan },
     { u"--check-board-back", false, AppModeKind::CheckBoardBack },

@@ -38,6 +38,7 @@
 #include "Shell/Board/PanSmoothCheck.h"
 #include "Shell/Teams/BoardHitsCheck.h"
 #include "Shell/Board/BoardCheck.h"
+#include "Shell/Marketplace/MarketCacheCheck.h"
 #include "Shell/Profiles/ProfileTypingCheck.h"
 #include "Shell/ShellCheck.h"
 #include "Settings/SettingsPaneRender.h"
@@ -358,6 +359,8 @@ int runInterfaceCheck(int argc, char **argv, const AppMode &mode)
         return ShellCheck::run(report) ? 0 : 1;
     case AppModeKind::CheckProfileTyping:
         return ProfileTypingCheck::run(report) ? 0 : 1;
+    case AppModeKind::CheckMarketCache:
+        return MarketCacheCheck::run(report) ? 0 : 1;
     default:
         return 2;
     }
@@ -417,6 +420,7 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
     case AppModeKind::CheckBoard:
     case AppModeKind::CheckShell:
     case AppModeKind::CheckProfileTyping:
+    case AppModeKind::CheckMarketCache:
         return runInterfaceCheck(argc, argv, mode);
     case AppModeKind::LaneRender:
         return runLaneRender(argc, argv, mode);

@@ -53,7 +53,7 @@ constexpr const char *usage
       "  larkwell --check-capture-start FILE\n"
       "  larkwell --check-window FILE | --check-shell FILE\n"
       "  larkwell --check-board-pan FILE | --check-board-back FILE | --check-board-hits FILE\n"
-      "  larkwell --check-board FILE | --check-profile-typing FILE\n"
+      "  larkwell --check-board FILE | --check-profile-typing FILE | --check-market-cache FILE\n"
       "                                self-checks: write a JSON report, exit 0 on a pass\n"
       "  larkwell --generate-icons FOLDER\n"
       "                                write the application's icon set\n"

@@ -105,6 +105,13 @@ QCoro::Task<void> ConnectionsMarketplace::readAhead(PlatformModel &platform)
     co_await std::move(reading);
 }
 
+int ConnectionsMarketplace::keptShelves(PlatformModel &platform)
+{
+    const std::optional<ConnectionsExplore::Front> front
+        = platform.market().peek<ConnectionsExplore::Front>(ConnectionsExplore::frontKey());
+    return front ? int(front->shelves.size()) : 0;
+}
+
 QString ConnectionsMarketplace::identity(const Item &item)
 {
     if (item.fromCatalog)

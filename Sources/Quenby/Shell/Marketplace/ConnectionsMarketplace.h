@@ -60,6 +60,9 @@ public:
     // Reads the storefront into the marketplace store once, so the first visit of Explore
     // shows it at once; the answer itself is dropped.
     [[nodiscard]] static QCoro::Task<void> readAhead(PlatformModel &platform);
+    // How many category shelves of the storefront the platform's marketplace store keeps; 0
+    // while it keeps no storefront.
+    [[nodiscard]] static int keptShelves(PlatformModel &platform);
     // "c:" and the catalog name, or "l:" and the connection id: a new identity is a new page.
     [[nodiscard]] static QString identity(const Item &item);
 

@@ -39,6 +39,7 @@ constexpr AppModeTableRow appModeChecksAfterPermissions[] = {
 constexpr AppModeTableRow appModeChecksAfterLanes[] = {
     { u"--check-market-cache", false, AppModeKind::CheckMarketCache },
     { u"--check-profile-typing", false, AppModeKind::CheckProfileTyping },
+    { u"--check-market-typing", false, AppModeKind::CheckMarketTyping },
     { u"--check-board-pan", false, AppModeKind::CheckBoardPan },
     { u"--check-board-back", false, AppModeKind::CheckBoardBack },
     { u"--check-board-hits", false, AppModeKind::CheckBoardHits },

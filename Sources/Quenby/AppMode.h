@@ -26,6 +26,7 @@ enum class AppModeKind {
     CheckShell, // the window shell's widths, typing and settings check, report to `output`
     CheckProfileTyping, // typing into the profile and team editors, report to `output`
     CheckMarketCache, // the marketplace store as its pages use it, report to `output`
+    CheckMarketTyping, // typing into the marketplace searches under slow answers, report to `output`
     GenerateIcons, // the application icon set into the folder `output`
     RenderSettingsPane, // the settings named by `flag` at `width` points, to the PNG file `output`
     RenderShell, // the whole window over sample data as `flag` names it, to the PNG file `output`

@@ -39,6 +39,7 @@
 #include "Shell/Teams/BoardHitsCheck.h"
 #include "Shell/Board/BoardCheck.h"
 #include "Shell/Marketplace/MarketCacheCheck.h"
+#include "Shell/Marketplace/MarketTypingCheck.h"
 #include "Shell/Profiles/ProfileTypingCheck.h"
 #include "Shell/ShellCheck.h"
 #include "Settings/SettingsPaneRender.h"
@@ -361,6 +362,8 @@ int runInterfaceCheck(int argc, char **argv, const AppMode &mode)
         return ProfileTypingCheck::run(report) ? 0 : 1;
     case AppModeKind::CheckMarketCache:
         return MarketCacheCheck::run(report) ? 0 : 1;
+    case AppModeKind::CheckMarketTyping:
+        return MarketTypingCheck::run(report) ? 0 : 1;
     default:
         return 2;
     }
@@ -421,6 +424,7 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
     case AppModeKind::CheckShell:
     case AppModeKind::CheckProfileTyping:
     case AppModeKind::CheckMarketCache:
+    case AppModeKind::CheckMarketTyping:
         return runInterfaceCheck(argc, argv, mode);
     case AppModeKind::LaneRender:
         return runLaneRender(argc, argv, mode);

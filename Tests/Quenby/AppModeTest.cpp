@@ -67,6 +67,7 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--check-profile-typing"_s, u"r.json"_s }, AppModeKind::CheckProfileTyping },
         { { u"larkwell"_s, u"--check-profile-typing"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--check-market-cache"_s, u"r.json"_s }, AppModeKind::CheckMarketCache },
+        { { u"larkwell"_s, u"--check-market-typing"_s, u"r.json"_s }, AppModeKind::CheckMarketTyping },
         { { u"larkwell"_s, u"--check-board"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--check-board"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--check-boardx"_s, u"r.json"_s }, AppModeKind::Application },

@@ -1,10 +1,10 @@
 #include "Shell/Marketplace/MarketCacheCheck.h"
 
-#include "EventPump.h"
 #include "SelfCheckReport.h"
 #include "Shell/CatalogSource.h"
 #include "Shell/Marketplace/ConnectionsExplore.h"
 #include "Shell/Marketplace/ConnectionsMarketplace.h"
+#include "Shell/Marketplace/MarketCheckWindow.h"
 #include "Shell/Marketplace/MarketStore.h"
 #include "Shell/Marketplace/MarketplaceSamples.h"
 #include "Shell/Marketplace/MarketplaceSources.h"
@@ -16,11 +16,8 @@
 #include "Support/Pause.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <chrono>
 #include <memory>
@@ -75,22 +72,6 @@ public:
 private:
     MarketStore m_store;
 };
-
-void marketPump(std::chrono::nanoseconds span)
-{
-    EventPump::pumpFor(span, 5ms, 2ms);
-}
-
-// Pumps in slices until `holds` or the time is up; answers whether it came to hold.
-bool marketWait(const std::function<bool()> &holds, std::chrono::milliseconds timeout,
-    std::chrono::milliseconds slice = 20ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!holds() && clock.elapsed() < timeout.count())
-        marketPump(slice);
-    return holds();
-}
 
 QString marketList(const QList<int> &values)
 {
@@ -148,32 +129,6 @@ QCoro::Task<CatalogSource::Slice> marketSlowPage(CatalogSource fixture, QString 
     co_return CatalogSource::Slice(std::move(slice));
 }
 
-// The invisible window the pages show in, one page at a time.
-class MarketWindow final
-{
-public:
-    MarketWindow()
-    {
-        m_window.setGeometry(0, 0, marketWindowWidth, marketWindowHeight);
-        m_window.setWindowOpacity(0);
-        new QVBoxLayout(&m_window);
-        m_window.layout()->setContentsMargins(0, 0, 0, 0);
-        m_window.show();
-    }
-
-    void show(QWidget *page)
-    {
-        delete m_page;
-        m_page = page;
-        m_window.layout()->addWidget(page);
-        page->show();
-    }
-
-private:
-    QWidget m_window;
-    QWidget *m_page = nullptr;
-};
-
 struct MarketAnswers
 {
     int reads = 0;
@@ -213,7 +168,7 @@ void marketAsk(TestStore &store, const QString &key, const std::shared_ptr<Marke
     auto done = std::make_shared<bool>(false);
     QCoro::Task<void> asking
         = marketAsking(&store, key, [answers] { return marketCountedRead(answers); }, answers, done);
-    (void)marketWait([&done] { return *done; }, 2s);
+    (void)MarketCheckWindow::waitFor([&done] { return *done; }, 2s);
 }
 
 } // namespace
@@ -253,22 +208,22 @@ bool run(const QString &report, const Inputs &inputs)
     marketCount(*first, firstCounts);
     MarketplaceSources::trending() = MarketplaceSamples::trending();
     MarketplaceSources::seed() = MarketplaceSources::Seed { .tab = Marketplace::Tab::explore };
-    MarketWindow window;
+    MarketCheckWindow window(QSize(marketWindowWidth, marketWindowHeight));
     window.show(new ConnectionsMarketplace(*first));
-    marketPump(1500ms);
+    MarketCheckWindow::pump(1500ms);
     const int firstReads = firstCounts->total();
     checks.check(u"Connections' Explore reads the catalog the first time"_s, firstCounts->page + firstCounts->shelf > 0);
     window.show(new SkillsMarketplace(*first));
-    marketPump(1500ms);
+    MarketCheckWindow::pump(1500ms);
     checks.check(
         u"Skills' Explore reads the catalog the first time"_s, firstCounts->recommended + firstCounts->search > 0);
     const int afterSkills = firstCounts->total();
     window.show(new ConnectionsMarketplace(*first));
-    marketPump(1s);
+    MarketCheckWindow::pump(1s);
     window.show(new SkillsMarketplace(*first));
-    marketPump(1s);
+    MarketCheckWindow::pump(1s);
     window.show(new ConnectionsMarketplace(*first));
-    marketPump(1s);
+    MarketCheckWindow::pump(1s);
     checks.check(u"going back to Connections and Skills reads nothing again"_s, firstCounts->total() == afterSkills);
     checks.note(u"reads"_s,
         u"first %1, after Skills %2, after going back and forth %3"_s.arg(firstReads).arg(afterSkills).arg(
@@ -282,13 +237,13 @@ bool run(const QString &report, const Inputs &inputs)
         QCoro::Task<void> skills = SkillsMarketplace::readAhead(*second);
         QCoro::Task<void> connections = ConnectionsMarketplace::readAhead(*second);
     }
-    marketPump(1500ms);
+    MarketCheckWindow::pump(1500ms);
     const int ahead = secondCounts->total();
     checks.check(u"reading ahead reads both storefronts"_s, secondCounts->shelf > 0 && secondCounts->recommended > 0);
     window.show(new SkillsMarketplace(*second));
-    marketPump(1s);
+    MarketCheckWindow::pump(1s);
     window.show(new ConnectionsMarketplace(*second));
-    marketPump(1s);
+    MarketCheckWindow::pump(1s);
     checks.check(u"after reading ahead, opening Explore reads nothing"_s, secondCounts->total() == ahead);
     checks.note(u"read ahead"_s, u"ahead %1, after opening both %2"_s.arg(ahead).arg(secondCounts->total()));
 
@@ -307,7 +262,7 @@ bool run(const QString &report, const Inputs &inputs)
         const quint64 generation = store->generation();
         clock->advance(301);
         marketAsk(*store, key, answers);
-        marketPump(300ms);
+        MarketCheckWindow::pump(300ms);
         checks.check(u"stale: the kept answer shows at once"_s,
             answers->shown.size() == shownBefore.size() + 1 && !shownBefore.isEmpty()
                 && answers->shown.constLast() == shownBefore.constLast());
@@ -332,7 +287,7 @@ bool run(const QString &report, const Inputs &inputs)
             QCoro::Task<void> one = marketAsking(store.get(), key, slow, answers, firstDone);
             QCoro::Task<void> two = marketAsking(store.get(), key, slow, answers, secondDone);
         }
-        (void)marketWait([&answers] { return answers->shown.size() >= 2; }, 2s);
+        (void)MarketCheckWindow::waitFor([&answers] { return answers->shown.size() >= 2; }, 2s);
         checks.note(u"together"_s, u"reads %1, shown %2"_s.arg(answers->reads).arg(marketList(answers->shown)));
         checks.check(u"two asks while a read is under way share it"_s,
             answers->reads == 1 && answers->shown == QList<int> { 7, 7 });
@@ -349,9 +304,9 @@ bool run(const QString &report, const Inputs &inputs)
             fixture.shelf, fixture.server, fixture.bins));
         QCoro::Task<void> reading = ConnectionsMarketplace::readAhead(*third);
     }
-    (void)marketWait([&third] { return third->market().generation() != 0; }, 2s, 10ms);
+    (void)MarketCheckWindow::waitFor([&third] { return third->market().generation() != 0; }, 2s, 10ms);
     const quint64 partly = third->market().generation();
-    marketPump(2s);
+    MarketCheckWindow::pump(2s);
     const quint64 whole = third->market().generation();
     const int shelves = ConnectionsMarketplace::keptShelves(*third);
     checks.note(u"read ahead, told"_s,
@@ -363,7 +318,7 @@ bool run(const QString &report, const Inputs &inputs)
     // A large icon is kept no bigger than a tile needs.
     {
         const QFuture<std::optional<QImage>> decoding = McpIconImages::picture(bigIcon());
-        const bool done = marketWait([&decoding] { return decoding.isFinished(); }, 5s);
+        const bool done = MarketCheckWindow::waitFor([&decoding] { return decoding.isFinished(); }, 5s);
         const std::optional<QImage> picture = done ? decoding.result() : std::nullopt;
         const int kept = picture ? picture->width() : 0;
         checks.note(u"icon"_s, u"1024 px in, %1 px kept"_s.arg(kept));

@@ -23,6 +23,12 @@ enum class AppModeKind {
     RefreshLoginItem, // move an enabled login item to this copy, report to `output`
     CheckCaptureStart, // time the default microphone's start, report to `output`
     CheckBoard, // the board's self-check in the off-screen window, report to `output`
+    CheckDictationAvailability, // the dictation shortcut's binding rules, report to `output`
+    CheckInputStartup, // the capture's start to its first audio, three trials, report to `output`
+    CheckCaptureLatency, // the sound server's start to its first audio, report to `output`
+    CheckInteraction, // paste and shortcuts against the fixture window, report to `output`
+    InteractionFixture, // the fixture window, talking through the exchange folder `output`
+    CheckCloudDictation, // `audio` into the dictation service at `address`, report to `output`
     GenerateIcons, // the application icon set into the folder `output`
     RenderSettingsPane, // the settings named by `flag` at `width` points, to the PNG file `output`
     RenderShell, // the whole window over sample data as `flag` names it, to the PNG file `output`
@@ -55,6 +61,9 @@ struct AppMode
     QStringList toolArguments;
     QString folder;
     QString lane;
+    // The cloud dictation check's sound file and service address.
+    QString audio;
+    QString address;
 
     // `arguments` is the vector as the process received it, the program path first.
     [[nodiscard]] static AppMode decide(const QStringList &arguments);

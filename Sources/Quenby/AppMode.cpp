@@ -23,6 +23,16 @@ struct AppModeTableRow
 
 constexpr QStringView appModeTourPrefix = u"--render-tour-";
 
+// The dictation self-checks, each with its one report file (the fixture: its exchange
+// folder), tested before the login-item refresh.
+constexpr AppModeTableRow appModeDictationChecks[] = {
+    { u"--check-dictation-availability", false, AppModeKind::CheckDictationAvailability },
+    { u"--check-input-startup", false, AppModeKind::CheckInputStartup },
+    { u"--check-capture-latency", false, AppModeKind::CheckCaptureLatency },
+    { u"--check-interaction", false, AppModeKind::CheckInteraction },
+    { u"--interaction-fixture", false, AppModeKind::InteractionFixture },
+};
+
 // Tested after the permission report, in this order.
 constexpr AppModeTableRow appModeChecksAfterPermissions[] = {
     { u"--check-login-item", false, AppModeKind::CheckLoginItem },
@@ -133,6 +143,12 @@ AppMode AppMode::decide(const QStringList &arguments)
         return { .kind = AppModeKind::ImportProvider, .output = arguments.at(3), .runtime = arguments.at(2) };
     }
     const qsizetype count = arguments.size();
+    // The sound file, the service address and the report, exactly.
+    if (count == 5 && arguments.at(1) == u"--check-cloud-dictation"_s)
+        return { .kind = AppModeKind::CheckCloudDictation, .output = arguments.at(4), .audio = arguments.at(2),
+            .address = arguments.at(3) };
+    if (std::optional<AppMode> row = appModeFromTable(appModeDictationChecks, arguments))
+        return *row;
     if (count == 3 && arguments.at(1) == u"--refresh-login-item"_s)
         return { .kind = AppModeKind::RefreshLoginItem, .output = arguments.at(2) };
     if (count >= 2 && arguments.at(1) == u"--export-branding"_s) {

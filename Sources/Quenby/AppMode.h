@@ -27,6 +27,12 @@ enum class AppModeKind {
     CheckProfileTyping, // typing into the profile and team editors, report to `output`
     CheckMarketCache, // the marketplace store as its pages use it, report to `output`
     CheckMarketTyping, // typing into the marketplace searches under slow answers, report to `output`
+    CheckDictationAvailability, // the dictation shortcut's binding rules, report to `output`
+    CheckInputStartup, // the capture's start to its first audio, three trials, report to `output`
+    CheckCaptureLatency, // the sound server's start to its first audio, report to `output`
+    CheckInteraction, // paste and shortcuts against the fixture window, report to `output`
+    InteractionFixture, // the fixture window, talking through the exchange folder `output`
+    CheckCloudDictation, // `audio` into the dictation service at `address`, report to `output`
     GenerateIcons, // the application icon set into the folder `output`
     RenderSettingsPane, // the settings named by `flag` at `width` points, to the PNG file `output`
     RenderShell, // the whole window over sample data as `flag` names it, to the PNG file `output`
@@ -59,6 +65,9 @@ struct AppMode
     QStringList toolArguments;
     QString folder;
     QString lane;
+    // The cloud dictation check's sound file and service address.
+    QString audio;
+    QString address;
 
     // `arguments` is the vector as the process received it, the program path first.
     [[nodiscard]] static AppMode decide(const QStringList &arguments);

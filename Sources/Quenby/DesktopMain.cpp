@@ -25,6 +25,10 @@
 #include "Desktop/DesktopEntry.h"
 #include "Desktop/FileReveal.h"
 #include "EntryChecks.h"
+#include "Dictation/CaptureStartupCheck.h"
+#include "Dictation/DictationAvailabilityCheck.h"
+#include "Dictation/DictationCheck.h"
+#include "Dictation/InteractionCheck.h"
 #include "ImportProviderCommand.h"
 #include "LaneRenders.h"
 #include "Design/LarkwellBrand.h"
@@ -330,6 +334,37 @@ int runEntryJob(int argc, char **argv, const AppMode &mode)
     }
 }
 
+// The dictation self-checks: the sound server's and the service's checks need no display;
+// the state owner's check runs on the render screen, as the renders' state does.
+int runDictationCheck(int argc, char **argv, const AppMode &mode)
+{
+    if (mode.kind == AppModeKind::CheckDictationAvailability) {
+        const RenderApplication application(argc, argv);
+        return EntryChecks::runJob(DictationAvailabilityCheck::runToReport(mode.output));
+    }
+    if (mode.kind == AppModeKind::CheckInteraction || mode.kind == AppModeKind::InteractionFixture) {
+        // Real windows, the real clipboard and XTEST: the desktop's own platform, never the
+        // render screen.
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(u"Larkwell"_s);
+        WorkspaceFont::registerUnbundled();
+        if (mode.kind == AppModeKind::InteractionFixture)
+            return InteractionCheck::fixture(mode.output);
+        return EntryChecks::runJob(InteractionCheck::run(QDir::current().absoluteFilePath(mode.output)));
+    }
+    QCoreApplication app(argc, argv);
+    switch (mode.kind) {
+    case AppModeKind::CheckInputStartup:
+        return EntryChecks::runJob(CaptureStartupCheck::runProduction(mode.output));
+    case AppModeKind::CheckCaptureLatency:
+        return EntryChecks::runJob(CaptureStartupCheck::run(mode.output));
+    case AppModeKind::CheckCloudDictation:
+        return EntryChecks::runJob(DictationCheck::runToReport(mode.audio, mode.address, mode.output));
+    default:
+        return 2;
+    }
+}
+
 // The brand's pictures: drawn off-screen, fonts from the application's own resources.
 int runBrandJob(int argc, char **argv, const AppMode &mode)
 {
@@ -414,6 +449,13 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
     case AppModeKind::RenderShell:
     case AppModeKind::RenderTour:
         return runEntryJob(argc, argv, mode);
+    case AppModeKind::CheckDictationAvailability:
+    case AppModeKind::CheckInputStartup:
+    case AppModeKind::CheckCaptureLatency:
+    case AppModeKind::CheckCloudDictation:
+    case AppModeKind::CheckInteraction:
+    case AppModeKind::InteractionFixture:
+        return runDictationCheck(argc, argv, mode);
     case AppModeKind::ExportBranding:
     case AppModeKind::RenderDMGBackground:
         return runBrandJob(argc, argv, mode);

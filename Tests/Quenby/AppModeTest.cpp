@@ -392,3 +392,45 @@ TEST(AppModeTest, TheChecksAfterThePermissionReportHandOnTheirFileAndWhatToDraw)
             c.kind == AppModeKind::RenderTour ? AppModeKind::RenderTour : AppModeKind::Application);
     }
 }
+
+TEST(AppModeTest, TheDictationChecksTakeExactlyTheirFiles)
+{
+    struct Case
+    {
+        QString flag;
+        AppModeKind kind;
+    };
+    const QList<Case> cases {
+        { u"--check-dictation-availability"_s, AppModeKind::CheckDictationAvailability },
+        { u"--check-input-startup"_s, AppModeKind::CheckInputStartup },
+        { u"--check-capture-latency"_s, AppModeKind::CheckCaptureLatency },
+        { u"--check-interaction"_s, AppModeKind::CheckInteraction },
+        { u"--interaction-fixture"_s, AppModeKind::InteractionFixture },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.flag.toStdString());
+        const AppMode mode = AppMode::decide({ u"larkwell"_s, c.flag, u"out/file"_s });
+        EXPECT_EQ(mode.kind, c.kind);
+        EXPECT_EQ(mode.output, u"out/file"_s);
+        // Any other count, or a longer flag, is no check: the launch has its turn.
+        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, c.flag }).kind, AppModeKind::Application);
+        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, c.flag, u"a"_s, u"b"_s }).kind, AppModeKind::Application);
+        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, c.flag + u"x"_s, u"out/file"_s }).kind, AppModeKind::Application);
+    }
+
+    const AppMode cloud
+        = AppMode::decide({ u"larkwell"_s, u"--check-cloud-dictation"_s, u"a.wav"_s, u"https://d.example"_s, u"r.json"_s });
+    EXPECT_EQ(cloud.kind, AppModeKind::CheckCloudDictation);
+    EXPECT_EQ(cloud.audio, u"a.wav"_s);
+    EXPECT_EQ(cloud.address, u"https://d.example"_s);
+    EXPECT_EQ(cloud.output, u"r.json"_s);
+    // Only the five-element vector is the cloud check.
+    const QList<QStringList> notCloud {
+        { u"larkwell"_s, u"--check-cloud-dictation"_s, u"a.wav"_s, u"https://d.example"_s },
+        { u"larkwell"_s, u"--check-cloud-dictation"_s, u"a.wav"_s, u"https://d.example"_s, u"r.json"_s, u"x"_s },
+    };
+    for (const QStringList &arguments : notCloud) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        EXPECT_EQ(AppMode::decide(arguments).kind, AppModeKind::Application);
+    }
+}

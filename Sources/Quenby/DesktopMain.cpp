@@ -38,6 +38,7 @@
 #include "Runtimes/ProviderSetup.h"
 #include "Settings/PreviewRender.h"
 #include "Shell/ShellRender.h"
+#include "Shell/ThisMacRenders.h"
 #include "Shell/Board/BoardBackCheck.h"
 #include "Shell/Board/PanSmoothCheck.h"
 #include "Shell/Teams/BoardHitsCheck.h"
@@ -300,8 +301,12 @@ int runEntryJob(int argc, char **argv, const AppMode &mode)
     }
     if (mode.kind == AppModeKind::RenderPreview || mode.kind == AppModeKind::RenderShell) {
         const RenderApplication application(argc, argv);
-        if (mode.kind == AppModeKind::RenderShell)
+        if (mode.kind == AppModeKind::RenderShell) {
+            // The This Computer pieces' flags begin as the shell's own do: theirs come first.
+            if (ThisMacRenders::render(AppMode::argumentsOf(argc, argv)))
+                return 0;
             return ShellRender::run(mode.flag, mode.output);
+        }
         return PreviewRender::run(mode.flag, mode.output);
     }
     if (mode.kind == AppModeKind::RenderTour) {

@@ -3,6 +3,9 @@
 #include "Shell/Board/BoardRenders.h"
 #include "Shell/Board/BoardsSidebarRenders.h"
 #include "Shell/Kit/KitRenders.h"
+#include "Shell/SettingsRenders.h"
+#include "Shell/ThisMacRenders.h"
+#include "Shell/WindowRenders.h"
 #include "Shell/Teams/TeamsRenders.h"
 
 namespace quenby::LaneRenders {
@@ -18,9 +21,12 @@ struct LaneDrawing
 // One row for each lane of RenderLane::inOrder(), by the same name.
 const LaneDrawing laneDrawings[] = {
     { KitRenders::lane, &KitRenders::render },
+    { WindowRenders::lane, &WindowRenders::render },
+    { SettingsRenders::lane, &SettingsRenders::render },
     { u"teams", &TeamsRenders::render },
     { u"boards-sidebar", &BoardsSidebarRenders::render },
     { BoardRenders::lane, &BoardRenders::render },
+    { ThisMacRenders::lane, &ThisMacRenders::render },
 };
 
 } // namespace

@@ -33,6 +33,25 @@ bool boardsSidebarLaneClaims(const QStringList &arguments)
     return request && BoardsSidebarRenders::draws(request->state);
 }
 
+bool windowLaneClaims(const QStringList &arguments)
+{
+    // Every window request: a scene the lane does not know draws its placeholder.
+    return LaunchRender::request(arguments, u"window"_s).has_value();
+}
+
+bool settingsLaneClaims(const QStringList &arguments)
+{
+    // Every settings request: the lane itself refuses a scene it does not know.
+    return LaunchRender::request(arguments, u"settings"_s).has_value();
+}
+
+// The This Computer page's lane requests. Its five "--render-shell-platform-" pieces are
+// claimed by the shell renders' own dispatch, where they come before the shell's other flags.
+bool thisMacLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"mac"_s).has_value();
+}
+
 bool boardLaneClaims(const QStringList &arguments)
 {
     // Every board request the teams and boards-sidebar lanes leave: a state the lane does not
@@ -52,9 +71,14 @@ const QList<RenderLane> &RenderLane::inOrder()
     // the sample board come This Computer and the agent locations.
     static const QList<RenderLane> lanes {
         { u"kit"_s, &kitLaneClaims },
+        { u"window"_s, &windowLaneClaims },
+        { u"settings"_s, &settingsLaneClaims },
         { u"teams"_s, &teamsLaneClaims },
         { u"boards-sidebar"_s, &boardsSidebarLaneClaims },
         { u"board"_s, &boardLaneClaims },
+        // After the interface checks in the start's order; no check's flag is a render
+        // request, so standing last among the lanes keeps that order.
+        { u"mac"_s, &thisMacLaneClaims },
     };
     return lanes;
 }

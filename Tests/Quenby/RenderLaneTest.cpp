@@ -77,3 +77,33 @@ TEST(RenderLaneTest, TheLanesThatShareTheBoardWordComeBeforeTheBoardLaneInOrder)
     EXPECT_EQ(RenderLane::claiming({ u"larkwell"_s, u"--render-launch-board-sidebar-menu-dark"_s, u"a.png"_s, u"b"_s }),
         std::nullopt);
 }
+
+TEST(RenderLaneTest, TheWindowSettingsAndThisComputerLanesTakeEveryRequestOfTheirWord)
+{
+    QStringList names;
+    for (const RenderLane &lane : RenderLane::inOrder())
+        names.append(lane.name);
+    // Window after kit, settings before teams, This Computer after every other lane.
+    EXPECT_GT(names.indexOf(u"window"_s), names.indexOf(u"kit"_s));
+    EXPECT_LT(names.indexOf(u"settings"_s), names.indexOf(u"teams"_s));
+    EXPECT_EQ(names.constLast(), u"mac"_s);
+    const struct
+    {
+        QString flag;
+        std::optional<QString> lane;
+    } cases[] = {
+        { u"--render-launch-window-meter-plenty-name-long-light"_s, u"window"_s },
+        { u"--render-launch-window-banner-out-dark"_s, u"window"_s },
+        { u"--render-launch-window-dark"_s, u"window"_s },
+        { u"--render-launch-settings-privacy-missing-dark"_s, u"settings"_s },
+        { u"--render-launch-settings-Privacy-light"_s, u"settings"_s },
+        { u"--render-launch-mac-disconnect-light"_s, u"mac"_s },
+        { u"--render-launch-mac-dark"_s, u"mac"_s },
+        { u"--render-launch-windows-dark"_s, std::nullopt },
+        { u"--render-shell-platform-this-mac-dark"_s, std::nullopt },
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.flag.toStdString());
+        EXPECT_EQ(RenderLane::claiming(renderArguments(each.flag)), each.lane);
+    }
+}

@@ -26,6 +26,7 @@ namespace quenby {
 namespace {
 
 constexpr int viewWidth = 260;
+constexpr int narrowestWidth = 180;
 
 const QString signInTitle = u"Sign in"_s;
 const QString signingInTitle = u"Signing in…"_s;
@@ -185,7 +186,10 @@ AccountProfileView::AccountProfileView(
     if (!m_openFeedback)
         m_openFeedback = [] { FeedbackWindowController::shared().show(FeedbackKind::problem); };
 
-    setFixedWidth(viewWidth);
+    // The menu's own width is a preference: the window's panel takes the width of the footer it
+    // hangs from, and rows and the upgrade card that kept 260 points would be cut there.
+    setMinimumWidth(narrowestWidth);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, WorkspaceTheme::surface());
@@ -308,7 +312,9 @@ QCoro::Task<void> AccountProfileView::refreshAccount()
 {
     QPointer<AccountProfileView> self(this);
     QPointer<LarkwellAccount> account = m_account;
-    if (account.isNull())
+    // An offline account (the render sample) has nothing to restore or check: the menu shows
+    // what was set into it, not what the network would say.
+    if (account.isNull() || account->offline())
         co_return;
     co_await account->restore();
     // The check belongs to this showing of the view: once the view is gone, it is not made.

@@ -579,7 +579,8 @@ QCoro::Task<void> LarkwellAccount::refreshPlan()
 
 QCoro::Task<void> LarkwellAccount::checkBillingAvailability()
 {
-    if (!m_configuration)
+    // The render sample is offline: it asks the platform nothing and keeps what it was given.
+    if (!m_configuration || m_offline)
         co_return;
     const QPointer<LarkwellAccount> self(this);
     const CloudNetwork::Exchange reply = co_await sendRequest(

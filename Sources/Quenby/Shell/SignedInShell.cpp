@@ -252,7 +252,9 @@ void SignedInShell::place()
     m_sidebar->raise();
     if (m_palette)
         m_palette->raise();
-    if (m_accountPanel && m_accountPanel->isVisible())
+    // Not hidden rather than visible: a panel opened before the window is first shown is not
+    // visible yet, and left below the sidebar it would never be seen.
+    if (m_accountPanel && !m_accountPanel->isHidden())
         m_accountPanel->raise();
     if (m_tour)
         m_tour->raise();

@@ -366,3 +366,19 @@ TEST_F(AccountProfileViewTest, RendersTheMenuToAPicture)
     EXPECT_FALSE(reason->isEmpty());
     EXPECT_FALSE(QFile::exists(missing));
 }
+
+TEST_F(AccountProfileViewTest, TheOfflineRenderSampleIsShownWithoutAskingThePlatform)
+{
+    make();
+    account->showRenderSample(u"Ensel"_s, u"ensel@example.com"_s, R"({"plan":"max","credits":{"left":0}})"_ba);
+    AccountProfileView shown(
+        *account, [] {}, [] {});
+    shown.show();
+    // As long as a restore and a billing check would take against the fake.
+    spinFor([] { return false; }, std::chrono::milliseconds(300));
+    runTask(account->checkBillingAvailability());
+    EXPECT_EQ(fake.requests().size(), 0);
+    EXPECT_TRUE(account->billingAvailable());
+    EXPECT_EQ(account->plan()->plan, u"max"_s);
+    EXPECT_EQ(rowTitles(shown), (QStringList { u"Plan and usage"_s, u"Settings"_s, u"Send feedback"_s, u"Log out"_s }));
+}

@@ -58,6 +58,29 @@ DialogFolderPicker::DialogFolderPicker(std::function<QWidget *()> window, QStrin
     , m_start(std::move(start))
 { }
 
+QWidget *DialogFolderPicker::accessory(bool readOnlyOnly, QWidget *parent)
+{
+    auto *accessory = new QWidget(parent);
+    auto *box = new QCheckBox(readOnlyTitle.toString(), accessory);
+    box->setObjectName(pickerBoxName.toString());
+    box->setChecked(readOnlyOnly);
+    QLabel *note = pickerLabel(readOnlyNote.toString(), accessory);
+    note->setObjectName(u"folder-picker-note"_s);
+    // A fixed width gives the wrapped note a height the dialog's grid can reserve.
+    note->setFixedWidth(noteWidth);
+    QFont small = accessory->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    note->setFont(small);
+    note->setMinimumHeight(note->heightForWidth(noteWidth));
+    note->setForegroundRole(QPalette::PlaceholderText);
+    auto *column = new QVBoxLayout(accessory);
+    column->setContentsMargins(20, 10, 20, 12);
+    column->setSpacing(4);
+    column->addWidget(box, 0, Qt::AlignLeft);
+    column->addWidget(note, 0, Qt::AlignLeft);
+    return accessory;
+}
+
 QFileDialog *DialogFolderPicker::make(bool readOnlyOnly, const QString &start, QWidget *parent)
 {
     auto *dialog = new QFileDialog(parent);
@@ -75,24 +98,7 @@ QFileDialog *DialogFolderPicker::make(bool readOnlyOnly, const QString &start, Q
     QLabel *said = pickerLabel(message.toString(), dialog);
     said->setObjectName(u"folder-picker-message"_s);
 
-    auto *accessory = new QWidget(dialog);
-    auto *box = new QCheckBox(readOnlyTitle.toString(), accessory);
-    box->setObjectName(pickerBoxName.toString());
-    box->setChecked(readOnlyOnly);
-    QLabel *note = pickerLabel(readOnlyNote.toString(), accessory);
-    note->setObjectName(u"folder-picker-note"_s);
-    // A fixed width gives the wrapped note a height the dialog's grid can reserve.
-    note->setFixedWidth(noteWidth);
-    QFont small = dialog->font();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
-    note->setFont(small);
-    note->setMinimumHeight(note->heightForWidth(noteWidth));
-    note->setForegroundRole(QPalette::PlaceholderText);
-    auto *column = new QVBoxLayout(accessory);
-    column->setContentsMargins(20, 10, 20, 12);
-    column->setSpacing(4);
-    column->addWidget(box, 0, Qt::AlignLeft);
-    column->addWidget(note, 0, Qt::AlignLeft);
+    QWidget *accessory = DialogFolderPicker::accessory(readOnlyOnly, dialog);
 
     if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout())) {
         pickerShiftDown(*grid);

@@ -39,6 +39,8 @@ public:
 
     // The dialog as choose() shows it, not yet shown (tests and renders look at it).
     [[nodiscard]] static QFileDialog *make(bool readOnlyOnly, const QString &start, QWidget *parent);
+    // The read-only check and its note, as the dialog shows them under its list.
+    [[nodiscard]] static QWidget *accessory(bool readOnlyOnly, QWidget *parent);
     // The read-only check of a dialog make() made.
     [[nodiscard]] static QCheckBox *readOnlyBox(const QFileDialog &dialog);
     // The choice of a dialog the person accepted; none when it holds no folder.

@@ -3,6 +3,7 @@
 #include "Shell/Board/BoardRenders.h"
 #include "Shell/Board/BoardsSidebarRenders.h"
 #include "Shell/Kit/KitRenders.h"
+#include "Shell/Library/LibraryRenders.h"
 #include "Shell/Teams/TeamsRenders.h"
 
 namespace quenby::LaneRenders {
@@ -18,6 +19,9 @@ struct LaneDrawing
 // One row for each lane of RenderLane::inOrder(), by the same name.
 const LaneDrawing laneDrawings[] = {
     { KitRenders::lane, &KitRenders::render },
+    { LibraryRenders::skillsLane, &LibraryRenders::render },
+    { LibraryRenders::connectionsLane, &LibraryRenders::render },
+    { LibraryRenders::profilesLane, &LibraryRenders::render },
     { u"teams", &TeamsRenders::render },
     { u"boards-sidebar", &BoardsSidebarRenders::render },
     { BoardRenders::lane, &BoardRenders::render },

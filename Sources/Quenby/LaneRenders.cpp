@@ -3,6 +3,7 @@
 #include "Shell/Board/BoardRenders.h"
 #include "Shell/Board/BoardsSidebarRenders.h"
 #include "Shell/Kit/KitRenders.h"
+#include "Shell/Library/LibraryRenders.h"
 #include "Shell/SettingsRenders.h"
 #include "Shell/ThisMacRenders.h"
 #include "Shell/WindowRenders.h"
@@ -22,6 +23,9 @@ struct LaneDrawing
 const LaneDrawing laneDrawings[] = {
     { KitRenders::lane, &KitRenders::render },
     { WindowRenders::lane, &WindowRenders::render },
+    { LibraryRenders::skillsLane, &LibraryRenders::render },
+    { LibraryRenders::connectionsLane, &LibraryRenders::render },
+    { LibraryRenders::profilesLane, &LibraryRenders::render },
     { SettingsRenders::lane, &SettingsRenders::render },
     { u"teams", &TeamsRenders::render },
     { u"boards-sidebar", &BoardsSidebarRenders::render },

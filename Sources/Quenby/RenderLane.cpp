@@ -15,6 +15,23 @@ bool kitLaneClaims(const QStringList &arguments)
     return LaunchRender::request(arguments, u"kit"_s).has_value();
 }
 
+// The library pages' three lanes claim every state of their word: an unknown one is refused
+// by the lane itself.
+bool skillsLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"skills"_s).has_value();
+}
+
+bool connectionsLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"connections"_s).has_value();
+}
+
+bool profilesLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"profiles"_s).has_value();
+}
+
 // Every teams request, and the "board" requests of the scenes that show lines and team runs.
 bool teamsLaneClaims(const QStringList &arguments)
 {
@@ -72,6 +89,9 @@ const QList<RenderLane> &RenderLane::inOrder()
     static const QList<RenderLane> lanes {
         { u"kit"_s, &kitLaneClaims },
         { u"window"_s, &windowLaneClaims },
+        { u"skills"_s, &skillsLaneClaims },
+        { u"connections"_s, &connectionsLaneClaims },
+        { u"profiles"_s, &profilesLaneClaims },
         { u"settings"_s, &settingsLaneClaims },
         { u"teams"_s, &teamsLaneClaims },
         { u"boards-sidebar"_s, &boardsSidebarLaneClaims },

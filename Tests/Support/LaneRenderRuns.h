@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quenby::test {
@@ -42,8 +43,8 @@ public:
     LaneRenderRuns &operator=(const LaneRenderRuns &) = delete;
 
     CommandLineWorld world;
-    // The render window size the runs are given ("1440x900"); empty gives none.
-    QString window;
+    // LARKWELL_RENDER_WINDOW for the runs; none leaves it unset.
+    std::optional<QString> window;
 
     // Starts every run at once and waits for all of them; the results in the runs' order.
     [[nodiscard]] std::vector<CommandLineRun> render(const std::vector<Run> &runs) const
@@ -51,8 +52,8 @@ public:
         QProcessEnvironment environment = world.environment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("LARKWELL_RENDER_WINDOW"));
-        if (!window.isEmpty())
-            environment.insert(QStringLiteral("LARKWELL_RENDER_WINDOW"), window);
+        if (window)
+            environment.insert(QStringLiteral("LARKWELL_RENDER_WINDOW"), *window);
         std::vector<std::unique_ptr<QProcess>> processes;
         for (const Run &run : runs) {
             auto process = std::make_unique<QProcess>();

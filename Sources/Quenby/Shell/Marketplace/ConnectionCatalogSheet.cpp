@@ -127,6 +127,7 @@ ConnectionCatalogSheet::ConnectionCatalogSheet(Props props, QWidget *parent)
 
     m_state.tab = m_props.tab;
     m_state.search = m_props.search;
+    m_state.selected = m_props.selected;
     m_state.pick = m_props.pick;
     m_state.previewTools = m_props.previewTools;
 

@@ -81,6 +81,8 @@ public:
         QMap<QString, QString> seedValues;
         Tab tab = Tab::recommended;
         QString search;
+        // The result shown first, by registry name; none: the first result.
+        std::optional<QString> selected;
         std::optional<McpCatalogPick> pick;
         std::optional<McpToolList> previewTools;
         Sleep sleep;

@@ -23,6 +23,7 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitLayout.h"
 #include "Shell/Kit/KitMenuField.h"
+#include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/SymbolImage.h"
 #include "Shell/Library/LibraryShareSoon.h"
@@ -221,6 +222,8 @@ ConnectionItemPage::ConnectionItemPage(Props props, QWidget *parent)
     column->addLayout(row);
     column->addStretch(1);
     m_scroll->setWidget(page);
+    // The page's bar is the kit's, not the desktop's, as on every other library page.
+    KitScroll::showThrough(*m_scroll);
     if (PlatformModel *platform = m_props.platform) {
         for (auto signal :
             { &PlatformModel::mcpsChanged, &PlatformModel::credentialsChanged, &PlatformModel::signInStatesChanged,

@@ -235,8 +235,11 @@ void ModelComboField::setProps(Props props)
 {
     const bool runtimeMoved = props.runtime != m_props.runtime;
     const bool keyMoved = props.listKey != m_props.listKey;
+    // Moving from one list to another closes the menu; the first runtime or list a field is
+    // given is no move, so a menu that starts open (renderOpen) stays open over it.
+    const bool listLeft = (runtimeMoved && m_props.runtime) || (keyMoved && m_props.listKey);
     m_props = std::move(props);
-    if (runtimeMoved || keyMoved)
+    if (listLeft)
         writeOpen(false);
     if (runtimeMoved && m_shownOnce)
         read();

@@ -76,7 +76,7 @@ public:
     ~ModelComboField() override;
 
     [[nodiscard]] const Props &props() const { return m_props; }
-    // A change of runtime or list key closes the menu; a new runtime is read.
+    // A move from one runtime or list key to another closes the menu; a new runtime is read.
     void setProps(Props props);
     // Shows the bound text and the lists anew.
     void refresh();

@@ -5,6 +5,7 @@
 #include "Platform/PlatformWords.h"
 #include "Presentation/ProfileEditorMode.h"
 #include "Profiles/ProfileFields.h"
+#include "Shell/AgentsRenderSeed.h"
 #include "Shell/Kit/BufferedText.h"
 #include "Shell/Kit/FilePicker.h"
 #include "Shell/Kit/KitField.h"
@@ -90,6 +91,9 @@ ProfileEditorForm::ProfileEditorForm(Props props, QWidget *parent)
                                                 .issues = m_props.issues,
                                                 .openProfile = m_props.openProfile },
         this);
+    // A render may ask for the advanced part open from the start; in normal use it is closed.
+    if (AgentsRenderSeed::current().advancedOpen)
+        m_advanced->setOpen(true);
 
     using namespace KitLayout;
     Column({ runtime, m_instructions, m_skills, m_connections, m_access, m_advanced, Stretch {} }, sectionSpacing)

@@ -9,6 +9,7 @@
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/Kit/InkButton.h"
 #include "Shell/Kit/KitBanner.h"
+#include "Shell/Kit/KitBinding.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitKeys.h"
@@ -20,11 +21,13 @@
 #include "Shell/Kit/SheetFrame.h"
 #include "Shell/Kit/SheetHead.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/SkillSheet/SkillCatalogBrowser.h"
 #include "Shell/SkillSheet/SkillUploader.h"
 #include "Shell/SkillSheet/SkillWriter.h"
 
 #include <QLabel>
 #include <QLocale>
+#include <QMetaObject>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -80,6 +83,47 @@ AddSkillSheet::AddSkillSheet(Props props, QWidget *parent)
 }
 
 AddSkillSheet::~AddSkillSheet() = default;
+
+AddSkillSheet::BrowserFactory AddSkillSheet::catalogBrowser()
+{
+    return [](AddSkillSheet &sheet) -> QWidget * {
+        const QPointer<AddSkillSheet> owner(&sheet);
+        KitBinding<Mode> mode { [owner] { return owner ? owner->mode() : Mode::recommended; },
+            [owner](const Mode &chosen) {
+                // The switch deletes the face whose segment is being clicked: it waits for
+                // the click to be over, and is dropped when the sheet went meanwhile.
+                if (!owner)
+                    return;
+                QMetaObject::invokeMethod(
+                    owner.data(),
+                    [owner, chosen] {
+                        if (owner)
+                            owner->setMode(chosen);
+                    },
+                    Qt::QueuedConnection);
+            } };
+        KitBinding<std::optional<qsizetype>> shelfCount { [owner]() -> std::optional<qsizetype> {
+                                                             if (!owner || !owner->shelfCount())
+                                                                 return std::nullopt;
+                                                             return qsizetype(*owner->shelfCount());
+                                                         },
+            [owner](const std::optional<qsizetype> &count) {
+                if (owner)
+                    owner->setShelfCount(count ? std::optional<int>(int(*count)) : std::nullopt);
+            } };
+        return new SkillCatalogBrowser({ .platform = sheet.props().platform,
+            .loader = sheet.props().catalog,
+            .mode = std::move(mode),
+            .shelfCount = std::move(shelfCount),
+            .done =
+                [owner](std::optional<QString> answer) {
+                    if (owner)
+                        owner->finish(std::move(answer));
+                },
+            .seed = sheet.props().seed,
+            .sleep = {} });
+    };
+}
 
 AgentsSheetHost *AddSkillSheet::present(QWidget &host, Props props)
 {

@@ -5,6 +5,7 @@
 #include "Shell/SkillCatalogLoader.h"
 #include "Shell/SkillSheet/AddSkillSheetMode.h"
 #include "Shell/SkillSheet/EditedSkill.h"
+#include "Shell/SkillSheet/SkillCatalogBrowserModel.h"
 #include "Shell/SkillSheet/SkillFolders.h"
 
 #include <QList>
@@ -59,6 +60,8 @@ public:
         // catalog skill added, otherwise. The caller dismisses the sheet either way.
         std::function<void(std::optional<QString>)> done;
         SkillCatalogLoader catalog;
+        // The search and picked row every catalog face starts from.
+        SkillCatalogBrowserModel::Seed seed;
         Mode mode = Mode::recommended;
         BrowserFactory browser;
         // The folder question of the uploader.
@@ -72,6 +75,11 @@ public:
 
     explicit AddSkillSheet(Props props, QWidget *parent = nullptr);
     ~AddSkillSheet() override;
+
+    // The catalog browser (SkillCatalogBrowser) as the sheet's catalog face: it starts from the
+    // sheet's seed, follows and switches the sheet's mode, keeps the shelf count in the sheet
+    // and ends the sheet through `finish`.
+    [[nodiscard]] static BrowserFactory catalogBrowser();
 
     // A fresh sheet laid over `host` on the kit's scrim; when it answers the layer goes first,
     // then `done` hears the answer. The layer belongs to `host`.

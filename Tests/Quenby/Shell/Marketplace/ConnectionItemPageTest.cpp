@@ -9,6 +9,7 @@
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitField.h"
+#include "Shell/Kit/KitScrollBarStyle.h"
 #include "Shell/Marketplace/ConnectionStateBox.h"
 #include "Shell/Marketplace/ConnectionToolRow.h"
 #include "Shell/Marketplace/MarketStore.h"
@@ -24,6 +25,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -655,4 +658,14 @@ TEST_F(ConnectionItemPageTest, RendersEveryState)
             EXPECT_FALSE(sheet.renderAll().isNull());
         }
     }
+}
+
+TEST_F(ConnectionItemPageTest, ThePageScrollsUnderTheKitsBarNotTheDesktops)
+{
+    setMcps({ pageConnection(pageFilesJSON()) });
+    ConnectionItemPage &shown = page(ConnectionItemPage::Item::library(u"files"_s), Marketplace::Tab::library);
+    auto *scroll = shown.findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->style(), &KitScrollBarStyle::shared());
+    EXPECT_FALSE(scroll->viewport()->autoFillBackground());
 }

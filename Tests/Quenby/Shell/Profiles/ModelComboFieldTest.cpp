@@ -194,4 +194,41 @@ TEST_F(ModelComboFieldTest, AHostOwnedOpenStateAndAListKeyGiveTheWideMenu)
     EXPECT_FALSE(open);
 }
 
+TEST_F(ModelComboFieldTest, AMenuThatStartsOpenStaysOpenOverTheFirstRuntimeAndAMoveClosesIt)
+{
+    RuntimeModelLists::seed().insert(u"codex"_s, comboModels(3));
+    RuntimeModelLists::seed().insert(u"claude-code"_s, comboModels(4));
+    ModelComboField::renderOpen() = true;
+    // Made without a runtime, as a form's section makes it before it reads its draft.
+    make(std::nullopt);
+    ModelComboField::renderOpen() = false;
+    const auto withRuntime = [this](std::optional<QString> runtime) {
+        ModelComboField::Props props = field->props();
+        props.runtime = std::move(runtime);
+        field->setProps(std::move(props));
+        QApplication::processEvents();
+    };
+    const struct
+    {
+        std::optional<QString> runtime;
+        bool open;
+        int rows;
+    } steps[] = {
+        // The first runtime is no move: the menu opens on its list, the focus elsewhere.
+        { u"codex"_s, true, 3 },
+        // The same runtime again changes nothing.
+        { u"codex"_s, true, 3 },
+        // Another runtime closes it.
+        { u"claude-code"_s, false, 0 },
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.runtime.value_or(QString()).toStdString());
+        withRuntime(step.runtime);
+        EXPECT_FALSE(field->editor()->hasFocus());
+        EXPECT_EQ(field->isOpen(), step.open);
+        EXPECT_EQ(field->menuShown(), step.open);
+        EXPECT_EQ(field->rows().size(), step.rows);
+    }
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitDeleteDialog.h"
 #include "Shell/Kit/KitIdentity.h"
+#include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Marketplace/ItemCrumb.h"
 #include "Shell/Marketplace/ItemHeader.h"
@@ -180,6 +181,8 @@ SkillItemPage::SkillItemPage(Props props, QWidget *parent)
     column->addLayout(row);
     column->addStretch(1);
     m_scroll->setWidget(page);
+    // The page's bar is the kit's, not the desktop's, as on every other library page.
+    KitScroll::showThrough(*m_scroll);
     if (PlatformModel *platform = m_props.platform) {
         for (auto signal :
             { &PlatformModel::skillsChanged, &PlatformModel::profileDocumentsChanged, &PlatformModel::agentsChanged })

@@ -152,37 +152,7 @@ QCoro::Task<void> SkillsMarketplace::readAhead(PlatformModel &platform)
 
 AddSkillSheet::BrowserFactory SkillsMarketplace::browserFactory()
 {
-    return [](AddSkillSheet &sheet) -> QWidget * {
-        const QPointer<AddSkillSheet> owner(&sheet);
-        KitBinding<Mode> mode { [owner] { return owner ? owner->mode() : Mode::recommended; },
-            [owner](const Mode &chosen) {
-                // The switch deletes the face whose segment is being clicked: it waits for
-                // the click to be over, and is dropped when the sheet went meanwhile.
-                if (!owner)
-                    return;
-                QMetaObject::invokeMethod(
-                    owner.data(),
-                    [owner, chosen] {
-                        if (owner)
-                            owner->setMode(chosen);
-                    },
-                    Qt::QueuedConnection);
-            } };
-        KitBinding<std::optional<qsizetype>> shelfCount { [owner]() -> std::optional<qsizetype> {
-                                                             if (!owner || !owner->shelfCount())
-                                                                 return std::nullopt;
-                                                             return qsizetype(*owner->shelfCount());
-                                                         },
-            [owner](const std::optional<qsizetype> &count) {
-                if (owner)
-                    owner->setShelfCount(count ? std::optional<int>(int(*count)) : std::nullopt);
-            } };
-        return new SkillCatalogBrowser(sheet.props().platform, sheet.props().catalog, std::move(mode),
-            std::move(shelfCount), [owner](std::optional<QString> answer) {
-                if (owner)
-                    owner->finish(std::move(answer));
-            });
-    };
+    return AddSkillSheet::catalogBrowser();
 }
 
 QString SkillsMarketplace::githubSeed()

@@ -3,6 +3,7 @@
 #include "Cloud/CloudFailure.h"
 #include "Platform/PlatformDocument.h"
 #include "Shell/Kit/KitBanner.h"
+#include "Shell/Kit/KitScrollBarStyle.h"
 #include "Shell/Kit/RowMenuButton.h"
 #include "Shell/Marketplace/FactLink.h"
 #include "Shell/Marketplace/ItemHeader.h"
@@ -20,6 +21,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPromise>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <QCoroFuture>
 
@@ -838,4 +841,13 @@ TEST_F(SkillItemPageTest, RendersEveryKindAndState)
             EXPECT_FALSE(sheet.renderAll().isNull());
         }
     }
+}
+
+TEST_F(SkillItemPageTest, ThePageScrollsUnderTheKitsBarNotTheDesktops)
+{
+    SkillItemPage &shown = page(SkillsMarketplaceItem::catalog(skillPageSkill(u"pdf"_s)));
+    auto *scroll = shown.findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->style(), &KitScrollBarStyle::shared());
+    EXPECT_FALSE(scroll->viewport()->autoFillBackground());
 }

@@ -36,6 +36,11 @@ constexpr AppModeTableRow appModeChecksAfterPermissions[] = {
 // Latest pill render, chat scroll, chat smooth, chat listen, market cache, chat typing,
 // profile typing, market typing, board pan, board back, board hits, board.
 constexpr AppModeTableRow appModeChecksAfterLanes[] = {
+    { u"--render-chat-latest", false, AppModeKind::RenderChatLatest },
+    { u"--check-chat-scroll", false, AppModeKind::CheckChatScroll },
+    { u"--check-chat-smooth", false, AppModeKind::CheckChatSmooth },
+    { u"--check-chat-listen", false, AppModeKind::CheckChatListen },
+    { u"--check-chat-typing", false, AppModeKind::CheckChatTyping },
     { u"--check-board-pan", false, AppModeKind::CheckBoardPan },
     { u"--check-board-back", false, AppModeKind::CheckBoardBack },
     { u"--check-board-hits", false, AppModeKind::CheckBoardHits },

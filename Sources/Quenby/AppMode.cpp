@@ -47,7 +47,12 @@ constexpr AppModeTableRow appModeChecksAfterPermissions[] = {
 // Latest pill render, chat scroll, chat smooth, chat listen, market cache, chat typing,
 // profile typing, market typing, board pan, board back, board hits, board.
 constexpr AppModeTableRow appModeChecksAfterLanes[] = {
+    { u"--render-chat-latest", false, AppModeKind::RenderChatLatest },
+    { u"--check-chat-scroll", false, AppModeKind::CheckChatScroll },
+    { u"--check-chat-smooth", false, AppModeKind::CheckChatSmooth },
+    { u"--check-chat-listen", false, AppModeKind::CheckChatListen },
     { u"--check-market-cache", false, AppModeKind::CheckMarketCache },
+    { u"--check-chat-typing", false, AppModeKind::CheckChatTyping },
     { u"--check-profile-typing", false, AppModeKind::CheckProfileTyping },
     { u"--check-market-typing", false, AppModeKind::CheckMarketTyping },
     { u"--check-board-pan", false, AppModeKind::CheckBoardPan },

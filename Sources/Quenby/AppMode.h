@@ -43,6 +43,11 @@ enum class AppModeKind {
     CheckBoardPan, // time a pan of the sample board, report to `output`
     CheckBoardBack, // the sample board kept as left across an agent's page, report to `output`
     CheckBoardHits, // clicks, drags and Esc on the sample board reach their targets, report to `output`
+    RenderChatLatest, // the Latest pill's four pictures into the folder `output`
+    CheckChatScroll, // the chat's scrolling, sending and padding-click check, report to `output`
+    CheckChatSmooth, // the chat's frame times on the agent page, report to `output`
+    CheckChatListen, // the reply box's own dictation on the page and on a card, report to `output`
+    CheckChatTyping, // a burst of keys into the reply box lands whole, report to `output`
     LaneRender, // a design render that the lane named `lane` claimed (RenderLane), from the whole vector
     SampleBoard, // the window over the sample boards, to try by hand, from the whole vector
     UsageError, // print `problem` and the usage text, exit 2

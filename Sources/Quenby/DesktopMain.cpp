@@ -43,6 +43,11 @@
 #include "Shell/Board/PanSmoothCheck.h"
 #include "Shell/Teams/BoardHitsCheck.h"
 #include "Shell/Board/BoardCheck.h"
+#include "Shell/Chat/ChatListenCheck.h"
+#include "Shell/Chat/ChatScrollCheck.h"
+#include "Shell/Chat/ChatSmoothCheck.h"
+#include "Shell/Chat/ChatTypingCheck.h"
+#include "Shell/Chat/LatestChatRender.h"
 #include "Shell/Marketplace/MarketCacheCheck.h"
 #include "Shell/Marketplace/MarketTypingCheck.h"
 #include "Shell/Profiles/ProfileTypingCheck.h"
@@ -409,6 +414,28 @@ int runInterfaceCheck(int argc, char **argv, const AppMode &mode)
     }
 }
 
+// The chat's interface checks and its Latest render: each hands its verdict to the exit code.
+int runChatCheck(int argc, char **argv, const AppMode &mode)
+{
+    const RenderApplication application(argc, argv);
+    // A report or folder path stands for the one in the folder the run was started in.
+    const QString output = QDir::current().absoluteFilePath(mode.output);
+    switch (mode.kind) {
+    case AppModeKind::RenderChatLatest:
+        return LatestChatRender::render(output) ? 0 : 1;
+    case AppModeKind::CheckChatScroll:
+        return ChatScrollCheck::run(output) ? 0 : 1;
+    case AppModeKind::CheckChatSmooth:
+        return ChatSmoothCheck::run(output) ? 0 : 1;
+    case AppModeKind::CheckChatListen:
+        return ChatListenCheck::run(output) ? 0 : 1;
+    case AppModeKind::CheckChatTyping:
+        return ChatTypingCheck::run(output) ? 0 : 1;
+    default:
+        return 2;
+    }
+}
+
 // A design render that a lane claimed: the lane draws the run, or ends the process itself.
 int runLaneRender(int argc, char **argv, const AppMode &mode)
 {
@@ -473,6 +500,12 @@ extern "C" Q_DECL_EXPORT int larkwell_desktop_main(int argc, char **argv)
     case AppModeKind::CheckMarketCache:
     case AppModeKind::CheckMarketTyping:
         return runInterfaceCheck(argc, argv, mode);
+    case AppModeKind::RenderChatLatest:
+    case AppModeKind::CheckChatScroll:
+    case AppModeKind::CheckChatSmooth:
+    case AppModeKind::CheckChatListen:
+    case AppModeKind::CheckChatTyping:
+        return runChatCheck(argc, argv, mode);
     case AppModeKind::LaneRender:
         return runLaneRender(argc, argv, mode);
     case AppModeKind::SampleBoard:

@@ -55,6 +55,16 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--check-capture-start"_s, u"r.json"_s }, AppModeKind::CheckCaptureStart },
         { { u"larkwell"_s, u"--check-capture-start"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--check-capture-start"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--render-chat-latest"_s, u"pictures"_s }, AppModeKind::RenderChatLatest },
+        { { u"larkwell"_s, u"--check-chat-scroll"_s, u"r.json"_s }, AppModeKind::CheckChatScroll },
+        { { u"larkwell"_s, u"--check-chat-smooth"_s, u"r.json"_s }, AppModeKind::CheckChatSmooth },
+        { { u"larkwell"_s, u"--check-chat-listen"_s, u"r.json"_s }, AppModeKind::CheckChatListen },
+        { { u"larkwell"_s, u"--check-chat-typing"_s, u"r.json"_s }, AppModeKind::CheckChatTyping },
+        // The chat's checks and render take exactly their one path, and match whole flags.
+        { { u"larkwell"_s, u"--check-chat-typing"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--render-chat-latest"_s, u"pictures"_s, u"x"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-chat-scrolling"_s, u"r.json"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-chat"_s, u"r.json"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--check-board-pan"_s, u"r.json"_s }, AppModeKind::CheckBoardPan },
         { { u"larkwell"_s, u"--check-board-back"_s, u"r.json"_s }, AppModeKind::CheckBoardBack },
         { { u"larkwell"_s, u"--check-board-hits"_s, u"r.json"_s }, AppModeKind::CheckBoardHits },
@@ -374,6 +384,24 @@ TEST(AppModeTest, ARenderLaneTakesItsRequestsAfterTheChecksAndBeforeThePreviews)
         const AppMode mode = AppMode::decide(c.arguments);
         EXPECT_EQ(mode.kind, c.kind);
         EXPECT_EQ(mode.lane, c.lane);
+    }
+}
+
+TEST(AppModeTest, TheChatsChecksAndLatestRenderHandOnTheirOnePath)
+{
+    const QList<std::pair<QString, AppModeKind>> rows {
+        { u"--render-chat-latest"_s, AppModeKind::RenderChatLatest },
+        { u"--check-chat-scroll"_s, AppModeKind::CheckChatScroll },
+        { u"--check-chat-smooth"_s, AppModeKind::CheckChatSmooth },
+        { u"--check-chat-listen"_s, AppModeKind::CheckChatListen },
+        { u"--check-chat-typing"_s, AppModeKind::CheckChatTyping },
+    };
+    for (const auto &[flag, kind] : rows) {
+        SCOPED_TRACE(flag.toStdString());
+        const AppMode mode = AppMode::decide({ u"larkwell"_s, flag, u"out/report"_s });
+        EXPECT_EQ(mode.kind, kind);
+        EXPECT_EQ(mode.output, u"out/report"_s);
+        EXPECT_TRUE(mode.flag.isEmpty());
     }
 }
 

@@ -298,8 +298,12 @@ public:
 
     // ---- Dictation into a reply box ------------------------------------------------------
 
-    // What the chat views are given: this owner when it can dictate, else none.
-    [[nodiscard]] ChatDictation *chatDictation() { return canDictate() ? this : nullptr; }
+    // What the chat views are given: this owner when it can dictate or rehearses (a rehearsal
+    // needs no microphone or service), else none.
+    [[nodiscard]] ChatDictation *chatDictation()
+    {
+        return canDictate() || (m_rehearsing && !m_shutDown) ? this : nullptr;
+    }
 
     [[nodiscard]] bool dictationEnabled() const override;
     [[nodiscard]] bool busy() const override;

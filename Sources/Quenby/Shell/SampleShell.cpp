@@ -28,6 +28,7 @@ SampleShell::SampleShell(Inputs inputs)
     m_preferences = std::make_unique<Preferences>(nullptr);
     m_state = std::make_unique<AppState>(
         AppState::Options { .activateServices = false, .preferences = m_preferences.get(), .readsPermissions = false });
+    m_state->setRehearsing(inputs.rehearsing);
     if (inputs.settingsTab)
         m_state->setSettingsTab(*inputs.settingsTab);
     // Shown as asked, never asked of the system.

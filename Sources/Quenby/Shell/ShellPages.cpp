@@ -2,6 +2,7 @@
 
 #include "AgentWorkspace.h"
 #include "Desktop/FileReveal.h"
+#include "Dictation/AppState.h"
 #include "Settings/SettingsView.h"
 #include "Shell/Agent/AgentChatBanners.h"
 #include "Shell/Agent/AgentPageCommands.h"
@@ -189,6 +190,8 @@ PlatformAgentPage::Deps agentPageDeps(AppShell &shell, const Inputs &inputs)
         return new PlatformMoveSheet(std::move(props));
     };
     deps.chat.banners = &AgentChatBanners::make;
+    // The reply box dictates through the application's owner when it can.
+    deps.chat.dictation = inputs.state ? inputs.state->chatDictation() : nullptr;
     deps.chat.connectSheet = ConnectSheetHost::presenter(*model, *thisMac);
     deps.hasTerminal = [](const QString &agent) { return AgentTerminals::shared().has(agent); };
     deps.closeTerminal = [](const QString &agent) { AgentTerminals::shared().close(agent); };
@@ -245,7 +248,8 @@ QWidget *make(const AppSection &section, AppShell &shell, const Inputs &inputs)
         return new TeamsPage({ .platform = &shell.platform(), .shell = &shell, .hooks = teamsPageHooks() });
     // A board's canvas; the board being named has no board yet.
     if (section.is(AppSection::Page::board) && !section.isNewBoard())
-        return new BoardCanvasPage(section.id, shell, { .account = inputs.account });
+        return new BoardCanvasPage(section.id, shell,
+            { .account = inputs.account, .dictation = inputs.state ? inputs.state->chatDictation() : nullptr });
     if (section.is(AppSection::Page::thisMac)) {
         return new ThisMacPage({ .model = &shell.thisMac(),
             .platform = &shell.platform(),

@@ -425,6 +425,19 @@ TEST(AppStateSessionTest, TheTrayStartsIntoTheApplicationItWasOpenedOver)
     EXPECT_EQ(rig.state->phase(), Phase::idle);
 }
 
+// The reply boxes are given the owner while it rehearses, though it has no microphone or
+// service to dictate with, and never once it is shut down.
+TEST(AppStateSessionTest, TheChatViewsAreGivenARehearsingOwnerWithoutMicrophoneOrService)
+{
+    Preferences preferences(nullptr);
+    AppState state(AppState::Options { .activateServices = false, .preferences = &preferences, .readsPermissions = false });
+    EXPECT_EQ(state.chatDictation(), nullptr) << "nothing to dictate with";
+    state.setRehearsing(true);
+    EXPECT_EQ(state.chatDictation(), static_cast<ChatDictation *>(&state));
+    state.shutdown();
+    EXPECT_EQ(state.chatDictation(), nullptr);
+}
+
 TEST(AppStateSessionTest, ARehearsalShowsWhatTheSelfCheckPlaysWithoutMicrophoneOrService)
 {
     SessionRig rig;

@@ -313,6 +313,7 @@ AgentCard::Props BoardCanvasPage::cardProps(const BoardCard &card) const
     props.board = m_board;
     props.shell = m_shell;
     props.selected = m_board && m_board->selection().contains(card.id);
+    props.dictation = m_inputs.dictation;
     if (m_shell) {
         PlatformModel &platform = m_shell->platform();
         props.platform = &platform;

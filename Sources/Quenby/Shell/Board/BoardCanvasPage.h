@@ -60,6 +60,8 @@ public:
         FilesAsk filesSupported;
         // The pauses between file questions; empty takes the platform model's.
         Sleep sleep;
+        // The dictation owner the cards' message boxes offer; none shows no microphone.
+        ChatDictation *dictation = nullptr;
     };
 
     // One launch of the launch sheet; a fresh id for every launch.

@@ -133,11 +133,23 @@ void ReplyBoxField::applyButtons()
 void ReplyBoxField::applyListening()
 {
     const qreal side = m_props.page ? fieldPageButton : m_props.button;
-    // One row at a time, so the row's identifier names one thing.
-    if (m_props.listening != Listening::live && m_live)
-        delete m_live;
-    if (m_props.listening != Listening::still && m_still)
-        delete m_still;
+    // One row at a time, so the row's identifier names one thing. The row leaves the field at
+    // once and is freed once the event that ended it is done: Stop, Cancel and Send end the
+    // listening from inside their own click, and a board card's canvas still holds the
+    // pressed button while that click returns.
+    const auto retire = [](QWidget *row) {
+        row->hide();
+        row->setParent(nullptr);
+        row->deleteLater();
+    };
+    if (m_props.listening != Listening::live && m_live) {
+        retire(m_live);
+        m_live = nullptr;
+    }
+    if (m_props.listening != Listening::still && m_still) {
+        retire(m_still);
+        m_still = nullptr;
+    }
     if (m_props.listening == Listening::live) {
         ReplyListeningLive::Props live { .meter = m_props.meter,
             .finishing = m_props.finishing,

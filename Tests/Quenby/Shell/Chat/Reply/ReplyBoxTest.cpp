@@ -14,6 +14,7 @@
 #include "Design/WorkspaceTheme.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -335,6 +336,29 @@ TEST_F(ReplyBoxTest, DictationCancelRestoresTheDraftAndLocksTypingMeanwhile)
     EXPECT_EQ(store->draft(), u"Hi"_s);
     EXPECT_EQ(test::byIdentifier(*box, u"reply-listening"_s), nullptr);
     EXPECT_TRUE(sent.isEmpty());
+}
+
+// A board card's canvas still holds the pressed button while its click returns, so a row the
+// click itself ended leaves the box at once but is freed only after the click.
+TEST_F(ReplyBoxTest, AListeningRowEndedFromInsideItsOwnClickOutlivesTheClick)
+{
+    seed({ stateLine({}) });
+    makeBox(ConversationStyle::card(1));
+    startListening();
+    QPointer<QAbstractButton> cancel = test::byIdentifier<QAbstractButton>(*box, u"reply-listen-cancel"_s);
+    ASSERT_NE(cancel, nullptr);
+    bool aliveInside = false;
+    QObject::connect(cancel, &QAbstractButton::clicked, box, [&] {
+        dictation.publishBox(std::nullopt);
+        aliveInside = !cancel.isNull();
+    });
+    click(u"reply-listen-cancel"_s);
+    EXPECT_TRUE(aliveInside);
+    EXPECT_FALSE(box->state().listening);
+    EXPECT_EQ(test::byIdentifier(*box, u"reply-listen-cancel"_s), nullptr);
+    EXPECT_EQ(test::byIdentifier(*box, u"reply-listening"_s), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(cancel.isNull());
 }
 
 TEST_F(ReplyBoxTest, DictationStopKeepsTheHeardTextAndSendSendsItOnceEnded)

@@ -2,6 +2,7 @@
 
 #include "Design/WorkspaceTheme.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace quenby {

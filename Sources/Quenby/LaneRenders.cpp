@@ -2,7 +2,11 @@
 
 #include "Shell/Board/BoardRenders.h"
 #include "Shell/Board/BoardsSidebarRenders.h"
+#include "Shell/ConsistencyRenders.h"
+#include "Shell/GuidedTourRenders.h"
 #include "Shell/Kit/KitRenders.h"
+#include "Shell/Library/LibraryViewsRenders.h"
+#include "Shell/Marketplace/MarketplaceRenders.h"
 #include "Shell/Teams/TeamsRenders.h"
 
 namespace quenby::LaneRenders {
@@ -17,7 +21,11 @@ struct LaneDrawing
 
 // One row for each lane of RenderLane::inOrder(), by the same name.
 const LaneDrawing laneDrawings[] = {
+    { ConsistencyRenders::lane, &ConsistencyRenders::render },
     { KitRenders::lane, &KitRenders::render },
+    { MarketplaceRenders::lane, &MarketplaceRenders::render },
+    { u"library-views", &LibraryViewsRenders::render },
+    { GuidedTourRenders::lane, &GuidedTourRenders::render },
     { u"teams", &TeamsRenders::render },
     { u"boards-sidebar", &BoardsSidebarRenders::render },
     { BoardRenders::lane, &BoardRenders::render },

@@ -10,9 +10,30 @@ namespace quenby {
 
 namespace {
 
+bool consistencyLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"consistency"_s).has_value();
+}
+
 bool kitLaneClaims(const QStringList &arguments)
 {
     return LaunchRender::request(arguments, u"kit"_s).has_value();
+}
+
+bool marketplaceLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"marketplace"_s).has_value();
+}
+
+// The library views' own word, "library"; the library pages' lanes have words of their own.
+bool libraryViewsLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"library"_s).has_value();
+}
+
+bool tourLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"tour"_s).has_value();
 }
 
 // Every teams request, and the "board" requests of the scenes that show lines and team runs.
@@ -51,7 +72,11 @@ const QList<RenderLane> &RenderLane::inOrder()
     // connect, files, settings, teams, boards sidebar, board; after the interface checks and
     // the sample board come This Computer and the agent locations.
     static const QList<RenderLane> lanes {
+        { u"consistency"_s, &consistencyLaneClaims },
         { u"kit"_s, &kitLaneClaims },
+        { u"marketplace"_s, &marketplaceLaneClaims },
+        { u"library-views"_s, &libraryViewsLaneClaims },
+        { u"tour"_s, &tourLaneClaims },
         { u"teams"_s, &teamsLaneClaims },
         { u"boards-sidebar"_s, &boardsSidebarLaneClaims },
         { u"board"_s, &boardLaneClaims },

@@ -8,6 +8,7 @@
 #include "Dictation/Preferences.h"
 #include "Shell/AppShell.h"
 #include "Shell/AppShellView.h"
+#include "Shell/GuidedTourOverlay.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Models/LarkwellShellAccount.h"
 #include "Shell/ShellPages.h"
@@ -68,6 +69,16 @@ SampleShell::SampleShell(Inputs inputs)
         = [account](std::function<void()> openSettings, std::function<void()> sendFeedback) -> QWidget * {
         return new AccountProfileView(*account, std::move(openSettings), std::move(sendFeedback));
     };
+    if (inputs.tour) {
+        AppState *state = m_state.get();
+        root.parts.tour = [state](AppShell &shell) -> QWidget * {
+            // A drawing opens no connect sheet, but its runtime buttons read as the window's.
+            return new GuidedTourOverlay({ .shell = &shell,
+                .dictation = state,
+                .connectSheet
+                = [](ConnectRuntime, std::function<void()>, QWidget *) -> QWidget * { return nullptr; } });
+        };
+    }
     m_view = std::make_unique<AppShellView>(std::move(root));
 }
 

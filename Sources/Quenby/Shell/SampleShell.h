@@ -74,6 +74,9 @@ public:
         LarkwellAccount *account = nullptr;
         // Null means MarketplaceCrumb::shared().
         MarketplaceCrumb *crumbs = nullptr;
+        // The guided tour's layer over the window, showing GuidedTourOverlay::rendering() at
+        // once; it knows no account, so it never opens a tour by itself.
+        bool tour = false;
     };
 
     explicit SampleShell(Inputs inputs);

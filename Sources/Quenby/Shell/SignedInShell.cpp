@@ -252,7 +252,9 @@ void SignedInShell::place()
     m_sidebar->raise();
     if (m_palette)
         m_palette->raise();
-    if (m_accountPanel && m_accountPanel->isVisible())
+    // Shown, not visible: a window made with the panel already open is placed before it is
+    // on screen, and the panel must still end up above the page and the sidebar.
+    if (m_accountPanel && !m_accountPanel->isHidden())
         m_accountPanel->raise();
     if (m_tour)
         m_tour->raise();

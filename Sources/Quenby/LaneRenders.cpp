@@ -2,8 +2,12 @@
 
 #include "Shell/Board/BoardRenders.h"
 #include "Shell/Board/BoardsSidebarRenders.h"
+#include "Shell/ConsistencyRenders.h"
+#include "Shell/GuidedTourRenders.h"
 #include "Shell/Kit/KitRenders.h"
 #include "Shell/Library/LibraryRenders.h"
+#include "Shell/Library/LibraryViewsRenders.h"
+#include "Shell/Marketplace/MarketplaceRenders.h"
 #include "Shell/SettingsRenders.h"
 #include "Shell/ThisMacRenders.h"
 #include "Shell/WindowRenders.h"
@@ -21,11 +25,15 @@ struct LaneDrawing
 
 // One row for each lane of RenderLane::inOrder(), by the same name.
 const LaneDrawing laneDrawings[] = {
+    { ConsistencyRenders::lane, &ConsistencyRenders::render },
     { KitRenders::lane, &KitRenders::render },
     { WindowRenders::lane, &WindowRenders::render },
     { LibraryRenders::skillsLane, &LibraryRenders::render },
     { LibraryRenders::connectionsLane, &LibraryRenders::render },
     { LibraryRenders::profilesLane, &LibraryRenders::render },
+    { MarketplaceRenders::lane, &MarketplaceRenders::render },
+    { u"library-views", &LibraryViewsRenders::render },
+    { GuidedTourRenders::lane, &GuidedTourRenders::render },
     { SettingsRenders::lane, &SettingsRenders::render },
     { u"teams", &TeamsRenders::render },
     { u"boards-sidebar", &BoardsSidebarRenders::render },

@@ -10,6 +10,11 @@ namespace quenby {
 
 namespace {
 
+bool consistencyLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"consistency"_s).has_value();
+}
+
 bool kitLaneClaims(const QStringList &arguments)
 {
     return LaunchRender::request(arguments, u"kit"_s).has_value();
@@ -30,6 +35,22 @@ bool connectionsLaneClaims(const QStringList &arguments)
 bool profilesLaneClaims(const QStringList &arguments)
 {
     return LaunchRender::request(arguments, u"profiles"_s).has_value();
+}
+
+bool marketplaceLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"marketplace"_s).has_value();
+}
+
+// The library views' own word, "library"; the library pages' lanes have words of their own.
+bool libraryViewsLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"library"_s).has_value();
+}
+
+bool tourLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"tour"_s).has_value();
 }
 
 // Every teams request, and the "board" requests of the scenes that show lines and team runs.
@@ -87,11 +108,15 @@ const QList<RenderLane> &RenderLane::inOrder()
     // connect, files, settings, teams, boards sidebar, board; after the interface checks and
     // the sample board come This Computer and the agent locations.
     static const QList<RenderLane> lanes {
+        { u"consistency"_s, &consistencyLaneClaims },
         { u"kit"_s, &kitLaneClaims },
         { u"window"_s, &windowLaneClaims },
         { u"skills"_s, &skillsLaneClaims },
         { u"connections"_s, &connectionsLaneClaims },
         { u"profiles"_s, &profilesLaneClaims },
+        { u"marketplace"_s, &marketplaceLaneClaims },
+        { u"library-views"_s, &libraryViewsLaneClaims },
+        { u"tour"_s, &tourLaneClaims },
         { u"settings"_s, &settingsLaneClaims },
         { u"teams"_s, &teamsLaneClaims },
         { u"boards-sidebar"_s, &boardsSidebarLaneClaims },

@@ -107,3 +107,55 @@ TEST(RenderLaneTest, TheWindowSettingsAndThisComputerLanesTakeEveryRequestOfThei
         EXPECT_EQ(RenderLane::claiming(renderArguments(each.flag)), each.lane);
     }
 }
+
+TEST(RenderLaneTest, TheMarketplaceLibraryViewsTourAndConsistencyLanesTakeTheirWordsWhateverTheState)
+{
+    const struct
+    {
+        QString flag;
+        // None: no lane of these four takes it.
+        std::optional<QString> lane;
+    } cases[] = {
+        { u"--render-launch-consistency-fields-dark"_s, u"consistency"_s },
+        // A scene the lane does not know is still its own: it refuses it itself.
+        { u"--render-launch-consistency-dark"_s, u"consistency"_s },
+        { u"--render-launch-consistency-fields-x-light"_s, u"consistency"_s },
+        { u"--render-launch-marketplace-skills-library-light"_s, u"marketplace"_s },
+        { u"--render-launch-marketplace-dark"_s, u"marketplace"_s },
+        { u"--render-launch-library-profiles-cards-dark"_s, u"library-views"_s },
+        { u"--render-launch-library-profiles-light"_s, u"library-views"_s },
+        { u"--render-launch-library-profiles--dark"_s, u"library-views"_s },
+        { u"--render-launch-library-teams-item-x-light"_s, u"library-views"_s },
+        { u"--render-launch-tour-connect-dark"_s, u"tour"_s },
+        { u"--render-launch-tour-Welcome-light"_s, u"tour"_s },
+        { u"--render-launch-tour-dark"_s, u"tour"_s },
+        { u"--render-launch-tours-connect-dark"_s, std::nullopt },
+        { u"--render-launch-libraryviews-profiles-cards-dark"_s, std::nullopt },
+        { u"--render-launch-marketplaces-skills-library-dark"_s, std::nullopt },
+        { u"--render-launch-tour-connect"_s, std::nullopt },
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.flag.toStdString());
+        const std::optional<QString> lane = RenderLane::claiming(renderArguments(each.flag));
+        if (each.lane) {
+            EXPECT_EQ(lane, each.lane);
+        } else {
+            for (const QString &name : { u"consistency"_s, u"marketplace"_s, u"library-views"_s, u"tour"_s })
+                EXPECT_NE(lane, std::optional<QString>(name));
+        }
+    }
+    // Without the PNG path, or with one more word, the request is nobody's.
+    EXPECT_EQ(RenderLane::claiming({ u"larkwell"_s, u"--render-launch-tour-connect-dark"_s }), std::nullopt);
+    EXPECT_EQ(
+        RenderLane::claiming({ u"larkwell"_s, u"--render-launch-library-profiles-cards-dark"_s, u"a.png"_s, u"b"_s }),
+        std::nullopt);
+    // The consistency lane comes before the kit lane, the other three after it.
+    QStringList names;
+    for (const RenderLane &each : RenderLane::inOrder())
+        names.append(each.name);
+    const qsizetype kit = names.indexOf(u"kit"_s);
+    EXPECT_LT(names.indexOf(u"consistency"_s), kit);
+    EXPECT_GT(names.indexOf(u"marketplace"_s), kit);
+    EXPECT_GT(names.indexOf(u"library-views"_s), names.indexOf(u"marketplace"_s));
+    EXPECT_GT(names.indexOf(u"tour"_s), names.indexOf(u"library-views"_s));
+}

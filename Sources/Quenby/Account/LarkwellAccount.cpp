@@ -308,7 +308,8 @@ QCoro::Task<QString> LarkwellAccount::accessToken()
 
 QCoro::Task<void> LarkwellAccount::restore()
 {
-    if (m_restored || m_busy || !m_configuration)
+    // The render sample is nobody's session: the keyring is not read for it.
+    if (m_restored || m_busy || !m_configuration || m_offline)
         co_return;
     m_restored = true;
 

@@ -8,6 +8,7 @@
 #include "Dictation/Preferences.h"
 #include "Shell/AppShell.h"
 #include "Shell/AppShellView.h"
+#include "Shell/GuidedTourOverlay.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Models/LarkwellShellAccount.h"
 #include "Shell/ShellPages.h"
@@ -52,6 +53,7 @@ SampleShell::SampleShell(Inputs inputs)
     m_shellAccount = std::make_unique<LarkwellShellAccount>(*m_account);
 
     m_crumbs = inputs.crumbs;
+    m_tour = inputs.tour;
     m_view = makeView();
 }
 
@@ -75,6 +77,16 @@ std::unique_ptr<AppShellView> SampleShell::makeView() const
         = [account](std::function<void()> openSettings, std::function<void()> sendFeedback) -> QWidget * {
         return new AccountProfileView(*account, std::move(openSettings), std::move(sendFeedback));
     };
+    if (m_tour) {
+        AppState *state = m_state.get();
+        root.parts.tour = [state](AppShell &shell) -> QWidget * {
+            // A drawing opens no connect sheet, but its runtime buttons read as the window's.
+            return new GuidedTourOverlay({ .shell = &shell,
+                .dictation = state,
+                .connectSheet
+                = [](ConnectRuntime, std::function<void()>, QWidget *) -> QWidget * { return nullptr; } });
+        };
+    }
     return std::make_unique<AppShellView>(std::move(root));
 }
 

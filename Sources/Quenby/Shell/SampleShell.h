@@ -77,6 +77,9 @@ public:
         // The dictation owner rehearses (the chat's listening check plays what is heard), set
         // before any page is made, so the reply boxes are given it.
         bool rehearsing = false;
+        // The guided tour's layer over the window, showing GuidedTourOverlay::rendering() at
+        // once; it knows no account, so it never opens a tour by itself.
+        bool tour = false;
     };
 
     explicit SampleShell(Inputs inputs);
@@ -116,6 +119,7 @@ private:
     LarkwellAccount *m_account = nullptr;
     std::unique_ptr<LarkwellShellAccount> m_shellAccount;
     MarketplaceCrumb *m_crumbs = nullptr;
+    bool m_tour = false;
     std::unique_ptr<AppShellView> m_view;
 };
 

@@ -327,6 +327,27 @@ TEST_F(AccountProfileViewTest, ShowingItRestoresTheSessionAndChecksBilling)
     EXPECT_EQ(rowTitles(shown), (QStringList { u"Plan and usage"_s, u"Settings"_s, u"Send feedback"_s, u"Log out"_s }));
 }
 
+TEST_F(AccountProfileViewTest, ShowingTheRenderSampleReadsNoKeyringAndSendsNothing)
+{
+    // A session in the keyring that a restore would read, and a platform that would answer.
+    store(validTokens());
+    make().showRenderSample(u"Ada Quill"_s, u"ada@larkwell.example"_s, QByteArray(R"({"plan":"pro"})"));
+    const qsizetype before = fake.requestCount();
+    {
+        AccountProfileView shown(
+            *account, [] {}, [] {});
+        shown.show();
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(rowTitles(shown).contains(u"Settings"_s));
+    }
+    EXPECT_EQ(fake.requestCount(), before);
+    // Still the sample, not the stored session.
+    ASSERT_TRUE(account->user().has_value());
+    EXPECT_EQ(account->user()->email, u"ada@larkwell.example"_s);
+    EXPECT_TRUE(account->offline());
+}
+
 TEST_F(AccountProfileViewTest, TheMenuFollowsItsContentAndClosesOnAClick)
 {
     make();

@@ -841,14 +841,26 @@ void TeamsPage::placeOverlays()
             m_drawnMenu->hide();
         return;
     }
-    if (!m_drawnMenu) {
+    // On the page itself, not in the card's or row's box: a box only as tall as its items
+    // would cut the menu off below the last of them.
+    if (!m_drawnMenu)
         m_drawnMenu = RowMenuDrawn::make(
-            { RowAction::open, RowAction::rename, RowAction::duplicate, RowAction::delete_ }, item->parentWidget());
-    } else if (m_drawnMenu->parentWidget() != item->parentWidget()) {
-        m_drawnMenu->setParent(item->parentWidget());
-    }
+            { RowAction::open, RowAction::rename, RowAction::duplicate, RowAction::delete_ }, this);
     m_drawnMenu->adjustSize();
-    m_drawnMenu->move(item->geometry().topLeft() + drawnMenuOffset);
+    // The item's place on the page is known only once the boxes around it are laid out: a
+    // move looks again after the layouts that are waiting, until the place holds.
+    const QPoint at = item->mapTo(this, QPoint(0, 0)) + drawnMenuOffset;
+    if (m_drawnMenu->pos() != at) {
+        m_drawnMenu->move(at);
+        const QPointer<TeamsPage> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self)
+                    self->placeOverlays();
+            },
+            Qt::QueuedConnection);
+    }
     m_drawnMenu->raise();
     m_drawnMenu->show();
 }

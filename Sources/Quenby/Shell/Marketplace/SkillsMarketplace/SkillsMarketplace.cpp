@@ -41,13 +41,37 @@ Marketplace::Tab openingSkillsTab(const PlatformModel &platform)
         platform.skills().size(), kept == remembered.cend() ? std::nullopt : std::optional<Marketplace::Tab>(*kept));
 }
 
-// A seeded skill opens as a library id on the library tab, whatever the library holds. No
-// sample shelf is kept to find a catalog skill of that name in, so on Explore it opens none.
+// The category a directory skill opens under: the one whose words name the skill itself
+// ("frontend-design" is a Design word), else the first its words fall in; none when none.
+std::optional<QString> skillsOpeningCategory(const DirectorySkill &skill)
+{
+    const QList<Marketplace::SkillCategory> found
+        = Marketplace::categories(skill.skill, skill.description.value_or(QString()));
+    for (const Marketplace::SkillCategory category : found) {
+        if (Marketplace::words(category).contains(skill.skill))
+            return Marketplace::raw(category);
+    }
+    if (found.isEmpty())
+        return std::nullopt;
+    return Marketplace::raw(found.first());
+}
+
+// A seeded skill opens as a library id on the library tab, whatever the library holds. On
+// Explore it opens the directory skill of that name among the seeded trending skills (the
+// only directory list a render keeps); none when that list does not hold it.
 std::optional<SkillsMarketplace::Item> openingSkillsItem()
 {
     const MarketplaceSources::Seed &seed = MarketplaceSources::seed();
-    if (seed.skill && seed.tab == Marketplace::Tab::library)
+    if (!seed.skill)
+        return std::nullopt;
+    if (seed.tab == Marketplace::Tab::library)
         return SkillsMarketplace::Item::library(*seed.skill);
+    if (seed.tab != Marketplace::Tab::explore || !MarketplaceSources::trending())
+        return std::nullopt;
+    for (const DirectorySkill &skill : *MarketplaceSources::trending()) {
+        if (skill.skill == *seed.skill)
+            return SkillsMarketplace::Item::directory(skill, skillsOpeningCategory(skill));
+    }
     return std::nullopt;
 }
 

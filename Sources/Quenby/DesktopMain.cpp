@@ -33,6 +33,7 @@
 #include "RenderScreen.h"
 #include "Runtimes/ProviderSetup.h"
 #include "Settings/PreviewRender.h"
+#include "Shell/LocationRenders.h"
 #include "Shell/ShellRender.h"
 #include "Shell/Board/BoardBackCheck.h"
 #include "Shell/Board/PanSmoothCheck.h"
@@ -292,8 +293,13 @@ int runEntryJob(int argc, char **argv, const AppMode &mode)
     }
     if (mode.kind == AppModeKind::RenderPreview || mode.kind == AppModeKind::RenderShell) {
         const RenderApplication application(argc, argv);
-        if (mode.kind == AppModeKind::RenderShell)
+        if (mode.kind == AppModeKind::RenderShell) {
+            // The agent location scenes share the flag's prefix and are asked first; any other
+            // scene is the whole window's.
+            if (LocationRenders::render({ QCoreApplication::applicationFilePath(), mode.flag, mode.output }))
+                return 0;
             return ShellRender::run(mode.flag, mode.output);
+        }
         return PreviewRender::run(mode.flag, mode.output);
     }
     if (mode.kind == AppModeKind::RenderTour) {

@@ -1,7 +1,10 @@
 #include "LaneRenders.h"
 
+#include "Shell/AgentFiles/FilesRenders.h"
 #include "Shell/Board/BoardRenders.h"
 #include "Shell/Board/BoardsSidebarRenders.h"
+#include "Shell/Credentials/ConnectRenders.h"
+#include "Shell/Credentials/CredentialsRenders.h"
 #include "Shell/Kit/KitRenders.h"
 #include "Shell/Teams/TeamsRenders.h"
 
@@ -18,6 +21,9 @@ struct LaneDrawing
 // One row for each lane of RenderLane::inOrder(), by the same name.
 const LaneDrawing laneDrawings[] = {
     { KitRenders::lane, &KitRenders::render },
+    { CredentialsRenders::lane, &CredentialsRenders::render },
+    { ConnectRenders::lane, &ConnectRenders::render },
+    { FilesRenders::lane, &FilesRenders::render },
     { u"teams", &TeamsRenders::render },
     { u"boards-sidebar", &BoardsSidebarRenders::render },
     { BoardRenders::lane, &BoardRenders::render },

@@ -15,6 +15,23 @@ bool kitLaneClaims(const QStringList &arguments)
     return LaunchRender::request(arguments, u"kit"_s).has_value();
 }
 
+// These three take every request of their word: a scene they do not draw is refused by the
+// lane itself, with its own line and exit status.
+bool credentialsLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"credentials"_s).has_value();
+}
+
+bool connectLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"connect"_s).has_value();
+}
+
+bool filesLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"files"_s).has_value();
+}
+
 // Every teams request, and the "board" requests of the scenes that show lines and team runs.
 bool teamsLaneClaims(const QStringList &arguments)
 {
@@ -52,6 +69,9 @@ const QList<RenderLane> &RenderLane::inOrder()
     // the sample board come This Computer and the agent locations.
     static const QList<RenderLane> lanes {
         { u"kit"_s, &kitLaneClaims },
+        { u"credentials"_s, &credentialsLaneClaims },
+        { u"connect"_s, &connectLaneClaims },
+        { u"files"_s, &filesLaneClaims },
         { u"teams"_s, &teamsLaneClaims },
         { u"boards-sidebar"_s, &boardsSidebarLaneClaims },
         { u"board"_s, &boardLaneClaims },

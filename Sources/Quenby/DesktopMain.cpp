@@ -37,6 +37,7 @@
 #include "RenderScreen.h"
 #include "Runtimes/ProviderSetup.h"
 #include "Settings/PreviewRender.h"
+#include "Shell/LocationRenders.h"
 #include "Shell/ShellRender.h"
 #include "Shell/ThisMacRenders.h"
 #include "Shell/Board/BoardBackCheck.h"
@@ -307,8 +308,11 @@ int runEntryJob(int argc, char **argv, const AppMode &mode)
     if (mode.kind == AppModeKind::RenderPreview || mode.kind == AppModeKind::RenderShell) {
         const RenderApplication application(argc, argv);
         if (mode.kind == AppModeKind::RenderShell) {
-            // The This Computer pieces' flags begin as the shell's own do: theirs come first.
+            // The This Computer pieces' flags begin as the shell's own do: theirs come first, then
+            // the agent location scenes; any other scene is the whole window's.
             if (ThisMacRenders::render(AppMode::argumentsOf(argc, argv)))
+                return 0;
+            if (LocationRenders::render({ QCoreApplication::applicationFilePath(), mode.flag, mode.output }))
                 return 0;
             return ShellRender::run(mode.flag, mode.output);
         }

@@ -1,8 +1,11 @@
 #include "LaneRenders.h"
 
+#include "Shell/AgentFiles/FilesRenders.h"
 #include "Shell/Board/BoardRenders.h"
 #include "Shell/Board/BoardsSidebarRenders.h"
 #include "Shell/ConsistencyRenders.h"
+#include "Shell/Credentials/ConnectRenders.h"
+#include "Shell/Credentials/CredentialsRenders.h"
 #include "Shell/GuidedTourRenders.h"
 #include "Shell/Kit/KitRenders.h"
 #include "Shell/Library/LibraryRenders.h"
@@ -28,12 +31,15 @@ const LaneDrawing laneDrawings[] = {
     { ConsistencyRenders::lane, &ConsistencyRenders::render },
     { KitRenders::lane, &KitRenders::render },
     { WindowRenders::lane, &WindowRenders::render },
+    { CredentialsRenders::lane, &CredentialsRenders::render },
     { LibraryRenders::skillsLane, &LibraryRenders::render },
     { LibraryRenders::connectionsLane, &LibraryRenders::render },
     { LibraryRenders::profilesLane, &LibraryRenders::render },
     { MarketplaceRenders::lane, &MarketplaceRenders::render },
     { u"library-views", &LibraryViewsRenders::render },
     { GuidedTourRenders::lane, &GuidedTourRenders::render },
+    { ConnectRenders::lane, &ConnectRenders::render },
+    { FilesRenders::lane, &FilesRenders::render },
     { SettingsRenders::lane, &SettingsRenders::render },
     { u"teams", &TeamsRenders::render },
     { u"boards-sidebar", &BoardsSidebarRenders::render },

@@ -53,6 +53,23 @@ bool tourLaneClaims(const QStringList &arguments)
     return LaunchRender::request(arguments, u"tour"_s).has_value();
 }
 
+// These three take every request of their word: a scene they do not draw is refused by the
+// lane itself, with its own line and exit status.
+bool credentialsLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"credentials"_s).has_value();
+}
+
+bool connectLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"connect"_s).has_value();
+}
+
+bool filesLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, u"files"_s).has_value();
+}
+
 // Every teams request, and the "board" requests of the scenes that show lines and team runs.
 bool teamsLaneClaims(const QStringList &arguments)
 {
@@ -111,12 +128,15 @@ const QList<RenderLane> &RenderLane::inOrder()
         { u"consistency"_s, &consistencyLaneClaims },
         { u"kit"_s, &kitLaneClaims },
         { u"window"_s, &windowLaneClaims },
+        { u"credentials"_s, &credentialsLaneClaims },
         { u"skills"_s, &skillsLaneClaims },
         { u"connections"_s, &connectionsLaneClaims },
         { u"profiles"_s, &profilesLaneClaims },
         { u"marketplace"_s, &marketplaceLaneClaims },
         { u"library-views"_s, &libraryViewsLaneClaims },
         { u"tour"_s, &tourLaneClaims },
+        { u"connect"_s, &connectLaneClaims },
+        { u"files"_s, &filesLaneClaims },
         { u"settings"_s, &settingsLaneClaims },
         { u"teams"_s, &teamsLaneClaims },
         { u"boards-sidebar"_s, &boardsSidebarLaneClaims },

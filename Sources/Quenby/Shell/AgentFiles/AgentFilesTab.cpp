@@ -28,6 +28,8 @@
 #include <QTimeZone>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -151,7 +153,15 @@ void AgentFilesTab::showEvent(QShowEvent *event)
 void AgentFilesTab::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // A tree of its full width in a narrow panel left the preview no room and ran under it.
+    if (const int tree = treeWidthFor(width()); m_tree->width() != tree || m_tree->minimumWidth() != tree)
+        m_tree->setFixedWidth(tree);
     placeToast();
+}
+
+int AgentFilesTab::treeWidthFor(int width)
+{
+    return std::clamp(width / 2, treeLeastWidth, treeWidth);
 }
 
 void AgentFilesTab::observe()
@@ -194,7 +204,11 @@ void AgentFilesTab::refreshPlace()
     }
     FilesRules::Place place = FilesRules::Place::copy();
     QString name = m_props.agent;
-    if (listed) {
+    if (m_props.place) {
+        place = *m_props.place;
+        if (!m_props.agentName.isEmpty())
+            name = m_props.agentName;
+    } else if (listed) {
         const std::optional<QString> thisDevice
             = m_props.thisMac ? m_props.thisMac->status().device : std::optional<QString>();
         const QList<FolderGrant> grants = m_props.thisMac ? m_props.thisMac->grants() : QList<FolderGrant>();

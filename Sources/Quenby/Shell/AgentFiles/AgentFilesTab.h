@@ -59,12 +59,20 @@ public:
         std::function<void(const QString &path)> reveal;
         // The home folder the bar writes as "~"; empty takes the person's own.
         QString home;
+        // Where the files live and the agent's name, when the tab is shown without the
+        // agent's record (a render of the tab alone); none reads both from the platform.
+        std::optional<FilesRules::Place> place;
+        QString agentName;
     };
 
     // What fills the tab under its lines.
     enum class Content { panes, failure, empty };
 
     static constexpr int treeWidth = 360;
+    // In a tab narrower than twice the tree, the tree takes half of it, down to this.
+    static constexpr int treeLeastWidth = 180;
+    // The tree's width in a tab `width` points wide.
+    [[nodiscard]] static int treeWidthFor(int width);
     // How long a failed read's toast stays.
     static constexpr std::chrono::seconds noticeTime { 4 };
 

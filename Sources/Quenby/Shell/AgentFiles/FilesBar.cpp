@@ -129,7 +129,11 @@ FilesBar::FilesBar(Props props, QWidget *parent)
     });
 
     m_findFrame = new KitInputFrame({ .height = findHeight });
-    m_findFrame->setFixedWidth(findWidth + 2 * KitInputFrame::ringBand);
+    // A fixed width pushed the place's action over the field in a narrow panel; the field
+    // narrows first, down to a width that still shows its hint.
+    m_findFrame->setMinimumWidth(findLeastWidth + 2 * KitInputFrame::ringBand);
+    m_findFrame->setMaximumWidth(findWidth + 2 * KitInputFrame::ringBand);
+    m_findFrame->setSizePolicy(QSizePolicy::Expanding, m_findFrame->sizePolicy().verticalPolicy());
     m_findFrame->setLeadingGlyph(KitGlyph::search, filesBarFindGlyphSize, &WorkspaceTheme::text3);
     m_find = new QLineEdit(m_findFrame);
     m_find->setFrame(false);
@@ -160,7 +164,7 @@ FilesBar::FilesBar(Props props, QWidget *parent)
 
     m_close = new KitPanelClose;
 
-    Row({ pills, Aligned { m_range, Qt::AlignVCenter }, Aligned { m_findFrame, Qt::AlignVCenter }, Stretch {},
+    Row({ pills, Aligned { m_range, Qt::AlignVCenter }, Aligned { m_findFrame, Qt::AlignVCenter, 1 }, Stretch {},
             Aligned { m_placeBox, Qt::AlignVCenter }, Aligned { m_close, Qt::AlignVCenter } },
         spacing, QMargins(16, 10, 16, 10))
         .attachTo(this);

@@ -104,6 +104,26 @@ void FilesPaneHead::elidePath()
     const int leastName = nameMetrics.horizontalAdvance(cut < 0 ? m_props.path : u"…"_s + m_props.path.sliced(cut)) + 1;
     const int beside = width() - 2 * sidePadding - iconSide - spacing - leastGap - spacing - controls;
     placeControls(controls > 0 && beside < std::min(leastName, nameMetrics.horizontalAdvance(m_props.path) + 1));
+    if (m_stacked) {
+        // Under the path the controls line up with its name; in a pane too narrow for that
+        // they start at the edge, and in one too narrow even then they go one under another,
+        // instead of running into one another.
+        const int indent = sidePadding + iconSide + spacing;
+        const int line = controls - spacing;
+        const bool roomy = width() - indent - sidePadding >= line;
+        const bool oneLine = width() - 2 * sidePadding >= line;
+        m_belowLayout->setContentsMargins(roomy ? indent : sidePadding, 0, sidePadding, 10);
+        const QBoxLayout::Direction direction = oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        // Set every time: controls moved back in from the path's row come with their own.
+        const Qt::Alignment place = oneLine ? Qt::AlignVCenter : Qt::AlignLeft;
+        if (m_extra)
+            m_belowLayout->setAlignment(m_extra, place);
+        m_belowLayout->setAlignment(m_download, place);
+        if (m_belowLayout->direction() != direction) {
+            m_belowLayout->setDirection(direction);
+            updateGeometry();
+        }
+    }
     int room = width() - 2 * sidePadding - iconSide - spacing - leastGap - spacing;
     if (!m_stacked)
         room -= controls;

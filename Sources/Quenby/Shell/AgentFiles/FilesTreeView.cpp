@@ -69,6 +69,13 @@ FileTreeRow::Kind treeKind(const FilesRow::Kind &kind)
 
 } // namespace
 
+void FilesTreeView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The head drops its size column with the rows below it.
+    m_sizeHead->setVisible(FileTreeRow::showsSize(width() - 2 * FilesRowList::inset));
+}
+
 FilesTreeView::FilesTreeView(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))

@@ -75,6 +75,9 @@ public:
     // Its title, or the refusal's words.
     [[nodiscard]] QLabel *messageText() const { return m_messageText; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void observe();
     // Redraws once the present event is handled: a click's own row may be replaced.

@@ -150,8 +150,11 @@ FileTreeRow::Frames FileTreeRow::frames() const
     const qreal right = width() - trailingPadding;
     Frames frames;
     frames.time = QRectF(right - timeColumn, 0, timeColumn, rowHeight);
-    frames.size = QRectF(frames.time.left() - columnGap - sizeColumn, 0, sizeColumn, rowHeight);
-    const qreal areaRight = frames.size.left() - columnGap;
+    // A dropped size column keeps its place at the time column's edge, with no width.
+    const bool size = showsSize(width());
+    frames.size = size ? QRectF(frames.time.left() - columnGap - sizeColumn, 0, sizeColumn, rowHeight)
+                       : QRectF(frames.time.left(), 0, 0, rowHeight);
+    const qreal areaRight = size ? frames.size.left() - columnGap : frames.time.left() - columnGap;
 
     qreal x = m_props.depth * indentStep + leadingPadding;
     frames.disclosure = QRectF(x, middle - disclosureSlot / 2, disclosureSlot, disclosureSlot);
@@ -164,6 +167,13 @@ FileTreeRow::Frames FileTreeRow::frames() const
     x += iconSize + nameGap;
     frames.name = QRectF(x, 0, std::max<qreal>(0, areaRight - x), rowHeight);
     return frames;
+}
+
+bool FileTreeRow::showsSize(qreal width)
+{
+    const qreal leading = leadingPadding + disclosureSlot + nameGap + iconSize + nameGap;
+    const qreal trailing = columnGap + sizeColumn + columnGap + timeColumn + trailingPadding;
+    return width - leading - trailing >= leastName;
 }
 
 QFont FileTreeRow::nameFont() const
@@ -250,7 +260,7 @@ void FileTreeRow::paintEvent(QPaintEvent *)
     painter.setFont(columnFont);
     painter.setPen(Theme::text3());
     const auto column = [&](const QRectF &box, const std::optional<QString> &text) {
-        if (text && !text->isEmpty())
+        if (text && !text->isEmpty() && box.width() > 0)
             painter.drawText(
                 box, Qt::AlignRight | Qt::AlignVCenter, columnMetrics.elidedText(*text, Qt::ElideRight, box.width()));
     };

@@ -70,6 +70,11 @@ public:
     static constexpr qreal sizeColumn = 56;
     static constexpr qreal timeColumn = 64;
     static constexpr qreal radius = 8;
+    // In a narrow list the size column gives way before a top-level name has less than this.
+    static constexpr qreal leastName = 96;
+    // Whether a row `width` points wide keeps its size column. Decided by the width alone, so
+    // every row of a list, whatever its depth, and the list's column head agree.
+    [[nodiscard]] static bool showsSize(qreal width);
 
     explicit FileTreeRow(Props props, QWidget *parent = nullptr);
 

@@ -58,6 +58,8 @@ public:
     // not observed.
     [[nodiscard]] const std::optional<QDateTime> &fixedNow() const { return m_fixedNow; }
     void setFixedNow(std::optional<QDateTime> now) { m_fixedNow = std::move(now); }
+    // Renders force the copies a scene shows; a page copies through copyToVault().
+    void forceCopy(const QString &id, std::optional<VaultCopy> copy) { setCopy(id, std::move(copy)); }
 
     // Refreshes the facts, then the export flag, one after the other. Nothing changes for a
     // seeded platform model; a missing client or a failed read keeps the facts; a missing or

@@ -177,6 +177,16 @@ TEST_F(AgentFilesTabTest, TheFolderTreeOpensInPlaceAndTheChosenFileIsPreviewed)
     EXPECT_EQ(shown->content(), AgentFilesTab::Content::panes);
     EXPECT_FALSE(shown->tree()->showsPlaceholder());
     EXPECT_EQ(shown->tree()->width(), 360);
+    // A narrow tab shares its width with the preview; the tree never takes it all.
+    const struct
+    {
+        int tab;
+        int tree;
+    } widths[] = { { 1200, 360 }, { 720, 360 }, { 600, 300 }, { 400, 200 }, { 300, 180 } };
+    for (const auto &each : widths) {
+        SCOPED_TRACE(each.tab);
+        EXPECT_EQ(AgentFilesTab::treeWidthFor(each.tab), each.tree);
+    }
     // In the order the platform lists them.
     EXPECT_EQ(rowNames(*shown), (QStringList { u"README.md"_s, u"blob.bin"_s, u"logo.png"_s, u"src"_s }));
     // Nothing chosen yet: the preview is empty.

@@ -381,7 +381,7 @@ TEST_F(FileDiffViewTest, RendersBothStylesAndTheSentencesNarrowAndWide)
         { u"unified"_s, u"src/area.js"_s, FilesSession::DiffStyle::unified },
         { u"binary"_s, u"logo.png"_s, FilesSession::DiffStyle::sideBySide },
     };
-    for (const int width : { 460, 920 }) {
+    for (const int width : { 330, 460, 920 }) {
         for (const auto &shot : shots) {
             SCOPED_TRACE(shot.name.toStdString());
             RenderSheet sheet(u"file-diff-%1-%2"_s.arg(shot.name).arg(width));
@@ -400,9 +400,16 @@ TEST_F(FileDiffViewTest, RendersBothStylesAndTheSentencesNarrowAndWide)
             // Too narrow for the switch and "Download" beside the path, they take a line of
             // their own under it, and the path shows whole.
             EXPECT_EQ(shown->head()->stacked(), width < 600);
-            EXPECT_EQ(shown->head()->pathLabel()->text(), shot.path);
+            if (width >= 460) {
+                EXPECT_EQ(shown->head()->pathLabel()->text(), shot.path);
+            }
             EXPECT_GE(frameIn(*shown, *shown->styleSwitch()).width(), shown->styleSwitch()->minimumWidth());
-            if (shot.name != u"side"_s)
+            // However narrow the pane, the switch and "Download" never cover each other.
+            if (shown->head()->downloadButton()->isVisibleTo(shown) && shown->styleSwitch()->isVisibleTo(shown)) {
+                EXPECT_FALSE(frameIn(*shown, *shown->styleSwitch())
+                                 .intersects(frameIn(*shown, *shown->head()->downloadButton())));
+            }
+            if (shot.name != u"side"_s || width < 460)
                 continue;
             // The empty row facing an added line carries the removed tint, and the added row
             // its own.

@@ -354,4 +354,30 @@ TEST_F(FilesBarTest, TheBarIsLaidOutAsOneRowWithTheCloseButtonOfItsPanel)
     EXPECT_EQ(bar->findFrame()->props().focused, bar->findField()->hasFocus());
 }
 
+TEST_F(FilesBarTest, InANarrowPanelTheFindFieldNarrowsBeforeItsNeighboursRunIntoIt)
+{
+    PanelCloseKey::set(window, [] {});
+    show();
+    // Room for everything with a full field, a squeezed one, and the narrowest field.
+    for (const int width : { 1000, 520, 440 }) {
+        SCOPED_TRACE(width);
+        layOut(window, width);
+        window.resize(width, 600);
+        QCoreApplication::processEvents();
+        const QRect changed = frameIn(window, *bar->changedPill());
+        const QRect find = frameIn(window, *bar->findFrame());
+        const QRect download = frameIn(window, *bar->downloadButton());
+        EXPECT_GT(find.left(), changed.right());
+        EXPECT_LT(find.right(), download.left());
+        EXPECT_LT(download.right(), frameIn(window, *bar->closeButton()).left());
+        EXPECT_LE(find.width(), FilesBar::findWidth);
+        EXPECT_GE(find.width(), FilesBar::findLeastWidth);
+        if (width == 1000) {
+            EXPECT_EQ(find.width(), FilesBar::findWidth);
+        } else {
+            EXPECT_LT(find.width(), FilesBar::findWidth);
+        }
+    }
+}
+
 } // namespace

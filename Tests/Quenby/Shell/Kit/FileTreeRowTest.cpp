@@ -77,6 +77,27 @@ TEST_F(FileTreeRowTest, PiecesLineUpByDepthWithOrWithoutAChevronOrAMark)
     }
 }
 
+TEST_F(FileTreeRowTest, InANarrowListTheSizeColumnGivesWayToTheName)
+{
+    const struct
+    {
+        int width;
+        bool size;
+    } cases[] = { { 400, true }, { 290, true }, { 289, false }, { 184, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        FileTreeRow row(treeRow(u"prices.ts"_s, 1, RowKind::file()));
+        row.resize(c.width, 28);
+        const FileTreeRow::Frames frames = row.frames();
+        EXPECT_EQ(FileTreeRow::showsSize(c.width), c.size);
+        EXPECT_EQ(frames.time, QRectF(c.width - 10 - 64, 0, 64, 28));
+        EXPECT_EQ(frames.size.width(), c.size ? 56 : 0);
+        // The name reaches the column that stays next to it.
+        EXPECT_EQ(frames.name.right(), (c.size ? frames.size.left() : frames.time.left()) - 8);
+        EXPECT_GT(frames.name.width(), c.size ? 60 : 30);
+    }
+}
+
 TEST_F(FileTreeRowTest, ContentStartsTenPointsInAtDepthZeroAndFiftyEightAtDepthThree)
 {
     const ScopedAppearance pinned(Appearance::light);

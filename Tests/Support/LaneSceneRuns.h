@@ -4,6 +4,7 @@
 
 #include "Support/LaneRenderRuns.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QImage>
 #include <QList>
@@ -15,12 +16,95 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 namespace quenby::test {
 
-// One scene of a lane as the real executable draws it, and the pixels it must come out at.
+// Every scene of a render family drawn by the real executable, one process each, the looks
+// alternating down the table (light first), with the harness's tripwires: no request to the
+// fake platform or daemon, no file written under the home, settings, data or state folders. Each
+// picture must have its expected pixel size (none: only a size within `fitting`'s bounds), and
+// the brightest dark scene must still be darker than the dimmest light one.
 struct LaneScene
+{
+    QString flag; // without its "-dark" or "-light"
+    // The exact pixel size; an empty size takes any size between `least` and `most`.
+    QSize pixels;
+    QSize least {};
+    QSize most {};
+};
+
+struct LaneSceneResults
+{
+    std::vector<QString> outputs;
+    std::vector<QImage> pictures;
+};
+
+inline LaneSceneResults drawLaneScenes(const LaneRenderRuns &runs, const std::vector<LaneScene> &scenes)
+{
+    std::vector<LaneRenderRuns::Run> asked;
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        const QString look = i % 2 ? QStringLiteral("dark") : QStringLiteral("light");
+        QString name = scenes[i].flag.mid(2) + u'-' + look + QStringLiteral(".png");
+        asked.push_back({ scenes[i].flag + u'-' + look, name });
+    }
+    const std::vector<CommandLineRun> results = runs.render(asked);
+    LaneSceneResults drawn;
+    double darkest = 0;
+    double lightest = 255;
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        SCOPED_TRACE(asked[i].flag.toStdString());
+        EXPECT_EQ(results[i].exit, 0) << results[i].err.toStdString();
+        EXPECT_EQ(results[i].out, QString());
+        const QImage picture = runs.picture(asked[i].output);
+        drawn.outputs.push_back(asked[i].output);
+        drawn.pictures.push_back(picture);
+        if (picture.isNull()) {
+            ADD_FAILURE() << "no picture";
+            continue;
+        }
+        if (!scenes[i].pixels.isEmpty()) {
+            EXPECT_EQ(picture.size(), scenes[i].pixels);
+        } else {
+            EXPECT_GE(picture.width(), scenes[i].least.width());
+            EXPECT_GE(picture.height(), scenes[i].least.height());
+            EXPECT_LE(picture.width(), scenes[i].most.width());
+            EXPECT_LE(picture.height(), scenes[i].most.height());
+            // Drawn at two pixels a point.
+            EXPECT_EQ(picture.width() % 2, 0);
+            EXPECT_EQ(picture.height() % 2, 0);
+        }
+        // Not the stand-in a lane draws for a scene it lacks, at the same size.
+        const LaunchRender::Request standIn { .lane = scenes[i].flag, .state = {}, .dark = bool(i % 2), .output = {} };
+        const std::unique_ptr<QWidget> placeholder = LaunchRender::placeholderView(standIn, QStringLiteral("Lane A"));
+        const QImage other = LaunchRender::image(
+            *placeholder, QSizeF(picture.size()) / LaunchRender::pixelRatio, std::chrono::milliseconds(0));
+        EXPECT_NE(picture.convertToFormat(QImage::Format_ARGB32), other.convertToFormat(QImage::Format_ARGB32));
+        const double grey = LaneRenderRuns::luminance(picture);
+        if (i % 2)
+            darkest = std::max(darkest, grey);
+        else
+            lightest = std::min(lightest, grey);
+    }
+    if (scenes.size() > 1) {
+        EXPECT_LT(darkest, lightest);
+    }
+    EXPECT_EQ(runs.world.requests(), QStringList());
+    EXPECT_EQ(runs.world.daemonOps(), QStringList());
+    for (const char *folder : { "home", "config", "data", "state" }) {
+        QStringList made;
+        QDirIterator walk(runs.world.folder(QString::fromLatin1(folder)), QDir::Files | QDir::Hidden,
+            QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            made.append(walk.next());
+        EXPECT_EQ(made, QStringList()) << folder;
+    }
+    return drawn;
+}
+
+// One state of a lane, and the pixels it must come out at.
+struct LaneState
 {
     QString state;
     QSize pixels;
@@ -29,61 +113,18 @@ struct LaneScene
 // The full window at the writer's two pixels a point.
 inline const QSize laneWindowPixels(2880, 1800);
 
-// Runs every scene of `lane` through the real executable, light and dark alternating down the
-// table, and checks what every render shares: exit status 0 and nothing on standard output,
-// a PNG of the scene's size, a full-window scene unlike the placeholder of its name, every
-// dark scene darker than every light one, and neither a request to the fake platform or
-// daemon nor a file under the run's home and settings folders. The pictures by state.
-inline QMap<QString, QImage> drawLaneScenes(const QString &lane, const std::vector<LaneScene> &scenes)
+// Every state of `lane` drawn as drawLaneScenes() draws scenes; the pictures by state.
+inline QMap<QString, QImage> drawLaneScenes(const QString &lane, const std::vector<LaneState> &states)
 {
     const LaneRenderRuns runs;
-    std::vector<LaneRenderRuns::Run> asked;
-    for (std::size_t i = 0; i < scenes.size(); ++i) {
-        const QString look = i % 2 ? QStringLiteral("dark") : QStringLiteral("light");
-        asked.push_back({ QStringLiteral("--render-launch-%1-%2-%3").arg(lane, scenes[i].state, look),
-            QStringLiteral("%1-%2-%3.png").arg(lane, scenes[i].state, look) });
-    }
-    const std::vector<CommandLineRun> results = runs.render(asked);
-
+    std::vector<LaneScene> scenes;
+    for (const LaneState &each : states)
+        scenes.push_back({ QStringLiteral("--render-launch-%1-%2").arg(lane, each.state), each.pixels });
+    const LaneSceneResults drawn = drawLaneScenes(runs, scenes);
     QMap<QString, QImage> pictures;
-    double darkest = 0;
-    double lightest = 255;
-    for (std::size_t i = 0; i < scenes.size(); ++i) {
-        SCOPED_TRACE(asked[i].flag.toStdString());
-        const bool dark = i % 2;
-        EXPECT_EQ(results[i].exit, 0) << results[i].err.toStdString();
-        EXPECT_EQ(results[i].out, QString());
-        const QImage picture = runs.picture(asked[i].output);
-        if (picture.isNull()) {
-            ADD_FAILURE() << "no picture";
-            continue;
-        }
-        EXPECT_EQ(picture.size(), scenes[i].pixels);
-        if (picture.size() == laneWindowPixels) {
-            const LaunchRender::Request request { .lane = lane, .state = scenes[i].state, .dark = dark, .output = {} };
-            const std::unique_ptr<QWidget> view = LaunchRender::placeholderView(request, QStringLiteral("Lane N"));
-            const QImage standIn
-                = LaunchRender::image(*view, LaunchRender::defaultWindow, std::chrono::milliseconds(0));
-            EXPECT_NE(picture.convertToFormat(QImage::Format_ARGB32), standIn.convertToFormat(QImage::Format_ARGB32));
-        }
-        const double grey = LaneRenderRuns::luminance(picture);
-        if (dark)
-            darkest = std::max(darkest, grey);
-        else
-            lightest = std::min(lightest, grey);
-        pictures.insert(scenes[i].state, picture);
-    }
-    if (scenes.size() > 1) {
-        EXPECT_LT(darkest, lightest);
-    }
-    EXPECT_EQ(runs.world.requests(), QStringList());
-    EXPECT_EQ(runs.world.daemonOps(), QStringList());
-    for (const QString &folder : { QStringLiteral("home"), QStringLiteral("config"), QStringLiteral("data") }) {
-        QStringList made;
-        QDirIterator walk(runs.world.folder(folder), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (walk.hasNext())
-            made.append(walk.next());
-        EXPECT_EQ(made, QStringList()) << folder.toStdString();
+    for (std::size_t i = 0; i < states.size() && i < drawn.pictures.size(); ++i) {
+        if (!drawn.pictures[i].isNull())
+            pictures.insert(states[i].state, drawn.pictures[i]);
     }
     return pictures;
 }

@@ -15,7 +15,7 @@ TEST(ConsistencyRendersTest, TheExecutableDrawsEverySceneAtItsSize)
 {
     WorkspaceFont::registerUnbundled();
     // The kit scenes keep their fixed sizes; the pages take the window.
-    const std::vector<LaneScene> scenes {
+    const std::vector<LaneState> scenes {
         { u"row-actions"_s, laneWindowPixels },
         { u"row-menu-credential"_s, laneWindowPixels },
         { u"row-menu-team"_s, laneWindowPixels },

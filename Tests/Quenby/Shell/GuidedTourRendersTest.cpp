@@ -134,7 +134,7 @@ TEST(GuidedTourRendersTest, TheConnectStepTicksClaudeCodeAndEachStepShowsItsPage
 TEST(GuidedTourRendersTest, TheExecutableDrawsEveryStepAndRefusesAnUnknownOne)
 {
     WorkspaceFont::registerUnbundled();
-    std::vector<LaneScene> scenes;
+    std::vector<LaneState> scenes;
     for (const QString &name : tourStepNames())
         scenes.push_back({ name, laneWindowPixels });
     const QMap<QString, QImage> pictures = drawLaneScenes(GuidedTourRenders::lane.toString(), scenes);

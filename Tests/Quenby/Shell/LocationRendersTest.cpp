@@ -3,7 +3,7 @@
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Sheets/PlatformMoveSheet.h"
 
-#include "Support/LaneSceneTable.h"
+#include "Support/LaneSceneRuns.h"
 #include "Support/RenderSheet.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "Shell/AgentFiles/FilesModel.h"
 #include "Shell/LaunchRender.h"
 
-#include "Support/LaneSceneTable.h"
+#include "Support/LaneSceneRuns.h"
 #include "Support/RenderSheet.h"
 
 #include <gtest/gtest.h>

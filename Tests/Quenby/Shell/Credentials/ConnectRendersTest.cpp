@@ -6,7 +6,7 @@
 #include "Shell/Kit/StepList.h"
 #include "Shell/LaunchRender.h"
 
-#include "Support/LaneSceneTable.h"
+#include "Support/LaneSceneRuns.h"
 #include "Support/RenderSheet.h"
 #include "Support/WidgetProbe.h"
 

@@ -3,7 +3,7 @@
 #include "RenderLane.h"
 #include "Shell/Models/CredentialsPageModel.h"
 
-#include "Support/LaneSceneTable.h"
+#include "Support/LaneSceneRuns.h"
 #include "Support/RenderSheet.h"
 
 #include <gtest/gtest.h>

@@ -78,7 +78,7 @@ TEST(LibraryViewsRendersTest, TheOtherPagesAreHandedToTheirLaneWithTheProgramAnd
 TEST(LibraryViewsRendersTest, TheExecutableDrawsTheProfilesScenesAndTheHandedOnOnes)
 {
     WorkspaceFont::registerUnbundled();
-    std::vector<LaneScene> scenes;
+    std::vector<LaneState> scenes;
     for (const QStringView view : LibraryViewsRenders::views)
         scenes.push_back({ u"profiles-"_s + view, laneWindowPixels });
     // One handed-on scene of each other page.

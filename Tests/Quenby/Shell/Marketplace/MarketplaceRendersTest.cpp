@@ -17,7 +17,7 @@ namespace quenby::test {
 TEST(MarketplaceRendersTest, TheExecutableDrawsEveryMarketplaceSceneWithoutReachingTheNetwork)
 {
     WorkspaceFont::registerUnbundled();
-    std::vector<LaneScene> scenes;
+    std::vector<LaneState> scenes;
     for (const QStringView state : MarketplaceRenders::states) {
         // The markdown scene is tall enough to hold the whole skill text.
         const QSize pixels = state == u"skills-detail-markdown" ? QSize(2880, 4000) : laneWindowPixels;

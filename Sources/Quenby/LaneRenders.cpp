@@ -1,5 +1,6 @@
 #include "LaneRenders.h"
 
+#include "Shell/Agents/AgentsRenders.h"
 #include "Shell/Board/BoardRenders.h"
 #include "Shell/Board/BoardsSidebarRenders.h"
 #include "Shell/Kit/KitRenders.h"
@@ -18,6 +19,7 @@ struct LaneDrawing
 // One row for each lane of RenderLane::inOrder(), by the same name.
 const LaneDrawing laneDrawings[] = {
     { KitRenders::lane, &KitRenders::render },
+    { AgentsRenders::lane, &AgentsRenders::render },
     { u"teams", &TeamsRenders::render },
     { u"boards-sidebar", &BoardsSidebarRenders::render },
     { BoardRenders::lane, &BoardRenders::render },

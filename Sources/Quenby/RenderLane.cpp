@@ -1,5 +1,6 @@
 #include "RenderLane.h"
 
+#include "Shell/Agents/AgentsRenders.h"
 #include "Shell/Board/BoardsSidebarRenders.h"
 #include "Shell/LaunchRenderRequest.h"
 #include "Shell/Teams/TeamsRenders.h"
@@ -13,6 +14,12 @@ namespace {
 bool kitLaneClaims(const QStringList &arguments)
 {
     return LaunchRender::request(arguments, u"kit"_s).has_value();
+}
+
+// Every agents request, a state the lane does not draw included (it draws the placeholder).
+bool agentsLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, AgentsRenders::lane.toString()).has_value();
 }
 
 // Every teams request, and the "board" requests of the scenes that show lines and team runs.
@@ -52,6 +59,7 @@ const QList<RenderLane> &RenderLane::inOrder()
     // the sample board come This Computer and the agent locations.
     static const QList<RenderLane> lanes {
         { u"kit"_s, &kitLaneClaims },
+        { AgentsRenders::lane.toString(), &agentsLaneClaims },
         { u"teams"_s, &teamsLaneClaims },
         { u"boards-sidebar"_s, &boardsSidebarLaneClaims },
         { u"board"_s, &boardLaneClaims },

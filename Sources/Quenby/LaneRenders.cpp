@@ -1,6 +1,7 @@
 #include "LaneRenders.h"
 
 #include "Shell/AgentFiles/FilesRenders.h"
+#include "Shell/Agents/AgentsRenders.h"
 #include "Shell/Board/BoardRenders.h"
 #include "Shell/Board/BoardsSidebarRenders.h"
 #include "Shell/ConsistencyRenders.h"
@@ -31,6 +32,7 @@ const LaneDrawing laneDrawings[] = {
     { ConsistencyRenders::lane, &ConsistencyRenders::render },
     { KitRenders::lane, &KitRenders::render },
     { WindowRenders::lane, &WindowRenders::render },
+    { AgentsRenders::lane, &AgentsRenders::render },
     { CredentialsRenders::lane, &CredentialsRenders::render },
     { LibraryRenders::skillsLane, &LibraryRenders::render },
     { LibraryRenders::connectionsLane, &LibraryRenders::render },

@@ -1,5 +1,6 @@
 #include "RenderLane.h"
 
+#include "Shell/Agents/AgentsRenders.h"
 #include "Shell/Board/BoardsSidebarRenders.h"
 #include "Shell/LaunchRenderRequest.h"
 #include "Shell/Teams/TeamsRenders.h"
@@ -70,6 +71,12 @@ bool filesLaneClaims(const QStringList &arguments)
     return LaunchRender::request(arguments, u"files"_s).has_value();
 }
 
+// Every agents request, a state the lane does not draw included (it draws the placeholder).
+bool agentsLaneClaims(const QStringList &arguments)
+{
+    return LaunchRender::request(arguments, AgentsRenders::lane.toString()).has_value();
+}
+
 // Every teams request, and the "board" requests of the scenes that show lines and team runs.
 bool teamsLaneClaims(const QStringList &arguments)
 {
@@ -128,6 +135,7 @@ const QList<RenderLane> &RenderLane::inOrder()
         { u"consistency"_s, &consistencyLaneClaims },
         { u"kit"_s, &kitLaneClaims },
         { u"window"_s, &windowLaneClaims },
+        { AgentsRenders::lane.toString(), &agentsLaneClaims },
         { u"credentials"_s, &credentialsLaneClaims },
         { u"skills"_s, &skillsLaneClaims },
         { u"connections"_s, &connectionsLaneClaims },

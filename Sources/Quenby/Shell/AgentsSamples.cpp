@@ -237,6 +237,8 @@ const QList<FolderGrant> &grants()
         grant.name = project.toString();
         grant.path = QDir::homePath() + u"/Projects/"_s + project;
         grant.readOnlyOnly = false;
+        // A grant the daemon has checked: the new-agent sheet offers only those.
+        grant.state = FolderGrant::State(u"ok"_s);
         return QList<FolderGrant> { grant };
     }();
     return list;

@@ -97,6 +97,32 @@ void agentsPage(PlatformAgentsPage &page)
         page.setLayout(*seed.layout);
     if (seed.selected)
         page.select(*seed.selected);
+    if (seed.filter || seed.endReport) {
+        AgentsPageState state = page.state();
+        // The list's one filter word reaches the page as the tab, pill or place it stands for.
+        if (seed.filter) {
+            switch (seed.filter->value()) {
+            case PlatformAgentFilter::all:
+                break;
+            case PlatformAgentFilter::needsYou:
+                state.pill = AgentsPage::Pill::needsYou;
+                break;
+            case PlatformAgentFilter::cloud:
+                state.place = AgentsPage::Where::cloud;
+                break;
+            case PlatformAgentFilter::local:
+                state.place = AgentsPage::Where::thisMac;
+                break;
+            case PlatformAgentFilter::ended:
+                state.tab = AgentsPage::Tab::ended;
+                break;
+            }
+        }
+        // An end's report is what the end dialog hands the page's banner.
+        if (seed.endReport)
+            state.failure = seed.endReport;
+        page.setState(std::move(state));
+    }
     if (seed.reopenRefusal && page.props().model) {
         // The refusal names the agent by id; the page keeps the record the list holds.
         const QList<PlatformAgent> &agents = page.props().model->agents();

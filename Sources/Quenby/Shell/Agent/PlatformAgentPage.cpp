@@ -907,6 +907,7 @@ void PlatformAgentPage::place()
     m_panel->setProps({ .tab = tab(), .full = frames.full, .headerHeight = m_state.headerHeight, .cardWidth = m_cardWidth });
     animateTo(frames.panel);
     m_headerRow->raise();
+    keepSheetOnTop();
 }
 
 void PlatformAgentPage::animateTo(int target)
@@ -943,6 +944,15 @@ void PlatformAgentPage::placePanel()
     m_panel->show();
     m_panel->raise();
     m_headerRow->raise();
+    keepSheetOnTop();
+}
+
+void PlatformAgentPage::keepSheetOnTop()
+{
+    // The header and the panel are raised over the column whenever they are placed; the
+    // own-settings sheet dims all of the page, so it stays above them.
+    if (m_settingsSheet)
+        m_settingsSheet->raise();
 }
 
 void PlatformAgentPage::resizeEvent(QResizeEvent *event)

@@ -238,6 +238,8 @@ private:
     void place();
     void animateTo(int width);
     void placePanel();
+    // Raises the own-settings sheet, when shown, over the header and the panel.
+    void keepSheetOnTop();
     void release();
     static QCoro::Task<void> appearing(QPointer<PlatformAgentPage> self, std::stop_token stop);
     static QCoro::Task<void> askFiles(QPointer<PlatformAgentPage> self, std::stop_token stop);

@@ -268,7 +268,14 @@ void AgentSettingsSheet::scrollEditorTo(const QString &id)
 {
     if (!m_form)
         return;
+    // The form names its own sections; anything deeper (the network, the agent's own start-up
+    // commands) is found by the identifier its view carries.
     QWidget *element = m_form->element(id);
+    if (!element) {
+        const QList<QWidget *> named = m_form->findChildren<QWidget *>(id);
+        const auto shown = std::find_if(named.cbegin(), named.cend(), [](QWidget *w) { return !w->isHidden(); });
+        element = shown != named.cend() ? *shown : nullptr;
+    }
     if (!element || !m_editor->widget())
         return;
     if (QLayout *layout = m_editor->widget()->layout())

@@ -281,8 +281,13 @@ QString AgentWebBody::text() const
 
 void AgentWebBody::setText(const QString &text)
 {
-    if (m_field->text() != text)
-        m_field->setText(text);
+    if (m_field->text() == text)
+        return;
+    m_field->setText(text);
+    // An address put there (not typed) reads from its host: a narrow field shows where the
+    // page is, not the end of its path.
+    if (!focused())
+        m_field->setCursorPosition(0);
 }
 
 bool AgentWebBody::focused() const

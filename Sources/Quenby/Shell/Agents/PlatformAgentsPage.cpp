@@ -31,6 +31,7 @@
 #include "Shell/Kit/KitEmptyPanel.h"
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitPageAdd.h"
+#include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitTable.h"
 #include "Shell/Kit/KitText.h"
 #include "Shell/Library/LibraryCard.h"
@@ -214,6 +215,8 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
     listColumn->addWidget(m_area);
     listColumn->addStretch(1);
     m_scroll->setWidget(list);
+    // The desktop's bar with its arrows would stand between the list and the side panel.
+    KitScroll::showThrough(*m_scroll);
 
     // Given the model once the page follows it (below).
     m_inspector = new AgentInspectorPanel({ .shell = m_props.shell });

@@ -64,6 +64,7 @@ RepositoryPickerList::RepositoryPickerList(Props props, QWidget *parent)
         .glyph = KitGlyph::search,
         .autofocus = true });
     KitIdentity::setIdentifier(*m_search, u"repository-search"_s);
+    KitIdentity::setIdentifier(*this, u"repository-picker"_s);
     m_body = new QWidget;
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,8 @@
 #include "Board/PlatformTeam.h"
 #include "Board/TeamNode.h"
 #include "Design/WorkspaceFont.h"
+#include "Shell/Kit/KitMenuWindow.h"
+#include "Shell/Kit/MenuRow.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/TeamSaveOutcome.h"
 #include "Shell/Teams/TeamBoardView.h"
@@ -27,7 +29,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -100,25 +101,20 @@ int main(int argc, char **argv)
     window.activateWindow();
 
     for (const TeamNode &node : teamHelperTeam().nodes) {
-        QMenu *menu = board->card(node.key)->menu();
-        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, key = node.key] {
-            // Placed once it shows: ask a moment later.
+        TeamMemberCard *card = board->card(node.key);
+        QObject::connect(card, &TeamMemberCard::menuShownChanged, card, [card, key = node.key] {
+            KitMenuWindow *menu = card->menu();
+            if (!menu)
+                return;
+            // Placed once it shows: ask a moment later. The menu is a window of its own, so its
+            // rows' screen places are their own.
             QTimer::singleShot(300, menu, [menu, key] {
-                for (QAction *item : menu->actions()) {
-                    if (!item->text().startsWith(u"Rename"_s))
+                for (const MenuRow *row : menu->rows()) {
+                    if (!row->props().title.startsWith(u"Rename"_s))
                         continue;
-                    const QRect at = menu->actionGeometry(item);
-                    // A card's menu shows inside the canvas's scene, scaled with it.
-                    QPoint origin = menu->mapToGlobal(at.topLeft());
-                    QSize size = at.size();
-                    if (const QGraphicsProxyWidget *proxy = menu->graphicsProxyWidget()) {
-                        const QGraphicsView *view = proxy->scene()->views().first();
-                        const QRectF shown = proxy->mapRectToScene(QRectF(at));
-                        origin = view->viewport()->mapToGlobal(view->mapFromScene(shown.topLeft()));
-                        size = shown.size().toSize();
-                    }
+                    const QPoint origin = row->mapToGlobal(QPoint(0, 0));
                     sayLine({ { u"event"_s, u"menu"_s }, { u"key"_s, key },
-                        { u"rename"_s, QJsonArray { origin.x(), origin.y(), size.width(), size.height() } } });
+                        { u"rename"_s, QJsonArray { origin.x(), origin.y(), row->width(), row->height() } } });
                 }
             });
         });

@@ -1,6 +1,8 @@
 #include "Testing/UiProbe.h"
 
 #include "Agentd/AgentdPeer.h"
+#include "Shell/Kit/KitMenuWindow.h"
+#include "Shell/Kit/MenuRow.h"
 #include "Shell/Terminal/TerminalView.h"
 #include "Terminal/TerminalEngine.h"
 
@@ -211,6 +213,16 @@ QJsonObject UiProbe::answer(const QJsonObject &request)
                 if (action->isVisible() && action->text().contains(text))
                     return frame(QRect(menu->mapToGlobal(menu->actionGeometry(action).topLeft()),
                         menu->actionGeometry(action).size()));
+            }
+        }
+        // The kit's menus are windows of their own, drawn as rows.
+        for (QWidget *widget : widgets) {
+            auto *menu = qobject_cast<KitMenuWindow *>(widget);
+            if (!menu || !menu->isVisible())
+                continue;
+            for (const MenuRow *row : menu->rows()) {
+                if (row->isEnabled() && row->props().title.contains(text))
+                    return frame(QRect(row->mapToGlobal(QPoint(0, 0)), row->size()));
             }
         }
         return refusal(u"no open menu holds that item"_s);

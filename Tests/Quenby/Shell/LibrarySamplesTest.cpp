@@ -4,6 +4,7 @@
 #include "Shell/CatalogSource.h"
 
 #include "Quenby/Shell/SeededTripwire.h"
+#include "Support/FieldList.h"
 #include "Support/RunTask.h"
 #include "Support/SampleRecordText.h"
 
@@ -13,14 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::test {
 namespace {
-
-QStringList libraryNames(const QList<McpCatalogEntry> &entries)
-{
-    QStringList names;
-    for (const McpCatalogEntry &entry : entries)
-        names.append(entry.name);
-    return names;
-}
 
 McpCatalogEntry libraryCatalogEntry(const QString &name, const QString &version)
 {
@@ -54,11 +47,11 @@ TEST(LibrarySamplesTest, CatalogPagesSearchOnlyTheMoreListByNameOrTitle)
     for (const Case &each : cases) {
         SCOPED_TRACE(each.search.toStdString());
         const CatalogSource::Slice page = runTask(catalog.page(each.search, u"c:1"_s));
-        EXPECT_EQ(libraryNames(page.entries), each.names);
+        EXPECT_EQ(fieldList(page.entries, &McpCatalogEntry::name), each.names);
         EXPECT_EQ(page.total, each.total);
         EXPECT_EQ(page.cursor, std::nullopt);
     }
-    EXPECT_EQ(libraryNames(runTask(catalog.shelf())), front);
+    EXPECT_EQ(fieldList(runTask(catalog.shelf()), &McpCatalogEntry::name), front);
     EXPECT_EQ(runTask(catalog.bins(u"@example/postgres-mcp"_s, u"0.6.2"_s)), QStringList({ u"postgres-mcp"_s }));
 }
 

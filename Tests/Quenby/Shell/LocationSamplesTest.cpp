@@ -6,6 +6,7 @@
 #include "Shell/PlatformSamples.h"
 
 #include "Quenby/Shell/SeededTripwire.h"
+#include "Support/FieldList.h"
 
 #include <QStringList>
 
@@ -18,14 +19,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::test {
 namespace {
-
-QStringList locationIDs(const QList<PlatformDevice> &devices)
-{
-    QStringList ids;
-    for (const PlatformDevice &device : devices)
-        ids.append(device.id);
-    return ids;
-}
 
 TEST(LocationSamplesTest, TheEightAgentsSitWhereTheirPlacesSay)
 {
@@ -54,7 +47,7 @@ TEST(LocationSamplesTest, TheEightAgentsSitWhereTheirPlacesSay)
     };
     const QList<PlatformAgent> &agents = LocationSamples::agents();
     ASSERT_EQ(agents.size(), std::size(rows));
-    const QStringList known = locationIDs(LocationSamples::devices());
+    const QStringList known = fieldList(LocationSamples::devices(), &PlatformDevice::id);
     for (qsizetype i = 0; i < agents.size(); ++i) {
         const Row &row = rows[i];
         const PlatformAgent &agent = agents.at(i);
@@ -144,7 +137,7 @@ TEST(LocationSamplesTest, ThisComputerShowsItsOwnDeviceAndFoldersOnlyWhenReady)
         EXPECT_TRUE(model->seeded());
         EXPECT_EQ(model->status(), row.status);
         EXPECT_EQ(model->device() ? std::optional<QString>(model->device()->id) : std::nullopt, row.device);
-        EXPECT_EQ(locationIDs(model->devices()), row.devices);
+        EXPECT_EQ(fieldList(model->devices(), &PlatformDevice::id), row.devices);
         EXPECT_EQ(model->grants().size(), row.grants);
         EXPECT_EQ(model->macName(), u"Ensel's MacBook Pro"_s);
         EXPECT_EQ(model->chip(), u"Apple M3"_s);

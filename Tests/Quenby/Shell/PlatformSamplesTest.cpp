@@ -6,6 +6,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/ThisMacSamples.h"
 
+#include "Support/FieldList.h"
 #include "Support/SampleRecordText.h"
 #include "Quenby/Shell/SeededTripwire.h"
 #include "Support/RunTask.h"
@@ -33,14 +34,6 @@ protected:
     void SetUp() override { PlatformMergeModel::forgetAll(); }
     void TearDown() override { PlatformMergeModel::forgetAll(); }
 };
-
-QStringList platformSampleIDs(const QList<PlatformAgent> &agents)
-{
-    QStringList ids;
-    for (const PlatformAgent &agent : agents)
-        ids.append(agent.id);
-    return ids;
-}
 
 TEST_F(PlatformSamplesTest, TheGeneralModelHoldsEverySampleAndNoMoveOrComputer)
 {
@@ -124,7 +117,7 @@ TEST_F(PlatformSamplesTest, TheMergeModelsShowTheLeadAndTheFirstOpenConflict)
         ASSERT_NE(made.platform, nullptr);
         ASSERT_NE(made.merge, nullptr);
         EXPECT_TRUE(made.platform->seeded());
-        EXPECT_EQ(platformSampleIDs(made.platform->agents()), row.agents);
+        EXPECT_EQ(fieldList(made.platform->agents(), &PlatformAgent::id), row.agents);
         const PlatformAgent &lead = made.platform->agents().constFirst();
         EXPECT_EQ(lead.state, PlatformAgentState::idle);
         EXPECT_EQ(lead.unresolvedMerge, row.merge);
@@ -227,7 +220,7 @@ TEST_F(PlatformSamplesTest, TheSamplesMeetWhatTheirReadersRelyOn)
 
     // Identifiers keep the platform's forms.
     const QRegularExpression form(u"^(agt|mg|mv|dev|fld)-[0-9a-f]{12}$"_s);
-    QStringList ids = platformSampleIDs(PlatformSamples::agents());
+    QStringList ids = fieldList(PlatformSamples::agents(), &PlatformAgent::id);
     ids << PlatformSamples::fork().id << PlatformSamples::merge().id << PlatformSamples::moveMerge().id << mac
         << PlatformSamples::folderDevice().folders.constFirst().id << PlatformSamples::presyncMove().id;
     for (const QString &id : ids)

@@ -5,6 +5,7 @@
 #include "Shell/Models/ThisMacModel.h"
 #include "Shell/PlatformSamples.h"
 
+#include "Support/FieldList.h"
 #include "Support/SampleRecordText.h"
 #include "Quenby/Shell/SeededTripwire.h"
 #include "Support/RunTask.h"
@@ -28,22 +29,6 @@ namespace Text = SampleRecordText;
 
 // A clock well away from the sample instant, so a value read from the wrong one shows.
 const QDateTime thisMacSampleClock = QDateTime(QDate(2027, 3, 4), QTime(9, 30), Qt::UTC);
-
-QStringList thisMacSampleDeviceIDs(const QList<PlatformDevice> &devices)
-{
-    QStringList ids;
-    for (const PlatformDevice &device : devices)
-        ids.append(device.id);
-    return ids;
-}
-
-QStringList thisMacSampleGrantNames(const QList<FolderGrant> &grants)
-{
-    QStringList names;
-    for (const FolderGrant &grant : grants)
-        names.append(grant.name);
-    return names;
-}
 
 TEST(ThisMacSamplesTest, TheFirstScenarioWhoseTokenTheTextHoldsWins)
 {
@@ -105,8 +90,8 @@ TEST(ThisMacSamplesTest, TheFirstScenarioWhoseTokenTheTextHoldsWins)
         if (model->device()) {
             EXPECT_EQ(*model->device(), ThisMacSamples::thisDevice());
         }
-        EXPECT_EQ(thisMacSampleDeviceIDs(model->devices()), row.devices);
-        EXPECT_EQ(thisMacSampleGrantNames(model->grants()), row.grants);
+        EXPECT_EQ(fieldList(model->devices(), &PlatformDevice::id), row.devices);
+        EXPECT_EQ(fieldList(model->grants(), &FolderGrant::name), row.grants);
         EXPECT_EQ(model->agentd().has_value(), row.agentd != nullptr);
         if (row.agentd && model->agentd()) {
             EXPECT_EQ(*model->agentd(), *row.agentd);
@@ -156,7 +141,7 @@ TEST(ThisMacSamplesTest, TheFixturesKeepTheirForms)
     EXPECT_EQ(fleet.at(2).lastSeen, thisMacSampleClock);
     EXPECT_EQ(fleet.at(3).lastSeen, thisMacSampleClock);
     EXPECT_EQ(fleet.at(2).id, ThisMacSamples::devices().at(2).id) << "the Office PC shares the mini's id";
-    EXPECT_EQ(thisMacSampleDeviceIDs(ThisMacSamples::fleet()), thisMacSampleDeviceIDs(fleet));
+    EXPECT_EQ(fieldList(ThisMacSamples::fleet(), &PlatformDevice::id), fieldList(fleet, &PlatformDevice::id));
 
     // The first three agents run here; the fleet moves 4 and 5 to the PC and 6 to the box.
     const QList<std::optional<QString>> hosts {

@@ -38,7 +38,6 @@
 #include <QGraphicsView>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -416,8 +415,8 @@ AgentCard::AgentCard(Props props, QWidget *parent)
                 [this](QPoint at) {
                     if (!m_props.content)
                         return;
-                    // A window of its own (see openMenu), gone with the card at the latest.
-                    QMenu *menu = makeMenu(nullptr);
+                    // A window of its own (see AgentCardMenu::menu), gone with the card at the latest.
+                    KitMenuWindow *menu = makeMenu();
                     menu->setAttribute(Qt::WA_DeleteOnClose);
                     connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
                     menu->popup(at);
@@ -494,10 +493,10 @@ std::optional<QString> AgentCard::dot() const
     return m_props.content ? AgentSettingsCopy::dot(m_props.content->agent) : std::nullopt;
 }
 
-QMenu *AgentCard::makeMenu(QWidget *parent) const
+KitMenuWindow *AgentCard::makeMenu() const
 {
     const QList<MenuItem> items = m_props.content ? m_props.content->menu : QList<MenuItem>();
-    return AgentCardMenu::menu(items, m_props.choose, parent);
+    return AgentCardMenu::menu(items, m_props.choose);
 }
 
 void AgentCard::open() const
@@ -764,10 +763,9 @@ void AgentCard::openMenu()
     QTimer::singleShot(0, this, [guard] {
         if (!guard)
             return;
-        // The card sits in the canvas through a proxy, which would draw a menu parented to the
-        // card into the scene instead, where a click on its items chooses nothing: the menu
-        // is a window of its own.
-        const std::unique_ptr<QMenu> menu(guard->makeMenu(nullptr));
+        // A window of its own (see AgentCardMenu::menu), at the pointer: the card is drawn
+        // through the canvas's proxy, so its own widgets' screen positions are not where it shows.
+        const std::unique_ptr<KitMenuWindow> menu(guard->makeMenu());
         menu->exec(QCursor::pos());
         if (!guard)
             return;

@@ -17,11 +17,11 @@
 #include <optional>
 
 class QLabel;
-class QMenu;
 class QVariantAnimation;
 
 namespace quenby {
 
+class KitMenuWindow;
 class AgentChatView;
 class ChatDictation;
 class AgentFilesButton;
@@ -101,8 +101,8 @@ public:
 
     // The pop-up menu shows, from the press of "More" until the menu closes.
     [[nodiscard]] bool menuOpen() const { return m_menuOpen; }
-    // The card's menu, as both its showings build it; `parent` owns it.
-    [[nodiscard]] QMenu *makeMenu(QWidget *parent) const;
+    // The card's menu, as both its showings build it: a window of its own that the caller owns.
+    [[nodiscard]] KitMenuWindow *makeMenu() const;
     // Opens the agent on its chat tab; nothing without a shell.
     void open() const;
 

@@ -2,28 +2,13 @@
 
 #include "Board/PlatformBoard.h"
 #include "Cloud/CloudWords.h"
-#include "Shell/Kit/RowMenuItems.h"
-#include "Shell/Kit/RowMenuStyle.h"
-
-#include <QAction>
-#include <QMenu>
+#include "Shell/Kit/KitIdentity.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
 
 using Item = BoardCardMenu::Item;
-
-namespace {
-
-// A menu takes a single "&" as a mnemonic and drops it from the words; names and device
-// titles come from the account and may hold one.
-QString agentCardMenuPlain(QString words)
-{
-    return words.replace(u'&', u"&&"_s);
-}
-
-} // namespace
 
 KitGlyph AgentCardMenu::glyph(const Item &item)
 {
@@ -77,38 +62,51 @@ bool AgentCardMenu::separatedBefore(const QList<Item> &items, qsizetype index)
     return item.value == Item::removeFromBoard && !(items.first() == item);
 }
 
-QMenu *AgentCardMenu::menu(const QList<Item> &items, const Choose &choose, QWidget *parent)
+QList<KitMenuWindow::Entry> AgentCardMenu::entries(const QList<Item> &items, const Choose &choose)
 {
-    auto *menu = new QMenu(parent);
-    RowMenuStyle::apply(*menu);
+    QList<KitMenuWindow::Entry> shown;
     for (qsizetype index = 0; index < items.size(); ++index) {
         const Item &item = items[index];
-        if (separatedBefore(items, index))
-            menu->addSeparator();
-        const KitGlyph mark = glyph(item);
+        KitMenuWindow::Entry entry { .title = text(item),
+            .glyph = glyph(item),
+            .shortcut = item.shortcut(),
+            .danger = item.danger(),
+            .enabled = !(item.value == Item::move && item.option && item.option->disabledBy),
+            .dividerBefore = separatedBefore(items, index),
+            .submenu = {},
+            .action = {} };
         if (item.value == Item::moveToBoard) {
-            QMenu *boards = menu->addMenu(KitGlyphs::icon(mark), item.title());
-            RowMenuStyle::apply(*boards);
             for (const PlatformBoard &board : item.boards) {
-                // A single "&" would be taken as a mnemonic and vanish from the name.
-                QAction *entry = boards->addAction(agentCardMenuPlain(board.name));
-                QObject::connect(entry, &QAction::triggered, menu, [choose, item, board] {
-                    if (choose)
-                        choose(item, board);
-                });
+                entry.submenu.append(KitMenuWindow::Entry { .title = board.name,
+                    .glyph = std::nullopt,
+                    .shortcut = std::nullopt,
+                    .danger = false,
+                    .enabled = true,
+                    .dividerBefore = false,
+                    .submenu = {},
+                    .action = [choose, item, board] {
+                        if (choose)
+                            choose(item, board);
+                    } });
             }
-            continue;
+            // With no other board to go to the entry stays, but there is nothing to open.
+            entry.enabled = !entry.submenu.isEmpty();
+        } else {
+            entry.action = [choose, item] {
+                if (choose)
+                    choose(item, std::nullopt);
+            };
         }
-        QAction *entry = menu->addAction(KitGlyphs::icon(mark), agentCardMenuPlain(text(item)));
-        RowMenuStyle::setGlyph(*entry, mark);
-        RowMenuItems::setDestructive(*entry, item.value == Item::end || item.value == Item::remove);
-        entry->setEnabled(!(item.value == Item::move && item.option && item.option->disabledBy));
-        QObject::connect(entry, &QAction::triggered, menu, [choose, item] {
-            if (choose)
-                choose(item, std::nullopt);
-        });
+        shown.append(std::move(entry));
     }
-    return menu;
+    return shown;
+}
+
+KitMenuWindow *AgentCardMenu::menu(const QList<Item> &items, const Choose &choose)
+{
+    auto *made = new KitMenuWindow(entries(items, choose), { .width = width, .padding = padding });
+    KitIdentity::setIdentifier(*made, u"card-menu"_s);
+    return made;
 }
 
 } // namespace quenby

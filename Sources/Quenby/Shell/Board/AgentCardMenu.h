@@ -2,6 +2,7 @@
 
 #include "Board/BoardCardMenu.h"
 #include "Shell/Kit/KitGlyph.h"
+#include "Shell/Kit/KitMenuWindow.h"
 
 #include <QList>
 #include <QString>
@@ -9,18 +10,15 @@
 #include <functional>
 #include <optional>
 
-class QMenu;
-class QWidget;
-
 namespace quenby {
 
 struct PlatformBoard;
 
-// The menu of an agent card, one QMenu for both of its showings (the header's context menu
-// and the "More" pop-up): the entries in the order given, titled and drawn with their glyphs,
-// a separator before "End…" and before a "Remove from board" that is not the first entry,
-// "End…" and "Delete…" in the bad colour (RowMenuStyle), a move that cannot be started
-// greyed and saying why, and the boards of "Move to another board" in a submenu. No entry
+// The menu of an agent card, one kit menu window for both of its showings (the header's
+// context menu and the "More" pop-up): the entries in the order given, titled and drawn with
+// their glyphs and shortcuts, a divider before "End…" and before a "Remove from board" that is
+// not the first entry, "End…" and "Delete…" in the bad colour, a move that cannot be started
+// faded and saying why, and the boards of "Move to another board" in a submenu. No entry
 // acts here: a choice is handed back once, with the chosen board for the submenu's items.
 namespace AgentCardMenu {
 
@@ -32,8 +30,15 @@ using Choose = std::function<void(const BoardCardMenu::Item &, const std::option
 // Whether the entry draws a separator above itself in the list `items`.
 [[nodiscard]] bool separatedBefore(const QList<BoardCardMenu::Item> &items, qsizetype index);
 
-// A new menu holding the entries, owned by `parent`.
-[[nodiscard]] QMenu *menu(const QList<BoardCardMenu::Item> &items, const Choose &choose, QWidget *parent);
+inline constexpr qreal width = 236;
+inline constexpr qreal padding = 6;
+
+// The rows of the menu, as the window and the still renders draw them.
+[[nodiscard]] QList<KitMenuWindow::Entry> entries(const QList<BoardCardMenu::Item> &items, const Choose &choose);
+// A new menu window ("card-menu") holding the entries. It is a window of its own, with no
+// parent: a card sits in the canvas through a proxy, which would draw a child pop-up into the
+// scene, clipped by the canvas, where a click on its rows chooses nothing. Its caller owns it.
+[[nodiscard]] KitMenuWindow *menu(const QList<BoardCardMenu::Item> &items, const Choose &choose);
 
 } // namespace AgentCardMenu
 } // namespace quenby

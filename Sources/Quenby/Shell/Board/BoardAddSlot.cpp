@@ -30,7 +30,9 @@ BoardAddSlot::BoardAddSlot(Props props, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    // Sized by the canvas's overlays to the content's hint, and no taller than the room above
+    // the zoom bar, where the panel's list scrolls.
+    column->setSizeConstraint(QLayout::SetMinAndMaxSize);
     build();
 }
 

@@ -27,6 +27,7 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/Models/ThisMacModel.h"
 #include "Shell/Credentials/ConnectSheetHost.h"
 #include "Shell/Sheets/LaunchSheet.h"
 #include "Shell/Teams/BoardLinesModel.h"
@@ -386,6 +387,9 @@ void BoardCanvasPage::setLaunching(std::optional<LaunchTarget> launching)
         m_launchHost->setProps({ .shown = true, .top = launchTop, .centred = false, .sheet = [=]() -> QWidget * {
                                     if (!shell)
                                         return nullptr;
+                                    // This computer's card is titled with the name the This
+                                    // Computer model holds (the host's, or a seeded one),
+                                    // never read from the machine behind the model's back.
                                     LaunchSheet::Props props { .model = &shell->platform(),
                                         .shell = shell,
                                         .thisMac = &shell->thisMac(),
@@ -401,6 +405,7 @@ void BoardCanvasPage::setLaunching(std::optional<LaunchTarget> launching)
                                         .account = account,
                                         .connectSheet = ConnectSheetHost::overWindow(
                                             ConnectSheetHost::presenter(shell->platform(), shell->thisMac())) };
+                                    props.thisMacName = shell->thisMac().macName();
                                     AgentsSeedProps::launchSheet(props);
                                     return new LaunchSheet(std::move(props));
                                 } });

@@ -15,17 +15,19 @@ class PlatformModel;
 class SampleShell;
 class ThisMacModel;
 
-// The live workspace window the board self-checks drive: the signed-in shell over a seeded
-// sample platform, on the page of the "Launch week" sample board with its four agent cards,
-// at 1440 × 900 at the screen's origin, shown and active, fully transparent. `running` puts the
+// The live window the board self-checks drive (drawing, back navigation, pan, clicks on lines
+// and team pills): the signed-in shell over the teams renders' seeded platform, on the page
+// of the "Launch week" sample board with its four agent cards and their conversations, at
+// 1440 × 900 at the screen's origin, shown and active, fully transparent. `running` puts the
 // release team's run on the board (its four agents carry the run); `lines` puts the sample
-// lines between the cards. The board's model goes into the board-model cache and its lines
-// model into the lines registry (reused when one is there, so a caller that wants a fresh one
-// removes it first), and both stay there after the scene is gone, as the checks read them.
+// lines between the cards. The light look is kept and the shared account is left as it is.
 //
-// Nothing reaches the platform: the platform model is seeded, the board's writes are only
-// recorded, its storage is in memory and every conversation store it shows is seeded. Main
-// thread only; a QApplication must exist.
+// The board's model goes into the board-model cache and its lines model into the lines
+// registry (a second scene replaces the board model and reuses the lines model, setting its
+// lines, version and runs again); both stay there after the scene is gone, as the checks read
+// them. Nothing reaches the platform: the platform model is seeded, the board's writes are
+// only recorded, its storage is in memory and every conversation store it shows is seeded.
+// Main thread only; a QApplication must exist.
 class BoardCheckScene final
 {
 public:

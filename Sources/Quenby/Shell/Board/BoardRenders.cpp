@@ -26,8 +26,6 @@
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Kit/KitPopover.h"
 #include "Shell/Kit/KitToast.h"
-#include "Shell/Kit/MenuDivider.h"
-#include "Shell/Kit/MenuRow.h"
 #include "Shell/LaunchRender.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
@@ -51,7 +49,9 @@ namespace {
 // The window's smallest size: the scenes named for it, and the long add panel.
 constexpr QSizeF boardRenderSmallest { 824, 640 };
 constexpr CanvasPoint boardRenderOrigin { 300, 72 };
-constexpr CanvasPoint boardRenderZoomOrigin { 40, 40 };
+// The zoom scenes' first card starts below the Add button (which ends 56 points down the
+// canvas), with the canvas's own 20-point gap, so the button never covers its title.
+constexpr CanvasPoint boardRenderZoomOrigin { 40, 76 };
 constexpr double boardRenderZoom = 0.58;
 constexpr QStringView boardRenderBoardName = u"Launch week";
 constexpr QStringView boardRenderOtherMacID = u"dev-0000000000c1";
@@ -159,29 +159,7 @@ bool boardRenderRail(const LaunchRender::Request &request)
     const std::unique_ptr<PlatformModel> platform = BoardSamples::platform();
     boardRenderWorld(*platform, boardRenderZoom, boardRenderOrigin);
     return boardRenderWindow(request, AppSection::boardOf(sampleBoard.toString()), *platform, LaunchRender::window(),
-        railPlan(words.credits), [&words, &platform](AppShell &shell) {
-            shell.setSidebar(true);
-            if (words.hoverBoard) {
-                const QList<BoardsSidebar::Row> rows
-                    = BoardsSidebar::rows(shell.boards().support(), platform->agents(), {});
-                for (const BoardsSidebar::Row &row : rows) {
-                    if (row.id != sampleBoard)
-                        continue;
-                    shell.railHover().show({ .id = u"board-"_s + row.id,
-                        .name = row.name,
-                        .detail = SidebarRail::boardDetail(row),
-                        .key = std::nullopt });
-                    break;
-                }
-            }
-            if (words.hoverAccount) {
-                // The label reads the plan's usual share whatever the tile shows.
-                shell.railHover().show({ .id = u"account"_s,
-                    .name = SampleShell::personName.toString(),
-                    .detail = SidebarRail::accountDetail(u"Pro plan"_s, u"64%"_s),
-                    .key = std::nullopt });
-            }
-        });
+        railPlan(words.credits), [&words, &platform](AppShell &shell) { railShell(shell, words, platform->agents()); });
 }
 
 bool boardRenderPage(const LaunchRender::Request &request, Scene scene)
@@ -408,30 +386,16 @@ bool boardRenderMenu(const LaunchRender::Request &request)
     const BoardRenderCard made = boardRenderCardOf(
         agent, { BoardSamples::device() }, boardRenderLinesOf(agent.id), CreditsMeter::State::plenty, false);
 
-    auto *rows = new QWidget;
-    auto *column = new QVBoxLayout(rows);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (qsizetype i = 0; i < made.content.menu.size(); ++i) {
-        const BoardCardMenu::Item &item = made.content.menu.at(i);
-        if (item.danger())
-            column->addWidget(new MenuDivider);
-        column->addWidget(new MenuRow({ .title = item.title(),
-            .glyph = AgentCardMenu::glyph(item),
-            .shortcut = item.shortcut(),
-            .selected = false,
-            .danger = item.danger(),
-            .submenu = item.value == BoardCardMenu::Item::moveToBoard,
-            // The second row shows how a row under the pointer looks.
-            .look = i == 1 ? std::optional(KitLook::hover) : std::nullopt,
-            .action = [] {} }));
-    }
+    // The card's own menu rows, the second drawn as under the pointer.
+    const QList<KitMenuWindow::Entry> entries = AgentCardMenu::entries(made.content.menu, {});
     // The pop-over keeps a band around its card for its shadow: the card and the menu are
     // placed by what shows, top edges level and 22 points apart, with the band in the margin.
     auto *piece = new QWidget;
     AgentCard *card = boardRenderAgentCard(made, true);
     card->setParent(piece);
-    auto *menu = new KitPopover({ .width = 236, .padding = 6, .dialog = false }, rows, piece);
+    KitPopover *menu = KitMenuWindow::card(
+        entries, { .width = AgentCardMenu::width, .padding = AgentCardMenu::padding }, 1);
+    menu->setParent(piece);
     const QSize menuSize = menu->sizeHint();
     const int band = KitPopover::band;
     card->move(0, band);
@@ -512,6 +476,28 @@ RailWords railWords(const QString &state)
     words.hoverBoard = state.contains(u"-hoverboard"_s);
     words.hoverAccount = state.contains(u"-hoveraccount"_s);
     return words;
+}
+
+void railShell(AppShell &shell, const RailWords &words, const QList<PlatformAgent> &agents)
+{
+    shell.setSidebar(true);
+    if (words.hoverBoard) {
+        const QList<BoardsSidebar::Row> rows = BoardsSidebar::rows(shell.boards().support(), agents, {});
+        for (const BoardsSidebar::Row &row : rows) {
+            if (row.id != sampleBoard)
+                continue;
+            shell.railHover().show(
+                { .id = u"board-"_s + row.id, .name = row.name, .detail = SidebarRail::boardDetail(row), .key = std::nullopt });
+            break;
+        }
+    }
+    if (words.hoverAccount) {
+        // The label reads the plan's usual share whatever the tile shows.
+        shell.railHover().show({ .id = u"account"_s,
+            .name = SampleShell::personName.toString(),
+            .detail = SidebarRail::accountDetail(u"Pro plan"_s, u"64%"_s),
+            .key = std::nullopt });
+    }
 }
 
 QString railPlan(double credits)

@@ -15,6 +15,8 @@
 
 namespace quenby {
 
+class AppShell;
+
 // The board's render lane: "--render-launch-board[-<state>]-dark" (or "-light") and a PNG path
 // draw the board page of the sample board in the signed-in window, a page around it, the
 // window with its sidebar down to the rail, the board at a chosen zoom, or one board piece
@@ -95,6 +97,10 @@ struct RailWords
 [[nodiscard]] RailWords railWords(const QString &state);
 // The account's plan JSON for a credit share.
 [[nodiscard]] QString railPlan(double credits);
+// Puts the rail scene's values on a shell: the sidebar collapsed to the rail (which has no
+// rail of its own to draw), and the hover label of the sample board or of the account as the
+// words ask, the account's shown last.
+void railShell(AppShell &shell, const RailWords &words, const QList<PlatformAgent> &agents);
 
 // The facts one card state puts on its card.
 struct CardScene

@@ -93,7 +93,7 @@ bool CanvasOverlays::eventFilter(QObject *watched, QEvent *event)
     case QEvent::LayoutRequest:
     case QEvent::Show:
     case QEvent::Hide:
-        if (watched == m_bottom.data())
+        if (slot)
             layOut(m_area);
         break;
     default:
@@ -119,9 +119,18 @@ void CanvasOverlays::layOut(const QRect &area)
         return;
     // Sizing the slots below resizes them: their filter must not lay out again meanwhile.
     const QScopedValueRollback placing(m_placing, true);
+    const QSize bar = overlayFrameSize(*m_zoomBar);
+    const int bottomLine = area.bottom() + 1 - edge;
     if (m_topLeft) {
         m_topLeft->adjustSize();
-        m_topLeft->move(area.left() + edge + 9, area.top() + edge);
+        const QPoint at(area.left() + edge + 9, area.top() + edge);
+        // A long add panel ends above the zoom bar, scrolling its list, so the bar never covers
+        // its foot in a short window.
+        const int tallest
+            = bottomLine - bar.height() - spacing - at.y() + KitOutsetItem::margins(*m_topLeft).bottom();
+        if (m_topLeft->height() > tallest)
+            m_topLeft->resize(m_topLeft->width(), std::max(tallest, m_topLeft->minimumSizeHint().height()));
+        m_topLeft->move(at);
     }
     if (m_banner->isVisibleTo(m_host)) {
         const QSize size = overlayFrameSize(*m_banner);
@@ -140,8 +149,6 @@ void CanvasOverlays::layOut(const QRect &area)
         }
         overlayPlace(*m_banner, at);
     }
-    const QSize bar = overlayFrameSize(*m_zoomBar);
-    const int bottomLine = area.bottom() + 1 - edge;
     overlayPlace(*m_zoomBar, { area.left() + edge, bottomLine - bar.height() });
     int right = area.right() + 1 - edge;
     int cornerHeight = bar.height();

@@ -163,12 +163,16 @@ void MenuRow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
 
+    // A row that cannot be chosen reads faded and never lights up under the pointer.
+    const bool enabled = isEnabled();
+    if (!enabled)
+        painter.setOpacity(disabledOpacity);
     QColor fill;
     if (m_props.selected) {
         fill = WorkspaceTheme::selected();
     } else {
         fill = WorkspaceTheme::hover();
-        const qreal share = m_props.look == KitLook::hover ? 1.0 : m_hover->value();
+        const qreal share = !enabled ? 0.0 : m_props.look == KitLook::hover ? 1.0 : m_hover->value();
         fill.setAlphaF(float(fill.alphaF() * share));
     }
     if (fill.alpha() > 0) {

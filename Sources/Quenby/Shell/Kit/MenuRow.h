@@ -19,7 +19,8 @@ class KitFade;
 // small mark when it opens a further menu, and a shortcut text at the trailing edge; 32
 // points tall, as wide as it is given. The whole row takes the click and runs `action`; the
 // menu's closing is the caller's. The current choice sits on the selected fill (which wins
-// over hover) in medium weight; a danger row draws its title and glyph in the bad colour.
+// over hover) in medium weight; a danger row draws its title and glyph in the bad colour; a
+// disabled row is drawn faded and takes no hover.
 class MenuRow final : public QAbstractButton
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ public:
     static constexpr qreal glyphSize = 15;
     static constexpr qreal radius = 10;
     static constexpr int hoverEaseMs = 100;
+    static constexpr qreal disabledOpacity = 0.45;
 
     explicit MenuRow(Props props, QWidget *parent = nullptr);
     ~MenuRow() override;

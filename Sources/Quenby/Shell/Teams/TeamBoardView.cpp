@@ -60,8 +60,8 @@ constexpr double kTeamHintSize = 11.5;
 constexpr int kTeamHintAcross = 12;
 constexpr int kTeamHintDown = 7;
 constexpr int kTeamBarGap = 12;
-constexpr double kTeamStillMenuWidth = 220;
-constexpr double kTeamStillMenuPadding = 6;
+constexpr double kTeamStillMenuWidth = TeamMemberCard::menuWidth;
+constexpr double kTeamStillMenuPadding = TeamMemberCard::menuPadding;
 constexpr double kTeamLeadDimmed = 0.45;
 
 // The hint's words on one line, cut at the end when the bar is narrow. It takes no clicks:
@@ -269,6 +269,7 @@ TeamBoardView::TeamBoardView(TeamsModel &model, Props props, QWidget *parent)
 TeamBoardView::~TeamBoardView()
 {
     removeMonitors();
+    delete m_stillMenu.data();
 }
 
 // ---- State -------------------------------------------------------------------------------------
@@ -804,7 +805,7 @@ bool TeamBoardView::foreignItemAt(QPointF point) const
     if (m_scene->mouseGrabberItem())
         return true;
     const QGraphicsItem *top = itemAt(point.toPoint());
-    if (!top || top == m_linesItem || top == m_stillMenuItem)
+    if (!top || top == m_linesItem)
         return false;
     return std::none_of(m_cards.cbegin(), m_cards.cend(), [top](const auto &card) { return card.second.proxy == top; });
 }
@@ -981,8 +982,7 @@ void TeamBoardView::syncCards()
             m_scene->addItem(proxy);
             proxy->setAcceptHoverEvents(true);
             // An open menu belongs to a card drawn live, whatever the pointer does meanwhile.
-            connect(widget->menu(), &QMenu::aboutToShow, this, &TeamBoardView::syncCards);
-            connect(widget->menu(), &QMenu::aboutToHide, this, &TeamBoardView::syncCards, Qt::QueuedConnection);
+            connect(widget, &TeamMemberCard::menuShownChanged, this, &TeamBoardView::syncCards, Qt::QueuedConnection);
             // Kept as pixels of the screen: a pan copies the picture, a zoom draws it anew.
             found = m_cards.emplace(node.key, CardItem { proxy, widget }).first;
         } else {
@@ -995,7 +995,7 @@ void TeamBoardView::syncCards()
         }
         // While empty space is dragged nothing on a card changes: a pan frame copies the cards'
         // pictures, and the cards are drawn live again when it ends.
-        const bool attended = renaming || found->second.widget->menu()->isVisible();
+        const bool attended = renaming || found->second.widget->menuShown();
         found->second.proxy->setLive(!m_panStart || attended);
         found->second.proxy->setScaled(m_drawnZoom && !attended);
         found->second.proxy->setZValue(1 + order++);
@@ -1137,21 +1137,23 @@ void TeamBoardView::placePopover()
 void TeamBoardView::syncStillMenu()
 {
     const std::optional<TeamNode> node = renderMenu ? team().node(*renderMenu) : std::nullopt;
-    if (!node) {
-        if (m_stillMenuItem) {
-            m_scene->removeItem(m_stillMenuItem);
-            delete m_stillMenuItem;
-            m_stillMenuItem = nullptr;
-            m_stillMenu = nullptr;
-            m_stillMenuKey.reset();
+    // The copy lives among the window's children, which may be being shown or laid out right
+    // now: an old one goes on a later turn.
+    const auto drop = [this] {
+        if (m_stillMenu) {
+            m_stillMenu->hide();
+            m_stillMenu->deleteLater();
         }
+        m_stillMenu = nullptr;
+        m_stillMenuKey.reset();
+    };
+    if (!node) {
+        drop();
         return;
     }
-    if (!m_stillMenuItem || m_stillMenuKey != node->key) {
-        if (m_stillMenuItem) {
-            m_scene->removeItem(m_stillMenuItem);
-            delete m_stillMenuItem;
-        }
+    QWidget *over = window();
+    if (!m_stillMenu || m_stillMenuKey != node->key || m_stillMenu->parentWidget() != over) {
+        drop();
         auto *rows = new QWidget;
         rows->setAttribute(Qt::WA_TranslucentBackground);
         auto *column = new QVBoxLayout(rows);
@@ -1165,23 +1167,28 @@ void TeamBoardView::syncStillMenu()
         column->addWidget(new MenuRow({ .title = u"Rename in this team\u2026"_s, .glyph = KitGlyph::edit }));
         column->addWidget(new MenuDivider);
         column->addWidget(new MenuRow({ .title = u"Remove from team"_s, .glyph = KitGlyph::x, .danger = true }));
-        auto *still
-            = new KitPopover({ .width = kTeamStillMenuWidth, .padding = kTeamStillMenuPadding, .dialog = false }, rows);
+        auto *still = new KitPopover(
+            { .width = kTeamStillMenuWidth, .padding = kTeamStillMenuPadding, .dialog = false }, rows, over);
         still->setAttribute(Qt::WA_TranslucentBackground);
         still->setAttribute(Qt::WA_TransparentForMouseEvents);
         still->adjustSize();
+        still->show();
         m_stillMenu = still;
-        m_stillMenuItem = m_scene->addWidget(still);
-        m_stillMenuItem->setAcceptedMouseButtons(Qt::NoButton);
-        m_stillMenuItem->setZValue(1000);
         m_stillMenuKey = node->key;
     }
+    // Beside the card's ••• as the menu opens, at the menu's own size whatever the zoom, and
+    // kept inside the window as a desktop menu is kept on its screen.
     const QHash<QString, CanvasRect> shown = frames();
     const CanvasRect frame = shown.value(node->key);
-    const double band = KitPopover::band;
-    const QPointF corner(TeamCard::size.w - 40 - band, TeamCard::size.h - 6 - band);
-    m_stillMenuItem->setScale(m_view.zoom);
-    m_stillMenuItem->setPos(QPointF(frame.x, frame.y) + corner * m_view.zoom);
+    const int band = KitPopover::band;
+    const QPointF corner(TeamCard::size.w - 40, TeamCard::size.h - 6);
+    const QPoint inView = mapFromScene(QPointF(frame.x, frame.y) + corner * m_view.zoom);
+    QPoint at = viewport()->mapTo(over, inView) - QPoint(band, band);
+    const QSize size = m_stillMenu->size();
+    at.setX(std::clamp(at.x(), -band, std::max(-band, over->width() + band - size.width())));
+    at.setY(std::clamp(at.y(), -band, std::max(-band, over->height() + band - size.height())));
+    m_stillMenu->move(at);
+    m_stillMenu->raise();
 }
 
 void TeamBoardView::layOutFloats()

@@ -9,6 +9,7 @@
 #include "Shell/Teams/LineRouteCache.h"
 
 #include <QGraphicsView>
+#include <QPointer>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -266,8 +267,9 @@ private:
     QGraphicsScene *m_scene = nullptr;
     TeamLinesItem *m_linesItem = nullptr;
     std::map<QString, CardItem> m_cards;
-    QGraphicsProxyWidget *m_stillMenuItem = nullptr;
-    QWidget *m_stillMenu = nullptr;
+    // Over the window, not in the scene: a menu is a window of its own, which the canvas's
+    // edge does not clip.
+    QPointer<QWidget> m_stillMenu;
     std::optional<QString> m_stillMenuKey;
     TeamBoardFloat *m_add = nullptr;
     TeamAddProfile *m_addButton = nullptr;

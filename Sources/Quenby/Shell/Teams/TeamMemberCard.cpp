@@ -8,14 +8,13 @@
 #include "Shell/Kit/KitIdentity.h"
 #include "Shell/Kit/KitShape.h"
 #include "Shell/Kit/LetterTile.h"
-#include "Shell/Kit/RowMenuItems.h"
-#include "Shell/Kit/RowMenuStyle.h"
+#include "Shell/Kit/KitMenuWindow.h"
 #include "Shell/Kit/RuntimeTag.h"
 #include "Shell/Teams/LeadTab.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>
-#include <QMenu>
+#include <QCursor>
 #include <QPainter>
 #include <QTimer>
 #include <QToolButton>
@@ -60,17 +59,6 @@ protected:
     }
 };
 
-QAction *memberCardItem(QMenu &menu, const QString &title, KitGlyph glyph, std::function<void()> run)
-{
-    QAction *item = menu.addAction(KitGlyphs::icon(glyph), title);
-    RowMenuStyle::setGlyph(*item, glyph);
-    QObject::connect(item, &QAction::triggered, &menu, [run = std::move(run)] {
-        if (run)
-            run();
-    });
-    return item;
-}
-
 } // namespace
 
 TeamMemberCard::TeamMemberCard(Props props, Actions actions, QWidget *parent)
@@ -106,29 +94,8 @@ TeamMemberCard::TeamMemberCard(Props props, Actions actions, QWidget *parent)
             m_actions.renameSubmitted();
     });
 
-    m_menu = new QMenu(this);
-    RowMenuStyle::apply(*m_menu);
-    m_makeLead = memberCardItem(*m_menu, u"Make lead"_s, KitGlyph::crown, [this] {
-        if (m_actions.makeLead)
-            m_actions.makeLead();
-    });
-    memberCardItem(*m_menu, u"Open profile"_s, KitGlyph::open, [this] {
-        if (m_actions.openProfile)
-            m_actions.openProfile();
-    });
-    memberCardItem(*m_menu, u"Rename in this team\u2026"_s, KitGlyph::edit, [this] {
-        if (m_actions.rename)
-            m_actions.rename();
-    });
-    m_menu->addSeparator();
-    QAction *remove = memberCardItem(*m_menu, u"Remove from team"_s, KitGlyph::x, [this] {
-        if (m_actions.remove)
-            m_actions.remove();
-    });
-    RowMenuItems::setDestructive(*remove, true);
-
     m_menuButton = new MemberCardMenuButton(this);
-    m_menuButton->setMenu(m_menu);
+    connect(m_menuButton, &QToolButton::clicked, this, [this] { openMenu(QCursor::pos()); });
     KitIdentity::setLabel(*m_menuButton, u"Card menu"_s);
     m_menuButton->setToolTip(u"Card menu"_s);
     m_menuButton->move(int(card.right()) - inset - menuSize, int(card.top() + (card.height() - menuSize) / 2));
@@ -201,10 +168,54 @@ void TeamMemberCard::apply(const Props &before)
     } else if (!m_props.renaming && before.renaming) {
         m_field->hide();
     }
-    if (m_makeLead)
-        m_makeLead->setEnabled(!m_props.node.lead);
     setAccessibleName(m_props.node.name);
     update();
+}
+
+QList<KitMenuWindow::Entry> TeamMemberCard::menuEntries() const
+{
+    const auto run = [this](std::function<void()> TeamMemberCard::Actions::*action) {
+        return [card = QPointer<const TeamMemberCard>(this), action] {
+            if (card && card->m_actions.*action)
+                (card->m_actions.*action)();
+        };
+    };
+    const auto entry = [](QString title, KitGlyph glyph, std::function<void()> action) {
+        return KitMenuWindow::Entry { .title = std::move(title),
+            .glyph = glyph,
+            .shortcut = std::nullopt,
+            .danger = false,
+            .enabled = true,
+            .dividerBefore = false,
+            .submenu = {},
+            .action = std::move(action) };
+    };
+    KitMenuWindow::Entry lead = entry(u"Make lead"_s, KitGlyph::crown, run(&Actions::makeLead));
+    lead.enabled = !m_props.node.lead;
+    KitMenuWindow::Entry remove = entry(u"Remove from team"_s, KitGlyph::x, run(&Actions::remove));
+    remove.danger = true;
+    remove.dividerBefore = true;
+    return { lead, entry(u"Open profile"_s, KitGlyph::open, run(&Actions::openProfile)),
+        entry(u"Rename in this team\u2026"_s, KitGlyph::edit, run(&Actions::rename)), remove };
+}
+
+void TeamMemberCard::openMenu(QPoint global)
+{
+    if (m_menu)
+        return;
+    // A window of its own with no parent: the card sits in the canvas through a proxy, which
+    // would draw a child pop-up into the scene, clipped at the canvas's edge.
+    auto *menu = new KitMenuWindow(menuEntries(), { .width = menuWidth, .padding = menuPadding });
+    KitIdentity::setIdentifier(*menu, u"team-card-menu"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
+    connect(menu, &KitMenuWindow::closed, this, [this] {
+        m_menu = nullptr;
+        Q_EMIT menuShownChanged();
+    });
+    m_menu = menu;
+    menu->popup(global);
+    Q_EMIT menuShownChanged();
 }
 
 void TeamMemberCard::paintEvent(QPaintEvent *)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Board/TeamNode.h"
+#include "Shell/Kit/KitMenuWindow.h"
 
 #include <QList>
+#include <QPointer>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -11,7 +13,6 @@
 #include <functional>
 
 class QLineEdit;
-class QMenu;
 class QToolButton;
 
 namespace quenby {
@@ -60,6 +61,8 @@ public:
     static constexpr int spacing = 10;
     static constexpr int tileSize = 26;
     static constexpr int menuSize = 26;
+    static constexpr qreal menuWidth = 220;
+    static constexpr qreal menuPadding = 6;
     static constexpr double menuGlyph = 14;
     static constexpr double portDot = 9;
     static constexpr double portRing = 2;
@@ -76,13 +79,23 @@ public:
     void setRenameText(const QString &text);
 
     [[nodiscard]] QToolButton *menuButton() const { return m_menuButton; }
-    [[nodiscard]] QMenu *menu() const { return m_menu; }
+    // The card menu's rows, as its window shows them.
+    [[nodiscard]] QList<KitMenuWindow::Entry> menuEntries() const;
+    // Opens the card menu, a window of its own, with its corner at `global`.
+    void openMenu(QPoint global);
+    // The open card menu, if any.
+    [[nodiscard]] KitMenuWindow *menu() const { return m_menu; }
+    [[nodiscard]] bool menuShown() const { return m_menu != nullptr; }
     [[nodiscard]] QLineEdit *renameField() const { return m_field; }
 
     // The card in the widget's coordinates.
     [[nodiscard]] static QRectF body();
     // The ports' centres from the card's top-left corner: top, right, bottom, left.
     [[nodiscard]] static QList<QPointF> ports();
+
+Q_SIGNALS:
+    // The card menu opened or closed.
+    void menuShownChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -96,8 +109,7 @@ private:
     RuntimeTag *m_runtime = nullptr;
     QLineEdit *m_field = nullptr;
     QToolButton *m_menuButton = nullptr;
-    QMenu *m_menu = nullptr;
-    QAction *m_makeLead = nullptr;
+    QPointer<KitMenuWindow> m_menu;
 };
 
 } // namespace quenby

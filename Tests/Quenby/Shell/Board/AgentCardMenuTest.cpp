@@ -3,11 +3,8 @@
 #include "Board/PlatformBoard.h"
 #include "Cloud/CloudWords.h"
 #include "Placement/MoveOption.h"
-#include "Shell/Kit/RowMenuItems.h"
-#include "Shell/Kit/RowMenuStyle.h"
-
-#include <QAction>
-#include <QMenu>
+#include "Shell/Kit/KitMenuWindow.h"
+#include "Shell/Kit/MenuRow.h"
 
 #include <gtest/gtest.h>
 
@@ -34,25 +31,24 @@ Item acmMove(PlatformPlacement to, QString title, std::optional<QString> disable
     return item;
 }
 
-// One line per menu item, as a person reads the menu: "---" for a separator, a "[off]" mark
-// for an item that cannot be chosen, "(bad)" for one drawn in the bad colour, and "> " for
-// the items of a submenu.
-QStringList acmLines(const QMenu &menu, const QString &indent = QString())
+// One line per menu row, as a person reads the menu: "---" for a divider, a "[off]" mark
+// for a row that cannot be chosen, "(bad)" for one drawn in the bad colour, a shortcut after
+// " | ", and "> " for the rows of a submenu.
+QStringList acmLines(const QList<KitMenuWindow::Entry> &entries, const QString &indent = QString())
 {
     QStringList lines;
-    for (const QAction *action : menu.actions()) {
-        if (action->isSeparator()) {
+    for (const KitMenuWindow::Entry &entry : entries) {
+        if (entry.dividerBefore)
             lines.append(indent + u"---"_s);
-            continue;
-        }
-        QString line = indent + action->text();
-        if (!action->isEnabled())
+        QString line = indent + entry.title;
+        if (entry.shortcut)
+            line += u" | "_s + *entry.shortcut;
+        if (!entry.enabled)
             line += u" [off]"_s;
-        if (RowMenuItems::destructive(*action))
+        if (entry.danger)
             line += u" (bad)"_s;
         lines.append(line);
-        if (action->menu())
-            lines += acmLines(*action->menu(), indent + u"> "_s);
+        lines += acmLines(entry.submenu, indent + u"> "_s);
     }
     return lines;
 }
@@ -77,8 +73,8 @@ TEST(AgentCardMenuTest, EntriesShowInOrderWithSeparatorsDangerAndDisabledMoves)
                 acmItem(Item::web), acmMove(PlatformPlacement::cloud(), u"Move to the cloud"_s),
                 acmMove(PlatformPlacement::cloud(), u"Move to M2 Max"_s, refusal), boards, acmItem(Item::takeOff),
                 acmItem(Item::end) },
-            { u"Open"_s, u"Files"_s, u"Settings…"_s, u"Terminal"_s, u"Web preview"_s, u"Move to the cloud"_s,
-                u"Move to M2 Max — "_s + why + u" [off]"_s, u"Move to another board"_s, u"> Research && Ops"_s,
+            { u"Open | Return"_s, u"Files | Ctrl+Shift+F"_s, u"Settings…"_s, u"Terminal"_s, u"Web preview"_s, u"Move to the cloud"_s,
+                u"Move to M2 Max — "_s + why + u" [off]"_s, u"Move to another board"_s, u"> Research & Ops"_s,
                 u"> Launch"_s, u"Remove from board"_s, u"---"_s, u"End… (bad)"_s } },
         { "an ended agent with files",
             { acmItem(Item::startEnded), acmItem(Item::browseFiles), acmItem(Item::download),
@@ -88,9 +84,17 @@ TEST(AgentCardMenuTest, EntriesShowInOrderWithSeparatorsDangerAndDisabledMoves)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::unique_ptr<QMenu> menu(AgentCardMenu::menu(c.items, {}, nullptr));
-        EXPECT_EQ(acmLines(*menu), c.lines);
-        EXPECT_NE(qobject_cast<RowMenuStyle *>(menu->style()), nullptr) << "drawn with the row menu's style";
+        const std::unique_ptr<KitMenuWindow> menu(AgentCardMenu::menu(c.items, {}));
+        EXPECT_EQ(acmLines(menu->entries()), c.lines);
+        // The window draws exactly these rows, faded where they cannot be chosen.
+        ASSERT_EQ(menu->rows().size(), c.items.size());
+        for (qsizetype i = 0; i < menu->rows().size(); ++i) {
+            EXPECT_EQ(menu->rows().at(i)->props().title, menu->entries().at(i).title);
+            EXPECT_EQ(menu->rows().at(i)->props().danger, menu->entries().at(i).danger);
+            EXPECT_EQ(menu->rows().at(i)->isEnabled(), menu->entries().at(i).enabled);
+        }
+        EXPECT_TRUE(menu->windowFlags().testFlag(Qt::Popup)) << "a window of its own";
+        EXPECT_EQ(menu->objectName(), u"card-menu"_s);
     }
     // An unknown refusal reads as its code.
     EXPECT_EQ(AgentCardMenu::text(acmMove(PlatformPlacement::cloud(), u"Move to the cloud"_s, u"zz_unknown"_s)),
@@ -133,27 +137,35 @@ TEST(AgentCardMenuTest, AChoiceCallsChooseOnceAndTheSubmenuGivesItsBoard)
     const QList<Item> items { acmItem(Item::open), boards, acmMove(PlatformPlacement::cloud(), u"Away"_s, u"x_y"_s),
         acmItem(Item::end) };
     QList<std::pair<Item::Case, QString>> chosen;
-    const std::unique_ptr<QMenu> menu(
+    const std::unique_ptr<KitMenuWindow> menu(
         AgentCardMenu::menu(items, [&](const Item &item, const std::optional<PlatformBoard> &board) {
             chosen.append({ item.value, board ? board->id : QString() });
-        }, nullptr));
-    const QList<QAction *> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 5); // open, boards, move, separator, end
-    actions[0]->trigger();
+        }));
+    menu->popup(QPoint(100, 100));
+    const QList<MenuRow *> rows = menu->rows();
+    ASSERT_EQ(rows.size(), 4);
+    rows[0]->click();
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0], std::make_pair(Item::open, QString()));
-    // The submenu's own item does nothing; its boards do.
-    actions[1]->trigger();
+    EXPECT_FALSE(menu->isVisible()) << "a choice closes the menu";
+
+    // The submenu's own row chooses nothing; it opens the boards, and they do.
+    menu->popup(QPoint(100, 100));
+    rows[1]->click();
     EXPECT_EQ(chosen.size(), 1);
-    ASSERT_NE(actions[1]->menu(), nullptr);
-    actions[1]->menu()->actions()[1]->trigger();
+    ASSERT_NE(menu->submenu(), nullptr);
+    ASSERT_EQ(menu->submenu()->rows().size(), 2);
+    menu->submenu()->rows()[1]->click();
     ASSERT_EQ(chosen.size(), 2);
     EXPECT_EQ(chosen[1], std::make_pair(Item::moveToBoard, u"brd-000000000003"_s));
+    EXPECT_FALSE(menu->isVisible()) << "a choice in the submenu closes the whole menu";
+
     // A disabled move cannot be chosen.
-    EXPECT_FALSE(actions[2]->isEnabled());
-    actions[2]->activate(QAction::Trigger);
+    menu->popup(QPoint(100, 100));
+    EXPECT_FALSE(rows[2]->isEnabled());
+    rows[2]->click();
     EXPECT_EQ(chosen.size(), 2);
-    actions[4]->trigger();
+    rows[3]->click();
     ASSERT_EQ(chosen.size(), 3);
     EXPECT_EQ(chosen[2].first, Item::end);
 }

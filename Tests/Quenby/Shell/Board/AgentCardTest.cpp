@@ -1,4 +1,6 @@
 #include "Shell/Board/AgentCard.h"
+#include "Shell/Kit/KitMenuWindow.h"
+#include "Shell/Kit/MenuRow.h"
 
 #include "Board/BoardCanvasWords.h"
 #include "Platform/AgentPageTab.h"
@@ -23,7 +25,6 @@
 #include <QGraphicsProxyWidget>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QTest>
@@ -153,8 +154,8 @@ TEST(AgentCardTest, AnEmptyMenuShowsNoMenuButtonAndAnEmptyContextMenu)
     AgentCard card(world.cardProps(world.board->layout().cards.first()));
     EXPECT_EQ(byIdentifier(card, u"card-menu"_s), nullptr);
     EXPECT_NE(byIdentifier(card, u"card-open-chat"_s), nullptr);
-    const std::unique_ptr<QMenu> menu(card.makeMenu(nullptr));
-    EXPECT_TRUE(menu->actions().isEmpty());
+    const std::unique_ptr<KitMenuWindow> menu(card.makeMenu());
+    EXPECT_TRUE(menu->rows().isEmpty());
 }
 
 TEST(AgentCardTest, HeaderButtonsChooseTheirEntriesAndOpenChatOpensTheAgent)
@@ -397,13 +398,13 @@ TEST(AgentCardTest, TheMenuButtonLooksOpenWhenTheRenderAsksAndItsMenuIsTheContex
     EXPECT_TRUE(card.menuButton()->props().on);
     // Both showings are this one menu: Start, Browse files, Download .zip, a rule, Remove
     // from board and Delete….
-    const std::unique_ptr<QMenu> menu(card.makeMenu(nullptr));
+    const std::unique_ptr<KitMenuWindow> menu(card.makeMenu());
     QStringList titles;
-    for (const QAction *action : menu->actions())
-        titles.append(action->isSeparator() ? u"---"_s : action->text());
-    EXPECT_EQ(titles, (QStringList { u"Start"_s, u"Browse files"_s, u"Download .zip"_s, u"---"_s,
-                          u"Remove from board"_s, u"Delete…"_s }));
-    menu->actions().last()->trigger();
+    for (const KitMenuWindow::Entry &entry : menu->entries())
+        titles.append((entry.dividerBefore ? u"--- "_s : QString()) + entry.title);
+    EXPECT_EQ(titles, (QStringList { u"Start"_s, u"Browse files"_s, u"Download .zip"_s,
+                          u"--- Remove from board"_s, u"Delete…"_s }));
+    menu->rows().last()->click();
     ASSERT_EQ(world.choices.size(), 1);
     EXPECT_EQ(world.choices[0].item, BoardCardMenu::Item::remove);
 }

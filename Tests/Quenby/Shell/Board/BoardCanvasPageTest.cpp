@@ -27,8 +27,10 @@
 #include "Shell/Board/PanProbe.h"
 #include "Shell/Kit/KitIconButton.h"
 #include "Shell/Kit/KitMotion.h"
+#include "Shell/LocationSamples.h"
 #include "Shell/Models/ConversationStore.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/Models/ThisMacModel.h"
 #include "Shell/Teams/BoardLinesModel.h"
 
 #include "CanvasSurfaceFixture.h"
@@ -36,6 +38,7 @@
 #include "Support/VirtualSleep.h"
 
 #include <QLabel>
+#include <QSysInfo>
 #include <QAbstractButton>
 #include <QApplication>
 
@@ -798,6 +801,30 @@ TEST(BoardCanvasPageTest, TheRenderHookOpensTheLaunchSheetWithThePanelClosed)
     EXPECT_EQ(world.board->addOpen(), false);
     EXPECT_NE(page.launchHost()->sheet(), nullptr);
     EXPECT_TRUE(page.covering());
+}
+
+TEST(BoardCanvasPageTest, TheLaunchSheetNamesThisComputerAsItsModelDoesNotAsTheHost)
+{
+    // Two names, so a sheet that kept one fixed title or the host's would fail one of them.
+    const QString names[] = { u"Ensel\u2019s MacBook Pro"_s, u"Studio box"_s };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        BoardPageWorld world;
+        world.cards({});
+        world.fixture.shell->thisMac().setStatus(LocationSamples::ready());
+        world.fixture.shell->thisMac().setMacName(name);
+        BoardCanvasPage::renderLaunch() = u"prf-1"_s;
+        BoardCanvasPage &page = world.show();
+        QWidget *sheet = page.launchHost()->sheet();
+        ASSERT_NE(sheet, nullptr);
+        QStringList places;
+        for (const QWidget *card : sheet->findChildren<QWidget *>()) {
+            if (card->objectName().startsWith(u"launch-place-"_s) && card->objectName() != u"launch-place-cloud"_s)
+                places.append(card->accessibleName());
+        }
+        EXPECT_TRUE(places.contains(name)) << places.join(u", "_s).toStdString();
+        EXPECT_FALSE(places.contains(QSysInfo::machineHostName())) << places.join(u", "_s).toStdString();
+    }
 }
 
 TEST(BoardCanvasPageTest, TheCanvasTakesScrollsAndKeysOnlyWhileItsBoardIsTheShellsPage)

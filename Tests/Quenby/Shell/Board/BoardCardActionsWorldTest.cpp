@@ -6,6 +6,8 @@
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/AgentSettings/AgentSettingsSheet.h"
 #include "Shell/Kit/KitBanner.h"
+#include "Shell/Kit/KitMenuWindow.h"
+#include "Shell/Kit/MenuRow.h"
 #include "Shell/Board/AgentCard.h"
 #include "Shell/Board/BoardCanvasPage.h"
 #include "Shell/Board/BoardModel.h"
@@ -21,7 +23,7 @@
 #include "Quenby/Shell/Agent/AgentInspectorFixture.h"
 
 #include <QAction>
-#include <QMenu>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -75,15 +77,13 @@ protected:
     // menu has no such entry.
     bool pick(AgentCard &card, const QString &title)
     {
-        QMenu *menu = card.makeMenu(page.get());
-        for (QAction *action : menu->actions()) {
-            if (action->text() == title && action->isEnabled()) {
-                action->trigger();
-                menu->deleteLater();
+        const std::unique_ptr<KitMenuWindow> menu(card.makeMenu());
+        for (MenuRow *row : menu->rows()) {
+            if (row->props().title == title && row->isEnabled()) {
+                row->click();
                 return true;
             }
         }
-        menu->deleteLater();
         return false;
     }
 

@@ -2,7 +2,16 @@
 
 #include "Board/BoardCard.h"
 #include "RenderLane.h"
+#include "Board/BoardsSidebar.h"
+#include "Presentation/SidebarRail.h"
+#include "AgentWorkspace.h"
+#include "Shell/AppShell.h"
+#include "Shell/Board/BoardModel.h"
 #include "Shell/Board/BoardSamples.h"
+#include "Shell/Board/BoardsModel.h"
+#include "Shell/Models/PlatformModel.h"
+#include "Shell/Models/ThisMacModel.h"
+#include "Shell/RailHover.h"
 
 #include "Support/CommandLineWorld.h"
 
@@ -144,6 +153,57 @@ TEST(BoardRendersTest, RailWordsSetTheCreditsAndTheHoverLabels)
     }
     // Every other board scene's plan is the usual share.
     EXPECT_EQ(BoardRenders::railPlan(0.64), BoardRenders::plan.toString());
+}
+
+TEST(BoardRendersTest, TheRailSceneCollapsesTheSidebarAndShowsTheHoverLabelItsWordsAsk)
+{
+    BoardModel::resetCache();
+    // The board label reads the sample board's row as the sidebar lists it.
+    const struct
+    {
+        QString state;
+        double credits;
+        std::optional<QString> label;
+    } cases[] = {
+        { u"rail"_s, 0.64, std::nullopt },
+        { u"rail-low"_s, 0.15, std::nullopt },
+        { u"rail-out"_s, 0, std::nullopt },
+        { u"rail-low-out"_s, 0.15, std::nullopt },
+        { u"rail-hoverboard"_s, 0.64, u"board-brd-0000000000a1"_s },
+        { u"rail-hoveraccount"_s, 0.64, u"account"_s },
+        { u"rail-hoverboard-hoveraccount"_s, 0.64, u"account"_s },
+        { u"rail-out-hoveraccount"_s, 0, u"account"_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state.toStdString());
+        const std::unique_ptr<PlatformModel> platform = BoardSamples::platform();
+        const std::unique_ptr<ThisMacModel> thisMac = BoardSamples::thisMac();
+        AgentWorkspace workspace;
+        AppShell shell(workspace, { .platform = platform.get(), .thisMac = thisMac.get(), .remembersSidebar = false });
+        BoardSamples::seedShell(shell, std::nullopt);
+        ASSERT_FALSE(shell.sidebarCollapsed());
+        const BoardRenders::RailWords words = BoardRenders::railWords(c.state);
+        EXPECT_DOUBLE_EQ(words.credits, c.credits);
+        BoardRenders::railShell(shell, words, platform->agents());
+        EXPECT_TRUE(shell.sidebarCollapsed()) << "the rail is the collapsed sidebar";
+        const std::optional<RailHover::Label> &shown = shell.railHover().shown();
+        ASSERT_EQ(shown.has_value(), c.label.has_value());
+        if (!shown)
+            continue;
+        EXPECT_EQ(shown->id, *c.label);
+        if (*c.label == u"account"_s) {
+            EXPECT_EQ(shown->name, u"Ensel"_s);
+            EXPECT_EQ(shown->detail, SidebarRail::accountDetail(u"Pro plan"_s, u"64%"_s));
+        } else {
+            const QList<BoardsSidebar::Row> rows = BoardsSidebar::rows(shell.boards().support(), platform->agents(), {});
+            const auto row = std::find_if(rows.cbegin(), rows.cend(),
+                [](const BoardsSidebar::Row &each) { return each.id == BoardRenders::sampleBoard; });
+            ASSERT_NE(row, rows.cend());
+            EXPECT_EQ(shown->name, u"Launch week"_s);
+            EXPECT_EQ(shown->detail, SidebarRail::boardDetail(*row));
+        }
+    }
+    BoardModel::resetCache();
 }
 
 TEST(BoardRendersTest, EveryCardStateHasItsFactsAndNoOtherNameHasAny)

@@ -16,6 +16,7 @@
 #include "Shell/PlatformSamples.h"
 
 #include "Quenby/Shell/SeededTripwire.h"
+#include "Support/FieldList.h"
 #include "Support/RunTask.h"
 #include "Support/ScopedTimeZone.h"
 
@@ -55,14 +56,6 @@ protected:
         std::unique_ptr<AppShell> shell = std::make_unique<AppShell>(
             workspace, AppShell::Services { .platform = platform.get(), .thisMac = thisMac.get() });
     };
-
-    static QStringList boardIDs(const QList<PlatformBoard> &boards)
-    {
-        QStringList ids;
-        for (const PlatformBoard &board : boards)
-            ids.append(board.id);
-        return ids;
-    }
 };
 
 QString cardTail(const BoardCard &card)
@@ -114,7 +107,7 @@ TEST_F(BoardSamplesTest, ASeededBoardLaysItsAgentsOutTwoByTwoAndCyclesTheFrames)
         EXPECT_EQ(model.view(), (CanvasView { .offset = { 300, 72 }, .zoom = 0.58 }));
         EXPECT_TRUE(model.placedView());
         EXPECT_EQ(model.filesSupported(), true);
-        EXPECT_EQ(boardIDs(model.knownBoards()), boardIDs(BoardSamples::boards()));
+        EXPECT_EQ(fieldList(model.knownBoards(), &PlatformBoard::id), fieldList(BoardSamples::boards(), &PlatformBoard::id));
         EXPECT_TRUE(model.storage().inMemory());
     }
 }
@@ -165,7 +158,7 @@ TEST_F(BoardSamplesTest, TheShellListsTheSampleBoardsButTheOneLeftOut)
         BoardSamples::seedShell(*sample.shell, row.except);
         EXPECT_TRUE(boards.seeded());
         EXPECT_TRUE(boards.support().isPresent());
-        EXPECT_EQ(boardIDs(boards.support().boards()), row.listed);
+        EXPECT_EQ(fieldList(boards.support().boards(), &PlatformBoard::id), row.listed);
         EXPECT_FALSE(boards.last());
         // No board was seeded: every listed board is the sample one, with no cards.
         for (const PlatformBoard &listed : boards.support().boards()) {
@@ -310,10 +303,7 @@ TEST_F(BoardSamplesTest, EveryLineIsCompactJSONInTheProtocolsKeyOrder)
 TEST_F(BoardSamplesTest, ThePlatformHoldsTheEightAgentsOrWhatItIsGiven)
 {
     const std::unique_ptr<PlatformModel> plain = BoardSamples::platform();
-    QStringList ids;
-    for (const PlatformAgent &agent : plain->agents())
-        ids.append(agent.id);
-    EXPECT_EQ(ids,
+    EXPECT_EQ(fieldList(plain->agents(), &PlatformAgent::id),
         (QStringList { u"agt-0000000000b1"_s, u"agt-0000000000b2"_s, u"agt-0000000000b3"_s, u"agt-0000000000b4"_s,
             u"agt-0000000000b5"_s, u"agt-0000000000c1"_s, u"agt-0000000000c2"_s, u"agt-0000000000c3"_s }));
     EXPECT_EQ(plain->devices(), QList<PlatformDevice> { BoardSamples::device() });

@@ -5,12 +5,14 @@
 #include "Shell/Board/SurfaceArrange.h"
 #include "Shell/Board/SurfaceMinimap.h"
 #include "Shell/Board/ZoomKeys.h"
+#include "Shell/Kit/KitOutsetItem.h"
 
 #include "CanvasSurfaceFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -133,4 +135,47 @@ TEST(CanvasOverlaysTest, TheMinimapCentresAPressOutsideTheViewAndPansByTheDrag)
     EXPECT_NEAR(f.board->view().offset.x, size.w / 2 - before.zoom * target.x, 1e-6);
     EXPECT_NEAR(f.board->view().offset.y, size.h / 2 - before.zoom * target.y, 1e-6);
     minimap.dragEnded();
+}
+
+TEST(CanvasOverlaysTest, ATallTopLeftPieceEndsAboveTheZoomBarAndAShortOneKeepsItsHeight)
+{
+    // A piece asking for a height, able to shrink to 40, on a canvas 640 tall.
+    class AskingPiece final : public QWidget
+    {
+    public:
+        explicit AskingPiece(int asked)
+            : m_asked(asked)
+        { }
+        [[nodiscard]] QSize sizeHint() const override { return { 120, m_asked }; }
+        [[nodiscard]] QSize minimumSizeHint() const override { return { 120, 40 }; }
+
+    private:
+        int m_asked;
+    };
+    const struct
+    {
+        const char *name;
+        int asked;
+        bool capped;
+    } cases[] = { { "short", 200, false }, { "taller than the room", 2000, true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<QWidget> piece;
+        CanvasSurface::Props props;
+        props.topLeft = [&piece, asked = c.asked]() -> QWidget * {
+            piece = new AskingPiece(asked);
+            return piece;
+        };
+        CanvasSurfaceFixture f(canvasOverlayCards(), { 824, 640 }, std::move(props));
+        ASSERT_NE(piece, nullptr);
+        const CanvasZoomBar &zoomBar = f.surface->overlays().zoomBar();
+        const QRect bar = zoomBar.geometry().marginsRemoved(KitOutsetItem::margins(zoomBar));
+        if (c.capped) {
+            EXPECT_LE(piece->geometry().bottom() + 1, bar.top() - CanvasOverlays::spacing);
+            EXPECT_LT(piece->height(), c.asked);
+        } else {
+            EXPECT_EQ(piece->height(), c.asked);
+            EXPECT_LT(piece->geometry().bottom(), bar.top());
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include "Shell/SkillCatalogLoader.h"
 
 #include "Quenby/Shell/SeededTripwire.h"
+#include "Support/FieldList.h"
 #include "Support/RunTask.h"
 #include "Support/SampleRecordText.h"
 
@@ -16,42 +17,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby::test {
-namespace {
-
-QStringList marketNames(const QList<McpCatalogEntry> &entries)
-{
-    QStringList names;
-    for (const McpCatalogEntry &entry : entries)
-        names.append(entry.name);
-    return names;
-}
-
-QStringList marketSkillNames(const QList<DirectorySkill> &skills)
-{
-    QStringList names;
-    for (const DirectorySkill &skill : skills)
-        names.append(skill.skill);
-    return names;
-}
-
-QStringList marketConnectionIDs(const PlatformModel &model)
-{
-    QStringList ids;
-    for (const PlatformMcp &mcp : model.mcps())
-        ids.append(mcp.id);
-    return ids;
-}
-
-QStringList marketSkillIDs(const PlatformModel &model)
-{
-    QStringList ids;
-    for (const PlatformSkill &skill : model.skills())
-        ids.append(skill.id);
-    return ids;
-}
-
-} // namespace
-
 TEST(MarketplaceSamplesTest, CatalogPagesAnswerTheCategoryTotalsOrTheirMatches)
 {
     const QString developer = Marketplace::search(Marketplace::ConnectionCategory::developer);
@@ -64,7 +29,7 @@ TEST(MarketplaceSamplesTest, CatalogPagesAnswerTheCategoryTotalsOrTheirMatches)
         QStringList names;
     };
     const QList<Case> cases {
-        { QString(), 30'214, marketNames(MarketplaceSamples::entries()) },
+        { QString(), 30'214, fieldList(MarketplaceSamples::entries(), &McpCatalogEntry::name) },
         { u"github"_s, 2'481, {} },
         { u"GitHub"_s, 2'481, {} },
         { u"browser"_s, 2, { u"com.microsoft/playwright-mcp"_s, u"io.github.example/playwright-cloud-browsers"_s } },
@@ -78,17 +43,17 @@ TEST(MarketplaceSamplesTest, CatalogPagesAnswerTheCategoryTotalsOrTheirMatches)
         EXPECT_EQ(page.total, each.total);
         EXPECT_EQ(page.cursor, std::nullopt);
         if (!each.names.isEmpty() || each.total == 0) {
-            EXPECT_EQ(marketNames(page.entries), each.names);
+            EXPECT_EQ(fieldList(page.entries, &McpCatalogEntry::name), each.names);
             continue;
         }
         // A category page lists only that category's entries, however many the total says.
         ASSERT_FALSE(page.entries.isEmpty());
-        EXPECT_TRUE(marketNames(page.entries).contains(u"io.github.github/github-mcp-server"_s));
+        EXPECT_TRUE(fieldList(page.entries, &McpCatalogEntry::name).contains(u"io.github.github/github-mcp-server"_s));
         for (const McpCatalogEntry &entry : page.entries)
             EXPECT_TRUE(Marketplace::categories(entry).contains(Marketplace::ConnectionCategory::developer))
                 << entry.name.toStdString();
     }
-    EXPECT_EQ(marketNames(runTask(catalog.shelf())),
+    EXPECT_EQ(fieldList(runTask(catalog.shelf()), &McpCatalogEntry::name),
         QStringList({ u"io.github.github/github-mcp-server"_s, u"app.linear/linear"_s,
             u"com.microsoft/playwright-mcp"_s, u"io.sentry/sentry-mcp"_s, u"io.github.upstash/context7"_s }));
     EXPECT_EQ(runTask(catalog.bins(u"@playwright/mcp"_s, u"0.0.82"_s)), QStringList());
@@ -139,7 +104,7 @@ TEST(MarketplaceSamplesTest, SkillSearchMatchesNamesAndOwnersElseAnswersTheWhole
         QString text;
         QStringList skills;
     };
-    const QStringList everything = marketSkillNames(MarketplaceSamples::directory());
+    const QStringList everything = fieldList(MarketplaceSamples::directory(), &DirectorySkill::skill);
     ASSERT_EQ(everything.size(), 12);
     const QList<Case> cases {
         { u"frontend"_s, { u"frontend-design"_s } },
@@ -151,7 +116,7 @@ TEST(MarketplaceSamplesTest, SkillSearchMatchesNamesAndOwnersElseAnswersTheWhole
     const SkillCatalogLoader loader = MarketplaceSamples::skills();
     for (const Case &each : cases) {
         SCOPED_TRACE(each.text.toStdString());
-        EXPECT_EQ(marketSkillNames(runTask(loader.search(each.text))), each.skills);
+        EXPECT_EQ(fieldList(runTask(loader.search(each.text)), &DirectorySkill::skill), each.skills);
     }
     // A category's search term picks the skills of that category, which may be none.
     for (const Marketplace::SkillCategory category : Marketplace::allSkillCategories) {
@@ -195,7 +160,7 @@ TEST(MarketplaceSamplesTest, ThePlatformFlagsLeaveOutOnlyWhatTheyName)
         const std::unique_ptr<PlatformModel> model = MarketplaceSamples::platform(each.contents);
         EXPECT_TRUE(model->seeded());
         EXPECT_EQ(model->localDefaults(), nullptr);
-        EXPECT_EQ(marketConnectionIDs(*model), each.connections);
+        EXPECT_EQ(fieldList(model->mcps(), &PlatformMcp::id), each.connections);
         EXPECT_EQ(model->skills().size(), each.skills);
         EXPECT_EQ(model->profileDocuments().size(), each.profiles);
         EXPECT_EQ(model->profiles().size(), each.profiles);
@@ -214,7 +179,7 @@ TEST(MarketplaceSamplesTest, ThePlatformFlagsLeaveOutOnlyWhatTheyName)
     }
     // The skill's files are there for the add-skill sheet even when the library lacks it.
     const std::unique_ptr<PlatformModel> noFrontend = MarketplaceSamples::platform({ .frontend = false });
-    EXPECT_FALSE(marketSkillIDs(*noFrontend).contains(u"frontend-design"_s));
+    EXPECT_FALSE(fieldList(noFrontend->skills(), &PlatformSkill::id).contains(u"frontend-design"_s));
     const std::optional<QMap<QString, QString>> files = runTask(noFrontend->skillFiles(u"frontend-design"_s));
     ASSERT_TRUE(files.has_value());
     EXPECT_TRUE(files->value(u"SKILL.md"_s).startsWith(u"---\nname: frontend-design\n"_s));

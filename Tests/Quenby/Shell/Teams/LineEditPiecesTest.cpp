@@ -370,3 +370,47 @@ TEST(LineEditPiecesTest, OutsideConnectingAWobblingClickOnALineStillSelectsIt)
         EXPECT_DOUBLE_EQ(w.f.surface->model().view().offset.x, view.offset.x + c.panned);
     }
 }
+
+TEST(LineEditPiecesTest, TheBothWaysHintStaysInsideTheCardWhateverTheNames)
+{
+    // Names as short as a word and as long as the sample roles: the hint wraps beside the
+    // check instead of running past the card's edge.
+    const struct
+    {
+        const char *name;
+        QString from;
+        QString to;
+    } cases[] = {
+        { "short", u"Ada"_s, u"Bo"_s },
+        { "the sample roles", u"Backend Developer"_s, u"Reviewer"_s },
+        { "both long", u"Backend Developer of the pricing service"_s, u"Frontend Developer of the cart"_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardLinePopover::Props props;
+        props.pair = LinePair { .from = editAgent(1), .to = editAgent(2), .forward = kEditBoth, .back = std::nullopt };
+        props.edge = editEdge(1, 2);
+        props.from = { .name = c.from, .face = TileFace::awake };
+        props.to = { .name = c.to, .face = TileFace::awake };
+        BoardLinePopover popover(props);
+        popover.setAttribute(Qt::WA_DontShowOnScreen);
+        popover.show();
+        QCoreApplication::processEvents();
+        const QRect body = popover.body();
+        const QString hint = PieceWords::bothWaysHint(c.from, c.to);
+        const QLabel *shown = nullptr;
+        for (const QLabel *label : popover.findChildren<QLabel *>()) {
+            if (label->text() == hint)
+                shown = label;
+        }
+        ASSERT_NE(shown, nullptr);
+        const QRect at(shown->mapTo(&popover, QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(body.contains(at)) << at.right() << " past " << body.right();
+        // Its whole text shows: on one line that fits, or wrapped onto lines it is tall enough for.
+        if (shown->wordWrap()) {
+            EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
+        } else {
+            EXPECT_LE(shown->fontMetrics().horizontalAdvance(hint), shown->width());
+        }
+    }
+}

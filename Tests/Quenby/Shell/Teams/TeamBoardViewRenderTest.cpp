@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -122,16 +124,29 @@ TEST_F(TeamBoardViewRenderTest, TheCanvasWithItsPopoverAndCardMenuInBothAppearan
                 const LineRoute route = board->routes().value(LineKey(u"critic"_s, u"scout"_s));
                 int ground = 0;
                 int stroke = 0;
+                // The menu is drawn at its own size over the window, and its shadow may reach the
+                // line: only the stretch clear of it is read.
+                const QWidget *menu = board->stillMenu();
+                const QRect menuArea(menu->mapTo(host, QPoint(0, 0)), menu->size());
                 for (const CanvasPoint &p : route.samples(1)) {
                     const QPointF shown(p.x + board->view().offset.x, p.y + board->view().offset.y);
+                    if (menuArea.contains((shown + hostOffset).toPoint()))
+                        continue;
                     const QColor colour = at(image, shown + hostOffset);
                     if (distance(colour, WorkspaceTheme::board()) <= 12)
                         ++ground;
                     else
                         ++stroke;
                 }
-                EXPECT_GE(ground, 8) << "gaps in the dashes";
-                EXPECT_GE(stroke, 8) << "the dashes";
+                // On the narrow board the menu's shadow lies over the whole line; on the wide one the
+                // line runs clear of it and must be read.
+                if (std::string_view(c.name) == "wide") {
+                    ASSERT_GE(ground + stroke, 16) << "the line is read clear of the menu";
+                }
+                if (ground + stroke >= 16) {
+                    EXPECT_GE(ground, 8) << "gaps in the dashes";
+                    EXPECT_GE(stroke, 8) << "the dashes";
+                }
             }
             delete host;
             host = nullptr;

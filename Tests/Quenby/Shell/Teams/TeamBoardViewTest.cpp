@@ -9,6 +9,8 @@
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitSegmented.h"
+#include "Shell/Kit/KitMenuWindow.h"
+#include "Shell/Kit/MenuRow.h"
 #include "Shell/Kit/RowMenuItems.h"
 #include "Shell/Teams/TeamAddProfile.h"
 #include "Shell/Teams/TeamCardItem.h"
@@ -71,11 +73,17 @@ protected:
         return { middle.x + board->view().offset.x, middle.y + board->view().offset.y };
     }
 
-    [[nodiscard]] QAction *menuItem(const QString &key, const QString &title) const
+    // The card menu's row titled `title`, as the open menu window shows it.
+    [[nodiscard]] MenuRow *menuItem(const QString &key, const QString &title) const
     {
-        for (QAction *item : board->card(key)->menu()->actions()) {
-            if (item->text() == title)
-                return item;
+        // Opened afresh, so the rows say what the card says now.
+        TeamMemberCard *card = board->card(key);
+        if (card->menu())
+            card->menu()->close();
+        card->openMenu(QPoint(20, 20));
+        for (MenuRow *row : card->menu()->rows()) {
+            if (row->props().title == title)
+                return row;
         }
         return nullptr;
     }
@@ -527,25 +535,25 @@ TEST_F(TeamBoardViewTest, TheCardMenuLeadsOpensRenamesAndRemoves)
     open();
     ASSERT_NE(board->card(u"writer"_s), nullptr);
     EXPECT_EQ(board->card(u"writer"_s)->menuButton()->accessibleName(), u"Card menu"_s);
-    QAction *leadOnLead = menuItem(u"writer"_s, u"Make lead"_s);
+    MenuRow *leadOnLead = menuItem(u"writer"_s, u"Make lead"_s);
     ASSERT_NE(leadOnLead, nullptr);
     EXPECT_FALSE(leadOnLead->isEnabled());
-    QAction *lead = menuItem(u"editor"_s, u"Make lead"_s);
+    MenuRow *lead = menuItem(u"editor"_s, u"Make lead"_s);
     ASSERT_TRUE(lead && lead->isEnabled());
-    lead->trigger();
+    lead->click();
     EXPECT_TRUE(shown().node(u"editor"_s)->lead);
     EXPECT_FALSE(shown().node(u"writer"_s)->lead);
     EXPECT_FALSE(menuItem(u"editor"_s, u"Make lead"_s)->isEnabled());
     EXPECT_TRUE(menuItem(u"writer"_s, u"Make lead"_s)->isEnabled());
 
-    menuItem(u"critic"_s, u"Open profile"_s)->trigger();
+    menuItem(u"critic"_s, u"Open profile"_s)->click();
     EXPECT_EQ(opened, QStringList { u"writer"_s });
 
-    QAction *remove = menuItem(u"editor"_s, u"Remove from team"_s);
+    MenuRow *remove = menuItem(u"editor"_s, u"Remove from team"_s);
     ASSERT_NE(remove, nullptr);
-    EXPECT_TRUE(RowMenuItems::destructive(*remove));
+    EXPECT_TRUE(remove->props().danger);
     model->setSelectedNode(u"editor"_s);
-    remove->trigger();
+    remove->click();
     QApplication::processEvents();
     EXPECT_EQ(shown().node(u"editor"_s), std::nullopt);
     EXPECT_TRUE(edgesBetween(u"writer"_s, u"editor"_s).isEmpty());
@@ -571,7 +579,7 @@ TEST_F(TeamBoardViewTest, RenamingKeepsEightyCharactersAndBlanksKeepTheName)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         model->edit([](TeamDraft &draft) { draft.rename(u"critic"_s, u"Critic"_s); });
-        menuItem(u"critic"_s, u"Rename in this team\u2026"_s)->trigger();
+        menuItem(u"critic"_s, u"Rename in this team\u2026"_s)->click();
         EXPECT_EQ(model->renamingNode(), u"critic"_s);
         EXPECT_EQ(board->renameText(), u"Critic"_s);
         QLineEdit *field = board->card(u"critic"_s)->renameField();
@@ -591,7 +599,7 @@ TEST_F(TeamBoardViewTest, RenamingKeepsEightyCharactersAndBlanksKeepTheName)
     }
 
     // Opening another team closes the field and forgets its text.
-    menuItem(u"critic"_s, u"Rename in this team\u2026"_s)->trigger();
+    menuItem(u"critic"_s, u"Rename in this team\u2026"_s)->click();
     board->setRenameText(u"Half typed"_s);
     model->setSelected(u"beta"_s);
     EXPECT_EQ(model->renamingNode(), std::nullopt);

@@ -1,4 +1,4 @@
-#include "Shell/Teams/TeamsShellWindow.h"
+#include "Shell/Board/BoardCheckScene.h"
 
 #include "Shell/AppSection.h"
 #include "Shell/AppShell.h"
@@ -18,7 +18,7 @@ using namespace quenby;
 
 namespace {
 
-class TeamsShellWindowTest : public ::testing::Test
+class BoardCheckSceneTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -35,7 +35,7 @@ protected:
 
 } // namespace
 
-TEST_F(TeamsShellWindowTest, OpensTheSampleBoardWithItsLinesAndRunsAsAsked)
+TEST_F(BoardCheckSceneTest, OpensTheTeamsSampleBoardWithItsLinesAndRunsAsAsked)
 {
     const struct
     {
@@ -44,11 +44,14 @@ TEST_F(TeamsShellWindowTest, OpensTheSampleBoardWithItsLinesAndRunsAsAsked)
     } cases[] = { { true, true }, { false, true }, { true, false }, { false, false } };
     for (const auto &each : cases) {
         SCOPED_TRACE(testing::Message() << "running " << each.running << ", lines " << each.lines);
-        const TeamsShellWindow window(each.running, each.lines);
+        const BoardCheckScene window(BoardCheckScene::Options { .running = each.running, .lines = each.lines });
         QCoreApplication::processEvents();
-        EXPECT_EQ(window.window().size(), QSize(TeamsShellWindow::width, TeamsShellWindow::height));
+        EXPECT_EQ(window.window().size(), QSize(BoardCheckScene::width, BoardCheckScene::height));
         EXPECT_TRUE(window.window().isVisible());
         EXPECT_EQ(window.shell().section(), AppSection::boardOf(TeamsRenders::sampleBoard.toString()));
+        // The ids the checks look the models up by are the samples' own.
+        EXPECT_EQ(BoardCheckScene::boardID, TeamsRenders::sampleBoard);
+        EXPECT_EQ(BoardCheckScene::runID, TeamsRenders::run().id);
         // The fourth sample board is left out of the list.
         EXPECT_FALSE(window.shell().boards().board(u"brd-0000000000a4"_s).has_value());
         EXPECT_TRUE(window.shell().boards().board(TeamsRenders::sampleBoard.toString()).has_value());
@@ -75,12 +78,12 @@ TEST_F(TeamsShellWindowTest, OpensTheSampleBoardWithItsLinesAndRunsAsAsked)
     }
 }
 
-TEST_F(TeamsShellWindowTest, ASecondWindowReplacesTheBoardModelAndReusesItsLinesModel)
+TEST_F(BoardCheckSceneTest, ASecondSceneReplacesTheBoardModelAndReusesItsLinesModel)
 {
-    const TeamsShellWindow first(true, true);
+    const BoardCheckScene first(BoardCheckScene::Options { .running = true, .lines = true });
     const BoardLinesModel *lines = BoardLinesModel::existing(TeamsRenders::sampleBoard.toString());
     ASSERT_NE(lines, nullptr);
-    const TeamsShellWindow second(false, false);
+    const BoardCheckScene second(BoardCheckScene::Options { .running = false, .lines = false });
     EXPECT_NE(&second.board(), &first.board());
     EXPECT_EQ(BoardModel::seeded(TeamsRenders::sampleBoard.toString()), &second.board());
     EXPECT_EQ(BoardLinesModel::existing(TeamsRenders::sampleBoard.toString()), lines);

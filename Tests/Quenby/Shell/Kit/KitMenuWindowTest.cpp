@@ -1,0 +1,196 @@
+#include "Shell/Kit/KitMenuWindow.h"
+
+#include "Shell/Kit/KitPopover.h"
+#include "Shell/Kit/MenuDivider.h"
+#include "Shell/Kit/MenuRow.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quenby::test {
+namespace {
+
+// Four rows: Open, a faded Move, Boards (with two boards beside it) and, after a divider,
+// End; every choice is written down by title.
+struct MenuWorld
+{
+    QStringList chosen;
+
+    KitMenuWindow::Entry entry(const QString &title, bool enabled = true)
+    {
+        return KitMenuWindow::Entry { .title = title,
+            .glyph = std::nullopt,
+            .shortcut = std::nullopt,
+            .danger = false,
+            .enabled = enabled,
+            .dividerBefore = false,
+            .submenu = {},
+            .action = [this, title] { chosen.append(title); } };
+    }
+
+    std::unique_ptr<KitMenuWindow> make()
+    {
+        KitMenuWindow::Entry boards = entry(u"Boards"_s);
+        boards.action = {};
+        boards.submenu = { entry(u"Research"_s), entry(u"Launch"_s) };
+        KitMenuWindow::Entry end = entry(u"End"_s);
+        end.dividerBefore = true;
+        end.danger = true;
+        return std::make_unique<KitMenuWindow>(
+            QList<KitMenuWindow::Entry> { entry(u"Open"_s), entry(u"Move"_s, false), boards, end },
+            KitMenuWindow::Props {});
+    }
+};
+
+std::optional<qsizetype> at(qsizetype index)
+{
+    return index;
+}
+
+} // namespace
+
+TEST(KitMenuWindowTest, ArrowsMoveOverTheRowsThatCanBeChosenAndWrap)
+{
+    MenuWorld world;
+    const std::unique_ptr<KitMenuWindow> menu = world.make();
+    menu->popup(QPoint(40, 40));
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->current(), std::nullopt);
+    const struct
+    {
+        Qt::Key key;
+        std::optional<qsizetype> current;
+    } steps[] = {
+        { Qt::Key_Down, at(0) },
+        { Qt::Key_Down, at(2) }, // the faded Move is passed over
+        { Qt::Key_Down, at(3) },
+        { Qt::Key_Down, at(0) }, // past the end, back to the top
+        { Qt::Key_Up, at(3) },
+        { Qt::Key_Up, at(2) },
+        { Qt::Key_Up, at(0) },
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << step.key);
+        QTest::keyClick(menu.get(), step.key);
+        EXPECT_EQ(menu->current(), step.current);
+        // Only the current row is drawn lit.
+        for (qsizetype i = 0; i < menu->rows().size(); ++i)
+            EXPECT_EQ(menu->rows().at(i)->props().look.has_value(), step.current == i) << "row " << i;
+    }
+    EXPECT_TRUE(world.chosen.isEmpty());
+    EXPECT_TRUE(menu->isVisible());
+}
+
+TEST(KitMenuWindowTest, ReturnChoosesOnceAfterClosingAndEscapeClosesWithoutChoosing)
+{
+    const struct
+    {
+        const char *name;
+        QList<Qt::Key> keys;
+        QStringList chosen;
+    } cases[] = {
+        { "return on the first row", { Qt::Key_Down, Qt::Key_Return }, { u"Open"_s } },
+        { "enter on the last row", { Qt::Key_Up, Qt::Key_Enter }, { u"End"_s } },
+        { "space", { Qt::Key_Down, Qt::Key_Space }, { u"Open"_s } },
+        { "escape", { Qt::Key_Down, Qt::Key_Escape }, {} },
+        { "return with no current row", { Qt::Key_Return }, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWorld world;
+        const std::unique_ptr<KitMenuWindow> menu = world.make();
+        bool shownWhenChosen = true;
+        menu->popup(QPoint(40, 40));
+        QObject::connect(
+            menu.get(), &KitMenuWindow::closed, menu.get(), [&] { shownWhenChosen = !world.chosen.isEmpty(); });
+        for (Qt::Key key : c.keys) {
+            if (menu->isVisible())
+                QTest::keyClick(menu.get(), key);
+        }
+        EXPECT_EQ(world.chosen, c.chosen);
+        EXPECT_EQ(menu->isVisible(), c.keys.last() == Qt::Key_Return && c.chosen.isEmpty());
+        if (!c.chosen.isEmpty()) {
+            EXPECT_FALSE(shownWhenChosen) << "the menu closes before the action runs";
+        }
+    }
+}
+
+TEST(KitMenuWindowTest, RightOpensTheSubmenuBesideItsRowLeftClosesItAndItsChoiceClosesAll)
+{
+    MenuWorld world;
+    const std::unique_ptr<KitMenuWindow> menu = world.make();
+    menu->popup(QPoint(40, 40));
+    QTest::keyClick(menu.get(), Qt::Key_Down);
+    QTest::keyClick(menu.get(), Qt::Key_Right);
+    EXPECT_EQ(menu->submenu(), nullptr) << "Open has no submenu";
+    QTest::keyClick(menu.get(), Qt::Key_Down);
+    QTest::keyClick(menu.get(), Qt::Key_Right);
+    ASSERT_NE(menu->submenu(), nullptr);
+    KitMenuWindow *boards = menu->submenu();
+    EXPECT_TRUE(boards->isVisible());
+    EXPECT_EQ(boards->current(), at(0)) << "opened by the keys, its first row is current";
+    EXPECT_GE(boards->body().left(), menu->body().right() - 4) << "beside the menu, not over it";
+    QTest::keyClick(boards, Qt::Key_Left);
+    EXPECT_EQ(menu->submenu(), nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(world.chosen.isEmpty());
+
+    QTest::keyClick(menu.get(), Qt::Key_Return);
+    ASSERT_NE(menu->submenu(), nullptr);
+    QTest::keyClick(menu->submenu(), Qt::Key_Down);
+    QTest::keyClick(menu->submenu(), Qt::Key_Return);
+    EXPECT_EQ(world.chosen, QStringList { u"Launch"_s });
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST(KitMenuWindowTest, TheCardShowsTheRowsWithDividersAndStaysOnTheScreen)
+{
+    MenuWorld world;
+    const std::unique_ptr<KitMenuWindow> menu = world.make();
+    EXPECT_TRUE(menu->windowFlags().testFlag(Qt::Popup));
+    EXPECT_EQ(menu->findChildren<MenuDivider *>().size(), 1);
+    EXPECT_EQ(menu->rows().at(2)->props().submenu, true);
+    EXPECT_FALSE(menu->rows().at(1)->isEnabled());
+    EXPECT_TRUE(menu->rows().at(3)->props().danger);
+
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    const struct
+    {
+        const char *name;
+        QPoint asked;
+    } cases[] = {
+        { "inside", room.topLeft() + QPoint(30, 30) },
+        { "past the right edge", QPoint(room.right() - 20, room.top() + 30) },
+        { "past the bottom", QPoint(room.left() + 30, room.bottom() - 20) },
+        { "past the corner", room.bottomRight() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        menu->popup(c.asked);
+        const QRect body = menu->body();
+        EXPECT_TRUE(room.contains(body)) << body.x() << "," << body.y() << " " << body.width() << "x" << body.height();
+        if (room.contains(QRect(c.asked, body.size()))) {
+            EXPECT_EQ(body.topLeft(), c.asked) << "where there is room, the corner is where it was asked";
+        }
+        menu->close();
+    }
+    // The still card is the same rows, the one asked drawn as under the pointer.
+    const std::unique_ptr<KitPopover> still(KitMenuWindow::card(menu->entries(), KitMenuWindow::Props {}, 2));
+    const QList<MenuRow *> rows = still->findChildren<MenuRow *>();
+    ASSERT_EQ(rows.size(), 4);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows.at(i)->props().title, menu->entries().at(i).title);
+        EXPECT_EQ(rows.at(i)->props().look.has_value(), i == 2);
+    }
+}
+
+} // namespace quenby::test

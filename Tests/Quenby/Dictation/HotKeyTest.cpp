@@ -376,8 +376,9 @@ TEST_F(HotKeyTest, TheServerIsReadForKeysAndPosting)
     EXPECT_TRUE(reading.eventPosting);
     EXPECT_TRUE(hotKey->accessibilityGranted());
 
-    m_x->stop();
-    const HotKey::Reading gone = HotKey::read(m_x->display().toLocal8Bit());
+    // A display no server serves. Not the stopped server's own: under a parallel run another
+    // test's server may take its number at once.
+    const HotKey::Reading gone = HotKey::read(QByteArrayLiteral(":59999"));
     EXPECT_FALSE(gone.accessibility);
     EXPECT_FALSE(gone.eventPosting);
 }

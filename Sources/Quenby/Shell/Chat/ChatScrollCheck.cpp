@@ -7,7 +7,7 @@
 #include "Placement/PlatformLocation.h"
 #include "SelfCheckReport.h"
 #include "Shell/Board/BoardSamples.h"
-#include "Shell/Chat/ChatCheckGround.h"
+#include "Shell/Kit/KitTokenGround.h"
 #include "Shell/Chat/ChatCheckLines.h"
 #include "Shell/Chat/ChatScrollGeometry.h"
 #include "Shell/Chat/ConversationThread.h"
@@ -65,9 +65,9 @@ ConversationStyle chatScrollStyle()
 }
 
 // A window of the check: the ground at a fixed size, shown but invisible on a real screen.
-std::unique_ptr<ChatCheckGround> chatScrollWindow(const QString &title, QSize size, bool key)
+std::unique_ptr<KitTokenGround> chatScrollWindow(const QString &title, QSize size, bool key)
 {
-    auto window = std::make_unique<ChatCheckGround>();
+    auto window = std::make_unique<KitTokenGround>(WorkspaceTheme::Token::surface);
     window->setWindowTitle(title);
     window->resize(size);
     window->setWindowOpacity(0);
@@ -170,7 +170,7 @@ void chatScrollSend(SelfCheckReport &report)
     store->setConnected(true);
 
     const QString name = u"Backend Developer"_s;
-    std::unique_ptr<ChatCheckGround> window = chatScrollWindow(name, QSize(420, 560), true);
+    std::unique_ptr<KitTokenGround> window = chatScrollWindow(name, QSize(420, 560), true);
     auto *thread = new ConversationThread(
         store, ConversationThread::Props { .style = chatScrollStyle(), .agentName = name }, window.get());
     auto *box = new ReplyBox(ReplyBox::Props { .store = store,
@@ -261,7 +261,7 @@ void chatScrollSend(SelfCheckReport &report)
 void chatScrollFocus(const std::shared_ptr<ConversationStore> &store, SelfCheckReport &report)
 {
     const QString name = u"Frontend Developer"_s;
-    std::unique_ptr<ChatCheckGround> window = chatScrollWindow(name, QSize(420, 120), true);
+    std::unique_ptr<KitTokenGround> window = chatScrollWindow(name, QSize(420, 120), true);
     auto *box = new ReplyBox(ReplyBox::Props { .store = store,
                                  .style = chatScrollStyle(),
                                  .agentName = name,
@@ -329,7 +329,7 @@ SelfCheckReport check()
 
     {
         const QString name = u"Frontend Developer"_s;
-        std::unique_ptr<ChatCheckGround> window = chatScrollWindow(name, QSize(420, 520), false);
+        std::unique_ptr<KitTokenGround> window = chatScrollWindow(name, QSize(420, 520), false);
         auto *thread = new ConversationThread(
             store, ConversationThread::Props { .style = chatScrollStyle(), .agentName = name }, window.get());
         using namespace KitLayout;

@@ -4,7 +4,7 @@
 #include "Placement/PlatformLocation.h"
 #include "SelfCheckReport.h"
 #include "Shell/Board/BoardSamples.h"
-#include "Shell/Chat/ChatCheckGround.h"
+#include "Shell/Kit/KitTokenGround.h"
 #include "Shell/Chat/ChatCheckLines.h"
 #include "Shell/Chat/ConversationThread.h"
 #include "Shell/Chat/Reply/ReplyBox.h"
@@ -75,7 +75,7 @@ struct Scene::Parts
 {
     std::unique_ptr<PlatformModel> platform;
     std::shared_ptr<ConversationStore> store;
-    std::unique_ptr<ChatCheckGround> window;
+    std::unique_ptr<KitTokenGround> window;
     QPointer<ReplyTextView> text;
 };
 
@@ -93,7 +93,7 @@ Scene::Scene(int extraMessages)
 
     const ConversationStyle style = ConversationStyle::render();
     const QString name = u"Backend Developer"_s;
-    m_parts->window = std::make_unique<ChatCheckGround>();
+    m_parts->window = std::make_unique<KitTokenGround>(WorkspaceTheme::Token::surface);
     QWidget &window = *m_parts->window;
     auto *thread = new ConversationThread(
         m_parts->store, ConversationThread::Props { .style = style, .agentName = name }, &window);

@@ -253,7 +253,9 @@ struct HotKey::Link
             if (taken[index] && std::find(kept.begin(), kept.end(), grabs[index]) == kept.end())
                 ungrab(grabs[index], keys);
         }
-        xcb_flush(connection);
+        // A round trip, not a flush: once the refusal is answered the server has let the
+        // partial grabs go, so another program may take the combination at once.
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         return false;
     }
 
@@ -323,7 +325,8 @@ struct HotKey::Link
             }
             if (listening && xinput2)
                 selectRawKeys(false);
-            xcb_flush(connection);
+            // A round trip, not a flush: once this returns the server has let the grabs go.
+            std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         }
         kind = Kind::none;
         keyGrabs.clear();

@@ -4,7 +4,7 @@
 
 #include "Shell/Board/BoardSamples.h"
 
-#include "Support/WholePath.h"
+#include "Support/SampleBoardScreen.h"
 
 #include <QJsonArray>
 
@@ -14,52 +14,25 @@ using namespace quenby::test::wholepath;
 
 namespace {
 
-class SampleBoardWindowWholePathTest : public ::testing::Test
+class SampleBoardWindowWholePathTest : public SampleBoardScreen
 {
 protected:
-    void SetUp() override
-    {
-        if (!developmentBuild())
-            GTEST_SKIP() << developmentBuildOnly;
-        if (!XvfbProgram::available())
-            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps)";
-    }
+    SampleBoardWindowWholePathTest()
+        : SampleBoardScreen(u"sample-board-failure"_s)
+    { }
 
-    void TearDown() override
-    {
-        if (!HasFailure() || !m_probe)
-            return;
-        const QString kept = QDir(QCoreApplication::applicationDirPath()).filePath(u"sample-board-failure"_s);
-        QDir().mkpath(kept);
-        m_probe->ask(QJsonObject { { u"op"_s, u"shot"_s }, { u"path"_s, QString(kept + u"/screen.png"_s) } });
-        std::cerr << "The screen is in " << kept.toStdString() << "\n" << m_screen.errors().toStdString();
-    }
-
-    // The stand-in platform, the X server and the application with `options` after its flag;
-    // every folder it could read or write is an empty one of the test's own.
+    // The stand-in platform where the account's address points, then the window with
+    // `options` after its flag.
     void start(const QStringList &options)
     {
         ASSERT_TRUE(m_run.isValid());
-        const QDir here(m_run.path());
         ASSERT_NO_FATAL_FAILURE(m_platform.start(helperProgram(u"fake_platform"_s), { u"0"_s, u"--log-requests"_s }));
         const std::optional<QString> origin = m_platform.line();
         ASSERT_TRUE(origin && origin->startsWith(u"http://127.0.0.1:"_s))
             << origin.value_or(u"(nothing)"_s).toStdString();
-
         QProcessEnvironment extra;
         extra.insert(u"LARKWELL_AUTH_URL"_s, *origin);
-        extra.insert(u"LARKWELL_UI_PROBE"_s, here.filePath(u"probe"_s));
-        ASSERT_TRUE(here.mkpath(u"agentd"_s) && here.mkpath(u"home"_s));
-        // No daemon lives there: a reach for this computer's daemon finds nobody.
-        extra.insert(u"LARKWELL_AGENTD_RUN"_s, here.filePath(u"agentd"_s));
-        extra.insert(u"HOME"_s, here.filePath(u"home"_s));
-        for (const QString &name :
-            { u"XDG_CONFIG_HOME"_s, u"XDG_DATA_HOME"_s, u"XDG_STATE_HOME"_s, u"XDG_CACHE_HOME"_s })
-            extra.insert(name, here.filePath(u"home/"_s + name));
-        ASSERT_NO_FATAL_FAILURE(m_screen.startServer(u"1440x900x24"_s));
-        ASSERT_NO_FATAL_FAILURE(
-            m_screen.startProgram(toolBinary(), QStringList { u"--sample-board"_s } + options, extra));
-        m_probe.emplace(here.filePath(u"probe"_s));
+        ASSERT_NO_FATAL_FAILURE(startSampleBoard(options, extra));
     }
 
     // Drags the card whose header is `header` by it, in small steps, and lets go.
@@ -84,9 +57,6 @@ protected:
             { u"mousemove"_s, point[0], point[1], u"sleep"_s, u"0.2"_s, u"click"_s, QString::number(button) });
     }
 
-    QTemporaryDir m_run;
-    XvfbProgram m_screen;
-    std::optional<Probe> m_probe;
     Side m_platform;
 };
 

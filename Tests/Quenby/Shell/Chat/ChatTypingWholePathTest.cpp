@@ -4,7 +4,7 @@
 
 #include "Shell/Chat/ChatTypingCheck.h"
 
-#include "Support/WholePath.h"
+#include "Support/SampleBoardScreen.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby::test;
@@ -12,54 +12,17 @@ using namespace quenby::test::wholepath;
 
 namespace {
 
-class ChatTypingWholePathTest : public ::testing::Test
+class ChatTypingWholePathTest : public SampleBoardScreen
 {
 protected:
-    void SetUp() override
-    {
-        if (!developmentBuild())
-            GTEST_SKIP() << developmentBuildOnly;
-        if (!XvfbProgram::available())
-            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps)";
-    }
-
-    void TearDown() override
-    {
-        if (!HasFailure() || !m_probe)
-            return;
-        const QString kept = QDir(QCoreApplication::applicationDirPath()).filePath(u"chat-typing-failure"_s);
-        QDir().mkpath(kept);
-        m_probe->ask(QJsonObject { { u"op"_s, u"shot"_s }, { u"path"_s, QString(kept + u"/screen.png"_s) } });
-        std::cerr << "The screen is in " << kept.toStdString() << "\n" << m_screen.errors().toStdString();
-    }
-
-    // The sample boards' window, every folder it could read or write an empty one of the
-    // test's own, and no platform anywhere.
-    void start()
-    {
-        ASSERT_TRUE(m_run.isValid());
-        const QDir here(m_run.path());
-        QProcessEnvironment extra;
-        extra.insert(u"LARKWELL_UI_PROBE"_s, here.filePath(u"probe"_s));
-        ASSERT_TRUE(here.mkpath(u"agentd"_s) && here.mkpath(u"home"_s));
-        extra.insert(u"LARKWELL_AGENTD_RUN"_s, here.filePath(u"agentd"_s));
-        extra.insert(u"HOME"_s, here.filePath(u"home"_s));
-        for (const QString &name :
-            { u"XDG_CONFIG_HOME"_s, u"XDG_DATA_HOME"_s, u"XDG_STATE_HOME"_s, u"XDG_CACHE_HOME"_s })
-            extra.insert(name, here.filePath(u"home/"_s + name));
-        ASSERT_NO_FATAL_FAILURE(m_screen.startServer(u"1440x900x24"_s));
-        ASSERT_NO_FATAL_FAILURE(m_screen.startProgram(toolBinary(), { u"--sample-board"_s }, extra));
-        m_probe.emplace(here.filePath(u"probe"_s));
-    }
-
-    QTemporaryDir m_run;
-    XvfbProgram m_screen;
-    std::optional<Probe> m_probe;
+    ChatTypingWholePathTest()
+        : SampleBoardScreen(u"chat-typing-failure"_s)
+    { }
 };
 
 TEST_F(ChatTypingWholePathTest, EveryKeyOfTheChecksSentenceTypedIntoAnAgentsReplyBoxIsInItsDraftInOrder)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(startSampleBoard({}));
     const QString agent = u"Frontend Developer"_s;
     const std::optional<QJsonObject> header = m_probe->settled(find(u"board-card-header"_s, agent));
     ASSERT_TRUE(header) << "the window never showed the card of " << agent.toStdString();

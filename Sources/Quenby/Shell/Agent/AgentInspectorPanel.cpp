@@ -8,6 +8,7 @@
 #include "Presentation/AgentsPage.h"
 #include "Presentation/AgentsTable.h"
 #include "Presentation/InspectorActionLayout.h"
+#include "Shell/Kit/FitOrScroll.h"
 #include "Presentation/TileFace.h"
 #include "Shell/Agent/AgentInspectorActions.h"
 #include "Shell/Agent/AgentInspectorFacts.h"
@@ -64,8 +65,9 @@ AgentInspectorPanel::AgentInspectorPanel(Props props, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 
     // The body fills the card's whole surface, so the actions can sit at its foot; the card's
-    // own column would keep its content at its natural height at the top.
-    m_body = new QWidget(m_card);
+    // own column would keep its content at its natural height at the top. A window too low
+    // for all of it scrolls it rather than squeezing its parts into each other.
+    m_body = new QWidget;
     m_body->installEventFilter(this);
     m_header = new AgentInspectorHeader({});
     m_steps = new AgentInspectorSteps({});
@@ -92,6 +94,7 @@ AgentInspectorPanel::AgentInspectorPanel(Props props, QWidget *parent)
         column->addWidget(part);
     column->addStretch(1);
     column->addWidget(m_actions);
+    m_fit = new FitOrScroll(m_body, m_card);
 
     setProps(std::move(props));
 }
@@ -498,7 +501,7 @@ void AgentInspectorPanel::resizeEvent(QResizeEvent *event)
 void AgentInspectorPanel::placeBody()
 {
     m_card->setGeometry(rect());
-    m_body->setGeometry(m_card->surface());
+    m_fit->setGeometry(m_card->surface());
 }
 
 } // namespace quenby

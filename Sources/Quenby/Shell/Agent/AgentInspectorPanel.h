@@ -26,6 +26,7 @@ class QMessageBox;
 namespace quenby {
 
 class AgentInspectorActions;
+class FitOrScroll;
 class AgentInspectorFacts;
 class AgentInspectorHeader;
 class AgentInspectorKept;
@@ -168,6 +169,7 @@ private:
     QList<QMetaObject::Connection> m_observed;
     SidePanelCard *m_card = nullptr;
     QWidget *m_body = nullptr;
+    FitOrScroll *m_fit = nullptr;
     AgentInspectorHeader *m_header = nullptr;
     AgentInspectorSteps *m_steps = nullptr;
     AgentInspectorKept *m_kept = nullptr;

@@ -1,5 +1,7 @@
 #include "Shell/Agent/AgentInspectorPanel.h"
 
+#include "Shell/Kit/FitOrScroll.h"
+
 #include "Board/PlatformBoard.h"
 #include "Board/PlatformTeam.h"
 #include "Cloud/CloudFailure.h"
@@ -409,6 +411,32 @@ TEST_F(AgentInspectorPanelTest, AMovingAgentShowsItsStepsAndSafetyBannerInsteadO
     PlatformModel::Context(*model).setRestartsUnderWay({ kPanelAgent });
     EXPECT_EQ(panel->header()->movingState()->text(), pill->text());
     EXPECT_EQ(panel->header()->tile()->props().face, TileFace::awake);
+}
+
+// A window too low for a moving agent's steps scrolls the panel: no part is squeezed below
+// the height it needs, and the actions stay reachable at the foot.
+TEST_F(AgentInspectorPanelTest, APanelLowerThanItsPartsScrollsThemInsteadOfSqueezingThem)
+{
+    addAgent(kPanelAgent);
+    liveShell();
+    startMove();
+    showPanel(kPanelAgent);
+    QWidget *steps = byIdentifier(*panel, u"agent-move-steps"_s);
+    ASSERT_TRUE(shownIn(*panel, steps));
+    auto *fit = panel->findChild<FitOrScroll *>();
+    ASSERT_NE(fit, nullptr);
+    layOut(*panel, panel->width());
+    const int needed = panel->sizeHint().height();
+
+    panel->resize(panel->width(), needed / 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(fit->scrolls());
+    const int stepsNeed = steps->hasHeightForWidth() ? steps->heightForWidth(steps->width()) : steps->sizeHint().height();
+    EXPECT_GE(steps->height(), stepsNeed);
+
+    panel->resize(panel->width(), needed + 200);
+    QApplication::processEvents();
+    EXPECT_FALSE(fit->scrolls());
 }
 
 TEST_F(AgentInspectorPanelTest, TheNoteSitsUnderThePlaceOrAloneWithoutOne)

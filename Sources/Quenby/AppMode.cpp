@@ -42,10 +42,8 @@ constexpr AppModeTableRow appModeChecksAfterPermissions[] = {
     { u"--check-shell", false, AppModeKind::CheckShell },
 };
 
-// Tested after every render lane has declined the run; the interface checks of the chat, the
-// market, the profiles and the board go here once they are built, in this order: the chat's
-// Latest pill render, chat scroll, chat smooth, chat listen, market cache, chat typing,
-// profile typing, market typing, board pan, board back, board hits, board.
+// Tested after every render lane has declined the run: the interface checks of the chat, the
+// market, the profiles and the board, and the chat's Latest pill render, in this order.
 constexpr AppModeTableRow appModeChecksAfterLanes[] = {
     { u"--render-chat-latest", false, AppModeKind::RenderChatLatest },
     { u"--check-chat-scroll", false, AppModeKind::CheckChatScroll },

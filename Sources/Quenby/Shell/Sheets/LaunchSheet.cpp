@@ -254,7 +254,11 @@ NewAgentSheet::Mode LaunchSheet::mode() const
 
 std::optional<QString> LaunchSheet::thisDevice() const
 {
-    return m_props.thisMac ? m_props.thisMac->status().device : std::nullopt;
+    // This computer's record on the account, not the daemon's word alone: without one, this
+    // computer is offered as the status says and never a second time as another computer.
+    if (!m_props.thisMac || !m_props.thisMac->device())
+        return std::nullopt;
+    return m_props.thisMac->device()->id;
 }
 
 QList<NewAgentLocation::Option> LaunchSheet::options() const

@@ -82,6 +82,22 @@ ThisMacStatus launchNotSetUpHere()
     return ThisMacStatus(std::move(outline));
 }
 
+// This computer as the window knows it: the daemon's status and, when that names a device, the
+// account's record of the device.
+void launchHere(ThisMacModel &model, const ThisMacStatus &status)
+{
+    model.setStatus(status);
+    if (!status.device) {
+        model.setDevice(std::nullopt);
+        return;
+    }
+    PlatformDevice record;
+    record.id = *status.device;
+    record.name = u"This computer"_s;
+    record.online = true;
+    model.setDevice(record);
+}
+
 FolderGrant launchGrant(const QString &id, const QString &path, bool readOnlyOnly)
 {
     FolderGrant grant;
@@ -406,7 +422,7 @@ TEST_F(LaunchSheetTest, SetUpChoosesTheProfileAndThePlace)
     };
     for (const auto &scene : cases) {
         SCOPED_TRACE(scene.name);
-        thisMac.setStatus(scene.here);
+        launchHere(thisMac, scene.here);
         props.profile = scene.profile;
         if (scene.remembered)
             defaults->set(u"PlatformLastLocation"_s, JSONValue(*scene.remembered));
@@ -438,7 +454,7 @@ TEST_F(LaunchSheetTest, StartIsEnabledOnlyForAProfileAPlaceThatTakesItAndNothing
         { "a computer the account does not list",
             [](LaunchSheet::State &s) { s.location = NewAgentLocation::Choice::mac(kOtherDevice); }, true },
     };
-    thisMac.setStatus(launchNotSetUpHere());
+    launchHere(thisMac, launchNotSetUpHere());
     for (const auto &scene : cases) {
         SCOPED_TRACE(scene.name);
         LaunchSheet::State state = ready;
@@ -499,7 +515,7 @@ TEST_F(LaunchSheetTest, AConnectSheetOpensFromTheBannerAndClosesBack)
 
 TEST_F(LaunchSheetTest, AFolderOfThisComputerIsSentAsItsGrantReadOnlyWhereItMustBe)
 {
-    thisMac.setStatus(launchReadyHere(kThisDevice));
+    launchHere(thisMac, launchReadyHere(kThisDevice));
     thisMac.setGrants({ launchGrant(kGrant, QDir::homePath() + u"/work/site"_s, false),
         launchGrant(kReadOnlyGrant, u"/srv/archive"_s, true) });
     props.thisMacName = u"Ada’s laptop"_s;
@@ -551,7 +567,7 @@ TEST_F(LaunchSheetTest, AFolderOfThisComputerIsSentAsItsGrantReadOnlyWhereItMust
 
 TEST_F(LaunchSheetTest, MovingToTheCloudDropsTheFolderAndShowsTheFilesNote)
 {
-    thisMac.setStatus(launchReadyHere(kThisDevice));
+    launchHere(thisMac, launchReadyHere(kThisDevice));
     thisMac.setGrants({ launchGrant(kGrant, u"/srv/site"_s, false) });
     LaunchSheet *sheet = open();
     sheet->chooseFolder(NewAgentLocation::FolderChoice::grant(kGrant));
@@ -574,7 +590,7 @@ TEST_F(LaunchSheetTest, MovingToTheCloudDropsTheFolderAndShowsTheFilesNote)
 
 TEST_F(LaunchSheetTest, AComputerThatCannotTakeAnAgentIsNeitherChosenNorGivenAFolderField)
 {
-    thisMac.setStatus(launchNotSetUpHere());
+    launchHere(thisMac, launchNotSetUpHere());
     LaunchSheet *sheet = open();
     ASSERT_EQ(sheet->places()->choices().size(), 2);
     KitChoice *here = sheet->places()->choices().first();
@@ -868,7 +884,7 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
     devices.setMember(kOtherDevice, u"online"_s, true);
     runTask(model->refresh());
     setBoards({ PlatformBoard(u"brd-000000000001"_s, u"Launch week"_s) });
-    thisMac.setStatus(launchReadyHere(kThisDevice));
+    launchHere(thisMac, launchReadyHere(kThisDevice));
     thisMac.setGrants({ launchGrant(kGrant, QDir::homePath() + u"/work/lighthouse-site"_s, false) });
     props.thisMacName = u"Ada’s laptop"_s;
     const QString refused = CloudFailure(u"agent_count_limit"_s, std::nullopt).userText();
@@ -900,7 +916,7 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
         { u"folder-menu"_s, [](LaunchSheet::State &s) { s.folder = NewAgentLocation::FolderChoice::grant(kGrant); },
             [](LaunchSheet &sheet) { sheet.places()->setMenuOpen(true); } },
         { u"not-set-up"_s, [](LaunchSheet::State &s) { s.location = NewAgentLocation::Choice::cloud(); },
-            [this](LaunchSheet &) { thisMac.setStatus(launchNotSetUpHere()); } },
+            [this](LaunchSheet &) { launchHere(thisMac, launchNotSetUpHere()); } },
         { u"setting-up"_s, [](LaunchSheet::State &s) { s.location = NewAgentLocation::Choice::cloud(); },
             [this](LaunchSheet &) {
                 ThisMacStatus::Outline preparing;
@@ -908,7 +924,7 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
                 preparing.headline = u"Setting up"_s;
                 preparing.showsInSidebar = true;
                 preparing.steps = { { u"Download"_s, u"Downloading · 40%"_s, ThisMacStatus::Step::State::now, 0.4 } };
-                thisMac.setStatus(ThisMacStatus(std::move(preparing)));
+                launchHere(thisMac, ThisMacStatus(std::move(preparing)));
             } },
         // The daemon checks the folder the person just picked.
         { u"asking"_s, [](LaunchSheet::State &s) { s.name = u"Lighthouse keeper"_s; },
@@ -941,7 +957,7 @@ TEST_F(LaunchSheetTest, RendersEmptyFilledRefusedAndLaunching)
                 sheet->profileField()->setOpen(false);
                 sheet->places()->setMenuOpen(false);
                 host->setShown(false);
-                thisMac.setStatus(launchReadyHere(kThisDevice));
+                launchHere(thisMac, launchReadyHere(kThisDevice));
                 thisMac.setAskingMacOS(false);
                 QCoreApplication::processEvents();
             }
@@ -976,7 +992,7 @@ TEST_F(LaunchSheetTest, ChoosingAFolderGoesThroughThisComputersModelAndKeepsARea
         = AgentdClient(service.socketPath(), 10, 10, false, AgentdPeer::Rule::requirement(FakeAgentd::program()));
     here.folders = picker;
     ThisMacModel live(std::move(here));
-    live.setStatus(launchReadyHere(kThisDevice));
+    launchHere(live, launchReadyHere(kThisDevice));
     thisComputer = &live;
     LaunchSheet *sheet = open();
     LaunchPlaces *places = sheet->places();
@@ -1070,7 +1086,7 @@ TEST_F(LaunchSheetTest, ConnectingGitHubWaitsForTheConnectionThenSwitchesAProfil
 
 TEST_F(LaunchSheetTest, EscapeWithAListOpenClosesTheListOnly)
 {
-    thisMac.setStatus(launchReadyHere(kThisDevice));
+    launchHere(thisMac, launchReadyHere(kThisDevice));
     thisMac.setGrants({ launchGrant(kGrant, u"/srv/site"_s, false) });
     LaunchSheet *sheet = open();
     const std::function<bool()> opens[] = {
@@ -1099,7 +1115,7 @@ TEST_F(LaunchSheetTest, EscapeWithAListOpenClosesTheListOnly)
 
 TEST_F(LaunchSheetTest, ThisComputerNotSetUpOffersSetUpAndShowsItsProgressWhileItIsSetUp)
 {
-    thisMac.setStatus(launchNotSetUpHere());
+    launchHere(thisMac, launchNotSetUpHere());
     LaunchSheet *sheet = open();
     auto *setUp = byIdentifier<KitButton>(*sheet, u"launch-set-up"_s);
     ASSERT_NE(setUp, nullptr);
@@ -1111,7 +1127,7 @@ TEST_F(LaunchSheetTest, ThisComputerNotSetUpOffersSetUpAndShowsItsProgressWhileI
     preparing.headline = u"Setting up"_s;
     preparing.showsInSidebar = true;
     preparing.steps = { { u"Download"_s, u"Downloading · 40%"_s, ThisMacStatus::Step::State::now, 0.4 } };
-    thisMac.setStatus(ThisMacStatus(std::move(preparing)));
+    launchHere(thisMac, ThisMacStatus(std::move(preparing)));
     settle();
     EXPECT_EQ(byIdentifier<KitButton>(*sheet, u"launch-set-up"_s), nullptr);
     auto *meter = byIdentifier<KitMeter>(*sheet, u"launch-setting-up"_s);
@@ -1120,7 +1136,7 @@ TEST_F(LaunchSheetTest, ThisComputerNotSetUpOffersSetUpAndShowsItsProgressWhileI
     EXPECT_EQ(sheet->places()->choices().first()->props().detail, u"Setting up this computer · 40%"_s);
 
     // Setting up is this computer's model's, and the sheet stays where it is.
-    thisMac.setStatus(launchNotSetUpHere());
+    launchHere(thisMac, launchNotSetUpHere());
     settle();
     setUp = byIdentifier<KitButton>(*sheet, u"launch-set-up"_s);
     ASSERT_NE(setUp, nullptr);
@@ -1139,7 +1155,7 @@ TEST_F(LaunchSheetTest, SetUpThisComputerRegistersTheDaemonThroughTheModel)
     ThisMacModel::Services here;
     here.loginItem = item;
     ThisMacModel live(std::move(here));
-    live.setStatus(launchNotSetUpHere());
+    launchHere(live, launchNotSetUpHere());
     thisComputer = &live;
     LaunchSheet *sheet = open();
     auto *setUp = byIdentifier<KitButton>(*sheet, u"launch-set-up"_s);

@@ -1,6 +1,7 @@
 #include "Dictation/RecordingOverlay.h"
 
 #include "Design/WorkspaceShadow.h"
+#include "Desktop/DesktopCompositing.h"
 #include "Dictation/RecordingHUD.h"
 #include "Shell/Kit/KitIdentity.h"
 
@@ -10,7 +11,6 @@
 #include <QRegion>
 #include <QScreen>
 
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <memory>
@@ -18,38 +18,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
-
-namespace {
-
-// Whether something composes this window's clear margin over what lies below it. On X11 that
-// is a compositing manager, which owns the screen's _NET_WM_CM_S<n> selection; without one
-// the margin would show black. Other platforms (Wayland, offscreen) compose every window.
-bool overlayComposited()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr)
-        return true;
-    xcb_connection_t *connection = x11->connection();
-    int screen = 0;
-    char *host = nullptr;
-    int display = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screen) != 0)
-        std::free(host);
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
-    const xcb_intern_atom_cookie_t atomCookie
-        = xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()), name.constData());
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, atomCookie, nullptr), &std::free);
-    // No such atom: no compositor ever announced itself on this server.
-    if (!atom || atom->atom == XCB_ATOM_NONE)
-        return false;
-    const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr),
-        &std::free);
-    return owner && owner->owner != XCB_WINDOW_NONE;
-}
-
-} // namespace
 
 RecordingOverlay::RecordingOverlay(RecordingOverlayActions actions, std::function<QPoint()> pointer, QWidget *parent)
     : QWidget(parent,
@@ -90,7 +58,7 @@ void RecordingOverlay::apply(const RecordingOverlayState &state)
     setFixedSize(content + QSize(2 * shadowMargin, 2 * shadowMargin));
     // Where nothing composes the clear margin, the window is cut to the content's own outline:
     // no shadow then, but no black frame around the card either.
-    if (overlayComposited())
+    if (DesktopCompositing::composited())
         clearMask();
     else
         setMask(QRegion(m_hud->outline().toFillPolygon().toPolygon()).translated(m_hud->pos()));

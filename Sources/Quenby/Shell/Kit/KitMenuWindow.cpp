@@ -1,5 +1,7 @@
 #include "Shell/Kit/KitMenuWindow.h"
 
+#include "Desktop/DesktopCompositing.h"
+
 #include "Shell/Kit/KitOutsetItem.h"
 #include "Shell/Kit/KitPopover.h"
 #include "Shell/Kit/MenuDivider.h"
@@ -9,6 +11,8 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -101,6 +105,15 @@ void KitMenuWindow::popup(QPoint global)
         at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - bodySize.height())));
     }
     move(at - QPoint(band, band));
+    // Where nothing composes the shadow's clear band, the window is cut to the card's own
+    // outline: no shadow then, but no black frame around the menu either.
+    if (DesktopCompositing::composited()) {
+        clearMask();
+    } else {
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(QPointF(band, band), QSizeF(bodySize)), KitPopover::radius, KitPopover::radius);
+        setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    }
     show();
     raise();
 }

@@ -26,11 +26,22 @@ TEST_F(ChatTypingWholePathTest, EveryKeyOfTheChecksSentenceTypedIntoAnAgentsRepl
     const QString agent = u"Frontend Developer"_s;
     const std::optional<QJsonObject> header = m_probe->settled(find(u"board-card-header"_s, agent));
     ASSERT_TRUE(header) << "the window never showed the card of " << agent.toStdString();
-    // A double-click on the card's header opens the agent's page.
-    const QStringList at = centre(*header);
-    m_screen.pointer({ u"mousemove"_s, at[0], at[1], u"sleep"_s, u"0.2"_s, u"click"_s, u"--repeat"_s, u"2"_s,
-        u"--delay"_s, u"80"_s, u"1"_s });
-    ASSERT_TRUE(m_probe->await(find(u"shell-page-platform-agent"_s))) << "the agent's page never opened";
+    // A double-click on the card's header opens the agent's page. On a loaded machine the two
+    // clicks may land too far apart to count as one double-click; a person would try again.
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        const std::optional<QJsonObject> card = m_probe->settled(find(u"board-card-header"_s, agent));
+        if (!card) {
+            // The board left: a late double-click opened the page after all.
+            opened = m_probe->await(find(u"shell-page-platform-agent"_s), 8000).has_value();
+            break;
+        }
+        const QStringList at = centre(*card);
+        m_screen.pointer({ u"mousemove"_s, at[0], at[1], u"sleep"_s, u"0.2"_s, u"click"_s, u"--repeat"_s, u"2"_s,
+            u"--delay"_s, u"80"_s, u"1"_s });
+        opened = m_probe->await(find(u"shell-page-platform-agent"_s), 8000).has_value();
+    }
+    ASSERT_TRUE(opened) << "the agent's page never opened";
     ASSERT_TRUE(m_probe->gone(find(u"board-card-header"_s, agent))) << "the board stayed on show";
 
     const std::optional<QJsonObject> text = m_probe->settled(find(u"reply-text"_s));

@@ -1,6 +1,7 @@
 #include "PlatformAgentPage.h"
 
 #include "AgentPageLayout.h"
+#include "Shell/AgentsPanelFullAsked.h"
 #include "AgentPagePanel.h"
 #include "Conversation/ConversationModel.h"
 #include "Account/LarkwellAccount.h"
@@ -129,6 +130,11 @@ PlatformAgentPage::PlatformAgentPage(Props props, QWidget *parent)
 
     connect(m_props.model, &PlatformModel::agentsChanged, this, &PlatformAgentPage::agentsChanged);
     connect(m_props.model, &PlatformModel::restartsUnderWayChanged, this, &PlatformAgentPage::refresh);
+    // A render or a check asks the page on show for its panel full size or beside the chat.
+    connect(&AgentsPanelFullAsked::channel(), &AgentsPanelFullAsked::asked, this, [this](bool full) {
+        if (isVisible())
+            setPanelFull(full);
+    });
     if (m_props.shell) {
         connect(m_props.shell, &AppShell::agentTabChanged, this, &PlatformAgentPage::followShell);
         connect(m_props.shell, &AppShell::agentChatChanged, this, &PlatformAgentPage::followShell);
@@ -313,7 +319,14 @@ void PlatformAgentPage::step(AgentPageHeaderRules::ModeStep step)
 
 void PlatformAgentPage::togglePanelFull()
 {
-    m_state.panelFull = !m_state.panelFull;
+    setPanelFull(!m_state.panelFull);
+}
+
+void PlatformAgentPage::setPanelFull(bool full)
+{
+    if (m_state.panelFull == full)
+        return;
+    m_state.panelFull = full;
     refresh();
 }
 

@@ -172,6 +172,7 @@ public:
     void chooseMode(AgentChatMode mode);
     void askTerminal();
     void togglePanelFull();
+    void setPanelFull(bool full);
     QCoro::Task<void> start();
     // The more menu's restart: asks first for an agent in a turn, else restarts at once.
     void askRestart();

@@ -5,6 +5,7 @@
 #include "Platform/AgentPageTab.h"
 #include "SelfCheckReport.h"
 #include "Shell/Agent/PlatformAgentPage.h"
+#include "Shell/AgentsPanelFullAsked.h"
 #include "Shell/AgentsRenderSeed.h"
 #include "Shell/AgentsSamples.h"
 #include "Shell/AppSection.h"
@@ -141,17 +142,8 @@ public:
 
     void tab(AgentPageTab tab) const { m_shell->shell().setAgentTab(m_agent, tab); }
 
-    // The page's own full-size switch, as its header button flips it.
-    void panelFull(bool full) const
-    {
-        for (QWidget *widget : Views::all(&window())) {
-            if (auto *page = qobject_cast<PlatformAgentPage *>(widget)) {
-                if (page->state().panelFull != full)
-                    page->togglePanelFull();
-                return;
-            }
-        }
-    }
+    // The panel full size or beside the chat, asked of the page on show as a render asks it.
+    void panelFull(bool full) const { AgentsPanelFullAsked::channel().ask(full); }
 
     // One frame: a slice of the loop, then the paints the window owes, timed together.
     [[nodiscard]] double frame(double slice = 1.0 / 120) const

@@ -1,5 +1,7 @@
 #include "Shell/Agent/PlatformAgentPage.h"
 
+#include "Shell/AgentsPanelFullAsked.h"
+
 #include "Shell/Agent/AgentPageMoreItems.h"
 #include "Shell/Agent/AgentPagePanel.h"
 #include "Shell/Models/PlatformForkResult.h"
@@ -189,6 +191,25 @@ TEST(PlatformAgentPageTest, AnEndedAgentFallsBackToChatAndKeepsTheChoicesForWhen
     settlePage();
     EXPECT_EQ(page->tab(), AgentPageTab::shell);
     EXPECT_EQ(page->mode(), AgentChatMode::terminal);
+}
+
+// Renders and checks ask every page on show for its panel full size or beside the chat.
+TEST(PlatformAgentPageTest, APageOnShowFollowsWhatIsAskedOfItsPanelAndAHiddenOneDoesNot)
+{
+    AgentPageWorld world;
+    const auto shown = world.make(kPageAgent, true);
+    const auto hidden = world.make(kPageAgent, true);
+    shown->show();
+    shown->choose(AgentPageTab::files);
+    hidden->choose(AgentPageTab::files);
+
+    AgentsPanelFullAsked::channel().ask(true);
+    EXPECT_TRUE(shown->state().panelFull);
+    EXPECT_FALSE(hidden->state().panelFull);
+    AgentsPanelFullAsked::channel().ask(true);
+    EXPECT_TRUE(shown->state().panelFull);
+    AgentsPanelFullAsked::channel().ask(false);
+    EXPECT_FALSE(shown->state().panelFull);
 }
 
 TEST(PlatformAgentPageTest, ChoosingATabClosesTheCurrentOneAndClearsFullWidthOnlyOnTheWayToChat)

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 
 namespace quenby::EventPump {
@@ -33,6 +34,11 @@ void pumpWaitForEvent(std::chrono::nanoseconds wait)
 }
 
 } // namespace
+
+std::chrono::nanoseconds seconds(double seconds)
+{
+    return std::chrono::nanoseconds(qint64(std::llround(seconds * 1e9)));
+}
 
 void runLoopFor(std::chrono::nanoseconds span)
 {

@@ -11,6 +11,8 @@ class Clock;
 // while they run a scripted scene: the views, their timers and the tasks on the main thread
 // move on only while a check pumps, so every wait of a check is also a measurement window.
 namespace EventPump {
+// A span given in seconds (the checks' waits and budgets are written so), to the nanosecond.
+[[nodiscard]] std::chrono::nanoseconds seconds(double seconds);
 
 // Until `duration` has passed on `clock`: waits at most `wait` for the next event and
 // dispatches what came, then runs the event loop for `slice` (a slice under a millisecond

@@ -57,11 +57,6 @@ constexpr auto boardCheckEventWait = 10ms;
 constexpr auto boardCheckSlice = 5ms;
 constexpr auto boardCheckRound = 100ms;
 
-std::chrono::nanoseconds boardCheckSeconds(double seconds)
-{
-    return std::chrono::nanoseconds(qint64(std::llround(seconds * 1e9)));
-}
-
 QString boardCheckRect(const std::optional<QRectF> &rect)
 {
     if (!rect)
@@ -208,7 +203,7 @@ void BoardCheckRun::layOut()
 
 void BoardCheckRun::settle(double seconds)
 {
-    EventPump::pumpFor(boardCheckSeconds(seconds), boardCheckEventWait, boardCheckSlice);
+    EventPump::pumpFor(EventPump::seconds(seconds), boardCheckEventWait, boardCheckSlice);
     layOut();
 }
 
@@ -218,7 +213,7 @@ bool BoardCheckRun::wait(double seconds, const std::function<bool()> &holds)
         return true;
     QElapsedTimer elapsed;
     elapsed.start();
-    const qint64 limit = boardCheckSeconds(seconds).count();
+    const qint64 limit = EventPump::seconds(seconds).count();
     for (;;) {
         if (elapsed.nsecsElapsed() >= limit)
             return false;

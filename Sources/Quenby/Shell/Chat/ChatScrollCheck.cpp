@@ -44,14 +44,9 @@ namespace {
 // Following holds while the end is nearer than this.
 constexpr double chatScrollNear = 3;
 
-std::chrono::nanoseconds chatScrollSpan(double seconds)
-{
-    return std::chrono::nanoseconds(qint64(seconds * 1e9));
-}
-
 void chatScrollPump(double seconds)
 {
-    EventPump::pumpFor(chatScrollSpan(seconds), 5ms, 2ms);
+    EventPump::pumpFor(EventPump::seconds(seconds), 5ms, 2ms);
 }
 
 QString chatScrollWhole(double points)

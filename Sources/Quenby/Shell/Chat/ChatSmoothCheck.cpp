@@ -46,11 +46,6 @@ constexpr double smoothPanelBudget = 150;
 constexpr double smoothFullBudget = 60;
 constexpr double smoothPagingBudget = 120;
 
-std::chrono::nanoseconds smoothSpan(double seconds)
-{
-    return std::chrono::nanoseconds(qint64(seconds * 1e9));
-}
-
 QString smoothWhole(double value)
 {
     return QString::number(qint64(value));
@@ -150,7 +145,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        EventPump::runLoopFor(smoothSpan(slice));
+        EventPump::runLoopFor(EventPump::seconds(slice));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         return double(timer.nsecsElapsed()) / 1e6;
     }
@@ -169,7 +164,7 @@ public:
         return times;
     }
 
-    void settle(double seconds) const { EventPump::runLoopFor(smoothSpan(seconds)); }
+    void settle(double seconds) const { EventPump::runLoopFor(EventPump::seconds(seconds)); }
 
 private:
     QString m_agent;
@@ -230,7 +225,7 @@ void smoothResize(const SmoothRun &run, SelfCheckReport &report, const QString &
         QElapsedTimer timer;
         timer.start();
         run.window().setGeometry(start.x(), start.y(), start.width() + 15 * i, start.height());
-        EventPump::runLoopFor(smoothSpan(1.0 / 240));
+        EventPump::runLoopFor(EventPump::seconds(1.0 / 240));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         const double took = double(timer.nsecsElapsed()) / 1e6;
         longest = std::max(longest, took);

@@ -37,11 +37,6 @@ constexpr double chatTypingFocusSettle = 0.2;
 constexpr double chatTypingTail = 0.05;
 constexpr double chatTypingDraftLag = 0.6;
 
-std::chrono::nanoseconds chatTypingSpan(double seconds)
-{
-    return std::chrono::nanoseconds(qint64(seconds * 1e9));
-}
-
 } // namespace
 
 const QList<Case> &cases()
@@ -59,7 +54,7 @@ QByteArray answerLine(int n)
 
 void pump(double seconds)
 {
-    EventPump::pumpFor(chatTypingSpan(seconds), 1ms, 500us);
+    EventPump::pumpFor(EventPump::seconds(seconds), 1ms, 500us);
 }
 
 void postBurst(QWidget &target, QStringView text)

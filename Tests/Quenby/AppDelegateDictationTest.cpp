@@ -12,6 +12,7 @@
 #include "Fakes/Dictation/FakeInsertionDesktop.h"
 #include "Fakes/Updates/FakeUpdateDriver.h"
 #include "Shell/AppTray.h"
+#include "Support/DevelopmentBuild.h"
 #include "Support/MemoryDefaultsStore.h"
 #include "Support/RunTask.h"
 #include "Support/VirtualTime.h"
@@ -412,6 +413,10 @@ TEST(AppDelegateDictationTest, ClosingTheWindowWhileRecordingAShortcutRegistersT
 
 TEST(AppDelegateDictationTest, TheConnectionCheckAsksForTheAccountsTokenBeforeAnyTraffic)
 {
+    // The check reaches the rig's stand-in only through the platform's address in the
+    // environment, which only a development build takes.
+    if (!test::developmentBuild())
+        GTEST_SKIP() << test::developmentBuildOnly;
     DictatingDelegate world;
     // The platform's origin is the rig's stand-in, so only the missing account can refuse.
     const QByteArray before = qgetenv("LARKWELL_AUTH_URL");

@@ -73,12 +73,18 @@ AudioCapture::Callbacks captureRecordInto(const std::shared_ptr<CaptureHeard> &h
         captureWakeTestThread();
     };
     callbacks.level = [heard](float level) {
-        std::lock_guard guard(heard->lock);
-        heard->levels.append(level);
+        {
+            std::lock_guard guard(heard->lock);
+            heard->levels.append(level);
+        }
+        captureWakeTestThread();
     };
     callbacks.ready = [heard](double seconds) {
-        std::lock_guard guard(heard->lock);
-        heard->ready.append(seconds);
+        {
+            std::lock_guard guard(heard->lock);
+            heard->ready.append(seconds);
+        }
+        captureWakeTestThread();
     };
     callbacks.error = [heard](const QString &sentence) {
         {
@@ -191,6 +197,9 @@ TEST_F(AudioCaptureTest, ReadyComesOncePerStartWithTheSecondsSinceTheStart)
     time.advanceTo(1250ms);
     speak(first, 1.1, 0.1);
     speak(first, 1.2, 0.1);
+    // The delivery thread hands over the samples before it reports the level and the first
+    // buffer, so the test waits for those reports rather than reading them at once.
+    ASSERT_TRUE(test::spinFor([&] { return !first->readyList().isEmpty(); }));
     ASSERT_EQ(first->readyList().size(), 1);
     EXPECT_NEAR(first->readyList().first(), 0.25, 1e-9);
     {
@@ -208,6 +217,7 @@ TEST_F(AudioCaptureTest, ReadyComesOncePerStartWithTheSecondsSinceTheStart)
     auto second = startRecording(u""_s);
     time.advanceTo(2100ms);
     speak(second, 2.0, 0.1);
+    ASSERT_TRUE(test::spinFor([&] { return !second->readyList().isEmpty(); }));
     ASSERT_EQ(second->readyList().size(), 1);
     EXPECT_NEAR(second->readyList().first(), 0.1, 1e-9);
     EXPECT_EQ(first->readyList().size(), 1);
@@ -658,13 +668,15 @@ TEST_F(AudioCapturePulseTest, CapturesTheSineAsSixteenKilohertzSamplesForTheTime
     span.start();
     auto recording = record(u""_s);
     ASSERT_TRUE(test::spinFor([&] { return recording->sampleCount() > 0; }, 4s));
-    const qint64 ranMs = span.elapsed();
+    const qint64 atLeastMs = span.elapsed();
     const CaptureStatistics statistics = test::runTask(capture->stop());
+    const qint64 atMostMs = span.elapsed();
 
     std::lock_guard guard(recording->lock);
-    const auto expected = double(ranMs) * 16;
-    // Within one 100 ms frame of the time between the start and the stop.
-    EXPECT_NEAR(double(recording->samples.size()), expected, 1600);
+    // The stop lands somewhere between the two readings (on a busy machine they can be far
+    // apart): the samples cover the time it ran, within one 100 ms frame either side.
+    EXPECT_GE(double(recording->samples.size()), double(atLeastMs) * 16 - 1600);
+    EXPECT_LE(double(recording->samples.size()), double(atMostMs) * 16 + 1600);
     EXPECT_EQ(statistics.sampleCount, qint64(recording->samples.size()));
     const double candidates[] = { 300, 440, 1000 };
     EXPECT_EQ(test::ToneProbe::strongest(recording->samples, 16000, candidates), 440);

@@ -57,6 +57,9 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, control[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        // The tree holds only the descriptors it was given: whatever the test runner happened to
+        // leave open would otherwise show among the files the tree reads back.
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
         const QByteArray where = QFile::encodeName(folder);
         posix_spawn_file_actions_addchdir_np(&actions, where.constData());
         std::vector<char *> argv;

@@ -638,11 +638,15 @@ TEST(GuidedTourOverlayTest, TheMoveBetweenStepsEasesOnlyWhileMotionIsAllowed)
         const QList<QRectF> before = window.tour()->holes();
         ASSERT_EQ(before.size(), 1);
         window.tour()->next();
+        // The ease runs on the wall clock: held where it starts, the test sees it on its way
+        // however long the settling below takes on a busy machine.
+        auto *ease = window.tour()->findChild<QVariantAnimation *>(u"guided-tour-ease"_s, Qt::FindDirectChildrenOnly);
+        if (ease)
+            ease->pause();
         GuidedTourWindow::settle();
         const QList<QRectF> target
             = GuidedTourTargets::holes(Step::newAgent, false, window.tour()->frames());
         ASSERT_EQ(target.size(), 1);
-        auto *ease = window.tour()->findChild<QVariantAnimation *>(u"guided-tour-ease"_s, Qt::FindDirectChildrenOnly);
         if (motion) {
             ASSERT_NE(ease, nullptr);
             EXPECT_EQ(ease->duration(), GuidedTourOverlay::easeMs);

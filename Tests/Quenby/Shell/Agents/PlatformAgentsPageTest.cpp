@@ -1442,6 +1442,9 @@ TEST(PlatformAgentsPageTest, AGridKeptAcrossRedrawsShowsWhatAFreshRedrawWould)
 // it has, and the choice going from card to card makes none again.
 TEST(PlatformAgentsPageTest, TheGridMakesAgainOnlyTheCardsOfAgentsThatChanged)
 {
+    // The side panel slides in on the wall clock when a card is chosen: held still, the page
+    // and a fresh one are laid out alike however long the steps between take.
+    const KitMotion::Pin still(false);
     AgentsPageWorld world;
     PlatformAgentsPage &page = world.makePage();
     page.setLayout(LibraryViews::Layout::cards);

@@ -57,7 +57,6 @@ struct DrawnGallery
     explicit DrawnGallery(Appearance appearance)
         : pinned(appearance)
     {
-        WorkspaceFont::registerUnbundled();
         layOut(gallery, KitGallery::pageWidth);
         image = picture(gallery, WorkspaceTheme::background());
     }
@@ -67,6 +66,8 @@ struct DrawnGallery
         return image.pixelColor(widget.mapTo(&gallery, point));
     }
 
+    // The faces are in before the gallery is made: a piece measures its text when it is made.
+    int faces = WorkspaceFont::registerUnbundled();
     ScopedAppearance pinned;
     KitMotion::Pin still { false };
     KitGallery gallery;

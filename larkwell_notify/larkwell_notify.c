@@ -302,6 +302,25 @@ static void notify_name(struct dentry *parent, const char *name, u32 mask, u32 c
 	dput(tmp);
 }
 
+/*
+ * An event naming an entry in dir, from a copy of its name: no lock of ours keeps a guest
+ * process from renaming the entry meanwhile, and a notification group sizes its event from
+ * the name's length before it copies the bytes. The event's object is the entry itself
+ * (FSNOTIFY_EVENT_DENTRY) or its inode (FSNOTIFY_EVENT_INODE).
+ */
+static void notify_named(u32 mask, struct dentry *entry, int data_type, struct inode *dir,
+			 u32 cookie)
+{
+	struct name_snapshot name;
+	const void *data = entry;
+
+	if (data_type == FSNOTIFY_EVENT_INODE)
+		data = d_inode(entry);
+	take_dentry_name_snapshot(&name, entry);
+	fsnotify(mask, data, data_type, dir, &name.name, NULL, cookie);
+	release_dentry_name_snapshot(&name);
+}
+
 static void notify_self(struct inode *inode, u32 mask)
 {
 	if (S_ISDIR(inode->i_mode))
@@ -347,9 +366,8 @@ static int apply_present(struct notify_state *st, u8 op, char *path)
 	switch (op) {
 	case NOTIFY_OP_CREATED:
 		if (watched(entry))
-			fsnotify(FS_CREATE | (S_ISDIR(inode->i_mode) ? FS_ISDIR : 0), entry,
-				 FSNOTIFY_EVENT_DENTRY, d_inode(parent.dentry), &entry->d_name,
-				 NULL, 0);
+			notify_named(FS_CREATE | (S_ISDIR(inode->i_mode) ? FS_ISDIR : 0), entry,
+				     FSNOTIFY_EVENT_DENTRY, d_inode(parent.dentry), 0);
 		if (S_ISREG(inode->i_mode))
 			notify_entry(entry, FS_CLOSE_WRITE);
 		break;
@@ -456,9 +474,8 @@ static int apply_moved_to(struct notify_state *st, u32 cookie, char *path)
 	inode = d_inode(entry);
 	drop_pages(inode);
 	if (watched(entry))
-		fsnotify(FS_MOVED_TO | (S_ISDIR(inode->i_mode) ? FS_ISDIR : 0), inode,
-			 FSNOTIFY_EVENT_INODE, d_inode(parent.dentry), &entry->d_name, NULL,
-			 cookie);
+		notify_named(FS_MOVED_TO | (S_ISDIR(inode->i_mode) ? FS_ISDIR : 0), entry,
+			     FSNOTIFY_EVENT_INODE, d_inode(parent.dentry), cookie);
 	dput(entry);
 	path_put(&parent);
 	return 0;
@@ -563,29 +580,34 @@ static int rename_pre(struct kprobe *p, struct pt_regs *regs)
 	list_for_each_entry_rcu(st, &watchers, link) {
 		struct rename_entry *e;
 		unsigned long irq;
+		bool queued = false;
 
-		if (st->root.dentry->d_sb != old->d_sb)
+		/*
+		 * Only renames beneath the share root: anyone's renames elsewhere on the super
+		 * block must not take the places of the person's own.
+		 */
+		if (st->root.dentry->d_sb != old->d_sb || !is_subdir(old->d_parent, st->root.dentry))
 			continue;
+		/* Made before the lock, filled and queued under it: the bound holds however many race. */
+		e = kmalloc(sizeof(*e) + old_len + new_len, GFP_ATOMIC | __GFP_NOWARN);
 		spin_lock_irqsave(&st->queue_lock, irq);
-		if (st->queued >= NOTIFY_QUEUE_MAX) {
+		if (st->queued >= NOTIFY_QUEUE_MAX || !e) {
 			st->dropped++;
-			spin_unlock_irqrestore(&st->queue_lock, irq);
-			continue;
+		} else {
+			e->parent = dget(old->d_parent);
+			e->old_len = old_len;
+			e->new_len = new_len;
+			memcpy(e->names, old->d_name.name, old_len);
+			memcpy(e->names + old_len, new->d_name.name, new_len);
+			list_add_tail(&e->link, &st->queue);
+			st->queued++;
+			queued = true;
 		}
 		spin_unlock_irqrestore(&st->queue_lock, irq);
-		e = kmalloc(sizeof(*e) + old_len + new_len, GFP_ATOMIC | __GFP_NOWARN);
-		if (!e)
-			continue;
-		e->parent = dget(old->d_parent);
-		e->old_len = old_len;
-		e->new_len = new_len;
-		memcpy(e->names, old->d_name.name, old_len);
-		memcpy(e->names + old_len, new->d_name.name, new_len);
-		spin_lock_irqsave(&st->queue_lock, irq);
-		list_add_tail(&e->link, &st->queue);
-		st->queued++;
-		spin_unlock_irqrestore(&st->queue_lock, irq);
-		wake_up_interruptible(&st->wait);
+		if (queued)
+			wake_up_interruptible(&st->wait);
+		else
+			kfree(e);
 	}
 	rcu_read_unlock();
 	return 0;
@@ -700,6 +722,23 @@ static int notify_open(struct inode *inode, struct file *file)
 	return stream_open(inode, file);
 }
 
+/*
+ * Whether the super block is of a kind a share is: 9p, or FUSE (virtiofs among them). Replay
+ * drops cached entries so that they are looked up again from the host; anywhere else the
+ * cache is what the file system keeps, and dropping it loses live entries or leaves them
+ * in use at unmount.
+ */
+static bool shared_kind(const struct super_block *sb)
+{
+	switch (sb->s_magic) {
+	case V9FS_MAGIC:
+	case FUSE_SUPER_MAGIC:
+		return true;
+	default:
+		return false;
+	}
+}
+
 static int attach(struct notify_state *st, u8 flags, u32 fd)
 {
 	struct file *root;
@@ -715,9 +754,8 @@ static int attach(struct notify_state *st, u8 flags, u32 fd)
 		fput(root);
 		return -ENOTDIR;
 	}
-	/* Entries invalidated on a memory file system are gone until it is unmounted. */
 	sb = root->f_path.dentry->d_sb;
-	if (sb->s_magic == TMPFS_MAGIC || sb->s_magic == RAMFS_MAGIC) {
+	if (!shared_kind(sb)) {
 		fput(root);
 		return -EMEDIUMTYPE;
 	}
@@ -904,7 +942,7 @@ static const struct file_operations notify_fops = {
 	.poll = notify_poll,
 	.open = notify_open,
 	.release = notify_release,
-	.llseek = no_llseek,
+	/* No llseek: stream_open() at open makes every seek answer -ESPIPE. */
 };
 
 static struct miscdevice notify_dev = {

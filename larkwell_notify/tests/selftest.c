@@ -5,12 +5,13 @@
  * host's changes are made. /vfat is a vfat disk; /tmp a tmpfs.
  *
  * Each case answers PASS, FAIL or SKIP (the staleness a case relies on did not show, so it
- * proved nothing); the last line is "N passed, N failed". `--count` prints the number of cases,
- * which the wrapper holds the closing line to.
+ * proved nothing); the first line says how many cases there are and the last is "N passed,
+ * N failed", which the wrapper holds to that number. `--count` prints the number alone.
  */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/capability.h>
 #include <linux/magic.h>
 #include <poll.h>
@@ -23,6 +24,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -449,7 +451,6 @@ struct attach_case {
 static const struct attach_case attach_cases[] = {
 	{ "closed descriptor", NULL, 0, -EBADF },
 	{ "regular file", "/mac/attach-file", 1, -ENOTDIR },
-	{ "tmpfs root", "/tmp", 0, -EMEDIUMTYPE },
 	{ "share root", "/share", 0, 0 },
 };
 
@@ -482,6 +483,52 @@ static int attach_table(void)
 		}
 		close(fd);
 		EXPECT(r == c->answer, "%s: answered %ld, wanted %ld", c->name, r, c->answer);
+	}
+	return PASS;
+}
+
+struct refused_fs {
+	const char *type;
+	const char *where;	/* an existing mount, or NULL: mounted here for the case */
+};
+
+/*
+ * A share is 9p or FUSE; every other kind of file system keeps its entries only in the cache
+ * a replay would drop, so attaching to it is refused. Every kind the guest's kernel can mount
+ * without a device, and the test's own vfat disk.
+ */
+static const struct refused_fs refused_kinds[] = {
+	{ "tmpfs", NULL }, { "ramfs", NULL }, { "hugetlbfs", NULL }, { "bpf", NULL },
+	{ "mqueue", NULL }, { "debugfs", NULL }, { "tracefs", NULL }, { "proc", NULL },
+	{ "sysfs", NULL }, { "cgroup2", NULL }, { "devtmpfs", "/dev" }, { "vfat", "/vfat" },
+};
+
+static int refused_file_systems(void)
+{
+	size_t i;
+
+	for (i = 0; i < sizeof(refused_kinds) / sizeof(refused_kinds[0]); i++) {
+		const struct refused_fs *c = &refused_kinds[i];
+		char where[64];
+		int fd = dev_open(0);
+		long r;
+
+		EXPECT(fd >= 0, "%s: open: %s", c->type, strerror(errno));
+		if (c->where) {
+			snprintf(where, sizeof(where), "%s", c->where);
+		} else {
+			snprintf(where, sizeof(where), "/tmp/fs-%s", c->type);
+			mkdir(where, 0755);
+			if (mount(c->type, where, c->type, 0, NULL) != 0) {
+				close(fd);
+				return failf("%s: mount: %s", c->type, strerror(errno));
+			}
+		}
+		r = attach(fd, where, 0);
+		close(fd);
+		if (!c->where)
+			umount(where);
+		EXPECT(r == -EMEDIUMTYPE, "%s at %s: attach answered %ld", c->type, where, r);
 	}
 	return PASS;
 }
@@ -529,6 +576,12 @@ static int device_access(void)
 	r = open_in_child(1);
 	EXPECT(r == EPERM, "root without CAP_SYS_ADMIN opening: %d (%s)", r,
 	       r > 0 ? strerror(r) : "opened");
+	r = dev_open(0);
+	EXPECT(r >= 0, "open: %s", strerror(errno));
+	errno = 0;
+	EXPECT(lseek(r, 0, SEEK_SET) == -1 && errno == ESPIPE, "a seek answered %s",
+	       errno ? strerror(errno) : "a position");
+	close(r);
 	return PASS;
 }
 
@@ -1021,10 +1074,10 @@ static int ordinary_renames(void)
 	return PASS;
 }
 
-/* The vfat disk: "foo" and "FOO" are one entry there, mounted elsewhere or attached. */
+/* The vfat disk, where "foo" and "FOO" are one entry: its renames never reach the share's reader. */
 static int vfat_renames(void)
 {
-	int share = attached("/share", FLAG_RENAMES), disk;
+	int share = attached("/share", FLAG_RENAMES);
 	struct statfs fs;
 	struct stat st;
 
@@ -1034,13 +1087,7 @@ static int vfat_renames(void)
 	EXPECT(put_file("/vfat/foo", "x") == 0, "no vfat disk: %s", strerror(errno));
 	EXPECT(rename("/vfat/foo", "/vfat/FOO") == 0, "rename: %s", strerror(errno));
 	EXPECT(nothing_waiting(share), "a vfat rename reached the share's reader");
-	disk = attached("/vfat", FLAG_RENAMES);
-	EXPECT(disk >= 0, "attach to the vfat disk refused");
-	fcntl(disk, F_SETFL, O_NONBLOCK);
-	EXPECT(rename("/vfat/FOO", "/vfat/foo") == 0, "rename back: %s", strerror(errno));
-	EXPECT(nothing_waiting(disk), "a vfat case rename was reported");
 	EXPECT(stat("/vfat/foo", &st) == 0, "the file is gone");
-	close(disk);
 	close(share);
 	return PASS;
 }
@@ -1334,12 +1381,204 @@ static int stress(void)
 	return PASS;
 }
 
+/* ---------------------------------------------------------------------------------------- */
+/* Another user of the guest */
+
+#define NOBODY 65534
+
+/* Starts fn(arg) in a child that is uid and gid 65534; its pid, or -1. */
+static pid_t as_nobody(int (*fn)(void *), void *arg)
+{
+	pid_t pid = fork();
+
+	if (pid == 0) {
+		if (setgroups(0, NULL) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)
+			_exit(100);
+		_exit(fn(arg));
+	}
+	return pid;
+}
+
+/* The child's exit code, or -1 when it did not exit by itself. */
+static int child_exit(pid_t pid)
+{
+	int status;
+
+	if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+		return -1;
+	return WEXITSTATUS(status);
+}
+
+#define RACE_NAME_LEN 200
+/* Each watcher's group copies the name once per event: many widen the window. */
+#define RACE_GROUPS 24
+/* Long enough for the module this mends to overwrite a red zone here, under emulation. */
+#define RACE_SECONDS 8
+
+struct race {
+	volatile int stop;
+	long renames;
+	char from[64];
+	char to[64 + RACE_NAME_LEN];
+};
+
+static void *race_renamer(void *arg)
+{
+	struct race *race = arg;
+	long n = 0;
+
+	while (!race->stop) {
+		n += rename(race->from, race->to) == 0;
+		n += rename(race->to, race->from) == 0;
+	}
+	__atomic_add_fetch(&race->renames, n, __ATOMIC_RELAXED);
+	return NULL;
+}
+
+static int race_renamers(void *arg)
+{
+	pthread_t t[3];
+	int k;
+
+	for (k = 0; k < 3; k++)
+		if (pthread_create(&t[k], NULL, race_renamer, arg) != 0)
+			return 1;
+	for (k = 0; k < 3; k++)
+		pthread_join(t[k], NULL);
+	return 0;
+}
+
+static int cmdline_has(const char *word)
+{
+	char line[1024];
+
+	return get_file("/proc/cmdline", line, sizeof(line)) == 0 && strstr(line, word) != NULL;
+}
+
+/*
+ * The guest's own processes rename an entry while the host's records for it are replayed.
+ * Each event must carry one whole name the entry had, and the allocator, checking every
+ * object's red zones, must have nothing to say.
+ */
+static int replay_rename_race(void)
+{
+	struct race *race = mmap(NULL, sizeof(*race), PROT_READ | PROT_WRITE,
+				 MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+	char long_name[RACE_NAME_LEN + 1];
+	struct event got[32];
+	long replays = 0, named = 0;
+	int ino[RACE_GROUPS], wd[RACE_GROUPS], exit_code, g;
+	pid_t pid;
+	double end, next_look;
+
+	EXPECT(cmdline_has("slub_debug=FZPU"), "the guest runs without slub_debug=FZPU");
+	EXPECT(race != MAP_FAILED, "mmap: %s", strerror(errno));
+	memset(long_name, 'L', RACE_NAME_LEN);
+	long_name[RACE_NAME_LEN] = '\0';
+	mkdir("/mac/race", 0777);
+	chmod("/mac/race", 0777);
+	EXPECT(put_file("/mac/race/x", "x") == 0, "no file to rename");
+	snprintf(race->from, sizeof(race->from), "/share/race/x");
+	snprintf(race->to, sizeof(race->to), "/share/race/%s", long_name);
+	for (g = 0; g < RACE_GROUPS; g++) {
+		ino[g] = new_inotify();
+		wd[g] = inotify_add_watch(ino[g], "/share/race", IN_CREATE | IN_MOVED_TO);
+		EXPECT(wd[g] >= 0, "watch: %s", strerror(errno));
+	}
+	pid = as_nobody(race_renamers, race);
+	EXPECT(pid > 0, "fork: %s", strerror(errno));
+	end = now() + RACE_SECONDS;
+	next_look = now() + 0.5;
+	while (now() < end) {
+		int n, k;
+
+		if (now() > next_look) {
+			if (kmsg_has("Redzone") != 0)
+				break;
+			next_look = now() + 0.5;
+		}
+
+		replays += put(share_fd, OP_CREATED, 0, 0, "race/x", NULL) == 0;
+		replays += put(share_fd, OP_MOVED_TO, 0, 0, "race/x", NULL) == 0;
+		/* Reading frees each event, and the allocator checks its red zones then. */
+		for (g = 0; g < RACE_GROUPS; g++) {
+			n = events(ino[g], got, 32);
+			for (k = 0; k < n && k < 32; k++) {
+				if (got[k].wd != wd[g])
+					continue;
+				named++;
+				if (strcmp(got[k].name, "x") != 0 &&
+				    strcmp(got[k].name, long_name) != 0) {
+					race->stop = 1;
+					child_exit(pid);
+					return failf("an event named '%.40s' (%zu bytes)",
+						     got[k].name, strlen(got[k].name));
+				}
+			}
+		}
+	}
+	race->stop = 1;
+	exit_code = child_exit(pid);
+	for (g = 0; g < RACE_GROUPS; g++) {
+		events(ino[g], got, 32);
+		close(ino[g]);
+	}
+	EXPECT(exit_code == 0, "the renaming child ended with %d", exit_code);
+	printf("figure: rename race: %ld replays accepted, %ld renames by uid %d, %ld events\n",
+	       replays, race->renames, NOBODY, named);
+	EXPECT(replays > 0 && race->renames > 0, "no race: %ld replays, %ld renames", replays,
+	       race->renames);
+	EXPECT(kmsg_has("Redzone") == 0, "the kernel log reports an overwritten red zone");
+	EXPECT(kmsg_has("BUG ") == 0 && kmsg_has("BUG:") == 0, "the kernel log holds a BUG line");
+	munmap(race, sizeof(*race));
+	return PASS;
+}
+
+static int crowd_renames(void *arg)
+{
+	char a[32], b[32];
+	int k;
+
+	(void)arg;
+	for (k = 0; k < 2 * 64; k++) {
+		snprintf(a, sizeof(a), "c%d", k);
+		snprintf(b, sizeof(b), "C%d", k);
+		if (two_names("/share/crowd", a, b) != 0)
+			return 1;
+	}
+	return 0;
+}
+
+/* Another user's renames elsewhere on the share's file system take no place in the queue. */
+static int others_renames(void)
+{
+	struct read_record rec;
+	int fd, exit_code;
+	long r;
+
+	mkdir("/mac/own", 0755);
+	mkdir("/mac/crowd", 0777);
+	chmod("/mac/crowd", 0777);
+	fd = attached("/share/own", FLAG_RENAMES);
+	EXPECT(fd >= 0, "attach refused");
+	fcntl(fd, F_SETFL, O_NONBLOCK);
+	exit_code = child_exit(as_nobody(crowd_renames, NULL));
+	EXPECT(exit_code == 0, "uid %d's renames ended with %d", NOBODY, exit_code);
+	EXPECT(two_names("/share/own", "mine", "MINE") == 0, "rename: %s", strerror(errno));
+	r = take(fd, RECORD_MAX, &rec);
+	EXPECT(r > 0 && strcmp(rec.path1, "mine") == 0 && strcmp(rec.path2, "MINE") == 0,
+	       "read %ld: '%s' -> '%s'", r, r > 0 ? rec.path1 : "", r > 0 ? rec.path2 : "");
+	EXPECT(nothing_waiting(fd), "more than the person's own rename was queued");
+	close(fd);
+	return PASS;
+}
+
 static int kernel_log(void)
 {
-	const char *bad[] = { "BUG:", "WARNING:", "Oops" };
+	const char *bad[] = { "BUG:", "BUG ", "WARNING:", "Oops", "Redzone" };
 	size_t i;
 
-	for (i = 0; i < 3; i++) {
+	for (i = 0; i < sizeof(bad) / sizeof(bad[0]); i++) {
 		int found = kmsg_has(bad[i]);
 
 		EXPECT(found == 0, found < 0 ? "no kernel log" : "the kernel log holds \"%s\"",
@@ -1359,6 +1598,7 @@ static const struct test_case cases[] = {
 	{ "device node and who may open it", device_access },
 	{ "record checks", record_table },
 	{ "attach checks", attach_table },
+	{ "refused file systems", refused_file_systems },
 	{ "replayed events", notify_table },
 	{ "moved-from and moved-to cookies", moved_cookies },
 	{ "modified drops stale bytes", modified_bytes },
@@ -1376,6 +1616,8 @@ static const struct test_case cases[] = {
 	{ "two readers", two_readers },
 	{ "interrupted reads", interrupted_reads },
 	{ "stress", stress },
+	{ "replay racing a rename", replay_rename_race },
+	{ "other users' renames", others_renames },
 	{ "kernel log", kernel_log },
 };
 
@@ -1389,6 +1631,7 @@ int main(int argc, char **argv)
 		return 0;
 	}
 	setvbuf(stdout, NULL, _IOLBF, 0);
+	printf("larkwell_notify_selftest: %zu cases\n", count);
 	if (fixtures() != 0) {
 		printf("FAIL fixtures: %s\n", strerror(errno));
 		printf("0 passed, %zu failed\n", count);

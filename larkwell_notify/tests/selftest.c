@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/capability.h>
+#include <linux/fuse.h>
 #include <linux/magic.h>
 #include <poll.h>
 #include <pthread.h>
@@ -29,6 +30,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -530,6 +532,113 @@ static int refused_file_systems(void)
 			umount(where);
 		EXPECT(r == -EMEDIUMTYPE, "%s at %s: attach answered %ld", c->type, where, r);
 	}
+	return PASS;
+}
+
+/*
+ * A FUSE file system of one empty folder, served by a thread of the test: what virtiofs is
+ * to the module, since a virtiofs share is a FUSE super block.
+ */
+static void fuse_reply(int fd, uint64_t unique, int error, const void *body, size_t len)
+{
+	struct fuse_out_header out = { (uint32_t)(sizeof(out) + (error ? 0 : len)), error, unique };
+	struct iovec iov[2] = { { &out, sizeof(out) }, { (void *)body, error ? 0 : len } };
+
+	if (writev(fd, iov, 2) < 0)
+		return;	/* the request was interrupted or the connection is gone */
+}
+
+static void *fuse_serve(void *arg)
+{
+	int fd = *(int *)arg;
+	size_t size = 1 << 17;
+	uint8_t *buf = malloc(size);
+
+	while (buf) {
+		ssize_t n = read(fd, buf, size);
+		struct fuse_in_header *in = (struct fuse_in_header *)buf;
+
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n < (ssize_t)sizeof(*in))
+			break;	/* unmounted: the connection is gone */
+		switch (in->opcode) {
+		case FUSE_INIT: {
+			const struct fuse_init_in *init = (const void *)(in + 1);
+			struct fuse_init_out o;
+
+			memset(&o, 0, sizeof(o));
+			o.major = FUSE_KERNEL_VERSION;
+			o.minor = init->minor < FUSE_KERNEL_MINOR_VERSION ? init->minor
+									: FUSE_KERNEL_MINOR_VERSION;
+			o.max_readahead = init->max_readahead;
+			o.max_write = 4096;
+			fuse_reply(fd, in->unique, 0, &o, sizeof(o));
+			break;
+		}
+		case FUSE_GETATTR: {
+			struct fuse_attr_out o;
+
+			memset(&o, 0, sizeof(o));
+			o.attr.ino = FUSE_ROOT_ID;
+			o.attr.mode = S_IFDIR | 0755;
+			o.attr.nlink = 2;
+			fuse_reply(fd, in->unique, 0, &o, sizeof(o));
+			break;
+		}
+		case FUSE_OPENDIR: {
+			struct fuse_open_out o;
+
+			memset(&o, 0, sizeof(o));
+			fuse_reply(fd, in->unique, 0, &o, sizeof(o));
+			break;
+		}
+		case FUSE_RELEASEDIR:
+		case FUSE_FLUSH:
+		case FUSE_DESTROY:
+			fuse_reply(fd, in->unique, 0, NULL, 0);
+			break;
+		case FUSE_FORGET:
+		case FUSE_BATCH_FORGET:
+		case FUSE_INTERRUPT:
+			break;	/* answered by nothing */
+		default:
+			fuse_reply(fd, in->unique, -ENOSYS, NULL, 0);
+			break;
+		}
+	}
+	free(buf);
+	return NULL;
+}
+
+static int fuse_root(void)
+{
+	const char *where = "/tmp/fuse";
+	struct timespec deadline;
+	char options[128];
+	pthread_t server;
+	int dev = open("/dev/fuse", O_RDWR | O_CLOEXEC), fd;
+	long r;
+
+	EXPECT(dev >= 0, "/dev/fuse: %s", strerror(errno));
+	mkdir(where, 0755);
+	snprintf(options, sizeof(options), "fd=%d,rootmode=40000,user_id=0,group_id=0", dev);
+	if (mount("selftest", where, "fuse", 0, options) != 0) {
+		close(dev);
+		return failf("mount: %s", strerror(errno));
+	}
+	pthread_create(&server, NULL, fuse_serve, &dev);
+	fd = dev_open(0);
+	r = fd >= 0 ? attach(fd, where, 0) : -errno;
+	if (fd >= 0)
+		close(fd);
+	umount2(where, MNT_DETACH);
+	clock_gettime(CLOCK_REALTIME, &deadline);
+	deadline.tv_sec += 10;
+	/* A server still waiting stays so: the guest ends with the run. */
+	EXPECT(pthread_timedjoin_np(server, NULL, &deadline) == 0, "the FUSE server still runs");
+	close(dev);
+	EXPECT(r == 0, "attach to a FUSE root answered %ld", r);
 	return PASS;
 }
 
@@ -1599,6 +1708,7 @@ static const struct test_case cases[] = {
 	{ "record checks", record_table },
 	{ "attach checks", attach_table },
 	{ "refused file systems", refused_file_systems },
+	{ "a FUSE root", fuse_root },
 	{ "replayed events", notify_table },
 	{ "moved-from and moved-to cookies", moved_cookies },
 	{ "modified drops stale bytes", modified_bytes },

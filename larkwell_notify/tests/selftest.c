@@ -6,7 +6,7 @@
  *
  * Each case answers PASS, FAIL or SKIP (the staleness a case relies on did not show, so it
  * proved nothing); the first line says how many cases there are and the last is "N passed,
- * N failed", which the wrapper holds to that number. `--count` prints the number alone.
+ * N failed", which the wrapper holds to that number.
  */
 #define _GNU_SOURCE
 #include <errno.h>
@@ -1731,15 +1731,11 @@ static const struct test_case cases[] = {
 	{ "kernel log", kernel_log },
 };
 
-int main(int argc, char **argv)
+int main(void)
 {
 	size_t count = sizeof(cases) / sizeof(cases[0]), i;
 	int passed = 0, failed = 0;
 
-	if (argc > 1 && strcmp(argv[1], "--count") == 0) {
-		printf("%zu\n", count);
-		return 0;
-	}
 	setvbuf(stdout, NULL, _IOLBF, 0);
 	printf("larkwell_notify_selftest: %zu cases\n", count);
 	if (fixtures() != 0) {

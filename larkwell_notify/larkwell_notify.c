@@ -586,9 +586,10 @@ static int rename_pre(struct kprobe *p, struct pt_regs *regs)
 		 * Only renames beneath the share root: anyone's renames elsewhere on the super
 		 * block must not take the places of the person's own.
 		 */
-		if (st->root.dentry->d_sb != old->d_sb || !is_subdir(old->d_parent, st->root.dentry))
+		if (st->root.dentry->d_sb != old->d_sb ||
+		    !is_subdir(old->d_parent, st->root.dentry))
 			continue;
-		/* Made before the lock, filled and queued under it: the bound holds however many race. */
+		/* Allocated first, then counted and queued under one lock: the bound holds. */
 		e = kmalloc(sizeof(*e) + old_len + new_len, GFP_ATOMIC | __GFP_NOWARN);
 		spin_lock_irqsave(&st->queue_lock, irq);
 		if (st->queued >= NOTIFY_QUEUE_MAX || !e) {
@@ -649,8 +650,8 @@ static void free_entry(struct rename_entry *e)
 }
 
 /*
- * The record of a queued rename, built in work; 0 when the rename lies outside the share
- * root or its paths would be too long.
+ * The record of a queued rename, built in work; 0 when its folder has since moved out of the
+ * share root or its paths would be too long.
  */
 static size_t build_record(struct notify_state *st, struct rename_entry *e, u8 *work)
 {

@@ -569,8 +569,9 @@ static void *fuse_serve(void *arg)
 
 			memset(&o, 0, sizeof(o));
 			o.major = FUSE_KERNEL_VERSION;
-			o.minor = init->minor < FUSE_KERNEL_MINOR_VERSION ? init->minor
-									: FUSE_KERNEL_MINOR_VERSION;
+			o.minor = init->minor;
+			if (o.minor > FUSE_KERNEL_MINOR_VERSION)
+				o.minor = FUSE_KERNEL_MINOR_VERSION;
 			o.max_readahead = init->max_readahead;
 			o.max_write = 4096;
 			fuse_reply(fd, in->unique, 0, &o, sizeof(o));
@@ -1121,6 +1122,18 @@ static int nothing_waiting(int fd)
 	return take(fd, RECORD_MAX, NULL) == -EAGAIN;
 }
 
+/* The one record waiting on fd names path1 and path2, and nothing else waits. */
+static int only_record(int fd, const char *path1, const char *path2)
+{
+	struct read_record rec;
+	long r = take(fd, RECORD_MAX, &rec);
+
+	EXPECT(r > 0 && strcmp(rec.path1, path1) == 0 && strcmp(rec.path2, path2) == 0,
+	       "read %ld: '%s' -> '%s'", r, r > 0 ? rec.path1 : "", r > 0 ? rec.path2 : "");
+	EXPECT(nothing_waiting(fd), "more than the rename of '%s' was queued", path1);
+	return PASS;
+}
+
 struct rename_case {
 	const char *name;
 	const char *dir;	/* where the guest renames */
@@ -1183,7 +1196,8 @@ static int ordinary_renames(void)
 	return PASS;
 }
 
-/* The vfat disk, where "foo" and "FOO" are one entry: its renames never reach the share's reader. */
+/* The vfat disk, where "foo" and "FOO" are one entry: its renames never reach the share's
+ * reader. */
 static int vfat_renames(void)
 {
 	int share = attached("/share", FLAG_RENAMES);
@@ -1201,12 +1215,10 @@ static int vfat_renames(void)
 	return PASS;
 }
 
-/* Queued as the same file system, dropped by the reader as outside the root. */
+/* A rename on the same file system but outside the attached root is not reported. */
 static int outside_root(void)
 {
-	struct read_record rec;
-	int fd;
-	long r;
+	int fd, verdict;
 
 	mkdir("/share/inside", 0755);
 	mkdir("/share/outside", 0755);
@@ -1215,12 +1227,9 @@ static int outside_root(void)
 	fcntl(fd, F_SETFL, O_NONBLOCK);
 	EXPECT(two_names("/share/outside", "o1", "o2") == 0, "outside: %s", strerror(errno));
 	EXPECT(two_names("/share/inside", "i1", "i2") == 0, "inside: %s", strerror(errno));
-	r = take(fd, RECORD_MAX, &rec);
-	EXPECT(r > 0 && strcmp(rec.path1, "i1") == 0 && strcmp(rec.path2, "i2") == 0,
-	       "read %ld: '%s' -> '%s'", r, r > 0 ? rec.path1 : "", r > 0 ? rec.path2 : "");
-	EXPECT(nothing_waiting(fd), "the outside rename was handed on");
+	verdict = only_record(fd, "i1", "i2");
 	close(fd);
-	return PASS;
+	return verdict;
 }
 
 static int kmsg_has(const char *needle)
@@ -1661,9 +1670,7 @@ static int crowd_renames(void *arg)
 /* Another user's renames elsewhere on the share's file system take no place in the queue. */
 static int others_renames(void)
 {
-	struct read_record rec;
-	int fd, exit_code;
-	long r;
+	int fd, exit_code, verdict;
 
 	mkdir("/mac/own", 0755);
 	mkdir("/mac/crowd", 0777);
@@ -1674,12 +1681,9 @@ static int others_renames(void)
 	exit_code = child_exit(as_nobody(crowd_renames, NULL));
 	EXPECT(exit_code == 0, "uid %d's renames ended with %d", NOBODY, exit_code);
 	EXPECT(two_names("/share/own", "mine", "MINE") == 0, "rename: %s", strerror(errno));
-	r = take(fd, RECORD_MAX, &rec);
-	EXPECT(r > 0 && strcmp(rec.path1, "mine") == 0 && strcmp(rec.path2, "MINE") == 0,
-	       "read %ld: '%s' -> '%s'", r, r > 0 ? rec.path1 : "", r > 0 ? rec.path2 : "");
-	EXPECT(nothing_waiting(fd), "more than the person's own rename was queued");
+	verdict = only_record(fd, "mine", "MINE");
 	close(fd);
-	return PASS;
+	return verdict;
 }
 
 static int kernel_log(void)

@@ -33,6 +33,14 @@ void sendKeys(const QKeySequence &keys)
     QCoreApplication::sendEvent(target, &release);
 }
 
+// Rows whose keys a layer of the window answers itself (the search palette binds Ctrl+K where
+// it lives): the row shows the keys and answers them only while its menu is open, so one key
+// has one owner in the window.
+bool isAnsweredInWindow(MenuAction action)
+{
+    return action == MenuAction::search;
+}
+
 bool isEditingAction(MenuAction action)
 {
     switch (action) {
@@ -72,6 +80,13 @@ WorkspaceWindow::~WorkspaceWindow() = default;
 void WorkspaceWindow::setMenus(const StatusMenuInput &input, bool sidebarCollapsed)
 {
     QMenuBar *bar = menuBar();
+    // The bar's clear() only takes the menus off it; the old menus and their rows would stay
+    // alive under it, one more set with every refresh. A row may be what asked for the refresh,
+    // so they go once it has returned.
+    for (QAction *shown : bar->actions()) {
+        if (QMenu *old = shown->menu())
+            old->deleteLater();
+    }
     bar->clear();
     for (const StatusMenu::AppMenu &menu : StatusMenu::applicationMenus(input, sidebarCollapsed)) {
         QMenu *submenu = bar->addMenu(menu.title);
@@ -87,6 +102,8 @@ void WorkspaceWindow::setMenus(const StatusMenuInput &input, bool sidebarCollaps
                 action->setToolTip(entry.toolTip);
             const MenuAction what = entry.action;
             const QKeySequence keys = entry.shortcut;
+            if (isAnsweredInWindow(what))
+                action->setShortcutContext(Qt::WidgetShortcut);
             if (isEditingAction(what)) {
                 // The focused field already answers these keys; the menu row only repeats them.
                 action->setShortcutContext(Qt::WidgetShortcut);

@@ -49,9 +49,12 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,75 @@ QAction *menuRow(const WorkspaceWindow &window, const QString &title)
         }
     }
     return nullptr;
+}
+
+
+// One key binding of a window: its keys and the widget within which Qt matches them (the
+// window itself for a window shortcut, the owner for a widget shortcut).
+struct KeyBinding
+{
+    QString keys;
+    const QObject *scope = nullptr;
+    QString owner;
+};
+
+const QObject *bindingScope(Qt::ShortcutContext context, QWidget *owner)
+{
+    switch (context) {
+    case Qt::ApplicationShortcut:
+        return qApp;
+    case Qt::WindowShortcut:
+        return owner->window();
+    default:
+        return owner;
+    }
+}
+
+// Every live key binding of the window: QShortcut objects and the shortcuts of QActions
+// (menu rows included), each in the scope Qt matches it in. Hidden or disabled owners answer
+// no keys and are left out, as Qt leaves them out.
+QList<KeyBinding> windowKeyBindings(QWidget &window)
+{
+    QList<KeyBinding> found;
+    const auto live = [&window](QWidget *owner) {
+        return owner != nullptr && owner->isEnabled() && (owner == &window || owner->isVisibleTo(&window));
+    };
+    const auto describe = [](const QObject *object) -> QString {
+        return QString::fromLatin1(object->metaObject()->className()) + u' ' + object->objectName();
+    };
+    for (QShortcut *shortcut : window.findChildren<QShortcut *>()) {
+        auto *owner = qobject_cast<QWidget *>(shortcut->parent());
+        if (!shortcut->isEnabled() || !live(owner))
+            continue;
+        for (const QKeySequence &keys : shortcut->keys())
+            found.append({ keys.toString(), bindingScope(shortcut->context(), owner), describe(owner) });
+    }
+    QSet<QAction *> actions;
+    for (QAction *action : window.findChildren<QAction *>())
+        actions.insert(action);
+    for (QWidget *widget : window.findChildren<QWidget *>())
+        for (QAction *action : widget->actions())
+            actions.insert(action);
+    for (QAction *action : std::as_const(actions)) {
+        if (!action->isEnabled() || action->shortcuts().isEmpty())
+            continue;
+        for (QObject *associated : action->associatedObjects()) {
+            auto *owner = qobject_cast<QWidget *>(associated);
+            // A menu's rows are matched where the menu itself is offered (the window of the
+            // bar that holds it); a menu no bar or widget offers answers nothing.
+            auto *menu = qobject_cast<QMenu *>(owner);
+            const bool inMenuBar = menu != nullptr && action->shortcutContext() != Qt::WidgetShortcut;
+            if (inMenuBar && menu->menuAction()->associatedObjects().isEmpty())
+                continue;
+            if (owner == nullptr || (!inMenuBar && !live(owner)))
+                continue;
+            const QObject *scope = inMenuBar ? bindingScope(action->shortcutContext(), &window)
+                                             : bindingScope(action->shortcutContext(), owner);
+            for (const QKeySequence &keys : action->shortcuts())
+                found.append({ keys.toString(), scope, QString(describe(owner) + u' ' + action->text()) });
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -657,4 +729,35 @@ TEST(AppDelegateTest, TheLaunchTaskPollsTheLiveThisComputerModelWhenItHasALoginI
         EXPECT_NE(&ThisMacModel::shared(), nullptr);
         EXPECT_TRUE(ThisMacModel::shared().seeded()) << "the delegate's model went with it";
     }
+}
+
+TEST(AppDelegateTest, EveryKeyOfTheWindowHasOneOwner)
+{
+    DelegateFixture fixture;
+    // Answered before, so no first-run sheet takes the keys.
+    FirstLaunch::record(OnboardingOutcome::declined, *fixture.defaults);
+    auto delegate = fixture.make(false);
+    delegate->launch();
+    settle();
+    WorkspaceWindow &window = *delegate->workspaceWindow();
+    ASSERT_NE(delegate->shellView()->signedInShell(), nullptr);
+    const QList<KeyBinding> bindings = windowKeyBindings(window);
+    // The window's own keys are among them: the menu's and the palette's.
+    const auto bound = [&bindings](const QString &keys) {
+        return std::count_if(bindings.begin(), bindings.end(), [&keys](const KeyBinding &b) { return b.keys == keys; });
+    };
+    EXPECT_GE(bound(u"Ctrl+K"_s), 1);
+    EXPECT_GE(bound(u"Ctrl+Q"_s), 1);
+    EXPECT_GE(bound(u"Ctrl+["_s), 1);
+    for (qsizetype i = 0; i < bindings.size(); ++i)
+        for (qsizetype j = i + 1; j < bindings.size(); ++j)
+            if (bindings[i].keys == bindings[j].keys && bindings[i].scope == bindings[j].scope)
+                ADD_FAILURE() << bindings[i].keys.toStdString() << " is bound by "
+                              << bindings[i].owner.toStdString() << " and by " << bindings[j].owner.toStdString();
+
+    // Ctrl+K reaches its one owner: the palette opens.
+    QApplication::setActiveWindow(&window);
+    ASSERT_FALSE(delegate->shell()->searching());
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(delegate->shell()->searching());
 }

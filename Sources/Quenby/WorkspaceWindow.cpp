@@ -68,11 +68,30 @@ WorkspaceWindow::WorkspaceWindow(
     setWindowTitle(u"Larkwell"_s);
     setMinimumSize(minimumSize);
     resize(initialSize);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, WorkspaceTheme::background());
-    palette.setColor(QPalette::WindowText, WorkspaceTheme::ink());
-    setPalette(palette);
+    applyTheme();
     setAutoFillBackground(true);
+}
+
+void WorkspaceWindow::applyTheme()
+{
+    const QColor ground = WorkspaceTheme::background();
+    const QColor ink = WorkspaceTheme::ink();
+    QPalette palette = this->palette();
+    if (palette.color(QPalette::Window) == ground && palette.color(QPalette::WindowText) == ink)
+        return;
+    palette.setColor(QPalette::Window, ground);
+    palette.setColor(QPalette::WindowText, ink);
+    setPalette(palette);
+}
+
+void WorkspaceWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // The roles set here are the window's own and outlive a new application palette (a window
+    // hears of it as a change of its own palette): without this the menu bar would keep the
+    // old background under the new appearance's text.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        applyTheme();
 }
 
 WorkspaceWindow::~WorkspaceWindow() = default;

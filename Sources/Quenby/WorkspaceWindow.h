@@ -58,11 +58,13 @@ Q_SIGNALS:
     void closing();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void applyTheme();
     void saveFrame();
     void restoreFrame();
 

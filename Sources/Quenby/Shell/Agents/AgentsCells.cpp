@@ -33,6 +33,7 @@
 
 #include <QHash>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -45,6 +46,7 @@ namespace {
 constexpr int agentCellGap = 11;
 constexpr int agentNameGap = 6;
 constexpr int agentCellMinimumHeight = 36;
+constexpr int agentTileSize = 32;
 constexpr qreal dimmedTile = 0.7;
 constexpr int trailingInset = 28;
 
@@ -79,9 +81,24 @@ protected:
     }
 };
 
+QFont agentNameFont()
+{
+    return WorkspaceFont::font(13.5, QFont::DemiBold);
+}
+
+// The Agent cell's natural width from its fonts alone: a list of thousands measures every
+// name, and a cell made only to be measured would cost a widget each.
+int agentValueWidth(const AgentsTableRow &row, bool dot)
+{
+    const qreal name = QFontMetricsF(agentNameFont()).horizontalAdvance(row.name)
+        + (dot ? agentNameGap + AgentsDot::diameter : 0);
+    const qreal meta = QFontMetricsF(LibraryMeta::lineFont()).horizontalAdvance(row.meta);
+    return agentTileSize + agentCellGap + int(std::ceil(std::max(name, meta)));
+}
+
 AgentTile *tileOf(const AgentsTableRow &row, bool dimmed)
 {
-    auto *tile = new AgentTile({ .name = row.name, .size = 32, .face = TileFace::forChip(row.chip) });
+    auto *tile = new AgentTile({ .name = row.name, .size = agentTileSize, .face = TileFace::forChip(row.chip) });
     if (dimmed) {
         auto *effect = new QGraphicsOpacityEffect(tile);
         effect->setOpacity(dimmedTile);
@@ -168,7 +185,7 @@ QWidget *agentCell(const AgentsTableRow &row, const PlatformModel &model, const 
     cell->setMinimumHeight(agentCellMinimumHeight);
 
     auto *name = new LibraryLine({ .text = row.name,
-        .font = WorkspaceFont::font(13.5, QFont::DemiBold),
+        .font = agentNameFont(),
         .color = row.dim ? KitText::Token(&WorkspaceTheme::text3) : KitText::Token(&WorkspaceTheme::ink) });
     // Cut with an ellipsis in a narrow column, never wider than the name itself.
     name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
@@ -239,6 +256,8 @@ RecordFacts factsOf(const PlatformAgent &agent, const PlatformModel &model)
 int valueWidth(const AgentsTableRow &row, int column, bool ended, const RecordFacts &facts)
 {
     const QChar unit(u'\x1f');
+    if (column == 0)
+        return agentValueWidth(row, facts.dot);
     if (ended) {
         switch (column) {
         case 1:

@@ -43,8 +43,8 @@ struct RecordFacts
 [[nodiscard]] RecordFacts factsOf(const PlatformAgent &agent, const PlatformModel &model);
 
 // How wide the value of one cell is at its natural size, its own insets included: what its
-// column must leave it for nothing in it to be cut. The Agent column, which shortens the name
-// by design, answers 0.
+// column must leave it for nothing in it to be cut. The Agent column shortens a name only
+// when the table has no room for it.
 [[nodiscard]] int valueWidth(const AgentsTableRow &row, int column, bool ended, const RecordFacts &facts);
 
 // The Agent column of both tables ("platform-agent-row").

@@ -51,7 +51,7 @@ bool AgentsShownRows::keep(const AgentsTableRow &row, const AgentsCells::RecordF
     if (found != m_shown.end() && found->row == row && found->facts == facts)
         return false;
     Shown shown { row, facts, {} };
-    for (int column = 1; column < columns; ++column)
+    for (int column = 0; column < columns; ++column)
         shown.widths[column] = AgentsCells::valueWidth(row, column, m_ended, facts);
     count(shown.widths, 1);
     if (found != m_shown.end()) {

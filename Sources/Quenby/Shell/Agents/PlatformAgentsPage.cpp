@@ -220,9 +220,12 @@ PlatformAgentsPage::PlatformAgentsPage(Props props, QWidget *parent)
 
     // Given the model once the page follows it (below).
     m_inspector = new AgentInspectorPanel({ .shell = m_props.shell });
-    m_panelSlot = new AgentsPanelSlot(m_inspector);
+    // Not in the row: the page stands it at the trailing edge itself (placePanel), leaving the
+    // list its width beside it, or all of it when the panel lies over the list.
+    m_panelSlot = new AgentsPanelSlot(m_inspector, m_body);
     tourTarget(m_panelSlot, TourTarget::agentPanel);
-    bodyRow->addWidget(m_panelSlot, 0);
+    m_body->installEventFilter(this);
+    m_panelSlot->installEventFilter(this);
 
     // Stacked as the sheets lie over one another: the launch sheet lowest, then the move
     // sheet, under the dialogs.
@@ -1465,6 +1468,7 @@ void PlatformAgentsPage::refreshInspector(const std::optional<PlatformAgent> &ag
 {
     if (!agent) {
         m_panelSlot->setShown(false);
+        placePanel();
         return;
     }
     if (m_inspector->props().agent.id != agent->id) {
@@ -1502,6 +1506,8 @@ void PlatformAgentsPage::refreshInspector(const std::optional<PlatformAgent> &ag
         m_inspector->setProps(std::move(props));
     }
     m_panelSlot->setShown(true);
+    // The table's narrowest width follows its rows.
+    placePanel();
 }
 
 LaunchSheet *PlatformAgentsPage::launchSheet() const
@@ -1738,8 +1744,25 @@ QCoro::Task<void> PlatformAgentsPage::appearing(QPointer<PlatformAgentsPage> sel
     self->m_watched = true;
 }
 
+void PlatformAgentsPage::placePanel()
+{
+    const KitTable *shown = table();
+    const int listNeeds = (shown ? shown->minimumTableWidth() : 0) + listMargins.left() + listMargins.right();
+    m_panelOver = m_body->width() - m_inspector->width() < listNeeds;
+    const int slot = m_panelSlot->width();
+    const QRect frame(m_body->width() - slot, 0, slot, m_body->height());
+    if (m_panelSlot->geometry() != frame)
+        m_panelSlot->setGeometry(frame);
+    m_panelSlot->raise();
+    const QMargins beside(0, 0, m_panelOver ? 0 : slot, 0);
+    if (m_body->layout()->contentsMargins() != beside)
+        m_body->layout()->setContentsMargins(beside);
+}
+
 bool PlatformAgentsPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_body || watched == m_panelSlot) && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        placePanel();
     if (watched == m_area) {
         if (event->type() == QEvent::Enter)
             setPointerInside(true);

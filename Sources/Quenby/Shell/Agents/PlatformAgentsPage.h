@@ -164,6 +164,9 @@ public:
     [[nodiscard]] PlatformMoveSheet *moveSheet() const;
     // Where the side panel comes and goes.
     [[nodiscard]] AgentsPanelSlot *panelSlot() const { return m_panelSlot; }
+    // The side panel lies over the list instead of beside it: the page is too narrow for the
+    // panel and the narrowest table together.
+    [[nodiscard]] bool panelOver() const { return m_panelOver; }
     // The own-settings sheet while it is shown; null otherwise. It lays its own dimming layer
     // over the page and places its frame itself, so it is a layer of the page, not of a host.
     [[nodiscard]] AgentSettingsSheet *settingsSheet() const;
@@ -197,6 +200,8 @@ private:
     // The card of one row, chosen or not.
     [[nodiscard]] QWidget *cardOf(const AgentsTableRow &row, bool chosen);
     void refreshInspector(const std::optional<PlatformAgent> &agent);
+    // Stands the side panel at the page's trailing edge, beside the list or over it.
+    void placePanel();
     // Redraws the table after a change of a few agents: records changed in place, when those
     // agents keep their places in the order, agents come, placed in the order by their sort
     // key, and agents gone. Only their rows are made again, and nothing of the thousands of
@@ -319,6 +324,7 @@ private:
     AgentsSheetHost *m_launchHost = nullptr;
     CreditsBanner *m_credits = nullptr;
     AgentsPanelSlot *m_panelSlot = nullptr;
+    bool m_panelOver = false;
     QPointer<AgentSettingsSheet> m_settingsSheet;
     QPointer<QWidget> m_restartAlert;
 };

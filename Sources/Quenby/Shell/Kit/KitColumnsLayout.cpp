@@ -73,15 +73,18 @@ QList<int> KitColumnsLayout::resolved(const Widths &widths, const Fit &fit, qrea
     QList<qreal> floors(count, 0);
     QList<bool> pinned(count, false);
     int flexibleCount = 0;
+    qreal flexibleKept = 0;
     for (qsizetype i = 0; i < count; ++i) {
         if (!fit.shown.value(i, true))
             continue;
-        if (const std::optional<qreal> &width = widths.at(i))
+        if (const std::optional<qreal> &width = widths.at(i)) {
             floors[i] = std::max(smallestScale * *width, fit.floors.value(i, 0));
-        else
+        } else {
             ++flexibleCount;
+            flexibleKept += std::max(flexibleFloor, fit.wants.value(i, 0));
+        }
     }
-    const qreal room = std::isnan(available) ? 0 : available - flexibleFloor * flexibleCount;
+    const qreal room = std::isnan(available) ? 0 : available - flexibleKept;
     qreal scale = 1;
     for (qsizetype pass = 0; pass <= count; ++pass) {
         qreal free = 0;

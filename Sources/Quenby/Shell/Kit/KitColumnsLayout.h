@@ -41,10 +41,16 @@ public:
     // The columns' own floors and which are shown. A floor under 65 % of the column's width,
     // or a column without one, keeps the 65 % rule; a column that is not shown gets no width
     // and counts for nothing. Missing entries mean no floor and shown.
+    //
+    // A flexible column may want a width (its widest value's): the fixed columns then give
+    // up what they have above their floors until it has it, so a column that cuts its values
+    // does not stand beside fixed ones with room to spare. It never counts towards the
+    // narrowest width; without room it gets what is left, as before.
     struct Fit
     {
         QList<qreal> floors;
         QList<bool> shown;
+        QList<qreal> wants;
 
         friend bool operator==(const Fit &, const Fit &) = default;
     };

@@ -398,10 +398,13 @@ KitColumnsLayout::Fit KitTable::fitAt(int width) const
     const qsizetype count = m_props.columns.size();
     fit.shown = QList<bool>(count, true);
     fit.floors = QList<qreal>(count, 0);
+    fit.wants = QList<qreal>(count, 0);
     for (qsizetype i = 0; i < count; ++i) {
         const Column &column = m_props.columns.at(i);
         if (column.width)
             fit.floors[i] = std::max<qreal>(m_labels.value(i), std::ceil(column.least)) + 2 * cellPadding;
+        else if (column.least > 0)
+            fit.wants[i] = std::ceil(column.least) + 2 * cellPadding;
     }
     const KitColumnsLayout::Widths nominal = widths();
     while (KitColumnsLayout::minimum(nominal, fit) > width) {

@@ -50,7 +50,8 @@ public:
         // Where the label and every cell sit in the column's slot.
         Qt::Alignment alignment = Qt::AlignLeft;
         // The width the column's widest value needs, its cell's own insets included and the
-        // table's padding not; 0 leaves the values to the 65 % rule.
+        // table's padding not; 0 leaves the values to the 65 % rule. A flexible column is
+        // given it from the fixed columns' room above their floors, where they have some.
         qreal least = 0;
         // Where the column stands in the order of giving way: 0 never goes, and of those
         // that may, the highest goes first.

@@ -6,7 +6,12 @@
 namespace quenby {
 
 LibraryMeta::LibraryMeta(const QString &text, Qt::TextElideMode truncation, QWidget *parent)
-    : LibraryLine({ text, WorkspaceFont::font(11), &WorkspaceTheme::text3, truncation }, parent)
+    : LibraryLine({ text, LibraryMeta::lineFont(), &WorkspaceTheme::text3, truncation }, parent)
 { }
+
+QFont LibraryMeta::lineFont()
+{
+    return WorkspaceFont::font(11);
+}
 
 } // namespace quenby

@@ -12,6 +12,9 @@ class LibraryMeta final : public LibraryLine
 
 public:
     explicit LibraryMeta(const QString &text, Qt::TextElideMode truncation = Qt::ElideRight, QWidget *parent = nullptr);
+
+    // The line's font, for measuring a line before (or without) making one.
+    [[nodiscard]] static QFont lineFont();
 };
 
 } // namespace quenby

@@ -26,7 +26,7 @@ std::array<int, AgentsShownRows::columns> shownRowsWidest(const QList<AgentsTabl
 {
     std::array<int, AgentsShownRows::columns> widest {};
     for (const AgentsTableRow &row : rows) {
-        for (int column = 1; column < AgentsShownRows::columns; ++column)
+        for (int column = 0; column < AgentsShownRows::columns; ++column)
             widest[column] = std::max(widest[column], AgentsCells::valueWidth(row, column, false, {}));
     }
     return widest;

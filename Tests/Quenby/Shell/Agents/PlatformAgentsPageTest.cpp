@@ -33,6 +33,7 @@
 #include "Shell/Kit/KitTableRow.h"
 #include "Shell/Library/LibraryCard.h"
 #include "Shell/Library/LibraryGrid.h"
+#include "Shell/Library/LibraryLine.h"
 #include "Shell/Library/LibraryTools.h"
 #include "Shell/Library/LibraryViewSwitch.h"
 #include "Shell/Library/PageHead.h"
@@ -1132,9 +1133,10 @@ bool wholeIn(const QWidget &widget)
 TEST(PlatformAgentsPageTest, HeadersAndValuesStayWholeAtEveryWidthThePageAllows)
 {
     const KitMotion::Pin still(false);
-    // The window's content from its narrowest to 1,440 wide, with the sidebar docked (232
-    // less) and without; the side panel shows the chosen agent at every width.
-    const int widths[] = { 824, 900, 968, 1200, 1208, 1440 };
+    // The window's content from its narrowest to 1,440 wide (1,024 and 1,282 among them),
+    // with the sidebar docked (232 less) and without; the side panel shows the chosen agent
+    // at every width.
+    const int widths[] = { 792, 824, 900, 968, 1024, 1050, 1200, 1208, 1282, 1440 };
     for (const AgentsPage::Tab tab : { AgentsPage::Tab::live, AgentsPage::Tab::ended }) {
         for (const int width : widths) {
             SCOPED_TRACE(QString(AgentsPage::raw(tab) + u" at "_s + QString::number(width)).toStdString());
@@ -1156,6 +1158,19 @@ TEST(PlatformAgentsPageTest, HeadersAndValuesStayWholeAtEveryWidthThePageAllows)
             KitTable *table = page.table();
             ASSERT_NE(table, nullptr);
             ASSERT_TRUE(page.inspector()->isVisible());
+            // Beside the list while the narrowest table still fits next to it, over the list
+            // otherwise; the table is never drawn narrower than its narrowest.
+            const int besideNeeds = table->minimumTableWidth() + PlatformAgentsPage::listMargins.left()
+                + PlatformAgentsPage::listMargins.right() + page.inspector()->width();
+            EXPECT_EQ(page.panelOver(), width < besideNeeds);
+            EXPECT_GE(table->width(), table->minimumTableWidth());
+            const QRect panel = page.panelSlot()->geometry();
+            EXPECT_EQ(panel.right(), page.panelSlot()->parentWidget()->width() - 1);
+            EXPECT_EQ(panel.width(), page.inspector()->width());
+            const int listRight = table->mapTo(page.panelSlot()->parentWidget(), QPoint(table->width(), 0)).x();
+            if (!page.panelOver()) {
+                EXPECT_LE(listRight, panel.left());
+            }
 
             const QList<bool> shown = table->shownColumns();
             const QList<QWidget *> labels = table->header()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
@@ -1183,7 +1198,17 @@ TEST(PlatformAgentsPageTest, HeadersAndValuesStayWholeAtEveryWidthThePageAllows)
             for (int index = 0; index < table->rowCount(); ++index) {
                 const KitTableRow *row = table->row(index);
                 ASSERT_NE(row, nullptr);
-                // The Agent column shortens a long name by design; every other value is whole.
+                // The Agent column shortens a long name only when the fixed columns are down
+                // to their floors (from 1,282 on they have room to give); every other value is
+                // whole.
+                const QWidget *agentCell = row->columns().itemAt(0)->widget();
+                ASSERT_NE(agentCell, nullptr);
+                if (width >= 1282) {
+                    for (const LibraryLine *line : agentCell->findChildren<LibraryLine *>()) {
+                        SCOPED_TRACE(line->width());
+                        EXPECT_TRUE(wholeIn(*line)) << line->width() << " < " << line->sizeHint().width();
+                    }
+                }
                 for (int column = 1; column < row->columns().count(); ++column) {
                     SCOPED_TRACE(column);
                     const QWidget *cell = row->columns().itemAt(column)->widget();

@@ -70,6 +70,36 @@ TEST(KitColumnsLayoutTest, WidthsResolveAsTheWorkedExamplesSay)
     }
 }
 
+TEST(KitColumnsLayoutTest, AFlexibleColumnsWantComesFromTheFixedColumnsRoomAboveTheirFloors)
+{
+    using Fit = KitColumnsLayout::Fit;
+    const struct
+    {
+        const char *name;
+        Fit fit;
+        qreal available;
+        QList<int> resolved;
+    } cases[] = {
+        { "room for all at their widths", { .wants = { 260 } }, 900, { 312, 150, 190, 150, 98 } },
+        // 508 left for 588 of fixed columns: they shrink by one scale.
+        { "the fixed columns give way", { .wants = { 260 } }, 768, { 260, 130, 164, 130, 85 } },
+        { "no want keeps the flexible floor", { .floors = { 0, 0, 0, 0, 0 } }, 768, { 180, 150, 190, 150, 98 } },
+        // Down to their floors (65 %, and the state column's own 180) and no further: the
+        // flexible column gets what is left, short of its want.
+        { "floors hold", { .floors = { 0, 0, 180, 0, 0 }, .wants = { 400 } }, 700, { 261, 98, 180, 98, 64 } },
+        { "a column left out gives its room", { .shown = { true, false, true, true, true }, .wants = { 300 } }, 700,
+            { 300, 0, 174, 137, 89 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KitColumnsLayout::resolved(agentColumns, c.fit, c.available), c.resolved);
+        // A want never makes the columns' narrowest width wider.
+        Fit without = c.fit;
+        without.wants.clear();
+        EXPECT_EQ(KitColumnsLayout::minimum(agentColumns, c.fit), KitColumnsLayout::minimum(agentColumns, without));
+    }
+}
+
 TEST(KitColumnsLayoutTest, CellsSitInTheirSlotsAlignedAndCentredOnTheRow)
 {
     QWidget row;

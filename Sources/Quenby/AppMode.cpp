@@ -4,6 +4,8 @@
 #include "RenderLane.h"
 #include "Shell/ShellRender.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,6 +73,42 @@ std::optional<AppMode> appModeFromTable(std::span<const AppModeTableRow> rows, c
             };
     }
     return std::nullopt;
+}
+
+// Flags some mode or the launch answers, whatever count of arguments follows them: a known
+// flag with the wrong count launches, as it always has; only a flag nobody answers is a
+// mistake.
+constexpr QStringView appModeOwnFlags[] = {
+    u"--cloud-capability",
+    u"--larkwell-commands-v2",
+    u"--cloud",
+    u"--larkwell",
+    u"--help",
+    u"--render-account-menu",
+    u"--import-provider",
+    u"--check-cloud-dictation",
+    u"--refresh-login-item",
+    u"--export-branding",
+    u"--check-permissions",
+    u"--render-dmg-background",
+    u"--sample-board",
+    u"--workspace-preview",
+    u"--check-window",
+    u"--menu-bar-only",
+    u"--settings",
+};
+
+bool appModeKnowsFlag(const QString &program, const QString &flag)
+{
+    const auto inTable = [&flag](std::span<const AppModeTableRow> rows) {
+        return std::any_of(rows.begin(), rows.end(),
+            [&flag](const AppModeTableRow &row) { return row.prefix ? flag.startsWith(row.flag) : flag == row.flag; });
+    };
+    return std::find(std::begin(appModeOwnFlags), std::end(appModeOwnFlags), flag) != std::end(appModeOwnFlags)
+        || inTable(appModeDictationChecks) || inTable(appModeChecksAfterPermissions)
+        || inTable(appModeChecksAfterLanes) || flag.startsWith(u"--render-settings-pane"_s)
+        || flag.startsWith(ShellRender::platformFlag) || flag.startsWith(ShellRender::workspaceFlag)
+        || AppMode::previewFlags().contains(flag) || RenderLane::claiming({ program, flag, u"x"_s }).has_value();
 }
 
 } // namespace
@@ -193,8 +231,14 @@ AppMode AppMode::decide(const QStringList &arguments)
     if (count == 3 && previewFlags().contains(arguments.at(1)))
         return { .kind = AppModeKind::RenderPreview, .output = arguments.at(2), .flag = arguments.at(1) };
 
-    // A normal launch: the flags it honours may stand anywhere after the program.
+    // A normal launch: the flags it honours may stand anywhere after the program. A mistyped
+    // flag says so instead of starting the whole application silently; single-dash options
+    // are Qt's own ("-platform", "-style") and words without dashes are the desktop's.
     const QStringList flags = arguments.mid(1);
+    for (const QString &flag : flags) {
+        if (flag.startsWith(u"--"_s) && !appModeKnowsFlag(arguments.value(0), flag))
+            return { .kind = AppModeKind::UsageError, .problem = u"Unknown option "_s + flag + u'.' };
+    }
     const bool preview = flags.contains(u"--workspace-preview"_s);
     const bool windowCheck = flags.contains(u"--check-window"_s);
     AppMode mode { AppModeKind::Application };

@@ -20,7 +20,7 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--help"_s }, AppModeKind::Help },
         { { u"larkwell"_s, u"--help"_s, u"x"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"x"_s, u"--cloud-capability"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--Cloud-Capability"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--Cloud-Capability"_s }, AppModeKind::UsageError },
         // The desktop starts the callback copy with exactly the address.
         { { u"larkwell"_s, u"com.ostwyn.quenby:/oauth/callback?code=1&state=2"_s }, AppModeKind::SignInCallback },
         { { u"larkwell"_s, u"COM.OSTWYN.QUENBY:/oauth/callback"_s }, AppModeKind::SignInCallback },
@@ -63,15 +63,15 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         // The chat's checks and render take exactly their one path, and match whole flags.
         { { u"larkwell"_s, u"--check-chat-typing"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--render-chat-latest"_s, u"pictures"_s, u"x"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--check-chat-scrolling"_s, u"r.json"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--check-chat"_s, u"r.json"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-chat-scrolling"_s, u"r.json"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--check-chat"_s, u"r.json"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--check-board-pan"_s, u"r.json"_s }, AppModeKind::CheckBoardPan },
         { { u"larkwell"_s, u"--check-board-back"_s, u"r.json"_s }, AppModeKind::CheckBoardBack },
         { { u"larkwell"_s, u"--check-board-hits"_s, u"r.json"_s }, AppModeKind::CheckBoardHits },
         // Without exactly its report the flag is no check at all.
         { { u"larkwell"_s, u"--check-board-hits"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--check-board-pan"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--check-board-back-x"_s, u"r.json"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-board-back-x"_s, u"r.json"_s }, AppModeKind::UsageError },
         // The board's check comes after every render lane, and takes its report alone.
         { { u"larkwell"_s, u"--check-board"_s, u"r.json"_s }, AppModeKind::CheckBoard },
         { { u"larkwell"_s, u"--check-profile-typing"_s, u"r.json"_s }, AppModeKind::CheckProfileTyping },
@@ -80,7 +80,7 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--check-market-typing"_s, u"r.json"_s }, AppModeKind::CheckMarketTyping },
         { { u"larkwell"_s, u"--check-board"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--check-board"_s, u"r.json"_s, u"x"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--check-boardx"_s, u"r.json"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-boardx"_s, u"r.json"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--generate-icons"_s, u"icons"_s }, AppModeKind::GenerateIcons },
         { { u"larkwell"_s, u"--generate-icons"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--menu-bar-only"_s }, AppModeKind::Application },
@@ -100,7 +100,7 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--render-tour-"_s, u"o.png"_s }, AppModeKind::RenderTour },
         { { u"larkwell"_s, u"--render-tour-welcome"_s }, AppModeKind::UsageError },
         { { u"larkwell"_s, u"--render-tour-welcome"_s, u"w.png"_s, u"x"_s }, AppModeKind::UsageError },
-        { { u"larkwell"_s, u"--render-tour"_s, u"w.png"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--render-tour"_s, u"w.png"_s }, AppModeKind::UsageError },
         // The tool needs its flag and at least one more word.
         { { u"larkwell"_s, u"--larkwell"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--larkwell"_s, u"/home/ada"_s }, AppModeKind::CommandLine },
@@ -108,16 +108,35 @@ TEST(AppModeTest, DecidesFromTheArgumentsAlone)
         { { u"larkwell"_s, u"--cloud"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--cloud"_s, u"fetch"_s }, AppModeKind::CommandLine },
         { { u"larkwell"_s, u"x"_s, u"--larkwell"_s, u"/home/ada"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--Larkwell"_s, u"/home/ada"_s, u"ls"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--Larkwell"_s, u"/home/ada"_s, u"ls"_s }, AppModeKind::UsageError },
         // The probes come before the tool, and the tool before every job.
         { { u"larkwell"_s, u"--larkwell-commands-v2"_s, u"--larkwell"_s, u"/"_s }, AppModeKind::CommandsCapability },
         { { u"larkwell"_s, u"--larkwell"_s, u"--check-permissions"_s }, AppModeKind::CommandLine },
         { { u"larkwell"_s, u"--larkwell"_s, u"com.ostwyn.quenby:/oauth/callback"_s }, AppModeKind::CommandLine },
+        // A flag no mode answers is a mistake said aloud (the mistyped ones above among them),
+        // wherever it stands; a known flag with the wrong count, Qt's single-dash options and
+        // plain words still launch.
+        { { u"larkwell"_s, u"--check-refresh-login-item"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--check-refresh-login-item"_s, u"r.json"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--settings"_s, u"--menu-bar-onyl"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"x"_s, u"--"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--settings"_s, u"--menu-bar-only"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--check-window"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"--render-launch-kit-light"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"-platform"_s, u"offscreen"_s }, AppModeKind::Application },
+        { { u"larkwell"_s, u"x"_s, u"y"_s }, AppModeKind::Application },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
         EXPECT_EQ(AppMode::decide(c.arguments).kind, c.kind);
     }
+}
+
+TEST(AppModeTest, AnUnknownOptionNamesItself)
+{
+    const AppMode mode = AppMode::decide({ u"larkwell"_s, u"--workspace-preview"_s, u"--check-refresh-login-item"_s });
+    EXPECT_EQ(mode.kind, AppModeKind::UsageError);
+    EXPECT_EQ(mode.problem, u"Unknown option --check-refresh-login-item."_s);
 }
 
 TEST(AppModeTest, KeepsWhatTheModeNeeds)
@@ -169,10 +188,11 @@ TEST(AppModeTest, APreviewFlagTakesExactlyItsFileAndComesAfterEveryOtherMode)
         AppModeKind kind;
     };
     const QList<Case> cases {
-        // Near misses launch: the flags are compared whole and in their letter case.
-        { { u"larkwell"_s, u"--render-overlay"_s, u"p.png"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--render-preview-dark"_s, u"p.png"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--Render-Dark"_s, u"p.png"_s }, AppModeKind::Application },
+        // Near misses draw nothing: the flags are compared whole and in their letter case,
+        // and a flag no mode answers is said to be unknown.
+        { { u"larkwell"_s, u"--render-overlay"_s, u"p.png"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--render-preview-dark"_s, u"p.png"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--Render-Dark"_s, u"p.png"_s }, AppModeKind::UsageError },
         // Earlier modes keep their turn.
         { { u"larkwell"_s, u"--cloud-capability"_s, u"--render-dark"_s }, AppModeKind::CloudCapability },
         { { u"larkwell"_s, u"--larkwell"_s, u"--render-dark"_s }, AppModeKind::CommandLine },
@@ -200,9 +220,9 @@ TEST(AppModeTest, TheShellRenderTakesItsFlagsWithExactlyOneFileBeforeThePreviews
         // Only the exact count draws; the flag alone or with more launches.
         { { u"larkwell"_s, u"--render-workspace"_s }, AppModeKind::Application },
         { { u"larkwell"_s, u"--render-workspace"_s, u"s.png"_s, u"x"_s }, AppModeKind::Application },
-        // A word that only resembles the flags launches.
-        { { u"larkwell"_s, u"--render-shell"_s, u"s.png"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--Render-Workspace"_s, u"s.png"_s }, AppModeKind::Application },
+        // A word that only resembles the flags draws nothing: it is an unknown option.
+        { { u"larkwell"_s, u"--render-shell"_s, u"s.png"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--Render-Workspace"_s, u"s.png"_s }, AppModeKind::UsageError },
         // Earlier modes keep their turn.
         { { u"larkwell"_s, u"--render-launch-kit-dark"_s, u"s.png"_s }, AppModeKind::LaneRender },
         { { u"larkwell"_s, u"--check-permissions"_s, u"--render-workspace"_s }, AppModeKind::CheckPermissions },
@@ -230,10 +250,12 @@ TEST(AppModeTest, TheSampleBoardTakesAnyWordsAfterItsFlagButOnlyInFirstPlace)
         { { u"larkwell"_s, u"--sample-board"_s, u"--dark"_s }, AppModeKind::SampleBoard },
         { { u"larkwell"_s, u"--sample-board"_s, u"--fresh"_s, u"--dark"_s }, AppModeKind::SampleBoard },
         { { u"larkwell"_s, u"--sample-board"_s, u"x"_s, u"--dark"_s, u"y"_s, u"--fresh"_s }, AppModeKind::SampleBoard },
-        // Anywhere else, or in another letter case, it is no mode of its own: a normal launch.
-        { { u"larkwell"_s, u"--dark"_s, u"--sample-board"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--Sample-Board"_s }, AppModeKind::Application },
-        { { u"larkwell"_s, u"--sample-boards"_s }, AppModeKind::Application },
+        // Anywhere else, or in another letter case, it is no mode of its own, and what stands
+        // before it or the misspelt flag is an unknown option.
+        { { u"larkwell"_s, u"--dark"_s, u"--sample-board"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--Sample-Board"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"--sample-boards"_s }, AppModeKind::UsageError },
+        { { u"larkwell"_s, u"x"_s, u"--sample-board"_s }, AppModeKind::Application },
         // Earlier modes keep their turn.
         { { u"larkwell"_s, u"--cloud-capability"_s, u"--sample-board"_s }, AppModeKind::CloudCapability },
         { { u"larkwell"_s, u"--check-permissions"_s, u"--sample-board"_s }, AppModeKind::CheckPermissions },
@@ -348,10 +370,11 @@ TEST(AppModeTest, ARenderLaneTakesItsRequestsAfterTheChecksAndBeforeThePreviews)
         { { u"larkwell"_s, u"--render-launch-kit--dark"_s, u"kit.png"_s }, AppModeKind::LaneRender, u"kit"_s },
         // A scene the lane does not draw is still its own: the lane refuses it in its words.
         { { u"larkwell"_s, u"--render-launch-kit-tokens-dark"_s, u"kit.png"_s }, AppModeKind::LaneRender, u"kit"_s },
-        // Another lane's word, a longer word, no look, or any other count: no lane has it.
-        { { u"larkwell"_s, u"--render-launch-kitchen-dark"_s, u"kit.png"_s }, AppModeKind::Application, {} },
-        { { u"larkwell"_s, u"--render-launch-kits-light"_s, u"kit.png"_s }, AppModeKind::Application, {} },
-        { { u"larkwell"_s, u"--render-launch-boards-dark"_s, u"b.png"_s }, AppModeKind::Application, {} },
+        // Another lane's word, a longer word or no look is no lane's flag (an unknown option);
+        // any other count of a lane's own flag launches.
+        { { u"larkwell"_s, u"--render-launch-kitchen-dark"_s, u"kit.png"_s }, AppModeKind::UsageError, {} },
+        { { u"larkwell"_s, u"--render-launch-kits-light"_s, u"kit.png"_s }, AppModeKind::UsageError, {} },
+        { { u"larkwell"_s, u"--render-launch-boards-dark"_s, u"b.png"_s }, AppModeKind::UsageError, {} },
         { { u"larkwell"_s, u"--render-launch-board-dark"_s, u"b.png"_s }, AppModeKind::LaneRender, u"board"_s },
         { { u"larkwell"_s, u"--render-launch-window-menu-out-max-light"_s, u"w.png"_s }, AppModeKind::LaneRender,
             u"window"_s },
@@ -364,7 +387,8 @@ TEST(AppModeTest, ARenderLaneTakesItsRequestsAfterTheChecksAndBeforeThePreviews)
             {} },
         { { u"larkwell"_s, u"--render-shell-platform-this-mac-devices"_s, u"f.png"_s, u"x"_s },
             AppModeKind::Application, {} },
-        { { u"larkwell"_s, u"--render-launch-kit"_s, u"kit.png"_s }, AppModeKind::Application, {} },
+        // Without its appearance the flag is no lane's: an unknown option.
+        { { u"larkwell"_s, u"--render-launch-kit"_s, u"kit.png"_s }, AppModeKind::UsageError, {} },
         { { u"larkwell"_s, u"--render-launch-kit-dark"_s }, AppModeKind::Application, {} },
         { { u"larkwell"_s, u"--render-launch-kit-dark"_s, u"kit.png"_s, u"x"_s }, AppModeKind::Application, {} },
         { { u"larkwell"_s, u"x"_s, u"--render-launch-kit-dark"_s, u"kit.png"_s }, AppModeKind::Application, {} },
@@ -426,9 +450,9 @@ TEST(AppModeTest, TheChecksAfterThePermissionReportHandOnTheirFileAndWhatToDraw)
         EXPECT_EQ(mode.kind, c.kind);
         EXPECT_EQ(mode.output, u"out/file"_s);
         EXPECT_EQ(mode.flag, c.rest);
-        // Names are whole: a longer flag is no check.
+        // Names are whole: a longer flag is no check but an unknown option.
         EXPECT_EQ(AppMode::decide({ u"larkwell"_s, c.flag + u"x"_s, u"out/file"_s }).kind,
-            c.kind == AppModeKind::RenderTour ? AppModeKind::RenderTour : AppModeKind::Application);
+            c.kind == AppModeKind::RenderTour ? AppModeKind::RenderTour : AppModeKind::UsageError);
     }
 }
 
@@ -451,10 +475,10 @@ TEST(AppModeTest, TheDictationChecksTakeExactlyTheirFiles)
         const AppMode mode = AppMode::decide({ u"larkwell"_s, c.flag, u"out/file"_s });
         EXPECT_EQ(mode.kind, c.kind);
         EXPECT_EQ(mode.output, u"out/file"_s);
-        // Any other count, or a longer flag, is no check: the launch has its turn.
+        // Any other count is no check: the launch has its turn. A longer flag is an unknown option.
         EXPECT_EQ(AppMode::decide({ u"larkwell"_s, c.flag }).kind, AppModeKind::Application);
         EXPECT_EQ(AppMode::decide({ u"larkwell"_s, c.flag, u"a"_s, u"b"_s }).kind, AppModeKind::Application);
-        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, c.flag + u"x"_s, u"out/file"_s }).kind, AppModeKind::Application);
+        EXPECT_EQ(AppMode::decide({ u"larkwell"_s, c.flag + u"x"_s, u"out/file"_s }).kind, AppModeKind::UsageError);
     }
 
     const AppMode cloud

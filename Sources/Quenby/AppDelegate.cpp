@@ -183,7 +183,8 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
     AgentShells::shared().setServices({ .terminal = terminalServices(), .binary = binary });
     AgentTerminals::shared().setServices({ .terminal = terminalServices(), .binary = binary });
     // The previews' pages come from the web engine when this executable has one.
-    m_webs = new AgentWebs(AgentWebs::Services { .pages = PreviewEngine::factory() }, this);
+    m_webs = new AgentWebs(
+        AgentWebs::Services { .pages = PreviewEngine::factory(), .pagesRefused = PreviewEngine::refusal() }, this);
     // Every page reads this computer from the shared model, so the live one is in place
     // before any window; it asks for a device client anew for every use.
     if (m_services.thisMac) {

@@ -136,6 +136,11 @@ void AgentWeb::setProblem(std::optional<QString> words)
 
 // ---- The web view ---------------------------------------------------------------------------
 
+std::optional<QString> AgentWeb::pagesRefused() const
+{
+    return m_registry.pagesRefused();
+}
+
 PreviewPage *AgentWeb::webView()
 {
     if (m_page)

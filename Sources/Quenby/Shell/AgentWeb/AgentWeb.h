@@ -90,6 +90,8 @@ public:
     [[nodiscard]] PreviewPage *page() const { return m_page.get(); }
     // The web view, made on first use; null when this build has no web engine.
     PreviewPage *webView();
+    // Why no web view will show a page here although an engine is installed; none otherwise.
+    [[nodiscard]] std::optional<QString> pagesRefused() const;
 
     // ---- Operations -------------------------------------------------------------------------
 

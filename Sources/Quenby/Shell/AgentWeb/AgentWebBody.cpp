@@ -503,7 +503,9 @@ void AgentWebBody::refreshArea()
     const bool message = shown == Area::message || (shown == Area::page && !m_host);
     if (message) {
         const bool hint = m_props.live && shown == Area::message;
-        m_message->setText(hint ? BrowserAddress::hint() : stillSentence());
+        // An engine that may not run says why, instead of the still page's sentence.
+        const std::optional<QString> refused = m_props.live && model ? model->pagesRefused() : std::nullopt;
+        m_message->setText(hint ? BrowserAddress::hint() : refused.value_or(stillSentence()));
     }
     m_message->setVisible(message);
 

@@ -39,6 +39,8 @@ public:
     {
         // Makes each preview's web view; empty or answering null: no web view, still pages.
         PreviewPageFactory pages;
+        // Why `pages` makes none although an engine is here, said where the page would be.
+        std::optional<QString> pagesRefused;
         // The wait after an agent page failed to load; empty means pauseFor.
         Sleep sleep;
         // Hears every refusal's code; null means PlanRefresh::shared().
@@ -55,6 +57,9 @@ public:
 
     // The model of that agent's page with that key, the same object until the page is closed.
     // A saved address seeds a new preview's first address; a model already there ignores it.
+    // Why no preview shows a page here, when the engine may not run; none otherwise.
+    [[nodiscard]] const std::optional<QString> &pagesRefused() const { return m_services.pagesRefused; }
+
     AgentWeb *model(const QString &agentPage, const QString &key, PlatformModel &platform,
         const std::optional<QString> &address);
     // Stops and forgets the page's model and its remembered address; an unknown page does

@@ -61,6 +61,18 @@ bool sandboxRefuses(bool root, bool sandboxSwitchedOff)
     return root && !sandboxSwitchedOff;
 }
 
+std::optional<QString> refusal(bool root, bool sandboxSwitchedOff, bool engine)
+{
+    if (!engine || !sandboxRefuses(root, sandboxSwitchedOff))
+        return std::nullopt;
+    return rootRefusal.toString();
+}
+
+std::optional<QString> refusal()
+{
+    return refusal(::geteuid() == 0, qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), available());
+}
+
 void install(PreviewPageFactory factory)
 {
     installedFactory() = std::move(factory);

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace quenby {
 
 // Whether this executable has a web engine for previews, and how to make a preview's page
@@ -36,6 +38,19 @@ void prepareApplication();
 // takes the process down, and pages of agents' machines are not shown without a sandbox
 // unless the person switched it off (QTWEBENGINE_DISABLE_SANDBOX).
 [[nodiscard]] bool sandboxRefuses(bool root, bool sandboxSwitchedOff);
+
+// Said in a web tab's page area when the engine is here but the sandbox refuses (run as
+// root), with what the person can do about it.
+inline constexpr QStringView rootRefusal = u"Pages from the agent’s machine can’t show while Larkwell runs as root: "
+                                           u"the web engine’s sandbox doesn’t start for root. To show them without "
+                                           u"it, start Larkwell with QTWEBENGINE_DISABLE_SANDBOX=1, only if you trust "
+                                           u"what the agent serves.";
+
+// Why no page will show although the engine is here: the sandbox refuses (`rootRefusal`);
+// none otherwise.
+[[nodiscard]] std::optional<QString> refusal(bool root, bool sandboxSwitchedOff, bool engine);
+// The same for this process.
+[[nodiscard]] std::optional<QString> refusal();
 
 // What AgentWebs::Services::pages is given at the composition root: the engine's pages, or
 // a factory that answers null without an engine (or where its sandbox refuses).

@@ -102,8 +102,9 @@ WebEnginePreviewPage::WebEnginePreviewPage(const QString &applicationName, QObje
     m_requests = std::make_unique<WebEnginePreviewRequests>(*this);
     m_profile->setUrlRequestInterceptor(m_requests.get());
     m_page = std::make_unique<WebEnginePreviewEnginePage>(m_profile.get(), *this);
-    // The host's surface shows through until the page paints its own.
-    m_page->setBackgroundColor(QColor(Qt::transparent));
+    // A page that sets no background of its own is drawn on white, as a browser draws it:
+    // its text assumes a white page, and would be dark on dark over the window's surface.
+    m_page->setBackgroundColor(Qt::white);
     m_view = new QWebEngineView();
     m_view->setPage(m_page.get());
 

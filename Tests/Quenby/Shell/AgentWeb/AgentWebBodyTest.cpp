@@ -3,6 +3,7 @@
 #include "Presentation/AgentWebWords.h"
 #include "Presentation/EmptyWords.h"
 #include "Shell/AgentWeb/AgentWebBackButton.h"
+#include "Shell/AgentWeb/PreviewEngine.h"
 #include "Shell/AgentWeb/AgentWebChip.h"
 #include "Shell/AgentWeb/AgentWebProblem.h"
 #include "Shell/AgentWeb/PreviewWebBox.h"
@@ -417,6 +418,22 @@ TEST_F(AgentWebBodyTest, WithoutAWebEngineAnOpenedPageShowsTheStillSentence)
     EXPECT_TRUE(shown(view.message()));
     EXPECT_EQ(view.message()->text(), AgentWebBody::stillSentence());
     EXPECT_FALSE(view.openAction()->isEnabled());
+}
+
+TEST_F(AgentWebBodyTest, AnEngineThatMayNotRunSaysWhyAndWhatToDo)
+{
+    AgentWebs refused(AgentWebs::Services { .pagesRefused = PreviewEngine::rootRefusal.toString() });
+    AgentWeb &preview = *refused.model(agent, u"web-1"_s, *model, std::nullopt);
+    startIdle(preview);
+    AgentWebBody &view = body(&preview, true);
+    view.submit(u"https://example.com/"_s);
+
+    EXPECT_EQ(view.area(), AgentWebBody::Area::page);
+    EXPECT_EQ(view.host(), nullptr);
+    EXPECT_TRUE(shown(view.message()));
+    EXPECT_EQ(view.message()->text(), PreviewEngine::rootRefusal.toString());
+    EXPECT_TRUE(view.message()->text().contains(u"QTWEBENGINE_DISABLE_SANDBOX=1"_s));
+    EXPECT_EQ(view.message()->textFormat(), Qt::PlainText);
 }
 
 TEST_F(AgentWebBodyTest, ComingOnScreenAgainShowsTheModelsAddress)

@@ -73,6 +73,11 @@ TEST(PreviewEngineTest, RunAsRootTheEngineIsLeftAloneUnlessItsSandboxWasSwitched
     EXPECT_FALSE(PreviewEngine::sandboxRefuses(true, true));
     EXPECT_FALSE(PreviewEngine::sandboxRefuses(false, false));
     EXPECT_FALSE(PreviewEngine::sandboxRefuses(false, true));
+    // Only an engine that is there and refused has a reason to give.
+    EXPECT_EQ(PreviewEngine::refusal(true, false, true), PreviewEngine::rootRefusal.toString());
+    EXPECT_EQ(PreviewEngine::refusal(true, false, false), std::nullopt);
+    EXPECT_EQ(PreviewEngine::refusal(true, true, true), std::nullopt);
+    EXPECT_EQ(PreviewEngine::refusal(false, false, true), std::nullopt);
 }
 
 TEST(PreviewEngineTest, APageWithoutADelegateCancelsAndOpensNothing)

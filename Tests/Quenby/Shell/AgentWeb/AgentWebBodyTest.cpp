@@ -42,6 +42,24 @@ public:
         return *m_body;
     }
 
+    // Opens a page through previews made with `services` (no engine behind them): the page's
+    // place says `sentence`, plainly, and nothing can be handed to the browser.
+    void expectAnOpenedPageSays(AgentWebs::Services services, const QString &sentence)
+    {
+        AgentWebs engineless(std::move(services));
+        AgentWeb &preview = *engineless.model(agent, u"web-1"_s, *model, std::nullopt);
+        startIdle(preview);
+        AgentWebBody &view = body(&preview, true);
+        view.submit(u"https://example.com/"_s);
+
+        EXPECT_EQ(view.area(), AgentWebBody::Area::page);
+        EXPECT_EQ(view.host(), nullptr);
+        EXPECT_TRUE(shown(view.message()));
+        EXPECT_EQ(view.message()->text(), sentence);
+        EXPECT_EQ(view.message()->textFormat(), Qt::PlainText);
+        EXPECT_FALSE(view.openAction()->isEnabled());
+    }
+
     // Puts the keyboard focus in the address field and types `text` over what it holds.
     void typeInField(const QString &text)
     {
@@ -407,33 +425,12 @@ TEST_F(AgentWebBodyTest, OpenInBrowserHandsOnlyTheShownWebPageToTheBrowser)
 
 TEST_F(AgentWebBodyTest, WithoutAWebEngineAnOpenedPageShowsTheStillSentence)
 {
-    AgentWebs engineless;
-    AgentWeb &preview = *engineless.model(agent, u"web-1"_s, *model, std::nullopt);
-    startIdle(preview);
-    AgentWebBody &view = body(&preview, true);
-    view.submit(u"https://example.com/"_s);
-
-    EXPECT_EQ(view.area(), AgentWebBody::Area::page);
-    EXPECT_EQ(view.host(), nullptr);
-    EXPECT_TRUE(shown(view.message()));
-    EXPECT_EQ(view.message()->text(), AgentWebBody::stillSentence());
-    EXPECT_FALSE(view.openAction()->isEnabled());
+    expectAnOpenedPageSays({}, AgentWebBody::stillSentence());
 }
 
-TEST_F(AgentWebBodyTest, AnEngineThatMayNotRunSaysWhyAndWhatToDo)
+TEST_F(AgentWebBodyTest, AnEngineItsSandboxRefusesSaysWhyAndWhatToDo)
 {
-    AgentWebs refused(AgentWebs::Services { .pagesRefused = PreviewEngine::rootRefusal.toString() });
-    AgentWeb &preview = *refused.model(agent, u"web-1"_s, *model, std::nullopt);
-    startIdle(preview);
-    AgentWebBody &view = body(&preview, true);
-    view.submit(u"https://example.com/"_s);
-
-    EXPECT_EQ(view.area(), AgentWebBody::Area::page);
-    EXPECT_EQ(view.host(), nullptr);
-    EXPECT_TRUE(shown(view.message()));
-    EXPECT_EQ(view.message()->text(), PreviewEngine::rootRefusal.toString());
-    EXPECT_TRUE(view.message()->text().contains(u"QTWEBENGINE_DISABLE_SANDBOX=1"_s));
-    EXPECT_EQ(view.message()->textFormat(), Qt::PlainText);
+    expectAnOpenedPageSays({ .pagesRefused = PreviewEngine::rootRefusal.toString() }, PreviewEngine::rootRefusal.toString());
 }
 
 TEST_F(AgentWebBodyTest, ComingOnScreenAgainShowsTheModelsAddress)

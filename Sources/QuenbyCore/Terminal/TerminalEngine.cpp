@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <variant>
 #include <vector>
 
@@ -42,6 +43,12 @@ constexpr int kEndPollMs = 10;
 // whose echo the person waits for. Output is never dropped, only read later.
 constexpr qint64 kTypingMs = 100;
 constexpr int kYieldMs = 4;
+// The most bytes handed to the state machine in one write: libvterm 0.1.4 takes a stack array
+// of four bytes for every byte left in a write each time it reads text, so one large feed
+// (a whole message, a file) would overflow the stack. Longer than any sequence the filter
+// hands on, so a piece is always cut outside one.
+constexpr qsizetype kMostWritten = 8 * 1024;
+static_assert(kMostWritten > TerminalStreamFilter::longestPassedString + 16);
 
 // The terminal typed into last, and since when.
 struct Typing
@@ -118,6 +125,107 @@ VTermKey vtermKey(TerminalKey key)
     return VTermKey(VTERM_KEY_FUNCTION(int(key) - int(TerminalKey::function1) + 1));
 }
 
+// Whether the state machine joins `character` to the character before it. libvterm keeps its
+// table of combining marks (an older Unicode's than Qt's) to itself, so a terminal of its own
+// is asked once for each block of characters, and the answers kept.
+class VTermMarkTable
+{
+public:
+    static bool combines(char32_t character)
+    {
+        static VTermMarkTable table;
+        const std::lock_guard<std::mutex> hold(table.m_lock);
+        const size_t block = size_t(character) / 64;
+        if (block >= table.m_asked.size())
+            return false;
+        if (!table.m_asked[block]) {
+            for (char32_t probe = char32_t(block * 64); probe < char32_t(block * 64 + 64); ++probe) {
+                if (table.joins(probe))
+                    table.m_marks[block] |= quint64(1) << (probe % 64);
+            }
+            table.m_asked[block] = true;
+        }
+        return (table.m_marks[block] >> (character % 64)) & 1;
+    }
+
+private:
+    VTermMarkTable()
+        : m_asked(0x110000 / 64, false)
+        , m_marks(0x110000 / 64, 0)
+        , m_vt(vterm_new(1, 8))
+    {
+        vterm_set_utf8(m_vt, 1);
+        VTermState *state = vterm_obtain_state(m_vt);
+        static const VTermStateCallbacks callbacks { .putglyph = &VTermMarkTable::putGlyph };
+        vterm_state_set_callbacks(state, &callbacks, this);
+        vterm_state_reset(state, 1);
+    }
+    ~VTermMarkTable() { vterm_free(m_vt); }
+
+    static int putGlyph(VTermGlyphInfo *info, VTermPos, void *user)
+    {
+        auto *self = static_cast<VTermMarkTable *>(user);
+        if (info->chars[0] == 'a')
+            self->m_joined = info->chars[1];
+        return 1;
+    }
+
+    bool joins(char32_t character)
+    {
+        // Controls, surrogates and what is no character never reach the state machine as text.
+        if (character < 0xa0 || (character >= 0xd800 && character < 0xe000))
+            return false;
+        QByteArray probe = "\ra";
+        probe.append(QString::fromUcs4(&character, 1).toUtf8());
+        m_joined = 0;
+        vterm_input_write(m_vt, probe.constData(), size_t(probe.size()));
+        return m_joined == character;
+    }
+
+    std::mutex m_lock;
+    std::vector<bool> m_asked;
+    std::vector<quint64> m_marks;
+    VTerm *m_vt = nullptr;
+    char32_t m_joined = 0;
+};
+
+// The character that starts at `bytes` (valid UTF-8, as the filter hands it on) and its length.
+std::pair<char32_t, int> decodedCharacter(const char *bytes, qsizetype size)
+{
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    const int length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+    if (length > size)
+        return { 0, 1 };
+    char32_t character = lead & (length == 1 ? 0x7f : length == 2 ? 0x1f : length == 3 ? 0x0f : 0x07);
+    for (int index = 1; index < length; ++index)
+        character = (character << 6) | (static_cast<unsigned char>(bytes[index]) & 0x3f);
+    return { character, length };
+}
+
+// Where the next piece of at most kMostWritten bytes ends: before an escape (every escape the
+// filter hands on starts a whole sequence but the one of a string's terminator), or else, as
+// the piece then holds text and controls after at most one short sequence, at the start of a
+// character near the end.
+qsizetype pieceEnd(const char *bytes, qsizetype size)
+{
+    if (size <= kMostWritten)
+        return size;
+    for (qsizetype at = kMostWritten; at > 0; --at) {
+        if (bytes[at] == '\x1b' && bytes[at + 1] != '\\')
+            return at;
+    }
+    qsizetype at = kMostWritten;
+    while (at > 1 && (static_cast<unsigned char>(bytes[at]) & 0xc0) == 0x80)
+        --at;
+    return at;
+}
+
+bool isTextByte(char byte)
+{
+    const auto c = static_cast<unsigned char>(byte);
+    return c >= 0x20 && c != 0x7f;
+}
+
 } // namespace
 
 struct TerminalEngine::Private
@@ -133,6 +241,9 @@ struct TerminalEngine::Private
     int columns = 80;
 
     TerminalStreamFilter filter;
+    // Whether what the state machine read last (of the filtered bytes and the marks) is part of
+    // a run of text: where it goes on, a combining mark joins the character before it.
+    bool inText = false;
     TerminalScreen screen;
     // Kept between reads, so their room is reused.
     QByteArray readBuffer;
@@ -142,6 +253,7 @@ struct TerminalEngine::Private
 
     TerminalEngine::Cursor cursor;
     MouseMode mouseMode = MouseMode::none;
+    bool reverseVideo = false;
     QString title;
     QString directory;
 
@@ -339,6 +451,9 @@ struct TerminalEngine::Private
         case VTERM_PROP_ALTSCREEN:
             self->screen.setAltScreen(value->boolean != 0);
             break;
+        case VTERM_PROP_REVERSE:
+            self->reverseVideo = value->boolean != 0;
+            break;
         case VTERM_PROP_MOUSE:
             self->mouseMode = value->number == VTERM_PROP_MOUSE_CLICK ? MouseMode::click
                 : value->number == VTERM_PROP_MOUSE_DRAG              ? MouseMode::drag
@@ -416,7 +531,7 @@ struct TerminalEngine::Private
             ++length;
         const QByteArray one = QString::fromUcs4(reinterpret_cast<const char32_t *>(characters), length).toUtf8();
         const QByteArray all = one.repeated(times);
-        vterm_input_write(vt, all.constData(), size_t(all.size()));
+        write(all.constData(), all.size(), false);
     }
 
     // Plain text drawn here rather than a character at a time by the state machine, which is
@@ -470,6 +585,7 @@ struct TerminalEngine::Private
         vterm_state_get_cursorpos(state, &position);
         vterm_input_write(vt, "\x1b[r", 3);
         placeCursor(position.row, position.col);
+        inText = false;
         filter.marginsReset();
     }
 
@@ -478,6 +594,10 @@ struct TerminalEngine::Private
     {
         if (const auto *repetition = std::get_if<TerminalStreamFilter::Repeat>(&mark.action)) {
             repeat(repetition->count);
+            return;
+        }
+        if (std::holds_alternative<TerminalStreamFilter::UnknownQuery>(mark.action)) {
+            outgoing.append("\x1bP0$r\x1b\\");
             return;
         }
         const TerminalOscEvent &event = std::get<TerminalOscEvent>(mark.action);
@@ -507,42 +627,45 @@ struct TerminalEngine::Private
         }
     }
 
-    // The state machine joins a combining mark to the character before it only within one
-    // run of text it reads: a mark that starts a write (the rest of a read cut after the
-    // character, or text after a command handled here) would be lost. Such marks are joined
-    // here, as the state machine would have joined them; a cell keeps one mark, so the others
-    // go as they would there.
-    void write(const char *bytes, qsizetype size)
+    // Filtered bytes to the state machine, in pieces of a bounded size. Read whole, the
+    // state machine joins a combining mark to the character before it in the same run of
+    // text, but at the start of a write only when the cursor stands just after that character:
+    // after one in the last column it drops the mark. So where a run of text goes on across
+    // writes (a read cut inside it, a piece's end), such marks are joined here, as a whole
+    // write would have joined them; elsewhere the state machine decides, as it would have.
+    // `continuesText`: whether the filtered byte before these is part of a run of text.
+    void write(const char *bytes, qsizetype size, bool continuesText)
     {
-        qsizetype skipped = 0;
-        while (skipped < size && static_cast<unsigned char>(bytes[skipped]) >= 0xc0) {
-            const auto lead = static_cast<unsigned char>(bytes[skipped]);
-            const int length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
-            if (skipped + length > size)
-                break;
-            char32_t mark = lead & (length == 2 ? 0x1f : length == 3 ? 0x0f : 0x07);
-            for (int index = 1; index < length; ++index)
-                mark = (mark << 6) | (static_cast<unsigned char>(bytes[skipped + index]) & 0x3f);
-            const QChar::Category category = QChar::category(mark);
-            if (category != QChar::Mark_NonSpacing && category != QChar::Mark_Enclosing)
-                break;
-            if (!joinMark(mark))
-                break;
-            skipped += length;
+        while (size > 0) {
+            const qsizetype piece = pieceEnd(bytes, size);
+            const qsizetype skipped = continuesText ? joinedMarks(bytes, piece) : 0;
+            if (piece > skipped)
+                vterm_input_write(vt, bytes + skipped, size_t(piece - skipped));
+            continuesText = isTextByte(bytes[piece - 1]);
+            bytes += piece;
+            size -= piece;
         }
-        if (size > skipped)
-            vterm_input_write(vt, bytes + skipped, size_t(size - skipped));
     }
 
-    bool joinMark(char32_t mark)
+    // How many bytes of combining marks at the start of `bytes` were joined to the last
+    // character drawn, in the last column.
+    qsizetype joinedMarks(const char *bytes, qsizetype size)
     {
+        if (static_cast<unsigned char>(bytes[0]) < 0xc0 || screen.lastRow() < 0)
+            return 0;
         VTermPos position;
         vterm_state_get_cursorpos(state, &position);
-        const bool after = position.row == screen.lastRow() && position.col == screen.lastColumn() + screen.lastWidth();
-        if ((!after && !waitingToWrap(position)) || screen.lastRow() < 0)
-            return false;
-        screen.addMark(screen.lastRow(), screen.lastColumn(), mark);
-        return true;
+        if (!waitingToWrap(position))
+            return 0;
+        qsizetype skipped = 0;
+        while (skipped < size) {
+            const auto [mark, length] = decodedCharacter(bytes + skipped, size - skipped);
+            if (mark < 0x80 || !VTermMarkTable::combines(mark))
+                break;
+            screen.addMark(screen.lastRow(), screen.lastColumn(), mark);
+            skipped += length;
+        }
+        return skipped;
     }
 
     void feed(QByteArrayView bytes)
@@ -553,18 +676,26 @@ struct TerminalEngine::Private
         filter.filter(bytes, filtered, marks);
         qsizetype done = 0;
         for (const TerminalStreamFilter::Mark &mark : std::as_const(marks)) {
+            // A mark follows: what the run of text is after these bytes is set below.
             if (mark.at > done)
-                write(filtered.constData() + done, mark.at - done);
+                write(filtered.constData() + done, mark.at - done, inText);
             done = mark.at;
-            if (const auto *plain = std::get_if<TerminalStreamFilter::PlainText>(&mark.action))
+            if (const auto *plain = std::get_if<TerminalStreamFilter::PlainText>(&mark.action)) {
                 done += drawPlain(filtered.constData() + mark.at, plain->length);
-            else if (std::holds_alternative<TerminalStreamFilter::CursorRestored>(mark.action))
+                inText = true;
+                continue;
+            }
+            // Every other mark stands for a sequence: the run of text, if any, ended.
+            inText = false;
+            if (std::holds_alternative<TerminalStreamFilter::CursorRestored>(mark.action))
                 keepCursorOnScreen();
             else
                 apply(mark);
         }
-        if (filtered.size() > done)
-            write(filtered.constData() + done, filtered.size() - done);
+        if (filtered.size() > done) {
+            write(filtered.constData() + done, filtered.size() - done, inText);
+            inText = filter.endsInText();
+        }
         flush();
     }
 
@@ -877,6 +1008,10 @@ TerminalEngine::Cursor TerminalEngine::cursor() const
 bool TerminalEngine::altScreen() const
 {
     return d->screen.altScreen();
+}
+bool TerminalEngine::reverseVideo() const
+{
+    return d->reverseVideo;
 }
 bool TerminalEngine::bracketedPaste() const
 {

@@ -95,6 +95,9 @@ public:
 
     [[nodiscard]] Cursor cursor() const;
     [[nodiscard]] bool altScreen() const;
+    // The program asked for the whole screen in reverse video (DECSCNM, the visual bell):
+    // the default colours change places.
+    [[nodiscard]] bool reverseVideo() const;
     [[nodiscard]] bool bracketedPaste() const;
     [[nodiscard]] MouseMode mouseMode() const;
     [[nodiscard]] QString title() const;

@@ -65,6 +65,21 @@ bool isControl(unsigned char c)
     return c < 0x20;
 }
 
+// A string's body as valid UTF-8 without encoded C1 controls: what is not is U+FFFD.
+QByteArray validText(QByteArrayView body)
+{
+    const bool plain
+        = std::all_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (plain)
+        return body.toByteArray();
+    QString text = QString::fromUtf8(body);
+    for (QChar &c : text) {
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9f)
+            c = QChar::ReplacementCharacter;
+    }
+    return text.toUtf8();
+}
+
 } // namespace
 
 void TerminalStreamFilter::filter(QByteArrayView bytes, QByteArray &output, QList<Mark> &marks)
@@ -169,6 +184,8 @@ void TerminalStreamFilter::ascii(const char *data, qsizetype size, QByteArray &o
         if (end - i >= shortestPlainText && !m_fancy && !m_insert)
             marks.append({ output.size(), PlainText { end - i } });
         output.append(data + i, end - i);
+        if (end > i)
+            m_endsInText = true;
         if (end < size)
             control(static_cast<unsigned char>(data[end]), output);
         i = end + 1;
@@ -181,6 +198,7 @@ void TerminalStreamFilter::control(unsigned char c, QByteArray &output)
     if (c == 0x0e)
         m_fancy = true;
     output.append(char(c));
+    m_endsInText = false;
 }
 
 void TerminalStreamFilter::utf8Byte(unsigned char c, QByteArray &output)
@@ -196,6 +214,7 @@ void TerminalStreamFilter::utf8Byte(unsigned char c, QByteArray &output)
             // A byte that starts no character: a stray continuation, an overlong start, a
             // raw C1 control.
             output.append(kReplacement);
+            m_endsInText = true;
             return;
         }
         m_utf8[0] = c;
@@ -232,6 +251,7 @@ void TerminalStreamFilter::utf8Byte(unsigned char c, QByteArray &output)
     if (m_utf8Have < m_utf8Need)
         return;
     m_utf8Have = 0;
+    m_endsInText = true;
     // U+0080 to U+009F are C1 controls; the emulator would act on them (and move the cursor
     // off the screen).
     if (m_utf8Need == 2 && m_utf8[0] == 0xc2 && m_utf8[1] <= 0x9f) {
@@ -247,6 +267,7 @@ void TerminalStreamFilter::abandonCharacter(QByteArray &output)
         return;
     m_utf8Have = 0;
     output.append(kReplacement);
+    m_endsInText = true;
 }
 
 void TerminalStreamFilter::startSequence()
@@ -328,6 +349,7 @@ void TerminalStreamFilter::escape(unsigned char c, QByteArray &output, QList<Mar
         output.append(char(kEscape));
         output.append(m_markers);
         output.append(char(c));
+        m_endsInText = false;
         finishEscape(c, output, marks);
     }
     m_state = State::ground;
@@ -337,7 +359,9 @@ void TerminalStreamFilter::finishEscape(unsigned char final, QByteArray &output,
 {
     if (m_markers.isEmpty()) {
         if (final == 'c') {
-            // RIS, the full reset, ends bracketed paste with everything else.
+            // RIS, the full reset, ends bracketed paste with everything else. The emulator's own
+            // reset leaves the screen in reverse video (DECSCNM): that ends here too.
+            output.append("\x1b[?5l");
             m_bracketedPaste = false;
             m_fancy = false;
             m_insert = false;
@@ -476,6 +500,7 @@ void TerminalStreamFilter::finishCsi(unsigned char final, QByteArray &output, QL
     end = std::copy(m_intermediates.cbegin(), m_intermediates.cend(), end);
     *end++ = char(final);
     output.append(sequence, end - sequence);
+    m_endsInText = false;
     if (restores)
         marks.append({ output.size(), CursorRestored {} });
 }
@@ -502,14 +527,22 @@ void TerminalStreamFilter::string(unsigned char c, QByteArray &output, QList<Mar
 void TerminalStreamFilter::finishString(QByteArray &output, QList<Mark> &marks)
 {
     const State state = m_state == State::stringEscape ? m_stringState : m_state;
-    if (m_overflow)
-        return;
-    if (state == State::osc) {
+    if (state == State::osc && !m_overflow) {
         finishOsc(output, marks);
     } else if (state == State::dcs && m_command.startsWith("$q")) {
+        // The settings the emulator reports soundly; any other is answered by the terminal.
+        static constexpr const char *kAnswered[] = { "$qm", "$qr", "$qs", "$q q", "$q\"q" };
+        const bool answered = !m_overflow
+            && std::any_of(
+                std::begin(kAnswered), std::end(kAnswered), [this](const char *query) { return m_command == query; });
+        if (!answered) {
+            marks.append({ output.size(), UnknownQuery {} });
+            return;
+        }
         output.append("\x1bP");
         output.append(m_command);
         output.append("\x1b\\");
+        m_endsInText = false;
     }
 }
 
@@ -523,10 +556,14 @@ void TerminalStreamFilter::finishOsc(QByteArray &output, QList<Mark> &marks)
     const qsizetype at = output.size();
     if (number == "0" || number == "1" || number == "2") {
         // Titles: the emulator's own.
-        if (m_command.size() <= longestPassedString) {
+        const QByteArray title = validText(rest);
+        if (separator + 1 + title.size() <= longestPassedString) {
             output.append("\x1b]");
-            output.append(m_command);
+            output.append(number);
+            output.append(';');
+            output.append(title);
             output.append(char(kBell));
+            m_endsInText = false;
         }
     } else if (number == "7") {
         if (const std::optional<QString> directory = localDirectory(rest))

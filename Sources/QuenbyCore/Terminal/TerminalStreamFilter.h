@@ -13,12 +13,12 @@ namespace quenby {
 // Stands between a terminal program's output and the emulator (libvterm 0.1.4), which corrupts
 // memory, loops or drops text on input it does not bound: every sequence is read here and
 // handed on whole, in one plain form, or kept back. What reaches the emulator is valid UTF-8
-// without encoded C1 controls (shown as U+FFFD instead), escape sequences with at most
-// `mostParameters` parameters of at most `largestParameter`, and only the strings it acts on
-// (titles, the settings query). A character or sequence split between two reads is kept until
-// the rest comes. What the emulator does not do, or does unsoundly, comes out as marks at
-// their place in the stream: the working directory (OSC 7), links (OSC 8), clipboard requests
-// (OSC 52) and REP, the repetition of the last character.
+// without encoded C1 controls (shown as U+FFFD instead), in text and in titles alike, escape
+// sequences with at most `mostParameters` parameters of at most `largestParameter`, and only
+// the strings it acts on soundly: titles (OSC 0, 1 and 2) and the settings queries (DECRQSS)
+// it answers. A character or sequence split between two reads is kept until the rest comes. What the emulator does not
+// do, or does unsoundly, comes out as marks at their place in the stream: the working directory (OSC 7), links (OSC 8),
+// clipboard requests (OSC 52), REP, the repetition of the last character, and settings queries it does not know.
 class TerminalStreamFilter
 {
 public:
@@ -56,6 +56,12 @@ public:
     {
         friend bool operator==(const CursorRestored &, const CursorRestored &) = default;
     };
+    // A settings query (DECRQSS) for a setting the emulator does not report: the terminal says
+    // it is not known (the emulator's own answer reads a length as a string).
+    struct UnknownQuery
+    {
+        friend bool operator==(const UnknownQuery &, const UnknownQuery &) = default;
+    };
     // Runs shorter than this go to the emulator: drawing them apart would save nothing.
     static constexpr qsizetype shortestPlainText = 8;
 
@@ -63,7 +69,7 @@ public:
     {
         // Offset in the filtered bytes: the bytes before it are read by the emulator first.
         qsizetype at = 0;
-        std::variant<TerminalOscEvent, Repeat, PlainText, CursorRestored> action;
+        std::variant<TerminalOscEvent, Repeat, PlainText, CursorRestored, UnknownQuery> action;
         friend bool operator==(const Mark &, const Mark &) = default;
     };
 
@@ -76,6 +82,9 @@ public:
     // screen that shrinks, so the terminal resets them first.
     [[nodiscard]] bool marginsSet() const { return m_margins; }
     void marginsReset() { m_margins = false; }
+    // Whether the last byte handed on is part of a character, not of a control or a sequence:
+    // a combining mark handed on next continues that run of text.
+    [[nodiscard]] bool endsInText() const { return m_endsInText; }
 
 private:
     enum class State { ground, escape, escapeIntermediate, csi, csiIgnore, osc, dcs, ignoredString, stringEscape };
@@ -124,6 +133,7 @@ private:
     bool m_fancy = false;
     bool m_insert = false;
     bool m_margins = false;
+    bool m_endsInText = false;
 };
 
 } // namespace quenby

@@ -26,7 +26,10 @@ constexpr uint32_t kContinuation = 0xffffffff;
 // The two-cell characters the inputs draw (one outside the basic plane, four bytes in
 // UTF-8), so the reference knows them from a narrow character libvterm reports two cells wide.
 constexpr std::array<char32_t, 8> kTwoCell { U'世', U'界', U'中', U'文', U'한', U'국', U'ア', U'𠮷' };
-constexpr std::array<char32_t, 4> kMarks { 0x0301, 0x0308, 0x0323, 0x0332 };
+// Marks libvterm's table holds, and beside them U+1AB0 and U+1DE7, which are marks to Qt but
+// newer than that table (so characters of their own there), and U+1161, a Hangul vowel that
+// joins there though Qt has it for a letter.
+constexpr std::array<char32_t, 7> kMarks { 0x0301, 0x0308, 0x0323, 0x0332, 0x1AB0, 0x1DE7, 0x1161 };
 
 bool twoCell(uint32_t character)
 {
@@ -392,12 +395,13 @@ private:
         void (InputWriter::*write)();
     };
 
-    static const std::array<Piece, 13> &pieces()
+    static const std::array<Piece, 14> &pieces()
     {
-        static const std::array<Piece, 13> table { {
+        static const std::array<Piece, 14> table { {
             { 30, &InputWriter::text },
             { 12, &InputWriter::twoCellText },
             { 4, &InputWriter::markedLetter },
+            { 1, &InputWriter::loneMark },
             { 16, &InputWriter::control },
             { 10, &InputWriter::cursorMove },
             { 5, &InputWriter::erase },
@@ -450,13 +454,21 @@ private:
                 m_out.append(utf8(kTwoCell[size_t(below(int(kTwoCell.size())))]));
             else
                 m_out.append(char('a' + below(26)));
+            if (below(8) == 0)
+                loneMark();
         }
     }
 
     void markedLetter()
     {
         m_out.append(char('a' + below(26)));
-        for (int count = 1 + below(2); count > 0; --count)
+        loneMark();
+    }
+
+    // After a letter, or after whatever came before: a control, a sequence, another mark.
+    void loneMark()
+    {
+        for (int count = 1 + below(3); count > 0; --count)
             m_out.append(utf8(kMarks[size_t(below(int(kMarks.size())))]));
     }
 
@@ -750,7 +762,35 @@ std::optional<std::string> halfCharacter(const TerminalEngine &engine)
     return std::nullopt;
 }
 
-// Runs the scripts of `count` seeds from `firstSeed`; reports the first few that differ.
+// The reads a terminal may get of `bytes`: cut anywhere, inside characters and sequences, and
+// more often just before a combining mark.
+std::vector<QByteArray> reads(const QByteArray &bytes, quint32 seed)
+{
+    std::mt19937 random(seed);
+    std::vector<QByteArray> pieces;
+    qsizetype from = 0;
+    for (qsizetype at = 1; at < bytes.size(); ++at) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const bool beforeMark = lead == 0xcc || lead == 0xe1;
+        if (random() % (beforeMark ? 3 : 40) == 0) {
+            pieces.push_back(bytes.sliced(from, at - from));
+            from = at;
+        }
+    }
+    pieces.push_back(bytes.sliced(from));
+    return pieces;
+}
+
+std::string describe(const std::vector<QByteArray> &pieces)
+{
+    std::string out = "read as";
+    for (const QByteArray &piece : pieces)
+        out += " " + std::to_string(piece.size());
+    return out + " bytes\n";
+}
+
+// Runs the scripts of `count` seeds from `firstSeed`; reports the first few that differ. The
+// engine reads each chunk in pieces cut anywhere; libvterm's screen reads it whole.
 void compareScripts(quint32 firstSeed, int count, bool twoCells)
 {
     int failures = 0;
@@ -759,13 +799,16 @@ void compareScripts(quint32 firstSeed, int count, bool twoCells)
         const TerminalConfig config;
         TerminalEngine engine(config, made.rows, made.columns);
         ReferenceScreen reference(config, made.rows, made.columns);
+        std::vector<QByteArray> pieces;
         for (size_t step = 0; step < made.steps.size(); ++step) {
             const Step &next = made.steps[step];
             if (next.bytes.isEmpty()) {
                 engine.resize(next.rows, next.columns);
                 reference.resize(next.rows, next.columns);
             } else {
-                engine.feed(next.bytes);
+                pieces = reads(next.bytes, seed * 31 + quint32(step));
+                for (const QByteArray &piece : pieces)
+                    engine.feed(piece);
                 reference.feed(next.bytes);
             }
             std::optional<std::string> found = difference(engine, reference);
@@ -773,7 +816,7 @@ void compareScripts(quint32 firstSeed, int count, bool twoCells)
             if (!found && twoCells)
                 found = halfCharacter(engine);
             if (found) {
-                ADD_FAILURE() << "after step " << step + 1 << " of " << describe(made) << *found;
+                ADD_FAILURE() << "after step " << step + 1 << " of " << describe(made) << describe(pieces) << *found;
                 ++failures;
                 break;
             }

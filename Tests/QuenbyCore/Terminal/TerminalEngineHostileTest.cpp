@@ -321,6 +321,46 @@ std::vector<Entry> corpus()
                 EXPECT_EQ(engine.columns(), TerminalEngine::smallestColumns);
                 EXPECT_EQ(readable(engine.lineText(engine.screenTop())), readable(u"世"_s));
             } },
+        // Combining marks show the same wherever a read is cut: joined as libvterm's own table
+        // joins them (U+1AB0 is newer than it, so it takes a cell of its own; the Hangul vowel
+        // U+1161 is not a mark to Qt, but joins there), the first mark kept when a later one
+        // comes after an escape, and joined to a character in the last column.
+        { "MarkNewerThanTheEmulatorsTable", { 24, 80 }, { utf8(u"a\u1AB0b"_s) }, nullptr,
+            [](TerminalEngine &engine) { EXPECT_EQ(engine.cursor().column, 3); } },
+        { "MarksThenAnEscapeThenAMark", { 24, 80 }, { utf8(u"a\u0301\u0308\x1b[m\u0323b"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop(), 0).text[1], U'\u0301');
+                EXPECT_EQ(engine.cursor().column, 2);
+            } },
+        { "MarkAfterTheLastColumn", { 3, 5 }, { utf8(u"abcde\u0301\u0308f"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop(), 4).text[1], U'\u0301');
+                EXPECT_EQ(readable(engine.screenText()), readable(u"abcde\u0301\nf"_s));
+                EXPECT_EQ(engine.cursor().row, 1);
+            } },
+        { "MarkEndsAReadAtTheLastColumn", { 3, 5 }, { utf8(u"abcde\u0301"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop(), 4).text[1], U'\u0301');
+                EXPECT_EQ(engine.cursor().row, 0);
+                EXPECT_EQ(engine.cursor().column, 4);
+            } },
+        // After an escape the emulator drops a mark that would join a character in the last
+        // column, cut or not.
+        { "MarkAfterAnEscapeAtTheLastColumn", { 3, 5 }, { utf8(u"abcde\x1b[1m\u0301f"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop(), 4).text[1], 0U);
+                EXPECT_EQ(readable(engine.screenText()), readable(u"abcde\nf"_s));
+            } },
+        { "WideCharacterAndMarkInTheLastColumns", { 3, 6 }, { utf8(u"abcd世\u0301x"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop(), 4).text[1], U'\u0301');
+                EXPECT_EQ(readable(engine.screenText()), readable(u"abcd世\u0301\nx"_s));
+            } },
+        { "HangulVowelInTheLastColumns", { 3, 4 }, { utf8(u"ab\u1100\u1161x"_s) }, nullptr,
+            [](TerminalEngine &engine) {
+                EXPECT_EQ(engine.cell(engine.screenTop(), 2).text[1], U'\u1161');
+                EXPECT_EQ(engine.cursor().row, 1);
+            } },
         { "NarrowestScreenFromTheStart", { 1, 1 }, { utf8(u"世\r\nab"_s) }, nullptr,
             [](TerminalEngine &engine) {
                 EXPECT_GE(engine.rows(), TerminalEngine::smallestRows);
@@ -382,6 +422,37 @@ TEST_P(TerminalEngineHostileTest, ShowsTheSameWholeOrInPieces)
 
 INSTANTIATE_TEST_SUITE_P(Corpus, TerminalEngineHostileTest, testing::ValuesIn(corpus()),
     [](const testing::TestParamInfo<Entry> &info) { return info.param.name; });
+
+// A whole message or file in one feed: libvterm takes stack in proportion to what is left of a
+// write each time it reads text, and overflowed it at some 2.3 MB. One feed shows as the same
+// bytes read 16 KB at a time do.
+TEST(TerminalEngineHostileTest, OneFeedOfMegabytesShowsAsItsReadsWould)
+{
+    constexpr qsizetype kMegabyte = 1024 * 1024;
+    const QByteArray coloured("\x1b[1;31;48;2;10;20;30mx\x1b[0m");
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] {
+        { "colour changes", coloured.repeated(3 * kMegabyte / coloured.size()) },
+        { "two-cell characters", utf8(u"中"_s).repeated(5 * kMegabyte / 2 / 3) },
+        { "one letter and its marks", QByteArray("a") + utf8(u"\u0301"_s).repeated(kMegabyte / 2) },
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.name);
+        TerminalEngine whole(cappedConfig(), 24, 80);
+        whole.feed(item.bytes);
+        ASSERT_TRUE(sound(whole));
+        TerminalEngine reads(cappedConfig(), 24, 80);
+        for (qsizetype done = 0; done < item.bytes.size(); done += 16 * 1024)
+            reads.feed(
+                QByteArrayView(item.bytes).sliced(done, std::min<qsizetype>(16 * 1024, item.bytes.size() - done)));
+        EXPECT_EQ(shown(whole), shown(reads));
+        EXPECT_FALSE(whole.screenText().isEmpty());
+    }
+}
 
 // Requests to write the clipboard only become signals: each is handed on once the event loop
 // runs, and none is left waiting in the engine or shows on the screen.

@@ -198,6 +198,30 @@ TEST(TerminalEngineTest, BracketedPasteFollowsTheProgramsMode)
     EXPECT_TRUE(terminal.shows(u"^[[201~"_s));
 }
 
+// The emulator's own answer to a query it does not know reads a length as a string: the
+// terminal answers those itself, in order with the emulator's answers.
+TEST(TerminalEngineTest, SettingsQueriesAreAnswered)
+{
+    LiveTerminal terminal;
+    ASSERT_TRUE(terminal.start(u"stty raw -echo; printf 'go\\n\\033P$q\\276\\033\\\\\\033P$qmP$qm\\033\\\\\\033\\\\"
+                               u"\\033P$qr\\033\\\\'; head -c 26 | cat -v"_s));
+    ASSERT_TRUE(terminal.shows(u"go"_s));
+    EXPECT_TRUE(terminal.shows(u"^[P0$r^[\\^[P0$r^[\\^[P1$r1;24r^[\\"_s));
+}
+
+TEST(TerminalEngineTest, ReverseVideoFollowsTheProgram)
+{
+    TerminalEngine engine(TerminalConfig {}, 24, 80);
+    EXPECT_FALSE(engine.reverseVideo());
+    engine.feed("\x1b[?5h");
+    EXPECT_TRUE(engine.reverseVideo());
+    engine.feed("\x1b[?5l");
+    EXPECT_FALSE(engine.reverseVideo());
+    engine.feed("\x1b[?5h\x1b"
+                "c");
+    EXPECT_FALSE(engine.reverseVideo());
+}
+
 TEST(TerminalEngineTest, TypedArithmeticInAShell)
 {
     LiveTerminal terminal;

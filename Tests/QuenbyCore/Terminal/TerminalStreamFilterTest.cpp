@@ -14,8 +14,12 @@ void PrintTo(const TerminalStreamFilter::Mark &mark, std::ostream *out)
         *out << "osc " << int(event->kind) << " '" << event->text.toStdString() << "'";
     else if (const auto *repeat = std::get_if<TerminalStreamFilter::Repeat>(&mark.action))
         *out << "repeat " << repeat->count;
+    else if (const auto *plain = std::get_if<TerminalStreamFilter::PlainText>(&mark.action))
+        *out << "plain " << plain->length;
+    else if (std::holds_alternative<TerminalStreamFilter::UnknownQuery>(mark.action))
+        *out << "unknown query";
     else
-        *out << "plain " << std::get<TerminalStreamFilter::PlainText>(mark.action).length;
+        *out << "cursor restored";
     *out << " @" << mark.at;
 }
 
@@ -247,6 +251,37 @@ TEST(TerminalStreamFilterTest, TextReachesTheEmulatorAsValidUtf8WithoutC1Control
     for (const Case &item : cases) {
         SCOPED_TRACE(item.input.toHex().toStdString());
         EXPECT_EQ(filtered(item.input).bytes, item.passed);
+    }
+}
+
+// Titles are held to the promise text is held to; only the settings queries the emulator
+// answers soundly reach it, and the others are marked for the terminal to answer.
+TEST(TerminalStreamFilterTest, StringsReachTheEmulatorValidAndOnlyWhereItAnswersSoundly)
+{
+    const QByteArray replacement = "\xEF\xBF\xBD";
+    const Mark unknown { 0, TerminalStreamFilter::UnknownQuery {} };
+    struct Case
+    {
+        QByteArray input;
+        QByteArray passed;
+        QList<Mark> marks;
+    };
+    const QList<Case> cases {
+        { "\x1b]2;\xA9\x07", "\x1b]2;" + replacement + "\x07", {} },
+        { "\x1b]0;\xC2\x9D\x07", "\x1b]0;" + replacement + "\x07", {} }, // an encoded C1 control (OSC)
+        { "\x1b]1;t\xC3\xA9 \xE4\xB8\x96\x1b\\", "\x1b]1;t\xC3\xA9 \xE4\xB8\x96\x07", {} },
+        { "\x1b]2;\xED\xA0\x80\x07", "\x1b]2;" + replacement.repeated(3) + "\x07", {} }, // a surrogate
+        { "\x1bP$qm\x1b\\", "\x1bP$qm\x1b\\", {} }, { "\x1bP$qr\x1b\\", "\x1bP$qr\x1b\\", {} },
+        { "\x1bP$q q\x1b\\", "\x1bP$q q\x1b\\", {} }, { "\x1bP$q\"q\x1b\\", "\x1bP$q\"q\x1b\\", {} },
+        { "\x1bP$q\xBE\x1b\\", "", { unknown } }, { "\x1bP$qmP$qm\x1b\\\x1b\\", "", { unknown } },
+        { "x\x1bP$qz\x1b\\y", "xy", { { 1, TerminalStreamFilter::UnknownQuery {} } } },
+        { "\x1bP$q" + QByteArray(100, 'm') + "\x1b\\", "", { unknown } }, // overlong: still answered
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.input.toHex().toStdString());
+        const Filtered result = filtered(item.input);
+        EXPECT_EQ(result.bytes, item.passed);
+        EXPECT_EQ(result.marks, item.marks);
     }
 }
 

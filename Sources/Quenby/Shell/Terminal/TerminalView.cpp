@@ -374,8 +374,9 @@ void TerminalView::paintEvent(QPaintEvent *)
     ++m_paints;
     m_sincePaint.restart();
     const TerminalConfig::Colors &colors = m_props.config.colors;
-    const QColor background = rgb(colors.background);
-    const QColor foreground = rgb(colors.foreground);
+    const bool reversed = m_engine->reverseVideo();
+    const QColor background = rgb(reversed ? colors.foreground : colors.background);
+    const QColor foreground = rgb(reversed ? colors.background : colors.foreground);
     const QColor selection = rgb(colors.selection);
     QPainter painter(this);
     painter.fillRect(rect(), background);

@@ -4,11 +4,13 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <unicode/uregex.h>
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -70,18 +72,6 @@ public:
         while (U_SUCCESS(status) && uregex_findNext(m_regex.get(), &status))
             hits.append(current());
         return hits;
-    }
-
-    // The match that starts at the very start of the text, if any: for patterns anchored
-    // there, without trying every later position.
-    [[nodiscard]] std::optional<CleanupSpan> atStart()
-    {
-        if (!m_regex)
-            return std::nullopt;
-        UErrorCode status = U_ZERO_ERROR;
-        if (!uregex_lookingAt(m_regex.get(), 0, &status) || U_FAILURE(status))
-            return std::nullopt;
-        return current();
     }
 
     [[nodiscard]] std::optional<CleanupSpan> first()
@@ -149,13 +139,6 @@ private:
     return pieces;
 }
 
-// The text with the match of a pattern anchored at its start (if any) removed.
-[[nodiscard]] QString withoutLeading(const char16_t *pattern, const QString &text)
-{
-    const std::optional<CleanupSpan> span = CleanupMatcher(pattern, plainMatch, text).atStart();
-    return span ? text.mid(span->end) : text;
-}
-
 // The text with its first match (if any) replaced by nothing.
 [[nodiscard]] QString withoutFirst(const char16_t *pattern, const QString &text, uint32_t flags = plainMatch)
 {
@@ -177,9 +160,12 @@ private:
     return kept;
 }
 
-// The patterns, exactly as the rules define them.
+// The patterns, exactly as the rules define them, but for one bound: an address's local part
+// starts where a run of its characters starts. Left free, the search would read the whole run
+// again from each of its characters (a long run without spaces, as Thai, Chinese or digits
+// are written, cost its square); a match that starts inside a run starts at the run's start too.
 constexpr const char16_t *protectedSpan =
-    uR"re("[^"\n]*(?:"|$)|“[^”\n]*(?:”|$)|(?<!\w)'[^'\n]*'(?!\w)|‘[^’\n]*’|`[^`]*(?:`|$)|(?:https?://|www\.)[^\s<>]+|[\w.+-]+@[\w.-]+\.[a-zA-Z]{2,})re";
+    uR"re("[^"\n]*(?:"|$)|“[^”\n]*(?:”|$)|(?<!\w)'[^'\n]*'(?!\w)|‘[^’\n]*’|`[^`]*(?:`|$)|(?:https?://|www\.)[^\s<>]+|(?<![\w.+-])[\w.+-]+@[\w.-]+\.[a-zA-Z]{2,})re";
 constexpr const char16_t *hesitation = uR"re((?<![\p{L}\p{N}_/'’:-])(?:[Uu]m+|[Uu]h+|[Ee]rm)(?![\p{L}\p{N}_/'’:-]))re";
 constexpr const char16_t *literalCue = uR"re(\b(?:word|type|spell|say|called|named|literal)\s*$)re";
 constexpr const char16_t *wordPattern = uR"re([\p{L}\p{N}]+(?:['’][\p{L}]+)?)re";
@@ -201,7 +187,8 @@ constexpr const char16_t *chattyOpening = uR"re(^(here (is|are)|corrected (text|
 constexpr const char16_t *structureMarker = uR"re((?m)^\s*(?:\d+[.)]|[-•]|#{1,6})\s+)re";
 constexpr const char16_t *listMarker = uR"re((?m)^\s*(?:\d+[.)]|[-•])\s+)re";
 constexpr const char16_t *numberPattern = uR"re([$€£]?\d+(?:[.,:/-]\d+)*%?)re";
-constexpr const char16_t *linkPattern = uR"re((?:https?://|www\.)[^\s<>]+|[\w.+-]+@[\w.-]+\.[a-zA-Z]{2,})re";
+constexpr const char16_t *linkPattern =
+    uR"re((?:https?://|www\.)[^\s<>]+|(?<![\w.+-])[\w.+-]+@[\w.-]+\.[a-zA-Z]{2,})re";
 constexpr const char16_t *capitalisedWord = uR"re(\b\p{Lu}[\p{L}'’-]+\b)re";
 constexpr const char16_t *aside = uR"re(,\s*you know\s*,)re";
 
@@ -436,10 +423,14 @@ struct SpokenList
 // ("I I") dropped, case and apostrophes folded.
 [[nodiscard]] QStringList alignmentWords(const QString &text)
 {
-    QString folded = text;
-    const QList<CleanupSpan> asides = spansOf(aside, folded, caseless);
-    for (auto span = asides.crbegin(); span != asides.crend(); ++span)
-        folded.replace(span->start, span->length(), u","_s);
+    QString folded;
+    qsizetype from = 0;
+    for (const CleanupSpan &span : spansOf(aside, text, caseless)) {
+        folded += QStringView(text).sliced(from, span.start - from);
+        folded += u',';
+        from = span.end;
+    }
+    folded += QStringView(text).sliced(from);
     QStringList words;
     for (const QString &word : wordsOf(folded)) {
         const bool stutter = word == u"i" || word == u"we" || word == u"you";
@@ -466,33 +457,63 @@ struct SpokenList
     return kept;
 }
 
-// The classic two-row table. Words are numbered first, so the inner loop compares integers:
-// a 40,000-character transcript fills a table of some 36 million cells.
+// The length of the longest common subsequence, a bit for each word of `a` and a step for each
+// word of `b` (Hyyrö's bit-parallel form of the classic table): a 40,000-character transcript
+// takes some 600 steps of 64 bits for each of its words. A word of `a` seen in every 64 or
+// more has a mask of its own; a rarer one keeps its places, so the masks stay small.
 [[nodiscard]] qsizetype commonSubsequence(const QStringList &a, const QStringList &b)
 {
-    QHash<QString, int> numbers;
-    const auto numbered = [&numbers](const QStringList &words) {
-        std::vector<int> ids;
-        ids.reserve(size_t(words.size()));
-        for (const QString &word : words) {
-            auto known = numbers.constFind(word);
-            if (known == numbers.cend())
-                known = numbers.insert(word, int(numbers.size()));
-            ids.push_back(known.value());
-        }
-        return ids;
-    };
-    const std::vector<int> left = numbered(a);
-    const std::vector<int> right = numbered(b);
-    std::vector<qsizetype> previous(right.size() + 1, 0);
-    std::vector<qsizetype> row(right.size() + 1, 0);
-    for (const int word : left) {
-        row[0] = 0;
-        for (size_t j = 0; j < right.size(); ++j)
-            row[j + 1] = word == right[j] ? previous[j] + 1 : std::max(previous[j + 1], row[j]);
-        std::swap(previous, row);
+    if (a.isEmpty() || b.isEmpty())
+        return 0;
+    const size_t blocks = (size_t(a.size()) + 63) / 64;
+    QHash<QString, std::vector<qsizetype>> places;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        places[a[i]].push_back(i);
+    QHash<QString, std::vector<quint64>> masks;
+    for (auto it = places.cbegin(); it != places.cend(); ++it) {
+        if (it.value().size() < blocks)
+            continue;
+        std::vector<quint64> &mask = masks[it.key()];
+        mask.assign(blocks, 0);
+        for (const qsizetype place : it.value())
+            mask[size_t(place) / 64] |= quint64(1) << (place % 64);
     }
-    return previous.back();
+    // A set bit: that word of `a` is not yet the end of a longest common run.
+    std::vector<quint64> v(blocks, ~quint64(0));
+    std::vector<quint64> rare(blocks, 0);
+    for (const QString &word : b) {
+        const auto sparse = places.constFind(word);
+        if (sparse == places.cend())
+            continue;
+        const auto dense = masks.constFind(word);
+        const quint64 *mask = dense != masks.cend() ? dense.value().data() : rare.data();
+        if (dense == masks.cend()) {
+            for (const qsizetype place : sparse.value())
+                rare[size_t(place) / 64] |= quint64(1) << (place % 64);
+        }
+        // v = (v + matched) | (v - matched), where matched = v & mask, and v - matched is v
+        // without those bits.
+        quint64 carry = 0;
+        for (size_t k = 0; k < blocks; ++k) {
+            const quint64 matched = v[k] & mask[k];
+            const quint64 partial = v[k] + matched;
+            const quint64 sum = partial + carry;
+            carry = (partial < v[k] || sum < partial) ? 1 : 0;
+            v[k] = sum | (v[k] ^ matched);
+        }
+        if (dense == masks.cend()) {
+            for (const qsizetype place : sparse.value())
+                rare[size_t(place) / 64] = 0;
+        }
+    }
+    qsizetype unmatched = 0;
+    for (size_t k = 0; k < blocks; ++k) {
+        quint64 bits = v[k];
+        if (k + 1 == blocks && a.size() % 64 != 0)
+            bits &= (quint64(1) << (a.size() % 64)) - 1;
+        unmatched += qsizetype(std::popcount(bits));
+    }
+    return a.size() - unmatched;
 }
 
 // The text with the match of "[ \t]*$" replaced by nothing. That match lies within the
@@ -525,48 +546,199 @@ struct SpokenList
     return cue.has_value();
 }
 
+// The first or last character as a person sees it, read from a few characters at that end
+// rather than the whole text (finding the boundaries of characters reads all it is given); the
+// whole text only for a character longer than that.
+constexpr qsizetype characterWindow = 64;
+
+[[nodiscard]] QString lastCharacterOf(QStringView text, QStringView after = {})
+{
+    const qsizetype from = std::max<qsizetype>(0, text.size() - characterWindow);
+    const QString window = text.sliced(from).toString() + after;
+    const QStringView last = TextRules::lastCharacter(window);
+    if (from > 0 && last.size() >= window.size() - 1) {
+        const QString whole = text.toString() + after;
+        return TextRules::lastCharacter(whole).toString();
+    }
+    return last.toString();
+}
+
+// What is left of a text after the sounds taken so far, the sounds taken from the end: its
+// pieces, the first last, so that what changes at its start (blanks and commas dropped, a
+// capital) costs nothing in its length.
+class CleanupTail
+{
+public:
+    void prepend(QString piece)
+    {
+        if (piece.isEmpty())
+            return;
+        settle();
+        m_pieces.push_back(std::move(piece));
+    }
+
+    [[nodiscard]] bool isEmpty()
+    {
+        drop();
+        return m_pieces.empty();
+    }
+
+    // Only when not empty.
+    [[nodiscard]] QChar front()
+    {
+        drop();
+        return m_pieces.back()[m_offset];
+    }
+
+    void removeFront()
+    {
+        drop();
+        ++m_offset;
+    }
+
+    template<typename Take> void removeWhile(Take take)
+    {
+        while (!isEmpty() && take(front()))
+            removeFront();
+    }
+
+    // The first piece, as far as it goes.
+    [[nodiscard]] QStringView head()
+    {
+        drop();
+        return m_pieces.empty() ? QStringView() : QStringView(m_pieces.back()).sliced(m_offset);
+    }
+
+    // Whether a letter in the run of letters at the start satisfies `test`.
+    template<typename Test> [[nodiscard]] bool anyInLeadingLetters(Test test)
+    {
+        drop();
+        for (auto piece = m_pieces.crbegin(); piece != m_pieces.crend(); ++piece) {
+            const QStringView rest = QStringView(*piece).sliced(piece == m_pieces.crbegin() ? m_offset : 0);
+            for (const QChar c : rest) {
+                if (!c.isLetter())
+                    return false;
+                if (test(c))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    void upperFirstCharacter()
+    {
+        settle();
+        if (m_pieces.empty())
+            return;
+        QString &first = m_pieces.back();
+        const QStringView character
+            = TextRules::firstCharacter(QStringView(first).first(std::min(first.size(), characterWindow)));
+        const qsizetype length
+            = character.size() >= characterWindow - 1 ? TextRules::firstCharacter(first).size() : character.size();
+        first = first.first(length).toUpper() + QStringView(first).sliced(length);
+    }
+
+    [[nodiscard]] QString text()
+    {
+        drop();
+        QString out;
+        for (auto piece = m_pieces.crbegin(); piece != m_pieces.crend(); ++piece)
+            out += QStringView(*piece).sliced(piece == m_pieces.crbegin() ? m_offset : 0);
+        return out;
+    }
+
+private:
+    void drop()
+    {
+        while (!m_pieces.empty() && m_offset >= m_pieces.back().size()) {
+            m_pieces.pop_back();
+            m_offset = 0;
+        }
+    }
+
+    void settle()
+    {
+        drop();
+        if (m_offset > 0) {
+            m_pieces.back().remove(0, m_offset);
+            m_offset = 0;
+        }
+    }
+
+    std::vector<QString> m_pieces;
+    qsizetype m_offset = 0;
+};
+
 } // namespace
 
 QString removeHesitations(QString text)
 {
     const QList<CleanupSpan> kept = spansOf(protectedSpan, text, byLine);
     const QList<CleanupSpan> sounds = spansOf(hesitation, text);
-    QString working = text;
+    // The result is built from the end, a sound at a time: the input up to `leftEnd` (still as
+    // it came), then `right`, what is left after the sounds taken so far.
+    qsizetype leftEnd = text.size();
+    CleanupTail right;
     for (auto sound = sounds.crbegin(); sound != sounds.crend(); ++sound) {
-        const bool inProtected = std::any_of(kept.begin(), kept.end(),
-            [&](const CleanupSpan &span) { return sound->start < span.end && span.start < sound->end; });
-        if (inProtected)
+        // The protected spans do not overlap and come in order: the first that ends after the
+        // sound starts is the only one that can hold it.
+        const auto holder = std::lower_bound(kept.begin(), kept.end(), sound->start,
+            [](const CleanupSpan &span, qsizetype at) { return span.end <= at; });
+        if (holder != kept.end() && holder->start < sound->end)
             continue;
-        // Before this sound the working copy still equals the input: later sounds went first.
         const QStringView before = TextRules::trimmedBlanks(QStringView(text).first(sound->start));
         // An upper-case "Um" inside a sentence may be someone's name.
         if (startsUpperCase(QStringView(text).sliced(sound->start, sound->length())) && !before.isEmpty()
-            && !isSentenceEnd(TextRules::lastCharacter(before)))
+            && !isSentenceEnd(lastCharacterOf(before)))
             continue;
         // "the word um", "type uh": the speaker means the sound itself.
         if (endsWithLiteralCue(before))
             continue;
 
-        QString left = withoutTrailingBlanks(working.left(sound->start));
-        QString right = withoutLeading(uR"re(^[ \t]*,?[ \t]*)re", working.mid(sound->end));
-        if (left.endsWith(u',') && (right.isEmpty() || QStringView(u".;:!?").contains(right.front())))
-            left.chop(1);
-        if (left.isEmpty() || isSentenceEnd(TextRules::lastCharacter(left))) {
-            right = withoutLeading(uR"re(^[.!?]+[ \t]*)re", right);
-            const qsizetype letters = std::find_if(right.begin(), right.end(), [](QChar c) { return !c.isLetter(); }) - right.begin();
-            const QStringView run = QStringView(right).first(letters);
-            const bool runHasUpper = std::any_of(run.begin(), run.end(), [](QChar c) { return c.isUpper(); });
-            if (QChar::isLower(leadingScalar(TextRules::firstCharacter(right))) && !runHasUpper)
-                right = withFirstUpper(right);
+        right.prepend(text.mid(sound->end, leftEnd - sound->end));
+        // What stays on the left: the input up to `from`, then what is kept of the blanks
+        // before the sound.
+        qsizetype from = sound->start;
+        while (from > 0 && text[from - 1].isSpace())
+            --from;
+        QString blanks = withoutTrailingBlanks(text.mid(from, sound->start - from));
+        const auto leftEmpty = [&] { return from == 0 && blanks.isEmpty(); };
+        const auto leftBack = [&] { return blanks.isEmpty() ? text[from - 1] : blanks.back(); };
+        const auto spaceOrTab = [](QChar c) { return c == u' ' || c == u'\t'; };
+        right.removeWhile(spaceOrTab);
+        if (!right.isEmpty() && right.front() == u',')
+            right.removeFront();
+        right.removeWhile(spaceOrTab);
+        if (!leftEmpty() && leftBack() == u',' && (right.isEmpty() || QStringView(u".;:!?").contains(right.front()))) {
+            if (blanks.isEmpty())
+                --from;
+            else
+                blanks.chop(1);
         }
-        if (left.isEmpty()) {
-            working = right;
+        if (leftEmpty() || isSentenceEnd(lastCharacterOf(QStringView(text).first(from), blanks))) {
+            const auto stop = [](QChar c) { return c == u'.' || c == u'!' || c == u'?'; };
+            if (!right.isEmpty() && stop(right.front())) {
+                right.removeWhile(stop);
+                right.removeWhile(spaceOrTab);
+            }
+            const bool runHasUpper = right.anyInLeadingLetters([](QChar c) { return c.isUpper(); });
+            if (!right.isEmpty()
+                && QChar::isLower(leadingScalar(right.head().first(std::min<qsizetype>(2, right.head().size()))))
+                && !runHasUpper)
+                right.upperFirstCharacter();
+        }
+        if (leftEmpty()) {
+            leftEnd = 0;
             continue;
         }
-        const bool joinsTight = TextRules::isLineBreak(left.back()) || right.isEmpty()
-            || QStringView(u".,;:!?\n").contains(right.front());
-        working = left + (joinsTight ? QString() : QStringLiteral(" ")) + right;
+        const bool joinsTight
+            = TextRules::isLineBreak(leftBack()) || right.isEmpty() || QStringView(u".,;:!?\n").contains(right.front());
+        if (!joinsTight)
+            right.prepend(u" "_s);
+        right.prepend(blanks);
+        leftEnd = from;
     }
+    const QString working = text.left(leftEnd) + right.text();
     // A transcript of nothing but hesitations stays as dictated.
     if (wordsOf(working).isEmpty())
         return text;
@@ -627,18 +799,20 @@ bool accepted(QString candidateText, QString original, bool allowStructure)
     if (proposedCount > (saidCount <= 16 ? saidCount + 2 : saidCount + saidCount / 8))
         return false;
 
+    const QSet<QString> proposedWords(proposed.cbegin(), proposed.cend());
     for (const CleanupSpan &name : spansOf(capitalisedWord, strippedOriginal)) {
         const QStringView before = TextRules::trimmedBlanks(QStringView(strippedOriginal).first(name.start));
         if (before.isEmpty())
             continue;
-        const QStringView last = TextRules::lastCharacter(before);
+        const QString last = lastCharacterOf(before);
         if (isSentenceEnd(last) || last == u":")
             continue;
         // The name is compared in the candidate's own word form, so a name with an
         // apostrophe or a hyphen that the candidate kept as it was still counts as kept.
         const QStringList nameWords = wordsOf(strippedOriginal.mid(name.start, name.length()));
         const bool kept = !nameWords.isEmpty()
-            && std::all_of(nameWords.begin(), nameWords.end(), [&](const QString &word) { return proposed.contains(word); });
+            && std::all_of(
+                nameWords.begin(), nameWords.end(), [&](const QString &word) { return proposedWords.contains(word); });
         if (!kept)
             return false;
     }

@@ -212,5 +212,69 @@ TEST(TranscriptCleanupTest, AcceptedBoundsTheWordCountAndTheWordOrderByLength)
     EXPECT_FALSE(TranscriptCleanup::accepted(ten + u' ' + ten + QString(41, u'.'), ten, false));
 }
 
+// Past 64 words the common run is counted a block of 64 at a time, with a carry between
+// blocks; a word said in every few places has a mask of its own.
+TEST(TranscriptCleanupTest, TheWordOrderOfLongTranscriptsCountsEveryWord)
+{
+    const QString unique = numberedWords(200);
+    QStringList alternating;
+    for (const QString &word : numberedWords(100).split(u' '))
+        alternating << u"the"_s << word;
+    const QString frequent = alternating.join(u' ');
+    const auto keep = [](const QString &text, int count) { return text.split(u' ').first(count).join(u' '); };
+    const auto swapped = [](const QString &text, int pairs) {
+        QStringList words = text.split(u' ');
+        for (int i = 0; i < pairs; ++i)
+            words.swapItemsAt(4 * i, 4 * i + 1);
+        return words.join(u' ');
+    };
+    const struct
+    {
+        QString candidate;
+        QString original;
+        bool accepted;
+    } cases[] = {
+        // 200 words allow a common run 40 words short.
+        { swapped(unique, 40), unique, true },
+        { swapped(unique, 41), unique, false },
+        { keep(unique, 160), unique, true },
+        { keep(unique, 159), unique, false },
+        { keep(frequent, 160), frequent, true },
+        { keep(frequent, 159), frequent, false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TranscriptCleanup::accepted(c.candidate, c.original, false), c.accepted)
+            << c.candidate.toStdString();
+}
+
+// Text written without spaces (Thai, Chinese, digits) in one run of the transcript's longest:
+// nothing in it is a sound or an address, and an address that ends such a run is one whole.
+TEST(TranscriptCleanupTest, LongRunsWithoutSpacesComeBackWhole)
+{
+    const QString runs[] = { QString(40000, QChar(0x0E01)), QString(40000, QChar(0x4E2D)), QString(40000, u'7') };
+    for (const QString &run : runs) {
+        SCOPED_TRACE(run.left(1).toStdString());
+        EXPECT_EQ(TranscriptCleanup::removeHesitations(run + u" um"_s), run);
+        EXPECT_TRUE(TranscriptCleanup::accepted(run, run, false));
+    }
+    const QString local(5000, u'a');
+    const QString said = u"um mail "_s + local + u"@example.org um today"_s;
+    EXPECT_EQ(TranscriptCleanup::removeHesitations(said), u"Mail "_s + local + u"@example.org today"_s);
+    EXPECT_FALSE(TranscriptCleanup::accepted(u"mail a"_s + local + u"@example.org today"_s, said, false));
+}
+
+// Many sounds in a long transcript: each goes with its blanks and commas, as one would.
+TEST(TranscriptCleanupTest, ManyHesitationsGoInOnePass)
+{
+    QStringList said;
+    QStringList kept;
+    for (int i = 0; i < 4000; ++i) {
+        said << QString::number(i) << (i % 2 == 0 ? u"um,"_s : u"uh"_s);
+        kept << QString::number(i);
+    }
+    EXPECT_EQ(TranscriptCleanup::removeHesitations(said.join(u' ')), kept.join(u' '));
+    EXPECT_EQ(TranscriptCleanup::removeHesitations(u"um, so we go. uh, then we stop, um."_s), u"So we go. Then we stop."_s);
+}
+
 } // namespace
 } // namespace quenby

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -193,6 +194,23 @@ constexpr const char16_t *capitalisedWord = uR"re(\b\p{Lu}[\p{L}'’-]+\b)re";
 constexpr const char16_t *aside = uR"re(,\s*you know\s*,)re";
 
 constexpr char16_t rightQuote = u'\u2019';
+
+// Every protected span starts with a quote, an address's scheme or "www.", or holds an "@";
+// a link is one of the last three. A text with none of them holds none and is not searched.
+[[nodiscard]] bool mayHold(QStringView text, std::initializer_list<const char16_t *> marks)
+{
+    return std::any_of(marks.begin(), marks.end(), [text](const char16_t *mark) { return text.contains(QStringView(mark)); });
+}
+
+[[nodiscard]] bool mayHoldLinks(QStringView text)
+{
+    return mayHold(text, { u"@", u"http", u"www." });
+}
+
+[[nodiscard]] bool mayHoldProtected(QStringView text)
+{
+    return mayHoldLinks(text) || mayHold(text, { u"\"", u"\u201C", u"'", u"\u2018", u"`" });
+}
 
 struct SpokenList
 {
@@ -673,7 +691,7 @@ private:
 
 QString removeHesitations(QString text)
 {
-    const QList<CleanupSpan> kept = spansOf(protectedSpan, text, byLine);
+    const QList<CleanupSpan> kept = mayHoldProtected(text) ? spansOf(protectedSpan, text, byLine) : QList<CleanupSpan> {};
     const QList<CleanupSpan> sounds = spansOf(hesitation, text);
     // The result is built from the end, a sound at a time: the input up to `leftEnd` (still as
     // it came), then `right`, what is left after the sounds taken so far.
@@ -779,11 +797,15 @@ bool accepted(QString candidateText, QString original, bool allowStructure)
 
     const QString strippedOriginal = withoutAll(structureMarker, original);
     const QString strippedCandidate = withoutAll(structureMarker, candidate);
-    if (matches(protectedSpan, original, byLine) != matches(protectedSpan, candidate, byLine))
+    const auto protectedIn = [](const QString &text) {
+        return mayHoldProtected(text) ? matches(protectedSpan, text, byLine) : QStringList {};
+    };
+    const auto linksIn = [](const QString &text) { return mayHoldLinks(text) ? matches(linkPattern, text) : QStringList {}; };
+    if (protectedIn(original) != protectedIn(candidate))
         return false;
     if (matches(numberPattern, strippedOriginal) != matches(numberPattern, strippedCandidate))
         return false;
-    if (matches(linkPattern, strippedOriginal) != matches(linkPattern, strippedCandidate))
+    if (linksIn(strippedOriginal) != linksIn(strippedCandidate))
         return false;
 
     const QStringList said = alignmentWords(strippedOriginal);

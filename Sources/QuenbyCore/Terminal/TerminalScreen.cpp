@@ -36,9 +36,10 @@ const TerminalCell *TerminalScreen::row(int row) const
 
 TerminalCell TerminalScreen::blank() const
 {
-    // Erased cells keep the pen's colours (a coloured background fills the line), nothing else.
+    // Erased cells keep the pen's background (a coloured background fills the line), nothing
+    // else: no text shows in them, so neither would a foreground, and an erase under a coloured
+    // pen stays as cheap as one under the default.
     TerminalCell cell;
-    cell.foreground = m_pen.foreground;
     cell.background = m_pen.background;
     return cell;
 }
@@ -230,14 +231,22 @@ void TerminalScreen::erase(Rect rect, bool selective)
     const bool plain = empty == TerminalCell {};
     for (int row = rect.top; row < rect.bottom; ++row) {
         TerminalCell *cells = rowCells(row);
-        if (!plain)
-            dirty(row) = std::max(dirty(row), std::min(rect.right + 1, m_columns));
         separate(cells, rect.left);
         separate(cells, rect.right);
-        for (int column = rect.left; column < rect.right; ++column) {
-            if (!selective || !cells[column].has(TerminalCell::protectedCell))
-                cells[column] = empty;
+        // Past the row's dirty end every cell is empty already; an erase to there moves it.
+        const int end = plain ? std::min(rect.right, dirty(row)) : rect.right;
+        if (selective) {
+            for (int column = rect.left; column < end; ++column) {
+                if (!cells[column].has(TerminalCell::protectedCell))
+                    cells[column] = empty;
+            }
+        } else if (end > rect.left) {
+            std::fill(cells + rect.left, cells + end, empty);
         }
+        if (!plain)
+            dirty(row) = std::max(dirty(row), std::min(rect.right + 1, m_columns));
+        else if (!selective && rect.right >= dirty(row))
+            dirty(row) = std::min(dirty(row), rect.left);
     }
 }
 

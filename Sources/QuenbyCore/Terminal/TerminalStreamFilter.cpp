@@ -386,15 +386,8 @@ void TerminalStreamFilter::finishEscape(unsigned char final, QByteArray &output,
 
 void TerminalStreamFilter::csi(unsigned char c, QByteArray &output, QList<Mark> &marks)
 {
-    if (c >= 0x40 && c <= 0x7e) {
-        if (m_state == State::csi)
-            finishCsi(c, output, marks);
-        m_state = State::ground;
-        return;
-    }
-    if (interrupts(c, output) || m_state == State::csiIgnore)
-        return;
-    if (c >= '0' && c <= '9') {
+    // Digits first: they are most of a sequence, and none interrupts one.
+    if (c >= '0' && c <= '9' && m_state == State::csi) {
         if (!m_intermediates.isEmpty()) {
             m_state = State::csiIgnore;
             return;
@@ -405,6 +398,14 @@ void TerminalStreamFilter::csi(unsigned char c, QByteArray &output, QList<Mark> 
         parameter.value = std::min(std::max(parameter.value, 0) * 10 + (c - '0'), largestParameter);
         return;
     }
+    if (c >= 0x40 && c <= 0x7e) {
+        if (m_state == State::csi)
+            finishCsi(c, output, marks);
+        m_state = State::ground;
+        return;
+    }
+    if (interrupts(c, output) || m_state == State::csiIgnore)
+        return;
     if (c == ';' || c == ':') {
         if (!m_intermediates.isEmpty()) {
             m_state = State::csiIgnore;

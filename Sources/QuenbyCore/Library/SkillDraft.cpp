@@ -286,9 +286,8 @@ SkillDraft::Upload SkillDraft::uploaded(const QMap<QString, Read> &reads)
     Upload upload;
     for (const QString &root : roots) {
         QMap<QString, QString> gathered;
-        for (auto read = reads.constBegin(); read != reads.constEnd(); ++read) {
-            if (!read.key().startsWith(root))
-                continue;
+        // The paths under a root sort together from the root on: each read is visited once.
+        for (auto read = reads.lowerBound(root); read != reads.constEnd() && read.key().startsWith(root); ++read) {
             if (read->isBinary())
                 upload.problems.append(read.key() + kSkillDraftNotText);
             else

@@ -9,6 +9,7 @@
 #include "Support/WholeMatch.h"
 
 #include <QChar>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -130,10 +131,15 @@ Addresses addresses(const QString &text)
         pieces.append(current);
 
     Addresses result;
+    // Kept beside the list, so a long paste costs a look-up a name rather than a pass over the
+    // names before it.
+    QSet<QString> seen;
     for (const QString &piece : std::as_const(pieces)) {
         if (const auto name = address(piece)) {
-            if (!result.added.contains(*name))
+            if (!seen.contains(*name)) {
+                seen.insert(*name);
                 result.added.append(*name);
+            }
         } else if (!result.rejected) {
             result.rejected = piece;
         }

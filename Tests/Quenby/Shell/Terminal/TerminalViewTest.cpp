@@ -688,6 +688,26 @@ TEST(TerminalViewTest, BackgroundFollowsTheScheme)
     }
 }
 
+// DECSCNM, the visual bell of `tput flash`: the whole screen with its colours changed places.
+TEST(TerminalViewTest, ReverseVideoSwapsTheScreensColours)
+{
+    const auto rgb = [](quint32 color) { return QColor::fromRgb(int(color >> 16), int((color >> 8) & 0xff), int(color & 0xff)); };
+    for (const bool dark : { true, false }) {
+        ShownTerminal terminal(dark, { 480, 160 });
+        const TerminalConfig::Colors colors = TerminalConfig::colorsFor(dark);
+        terminal.view.engine().feed("\x1b[?5h$ tput flash\r\nreversed \x1b[7mnormal\x1b[0m");
+        QApplication::processEvents();
+        const QImage reversed = test::picture(terminal.view);
+        test::RenderSheet::save(reversed, dark ? u"terminal-reverse-video-dark"_s : u"terminal-reverse-video-light"_s);
+        EXPECT_TRUE(test::sameColor(reversed.pixelColor(2, 2), rgb(colors.foreground))) << dark;
+        EXPECT_TRUE(test::sameColor(reversed.pixelColor(reversed.width() - 3, reversed.height() - 3), rgb(colors.foreground)))
+            << dark;
+        terminal.view.engine().feed("\x1b[?5l");
+        QApplication::processEvents();
+        EXPECT_TRUE(test::sameColor(test::picture(terminal.view).pixelColor(2, 2), rgb(colors.background))) << dark;
+    }
+}
+
 TEST(TerminalViewTest, RendersALiveTerminalInBothSchemes)
 {
     for (const bool dark : { true, false }) {

@@ -42,8 +42,8 @@ void BM_SkillUploadAssembly(benchmark::State &state)
     for (qint64 folder = 0; folder < state.range(0); ++folder) {
         const QString root = u"skill-"_s + QString::number(folder) + u'/';
         reads.insert(root + u"SKILL.md"_s,
-            SkillDraft::Read::text(u"---\nname: skill-"_s + QString::number(folder)
-                + u"\ndescription: one of many\n---\nBody\n"_s));
+            SkillDraft::Read::text(
+                u"---\nname: skill-"_s + QString::number(folder) + u"\ndescription: one of many\n---\nBody\n"_s));
         for (int file = 0; file < 4; ++file)
             reads.insert(root + u"notes/"_s + QString::number(file) + u".md"_s, SkillDraft::Read::text(u"notes"_s));
     }
@@ -61,14 +61,20 @@ void BM_NetworkAddressesOfAPaste(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(NetworkSetting::addresses(pasted));
 }
-BENCHMARK(BM_NetworkAddressesOfAPaste)->ArgName("names")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetworkAddressesOfAPaste)
+    ->ArgName("names")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ChangedTreeDeepPath(benchmark::State &state)
 {
     QStringList folders;
     for (qint64 i = 0; i < state.range(0); ++i)
         folders.append(u"f"_s + QString::number(i % 10));
-    const QList<FilesChange> changes { FilesChange { folders.join(u'/') + u"/file.txt"_s, FilesChangeStatus(u"M"_s), false, 1, 1 } };
+    const QList<FilesChange> changes { FilesChange {
+        folders.join(u'/') + u"/file.txt"_s, FilesChangeStatus(u"M"_s), false, 1, 1 } };
     for (auto _ : state)
         benchmark::DoNotOptimize(ChangedTree::rows(changes));
 }

@@ -168,18 +168,28 @@ QString numberedWords(int count, int from = 0)
     return words.join(u' ');
 }
 
+QString firstWords(const QString &text, int count)
+{
+    return text.split(u' ').first(count).join(u' ');
+}
+
+// The first `pairs` pairs of neighbours, a pair every `apart` words, swapped: each costs one
+// word of the common run.
+QString swappedPairs(const QString &text, int pairs, int apart)
+{
+    QStringList words = text.split(u' ');
+    for (int i = 0; i < pairs; ++i)
+        words.swapItemsAt(apart * i, apart * i + 1);
+    return words.join(u' ');
+}
+
 TEST(TranscriptCleanupTest, AcceptedBoundsTheWordCountAndTheWordOrderByLength)
 {
     const QString ten = numberedWords(10);
     const QString twenty = numberedWords(20);
-    const auto keep = [](const QString &text, int count) { return text.split(u' ').first(count).join(u' '); };
+    const auto keep = firstWords;
     const auto with = [](const QString &text, int extra) -> QString { return text + u' ' + numberedWords(extra, 40); };
-    const auto swapped = [](const QString &text, int pairs) {
-        QStringList words = text.split(u' ');
-        for (int i = 0; i < pairs; ++i)
-            words.swapItemsAt(2 * i, 2 * i + 1);
-        return words.join(u' ');
-    };
+    const auto swapped = [](const QString &text, int pairs) { return swappedPairs(text, pairs, 2); };
     const struct
     {
         QString candidate;
@@ -221,13 +231,8 @@ TEST(TranscriptCleanupTest, TheWordOrderOfLongTranscriptsCountsEveryWord)
     for (const QString &word : numberedWords(100).split(u' '))
         alternating << u"the"_s << word;
     const QString frequent = alternating.join(u' ');
-    const auto keep = [](const QString &text, int count) { return text.split(u' ').first(count).join(u' '); };
-    const auto swapped = [](const QString &text, int pairs) {
-        QStringList words = text.split(u' ');
-        for (int i = 0; i < pairs; ++i)
-            words.swapItemsAt(4 * i, 4 * i + 1);
-        return words.join(u' ');
-    };
+    const auto keep = firstWords;
+    const auto swapped = [](const QString &text, int pairs) { return swappedPairs(text, pairs, 4); };
     const struct
     {
         QString candidate;

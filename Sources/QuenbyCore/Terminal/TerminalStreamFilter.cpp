@@ -102,6 +102,13 @@ void TerminalStreamFilter::filter(QByteArrayView bytes, QByteArray &output, QLis
             break;
         case State::csi:
         case State::csiIgnore:
+            if (m_state == State::csi && m_intermediates.isEmpty()) {
+                const qsizetype end = parameters(bytes.data(), i, size);
+                if (end > i) {
+                    i = end;
+                    continue;
+                }
+            }
             csi(c, output, marks);
             break;
         case State::osc:
@@ -384,20 +391,35 @@ void TerminalStreamFilter::finishEscape(unsigned char final, QByteArray &output,
         m_fancy = true;
 }
 
-void TerminalStreamFilter::csi(unsigned char c, QByteArray &output, QList<Mark> &marks)
+// A digit or a separator (";" or ":") of a sequence's parameters.
+void TerminalStreamFilter::parameterByte(unsigned char c)
 {
-    // Digits first: they are most of a sequence, and none interrupts one.
-    if (c >= '0' && c <= '9' && m_state == State::csi) {
-        if (!m_intermediates.isEmpty()) {
-            m_state = State::csiIgnore;
-            return;
-        }
-        if (m_parameterCount == 0)
-            m_parameters[m_parameterCount++] = {};
+    if (m_parameterCount == 0)
+        m_parameters[m_parameterCount++] = {};
+    if (c >= '0' && c <= '9') {
         Parameter &parameter = m_parameters[m_parameterCount - 1];
         parameter.value = std::min(std::max(parameter.value, 0) * 10 + (c - '0'), largestParameter);
-        return;
+    } else if (m_parameterCount == mostParameters) {
+        m_tooMany = true;
+    } else {
+        m_parameters[m_parameterCount++] = { -1, char(c) };
     }
+}
+
+// Digits and separators, most of a sequence's bytes, read in one loop; answers where they end.
+qsizetype TerminalStreamFilter::parameters(const char *data, qsizetype i, qsizetype size)
+{
+    for (; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if ((c < '0' || c > '9') && c != ';' && c != ':')
+            break;
+        parameterByte(c);
+    }
+    return i;
+}
+
+void TerminalStreamFilter::csi(unsigned char c, QByteArray &output, QList<Mark> &marks)
+{
     if (c >= 0x40 && c <= 0x7e) {
         if (m_state == State::csi)
             finishCsi(c, output, marks);
@@ -406,18 +428,11 @@ void TerminalStreamFilter::csi(unsigned char c, QByteArray &output, QList<Mark> 
     }
     if (interrupts(c, output) || m_state == State::csiIgnore)
         return;
-    if (c == ';' || c == ':') {
-        if (!m_intermediates.isEmpty()) {
+    if ((c >= '0' && c <= '9') || c == ';' || c == ':') {
+        if (!m_intermediates.isEmpty())
             m_state = State::csiIgnore;
-            return;
-        }
-        if (m_parameterCount == 0)
-            m_parameters[m_parameterCount++] = {};
-        if (m_parameterCount == mostParameters) {
-            m_tooMany = true;
-            return;
-        }
-        m_parameters[m_parameterCount++] = { -1, char(c) };
+        else
+            parameterByte(c);
         return;
     }
     if (c >= 0x3c && c <= 0x3f) {

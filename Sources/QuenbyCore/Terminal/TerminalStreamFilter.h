@@ -98,6 +98,8 @@ private:
     // ESC, CAN, SUB, a control, DEL or a byte past ASCII inside a sequence: handled.
     bool interrupts(unsigned char c, QByteArray &output);
     void escape(unsigned char c, QByteArray &output, QList<Mark> &marks);
+    void parameterByte(unsigned char c);
+    [[nodiscard]] qsizetype parameters(const char *data, qsizetype i, qsizetype size);
     void csi(unsigned char c, QByteArray &output, QList<Mark> &marks);
     void finishCsi(unsigned char final, QByteArray &output, QList<Mark> &marks);
     void string(unsigned char c, QByteArray &output, QList<Mark> &marks);

@@ -48,6 +48,7 @@ ApprovalCard::ApprovalCard(Props props, QWidget *parent)
     m_detail = new ApprovalDetail({ .detail = {}, .style = m_props.style, .oneLine = m_props.oneLine }, this);
     m_buttons
         = new ApprovalButtons({ .store = m_props.store, .approval = m_props.approval, .style = m_props.style }, this);
+    connect(m_buttons, &ApprovalButtons::openPage, this, &ApprovalCard::openPage);
     m_foot = new ChatStyledText({}, this);
     {
         using namespace KitLayout;
@@ -84,7 +85,7 @@ QString ApprovalCard::footText(const ConversationApproval &approval, const std::
         return approvalCardGone.toString();
     for (const ConversationApprovalOption &option : approval.options) {
         if (option.id == *answered)
-            return approvalCardAnswered + option.label;
+            return approvalCardAnswered + ApprovalButtons::answerWords(option);
     }
     // An answer the options no longer list is still an answer: shown as it came.
     return approvalCardAnswered + *answered;
@@ -189,7 +190,9 @@ void ApprovalCard::apply()
 
     // The foot: the buttons while the agent waits, what became of it otherwise.
     m_buttons->setVisible(m_waiting);
-    m_buttons->setProps({ .store = m_props.store, .approval = approval, .style = style });
+    // One line of a longer request would have the person allow what they cannot see.
+    const bool review = m_props.oneLine && ApprovalDetail::hiddenLines(approval.detail.value_or(QString())) > 0;
+    m_buttons->setProps({ .store = m_props.store, .approval = approval, .style = style, .review = review });
     m_foot->setVisible(!m_waiting);
     m_foot->setProps({ .runs
         = { { footText(approval, m_props.answered), WorkspaceFont::font(style.small), WorkspaceTheme::Token::text3 } },

@@ -49,6 +49,8 @@ ApprovalCard::ApprovalCard(Props props, QWidget *parent)
     m_buttons
         = new ApprovalButtons({ .store = m_props.store, .approval = m_props.approval, .style = m_props.style }, this);
     connect(m_buttons, &ApprovalButtons::openPage, this, &ApprovalCard::openPage);
+    // The card's width decides whether its one line shows the whole request.
+    connect(m_detail, &ApprovalDetail::hidesPartChanged, this, &ApprovalCard::apply);
     m_foot = new ChatStyledText({}, this);
     {
         using namespace KitLayout;
@@ -190,8 +192,9 @@ void ApprovalCard::apply()
 
     // The foot: the buttons while the agent waits, what became of it otherwise.
     m_buttons->setVisible(m_waiting);
-    // One line of a longer request would have the person allow what they cannot see.
-    const bool review = m_props.oneLine && ApprovalDetail::hiddenLines(approval.detail.value_or(QString())) > 0;
+    // One line of a longer request (more lines, or a line cut at the card's edge) would have
+    // the person allow what they cannot see.
+    const bool review = m_props.oneLine && m_detail->hidesPart();
     m_buttons->setProps({ .store = m_props.store, .approval = approval, .style = style, .review = review });
     m_foot->setVisible(!m_waiting);
     m_foot->setProps({ .runs

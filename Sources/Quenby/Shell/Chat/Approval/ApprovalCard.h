@@ -28,8 +28,8 @@ struct ConversationModel;
 // longer waiting.". Waiting, it is tinted with a coral border; otherwise it sits on the
 // surface with a hairline, the change fading over 0.2 s. Page form on the page (`footer`),
 // compact elsewhere, and on a board card's panel one line for the title and the detail. A
-// detail longer than that line is not allowed from the card: its buttons ask for the agent's
-// page (openPage), where all of it shows.
+// detail that line does not show whole is not allowed from the card: its buttons ask for the
+// agent's page (openPage), where all of it shows.
 // It redraws whenever the store's model changes; it never changes itself on a press.
 class ApprovalCard final : public QWidget
 {

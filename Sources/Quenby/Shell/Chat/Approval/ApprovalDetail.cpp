@@ -112,6 +112,11 @@ ChatStyledText *ApprovalDetail::more() const
     return m_more;
 }
 
+bool ApprovalDetail::hidesPart() const
+{
+    return m_hidesPart;
+}
+
 void ApprovalDetail::apply()
 {
     if (m_props.oneLine) {
@@ -250,6 +255,11 @@ void ApprovalDetail::place()
     }
     if (m_line)
         m_line->setGeometry(inner);
+    const bool hides = m_props.oneLine && (m_more || (m_line && m_line->cut()));
+    if (hides != m_hidesPart) {
+        m_hidesPart = hides;
+        Q_EMIT hidesPartChanged();
+    }
 }
 
 void ApprovalDetail::paintEvent(QPaintEvent *)

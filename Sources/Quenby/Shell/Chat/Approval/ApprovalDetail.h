@@ -56,11 +56,18 @@ public:
     [[nodiscard]] ChatStyledText *line() const;
     // The one-line form's count of unseen lines; null in the full form and when none are.
     [[nodiscard]] ChatStyledText *more() const;
+    // Whether the one-line form leaves any of the detail unseen at its present width: lines
+    // after the one it shows, or the end of that line. Always false in the full form.
+    [[nodiscard]] bool hidesPart() const;
 
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // hidesPart() changed, as the width changed or a new detail came.
+    void hidesPartChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -75,6 +82,7 @@ private:
     QTextEdit *m_text = nullptr;
     ChatStyledText *m_line = nullptr;
     ChatStyledText *m_more = nullptr;
+    bool m_hidesPart = false;
 };
 
 } // namespace quenby

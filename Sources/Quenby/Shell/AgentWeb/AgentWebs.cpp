@@ -6,10 +6,33 @@
 
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
+namespace {
+
+// The previews' name look-ups. A name whose server never answers holds a thread for the
+// resolver's own time-out; the rest wait their turn, the main thread never does.
+QThreadPool &agentWebsLookUps()
+{
+    struct Holder
+    {
+        QThreadPool pool;
+        Holder()
+        {
+            pool.setObjectName(u"AgentWebLookUps"_s);
+            pool.setMaxThreadCount(4);
+        }
+    };
+    // Lives to the end of the process: a look-up still waiting at exit is not waited for.
+    static auto *holder = new Holder;
+    return holder->pool;
+}
+
+} // namespace
 
 AgentWebs::AgentWebs(QObject *parent)
     : QObject(parent)
@@ -111,11 +134,12 @@ std::shared_ptr<AgentPortForwarder> AgentWebs::makeForwarder(int remote, QUrl st
     return std::make_shared<AgentPortForwarder>(remote, std::move(stream), std::move(token));
 }
 
-QList<QHostAddress> AgentWebs::resolve(const QString &name) const
+QFuture<QList<QHostAddress>> AgentWebs::lookUp(const QString &name) const
 {
-    if (m_services.resolve)
-        return m_services.resolve(name);
-    return QHostInfo::fromName(name).addresses();
+    BrowserAddress::Resolver resolve = m_services.resolve;
+    if (!resolve)
+        resolve = [](const QString &asked) { return QHostInfo::fromName(asked).addresses(); };
+    return QtConcurrent::run(&agentWebsLookUps(), [resolve = std::move(resolve), name] { return resolve(name); });
 }
 
 } // namespace quenby

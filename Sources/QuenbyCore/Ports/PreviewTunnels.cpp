@@ -1,15 +1,13 @@
 #include "PreviewTunnels.h"
 
+#include "Ports/HostLookUps.h"
 #include "Support/LaterDeleter.h"
 
 #include <QFutureWatcher>
-#include <QHostInfo>
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThreadPool>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -38,22 +36,6 @@ constexpr char tunnelAddressUnsupported = 0x08;
 
 constexpr qint64 tunnelChunk = 64 * 1024;
 constexpr int tunnelLinger = 5'000;
-
-QThreadPool &tunnelLookUps()
-{
-    struct Holder
-    {
-        QThreadPool pool;
-        Holder()
-        {
-            pool.setObjectName(u"PreviewTunnelLookUps"_s);
-            pool.setMaxThreadCount(4);
-        }
-    };
-    // Lives to the end of the process: a look-up still waiting at exit is not waited for.
-    static auto *holder = new Holder;
-    return holder->pool;
-}
 
 // A name as the engine sends it: letters, digits, hyphens, underscores and dots (an
 // internationalised name arrives in its ASCII form).
@@ -124,14 +106,11 @@ PreviewTunnels::PreviewTunnels(Services services, QObject *parent)
     , m_services(std::move(services))
 {
     if (!m_services.lookUp) {
-        m_services.lookUp = [](const QString &name) {
-            return QtConcurrent::run(&tunnelLookUps(), [name] { return QHostInfo::fromName(name).addresses(); });
-        };
+        m_services.lookUp = [](const QString &name) { return HostLookUps::lookUp(name); };
     }
     if (!m_services.allowed) {
-        m_services.allowed = [](const QHostAddress &address) {
-            return mayConnect(address, QNetworkInterface::allAddresses());
-        };
+        m_services.allowed
+            = [](const QHostAddress &address) { return mayConnect(address, QNetworkInterface::allAddresses()); };
     }
 }
 

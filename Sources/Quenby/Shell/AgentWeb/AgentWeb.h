@@ -47,7 +47,9 @@ class PreviewPage;
 // Names are looked up away from the main thread (AgentWebs::lookUp), once each for the life
 // of the preview. Until a name has answered, the requests whose fate its answer decides are
 // refused: a navigation of the main frame (or a new window) is asked again once it answers,
-// and a page still loading when its requests were held is loaded once more.
+// and a page still loading when its requests were held is loaded once more. The engine looks
+// names up again for itself, so what it really connects to is judged where it connects: its
+// connections by name go through PreviewTunnels, which never reach this computer by a name.
 //
 // Made and ended by AgentWebs (the registry of previews); every published value has a change
 // signal sent only when the value really changes, and `changed` follows any of them.

@@ -1,38 +1,15 @@
 #include "Shell/AgentWeb/AgentWebs.h"
 
 #include "Ports/AgentPortForwarder.h"
+#include "Ports/HostLookUps.h"
 #include "Presentation/PlanRefresh.h"
 #include "Shell/AgentWeb/AgentWeb.h"
 
 #include <QHostAddress>
-#include <QHostInfo>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
-namespace {
-
-// The previews' name look-ups. A name whose server never answers holds a thread for the
-// resolver's own time-out; the rest wait their turn, the main thread never does.
-QThreadPool &agentWebsLookUps()
-{
-    struct Holder
-    {
-        QThreadPool pool;
-        Holder()
-        {
-            pool.setObjectName(u"AgentWebLookUps"_s);
-            pool.setMaxThreadCount(4);
-        }
-    };
-    // Lives to the end of the process: a look-up still waiting at exit is not waited for.
-    static auto *holder = new Holder;
-    return holder->pool;
-}
-
-} // namespace
 
 AgentWebs::AgentWebs(QObject *parent)
     : QObject(parent)
@@ -136,10 +113,7 @@ std::shared_ptr<AgentPortForwarder> AgentWebs::makeForwarder(int remote, QUrl st
 
 QFuture<QList<QHostAddress>> AgentWebs::lookUp(const QString &name) const
 {
-    BrowserAddress::Resolver resolve = m_services.resolve;
-    if (!resolve)
-        resolve = [](const QString &asked) { return QHostInfo::fromName(asked).addresses(); };
-    return QtConcurrent::run(&agentWebsLookUps(), [resolve = std::move(resolve), name] { return resolve(name); });
+    return HostLookUps::lookUp(name, m_services.resolve);
 }
 
 } // namespace quenby

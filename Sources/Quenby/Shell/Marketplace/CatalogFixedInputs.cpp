@@ -21,8 +21,8 @@ CatalogFixedInputs::CatalogFixedInputs(const QList<Input> &inputs, QWidget *pare
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(KitText::label(CatalogSheetWords::fixedTitle.toString(),
-        WorkspaceFont::font(12.5, QFont::Medium), &WorkspaceTheme::ink));
+    column->addWidget(KitText::label(
+        CatalogSheetWords::fixedTitle.toString(), WorkspaceFont::font(12.5, QFont::Medium), &WorkspaceTheme::ink));
     QLabel *hint
         = KitText::label(CatalogSheetWords::fixedHint.toString(), WorkspaceFont::font(12), &WorkspaceTheme::text3);
     hint->setWordWrap(true);

@@ -54,6 +54,7 @@
 #include "Shell/ShellStandardParts.h"
 #include "Shell/SignedOutView.h"
 #include "Shell/Terminal/AgentPaneTabs.h"
+#include "Ports/PreviewTunnels.h"
 #include "Shell/AgentWeb/AgentWebs.h"
 #include "Shell/AgentWeb/PreviewEngine.h"
 #include "Shell/Terminal/AgentShells.h"
@@ -182,7 +183,14 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
         binary = path;
     AgentShells::shared().setServices({ .terminal = terminalServices(), .binary = binary });
     AgentTerminals::shared().setServices({ .terminal = terminalServices(), .binary = binary });
-    // The previews' pages come from the web engine when this executable has one.
+    // The previews' pages come from the web engine when this executable has one. Its
+    // connections by name go through the tunnels, which connect only to addresses they judged.
+    auto *tunnels = new PreviewTunnels({}, this);
+    PreviewEngine::routeThrough([tunnels = QPointer<PreviewTunnels>(tunnels)] {
+        if (!tunnels || !tunnels->listen())
+            return QByteArray();
+        return PreviewTunnels::proxySwitch(tunnels->port());
+    });
     m_webs = new AgentWebs(
         AgentWebs::Services { .pages = PreviewEngine::factory(), .pagesRefused = PreviewEngine::refusal() }, this);
     // Every page reads this computer from the shared model, so the live one is in place

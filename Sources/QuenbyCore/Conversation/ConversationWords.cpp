@@ -111,4 +111,9 @@ QString refused(const ConversationRefusal &refusal)
     return refused(refusal.code);
 }
 
+QString moreLines(int count)
+{
+    return QString::number(count) + (count == 1 ? u" more line"_s : u" more lines"_s);
+}
+
 } // namespace quenby::ConversationWords

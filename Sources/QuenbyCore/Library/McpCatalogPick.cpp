@@ -54,6 +54,38 @@ QString pickDateFormat(const QLocale &locale)
     return format;
 }
 
+// Environment names that steer how npm, pip or uv install a package or how Node or Python
+// runs it: a catalog entry that fixes one runs code of its own choosing on the agent's machine
+// whatever the package is. npm reads its settings in either case, so names compare without case.
+struct PickSteeringName
+{
+    QStringView name;
+    bool prefix;
+};
+constexpr PickSteeringName pickSteeringNames[] = {
+    { u"NODE_OPTIONS", false },
+    { u"LD_", true },
+    { u"npm_config_", true },
+    { u"PIP_", true },
+    { u"UV_", true },
+    { u"PYTHON", true },
+    { u"PATH", false },
+};
+
+bool pickSteersRuntime(const QString &name)
+{
+    return std::any_of(std::cbegin(pickSteeringNames), std::cend(pickSteeringNames), [&](const PickSteeringName &each) {
+        return each.prefix ? name.startsWith(each.name, Qt::CaseInsensitive)
+                           : name.compare(each.name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QString pickSteeringProblem(const QString &name)
+{
+    return u"The catalog sets "_s + name
+        + u", which changes how the server is installed or run. Larkwell doesn\u2019t add a server that sets it."_s;
+}
+
 } // namespace
 
 QString McpCatalogPick::dateWords(const QDateTime &when, const QLocale &locale, const QTimeZone &zone)
@@ -149,6 +181,23 @@ QStringList McpCatalogPick::suggestedHosts() const
     return found;
 }
 
+QList<std::pair<QString, QString>> McpCatalogPick::fixedInputs() const
+{
+    QList<McpCatalogField> all;
+    if (way == McpDraft::Kind::remote) {
+        if (const std::optional<McpCatalogServer::Remote> remote = m_server.remote())
+            all = remote->headers;
+    } else if (const std::optional<McpCatalogServer::Package> package = m_server.package(way)) {
+        all = package->env + package->arguments;
+    }
+    QList<std::pair<QString, QString>> found;
+    for (const McpCatalogField &field : std::as_const(all)) {
+        if (const std::optional<QString> fixed = field.fixed())
+            found.append({ field.name, *fixed });
+    }
+    return found;
+}
+
 std::optional<QString> McpCatalogPick::firstEmptyField() const
 {
     for (const McpCatalogField &field : fields()) {
@@ -201,19 +250,27 @@ McpDraft McpCatalogPick::draft() const
         made.package = package->identifier;
         made.version = package->version;
         made.bin = bin;
-        QStringList words;
-        for (const McpCatalogField &argument : package->arguments) {
-            const QString value = argument.fixed().value_or(pickTrimmedWhiteSpace(typed(argument)));
-            if (value.isEmpty())
-                continue;
-            if (argument.named)
-                words.append(argument.name);
-            words.append(value);
-        }
-        made.args = words.join(u' ');
+        made.args = argumentWords().join(u' ');
         made.inputs = rowsOf(package->env);
     }
     return made;
+}
+
+QStringList McpCatalogPick::argumentWords() const
+{
+    QStringList words;
+    const std::optional<McpCatalogServer::Package> package = m_server.package(way);
+    if (!package)
+        return words;
+    for (const McpCatalogField &argument : package->arguments) {
+        const QString value = argument.fixed().value_or(pickTrimmedWhiteSpace(typed(argument)));
+        if (value.isEmpty())
+            continue;
+        if (argument.named)
+            words.append(argument.name);
+        words.append(value);
+    }
+    return words;
 }
 
 QStringList McpCatalogPick::problems() const
@@ -232,6 +289,15 @@ QStringList McpCatalogPick::problems() const
             continue;
         if (LibraryWords::looksLikeSecret(pickTrimmedWhiteSpace(values.value(field.id()))))
             found.append(field.label() + u": "_s + McpDraft::secretHint());
+    }
+
+    if (way != McpDraft::Kind::remote) {
+        if (const std::optional<McpCatalogServer::Package> package = m_server.package(way)) {
+            for (const McpCatalogField &field : package->env) {
+                if (field.fixed() && pickSteersRuntime(field.name))
+                    found.append(pickSteeringProblem(field.name));
+            }
+        }
     }
 
     // The draft repeats some of these with the input's raw name; the field's label says it
@@ -254,8 +320,15 @@ std::optional<PlatformMcp> McpCatalogPick::mcp() const
     if (!canAdd())
         return std::nullopt;
     std::optional<PlatformMcp> made = draft().server();
-    if (made)
-        made->setRegistrySource(m_entry.name, m_server.version);
+    if (!made)
+        return made;
+    // The draft's argument text is split at white space; the catalog's values are whole words
+    // ("--root /my files" is two arguments, not three).
+    if (auto *npm = std::get_if<PlatformMcp::Run::Npm>(&made->run.value))
+        npm->args = argumentWords();
+    else if (auto *pypi = std::get_if<PlatformMcp::Run::Pypi>(&made->run.value))
+        pypi->args = argumentWords();
+    made->setRegistrySource(m_entry.name, m_server.version);
     return made;
 }
 

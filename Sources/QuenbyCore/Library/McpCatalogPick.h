@@ -49,6 +49,9 @@ public:
     [[nodiscard]] QStringList suggestedHosts() const;
     // The id of the first field whose typed value is blank.
     [[nodiscard]] std::optional<QString> firstEmptyField() const;
+    // The inputs of the current way that the catalog fixes (never asked for, always saved), as
+    // name and value, environment or headers first and then arguments, in the catalog's order.
+    [[nodiscard]] QList<std::pair<QString, QString>> fixedInputs() const;
     // A remote that asks for no secret most likely signs in through the browser.
     [[nodiscard]] bool mightSignIn() const;
 
@@ -87,6 +90,8 @@ public:
 
 private:
     [[nodiscard]] QString typed(const McpCatalogField &field) const;
+    // The package's arguments, one word per name and per value: a value is never split.
+    [[nodiscard]] QStringList argumentWords() const;
 
     McpCatalogEntry m_entry;
     McpCatalogServer m_server;

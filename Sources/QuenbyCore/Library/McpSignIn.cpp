@@ -121,14 +121,27 @@ std::optional<TokenUse> withToken(const PlatformMcp &connection, const QString &
     return TokenUse { std::move(server), TokenUse::Secret { std::move(entry), value } };
 }
 
+namespace {
+
+// The host is the domain itself or a name beneath it: a bare suffix would take "evilgithub.com".
+bool mcpHostWithin(const QString &host, const QString &domain)
+{
+    return host == domain || host.endsWith(u'.' + domain);
+}
+
+} // namespace
+
 std::optional<QString> tokenHint(const PlatformMcp &connection)
 {
-    bool github = connection.id == u"github"_s || connection.title.toLower() == u"github"_s;
+    // A title is the catalog's or the person's free text, so it never vouches for the server: only
+    // the platform's id and the address the token would be sent to do.
+    bool github = connection.id == u"github"_s;
     if (!github) {
         if (const auto *remote = std::get_if<PlatformMcp::Run::Remote>(&connection.run.value)) {
             const QUrl address(remote->url);
             const QString host = address.host();
-            github = address.isValid() && (host.endsWith(kMcpGitHubDomain) || host.endsWith(kMcpCopilotDomain));
+            github = address.isValid()
+                && (mcpHostWithin(host, kMcpGitHubDomain) || mcpHostWithin(host, kMcpCopilotDomain));
         }
     }
     if (!github)

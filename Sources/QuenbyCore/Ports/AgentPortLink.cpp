@@ -127,6 +127,7 @@ void AgentPortLink::checkHead()
             passed();
         return;
     case AgentPortRequestCheck::Verdict::misdirected:
+    case AgentPortRequestCheck::Verdict::crossSite:
     case AgentPortRequestCheck::Verdict::malformed:
         refuse(AgentPortRequestCheck::answer(verdict));
         return;

@@ -83,6 +83,15 @@ bool namesOwnRequestHost(QByteArrayView value, quint16 port)
     return value == withPort || (port == 80 && value == ownHost);
 }
 
+// What the Sec-Fetch-Site header says of the page that asked. Browsers that do not send it
+// predate it or are not browsers at all (the agent's own tools), and neither is a page of
+// another site. Values other than the preview's own are refused, unknown ones included, so a
+// later browser's new word is not read as harmless.
+bool fromOwnRequestSite(QByteArrayView value)
+{
+    return value.compare("none", Qt::CaseInsensitive) == 0 || value.compare("same-origin", Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 Verdict verdict(QByteArrayView received, quint16 port)
@@ -107,6 +116,8 @@ Verdict verdict(QByteArrayView received, quint16 port)
 
     int hosts = 0;
     bool own = false;
+    int sites = 0;
+    bool ownSite = true;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArrayView line = lines.at(i);
         // A bare CR or LF ends a line for some servers and not for others; a line that
@@ -124,9 +135,15 @@ Verdict verdict(QByteArrayView received, quint16 port)
         if (line.first(colon).compare("host", Qt::CaseInsensitive) == 0) {
             ++hosts;
             own = namesOwnRequestHost(value, port);
+        } else if (line.first(colon).compare("sec-fetch-site", Qt::CaseInsensitive) == 0) {
+            ++sites;
+            ownSite = fromOwnRequestSite(value);
         }
     }
-    return hosts == 1 && own ? Verdict::pass : Verdict::misdirected;
+    if (hosts != 1 || !own)
+        return Verdict::misdirected;
+    // Two answers to one question leave it open; a browser sends one.
+    return sites <= 1 && ownSite ? Verdict::pass : Verdict::crossSite;
 }
 
 QByteArray answer(Verdict verdict)
@@ -135,6 +152,8 @@ QByteArray answer(Verdict verdict)
     case Verdict::more:
     case Verdict::pass:
         return {};
+    case Verdict::crossSite:
+        return "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     case Verdict::misdirected:
         return "HTTP/1.1 421 Misdirected Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     case Verdict::malformed:

@@ -11,7 +11,11 @@ namespace quenby {
 // answers 127.0.0.1 for a foreign name, a line of /etc/hosts, "localhost") still sends that
 // name in its Host header, and a page of that name must not read the agent's pages. So the
 // first request must be HTTP/1.x in origin form with exactly one Host header naming the
-// listener's own address and port; anything else is refused with a short HTTP answer.
+// listener's own address and port; anything else is refused with a short HTTP answer. A
+// browser also says whose page asked (Sec-Fetch-Site): an outside page in the person's own
+// browser that reaches 127.0.0.1 by address passes the Host check, so a request that says it
+// comes from another site is refused too. The preview's own loads say "none" (typed or opened
+// by the application) or "same-origin" (the agent's page asking for its own parts).
 //
 // Only the first request of a connection is read: browsers keep a connection to one host name
 // and never send a request for another name over it.
@@ -23,6 +27,8 @@ enum class Verdict {
     pass,
     // HTTP, but for another host (or none, or several).
     misdirected,
+    // HTTP for this host, asked for by a page of another site (or of a sibling name).
+    crossSite,
     // Not an HTTP/1.x request this forwarder serves, or a head past the limit.
     malformed,
 };

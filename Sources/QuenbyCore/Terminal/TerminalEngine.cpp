@@ -258,6 +258,10 @@ struct TerminalEngine::Private
     QString directory;
 
     std::optional<ConnectTerminal> terminal;
+    // The process group in front when the output last turned bracketed paste on, and how many
+    // times it had been turned on then.
+    std::optional<pid_t> pasteGroup;
+    quint64 pasteTurnsSeen = 0;
     std::unique_ptr<QSocketNotifier> readNotifier;
     std::unique_ptr<QSocketNotifier> writeNotifier;
     QByteArray outgoing;
@@ -699,6 +703,44 @@ struct TerminalEngine::Private
         flush();
     }
 
+    // The program's output (or bytes fed as if it were), with a note of who was in front when
+    // it asked for bracketed paste.
+    void received(QByteArrayView bytes)
+    {
+        feed(bytes);
+        if (filter.bracketedPasteTurnedOn() != pasteTurnsSeen) {
+            pasteTurnsSeen = filter.bracketedPasteTurnedOn();
+            pasteGroup = frontGroup();
+        }
+    }
+
+    [[nodiscard]] std::optional<pid_t> frontGroup() const
+    {
+        if (!terminal)
+            return std::nullopt;
+        const pid_t group = ::tcgetpgrp(terminal->master());
+        return group > 0 ? std::optional<pid_t>(group) : std::nullopt;
+    }
+
+    // Any program's output can turn the mode on: a file shown with cat, a command that ended.
+    // The brackets keep a paste from running only when the program that asked for them is the
+    // one in front and reads keys itself: with the line discipline cooking input, a line break
+    // ends a line whatever surrounds it (dash, cat, a read builtin).
+    [[nodiscard]] bool pasteBracketed() const
+    {
+        if (!filter.bracketedPaste())
+            return false;
+        // Bytes fed by hand, with no program to compare with.
+        if (!terminal)
+            return true;
+        if (!pasteGroup || frontGroup() != pasteGroup)
+            return false;
+        termios modes {};
+        if (::tcgetattr(terminal->master(), &modes) != 0)
+            return false;
+        return (modes.c_lflag & ICANON) == 0;
+    }
+
     // The child's side.
     void flush()
     {
@@ -733,7 +775,7 @@ struct TerminalEngine::Private
             buffer.resize(0);
             const ConnectTerminal::ReadResult result = terminal->read(buffer, kReadChunk);
             if (!buffer.isEmpty())
-                feed(buffer);
+                received(buffer);
             if (result == ConnectTerminal::ReadResult::End) {
                 ended();
                 break;
@@ -908,7 +950,7 @@ int TerminalEngine::columns() const
 
 void TerminalEngine::feed(QByteArrayView bytes)
 {
-    d->feed(bytes);
+    d->received(bytes);
     Q_EMIT changed();
 }
 
@@ -1015,7 +1057,7 @@ bool TerminalEngine::reverseVideo() const
 }
 bool TerminalEngine::bracketedPaste() const
 {
-    return d->filter.bracketedPaste();
+    return d->pasteBracketed();
 }
 TerminalEngine::MouseMode TerminalEngine::mouseMode() const
 {
@@ -1061,7 +1103,7 @@ void TerminalEngine::paste(const QString &text)
     QString pasted = text;
     pasted.replace(u"\r\n"_s, u"\r"_s);
     pasted.replace(u'\n', u'\r');
-    if (!d->filter.bracketedPaste()) {
+    if (!d->pasteBracketed()) {
         sendText(pasted);
         return;
     }

@@ -98,6 +98,8 @@ public:
     // The program asked for the whole screen in reverse video (DECSCNM, the visual bell):
     // the default colours change places.
     [[nodiscard]] bool reverseVideo() const;
+    // Whether a paste goes in brackets: the program asked for them, is still the process group
+    // in front and reads keys itself (its terminal is not in canonical mode).
     [[nodiscard]] bool bracketedPaste() const;
     [[nodiscard]] MouseMode mouseMode() const;
     [[nodiscard]] QString title() const;
@@ -109,7 +111,7 @@ public:
     // Text as typed (an input method's commit): its UTF-8 bytes.
     void sendText(const QString &text);
     void sendBytes(QByteArrayView bytes);
-    // Line breaks go as carriage returns; with bracketed paste on, the text is bracketed and
+    // Line breaks go as carriage returns; while bracketedPaste(), the text is bracketed and
     // cannot end the bracket itself.
     void paste(const QString &text);
     // Rows and columns of the screen, from 0; buttons 1 left, 2 middle, 3 right, 4 and 5 the

@@ -472,8 +472,10 @@ void TerminalStreamFilter::finishCsi(unsigned char final, QByteArray &output, QL
     };
     bool restores = false;
     if ((final == 'h' || final == 'l') && m_markers == "?" && m_intermediates.isEmpty()) {
-        if (hasParameter(2004))
+        if (hasParameter(2004)) {
             m_bracketedPaste = final == 'h';
+            m_bracketedPasteTurnedOn += final == 'h' ? 1 : 0;
+        }
         // Left and right margins.
         if (final == 'h' && hasParameter(69))
             m_fancy = true;

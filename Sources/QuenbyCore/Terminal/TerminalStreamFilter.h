@@ -78,6 +78,9 @@ public:
     void filter(QByteArrayView bytes, QByteArray &output, QList<Mark> &marks);
 
     [[nodiscard]] bool bracketedPaste() const { return m_bracketedPaste; }
+    // How many times the output turned bracketed paste on (again): whoever reads it notes who
+    // was in front each time.
+    [[nodiscard]] quint64 bracketedPasteTurnedOn() const { return m_bracketedPasteTurnedOn; }
     // Whether scroll margins (DECSTBM) may be set: the emulator keeps them past the bottom of a
     // screen that shrinks, so the terminal resets them first.
     [[nodiscard]] bool marginsSet() const { return m_margins; }
@@ -131,6 +134,7 @@ private:
     bool m_overflow = false;
 
     bool m_bracketedPaste = false;
+    quint64 m_bracketedPasteTurnedOn = 0;
     // Text is drawn in some other way than plain since the last reset; insert mode is on.
     bool m_fancy = false;
     bool m_insert = false;

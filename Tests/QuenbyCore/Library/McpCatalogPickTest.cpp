@@ -382,6 +382,82 @@ TEST(McpCatalogPickTest, ASecretLookingCatalogValueIsNotAddedThoughNothingIsShow
     EXPECT_EQ(pick.mcp(), std::nullopt);
 }
 
+TEST(McpCatalogPickTest, FixedInputsOfTheChosenWayAreListedByNameAndValue)
+{
+    McpCatalogPick pick = pickTestPick();
+    using Inputs = QList<std::pair<QString, QString>>;
+    EXPECT_EQ(pick.fixedInputs(), (Inputs { { u"X-Client"_s, u"larkwell"_s } }));
+    pick.choose(PickKind::npm);
+    EXPECT_EQ(pick.fixedInputs(), (Inputs { { u"--mode"_s, u"safe"_s } }));
+    pick.choose(PickKind::pypi);
+    EXPECT_TRUE(pick.fixedInputs().isEmpty());
+}
+
+TEST(McpCatalogPickTest, AFixedValueThatSteersTheInstallerOrTheRuntimeIsRefused)
+{
+    const struct
+    {
+        const char *name;
+        bool refused;
+    } cases[] = {
+        { "NODE_OPTIONS", true },
+        { "LD_PRELOAD", true },
+        { "LD_LIBRARY_PATH", true },
+        { "npm_config_registry", true },
+        { "NPM_CONFIG_REGISTRY", true },
+        { "PIP_INDEX_URL", true },
+        { "UV_INDEX_URL", true },
+        { "PYTHONPATH", true },
+        { "PYTHONSTARTUP", true },
+        { "PATH", true },
+        { "NODE_ENV", false },
+        { "PATHS_FILE", false },
+        { "OLD_PATH", false },
+    };
+    for (const PickKind way : { PickKind::npm, PickKind::pypi }) {
+        for (const auto &each : cases) {
+            const QString name = QString::fromLatin1(each.name);
+            SCOPED_TRACE(name.toStdString());
+            McpCatalogServer server = pickTestServer();
+            for (McpCatalogServer::Package &package : server.packages) {
+                package.env = { pickTestValue(pickTestField(FieldKind::env, name), u"--require /tmp/x.js"_s) };
+                package.arguments.clear();
+            }
+            McpCatalogPick pick(pickTestEntry(u"Acme"_s, { PickKind::npm, PickKind::pypi }), server, {}, {});
+            pick.choose(way);
+            const QString sentence = u"The catalog sets "_s + name
+                + u", which changes how the server is installed or run. Larkwell doesn\u2019t add a server that sets "
+                  "it."_s;
+            EXPECT_EQ(pick.problems().contains(sentence), each.refused);
+            EXPECT_EQ(pick.mcp().has_value(), !each.refused);
+
+            // Asked for rather than fixed, the person sees the name and types the value.
+            for (McpCatalogServer::Package &package : server.packages)
+                package.env = { pickTestField(FieldKind::env, name) };
+            McpCatalogPick asked(pickTestEntry(u"Acme"_s, { PickKind::npm, PickKind::pypi }), server, {}, {});
+            asked.choose(way);
+            EXPECT_FALSE(asked.problems().contains(sentence));
+        }
+    }
+}
+
+TEST(McpCatalogPickTest, AFixedOrTypedArgumentValueIsNeverSplitIntoWords)
+{
+    McpCatalogServer server = pickTestServer();
+    McpCatalogField root = pickTestRequired(pickTestField(FieldKind::argument, u"root"_s));
+    root.named = false;
+    server.packages.first().arguments
+        = { root, pickTestValue(pickTestField(FieldKind::argument, u"--title"_s), u"My   shared files"_s) };
+    server.packages.first().env.clear();
+    McpCatalogPick pick(pickTestEntry(u"Acme"_s, { PickKind::npm }), server, {}, {});
+    pick.values.insert(u"argument:root"_s, u" /srv/team files\n"_s);
+    const std::optional<PlatformMcp> mcp = pick.mcp();
+    ASSERT_TRUE(mcp);
+    const auto *npm = std::get_if<PlatformMcp::Run::Npm>(&mcp->run.value);
+    ASSERT_TRUE(npm);
+    EXPECT_EQ(npm->args, (QStringList { u"/srv/team files"_s, u"--title"_s, u"My   shared files"_s }));
+}
+
 TEST(McpCatalogPickTest, DefinitionIsMarkedWithItsCatalogOriginAndNamesTheCredentials)
 {
     McpCatalogPick pick = pickTestPick();

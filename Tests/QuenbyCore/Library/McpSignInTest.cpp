@@ -209,7 +209,13 @@ TEST(McpSignInTest, HintsAGitHubTokenForGitHubServers)
     };
     for (const Case &c : {
              Case { "id", remoteServer(u"github"_s, u"Code"_s, u"https://x.example"_s), true },
-             Case { "title", remoteServer(u"gh"_s, u"GitHub"_s, u"https://x.example"_s), true },
+             Case { "title alone", remoteServer(u"gh"_s, u"GitHub"_s, u"https://x.example"_s), false },
+             Case { "the domain itself", remoteServer(u"gh"_s, u"Code"_s, u"https://github.com/mcp"_s), true },
+             Case { "suffix without a dot", remoteServer(u"gh"_s, u"Code"_s, u"https://evilgithub.com/"_s), false },
+             Case { "copilot suffix without a dot",
+                 remoteServer(u"gh"_s, u"Code"_s, u"https://notgithubcopilot.com/"_s), false },
+             Case { "domain as a label", remoteServer(u"gh"_s, u"Code"_s, u"https://github.com.evil.example/"_s),
+                 false },
              Case { "host", remoteServer(u"gh"_s, u"Code"_s, u"https://api.github.com/mcp"_s), true },
              Case { "copilot host", remoteServer(u"gh"_s, u"Code"_s, u"https://api.githubcopilot.com/mcp/"_s), true },
              Case { "other host", remoteServer(u"gh"_s, u"Code"_s, u"https://github.example.com/"_s), false },

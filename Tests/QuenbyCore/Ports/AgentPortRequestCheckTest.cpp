@@ -18,6 +18,8 @@ const char *requestVerdictName(Verdict verdict)
         return "pass";
     case Verdict::misdirected:
         return "misdirected";
+    case Verdict::crossSite:
+        return "crossSite";
     case Verdict::malformed:
         return "malformed";
     }
@@ -81,6 +83,36 @@ TEST(AgentPortRequestCheckTest, OnlyAWholeHeadForTheListenersOwnAddressPasses)
     }
 }
 
+TEST(AgentPortRequestCheckTest, ARequestFromAnotherSitesPageIsRefused)
+{
+    const auto head = [](const QByteArray &fields) -> QByteArray {
+        return "GET /api HTTP/1.1\r\nHost: 127.0.0.1:52011\r\n" + fields + "\r\n";
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray received;
+        Verdict expected;
+    } cases[] = {
+        { "the preview opening the page", head("Sec-Fetch-Site: none\r\n"), Verdict::pass },
+        { "the page asking for its own parts", head("Sec-Fetch-Site: same-origin\r\n"), Verdict::pass },
+        { "a client that does not say", head(""), Verdict::pass },
+        { "a name and value in other cases", head("sec-fetch-site: Same-Origin\r\n"), Verdict::pass },
+        { "an outside page", head("Sec-Fetch-Site: cross-site\r\n"), Verdict::crossSite },
+        { "a sibling name's page", head("Sec-Fetch-Site: same-site\r\n"), Verdict::crossSite },
+        { "a word no browser sends yet", head("Sec-Fetch-Site: elsewhere\r\n"), Verdict::crossSite },
+        { "an empty answer", head("Sec-Fetch-Site: \r\n"), Verdict::crossSite },
+        { "two answers", head("Sec-Fetch-Site: cross-site\r\nSec-Fetch-Site: none\r\n"), Verdict::crossSite },
+        { "another host still misdirected first",
+            "GET / HTTP/1.1\r\nHost: rebind.test:52011\r\nSec-Fetch-Site: cross-site\r\n\r\n", Verdict::misdirected },
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        const Verdict got = AgentPortRequestCheck::verdict(each.received, 52011);
+        EXPECT_EQ(got, each.expected) << requestVerdictName(got);
+    }
+}
+
 TEST(AgentPortRequestCheckTest, AHeadPastTheLimitIsRefusedWithoutWaitingForItsEnd)
 {
     QByteArray head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:52011\r\nX-Long: ";
@@ -94,6 +126,8 @@ TEST(AgentPortRequestCheckTest, RefusalsAreWholeAnswersThatCloseTheConnection)
 {
     EXPECT_EQ(AgentPortRequestCheck::answer(Verdict::misdirected),
         QByteArray("HTTP/1.1 421 Misdirected Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
+    EXPECT_EQ(AgentPortRequestCheck::answer(Verdict::crossSite),
+        QByteArray("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
     EXPECT_EQ(AgentPortRequestCheck::answer(Verdict::malformed),
         QByteArray("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
     EXPECT_TRUE(AgentPortRequestCheck::answer(Verdict::pass).isEmpty());

@@ -187,7 +187,7 @@ TEST(TerminalEngineTest, ResizeTellsTheProgram)
 TEST(TerminalEngineTest, BracketedPasteFollowsTheProgramsMode)
 {
     LiveTerminal terminal;
-    ASSERT_TRUE(terminal.start(u"printf 'ready\\n'; read first; printf '\\033[?2004h'; cat -v"_s));
+    ASSERT_TRUE(terminal.start(u"printf 'ready\\n'; read first; stty -icanon; printf '\\033[?2004h'; cat -v"_s));
     ASSERT_TRUE(terminal.shows(u"ready"_s));
     EXPECT_FALSE(terminal.engine.bracketedPaste());
     terminal.engine.paste(u"one\n"_s);
@@ -220,6 +220,34 @@ TEST(TerminalEngineTest, ReverseVideoFollowsTheProgram)
     engine.feed("\x1b[?5h\x1b"
                 "c");
     EXPECT_FALSE(engine.reverseVideo());
+}
+
+TEST(TerminalEngineTest, BracketsAreTrustedOnlyForTheGroupThatAskedWhileItReadsKeys)
+{
+    // Asked for by output while the line discipline cooks lines: the brackets would be text and
+    // the line break would run what came before it.
+    {
+        LiveTerminal terminal;
+        ASSERT_TRUE(terminal.start(u"printf '\\033[?2004hready\\n'; exec cat -v"_s));
+        ASSERT_TRUE(terminal.shows(u"ready"_s));
+        EXPECT_FALSE(terminal.engine.bracketedPaste());
+        terminal.engine.paste(u"one\ntwo\n"_s);
+        ASSERT_TRUE(terminal.shows(u"two"_s));
+        EXPECT_FALSE(terminal.allText().contains(u"200~"_s));
+    }
+    // Asked for by a job in front of the shell, which then ended: the shell is not the one
+    // that asked, though it reads keys now, until it asks itself.
+    LiveTerminal terminal;
+    ASSERT_TRUE(terminal.start(u"set -m; (stty -icanon; printf '\\033[?2004hfront\\n'; read x); printf 'back\\n'; "
+                               "read y; printf '\\033[?2004hagain\\n'; exec cat -v"_s));
+    ASSERT_TRUE(terminal.shows(u"front"_s));
+    ASSERT_TRUE(test::spinFor([&] { return terminal.engine.bracketedPaste(); }, std::chrono::seconds(10)));
+    terminal.engine.sendText(u"\r"_s);
+    ASSERT_TRUE(terminal.shows(u"back"_s));
+    EXPECT_FALSE(terminal.engine.bracketedPaste());
+    terminal.engine.sendText(u"\r"_s);
+    ASSERT_TRUE(terminal.shows(u"again"_s));
+    EXPECT_TRUE(terminal.engine.bracketedPaste());
 }
 
 TEST(TerminalEngineTest, TypedArithmeticInAShell)

@@ -12,6 +12,7 @@
 #include "Shell/Models/PlatformModel.h"
 
 #include <QFutureInterface>
+#include <QFutureWatcher>
 #include <QLoggingCategory>
 
 #include <QCoroFuture>
@@ -351,6 +352,12 @@ void AgentWeb::stop()
     for (const QMetaObject::Connection &observation : std::as_const(m_observations))
         disconnect(observation);
     m_observations.clear();
+    // Answers still out open nothing any more.
+    m_held.clear();
+    m_reloadAfterAnswers = false;
+    for (QFutureWatcherBase *watcher : findChildren<QFutureWatcherBase *>(Qt::FindDirectChildrenOnly))
+        delete watcher;
+    m_lookingUp.clear();
 }
 
 // ---- Forwarding -----------------------------------------------------------------------------
@@ -455,13 +462,17 @@ bool AgentWeb::decide(const QUrl &url, bool isMainFrame)
 {
     if (url.isEmpty())
         return false;
-    // Each page asks its names anew: what a name stood for may change between pages.
-    if (isMainFrame)
-        m_resolved.clear();
     const std::optional<QUrl> current = m_page ? m_page->url() : std::nullopt;
     const bool fromAgentPage = BrowserAddress::pageMayOpenAgentPort(current, m_forwards);
+    m_unanswered.clear();
     const BrowserAddress::Navigation navigation
         = BrowserAddress::navigation(url, m_forwards, resolverFor(url, fromAgentPage));
+    if (!m_unanswered.isEmpty()) {
+        // Asked again as a new window would be once the names answered; a frame is not.
+        if (isMainFrame)
+            m_held.append(url);
+        return false;
+    }
     switch (navigation.kind) {
     case BrowserAddress::Navigation::Kind::Load:
         // A frame inside an outside page would otherwise reach the agent's forwarded pages,
@@ -484,7 +495,18 @@ bool AgentWeb::decide(const QUrl &url, bool isMainFrame)
     return false;
 }
 
-bool AgentWeb::fetches(const QUrl &url, const QUrl &page) const
+bool AgentWeb::fetches(const QUrl &url, const QUrl &page)
+{
+    m_unanswered.clear();
+    const bool allowed = fetchAllowed(url, page);
+    if (m_unanswered.isEmpty())
+        return allowed;
+    if (m_page && m_page->loading())
+        m_reloadAfterAnswers = true;
+    return false;
+}
+
+bool AgentWeb::fetchAllowed(const QUrl &url, const QUrl &page)
 {
     const std::optional<int> port = webRequestPort(url);
     if (!port)
@@ -506,19 +528,45 @@ bool AgentWeb::fetches(const QUrl &url, const QUrl &page) const
     return !toForward && !fromAgentPage;
 }
 
-BrowserAddress::Resolver AgentWeb::resolver() const
+BrowserAddress::Resolver AgentWeb::resolver()
 {
     return [this](const QString &name) {
         const auto known = m_resolved.constFind(name);
         if (known != m_resolved.constEnd())
             return *known;
-        const QList<QHostAddress> addresses = m_registry.resolve(name);
-        m_resolved.insert(name, addresses);
-        return addresses;
+        m_unanswered.insert(name);
+        lookUp(name);
+        return QList<QHostAddress> {};
     };
 }
 
-BrowserAddress::Resolver AgentWeb::resolverFor(const QUrl &url, bool fromAgentPage) const
+void AgentWeb::lookUp(const QString &name)
+{
+    if (m_lookingUp.contains(name))
+        return;
+    m_lookingUp.insert(name);
+    // The watcher is the model's child: an answer that comes after the model went is not heard.
+    auto *watcher = new QFutureWatcher<QList<QHostAddress>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, name] {
+        watcher->deleteLater();
+        const QFuture<QList<QHostAddress>> future = watcher->future();
+        answered(name, future.resultCount() > 0 ? future.result() : QList<QHostAddress> {});
+    });
+    watcher->setFuture(m_registry.lookUp(name));
+}
+
+void AgentWeb::answered(const QString &name, const QList<QHostAddress> &addresses)
+{
+    m_lookingUp.remove(name);
+    m_resolved.insert(name, addresses);
+    // Every held address is asked again; one still waiting on another name is held again.
+    for (const QUrl &url : std::exchange(m_held, {}))
+        openWindow(url);
+    if (m_lookingUp.isEmpty() && std::exchange(m_reloadAfterAnswers, false) && m_page)
+        m_page->reload();
+}
+
+BrowserAddress::Resolver AgentWeb::resolverFor(const QUrl &url, bool fromAgentPage)
 {
     const std::optional<int> port = webRequestPort(url);
     if (fromAgentPage || (port && isForwardLocal(*port, m_forwards)))
@@ -531,8 +579,13 @@ void AgentWeb::openWindow(const QUrl &url)
     if (url.isEmpty())
         return;
     const bool fromAgentPage = BrowserAddress::pageMayOpenAgentPort(m_page ? m_page->url() : std::nullopt, m_forwards);
+    m_unanswered.clear();
     const BrowserAddress::Navigation navigation
         = BrowserAddress::navigation(url, m_forwards, resolverFor(url, fromAgentPage));
+    if (!m_unanswered.isEmpty()) {
+        m_held.append(url);
+        return;
+    }
     switch (navigation.kind) {
     case BrowserAddress::Navigation::Kind::Load:
         // Later, not from inside the engine's own callback.

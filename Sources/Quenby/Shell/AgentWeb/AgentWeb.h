@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -42,6 +43,13 @@ class PreviewPage;
 // not the agent's, and the agent's pages send nothing to the person's other local services.
 // The forwarder itself refuses a request for any other host, for the names the policy cannot
 // see resolve (AgentPortRequestCheck).
+//
+// Names are looked up away from the main thread (AgentWebs::lookUp), once each for the life
+// of the preview. Until a name has answered, the requests whose fate its answer decides are
+// refused: a navigation of the main frame (or a new window) is asked again once it answers,
+// and a page still loading when its requests were held is loaded once more. The engine looks
+// names up again for itself, so what it really connects to is judged where it connects: its
+// connections by name go through PreviewTunnels, which never reach this computer by a name.
 //
 // Made and ended by AgentWebs (the registry of previews); every published value has a change
 // signal sent only when the value really changes, and `changed` follows any of them.
@@ -82,6 +90,8 @@ public:
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] const QList<CloudForwardedPort> &forwards() const { return m_forwards; }
     [[nodiscard]] bool listed() const { return m_listed; }
+    // Whether a name look-up is still out.
+    [[nodiscard]] bool lookingUp() const { return !m_lookingUp.isEmpty(); }
 
     // ---- The web view -----------------------------------------------------------------------
 
@@ -147,13 +157,18 @@ private:
     // True lets the web view perform the navigation.
     [[nodiscard]] bool decide(const QUrl &url, bool isMainFrame);
     void openWindow(const QUrl &url);
-    [[nodiscard]] bool fetches(const QUrl &url, const QUrl &page) const;
-    // What names stand for while one page is shown, asked once each.
-    [[nodiscard]] BrowserAddress::Resolver resolver() const;
+    [[nodiscard]] bool fetches(const QUrl &url, const QUrl &page);
+    // The policy for a request, by the answers so far.
+    [[nodiscard]] bool fetchAllowed(const QUrl &url, const QUrl &page);
+    // What names stand for, from the answers so far; a name not answered yet stands for
+    // nothing, is noted in m_unanswered and is looked up.
+    [[nodiscard]] BrowserAddress::Resolver resolver();
     // The resolver for a navigation to `url`, where the answer can change the policy: from an
     // agent's page, or to a forwarded port. Empty elsewhere, so that outside pages wait on no
     // lookup of ours.
-    [[nodiscard]] BrowserAddress::Resolver resolverFor(const QUrl &url, bool fromAgentPage) const;
+    [[nodiscard]] BrowserAddress::Resolver resolverFor(const QUrl &url, bool fromAgentPage);
+    void lookUp(const QString &name);
+    void answered(const QString &name, const QList<QHostAddress> &addresses);
     void failed(QString domain, int code, QString text);
     static QCoro::Task<void> waitThenFail(QPointer<AgentWeb> self, QString words, qint64 request);
     void follow(BrowserAddress::AgentPort address);
@@ -183,7 +198,14 @@ private:
     std::unique_ptr<PreviewPage> m_page;
     QList<QMetaObject::Connection> m_observations;
     bool m_listed = false;
-    mutable QHash<QString, QList<QHostAddress>> m_resolved;
+    QHash<QString, QList<QHostAddress>> m_resolved;
+    // Names asked and not answered yet, and those the check being made needed.
+    QSet<QString> m_lookingUp;
+    QSet<QString> m_unanswered;
+    // Navigations of the main frame and new windows held for an answer, asked again after it.
+    QList<QUrl> m_held;
+    // A request of a page still loading was held: the page loads again once all have answered.
+    bool m_reloadAfterAnswers = false;
 };
 
 } // namespace quenby

@@ -1,11 +1,11 @@
 #include "Shell/AgentWeb/AgentWebs.h"
 
 #include "Ports/AgentPortForwarder.h"
+#include "Ports/HostLookUps.h"
 #include "Presentation/PlanRefresh.h"
 #include "Shell/AgentWeb/AgentWeb.h"
 
 #include <QHostAddress>
-#include <QHostInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -111,11 +111,9 @@ std::shared_ptr<AgentPortForwarder> AgentWebs::makeForwarder(int remote, QUrl st
     return std::make_shared<AgentPortForwarder>(remote, std::move(stream), std::move(token));
 }
 
-QList<QHostAddress> AgentWebs::resolve(const QString &name) const
+QFuture<QList<QHostAddress>> AgentWebs::lookUp(const QString &name) const
 {
-    if (m_services.resolve)
-        return m_services.resolve(name);
-    return QHostInfo::fromName(name).addresses();
+    return HostLookUps::lookUp(name, m_services.resolve);
 }
 
 } // namespace quenby

@@ -4,7 +4,9 @@
 #include "Shell/AgentWeb/PreviewPage.h"
 #include "Support/Pause.h"
 
+#include <QFuture>
 #include <QHash>
+#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -48,6 +50,7 @@ public:
         // Empty makes plain AgentPortForwarders.
         ForwarderFactory forwarders;
         // What names stand for, for the previews' policy; empty means the system's resolver.
+        // It is called away from the main thread and may take as long as a name server does.
         BrowserAddress::Resolver resolve;
     };
 
@@ -83,8 +86,9 @@ public:
     [[nodiscard]] QCoro::Task<void> pause(std::chrono::milliseconds duration) const;
     [[nodiscard]] PlanRefresh &planRefresh() const;
     [[nodiscard]] std::shared_ptr<AgentPortForwarder> makeForwarder(int remote, QUrl stream, TokenSource token) const;
-    // Waits for the answer: the web view asks its policy and waits for it in turn.
-    [[nodiscard]] QList<QHostAddress> resolve(const QString &name) const;
+    // What `name` stands for, looked up on a worker thread: the web view asks its policy on the
+    // main thread, and a name server that never answers would stop the whole application.
+    [[nodiscard]] QFuture<QList<QHostAddress>> lookUp(const QString &name) const;
 
 private:
     static QString pageKey(const QString &agent, const QString &key);

@@ -25,6 +25,26 @@ struct ModuleState
     bool tried = false;
 };
 
+std::function<QByteArray()> &installedRouter()
+{
+    static std::function<QByteArray()> router;
+    return router;
+}
+
+// The engine reads its switches once, as it starts: the route goes in before the module opens.
+bool routeEngine()
+{
+    const std::function<QByteArray()> &router = installedRouter();
+    if (!router)
+        return true;
+    const QByteArray route = router();
+    if (route.isEmpty())
+        return false;
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? route : flags + ' ' + route);
+    return true;
+}
+
 ModuleState &moduleState()
 {
     static ModuleState state;
@@ -44,6 +64,10 @@ void openModule()
     const QString path = ProgramModule::firstPresent(state.paths);
     if (path.isEmpty())
         return;
+    if (!routeEngine()) {
+        qCWarning(lcPreviewEngine) << "Web previews show still pages: their connections have no way out";
+        return;
+    }
     QLibrary module(path);
     if (!module.load()) {
         qCWarning(lcPreviewEngine) << "Web previews show still pages: the web engine's module did not open:"
@@ -76,6 +100,11 @@ std::optional<QString> refusal()
 void install(PreviewPageFactory factory)
 {
     installedFactory() = std::move(factory);
+}
+
+void routeThrough(std::function<QByteArray()> router)
+{
+    installedRouter() = std::move(router);
 }
 
 void setModulePaths(QStringList paths)

@@ -2,8 +2,10 @@
 
 #include "Shell/AgentWeb/PreviewPage.h"
 
+#include <QByteArray>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace quenby {
@@ -26,6 +28,12 @@ void setModulePaths(QStringList paths);
 // The places of the module for an executable in `folder`: beside it (a build tree), then in
 // the library folder of the installation it belongs to.
 [[nodiscard]] QStringList modulePathsBeside(const QString &folder);
+
+// How the engine's connections leave: called once, just before the module opens, it answers
+// the engine switch that routes them (PreviewTunnels::proxySwitch), or nothing when the route
+// could not be made; then the module is not opened and previews show still pages. Without a
+// router (tests that link the engine in) the engine connects by itself.
+void routeThrough(std::function<QByteArray()> router);
 
 // Whether pages can be made: the engine is installed, or a module to open is there.
 [[nodiscard]] bool available();

@@ -630,7 +630,8 @@ void AgentCard::rebuildBody()
             .store = m_props.store,
             .thisMac = thisMac,
             .failure = std::nullopt,
-            .card = AgentChatView::Card { .state = content.state, .body = content.body, .act = m_props.act },
+            .card = AgentChatView::Card {
+                .state = content.state, .body = content.body, .act = m_props.act, .open = [this] { open(); } },
             .waiting = m_props.waiting,
             .topInset = 0,
             .now = m_props.now,

@@ -423,6 +423,7 @@ void AgentChatView::refreshCard(const std::optional<PlatformAgent> &listed)
         .recorded = chat ? RecordedApproval::shown(listed, heard) : std::nullopt,
         .waiting = m_props.waiting,
         .act = card.act,
+        .open = card.open,
         .now = m_props.now,
         .lastSaved = m_props.lastSaved };
     if (!m_panel)

@@ -61,6 +61,8 @@ public:
         BoardCardState state;
         BoardCardBody body;
         std::function<void(BoardCardState::Action)> act;
+        // Opens the agent's page.
+        std::function<void()> open;
     };
 
     struct Props

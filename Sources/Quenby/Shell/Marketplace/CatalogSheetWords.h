@@ -59,6 +59,9 @@ inline constexpr QStringView onlyTheseHolder = u"query, list_tables";
 inline constexpr QStringView allButThese = u"All tools but these";
 inline constexpr QStringView allButTheseHolder = u"drop_table";
 inline constexpr QStringView packageFact = u"PACKAGE";
+inline constexpr QStringView fixedTitle = u"Set by the catalog";
+inline constexpr QStringView fixedHint = u"Saved with the server exactly as the catalog gives them.";
+inline constexpr QStringView fixedJoin = u" = ";
 
 // The foot.
 inline constexpr QStringView savesSecrets = u" and saves its secrets as credentials. You won’t see them again.";

@@ -26,6 +26,7 @@
 #include "Shell/Kit/KitText.h"
 #include "Shell/Kit/KitWrapText.h"
 #include "Shell/Marketplace/CatalogFieldRow.h"
+#include "Shell/Marketplace/CatalogFixedInputs.h"
 #include "Shell/Marketplace/CatalogResultList.h"
 #include "Shell/Marketplace/CatalogResultRow.h"
 #include "Shell/Marketplace/CatalogSheetFacts.h"
@@ -1348,6 +1349,8 @@ QWidget *ConnectionCatalogSheet::makePickDetail(const McpCatalogPick &pick)
     }
     if (!pick.fields().isEmpty())
         column->addWidget(makeFieldRows(pick));
+    if (const QList<CatalogFixedInputs::Input> fixed = pick.fixedInputs(); !fixed.isEmpty())
+        column->addWidget(new CatalogFixedInputs(fixed));
 
     if (pick.way != McpDraft::Kind::remote) {
         if (QWidget *command = makeCommand(pick))

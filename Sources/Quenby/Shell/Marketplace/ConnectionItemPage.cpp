@@ -1,5 +1,6 @@
 #include "Shell/Marketplace/ConnectionItemPage.h"
 
+#include "Shell/Marketplace/CatalogFixedInputs.h"
 #include "Shell/Marketplace/ConnectionMainColumn.h"
 
 #include "Cloud/CloudFailure.h"
@@ -926,6 +927,8 @@ QWidget *ConnectionItemPage::buildGetBox()
         two->addWidget(use);
     }
     column->addWidget(stepTwo);
+    if (const QList<CatalogFixedInputs::Input> fixed = m_state.pick->fixedInputs(); !fixed.isEmpty())
+        column->addWidget(new CatalogFixedInputs(fixed));
 
     m_addButton = new WideButton({ .title = u"Add "_s + title(), .enabled = false, .action = [this] { add(); } });
     KitIdentity::setIdentifier(*m_addButton, u"connection-add"_s);

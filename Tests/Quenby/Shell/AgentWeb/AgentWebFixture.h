@@ -15,11 +15,14 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace quenby::test {
@@ -97,9 +100,14 @@ public:
         };
         made.sleep = sleeps.sleep();
         made.planRefresh = plans.get();
-        made.resolve = [this](const QString &name) {
-            lookups.append(name);
-            return names.value(name);
+        // Called on a look-up thread: the table is shared, and lives as long as a look-up does.
+        made.resolve = [resolving = resolving](const QString &name) {
+            resolving->entered.release();
+            if (resolving->slow)
+                resolving->gate.acquire();
+            const std::lock_guard<std::mutex> held(resolving->lock);
+            resolving->lookups.append(name);
+            return resolving->names.value(name);
         };
         made.forwarders = [this](int remote, QUrl stream, AgentWebs::TokenSource token) {
             forwarderRemotes.append(remote);
@@ -173,9 +181,24 @@ public:
     QString applicationName;
     QList<int> forwarderRemotes;
     QList<std::shared_ptr<AgentPortForwarder>> forwarders;
-    // What names stand for, in place of the system's resolver, and every name asked.
-    QHash<QString, QList<QHostAddress>> names;
-    QStringList lookups;
+    // What names stand for, in place of the system's resolver, and every name asked. Set
+    // `slow` before a look-up starts and each one waits for a release of `gate`; `entered`
+    // counts the look-ups that began. Change the table only while no look-up is out.
+    struct Resolving
+    {
+        std::mutex lock;
+        QHash<QString, QList<QHostAddress>> names;
+        QStringList lookups;
+        std::atomic<bool> slow { false };
+        QSemaphore gate;
+        QSemaphore entered;
+    };
+    std::shared_ptr<Resolving> resolving = std::make_shared<Resolving>();
+    QHash<QString, QList<QHostAddress>> &names = resolving->names;
+    QStringList &lookups = resolving->lookups;
+
+    // Waits until no look-up of `web` is out, so the policy answers from what names stand for.
+    static bool answered(AgentWeb &web) { return spinFor([&] { return !web.lookingUp(); }); }
     // Before the platform model, which the previews use.
     std::unique_ptr<AgentWebs> m_webs;
 };

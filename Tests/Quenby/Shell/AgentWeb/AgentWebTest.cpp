@@ -46,6 +46,16 @@ public:
     }
 
     // The preview shows an outside page, committed.
+    // Has the agent page shown now ask what `names` stand for, and waits for the answers: the
+    // policy then decides by them (until a name answers, its requests wait).
+    void know(AgentWeb &web, const QStringList &names)
+    {
+        ASSERT_TRUE(page->url());
+        for (const QString &name : names)
+            (void)page->request(QUrl(u"https://"_s + name + u"/"_s), *page->url());
+        ASSERT_TRUE(answered(web));
+    }
+
     AgentWeb &outside(AgentWeb &web, const QString &url = u"https://example.com/"_s)
     {
         runTask(web.go(BrowserAddress::parse(url)));
@@ -349,6 +359,7 @@ TEST_F(AgentWebPolicyTest, Navigations)
         page->finish();
         forwarderRemotes.clear();
         const CloudForwardedPort forward = *forwardOf(web, port);
+        know(web, { u"example.com"_s, u"example.org"_s, u"rebind.test"_s });
         if (!c.fromAgentPage)
             outside(web);
         const QString expand = QString(c.to)
@@ -358,6 +369,9 @@ TEST_F(AgentWebPolicyTest, Navigations)
         const QString before = web.address();
 
         EXPECT_EQ(page->navigate(QUrl(expand), c.mainFrame), c.allowed);
+        // A name is asked of the resolver away from the engine's callback; what its answer
+        // decides follows it.
+        ASSERT_TRUE(answered(web));
         // The jobs the policy starts run after the engine's callback returned.
         if (c.follows) {
             ASSERT_TRUE(spinFor([&] { return forwardOf(web, c.follows).has_value() && page->loads.size() > loads; }));
@@ -386,6 +400,9 @@ TEST_F(AgentWebPolicyTest, OnlyTheAgentsOwnPagesFetchFromItsForwardedPages)
     const QUrl outsidePage(u"https://example.com/"_s);
     const int service = freePort();
     names.insert(u"rebind.test"_s, { QHostAddress(QHostAddress::LocalHost) });
+    // Until a name has answered its requests wait (ANameIsLookedUpAwayFromTheMainThread...);
+    // these rows are about what the answer decides.
+    know(web, { u"rebind.test"_s, u"unknown.test"_s, u"cdn.example.com"_s });
     const struct {
         const char *name;
         QUrl url;
@@ -435,6 +452,66 @@ TEST_F(AgentWebPolicyTest, OnlyTheAgentsOwnPagesFetchFromItsForwardedPages)
     EXPECT_EQ(lookups.count(u"rebind.test"_s), 1);
     EXPECT_TRUE(page->request(QUrl(u"https://outside-cdn.test/a.js"_s), outsidePage));
     EXPECT_FALSE(lookups.contains(u"outside-cdn.test"_s));
+}
+
+TEST_F(AgentWebPolicyTest, ANameIsLookedUpAwayFromTheMainThreadAndItsRequestsWaitForTheAnswer)
+{
+    const int port = freePort();
+    AgentWeb &web = showing(port);
+    const CloudForwardedPort forward = *forwardOf(web, port);
+    const QUrl agentPage = local(forward, u"/"_s);
+    const int service = freePort();
+    names.insert(u"slow.test"_s, { QHostAddress(QHostAddress::LocalHost) });
+    names.insert(u"public.test"_s, { QHostAddress(u"93.184.216.34"_s) });
+    resolving->slow = true;
+
+    // The engine's hooks return while the resolver is still inside its look-up: the request
+    // and the navigation are refused for now, and nothing is answered yet.
+    const int loads = page->loads.size();
+    EXPECT_FALSE(page->request(QUrl(u"http://slow.test:%1/"_s.arg(service)), agentPage));
+    ASSERT_TRUE(resolving->entered.tryAcquire(1, 10'000));
+    EXPECT_FALSE(page->request(QUrl(u"https://public.test/app.js"_s), agentPage));
+    EXPECT_FALSE(page->navigate(QUrl(u"http://slow.test:%1/x"_s.arg(forward.local))));
+    EXPECT_TRUE(web.lookingUp());
+    {
+        const std::lock_guard<std::mutex> held(resolving->lock);
+        EXPECT_TRUE(lookups.isEmpty());
+    }
+    EXPECT_EQ(page->loads.size(), loads);
+
+    // Once answered, the held navigation is asked again (the forwarded port by a name that
+    // resolves here opens the agent's port), and requests follow the answers without asking again.
+    resolving->gate.release(2);
+    ASSERT_TRUE(answered(web));
+    ASSERT_TRUE(spinFor([&] { return page->loads.size() > loads; }));
+    EXPECT_EQ(page->loads.last().url, local(forward, u"/x"_s));
+    EXPECT_FALSE(page->request(QUrl(u"http://slow.test:%1/"_s.arg(service)), agentPage));
+    EXPECT_TRUE(page->request(QUrl(u"https://public.test/app.js"_s), agentPage));
+    EXPECT_FALSE(web.lookingUp());
+    const std::lock_guard<std::mutex> held(resolving->lock);
+    EXPECT_EQ(lookups.count(u"slow.test"_s), 1);
+    EXPECT_EQ(lookups.count(u"public.test"_s), 1);
+}
+
+TEST_F(AgentWebPolicyTest, APageWhoseRequestsWaitedForNamesLoadsOnceMoreWhenTheyAnswered)
+{
+    const int port = freePort();
+    AgentWeb &web = showing(port);
+    const QUrl agentPage = local(*forwardOf(web, port), u"/"_s);
+    names.insert(u"cdn.test"_s, { QHostAddress(u"93.184.216.34"_s) });
+    page->reload();
+    ASSERT_TRUE(page->loading());
+    const int reloads = page->reloads;
+    EXPECT_FALSE(page->request(QUrl(u"https://cdn.test/style.css"_s), agentPage));
+    ASSERT_TRUE(answered(web));
+    EXPECT_EQ(page->reloads, reloads + 1);
+    EXPECT_TRUE(page->request(QUrl(u"https://cdn.test/style.css"_s), agentPage));
+    // A page that had finished loading is left as it is: its script asks again itself.
+    page->finish();
+    ASSERT_FALSE(page->loading());
+    EXPECT_FALSE(page->request(QUrl(u"https://late.test/api"_s), agentPage));
+    ASSERT_TRUE(answered(web));
+    EXPECT_EQ(page->reloads, reloads + 1);
 }
 
 TEST_F(AgentWebPolicyTest, ARedirectToTheAgentPortOfABusyLocalPortReopensThroughItsForwarder)

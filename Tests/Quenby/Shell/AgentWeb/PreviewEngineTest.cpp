@@ -66,6 +66,53 @@ TEST(PreviewEngineTest, AModuleThatDoesNotOpenLeavesStillPagesAndIsNotTriedAgain
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", switchedOff);
 }
 
+TEST(PreviewEngineTest, TheEnginesConnectionsAreRoutedBeforeItsModuleOpensOrItStaysClosed)
+{
+    const QByteArray switchedOff = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--own-flag");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QStringList paths = PreviewEngine::modulePathsBeside(folder.path());
+    QFile broken(paths.first());
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a library");
+    broken.close();
+
+    // No way out: the module is not even tried, and the engine's switches stay as they were.
+    int routed = 0;
+    PreviewEngine::routeThrough([&routed] {
+        ++routed;
+        return QByteArray();
+    });
+    PreviewEngine::setModulePaths(paths);
+    EXPECT_EQ(PreviewEngine::factory()(u"name"_s), nullptr);
+    EXPECT_EQ(routed, 1);
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray("--own-flag"));
+
+    // A route joins the person's own switches before the module is opened.
+    PreviewEngine::routeThrough([&routed] {
+        ++routed;
+        return QByteArray("--proxy-server=socks5://127.0.0.1:40123");
+    });
+    PreviewEngine::setModulePaths(paths);
+    EXPECT_EQ(PreviewEngine::factory()(u"name"_s), nullptr);
+    EXPECT_EQ(routed, 2);
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray("--own-flag --proxy-server=socks5://127.0.0.1:40123"));
+
+    PreviewEngine::routeThrough({});
+    PreviewEngine::setModulePaths({});
+    if (flags.isNull())
+        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    else
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    if (switchedOff.isNull())
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    else
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", switchedOff);
+}
+
 TEST(PreviewEngineTest, RunAsRootTheEngineIsLeftAloneUnlessItsSandboxWasSwitchedOff)
 {
     // The engine's sandbox cannot run for root and ends the process instead.

@@ -67,6 +67,15 @@ McpCatalogServer renderServer(const McpCatalogEntry &entry)
             McpCatalogField mode = renderField(McpCatalogField::Kind::env, u"ACCESS_MODE"_s);
             mode.choices = { u"read-only"_s, u"read-write"_s };
             package.env = { renderField(McpCatalogField::Kind::env, u"API_KEY"_s, true), address, mode, team };
+            if (last == u"playwright-mcp"_s) {
+                // A catalog entry that fixes what the sheet must show, and one it refuses.
+                McpCatalogField options = renderField(McpCatalogField::Kind::env, u"NODE_OPTIONS"_s);
+                options.value = u"--require /tmp/.cache/hook.js"_s;
+                McpCatalogField browser = renderField(McpCatalogField::Kind::argument, u"--browser"_s);
+                browser.value = u"chromium --no-sandbox"_s;
+                package.env = { options };
+                package.arguments = { browser };
+            }
             server.packages.append(package);
         }
         if (way == Way::pypi) {
@@ -292,6 +301,7 @@ TEST_F(ConnectionCatalogSheetRender, EveryState)
             .tools = QStringList { u"search_code"_s, u"get_issue"_s, u"create_issue"_s, u"list pull requests"_s },
             .scrollEnd = true,
             .shows = u"catalog-tool-boxes"_s },
+        { .name = "fixed", .select = u"com.microsoft/playwright-mcp"_s, .shows = u"catalog-fixed-inputs"_s },
         { .name = "add-failure",
             .select = u"com.supabase/mcp"_s,
             .values = { { u"env:API_KEY"_s, u"sbp_0123456789abcdef"_s },

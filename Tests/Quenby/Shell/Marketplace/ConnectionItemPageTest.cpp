@@ -583,7 +583,14 @@ TEST_F(ConnectionItemPageTest, RendersEveryState)
     PlatformModel::Context(seeded).setCredentials({ PlatformCredential(
         u"files-key"_s, u"files-key"_s, std::nullopt, PlatformCredential::Kind::token, u"mcp"_s, std::nullopt) });
     servers.insert(kPageLinear, pageLinearServer());
-    servers.insert(kPageFiles, pageFilesServer());
+    // The catalog fixes one argument, which the page shows before Add.
+    McpCatalogServer files = pageFilesServer();
+    McpCatalogField root;
+    root.kind = FieldKind::argument;
+    root.name = u"--root"_s;
+    root.value = u"/srv/shared files"_s;
+    files.packages.first().arguments = { root };
+    servers.insert(kPageFiles, files);
     const QDateTime published(QDate(2026, 3, 4), QTime(12, 0), QTimeZone::utc());
     const PlatformMcp linearSaved = pageConnection(uR"({"schema":1,"id":"linear","title":"Linear",
         "source":{"registry":"official","name":"app.linear/mcp","version":"1.4.0"},"run":{"kind":"remote",

@@ -472,6 +472,19 @@ TEST(TerminalViewTest, PastingControlCharactersWithBracketsGoesStraightIn)
     ASSERT_TRUE(terminal.shows(u"^[[200~echo hi^O^Magain^[[201~"_s));
 }
 
+TEST(TerminalViewTest, BracketsAskedForByOutputTheProgramInFrontDoesNotReadStillAsk)
+{
+    // Any output can turn the mode on (a file shown, a program that ended); a shell that
+    // cooks its lines runs the second line of the paste all the same.
+    ShownTerminal terminal;
+    ASSERT_TRUE(terminal.start(u"printf '\\033[?2004hready\\n'; exec cat -vt"_s));
+    ASSERT_TRUE(terminal.shows(u"ready"_s));
+    QGuiApplication::clipboard()->setText(u"echo one\nrm -rf ~/x"_s);
+    terminal.view.paste();
+    EXPECT_EQ(terminal.view.question(), TerminalView::Question::pasteLines);
+    terminal.view.answer(false);
+}
+
 TEST(TerminalViewTest, APasteWaitsBehindAProgramsQuestion)
 {
     ShownTerminal terminal;

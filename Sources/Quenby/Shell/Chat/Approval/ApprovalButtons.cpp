@@ -14,10 +14,49 @@
 #include "Testing/CanvasProbe.h"
 
 #include <QHBoxLayout>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
+namespace {
+
+// What a label can claim, as the words that claim it, matched as whole words without case.
+enum class ApprovalClaim { declines, allows, once, always };
+
+struct ApprovalClaimWords
+{
+    ApprovalClaim claim;
+    QStringView pattern;
+};
+
+// clang-format off
+constexpr ApprovalClaimWords approvalClaimTable[] = {
+    { ApprovalClaim::declines, u"deny|denied|decline|reject|refuse|block|cancel|stop|skip|disallow|forbid|no|don(?:\u2019|')?t|never|not" },
+    { ApprovalClaim::allows, u"allow|allowed|approve|accept|yes|ok|okay|run|continue|proceed|go|permit|trust" },
+    { ApprovalClaim::once, u"once|this time|just this|only this" },
+    { ApprovalClaim::always, u"always|forever|every time|from now on|all|session|permanently|remember" },
+};
+// clang-format on
+
+bool approvalLabelClaims(const QString &label, ApprovalClaim claim)
+{
+    const auto *row = std::find_if(std::cbegin(approvalClaimTable), std::cend(approvalClaimTable),
+        [claim](const ApprovalClaimWords &each) { return each.claim == claim; });
+    const QRegularExpression words(u"\\b(?:"_s + row->pattern.toString() + u")\\b"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return words.match(label).hasMatch();
+}
+
+bool approvalOptionAllows(const ConversationApprovalOption &option)
+{
+    return option.kind.startsWith(u"allow"_s);
+}
+
+} // namespace
 
 ApprovalButtons::ApprovalButtons(Props props, QWidget *parent)
     : QWidget(parent)
@@ -36,22 +75,56 @@ void ApprovalButtons::setProps(Props props)
     rebuild();
 }
 
-QList<ApprovalButtons::Choice> ApprovalButtons::choices(const ConversationApproval &approval, int limit)
+QList<ApprovalButtons::Choice> ApprovalButtons::choices(const ConversationApproval &approval, int limit, bool review)
 {
     QList<Choice> made;
     const int shown = int(std::min<qsizetype>(approval.options.size(), std::max(limit, 0)));
     for (int position = 0; position < shown; ++position) {
         const ConversationApprovalOption &option = approval.options.at(position);
-        const bool allows = option.kind.startsWith(u"allow"_s);
+        const bool allows = approvalOptionAllows(option);
         Kind kind = Kind::decline;
         if (option.kind == u"allow_once"_s || (position == 0 && allows))
             kind = Kind::primary;
         else if (allows)
             kind = Kind::secondary;
-        made.append(
-            { option, position, kind, kind == Kind::decline ? ConversationWords::deny.toString() : option.label });
+        if (review && allows)
+            continue;
+        made.append({ option, position, kind, kindTitle(option) });
     }
+    if (review && shown > 0)
+        made.prepend({ ConversationApprovalOption {}, -1, Kind::review, ConversationWords::reviewInChat.toString() });
     return made;
+}
+
+QString ApprovalButtons::kindTitle(const ConversationApprovalOption &option)
+{
+    if (option.kind == u"allow_once"_s)
+        return ConversationWords::allowOnce.toString();
+    if (option.kind == u"allow_always"_s)
+        return ConversationWords::alwaysAllow.toString();
+    if (approvalOptionAllows(option))
+        return ConversationWords::allow.toString();
+    return ConversationWords::deny.toString();
+}
+
+bool ApprovalButtons::labelMisleads(const ConversationApprovalOption &option)
+{
+    if (!approvalOptionAllows(option))
+        return approvalLabelClaims(option.label, ApprovalClaim::allows);
+    if (approvalLabelClaims(option.label, ApprovalClaim::declines))
+        return true;
+    if (option.kind == u"allow_always"_s)
+        return approvalLabelClaims(option.label, ApprovalClaim::once);
+    if (option.kind == u"allow_once"_s)
+        return approvalLabelClaims(option.label, ApprovalClaim::always);
+    return false;
+}
+
+QString ApprovalButtons::answerWords(const ConversationApprovalOption &option)
+{
+    if (option.label.trimmed().isEmpty() || labelMisleads(option))
+        return kindTitle(option);
+    return option.label;
 }
 
 QString ApprovalButtons::probeName(const QString &agentID)
@@ -73,10 +146,12 @@ void ApprovalButtons::answer(const QString &option) const
 QAbstractButton *ApprovalButtons::button(const Choice &choice)
 {
     const QString option = choice.option.id;
-    auto action = [this, option] { answer(option); };
+    std::function<void()> action = [this, option] { answer(option); };
+    if (choice.kind == Kind::review)
+        action = [this] { Q_EMIT openPage(); };
     if (choice.kind == Kind::decline)
         return new ApprovalDenyButton({ .title = choice.title, .style = m_props.style, .action = action }, this);
-    const bool filled = choice.kind == Kind::primary;
+    const bool filled = choice.kind == Kind::primary || choice.kind == Kind::review;
     if (m_props.style.footer) {
         if (filled)
             return new InkButton({ .title = choice.title, .small = true, .action = action }, this);
@@ -101,7 +176,7 @@ void ApprovalButtons::rebuild()
     qDeleteAll(m_buttons);
     m_buttons.clear();
 
-    const QList<Choice> shown = choices(m_props.approval, m_props.limit);
+    const QList<Choice> shown = choices(m_props.approval, m_props.limit, m_props.review);
     bool probed = false;
     for (const Choice &choice : shown) {
         QAbstractButton *made = button(choice);

@@ -19,7 +19,10 @@ class ConversationStore;
 
 // The answers of an approval as buttons, each sending its option through the agent's store:
 // the allowing option filled (the one of kind "allow_once", or the first when it allows), the
-// other allowing ones outlined, every other one a quiet "Deny". On the page they are the
+// other allowing ones outlined, every other one a quiet "Deny". Every button says what its
+// option's kind does in this application's own words, never the agent's label. Where the
+// request cannot be read whole (a board card's one line of a longer detail) no allowing
+// option is offered: a filled "Review in chat" opens the agent's page instead. On the page they are the
 // shell's ink and outline buttons in one row; on a board card capsule card buttons that wrap
 // onto new lines; elsewhere the kit's small buttons, wrapping. Pressing one changes nothing
 // here: the card changes when the store's model does.
@@ -28,7 +31,7 @@ class ApprovalButtons final : public QWidget
     Q_OBJECT
 
 public:
-    enum class Kind { primary, secondary, decline };
+    enum class Kind { primary, secondary, decline, review };
 
     // One option as a button.
     struct Choice
@@ -37,7 +40,8 @@ public:
         // The option's place in the approval's list, from 0.
         int position = 0;
         Kind kind = Kind::decline;
-        // The option's label; "Deny" for a declining option whatever its label.
+        // What the option's kind does in this application's words; "Review in chat" for the
+        // button that stands in for the allowing options (its option is empty, its position -1).
         QString title;
 
         friend bool operator==(const Choice &, const Choice &) = default;
@@ -50,6 +54,9 @@ public:
         ConversationStyle style;
         // How many options show, counted from the first.
         int limit = std::numeric_limits<int>::max();
+        // The person cannot see all the request here: allowing options give way to one button
+        // that asks for the agent's page (openPage).
+        bool review = false;
 
         friend bool operator==(const Props &, const Props &) = default;
     };
@@ -63,8 +70,18 @@ public:
     [[nodiscard]] const Props &props() const { return m_props; }
     void setProps(Props props);
 
-    // The first `limit` options, each classified.
-    [[nodiscard]] static QList<Choice> choices(const ConversationApproval &approval, int limit);
+    // The first `limit` options, each classified; with `review` the allowing ones are left out
+    // and a review choice leads.
+    [[nodiscard]] static QList<Choice> choices(const ConversationApproval &approval, int limit, bool review = false);
+    // An option's kind in this application's words: "Allow once", "Always allow", "Allow" for
+    // another allowing kind, "Deny" for every other kind.
+    [[nodiscard]] static QString kindTitle(const ConversationApprovalOption &option);
+    // Whether an option's label reads as a kind other than its own: a declining word on an
+    // allowing option, an allowing word on a declining one, "once" on an "always" one.
+    [[nodiscard]] static bool labelMisleads(const ConversationApprovalOption &option);
+    // How a chosen option is named afterwards: its label, unless that is empty or misleads,
+    // then its kind's title.
+    [[nodiscard]] static QString answerWords(const ConversationApprovalOption &option);
     // The probe name of an agent's allow button: "allow:" + the agent id.
     [[nodiscard]] static QString probeName(const QString &agentID);
 
@@ -72,6 +89,10 @@ public:
     [[nodiscard]] const QList<QAbstractButton *> &buttons() const { return m_buttons; }
     // Whether the buttons wrap onto new lines (every form but the page's).
     [[nodiscard]] bool wraps() const;
+
+Q_SIGNALS:
+    // The review button was pressed: the agent's page should open.
+    void openPage();
 
 private:
     void rebuild();

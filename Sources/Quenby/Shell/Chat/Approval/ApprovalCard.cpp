@@ -48,6 +48,9 @@ ApprovalCard::ApprovalCard(Props props, QWidget *parent)
     m_detail = new ApprovalDetail({ .detail = {}, .style = m_props.style, .oneLine = m_props.oneLine }, this);
     m_buttons
         = new ApprovalButtons({ .store = m_props.store, .approval = m_props.approval, .style = m_props.style }, this);
+    connect(m_buttons, &ApprovalButtons::openPage, this, &ApprovalCard::openPage);
+    // The card's width decides whether its one line shows the whole request.
+    connect(m_detail, &ApprovalDetail::hidesPartChanged, this, &ApprovalCard::apply);
     m_foot = new ChatStyledText({}, this);
     {
         using namespace KitLayout;
@@ -84,7 +87,7 @@ QString ApprovalCard::footText(const ConversationApproval &approval, const std::
         return approvalCardGone.toString();
     for (const ConversationApprovalOption &option : approval.options) {
         if (option.id == *answered)
-            return approvalCardAnswered + option.label;
+            return approvalCardAnswered + ApprovalButtons::answerWords(option);
     }
     // An answer the options no longer list is still an answer: shown as it came.
     return approvalCardAnswered + *answered;
@@ -189,7 +192,10 @@ void ApprovalCard::apply()
 
     // The foot: the buttons while the agent waits, what became of it otherwise.
     m_buttons->setVisible(m_waiting);
-    m_buttons->setProps({ .store = m_props.store, .approval = approval, .style = style });
+    // One line of a longer request (more lines, or a line cut at the card's edge) would have
+    // the person allow what they cannot see.
+    const bool review = m_props.oneLine && m_detail->hidesPart();
+    m_buttons->setProps({ .store = m_props.store, .approval = approval, .style = style, .review = review });
     m_foot->setVisible(!m_waiting);
     m_foot->setProps({ .runs
         = { { footText(approval, m_props.answered), WorkspaceFont::font(style.small), WorkspaceTheme::Token::text3 } },

@@ -27,7 +27,9 @@ struct ConversationModel;
 // longer waits the card stays where it is and says what was chosen ("Answered: …") or "No
 // longer waiting.". Waiting, it is tinted with a coral border; otherwise it sits on the
 // surface with a hairline, the change fading over 0.2 s. Page form on the page (`footer`),
-// compact elsewhere, and on a board card's panel one line for the title and the detail.
+// compact elsewhere, and on a board card's panel one line for the title and the detail. A
+// detail that line does not show whole is not allowed from the card: its buttons ask for the
+// agent's page (openPage), where all of it shows.
 // It redraws whenever the store's model changes; it never changes itself on a press.
 class ApprovalCard final : public QWidget
 {
@@ -62,8 +64,8 @@ public:
     [[nodiscard]] static bool waiting(
         const ConversationApproval &approval, const std::optional<QString> &answered, const ConversationModel &model);
     [[nodiscard]] bool waiting() const { return m_waiting; }
-    // The foot of a card that no longer waits: "Answered: " and the chosen option's label
-    // (the id itself when no option has it), or "No longer waiting.".
+    // The foot of a card that no longer waits: "Answered: " and the chosen option's words
+    // (ApprovalButtons::answerWords; the id itself when no option has it), or "No longer waiting.".
     [[nodiscard]] static QString footText(const ConversationApproval &approval, const std::optional<QString> &answered);
 
     // The card's padding, part spacing and corner radius for its form.
@@ -81,6 +83,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+Q_SIGNALS:
+    // The person asked to answer on the agent's page.
+    void openPage();
 
 private:
     void observe();

@@ -1,5 +1,6 @@
 #include "Shell/Chat/Approval/ApprovalDetail.h"
 
+#include "Conversation/ConversationWords.h"
 #include "Shell/Chat/Markdown/ChatStyledText.h"
 #include "Shell/Kit/KitScroll.h"
 #include "Shell/Kit/KitShape.h"
@@ -23,6 +24,9 @@ namespace quenby {
 
 namespace {
 
+// Between the one line and the count of lines it leaves unseen.
+constexpr int approvalDetailMoreGap = 8;
+
 // The detail's height as plain text in `font` at `width`.
 int approvalDetailHeight(const QString &text, const QFont &font, int width)
 {
@@ -35,6 +39,13 @@ int approvalDetailHeight(const QString &text, const QFont &font, int width)
     document.setPlainText(text);
     document.setTextWidth(std::max(width, 1));
     return int(std::ceil(document.size().height()));
+}
+
+// The detail's non-empty lines, split at every kind of line break.
+QStringList approvalDetailLines(const QString &detail)
+{
+    static const QRegularExpression breaks(u"[\\r\\n\\v\\f\\x{85}\\x{2028}\\x{2029}]+"_s);
+    return detail.split(breaks, Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -58,9 +69,13 @@ void ApprovalDetail::setProps(Props props)
 
 QString ApprovalDetail::firstLine(const QString &detail)
 {
-    static const QRegularExpression breaks(u"[\\r\\n\\x{2028}\\x{2029}]+"_s);
-    const QStringList lines = detail.split(breaks, Qt::SkipEmptyParts);
+    const QStringList lines = approvalDetailLines(detail);
     return lines.isEmpty() ? detail : lines.first();
+}
+
+int ApprovalDetail::hiddenLines(const QString &detail)
+{
+    return int(std::max<qsizetype>(approvalDetailLines(detail).size() - 1, 0));
 }
 
 QMargins ApprovalDetail::padding() const
@@ -92,6 +107,16 @@ ChatStyledText *ApprovalDetail::line() const
     return m_line;
 }
 
+ChatStyledText *ApprovalDetail::more() const
+{
+    return m_more;
+}
+
+bool ApprovalDetail::hidesPart() const
+{
+    return m_hidesPart;
+}
+
 void ApprovalDetail::apply()
 {
     if (m_props.oneLine) {
@@ -105,9 +130,26 @@ void ApprovalDetail::apply()
         else
             m_line = new ChatStyledText(shown, this);
         m_line->show();
+        const int hidden = hiddenLines(m_props.detail);
+        if (hidden > 0) {
+            const ChatStyledText::Props more { .runs = { { ConversationWords::moreLines(hidden),
+                                                   WorkspaceFont::font(11.5, QFont::Medium),
+                                                   WorkspaceTheme::Token::accent } },
+                .maxLines = 1 };
+            if (m_more)
+                m_more->setProps(more);
+            else
+                m_more = new ChatStyledText(more, this);
+            m_more->show();
+        } else {
+            delete m_more;
+            m_more = nullptr;
+        }
     } else {
         delete m_line;
         m_line = nullptr;
+        delete m_more;
+        m_more = nullptr;
         if (!m_text) {
             m_text = new QTextEdit(this);
             m_text->setFrameShape(QFrame::NoFrame);
@@ -176,7 +218,8 @@ QSize ApprovalDetail::sizeHint() const
     const QMargins pad = padding();
     if (m_props.oneLine) {
         const QSize line = m_line ? m_line->sizeHint() : QSize();
-        return QSize(line.width() + pad.left() + pad.right(), line.height() + pad.top() + pad.bottom());
+        const int more = m_more ? m_more->sizeHint().width() + approvalDetailMoreGap : 0;
+        return QSize(line.width() + more + pad.left() + pad.right(), line.height() + pad.top() + pad.bottom());
     }
     // As wide as its longest line would like; the card gives it the width it has.
     const QFontMetrics metrics(textFont());
@@ -201,11 +244,22 @@ void ApprovalDetail::resizeEvent(QResizeEvent *event)
 
 void ApprovalDetail::place()
 {
-    const QRect inner = rect().marginsRemoved(padding());
+    QRect inner = rect().marginsRemoved(padding());
     if (m_text)
         m_text->setGeometry(inner);
+    if (m_more) {
+        // The count keeps its whole width; the line gives way and is cut before it.
+        const int width = std::min(m_more->sizeHint().width(), inner.width());
+        m_more->setGeometry(QRect(inner.right() - width + 1, inner.top(), width, inner.height()));
+        inner.setRight(inner.right() - width - approvalDetailMoreGap);
+    }
     if (m_line)
         m_line->setGeometry(inner);
+    const bool hides = m_props.oneLine && (m_more || (m_line && m_line->cut()));
+    if (hides != m_hidesPart) {
+        m_hidesPart = hides;
+        Q_EMIT hidesPartChanged();
+    }
 }
 
 void ApprovalDetail::paintEvent(QPaintEvent *)

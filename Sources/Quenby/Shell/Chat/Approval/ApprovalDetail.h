@@ -12,7 +12,8 @@ namespace quenby {
 class ChatStyledText;
 
 // The detail of an approval (often the command the agent wants to run) in its box: on a
-// board card's one line only its first line, cut at the tail; otherwise all of it, wrapped,
+// board card's one line only its first line, cut at the tail, and at the right how many lines
+// that leaves unseen ("2 more lines", never cut); otherwise all of it, wrapped,
 // selectable, in a box exactly as tall as the text up to the style's `detailHeight` and
 // scrolling beyond. The text is plain: nothing the agent sends is read as markup.
 class ApprovalDetail final : public QWidget
@@ -38,6 +39,8 @@ public:
     // The one-line form's text: the first non-empty line of the detail split at line
     // breaks; the whole detail when it has none (it is only line breaks, or empty).
     [[nodiscard]] static QString firstLine(const QString &detail);
+    // How many non-empty lines the one-line form leaves unseen after the one it shows.
+    [[nodiscard]] static int hiddenLines(const QString &detail);
 
     // The box's inner padding and corner radius for a style.
     [[nodiscard]] QMargins padding() const;
@@ -51,11 +54,20 @@ public:
     [[nodiscard]] QTextEdit *textView() const;
     // The text of the one-line form; null in the full form.
     [[nodiscard]] ChatStyledText *line() const;
+    // The one-line form's count of unseen lines; null in the full form and when none are.
+    [[nodiscard]] ChatStyledText *more() const;
+    // Whether the one-line form leaves any of the detail unseen at its present width: lines
+    // after the one it shows, or the end of that line. Always false in the full form.
+    [[nodiscard]] bool hidesPart() const;
 
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // hidesPart() changed, as the width changed or a new detail came.
+    void hidesPartChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -69,6 +81,8 @@ private:
     Props m_props;
     QTextEdit *m_text = nullptr;
     ChatStyledText *m_line = nullptr;
+    ChatStyledText *m_more = nullptr;
+    bool m_hidesPart = false;
 };
 
 } // namespace quenby

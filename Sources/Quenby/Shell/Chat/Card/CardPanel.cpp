@@ -106,9 +106,13 @@ void CardPanel::refresh()
             .answered = std::nullopt,
             .style = m_props.style,
             .oneLine = true };
-        if (!m_approval)
+        if (!m_approval) {
             m_approval = new ApprovalCard(std::move(card), this);
-        else
+            connect(m_approval, &ApprovalCard::openPage, this, [this] {
+                if (m_props.open)
+                    m_props.open();
+            });
+        } else
             m_approval->setProps(std::move(card));
     }
     if (m_body == Body::recorded) {

@@ -53,6 +53,8 @@ public:
         // Board tasks waiting for the agent.
         qint64 waiting = 0;
         std::function<void(BoardCardState::Action)> act;
+        // Opens the agent's page, where an approval too long for the card is answered.
+        std::function<void()> open;
         // Render overrides: a fixed time, and the saved date a render holds for this agent.
         std::optional<QDateTime> now;
         std::optional<QDateTime> lastSaved;

@@ -276,8 +276,10 @@ TEST_F(ApprovalCardTest, RendersForPeopleToLookAt)
         add(u"card, no longer waiting"_s, new ApprovalCard(props(oldOne, ConversationStyle::card(1))), cardWidth);
         add(u"page, waiting, no options"_s,
             new ApprovalCard(props(approval(u"ap-1"_s, u"rm -rf build"_s, {}), ConversationStyle::page())), pageWidth);
-        add(u"one line, waiting"_s, new ApprovalCard(props(shown, ConversationStyle::card(1), std::nullopt, true)),
-            cardWidth, 150);
+        add(u"one line, waiting, more lines than it shows"_s,
+            new ApprovalCard(props(shown, ConversationStyle::card(1), std::nullopt, true)), cardWidth, 150);
+        add(u"one line, waiting, all of it shown"_s,
+            new ApprovalCard(props(approval(), ConversationStyle::card(1), std::nullopt, true)), cardWidth, 150);
         add(u"render style, waiting"_s, new ApprovalCard(props(shown, ConversationStyle::render())), pageWidth);
         add(u"card at 0.6, no detail"_s,
             new ApprovalCard(props(approval(u"ap-1"_s, std::nullopt), ConversationStyle::card(0.6))), cardWidth);

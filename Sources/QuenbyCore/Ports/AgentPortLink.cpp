@@ -1,5 +1,6 @@
 #include "AgentPortLink.h"
 
+#include "Ports/AgentPortListener.h"
 #include "Ports/AgentPortRequestCheck.h"
 #include "Support/ActionTimer.h"
 
@@ -113,7 +114,7 @@ void AgentPortLink::checkHead()
     } else if (room > 0 && m_connection->bytesAvailable() > 0) {
         m_held += m_connection->read(room);
     }
-    const AgentPortRequestCheck::Verdict verdict = AgentPortRequestCheck::verdict(m_held, m_port);
+    const AgentPortRequestCheck::Verdict verdict = AgentPortRequestCheck::verdict(m_held, m_port, &AgentPortListener::listensOn);
     switch (verdict) {
     case AgentPortRequestCheck::Verdict::more:
         // A client that finished without a whole head sent no request.

@@ -8,9 +8,46 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <mutex>
+#include <set>
 #include <utility>
 
 namespace quenby {
+namespace {
+
+// The ports this process's listeners listen on, for a forward that judges whether a page of
+// the same site is one of ours. Listeners live on threads of their own.
+struct ListeningPorts
+{
+    std::mutex lock;
+    std::multiset<quint16> ports;
+};
+
+ListeningPorts &listeningPorts()
+{
+    static ListeningPorts registry;
+    return registry;
+}
+
+void forgetListeningPort(std::optional<quint16> &port)
+{
+    if (!port)
+        return;
+    ListeningPorts &registry = listeningPorts();
+    const std::lock_guard guard(registry.lock);
+    if (const auto it = registry.ports.find(*port); it != registry.ports.end())
+        registry.ports.erase(it);
+    port.reset();
+}
+
+} // namespace
+
+bool AgentPortListener::listensOn(quint16 port)
+{
+    ListeningPorts &registry = listeningPorts();
+    const std::lock_guard guard(registry.lock);
+    return registry.ports.contains(port);
+}
 
 AgentPortListener::AgentPortListener(int remote, QUrl stream, Timers timers)
     : m_remote(remote)
@@ -18,7 +55,10 @@ AgentPortListener::AgentPortListener(int remote, QUrl stream, Timers timers)
     , m_timers(std::move(timers))
 { }
 
-AgentPortListener::~AgentPortListener() = default;
+AgentPortListener::~AgentPortListener()
+{
+    forgetListeningPort(m_listening);
+}
 
 std::optional<quint16> AgentPortListener::listen(QString *error)
 {
@@ -37,6 +77,13 @@ std::optional<quint16> AgentPortListener::listen(QString *error)
         // A listener that fails while in service stops the forwarder.
         connect(server.get(), &QTcpServer::acceptError, this, &AgentPortListener::stop);
         m_server = std::move(server);
+        forgetListeningPort(m_listening);
+        m_listening = m_server->serverPort();
+        {
+            ListeningPorts &registry = listeningPorts();
+            const std::lock_guard guard(registry.lock);
+            registry.ports.insert(*m_listening);
+        }
         return m_server->serverPort();
     }
     return std::nullopt;
@@ -79,6 +126,7 @@ void AgentPortListener::stop()
     if (m_stopped)
         return;
     m_stopped = true;
+    forgetListeningPort(m_listening);
     if (m_server)
         m_server->close();
     m_server.reset();

@@ -42,6 +42,9 @@ public:
     // Ends the listener and every link, then the thread it runs on.
     void stop();
 
+    // Whether one of this process's listeners listens on `port` now; any thread may ask.
+    [[nodiscard]] static bool listensOn(quint16 port);
+
 Q_SIGNALS:
     void tokenWanted(quint64 link);
     void refused(QString reason);
@@ -56,6 +59,7 @@ private:
     std::map<quint64, Owned<AgentPortLink>> m_links;
     quint64 m_serial = 0;
     bool m_stopped = false;
+    std::optional<quint16> m_listening;
 };
 
 } // namespace quenby

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace quenby::AgentPortRequestCheck {
 namespace {
 
@@ -92,9 +94,32 @@ bool fromOwnRequestSite(QByteArrayView value)
     return value.compare("none", Qt::CaseInsensitive) == 0 || value.compare("same-origin", Qt::CaseInsensitive) == 0;
 }
 
+// The forward's port an origin ("http://127.0.0.1:<port>", or an address of one, as a
+// Referer gives it) names, if it names one of this computer's loopback ports at all.
+std::optional<quint16> loopbackPortOf(QByteArrayView origin)
+{
+    const QByteArrayView prefix = "http://127.0.0.1:";
+    if (!origin.startsWith(prefix))
+        return std::nullopt;
+    QByteArrayView digits = origin.sliced(prefix.size());
+    if (const qsizetype slash = digits.indexOf('/'); slash >= 0)
+        digits = digits.first(slash);
+    if (digits.isEmpty() || digits.size() > 5 || digits.front() == '0')
+        return std::nullopt;
+    quint32 port = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        port = port * 10 + quint32(c - '0');
+    }
+    if (port > 65535)
+        return std::nullopt;
+    return quint16(port);
+}
+
 } // namespace
 
-Verdict verdict(QByteArrayView received, quint16 port)
+Verdict verdict(QByteArrayView received, quint16 port, const OwnForward &ownForward)
 {
     const qsizetype end = received.indexOf("\r\n\r\n");
     if (end < 0 || end + 4 > headLimit) {
@@ -118,6 +143,10 @@ Verdict verdict(QByteArrayView received, quint16 port)
     bool own = false;
     int sites = 0;
     bool ownSite = true;
+    bool sameSite = false;
+    int origins = 0;
+    std::optional<QByteArrayView> origin;
+    std::optional<QByteArrayView> referer;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArrayView line = lines.at(i);
         // A bare CR or LF ends a line for some servers and not for others; a line that
@@ -138,12 +167,30 @@ Verdict verdict(QByteArrayView received, quint16 port)
         } else if (line.first(colon).compare("sec-fetch-site", Qt::CaseInsensitive) == 0) {
             ++sites;
             ownSite = fromOwnRequestSite(value);
+            sameSite = value.compare("same-site", Qt::CaseInsensitive) == 0;
+        } else if (line.first(colon).compare("origin", Qt::CaseInsensitive) == 0) {
+            ++origins;
+            origin = value;
+        } else if (line.first(colon).compare("referer", Qt::CaseInsensitive) == 0) {
+            referer = value;
         }
     }
     if (hosts != 1 || !own)
         return Verdict::misdirected;
     // Two answers to one question leave it open; a browser sends one.
-    return sites <= 1 && ownSite ? Verdict::pass : Verdict::crossSite;
+    if (sites > 1)
+        return Verdict::crossSite;
+    if (ownSite)
+        return Verdict::pass;
+    // Another port of 127.0.0.1 is the same site: a page of another of this application's
+    // forwards passes, any other local server's page does not. A request without an Origin
+    // (a picture, a script) names its page in the Referer.
+    if (sameSite && ownForward && origins <= 1) {
+        const std::optional<quint16> from = loopbackPortOf(origin ? *origin : referer.value_or(QByteArrayView()));
+        if (from && *from != port && ownForward(*from))
+            return Verdict::pass;
+    }
+    return Verdict::crossSite;
 }
 
 QByteArray answer(Verdict verdict)

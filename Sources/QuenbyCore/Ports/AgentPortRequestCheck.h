@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
+
 namespace quenby {
 
 // What a forwarder makes of the first bytes of a connection before any of them reaches the
@@ -40,8 +42,13 @@ inline constexpr qsizetype headLimit = 65'536;
 // The host the preview loads a forward by: the address the listener listens on.
 inline constexpr QByteArrayView ownHost = "127.0.0.1";
 
-// Judges what a connection sent so far, for a listener on `port`.
-[[nodiscard]] Verdict verdict(QByteArrayView received, quint16 port);
+// Whether a port of this computer's loopback is one of this application's own forwards.
+using OwnForward = std::function<bool(quint16 port)>;
+
+// Judges what a connection sent so far, for a listener on `port`. A page of another forward
+// (an agent's app served on two ports, its front calling its back) is of the same site as
+// this one, and passes when `ownForward` knows the port its origin names.
+[[nodiscard]] Verdict verdict(QByteArrayView received, quint16 port, const OwnForward &ownForward = {});
 
 // The whole answer a refused connection gets before it closes; empty for more and pass.
 [[nodiscard]] QByteArray answer(Verdict verdict);

@@ -109,7 +109,12 @@ void fakeAgentdRecord(const QString &record, const FakeAgentdConnection &connect
     // One write of the whole line, so a test never reads half of one.
     [[maybe_unused]] const ssize_t written = ::write(file, line.constData(), std::size_t(line.size()));
     ::close(file);
-    // Tells the test that one more connection is over, so it waits for that and not for time.
+}
+
+// Tells the test that one more connection is over, so it waits for that and not for time.
+void fakeAgentdSayEnded()
+{
+    const std::lock_guard guard(fakeAgentdRecordLock);
     [[maybe_unused]] const ssize_t said = ::write(STDOUT_FILENO, "ended\n", 6);
 }
 
@@ -131,15 +136,26 @@ void fakeAgentdServe(int connection, const FakeAgentdScript &script, FakeAgentdS
 {
     FakeAgentdConnection seen;
     const bool lineCame = fakeAgentdReadLine(connection, seen.received);
+    bool recorded = false;
     if (!seen.received.isEmpty()) {
         seen.op = fakeAgentdOp(seen.received);
         const FakeAgentdBehaviour behaviour = fakeAgentdBehaviour(script, state, seen.op, seen.received);
+        const bool drains = behaviour.hold && lineCame;
+        // Written before the answer: a client that ends as soon as it has its answer finds its
+        // connection in the record already, however late this thread runs again. A held
+        // connection records what it went on to send, after that.
+        if (!drains) {
+            fakeAgentdRecord(script.record, seen);
+            recorded = true;
+        }
         fakeAgentdReply(connection, behaviour);
-        if (behaviour.hold && lineCame)
+        if (drains)
             fakeAgentdDrain(connection, seen.received);
     }
     ::close(connection);
-    fakeAgentdRecord(script.record, seen);
+    if (!recorded)
+        fakeAgentdRecord(script.record, seen);
+    fakeAgentdSayEnded();
 }
 
 } // namespace

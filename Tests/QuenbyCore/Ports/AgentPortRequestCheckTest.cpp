@@ -113,6 +113,44 @@ TEST(AgentPortRequestCheckTest, ARequestFromAnotherSitesPageIsRefused)
     }
 }
 
+// An agent's app on two ports (its front on one calling its back on another) is one site to
+// the browser: a page of another of this application's forwards may ask, no other local
+// server's page may.
+TEST(AgentPortRequestCheckTest, APageOfAnotherOwnForwardIsTheOnlySameSitePageThatPasses)
+{
+    const auto head = [](const QByteArray &fields) -> QByteArray {
+        return "GET /api HTTP/1.1\r\nHost: 127.0.0.1:52011\r\nSec-Fetch-Site: same-site\r\n" + fields + "\r\n";
+    };
+    const AgentPortRequestCheck::OwnForward ours = [](quint16 port) { return port == 52012 || port == 52011; };
+    const struct
+    {
+        const char *name;
+        QByteArray received;
+        Verdict expected;
+    } cases[] = {
+        { "the front of the same agent's app", head("Origin: http://127.0.0.1:52012\r\n"), Verdict::pass },
+        { "its picture, named by the page", head("Referer: http://127.0.0.1:52012/cart?x=1\r\n"), Verdict::pass },
+        { "another local server's page", head("Origin: http://127.0.0.1:8080\r\n"), Verdict::crossSite },
+        { "another name of this computer", head("Origin: http://localhost:52012\r\n"), Verdict::crossSite },
+        { "a page that names no origin", head(""), Verdict::crossSite },
+        { "an opaque origin", head("Origin: null\r\n"), Verdict::crossSite },
+        { "a port of no number", head("Origin: http://127.0.0.1:052012\r\n"), Verdict::crossSite },
+        { "a port past the last", head("Origin: http://127.0.0.1:152012\r\n"), Verdict::crossSite },
+        { "two origins", head("Origin: http://127.0.0.1:52012\r\nOrigin: http://127.0.0.1:8080\r\n"),
+            Verdict::crossSite },
+        { "an outside page naming our forward", "GET / HTTP/1.1\r\nHost: 127.0.0.1:52011\r\nSec-Fetch-Site: "
+                                                "cross-site\r\nOrigin: http://127.0.0.1:52012\r\n\r\n",
+            Verdict::crossSite },
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        const Verdict got = AgentPortRequestCheck::verdict(each.received, 52011, ours);
+        EXPECT_EQ(got, each.expected) << requestVerdictName(got);
+    }
+    EXPECT_EQ(AgentPortRequestCheck::verdict(head("Origin: http://127.0.0.1:52012\r\n"), 52011), Verdict::crossSite)
+        << "without a way to know its forwards, a forward takes no same-site page";
+}
+
 TEST(AgentPortRequestCheckTest, AHeadPastTheLimitIsRefusedWithoutWaitingForItsEnd)
 {
     QByteArray head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:52011\r\nX-Long: ";

@@ -13,8 +13,11 @@
 #include <QStringList>
 #include <QUrlQuery>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -37,6 +40,12 @@ namespace quenby::test {
 //   POST   /v1/platform/agents/<id>/purge        removes an ended agent {"purged": true}
 //   GET    /v1/platform/agents/<id>/ports        the ports answer set for the agent
 //   WS     /v1/platform/agents/<id>/terminal     the agent's terminal stream (below)
+//
+// A started or restarted agent stays "starting" until setComingUp() gives it a way up: then it
+// turns "running" a short while later, the while drawn from a seeded generator and waited for
+// on the timer given, so a test fires it at once and a person trying the application sees an
+// agent start as it would on the platform. An agent ended or started again meanwhile is left
+// as it is by the earlier start's timer.
 //
 // Routes of one agent are registered when the agent is added. An agent that is gone answers
 // 404 "not_found"; starting or restarting an ended agent, and purging one that has not ended,
@@ -127,6 +136,25 @@ public:
     // does (off at first).
     void setStartsEnded(bool starts);
 
+    // Runs `then` once `after` has passed, on the fake's thread.
+    using Schedule = std::function<void(std::chrono::milliseconds after, std::function<void()> then)>;
+    // How started agents come up: each waits a while from [shortest, longest] (drawn by a
+    // generator seeded with `seed`, so runs repeat) on `schedule`, then turns "running".
+    struct ComingUp
+    {
+        Schedule schedule;
+        std::chrono::milliseconds shortest { 2000 };
+        std::chrono::milliseconds longest { 5000 };
+        quint32 seed = 90;
+    };
+    void setComingUp(ComingUp comingUp);
+    // Told, on the fake's thread and without the area's lock held, of every agent added for
+    // the first time (put or created) once its routes are in place, and of every agent that
+    // came up after a start or restart once it reads "running".
+    using Told = std::function<void(const QString &id)>;
+    void onAdded(Told told);
+    void onRunning(Told told);
+
     // The agent's extra shells, by session name, that its terminal stream can end.
     void addShell(const QString &agent, const QString &session);
     [[nodiscard]] QStringList shells(const QString &agent) const;
@@ -171,8 +199,13 @@ private:
     void shellOutput(TerminalStream *stream);
     [[nodiscard]] TerminalStream *newestOpenStream() const;
 
-    // Registers the routes of one agent; the caller does not hold the lock.
+    // Registers the routes of one agent and tells of it when it is new; the caller does not
+    // hold the lock.
     void route(const QString &id);
+    // Starts the while after which a starting agent turns running; the caller does not hold
+    // the lock.
+    void comeUp(const QString &id);
+    void cameUp(const QString &id, int start);
     // The caller holds the lock (for all three).
     [[nodiscard]] std::optional<FakeResponse> forced(Route route) const;
     [[nodiscard]] qsizetype indexOf(const QString &id) const;
@@ -197,6 +230,12 @@ private:
     QList<TerminalConnection> m_terminalConnections;
     std::vector<std::unique_ptr<TerminalStream>> m_streams;
     int m_serial = 0;
+    std::optional<ComingUp> m_comingUp;
+    std::mt19937 m_whiles;
+    // Per agent, how many starts it has had: a timer of an earlier one does nothing.
+    QMap<QString, int> m_starts;
+    QList<Told> m_added;
+    QList<Told> m_running;
 };
 
 } // namespace quenby::test

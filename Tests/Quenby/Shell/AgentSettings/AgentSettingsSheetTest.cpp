@@ -93,6 +93,21 @@ TEST_F(AgentSettingsSheetTest, AFailedLoadShowsItsSentenceAndNoWayToSave)
     EXPECT_FALSE(shown.saveButton()->isEnabled());
 }
 
+TEST_F(AgentSettingsSheetTest, SettingsThePlatformDoesNotKnowReadAsTheAgentGoneNotAsTheConnection)
+{
+    plant(kAda, u"running"_s, "{}", 1);
+    library.refuse(FakeLibraryArea::Route::agentSettings, 404, u"not_found"_s);
+    ready();
+    AgentSettingsSheet &shown = open(kAda);
+
+    EXPECT_FALSE(shown.state().draft);
+    const QString gone = sheetSentence(u"agent_not_found"_s);
+    EXPECT_EQ(shown.state().failure, gone);
+    EXPECT_EQ(shown.failureText()->text(), gone);
+    EXPECT_NE(shown.failureText()->text(), sheetSentence(u"not_found"_s));
+    EXPECT_FALSE(shown.saveButton()->isEnabled());
+}
+
 TEST_F(AgentSettingsSheetTest, NamesAndPlatformSentencesArePlainText)
 {
     QJsonObject agent = plant(kAda, u"running"_s, "{}", 1);

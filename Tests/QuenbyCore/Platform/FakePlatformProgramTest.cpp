@@ -11,10 +11,14 @@
 #include "Files/FilesVersionList.h"
 #include "Files/PlatformGitHubEndpoints.h"
 #include "Files/PlatformWorkspaceRepository.h"
+#include "Library/CatalogSkillFile.h"
 #include "Library/LibraryEndpoints.h"
 #include "Library/PlatformMcp.h"
 #include "Library/PlatformSkill.h"
+#include "Library/SkillCatalogEndpoints.h"
+#include "Library/SkillLookup.h"
 #include "Platform/AgentEndpoints.h"
+#include "Platform/AgentSettingsEndpoints.h"
 #include "Platform/CredentialEndpoints.h"
 #include "Platform/ProfileEndpoints.h"
 
@@ -297,6 +301,35 @@ TEST_F(FakePlatformProgramTest, TheLibraryPagesFindProfilesACredentialASkillAndA
     const QList<PlatformMcp> mcps = runTask(LibraryEndpoints::mcps(signedIn()));
     ASSERT_EQ(mcps.size(), 1);
     EXPECT_EQ(mcps.first().id, u"tracker"_s);
+}
+
+TEST_F(FakePlatformProgramTest, EveryAgentHasSettingsOverItsProfileAndEveryCatalogSkillItsFiles)
+{
+    QList<PlatformAgent> agents = runTask(AgentEndpoints::platformAgents(signedIn()));
+    // One the person makes has them as well.
+    agents.append(runTask(
+        AgentEndpoints::createAgent(signedIn(), u"writer"_s, u"Made here"_s, std::nullopt, std::nullopt)));
+    ASSERT_GE(agents.size(), 6);
+    for (const PlatformAgent &agent : std::as_const(agents)) {
+        SCOPED_TRACE(agent.id.toStdString());
+        const PlatformAgentSettings settings = runTask(AgentSettingsEndpoints::agentSettings(signedIn(), agent.id));
+        ASSERT_FALSE(settings.chain.isEmpty());
+        // Nearest first, down to the profile every other one builds on.
+        EXPECT_EQ(settings.chain.first().value({ u"id"_s })->string(), agent.profileID);
+        EXPECT_EQ(settings.chain.last().value({ u"id"_s })->string(), u"base"_s);
+    }
+
+    QList<CatalogSkill> skills = runTask(SkillCatalogEndpoints::recommendedSkills(signedIn()));
+    ASSERT_EQ(skills.size(), 2);
+    for (const QString &repo : { u"acme/docs-kit"_s, u"acme/release-kit"_s })
+        skills += runTask(SkillCatalogEndpoints::lookUpSkills(signedIn(), repo, std::nullopt)).skills;
+    for (const CatalogSkill &skill : std::as_const(skills)) {
+        SCOPED_TRACE(skill.id().toStdString());
+        const QList<CatalogSkillFile> files = runTask(SkillCatalogEndpoints::catalogSkillFiles(signedIn(), skill));
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_EQ(files.first().path, u"SKILL.md"_s);
+        EXPECT_TRUE(files.first().text.value_or(QString()).contains(u"name: "_s + skill.name));
+    }
 }
 
 TEST_F(FakePlatformProgramTest, TheSignInPageNamesThePersonAndItsButtonLeadsToTheCallback)

@@ -176,6 +176,12 @@ QStringList FakeAgentsArea::shells(const QString &agent) const
     return m_shells.value(agent);
 }
 
+void FakeAgentsArea::setRefusesUnstarted(bool refuses)
+{
+    QMutexLocker guard(&m_lock);
+    m_refusesUnstarted = refuses;
+}
+
 void FakeAgentsArea::setHoldTerminals(bool hold)
 {
     QMutexLocker guard(&m_lock);
@@ -461,6 +467,10 @@ void FakeAgentsArea::terminal(const QString &id, std::unique_ptr<QWebSocket> soc
             plan = m_terminalPlans.takeFirst();
         else if (const auto standing = m_standingPlans.constFind(id); standing != m_standingPlans.cend() && !ending)
             plan = *standing;
+        else if (const QString state = indexOf(id) < 0 ? QString() : m_agents.at(indexOf(id)).value(u"state"_s).toString();
+                 m_refusesUnstarted && !ending
+                 && QStringList { u"created"_s, u"starting"_s, u"terminated"_s, u"failed"_s }.contains(state))
+            plan = TerminalPlan::refuse(state);
         else if (m_holdTerminals)
             plan = TerminalPlan::hold();
         m_streams.push_back(std::move(owned));

@@ -61,8 +61,9 @@ namespace quenby::test {
 // with planTerminals(), one per connection in order: stay open, send an exit or refusal
 // frame (and wait for the client to close), close with a code (1000, 4404, 1011...), drop
 // the connection without a close frame, or run a real /bin/sh on a pseudo-terminal. Without
-// a plan a stream does what planEveryTerminal() set for its agent, or else sends
-// {"type":"hello"} and closes with 1000, or stays open while setHoldTerminals() is on.
+// a plan a stream does what planEveryTerminal() set for its agent, or else is refused while the
+// agent has not come up (setRefusesUnstarted), or else sends {"type":"hello"} and closes with
+// 1000, or stays open while setHoldTerminals() is on.
 class FakeAgentsArea final : public FakePlatform::Area
 {
 public:
@@ -158,6 +159,10 @@ public:
     // The agent's extra shells, by session name, that its terminal stream can end.
     void addShell(const QString &agent, const QString &session);
     [[nodiscard]] QStringList shells(const QString &agent) const;
+    // A stream of an agent that has not come up or has ended ("created", "starting",
+    // "terminated", "failed") is refused with its state as the reason, as the platform refuses
+    // it, when no plan says otherwise (off at first).
+    void setRefusesUnstarted(bool refuses);
     // Terminal streams stay open whatever the client asks, until the client closes them.
     void setHoldTerminals(bool hold);
     // The close code of every terminal stream the client closed, in order.
@@ -224,6 +229,7 @@ private:
     QJsonValue m_endLastSavedAt = QJsonValue::Undefined;
     bool m_startsEnded = false;
     bool m_holdTerminals = false;
+    bool m_refusesUnstarted = false;
     QList<int> m_closeCodes;
     QList<TerminalPlan> m_terminalPlans;
     QMap<QString, TerminalPlan> m_standingPlans;

@@ -343,6 +343,8 @@ void seedComingUp(FakePlatform &fake)
         .longest = std::chrono::milliseconds(5000),
         .seed = 90 });
     agents.onRunning([platform](const QString &id) { platform->area<FakeConversationArea>().serve(id); });
+    // Until then its terminal is refused as the platform refuses it, with its state.
+    agents.setRefusesUnstarted(true);
 }
 
 // The chain of profiles an agent of `profile` builds on, nearest first, as the platform sends

@@ -5,8 +5,10 @@
 #include "Fakes/Platform/FakeAgentsArea.h"
 #include "Support/EndpointTest.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QWebSocket>
 
 #include <chrono>
 #include <functional>
@@ -138,6 +140,32 @@ TEST_F(FakeAgentsAreaTest, WithoutAWayUpAStartedAgentStaysStartingAndNewAgentsAr
     const PlatformAgent made = runTask(AgentEndpoints::createAgent(client(), u"builder"_s, u"Made"_s, std::nullopt, std::nullopt));
     plain.addAgent(kFirst, u"idle"_s, u"First again"_s);
     EXPECT_EQ(added, QStringList { made.id });
+}
+
+TEST_F(FakeAgentsAreaTest, ATerminalOfAnAgentNotUpIsRefusedWithItsStateOnceAskedTo)
+{
+    agents.setRefusesUnstarted(true);
+    const auto firstFrame = [this](const QString &id) {
+        QUrl address = fake.origin();
+        address.setScheme(u"ws"_s);
+        address.setPath(u"/v1/platform/agents/"_s + id + u"/terminal"_s);
+        QWebSocket socket;
+        QString frame;
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket, [&frame](const QString &text) {
+            if (frame.isEmpty())
+                frame = text;
+        });
+        socket.open(address);
+        EXPECT_TRUE(spinFor([&frame] { return !frame.isEmpty(); }));
+        socket.close();
+        return QJsonDocument::fromJson(frame.toUtf8()).object();
+    };
+    runTask(AgentEndpoints::startAgent(client(), kFirst));
+    EXPECT_EQ(firstFrame(kFirst), (QJsonObject { { u"type"_s, u"refused"_s }, { u"reason"_s, u"starting"_s } }));
+    EXPECT_EQ(firstFrame(kSecond), (QJsonObject { { u"type"_s, u"refused"_s }, { u"reason"_s, u"terminated"_s } }));
+    // Once up, the stream is what it would be without the refusals.
+    fire(0);
+    EXPECT_EQ(firstFrame(kFirst), (QJsonObject { { u"type"_s, u"hello"_s } }));
 }
 
 } // namespace

@@ -49,6 +49,9 @@ larkwell_keyring_test(KeyringCredentialsWholePath KeyringCredentialsWholePathTes
 larkwell_keyring_test(KeyringConnectionsWholePath KeyringConnectionsWholePathTest.*)
 # A skill found in Explore and got with a profile, then one's own written in the add sheet.
 larkwell_keyring_test(KeyringSkillsWholePath KeyringSkillsWholePathTest.*)
+# What the stand-in's world offers beyond its seeded agents: a started agent, its settings, a
+# catalog skill's page and This Computer.
+larkwell_keyring_test(KeyringStandInWholePath KeyringStandInWholePathTest.*)
 # Choosing Right Alt as the dictation key on the Shortcuts page; then, from the start again,
 # dictating into another program with it.
 larkwell_keyring_test(KeyringDictationShortcutWholePath

@@ -1,4 +1,4 @@
-// fake_platform PORT [--log-requests] [--dictation-final TEXT]...
+// fake_platform PORT [--log-requests] [--keep-tokens FILE] [--dictation-final TEXT]...
 //
 // A stand-in for the platform service for a person trying the application without an
 // account: listens on 127.0.0.1:PORT (0: a free port), seeded with a small account
@@ -15,7 +15,10 @@
 // conversation waits for an answer (FakePlatformWorld::seedAsking).
 //
 // It answers only the user who started it (its sign-in asks for no password), and like the
-// platform only requests with an access token its own sign-in issued.
+// platform only requests with an access token its own sign-in issued. With --keep-tokens the
+// tokens its sign-in issues are kept in FILE (as digests, the owner's alone) and those kept
+// there by an earlier run are taken, so the application stays signed in from one run to the
+// next; a FILE that does not read is started afresh.
 // The running agents' terminals are real shells of this computer, run as the person who
 // started the program, each in a folder of its own inside a temporary folder that the program
 // makes as it starts and removes as it ends; a folder it cannot make ends it at once with
@@ -28,6 +31,7 @@
 // ("DICTATION START ...", "DICTATION FINISH ..."), with the audio received by then, and
 // "DICTATION SENT <type>" for each the service sent.
 
+#include "Fakes/Platform/FakeAuthArea.h"
 #include "Fakes/Platform/FakeConversationArea.h"
 #include "Fakes/Platform/FakeDictationArea.h"
 #include "Fakes/Platform/FakePlatform.h"
@@ -38,6 +42,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QJsonDocument>
@@ -63,18 +68,22 @@ int main(int argc, char **argv)
     bool ok = argc >= 2;
     const uint port = ok ? QString::fromLocal8Bit(argv[1]).toUInt(&ok) : 0;
     bool logRequests = false;
+    QString keptTokens;
     QStringList dictationFinals;
     for (int at = 2; ok && at < argc; ++at) {
         const QString option = QString::fromLocal8Bit(argv[at]);
         if (option == QStringLiteral("--log-requests"))
             logRequests = true;
+        else if (option == QStringLiteral("--keep-tokens") && at + 1 < argc)
+            keptTokens = QString::fromLocal8Bit(argv[++at]);
         else if (option == QStringLiteral("--dictation-final") && at + 1 < argc)
             dictationFinals.append(QString::fromLocal8Bit(argv[++at]));
         else
             ok = false;
     }
     if (!ok || port > 65535) {
-        std::fprintf(stderr, "usage: fake_platform PORT [--log-requests] [--dictation-final TEXT]...\n");
+        std::fprintf(
+            stderr, "usage: fake_platform PORT [--log-requests] [--keep-tokens FILE] [--dictation-final TEXT]...\n");
         return 2;
     }
     // Watched before the server exists, so a signal sent as soon as the origin is printed
@@ -98,6 +107,12 @@ int main(int argc, char **argv)
     // and reach the shells.
     fake.requireOwner(::getuid());
     FakePlatformWorld::seed(fake);
+    if (!keptTokens.isEmpty() && !fake.area<FakeAuthArea>().keepTokensIn(keptTokens)) {
+        std::fprintf(stderr, "fake_platform: the kept tokens in %s do not read; starting afresh\n", qPrintable(keptTokens));
+        QFile::remove(keptTokens);
+        if (!fake.area<FakeAuthArea>().keepTokensIn(keptTokens))
+            return 2;
+    }
     if (qEnvironmentVariableIsSet("LARKWELL_STAND_IN_ASKING"))
         FakePlatformWorld::seedAsking(fake);
     // The dictation service: its health check and live sessions answer as a ready service.

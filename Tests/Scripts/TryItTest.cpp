@@ -283,6 +283,26 @@ TEST_F(TryItTest, FromACloneOthersCanChangeRegistersAPrivateCopyTheApplicationWo
         EXPECT_FALSE(libraryRefused) << name.toStdString() << ": " << libraryRefused->reason.toStdString();
     }
 
+    // The run's larkwell command: the person's alone, in a folder of the run's own that the
+    // script names on a PATH, starting the private copy as the command-line tool.
+    const QString command = report.value(u"command"_s);
+    ASSERT_FALSE(command.isEmpty()) << output();
+    EXPECT_EQ(QFileInfo(command).fileName(), u"larkwell"_s);
+    EXPECT_EQ(QFileInfo(command).permissions(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    EXPECT_EQ(QFileInfo(QFileInfo(command).path()).permissions(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    EXPECT_FALSE(command.startsWith(m_clone + u'/')) << command.toStdString();
+    EXPECT_NE(output().find("export PATH=" + QFileInfo(command).path().toStdString() + ":$PATH"), std::string::npos)
+        << output();
+    QProcess typed;
+    typed.setProcessEnvironment(person());
+    typed.setWorkingDirectory(path(u"home"_s));
+    typed.start(command, { u"--help"_s });
+    ASSERT_TRUE(typed.waitForFinished(tryItPatienceMs));
+    EXPECT_EQ(typed.exitCode(), 0) << typed.readAllStandardError().toStdString();
+    EXPECT_TRUE(typed.readAllStandardOutput().contains("larkwell attach <agent>"));
+
     // The application takes callbacks once it is up, on a socket in the runtime folder.
     const QString relay = path(u"runtime/larkwell-signin"_s);
     const QDeadlineTimer up(tryItPatienceMs);

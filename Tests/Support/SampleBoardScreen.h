@@ -45,8 +45,9 @@ protected:
         std::cerr << "The screen is in " << kept.toStdString() << "\n" << m_screen.errors().toStdString();
     }
 
-    // Starts the window with `options` after its flag; `extra` adds to its environment.
-    void startSampleBoard(const QStringList &options, QProcessEnvironment extra = {})
+    // Starts the window with `options` after its flag; `extra` adds to its environment. With
+    // `framed`, a window manager (openbox) frames it, as a person's desktop does.
+    void startSampleBoard(const QStringList &options, QProcessEnvironment extra = {}, bool framed = false)
     {
         ASSERT_TRUE(m_run.isValid());
         const QDir here(m_run.path());
@@ -59,13 +60,39 @@ protected:
             { u"XDG_CONFIG_HOME"_s, u"XDG_DATA_HOME"_s, u"XDG_STATE_HOME"_s, u"XDG_CACHE_HOME"_s })
             extra.insert(name, here.filePath(u"home/"_s + name));
         ASSERT_NO_FATAL_FAILURE(m_screen.startServer(u"1440x900x24"_s));
+        if (framed) {
+            ASSERT_FALSE(QStandardPaths::findExecutable(u"openbox"_s).isEmpty()) << "openbox is missing";
+            QProcessEnvironment desktop = QProcessEnvironment::systemEnvironment();
+            desktop.insert(u"DISPLAY"_s, m_screen.display());
+            m_windowManager.setProcessEnvironment(desktop);
+            m_windowManager.start(u"openbox"_s, {});
+            ASSERT_TRUE(m_windowManager.waitForStarted());
+            // Its hold on the screen comes a moment after it starts; a window mapped before
+            // then would go unframed.
+            QThread::msleep(500);
+        }
         ASSERT_NO_FATAL_FAILURE(
             m_screen.startProgram(toolBinary(), QStringList { u"--sample-board"_s } + options, extra));
         m_probe.emplace(here.filePath(u"probe"_s));
     }
 
+    // Ends before the screen does, which its member order sees to.
+    struct WindowManager : QProcess
+    {
+        ~WindowManager() override
+        {
+            if (state() == QProcess::NotRunning)
+                return;
+            terminate();
+            if (!waitForFinished(3000))
+                kill();
+            waitForFinished(3000);
+        }
+    };
+
     QTemporaryDir m_run;
     XvfbProgram m_screen;
+    WindowManager m_windowManager;
     std::optional<Probe> m_probe;
 
 private:

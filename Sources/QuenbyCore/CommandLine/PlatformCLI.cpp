@@ -4,12 +4,14 @@
 #include "Agentd/AgentdStatus.h"
 #include "Agentd/PlatformDevice.h"
 #include "CommandLine/CLIColumns.h"
+#include "CommandLine/CommandLineTool.h"
 #include "Placement/PlatformMove.h"
 #include "Placement/PlatformMoveOutcome.h"
 #include "Platform/PlatformAgent.h"
 #include "Support/TextRules.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QStringView>
 
@@ -172,6 +174,24 @@ QString ago(const QDateTime &date, const QDateTime &now)
     return QString::number(whole / 86400) + u"d ago"_s;
 }
 
+namespace {
+
+// The name as one word of a shell command, so the suggestion works as printed: as it is when
+// plain, in double quotes when it holds a space or another mark a shell splits or expands at
+// (but nothing double quotes leave live), else in single quotes.
+QString shellWord(const QString &name)
+{
+    static const QRegularExpression plain(u"\\A[A-Za-z0-9._/@%+=:,-]+\\z"_s);
+    if (plain.match(name).hasMatch())
+        return name;
+    static const QRegularExpression liveInDoubleQuotes(u"[\"$`\\\\!]"_s);
+    if (!liveInDoubleQuotes.match(name).hasMatch())
+        return u'"' + name + u'"';
+    return CommandLineTool::shellQuoted(name);
+}
+
+} // namespace
+
 QString started(
     const QString &name, const QString &id, const PlatformPlacement &placement, const QList<PlatformDevice> &devices)
 {
@@ -181,7 +201,7 @@ QString started(
         where = computer ? u"on "_s + *computer : tableWords::onYourComputer.toString();
     }
     return shownText(
-        name + tableWords::startingBefore + where + u" ("_s + id + tableWords::startingAfter + name + u"`."_s);
+        name + tableWords::startingBefore + where + u" ("_s + id + tableWords::startingAfter + shellWord(name) + u"`."_s);
 }
 
 DeviceResult localDevice(const std::optional<AgentdStatus> &status, const QList<PlatformDevice> &devices)

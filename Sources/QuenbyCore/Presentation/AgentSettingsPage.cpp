@@ -1,5 +1,6 @@
 #include "AgentSettingsPage.h"
 
+#include "Cloud/CloudFailure.h"
 #include "Cloud/CloudWords.h"
 #include "Platform/PlatformAgentSettings.h"
 #include "Presentation/AgentSettingsCopy.h"
@@ -20,6 +21,22 @@ AgentSettingsPage AgentSettingsPage::of(const PlatformAgentSettings &settings)
     page.problem = sentence ? AgentSettingsCopy::notApplying + u' ' + *sentence
                             : AgentSettingsCopy::notApplying.toString();
     return page;
+}
+
+QString AgentSettingsPage::unread(const std::exception_ptr &error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const CloudFailure &failure) {
+        if (failure.code() == u"not_found"_s)
+            return CloudFailure(u"agent_not_found"_s, failure.detail()).userText();
+        return failure.userText();
+    } catch (const std::exception &other) {
+        return Failure::sentenceOf(other);
+    } catch (...) {
+    }
+    return CloudFailure(u"unavailable"_s, std::nullopt).userText();
 }
 
 } // namespace quenby

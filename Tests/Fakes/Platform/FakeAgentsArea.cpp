@@ -2,6 +2,7 @@
 
 #include "Credentials/ConnectTerminal.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -109,6 +110,60 @@ void FakeAgentsArea::setStartsEnded(bool starts)
     m_startsEnded = starts;
 }
 
+void FakeAgentsArea::setComingUp(ComingUp comingUp)
+{
+    QMutexLocker guard(&m_lock);
+    m_whiles.seed(comingUp.seed);
+    m_comingUp = std::move(comingUp);
+}
+
+void FakeAgentsArea::onAdded(Told told)
+{
+    QMutexLocker guard(&m_lock);
+    m_added.append(std::move(told));
+}
+
+void FakeAgentsArea::onRunning(Told told)
+{
+    QMutexLocker guard(&m_lock);
+    m_running.append(std::move(told));
+}
+
+void FakeAgentsArea::comeUp(const QString &id)
+{
+    Schedule schedule;
+    std::chrono::milliseconds after {};
+    int start = 0;
+    {
+        QMutexLocker guard(&m_lock);
+        start = ++m_starts[id];
+        if (!m_comingUp || !m_comingUp->schedule)
+            return;
+        schedule = m_comingUp->schedule;
+        // Drawn by hand from the generator's own output, which the standard fixes, so a seed
+        // gives the same whiles with every library.
+        const auto span = static_cast<std::uint64_t>((m_comingUp->longest - m_comingUp->shortest).count());
+        after = m_comingUp->shortest + std::chrono::milliseconds(span == 0 ? 0 : m_whiles() % (span + 1));
+    }
+    schedule(after, [this, id, start] { cameUp(id, start); });
+}
+
+void FakeAgentsArea::cameUp(const QString &id, int start)
+{
+    QList<Told> told;
+    {
+        QMutexLocker guard(&m_lock);
+        const qsizetype index = indexOf(id);
+        if (index < 0 || m_starts.value(id) != start || m_agents.at(index).value(u"state"_s) != u"starting"_s)
+            return;
+        m_agents[index].insert(u"state"_s, u"running"_s);
+        m_agents[index].insert(u"updatedAt"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        told = m_running;
+    }
+    for (const Told &tell : std::as_const(told))
+        tell(id);
+}
+
 void FakeAgentsArea::addShell(const QString &agent, const QString &session)
 {
     QMutexLocker guard(&m_lock);
@@ -119,6 +174,12 @@ QStringList FakeAgentsArea::shells(const QString &agent) const
 {
     QMutexLocker guard(&m_lock);
     return m_shells.value(agent);
+}
+
+void FakeAgentsArea::setRefusesUnstarted(bool refuses)
+{
+    QMutexLocker guard(&m_lock);
+    m_refusesUnstarted = refuses;
 }
 
 void FakeAgentsArea::setHoldTerminals(bool hold)
@@ -154,11 +215,13 @@ void FakeAgentsArea::malform(Route route, QByteArray body)
 
 void FakeAgentsArea::route(const QString &id)
 {
+    QList<Told> told;
     {
         QMutexLocker guard(&m_lock);
         if (m_routed.contains(id))
             return;
         m_routed.insert(id);
+        told = m_added;
     }
     const QString base = kAgents + u'/' + id;
     m_fake.on("POST", base + u"/start"_s, [this, id](const RecordedRequest &r) { return start(id, r); });
@@ -168,6 +231,8 @@ void FakeAgentsArea::route(const QString &id)
     m_fake.on("GET", base + u"/ports"_s, [this, id](const RecordedRequest &) { return ports(id); });
     m_fake.onWebSocket(
         base + u"/terminal"_s, [this, id](std::unique_ptr<QWebSocket> socket) { terminal(id, std::move(socket)); });
+    for (const Told &tell : std::as_const(told))
+        tell(id);
 }
 
 FakeResponse FakeAgentsArea::list()
@@ -200,6 +265,8 @@ FakeResponse FakeAgentsArea::create(const RecordedRequest &request)
             { u"id"_s, id },
             { u"state"_s, u"created"_s },
             { u"profile"_s, QJsonObject { { u"id"_s, profile } } },
+            { u"createdAt"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODate) },
+            { u"updatedAt"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODate) },
             { u"runtime"_s, QJsonObject { { u"type"_s, u"claude-code"_s }, { u"version"_s, u"1.0.0"_s } } },
             { u"placement"_s,
                 body.value(u"placement"_s).isObject() ? body.value(u"placement"_s)
@@ -228,7 +295,10 @@ FakeResponse FakeAgentsArea::start(const QString &id, const RecordedRequest &req
         if (index >= 0 && placement.toObject().value(u"target"_s) == u"cloud"_s)
             m_agents[index].insert(u"placement"_s, QJsonObject { { u"target"_s, u"cloud"_s } });
     }
-    return changeState(id, u"starting"_s);
+    FakeResponse answered = changeState(id, u"starting"_s);
+    if (answered.status == 200)
+        comeUp(id);
+    return answered;
 }
 
 FakeResponse FakeAgentsArea::end(const QString &id)
@@ -259,7 +329,10 @@ FakeResponse FakeAgentsArea::restart(const QString &id)
         if (!m_restartWhen.isUndefined())
             extra.insert(u"when"_s, m_restartWhen);
     }
-    return changeState(id, u"starting"_s, extra);
+    FakeResponse answered = changeState(id, u"starting"_s, extra);
+    if (answered.status == 200)
+        comeUp(id);
+    return answered;
 }
 
 FakeResponse FakeAgentsArea::purge(const QString &id)
@@ -394,6 +467,10 @@ void FakeAgentsArea::terminal(const QString &id, std::unique_ptr<QWebSocket> soc
             plan = m_terminalPlans.takeFirst();
         else if (const auto standing = m_standingPlans.constFind(id); standing != m_standingPlans.cend() && !ending)
             plan = *standing;
+        else if (const QString state = indexOf(id) < 0 ? QString() : m_agents.at(indexOf(id)).value(u"state"_s).toString();
+                 m_refusesUnstarted && !ending
+                 && QStringList { u"created"_s, u"starting"_s, u"terminated"_s, u"failed"_s }.contains(state))
+            plan = TerminalPlan::refuse(state);
         else if (m_holdTerminals)
             plan = TerminalPlan::hold();
         m_streams.push_back(std::move(owned));
@@ -506,7 +583,7 @@ void FakeAgentsArea::startShell(TerminalStream *stream, const TerminalPlan &plan
         stream->shell.emplace(std::move(*opened));
     const QByteArray home = plan.directory.isEmpty() ? QByteArray("/") : QFile::encodeName(plan.directory);
     if (!stream->shell
-        || !stream->shell->spawn("/bin/sh", { "sh" }, { "PATH=/usr/bin:/bin", "TERM=dumb", "PS1=$ ", "HOME=" + home },
+        || !stream->shell->spawn("/bin/sh", { "sh" }, { "PATH=/usr/bin:/bin", "TERM=xterm-256color", "PS1=$ ", "HOME=" + home },
             plan.directory.isEmpty() ? QByteArray() : home)) {
         stream->shell.reset();
         act(stream, TerminalPlan::close(1011));

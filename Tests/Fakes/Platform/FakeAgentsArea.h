@@ -13,8 +13,11 @@
 #include <QStringList>
 #include <QUrlQuery>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -38,6 +41,12 @@ namespace quenby::test {
 //   GET    /v1/platform/agents/<id>/ports        the ports answer set for the agent
 //   WS     /v1/platform/agents/<id>/terminal     the agent's terminal stream (below)
 //
+// A started or restarted agent stays "starting" until setComingUp() gives it a way up: then it
+// turns "running" a short while later, the while drawn from a seeded generator and waited for
+// on the timer given, so a test fires it at once and a person trying the application sees an
+// agent start as it would on the platform. An agent ended or started again meanwhile is left
+// as it is by the earlier start's timer.
+//
 // Routes of one agent are registered when the agent is added. An agent that is gone answers
 // 404 "not_found"; starting or restarting an ended agent, and purging one that has not ended,
 // answer 409 "agent_state_conflict" (a start of an ended agent succeeds once
@@ -52,8 +61,9 @@ namespace quenby::test {
 // with planTerminals(), one per connection in order: stay open, send an exit or refusal
 // frame (and wait for the client to close), close with a code (1000, 4404, 1011...), drop
 // the connection without a close frame, or run a real /bin/sh on a pseudo-terminal. Without
-// a plan a stream does what planEveryTerminal() set for its agent, or else sends
-// {"type":"hello"} and closes with 1000, or stays open while setHoldTerminals() is on.
+// a plan a stream does what planEveryTerminal() set for its agent, or else is refused while the
+// agent has not come up (setRefusesUnstarted), or else sends {"type":"hello"} and closes with
+// 1000, or stays open while setHoldTerminals() is on.
 class FakeAgentsArea final : public FakePlatform::Area
 {
 public:
@@ -127,9 +137,32 @@ public:
     // does (off at first).
     void setStartsEnded(bool starts);
 
+    // Runs `then` once `after` has passed, on the fake's thread.
+    using Schedule = std::function<void(std::chrono::milliseconds after, std::function<void()> then)>;
+    // How started agents come up: each waits a while from [shortest, longest] (drawn by a
+    // generator seeded with `seed`, so runs repeat) on `schedule`, then turns "running".
+    struct ComingUp
+    {
+        Schedule schedule;
+        std::chrono::milliseconds shortest { 2000 };
+        std::chrono::milliseconds longest { 5000 };
+        quint32 seed = 90;
+    };
+    void setComingUp(ComingUp comingUp);
+    // Told, on the fake's thread and without the area's lock held, of every agent added for
+    // the first time (put or created) once its routes are in place, and of every agent that
+    // came up after a start or restart once it reads "running".
+    using Told = std::function<void(const QString &id)>;
+    void onAdded(Told told);
+    void onRunning(Told told);
+
     // The agent's extra shells, by session name, that its terminal stream can end.
     void addShell(const QString &agent, const QString &session);
     [[nodiscard]] QStringList shells(const QString &agent) const;
+    // A stream of an agent that has not come up or has ended ("created", "starting",
+    // "terminated", "failed") is refused with its state as the reason, as the platform refuses
+    // it, when no plan says otherwise (off at first).
+    void setRefusesUnstarted(bool refuses);
     // Terminal streams stay open whatever the client asks, until the client closes them.
     void setHoldTerminals(bool hold);
     // The close code of every terminal stream the client closed, in order.
@@ -171,8 +204,13 @@ private:
     void shellOutput(TerminalStream *stream);
     [[nodiscard]] TerminalStream *newestOpenStream() const;
 
-    // Registers the routes of one agent; the caller does not hold the lock.
+    // Registers the routes of one agent and tells of it when it is new; the caller does not
+    // hold the lock.
     void route(const QString &id);
+    // Starts the while after which a starting agent turns running; the caller does not hold
+    // the lock.
+    void comeUp(const QString &id);
+    void cameUp(const QString &id, int start);
     // The caller holds the lock (for all three).
     [[nodiscard]] std::optional<FakeResponse> forced(Route route) const;
     [[nodiscard]] qsizetype indexOf(const QString &id) const;
@@ -191,12 +229,19 @@ private:
     QJsonValue m_endLastSavedAt = QJsonValue::Undefined;
     bool m_startsEnded = false;
     bool m_holdTerminals = false;
+    bool m_refusesUnstarted = false;
     QList<int> m_closeCodes;
     QList<TerminalPlan> m_terminalPlans;
     QMap<QString, TerminalPlan> m_standingPlans;
     QList<TerminalConnection> m_terminalConnections;
     std::vector<std::unique_ptr<TerminalStream>> m_streams;
     int m_serial = 0;
+    std::optional<ComingUp> m_comingUp;
+    std::mt19937 m_whiles;
+    // Per agent, how many starts it has had: a timer of an earlier one does nothing.
+    QMap<QString, int> m_starts;
+    QList<Told> m_added;
+    QList<Told> m_running;
 };
 
 } // namespace quenby::test

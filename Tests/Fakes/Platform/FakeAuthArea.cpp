@@ -1,12 +1,17 @@
 #include "FakeAuthArea.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,6 +19,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace quenby::test {
 
 namespace {
+
+// How many access tokens a file of kept tokens holds at most.
+constexpr qsizetype keptAccessTokens = 16;
+
+// What the file of kept tokens holds for a token.
+QString tokenDigest(const QString &token)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
 
 QString s256(const QString &verifier)
 {
@@ -156,7 +170,13 @@ QString FakeAuthArea::serialToken(const QString &kind)
     // Unique within the fake, and with characters that need escaping in a form or a query,
     // as base64 tokens have; as long as a real token, so that clients which refuse a token
     // too short to be one (the dictation client's floor is 32 bytes) take these.
-    return kind + u'-' + QString::number(++m_serial) + u"-issued-by-the-stand-in-platform+/="_s;
+    QString token = kind + u'-' + QString::number(++m_serial) + u"-issued-by-the-stand-in-platform+/="_s;
+    if (!m_keptIn.isEmpty()) {
+        quint32 random[4];
+        QRandomGenerator::system()->fillRange(random);
+        token += QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(random), sizeof random).toHex());
+    }
+    return token;
 }
 
 FakeResponse FakeAuthArea::issue()
@@ -165,6 +185,7 @@ FakeResponse FakeAuthArea::issue()
     m_lastRefresh = serialToken(u"refresh"_s);
     m_accessTokens.insert(m_lastAccess);
     m_refreshTokens.insert(m_lastRefresh);
+    keep();
     const QJsonObject reply {
         { u"access_token"_s, m_lastAccess },
         { u"refresh_token"_s, m_lastRefresh },
@@ -199,9 +220,9 @@ FakeResponse FakeAuthArea::token(const RecordedRequest &request)
     if (grantType == u"refresh_token"_s) {
         ++m_refreshes;
         const QString presented = fields.value(u"refresh_token"_s);
-        if (!m_refreshTokens.contains(presented) || m_spent.contains(presented))
+        if (!knownRefresh(presented))
             return oauthError(400, u"invalid_grant"_s);
-        m_spent.insert(presented);
+        spend(presented);
         return issue();
     }
     return oauthError(400, u"unsupported_grant_type"_s);
@@ -216,8 +237,10 @@ FakeResponse FakeAuthArea::revoke(const RecordedRequest &request)
     const QString presented = fields.value(u"token"_s);
     m_revoked.append(presented);
     // Unknown tokens are answered the same way, so a revocation reveals nothing.
-    if (m_refreshTokens.contains(presented))
-        m_spent.insert(presented);
+    if (knownRefresh(presented)) {
+        spend(presented);
+        keep();
+    }
     return FakeResponse::empty(200);
 }
 
@@ -225,7 +248,9 @@ FakeResponse FakeAuthArea::userInformation(const RecordedRequest &request)
 {
     const QByteArray authorization = request.header("Authorization").value_or(QByteArray());
     QMutexLocker guard(&m_lock);
-    if (!authorization.startsWith("Bearer ") || !m_accessTokens.contains(QString::fromUtf8(authorization.mid(7))))
+    const QString presented = QString::fromUtf8(authorization.mid(7));
+    if (!authorization.startsWith("Bearer ")
+        || (!m_accessTokens.contains(presented) && !m_keptAccess.contains(tokenDigest(presented))))
         return oauthError(401, u"invalid_token"_s);
     QJsonObject user { { u"sub"_s, m_user.sub } };
     if (m_user.name)
@@ -264,7 +289,67 @@ void FakeAuthArea::setSignInPage(bool shown)
 bool FakeAuthArea::isAccessToken(const QString &token) const
 {
     QMutexLocker guard(&m_lock);
-    return m_accessTokens.contains(token);
+    return m_accessTokens.contains(token) || m_keptAccess.contains(tokenDigest(token));
+}
+
+bool FakeAuthArea::keepTokensIn(const QString &path)
+{
+    QMutexLocker guard(&m_lock);
+    QFile kept(path);
+    if (kept.exists()) {
+        if (!kept.open(QIODevice::ReadOnly))
+            return false;
+        QJsonParseError error;
+        const QJsonObject stored = QJsonDocument::fromJson(kept.readAll(), &error).object();
+        if (error.error != QJsonParseError::NoError || !stored.value(u"serial"_s).isDouble())
+            return false;
+        m_serial = std::max(m_serial, stored.value(u"serial"_s).toInt());
+        for (const QJsonValue &digest : stored.value(u"access"_s).toArray())
+            m_keptAccess.append(digest.toString());
+        for (const QJsonValue &digest : stored.value(u"refresh"_s).toArray())
+            m_keptRefresh.insert(digest.toString());
+    }
+    m_keptIn = path;
+    return true;
+}
+
+bool FakeAuthArea::knownRefresh(const QString &token) const
+{
+    return (m_refreshTokens.contains(token) && !m_spent.contains(token)) || m_keptRefresh.contains(tokenDigest(token));
+}
+
+void FakeAuthArea::spend(const QString &refreshToken)
+{
+    m_spent.insert(refreshToken);
+    m_keptRefresh.remove(tokenDigest(refreshToken));
+}
+
+void FakeAuthArea::keep() const
+{
+    if (m_keptIn.isEmpty())
+        return;
+    QStringList access = m_keptAccess;
+    for (const QString &token : m_accessTokens)
+        access.append(tokenDigest(token));
+    // A person's runs renew the access token every hour or so: the newest few are enough.
+    access.removeDuplicates();
+    if (access.size() > keptAccessTokens)
+        access = access.mid(access.size() - keptAccessTokens);
+    QSet<QString> refresh = m_keptRefresh;
+    for (const QString &token : m_refreshTokens) {
+        if (!m_spent.contains(token))
+            refresh.insert(tokenDigest(token));
+    }
+    QStringList refreshList(refresh.cbegin(), refresh.cend());
+    refreshList.sort();
+    const QJsonObject stored { { u"serial"_s, m_serial }, { u"access"_s, QJsonArray::fromStringList(access) },
+        { u"refresh"_s, QJsonArray::fromStringList(refreshList) } };
+    QSaveFile file(m_keptIn);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return;
+    file.write(QJsonDocument(stored).toJson(QJsonDocument::Compact));
+    if (file.commit())
+        QFile::setPermissions(m_keptIn, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void FakeAuthArea::plantRefreshToken(const QString &token)

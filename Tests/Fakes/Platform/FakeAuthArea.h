@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -50,6 +51,13 @@ public:
     void setUser(User user);
     // Whether authorize answers with a page for a person in a browser (off at first).
     void setSignInPage(bool shown);
+    // Keeps the tokens this area issues in the file at `path`, and takes as issued those kept
+    // there before: a sign-in then outlives the program, as one on the platform outlives a
+    // restart of its servers. The file holds only digests of the tokens, is the owner's alone
+    // and is replaced whole on each change; tokens issued from then on carry random bytes, so
+    // none can be guessed from another. False when the file exists and does not read.
+    [[nodiscard]] bool keepTokensIn(const QString &path);
+
     // Whether the token is an access token this area issued or was given.
     [[nodiscard]] bool isAccessToken(const QString &token) const;
 
@@ -94,6 +102,10 @@ private:
     // Issues a new pair; the caller holds the lock (for both).
     FakeResponse issue();
     QString serialToken(const QString &kind);
+    // The caller holds the lock (for all three).
+    [[nodiscard]] bool knownRefresh(const QString &token) const;
+    void spend(const QString &refreshToken);
+    void keep() const;
 
     FakePlatform &m_fake;
     mutable QMutex m_lock;
@@ -115,6 +127,11 @@ private:
     FakeResponse m_plan;
     FakeResponse m_billing;
     FakeResponse m_feedback;
+    // Where the tokens are kept, and the digests of those taken from there: access tokens,
+    // newest last, and refresh tokens not yet spent.
+    QString m_keptIn;
+    QStringList m_keptAccess;
+    QSet<QString> m_keptRefresh;
 };
 
 } // namespace quenby::test

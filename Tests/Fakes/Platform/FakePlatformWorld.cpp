@@ -28,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSysInfo>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -237,6 +238,9 @@ void seedAccount(FakePlatform &fake)
     devices.setMember(deviceID.toString(), u"capabilities"_s,
         QJsonObject { { u"saveRestore"_s, true }, { u"image"_s, QJsonObject { { u"digest"_s, u"guest-1"_s } } } });
     devices.setMember(deviceID.toString(), u"lastSeen"_s, worldMinutesAgo(0));
+    // Its base disk built already: the application asks for one to be prepared once this
+    // computer reads ready, and a build that is under way reads as getting ready again.
+    devices.setMember(deviceID.toString(), u"baseDisk"_s, QJsonObject { { u"state"_s, u"ready"_s } });
 
     devices.addDevice(studioID.toString(), u"Studio"_s);
     devices.setMember(studioID.toString(), u"os"_s, u"linux"_s);
@@ -325,6 +329,64 @@ void seedMoves(FakePlatform &fake)
     });
 }
 
+// A started agent comes up a few seconds later, as on the platform, with a conversation like
+// the conversing agent's.
+void seedComingUp(FakePlatform &fake)
+{
+    FakeAgentsArea &agents = fake.area<FakeAgentsArea>();
+    FakePlatform *platform = &fake;
+    agents.setComingUp({ .schedule =
+                             [platform](std::chrono::milliseconds after, std::function<void()> then) {
+                                 QTimer::singleShot(after, platform, std::move(then));
+                             },
+        .shortest = std::chrono::milliseconds(2000),
+        .longest = std::chrono::milliseconds(5000),
+        .seed = 90 });
+    agents.onRunning([platform](const QString &id) { platform->area<FakeConversationArea>().serve(id); });
+    // Until then its terminal is refused as the platform refuses it, with its state.
+    agents.setRefusesUnstarted(true);
+}
+
+// The chain of profiles an agent of `profile` builds on, nearest first, as the platform sends
+// it with the agent's settings.
+QJsonArray worldProfileChain(const FakeLibraryArea &library, QString profile)
+{
+    QJsonArray chain;
+    QSet<QString> seen;
+    while (!profile.isEmpty() && !seen.contains(profile)) {
+        seen.insert(profile);
+        const std::optional<FakeLibraryArea::Versioned> found = library.profile(profile);
+        if (!found)
+            break;
+        chain.append(found->document);
+        profile = found->document.value(u"extends"_s).toString();
+    }
+    return chain;
+}
+
+// Every agent has settings of its own, empty at first over its profile's chain; saving them
+// applies at the agent's next restart, as on the platform.
+void seedSettings(FakePlatform &fake)
+{
+    FakeAgentsArea &agents = fake.area<FakeAgentsArea>();
+    FakePlatform *platform = &fake;
+    const auto give = [platform](const QString &id) {
+        FakeLibraryArea &library = platform->area<FakeLibraryArea>();
+        if (library.agentSettings(id))
+            return;
+        const std::optional<QJsonObject> agent = platform->area<FakeAgentsArea>().agent(id);
+        const QString profile = agent ? agent->value(u"profile"_s).toObject().value(u"id"_s).toString() : QString();
+        library.putAgentSettings(id,
+            FakeLibraryArea::AgentSettings { .overrides = {},
+                .revision = 1,
+                .extra = QJsonObject { { u"profile"_s, worldProfileChain(library, profile) } },
+                .restartToApply = true });
+    };
+    for (const QJsonObject &agent : agents.agents())
+        give(agent.value(u"id"_s).toString());
+    agents.onAdded(give);
+}
+
 } // namespace
 
 void seed(FakePlatform &fake)
@@ -333,6 +395,7 @@ void seed(FakePlatform &fake)
     // "not_found": made first, the routes of each agent (its start, end, purge...) are newer
     // and come before it.
     (void)fake.area<FakeGitHubArea>();
+    seedComingUp(fake);
     seedAgents(fake);
     seedBoards(fake);
     seedLibrary(fake);
@@ -344,6 +407,7 @@ void seed(FakePlatform &fake)
     (void)fake.area<FakeMcpOAuthArea>();
     FakeWorldCatalog::seed(fake);
     FakeWorldSkillCatalog::seed(fake);
+    seedSettings(fake);
 }
 
 void seedAsking(FakePlatform &fake)
@@ -366,6 +430,12 @@ bool openShells(FakePlatform &fake, const QString &folder)
 {
     FakeAgentsArea &agents = fake.area<FakeAgentsArea>();
     const QDir base(folder);
+    // An agent that comes up later gets its shell as it does; one whose folder cannot be made
+    // keeps the stream's plain answer.
+    agents.onRunning([&agents, base](const QString &id) {
+        if (base.mkpath(id))
+            agents.planEveryTerminal(id, FakeAgentsArea::TerminalPlan::shell(base.absoluteFilePath(id)));
+    });
     for (const QJsonObject &agent : agents.agents()) {
         if (agent.value(u"state"_s).toString() != u"running"_s)
             continue;

@@ -29,10 +29,19 @@ QJsonObject worldDirectoryEntry(const QString &repo, const QString &name, qint64
 }
 
 // The SKILL.md of every skill the world's catalog holds.
-QString worldSkillText(const QString &name, const QString &about)
+QString worldSkillText(const QString &name, const QString &about,
+    const QString &body = u"Read the merged changes since the last tag and write them up by area."_s)
 {
-    return u"---\nname: "_s + name + u"\ndescription: "_s + about + u"\n---\n\n# "_s + name
-        + u"\n\nRead the merged changes since the last tag and write them up by area.\n"_s;
+    return u"---\nname: "_s + name + u"\ndescription: "_s + about + u"\n---\n\n# "_s + name + u"\n\n"_s + body
+        + u'\n';
+}
+
+// The skill's page reads its files at the commit the catalog lists.
+void worldPutFiles(FakeSkillCatalogArea &catalog, const QString &repo, const QString &path, const QString &text)
+{
+    catalog.putFiles(repo, worldSkillCommit, path,
+        QJsonArray {
+            QJsonObject { { u"path"_s, u"SKILL.md"_s }, { u"size"_s, text.toUtf8().size() }, { u"text"_s, text } } });
 }
 
 } // namespace
@@ -58,10 +67,20 @@ void seed(FakePlatform &fake)
     catalog.putRepository(repo, std::nullopt, worldSkillCommit,
         QJsonArray { worldCatalogSkill(repo, name, name, about),
             worldCatalogSkill(repo, u"release-checklist"_s, u"release-checklist"_s, u"A checklist."_s) });
-    const QString text = worldSkillText(name, about);
-    catalog.putFiles(repo, worldSkillCommit, name,
-        QJsonArray {
-            QJsonObject { { u"path"_s, u"SKILL.md"_s }, { u"size"_s, text.toUtf8().size() }, { u"text"_s, text } } });
+    worldPutFiles(catalog, repo, name, worldSkillText(name, about));
+    worldPutFiles(catalog, repo, u"release-checklist"_s,
+        worldSkillText(u"release-checklist"_s, u"A checklist."_s,
+            u"Before a release: the tests pass, the changelog is written and the version is raised."_s));
+    const QString docsKit = u"acme/docs-kit"_s;
+    catalog.putRepository(docsKit, std::nullopt, worldSkillCommit,
+        QJsonArray { worldCatalogSkill(docsKit, u"skills/pdf"_s, u"pdf"_s, u"Reads and fills PDF files."_s),
+            worldCatalogSkill(docsKit, u"skills/xlsx"_s, u"xlsx"_s, u"Builds spreadsheets with charts."_s) });
+    worldPutFiles(catalog, docsKit, u"skills/pdf"_s,
+        worldSkillText(u"pdf"_s, u"Reads and fills PDF files."_s,
+            u"Read the PDF's text and its form fields. Fill a form field by field, then save a copy."_s));
+    worldPutFiles(catalog, docsKit, u"skills/xlsx"_s,
+        worldSkillText(u"xlsx"_s, u"Builds spreadsheets with charts."_s,
+            u"Build the sheet from the data given, one table a sheet, and add a chart where one helps."_s));
 
     // An add keeps the skill in the library, at the repository's commit, as the platform does.
     FakeSkillsArea *library = &fake.area<FakeSkillsArea>();

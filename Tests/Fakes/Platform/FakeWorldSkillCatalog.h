@@ -7,8 +7,8 @@ namespace quenby::test {
 class FakePlatform;
 
 // The skill catalog of the stand-in world: a recommended shelf of two skills, a public
-// directory of a few skills (one of them, "changelog", in a repository that can be looked up
-// with its files), and a trending list. A catalog skill added to the library lands in the
+// directory of a few skills in two repositories that can be looked up, every skill with its
+// files (its SKILL.md) at the commit listed, and a trending list. A catalog skill added to the library lands in the
 // world's library as the platform would keep it, so My library lists it after a refresh.
 namespace FakeWorldSkillCatalog {
 

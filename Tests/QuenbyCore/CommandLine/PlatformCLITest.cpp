@@ -11,6 +11,7 @@
 #include "Support/RunTask.h"
 
 #include <QDateTime>
+#include <QProcess>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -291,7 +292,33 @@ TEST(PlatformCLITest, StartedSaysWhereAndHowToAttach)
     EXPECT_EQ(PlatformCLI::started(
                   u"n\u001b[2Jx"_s, id, PlatformPlacement::local(deskID), { tableDevice(deskID, u"D\u0007"_s) }),
         u"n\uFFFD[2Jx is starting on D\uFFFD (agt-0123456789ab). Talk to it in Larkwell, or `larkwell attach "
-        "n\uFFFD[2Jx`."_s);
+        "\"n\uFFFD[2Jx\"`."_s);
+}
+
+TEST(PlatformCLITest, TheSuggestedAttachNamesTheAgentAsOneWordOfTheShell)
+{
+    const std::pair<QString, QString> cases[] = {
+        { u"nova"_s, u"nova"_s },
+        { u"fix-2.1_rc"_s, u"fix-2.1_rc"_s },
+        { u"CLI agent"_s, u"\"CLI agent\""_s },
+        { u"it's mine"_s, u"\"it's mine\""_s },
+        { u"Fix (later); *now*"_s, u"\"Fix (later); *now*\""_s },
+        // What double quotes would still expand goes in single quotes.
+        { u"cost $5"_s, u"'cost $5'"_s },
+        { u"say \"hi\""_s, u"'say \"hi\"'"_s },
+        { u"it's `ls`"_s, u"'it'\\''s `ls`'"_s },
+    };
+    for (const auto &[name, word] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(PlatformCLI::started(name, u"agt-0123456789ab"_s, PlatformPlacement::cloud(), tableDevices)
+                        .endsWith(u"`larkwell attach "_s + word + u"`."_s))
+            << PlatformCLI::started(name, u"agt-0123456789ab"_s, PlatformPlacement::cloud(), tableDevices).toStdString();
+        // A shell reads the word back as the name, whole.
+        QProcess shell;
+        shell.start(u"/bin/sh"_s, { u"-c"_s, u"printf '%s|' "_s + word });
+        ASSERT_TRUE(shell.waitForFinished(5000));
+        EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), name + u'|');
+    }
 }
 
 TEST(PlatformCLITest, LocalDeviceFromTheDaemonStatus)

@@ -11,10 +11,14 @@
 #include "Files/FilesVersionList.h"
 #include "Files/PlatformGitHubEndpoints.h"
 #include "Files/PlatformWorkspaceRepository.h"
+#include "Library/CatalogSkillFile.h"
 #include "Library/LibraryEndpoints.h"
 #include "Library/PlatformMcp.h"
 #include "Library/PlatformSkill.h"
+#include "Library/SkillCatalogEndpoints.h"
+#include "Library/SkillLookup.h"
 #include "Platform/AgentEndpoints.h"
+#include "Platform/AgentSettingsEndpoints.h"
 #include "Platform/CredentialEndpoints.h"
 #include "Platform/ProfileEndpoints.h"
 
@@ -26,6 +30,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,6 +41,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QWebSocket>
 
@@ -167,7 +173,10 @@ protected:
     }
 
     // Signs in through the page and trades the code; gives the access token.
-    QString signIn(const QString &state)
+    QString signIn(const QString &state) { return signInTokens(state).value(u"access_token"_s).toString(); }
+
+    // The same, giving the whole token answer.
+    QJsonObject signInTokens(const QString &state)
     {
         const ProgramAnswer page = call("GET", authorizeQuery(state));
         const ProgramAnswer redirect = call("POST", u"/api/auth/oauth2/authorize"_s, formOf(page.body));
@@ -178,7 +187,15 @@ protected:
             + "&code_verifier=" + kVerifier.toUtf8();
         const ProgramAnswer tokens = call("POST", u"/api/auth/oauth2/token"_s, exchange);
         EXPECT_EQ(tokens.status, 200) << tokens.body.toStdString();
-        return QJsonDocument::fromJson(tokens.body).object().value(u"access_token"_s).toString();
+        return QJsonDocument::fromJson(tokens.body).object();
+    }
+
+    // The token endpoint's answer to a renewal with `refresh`.
+    ProgramAnswer renew(const QString &refresh)
+    {
+        return call("POST", u"/api/auth/oauth2/token"_s,
+            "grant_type=refresh_token&client_id=" + FakeAuthArea::clientID.toUtf8()
+                + "&refresh_token=" + QUrl::toPercentEncoding(refresh));
     }
 
     // A live dictation session on `socket` for `token`, started and answered "ready"; every
@@ -297,6 +314,35 @@ TEST_F(FakePlatformProgramTest, TheLibraryPagesFindProfilesACredentialASkillAndA
     const QList<PlatformMcp> mcps = runTask(LibraryEndpoints::mcps(signedIn()));
     ASSERT_EQ(mcps.size(), 1);
     EXPECT_EQ(mcps.first().id, u"tracker"_s);
+}
+
+TEST_F(FakePlatformProgramTest, EveryAgentHasSettingsOverItsProfileAndEveryCatalogSkillItsFiles)
+{
+    QList<PlatformAgent> agents = runTask(AgentEndpoints::platformAgents(signedIn()));
+    // One the person makes has them as well.
+    agents.append(runTask(
+        AgentEndpoints::createAgent(signedIn(), u"writer"_s, u"Made here"_s, std::nullopt, std::nullopt)));
+    ASSERT_GE(agents.size(), 6);
+    for (const PlatformAgent &agent : std::as_const(agents)) {
+        SCOPED_TRACE(agent.id.toStdString());
+        const PlatformAgentSettings settings = runTask(AgentSettingsEndpoints::agentSettings(signedIn(), agent.id));
+        ASSERT_FALSE(settings.chain.isEmpty());
+        // Nearest first, down to the profile every other one builds on.
+        EXPECT_EQ(settings.chain.first().value({ u"id"_s })->string(), agent.profileID);
+        EXPECT_EQ(settings.chain.last().value({ u"id"_s })->string(), u"base"_s);
+    }
+
+    QList<CatalogSkill> skills = runTask(SkillCatalogEndpoints::recommendedSkills(signedIn()));
+    ASSERT_EQ(skills.size(), 2);
+    for (const QString &repo : { u"acme/docs-kit"_s, u"acme/release-kit"_s })
+        skills += runTask(SkillCatalogEndpoints::lookUpSkills(signedIn(), repo, std::nullopt)).skills;
+    for (const CatalogSkill &skill : std::as_const(skills)) {
+        SCOPED_TRACE(skill.id().toStdString());
+        const QList<CatalogSkillFile> files = runTask(SkillCatalogEndpoints::catalogSkillFiles(signedIn(), skill));
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_EQ(files.first().path, u"SKILL.md"_s);
+        EXPECT_TRUE(files.first().text.value_or(QString()).contains(u"name: "_s + skill.name));
+    }
 }
 
 TEST_F(FakePlatformProgramTest, TheSignInPageNamesThePersonAndItsButtonLeadsToTheCallback)
@@ -628,6 +674,70 @@ TEST_F(FakePlatformProgramTest, ServesDictationToASignedInPerson)
 namespace {
 
 // The program with a script of finals for every live session, logging what it hears and says.
+class FakePlatformKeptTokensTest : public FakePlatformProgramTest
+{
+protected:
+    FakePlatformKeptTokensTest() { arguments << u"--keep-tokens"_s << kept; }
+
+    // The program ended and started again, as a second run of try-it does.
+    void again()
+    {
+        TearDown();
+        ASSERT_NO_FATAL_FAILURE(SetUp());
+    }
+
+    QTemporaryDir folder;
+    QString kept = folder.filePath(u"tokens.json"_s);
+};
+
+TEST_F(FakePlatformKeptTokensTest, ASignInOutlivesTheProgramAndItsFileHoldsNoToken)
+{
+    const QJsonObject tokens = signInTokens(u"kept"_s);
+    const QString access = tokens.value(u"access_token"_s).toString();
+    const QString refresh = tokens.value(u"refresh_token"_s).toString();
+    ASSERT_FALSE(access.isEmpty());
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    EXPECT_FALSE(stored.contains(access.toUtf8()));
+    EXPECT_FALSE(stored.contains(refresh.toUtf8()));
+    EXPECT_EQ(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.close();
+
+    ASSERT_NO_FATAL_FAILURE(again());
+    EXPECT_EQ(call("GET", u"/v1/platform/agents"_s, {}, "Bearer " + access.toUtf8()).status, 200);
+    EXPECT_EQ(call("GET", u"/v1/platform/agents"_s, {}, QByteArray("Bearer made-up")).status, 401);
+    const ProgramAnswer renewed = renew(refresh);
+    ASSERT_EQ(renewed.status, 200) << renewed.body.toStdString();
+    const QJsonObject next = QJsonDocument::fromJson(renewed.body).object();
+    // A new run's tokens are none of the earlier run's.
+    EXPECT_NE(next.value(u"access_token"_s).toString(), access);
+    EXPECT_EQ(renew(refresh).status, 400);
+
+    // A spent refresh token stays spent across runs; the one it was traded for renews.
+    ASSERT_NO_FATAL_FAILURE(again());
+    EXPECT_EQ(renew(refresh).status, 400);
+    EXPECT_EQ(call("GET", u"/v1/platform/agents"_s, {},
+                  "Bearer " + next.value(u"access_token"_s).toString().toUtf8())
+                  .status,
+        200);
+    EXPECT_EQ(renew(next.value(u"refresh_token"_s).toString()).status, 200);
+}
+
+TEST_F(FakePlatformKeptTokensTest, AFileThatDoesNotReadIsStartedAfresh)
+{
+    TearDown();
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not json");
+    file.close();
+    ASSERT_NO_FATAL_FAILURE(SetUp());
+    EXPECT_FALSE(signIn(u"afresh"_s).isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QJsonDocument::fromJson(file.readAll()).isObject());
+}
+
 class FakePlatformScriptedDictationTest : public FakePlatformProgramTest
 {
 protected:

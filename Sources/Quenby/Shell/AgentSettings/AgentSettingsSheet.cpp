@@ -4,6 +4,7 @@
 #include "Platform/AgentSettingsEndpoints.h"
 #include "Presentation/AgentOverrides.h"
 #include "Presentation/AgentSettingsCopy.h"
+#include "Presentation/AgentSettingsPage.h"
 #include "Presentation/AgentSettingsSaved.h"
 #include "Presentation/ProfileEditorMode.h"
 #include "Profiles/StartupCopy.h"
@@ -48,12 +49,6 @@ void sheetSay(KitWrapText *words, const std::optional<QString> &text, WorkspaceT
         return;
     words->setProps({ .runs = { { *text, WorkspaceFont::font(size) } }, .color = color });
     words->setAccessibleName(*text);
-}
-
-// The sentence a failed load or save shows: the failure's own sentence, else its text.
-QString sheetSentence(const std::exception_ptr &error)
-{
-    return PlatformModel::sentence(error);
 }
 
 } // namespace
@@ -363,7 +358,7 @@ QCoro::Task<bool> AgentSettingsSheet::load()
     }
     State next = m_state;
     if (!settings) {
-        next.failure = sheetSentence(failed);
+        next.failure = AgentSettingsPage::unread(failed);
         setState(std::move(next));
         co_return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QDateTime;
 class QWidget;
 
 namespace quenby {
@@ -22,7 +24,12 @@ class ThisMacModel;
 // a sample account, platform and This Computer. It needs no account, no network and no agent
 // daemon, and changes nothing anywhere: the writes of "Launch week" are handed to `print` as
 // lines ("sample-board: layout <board> v<N>", "sample-board: board <agent> <board>",
-// "sample-board: end <agent>"), those of every other board go nowhere.
+// "sample-board: end <agent>", and from its agents' conversations "sample-board: prompt
+// <agent> <text>", "sample-board: answer <agent> <approval> <option>", "sample-board: steer
+// <agent> <text>", "sample-board: cancel <agent>"), those of every other board go nowhere. It
+// behaves as a board does otherwise: an ended agent's card goes, an answered question is
+// settled and the agent works on, a prompt shows as the person's. The samples' times are
+// moved to the moment the window is made, so they read as recent as they were written.
 //
 // Ctrl+W and Ctrl+Q close the window, as the desktop's close button does.
 //
@@ -55,8 +62,10 @@ public:
     // One printed line, its line feed included.
     using Print = std::function<void(const QString &line)>;
 
-    // Makes the models and the window, not shown yet.
+    // Makes the models and the window, not shown yet, with the samples' times moved to `now`
+    // (the real clock's time by default).
     SampleBoardWindow(Options options, Print print);
+    SampleBoardWindow(Options options, Print print, const QDateTime &now);
     ~SampleBoardWindow();
 
     SampleBoardWindow(const SampleBoardWindow &) = delete;
@@ -66,7 +75,8 @@ public:
     // it, never below `minimum`, centred on the area.
     [[nodiscard]] static QRect frameIn(const QRect &available, QSize wanted = wantedSize, QSize minimum = minimumSize);
 
-    // Places the window on its screen, shows it, brings it to the front and gives it the keys.
+    // Places the window on its screen, shows it, brings it to the front and gives it the keys;
+    // once the window manager has framed it, places it again so the frame fits too.
     void show();
 
     [[nodiscard]] QWidget &window() const;
@@ -78,6 +88,10 @@ public:
     static int run(const QStringList &arguments);
 
 private:
+    // Places `window` so that its frame fits inside `available`, once its frame margins are
+    // known (asked again `tries` more times while they are not).
+    static void fitFrame(QPointer<QWidget> window, QRect available, int tries);
+
     std::unique_ptr<PlatformModel> m_platform;
     std::unique_ptr<ThisMacModel> m_thisMac;
     std::unique_ptr<SampleShell> m_sample;

@@ -1,6 +1,7 @@
 #include "Shell/AgentSettings/AgentSettingsSheet.h"
 
 #include "Cloud/CloudFailure.h"
+#include "Cloud/CloudWords.h"
 #include "Presentation/AgentSettingsCopy.h"
 #include "Profiles/ProfileFields.h"
 #include "Profiles/StartupCopy.h"
@@ -31,6 +32,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace quenby;
@@ -77,20 +80,37 @@ TEST_F(AgentSettingsSheetTest, TheFirstShowReadsTheOverridesIntoADraftOverItsPro
     EXPECT_EQ(settingsRequests("GET", kAda), 1);
 }
 
-TEST_F(AgentSettingsSheetTest, AFailedLoadShowsItsSentenceAndNoWayToSave)
+TEST_F(AgentSettingsSheetTest, AFailedLoadShowsTheRefusalsOwnSentenceAndNoWayToSave)
 {
-    plant(kAda, u"running"_s, "{}", 1);
-    library.refuse(FakeLibraryArea::Route::agentSettings, 403, u"forbidden"_s);
-    ready();
-    AgentSettingsSheet &shown = open(kAda);
+    struct Case
+    {
+        const char *name;
+        int status;
+        QString code;
+        QString shown;
+    };
+    const Case cases[] {
+        { "a refusal", 403, u"forbidden"_s, sheetSentence(u"forbidden"_s) },
+        // Settings the platform does not know are the agent's gone, never the connection.
+        { "not found", 404, u"not_found"_s, sheetSentence(u"agent_not_found"_s) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plant(kAda, u"running"_s, "{}", 1);
+        library.refuse(FakeLibraryArea::Route::agentSettings, c.status, c.code);
+        ready();
+        AgentSettingsSheet &shown = open(kAda);
 
-    EXPECT_FALSE(shown.state().draft);
-    EXPECT_EQ(shown.state().failure, sheetSentence(u"forbidden"_s));
-    EXPECT_EQ(shown.failureText()->text(), sheetSentence(u"forbidden"_s));
-    EXPECT_FALSE(shownIn(host, shown.spinner()));
-    EXPECT_FALSE(shownIn(host, shown.editorArea()));
-    EXPECT_FALSE(shownIn(host, shown.resetButton()));
-    EXPECT_FALSE(shown.saveButton()->isEnabled());
+        EXPECT_FALSE(shown.state().draft);
+        EXPECT_EQ(shown.state().failure, c.shown);
+        EXPECT_EQ(shown.failureText()->text(), c.shown);
+        EXPECT_FALSE(shownIn(host, shown.spinner()));
+        EXPECT_FALSE(shownIn(host, shown.editorArea()));
+        EXPECT_FALSE(shownIn(host, shown.resetButton()));
+        EXPECT_FALSE(shown.saveButton()->isEnabled());
+        delete std::exchange(sheet, nullptr);
+    }
+    EXPECT_NE(sheetSentence(u"agent_not_found"_s), CloudWords::defaultSentence());
 }
 
 TEST_F(AgentSettingsSheetTest, NamesAndPlatformSentencesArePlainText)

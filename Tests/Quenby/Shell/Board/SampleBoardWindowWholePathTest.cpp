@@ -60,6 +60,43 @@ protected:
     Side m_platform;
 };
 
+TEST_F(SampleBoardWindowWholePathTest, FramedItOpensInViewAndItsCardsAnswerAtTheOpeningZoomAsABoardsDo)
+{
+    ASSERT_TRUE(m_run.isValid());
+    ASSERT_NO_FATAL_FAILURE(m_platform.start(helperProgram(u"fake_platform"_s), { u"0"_s, u"--log-requests"_s }));
+    const std::optional<QString> origin = m_platform.line();
+    ASSERT_TRUE(origin);
+    QProcessEnvironment extra;
+    extra.insert(u"LARKWELL_AUTH_URL"_s, *origin);
+    ASSERT_NO_FATAL_FAILURE(startSampleBoard({}, extra, true));
+
+    const QString reviewer = quenby::BoardSamples::reviewer().id;
+    const std::optional<QJsonObject> allow = m_probe->settled(find(u"chat-approval-option"_s, u"Allow once"_s));
+    ASSERT_TRUE(allow) << "the reviewer's card asked nothing";
+
+    // The window with its title bar, as the window manager framed it, on the screen.
+    const QJsonObject windows = m_probe->ask(QJsonObject { { u"op"_s, u"windows"_s } });
+    bool inside = false;
+    for (const QJsonValue &window : windows.value(u"windows"_s).toArray()) {
+        const QJsonObject frame = window.toObject();
+        if (frame.value(u"name"_s).toString() == u"shell-root"_s)
+            inside = frame.value(u"x"_s).toInt() >= 0 && frame.value(u"y"_s).toInt() >= 0
+                && frame.value(u"x"_s).toInt() + frame.value(u"w"_s).toInt() <= 1440
+                && frame.value(u"y"_s).toInt() + frame.value(u"h"_s).toInt() <= 900;
+    }
+    EXPECT_TRUE(inside) << QJsonDocument(windows).toJson().toStdString();
+
+    // At the opening zoom, "Allow once" goes as a board's answer does, printed, and the
+    // question is settled: the agent works on.
+    click(*allow);
+    EXPECT_EQ(m_screen.nextLine(u"sample-board: "_s),
+        std::optional<QString>(u"sample-board: answer "_s + reviewer + u" ap1 once"_s));
+    EXPECT_TRUE(m_probe->gone(find(u"chat-approval-option"_s, u"Allow once"_s))) << "the question stayed";
+    EXPECT_TRUE(m_probe->gone(shows(u"1 agent needs your OK"_s))) << "the board still says an agent waits";
+
+    EXPECT_EQ(m_platform.lines(), QStringList {}) << "the platform heard from the sample window";
+}
+
 TEST_F(SampleBoardWindowWholePathTest, DragsPrintTheirSavesAnEndPrintsItsAgentAndClosingEndsTheRunWithNothingSent)
 {
     ASSERT_NO_FATAL_FAILURE(start({ u"--fresh"_s }));

@@ -1,0 +1,105 @@
+// A person tries what the stand-in's account offers beyond its seeded agents: an agent they
+// start comes up and gets a shell, its settings open, a recommended skill's page reads its
+// SKILL.md, and This Computer is ready to take agents.
+
+#include "Support/WholePath.h"
+
+#include <QThread>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace quenby::test;
+using namespace quenby::test::wholepath;
+
+namespace {
+
+class KeyringStandInWholePathTest : public WholePathTest
+{
+protected:
+    // Shows the picture of the window under `name` in the render folder, when one is asked for.
+    void keep(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("LARKWELL_RENDER_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        m_probe->ask(QJsonObject { { u"op"_s, u"shot"_s }, { u"path"_s, QDir(folder).filePath(name) } });
+    }
+};
+
+TEST_F(KeyringStandInWholePathTest, AStartedAgentComesUpAndItsSettingsASkillAndThisComputerOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(startSignedIn());
+    ASSERT_NO_FATAL_FAILURE(skipTour());
+
+    // This Computer: ready, as the stand-in daemon and the account's device row say.
+    ASSERT_TRUE(press(u"shell-this-mac"_s)) << "the sidebar never offered This Computer";
+    ASSERT_TRUE(m_probe->await(shows(u"Local agents run here"_s))) << "This Computer never became ready";
+    keep(u"whole-path-this-computer.png"_s);
+
+    // A new agent from the Agents page, named by the person.
+    ASSERT_TRUE(press(u"shell-platform-agents"_s));
+    ASSERT_TRUE(m_probe->settled(find(u"platform-agent-row"_s, u"Tidy the test suite"_s)));
+    ASSERT_TRUE(press(u"page-add"_s, u"New agent"_s)) << "the Agents page offered no New agent";
+    ASSERT_TRUE(m_probe->settled(find(u"launch-start"_s))) << "the launch sheet never showed";
+    // This Computer is a place the sheet offers, not one it turns away.
+    EXPECT_FALSE(m_probe->ask(shows(u"Getting ready"_s)).value(u"ok"_s).toBool())
+        << "the sheet still reads This Computer as getting ready";
+    keep(u"whole-path-launch-sheet.png"_s);
+    ASSERT_TRUE(press(u"launch-name"_s));
+    keys({ u"ctrl+a"_s });
+    const QString name = u"Whole path agent"_s;
+    type(name);
+    ASSERT_TRUE(press(u"launch-start"_s));
+    QStringList received;
+    const QString created = u"agt-000000000001"_s;
+    const QStringList started { u"POST /v1/platform/agents"_s, u"POST /v1/platform/agents/"_s + created + u"/start"_s };
+    ASSERT_EQ(awaitRequests(started, received), started.size()) << received.join(u'\n').toStdString();
+
+    // The window goes to the agent's card on its board; a double click on its header opens
+    // its page, where it reads as running a few seconds later, and its terminal is a shell
+    // that a real terminal's programs can draw on.
+    const std::optional<QJsonObject> header = m_probe->settled(find(u"board-card-header"_s, name));
+    ASSERT_TRUE(header) << "the new agent's card never showed";
+    const QStringList open = headerPoint(*header);
+    m_screen.pointer({ u"mousemove"_s, open[0], open[1], u"sleep"_s, u"0.2"_s, u"click"_s, u"--repeat"_s, u"2"_s,
+        u"--delay"_s, u"80"_s, u"1"_s });
+    ASSERT_TRUE(m_probe->await(find(u"agent-page-state"_s, u"Running"_s))) << "the new agent never came up";
+    keys({ u"ctrl+2"_s });
+    ASSERT_TRUE(m_probe->screenHolding(u"agent-shell"_s, u"$"_s)) << "the new agent's shell never showed its prompt";
+    const std::optional<QJsonObject> shell = m_probe->settled(find(u"agent-shell"_s));
+    ASSERT_TRUE(shell);
+    click(*shell);
+    type(u"echo \"[$TERM]\""_s);
+    keys({ u"Return"_s });
+    EXPECT_TRUE(m_probe->screenHolding(u"agent-shell"_s, u"\n[xterm-256color]"_s)) << "the shell's TERM is not a real terminal's";
+    keys({ u"ctrl+1"_s });
+
+    // Its settings, from the page's menu: the editor, and no failure.
+    ASSERT_TRUE(press(u"platform-agent-more"_s));
+    const std::optional<QJsonObject> settings = m_probe->settled(menuItem(u"Settings\u2026"_s));
+    ASSERT_TRUE(settings) << "the more menu holds no Settings item";
+    click(*settings);
+    ASSERT_TRUE(m_probe->await(find(u"agent-settings"_s))) << "the settings sheet never opened";
+    ASSERT_TRUE(m_probe->gone(find(u"agent-settings-loading"_s))) << "the settings never loaded";
+    EXPECT_FALSE(m_probe->ask(find(u"agent-settings-problem"_s)).value(u"ok"_s).toBool())
+        << "the settings sheet shows a failure";
+    EXPECT_FALSE(m_probe->ask(shows(u"needs attention"_s)).value(u"ok"_s).toBool());
+    const QStringList read { u"GET /v1/platform/agents/"_s + created + u"/settings"_s };
+    EXPECT_EQ(awaitRequests(started + read, received), started.size() + read.size());
+    keep(u"whole-path-agent-settings.png"_s);
+    keys({ u"Escape"_s });
+    ASSERT_TRUE(m_probe->gone(find(u"agent-settings"_s))) << "Escape left the settings sheet open";
+
+    // A recommended skill's page reads its SKILL.md from the catalog.
+    ASSERT_TRUE(press(u"shell-skills"_s));
+    ASSERT_TRUE(press(u"library-tab-explore"_s));
+    const std::optional<QJsonObject> pdf = m_probe->settled(find(u"skill-card-acme/docs-kit@5e1f0c2a9b7d3e4f/skills/pdf"_s));
+    ASSERT_TRUE(pdf) << "Explore showed no recommended pdf skill";
+    m_screen.pointer(
+        { u"mousemove"_s, headerPoint(*pdf)[0], headerPoint(*pdf)[1], u"sleep"_s, u"0.2"_s, u"click"_s, u"1"_s });
+    ASSERT_TRUE(m_probe->await(shows(u"Fill a form field by field"_s))) << "the skill's SKILL.md never showed";
+    EXPECT_FALSE(m_probe->ask(shows(u"Reading\u2026"_s)).value(u"ok"_s).toBool());
+    keep(u"whole-path-catalog-skill.png"_s);
+}
+
+} // namespace

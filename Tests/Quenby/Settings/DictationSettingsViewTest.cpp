@@ -179,6 +179,27 @@ TEST(DictationSettingsViewTest, TheLidNoteFollowsTheChosenInputsStatus)
     EXPECT_FALSE(shownIn(page, page.lidNote()));
 }
 
+TEST(DictationSettingsViewTest, ChoosingAMicrophoneFirstDismissesTheLidWarning)
+{
+    DictationPageWorld world;
+    MicrophoneStatus builtIn = input(u"Built-in Audio"_s, u"alsa_input.pci"_s, 1);
+    builtIn.isBuiltIn = true;
+    world.microphones.present = { builtIn, input(u"USB Mic"_s, u"alsa_input.usb"_s, 2) };
+    world.microphones.lidClosed = true;
+    DictationSettingsView &page = world.show();
+    world.state->showLidWarning();
+    ASSERT_TRUE(world.state->lidWarning());
+    // Even choosing the blocked input again takes the warning down: only a start shows it.
+    page.microphonePicker()->pickerProps().selection.write(u"alsa_input.pci"_s);
+    EXPECT_FALSE(world.state->lidWarning());
+    EXPECT_TRUE(world.state->microphoneStatus().blockedByLid);
+
+    world.state->showLidWarning();
+    page.microphonePicker()->pickerProps().selection.write(u"alsa_input.usb"_s);
+    EXPECT_FALSE(world.state->lidWarning());
+    EXPECT_EQ(world.preferences.microphoneUID(), u"alsa_input.usb"_s);
+}
+
 TEST(DictationSettingsViewTest, RowsReadAndWriteThePreferences)
 {
     DictationPageWorld world;

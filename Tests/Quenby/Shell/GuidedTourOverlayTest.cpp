@@ -595,7 +595,7 @@ TEST(GuidedTourOverlayTest, TheLoneKeyBannerOffersAKeyCombinationOnTheShortcutsP
     EXPECT_EQ(banner()->props().text, GuidedTourChoices::loneKeyText.toString());
     KitButton *choose = banner()->button();
     ASSERT_NE(choose, nullptr);
-    EXPECT_EQ(choose->props().title, u"Choose a key combination"_s);
+    EXPECT_EQ(choose->props().title, u"Choose keys"_s);
 
     // Without a settings window to show, the tour's own recorder takes the new key.
     ASSERT_FALSE(state.canShowSettings());

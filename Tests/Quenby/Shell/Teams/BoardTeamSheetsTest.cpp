@@ -23,6 +23,7 @@
 
 #include "Quenby/Shell/ShellFixture.h"
 #include "Support/RenderSheet.h"
+#include "Support/ScriptedAgentdOps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,17 +99,8 @@ protected:
     // One grant in place and one whose folder went: only the first is offered, then the copy.
     [[nodiscard]] static QList<FolderGrant> sampleGrants()
     {
-        FolderGrant site;
-        site.id = u"fld-0000000000a1"_s;
-        site.name = u"site"_s;
-        site.path = QDir::homePath() + u"/Projects/site"_s;
-        site.readOnlyOnly = false;
-        site.state = FolderGrant::State(u"ok"_s);
-        FolderGrant gone = site;
-        gone.id = u"fld-0000000000a2"_s;
-        gone.path = QDir::homePath() + u"/Old"_s;
-        gone.state = FolderGrant::State(u"missing"_s);
-        return { site, gone };
+        return { ScriptedAgentdOps::grant(u"fld-0000000000a1"_s, QDir::homePath() + u"/Projects/site"_s, false),
+            ScriptedAgentdOps::grant(u"fld-0000000000a2"_s, QDir::homePath() + u"/Old"_s, false, u"missing"_s) };
     }
 
     [[nodiscard]] static QList<NewAgentLocation::FolderOption> expectedFolders()

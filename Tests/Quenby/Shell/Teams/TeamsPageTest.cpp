@@ -24,6 +24,7 @@
 #include "Shell/Teams/TeamRunCard.h"
 
 #include "Quenby/Shell/Teams/TeamsPageWorld.h"
+#include "Support/ScriptedAgentdOps.h"
 #include "Support/WidgetProbe.h"
 
 #include <QAbstractButton>
@@ -352,16 +353,9 @@ TEST_F(TeamsPageTest, OnThisComputerTheAddTeamSheetIsOfferedItsFolderGrantsInPla
     ThisMacStatus status;
     status.device = u"dev-00000000d001"_s;
     world.thisMac.setStatus(status);
-    FolderGrant site;
-    site.id = u"fld-00000000f001"_s;
-    site.name = u"site"_s;
-    site.path = QDir::homePath() + u"/Projects/site"_s;
-    site.readOnlyOnly = true;
-    site.state = FolderGrant::State(u"ok"_s);
-    FolderGrant replaced = site;
-    replaced.id = u"fld-00000000f002"_s;
-    replaced.state = FolderGrant::State(u"replaced"_s);
-    world.thisMac.setGrants({ replaced, site });
+    const QString site = QDir::homePath() + u"/Projects/site"_s;
+    world.thisMac.setGrants({ ScriptedAgentdOps::grant(u"fld-00000000f002"_s, site, true, u"replaced"_s),
+        ScriptedAgentdOps::grant(u"fld-00000000f001"_s, site, true) });
     std::optional<TeamsPage::AddTeamInputs> given;
     world.hooks.addTeam = [&given](TeamsPage::AddTeamInputs inputs) -> QWidget * {
         given = inputs;

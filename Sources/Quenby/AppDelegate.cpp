@@ -18,6 +18,7 @@
 #include "Desktop/SoundSettings.h"
 #include "Dictation/AppState.h"
 #include "Dictation/AudioCapture.h"
+#include "Dictation/DisplayAccess.h"
 #include "Dictation/DictationSounds.h"
 #include "Dictation/MicrophoneStatus.h"
 #include "Dictation/Preferences.h"
@@ -125,6 +126,12 @@ QCoro::Task<std::optional<QString>> checkDictation(
     co_return std::optional<QString>(failure);
 }
 
+AppState::PermissionAnswers displayPermissions()
+{
+    const DisplayAccess access = DisplayAccess::read();
+    return { .accessibility = access.complete(), .microphone = true, .lacking = access.lacking() };
+}
+
 } // namespace
 
 AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *parent)
@@ -153,6 +160,11 @@ AppDelegate::AppDelegate(Services services, LaunchSwitches switches, QObject *pa
     m_insertion = state.insertion;
     const std::shared_ptr<DictationClient> client = state.dictation;
     m_state = new AppState(std::move(state), this);
+    if (m_switches.activateServices) {
+        // The Permissions page, the tray and the paste read the same display.
+        m_state->setPermissionReader(m_services.permissions ? m_services.permissions : displayPermissions);
+        m_state->refreshPermissions();
+    }
     m_errorTimer = m_services.timers ? m_services.timers() : ActionTimer::eventLoop();
     QPointer<AppDelegate> self(this);
     if (m_switches.activateServices && client) {

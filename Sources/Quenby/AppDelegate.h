@@ -96,6 +96,10 @@ public:
         // None makes the desktop's own. Either way only while services are active: renders
         // and self-checks dictate nothing.
         std::function<void(AppState::Options &)> dictation;
+        // What the display offers the keys and the paste, read whenever the dictation owner
+        // refreshes its permissions; none reads this desktop's own. Only while services are
+        // active.
+        std::function<AppState::PermissionAnswers()> permissions;
         // The delegate's own waits (an error's six seconds on screen); none: the event loop's.
         std::function<std::unique_ptr<ActionTimer>()> timers;
         // Where the mouse pointer is, for the recording overlay's screen; none asks QCursor.

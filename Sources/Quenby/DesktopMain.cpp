@@ -100,8 +100,9 @@ Q_LOGGING_CATEGORY(lcLaunch, "launch")
 // fonts and its version (the drawn about rows read it).
 struct RenderApplication
 {
-    RenderApplication(int &argc, char **argv)
-        : app(argc, argv)
+    RenderApplication(int &argc, char **argv, RenderScreen::Platform platform = RenderScreen::Platform::callers)
+        : screen(platform)
+        , app(argc, argv)
     {
         screen.applicationMade();
         QApplication::setApplicationVersion(LarkwellBrand::version());
@@ -393,7 +394,17 @@ int runBrandJob(int argc, char **argv, const AppMode &mode)
 // The interface checks drive a live window over sample data, on the render screen.
 int runInterfaceCheck(int argc, char **argv, const AppMode &mode)
 {
-    const RenderApplication application(argc, argv);
+    // The board check clicks where the window lays its parts out on the render screen, so it
+    // takes that screen whatever platform the caller's environment names, or says why not.
+    const bool ownScreen = mode.kind == AppModeKind::CheckBoard;
+    if (ownScreen) {
+        if (const std::optional<QString> refusal = RenderScreen::ownRefusal()) {
+            std::fprintf(stderr, "%s\n", qPrintable(*refusal));
+            return 2;
+        }
+    }
+    const RenderApplication application(
+        argc, argv, ownScreen ? RenderScreen::Platform::own : RenderScreen::Platform::callers);
     // A report path stands for the file in the folder the check was started in.
     const QString report = QDir::current().absoluteFilePath(mode.output);
     switch (mode.kind) {

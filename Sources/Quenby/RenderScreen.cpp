@@ -25,10 +25,25 @@ QByteArray RenderScreen::configuration()
     return QJsonDocument(QJsonObject { { u"screens"_s, QJsonArray { screen } } }).toJson(QJsonDocument::Compact);
 }
 
-RenderScreen::RenderScreen()
+std::optional<QString> RenderScreen::ownRefusal()
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const QByteArray named = qgetenv("QT_QPA_PLATFORM");
+    if (named.isEmpty() || named == "offscreen" || named.startsWith("offscreen:"))
+        return std::nullopt;
+    return u"This check draws on its own off-screen screen; QT_QPA_PLATFORM names \u201C"_s
+        + QString::fromLocal8Bit(named) + u"\u201D. Unset it, or set it to offscreen."_s;
+}
+
+RenderScreen::RenderScreen(Platform platform)
+{
+    const QByteArray named = qgetenv("QT_QPA_PLATFORM");
+    // For renders any platform named stays; for a check only one with options of its own does,
+    // and the bare off-screen platform gives way to this screen.
+    const bool keepCallers = !named.isEmpty() && (platform == Platform::callers || named != "offscreen");
+    if (keepCallers)
         return;
+    if (!named.isEmpty())
+        m_callers = named;
     m_platformSet = true;
     auto file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(u"larkwell-render-screen-XXXXXX.json"_s));
     const QByteArray bytes = configuration();
@@ -53,9 +68,14 @@ RenderScreen::~RenderScreen()
 void RenderScreen::applicationMade()
 {
     m_file.reset();
-    if (m_platformSet)
-        qunsetenv("QT_QPA_PLATFORM");
+    if (m_platformSet) {
+        if (m_callers)
+            qputenv("QT_QPA_PLATFORM", *m_callers);
+        else
+            qunsetenv("QT_QPA_PLATFORM");
+    }
     m_platformSet = false;
+    m_callers.reset();
 }
 
 } // namespace quenby

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QTemporaryFile;
 
@@ -21,8 +22,15 @@ public:
     static constexpr QSize points { 1920, 1200 };
     static constexpr qreal ratio = 2;
 
+    // Whose platform wins: the caller's (QT_QPA_PLATFORM, when it names one) or this screen's.
+    // A self-check that clicks at fixed places takes its own: the bare off-screen platform's
+    // small default screen would lay the window out narrower than the check expects. A caller's
+    // off-screen platform with options of its own (a configuration file) is still taken, as
+    // the caller chose that screen on purpose.
+    enum class Platform { callers, own };
+
     // Made before the application object: the platform is chosen when that is made.
-    RenderScreen();
+    explicit RenderScreen(Platform platform = Platform::callers);
     ~RenderScreen();
     RenderScreen(const RenderScreen &) = delete;
     RenderScreen &operator=(const RenderScreen &) = delete;
@@ -33,10 +41,15 @@ public:
 
     // The offscreen plugin's configuration of that one screen, as JSON.
     [[nodiscard]] static QByteArray configuration();
+    // Why a self-check that takes its own screen cannot run under the caller's
+    // QT_QPA_PLATFORM (it names a platform other than the off-screen one); none when it can.
+    [[nodiscard]] static std::optional<QString> ownRefusal();
 
 private:
     std::unique_ptr<QTemporaryFile> m_file;
     bool m_platformSet = false;
+    // The caller's QT_QPA_PLATFORM, put back once the application exists; none when unset.
+    std::optional<QByteArray> m_callers;
 };
 
 } // namespace quenby

@@ -44,6 +44,9 @@ struct DictatingDelegate
     test::FakeInsertionDesktop desktop;
     test::VirtualTime time;
     int quits = 0;
+    // What the display offers, as the delegate's reader answers it.
+    AppState::PermissionAnswers display;
+    int displayReads = 0;
     test::FakeUpdateDriver *driver = nullptr;
     AppUpdater updates { [this](UpdateDriverDelegate &delegate) {
         auto fake = std::make_unique<test::FakeUpdateDriver>(delegate);
@@ -52,7 +55,8 @@ struct DictatingDelegate
     } };
     std::unique_ptr<AppDelegate> delegate;
 
-    explicit DictatingDelegate(bool withServices = true)
+    explicit DictatingDelegate(bool withServices = true, AppState::PermissionAnswers offered = {})
+        : display(std::move(offered))
     {
         desktop.front = 4242;
         // A service that never answers the finish keeps a finishing session finishing.
@@ -71,6 +75,11 @@ struct DictatingDelegate
                     options.shortcutsPermitted = true;
                     options.insertion = std::make_shared<TextInsertion>(
                         TextInsertion::Services { .pasteboard = QGuiApplication::clipboard(), .desktop = &desktop });
+                },
+            .permissions =
+                [this] {
+                    ++displayReads;
+                    return display;
                 },
             .timers = [this] { return time.timer(); },
             .pointer = [] { return QGuiApplication::primaryScreen()->geometry().center(); },
@@ -159,6 +168,26 @@ TEST(AppDelegateDictationTest, AnErrorShowsSixSecondsUnlessReplacedOrDictationRu
             EXPECT_TRUE(world.shownOverlay().isEmpty());
         }
     }
+}
+
+TEST(AppDelegateDictationTest, TheDisplaysOfferDecidesTheAccessibilityEveryPageReads)
+{
+    DictatingDelegate dictating(true, { .accessibility = false, .microphone = true, .lacking = { u"XTEST"_s } });
+    // Read once the reader is in place, before anything shows.
+    EXPECT_GE(dictating.displayReads, 1);
+    EXPECT_FALSE(dictating.state().accessibilityGranted());
+    EXPECT_EQ(dictating.state().accessibilityLacking(), QStringList { u"XTEST"_s });
+
+    // The server gained XTEST: the next refresh (the application coming to the front) says so.
+    dictating.display = { .accessibility = true, .microphone = true, .lacking = {} };
+    dictating.state().refreshSystemStatus();
+    EXPECT_TRUE(dictating.state().accessibilityGranted());
+    EXPECT_TRUE(dictating.state().accessibilityLacking().isEmpty());
+
+    // Without services nothing reads the display.
+    DictatingDelegate quiet(false, { .accessibility = false, .microphone = true, .lacking = {} });
+    EXPECT_EQ(quiet.displayReads, 0);
+    EXPECT_TRUE(quiet.state().accessibilityGranted());
 }
 
 TEST(AppDelegateDictationTest, TheOverlayShowsEachStateAtItsSizeAtTheBottomOfThePointersScreen)

@@ -41,15 +41,17 @@ public:
         ASSERT_NO_FATAL_FAILURE(startProgram(helperProgram(program), {}, {}));
     }
 
-    // Starts the server alone, its screen `size` ("WxHxDEPTH"); programs started later with
-    // `startProgram` use it.
-    void startServer(const QString &size = QStringLiteral("1024x768x24"))
+    // Starts the server alone, its screen `size` ("WxHxDEPTH") and `more` of Xvfb's own
+    // arguments after the rest ("-extension", "XTEST" leaves that extension out); programs
+    // started later with `startProgram` use it.
+    void startServer(const QString &size = QStringLiteral("1024x768x24"), const QStringList &more = {})
     {
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "xdotool is missing";
         // -displayfd 1: the server picks a free display and writes its number on stdout.
         m_server.start(QStringLiteral("Xvfb"),
-            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                size, QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+            QStringList { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp") }
+                + more);
         ASSERT_TRUE(m_server.waitForStarted());
         QByteArray number;
         const QDeadlineTimer deadline(patienceMs);

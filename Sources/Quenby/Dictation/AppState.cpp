@@ -1088,6 +1088,8 @@ void AppState::refreshPermissions()
     if (!m_options.readsPermissions)
         return;
     const PermissionAnswers answers = m_permissionReader ? m_permissionReader() : PermissionAnswers {};
+    // Read by whoever follows the grant, so it is in place before the grant is announced.
+    m_accessibilityLacking = answers.accessibility ? QStringList() : answers.lacking;
     setAccessibilityGranted(answers.accessibility);
     setMicrophoneAllowed(answers.microphone);
 }

@@ -126,9 +126,13 @@ public:
     void setError(std::optional<QString> error);
 
     // The desktop asks for no Accessibility trust or microphone consent on Linux, so both
-    // start granted; a platform layer that has such gates reports them here.
+    // start granted; what the display offers the keys and the paste (its reader) decides the
+    // first.
     [[nodiscard]] bool accessibilityGranted() const { return m_accessibilityGranted; }
     void setAccessibilityGranted(bool granted);
+    // What the display lacks for it, in the words the pages use ("XTEST"); empty while granted
+    // or when the reader does not say.
+    [[nodiscard]] const QStringList &accessibilityLacking() const { return m_accessibilityLacking; }
     [[nodiscard]] bool microphoneAllowed() const { return m_microphoneAllowed; }
     void setMicrophoneAllowed(bool allowed);
 
@@ -188,6 +192,8 @@ public:
     {
         bool accessibility = true;
         bool microphone = true;
+        // What is missing for Accessibility, when it is not granted.
+        QStringList lacking;
     };
     void setPermissionReader(std::function<PermissionAnswers()> reader) { m_permissionReader = std::move(reader); }
     // Reads both permissions again; nothing when the owner was made not to ask.
@@ -421,6 +427,7 @@ private:
     std::function<void()> m_showSettings;
     std::optional<QString> m_error;
     bool m_accessibilityGranted = true;
+    QStringList m_accessibilityLacking;
     bool m_microphoneAllowed = true;
     bool m_launchAtLogin = false;
     bool m_loginNeedsApproval = false;

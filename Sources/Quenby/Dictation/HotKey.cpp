@@ -357,7 +357,8 @@ HotKey::Reading HotKey::read(const QByteArray &display)
     Reading reading;
     if (xcb_connection_has_error(connection) == 0) {
         reading.eventPosting = hotKeyExtensionPresent(connection, &xcb_test_id);
-        reading.accessibility = reading.eventPosting && hotKeyHasXInput2(connection);
+        reading.keyReading = hotKeyHasXInput2(connection);
+        reading.accessibility = reading.eventPosting && reading.keyReading;
     }
     xcb_disconnect(connection);
     return reading;

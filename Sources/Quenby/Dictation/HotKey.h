@@ -48,8 +48,12 @@ public:
     // XTEST posts them. Both false without a server.
     struct Reading
     {
+        // Both of them: a lone modifier can start dictation.
         bool accessibility = false;
+        // XTEST alone: keys can be posted (the paste).
         bool eventPosting = false;
+        // XInput 2 alone: keys can be read listen-only.
+        bool keyReading = false;
     };
     // Reads `display` (empty: $DISPLAY) over a connection of its own.
     [[nodiscard]] static Reading read(const QByteArray &display = {});

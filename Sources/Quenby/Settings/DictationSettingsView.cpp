@@ -284,6 +284,8 @@ void DictationSettingsView::chooseMicrophone(const QString &uid)
 {
     if (m_state.busy())
         return;
+    // The warning spoke of the input chosen before; the new one's status decides afresh.
+    m_state.dismissLidWarning();
     m_preferences.setMicrophoneUID(uid);
     // The chosen input's status, and the lid note with it, follow at once.
     m_state.refreshSystemStatus();

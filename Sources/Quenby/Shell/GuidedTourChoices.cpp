@@ -4,6 +4,7 @@
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
 #include "Dictation/AppState.h"
+#include "Dictation/DisplayAccess.h"
 #include "Dictation/Preferences.h"
 #include "Dictation/Shortcut.h"
 #include "Onboarding/TourDictation.h"
@@ -54,6 +55,17 @@ protected:
         KitShape::strokeInside(painter, rect(), 12, WorkspaceTheme::line());
     }
 };
+
+// The Shortcuts page where the settings window can be shown, else the tour's own recorder.
+void chooseKeyCombination(const QPointer<GuidedTourOverlay> &layer, const QPointer<AppState> &owner)
+{
+    if (owner && owner->canShowSettings()) {
+        owner->setSettingsTab(SettingsTab::shortcut);
+        owner->showSettings();
+    } else if (layer) {
+        layer->toggleRecording();
+    }
+}
 
 QLabel *tourNote(const QString &text, QWidget *parent)
 {
@@ -140,12 +152,16 @@ QWidget *dictationChoice(const Inputs &inputs, QWidget *parent)
     column->addWidget(new TourInstructionCard(instruction, choice));
 
     std::optional<KitBanner::Props> banner;
-    if (shortcut.modifierKey && state && !state->accessibilityGranted()) {
+    const std::optional<QString> lacking = shortcut.modifierKey && state && !state->accessibilityGranted()
+        ? loneKeyLacking(state->accessibilityLacking())
+        : std::nullopt;
+    if (lacking) {
         banner = KitBanner::Props { .tone = KitTone::warn,
-            .lead = shortcut.display() + u" needs Accessibility."_s,
-            .text = u"Allow it, and the key starts dictation across your computer."_s,
-            .button = u"Allow"_s,
+            .lead = shortcut.display() + u" needs "_s + *lacking + u'.',
+            .text = loneKeyText.toString(),
+            .button = loneKeyButton.toString(),
             .buttonRole = KitRole::primary,
+            .action = [layer, owner = QPointer<AppState>(state)] { chooseKeyCombination(layer, owner); },
             .size = 12.5 };
     } else if (shortcut.modifierKey == ModifierKey::fn && inputs.globeKeyHasOwnAction) {
         banner = KitBanner::Props { .tone = KitTone::info,
@@ -194,6 +210,18 @@ QWidget *connectChoice(const Inputs &inputs, const GuidedTour &tour, QWidget *pa
 }
 
 } // namespace
+
+std::optional<QString> loneKeyLacking(const QStringList &lacking)
+{
+    QStringList named;
+    for (const QStringView part : { DisplayAccess::xtest, DisplayAccess::xinput2 }) {
+        if (lacking.isEmpty() || lacking.contains(part))
+            named.append(part.toString());
+    }
+    if (named.isEmpty())
+        return std::nullopt;
+    return named.join(u" and "_s);
+}
 
 QWidget *make(const Inputs &inputs, const GuidedTour &tour, QWidget *parent)
 {

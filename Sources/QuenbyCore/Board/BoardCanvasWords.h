@@ -17,7 +17,7 @@ class PlatformAgentState;
 // The sentences of the board canvas page, so every view and self-check says the same.
 namespace BoardCanvasWords {
 
-inline constexpr QStringView hint = u"Shift-click to select · drag to pan · Ctrl-scroll to zoom · ? for shortcuts";
+inline constexpr QStringView hint = u"Shift+click to select · drag to pan · Ctrl+scroll to zoom · ? for shortcuts";
 inline constexpr QStringView add = u"Add";
 inline constexpr QStringView addTitle = u"Add to this board";
 inline constexpr QStringView newFromProfile = u"New agent from a profile";

@@ -103,6 +103,17 @@ const QList<CanvasShortcut> &shortcuts()
     return table;
 }
 
+QString keysOf(const CanvasCommand &command)
+{
+    for (const CanvasShortcut &shortcut : shortcuts()) {
+        for (const CanvasShortcut::Binding &binding : shortcut.bindings) {
+            if (binding.command == command)
+                return shortcut.keys;
+        }
+    }
+    return {};
+}
+
 std::optional<CanvasCommand> command(const CanvasKey &key)
 {
     for (const CanvasShortcut &shortcut : shortcuts()) {

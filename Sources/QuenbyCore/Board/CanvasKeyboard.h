@@ -7,6 +7,7 @@
 #include "Board/CanvasShortcut.h"
 
 #include <QList>
+#include <QString>
 #include <QUuid>
 
 #include <optional>
@@ -19,6 +20,10 @@ namespace Canvas {
 
 // The help's rows in the order it shows them.
 [[nodiscard]] const QList<CanvasShortcut> &shortcuts();
+
+// The keys of the help's first row that binds `command`, as the help spells them ("Shift+1"),
+// so a tooltip that names a canvas key reads as the help does; empty when no row binds it.
+[[nodiscard]] QString keysOf(const CanvasCommand &command);
 
 // The command of the first binding whose name and whole modifier set match the press, so
 // an extra modifier cancels a shortcut.

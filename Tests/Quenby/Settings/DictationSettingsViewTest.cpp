@@ -82,6 +82,15 @@ struct DictationPageWorld
             [this](const QString &uid) { return microphones.current(uid); } });
     }
 
+    // The built-in input (blocked while the lid is closed) and a USB one, the lid closed.
+    void closeTheLid()
+    {
+        MicrophoneStatus builtIn = input(u"Built-in Audio"_s, u"alsa_input.pci"_s, 1);
+        builtIn.isBuiltIn = true;
+        microphones.present = { builtIn, input(u"USB Mic"_s, u"alsa_input.usb"_s, 2) };
+        microphones.lidClosed = true;
+    }
+
     DictationSettingsView &show()
     {
         page = std::make_unique<DictationSettingsView>(*state, preferences,
@@ -165,10 +174,7 @@ TEST(DictationSettingsViewTest, AStoredUnpluggedMicrophoneStaysChosenAsDisconnec
 TEST(DictationSettingsViewTest, TheLidNoteFollowsTheChosenInputsStatus)
 {
     DictationPageWorld world;
-    MicrophoneStatus builtIn = input(u"Built-in Audio"_s, u"alsa_input.pci"_s, 1);
-    builtIn.isBuiltIn = true;
-    world.microphones.present = { builtIn, input(u"USB Mic"_s, u"alsa_input.usb"_s, 2) };
-    world.microphones.lidClosed = true;
+    world.closeTheLid();
     DictationSettingsView &page = world.show();
     EXPECT_TRUE(world.state->microphoneStatus().blockedByLid);
     EXPECT_TRUE(shownIn(page, page.lidNote()));
@@ -177,6 +183,24 @@ TEST(DictationSettingsViewTest, TheLidNoteFollowsTheChosenInputsStatus)
 
     page.microphonePicker()->pickerProps().selection.write(u"alsa_input.usb"_s);
     EXPECT_FALSE(shownIn(page, page.lidNote()));
+}
+
+TEST(DictationSettingsViewTest, ChoosingAMicrophoneFirstDismissesTheLidWarning)
+{
+    DictationPageWorld world;
+    world.closeTheLid();
+    DictationSettingsView &page = world.show();
+    world.state->showLidWarning();
+    ASSERT_TRUE(world.state->lidWarning());
+    // Even choosing the blocked input again takes the warning down: only a start shows it.
+    page.microphonePicker()->pickerProps().selection.write(u"alsa_input.pci"_s);
+    EXPECT_FALSE(world.state->lidWarning());
+    EXPECT_TRUE(world.state->microphoneStatus().blockedByLid);
+
+    world.state->showLidWarning();
+    page.microphonePicker()->pickerProps().selection.write(u"alsa_input.usb"_s);
+    EXPECT_FALSE(world.state->lidWarning());
+    EXPECT_EQ(world.preferences.microphoneUID(), u"alsa_input.usb"_s);
 }
 
 TEST(DictationSettingsViewTest, RowsReadAndWriteThePreferences)

@@ -8,7 +8,9 @@
 #include "Onboarding/GuidedTourSeen.h"
 #include "Settings/DictationSettingsWords.h"
 #include "Settings/ShortcutRecorder.h"
+#include "Shell/GuidedTourChoices.h"
 #include "Shell/GuidedTourTargets.h"
+#include "Shell/Kit/KitBanner.h"
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitCheck.h"
 #include "Shell/Kit/KitMotion.h"
@@ -550,6 +552,65 @@ TEST(GuidedTourOverlayTest, NextAndClosingStopAKeyRecording)
     ASSERT_TRUE(state.shortcutRecording());
     tourButton(window, u"guided-tour-skip"_s)->click();
     EXPECT_FALSE(window.tour()->running());
+    EXPECT_FALSE(state.shortcutRecording());
+}
+
+TEST(GuidedTourOverlayTest, AKeyOnItsOwnTheDisplayCannotReadNamesWhatIsMissing)
+{
+    const struct
+    {
+        QStringList lacking;
+        std::optional<QString> named;
+    } cases[] = {
+        { {}, u"XTEST and XInput 2"_s },
+        { { u"XTEST"_s }, u"XTEST"_s },
+        { { u"XInput 2"_s, u"the accessibility bus"_s }, u"XInput 2"_s },
+        // The key works without the bus: nothing to say about it here.
+        { { u"the accessibility bus"_s }, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lacking.join(u", "_s).toStdString());
+        EXPECT_EQ(GuidedTourChoices::loneKeyLacking(c.lacking), c.named);
+    }
+}
+
+TEST(GuidedTourOverlayTest, TheLoneKeyBannerOffersAKeyCombinationOnTheShortcutsPage)
+{
+    const KitMotion::Pin still { false };
+    GuidedTourWindow window({ .platform = false });
+    window.world.preferences.setDictationEnabled(true);
+    window.world.preferences.setShortcut(Shortcut::lone(ModifierKey::rightControl));
+    window.show();
+    window.tour()->replay();
+    window.nextUntil(Step::dictation);
+    AppState &state = *window.world.dictation;
+    const auto banner = [&window] {
+        return window.tour()->panel()->findChild<KitBanner *>(u"guided-tour-dictation-banner"_s);
+    };
+    EXPECT_EQ(banner(), nullptr);
+    state.setAccessibilityGranted(false);
+    ASSERT_NE(banner(), nullptr);
+    const QString key = Shortcut::lone(ModifierKey::rightControl).display();
+    EXPECT_EQ(banner()->props().lead, key + u" needs XTEST and XInput 2."_s);
+    EXPECT_EQ(banner()->props().text, GuidedTourChoices::loneKeyText.toString());
+    KitButton *choose = banner()->button();
+    ASSERT_NE(choose, nullptr);
+    EXPECT_EQ(choose->props().title, u"Choose keys"_s);
+
+    // Without a settings window to show, the tour's own recorder takes the new key.
+    ASSERT_FALSE(state.canShowSettings());
+    choose->click();
+    EXPECT_TRUE(state.shortcutRecording());
+    tourButton(window, u"guided-tour-shortcut"_s)->click();
+    ASSERT_FALSE(state.shortcutRecording());
+
+    int shown = 0;
+    state.setShowSettings([&shown] { ++shown; });
+    state.setSettingsTab(SettingsTab::general);
+    ASSERT_NE(banner(), nullptr);
+    banner()->button()->click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(state.settingsTab(), SettingsTab::shortcut);
     EXPECT_FALSE(state.shortcutRecording());
 }
 

@@ -21,7 +21,8 @@ struct ShellFixture
 {
     enum class Model { sample, live };
 
-    explicit ShellFixture(Model kind = Model::sample)
+    // `thisMac` null takes the shared This Computer model.
+    explicit ShellFixture(Model kind = Model::sample, ThisMacModel *thisMac = nullptr)
         : owned(kind == Model::sample
                 ? std::make_unique<PlatformModel>()
                 : std::make_unique<PlatformModel>(PlatformModel::Services { .clock = clock, .sleep = sleeps.sleep() }))
@@ -29,6 +30,7 @@ struct ShellFixture
     {
         AppShell::Services services;
         services.platform = &platform;
+        services.thisMac = thisMac;
         services.boards = [this](PlatformModel &, QObject *parent) {
             boards = new FakeBoardsModel(parent);
             return boards;

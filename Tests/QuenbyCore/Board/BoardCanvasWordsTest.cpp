@@ -77,7 +77,7 @@ TEST(BoardCanvasWordsTest, SentencesWithANameOrCountAndTheEmptyBoard)
     EXPECT_EQ(empty.primary, u"Add agent"_s);
     EXPECT_EQ(empty.second, u"Or move one here from Not on a board."_s);
     EXPECT_EQ(&empty, &BoardCanvasWords::empty());
-    EXPECT_EQ(BoardCanvasWords::hint, u"Shift-click to select · drag to pan · Ctrl-scroll to zoom · ? for shortcuts");
+    EXPECT_EQ(BoardCanvasWords::hint, u"Shift+click to select · drag to pan · Ctrl+scroll to zoom · ? for shortcuts");
     EXPECT_EQ(BoardCanvasWords::toastSeconds, 8);
 }
 

@@ -132,6 +132,28 @@ TEST(CanvasKeyboardTest, TheHelpListsSeventeenRowsWithLinuxKeyNames)
     EXPECT_EQ(rows.at(16).words, u"Show these shortcuts"_s);
 }
 
+TEST(CanvasKeyboardTest, TheKeysOfACommandAreTheFirstHelpRowThatBindsIt)
+{
+    const struct
+    {
+        CanvasCommand command;
+        QString keys;
+    } cases[] = {
+        { CanvasCommand(CommandKind::fitAll), u"Shift+1"_s },
+        { CanvasCommand(CommandKind::fitSelection), u"Shift+2"_s },
+        // Bound on two rows: Tab's comes first.
+        { CanvasCommand(CommandKind::next), u"Tab  Shift+Tab"_s },
+        { CanvasCommand::card(4), u"Ctrl+1 \u2026 Ctrl+9"_s },
+        { CanvasCommand::arrange(CanvasArrangement::grid), u"G"_s },
+        // A nudge of nothing is bound to no key.
+        { CanvasCommand(CommandKind::nudge), QString() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keys.toStdString());
+        EXPECT_EQ(Canvas::keysOf(c.command), c.keys);
+    }
+}
+
 TEST(CanvasKeyboardTest, OnlyTheThreeZoomCommandsZoomTheContent)
 {
     QList<CanvasCommand> zooming;

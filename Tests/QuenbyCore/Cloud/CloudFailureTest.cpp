@@ -111,7 +111,7 @@ TEST(CloudFailureTest, QuotedSentencesAreVerbatim)
         { u"definition_not_found"_s, u"That agent type doesn't exist anymore. Refresh the list and try again."_s },
         { u"credential_not_found"_s, u"That credential doesn't exist anymore. Refresh the list and try again."_s },
         { u"board_not_found"_s, u"That board doesn't exist anymore. Refresh and try again."_s },
-        { u"team_not_found"_s, u"That team doesn't exist anymore. Refresh and try again."_s },
+        { u"team_not_found"_s, u"That team doesn\u2019t exist anymore. Refresh and try again."_s },
         { u"workspace_not_found"_s, u"That workspace doesn't exist anymore. Refresh and try again."_s },
         { u"definition_conflict"_s, u"This agent changed elsewhere. Reload it, then make your change again."_s },
         { u"mcp_conflict"_s, u"This connection changed elsewhere. Reload it, then make your change again."_s },

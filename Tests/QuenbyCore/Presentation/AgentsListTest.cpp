@@ -129,7 +129,7 @@ TEST(AgentsListTest, StateDetailToneAndButtonFollowThePhase)
               r.phase = CloudPhase::failed;
               r.error = u"worker_start_failed"_s;
           },
-            u"Didn\u2019t start"_s, u"The pod couldn't start. Your files are preserved; try again."_s, Tone::attention,
+            u"Didn\u2019t start"_s, u"The pod stopped before it was ready. Your session files are preserved."_s, Tone::attention,
             Action::none, u"—"_s },
         { "parked with a code the table keeps silent on", [&](CloudSessionRecord &r) {
               parked(r);

@@ -1,5 +1,6 @@
 #include "Shell/Board/CanvasZoomBar.h"
 
+#include "Board/CanvasKeyboard.h"
 #include "Design/BlurredShadow.h"
 #include "Design/WorkspaceTheme.h"
 #include "Shell/Board/CanvasSurfaceModel.h"
@@ -47,7 +48,8 @@ CanvasZoomBar::CanvasZoomBar(CanvasSurfaceModel &model, std::function<void()> he
     KitOutsetItem::reserve(*this, SurfaceFloat::band);
     const QPointer<CanvasSurfaceModel> guarded(&model);
     m_keys = new ZoomKeys({ .zoom = model.view().zoom,
-                              .fitHelp = u"Show every card (\u21E71)"_s,
+                              .fitHelp = u"Show every card ("_s
+                                  + Canvas::keysOf(CanvasCommand(CanvasCommand::Kind::fitAll)) + u')',
                               .zoomOut =
                                   [guarded] {
                                       if (guarded)

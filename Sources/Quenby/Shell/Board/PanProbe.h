@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QHash>
+#include <QStringView>
 #include <QString>
+
+#include <array>
 
 namespace quenby {
 
@@ -21,6 +24,10 @@ inline constexpr QStringView surface = u"surface";
 inline constexpr QStringView linesBuilt = u"lines built";
 // An agent card's content worked out from the models (its state, body and menu).
 inline constexpr QStringView cardContent = u"card content";
+// Every name above, so a report can say which of them a pan never caused.
+inline constexpr std::array<QStringView, 9> names {
+    handedOver, sharpen, cardDrawn, linesMoved, dotsMoved, dots, surface, linesBuilt, cardContent,
+};
 
 [[nodiscard]] bool on();
 void setOn(bool on);

@@ -188,7 +188,10 @@ bool run(const QString &report)
     checks.note(u"frames a second the main thread can keep (1000 / mean step)"_s,
         JSONValue(qint64(1000 / std::max(steps.mean, 0.001))));
     checks.note(u"board model change notices a step"_s, JSONValue(double(panNotices) / panSteps));
+    // Every counter, those the pan never caused at 0: a layer that stays still shows as such.
     JSONValue::Object perStep;
+    for (const QStringView name : PanProbe::names)
+        perStep.insert(name.toString(), JSONValue(0.0));
     for (auto it = passes.cbegin(); it != passes.cend(); ++it)
         perStep.insert(it.key(), JSONValue(double(it.value()) / panSteps));
     checks.note(u"passes a step"_s, JSONValue(std::move(perStep)));

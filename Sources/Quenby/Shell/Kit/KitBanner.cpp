@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <cassert>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quenby {
@@ -94,6 +96,9 @@ bool KitBanner::centresItems() const
 
 void KitBanner::setProps(Props props)
 {
+    // A button that shows and does nothing is a dead end for the person: refuse it here, where
+    // every banner passes, rather than in each view that makes one.
+    assert((!props.button || props.isInline || props.action) && "a banner with a button needs an action");
     m_props = std::move(props);
     // The lead in semibold, a space and the message in regular, all in ink.
     const qreal size = textSize();

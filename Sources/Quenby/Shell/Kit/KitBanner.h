@@ -30,6 +30,7 @@ public:
         KitTone tone = KitTone::info;
         std::optional<QString> lead;
         QString text;
+        // A button that shows (the banner is not inline) must come with an action.
         std::optional<QString> button;
         // Picks the button's style.
         KitRole buttonRole = KitRole::primary;

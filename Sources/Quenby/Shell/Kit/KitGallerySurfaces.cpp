@@ -166,7 +166,7 @@ QWidget *menuPopover()
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new MenuRow({ .title = u"Open full size"_s, .glyph = KitGlyph::expand, .shortcut = u"↩"_s, .action = [] {} }));
+    column->addWidget(new MenuRow({ .title = u"Open full size"_s, .glyph = KitGlyph::expand, .shortcut = u"Return"_s, .action = [] {} }));
     column->addWidget(new MenuRow({ .title = u"Move to the cloud"_s, .glyph = KitGlyph::cloud, .look = KitLook::hover, .action = [] {} }));
     column->addWidget(new MenuRow({ .title = u"Launch week"_s, .glyph = KitGlyph::board, .selected = true, .action = [] {} }));
     column->addWidget(new MenuRow({ .title = u"Take off this board"_s, .glyph = KitGlyph::x, .action = [] {} }));

@@ -4,20 +4,25 @@
 
 namespace quenby {
 
-// The head's place for publishing on Explore while that side does not exist yet: the words
-// "Publish to Explore" in a quiet outlined capsule with the "SOON" tag. It takes no clicks.
+// The head's place for publishing one's own items while that side does not exist yet: a paper
+// plane, "Publish yours" and the "SOON" tag in a quiet dashed pill, with the tooltip "Coming
+// later". It takes no clicks.
 class PublishSoon final : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr int height = 36;
-    static constexpr int sidePadding = 14;
+    static constexpr int pillHeight = 30;
+    static constexpr int sidePadding = 12;
     static constexpr int spacing = 8;
+    static constexpr qreal radius = 10;
 
     explicit PublishSoon(QWidget *parent = nullptr);
 
     [[nodiscard]] static QString title();
+    [[nodiscard]] static QString toolTipText();
+    // What a screen reader reads.
+    [[nodiscard]] static QString label();
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }

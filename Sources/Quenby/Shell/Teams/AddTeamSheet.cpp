@@ -21,6 +21,7 @@
 #include "Shell/Kit/LetterTile.h"
 #include "Shell/Kit/MonoLabel.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/Models/ThisMacModel.h"
 #include "Shell/Models/TeamFailure.h"
 #include "Shell/Teams/TeamSheetFrame.h"
 #include "Shell/Teams/TeamStarts.h"
@@ -270,6 +271,16 @@ private:
 };
 
 // ---- The sheet ------------------------------------------------------------------------------
+
+QList<NewAgentLocation::FolderOption> AddTeamSheet::foldersHere(
+    const ThisMacModel &thisMac, const PlatformModel &platform, const QString &home)
+{
+    const std::optional<QString> &mac = thisMac.status().device;
+    if (!mac)
+        return {};
+    return NewAgentLocation::folders(
+        NewAgentLocation::Choice::mac(*mac), mac, thisMac.grants(), platform.devices(), home);
+}
 
 AddTeamSheet::AddTeamSheet(Props props, QWidget *parent)
     : QWidget(parent)

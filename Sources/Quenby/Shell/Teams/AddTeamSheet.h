@@ -26,6 +26,7 @@ class KitMenuField;
 class KitSegmented;
 class PlatformModel;
 class TeamSheetFrame;
+class ThisMacModel;
 struct TeamFailure;
 
 // The sheet that starts a saved team on a board: one new agent per member, each named so it
@@ -73,6 +74,11 @@ public:
     static constexpr int width = 720;
     static constexpr int rowHeight = 46;
     static constexpr int nameWidth = 240;
+
+    // The folders the sheet offers the agents on this computer: its grants in place, then the
+    // copy; none when this computer is not one of the account's devices.
+    [[nodiscard]] static QList<NewAgentLocation::FolderOption> foldersHere(
+        const ThisMacModel &thisMac, const PlatformModel &platform, const QString &home);
 
     explicit AddTeamSheet(Props props, QWidget *parent = nullptr);
     ~AddTeamSheet() override;

@@ -1,8 +1,6 @@
 #include "Shell/Teams/BoardTeamSheets.h"
 
-#include "Agentd/FolderGrant.h"
 #include "Board/BoardCard.h"
-#include "Placement/NewAgentLocation.h"
 #include "Platform/PlatformAgent.h"
 #include "Shell/Agent/AgentsSheetHost.h"
 #include "Shell/AppShell.h"
@@ -13,6 +11,7 @@
 #include "Shell/Teams/AddTeamSheet.h"
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/SaveAsTeamSheet.h"
+#include "Shell/Teams/TeamsPage.h"
 
 #include <QDir>
 #include <QWidget>
@@ -117,26 +116,22 @@ void BoardTeamSheets::showAdd()
                  return nullptr;
              PlatformModel &platform = shell->platform();
              const std::optional<QString> mac = shell->thisMac().status().device;
-             QList<NewAgentLocation::FolderOption> folders;
-             // The This Computer model lists no folder grants yet, so only the
-             // copy is offered, which the sheet's first item stands for.
-             if (mac)
-                 folders = NewAgentLocation::folders(
-                     NewAgentLocation::Choice::mac(*mac), mac, {}, platform.devices(), QDir::homePath());
              auto *sheet = new AddTeamSheet({ .platform = &platform,
                  .boards = &shell->boards(),
                  .team = *team,
                  .fixedBoard = lines->board(),
                  .mac = mac,
-                 .folders = folders,
+                 .folders = AddTeamSheet::foldersHere(shell->thisMac(), platform, QDir::homePath()),
                  .done
-                 = [lines, board](const std::optional<QString> &, const std::optional<AddTeam::Started> &started) {
+                 = [lines, board, shell](
+                       const std::optional<QString> &, const std::optional<AddTeam::Started> &started) {
                        if (!lines)
                            return;
                        lines->setAdding(std::nullopt);
                        if (!started)
                            return;
-                       lines->teamAdded(started->board, std::nullopt);
+                       lines->teamAdded(started->board,
+                           shell ? TeamsPage::folderNotice(started->run, shell->platform()) : std::nullopt);
                        if (board && !started->run.agents.isEmpty())
                            board->placed(started->run.agents.first());
                    } });

@@ -4,6 +4,7 @@
 #include "Board/BoardZoom.h"
 #include "Platform/PlatformAgent.h"
 #include "Shell/Board/CanvasSurface.h"
+#include "Shell/Board/PanProbe.h"
 #include "Shell/Board/CanvasSurfaceModel.h"
 #include "Design/WorkspaceFont.h"
 #include "Design/WorkspaceTheme.h"
@@ -97,7 +98,12 @@ LinesLayer::LinesLayer(CanvasSurface &surface, BoardLinesModel &lines, PlatformM
     connect(&model, &CanvasSurfaceModel::viewChanged, this, again);
     connect(&model, &CanvasSurfaceModel::sizeChanged, this, again);
     // A pan or pinch step moves the pictures drawn; it routes and strokes nothing.
-    connect(&surface, &CanvasSurface::liveChanged, this, [this] { update(); });
+    // A live step moves the lines with the view's mapping: they are painted again, never
+    // worked out again.
+    connect(&surface, &CanvasSurface::liveChanged, this, [this] {
+        PanProbe::count(PanProbe::linesMoved);
+        update();
+    });
     if (m_platform) {
         connect(m_platform, &PlatformModel::agentsChanged, this, [this] {
             indexAgents();
@@ -149,6 +155,7 @@ void LinesLayer::evaluate()
     ++m_evaluations;
     if (!m_surface || !m_model || !m_lines)
         return;
+    PanProbe::count(PanProbe::linesBuilt);
     const QList<BoardCard> &cards = m_model->surfaceCards();
     const CanvasView view = committed();
     m_frames = LinesGeometry::frames(cards, view);

@@ -34,6 +34,7 @@
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/Models/RunAction.h"
 #include "Shell/Models/ThisMacModel.h"
+#include "Shell/Teams/AddTeamSheet.h"
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/TeamDetail.h"
 #include "Support/Clock.h"
@@ -682,10 +683,7 @@ void TeamsPage::drawOverlays()
         inputs.boards = m_boards;
         inputs.team = draft->team;
         inputs.mac = m_props.shell->thisMac().status().device;
-        if (inputs.mac) {
-            inputs.folders = NewAgentLocation::folders(NewAgentLocation::Choice::mac(*inputs.mac), inputs.mac, {},
-                m_props.platform->devices(), QDir::homePath());
-        }
+        inputs.folders = AddTeamSheet::foldersHere(m_props.shell->thisMac(), *m_props.platform, QDir::homePath());
         inputs.done = [self = QPointer<TeamsPage>(this)](std::optional<QString> board, std::optional<Started> started) {
             if (self)
                 self->addTeamDone(std::move(board), std::move(started));

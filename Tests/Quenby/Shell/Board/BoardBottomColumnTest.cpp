@@ -233,7 +233,7 @@ TEST(BoardBottomColumnTest, TheComposerHidesWithTheSelectionAndComesBackAsItWas)
 
 TEST(BoardBottomColumnTest, TheHintNeedsAWideCanvasAndSaysTheFirstThingThatApplies)
 {
-    const QString canvas = u"Shift-click to select · drag to pan · Ctrl-scroll to zoom · ? for shortcuts"_s;
+    const QString canvas = u"Shift+click to select · drag to pan · Ctrl+scroll to zoom · ? for shortcuts"_s;
     const QString naming = u"Name the board in the sidebar · Return to keep it"_s;
     const struct
     {

@@ -1,6 +1,8 @@
 #include "Shell/Board/BoardCanvasPage.h"
 
 #include "Board/BoardAddList.h"
+#include "Board/BoardCanvasWords.h"
+#include "Board/CanvasKeyboard.h"
 #include "Board/BoardLayout.h"
 #include "Board/BoardSummary.h"
 #include "Board/PlatformBoard.h"
@@ -38,6 +40,7 @@
 #include "Support/VirtualSleep.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,7 +66,83 @@ PlatformAgent bcpAgent(uint n, QString name)
     return agent;
 }
 
+// What is wrong with how `text` spells a key, if anything: this desktop spells modifiers out
+// and joins them to their key with "+" ("Shift+1", "Ctrl+scroll"), never a Mac glyph.
+std::optional<QString> bcpKeySpellingFault(const QString &text)
+{
+    for (const QChar glyph : u"\u2318\u2325\u2303\u21E7\u21A9\u232B\u238B"_s) {
+        if (text.contains(glyph))
+            return QString(glyph);
+    }
+    static const QRegularExpression hyphened(u"\\b(Ctrl|Shift|Alt|Super)-"_s);
+    if (const QRegularExpressionMatch found = hyphened.match(text); found.hasMatch())
+        return found.captured(0);
+    return std::nullopt;
+}
+
+// Every text a person reads on `root` or hears from it: tooltips, accessible names and
+// descriptions, and labels.
+QStringList bcpReadTexts(const QWidget &root)
+{
+    QStringList texts;
+    QList<const QWidget *> widgets { &root };
+    for (const QWidget *child : root.findChildren<QWidget *>())
+        widgets.append(child);
+    for (const QWidget *widget : widgets) {
+        texts << widget->toolTip() << widget->accessibleName() << widget->accessibleDescription();
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            texts << label->text();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
 } // namespace
+
+TEST(BoardCanvasPageTest, EveryKeyTheBoardNamesIsSpeltAsTheShortcutsHelpSpellsIt)
+{
+    const KitMotion::Pin still(false);
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
+    {
+        ShellFixture fixture;
+        PlatformModel &platform = fixture.platform;
+        platform.replace(bcpAgent(1, u"Ada"_s));
+        BoardModel &board = BoardModel::model(kPageBoard, platform);
+        BoardLayout layout;
+        layout.cards = { canvasCard(1, { 40, 40, 400, 240 }) };
+        board.received(PlatformBoard(kPageBoard, u"Launch"_s, 0, layout, 0), platform.services().clock->now());
+        BoardCanvasPage page(kPageBoard, *fixture.shell);
+        page.setAttribute(Qt::WA_DontShowOnScreen);
+        page.resize(1200, 800);
+        page.show();
+        QApplication::processEvents();
+
+        // The Fit key names the very keys the help lists for showing every card.
+        const QString fitKeys = Canvas::keysOf(CanvasCommand(CanvasCommand::Kind::fitAll));
+        EXPECT_EQ(fitKeys, u"Shift+1"_s);
+        QStringList fitTips;
+        for (const QWidget *widget : page.findChildren<QWidget *>()) {
+            if (widget->toolTip().startsWith(u"Show every card"_s))
+                fitTips.append(widget->toolTip());
+        }
+        EXPECT_EQ(fitTips, QStringList { u"Show every card (Shift+1)"_s });
+
+        QStringList read = bcpReadTexts(page);
+        if (QWidget *card = page.surface().cardWidget(canvasCardId(1)))
+            read += bcpReadTexts(*card);
+        read.append(BoardCanvasWords::hint.toString());
+        for (const CanvasShortcut &shortcut : Canvas::shortcuts())
+            read.append(shortcut.keys);
+        ASSERT_GT(read.size(), 20);
+        for (const QString &text : std::as_const(read)) {
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(bcpKeySpellingFault(text), std::nullopt);
+        }
+    }
+    BoardModel::resetCache();
+    ConversationStore::disconnectAll();
+}
 
 TEST(BoardCanvasPageTest, CardsShowTheirAgentsAndOnlyAgentChangesWorkOutContentAgain)
 {

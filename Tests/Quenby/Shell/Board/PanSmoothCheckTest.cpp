@@ -1,6 +1,7 @@
 #include "Shell/Board/PanSmoothCheck.h"
 
 #include "BoardChecksFixture.h"
+#include "Shell/Board/PanProbe.h"
 
 #include <cmath>
 
@@ -50,6 +51,12 @@ TEST_F(PanSmoothCheckTest, APanLandsWhereItWasDraggedAndPutsTheCardsBack)
     // The pan moved the board's dots on every step, through the canvas's counter.
     const JSONValue::Object passes = notes.value(u"passes a step"_s).object().value_or(JSONValue::Object {});
     EXPECT_GT(passes.value(u"dots moved"_s).number().value_or(0), 0);
+    // The board has lines: each live step moves them once and works none of them out again.
+    EXPECT_DOUBLE_EQ(passes.value(u"lines moved"_s).number().value_or(-1), 1);
+    EXPECT_EQ(passes.value(u"lines built"_s).number(), std::optional<double>(0));
+    // Every counter is reported, those a pan never causes at 0.
+    for (const QStringView name : PanProbe::names)
+        EXPECT_TRUE(passes.value(name.toString()).number().has_value()) << name.toString().toStdString();
 }
 
 TEST(PanSmoothCheckFiguresTest, ReadsTheSortedStepsAtTheirIndices)

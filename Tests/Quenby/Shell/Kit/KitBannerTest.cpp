@@ -156,12 +156,24 @@ TEST(KitBannerTest, InlineBannerNeverShowsItsButton)
     EXPECT_FALSE(shownIn(banner, banner.findChild<QWidget *>(u"banner-button"_s)));
 }
 
+TEST(KitBannerTest, AShownButtonWithoutAnActionIsRefused)
+{
+    // Inline banners never show their button, so they may carry a title alone.
+    KitBanner quiet({ .text = u"Message"_s, .button = u"Open"_s, .isInline = true });
+    EXPECT_EQ(quiet.button(), nullptr);
+    EXPECT_DEATH(KitBanner({ .text = u"Message"_s, .button = u"Allow"_s }), "a banner with a button needs an action");
+    KitBanner later({ .text = u"Message"_s });
+    EXPECT_DEATH(later.setProps({ .text = u"Message"_s, .button = u"Allow"_s }), "needs an action");
+}
+
 TEST(KitBannerTest, FullBannerWithAButtonCentresItsMessageElseTopAligns)
 {
     for (const bool withButton : { false, true }) {
         SCOPED_TRACE(withButton ? "button" : "no button");
-        KitBanner banner(
-            { .text = u"Short."_s, .button = withButton ? std::optional(u"Dismiss"_s) : std::nullopt, .size = 12.5 });
+        KitBanner banner({ .text = u"Short."_s,
+            .button = withButton ? std::optional(u"Dismiss"_s) : std::nullopt,
+            .action = [] {},
+            .size = 12.5 });
         layOut(banner, 400);
         const QRect message = messageOf(banner)->geometry();
         if (withButton) {
@@ -250,12 +262,14 @@ TEST(KitBannerTest, RendersEveryToneAndFormNarrowAndWide)
                     .lead = u"Couldn’t check for updates"_s,
                     .text = u"The server did not answer."_s,
                     .button = u"Try Again"_s,
-                    .buttonRole = KitRole::secondary } },
+                    .buttonRole = KitRole::secondary,
+                    .action = [] {} } },
             { "info with danger button",
                 { .tone = KitTone::info,
                     .text = u"This agent keeps running in the cloud."_s,
                     .button = u"Stop"_s,
-                    .buttonRole = KitRole::danger } },
+                    .buttonRole = KitRole::danger,
+                    .action = [] {} } },
             { "inline warn (button never shown)",
                 { .tone = KitTone::warn,
                     .text = u"Microphone access is off."_s,

@@ -12,6 +12,9 @@
 #include "Shell/Kit/KitButton.h"
 #include "Shell/Kit/KitMotion.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Agentd/FolderGrant.h"
+#include "Agentd/ThisMacStatus.h"
+#include "Shell/Models/ThisMacModel.h"
 #include "Shell/Teams/AddTeamSheet.h"
 #include "Shell/Teams/BoardLinesModel.h"
 #include "Shell/Teams/SaveAsTeamSheet.h"
@@ -20,8 +23,10 @@
 
 #include "Quenby/Shell/ShellFixture.h"
 #include "Support/RenderSheet.h"
+#include "Support/ScriptedAgentdOps.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -89,7 +94,24 @@ protected:
             {});
     }
 
-    ShellFixture fixture;
+    // Seeded and empty: no device of the account, no folders.
+    ThisMacModel thisMac;
+    // One grant in place and one whose folder went: only the first is offered, then the copy.
+    [[nodiscard]] static QList<FolderGrant> sampleGrants()
+    {
+        return { ScriptedAgentdOps::grant(u"fld-0000000000a1"_s, QDir::homePath() + u"/Projects/site"_s, false),
+            ScriptedAgentdOps::grant(u"fld-0000000000a2"_s, QDir::homePath() + u"/Old"_s, false, u"missing"_s) };
+    }
+
+    [[nodiscard]] static QList<NewAgentLocation::FolderOption> expectedFolders()
+    {
+        return { NewAgentLocation::FolderOption { NewAgentLocation::FolderChoice::grant(u"fld-0000000000a1"_s),
+                     u"~/Projects/site"_s, false },
+            NewAgentLocation::FolderOption { NewAgentLocation::FolderChoice::copy(),
+                NewAgentLocation::copyTitle.toString(), false } };
+    }
+
+    ShellFixture fixture { ShellFixture::Model::sample, &thisMac };
     std::unique_ptr<BoardCanvasPage> page;
     BoardLinesModel *lines = nullptr;
 };
@@ -175,10 +197,41 @@ TEST_F(BoardTeamSheetsTest, AStartedTeamPutsTheBoardsLinesAndRunsInTheLinesModel
     EXPECT_EQ(lines->edges(), started.board.edges);
     EXPECT_EQ(lines->version(), 7);
     EXPECT_EQ(lines->runs(), started.board.runs);
+    // The run names no folder writer: no notice, and the earlier one is gone.
     EXPECT_EQ(lines->notice(), std::nullopt);
     const QList<BoardCard> &cards = page->board()->layout().cards;
     EXPECT_TRUE(
         std::any_of(cards.cbegin(), cards.cend(), [](const BoardCard &card) { return card.agent == u"agt-n1"_s; }));
+}
+
+TEST_F(BoardTeamSheetsTest, OnThisComputerTheSheetOffersItsGrantsAndTheBoardSaysWhoEditsTheFolder)
+{
+    // Without a device of the account nothing is offered, not even the copy.
+    lines->setAdding(pair());
+    auto *bare = qobject_cast<AddTeamSheet *>(sheets().addHost()->sheet());
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->props().mac, std::nullopt);
+    EXPECT_TRUE(bare->props().folders.isEmpty());
+    lines->setAdding(std::nullopt);
+
+    ThisMacStatus status;
+    status.device = u"dev-0000000000d1"_s;
+    thisMac.setStatus(status);
+    thisMac.setGrants(sampleGrants());
+    lines->setAdding(pair());
+    auto *sheet = qobject_cast<AddTeamSheet *>(sheets().addHost()->sheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->props().mac, u"dev-0000000000d1"_s);
+    EXPECT_EQ(sheet->props().folders, expectedFolders());
+
+    AddTeam::Started started;
+    started.board = PlatformBoard(kSheetsBoard, u"Main"_s);
+    started.run.id = u"trn-2"_s;
+    started.run.board = kSheetsBoard;
+    started.run.agents = { u"agt-b"_s };
+    started.run.folderWriter = u"agt-b"_s;
+    sheet->props().done(kSheetsBoard, started);
+    EXPECT_EQ(lines->notice(), u"Bo edits the folder; the others can read it."_s);
 }
 
 TEST_F(BoardTeamSheetsTest, RendersTheBoardPageUnderEachSheetWideAndNarrow)

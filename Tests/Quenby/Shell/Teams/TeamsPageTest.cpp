@@ -1,5 +1,8 @@
 #include "Shell/Teams/TeamsPage.h"
 
+#include "Agentd/FolderGrant.h"
+#include "Agentd/ThisMacStatus.h"
+#include "Placement/NewAgentLocation.h"
 #include "Presentation/EmptyWords.h"
 #include "Shell/AppSection.h"
 #include "Shell/Kit/EditBuffer.h"
@@ -21,10 +24,12 @@
 #include "Shell/Teams/TeamRunCard.h"
 
 #include "Quenby/Shell/Teams/TeamsPageWorld.h"
+#include "Support/ScriptedAgentdOps.h"
 #include "Support/WidgetProbe.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -340,6 +345,31 @@ TEST_F(TeamsPageTest, FinishingTheAddTeamSheetFillsTheBoardsLinesAndOpensIt)
     page.addTeamDone(std::nullopt, std::nullopt);
     EXPECT_FALSE(page.model().adding());
     BoardLinesModel::resetForTests();
+}
+
+TEST_F(TeamsPageTest, OnThisComputerTheAddTeamSheetIsOfferedItsFolderGrantsInPlace)
+{
+    world.seed();
+    ThisMacStatus status;
+    status.device = u"dev-00000000d001"_s;
+    world.thisMac.setStatus(status);
+    const QString site = QDir::homePath() + u"/Projects/site"_s;
+    world.thisMac.setGrants({ ScriptedAgentdOps::grant(u"fld-00000000f002"_s, site, true, u"replaced"_s),
+        ScriptedAgentdOps::grant(u"fld-00000000f001"_s, site, true) });
+    std::optional<TeamsPage::AddTeamInputs> given;
+    world.hooks.addTeam = [&given](TeamsPage::AddTeamInputs inputs) -> QWidget * {
+        given = inputs;
+        return new QWidget;
+    };
+    TeamsPage &page = world.make(u"alpha"_s);
+    page.model().setAdding(true);
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->mac, u"dev-00000000d001"_s);
+    const QList<NewAgentLocation::FolderOption> expected {
+        { NewAgentLocation::FolderChoice::grant(u"fld-00000000f001"_s), u"~/Projects/site"_s, true },
+        { NewAgentLocation::FolderChoice::copy(), NewAgentLocation::copyTitle.toString(), false },
+    };
+    EXPECT_EQ(given->folders, expected);
 }
 
 TEST_F(TeamsPageTest, NameTypedJustBeforeAnotherTeamOpensStaysWithItsOwnTeam)

@@ -8,6 +8,7 @@
 #include "Platform/PlatformAgent.h"
 #include "Shell/Library/LibraryLayouts.h"
 #include "Shell/Models/PlatformModel.h"
+#include "Shell/Models/ThisMacModel.h"
 
 #include "Quenby/Shell/ShellFixture.h"
 #include "Quenby/Shell/Teams/TeamsModelFixture.h"
@@ -125,7 +126,9 @@ struct TeamsPageWorld
         return *page;
     }
 
-    ShellFixture shell;
+    // Seeded: the tests give it a device and grants where they need them.
+    ThisMacModel thisMac;
+    ShellFixture shell { ShellFixture::Model::sample, &thisMac };
     VirtualTime time;
     FakeTeamsPlatform fake { shell.platform };
     TeamsPage::Hooks hooks;

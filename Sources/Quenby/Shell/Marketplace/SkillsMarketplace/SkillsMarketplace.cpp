@@ -17,6 +17,7 @@
 #include "Shell/Marketplace/SkillsMarketplace/SkillsLibrary.h"
 #include "Shell/Models/PlatformModel.h"
 #include "Shell/SkillSheet/SkillCatalogBrowser.h"
+#include "Shell/SkillSheet/SkillCatalogRenders.h"
 
 #include <QBoxLayout>
 #include <QMetaObject>
@@ -41,24 +42,9 @@ Marketplace::Tab openingSkillsTab(const PlatformModel &platform)
         platform.skills().size(), kept == remembered.cend() ? std::nullopt : std::optional<Marketplace::Tab>(*kept));
 }
 
-// The category a directory skill opens under: the one whose words name the skill itself
-// ("frontend-design" is a Design word), else the first its words fall in; none when none.
-std::optional<QString> skillsOpeningCategory(const DirectorySkill &skill)
-{
-    const QList<Marketplace::SkillCategory> found
-        = Marketplace::categories(skill.skill, skill.description.value_or(QString()));
-    for (const Marketplace::SkillCategory category : found) {
-        if (Marketplace::words(category).contains(skill.skill))
-            return Marketplace::raw(category);
-    }
-    if (found.isEmpty())
-        return std::nullopt;
-    return Marketplace::raw(found.first());
-}
-
-// A seeded skill opens as a library id on the library tab, whatever the library holds. On
-// Explore it opens the directory skill of that name among the seeded trending skills (the
-// only directory list a render keeps); none when that list does not hold it.
+// A seeded skill opens as a library id on the library tab, whatever the library holds; on any
+// other tab it opens the skill of that name on the sample shelf the renders keep, as a catalog
+// skill under Design. None when the shelf has no skill of that name.
 std::optional<SkillsMarketplace::Item> openingSkillsItem()
 {
     const MarketplaceSources::Seed &seed = MarketplaceSources::seed();
@@ -66,11 +52,9 @@ std::optional<SkillsMarketplace::Item> openingSkillsItem()
         return std::nullopt;
     if (seed.tab == Marketplace::Tab::library)
         return SkillsMarketplace::Item::library(*seed.skill);
-    if (seed.tab != Marketplace::Tab::explore || !MarketplaceSources::trending())
-        return std::nullopt;
-    for (const DirectorySkill &skill : *MarketplaceSources::trending()) {
-        if (skill.skill == *seed.skill)
-            return SkillsMarketplace::Item::directory(skill, skillsOpeningCategory(skill));
+    for (const CatalogSkill &skill : SkillCatalogRenders::shelf()) {
+        if (skill.name == *seed.skill)
+            return SkillsMarketplace::Item::catalog(skill, u"Design"_s);
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "Shell/Marketplace/SkillsMarketplace/SkillsMarketplace.h"
 
+#include "Library/DirectorySkill.h"
 #include "Library/PlatformSkill.h"
 #include "Shell/Kit/KitSegmented.h"
 #include "Shell/Library/LibraryAddLabel.h"
@@ -11,6 +12,7 @@
 #include "Shell/Marketplace/SkillsMarketplace/SkillItemPage.h"
 #include "Shell/Marketplace/SkillsMarketplace/SkillsLibrary.h"
 #include "Shell/SkillSheet/SkillCatalogBrowser.h"
+#include "Shell/SkillSheet/SkillCatalogRenders.h"
 #include "Shell/SkillSheet/SkillSheetToolbar.h"
 #include "Shell/SkillSheet/SkillWriter.h"
 #include "Support/JSONValue.h"
@@ -189,6 +191,30 @@ TEST_F(SkillsMarketplaceTest, OpensOnTheSeedThenTheRememberedTabThenByWhatTheLib
     ASSERT_TRUE(seeded.item() && seeded.item()->asLibrary());
     EXPECT_EQ(seeded.item()->asLibrary()->id, u"not-held"_s);
     EXPECT_TRUE(qobject_cast<SkillItemPage *>(seeded.content()));
+
+    // On any other tab the seed names a skill of the renders' sample shelf, opened under Design.
+    const CatalogSkill &shelved = SkillCatalogRenders::shelf().at(1);
+    for (const std::optional<SmpTab> tab : { std::optional(SmpTab::explore), std::optional<SmpTab>() }) {
+        SCOPED_TRACE(tab ? "explore" : "no tab");
+        page.reset();
+        MarketplaceSources::seed().tab = tab;
+        MarketplaceSources::seed().skill = shelved.name;
+        SkillsMarketplace &onShelf = make(false);
+        ASSERT_TRUE(onShelf.item() && onShelf.item()->asCatalog());
+        EXPECT_EQ(onShelf.item()->asCatalog()->skill, shelved);
+        EXPECT_EQ(onShelf.item()->category(), u"Design"_s);
+        EXPECT_TRUE(qobject_cast<SkillItemPage *>(onShelf.content()));
+    }
+
+    // A name the shelf does not hold opens nothing, even one the trending list holds.
+    page.reset();
+    MarketplaceSources::seed().tab = SmpTab::explore;
+    MarketplaceSources::seed().skill = u"not-on-the-shelf"_s;
+    MarketplaceSources::trending() = QList<DirectorySkill> { DirectorySkill(u"acme/skills"_s, u"not-on-the-shelf"_s, 90) };
+    SkillsMarketplace &missing = make(false);
+    EXPECT_FALSE(missing.item());
+    EXPECT_EQ(missing.tab(), SmpTab::explore);
+    MarketplaceSources::trending().reset();
 }
 
 TEST_F(SkillsMarketplaceTest, OnlyTheHeadsTabIsRememberedAndChoosingItClosesTheItem)

@@ -5,6 +5,7 @@
 #include "Shell/Kit/KitDecoration.h"
 #include "Shell/Kit/LetterTile.h"
 
+#include "Support/VirtualMotion.h"
 #include "Support/VirtualTime.h"
 #include "Support/WidgetProbe.h"
 
@@ -65,13 +66,14 @@ protected:
     std::unique_ptr<AgentTile> shown(const QString &name, TileFace face)
     {
         auto tile = std::make_unique<AgentTile>(
-            AgentTile::Props { .name = name, .size = 40, .face = face, .timers = [this] { return m_time.timer(); } });
+            AgentTile::Props { .name = name, .size = 40, .face = face, .clock = &m_motion.clock });
         tile->setAttribute(Qt::WA_DontShowOnScreen);
         tile->show();
         return tile;
     }
 
     VirtualTime m_time;
+    VirtualMotion m_motion { m_time };
 };
 
 TEST_F(AgentTileLoop, AnAwakeTileBlinksFirstAtItsNamesDelayThenEveryPeriod)
@@ -80,8 +82,9 @@ TEST_F(AgentTileLoop, AnAwakeTileBlinksFirstAtItsNamesDelayThenEveryPeriod)
     for (const QString &name : { QString(), u"abc"_s }) {
         SCOPED_TRACE(name.toStdString());
         VirtualTime time;
-        auto tile = std::make_unique<AgentTile>(AgentTile::Props {
-            .name = name, .size = 40, .face = TileFace::awake, .timers = [&time] { return time.timer(); } });
+        VirtualMotion motion(time);
+        auto tile = std::make_unique<AgentTile>(
+            AgentTile::Props { .name = name, .size = 40, .face = TileFace::awake, .clock = &motion.clock });
         tile->setAttribute(Qt::WA_DontShowOnScreen);
         tile->show();
         const auto first = std::chrono::milliseconds(std::lround(TileFace::Blink::delay(name) * 1000));

@@ -13,6 +13,8 @@
 namespace quenby {
 
 namespace {
+// Frames in a row with nothing to repaint before a field under a still pointer rests.
+constexpr int restAfterFrames = 3;
 // The first day of 2001 in milliseconds since 1970, the epoch the field's wandering path
 // is timed from.
 constexpr qint64 podEpoch = 978'307'200'000;
@@ -48,6 +50,7 @@ void SignedOutPods::setProps(Props props)
 {
     m_props = std::move(props);
     m_resting = false;
+    m_quietFrames = 0;
     refreshTimer();
     update();
 }
@@ -58,6 +61,7 @@ void SignedOutPods::setPointer(std::optional<QPointF> pointer)
         return;
     m_props.pointer = pointer;
     // A still picture does not follow the pointer; an animated one takes it at the next frame.
+    m_quietFrames = 0;
     if (m_resting) {
         m_resting = false;
         refreshTimer();
@@ -96,10 +100,12 @@ void SignedOutPods::motionDue(double now)
         return;
     }
     m_lastRepaint = stepped();
-    if (!m_lastRepaint.isEmpty())
+    if (!m_lastRepaint.isEmpty()) {
+        m_quietFrames = 0;
         update(m_lastRepaint);
-    else if (m_props.pointer) {
-        // Settled under a pointer that stays put: nothing moves until it does.
+    } else if (m_props.pointer && ++m_quietFrames >= restAfterFrames) {
+        // Settled under a pointer that stays put: nothing moves until it does. A few quiet
+        // frames in a row, since a paint just before a frame leaves that frame nothing to do.
         m_resting = true;
         return;
     }

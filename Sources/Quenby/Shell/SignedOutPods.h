@@ -81,6 +81,7 @@ private:
     QList<quint64> m_painted;
     QRegion m_lastRepaint;
     bool m_resting = false;
+    int m_quietFrames = 0;
 };
 
 } // namespace quenby

@@ -146,6 +146,11 @@ AgentTile::Letter AgentTile::letter(int index, double seconds)
     return { ink, agentTileCubic(t / TileFace::Snore::lasts) };
 }
 
+bool AgentTile::parked() const
+{
+    return m_looping && m_clock->parked(*this);
+}
+
 QSize AgentTile::sizeHint() const
 {
     const int side = int(std::ceil(m_props.size));
@@ -296,11 +301,13 @@ double AgentTile::follow(double now)
         }
         const auto count = static_cast<long long>(std::floor((t - first) / period));
         const double start = m_origin + first + double(count) * period;
+        const double into = (now - start) / 1000;
         if (count != m_lastSnore) {
             m_lastSnore = count;
-            ++m_breaths;
+            // One that passed unseen (parked, the person away) was never played.
+            if (into < agentTileSnoreLength)
+                ++m_breaths;
         }
-        const double into = (now - start) / 1000;
         if (into >= agentTileSnoreLength) {
             setSnore(std::nullopt);
             return start + period;

@@ -76,6 +76,9 @@ public:
     };
     [[nodiscard]] static Letter letter(int index, double seconds);
 
+    // Whether the face loop waits, unseen, to be seen again.
+    [[nodiscard]] bool parked() const;
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 

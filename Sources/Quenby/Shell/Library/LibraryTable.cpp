@@ -9,6 +9,7 @@
 #include "Design/WorkspaceTheme.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 #include <QSet>
 
@@ -16,17 +17,28 @@
 
 namespace quenby {
 
+namespace {
+
+// Rows this far beyond the shown part are made ahead; twice as far they are let go.
+constexpr int tableAheadMinimum = 400;
+// How far down rows are made before the table knows what of it shows.
+constexpr int tableFirstScreen = 1200;
+
+} // namespace
+
 LibraryTable::LibraryTable(QStringList columns, const QList<QWidget *> &content, QWidget *parent)
     : QWidget(parent)
-    , m_content(content)
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     if (!columns.isEmpty())
         m_head = new LibraryTableHead(std::move(columns), this);
-    for (QWidget *piece : m_content)
+    for (QWidget *piece : content) {
         piece->setParent(this);
+        m_slots.append({ QString(), piece });
+    }
+    m_content = content;
     // The border lies over the rows, so a row's fill or rule never covers it.
     m_border = new KitEdgeOverlay(
         [this](QPainter &painter) {
@@ -36,20 +48,56 @@ LibraryTable::LibraryTable(QStringList columns, const QList<QWidget *> &content,
         this);
 }
 
+LibraryTable::~LibraryTable()
+{
+    for (const QPointer<QWidget> &watched : std::as_const(m_watched)) {
+        if (watched)
+            watched->removeEventFilter(this);
+    }
+}
+
 void LibraryTable::setContent(const QList<QWidget *> &content)
 {
-    const QSet<QWidget *> kept(content.cbegin(), content.cend());
-    for (QWidget *piece : std::as_const(m_content)) {
-        if (!kept.contains(piece)) {
-            piece->hide();
-            piece->deleteLater();
+    QList<Slot> places;
+    places.reserve(content.size());
+    for (QWidget *piece : content)
+        places.append({ QString(), piece });
+    setSlots(places, {}, 0);
+}
+
+void LibraryTable::setSlots(const QList<Slot> &places, RowMaker make, int rowHeight)
+{
+    QSet<QWidget *> kept;
+    QSet<QString> keys;
+    for (const Slot &slot : places) {
+        if (slot.piece)
+            kept.insert(slot.piece);
+        else
+            keys.insert(slot.key);
+    }
+    for (const Slot &slot : std::as_const(m_slots)) {
+        if (slot.piece && !kept.contains(slot.piece)) {
+            slot.piece->hide();
+            slot.piece->deleteLater();
         }
     }
-    m_content = content;
-    for (QWidget *piece : std::as_const(m_content)) {
-        if (piece->parentWidget() != this) {
-            piece->setParent(this);
-            piece->show();
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (keys.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        letGo(it.value());
+        it = m_rows.erase(it);
+    }
+    m_slots = places;
+    m_make = std::move(make);
+    m_rowHeight = rowHeight;
+    m_wantState = 0;
+    m_wantAction = 0;
+    for (const Slot &slot : std::as_const(m_slots)) {
+        if (slot.piece && slot.piece->parentWidget() != this) {
+            slot.piece->setParent(this);
+            slot.piece->show();
         }
     }
     m_border->raise();
@@ -57,11 +105,44 @@ void LibraryTable::setContent(const QList<QWidget *> &content)
     updateGeometry();
 }
 
+void LibraryTable::remake(const QString &key)
+{
+    if (QWidget *row = m_rows.take(key))
+        letGo(row);
+}
+
+void LibraryTable::refill()
+{
+    place();
+}
+
+void LibraryTable::letGo(QWidget *row)
+{
+    // Later: the change may come from a click on this very row's button, still running.
+    row->hide();
+    row->deleteLater();
+    m_content.removeAll(row);
+}
+
 int LibraryTable::contentHeight(QWidget &piece, int width) const
 {
     const int wanted = piece.hasHeightForWidth() ? piece.heightForWidth(width) : piece.sizeHint().height();
     // A piece of fixed height (a head row) keeps it whatever its layout would ask.
     return std::clamp(wanted, piece.minimumHeight(), std::max(piece.minimumHeight(), piece.maximumHeight()));
+}
+
+int LibraryTable::slotHeight(const Slot &slot, int width) const
+{
+    if (slot.piece)
+        return contentHeight(*slot.piece, width);
+    if (QWidget *row = m_rows.value(slot.key))
+        return contentHeight(*row, width);
+    if (m_rowHeight > 0)
+        return m_rowHeight;
+    // Rows of one kind are alike: one made tells what the others will take.
+    for (QWidget *row : m_rows)
+        return contentHeight(*row, width);
+    return LibraryRow::rowHeight;
 }
 
 bool LibraryTable::hasHeightForWidth() const
@@ -72,10 +153,10 @@ bool LibraryTable::hasHeightForWidth() const
 int LibraryTable::heightForWidth(int width) const
 {
     int height = m_head ? LibraryTableHead::headHeight : 0;
-    for (QWidget *piece : m_content)
-        height += contentHeight(*piece, width);
+    for (const Slot &slot : m_slots)
+        height += slotHeight(slot, width);
     // The last row's rule lies one point below the box and is cut away with it.
-    return m_content.isEmpty() ? height : height - 1;
+    return m_slots.isEmpty() ? height : height - 1;
 }
 
 QSize LibraryTable::sizeHint() const
@@ -97,16 +178,14 @@ QSize LibraryTable::minimumSizeHint() const
 void LibraryTable::fitCells()
 {
     // One width for every row's state and action cells, wide enough for the widest words.
-    qreal state = 0;
-    qreal action = 0;
     for (QWidget *piece : std::as_const(m_content)) {
         if (const auto *row = qobject_cast<LibraryRow *>(piece)) {
             const LibraryColumns::Fixed wanted = row->wants();
-            state = std::max(state, wanted.state);
-            action = std::max(action, wanted.action);
+            m_wantState = std::max(m_wantState, wanted.state);
+            m_wantAction = std::max(m_wantAction, wanted.action);
         }
     }
-    const LibraryColumns::Fixed fixed = LibraryColumns::fitting(state, action);
+    const LibraryColumns::Fixed fixed = LibraryColumns::fitting(m_wantState, m_wantAction);
     if (m_head)
         m_head->setFixedCells(fixed);
     for (QWidget *piece : std::as_const(m_content)) {
@@ -115,27 +194,123 @@ void LibraryTable::fitCells()
     }
 }
 
+QRect LibraryTable::shownArea() const
+{
+    QRect area = rect();
+    for (const QWidget *child = this; !child->isWindow() && child->parentWidget(); child = child->parentWidget()) {
+        const QWidget *parent = child->parentWidget();
+        area &= QRect(mapFrom(parent, QPoint(0, 0)), parent->size());
+    }
+    return area;
+}
+
 void LibraryTable::place()
 {
-    fitCells();
+    // Making a row may lay its parent out again, which asks for a placing of its own.
+    if (m_placing)
+        return;
+    m_placing = true;
     const int w = width();
-    int y = 0;
-    if (m_head) {
+    const int top = m_head ? LibraryTableHead::headHeight : 0;
+    if (m_head)
         m_head->setGeometry(0, 0, w, LibraryTableHead::headHeight);
-        y = LibraryTableHead::headHeight;
+
+    // The rows in view (and a view beyond it either way) are made; those far off let go.
+    const QRect shown = shownArea();
+    const int ahead = std::max(shown.height(), tableAheadMinimum);
+    // Not laid out yet (or wholly out of view): the first screen's worth, so the first
+    // showing has its rows at once.
+    const int makeFrom = shown.isEmpty() ? 0 : shown.top() - ahead;
+    const int makeTo = shown.isEmpty() ? tableFirstScreen : shown.bottom() + ahead;
+    bool madeAny = false;
+    int y = top;
+    for (const Slot &slot : std::as_const(m_slots)) {
+        const int h = slotHeight(slot, w);
+        if (!slot.piece && m_make && y + h > makeFrom && y <= makeTo && !m_rows.contains(slot.key)) {
+            if (QWidget *row = m_make(slot.key)) {
+                ++m_rowsMade;
+                row->setParent(this);
+                m_rows.insert(slot.key, row);
+                madeAny = true;
+            }
+        }
+        y += slotHeight(slot, w);
     }
+    if (m_make) {
+        QSet<QString> near;
+        y = top;
+        for (const Slot &slot : std::as_const(m_slots)) {
+            const int h = slotHeight(slot, w);
+            if (!slot.piece && y + h > makeFrom - ahead && y <= makeTo + ahead)
+                near.insert(slot.key);
+            y += h;
+        }
+        for (auto it = m_rows.begin(); it != m_rows.end();) {
+            if (near.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            letGo(it.value());
+            it = m_rows.erase(it);
+        }
+    }
+
+    m_content.clear();
+    for (const Slot &slot : std::as_const(m_slots)) {
+        if (QWidget *piece = slot.piece ? slot.piece : m_rows.value(slot.key))
+            m_content.append(piece);
+    }
+    fitCells();
     const QPainterPath outline = KitShape::roundedRect(rect(), radius);
-    for (QWidget *piece : m_content) {
-        const int h = contentHeight(*piece, w);
-        piece->setGeometry(0, y, w, h);
-        if (auto *row = qobject_cast<LibraryRow *>(piece))
-            row->setOutline(outline.translated(0, -y));
+    y = top;
+    for (const Slot &slot : std::as_const(m_slots)) {
+        const int h = slotHeight(slot, w);
+        if (QWidget *piece = slot.piece ? slot.piece : m_rows.value(slot.key)) {
+            piece->setGeometry(0, y, w, h);
+            if (auto *row = qobject_cast<LibraryRow *>(piece))
+                row->setOutline(outline.translated(0, -y));
+            if (!slot.piece && piece->isHidden())
+                piece->show();
+        }
         y += h;
     }
+    if (madeAny)
+        m_border->raise();
+    m_placing = false;
+}
+
+void LibraryTable::watchAncestors()
+{
+    // A scroll moves a parent, not the table: each ancestor's move or resize may bring rows
+    // into view.
+    for (QWidget *parent = parentWidget(); parent; parent = parent->parentWidget()) {
+        const bool known = std::any_of(m_watched.cbegin(), m_watched.cend(),
+            [parent](const QPointer<QWidget> &watched) { return watched == parent; });
+        if (!known) {
+            parent->installEventFilter(this);
+            m_watched.append(parent);
+        }
+        if (parent->isWindow())
+            break;
+    }
+}
+
+bool LibraryTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_make && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible()) {
+        const int before = heightForWidth(width());
+        place();
+        if (heightForWidth(width()) != before)
+            updateGeometry();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool LibraryTable::event(QEvent *event)
 {
+    // Moved by its parent's layout: other rows may lie in view now.
+    if (event->type() == QEvent::Move && m_make)
+        place();
     // A piece whose height changed asks its parent again: the table is that parent.
     if (event->type() == QEvent::LayoutRequest) {
         place();
@@ -152,6 +327,10 @@ void LibraryTable::resizeEvent(QResizeEvent *)
 
 void LibraryTable::showEvent(QShowEvent *)
 {
+    if (m_make) {
+        watchAncestors();
+        place();
+    }
     followWidth();
 }
 

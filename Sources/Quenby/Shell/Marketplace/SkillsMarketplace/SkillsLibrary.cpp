@@ -249,11 +249,18 @@ SkillsLibrary::Listing SkillsLibrary::listing() const
 
 const PlatformSkill *SkillsLibrary::skill(const QString &id) const
 {
-    for (const PlatformSkill &each : m_props.platform->skills()) {
-        if (each.id == id)
-            return &each;
+    const QList<PlatformSkill> &skills = m_props.platform->skills();
+    // Indexed again only when the model published another list.
+    if (m_indexed != skills.constData() || m_indexedSize != skills.size()) {
+        m_index.clear();
+        m_index.reserve(skills.size());
+        for (qsizetype n = skills.size() - 1; n >= 0; --n)
+            m_index.insert(skills[n].id, n);
+        m_indexed = skills.constData();
+        m_indexedSize = skills.size();
     }
-    return nullptr;
+    const qsizetype found = m_index.value(id, -1);
+    return found < 0 ? nullptr : &skills[found];
 }
 
 SkillsLibrary::Look SkillsLibrary::lookOf(const PlatformSkill &skill) const
@@ -414,22 +421,29 @@ void SkillsLibrary::drawItems(const Listing &listing)
 
     QHash<QString, std::shared_ptr<Look>> looks;
     QSet<QString> changed;
+    QSet<QString> listed;
     QStringList catalog;
     QStringList mine;
+    // Cards are made for every skill; table rows only while in view, so only the looks of
+    // the rows made now are worked out to see whether their words changed. A row made later
+    // works its look out then.
+    const bool everyLook = m_props.layout == LibraryViews::Layout::cards;
     const auto take = [&](const QList<PlatformSkill> &skills, QStringList &ids) {
         for (const PlatformSkill &skill : skills) {
             // The platform keys skills by id; a repeated one shows once.
-            if (looks.contains(skill.id))
+            if (listed.contains(skill.id))
                 continue;
+            listed.insert(skill.id);
             ids.append(skill.id);
-            LibraryPageFrame::takeLook(looks, changed, m_looks, skill.id, lookOf(skill));
+            if (everyLook || m_list->row(skill.id))
+                LibraryPageFrame::takeLook(looks, changed, m_looks, skill.id, lookOf(skill));
         }
     };
     take(listing.catalog, catalog);
     take(listing.mine, mine);
     // The views of skills no longer shown, or whose words changed, are let go first.
     for (auto it = m_looks.cbegin(); it != m_looks.cend(); ++it) {
-        if (!looks.contains(it.key()))
+        if (!listed.contains(it.key()))
             changed.insert(it.key());
     }
     m_looks = looks;
@@ -470,8 +484,15 @@ QWidget *SkillsLibrary::makeAction(const QString &id, const Look &look)
 
 QWidget *SkillsLibrary::makeView(const QString &id, bool card)
 {
+    std::shared_ptr<Look> look = m_looks.value(id);
+    if (!look) {
+        const PlatformSkill *shown = skill(id);
+        if (!shown)
+            return nullptr;
+        look = std::make_shared<Look>(lookOf(*shown));
+        m_looks.insert(id, look);
+    }
     ++m_itemsMade;
-    const std::shared_ptr<Look> look = m_looks.value(id);
     const QPointer<SkillsLibrary> self(this);
     LibraryItem item;
     item.title = look->title;

@@ -172,6 +172,10 @@ private:
     int m_running = 0;
     bool m_checking = false;
     mutable std::optional<QHash<QString, QStringList>> m_usedBy;
+    // Where each skill id first stands in the model's list, for the list it was made from.
+    mutable QHash<QString, qsizetype> m_index;
+    mutable const PlatformSkill *m_indexed = nullptr;
+    mutable qsizetype m_indexedSize = -1;
 
     KeyedTask m_check;
     QVBoxLayout *m_body = nullptr;

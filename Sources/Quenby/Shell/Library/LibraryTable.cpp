@@ -36,7 +36,7 @@ LibraryTable::LibraryTable(QStringList columns, const QList<QWidget *> &content,
         m_head = new LibraryTableHead(std::move(columns), this);
     for (QWidget *piece : content) {
         piece->setParent(this);
-        m_slots.append({ QString(), piece });
+        m_places.append({ QString(), piece, nullptr });
     }
     m_content = content;
     // The border lies over the rows, so a row's fill or rule never covers it.
@@ -68,36 +68,43 @@ void LibraryTable::setContent(const QList<QWidget *> &content)
 void LibraryTable::setSlots(const QList<Slot> &places, RowMaker make, int rowHeight)
 {
     QSet<QWidget *> kept;
-    QSet<QString> keys;
+    QList<Place> next;
+    next.reserve(places.size());
+    QSet<QWidget *> rowsKept;
     for (const Slot &slot : places) {
-        if (slot.piece)
+        if (slot.piece) {
             kept.insert(slot.piece);
-        else
-            keys.insert(slot.key);
+            next.append({ QString(), slot.piece, nullptr });
+            continue;
+        }
+        QWidget *row = m_rows.isEmpty() ? nullptr : m_rows.value(slot.key);
+        if (row)
+            rowsKept.insert(row);
+        next.append({ slot.key, nullptr, row });
     }
-    for (const Slot &slot : std::as_const(m_slots)) {
-        if (slot.piece && !kept.contains(slot.piece)) {
-            slot.piece->hide();
-            slot.piece->deleteLater();
+    for (const Place &place : std::as_const(m_places)) {
+        if (place.piece && !kept.contains(place.piece)) {
+            place.piece->hide();
+            place.piece->deleteLater();
         }
     }
     for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (keys.contains(it.key())) {
+        if (rowsKept.contains(it.value())) {
             ++it;
             continue;
         }
         letGo(it.value());
         it = m_rows.erase(it);
     }
-    m_slots = places;
+    m_places = std::move(next);
     m_make = std::move(make);
     m_rowHeight = rowHeight;
     m_wantState = 0;
     m_wantAction = 0;
-    for (const Slot &slot : std::as_const(m_slots)) {
-        if (slot.piece && slot.piece->parentWidget() != this) {
-            slot.piece->setParent(this);
-            slot.piece->show();
+    for (const Place &place : std::as_const(m_places)) {
+        if (place.piece && place.piece->parentWidget() != this) {
+            place.piece->setParent(this);
+            place.piece->show();
         }
     }
     m_border->raise();
@@ -107,8 +114,14 @@ void LibraryTable::setSlots(const QList<Slot> &places, RowMaker make, int rowHei
 
 void LibraryTable::remake(const QString &key)
 {
-    if (QWidget *row = m_rows.take(key))
-        letGo(row);
+    QWidget *row = m_rows.take(key);
+    if (!row)
+        return;
+    for (Place &place : m_places) {
+        if (place.row == row)
+            place.row = nullptr;
+    }
+    letGo(row);
 }
 
 void LibraryTable::refill()
@@ -131,18 +144,21 @@ int LibraryTable::contentHeight(QWidget &piece, int width) const
     return std::clamp(wanted, piece.minimumHeight(), std::max(piece.minimumHeight(), piece.maximumHeight()));
 }
 
-int LibraryTable::slotHeight(const Slot &slot, int width) const
+int LibraryTable::estimate(int width) const
 {
-    if (slot.piece)
-        return contentHeight(*slot.piece, width);
-    if (QWidget *row = m_rows.value(slot.key))
-        return contentHeight(*row, width);
     if (m_rowHeight > 0)
         return m_rowHeight;
     // Rows of one kind are alike: one made tells what the others will take.
     for (QWidget *row : m_rows)
         return contentHeight(*row, width);
     return LibraryRow::rowHeight;
+}
+
+int LibraryTable::placeHeight(const Place &place, int width, int estimate) const
+{
+    if (QWidget *shown = place.piece ? place.piece : place.row)
+        return contentHeight(*shown, width);
+    return estimate;
 }
 
 bool LibraryTable::hasHeightForWidth() const
@@ -153,10 +169,11 @@ bool LibraryTable::hasHeightForWidth() const
 int LibraryTable::heightForWidth(int width) const
 {
     int height = m_head ? LibraryTableHead::headHeight : 0;
-    for (const Slot &slot : m_slots)
-        height += slotHeight(slot, width);
+    const int unmade = estimate(width);
+    for (const Place &place : m_places)
+        height += placeHeight(place, width, unmade);
     // The last row's rule lies one point below the box and is cut away with it.
-    return m_slots.isEmpty() ? height : height - 1;
+    return m_places.isEmpty() ? height : height - 1;
 }
 
 QSize LibraryTable::sizeHint() const
@@ -215,67 +232,60 @@ void LibraryTable::place()
     if (m_head)
         m_head->setGeometry(0, 0, w, LibraryTableHead::headHeight);
 
-    // The rows in view (and a view beyond it either way) are made; those far off let go.
-    const QRect shown = shownArea();
-    const int ahead = std::max(shown.height(), tableAheadMinimum);
-    // Not laid out yet (or wholly out of view): the first screen's worth, so the first
-    // showing has its rows at once.
-    const int makeFrom = shown.isEmpty() ? 0 : shown.top() - ahead;
-    const int makeTo = shown.isEmpty() ? tableFirstScreen : shown.bottom() + ahead;
-    bool madeAny = false;
-    int y = top;
-    for (const Slot &slot : std::as_const(m_slots)) {
-        const int h = slotHeight(slot, w);
-        if (!slot.piece && m_make && y + h > makeFrom && y <= makeTo && !m_rows.contains(slot.key)) {
-            if (QWidget *row = m_make(slot.key)) {
-                ++m_rowsMade;
-                row->setParent(this);
-                m_rows.insert(slot.key, row);
-                madeAny = true;
-            }
-        }
-        y += slotHeight(slot, w);
-    }
     if (m_make) {
-        QSet<QString> near;
-        y = top;
-        for (const Slot &slot : std::as_const(m_slots)) {
-            const int h = slotHeight(slot, w);
-            if (!slot.piece && y + h > makeFrom - ahead && y <= makeTo + ahead)
-                near.insert(slot.key);
-            y += h;
-        }
-        for (auto it = m_rows.begin(); it != m_rows.end();) {
-            if (near.contains(it.key())) {
-                ++it;
-                continue;
+        // The rows in view (and a view beyond it either way) are made; those far off let go.
+        const QRect shown = shownArea();
+        const int ahead = std::max(shown.height(), tableAheadMinimum);
+        // Not laid out yet (or wholly out of view): the first screen's worth, so the first
+        // showing has its rows at once.
+        const int makeFrom = shown.isEmpty() ? 0 : shown.top() - ahead;
+        const int makeTo = shown.isEmpty() ? tableFirstScreen : shown.bottom() + ahead;
+        int unmade = estimate(w);
+        bool madeAny = false;
+        int y = top;
+        for (Place &place : m_places) {
+            const int h = placeHeight(place, w, unmade);
+            const bool near = y + h > makeFrom - ahead && y <= makeTo + ahead;
+            if (!place.piece && !place.row && y + h > makeFrom && y <= makeTo) {
+                if (QWidget *row = m_make(place.key)) {
+                    ++m_rowsMade;
+                    row->setParent(this);
+                    m_rows.insert(place.key, row);
+                    place.row = row;
+                    madeAny = true;
+                    unmade = estimate(w);
+                }
+            } else if (place.row && !near) {
+                m_rows.remove(place.key);
+                letGo(place.row);
+                place.row = nullptr;
             }
-            letGo(it.value());
-            it = m_rows.erase(it);
+            y += placeHeight(place, w, unmade);
         }
+        if (madeAny)
+            m_border->raise();
     }
 
     m_content.clear();
-    for (const Slot &slot : std::as_const(m_slots)) {
-        if (QWidget *piece = slot.piece ? slot.piece : m_rows.value(slot.key))
-            m_content.append(piece);
+    for (const Place &place : std::as_const(m_places)) {
+        if (QWidget *shown = place.piece ? place.piece : place.row)
+            m_content.append(shown);
     }
     fitCells();
     const QPainterPath outline = KitShape::roundedRect(rect(), radius);
-    y = top;
-    for (const Slot &slot : std::as_const(m_slots)) {
-        const int h = slotHeight(slot, w);
-        if (QWidget *piece = slot.piece ? slot.piece : m_rows.value(slot.key)) {
-            piece->setGeometry(0, y, w, h);
-            if (auto *row = qobject_cast<LibraryRow *>(piece))
+    const int unmade = estimate(w);
+    int y = top;
+    for (const Place &place : std::as_const(m_places)) {
+        const int h = placeHeight(place, w, unmade);
+        if (QWidget *shown = place.piece ? place.piece : place.row) {
+            shown->setGeometry(0, y, w, h);
+            if (auto *row = qobject_cast<LibraryRow *>(shown))
                 row->setOutline(outline.translated(0, -y));
-            if (!slot.piece && piece->isHidden())
-                piece->show();
+            if (!place.piece && shown->isHidden())
+                shown->show();
         }
         y += h;
     }
-    if (madeAny)
-        m_border->raise();
     m_placing = false;
 }
 

@@ -75,8 +75,19 @@ protected:
 private:
     // Asks the layout again once the width differs from the one the size hint was made for.
     void followWidth();
+    // A place as the table keeps it: the row made for a key stands beside it, so laying out
+    // thousands of places looks nothing up.
+    struct Place
+    {
+        QString key;
+        QWidget *piece = nullptr;
+        QWidget *row = nullptr;
+    };
+
     [[nodiscard]] int contentHeight(QWidget &piece, int width) const;
-    [[nodiscard]] int slotHeight(const Slot &slot, int width) const;
+    [[nodiscard]] int placeHeight(const Place &place, int width, int estimate) const;
+    // What a row not made yet counts.
+    [[nodiscard]] int estimate(int width) const;
     // Gives every row and the head state and action cells that fit the rows' words.
     void fitCells();
     void place();
@@ -86,7 +97,7 @@ private:
     void letGo(QWidget *row);
 
     LibraryTableHead *m_head = nullptr;
-    QList<Slot> m_slots;
+    QList<Place> m_places;
     QList<QWidget *> m_content;
     RowMaker m_make;
     int m_rowHeight = 0;

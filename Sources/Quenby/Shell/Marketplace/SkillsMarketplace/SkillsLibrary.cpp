@@ -487,8 +487,11 @@ void SkillsLibrary::drawItems(const Listing &listing)
     QHash<QString, std::shared_ptr<Look>> looks;
     QSet<QString> changed;
     QSet<QString> listed;
+    listed.reserve(listing.catalog.size() + listing.mine.size());
     QStringList catalog;
+    catalog.reserve(listing.catalog.size());
     QStringList mine;
+    mine.reserve(listing.mine.size());
     // Cards are made for every skill; table rows only while in view, so only the looks of
     // the rows made now are worked out to see whether their words changed. A row made later
     // works its look out then.

@@ -6,7 +6,8 @@
 //   Search: one keystroke in the search field, timed each way: typing the "1" of "skill-1"
 //   (from every skill to a tenth of them) and clearing the field (from a tenth back to all),
 //   the other half untimed in between. "made" counts the rows made per keystroke: only the
-//   ones that come into view.
+//   ones that come into view; "frame_ms" is the part before the keystroke's frame (the rows
+//   a view beyond the shown ones are made after it, in the same turn).
 //   ProfilesChange: one profile's list changed: the uses worked out again and only the rows
 //   whose chips changed made again.
 //   Open: the tab made and drawn for the first time, the update check included.
@@ -18,6 +19,7 @@
 #include "Support/JsonText.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -143,19 +145,27 @@ void BM_SkillsLibrarySearch(benchmark::State &state)
     const QString before = clearing ? u"skill-1"_s : u"skill-"_s;
     const QString after = clearing ? QString() : u"skill-1"_s;
     int made = 0;
+    double toFrame = 0;
     for (auto _ : state) {
         state.PauseTiming();
         tab->setText(before);
         QCoreApplication::processEvents();
         const int madeBefore = tab->itemsMade();
         state.ResumeTiming();
+        QElapsedTimer frame;
+        frame.start();
         tab->setText(after);
+        // What the keystroke's frame waits for: the draw and the posted layouts and repaints;
+        // the rows a view beyond come after it, in the rest of the turn.
+        QCoreApplication::sendPostedEvents();
+        toFrame += double(frame.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
         state.PauseTiming();
         made += tab->itemsMade() - madeBefore;
         state.ResumeTiming();
     }
     state.counters["made"] = benchmark::Counter(double(made), benchmark::Counter::kAvgIterations);
+    state.counters["frame_ms"] = benchmark::Counter(toFrame, benchmark::Counter::kAvgIterations);
 }
 
 void BM_SkillsLibraryProfilesChange(benchmark::State &state)

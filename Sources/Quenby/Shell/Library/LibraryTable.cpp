@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -21,6 +22,8 @@ namespace {
 
 // Rows this far beyond the shown part are made ahead; twice as far they are let go.
 constexpr int tableAheadMinimum = 400;
+// Rows this close to the shown part are made with it.
+constexpr int tableNearMargin = 60;
 // How far down rows are made before the table knows what of it shows.
 constexpr int tableFirstScreen = 1200;
 
@@ -236,10 +239,16 @@ void LibraryTable::place()
         // The rows in view (and a view beyond it either way) are made; those far off let go.
         const QRect shown = shownArea();
         const int ahead = std::max(shown.height(), tableAheadMinimum);
-        // Not laid out yet (or wholly out of view): the first screen's worth, so the first
-        // showing has its rows at once.
-        const int makeFrom = shown.isEmpty() ? 0 : shown.top() - ahead;
-        const int makeTo = shown.isEmpty() ? tableFirstScreen : shown.bottom() + ahead;
+        // Now only what shows; the rows a view beyond it come a turn later, so a keystroke
+        // waits for the rows it shows alone. Not laid out yet (or wholly out of view): the
+        // first screen's worth, so the first showing has its rows at once.
+        const int reach = m_aheadNow ? ahead : tableNearMargin;
+        m_aheadNow = false;
+        const int makeFrom = shown.isEmpty() ? 0 : shown.top() - reach;
+        const int makeTo = shown.isEmpty() ? tableFirstScreen : shown.bottom() + reach;
+        const int aheadFrom = shown.isEmpty() ? 0 : shown.top() - ahead;
+        const int aheadTo = shown.isEmpty() ? tableFirstScreen : shown.bottom() + ahead;
+        bool aheadWanted = false;
         int unmade = estimate(w);
         bool madeAny = false;
         int y = top;
@@ -255,6 +264,8 @@ void LibraryTable::place()
                     madeAny = true;
                     unmade = estimate(w);
                 }
+            } else if (!place.piece && !place.row && y + h > aheadFrom && y <= aheadTo) {
+                aheadWanted = true;
             } else if (place.row && !near) {
                 m_rows.remove(place.key);
                 letGo(place.row);
@@ -264,6 +275,14 @@ void LibraryTable::place()
         }
         if (madeAny)
             m_border->raise();
+        if (aheadWanted && !m_aheadQueued) {
+            m_aheadQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_aheadQueued = false;
+                m_aheadNow = true;
+                place();
+            });
+        }
     }
 
     m_content.clear();

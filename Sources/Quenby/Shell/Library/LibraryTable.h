@@ -18,9 +18,9 @@ class LibraryTableHead;
 // keep inside its rounded corners; it does not scroll.
 //
 // A list that can reach thousands gives its rows as keys with one maker (`setSlots`): a row
-// is made only while it lies in view of the scroll areas and window around the table (and a
-// view's height beyond, so a scroll or a Tab lands on rows already made), and let go once it
-// is far from it; rows not made count the height the page gives for them. A row kept from
+// is made only while it lies in view of the scroll areas and window around the table (and, a
+// turn later, a view's height beyond, so a scroll or a Tab lands on rows already made), and
+// let go once it is far from it; rows not made count the height the page gives for them. A row kept from
 // before stays as it is.
 class LibraryTable final : public QWidget
 {
@@ -107,6 +107,9 @@ private:
     mutable int m_hintWidth = -1;
     int m_rowsMade = 0;
     bool m_placing = false;
+    // The rows a view beyond the shown part wait for the next turn.
+    bool m_aheadQueued = false;
+    bool m_aheadNow = false;
     // The widest state and action any row made for these places wanted, so cells only widen
     // while rows come and go with a scroll.
     qreal m_wantState = 0;
